@@ -1,0 +1,5 @@
+#include "app/main_menu.h"
+
+namespace app {
+void buildMainMenu(Agenda&) {}
+}  // namespace app

@@ -1,0 +1,386 @@
+#pragma once
+// The controls of the window run time. Every property setter bumps the control's change counter
+// (version()), so a front end redraws only what changed. Events are public std::function members
+// named after the event (onClick, onKeyPress, ...); a form wires them to its handlers.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/richtext.h"
+#include "store/convert.h"
+
+namespace forms {
+
+class Form;
+
+using Color = std::uint32_t;  // 0x00RRGGBB
+constexpr Color RGB(int r, int g, int b) {
+  return (Color(r & 255) << 16) | (Color(g & 255) << 8) | Color(b & 255);
+}
+constexpr int redOf(Color c) { return int((c >> 16) & 255); }
+constexpr int greenOf(Color c) { return int((c >> 8) & 255); }
+constexpr int blueOf(Color c) { return int(c & 255); }
+inline constexpr Color Black = RGB(0, 0, 0);
+inline constexpr Color White = RGB(255, 255, 255);
+inline constexpr Color ButtonFace = RGB(212, 208, 200);
+inline constexpr Color WindowBack = RGB(255, 255, 255);
+
+struct Font {
+  std::string name = "MS Sans Serif";
+  double size = 8.25;
+  bool bold = false, italic = false, underline = false;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+// Key codes (KeyDown) and mouse buttons.
+namespace key {
+inline constexpr int Back = 8, Tab = 9, Return = 13, Escape = 27, Space = 32, PageUp = 33,
+                     PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
+                     Delete = 46, F1 = 112;
+}
+inline constexpr int LeftButton = 1, RightButton = 2;
+
+enum class ControlType {
+  Label, TextBox, MaskEdBox, ListBox, ComboBox, CheckBox, OptionButton, CommandButton, Frame,
+  Picture, Timer, HScrollBar, DriveList, FlexGrid, MonthView, RichTextBox, Chart, StatusBar,
+  CommonDialog
+};
+const char* typeName(ControlType t);
+
+enum class Align { Left, Right, Center };
+
+class Control {
+ public:
+  Control(Form& form, ControlType type, std::string name, int index);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Form& form() const { return form_; }
+  ControlType type() const { return type_; }
+  const std::string& name() const { return name_; }
+  int index() const { return index_; }  // -1 when not part of a control array
+  std::string fullName() const;         // "Grid1(3)" or "Grid1"
+
+  // Geometry in twips, relative to the container (the form or a frame/picture).
+  int left() const { return left_; }
+  int top() const { return top_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void setLeft(int v);
+  void setTop(int v);
+  void setWidth(int v);
+  void setHeight(int v);
+  void move(int left, int top, int width = -1, int height = -1);
+
+  // A frame or picture this control sits in (nullptr: the form itself).
+  Control* container() const { return container_; }
+  void setContainer(Control* c);
+
+  bool visible() const { return visible_; }  // own flag
+  void setVisible(bool v);
+  bool shown() const;                        // own flag and every container's, and the form shown
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool v);
+  bool usable() const;                       // enabled and every container enabled
+
+  // Caption (labels, buttons, frames, check and option boxes) or text (boxes). Both names reach
+  // the same string; each control type documents which it shows.
+  const std::string& caption() const { return text_; }
+  virtual void setCaption(const std::string& s);
+
+  Color backColor() const { return back_; }
+  Color foreColor() const { return fore_; }
+  void setBackColor(Color c);
+  void setForeColor(Color c);
+  const Font& font() const { return font_; }
+  void setFont(const Font& f);
+  void setFontName(const std::string& n);
+  void setFontSize(double s);
+  void setFontBold(bool b);
+  void setFontItalic(bool b);
+  void setFontUnderline(bool b);
+  Align alignment() const { return align_; }
+  void setAlignment(Align a);
+
+  int tabIndex() const { return tabIndex_; }
+  void setTabIndex(int i);  // renumbers like the platform: others shift to keep indexes unique
+  bool tabStop() const { return tabStop_; }
+  void setTabStop(bool b);
+  bool canFocus() const;    // a focusable type, shown, usable
+  bool hasFocus() const;
+  void SetFocus();          // moves the focus here (LostFocus of the previous control first)
+
+  std::string toolTip;
+  std::string tag;
+
+  std::uint64_t version() const { return version_; }
+  void touch();  // bumps the change counter (and the form's)
+
+  // Events common to most controls.
+  std::function<void()> onClick, onDblClick, onGotFocus, onLostFocus, onChange;
+  std::function<void(int& keyCode, int shift)> onKeyDown, onKeyUp;
+  std::function<void(int& keyAscii)> onKeyPress;
+  std::function<void(int button, int shift, double x, double y)> onMouseDown, onMouseUp;
+
+ protected:
+  std::string text_;
+
+ private:
+  Form& form_;
+  ControlType type_;
+  std::string name_;
+  int index_;
+  int left_ = 0, top_ = 0, width_ = 1200, height_ = 300;
+  Control* container_ = nullptr;
+  bool visible_ = true, enabled_ = true, tabStop_ = true;
+  Color back_ = WindowBack, fore_ = Black;
+  Font font_;
+  Align align_ = Align::Left;
+  int tabIndex_ = 0;
+  std::uint64_t version_ = 1;
+};
+
+class Label : public Control {
+ public:
+  Label(Form& f, std::string n, int i);
+  bool autoSize = false, wordWrap = false, transparent = false, border = false;
+};
+
+class Frame : public Control {
+ public:
+  Frame(Form& f, std::string n, int i);
+  bool border = true;
+};
+
+// Picture / Image: a clickable area showing an image file of the program's resources.
+class Picture : public Control {
+ public:
+  Picture(Form& f, std::string n, int i);
+  std::string picture;  // resource name, e.g. "exit.png"; empty for none
+  bool border = false;
+};
+
+class CommandButton : public Control {
+ public:
+  CommandButton(Form& f, std::string n, int i);
+  bool isDefault = false, isCancel = false;
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox(Form& f, std::string n, int i);
+  int value() const { return value_; }  // 0 unchecked, 1 checked, 2 grayed
+  void setValue(int v);                  // fires onClick when the value changes
+ private:
+  int value_ = 0;
+};
+
+class OptionButton : public Control {
+ public:
+  OptionButton(Form& f, std::string n, int i);
+  bool value() const { return value_; }
+  // Setting true clears the other option buttons of the same container and fires onClick
+  // (also when it was already true, as a click on a selected option does).
+  void setValue(bool v);
+ private:
+  friend class Runtime;
+  bool value_ = false;
+};
+
+class TextBox : public Control {
+ public:
+  TextBox(Form& f, std::string n, int i);
+  const std::string& text() const { return text_; }
+  void setText(const std::string& s);  // fires onChange when the text changes (also by code)
+  void setCaption(const std::string& s) override { setText(s); }
+  int maxLength = 0;                   // characters; 0 = no limit
+  bool locked = false, multiLine = false, password = false;
+  // Selection and caret, in characters.
+  int selStart() const { return selStart_; }
+  int selLength() const { return selLength_; }
+  void setSelStart(int s);
+  void setSelLength(int n);
+  std::string selText() const;
+  void setSelText(const std::string& s);  // replaces the selection, fires onChange
+  // Typing: what the run time does after KeyPress let a character through (respects maxLength
+  // and locked) and after KeyDown let Backspace/Delete through.
+  virtual void insertTyped(char32_t c);
+  virtual void backspace();
+  virtual void deleteForward();
+
+ protected:
+  int selStart_ = 0, selLength_ = 0;
+};
+
+// Masked box: mask characters "#" take a digit; other mask characters are literals shown as
+// they stand. Empty places show the prompt character. text() is the full masked text
+// ("__/__/____" when empty); clipText() only the typed characters.
+class MaskEdBox : public TextBox {
+ public:
+  MaskEdBox(Form& f, std::string n, int i);
+  const std::string& mask() const { return mask_; }
+  void setMask(const std::string& m);  // resets the text to the empty mask
+  char promptChar = '_';
+  std::string clipText() const;
+  bool isEmpty() const;                // no place filled
+  // setText accepts a text matching the mask (a shorter or non-matching text is placed character
+  // by character where it fits; the platform raises an error for an invalid one and so do we).
+  void insertTyped(char32_t c) override;  // a digit into the next place from the caret; others ignored
+  void backspace() override;
+  void deleteForward() override;
+ private:
+  std::string mask_;
+};
+
+struct ListItem {
+  std::string text;
+  std::int32_t itemData = 0;
+  bool selected = false;
+};
+
+class ListBox : public Control {
+ public:
+  ListBox(Form& f, std::string n, int i);
+  bool sorted = false;        // AddItem without index inserts in case-insensitive order
+  bool multiSelect = false;
+  void addItem(const std::string& text, int index = -1);  // sets newIndex()
+  void removeItem(int index);
+  void clear();
+  int listCount() const { return int(items_.size()); }
+  const std::string& list(int i) const;
+  void setList(int i, const std::string& s);
+  std::int32_t itemData(int i) const;
+  void setItemData(int i, std::int32_t d);
+  bool selected(int i) const;
+  void setSelected(int i, bool s);
+  int selCount() const;
+  int newIndex() const { return newIndex_; }
+  int listIndex() const { return listIndex_; }
+  void setListIndex(int i);   // -1 for none; fires onClick (even when unchanged, as the platform)
+  const std::string& text() const;  // the selected item's text, "" for none
+  int topIndex = 0;
+  const std::vector<ListItem>& items() const { return items_; }
+
+ protected:
+  std::vector<ListItem> items_;
+  int listIndex_ = -1, newIndex_ = -1;
+};
+
+class ComboBox : public ListBox {
+ public:
+  ComboBox(Form& f, std::string n, int i);
+  enum Style { DropDownCombo = 0, SimpleCombo = 1, DropDownList = 2 };
+  int style = DropDownCombo;
+  const std::string& text() const { return comboText_; }
+  void setText(const std::string& s);  // editable styles; fires onChange
+  void setListIndex(int i);            // sets the text to the item's and fires onClick
+  int maxLength = 0;
+  std::function<void()> onDropDown;
+  void insertTyped(char32_t c);        // typing into the edit part (editable styles)
+  void backspace();
+  int selStart = 0, selLength = 0;
+ private:
+  std::string comboText_;
+};
+
+class Timer : public Control {
+ public:
+  Timer(Form& f, std::string n, int i);
+  int interval = 0;  // milliseconds; 0 stops it
+  std::function<void()> onTimer;
+  bool running() const { return enabled() && interval > 0; }
+};
+
+class HScrollBar : public Control {
+ public:
+  HScrollBar(Form& f, std::string n, int i);
+  int min = 0, max = 32767, smallChange = 1, largeChange = 1;
+  int value() const { return value_; }
+  void setValue(int v);  // fires onChange when it changes
+  std::function<void()> onScroll;
+ private:
+  int value_ = 0;
+};
+
+class DriveList : public Control {
+ public:
+  DriveList(Form& f, std::string n, int i);
+  std::vector<std::string> drives;  // filled by the run time from the machine's mount points
+  std::string drive() const { return drive_; }
+  void setDrive(const std::string& d);  // fires onChange
+ private:
+  std::string drive_;
+};
+
+class MonthView : public Control {
+ public:
+  MonthView(Form& f, std::string n, int i);
+  store::Date value() const { return value_; }
+  void setValue(const store::Date& d);
+  std::function<void(const store::Date&)> onDateClick;
+ private:
+  store::Date value_{};
+};
+
+class RichTextBox : public Control {
+ public:
+  RichTextBox(Form& f, std::string n, int i);
+  const RichDoc& doc() const { return doc_; }
+  std::string text() const { return doc_.text; }
+  void setText(const std::string& plain);  // plain text in the default format; fires onChange
+  std::string textRTF() const;
+  void setTextRTF(const std::string& rtf);
+  bool loadFile(const std::string& path);  // absolute path of an RTF file; false when unreadable
+  bool saveFile(const std::string& path) const;
+  int selStart = 0, selLength = 0;
+  // Format of the selection (or, with an empty selection, of what is typed next).
+  void setSelBold(bool b);
+  void setSelItalic(bool b);
+  void setSelUnderline(bool b);
+  void setSelColor(Color c);
+  bool selBold() const;
+  void setSelText(const std::string& s);
+  bool locked = false;
+  void insertTyped(char32_t c);
+  void backspace();
+  void replaceDoc(RichDoc d);  // what the shell's editor hands back after the user's editing
+ private:
+  RichDoc doc_;
+  CharFormat typing_;
+};
+
+struct ChartSeries {
+  std::string legend;
+  std::vector<double> values;
+};
+class Chart : public Control {
+ public:
+  Chart(Form& f, std::string n, int i);
+  enum Kind { Line = 0, Bar = 1, Points = 2 };
+  int kind = Line;
+  std::string title, xTitle, yTitle;
+  std::vector<std::string> labels;  // one per point
+  std::vector<ChartSeries> series;
+  bool showLegend = true;
+};
+
+class StatusBar : public Control {
+ public:
+  StatusBar(Form& f, std::string n, int i);
+  std::vector<std::string> panels;
+  void setPanel(int i, const std::string& s);
+};
+
+// The printer dialog of a window. showPrinter() asks the front end; false when cancelled.
+class CommonDialog : public Control {
+ public:
+  CommonDialog(Form& f, std::string n, int i);
+  bool showPrinter();
+  int copies = 1;
+};
+
+}  // namespace forms

@@ -1,0 +1,114 @@
+#pragma once
+// Flex grid: rows and columns of texts with fixed title rows/columns, per-cell colours and
+// alignment, column widths (0 hides), row heights, a current cell and a selection. Cells that
+// hold nothing cost no memory.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/controls.h"
+
+namespace forms {
+
+struct Cell {
+  std::string text;
+  std::optional<Color> back, fore;
+  std::optional<Align> align;
+  std::optional<bool> bold;
+};
+
+class FlexGrid : public Control {
+ public:
+  FlexGrid(Form& f, std::string n, int i);
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  void setRows(int n);  // keeps the content of remaining rows; new rows are empty
+  void setCols(int n);
+  int fixedRows = 1, fixedCols = 1;
+  void setFixedRows(int n);
+  void setFixedCols(int n);
+
+  const std::string& textMatrix(int row, int col) const;
+  void setTextMatrix(int row, int col, const std::string& s);
+
+  // Current cell and selection (row/col are the anchor, rowSel/colSel the other corner).
+  int row() const { return row_; }
+  int col() const { return col_; }
+  void setRow(int r);  // also collapses the selection to the cell, as the platform does
+  void setCol(int c);
+  int rowSel() const { return rowSel_; }
+  int colSel() const { return colSel_; }
+  void setRowSel(int r);
+  void setColSel(int c);
+  // The current cell's text and format (the platform's Text, CellBackColor, ...).
+  const std::string& text() const { return textMatrix(row_, col_); }
+  void setText(const std::string& s);   // with fillStyle == Repeat, every selected cell
+  void setCellBackColor(Color c);
+  void setCellForeColor(Color c);
+  void setCellAlignment(Align a);
+  void setCellFontBold(bool b);
+  enum FillStyle { Single = 0, Repeat = 1 };
+  int fillStyle = Single;
+
+  // Direct cell access (used by code that paints many cells).
+  const Cell* cell(int row, int col) const;  // nullptr when the cell holds nothing
+  Color cellBack(int row, int col) const;    // resolved: cell colour, or fixed/grid default
+  Color cellFore(int row, int col) const;
+  Align cellAlign(int row, int col) const;
+  void setCellBack(int row, int col, Color c);
+  void setCellFore(int row, int col, Color c);
+  void setCellAlign(int row, int col, Align a);
+  void setCellBold(int row, int col, bool b);
+
+  Color backColorFixed = ButtonFace, foreColorFixed = Black;
+  Color backColorBkg = RGB(128, 128, 128), gridColor = RGB(192, 192, 192);
+  void setBackColorFixed(Color c);
+  void setForeColorFixed(Color c);
+
+  int colWidth(int col) const;           // twips; 0 hides the column
+  void setColWidth(int col, int width);
+  int rowHeight(int row) const;
+  void setRowHeight(int row, int height);
+  Align colAlignment(int col) const;
+  void setColAlignment(int col, Align a);
+  int defaultColWidth = 960, defaultRowHeight = 240;
+
+  int topRow() const { return topRow_; }
+  void setTopRow(int r);
+  int leftCol = 0;
+  bool scrollBars = true;
+  enum SelectionMode { Free = 0, ByRow = 1, ByColumn = 2 };
+  int selectionMode = Free;
+  bool highLight = true;
+  bool allowBigSelection = true;
+
+  // Clears every text and format (keeps rows, cols and widths), as the platform's Clear.
+  void clear();
+  // Adds a row (texts separated by tabs) at the end or before `index`.
+  void addItem(const std::string& tabbedText, int index = -1);
+  void removeItem(int index);
+
+  // Mouse position of the last mouse event, as rows/cols (the platform's MouseRow/MouseCol).
+  int mouseRow = 0, mouseCol = 0;
+
+  // Change counters of the content, for front ends that refill only what changed.
+  std::uint64_t contentVersion() const { return contentVersion_; }
+
+ private:
+  struct RowData {
+    std::vector<std::unique_ptr<Cell>> cells;  // allocated on first write, sized to cols
+    int height = -1;
+  };
+  Cell& cellRef(int row, int col);
+  void bumpContent();
+  int rows_ = 2, cols_ = 2;
+  std::vector<RowData> data_;
+  std::vector<int> colWidth_;
+  std::vector<std::optional<Align>> colAlign_;
+  int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1, topRow_ = 1;
+  std::uint64_t contentVersion_ = 1;
+};
+
+}  // namespace forms

@@ -1,0 +1,227 @@
+#pragma once
+// The run time: the forms by name, the open windows and the active one, the input functions that
+// every front end uses (the one door through which anything reaches a window), and the services
+// windows call (message boxes, beep, clock, clipboard, printer, starting a program).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/printer.h"
+#include "store/convert.h"
+
+namespace forms {
+
+// An error inside a handler: caught where the event entered, reported in a message box with its
+// text, and the program goes on.
+class RunTimeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Message box flags and answers, with the platform's values.
+namespace mb {
+inline constexpr int OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4,
+                     RetryCancel = 5;
+inline constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
+inline constexpr int DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512;
+inline constexpr int OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
+}  // namespace mb
+
+struct MessageBoxRequest {
+  std::string text;   // lines joined by "\r"
+  int buttons = 0;    // mb::OKOnly ..
+  int icon = 0;       // 0 or mb::Critical ..
+  int defaultButton = 1;  // 1, 2 or 3
+  std::string title;  // the window's own title, or the application's title
+  int defaultAnswer() const;  // the answer of the default button
+};
+
+// What a front end provides. The headless default answers every message box with its default
+// button, accepts the printer dialog and keeps print jobs.
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  virtual int messageBox(const MessageBoxRequest& r) { return r.defaultAnswer(); }
+  virtual bool printerDialog(int& copies) { (void)copies; return true; }
+  virtual void printJob(const PrintJob& job) { (void)job; }
+  virtual void popupMenu(Form& form, MenuItem& menu) { (void)form, (void)menu; }
+  virtual void beep() {}
+  // Starts another program; false when it could not be started.
+  virtual bool startProgram(const std::string& program, const std::vector<std::string>& args);
+  virtual void formShown(Form& f) { (void)f; }
+  virtual void formHidden(Form& f) { (void)f; }
+  virtual void formUnloaded(const std::string& name) { (void)name; }
+  virtual void activated(Form& f) { (void)f; }
+  virtual void programEnded() {}
+};
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+
+  // ---- forms -----------------------------------------------------------------------------
+  using Factory = std::function<std::unique_ptr<Form>()>;
+  void registerForm(const std::string& name, Factory f);
+  template <class T>
+  void registerForm() {
+    registerForm(T::FormName, [] { return std::make_unique<T>(); });
+  }
+  bool isRegistered(const std::string& name) const;  // also the self-registered forms
+  // The form of that name, created and loaded (Form_Load runs) when it is not: touching a form
+  // loads it without showing it. Throws RunTimeError for an unknown name.
+  Form& form(const std::string& name);
+  template <class T>
+  T& form() {
+    return static_cast<T&>(form(T::FormName));
+  }
+  Form* find(const std::string& name) const;  // loaded form or nullptr (never loads)
+  bool isLoaded(const std::string& name) const { return find(name) != nullptr; }
+  std::vector<Form*> loadedForms() const;
+  std::vector<Form*> shownForms() const;      // bottom to top
+  Form* activeForm() const { return active_; }
+
+  // Life cycle used by Form::Show/Hide/Unload.
+  void show(Form& f);
+  void hide(Form& f);
+  bool unload(Form& f, int unloadMode = 1);  // false when Form_QueryUnload/Form_Unload cancelled
+  void load(Form& f);
+
+  // Starts the program: loads and shows the start-up form.
+  void start(const std::string& startupForm);
+  // Ends the program: every form unloaded (no cancel), as the platform's End does when
+  // `runHandlers`; a killed process (runHandlers false) discards them without running anything.
+  void end(bool runHandlers);
+  bool ended() const { return ended_; }
+
+  // ---- the one door: input, as a person gives it ------------------------------------------
+  void click(Control& c);
+  void click(MenuItem& m);              // menu item (only when visible and enabled)
+  void dblClick(Control& c);
+  void gridDblClick(FlexGrid& g, int row, int col);
+  void gridClick(FlexGrid& g, int row, int col);
+  void mouseDown(Control& c, int button, double x = 0, double y = 0);
+  void gridMouseDown(FlexGrid& g, int row, int col, int button);
+  void gridSelect(FlexGrid& g, int row1, int row2, int col);  // a drag from row1 to row2
+  void typeChar(Control& c, char32_t ch);   // focus first, then KeyDown, KeyPress, insert, KeyUp
+  void typeText(Control& c, const std::string& utf8);
+  void keyDown(Control& c, int keyCode);    // Enter, Tab, Backspace, Delete, Escape, arrows, F-keys
+  void clearText(Control& c);               // select all and delete
+  void focus(Control& c);
+  void choose(ListBox& l, int index);       // a click on an item (list or combo)
+  void scroll(HScrollBar& s, int value);
+  void tick(Timer& t, int times = 1);
+  void activate(Form& f);
+  void close(Form& f);                      // the close box
+  void calendarClick(MonthView& m, const store::Date& d);
+  void editRich(RichTextBox& r, RichDoc doc);  // the front end's editor hands back its content
+  void setText(Control& c, const std::string& text);  // a front end's edit of a whole box
+  // Runs any action as an event entry (errors reported, forms discarded after, front end told).
+  void event(const std::function<void()>& action);
+
+  // The pop-up menu shown and not yet answered (nullptr when none).
+  MenuItem* pendingPopup() const { return popup_; }
+  Form* pendingPopupForm() const { return popupForm_; }
+  void dismissPopup();
+  void setPopup(Form& f, MenuItem& m);
+
+  // ---- services ------------------------------------------------------------------------
+  int msgBox(const std::string& text, int flags = 0, const std::string& title = "");
+  std::string appTitle = "TELMARO";
+  void beep();
+  int beeps() const { return beeps_; }
+  std::string clipboard;
+
+  // The clock: the computer's, or a fixed date and time set by tests and journeys.
+  store::Date today() const;
+  store::Time now() const;
+  void setClock(const store::Date& d, const store::Time& t);
+  void useSystemClock();
+
+  Printer& printer() { return printer_; }
+  const std::vector<PrintJob>& printJobs() const { return jobs_; }
+  void finishJob(PrintJob job);  // called by Printer::endDoc
+  bool printerDialog(int& copies);
+
+  bool startProgram(const std::string& program, const std::vector<std::string>& args = {});
+
+  void setFrontend(Frontend* f);  // nullptr: the headless default
+  Frontend& frontend();
+
+  // Errors reported by the event entries.
+  const std::vector<std::string>& errors() const { return errors_; }
+  void reportError(const std::string& what);
+
+  // Message boxes shown so far (for the runner and tests).
+  const std::vector<MessageBoxRequest>& messageBoxes() const { return shownBoxes_; }
+
+  // Timers of shown forms that are running (the shell drives them with Qt timers).
+  std::vector<Timer*> runningTimers() const;
+
+  std::uint64_t version() const { return version_; }
+  void touch() { ++version_; }
+
+  // Focus handling used by Control::SetFocus and the input functions.
+  void moveFocus(Form& f, Control* to);
+
+ private:
+  struct Entry;
+  void activateTop();
+  void collect();  // discards unloaded instances once no handler runs
+  std::map<std::string, Factory> factories_;
+  std::map<std::string, std::unique_ptr<Form>> forms_;
+  std::vector<std::unique_ptr<Form>> graveyard_;
+  std::vector<Form*> zorder_;
+  Form* active_ = nullptr;
+  MenuItem* popup_ = nullptr;
+  Form* popupForm_ = nullptr;
+  Printer printer_;
+  std::vector<PrintJob> jobs_;
+  Frontend defaultFrontend_;
+  Frontend* frontend_ = nullptr;
+  std::vector<std::string> errors_;
+  std::vector<MessageBoxRequest> shownBoxes_;
+  int beeps_ = 0;
+  int depth_ = 0;
+  bool fixedClock_ = false;
+  store::Date clockDate_{};
+  store::Time clockTime_{};
+  bool ended_ = false;
+  std::uint64_t version_ = 1;
+};
+
+// The one run time of the program.
+Runtime& rt();
+
+template <class T>
+T& ControlArray<T>::operator()(int i) const {
+  auto it = items_.find(i);
+  if (it == items_.end())
+    throw RunTimeError("Control array element '" + std::to_string(i) + "' doesn't exist");
+  return *it->second;
+}
+
+// Self-registration of window classes: FORMS_REGISTER(Agenda) in the window's .cpp file makes
+// the form known to every run time by its FormName. A menu item whose window is not registered
+// stays disabled.
+std::map<std::string, Runtime::Factory>& registeredForms();
+template <class T>
+struct Registration {
+  Registration() {
+    registeredForms()[T::FormName] = [] { return std::make_unique<T>(); };
+  }
+};
+#define FORMS_REGISTER(T) static const ::forms::Registration<T> formsRegistration_##T
+
+// Shorthands used by window code.
+inline int MsgBox(const std::string& text, int flags = 0, const std::string& title = "") {
+  return rt().msgBox(text, flags, title);
+}
+inline void Beep() { rt().beep(); }
+
+}  // namespace forms

@@ -1,0 +1,73 @@
+#pragma once
+// Conversions with exact semantics, each written once for the whole program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// ---- texts -------------------------------------------------------------------------------
+std::string trim(std::string_view s);   // blanks removed at both ends (blanks only, not tabs)
+std::string ltrim(std::string_view s);
+std::string rtrim(std::string_view s);
+
+// Numeric value of a text: leading blanks skipped, an optional sign, digits with a point as the
+// decimal separator, up to the first character that cannot continue the number; 0 when the
+// text does not begin with a number. "  12.5abc" -> 12.5, "12/05/2004" -> 12, "1.2.3" -> 1.2.
+// An exponent ("1E3") is read as the number does: 1000.
+double val(std::string_view s);
+
+// Whole-number rounding with halves to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.
+std::int64_t roundEven(double x);
+
+// A number as text: a positive number (or 0) gets a leading blank, a negative one its minus sign;
+// whole numbers without decimals, others with the shortest exact decimals ("12.5"): " 12", "-3".
+std::string str(double x);
+
+// A number as plain text without leading blank: "12", "-3", "0.45" (value-line writing).
+std::string numberText(double x);
+
+// Number formats: "0000", "000", "00" (zero-padded whole numbers, rounded half to even),
+// "0.00", "0.0", "#0.0", "#0.00", "0" (fixed decimals, rounded half away from zero as the
+// formats do). Any other pattern throws std::invalid_argument.
+std::string format(double x, std::string_view pattern);
+
+// ---- dates -------------------------------------------------------------------------------
+struct Date {
+  int year = 0, month = 0, day = 0;
+  friend bool operator==(const Date&, const Date&) = default;
+  friend auto operator<=>(const Date&, const Date&) = default;
+};
+
+bool isLeapYear(int year);              // the calendar's rule: 2000 yes, 1900 and 2100 no
+int daysInMonth(int year, int month);   // 1..12; 0 for a month out of range
+bool isValid(const Date& d);            // a real calendar day, year 1 to 9999
+
+// "dd/mm/yyyy" -> a real calendar date; anything else (blanks, "__/__/____", 31/04, 29/02/2023,
+// "5_/07/2024", wrong length) -> nullopt.
+std::optional<Date> parseDate(std::string_view text);
+std::string formatDate(const Date& d);  // "dd/mm/yyyy"
+Date today();                           // the computer's date (windows use the run time's clock)
+
+// Sort key of a date text, year, month and day digits: "15/03/2024" -> "20240315". It is built from
+// the characters as they stand (no validation), as the registers compare keys: characters 7-10,
+// 4-5 and 1-2. A text shorter than 10 characters gives "".
+std::string dateKey(std::string_view text);
+// Numeric key yyyymmdd of a real date.
+int dateNumber(const Date& d);
+
+// Days since 30/12/1899 (the serial day number of the desktop platforms), and back.
+std::int64_t serial(const Date& d);
+Date fromSerial(std::int64_t serial);
+Date addDays(const Date& d, std::int64_t days);
+std::int64_t daysBetween(const Date& from, const Date& to);  // to - from
+int weekday(const Date& d);  // Sunday 1 .. Saturday 7
+
+struct Time {
+  int hour = 0, minute = 0, second = 0;
+  friend bool operator==(const Time&, const Time&) = default;
+};
+std::string formatTime(const Time& t);  // "HH:MM:SS", the long time format of French settings
+
+}  // namespace store
