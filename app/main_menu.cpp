@@ -1,5 +1,89 @@
 #include "app/main_menu.h"
 
+#include <array>
+#include <exception>
+
+#include "app/agenda.h"
+#include "forms/forms.h"
+
 namespace app {
-void buildMainMenu(Agenda&) {}
+
+namespace {
+
+// The appointment windows of the agenda entries, each followed by the editor of its object list:
+// the main menu's module items close them before showing their window.
+constexpr std::array<const char*, 12> kAppointmentWindows{
+    "Ident_Agenda",     "PropAgendaIdent",     "Mvts_Agenda",  "PropAgendaMvts",
+    "Sanitaire_Agenda", "PropAgendaSanitaire", "Lait_Agenda",  "PropAgendaLait",
+    "Viande_Agenda",    "PropAgendaViande",    "Divers_Agenda", "PropAgendaDivers"};
+
+// The main window's variant of the module navigation: the appointment windows that are open are
+// closed (an object-list editor saves its list as it closes), then the target window is shown,
+// loaded first when it is not open, brought to the front when it is. A step that fails is skipped.
+void moduleMenu(const char* target) {
+  for (const char* name : kAppointmentWindows) {
+    try {
+      if (forms::Form* f = forms::rt().find(name)) f->Unload();
+    } catch (const std::exception&) {
+    }
+  }
+  try {
+    forms::rt().form(target).Show();
+  } catch (const std::exception&) {
+  }
+}
+
+// An item that shows `window`: present always, enabled once that window exists in the program.
+forms::MenuItem& windowItem(forms::MenuItem& parent, const char* name, const char* caption,
+                            const char* window) {
+  auto& item = parent.add(name, caption);
+  item.setEnabled(forms::rt().isRegistered(window));
+  item.onClick = [window] { moduleMenu(window); };
+  return item;
+}
+
+forms::MenuItem& topWindowItem(Agenda& agenda, const char* name, const char* caption,
+                               const char* window) {
+  auto& item = agenda.addMenu(name, caption);
+  item.setEnabled(forms::rt().isRegistered(window));
+  item.onClick = [window] { moduleMenu(window); };
+  return item;
+}
+
+}  // namespace
+
+void buildMainMenu(Agenda& agenda) {
+  auto& propos = agenda.addMenu("MenusPropos", "[Propositions]");
+  windowItem(propos, "MenuProposExploitation", "Exploitation", "PropExpl");
+  windowItem(propos, "MenuProposAdresses", "Carnet d'adresses", "PropTiers");
+  propos.add("MenuSepar0", "-");
+  windowItem(propos, "MenuProposAnimaux", "Animaux", "PropAnim");
+  propos.add("MenuSepar2", "-");
+  windowItem(propos, "MenuProposSanitaire", "Sanitaire", "PropSanit");
+
+  topWindowItem(agenda, "MenuIdentification", "[Identification]", "Identification");
+  topWindowItem(agenda, "MenuMouvements", "[Mouvements]", "Mouvements");
+  topWindowItem(agenda, "MenuRepro", "[Repro]", "Repro");
+  topWindowItem(agenda, "MenuSanitaire", "[Sanitaire]", "Sanitaire");
+  topWindowItem(agenda, "MenuViande", "[Viande]", "Viande");
+  topWindowItem(agenda, "MenuLait", "[Lait]", "Lait");
+
+  auto& tools = agenda.addMenu("MenuOutils", "[Outils]");
+  auto& init = tools.add("MenuInitialisation", "Initialisation");
+  // The resets of the record files and of the reference lists are not built yet.
+  init.add("MenuInitFic", "Initialisation des Fichiers d'enregistrements").setEnabled(false);
+  init.add("MenuInitProp", "Initialisation des Propositions").setEnabled(false);
+  windowItem(tools, "MenuParamètres", "Paramètres d'affichage et d'utilisation du logiciel",
+             "Paramètres");
+  windowItem(tools, "MenuEcran", "Résolution d'écran", "ResolutionEcran");
+  tools.add("SeparManuel", "-");
+  // "Sauvegardes" closes nothing first.
+  auto& backup = tools.add("MenuSauve", "Sauvegardes");
+  backup.setEnabled(forms::rt().isRegistered("Sauve"));
+  backup.onClick = [] { forms::rt().form("Sauve").Show(); };
+
+  auto& manual = agenda.addMenu("MenuManuel", "[Manuel d'utilisation]");
+  manual.onClick = [&agenda] { agenda.MenuManuel_Click(); };
+}
+
 }  // namespace app

@@ -111,8 +111,11 @@ class Control {
   bool tabStop() const { return tabStop_; }
   void setTabStop(bool b);
   bool canFocus() const;    // a focusable type, shown, usable
-  bool hasFocus() const;
-  void SetFocus();          // moves the focus here (LostFocus of the previous control first)
+  bool hasFocus() const;    // the active control of its form
+  // Moves the focus here (LostFocus of the previous control first). On a form that is not shown
+  // yet (Form_Load) the control becomes the one that gets the focus when the form is shown; a
+  // hidden or disabled control raises RunTimeError, as on the platform.
+  void SetFocus();
 
   std::string toolTip;
   std::string tag;
@@ -141,7 +144,9 @@ class Control {
   Font font_;
   Align align_ = Align::Left;
   int tabIndex_ = 0;
+  unsigned tabSeq_ = 0;  // when the tab index was last set, to order equal requests
   std::uint64_t version_ = 1;
+  friend class Form;
 };
 
 class Label : public Control {
@@ -195,7 +200,8 @@ class TextBox : public Control {
  public:
   TextBox(Form& f, std::string n, int i);
   const std::string& text() const { return text_; }
-  void setText(const std::string& s);  // fires onChange when the text changes (also by code)
+  // Fires onChange when the text changes (also by code); the caret goes back to the start.
+  virtual void setText(const std::string& s);
   void setCaption(const std::string& s) override { setText(s); }
   int maxLength = 0;                   // characters; 0 = no limit
   bool locked = false, multiLine = false, password = false;
@@ -213,6 +219,7 @@ class TextBox : public Control {
   virtual void deleteForward();
 
  protected:
+  TextBox(Form& f, ControlType t, std::string n, int i);  // for the masked box
   int selStart_ = 0, selLength_ = 0;
 };
 
@@ -227,8 +234,11 @@ class MaskEdBox : public TextBox {
   char promptChar = '_';
   std::string clipText() const;
   bool isEmpty() const;                // no place filled
-  // setText accepts a text matching the mask (a shorter or non-matching text is placed character
-  // by character where it fits; the platform raises an error for an invalid one and so do we).
+  // setText accepts a text matching the mask: "" or a text shorter than the mask fills the places
+  // from the start and leaves the rest empty; a character that does not fit its place (a letter
+  // in a "#" place, a wrong literal, a text longer than the mask) raises RunTimeError, as the
+  // platform does.
+  void setText(const std::string& s) override;
   void insertTyped(char32_t c) override;  // a digit into the next place from the caret; others ignored
   void backspace() override;
   void deleteForward() override;
@@ -260,12 +270,17 @@ class ListBox : public Control {
   int selCount() const;
   int newIndex() const { return newIndex_; }
   int listIndex() const { return listIndex_; }
-  void setListIndex(int i);   // -1 for none; fires onClick (even when unchanged, as the platform)
-  const std::string& text() const;  // the selected item's text, "" for none
+  // -1 for none; fires onClick (even when unchanged, as the platform). An index out of range
+  // raises RunTimeError.
+  virtual void setListIndex(int i);
+  virtual const std::string& text() const;  // the selected item's text, "" for none
   int topIndex = 0;
   const std::vector<ListItem>& items() const { return items_; }
 
  protected:
+  ListBox(Form& f, ControlType t, std::string n, int i);  // for the combo box
+  // Called after the items changed under the selection (clear, removeItem, setList).
+  virtual void listChanged(bool cleared) { (void)cleared; }
   std::vector<ListItem> items_;
   int listIndex_ = -1, newIndex_ = -1;
 };
@@ -275,15 +290,19 @@ class ComboBox : public ListBox {
   ComboBox(Form& f, std::string n, int i);
   enum Style { DropDownCombo = 0, SimpleCombo = 1, DropDownList = 2 };
   int style = DropDownCombo;
-  const std::string& text() const { return comboText_; }
-  void setText(const std::string& s);  // editable styles; fires onChange
-  void setListIndex(int i);            // sets the text to the item's and fires onClick
+  const std::string& text() const override { return comboText_; }
+  // Editable styles: fires onChange; the list index follows an item of exactly that text. The
+  // drop-down list style only takes the text of an item (or ""), else RunTimeError.
+  void setText(const std::string& s);
+  void setListIndex(int i) override;   // sets the text to the item's and fires onClick
   int maxLength = 0;
   std::function<void()> onDropDown;
   void insertTyped(char32_t c);        // typing into the edit part (editable styles)
   void backspace();
+  void deleteForward();
   int selStart = 0, selLength = 0;
  private:
+  void listChanged(bool cleared) override;
   std::string comboText_;
 };
 
@@ -300,7 +319,7 @@ class HScrollBar : public Control {
   HScrollBar(Form& f, std::string n, int i);
   int min = 0, max = 32767, smallChange = 1, largeChange = 1;
   int value() const { return value_; }
-  void setValue(int v);  // fires onChange when it changes
+  void setValue(int v);  // fires onChange when it changes; out of min..max raises RunTimeError
   std::function<void()> onScroll;
  private:
   int value_ = 0;
@@ -348,9 +367,15 @@ class RichTextBox : public Control {
   void insertTyped(char32_t c);
   void backspace();
   void replaceDoc(RichDoc d);  // what the shell's editor hands back after the user's editing
+  void deleteForward();
  private:
+  template <class F>
+  void changeSelFormat(F change);
+  CharFormat insertFormat() const;
   RichDoc doc_;
   CharFormat typing_;
+  bool typingSet_ = false;  // typing_ was chosen at the caret position typingAt_
+  int typingAt_ = 0;
 };
 
 struct ChartSeries {

@@ -160,12 +160,20 @@ class Form {
   bool keepOnTop_ = false;
   WindowState state_ = WindowState::Normal;
   bool loaded_ = false, visible_ = false;
+  bool unloading_ = false, inResize_ = false;
   std::vector<std::unique_ptr<Control>> owned_;
+  std::vector<std::unique_ptr<Control>> removed_;  // freed once no handler runs
   std::vector<Control*> order_;
   std::unique_ptr<MenuItem> menuRoot_;
   Control* active_ = nullptr;
+  bool focusPending_ = false;  // active_ was chosen before the form was shown: no GotFocus yet
+  Control* losing_ = nullptr;  // the control whose LostFocus is running
+  unsigned focusMoves_ = 0;    // focus requests so far, to see LostFocus moving the focus itself
+  unsigned tabSeq_ = 0;
   int nextTabIndex_ = 0;
   std::uint64_t version_ = 1;
+  void normaliseTabOrder();
+  std::vector<Control*> tabOrder() const;
 };
 
 template <class T>
@@ -173,6 +181,14 @@ T& ControlArray<T>::add(int i) {
   T& c = form_.template add<T>(name_, i);
   items_[i] = &c;
   return c;
+}
+
+template <class T>
+void ControlArray<T>::unload(int i) {
+  auto it = items_.find(i);
+  if (it == items_.end()) return;
+  form_.removeControl(*it->second);
+  items_.erase(it);
 }
 
 }  // namespace forms

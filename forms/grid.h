@@ -2,6 +2,7 @@
 // Flex grid: rows and columns of texts with fixed title rows/columns, per-cell colours and
 // alignment, column widths (0 hides), row heights, a current cell and a selection. Cells that
 // hold nothing cost no memory.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,12 +97,21 @@ class FlexGrid : public Control {
   // Change counters of the content, for front ends that refill only what changed.
   std::uint64_t contentVersion() const { return contentVersion_; }
 
+  // The selection changed by the mouse or the arrow keys (the platform's SelChange).
+  std::function<void()> onSelChange;
+
  private:
   struct RowData {
-    std::vector<std::unique_ptr<Cell>> cells;  // allocated on first write, sized to cols
+    std::vector<Cell> cells;  // empty until a cell of the row is written, then sized to cols
     int height = -1;
   };
+  // data_ may hold more rows than rows_: rows dropped by setRows/removeItem stay behind, empty,
+  // with their storage, so a window that empties and refills its grid (as every reload does)
+  // writes into memory it already has.
   Cell& cellRef(int row, int col);
+  void checkCell(int row, int col) const;
+  template <class F>
+  void forEachTarget(F f);  // the current cell, or every selected cell with fillStyle Repeat
   void bumpContent();
   int rows_ = 2, cols_ = 2;
   std::vector<RowData> data_;

@@ -50,6 +50,7 @@ class Printer {
   Font font{"Arial", 10};
   Color foreColor = Black;
   double drawWidth = 1;
+  int copies = 1;  // copies of the job to come
 
   // Printer.Print: the text at (currentX, currentY); then currentY moves down one line and
   // currentX back to 0 unless `stayOnLine` (the platform's trailing ";").

@@ -160,7 +160,8 @@ class Runtime {
   // Message boxes shown so far (for the runner and tests).
   const std::vector<MessageBoxRequest>& messageBoxes() const { return shownBoxes_; }
 
-  // Timers of shown forms that are running (the shell drives them with Qt timers).
+  // Timers of loaded forms that are running (the shell drives them with Qt timers); a timer
+  // fires on a hidden loaded form as on the platform.
   std::vector<Timer*> runningTimers() const;
 
   std::uint64_t version() const { return version_; }
@@ -168,11 +169,29 @@ class Runtime {
 
   // Focus handling used by Control::SetFocus and the input functions.
   void moveFocus(Form& f, Control* to);
+  // A Tab keystroke sent to a form by code (Form::sendTab): queued like a keystroke, it moves the
+  // focus once the running handlers have returned (at once when none runs).
+  void queueTab(Form& f);
 
  private:
-  struct Entry;
+  struct Depth;
   void activateTop();
+  void activateForm(Form& f);
+  void raise(Form& f);
+  void discard(Form& f);
+  void discardAll();
+  void initialFocus(Form& f);
+  void gotFocus(Control& c);
+  bool isLive(const Form* f) const;
+  bool prepare(Control& c);      // input to c: reachable, its window brought forward
+  bool giveFocus(Control& c);    // false when the focus could not land on c
+  void pressKey(Control& c, int keyCode);
+  void pressChar(Control& c, char32_t ch);
+  void tabFrom(Form& f);
+  void afterOutermost();
   void collect();  // discards unloaded instances once no handler runs
+  std::vector<Form*> pendingTabs_;
+  bool ending_ = false;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::unique_ptr<Form>> forms_;
   std::vector<std::unique_ptr<Form>> graveyard_;

@@ -4,6 +4,7 @@
 //   static constexpr std::size_t SlotLength;  // bytes of a slot in its file (>= Length)
 //   static const store::FieldTable<R>& fields();
 // and the codec reads and writes it from that table of fields (offset, width, kind).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -76,10 +77,9 @@ void encodeField(std::string& record, std::size_t offset, std::size_t width, Fie
 // Text fields are converted from the code page; zero bytes in a text read as they are ("\0").
 template <class R>
 R decode(std::string_view bytes) {
-  std::string buf(bytes.substr(0, std::min(bytes.size(), R::SlotLength)));
-  if (buf.size() < R::SlotLength) buf.resize(R::SlotLength, '\0');
   R r{};
-  for (const auto& f : R::fields()) decodeField(buf, f.offset, f.width, f.kind, f.ref(r));
+  // decodeField reads bytes past the end of `bytes` as zeros.
+  for (const auto& f : R::fields()) decodeField(bytes, f.offset, f.width, f.kind, f.ref(r));
   return r;
 }
 
@@ -106,7 +106,7 @@ class RecordFile {
     std::vector<R> out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    for (auto& bytes : file_.readRange(1, count)) out.push_back(decode<R>(bytes));
+    file_.scan(1, count, [&](std::int32_t, std::string_view bytes) { out.push_back(decode<R>(bytes)); });
     return out;
   }
 

@@ -81,7 +81,19 @@ std::string toCp1252(std::string_view utf8) {
 std::string fromCp1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (unsigned char b : bytes) out += utf8Of(decodeByte(b));
+  for (unsigned char b : bytes) {
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+    } else {
+      char32_t c = decodeByte(b);
+      if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out += utf8Of(c);
+      }
+    }
+  }
   return out;
 }
 

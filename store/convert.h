@@ -1,5 +1,6 @@
 #pragma once
 // Conversions with exact semantics, each written once for the whole program.
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,16 +23,28 @@ double val(std::string_view s);
 std::int64_t roundEven(double x);
 
 // A number as text: a positive number (or 0) gets a leading blank, a negative one its minus sign;
-// whole numbers without decimals, others with the shortest exact decimals ("12.5"): " 12", "-3".
+// whole numbers without decimals, others with the shortest decimals within 15 significant digits
+// ("12.5", 0.1 + 0.2 -> " 0.3"): " 12", "-3". Very large or small numbers take an exponent: " 1E+20".
 std::string str(double x);
+// A single (a float field of a record) shows its 7 significant digits: 0.6f -> " 0.6".
+std::string str(float x);
+template <std::integral T>
+std::string str(T x) { return str(static_cast<double>(x)); }
 
 // A number as plain text without leading blank: "12", "-3", "0.45" (value-line writing).
 std::string numberText(double x);
+std::string numberText(float x);
+template <std::integral T>
+std::string numberText(T x) { return numberText(static_cast<double>(x)); }
 
 // Number formats: "0000", "000", "00" (zero-padded whole numbers, rounded half to even),
 // "0.00", "0.0", "#0.0", "#0.00", "0" (fixed decimals, rounded half away from zero as the
-// formats do). Any other pattern throws std::invalid_argument.
+// formats do, on the number's 15 significant decimal digits, 7 for a single: 2.675 -> "2.68").
+// Any other pattern throws std::invalid_argument.
 std::string format(double x, std::string_view pattern);
+std::string format(float x, std::string_view pattern);
+template <std::integral T>
+std::string format(T x, std::string_view pattern) { return format(static_cast<double>(x), pattern); }
 
 // ---- dates -------------------------------------------------------------------------------
 struct Date {

@@ -2,6 +2,7 @@
 // The data tree: paths, whole small files (counters, value lines), random-access record files.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,8 @@ std::optional<std::string> readFile(std::string_view relative);
 // the old one, so a crash never leaves a truncated file. Creates nothing but the file (the folder
 // must exist). Returns false when it could not be written (the old file is then untouched).
 bool replaceFile(std::string_view relative, std::string_view bytes);
-bool fileExists(std::string_view relative);
-bool removeFile(std::string_view relative);
+bool fileExists(std::string_view relative);   // a file (not a folder) of that name exists
+bool removeFile(std::string_view relative);   // true when no such file remains (a missing one too)
 
 // ---- value lines -------------------------------------------------------------------------
 // One line of values: texts in double quotes, bare numbers, commas, CR LF, in the code page.
@@ -39,18 +40,23 @@ struct Value {
 
 // Parses one value line (cp1252 bytes). A quoted value is the text between the quotes (commas
 // inside belong to it; a missing closing quote runs to the end of the line); any other value runs
-// to the next comma or line end, blanks around it removed. Only the first line is read.
+// to the next comma or line end, blanks around it removed. Only the first line is read; a blank
+// line holds no value, and a comma at the end of the line is followed by one empty value.
 std::vector<Value> parseValueLine(std::string_view bytes);
-std::string formatValueLine(const std::vector<Value>& values);  // cp1252 bytes with CR LF
+// cp1252 bytes with CR LF. A double quote inside a text is written as "'" and a line break as a
+// blank, since either would shift the values after it when read back.
+std::string formatValueLine(const std::vector<Value>& values);
 
 // Reads the values of a value-line file, always `count` of them: values missing from a short or
-// missing file read as empty (and as 0). `found` (optional) receives how many were really there.
+// missing file read as empty (and as 0). `found` (optional) receives how many were really there
+// (at most `count`).
 std::vector<Value> readValues(std::string_view relative, std::size_t count,
                               std::size_t* found = nullptr);
 bool writeValues(std::string_view relative, const std::vector<Value>& values);
 
 // ---- counters ----------------------------------------------------------------------------
-// A counter file holds one number: missing, empty or unreadable reads 0; letters read 0.
+// A counter file holds one number: missing, empty or unreadable reads 0; letters read 0; a negative
+// number reads 0 and a fraction is rounded half to even.
 std::int32_t readCounter(std::string_view relative);
 bool writeCounter(std::string_view relative, std::int32_t count);  // "n" CR LF, atomically
 
@@ -65,11 +71,17 @@ class SlotFile {
   // Number of whole or partial slots the file holds (0 when missing).
   std::int32_t slotCount() const;
   std::string read(std::int32_t slot) const;  // slotLength bytes; zeros where nothing was written
-  // Writes `bytes` (at most slotLength; the rest of the slot is left as it is, or zeros in a new
-  // slot) at slot `slot` >= 1, extending the file with zero bytes when needed. False on failure.
+  // Writes `bytes` (at most slotLength, longer is cut) at slot `slot` >= 1; the rest of the slot is
+  // left as it is. A new slot, or the incomplete tail of a truncated file, is written whole with
+  // zeros after `bytes`, and the file is extended with zero bytes when needed. False on failure.
   bool write(std::int32_t slot, std::string_view bytes);
-  // Reads slots 1..count in one pass.
+  // Reads slots first..first+count-1 in one pass (always `count` slots, zeros where nothing was
+  // written).
   std::vector<std::string> readRange(std::int32_t first, std::int32_t count) const;
+  // The same slots handed one by one to `f` (slot number, slotLength bytes valid during the call),
+  // read in one pass without keeping the whole range in memory.
+  void scan(std::int32_t first, std::int32_t count,
+            const std::function<void(std::int32_t, std::string_view)>& f) const;
 
  private:
   std::filesystem::path path_;

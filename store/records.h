@@ -9,6 +9,10 @@
 
 // Each subsystem's record types have their own header, gathered here:
 // (add one #include line per header, e.g. #include "store/agenda_records.h")
+#include "store/agenda_records.h"
+#include "store/animal_records.h"
+#include "store/entry_records.h"
+#include "store/lot_records.h"
 
 namespace store {
 

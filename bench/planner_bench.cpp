@@ -1,0 +1,82 @@
+// The year planner's repaint over a large agenda: 100,000 entries spread over the years around
+// the planner year, a tenth of them deleted, and a note on every tenth day.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "app/agenda.h"
+#include "app/program.h"
+#include "forms/runtime.h"
+#include "store/agenda_records.h"
+#include "store/files.h"
+
+namespace {
+
+constexpr int Entries = 100000;
+
+std::filesystem::path makeFarm() {
+  auto dir = std::filesystem::temp_directory_path() / "telmaro-planner-bench";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Agendas");
+  store::setRoot(dir);
+  store::replaceFile("Init.fic", "1\r\n");
+  store::replaceFile("ExplAdmin.fic", std::string(18, ',') + "\r\n");
+
+  const char* modules[][2] = {{"Identification", "Entrée"}, {"Mouvements", "Pâturage"},
+                              {"Repro", "Chaleurs"},        {"Repro", "Vêlage"},
+                              {"Sanitaire", "Traitement"},  {"Sanitaire", "Rémanence"},
+                              {"Lait", "Contrôle"},         {"Viande", "Pesée"},
+                              {"Divers", "Livraison"},      {"@@@", "Divers"}};
+  std::mt19937 rng(42);
+  std::string bytes;
+  bytes.reserve(std::size_t(Entries) * store::AgendaRecord::Length);
+  for (int i = 1; i <= Entries; ++i) {
+    store::AgendaRecord r;
+    r.RecNo = static_cast<std::int16_t>(i & 0x7FFF);
+    const store::Date d{2022 + int(rng() % 5), 1 + int(rng() % 12), 1 + int(rng() % 28)};
+    r.Date = store::formatDate(d);
+    const auto& m = modules[rng() % 10];
+    r.Module = m[0];
+    r.Subject = m[1];
+    r.Animal = "FR 12345678" + std::to_string(i % 100);
+    r.Note = "Observation " + std::to_string(i);
+    bytes += store::encode(r);
+  }
+  store::replaceFile(store::AgendaPath, bytes);
+  store::writeCounter(store::AgendaCounterPath, Entries);
+  for (int day = 1; day <= 365; day += 10) {
+    const auto d = store::addDays(store::Date{2024, 1, 1}, day - 1);
+    store::replaceFile(store::dayNotePath(store::formatDate(d)),
+                       "{\\rtf1\\ansi Note du jour " + std::to_string(day) + "}");
+  }
+  return dir;
+}
+
+void BM_PlannerRepaint(benchmark::State& state) {
+  const auto dir = makeFarm();
+  forms::rt().setClock(store::Date{2024, 3, 15}, store::Time{10, 0, 0});
+  app::startProgram(dir);
+  auto& agenda = forms::rt().form<app::Agenda>();
+  for (auto _ : state) {
+    agenda.Recharge();
+    benchmark::DoNotOptimize(agenda.Grid1(2).cellBack(4, 2));
+  }
+  state.SetItemsProcessed(state.iterations() * Entries);
+  forms::rt().end(false);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlannerRepaint)->Unit(benchmark::kMillisecond);
+
+// The share of the repaint spent reading the agenda file.
+void BM_ReadAgenda(benchmark::State& state) {
+  const auto dir = makeFarm();
+  for (auto _ : state) benchmark::DoNotOptimize(store::readAgenda().size());
+  state.SetItemsProcessed(state.iterations() * Entries);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadAgenda)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

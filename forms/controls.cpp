@@ -1,0 +1,998 @@
+#include "forms/controls.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "store/codepage.h"
+
+namespace forms {
+
+namespace {
+
+// Calls an event handler through a copy, so a handler that replaces itself stays alive.
+template <class Fn, class... Args>
+void fire(const Fn& fn, Args&&... args) {
+  if (fn) {
+    Fn copy = fn;
+    copy(std::forward<Args>(args)...);
+  }
+}
+
+bool focusableType(ControlType t) {
+  switch (t) {
+    case ControlType::TextBox:
+    case ControlType::MaskEdBox:
+    case ControlType::ListBox:
+    case ControlType::ComboBox:
+    case ControlType::CheckBox:
+    case ControlType::OptionButton:
+    case ControlType::CommandButton:
+    case ControlType::HScrollBar:
+    case ControlType::DriveList:
+    case ControlType::FlexGrid:
+    case ControlType::MonthView:
+    case ControlType::RichTextBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int chars(const std::string& s) { return int(store::charCount(s)); }
+
+// Own flag and every container's (the form itself left out).
+bool visibleInForm(const Control& c) {
+  int guard = 0;
+  for (const Control* p = &c; p && guard < 64; p = p->container(), ++guard)
+    if (!p->visible()) return false;
+  return true;
+}
+
+// Sort key of a list item: upper case in the code page, compared byte by byte.
+std::string sortKey(const std::string& s) { return store::toCp1252(store::upper(s)); }
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+}  // namespace
+
+const char* typeName(ControlType t) {
+  switch (t) {
+    case ControlType::Label: return "Label";
+    case ControlType::TextBox: return "TextBox";
+    case ControlType::MaskEdBox: return "MaskEdBox";
+    case ControlType::ListBox: return "ListBox";
+    case ControlType::ComboBox: return "ComboBox";
+    case ControlType::CheckBox: return "CheckBox";
+    case ControlType::OptionButton: return "OptionButton";
+    case ControlType::CommandButton: return "CommandButton";
+    case ControlType::Frame: return "Frame";
+    case ControlType::Picture: return "Picture";
+    case ControlType::Timer: return "Timer";
+    case ControlType::HScrollBar: return "HScrollBar";
+    case ControlType::DriveList: return "DriveList";
+    case ControlType::FlexGrid: return "FlexGrid";
+    case ControlType::MonthView: return "MonthView";
+    case ControlType::RichTextBox: return "RichTextBox";
+    case ControlType::Chart: return "Chart";
+    case ControlType::StatusBar: return "StatusBar";
+    case ControlType::CommonDialog: return "CommonDialog";
+  }
+  return "Control";
+}
+
+// ---- Control ---------------------------------------------------------------------------
+
+Control::Control(Form& form, ControlType type, std::string name, int index)
+    : form_(form), type_(type), name_(std::move(name)), index_(index) {}
+
+Control::~Control() = default;
+
+std::string Control::fullName() const {
+  return index_ >= 0 ? name_ + "(" + std::to_string(index_) + ")" : name_;
+}
+
+void Control::touch() {
+  ++version_;
+  form_.touch();
+}
+
+void Control::setLeft(int v) { move(v, top_); }
+void Control::setTop(int v) { move(left_, v); }
+void Control::setWidth(int v) { move(left_, top_, v); }
+void Control::setHeight(int v) { move(left_, top_, width_, v); }
+
+void Control::move(int left, int top, int width, int height) {
+  if (width < 0) width = width_;
+  if (height < 0) height = height_;
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  left_ = left, top_ = top, width_ = width, height_ = height;
+  touch();
+}
+
+void Control::setContainer(Control* c) {
+  if (c == this) c = nullptr;
+  if (container_ == c) return;
+  container_ = c;
+  touch();
+}
+
+void Control::setVisible(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  touch();
+}
+
+bool Control::shown() const { return form_.visible() && visibleInForm(*this); }
+
+void Control::setEnabled(bool v) {
+  if (enabled_ == v) return;
+  enabled_ = v;
+  touch();
+}
+
+bool Control::usable() const {
+  int guard = 0;
+  for (const Control* p = this; p && guard < 64; p = p->container(), ++guard)
+    if (!p->enabled()) return false;
+  return true;
+}
+
+void Control::setCaption(const std::string& s) {
+  if (text_ == s) return;
+  text_ = s;
+  touch();
+}
+
+void Control::setBackColor(Color c) {
+  if (back_ == c) return;
+  back_ = c;
+  touch();
+}
+
+void Control::setForeColor(Color c) {
+  if (fore_ == c) return;
+  fore_ = c;
+  touch();
+}
+
+void Control::setFont(const Font& f) {
+  if (font_ == f) return;
+  font_ = f;
+  touch();
+}
+
+void Control::setFontName(const std::string& n) {
+  Font f = font_;
+  f.name = n;
+  setFont(f);
+}
+void Control::setFontSize(double s) {
+  Font f = font_;
+  f.size = s;
+  setFont(f);
+}
+void Control::setFontBold(bool b) {
+  Font f = font_;
+  f.bold = b;
+  setFont(f);
+}
+void Control::setFontItalic(bool b) {
+  Font f = font_;
+  f.italic = b;
+  setFont(f);
+}
+void Control::setFontUnderline(bool b) {
+  Font f = font_;
+  f.underline = b;
+  setFont(f);
+}
+
+void Control::setAlignment(Align a) {
+  if (align_ == a) return;
+  align_ = a;
+  touch();
+}
+
+void Control::setTabIndex(int i) {
+  if (i < 0) throw RunTimeError("Invalid property value");
+  tabSeq_ = ++form_.tabSeq_;
+  if (!form_.loaded()) {
+    // While the window builds itself the requests are kept as given; the order is settled when
+    // the form loads, so an index may name a control created later.
+    tabIndex_ = i;
+    touch();
+    return;
+  }
+  std::vector<Control*> order = form_.tabOrder();
+  order.erase(std::remove(order.begin(), order.end(), this), order.end());
+  i = std::min<int>(i, int(order.size()));
+  order.insert(order.begin() + i, this);
+  for (int k = 0; k < int(order.size()); ++k) {
+    if (order[k]->tabIndex_ != k) {
+      order[k]->tabIndex_ = k;
+      order[k]->touch();
+    }
+  }
+}
+
+void Control::setTabStop(bool b) {
+  if (tabStop_ == b) return;
+  tabStop_ = b;
+  touch();
+}
+
+bool Control::canFocus() const {
+  return focusableType(type_) && shown() && usable();
+}
+
+bool Control::hasFocus() const { return form_.activeControl() == this; }
+
+void Control::SetFocus() {
+  if (!focusableType(type_) || !visibleInForm(*this) || !usable())
+    throw RunTimeError("Invalid procedure call or argument");
+  rt().moveFocus(form_, this);
+}
+
+// ---- simple controls ---------------------------------------------------------------------
+
+Label::Label(Form& f, std::string n, int i) : Control(f, ControlType::Label, std::move(n), i) {
+  setBackColor(ButtonFace);
+  setTabStop(false);
+}
+
+Frame::Frame(Form& f, std::string n, int i) : Control(f, ControlType::Frame, std::move(n), i) {
+  setBackColor(ButtonFace);
+  setTabStop(false);
+}
+
+Picture::Picture(Form& f, std::string n, int i)
+    : Control(f, ControlType::Picture, std::move(n), i) {
+  setBackColor(ButtonFace);
+  setTabStop(false);
+}
+
+CommandButton::CommandButton(Form& f, std::string n, int i)
+    : Control(f, ControlType::CommandButton, std::move(n), i) {
+  setBackColor(ButtonFace);
+}
+
+CheckBox::CheckBox(Form& f, std::string n, int i)
+    : Control(f, ControlType::CheckBox, std::move(n), i) {
+  setBackColor(ButtonFace);
+}
+
+void CheckBox::setValue(int v) {
+  if (v < 0 || v > 2) throw RunTimeError("Invalid property value");
+  if (v == value_) return;
+  value_ = v;
+  touch();
+  fire(onClick);
+}
+
+OptionButton::OptionButton(Form& f, std::string n, int i)
+    : Control(f, ControlType::OptionButton, std::move(n), i) {
+  setBackColor(ButtonFace);
+}
+
+void OptionButton::setValue(bool v) {
+  if (!v) {
+    if (value_) {
+      value_ = false;
+      touch();
+    }
+    return;
+  }
+  for (Control* c : form().controls()) {
+    if (c == this || c->type() != ControlType::OptionButton || c->container() != container())
+      continue;
+    auto* o = static_cast<OptionButton*>(c);
+    if (o->value_) {
+      o->value_ = false;
+      o->touch();
+    }
+  }
+  if (!value_) {
+    value_ = true;
+    touch();
+  }
+  fire(onClick);
+}
+
+Timer::Timer(Form& f, std::string n, int i) : Control(f, ControlType::Timer, std::move(n), i) {
+  setTabStop(false);
+}
+
+HScrollBar::HScrollBar(Form& f, std::string n, int i)
+    : Control(f, ControlType::HScrollBar, std::move(n), i) {
+  setBackColor(ButtonFace);
+}
+
+void HScrollBar::setValue(int v) {
+  if (v < std::min(min, max) || v > std::max(min, max))
+    throw RunTimeError("Invalid property value");
+  if (v == value_) return;
+  value_ = v;
+  touch();
+  fire(onChange);
+}
+
+DriveList::DriveList(Form& f, std::string n, int i)
+    : Control(f, ControlType::DriveList, std::move(n), i) {
+  // The machine's root and its removable or mounted volumes.
+  drives.push_back("/");
+  std::ifstream mounts("/proc/mounts");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    std::istringstream in(line);
+    std::string device, point;
+    in >> device >> point;
+    if (point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 ||
+        point.rfind("/run/media/", 0) == 0)
+      drives.push_back(point);
+  }
+  drive_ = drives.front();
+}
+
+void DriveList::setDrive(const std::string& d) {
+  if (d == drive_) return;
+  drive_ = d;
+  touch();
+  fire(onChange);
+}
+
+MonthView::MonthView(Form& f, std::string n, int i)
+    : Control(f, ControlType::MonthView, std::move(n), i) {}
+
+void MonthView::setValue(const store::Date& d) {
+  if (d == value_) return;
+  value_ = d;
+  touch();
+}
+
+Chart::Chart(Form& f, std::string n, int i) : Control(f, ControlType::Chart, std::move(n), i) {
+  setTabStop(false);
+}
+
+StatusBar::StatusBar(Form& f, std::string n, int i)
+    : Control(f, ControlType::StatusBar, std::move(n), i) {
+  setBackColor(ButtonFace);
+  setTabStop(false);
+}
+
+void StatusBar::setPanel(int i, const std::string& s) {
+  if (i < 0) throw RunTimeError("Index out of bounds");
+  if (i >= int(panels.size())) panels.resize(i + 1);
+  if (panels[i] == s) return;
+  panels[i] = s;
+  touch();
+}
+
+CommonDialog::CommonDialog(Form& f, std::string n, int i)
+    : Control(f, ControlType::CommonDialog, std::move(n), i) {
+  setTabStop(false);
+  setVisible(false);
+}
+
+bool CommonDialog::showPrinter() {
+  int c = copies;
+  if (!rt().printerDialog(c)) return false;
+  copies = std::max(1, c);
+  return true;
+}
+
+// ---- TextBox -----------------------------------------------------------------------------
+
+TextBox::TextBox(Form& f, std::string n, int i)
+    : Control(f, ControlType::TextBox, std::move(n), i) {}
+
+TextBox::TextBox(Form& f, ControlType t, std::string n, int i) : Control(f, t, std::move(n), i) {}
+
+void TextBox::setText(const std::string& s) {
+  if (s == text_) {
+    if (selStart_ != 0 || selLength_ != 0) {
+      selStart_ = selLength_ = 0;
+      touch();
+    }
+    return;
+  }
+  text_ = s;
+  selStart_ = selLength_ = 0;
+  touch();
+  fire(onChange);
+}
+
+void TextBox::setSelStart(int s) {
+  s = std::clamp(s, 0, chars(text_));
+  if (s == selStart_ && selLength_ == 0) return;
+  selStart_ = s;
+  selLength_ = 0;
+  touch();
+}
+
+void TextBox::setSelLength(int n) {
+  n = std::clamp(n, 0, chars(text_) - selStart_);
+  if (n == selLength_) return;
+  selLength_ = n;
+  touch();
+}
+
+std::string TextBox::selText() const { return store::midChars(text_, selStart_, selLength_); }
+
+void TextBox::setSelText(const std::string& s) {
+  std::string before = store::leftChars(text_, selStart_);
+  std::string after = store::midChars(text_, selStart_ + selLength_);
+  std::string next = before + s + after;
+  int caret = selStart_ + chars(s);
+  bool changed = next != text_;
+  text_ = std::move(next);
+  selStart_ = caret;
+  selLength_ = 0;
+  touch();
+  if (changed) fire(onChange);
+}
+
+void TextBox::insertTyped(char32_t c) {
+  if (locked) return;
+  std::string piece;
+  if (c == U'\r' || c == U'\n') {
+    if (!multiLine) return;
+    piece = "\r\n";
+  } else if (c < 32 && c != U'\t') {
+    return;
+  } else {
+    piece = store::utf8Of(c);
+  }
+  if (maxLength > 0 && chars(text_) - selLength_ + chars(piece) > maxLength) return;
+  setSelText(piece);
+}
+
+void TextBox::backspace() {
+  if (locked) return;
+  if (selLength_ == 0) {
+    if (selStart_ == 0) return;
+    int n = 1;
+    if (selStart_ >= 2 && store::midChars(text_, selStart_ - 2, 2) == "\r\n") n = 2;
+    selStart_ -= n;
+    selLength_ = n;
+  }
+  setSelText("");
+}
+
+void TextBox::deleteForward() {
+  if (locked) return;
+  if (selLength_ == 0) {
+    if (selStart_ >= chars(text_)) return;
+    selLength_ = store::midChars(text_, selStart_, 2) == "\r\n" ? 2 : 1;
+  }
+  setSelText("");
+}
+
+// ---- MaskEdBox ---------------------------------------------------------------------------
+// The masks in use are made of "#" places and ASCII literals, so a place is a byte position.
+
+MaskEdBox::MaskEdBox(Form& f, std::string n, int i)
+    : TextBox(f, ControlType::MaskEdBox, std::move(n), i) {}
+
+namespace {
+std::string emptyMask(const std::string& mask, char prompt) {
+  std::string s = mask;
+  for (char& c : s)
+    if (c == '#') c = prompt;
+  return s;
+}
+}  // namespace
+
+void MaskEdBox::setMask(const std::string& m) {
+  mask_ = m;
+  text_ = emptyMask(mask_, promptChar);
+  selStart_ = selLength_ = 0;
+  touch();
+}
+
+void MaskEdBox::setText(const std::string& s) {
+  if (mask_.empty()) {
+    TextBox::setText(s);
+    return;
+  }
+  std::string next = emptyMask(mask_, promptChar);
+  if (s.size() > mask_.size()) throw RunTimeError("Invalid property value");
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (mask_[i] == '#') {
+      if (c >= '0' && c <= '9')
+        next[i] = c;
+      else if (c != promptChar && c != ' ')
+        throw RunTimeError("Invalid property value");
+    } else if (c != mask_[i]) {
+      throw RunTimeError("Invalid property value");
+    }
+  }
+  TextBox::setText(next);
+}
+
+std::string MaskEdBox::clipText() const {
+  if (mask_.empty()) return text_;
+  std::string out;
+  for (std::size_t i = 0; i < mask_.size() && i < text_.size(); ++i)
+    if (mask_[i] == '#' && text_[i] != promptChar) out += text_[i];
+  return out;
+}
+
+bool MaskEdBox::isEmpty() const {
+  if (mask_.empty()) return text_.empty();
+  return clipText().empty();
+}
+
+void MaskEdBox::insertTyped(char32_t c) {
+  if (mask_.empty()) {
+    TextBox::insertTyped(c);
+    return;
+  }
+  if (locked || !isDigit(c)) return;
+  std::string next = text_;
+  int caret = selStart_;
+  if (selLength_ > 0) {
+    for (int i = selStart_; i < selStart_ + selLength_ && i < int(mask_.size()); ++i)
+      if (mask_[i] == '#') next[i] = promptChar;
+  }
+  int place = caret;
+  while (place < int(mask_.size()) && mask_[place] != '#') ++place;
+  if (place >= int(mask_.size())) return;
+  next[place] = char(c);
+  int after = place + 1;
+  while (after < int(mask_.size()) && mask_[after] != '#') ++after;
+  bool changed = next != text_;
+  text_ = next;
+  selStart_ = std::min<int>(after, int(mask_.size()));
+  selLength_ = 0;
+  touch();
+  if (changed) fire(onChange);
+}
+
+void MaskEdBox::backspace() {
+  if (mask_.empty()) {
+    TextBox::backspace();
+    return;
+  }
+  if (locked) return;
+  std::string next = text_;
+  int caret;
+  if (selLength_ > 0) {
+    for (int i = selStart_; i < selStart_ + selLength_ && i < int(mask_.size()); ++i)
+      if (mask_[i] == '#') next[i] = promptChar;
+    caret = selStart_;
+  } else {
+    int place = selStart_ - 1;
+    while (place >= 0 && mask_[place] != '#') --place;
+    if (place < 0) return;
+    next[place] = promptChar;
+    caret = place;
+  }
+  bool changed = next != text_;
+  text_ = next;
+  selStart_ = caret;
+  selLength_ = 0;
+  touch();
+  if (changed) fire(onChange);
+}
+
+void MaskEdBox::deleteForward() {
+  if (mask_.empty()) {
+    TextBox::deleteForward();
+    return;
+  }
+  if (locked) return;
+  std::string next = text_;
+  int from = selStart_, to = selStart_ + std::max(selLength_, 1);
+  for (int i = from; i < to && i < int(mask_.size()); ++i)
+    if (mask_[i] == '#') next[i] = promptChar;
+  bool changed = next != text_;
+  text_ = next;
+  selLength_ = 0;
+  touch();
+  if (changed) fire(onChange);
+}
+
+// ---- ListBox / ComboBox ------------------------------------------------------------------
+
+ListBox::ListBox(Form& f, std::string n, int i)
+    : Control(f, ControlType::ListBox, std::move(n), i) {}
+
+void ListBox::addItem(const std::string& text, int index) {
+  int count = int(items_.size());
+  if (index > count || index < -1) throw RunTimeError("Invalid procedure call or argument");
+  int at = index;
+  if (at < 0) {
+    at = count;
+    if (sorted) {
+      std::string key = sortKey(text);
+      at = int(std::upper_bound(items_.begin(), items_.end(), key,
+                                [](const std::string& k, const ListItem& it) {
+                                  return k < sortKey(it.text);
+                                }) -
+               items_.begin());
+    }
+  }
+  items_.insert(items_.begin() + at, ListItem{text, 0, false});
+  newIndex_ = at;
+  if (listIndex_ >= at) ++listIndex_;
+  touch();
+}
+
+void ListBox::removeItem(int index) {
+  if (index < 0 || index >= int(items_.size())) throw RunTimeError("Invalid procedure call or argument");
+  items_.erase(items_.begin() + index);
+  if (listIndex_ == index)
+    listIndex_ = -1;
+  else if (listIndex_ > index)
+    --listIndex_;
+  touch();
+  listChanged(false);
+}
+
+void ListBox::clear() {
+  items_.clear();
+  listIndex_ = -1;
+  newIndex_ = -1;
+  topIndex = 0;
+  touch();
+  listChanged(true);
+}
+
+const std::string& ListBox::list(int i) const {
+  static const std::string empty;
+  if (i < 0 || i >= int(items_.size())) return empty;
+  return items_[i].text;
+}
+
+void ListBox::setList(int i, const std::string& s) {
+  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
+  if (items_[i].text == s) return;
+  items_[i].text = s;
+  touch();
+  listChanged(false);
+}
+
+std::int32_t ListBox::itemData(int i) const {
+  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
+  return items_[i].itemData;
+}
+
+void ListBox::setItemData(int i, std::int32_t d) {
+  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
+  items_[i].itemData = d;
+}
+
+bool ListBox::selected(int i) const {
+  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
+  return multiSelect ? items_[i].selected : i == listIndex_;
+}
+
+void ListBox::setSelected(int i, bool s) {
+  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
+  if (!multiSelect) {
+    if (s)
+      setListIndex(i);
+    else if (i == listIndex_)
+      setListIndex(-1);
+    return;
+  }
+  items_[i].selected = s;
+  listIndex_ = i;
+  touch();
+  fire(onClick);
+}
+
+int ListBox::selCount() const {
+  if (!multiSelect) return listIndex_ >= 0 ? 1 : 0;
+  return int(std::count_if(items_.begin(), items_.end(), [](const ListItem& it) { return it.selected; }));
+}
+
+void ListBox::setListIndex(int i) {
+  if (i < -1 || i >= int(items_.size())) throw RunTimeError("Invalid property value");
+  if (i != listIndex_) {
+    listIndex_ = i;
+    touch();
+  }
+  fire(onClick);
+}
+
+const std::string& ListBox::text() const {
+  static const std::string empty;
+  return listIndex_ >= 0 && listIndex_ < int(items_.size()) ? items_[listIndex_].text : empty;
+}
+
+ListBox::ListBox(Form& f, ControlType t, std::string n, int i) : Control(f, t, std::move(n), i) {}
+
+// ---- ComboBox ----------------------------------------------------------------------------
+
+ComboBox::ComboBox(Form& f, std::string n, int i)
+    : ListBox(f, ControlType::ComboBox, std::move(n), i) {}
+
+void ComboBox::setText(const std::string& s) {
+  if (style == DropDownList) {
+    int match = -1;
+    for (int i = 0; i < int(items_.size()); ++i)
+      if (items_[i].text == s) {
+        match = i;
+        break;
+      }
+    if (match < 0 && !s.empty()) throw RunTimeError("'Text' property is read-only");
+    if (match == listIndex_ && comboText_ == s) return;
+    listIndex_ = match;
+    comboText_ = s;
+    touch();
+    return;
+  }
+  int match = -1;
+  for (int i = 0; i < int(items_.size()); ++i)
+    if (items_[i].text == s) {
+      match = i;
+      break;
+    }
+  bool changed = s != comboText_;
+  comboText_ = s;
+  listIndex_ = match;
+  selStart = selLength = 0;
+  touch();
+  if (changed) fire(onChange);
+}
+
+void ComboBox::setListIndex(int i) {
+  if (i < -1 || i >= int(items_.size())) throw RunTimeError("Invalid property value");
+  listIndex_ = i;
+  comboText_ = i >= 0 ? items_[i].text : std::string();
+  selStart = 0;
+  selLength = chars(comboText_);
+  touch();
+  fire(onClick);
+}
+
+void ComboBox::listChanged(bool cleared) {
+  if (cleared) {
+    comboText_.clear();
+    selStart = selLength = 0;
+  } else if (style == DropDownList) {
+    comboText_ = listIndex_ >= 0 ? items_[listIndex_].text : std::string();
+  }
+}
+
+namespace {
+// Replaces [start, start+len) of an edit text; returns the new caret.
+int replaceRange(std::string& text, int start, int len, const std::string& piece) {
+  int n = chars(text);
+  start = std::clamp(start, 0, n);
+  len = std::clamp(len, 0, n - start);
+  text = store::leftChars(text, start) + piece + store::midChars(text, start + len);
+  return start + chars(piece);
+}
+}  // namespace
+
+void ComboBox::insertTyped(char32_t c) {
+  if (style == DropDownList || c < 32) return;
+  std::string piece = store::utf8Of(c);
+  if (maxLength > 0 && chars(comboText_) - selLength + 1 > maxLength) return;
+  std::string next = comboText_;
+  selStart = replaceRange(next, selStart, selLength, piece);
+  selLength = 0;
+  comboText_ = next;
+  listIndex_ = -1;
+  touch();
+  fire(onChange);
+}
+
+void ComboBox::backspace() {
+  if (style == DropDownList) return;
+  if (selLength == 0) {
+    if (selStart <= 0) return;
+    --selStart;
+    selLength = 1;
+  }
+  std::string next = comboText_;
+  selStart = replaceRange(next, selStart, selLength, "");
+  selLength = 0;
+  bool changed = next != comboText_;
+  comboText_ = next;
+  if (changed) listIndex_ = -1;
+  touch();
+  if (changed) fire(onChange);
+}
+
+void ComboBox::deleteForward() {
+  if (style == DropDownList) return;
+  if (selLength == 0) {
+    if (selStart >= chars(comboText_)) return;
+    selLength = 1;
+  }
+  std::string next = comboText_;
+  selStart = replaceRange(next, selStart, selLength, "");
+  selLength = 0;
+  bool changed = next != comboText_;
+  comboText_ = next;
+  if (changed) listIndex_ = -1;
+  touch();
+  if (changed) fire(onChange);
+}
+
+// ---- RichTextBox -------------------------------------------------------------------------
+
+namespace {
+// The format of every character, and back to runs.
+std::vector<CharFormat> formatsOf(const RichDoc& d) {
+  std::vector<CharFormat> v(store::charCount(d.text));
+  for (const FormatRun& r : d.runs)
+    for (std::size_t i = r.start; i < r.start + r.length && i < v.size(); ++i) v[i] = r.format;
+  return v;
+}
+
+void setFormats(RichDoc& d, const std::vector<CharFormat>& v) {
+  d.runs.clear();
+  for (std::size_t i = 0; i < v.size();) {
+    std::size_t j = i;
+    while (j < v.size() && v[j] == v[i]) ++j;
+    if (!(v[i] == CharFormat{})) d.runs.push_back(FormatRun{i, j - i, v[i]});
+    i = j;
+  }
+}
+}  // namespace
+
+RichTextBox::RichTextBox(Form& f, std::string n, int i)
+    : Control(f, ControlType::RichTextBox, std::move(n), i) {}
+
+void RichTextBox::setText(const std::string& plain) {
+  bool changed = plain != doc_.text || !doc_.runs.empty();
+  doc_.text = plain;
+  doc_.runs.clear();
+  selStart = selLength = 0;
+  typingSet_ = false;
+  touch();
+  if (changed) fire(onChange);
+}
+
+std::string RichTextBox::textRTF() const { return writeRtf(doc_); }
+
+void RichTextBox::setTextRTF(const std::string& rtf) { replaceDoc(readRtf(rtf)); }
+
+bool RichTextBox::loadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) return false;
+  setTextRTF(buf.str());
+  return true;
+}
+
+bool RichTextBox::saveFile(const std::string& path) const {
+  // Written beside the old file and renamed over it, so a failure never leaves half a note.
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << writeRtf(doc_);
+    out.flush();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+CharFormat RichTextBox::insertFormat() const {
+  if (typingSet_ && typingAt_ == selStart) return typing_;
+  return doc_.formatAt(selStart > 0 ? std::size_t(selStart - 1) : 0);
+}
+
+template <class F>
+void RichTextBox::changeSelFormat(F change) {
+  int n = chars(doc_.text);
+  selStart = std::clamp(selStart, 0, n);
+  selLength = std::clamp(selLength, 0, n - selStart);
+  if (selLength == 0) {
+    typing_ = insertFormat();
+    change(typing_);
+    typingSet_ = true;
+    typingAt_ = selStart;
+    touch();
+    return;
+  }
+  std::vector<CharFormat> v = formatsOf(doc_);
+  for (int i = selStart; i < selStart + selLength; ++i) change(v[i]);
+  setFormats(doc_, v);
+  touch();
+}
+
+void RichTextBox::setSelBold(bool b) {
+  changeSelFormat([b](CharFormat& f) { f.bold = b; });
+}
+void RichTextBox::setSelItalic(bool b) {
+  changeSelFormat([b](CharFormat& f) { f.italic = b; });
+}
+void RichTextBox::setSelUnderline(bool b) {
+  changeSelFormat([b](CharFormat& f) { f.underline = b; });
+}
+void RichTextBox::setSelColor(Color c) {
+  changeSelFormat([c](CharFormat& f) { f.color = c; });
+}
+
+bool RichTextBox::selBold() const {
+  return selLength > 0 ? doc_.formatAt(std::size_t(selStart)).bold : insertFormat().bold;
+}
+
+void RichTextBox::setSelText(const std::string& s) {
+  int n = chars(doc_.text);
+  selStart = std::clamp(selStart, 0, n);
+  selLength = std::clamp(selLength, 0, n - selStart);
+  CharFormat f = selLength > 0 ? doc_.formatAt(std::size_t(selStart)) : insertFormat();
+  std::vector<CharFormat> v = formatsOf(doc_);
+  v.erase(v.begin() + selStart, v.begin() + selStart + selLength);
+  v.insert(v.begin() + selStart, store::charCount(s), f);
+  std::string next = store::leftChars(doc_.text, selStart) + s +
+                     store::midChars(doc_.text, selStart + selLength);
+  bool changed = next != doc_.text;
+  doc_.text = std::move(next);
+  setFormats(doc_, v);
+  selStart += chars(s);
+  selLength = 0;
+  if (typingSet_) typingAt_ = selStart, typing_ = f;
+  touch();
+  if (changed) fire(onChange);
+}
+
+void RichTextBox::insertTyped(char32_t c) {
+  if (locked) return;
+  if (c == U'\r' || c == U'\n')
+    setSelText("\r\n");
+  else if (c >= 32 || c == U'\t')
+    setSelText(store::utf8Of(c));
+}
+
+void RichTextBox::backspace() {
+  if (locked) return;
+  if (selLength == 0) {
+    if (selStart <= 0) return;
+    int k = selStart >= 2 && store::midChars(doc_.text, selStart - 2, 2) == "\r\n" ? 2 : 1;
+    selStart -= k;
+    selLength = k;
+  }
+  setSelText("");
+}
+
+void RichTextBox::deleteForward() {
+  if (locked) return;
+  if (selLength == 0) {
+    if (selStart >= chars(doc_.text)) return;
+    selLength = store::midChars(doc_.text, selStart, 2) == "\r\n" ? 2 : 1;
+  }
+  setSelText("");
+}
+
+void RichTextBox::replaceDoc(RichDoc d) {
+  d.normalise();
+  bool changed = d.text != doc_.text || d.runs.size() != doc_.runs.size();
+  if (!changed)
+    for (std::size_t i = 0; i < d.runs.size(); ++i)
+      if (d.runs[i].start != doc_.runs[i].start || d.runs[i].length != doc_.runs[i].length ||
+          !(d.runs[i].format == doc_.runs[i].format))
+        changed = true;
+  doc_ = std::move(d);
+  selStart = std::clamp(selStart, 0, chars(doc_.text));
+  selLength = 0;
+  typingSet_ = false;
+  touch();
+  if (changed) fire(onChange);
+}
+
+}  // namespace forms

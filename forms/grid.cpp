@@ -1,0 +1,318 @@
+#include "forms/grid.h"
+
+#include <algorithm>
+
+#include "forms/runtime.h"
+
+namespace forms {
+
+namespace {
+bool emptyCell(const Cell& c) {
+  return c.text.empty() && !c.back && !c.fore && !c.align && !c.bold;
+}
+const std::string& emptyText() {
+  static const std::string empty;
+  return empty;
+}
+}  // namespace
+
+FlexGrid::FlexGrid(Form& f, std::string n, int i)
+    : Control(f, ControlType::FlexGrid, std::move(n), i) {
+  data_.resize(rows_);
+  colWidth_.assign(cols_, -1);
+  colAlign_.assign(cols_, std::nullopt);
+}
+
+void FlexGrid::bumpContent() {
+  ++contentVersion_;
+  touch();
+}
+
+void FlexGrid::checkCell(int row, int col) const {
+  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) throw RunTimeError("Subscript out of range");
+}
+
+Cell& FlexGrid::cellRef(int row, int col) {
+  checkCell(row, col);
+  auto& cells = data_[row].cells;
+  if (cells.empty()) cells.resize(cols_);
+  return cells[col];
+}
+
+void FlexGrid::setRows(int n) {
+  if (n < 0) throw RunTimeError("Invalid Row value");
+  if (n == rows_) return;
+  for (int r = n; r < rows_; ++r) {
+    data_[r].cells.clear();  // keeps the storage for a later refill
+    data_[r].height = -1;
+  }
+  if (n > int(data_.size())) data_.resize(n);
+  rows_ = n;
+  fixedRows = std::min(fixedRows, n);
+  int last = std::max(0, n - 1);
+  row_ = std::min(row_, last);
+  rowSel_ = std::min(rowSel_, last);
+  topRow_ = std::clamp(topRow_, std::min(fixedRows, last), last);
+  mouseRow = std::min(mouseRow, last);
+  bumpContent();
+}
+
+void FlexGrid::setCols(int n) {
+  if (n < 0) throw RunTimeError("Invalid Col value");
+  if (n == cols_) return;
+  cols_ = n;
+  for (int r = 0; r < rows_; ++r)
+    if (!data_[r].cells.empty()) data_[r].cells.resize(n);
+  colWidth_.resize(n, -1);
+  colAlign_.resize(n, std::nullopt);
+  fixedCols = std::min(fixedCols, n);
+  int last = std::max(0, n - 1);
+  col_ = std::min(col_, last);
+  colSel_ = std::min(colSel_, last);
+  leftCol = std::min(leftCol, last);
+  mouseCol = std::min(mouseCol, last);
+  bumpContent();
+}
+
+void FlexGrid::setFixedRows(int n) {
+  if (n < 0 || n > rows_) throw RunTimeError("Invalid FixedRows value");
+  if (n == fixedRows) return;
+  fixedRows = n;
+  if (n < rows_) {
+    if (row_ < n) row_ = rowSel_ = n;
+    topRow_ = std::max(topRow_, n);
+  }
+  bumpContent();
+}
+
+void FlexGrid::setFixedCols(int n) {
+  if (n < 0 || n > cols_) throw RunTimeError("Invalid FixedCols value");
+  if (n == fixedCols) return;
+  fixedCols = n;
+  if (n < cols_ && col_ < n) col_ = colSel_ = n;
+  bumpContent();
+}
+
+const std::string& FlexGrid::textMatrix(int row, int col) const {
+  checkCell(row, col);
+  const auto& cells = data_[row].cells;
+  return cells.empty() ? emptyText() : cells[col].text;
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const std::string& s) {
+  checkCell(row, col);
+  if (data_[row].cells.empty() && s.empty()) return;
+  Cell& c = cellRef(row, col);
+  if (c.text == s) return;
+  c.text = s;
+  bumpContent();
+}
+
+void FlexGrid::setRow(int r) {
+  if (r < 0 || r >= rows_) throw RunTimeError("Invalid Row value");
+  row_ = rowSel_ = r;
+  colSel_ = col_;
+  touch();
+}
+
+void FlexGrid::setCol(int c) {
+  if (c < 0 || c >= cols_) throw RunTimeError("Invalid Col value");
+  col_ = colSel_ = c;
+  rowSel_ = row_;
+  touch();
+}
+
+void FlexGrid::setRowSel(int r) {
+  if (r < 0 || r >= rows_) throw RunTimeError("Invalid Row value");
+  rowSel_ = r;
+  touch();
+}
+
+void FlexGrid::setColSel(int c) {
+  if (c < 0 || c >= cols_) throw RunTimeError("Invalid Col value");
+  colSel_ = c;
+  touch();
+}
+
+template <class F>
+void FlexGrid::forEachTarget(F f) {
+  checkCell(row_, col_);
+  if (fillStyle != Repeat) {
+    f(row_, col_);
+    return;
+  }
+  int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+  int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+  r2 = std::min(r2, rows_ - 1);
+  c2 = std::min(c2, cols_ - 1);
+  for (int r = r1; r <= r2; ++r)
+    for (int c = c1; c <= c2; ++c) f(r, c);
+}
+
+void FlexGrid::setText(const std::string& s) {
+  forEachTarget([&](int r, int c) { setTextMatrix(r, c, s); });
+}
+void FlexGrid::setCellBackColor(Color c) {
+  forEachTarget([&](int r, int k) { setCellBack(r, k, c); });
+}
+void FlexGrid::setCellForeColor(Color c) {
+  forEachTarget([&](int r, int k) { setCellFore(r, k, c); });
+}
+void FlexGrid::setCellAlignment(Align a) {
+  forEachTarget([&](int r, int k) { setCellAlign(r, k, a); });
+}
+void FlexGrid::setCellFontBold(bool b) {
+  forEachTarget([&](int r, int k) { setCellBold(r, k, b); });
+}
+
+const Cell* FlexGrid::cell(int row, int col) const {
+  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return nullptr;
+  const auto& cells = data_[row].cells;
+  if (cells.empty() || emptyCell(cells[col])) return nullptr;
+  return &cells[col];
+}
+
+Color FlexGrid::cellBack(int row, int col) const {
+  const Cell* c = cell(row, col);
+  if (c && c->back) return *c->back;
+  return row < fixedRows || col < fixedCols ? backColorFixed : backColor();
+}
+
+Color FlexGrid::cellFore(int row, int col) const {
+  const Cell* c = cell(row, col);
+  if (c && c->fore) return *c->fore;
+  return row < fixedRows || col < fixedCols ? foreColorFixed : foreColor();
+}
+
+Align FlexGrid::cellAlign(int row, int col) const {
+  const Cell* c = cell(row, col);
+  if (c && c->align) return *c->align;
+  return colAlignment(col);
+}
+
+void FlexGrid::setCellBack(int row, int col, Color c) {
+  Cell& x = cellRef(row, col);
+  if (x.back == c) return;
+  x.back = c;
+  bumpContent();
+}
+
+void FlexGrid::setCellFore(int row, int col, Color c) {
+  Cell& x = cellRef(row, col);
+  if (x.fore == c) return;
+  x.fore = c;
+  bumpContent();
+}
+
+void FlexGrid::setCellAlign(int row, int col, Align a) {
+  Cell& x = cellRef(row, col);
+  if (x.align == a) return;
+  x.align = a;
+  bumpContent();
+}
+
+void FlexGrid::setCellBold(int row, int col, bool b) {
+  Cell& x = cellRef(row, col);
+  if (x.bold == b) return;
+  x.bold = b;
+  bumpContent();
+}
+
+void FlexGrid::setBackColorFixed(Color c) {
+  if (backColorFixed == c) return;
+  backColorFixed = c;
+  bumpContent();
+}
+
+void FlexGrid::setForeColorFixed(Color c) {
+  if (foreColorFixed == c) return;
+  foreColorFixed = c;
+  bumpContent();
+}
+
+int FlexGrid::colWidth(int col) const {
+  if (col < 0 || col >= cols_) throw RunTimeError("Subscript out of range");
+  return colWidth_[col] >= 0 ? colWidth_[col] : defaultColWidth;
+}
+
+void FlexGrid::setColWidth(int col, int width) {
+  if (col < 0 || col >= cols_) throw RunTimeError("Subscript out of range");
+  if (width < -1) width = -1;  // -1: the default width
+  if (colWidth_[col] == width) return;
+  colWidth_[col] = width;
+  touch();
+}
+
+int FlexGrid::rowHeight(int row) const {
+  if (row < 0 || row >= rows_) throw RunTimeError("Subscript out of range");
+  return data_[row].height >= 0 ? data_[row].height : defaultRowHeight;
+}
+
+void FlexGrid::setRowHeight(int row, int height) {
+  if (row < 0 || row >= rows_) throw RunTimeError("Subscript out of range");
+  if (height < -1) height = -1;
+  if (data_[row].height == height) return;
+  data_[row].height = height;
+  touch();
+}
+
+Align FlexGrid::colAlignment(int col) const {
+  if (col < 0 || col >= cols_) throw RunTimeError("Subscript out of range");
+  return colAlign_[col].value_or(Align::Left);
+}
+
+void FlexGrid::setColAlignment(int col, Align a) {
+  if (col < 0 || col >= cols_) throw RunTimeError("Subscript out of range");
+  if (colAlign_[col] == a) return;
+  colAlign_[col] = a;
+  bumpContent();
+}
+
+void FlexGrid::setTopRow(int r) {
+  if (rows_ == 0) return;
+  r = std::clamp(r, std::min(fixedRows, rows_ - 1), rows_ - 1);
+  if (r == topRow_) return;
+  topRow_ = r;
+  touch();
+}
+
+void FlexGrid::clear() {
+  for (int r = 0; r < rows_; ++r) data_[r].cells.clear();
+  bumpContent();
+}
+
+void FlexGrid::addItem(const std::string& tabbedText, int index) {
+  if (index < -1 || index > rows_) throw RunTimeError("Subscript out of range");
+  int at = index < 0 ? rows_ : index;
+  if (int(data_.size()) == rows_) data_.emplace_back();
+  // The first spare row (empty) moves into place.
+  std::rotate(data_.begin() + at, data_.begin() + rows_, data_.begin() + rows_ + 1);
+  ++rows_;
+  std::size_t start = 0;
+  for (int c = 0; c < cols_; ++c) {
+    std::size_t tab = tabbedText.find('\t', start);
+    std::string piece = tabbedText.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    if (!piece.empty()) cellRef(at, c).text = std::move(piece);
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  bumpContent();
+}
+
+void FlexGrid::removeItem(int index) {
+  if (index < 0 || index >= rows_) throw RunTimeError("Subscript out of range");
+  if (rows_ - 1 < fixedRows || (index >= fixedRows && rows_ - 1 == fixedRows))
+    throw RunTimeError("Cannot remove last non-fixed row");
+  data_[index].cells.clear();
+  data_[index].height = -1;
+  std::rotate(data_.begin() + index, data_.begin() + index + 1, data_.begin() + rows_);
+  --rows_;
+  int last = rows_ - 1;
+  row_ = std::min(row_, last);
+  rowSel_ = std::min(rowSel_, last);
+  topRow_ = std::clamp(topRow_, std::min(fixedRows, last), last);
+  mouseRow = std::min(mouseRow, last);
+  bumpContent();
+}
+
+}  // namespace forms

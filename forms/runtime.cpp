@@ -1,0 +1,1101 @@
+#include "forms/runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include "store/codepage.h"
+
+namespace forms {
+
+namespace {
+
+template <class Fn, class... Args>
+void fire(const Fn& fn, Args&&... args) {
+  if (fn) {
+    Fn copy = fn;  // a handler may replace itself while it runs
+    copy(std::forward<Args>(args)...);
+  }
+}
+
+// KeyAscii of a typed character: its byte in the code page.
+int asciiOf(char32_t ch) {
+  std::string b = store::toCp1252(store::utf8Of(ch));
+  return b.size() == 1 ? static_cast<unsigned char>(b[0]) : '?';
+}
+
+char32_t charOfAscii(int ascii) {
+  return store::firstChar(store::fromCp1252(std::string(1, char(ascii & 255))));
+}
+
+// KeyDown code of a typed character: the key of its upper-case letter or digit.
+int keyCodeOf(char32_t ch) {
+  if (ch >= U'a' && ch <= U'z') return int(ch - U'a' + U'A');
+  if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9') || ch == U' ') return int(ch);
+  switch (ch) {
+    case U'*': return 106;
+    case U'+': return 107;
+    case U';': return 186;
+    case U'=': return 187;
+    case U',': return 188;
+    case U'-': return 189;
+    case U'.': return 190;
+    case U'/': return 191;
+    case U'\'': return 222;
+    default: return 0;
+  }
+}
+
+bool focusable(const Control& c) {
+  switch (c.type()) {
+    case ControlType::Label:
+    case ControlType::Frame:
+    case ControlType::Picture:
+    case ControlType::Timer:
+    case ControlType::Chart:
+    case ControlType::StatusBar:
+    case ControlType::CommonDialog:
+      return false;
+    default:
+      return true;
+  }
+}
+
+CommandButton* buttonOf(Form& f, bool wantDefault) {
+  for (Control* c : f.controls()) {
+    if (c->type() != ControlType::CommandButton || !c->shown() || !c->usable()) continue;
+    auto* b = static_cast<CommandButton*>(c);
+    if (wantDefault ? b->isDefault : b->isCancel) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- front end defaults ------------------------------------------------------------------
+
+// Headless, no other program is started: the journey runner and the tests must not launch
+// anything on the machine. The desktop shell starts programs for real.
+bool Frontend::startProgram(const std::string& program, const std::vector<std::string>& args) {
+  (void)program, (void)args;
+  return false;
+}
+
+int MessageBoxRequest::defaultAnswer() const {
+  static const std::vector<int> answers[] = {
+      {mb::OK},                              // OKOnly
+      {mb::OK, mb::Cancel},                  // OKCancel
+      {mb::Abort, mb::Retry, mb::Ignore},    // AbortRetryIgnore
+      {mb::Yes, mb::No, mb::Cancel},         // YesNoCancel
+      {mb::Yes, mb::No},                     // YesNo
+      {mb::Retry, mb::Cancel},               // RetryCancel
+  };
+  const std::vector<int>& set = answers[buttons >= 0 && buttons <= 5 ? buttons : 0];
+  int i = defaultButton - 1;
+  return i >= 0 && i < int(set.size()) ? set[i] : set[0];
+}
+
+// ---- registry ------------------------------------------------------------------------------
+
+std::map<std::string, Runtime::Factory>& registeredForms() {
+  static std::map<std::string, Runtime::Factory> forms;
+  return forms;
+}
+
+Runtime& rt() {
+  static Runtime runtime;
+  return runtime;
+}
+
+Runtime::Runtime() = default;
+
+Runtime::~Runtime() {
+  // Forms go before the rest of the run time; no handler runs.
+  graveyard_.clear();
+  forms_.clear();
+}
+
+// Depth of the event entries: instances are discarded once the outermost one returns.
+struct Runtime::Depth {
+  Runtime& r;
+  explicit Depth(Runtime& rt) : r(rt) { ++r.depth_; }
+  ~Depth() { --r.depth_; }
+};
+
+void Runtime::registerForm(const std::string& name, Factory f) { factories_[name] = std::move(f); }
+
+bool Runtime::isRegistered(const std::string& name) const {
+  return factories_.count(name) || registeredForms().count(name);
+}
+
+Form& Runtime::form(const std::string& name) {
+  auto it = forms_.find(name);
+  if (it != forms_.end()) return *it->second;
+  Factory factory;
+  if (auto f = factories_.find(name); f != factories_.end())
+    factory = f->second;
+  else if (auto g = registeredForms().find(name); g != registeredForms().end())
+    factory = g->second;
+  if (!factory) throw RunTimeError("Form '" + name + "' not found");
+  std::unique_ptr<Form> made = factory();
+  if (!made) throw RunTimeError("Form '" + name + "' could not be created");
+  Form& f = *made;
+  forms_[name] = std::move(made);
+  touch();
+  if (depth_ == 0)
+    event([&] { load(f); });  // touched from outside any handler: a load error is reported
+  else
+    load(f);
+  return f;
+}
+
+Form* Runtime::find(const std::string& name) const {
+  auto it = forms_.find(name);
+  return it == forms_.end() ? nullptr : it->second.get();
+}
+
+std::vector<Form*> Runtime::loadedForms() const {
+  std::vector<Form*> v;
+  for (auto& [n, f] : forms_) v.push_back(f.get());
+  return v;
+}
+
+std::vector<Form*> Runtime::shownForms() const {
+  // Windows kept on top stay above the others, each group in its own order.
+  std::vector<Form*> v;
+  for (Form* f : zorder_)
+    if (!f->keepOnTop()) v.push_back(f);
+  for (Form* f : zorder_)
+    if (f->keepOnTop()) v.push_back(f);
+  return v;
+}
+
+bool Runtime::isLive(const Form* f) const {
+  if (!f) return false;
+  auto it = forms_.find(f->name());
+  return it != forms_.end() && it->second.get() == f;
+}
+
+// ---- life cycle ------------------------------------------------------------------------------
+
+void Runtime::load(Form& f) {
+  if (f.loaded_) return;
+  f.loaded_ = true;
+  f.normaliseTabOrder();
+  f.Form_Load();
+}
+
+void Runtime::raise(Form& f) {
+  auto it = std::find(zorder_.begin(), zorder_.end(), &f);
+  if (it != zorder_.end() && it + 1 == zorder_.end()) return;
+  if (it != zorder_.end()) zorder_.erase(it);
+  zorder_.push_back(&f);
+  touch();
+}
+
+void Runtime::show(Form& f0) {
+  Form* f = &f0;
+  if (!f->loaded_) {
+    // A discarded instance (or one never loaded): the form of that name, fresh.
+    f = isLive(f) ? f : &form(f0.name());
+    if (!f->loaded_) load(*f);
+    if (!f->loaded_) return;  // Form_Load unloaded it again
+  }
+  bool wasVisible = f->visible_;
+  f->visible_ = true;
+  raise(*f);
+  f->touch();
+  touch();
+  if (!wasVisible) {
+    frontend().formShown(*f);
+    if (!f->inResize_) {
+      f->inResize_ = true;
+      try {
+        f->Form_Resize();
+      } catch (...) {
+        f->inResize_ = false;
+        throw;
+      }
+      f->inResize_ = false;
+    }
+  }
+  if (!f->loaded_ || !f->visible_) return;
+  activateForm(*f);
+  if (!wasVisible && f->loaded_ && f->visible_) initialFocus(*f);
+}
+
+void Runtime::hide(Form& f) {
+  if (!f.visible_) return;
+  f.visible_ = false;
+  zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
+  if (popupForm_ == &f) dismissPopup();
+  f.touch();
+  touch();
+  frontend().formHidden(f);
+  if (active_ == &f) activateTop();  // deactivates f, activates the top-most shown form
+}
+
+bool Runtime::unload(Form& f, int unloadMode) {
+  if (!f.loaded_ || f.unloading_) return true;
+  f.unloading_ = true;
+  int cancel = 0;
+  try {
+    f.Form_QueryUnload(cancel, unloadMode);
+    if (!cancel) f.Form_Unload(cancel);
+  } catch (...) {
+    f.unloading_ = false;
+    throw;
+  }
+  f.unloading_ = false;
+  if (cancel) return false;
+  discard(f);
+  return true;
+}
+
+// Takes an unloaded form out of the run time. The instance goes to the graveyard: the handler
+// that unloaded it may still be running on it.
+void Runtime::discard(Form& f) {
+  bool wasActive = active_ == &f;
+  f.loaded_ = false;
+  bool wasVisible = f.visible_;
+  f.visible_ = false;
+  zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
+  pendingTabs_.erase(std::remove(pendingTabs_.begin(), pendingTabs_.end(), &f), pendingTabs_.end());
+  if (popupForm_ == &f) {
+    popup_ = nullptr;
+    popupForm_ = nullptr;
+  }
+  std::string name = f.name();
+  auto it = forms_.find(name);
+  if (it != forms_.end() && it->second.get() == &f) {
+    graveyard_.push_back(std::move(it->second));
+    forms_.erase(it);
+  }
+  f.touch();
+  touch();
+  if (wasVisible) frontend().formHidden(f);
+  frontend().formUnloaded(name);
+  if (wasActive) {
+    active_ = nullptr;
+    activateTop();
+  }
+  if (depth_ == 0) collect();
+}
+
+void Runtime::discardAll() {
+  std::vector<Form*> all = loadedForms();
+  active_ = nullptr;
+  zorder_.clear();
+  popup_ = nullptr;
+  popupForm_ = nullptr;
+  pendingTabs_.clear();
+  for (Form* f : all) {
+    f->loaded_ = false;
+    f->visible_ = false;
+    std::string name = f->name();
+    auto it = forms_.find(name);
+    graveyard_.push_back(std::move(it->second));
+    forms_.erase(it);
+    frontend().formUnloaded(name);
+  }
+  touch();
+  if (depth_ == 0) collect();
+}
+
+void Runtime::activateForm(Form& f) {
+  raise(f);
+  if (active_ == &f) return;
+  Form* old = active_;
+  active_ = &f;
+  touch();
+  if (old && old->loaded_) old->Form_Deactivate();
+  frontend().activated(f);
+  if (f.loaded_) f.Form_Activate();
+}
+
+void Runtime::activateTop() {
+  std::vector<Form*> shown = shownForms();
+  if (shown.empty()) {
+    Form* old = active_;
+    active_ = nullptr;
+    touch();
+    if (old && old->loaded_) old->Form_Deactivate();
+    return;
+  }
+  activateForm(*shown.back());
+}
+
+void Runtime::start(const std::string& startupForm) {
+  // A run time may start again after end (a new process on the same data folder): nothing of
+  // the earlier run remains.
+  discardAll();
+  errors_.clear();
+  shownBoxes_.clear();
+  beeps_ = 0;
+  jobs_.clear();
+  printer_.killDoc();
+  clipboard.clear();
+  ended_ = false;
+  ending_ = false;
+  touch();
+  event([&] { show(form(startupForm)); });
+}
+
+void Runtime::end(bool runHandlers) {
+  if (ending_) return;
+  ending_ = true;
+  if (runHandlers) {
+    // Top-most window first, then the hidden ones; a cancel is not honoured.
+    std::vector<Form*> order = shownForms();
+    std::reverse(order.begin(), order.end());
+    for (Form* f : loadedForms())
+      if (std::find(order.begin(), order.end(), f) == order.end()) order.push_back(f);
+    for (Form* f : order) {
+      if (!isLive(f)) continue;
+      event([&] {
+        int cancel = 0;
+        f->unloading_ = true;
+        try {
+          f->Form_QueryUnload(cancel, 4);
+          cancel = 0;
+          f->Form_Unload(cancel);
+        } catch (...) {
+          f->unloading_ = false;
+          throw;
+        }
+        f->unloading_ = false;
+      });
+    }
+  }
+  discardAll();
+  ended_ = true;
+  touch();
+  frontend().programEnded();
+}
+
+// ---- event entries -----------------------------------------------------------------------
+
+void Runtime::event(const std::function<void()>& action) {
+  {
+    Depth d(*this);
+    try {
+      action();
+    } catch (const std::exception& e) {
+      reportError(e.what());
+    } catch (...) {
+      reportError("Unknown error");
+    }
+  }
+  if (depth_ == 0) afterOutermost();
+}
+
+void Runtime::afterOutermost() {
+  // Tab keystrokes sent by the handlers, each as its own event.
+  while (!pendingTabs_.empty()) {
+    Form* f = pendingTabs_.front();
+    pendingTabs_.erase(pendingTabs_.begin());
+    if (!isLive(f)) continue;
+    Depth d(*this);
+    try {
+      tabFrom(*f);
+    } catch (const std::exception& e) {
+      reportError(e.what());
+    } catch (...) {
+      reportError("Unknown error");
+    }
+  }
+  collect();
+}
+
+void Runtime::collect() {
+  if (depth_ != 0) return;
+  graveyard_.clear();
+  for (auto& [name, f] : forms_) f->removed_.clear();
+}
+
+void Runtime::reportError(const std::string& what) {
+  errors_.push_back(what);
+  touch();
+  msgBox(what, mb::Critical);
+}
+
+void Runtime::queueTab(Form& f) {
+  if (depth_ == 0) {
+    event([&] { tabFrom(f); });
+    return;
+  }
+  pendingTabs_.push_back(&f);
+}
+
+void Runtime::tabFrom(Form& f) {
+  if (!f.loaded_ || !f.visible_) return;
+  Control* next = f.nextInTabOrder(f.active_);
+  if (next && next != f.active_) moveFocus(f, next);
+}
+
+// ---- focus ---------------------------------------------------------------------------------
+
+void Runtime::gotFocus(Control& c) {
+  if (c.type() == ControlType::MaskEdBox) {
+    auto& m = static_cast<MaskEdBox&>(c);
+    m.setSelStart(0);
+  }
+  c.form().touch();
+  fire(c.onGotFocus);
+}
+
+void Runtime::moveFocus(Form& f, Control* to) {
+  ++f.focusMoves_;
+  if (!f.visible_) {
+    // Not on screen yet: this control takes the focus when the form is shown.
+    f.active_ = to;
+    f.focusPending_ = to != nullptr;
+    f.touch();
+    return;
+  }
+  if (f.losing_) {
+    // Called from a LostFocus handler: the focus goes where the handler says, the move that
+    // was under way stops there.
+    f.active_ = to;
+    f.focusPending_ = false;
+    f.touch();
+    if (to) gotFocus(*to);
+    return;
+  }
+  Control* prev = f.active_;
+  if (prev == to && !f.focusPending_) return;
+  if (prev && prev != to && !f.focusPending_) {
+    unsigned before = f.focusMoves_;
+    f.losing_ = prev;
+    try {
+      fire(prev->onLostFocus);
+    } catch (...) {
+      f.losing_ = nullptr;
+      throw;
+    }
+    f.losing_ = nullptr;
+    if (f.focusMoves_ != before) return;  // LostFocus moved the focus itself
+  }
+  f.active_ = to;
+  f.focusPending_ = false;
+  f.touch();
+  if (to) gotFocus(*to);
+}
+
+void Runtime::initialFocus(Form& f) {
+  if (f.active_ && f.focusPending_) {
+    Control* c = f.active_;
+    f.focusPending_ = false;
+    if (c->canFocus()) {
+      gotFocus(*c);
+      return;
+    }
+    f.active_ = nullptr;
+  }
+  if (!f.active_)
+    if (Control* c = f.nextInTabOrder(nullptr)) moveFocus(f, c);
+}
+
+// ---- input -------------------------------------------------------------------------------
+
+// Input reaches a control a person can see and use; a click elsewhere closes an open pop-up
+// menu, and the control's window comes forward and becomes the active one first.
+bool Runtime::prepare(Control& c) {
+  Form& f = c.form();
+  if (!f.loaded_ || !c.shown() || !c.usable()) return false;
+  if (popup_) dismissPopup();
+  if (active_ != &f) activateForm(f);
+  return f.loaded_ && c.shown() && c.usable();
+}
+
+bool Runtime::giveFocus(Control& c) {
+  if (!focusable(c)) return true;
+  Form& f = c.form();
+  if (f.active_ != &c || f.focusPending_) moveFocus(f, &c);
+  return f.active_ == &c;
+}
+
+void Runtime::click(Control& c) {
+  event([&] {
+    if (!prepare(c)) return;
+    if (!giveFocus(c)) return;
+    switch (c.type()) {
+      case ControlType::CheckBox: {
+        auto& b = static_cast<CheckBox&>(c);
+        b.setValue(b.value() == 1 ? 0 : 1);  // fires Click
+        break;
+      }
+      case ControlType::OptionButton:
+        static_cast<OptionButton&>(c).setValue(true);  // fires Click
+        break;
+      default:
+        fire(c.onClick);
+    }
+  });
+}
+
+void Runtime::click(MenuItem& m) {
+  event([&] {
+    Form& f = m.form();
+    if (!f.loaded_ || !m.parent() || m.isSeparator()) return;
+    bool inPopup = false;
+    if (popup_ && popupForm_ == &f)
+      for (MenuItem* p = m.parent(); p; p = p->parent())
+        if (p == popup_) inPopup = true;
+    MenuItem* stop = inPopup ? popup_ : nullptr;
+    for (MenuItem* p = &m; p && p != stop && p->parent(); p = p->parent())
+      if (!p->visible() || !p->enabled()) return;
+    if (!inPopup && !f.visible_) return;
+    if (popup_) dismissPopup();
+    if (!inPopup && active_ != &f) activateForm(f);
+    fire(m.onClick);
+  });
+}
+
+void Runtime::dblClick(Control& c) {
+  event([&] {
+    if (!prepare(c) || !giveFocus(c)) return;
+    fire(c.onDblClick);
+  });
+}
+
+void Runtime::gridClick(FlexGrid& g, int row, int col) {
+  event([&] {
+    if (row < 0 || row >= g.rows() || col < 0 || col >= g.cols()) return;
+    if (!prepare(g) || !giveFocus(g)) return;
+    g.mouseRow = row;
+    g.mouseCol = col;
+    g.setRow(row);
+    g.setCol(col);
+    fire(g.onClick);
+  });
+}
+
+void Runtime::gridDblClick(FlexGrid& g, int row, int col) {
+  event([&] {
+    if (row < 0 || row >= g.rows() || col < 0 || col >= g.cols()) return;
+    if (!prepare(g) || !giveFocus(g)) return;
+    g.mouseRow = row;
+    g.mouseCol = col;
+    g.setRow(row);
+    g.setCol(col);
+    fire(g.onDblClick);
+  });
+}
+
+void Runtime::mouseDown(Control& c, int button, double x, double y) {
+  event([&] {
+    if (!prepare(c)) return;
+    if (button == LeftButton && !giveFocus(c)) return;
+    fire(c.onMouseDown, button, 0, x, y);
+    fire(c.onMouseUp, button, 0, x, y);
+  });
+}
+
+namespace {
+// Twips from the grid's left/top edge to the middle of a cell, for the mouse events.
+double cellX(const FlexGrid& g, int col) {
+  double x = 0;
+  for (int c = 0; c < col && c < g.cols(); ++c)
+    if (c < g.fixedCols || c >= g.leftCol) x += g.colWidth(c);
+  return x + (col < g.cols() ? g.colWidth(col) / 2.0 : 0);
+}
+double cellY(const FlexGrid& g, int row) {
+  double y = 0;
+  for (int r = 0; r < row && r < g.rows(); ++r)
+    if (r < g.fixedRows || r >= g.topRow()) y += g.rowHeight(r);
+  return y + (row < g.rows() ? g.rowHeight(row) / 2.0 : 0);
+}
+}  // namespace
+
+void Runtime::gridMouseDown(FlexGrid& g, int row, int col, int button) {
+  event([&] {
+    if (row < 0 || row >= g.rows() || col < 0 || col >= g.cols()) return;
+    if (!prepare(g)) return;
+    if (button == LeftButton && !giveFocus(g)) return;
+    g.mouseRow = row;
+    g.mouseCol = col;
+    if (button == LeftButton) {
+      g.setRow(row);
+      g.setCol(col);
+    }
+    double x = cellX(g, col), y = cellY(g, row);
+    fire(g.onMouseDown, button, 0, x, y);
+    fire(g.onMouseUp, button, 0, x, y);
+  });
+}
+
+void Runtime::gridSelect(FlexGrid& g, int row1, int row2, int col) {
+  event([&] {
+    if (row1 < 0 || row1 >= g.rows() || row2 < 0 || row2 >= g.rows() || col < 0 ||
+        col >= g.cols())
+      return;
+    if (!prepare(g) || !giveFocus(g)) return;
+    g.mouseRow = row1;
+    g.mouseCol = col;
+    g.setRow(row1);
+    g.setCol(col);
+    fire(g.onMouseDown, LeftButton, 0, cellX(g, col), cellY(g, row1));
+    g.mouseRow = row2;
+    g.setRowSel(row2);
+    fire(g.onSelChange);
+    fire(g.onMouseUp, LeftButton, 0, cellX(g, col), cellY(g, row2));
+  });
+}
+
+namespace {
+// What the arrow and page keys do in each kind of control.
+void navigate(Control& c, int k) {
+  switch (c.type()) {
+    case ControlType::TextBox:
+    case ControlType::MaskEdBox: {
+      auto& t = static_cast<TextBox&>(c);
+      int n = int(store::charCount(t.text()));
+      if (k == key::Left) t.setSelStart(std::max(0, t.selStart() - 1));
+      if (k == key::Right) t.setSelStart(std::min(n, t.selStart() + t.selLength() + (t.selLength() ? 0 : 1)));
+      if (k == key::Home) t.setSelStart(0);
+      if (k == key::End) t.setSelStart(n);
+      break;
+    }
+    case ControlType::ListBox:
+    case ControlType::ComboBox: {
+      auto& l = static_cast<ListBox&>(c);
+      int n = l.listCount();
+      if (n == 0) break;
+      int i = l.listIndex();
+      if (k == key::Up || k == key::Left) i = std::max(0, i - 1);
+      if (k == key::Down || k == key::Right) i = std::min(n - 1, i + 1);
+      if (k == key::Home) i = 0;
+      if (k == key::End) i = n - 1;
+      if (k == key::PageUp) i = std::max(0, i - 10);
+      if (k == key::PageDown) i = std::min(n - 1, std::max(i, 0) + 10);
+      if (i != l.listIndex()) l.setListIndex(i);
+      break;
+    }
+    case ControlType::FlexGrid: {
+      auto& g = static_cast<FlexGrid&>(c);
+      if (g.rows() == 0 || g.cols() == 0) break;
+      int r = g.row(), col = g.col();
+      int firstRow = std::min(g.fixedRows, g.rows() - 1), firstCol = std::min(g.fixedCols, g.cols() - 1);
+      if (k == key::Up) r = std::max(firstRow, r - 1);
+      if (k == key::Down) r = std::min(g.rows() - 1, r + 1);
+      if (k == key::Left) col = std::max(firstCol, col - 1);
+      if (k == key::Right) col = std::min(g.cols() - 1, col + 1);
+      if (k == key::Home) col = firstCol;
+      if (k == key::End) col = g.cols() - 1;
+      if (k == key::PageUp) r = std::max(firstRow, r - 10);
+      if (k == key::PageDown) r = std::min(g.rows() - 1, r + 10);
+      if (r == g.row() && col == g.col()) break;
+      g.setRow(r);
+      g.setCol(col);
+      if (r < g.topRow()) g.setTopRow(r);
+      fire(g.onSelChange);
+      break;
+    }
+    case ControlType::HScrollBar: {
+      auto& s = static_cast<HScrollBar&>(c);
+      int lo = std::min(s.min, s.max), hi = std::max(s.min, s.max);
+      int v = s.value();
+      if (k == key::Left || k == key::Up) v -= s.smallChange;
+      if (k == key::Right || k == key::Down) v += s.smallChange;
+      if (k == key::PageUp) v -= s.largeChange;
+      if (k == key::PageDown) v += s.largeChange;
+      if (k == key::Home) v = lo;
+      if (k == key::End) v = hi;
+      s.setValue(std::clamp(v, lo, hi));
+      break;
+    }
+    default:
+      break;
+  }
+}
+}  // namespace
+
+// A character that went through KeyPress lands in the control.
+void Runtime::pressChar(Control& c, char32_t ch) {
+  Form& f = c.form();
+  int code = keyCodeOf(ch);
+  int shift = ch >= U'A' && ch <= U'Z' ? 1 : 0;
+  int down = code;
+  if (f.keyPreview) f.Form_KeyDown(down, shift);
+  if (down != 0) fire(c.onKeyDown, down, shift);
+  int ascii = asciiOf(ch);
+  if (f.keyPreview) f.Form_KeyPress(ascii);
+  if (ascii != 0) fire(c.onKeyPress, ascii);
+  if (ascii != 0) {
+    char32_t typed = charOfAscii(ascii);
+    switch (c.type()) {
+      case ControlType::TextBox:
+      case ControlType::MaskEdBox:
+        static_cast<TextBox&>(c).insertTyped(typed);
+        break;
+      case ControlType::ComboBox:
+      case ControlType::ListBox: {
+        auto& l = static_cast<ListBox&>(c);
+        if (c.type() == ControlType::ComboBox &&
+            static_cast<ComboBox&>(c).style != ComboBox::DropDownList) {
+          static_cast<ComboBox&>(c).insertTyped(typed);
+          break;
+        }
+        // A letter in a list picks the next item that begins with it.
+        std::string key = store::upper(store::utf8Of(typed));
+        int n = l.listCount();
+        for (int step = 1; step <= n; ++step) {
+          int i = ((l.listIndex() < 0 ? -1 : l.listIndex()) + step) % n;
+          if (store::upper(store::leftChars(l.list(i), 1)) == key) {
+            l.setListIndex(i);
+            break;
+          }
+        }
+        break;
+      }
+      case ControlType::RichTextBox:
+        static_cast<RichTextBox&>(c).insertTyped(typed);
+        break;
+      case ControlType::CheckBox:
+        if (typed == U' ') {
+          auto& b = static_cast<CheckBox&>(c);
+          b.setValue(b.value() == 1 ? 0 : 1);
+        }
+        break;
+      case ControlType::OptionButton:
+        if (typed == U' ') static_cast<OptionButton&>(c).setValue(true);
+        break;
+      case ControlType::CommandButton:
+        if (typed == U' ') fire(c.onClick);
+        break;
+      default:
+        break;
+    }
+  }
+  if (code != 0) fire(c.onKeyUp, code, shift);
+}
+
+void Runtime::pressKey(Control& c, int keyCode) {
+  Form& f = c.form();
+  if (keyCode == key::Space) {
+    pressChar(c, U' ');
+    return;
+  }
+  int code = keyCode;
+  if (f.keyPreview) f.Form_KeyDown(code, 0);
+  if (code != 0) fire(c.onKeyDown, code, 0);
+  if (code != 0) {
+    auto keyPress = [&](int ascii) {
+      if (f.keyPreview) f.Form_KeyPress(ascii);
+      if (ascii != 0) fire(c.onKeyPress, ascii);
+      return ascii;
+    };
+    switch (keyCode) {
+      case key::Back:
+        if (keyPress(8) == 8) {
+          switch (c.type()) {
+            case ControlType::TextBox:
+            case ControlType::MaskEdBox:
+              static_cast<TextBox&>(c).backspace();
+              break;
+            case ControlType::ComboBox:
+              static_cast<ComboBox&>(c).backspace();
+              break;
+            case ControlType::RichTextBox:
+              static_cast<RichTextBox&>(c).backspace();
+              break;
+            default:
+              break;
+          }
+        }
+        break;
+      case key::Delete:
+        switch (c.type()) {
+          case ControlType::TextBox:
+          case ControlType::MaskEdBox:
+            static_cast<TextBox&>(c).deleteForward();
+            break;
+          case ControlType::ComboBox:
+            static_cast<ComboBox&>(c).deleteForward();
+            break;
+          case ControlType::RichTextBox:
+            static_cast<RichTextBox&>(c).deleteForward();
+            break;
+          default:
+            break;
+        }
+        break;
+      case key::Return: {
+        int ascii = keyPress(13);
+        if (ascii == 0) break;
+        if (c.type() == ControlType::TextBox && static_cast<TextBox&>(c).multiLine) {
+          static_cast<TextBox&>(c).insertTyped(U'\r');
+        } else if (c.type() == ControlType::RichTextBox) {
+          static_cast<RichTextBox&>(c).insertTyped(U'\r');
+        } else if (CommandButton* b = buttonOf(f, true)) {
+          fire(b->onClick);
+        } else if (c.type() == ControlType::CommandButton) {
+          fire(c.onClick);
+        }
+        break;
+      }
+      case key::Escape:
+        if (keyPress(27) != 0)
+          if (CommandButton* b = buttonOf(f, false)) fire(b->onClick);
+        break;
+      case key::Tab:
+        tabFrom(f);
+        break;
+      case key::Left:
+      case key::Right:
+      case key::Up:
+      case key::Down:
+      case key::Home:
+      case key::End:
+      case key::PageUp:
+      case key::PageDown:
+        navigate(c, keyCode);
+        break;
+      default:
+        break;
+    }
+  }
+  fire(c.onKeyUp, keyCode, 0);
+}
+
+void Runtime::typeChar(Control& c, char32_t ch) {
+  event([&] {
+    if (!prepare(c) || !focusable(c) || !giveFocus(c)) return;
+    switch (ch) {
+      case U'\b': pressKey(c, key::Back); break;
+      case U'\r':
+      case U'\n': pressKey(c, key::Return); break;
+      case U'\t': pressKey(c, key::Tab); break;
+      case 27: pressKey(c, key::Escape); break;
+      default: pressChar(c, ch);
+    }
+  });
+}
+
+void Runtime::typeText(Control& c, const std::string& utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    // One character at a time, each its own keystroke; "\r\n" is one Enter.
+    std::size_t len = 1;
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b >= 0xC0) {
+      std::size_t want = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+      if (i + want <= utf8.size() && store::charCount(utf8.substr(i, want)) == 1) len = want;
+    }
+    char32_t ch = len == 1 && b >= 0x80 ? store::firstChar(store::fromCp1252(utf8.substr(i, 1)))
+                                        : store::firstChar(utf8.substr(i, len));
+    if (ch == U'\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++len;
+    typeChar(c, ch);
+    i += len;
+  }
+}
+
+void Runtime::keyDown(Control& c, int keyCode) {
+  event([&] {
+    if (!prepare(c) || !focusable(c) || !giveFocus(c)) return;
+    pressKey(c, keyCode);
+  });
+}
+
+void Runtime::clearText(Control& c) {
+  event([&] {
+    if (!prepare(c) || !focusable(c) || !giveFocus(c)) return;
+    switch (c.type()) {
+      case ControlType::TextBox:
+      case ControlType::MaskEdBox: {
+        auto& t = static_cast<TextBox&>(c);
+        t.setSelStart(0);
+        t.setSelLength(int(store::charCount(t.text())));
+        break;
+      }
+      case ControlType::ComboBox: {
+        auto& b = static_cast<ComboBox&>(c);
+        b.selStart = 0;
+        b.selLength = int(store::charCount(b.text()));
+        break;
+      }
+      case ControlType::RichTextBox: {
+        auto& r = static_cast<RichTextBox&>(c);
+        r.selStart = 0;
+        r.selLength = int(store::charCount(r.text()));
+        break;
+      }
+      default:
+        return;
+    }
+    pressKey(c, key::Delete);
+  });
+}
+
+void Runtime::focus(Control& c) {
+  event([&] {
+    if (!prepare(c) || !c.canFocus()) return;
+    giveFocus(c);
+  });
+}
+
+void Runtime::choose(ListBox& l, int index) {
+  event([&] {
+    if (index < 0 || index >= l.listCount()) return;
+    if (!prepare(l) || !giveFocus(l)) return;
+    if (l.multiSelect && l.type() == ControlType::ListBox)
+      l.setSelected(index, !l.selected(index));
+    else
+      l.setListIndex(index);  // the combo box's own: the text follows
+  });
+}
+
+void Runtime::scroll(HScrollBar& s, int value) {
+  event([&] {
+    if (!prepare(s) || !giveFocus(s)) return;
+    s.setValue(std::clamp(value, std::min(s.min, s.max), std::max(s.min, s.max)));
+  });
+}
+
+void Runtime::tick(Timer& t, int times) {
+  for (int i = 0; i < times; ++i)
+    event([&] {
+      if (t.form().loaded_ && t.running()) fire(t.onTimer);
+    });
+}
+
+void Runtime::activate(Form& f) {
+  event([&] {
+    if (f.loaded_ && f.visible_) {
+      if (popup_) dismissPopup();
+      activateForm(f);
+    }
+  });
+}
+
+void Runtime::close(Form& f) {
+  event([&] {
+    if (!f.loaded_) return;
+    if (popup_) dismissPopup();
+    unload(f, 0);
+  });
+}
+
+void Runtime::calendarClick(MonthView& m, const store::Date& d) {
+  event([&] {
+    if (!prepare(m) || !giveFocus(m)) return;
+    m.setValue(d);
+    fire(m.onDateClick, d);
+  });
+}
+
+void Runtime::editRich(RichTextBox& r, RichDoc doc) {
+  event([&] {
+    if (!prepare(r) || !giveFocus(r) || r.locked) return;
+    r.replaceDoc(std::move(doc));
+  });
+}
+
+void Runtime::setText(Control& c, const std::string& text) {
+  event([&] {
+    if (!prepare(c) || !focusable(c) || !giveFocus(c)) return;
+    switch (c.type()) {
+      case ControlType::TextBox:
+      case ControlType::MaskEdBox:
+        if (!static_cast<TextBox&>(c).locked) static_cast<TextBox&>(c).setText(text);
+        break;
+      case ControlType::ComboBox:
+        if (static_cast<ComboBox&>(c).style != ComboBox::DropDownList)
+          static_cast<ComboBox&>(c).setText(text);
+        break;
+      case ControlType::RichTextBox:
+        if (!static_cast<RichTextBox&>(c).locked) static_cast<RichTextBox&>(c).setText(text);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+// ---- pop-up menus ----------------------------------------------------------------------------
+
+void Runtime::setPopup(Form& f, MenuItem& m) {
+  popup_ = &m;
+  popupForm_ = &f;
+  touch();
+  frontend().popupMenu(f, m);
+}
+
+void Runtime::dismissPopup() {
+  if (!popup_ && !popupForm_) return;
+  popup_ = nullptr;
+  popupForm_ = nullptr;
+  touch();
+}
+
+// ---- services ------------------------------------------------------------------------------
+
+int Runtime::msgBox(const std::string& text, int flags, const std::string& title) {
+  MessageBoxRequest r;
+  r.text = text;
+  r.buttons = flags & 7;
+  r.icon = flags & 0x70;
+  r.defaultButton = (flags & 0x300) == mb::DefaultButton3 ? 3 : (flags & 0x300) == mb::DefaultButton2 ? 2 : 1;
+  r.title = title.empty() ? appTitle : title;
+  shownBoxes_.push_back(r);
+  touch();
+  return frontend().messageBox(r);
+}
+
+void Runtime::beep() {
+  ++beeps_;
+  touch();
+  frontend().beep();
+}
+
+store::Date Runtime::today() const {
+  if (fixedClock_) return clockDate_;
+  return store::today();
+}
+
+store::Time Runtime::now() const {
+  if (fixedClock_) return clockTime_;
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return store::Time{local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void Runtime::setClock(const store::Date& d, const store::Time& t) {
+  fixedClock_ = true;
+  clockDate_ = d;
+  clockTime_ = t;
+  touch();
+}
+
+void Runtime::useSystemClock() {
+  fixedClock_ = false;
+  touch();
+}
+
+void Runtime::finishJob(PrintJob job) {
+  jobs_.push_back(std::move(job));
+  touch();
+  frontend().printJob(jobs_.back());
+}
+
+bool Runtime::printerDialog(int& copies) { return frontend().printerDialog(copies); }
+
+bool Runtime::startProgram(const std::string& program, const std::vector<std::string>& args) {
+  return frontend().startProgram(program, args);
+}
+
+void Runtime::setFrontend(Frontend* f) { frontend_ = f; }
+
+Frontend& Runtime::frontend() { return frontend_ ? *frontend_ : defaultFrontend_; }
+
+std::vector<Timer*> Runtime::runningTimers() const {
+  std::vector<Timer*> v;
+  for (auto& [name, f] : forms_)
+    for (Control* c : f->controls())
+      if (c->type() == ControlType::Timer && static_cast<Timer*>(c)->running())
+        v.push_back(static_cast<Timer*>(c));
+  return v;
+}
+
+}  // namespace forms

@@ -1,0 +1,312 @@
+#include "propositions/aptitude_window.h"
+
+#include "propositions/list_logic.h"
+#include "propositions/list_window.h"
+#include "store/convert.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "ui/window_common.h"
+
+namespace app {
+
+using namespace forms;
+
+AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile,
+                               const char* valueFile, std::vector<int> valueBoxes,
+                               std::vector<int> installedValues)
+    : Form(formName),
+      PropReproFrame(add<Frame>("PropReproFrame")),
+      PropCroissFrame(add<Frame>("PropCroissFrame")),
+      PropPerfFrame(add<Frame>("PropPerfFrame")),
+      List1(add<ListBox>("List1")),
+      PropPerfLabel(add<Label>("PropPerfLabel")),
+      Text1(add<TextBox>("Text1")),
+      Command1(add<CommandButton>("Command1")),
+      TextInteger(*this, "TextInteger"),
+      aptitudeFile_(aptitudeFile),
+      valueFile_(valueFile),
+      valueBoxes_(std::move(valueBoxes)),
+      installedValues_(std::move(installedValues)) {
+  maxButton = false;
+  PropReproFrame.setCaption("Reproduction");
+  PropPerfFrame.setCaption("Aptitudes et Performances");
+  List1.setContainer(&PropPerfFrame);
+  PropPerfLabel.setContainer(&PropPerfFrame);
+  PropPerfLabel.setCaption(" Intitulé");
+  Text1.setContainer(&PropPerfFrame);
+  Text1.maxLength = 30;
+  Command1.setContainer(&PropPerfFrame);
+  Command1.setCaption("Enregistrer");
+
+  Command1.onClick = [this] { Command1_Click(); };
+  List1.onDblClick = [this] { List1_DblClick(); };
+  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
+                         [this](int& k, int) { List1_KeyDown(k); });
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
+  Text1.onKeyDown = [this](int& k, int s) { Text1_KeyDown(k, s); };
+  Text1.onKeyPress = [this](int& k) { Text1_KeyPress(k); };
+}
+
+TextBox& AptitudeWindow::addValueBox(int index, Control& frame, int left, int top, int maxLength) {
+  TextBox& b = TextInteger.add(index);
+  b.setContainer(&frame);
+  b.move(left, top, 615, 315);
+  b.maxLength = maxLength;
+  b.setAlignment(Align::Right);
+  b.onGotFocus = [&b] { ui::FocusColoursIn(b); };
+  b.onKeyDown = [this, index](int& k, int s) { TextInteger_KeyDown(index, k, s); };
+  b.onKeyPress = [this, index](int& k) { TextInteger_KeyPress(index, k); };
+  b.onLostFocus = [this, index] {
+    ui::FocusColoursOut(TextInteger(index));
+    TextInteger_LostFocus(index);
+  };
+  return b;
+}
+
+Label& AptitudeWindow::addLabel(const std::string& name, const std::string& caption,
+                                Control& frame, int left, int top, int width) {
+  Label& l = add<Label>(name);
+  l.setContainer(&frame);
+  l.setCaption(caption);
+  l.move(left, top, width, 255);
+  return l;
+}
+
+// ---- the aptitude list ----------------------------------------------------------------------
+
+void AptitudeWindow::loadAptitudes() {
+  if (!store::fileExists(aptitudeFile_)) store::replaceFile(aptitudeFile_, "");
+  List1.clear();
+  for (const auto& r : store::readList(aptitudeFile_))
+    listwin::insertItem(List1, nullptr, -1, r.Label, "", r.Number);
+}
+
+void AptitudeWindow::writeAptitudes() const {
+  std::vector<store::ReferenceListRecord> items;
+  for (int i = 0; i < List1.listCount(); ++i) {
+    store::ReferenceListRecord r;
+    r.Label = List1.list(i);
+    r.Code = "    ";
+    r.Number = listwin::toInt16(List1.itemData(i));
+    items.push_back(std::move(r));
+  }
+  store::writeList(aptitudeFile_, items);
+}
+
+void AptitudeWindow::Command1_Click() {
+  const int sel = List1.listIndex();
+  if (sel >= 0 && EnModif == -1 && List1.itemData(sel) > 0) {
+    listwin::refuseOfficialModification();
+    return;
+  }
+  // Leading blanks are dropped, and a label whose first character would end the list when it
+  // is read back is refused like an empty one.
+  const std::string label = propositions::storableLabel(Text1.text());
+  if (store::trim(label).empty()) {
+    listwin::refuseSave("Veuillez renseigner l'Intitulé");
+    Text1.SetFocus();
+    return;
+  }
+  if (EnModif == 0 && propositions::findTrimmed(listwin::itemsOf(List1), label) >= 0) {
+    listwin::refuseSave("Ce Libellé existe déjà, enregistrement impossible");
+    Text1.setText("");
+    Text1.SetFocus();
+    return;
+  }
+  if (EnModif == -1) {
+    if (listwin::confirmModification() && sel >= 0 && sel < List1.listCount())
+      List1.setList(sel, label);
+    Text1.setText("");
+    EnModif = 0;
+    List1.setListIndex(-1);
+    Text1.SetFocus();
+    return;
+  }
+  const int at = (EnSelection == -1 && sel >= 0) ? sel : -1;
+  listwin::insertItem(List1, nullptr, at, label, "", 0);
+  EnSelection = 0;
+  List1.setListIndex(-1);
+  Text1.setText("");
+  Text1.SetFocus();
+  ui::closeAfterSave(*this);
+}
+
+void AptitudeWindow::List1_MouseDown() {
+  Text1.setText("");
+  EnModif = 0;
+  EnSelection = -1;
+}
+
+void AptitudeWindow::List1_DblClick() {
+  const int sel = List1.listIndex();
+  if (sel < 0) return;
+  Text1.setText(store::trim(List1.list(sel)));
+  EnSelection = 0;
+  EnModif = -1;
+  Text1.SetFocus();
+}
+
+void AptitudeWindow::List1_KeyDown(int& keyCode) {
+  if (!listwin::isEraseKey(keyCode)) return;
+  const int sel = List1.listIndex();
+  if (EnSelection != -1 || sel < 0) return;
+  if (listwin::confirmDeletion()) {
+    listwin::removeItem(List1, nullptr, sel);
+    EnSelection = 0;
+    EnModif = 0;
+  } else {
+    EnSelection = 0;
+  }
+  List1.setListIndex(-1);
+  Text1.SetFocus();
+}
+
+void AptitudeWindow::Text1_KeyDown(int& keyCode, int shift) {
+  ui::EnterToTab(Text1, keyCode, shift);
+  if (listwin::isEraseKey(keyCode)) EnEffacement = -1;
+}
+
+void AptitudeWindow::Text1_KeyPress(int& keyAscii) {
+  if (EnEffacement == -1) {
+    EnEffacement = 0;
+    if (keyAscii == key::Return) keyAscii = 0;
+    return;
+  }
+  if (keyAscii == key::Return) {
+    keyAscii = 0;
+    Command1_Click();
+  }
+}
+
+// ---- value boxes ----------------------------------------------------------------------------
+
+void AptitudeWindow::TextInteger_KeyDown(int index, int& keyCode, int shift) {
+  ui::EnterToTab(TextInteger(index), keyCode, shift);
+  if (listwin::isEraseKey(keyCode)) TextInteger(index).setText("");
+}
+
+void AptitudeWindow::TextInteger_KeyPress(int index, int& keyAscii) {
+  if (EnEffacement == -1) {
+    EnEffacement = 0;
+    return;
+  }
+  if (keyAscii == key::Return) {
+    keyAscii = 0;
+    if (valueBoxAccepts(index)) Command1_Click();
+    return;
+  }
+  if (keyAscii >= '0' && keyAscii <= '9') return;
+  keyAscii = 0;
+  TextInteger(index).setText("");
+}
+
+void AptitudeWindow::loadValues() {
+  std::size_t found = 0;
+  const auto values = store::readValues(valueFile_, valueBoxes_.size(), &found);
+  valuesAtOpening_.clear();
+  for (std::size_t i = 0; i < valueBoxes_.size(); ++i) {
+    // A value the file lacks reads as the installed one.
+    const double v = i < found && !store::trim(values[i].text).empty()
+                         ? values[i].asNumber()
+                         : static_cast<double>(installedValues_[i]);
+    valuesAtOpening_.push_back(store::roundEven(v));
+    TextInteger(valueBoxes_[i]).setText(listwin::integerText(v));
+  }
+}
+
+std::int64_t AptitudeWindow::valueToStore(std::size_t position) {
+  return store::roundEven(store::val(TextInteger(valueBoxes_[position]).text()));
+}
+
+void AptitudeWindow::writeValues() {
+  std::vector<store::Value> line;
+  for (std::size_t i = 0; i < valueBoxes_.size(); ++i)
+    line.push_back(store::Value::number(static_cast<double>(valueToStore(i))));
+  store::writeValues(valueFile_, line);
+}
+
+// ---- milk ------------------------------------------------------------------------------------
+
+PropAnimLait::PropAnimLait()
+    : AptitudeWindow(FormName, "Propos/Animaux/PerfLait.fic", "Propos/Animaux/PropLait.fic",
+                     {0, 1, 2, 3, 4, 5, 6, 7}, {280, 330, 15, 200, 400, 800, 305, 20}) {
+  setCaption("Kelvane - TELMARO - Production Lait");
+  move(10845, 3825, 4380, 6870);
+  PropCroissFrame.setCaption("Lait");
+  PropReproFrame.move(60, 60, 4260, 1515);
+  PropCroissFrame.move(60, 1635, 4260, 1155);
+  PropPerfFrame.move(60, 2850, 4260, 3960);
+
+  addLabel("Label1", " Durée gestation", PropReproFrame, 120, 330, 1455);
+  addValueBox(0, PropReproFrame, 1620, 300, 3);
+  addLabel("Label2", " I V V", PropReproFrame, 2400, 330, 675);
+  addValueBox(1, PropReproFrame, 3120, 300, 3);
+  addLabel("Label3", " Age repro (mois)", PropReproFrame, 120, 720, 1455);
+  addValueBox(2, PropReproFrame, 1620, 690, 2);
+  addLabel("Label4", " Retour chaleurs", PropReproFrame, 120, 1110, 1455);
+  addValueBox(7, PropReproFrame, 1620, 1080, 2);
+  addLabel("Label5", " jours", PropReproFrame, 2280, 1110, 600);
+
+  addLabel("Label6", " Seuils cellules (x 1000)", PropCroissFrame, 120, 330, 1995);
+  addValueBox(3, PropCroissFrame, 2160, 300, 3);
+  addValueBox(4, PropCroissFrame, 2820, 300, 3);
+  addValueBox(5, PropCroissFrame, 3480, 300, 3);
+  addLabel("Label7", " Durée lactation moyenne", PropCroissFrame, 120, 720, 1995);
+  addValueBox(6, PropCroissFrame, 2160, 690, 3);
+
+  List1.move(120, 270, 2730, 2880);
+  Command1.move(2940, 2730, 1215, 420);
+  PropPerfLabel.move(120, 3330, 795, 255);
+  Text1.move(960, 3300, 3195, 315);
+
+  int tab = 0;
+  for (int i : {0, 1, 2, 7, 3, 4, 5, 6}) TextInteger(i).setTabIndex(tab++);
+  List1.setTabIndex(tab++);
+  Text1.setTabIndex(tab++);
+  Command1.setTabIndex(tab++);
+}
+
+void PropAnimLait::Form_Load() {
+  ui::KeepOnTop(*this);
+  loadAptitudes();
+  loadValues();
+}
+
+void PropAnimLait::Form_Unload(int&) {
+  ui::restoreOnClose(ui::animalListSet(), name());
+  writeAptitudes();
+  writeValues();
+}
+
+bool PropAnimLait::valueBoxAccepts(int index) {
+  // The lower bound is applied before Enter goes on to the save, as leaving the box does.
+  TextBox& b = TextInteger(index);
+  if (store::val(b.text()) < 10) {
+    // Leaving the box (Enter moves the focus first) may already have refused it.
+    if (b.text() != "00") TextInteger_LostFocus(index);
+    return false;
+  }
+  return true;
+}
+
+void PropAnimLait::TextInteger_LostFocus(int index) {
+  TextBox& b = TextInteger(index);
+  if (store::val(b.text()) < 10) {
+    Beep();
+    b.setText("00");
+    b.SetFocus();
+  }
+}
+
+std::int64_t PropAnimLait::valueToStore(std::size_t position) {
+  // A box still holding a value below 10 when the window closes (the focus was still in it)
+  // keeps the value it had when the window opened.
+  const std::int64_t v = AptitudeWindow::valueToStore(position);
+  if (v < 10 && position < valuesAtOpening_.size()) return valuesAtOpening_[position];
+  return v;
+}
+
+FORMS_REGISTER(PropAnimLait);
+
+}  // namespace app

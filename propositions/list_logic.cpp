@@ -1,0 +1,127 @@
+#include "propositions/list_logic.h"
+
+#include <algorithm>
+#include <set>
+
+#include "store/codepage.h"
+#include "store/convert.h"
+
+namespace propositions {
+
+bool endsList(std::string_view label) {
+  if (label.empty()) return true;
+  return store::firstChar(label) < U'0';
+}
+
+std::string storableLabel(std::string_view typed) {
+  std::string s = store::ltrim(typed);
+  if (endsList(s)) return {};
+  return s;
+}
+
+bool endsEarTagList(std::string_view number) { return store::val(number) < 1; }
+
+int findTrimmed(const std::vector<std::string>& items, std::string_view label) {
+  const std::string wanted = store::trim(label);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (store::trim(items[i]) == wanted) return static_cast<int>(i);
+  return -1;
+}
+
+std::string textWithoutCode(std::string_view label, std::string_view code,
+                            std::string_view separator) {
+  const std::string whole = store::trim(label);
+  const std::string c = store::trim(code);
+  const std::string prefix = c + std::string(separator);
+  if (!c.empty() && whole.size() >= prefix.size() && whole.compare(0, prefix.size(), prefix) == 0)
+    return store::trim(std::string_view(whole).substr(prefix.size()));
+  return whole;
+}
+
+std::string nextEarTag(std::string_view last) {
+  if (!(store::val(last) > 0)) return {};
+  // The leading number's whole digits, as val reads them.
+  const std::string t = store::ltrim(last);
+  std::size_t i = 0;
+  if (i < t.size() && t[i] == '+') ++i;
+  std::string digits;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') digits += t[i++];
+  const std::size_t nz = digits.find_first_not_of('0');
+  digits = nz == std::string::npos ? std::string() : digits.substr(nz);
+  if (digits.empty()) digits = "0";  // a value between 0 and 1 ("0.5")
+  // Add one, from the last digit.
+  int k = static_cast<int>(digits.size()) - 1;
+  while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
+  if (k < 0)
+    digits.insert(digits.begin(), '1');
+  else
+    ++digits[static_cast<std::size_t>(k)];
+  return digits;
+}
+
+std::vector<std::string> mergeEarTags(const std::vector<std::string>& atOpening,
+                                      const std::vector<std::string>& inWindow,
+                                      const std::vector<std::string>& fileNow) {
+  std::multiset<std::string> opening, now;
+  for (const auto& n : atOpening) opening.insert(store::trim(n));
+  for (const auto& n : fileNow) now.insert(store::trim(n));
+  // Numbers the file lost since the opening: consumed elsewhere.
+  std::multiset<std::string> consumed;
+  for (const auto& n : opening) {
+    auto it = now.find(n);
+    if (it != now.end())
+      now.erase(it);
+    else
+      consumed.insert(n);
+  }
+  // `now` keeps the numbers that reached the file meanwhile.
+  std::vector<std::string> out;
+  std::multiset<std::string> kept;
+  for (const auto& n : inWindow) {
+    const std::string t = store::trim(n);
+    auto it = consumed.find(t);
+    if (it != consumed.end()) {
+      consumed.erase(it);
+      continue;
+    }
+    out.push_back(n);
+    kept.insert(t);
+  }
+  for (const auto& n : fileNow) {
+    const std::string t = store::trim(n);
+    auto it = now.find(t);
+    if (it == now.end()) continue;
+    now.erase(it);
+    if (kept.count(t)) continue;
+    out.push_back(t);
+  }
+  return out;
+}
+
+Coefficient checkCoefficient(std::string_view text) {
+  const double v = store::val(text);
+  if (v == 0 || v < 0) return Coefficient::Missing;
+  if (v > 1) return Coefficient::AboveOne;
+  return Coefficient::Accepted;
+}
+
+std::string growthAge(std::string_view typed) {
+  const std::string t = store::trim(typed);
+  if (t.empty()) return {};
+  return store::format(store::val(t), "000");
+}
+
+std::size_t growthInsertPosition(const std::vector<GrowthRow>& rows, std::string_view age) {
+  const double a = store::val(age);
+  std::size_t p = 0;
+  while (p < rows.size() && store::val(rows[p].age) <= a) ++p;
+  return p;
+}
+
+void sortGrowthRows(std::vector<GrowthRow>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const GrowthRow& x, const GrowthRow& y) {
+    return store::val(x.age) < store::val(y.age);
+  });
+}
+
+}  // namespace propositions

@@ -1,0 +1,148 @@
+#include "propositions/prop_anim.h"
+
+#include "app/globals.h"
+#include "ui/window_common.h"
+
+namespace app {
+
+using namespace forms;
+
+namespace {
+
+// Shown when the window opens, in this order; the last one ends active.
+const char* const kOpenOrder[] = {"PropAnimEspèces", "PropAnimReproMâles", "PropAnimReproFem",
+                                  "PropAnimRaces",   "PropAnimCateg",      "PropAnimEntrées",
+                                  "PropAnimSorties", "PropAnimLots",       "PropAnimViande",
+                                  "PropAnimLait",    "PropAnimBoucles"};
+// "[Tout afficher]".
+const char* const kShowAllOrder[] = {"PropAnimEspèces", "PropAnimRaces",   "PropAnimCateg",
+                                     "PropAnimReproMâles", "PropAnimReproFem", "PropAnimEntrées",
+                                     "PropAnimSorties", "PropAnimLots",    "PropAnimViande",
+                                     "PropAnimLait",    "PropAnimBoucles"};
+// Hidden before one of them is brought forward.
+const char* const kHideOrder[] = {"PropAnimCateg",   "PropAnimEntrées",    "PropAnimEspèces",
+                                  "PropAnimLots",    "PropAnimRaces",      "PropAnimReproMâles",
+                                  "PropAnimReproFem", "PropAnimSorties",   "PropAnimViande",
+                                  "PropAnimLait",    "PropAnimBoucles"};
+// Closed with this window.
+const char* const kCloseOrder[] = {"PropAnimCateg",      "PropAnimEntrées",  "PropAnimEspèces",
+                                   "PropAnimLots",       "PropAnimRaces",    "PropAnimReproMâles",
+                                   "PropAnimReproFem",   "PropAnimReproMâles2", "PropAnimReproFem2",
+                                   "PropAnimSorties",    "PropAnimViande",   "PropAnimLait",
+                                   "PropAnimBoucles"};
+
+struct ListItem {
+  const char* menu;
+  const char* caption;
+  const char* window;
+};
+const ListItem kListItems[] = {
+    {"MenuEspèces", "Espèces", "PropAnimEspèces"},
+    {"MenuRaces", "Races", "PropAnimRaces"},
+    {"MenuCateg", "Catégories", "PropAnimCateg"},
+    {"MenuReproMâles", "Reproducteurs mâles", "PropAnimReproMâles"},
+    {"MenuReproFem", "Reproducteurs femelles", "PropAnimReproFem"},
+    {"MenuEntrées", "Entrées", "PropAnimEntrées"},
+    {"MenuSorties", "Sorties", "PropAnimSorties"},
+    {"MenuLots", "Lots", "PropAnimLots"},
+    {"MenuBoucles", "Boucles", "PropAnimBoucles"},
+    {"MenuPropLait", "Production laitière", "PropAnimLait"},
+    {"MenuPropViande", "Production viande", "PropAnimViande"},
+};
+
+// Runs a step on a window that is part of the program; a window that fails to open or close
+// is left alone, and the others go on.
+template <class F>
+void onWindow(const char* name, F step) {
+  if (!rt().isRegistered(name)) return;
+  try {
+    step();
+  } catch (const RunTimeError&) {
+  }
+}
+
+}  // namespace
+
+PropAnim::PropAnim() : Form(FormName) {
+  setCaption("Kelvane - TELMARO - Propositions -  Animaux");
+  move(0, 0, 15360, 11100);
+
+  MenuItem& gen = addMenu("MenuGen", "MENU GENERAL");
+  MenuItem& propos = gen.add("MenuPropos", "Propositions");
+  auto module = [this](MenuItem& parent, const char* name, const char* caption, const char* target) {
+    MenuItem& m = parent.add(name, caption);
+    const std::string window = target;
+    m.setEnabled(rt().isRegistered(window));
+    m.onClick = [this, window] { moduleMenu(window); };
+  };
+  module(propos, "MenuProposExploitation", "Exploitation", "PropExpl");
+  module(propos, "MenuProposAdresses", "Carnet d'adresses", "PropTiers");
+  {
+    // "Animaux" is this window: it stays open and comes forward.
+    MenuItem& m = propos.add("MenuProposAnimaux", "Animaux");
+    m.onClick = [this] { Show(); };
+  }
+  module(propos, "MenuProposSanitaire", "Sanitaire", "PropSanit");
+  module(gen, "MenuIdentification", "Identification", "Identification");
+  module(gen, "MenuMouvements", "Mouvements", "Mouvements");
+  module(gen, "MenuRepro", "Reproduction", "Repro");
+  module(gen, "MenuSanitaire", "Sanitaire", "Sanitaire");
+  module(gen, "MenuViande", "Production Viande", "Viande");
+  module(gen, "MenuLait", "Production Lait", "Lait");
+  gen.add("MenuSepar0", "-");
+  gen.add("MenuFermer", "Fermer").onClick = [this] { ui::CloseWindowMenu(*this); };
+
+  addMenu("MenuToutAffich", "[Tout afficher]").onClick = [this] { MenuToutAffich_Click(); };
+  for (const ListItem& it : kListItems) {
+    MenuItem& m = addMenu(it.menu, it.caption);
+    const std::string window = it.window;
+    m.setEnabled(rt().isRegistered(window));
+    m.onClick = [this, window] { showOnly(window); };
+  }
+  addMenu("MenuAide", "Aide").onClick = [] { ui::HelpMenu(); };
+}
+
+void PropAnim::Form_Load() {
+  setCaption(caption() + g_CaptionSuffix);
+  g_PropListToReload = ui::PropositionsMode;
+  opening_ = true;
+}
+
+void PropAnim::Form_Activate() {
+  // The list windows open once this window is shown, so that they stand over it and the last
+  // one shown, the ear tags, is the active window.
+  if (!opening_) return;
+  opening_ = false;
+  for (const char* w : kOpenOrder)
+    onWindow(w, [w] { rt().form(w).Show(); });
+}
+
+void PropAnim::Form_Unload(int&) {
+  // Emptied first, so that the list windows closing now do not bring one another back.
+  g_PropListToReload.clear();
+  for (const char* w : kCloseOrder)
+    onWindow(w, [w] {
+      if (Form* f = rt().find(w)) f->Unload();
+    });
+}
+
+void PropAnim::showOnly(const std::string& window) {
+  for (const char* w : kHideOrder)
+    onWindow(w, [w] { rt().form(w).Hide(); });
+  onWindow(window.c_str(), [&window] { rt().form(window).Show(); });
+}
+
+void PropAnim::MenuToutAffich_Click() {
+  for (const char* w : kShowAllOrder)
+    onWindow(w, [w] { rt().form(w).Show(); });
+}
+
+void PropAnim::moduleMenu(const std::string& window) {
+  if (!rt().isRegistered(window)) return;
+  rt().form(window).Show();
+  Unload();
+}
+
+FORMS_REGISTER(PropAnim);
+
+}  // namespace app

@@ -1,0 +1,169 @@
+#include "propositions/prop_anim_boucles.h"
+
+#include "propositions/list_logic.h"
+#include "propositions/list_window.h"
+#include "store/codepage.h"
+#include "store/convert.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "ui/window_common.h"
+
+namespace app {
+
+using namespace forms;
+
+namespace {
+constexpr const char* kFile = "Propos/Animaux/Boucles.fic";
+
+std::vector<std::string> stockInFile() {
+  std::vector<std::string> out;
+  for (const auto& r : store::readEarTagList(kFile)) out.push_back(store::trim(r.Label));
+  return out;
+}
+}  // namespace
+
+PropAnimBoucles::PropAnimBoucles()
+    : Form(FormName),
+      List1(add<ListBox>("List1")),
+      Label1(add<Label>("Label1")),
+      Label2(add<Label>("Label2")),
+      Text1(add<TextBox>("Text1")),
+      Command1(add<CommandButton>("Command1")) {
+  setCaption("Boucles d'identification");
+  const int w = 2430, h = 4320;
+  move(2850, 7035, w, h);
+  maxButton = false;
+  List1.move(0, 0, w, h - 1500);
+  Label1.setCaption(" Numéro national");
+  Label1.move(0, h - 1470, w, 240);
+  Label2.setCaption(" FR");
+  Label2.move(0, h - 1200, 375, 255);
+  Text1.move(375, h - 1230, w - 375, 315);
+  Text1.maxLength = 30;
+  Command1.setCaption("Enregistrer");
+  Command1.move(w - 1425, h - 810, 1350, 420);
+  List1.setTabIndex(0);
+  Text1.setTabIndex(1);
+  Command1.setTabIndex(2);
+
+  Command1.onClick = [this] { Command1_Click(); };
+  List1.onDblClick = [this] { List1_DblClick(); };
+  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
+                         [this](int& k, int) { List1_KeyDown(k); });
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
+  Text1.onKeyPress = [this](int& k) { Text1_KeyPress(k); };
+  Text1.onKeyUp = [this](int&, int) { Text1_KeyUp(); };
+  Text1.onLostFocus = [this] { Text1_LostFocus(); };
+}
+
+void PropAnimBoucles::Form_Load() {
+  ui::KeepOnTop(*this);
+  digits_ = listwin::toInt16(ui::nationalNoDigits());
+  if (!store::fileExists(kFile)) store::replaceFile(kFile, "");
+  List1.clear();
+  atOpening_.clear();
+  for (const auto& r : store::readEarTagList(kFile)) {
+    const std::string n = store::trim(r.Label);
+    listwin::insertItem(List1, nullptr, -1, n, "", r.Number);
+    atOpening_.push_back(n);
+  }
+  // The next number after the last of the stock.
+  if (List1.listCount() > 0)
+    Text1.setText(propositions::nextEarTag(List1.list(List1.listCount() - 1)));
+}
+
+void PropAnimBoucles::Form_Unload(int&) {
+  // A calf registered meanwhile took its number out of the file: it stays out.
+  const auto stock = propositions::mergeEarTags(atOpening_, listwin::itemsOf(List1), stockInFile());
+  std::vector<store::ReferenceListRecord> items;
+  items.reserve(stock.size());
+  for (std::size_t i = 0; i < stock.size(); ++i) {
+    store::ReferenceListRecord r;
+    r.Label = stock[i];
+    r.Code = std::string(4, '\0');
+    r.Number = listwin::toInt16(static_cast<std::int32_t>(i + 1));
+    items.push_back(std::move(r));
+  }
+  store::writeList(kFile, items);
+  ui::restoreOnClose(ui::animalListSetWithEarTags(), name());
+}
+
+void PropAnimBoucles::Command1_Click() {
+  // An empty number, or one of zeros only, would end the stock when it is read back.
+  if (store::trim(Text1.text()).empty() || propositions::endsEarTagList(Text1.text())) {
+    listwin::refuseSave("Veuillez renseigner le numéro d'identification");
+    Text1.SetFocus();
+    return;
+  }
+  if (EnModif == 0 && propositions::findTrimmed(listwin::itemsOf(List1), Text1.text()) >= 0) {
+    listwin::refuseSave("Ce Libellé existe déjà, enregistrement impossible");
+    Text1.setText("");
+    Text1.SetFocus();
+    return;
+  }
+  const int sel = List1.listIndex();
+  if (EnModif == -1) {
+    if (listwin::confirmModification() && sel >= 0 && sel < List1.listCount())
+      List1.setList(sel, Text1.text());
+    Text1.setText("");
+    EnModif = 0;
+    List1.setListIndex(-1);
+    Text1.SetFocus();
+    return;
+  }
+  const int at = (EnSelection == -1 && sel >= 0) ? sel : -1;
+  listwin::insertItem(List1, nullptr, at, Text1.text(), "", 0);
+  EnSelection = 0;
+  List1.setListIndex(-1);
+  Text1.setText("");
+  Text1.SetFocus();
+  ui::closeAfterSave(*this);
+}
+
+void PropAnimBoucles::List1_MouseDown() {
+  Text1.setText("");
+  EnModif = 0;
+  EnSelection = -1;
+}
+
+void PropAnimBoucles::List1_DblClick() {
+  const int sel = List1.listIndex();
+  if (sel < 0) return;
+  Text1.setText(store::trim(List1.list(sel)));
+  EnSelection = 0;
+  EnModif = -1;
+  Text1.SetFocus();
+}
+
+void PropAnimBoucles::List1_KeyDown(int& keyCode) {
+  if (!listwin::isEraseKey(keyCode)) return;
+  const int sel = List1.listIndex();
+  if (EnSelection != -1 || sel < 0) return;
+  if (listwin::confirmDeletion()) {
+    listwin::removeItem(List1, nullptr, sel);
+    EnSelection = 0;
+    EnModif = 0;
+  } else {
+    EnSelection = 0;
+  }
+  List1.setListIndex(-1);
+  Text1.SetFocus();
+}
+
+void PropAnimBoucles::Text1_KeyPress(int& keyAscii) {
+  if (keyAscii == key::Return || (keyAscii >= '0' && keyAscii <= '9')) return;
+  keyAscii = 0;
+  Text1.setText("");
+}
+
+void PropAnimBoucles::Text1_KeyUp() {
+  if (static_cast<int>(store::charCount(Text1.text())) == digits_ && Text1.hasFocus())
+    Command1.SetFocus();
+}
+
+void PropAnimBoucles::Text1_LostFocus() { ui::NationalNumberCheck(Text1, digits_); }
+
+FORMS_REGISTER(PropAnimBoucles);
+
+}  // namespace app

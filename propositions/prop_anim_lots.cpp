@@ -1,0 +1,266 @@
+#include "propositions/prop_anim_lots.h"
+
+#include "app/globals.h"
+#include "propositions/list_window.h"
+#include "store/codepage.h"
+#include "store/convert.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "ui/window_common.h"
+
+namespace app {
+
+using namespace forms;
+
+namespace {
+
+struct CardFiles {
+  const char* window;   // the window of the "+" beside the pick list
+  const char* counter;  // number of cards
+  const char* file;     // the cards (568-byte address cards)
+};
+const CardFiles kCards[2] = {
+    {"PropExplParc", "Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic"},
+    {"PropExplBat", "Propos/Admin/PropExplBat.fic", "Propos/Admin/PropBat.fic"},
+};
+constexpr std::size_t kCardLength = 568;
+
+}  // namespace
+
+PropAnimLots::PropAnimLots()
+    : Form(FormName),
+      List0(add<ListBox>("List0")),
+      Label1(add<Label>("Label1")),
+      Text2(add<TextBox>("Text2")),
+      Label2(add<Label>("Label2")),
+      Text1(add<TextBox>("Text1")),
+      LabelLoc(*this, "LabelLoc"),
+      Combo1(*this, "Combo1"),
+      CommandPlus(*this, "CommandPlus"),
+      Label3(add<Label>("Label3")),
+      MaskEdBoxDate(*this, "MaskEdBoxDate"),
+      CommandDate(*this, "CommandDate"),
+      Label4(add<Label>("Label4")),
+      RichTextBox(add<forms::RichTextBox>("RichTextBox")),
+      Command1(add<CommandButton>("Command1")) {
+  setCaption("Kelvane - TELMARO - Lots d'animaux");
+  move(2145, 5925, 8880, 3600);
+  maxButton = false;
+
+  List0.move(60, 60, 3300, 3420);
+  Label1.setCaption(" Numéro");
+  Label1.move(3480, 90, 1200, 255);
+  Text2.move(4740, 60, 900, 315);
+  Text2.setBackColor(RGB(224, 224, 224));
+  Text2.setEnabled(false);
+  Label2.setCaption(" Intitulé");
+  Label2.move(3480, 480, 1200, 255);
+  Text1.move(4740, 450, 4020, 315);
+  Text1.maxLength = 30;
+  const char* locCaptions[2] = {" Localisation   1", " Localisation   2"};
+  for (int i = 0; i < 2; ++i) {
+    Label& l = LabelLoc.add(i);
+    l.setCaption(locCaptions[i]);
+    l.move(3480, 870 + 390 * i, 1200, 255);
+    ComboBox& c = Combo1.add(i);
+    c.move(4740, 840 + 390 * i, 3600, 315);
+    CommandButton& plus = CommandPlus.add(i);
+    plus.setCaption("+");
+    plus.move(8400, 840 + 390 * i, 315, 315);
+    plus.setEnabled(forms::rt().isRegistered(kCards[i].window));
+    c.onKeyPress = [this, i](int& k) { Combo1_KeyPress(i, k); };
+    plus.onClick = [this, i] { CommandPlus_Click(i); };
+  }
+  Label3.setCaption(" Du");
+  Label3.move(3480, 1650, 1200, 255);
+  MaskEdBox& date = MaskEdBoxDate.add(0);
+  date.move(4740, 1620, 1200, 315);
+  ui::setupDateBox(date);
+  CommandButton& cal = CommandDate.add(0);
+  cal.setCaption("...");
+  cal.move(5970, 1620, 315, 315);
+  Label4.setCaption(" Observation");
+  Label4.move(3480, 2040, 1200, 255);
+  RichTextBox.move(4740, 2010, 4020, 900);
+  Command1.setCaption("Enregistrer");
+  Command1.move(7410, 3000, 1350, 420);
+
+  // Tab order: the name first, then the places, the date, the note and the button.
+  int tab = 0;
+  for (Control* c : std::initializer_list<Control*>{&Text1, &Combo1(0), &CommandPlus(0), &Combo1(1),
+                                                    &CommandPlus(1), &MaskEdBoxDate(0),
+                                                    &CommandDate(0), &RichTextBox, &Command1, &List0})
+    c->setTabIndex(tab++);
+
+  calendar = ui::buildCalendarFrame(*this, 4740, 60);
+
+  List0.onClick = [this] { List0_Click(); };
+  Command1.onClick = [this] { Command1_Click(); };
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
+  Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
+  date.onGotFocus = [&date] { ui::DateBoxFocusIn(date); };
+  date.onLostFocus = [&date] { ui::DateBoxValidate(date); };
+  date.onKeyDown = [&date](int& k, int s) { ui::DateBoxEnterToTab(date, k, s); };
+  date.onKeyPress = [&date](int& k) { ui::DateBoxBackspaceReset(date, k); };
+  cal.onClick = [this] { CommandDate_Click(0); };
+  calendar.view->onDateClick = [this](const store::Date& d) {
+    if (MaskEdBoxDate.exists(g_CalendarTarget))
+      ui::CalendarFrameDay(calendar, MaskEdBoxDate(g_CalendarTarget), d);
+  };
+  calendar.today->onClick = [this] {
+    if (MaskEdBoxDate.exists(g_CalendarTarget))
+      ui::CalendarFrameToday(calendar, MaskEdBoxDate(g_CalendarTarget));
+  };
+  calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
+}
+
+bool PropAnimLots::fillLocations(int index) {
+  const CardFiles& f = kCards[index];
+  const std::int32_t count = store::readCounter(f.counter);
+  if (count <= 0) return false;
+  ComboBox& c = Combo1(index);
+  c.clear();
+  store::SlotFile cards(f.file, kCardLength);
+  for (const std::string& bytes : cards.readRange(1, count)) {
+    const auto recNo = static_cast<std::int16_t>(
+        static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8));
+    const std::string rawTitle = store::fromCp1252(std::string_view(bytes).substr(2, 40));
+    if (store::isDeleted(rawTitle)) continue;
+    // A card never written (zeros at the end of a short file) is no place.
+    if (rawTitle.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
+    c.addItem(store::trim(rawTitle));
+    c.setItemData(c.newIndex(), recNo);
+  }
+  if (c.listCount() > 0) c.setListIndex(0);
+  return true;
+}
+
+void PropAnimLots::fillLotList(std::int32_t lastLotNo) {
+  List0.clear();
+  Text2.setText("");
+  store::RecordFile<store::LotRecord> lots(store::LotsFile);
+  // Never beyond the file: a counter ahead of a short file lists what the file holds.
+  const std::int32_t n = std::min<std::int32_t>(lastLotNo, lots.slotCount());
+  for (const store::LotRecord& r : lots.readAll(n)) {
+    if (store::isDeleted(r.Name) || r.LotNo < 1) continue;
+    List0.addItem(store::LotLabel(r.LotNo, r.Name));
+    List0.setItemData(List0.newIndex(), r.LotNo);
+    Text2.setText(store::format(r.LotNo + 1, "0000"));
+  }
+  if (Text2.text().empty()) Text2.setText("0001");
+}
+
+void PropAnimLots::Form_Load() {
+  ui::KeepOnTop(*this);
+  if (ui::isAcceptedDate(g_RefDate))
+    MaskEdBoxDate(0).setText(g_RefDate);
+  else
+    ui::DateBoxReset(MaskEdBoxDate(0));
+  if (const auto d = store::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  fillLocations(0);
+  fillLocations(1);
+  lastLotNo_ = store::readCounter(store::LastLotNoFile);
+  fillLotList(lastLotNo_);
+  editing_ = false;
+}
+
+void PropAnimLots::Form_Activate() {
+  for (int i = 0; i < 2; ++i) {
+    if (ui::reloadPending(kCards[i].window) && fillLocations(i)) ui::reloadDone();
+  }
+}
+
+void PropAnimLots::Form_Unload(int&) {
+  ui::restoreOnClose(ui::animalListSetWithout(FormName), name());
+}
+
+void PropAnimLots::List0_Click() {
+  const int sel = List0.listIndex();
+  if (sel < 0) return;
+  const std::int32_t lotNo = List0.itemData(sel);
+  store::RecordFile<store::LotRecord> lots(store::LotsFile);
+  if (lotNo < 1) return;
+  const store::LotRecord r = lots.read(lotNo);
+  editing_ = true;
+  stayNo_ = r.CurStayNo;
+  Text2.setText(store::format(r.LotNo, "0000"));
+  Text1.setText(store::trim(r.Name));
+  Combo1(0).setText(store::trim(r.Location1));
+  Combo1(1).setText(store::trim(r.Location2));
+  if (ui::isAcceptedDate(r.Since)) {
+    MaskEdBoxDate(0).setText(r.Since);
+  } else {
+    ui::DateBoxReset(MaskEdBoxDate(0));  // a stored text the date mask cannot take
+  }
+  RichTextBox.setText(store::trim(r.Note));
+}
+
+void PropAnimLots::Command1_Click() {
+  if (store::trim(Text1.text()).empty()) {
+    listwin::refuseSave("Veuillez renseigner l'Intitulé");
+    Text1.SetFocus();
+    return;
+  }
+  const std::int32_t stays = store::readCounter(store::LotStayCountFile);
+  const auto typedNo = static_cast<std::int32_t>(store::val(Text2.text()));
+  std::int32_t lotNo = 0, stayNo = 0;
+  if (!editing_) {
+    lotNo = typedNo;
+    stayNo = stays + 1;
+    // Lot and stay numbers live in 16-bit fields.
+    if (lotNo < 1 || lotNo > store::MaxLotNo || stayNo > store::MaxLotNo) {
+      listwin::refuseSave("Nombre maximum de lots atteint, enregistrement impossible");
+      return;
+    }
+  } else {
+    const int sel = List0.listIndex();
+    lotNo = sel >= 0 ? List0.itemData(sel) : typedNo;
+    stayNo = stayNo_;
+    if (lotNo < 1) return;
+  }
+
+  store::LotRecord lot;
+  lot.RecNo = listwin::toInt16(lotNo);
+  lot.CurStayNo = listwin::toInt16(stayNo);
+  lot.LotNo = listwin::toInt16(typedNo);
+  lot.Name = Text1.text();
+  lot.Location1 = Combo1(0).text();
+  lot.Location2 = Combo1(1).text();
+  lot.Since = MaskEdBoxDate(0).text();
+  lot.Until = "__/__/____";
+  lot.Note = store::leftChars(RichTextBox.text(), 200);
+  store::LotRecord stay = lot;
+  stay.RecNo = listwin::toInt16(stayNo);
+  stay.CurStayNo = listwin::toInt16(lotNo);
+  stay.Until = "";
+
+  // The records first, then the counters: an interrupted save never leaves a counter naming a
+  // record that was not written.
+  store::RecordFile<store::LotRecord>(store::LotsFile).write(lotNo, lot);
+  if (stayNo >= 1) store::RecordFile<store::LotRecord>(store::LotStaysFile).write(stayNo, stay);
+  if (!editing_) {
+    store::writeCounter(store::LastLotNoFile, lotNo);
+    store::writeCounter(store::LotStayCountFile, stayNo);
+    lastLotNo_ = lotNo;
+  }
+
+  fillLotList(lastLotNo_);
+  Text1.setText("");
+  Text1.SetFocus();
+  editing_ = false;
+}
+
+void PropAnimLots::CommandPlus_Click(int index) {
+  ui::openForPick(kCards[index == 0 ? 0 : 1].window);
+}
+
+void PropAnimLots::Combo1_KeyPress(int, int& keyAscii) {
+  if (keyAscii != key::Return) keyAscii = 0;
+}
+
+void PropAnimLots::CommandDate_Click(int index) { ui::CalendarFrameOpen(calendar, index); }
+
+FORMS_REGISTER(PropAnimLots);
+
+}  // namespace app

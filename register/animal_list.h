@@ -1,0 +1,99 @@
+#pragma once
+// The animal list (AnimalListGrid): 35 columns built from each animal's AnimalRecord,
+// GenealogyRecord and ExitRecord, shared by the register and the lot and herd lists: titles,
+// widths, cell texts, sort keys, the age text and the register's column settings file.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/grid.h"
+#include "store/animal_records.h"
+#include "ui/sorted_list_sort.h"
+
+namespace app {
+
+inline constexpr int AnimalListCols = 35;
+// Columns 1..34 carry data; column 0 (width 0) holds the animal number.
+inline constexpr int AnimalListLastCol = 34;
+
+// Titles of row 0 ("" for column 0).
+const std::array<const char*, AnimalListCols>& animalListTitles();
+// The default width of a column in twips (columns 0 and 15 are zero-width).
+int animalListDefaultWidth(int col);
+
+void writeAnimalListTitles(forms::FlexGrid& grid);
+// Every column at its default width, centred.
+void applyAnimalListDefaultWidths(forms::FlexGrid& grid);
+
+// ---- ages ----------------------------------------------------------------------------------
+// Days between a birth date and the reference date (absolute), each split by position (day: its
+// first two characters, month: the 4th and 5th, year: the last four); nullopt when either does
+// not begin with a number above 0 or its parts make no calendar date.
+std::optional<std::int64_t> ageDays(std::string_view birthDate, std::string_view refDate);
+// Under 180 days "45 jours", otherwise the whole part of days / 30.5 and " mois" ("5 mois").
+std::string AgeText(std::int64_t days);
+
+// ---- the records of the list ----------------------------------------------------------------
+// The three files of animals 1..n, each read whole in one pass and kept while they stay
+// unchanged on disk (size and modification time), so a reload or a sort of an unchanged herd reads
+// nothing again. Records are decoded on demand, only the fields the list shows, their texts
+// without trailing blanks.
+class AnimalListRecords {
+ public:
+  // Makes slots 1..count available, reading the files again only when they changed. The count is
+  // capped at the animal file's length (and at 32767, the highest animal number): a counter
+  // larger than the file never makes us read past it.
+  void read(std::int32_t count);
+  std::int32_t count() const { return count_; }
+  // Records of animal n (blank records outside 1..count()). Each call reuses one record per type:
+  // the reference is valid until the next call for the same type.
+  const store::AnimalRecord& animal(int n) const;
+  const store::GenealogyRecord& genealogy(int n) const;
+  const store::ExitRecord& exit(int n) const;
+  void release();
+
+ private:
+  struct Stamp {
+    std::int64_t size = -1, time = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  std::array<std::string, 3> bytes_;
+  std::array<Stamp, 3> stamps_{};
+  std::int32_t count_ = 0;
+  mutable store::AnimalRecord animal_;
+  mutable store::GenealogyRecord genealogy_;
+  mutable store::ExitRecord exit_;
+};
+
+// The text of one cell (columns 0..34) from the animal's records, every record text trimmed.
+std::string animalListCell(int col, const store::AnimalRecord& a, const store::GenealogyRecord& g,
+                           const store::ExitRecord& e, std::string_view refDate);
+// Writes a whole row (only the cells that hold something; the row is expected empty).
+void fillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a,
+                       const store::GenealogyRecord& g, const store::ExitRecord& e,
+                       std::string_view refDate);
+// The sort key of a column: texts as shown, numbers with a fixed minimum width, dates as year,
+// month and day digits. A row without the date (or the age) of a date column is kept, marked
+// absent. nullopt for a column outside 1..34.
+std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
+                                         const store::GenealogyRecord& g,
+                                         const store::ExitRecord& e, std::string_view refDate);
+
+// ---- column settings: Propos/Paramètres/IdentParamètres.fic ------------------------------------
+inline constexpr const char* IdentSettingsFile = "Propos/Paramètres/IdentParamètres.fic";
+inline constexpr int IdentSettingsCount = 35;
+// Values 1..35 (index 0 unused). Values missing from a short or missing file take their
+// installation value (1 for columns 1..34, 0 for value 35): a damaged file never hides a column.
+std::array<int, IdentSettingsCount + 1> readIdentSettings();
+bool writeIdentSettings(const std::array<int, IdentSettingsCount + 1>& values);
+// Hides (width 0) every column 1..34 whose value is 0; true when one was hidden.
+bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values);
+
+inline constexpr forms::Color MarkerGreen = forms::RGB(0, 255, 0);
+inline constexpr forms::Color MarkerRed = forms::RGB(255, 0, 0);
+
+}  // namespace app

@@ -1,0 +1,263 @@
+#include "register/ident_entrees.h"
+
+#include <limits>
+
+#include "app/globals.h"
+#include "store/convert.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "ui/date_box.h"
+#include "ui/grid_shading.h"
+#include "ui/pick_list.h"
+#include "ui/shared_window.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* PedigreeWindow = "Ident_Généalogie";
+constexpr std::int32_t MaxRecordNo = std::numeric_limits<std::int16_t>::max();
+
+// A Yes/No question with the warning icon and No as the default button; true on Yes.
+bool confirm(const std::string& text, const std::string& title) {
+  return forms::MsgBox(text, forms::mb::YesNo | forms::mb::Exclamation | forms::mb::DefaultButton2,
+                       title) == forms::mb::Yes;
+}
+
+
+}  // namespace
+
+Ident_Entrées::Ident_Entrées() : EntryFormBase(FormName) {
+  // Until the pedigree window is part of the program, the direct save is the only way on.
+  Command1(0).setEnabled(forms::rt().isRegistered(PedigreeWindow));
+}
+
+void Ident_Entrées::Form_Load() {
+  ui::KeepOnTop(*this);
+  if (const auto d = store::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  try {
+    MaskEdBoxDate(0).setText(g_RefDate);
+  } catch (const forms::RunTimeError&) {
+    ui::DateBoxReset(MaskEdBoxDate(0));
+  }
+  setCaption(caption() + g_CaptionSuffix);
+
+  const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
+  nationalNoDigits_ = static_cast<int>(settings[1].asNumber());
+  TextNb(1).maxLength = nationalNoDigits_;
+  (settings[6].asNumber() == 0 ? Option1(0) : Option1(1)).setValue(true);
+  (settings[7].asNumber() == 0 ? Option0(0) : Option0(1)).setValue(true);
+
+  fillEntryTypes(false);
+  Combo1(0).setText(Combo1(0).listCount() > 0 ? Combo1(0).list(0) : std::string());
+  fillBreeds(static_cast<int>(settings[4].asNumber()), false);
+  fillBirthAttendants();
+  fillSuppliers(true);
+  fillCarriers();
+  fillCategories();
+  // No lot is chosen: the lot frame stays empty until one is.
+  fillLots();
+
+  Text(0).setText("FR");
+  TextNb(4).setText("1");
+  Option3(0).setValue(true);
+}
+
+void Ident_Entrées::Command1_Click(int index) {
+  EntryValues v;
+  if (!checkEntry(v)) return;
+
+  // Every number the new records take must fit its 16-bit field.
+  const std::int32_t animals = store::readCounter(store::AnimalsCounterFile);
+  const std::int32_t lotHistory = store::readCounter(store::AnimalLotsCounterFile);
+  const std::int32_t weighings = store::readCounter(store::WeighingCounter);
+  if (animals >= MaxRecordNo) {
+    entryRefusal("NOMBRE D'ANIMAUX\rLe registre ne peut pas compter plus de 32767 animaux\r"
+                 "Enregistrement impossible");
+    return;
+  }
+  if (lotHistory >= MaxRecordNo || weighings >= MaxRecordNo) {
+    entryRefusal("ENREGISTREMENT\rLe fichier des lots des animaux ou des pesées est plein\r"
+                 "Enregistrement impossible");
+    return;
+  }
+
+  if (store::val(MaskEdBoxDate(3).text()) == 0 &&
+      !confirm("Attention ! Sans Date de naissance certaines opérations seront impossibles\r"
+               "Confirmer l'enregistrement sans Date de naissance ?",
+               "Date de Naissance"))
+    return;
+  if (store::val(TextNb(3).text()) == 0 &&
+      !confirm("Attention ! Sans Poids de naissance certaines opérations seront impossibles\r"
+               "Confirmer l'enregistrement sans Poids de naissance ?",
+               "Poids de Naissance"))
+    return;
+
+  // The animals already in the file, deleted ones included.
+  {
+    store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
+    const std::string country = store::trim(Text(0).text());
+    const std::string number = store::trim(TextNb(1).text());
+    const double workNo = store::val(TextNb(2).text());
+    for (const auto& a : file.readAll(std::min(animals, file.slotCount()))) {
+      if (country == store::trim(a.CountryCode) && number == store::trim(a.NationalNo)) {
+        entryRefusal("NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
+                     "Enregistrement impossible");
+        return;
+      }
+      if (workNo == a.WorkNo &&
+          !confirm("Attention : Ce Numéro existe déjà\r OUI pour confirmer l'enregistrement\r"
+                   "NON pour modifier",
+                   "NUMERO DE TRAVAIL"))
+        return;
+      if (v.nameText == store::trim(a.Name) &&
+          !confirm("Attention : Ce Nom existe déjà\r OUI pour confirmer l'enregistrement\r"
+                   "NON pour modifier",
+                   "NOM DE L'ANIMAL"))
+        return;
+    }
+  }
+
+  const auto animalNo = static_cast<std::int16_t>(animals + 1);
+  if (!createAnimal(v, animalNo, static_cast<std::int16_t>(lotHistory + 1),
+                    static_cast<std::int16_t>(weighings + 1)))
+    return;
+
+  openMaleCatalogue();
+
+  if (index == 0) {
+    if (forms::rt().isRegistered(PedigreeWindow)) forms::rt().form(PedigreeWindow).Show();
+    return;
+  }
+  addRegisterRow(animalNo);
+  g_CurAnimalNo = 0;
+  Unload();
+}
+
+bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
+                                 std::int16_t lotHistoryNo, std::int16_t weighingNo) {
+  const std::string lot = Combo1(7).text();
+
+  store::AnimalRecord a;
+  a.RecNo = animalNo;
+  a.CountryCode = Text(0).text();
+  a.NationalNo = TextNb(1).text();
+  a.WorkNo = v.workNo;
+  a.Name = Text(1).text();
+  a.Breed = Combo1(1).text();
+  a.Destination = chosenDestination();
+  a.HerdType = chosenHerdType();
+  a.EntryType = Combo1(0).text();
+  a.ExitMarker = store::ExitMarkerPresent;
+  a.EntryDate = MaskEdBoxDate(0).text();
+  a.EntryTime = MaskEdBoxHeure(0).text();
+  a.EntryWeight = TextNb(0).text();
+  a.IdentNotifEntrée = static_cast<std::int16_t>(Check1(0).value());
+  a.NotificationDate = MaskEdBoxDate(1).text();
+  a.PassportFlag = static_cast<std::int16_t>(Check1(1).value());
+  a.PassportDate = MaskEdBoxDate(2).text();
+  a.BirthDate = MaskEdBoxDate(3).text();
+  a.BirthTime = MaskEdBoxHeure(1).text();
+  a.BirthWeight = TextNb(3).text();
+  a.BirthAttendant = Combo1(2).text();
+  a.BirthNote = RichTextBox(0).text();
+  a.BirthReserved = 0;
+  a.BirthOrigin = Combo1(3).text();
+  a.Sex = chosenSex();
+  a.CalvingEase = static_cast<std::int16_t>(std::max(0, chosenCalvingEase()));
+  a.PurchaseOrigin = Combo1(4).text();
+  a.Carrier = Combo1(5).text();
+  a.Vehicle = Text(2).text();
+  a.Invoice = Text(3).text();
+  a.PurchaseHeadCount = TextNb(4).text();
+  a.PurchaseTotalWeight = TextNb(5).text();
+  a.PurchaseUnitWeight = TextNb(6).text();
+  a.PurchaseTotalPrice = TextNb(7).text();
+  a.PurchaseUnitPrice = TextNb(8).text();
+  a.EntryNote = RichTextBox(1).text();
+  a.Category = Combo1(6).text();
+  a.State = 0;
+  a.Lot = lot;
+  a.Location1 = Text(4).text();
+  a.Location2 = Text(5).text();
+  a.LotSince = MaskEdBoxDate(4).text();
+  a.LotNote = RichTextBox(2).text();
+
+  const store::EtatRecord state = store::EtatRecord::forNewAnimal(
+      animalNo, v.shownNo, v.workNo, v.nameText, a.Destination, a.HerdType);
+
+  store::GenealogyRecord g;
+  g.RecNo = animalNo;
+  g.ShownNationalNo = store::genealogyShownNationalNo(v.shownNo);
+  g.WorkNo = v.workNo;
+  g.Name = v.nameText;
+
+  store::ExitRecord e;
+  e.RecNo = animalNo;
+  e.ShownNationalNo = v.shownNo;
+  e.WorkNo = v.workNo;
+  e.Name = v.nameText;
+  e.Breed = Combo1(1).text();
+
+  store::AnimalLotRecord l;
+  l.RecNo = lotHistoryNo;
+  l.ShownNationalNo = v.shownNo;
+  l.Lot = lot;
+  l.Kind = store::AnimalLotEnters;
+  l.Date = MaskEdBoxDate(4).text();
+  l.Location1 = Text(4).text();
+  l.Location2 = Text(5).text();
+
+  const store::WeighingRecord w = store::WeighingRecord::birthWeighing(
+      weighingNo, v.shownNo, v.workNo, Text(1).text(), Combo1(6).text(), lot,
+      MaskEdBoxDate(3).text(), TextNb(3).text());
+
+  // The records first, the counters after them: a failure leaves nothing counted.
+  if (!store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(animalNo, a))
+    return entryWriteFailure(store::AnimalsFile), false;
+  if (!store::RecordFile<store::EtatRecord>(store::EtatFile).write(animalNo, state))
+    return entryWriteFailure(store::EtatFile), false;
+  if (!store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(animalNo, g))
+    return entryWriteFailure(store::GenealogyFile), false;
+  if (!store::RecordFile<store::ExitRecord>(store::ExitsFile).write(animalNo, e))
+    return entryWriteFailure(store::ExitsFile), false;
+  if (!store::RecordFile<store::AnimalLotRecord>(store::AnimalLotsFile).write(lotHistoryNo, l))
+    return entryWriteFailure(store::AnimalLotsFile), false;
+  if (!store::RecordFile<store::WeighingRecord>(store::WeighingFile).write(weighingNo, w))
+    return entryWriteFailure(store::WeighingFile), false;
+  if (!store::writeCounter(store::AnimalsCounterFile, animalNo))
+    return entryWriteFailure(store::AnimalsCounterFile), false;
+  if (!store::writeCounter(store::AnimalLotsCounterFile, lotHistoryNo))
+    return entryWriteFailure(store::AnimalLotsCounterFile), false;
+  if (!store::writeCounter(store::WeighingCounter, weighingNo))
+    return entryWriteFailure(store::WeighingCounter), false;
+
+  store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText,
+                                   ""};
+  if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
+  g_LastAnimalShownNo = current.ShownNationalNo;
+  g_LastAnimalWorkNo = current.WorkNo;
+  g_LastAnimalName = current.Name;
+  g_LastAnimalExtra = current.Spare;
+  g_CurAnimalNo = animalNo;
+  return true;
+}
+
+void Ident_Entrées::addRegisterRow(std::int16_t animalNo) {
+  forms::FlexGrid* grid = registerGrid();
+  if (!grid || grid->rows() < 1) return;
+  grid->setRow(grid->rows() - 1);
+  grid->setCol(std::min(1, grid->cols() - 1));
+  if (!store::trim(grid->text()).empty()) grid->setRows(grid->rows() + 1);
+  grid->setRow(grid->rows() - 1);
+  const auto a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
+  const auto g = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).read(animalNo);
+  writeRegisterRow(*grid, grid->row(), animalNo, a, g);
+  ui::shadeAlternateRows(*grid, 1);
+  if (grid->rows() > 1) grid->setRow(1);
+  grid->setCol(std::min(1, grid->cols() - 1));
+}
+
+FORMS_REGISTER(Ident_Entrées);
+
+}  // namespace app

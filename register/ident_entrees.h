@@ -1,0 +1,25 @@
+#pragma once
+// Ident_Entrées: the entry of an animal into the herd other than by birth on the farm, and the
+// creation of its records.
+#include "register/ident_entrees_form.h"
+
+namespace app {
+
+class Ident_Entrées : public EntryFormBase {
+ public:
+  static constexpr const char* FormName = "Ident_Entrées";
+  Ident_Entrées();
+
+  void Form_Load() override;
+  void Command1_Click(int index) override;
+
+ private:
+  // The creation of the animal once every check has passed; false when a file could not be
+  // written (nothing is then counted).
+  bool createAnimal(const EntryValues& v, std::int16_t animalNo, std::int16_t lotHistoryNo,
+                    std::int16_t weighingNo);
+  // The new animal's row at the end of the register grid.
+  void addRegisterRow(std::int16_t animalNo);
+};
+
+}  // namespace app

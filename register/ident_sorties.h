@@ -1,0 +1,14 @@
+#pragma once
+// Ident_Sorties: the recording of an animal's exit from the farm.
+#include "register/ident_sorties_form.h"
+
+namespace app {
+
+class Ident_Sorties : public ExitFormBase {
+ public:
+  static constexpr const char* FormName = "Ident_Sorties";
+  Ident_Sorties();
+  void Form_Load() override;
+};
+
+}  // namespace app

@@ -1,0 +1,347 @@
+#include "register/ident_sorties_form.h"
+
+#include "app/globals.h"
+#include "register/ident_entrees_cons.h"
+#include "register/ident_entrees_form.h"
+#include "store/codepage.h"
+#include "store/convert.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "ui/date_box.h"
+#include "ui/focus_colours.h"
+#include "ui/input_boxes.h"
+#include "ui/shared_window.h"
+#include "ui/time_box.h"
+
+namespace app {
+
+namespace {
+
+constexpr forms::Color Grey = forms::RGB(224, 224, 224);
+
+const char* const PlusWindows[3] = {"PropAnimSorties", "PropTiersCliAnim", "PropTiersFournDiv"};
+
+// Titles of the live cards 1..count of an address book, trimmed, in record order.
+std::vector<std::string> bookTitles(std::string_view counterFile, std::string_view dataFile) {
+  std::vector<std::string> titles;
+  store::SlotFile file(dataFile, 568);
+  const std::int32_t count = std::min(store::readCounter(counterFile), file.slotCount());
+  if (count <= 0) return titles;
+  for (const std::string& bytes : file.readRange(1, count)) {
+    const std::string title = store::fromCp1252(bytes.substr(2, 40));
+    if (!store::isDeleted(title)) titles.push_back(store::trim(title));
+  }
+  return titles;
+}
+
+
+}  // namespace
+
+ExitFormBase::ExitFormBase(std::string name) : forms::Form(std::move(name)) {
+  setCaption("Kelvane - TELMARO - Sortie d'un animal");
+  move(0, 0, 11700, 6900);
+  maxButton = false;
+  build();
+  wireEvents();
+  layoutTabOrder();
+}
+
+forms::Label& ExitFormBase::label(forms::Control* container, const std::string& caption, int left,
+                                  int top, int width) {
+  forms::Label& l = Label1.add(nextLabel_++);
+  l.setContainer(container);
+  l.setCaption(caption);
+  l.move(left, top, width, 255);
+  l.setBackColor(forms::ButtonFace);
+  return l;
+}
+
+void ExitFormBase::build() {
+  using namespace forms;
+  auto place = [](Control& c, Control* container, int left, int top, int width, int height = 315) {
+    c.setContainer(container);
+    c.move(left, top, width, height);
+  };
+  auto numeric = [&](int i, int left, int top, int width) {
+    TextBox& t = TextNb.add(i);
+    place(t, Frame2, left, top, width);
+    t.setAlignment(Align::Right);
+    return &t;
+  };
+  auto combo = [&](int i, int left, int top, int width, int style) {
+    ComboBox& c = Combo1.add(i);
+    place(c, Frame2, left, top, width);
+    c.style = style;
+    CommandButton& plus = CommandPlus.add(i);
+    place(plus, Frame2, left + width + 30, top, 315);
+    plus.setCaption("+");
+  };
+  auto dateBox = [&](int i, int left, int top) {
+    MaskEdBox& d = MaskEdBoxDate.add(i);
+    place(d, Frame2, left, top, 1150);
+    ui::setupDateBox(d);
+    CommandButton& b = CommandDate.add(i);
+    place(b, Frame2, left + 1180, top, 315);
+    b.setCaption("...");
+  };
+  auto text = [&](int i, int left, int top, int width, int maxLength) {
+    TextBox& t = Text.add(i);
+    place(t, Frame2, left, top, width);
+    t.maxLength = maxLength;
+  };
+
+  // Identity.
+  IdentFrame1 = &add<Frame>("IdentFrame1");
+  place(*IdentFrame1, nullptr, 120, 120, 11400, 1260);
+  IdentFrame1->setCaption("Fiche individuelle d'identification");
+  auto grey = [&](int i, int left, int top, int width) {
+    TextBox& t = TextGris.add(i);
+    place(t, IdentFrame1, left, top, width);
+    t.setBackColor(Grey);
+    t.setEnabled(false);
+    t.setTabStop(false);
+  };
+  label(IdentFrame1, " N° national", 120, 330, 1050);
+  grey(0, 1200, 300, 2100);
+  label(IdentFrame1, " N° travail", 3450, 330, 950);
+  grey(1, 4450, 300, 900);
+  label(IdentFrame1, " Nom", 5500, 330, 500);
+  grey(2, 6050, 300, 3300);
+  label(IdentFrame1, " Race", 120, 780, 1050);
+  grey(3, 1200, 750, 3300);
+  label(IdentFrame1, " Date Entrée", 4650, 780, 1100);
+  grey(4, 5800, 750, 1300);
+  Command0 = &add<CommandButton>("Command0");
+  place(*Command0, IdentFrame1, 9600, 600, 1650, 480);
+  Command0->setCaption("Voir Fiche Entrée");
+
+  // The exit.
+  Frame2 = &add<Frame>("Frame2");
+  place(*Frame2, nullptr, 120, 1470, 11400, 4950);
+  label(Frame2, " Type sortie", 120, 330, 1100);
+  combo(0, 1250, 300, 3600, ComboBox::DropDownList);
+  label(Frame2, " Destination", 5400, 330, 1100);
+  combo(1, 6550, 300, 4000, ComboBox::DropDownCombo);
+  label(Frame2, " Date Sortie", 120, 810, 1100);
+  dateBox(0, 1250, 780);
+  label(Frame2, " Heure", 2850, 810, 600);
+  MaskEdBox& time = MaskEdBoxHeure.add(0);
+  place(time, Frame2, 3450, 780, 700);
+  ui::setupTimeBox(time);
+  label(Frame2, " Transporteur", 4300, 810, 1200);
+  combo(2, 5500, 780, 3000, ComboBox::DropDownCombo);
+  label(Frame2, " Véhicule", 8900, 810, 850);
+  text(0, 9750, 780, 1500, 15);
+
+  label(Frame2, " Poids vif tot", 120, 1290, 1150);
+  numeric(1, 1300, 1260, 900);
+  label(Frame2, " Poids vif unit", 2350, 1290, 1250);
+  numeric(2, 3600, 1260, 900);
+  label(Frame2, " Poids Carc tot", 4650, 1290, 1350);
+  numeric(3, 6000, 1260, 900);
+  label(Frame2, " Poids Carc unit", 7050, 1290, 1400);
+  numeric(4, 8450, 1260, 900);
+  label(Frame2, " Nb animaux", 9500, 1500, 1000);
+  numeric(0, 10500, 1470, 700);
+  TextNb(0).setBackColor(Grey);
+  TextNb(0).setEnabled(false);
+
+  label(Frame2, " Prix tot.", 120, 1770, 1150);
+  numeric(5, 1300, 1740, 900);
+  label(Frame2, " Prix unit.", 2350, 1770, 1250);
+  numeric(6, 3600, 1740, 900);
+  label(Frame2, " Px/Kg vif", 4650, 1770, 1350);
+  numeric(7, 6000, 1740, 900);
+  label(Frame2, " Px/Kg car", 7050, 1770, 1400);
+  numeric(8, 8450, 1740, 900);
+
+  label(Frame2, " Facture", 120, 2310, 1100);
+  text(1, 1250, 2280, 1600, 15);
+  label(Frame2, " Classement", 3000, 2310, 1100);
+  text(2, 4100, 2280, 1000, 10);
+  label(Frame2, " Note", 3000, 2790, 1100);
+  text(3, 4100, 2760, 1000, 10);
+  label(Frame2, " Obs", 5300, 2310, 500);
+  RichTextBox = &add<forms::RichTextBox>("RichTextBox");
+  place(*RichTextBox, Frame2, 5850, 2280, 3500, 1000);
+  Command1 = &add<CommandButton>("Command1");
+  place(*Command1, Frame2, 9600, 2280, 1650, 480);
+  Command1->setCaption("Enregistrer");
+
+  CheckBox& notif = Check1.add(1);
+  place(notif, Frame2, 120, 3600, 1400);
+  notif.setCaption(" Notification");
+  dateBox(1, 1550, 3600);
+  CheckBox& passport = Check1.add(2);
+  place(passport, Frame2, 3300, 3600, 1250);
+  passport.setCaption(" Passeport");
+  dateBox(2, 4600, 3600);
+
+  // The calendar over the right half of the exit frame.
+  calendar = ui::buildCalendarFrame(*this, 7300, 1470);
+
+  for (int i = 0; i < 3; ++i) CommandPlus(i).setEnabled(forms::rt().isRegistered(PlusWindows[i]));
+  Command0->setEnabled(forms::rt().isRegistered("Ident_Entrées_Cons"));
+}
+
+void ExitFormBase::wireEvents() {
+  for (int i = 0; i < 3; ++i) CommandPlus(i).onClick = [this, i] { CommandPlus_Click(i); };
+  for (int i = 0; i < 3; ++i) {
+    forms::MaskEdBox& box = MaskEdBoxDate(i);
+    box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
+    box.onLostFocus = [&box] { ui::DateBoxValidate(box); };
+    box.onKeyDown = [&box](int& keyCode, int shift) { ui::DateBoxEnterToTab(box, keyCode, shift); };
+    box.onKeyPress = [&box](int& keyAscii) { ui::DateBoxBackspaceReset(box, keyAscii); };
+    CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
+  }
+  calendar.view->onDateClick = [this](const store::Date& d) {
+    if (MaskEdBoxDate.exists(g_CalendarTarget))
+      ui::CalendarFrameDay(calendar, MaskEdBoxDate(g_CalendarTarget), d);
+  };
+  calendar.today->onClick = [this] {
+    if (MaskEdBoxDate.exists(g_CalendarTarget))
+      ui::CalendarFrameToday(calendar, MaskEdBoxDate(g_CalendarTarget));
+  };
+  calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
+  ui::wireTimeBox(MaskEdBoxHeure(0));
+  for (int i = 0; i < 4; ++i) {
+    forms::TextBox& box = Text(i);
+    box.onGotFocus = [&box] { ui::FocusColoursIn(box); };
+    box.onLostFocus = [&box] { ui::FocusColoursOut(box); };
+    box.onKeyDown = [&box](int& keyCode, int shift) { ui::EnterToTab(box, keyCode, shift); };
+  }
+  for (int i = 0; i < 9; ++i) {
+    forms::TextBox& box = TextNb(i);
+    box.onGotFocus = [&box] { ui::FocusColoursIn(box); };
+    box.onLostFocus = [&box] { ui::FocusColoursOut(box); };
+    box.onKeyDown = [&box](int& keyCode, int shift) { ui::EnterToTab(box, keyCode, shift); };
+    box.onKeyPress = [&box](int& keyAscii) { ui::DigitBox(box, keyAscii); };
+  }
+  Command1->onClick = [this] { Command1_Click(); };
+  Command0->onClick = [this] { Command0_Click(); };
+}
+
+void ExitFormBase::layoutTabOrder() {
+  std::vector<forms::Control*> order = {&Combo1(0), &Combo1(1), &MaskEdBoxDate(0),
+                                        &MaskEdBoxHeure(0), &Combo1(2), &Text(0)};
+  for (int i = 0; i < 9; ++i) order.push_back(&TextNb(i));
+  for (forms::Control* c : std::initializer_list<forms::Control*>{
+           &Text(1), &Text(2), &Text(3), &Check1(1), &MaskEdBoxDate(1), &Check1(2),
+           &MaskEdBoxDate(2), RichTextBox, Command1, Command0, &CommandDate(0), &CommandPlus(2),
+           &CommandPlus(0), &CommandPlus(1), &CommandDate(1), &CommandDate(2)})
+    order.push_back(c);
+  for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
+}
+
+void ExitFormBase::loadLists() {
+  if (const auto d = store::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  ui::KeepOnTop(*this);
+  setCaption(caption() + g_CaptionSuffix);
+
+  forms::ComboBox& types = Combo1(0);
+  types.clear();
+  for (const auto& r : store::readList("Propos/Animaux/Sorties.fic"))
+    types.addItem(store::trim(r.Label));
+  forms::ComboBox& buyers = Combo1(1);
+  buyers.clear();
+  for (const auto& t : bookTitles("Propos/Admin/PropTiersCliAnim.fic", "Propos/Admin/PropCliAnim.fic"))
+    buyers.addItem(t);
+  forms::ComboBox& carriers = Combo1(2);
+  carriers.clear();
+  for (const auto& t :
+       bookTitles("Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropFournDiv.fic"))
+    carriers.addItem(t);
+}
+
+void ExitFormBase::showIdentity(const store::AnimalRecord& a) {
+  TextGris(0).setText(store::shownNationalNo(a));
+  TextGris(1).setText(std::to_string(a.WorkNo));
+  TextGris(2).setText(store::trim(a.Name));
+  TextGris(3).setText(store::trim(a.Breed));
+  TextGris(4).setText(store::trim(a.EntryDate));
+}
+
+store::ExitRecord ExitFormBase::identityOnlyExit() const {
+  store::ExitRecord e;
+  e.RecNo = static_cast<std::int16_t>(animalNo_);
+  e.ShownNationalNo = TextGris(0).text();
+  e.WorkNo = static_cast<std::int16_t>(store::roundEven(store::val(TextGris(1).text())));
+  e.Name = TextGris(2).text();
+  e.Breed = TextGris(3).text();
+  return e;
+}
+
+store::ExitRecord ExitFormBase::exitFromBoxes() const {
+  store::ExitRecord e = identityOnlyExit();
+  e.ExitType = Combo1(0).text();
+  e.ExitDestination = Combo1(1).text();
+  e.ExitDate = MaskEdBoxDate(0).text();
+  e.ExitTime = MaskEdBoxHeure(0).text();
+  e.Carrier = Combo1(2).text();
+  e.Vehicle = Text(0).text();
+  e.HeadCount = TextNb(0).text();
+  e.TotalLiveWeight = TextNb(1).text();
+  e.TotalCarcassWeight = TextNb(3).text();
+  e.TotalPrice = TextNb(5).text();
+  e.Invoice = Text(1).text();
+  e.CarcassGrade = Text(2).text();
+  e.Score = Text(3).text();
+  e.ExitNotified = Check1(1).value() == 1 ? 1 : 0;
+  e.ExitNotificationDate = MaskEdBoxDate(1).text();
+  e.PassportFlag = Check1(2).value() == 1 ? 1 : 0;
+  e.PassportDate = MaskEdBoxDate(2).text();
+  e.Note = RichTextBox->text();
+  return e;
+}
+
+bool ExitFormBase::writeExit(const store::ExitRecord& e, const std::string& marker) {
+  store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+  if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return false;
+  if (!store::RecordFile<store::ExitRecord>(store::ExitsFile).write(animalNo_, e)) {
+    entryWriteFailure(store::ExitsFile);
+    return false;
+  }
+  store::AnimalRecord a = animals.read(animalNo_);
+  a.ExitMarker = marker;
+  if (!animals.write(animalNo_, a)) {
+    entryWriteFailure(store::AnimalsFile);
+    return false;
+  }
+  return true;
+}
+
+void ExitFormBase::Command1_Click() {
+  // An exit needs its cause and its date.
+  const std::string type = Combo1(0).text();
+  if (store::trim(type).empty()) {
+    entryRefusal("Type de sortie - Veuillez choisir le type de sortie");
+    return;
+  }
+  if (store::val(MaskEdBoxDate(0).text()) == 0) {
+    entryRefusal("Date de sortie - Veuillez renseigner la date de sortie");
+    return;
+  }
+  if (!writeExit(exitFromBoxes(), store::leftChars(type, 1))) return;
+  Unload();
+}
+
+void ExitFormBase::Command0_Click() {
+  const char* entryWindow = "Ident_Entrées_Cons";
+  if (!forms::rt().isRegistered(entryWindow)) return;
+  // The entry shown is this window's animal's, whatever the current animal is now.
+  if (auto* open = dynamic_cast<Ident_Entrées_Cons*>(forms::rt().find(entryWindow));
+      open && open->animalNo() != animalNo_)
+    open->Unload();
+  g_CurAnimalNo = animalNo_;
+  forms::rt().form(entryWindow).Show();
+}
+
+void ExitFormBase::CommandPlus_Click(int index) {
+  if (index < 0 || index > 2) return;
+  const std::string window = PlusWindows[index];
+  if (!forms::rt().isRegistered(window)) return;
+  forms::rt().form(window).Show();
+  g_PropListToReload = window;
+}
+
+}  // namespace app

@@ -1,0 +1,145 @@
+#pragma once
+// The animal register window: the herd in a 35-column grid with its herd-type and "Sortis"
+// filters, the user's hidden columns, the pop-up menu of a listed animal with the column sorts,
+// the search panels' boxes and date boxes with their calendar frame, and the caption clock.
+#include <cstdint>
+#include <string>
+
+#include "forms/forms.h"
+#include "register/animal_list.h"
+#include "ui/calendar_frame.h"
+
+namespace app {
+
+class Identification : public forms::Form {
+ public:
+  static constexpr const char* FormName = "Identification";
+  static constexpr const char* Title = "Kelvane - TELMARO -  Registre d'Identification des animaux";
+  static constexpr const char* ClockTitle =
+      "Kelvane - TELMARO - Registre d'Identification des animaux  -  ";
+  Identification();
+
+  // ---- controls -----------------------------------------------------------------------------
+  forms::FlexGrid& Grid1;
+  forms::Frame& Frame1;
+  forms::CheckBox& Check1;  // "Sortis"
+  forms::ControlArray<forms::OptionButton> Option1{*this, "Option1"};  // Ensemble, Laitier, Allaitant
+  forms::CommandButton& CommandEns;      // "Ensemble du Troupeau"
+  forms::CommandButton& CommandDétails;  // "Détails"
+  forms::Label& Label0;                  // green, red while the user's hidden columns apply
+  forms::ListBox& List0;
+  forms::ListBox& List0Bis;
+  forms::ListBox& List0ter;
+  forms::ListBox& List1;   // keys of the last column sort
+  forms::ListBox& List10;
+  forms::Timer& Timer1;
+  forms::CommonDialog& CommonDialog1;
+  forms::FlexGrid& Grid1bis;
+
+  // Search panels and their boxes.
+  forms::ControlArray<forms::Frame> FrameRecherche{*this, "FrameRecherche"};
+  forms::ControlArray<forms::CommandButton> CommandChercher{*this, "CommandChercher"};
+  forms::ControlArray<forms::CommandButton> CommandFermer{*this, "CommandFermer"};
+  forms::ControlArray<forms::TextBox> Text{*this, "Text"};
+  forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
+  forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate{*this, "MaskEdBoxDate"};
+  forms::ControlArray<forms::CommandButton> CommandDate8{*this, "CommandDate8"};
+  forms::ControlArray<forms::Label> LabelRecherche{*this, "LabelRecherche"};
+  forms::ControlArray<forms::OptionButton> Option4{*this, "Option4"};
+  forms::ControlArray<forms::OptionButton> Option6{*this, "Option6"};
+  forms::ControlArray<forms::OptionButton> Option7{*this, "Option7"};
+  forms::ControlArray<forms::OptionButton> Option9{*this, "Option9"};
+  forms::ListBox& ListeRecherches;
+  forms::FlexGrid& Grid10;
+
+  ui::CalendarFrame Calendar;  // FrameCalendrier, MonthView, MonthViewCommand, CommandCalend
+
+  // Menus.
+  forms::MenuItem& MenuGen;
+  forms::MenuItem& MenuNotification;
+  forms::MenuItem& MenuEntrée;
+  forms::MenuItem& MenuEtatTroupeau;
+  forms::MenuItem& MenuAgenda;
+  forms::MenuItem& MenuAffichage;
+  forms::MenuItem& MenuImpression;
+  forms::MenuItem& MenuCalcul;
+  forms::MenuItem& MenuAide;
+  forms::MenuItem& MenuFlot;
+  forms::MenuItem* MenuViande = nullptr;
+  forms::MenuItem* MenuFlotConsEntrée = nullptr;
+  forms::MenuItem* MenuFlotConsCarrière = nullptr;
+  forms::MenuItem* MenuFlotEnrSortie = nullptr;
+  forms::MenuItem* MenuFlotConsSortie = nullptr;
+  forms::MenuItem* MenuFlotEffacer = nullptr;
+  forms::MenuItem* MenuTitresTriPlus = nullptr;
+  forms::MenuItem* MenuTitresTriMoins = nullptr;
+  forms::MenuItem* MenuTitresRecherche = nullptr;
+  forms::MenuItem* MenuTitresEnsemble = nullptr;
+
+  // ---- window state --------------------------------------------------------------------------
+  int SearchColumn = 0;        // column of the last double-clicked cell
+  int WeekdayNumber = 0;       // of the reference date, 1 Sunday .. 7 Saturday
+  std::string JourComplet;     // "Lundi " .. "Dimanche "
+
+  // ---- public methods -------------------------------------------------------------------------
+  // Reloads the grid with the animals the herd filter and the "Sortis" box let through.
+  void Recharge();
+  // Abbreviation of the window's weekday number: "Dim" .. "Sam"; "" otherwise.
+  std::string JourSemaine() const;
+
+  // ---- handlers ---------------------------------------------------------------------------------
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Unload(int& cancel) override;
+  void Check1_Click();
+  void Option1_Click(int index);
+  void CommandDétails_Click();
+  void CommandEns_Click();
+  void Grid1_DblClick();
+  void Timer1_Timer();
+  void MenuAffichage_Click();
+  void MenuEntrée_Click();
+  void MenuNotification_Click();
+  void MenuViande_Click();
+  void MenuFlotConsEntrée_Click();
+  void MenuFlotConsCarrière_Click();
+  void MenuFlotEnrSortie_Click();
+  void MenuFlotConsSortie_Click();
+  void MenuTitresTriPlus_Click();
+  void MenuTitresTriMoins_Click();
+  void MenuTitresEnsemble_Click();
+  void MenuTitresRecherche_Click();
+  void Text_GotFocus(int index);
+  void Text_LostFocus(int index);
+  void Text_KeyPress(int index, int& keyAscii);
+  void TextNb_GotFocus(int index);
+  void TextNb_LostFocus(int index);
+  void TextNb_KeyPress(int index, int& keyAscii);
+  void MaskEdBoxDate_LostFocus(int index);
+  void MaskEdBoxDate_KeyDown(int index, int& keyCode, int shift);
+  void MaskEdBoxDate_KeyPress(int index, int& keyAscii);
+  void CommandDate8_Click(int index);
+  void MonthView_DateClick(const store::Date& day);
+  void MonthViewCommand_Click();
+  void CommandCalend_Click();
+
+  // Applies column settings saved by the settings window to the grid, without reloading it.
+  void applyColumnSettings(const std::array<int, IdentSettingsCount + 1>& values);
+
+ private:
+  void buildSearchPanels();
+  void buildMenus();
+  void fillPickList(const char* list);
+  void fillPickListFromBook(const char* book, const char* counter);
+  void fillLotGrid();
+  // Clears the grid, gives every column its default width and writes the titles.
+  void resetGrid();
+  // Applies the settings file's hidden columns (the marker turns red when one is hidden).
+  void applyHiddenColumns();
+  void sortGrid(bool descending);
+  // Closes the register's entry, exit, notification and pedigree windows, ignoring errors, then
+  // shows `window` afresh.
+  void openSecondary(const char* window);
+};
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+// The journey runner: executes a script line by line against the window run time, through the
+// same input functions the desktop shell uses, and stops at the first unmet expectation.
+//
+// Conventions of the runner where a command leaves room:
+// - `choose CONTROL #N` counts items from 0, as a list's ListIndex does.
+// - `expect value` gives 1 for a selected option button and 0 otherwise; for a menu item, 1 when
+//   it is checked.
+// - `expect color CONTROL back|fore R,G,B` (without ROW COL) checks a control's own colours.
+// - `expect enabled` and `expect visible` answer what a person sees: a control inside a hidden or
+//   disabled frame is hidden or disabled. `expect visible` of a window that is not loaded is "no"
+//   (the window is never loaded by a check); other checks on such a window fail.
+// - Acting on a control that is hidden or disabled, on a window that is not shown, or ticking a
+//   stopped timer cannot be done by a person: the script fails.
+// - An `answer` that does not fit the buttons of the box it reaches, or that no box used by the
+//   end of the script, fails the script.
+// - `start` also makes the data folder the working directory; the runner's own is restored
+//   after each script. Another program the windows start is recorded, never really started.
+// - `selectrows` without COL drags in the first column that is not fixed.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace script {
+
+struct Outcome {
+  bool passed = false;
+  int line = 0;                            // line of the failure (1-based; 0: the script as a whole)
+  std::string message;                     // what was expected, what was found
+  std::vector<std::string> keptFolders;    // data folders left on disk after a failure
+};
+
+class Runner {
+ public:
+  Runner();
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // What `start` does with the data folder (default: app::startProgram). Tests put a start of
+  // their own windows here.
+  std::function<void(const std::filesystem::path&)> starter;
+
+  // Runs a script. `baseDir` is the folder `folder copy` is relative to. When `dumpTo` is given,
+  // the state of the open windows is written there once the script has run (passed or not).
+  // The program is ended afterwards, and the data folders removed when the script passed.
+  Outcome run(std::string_view text, const std::filesystem::path& baseDir,
+              std::ostream* dumpTo = nullptr);
+  Outcome runFile(const std::filesystem::path& file, std::ostream* dumpTo = nullptr);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+// The line the runner prints for a script: "ok NAME" or "FAIL NAME:LINE: message", the kept
+// data folders appended to a failure.
+std::string resultLine(const std::string& name, const Outcome& o);
+
+// The whole command line: `telmaro-journey FILE...` or `telmaro-journey --dump FILE`. Prints the
+// result lines and the closing count to `out` (with --dump, the JSON goes to `out` and the result
+// lines to `err`). Returns the exit code: 0 only when every script passed.
+int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace script

@@ -1,0 +1,231 @@
+#include "shell/control_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "shell/form_window.h"
+#include "shell/qt_bridge.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+ControlView::ControlView(FormWindow& window, forms::Control& control)
+    : QObject(&window),
+      window_(window),
+      control_(&control),
+      type_(control.type()),
+      name_(control.name()),
+      index_(control.index()) {}
+
+ControlView::~ControlView() {
+  if (widget_ && ownsWidget) widget_->deleteLater();
+}
+
+bool ControlView::matches(const forms::Control& c) const {
+  return c.type() == type_ && c.index() == index_ && c.name() == name_;
+}
+
+Shell& ControlView::shell() const { return window_.shell(); }
+
+void ControlView::retire() {
+  alive_ = false;
+  if (widget_) {
+    widget_->hide();
+    if (ownsWidget) {
+      // Contained widgets belong to their own views: move them out before this one goes.
+      for (QObject* child : widget_->children())
+        if (auto* w = qobject_cast<QWidget*>(child)) w->setParent(window_.canvas());
+    }
+  }
+}
+
+void ControlView::send(const std::function<void()>& action) {
+  if (!alive_ || shell().waiting() || shell().syncing() || filling) return;
+  if (!window_.form()) return;
+  shell().input(action);
+}
+
+void ControlView::resyncLater() { drawnVersion_ = 0; }
+
+void ControlView::watch(QObject* extra) {
+  if (widget_) widget_->installEventFilter(this);
+  if (extra) extra->installEventFilter(this);
+}
+
+void ControlView::place(QWidget* parent) {
+  if (!widget_ || !placesGeometry() || !parent || widget_->parentWidget() == parent) return;
+  const bool hidden = widget_->isHidden();
+  widget_->setParent(parent);
+  widget_->setVisible(!hidden);
+}
+
+void ControlView::applyColours() {
+  if (!widget_) return;
+  const forms::Control& c = *control_;
+  QPalette pal = widget_->palette();
+  const QColor back = toQColor(c.backColor()), fore = toQColor(c.foreColor());
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, back);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(role, fore);
+  pal.setColor(QPalette::Disabled, QPalette::Window, back);
+  pal.setColor(QPalette::Disabled, QPalette::Base, back);
+  widget_->setPalette(pal);
+}
+
+void ControlView::sync(bool force) {
+  if (!alive_ || !widget_) {
+    if (alive_ && (force || changed())) {
+      drawnVersion_ = control_->version();
+      syncContent();
+    }
+    return;
+  }
+  if (!force && !changed()) return;
+  drawnVersion_ = control_->version();
+  const forms::Control& c = *control_;
+  filling = true;
+  if (placesGeometry()) {
+    const QRect r(toPixels(c.left()), toPixels(c.top()), std::max(0, toPixels(c.width())),
+                  std::max(0, toPixels(c.height())));
+    if (widget_->geometry() != r) widget_->setGeometry(r);
+  }
+  widget_->setEnabled(c.enabled());
+  const QFont f = toQFont(c.font());
+  if (widget_->font() != f) widget_->setFont(f);
+  applyColours();
+  widget_->setToolTip(qs(c.toolTip));
+  if (focusWidget()) {
+    const bool focusable = c.type() != forms::ControlType::Label &&
+                           c.type() != forms::ControlType::Frame &&
+                           c.type() != forms::ControlType::Picture;
+    if (focusable) focusWidget()->setFocusPolicy(c.tabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+  syncContent();
+  widget_->setVisible(c.visible());
+  filling = false;
+}
+
+bool ControlView::routeKey(QKeyEvent* e) {
+  forms::Control* c = control_;
+  const int qk = e->key();
+  const auto mods = e->modifiers();
+  if (keyMode == KeyMode::None) return false;
+  if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    if (keyMode != KeyMode::Text) return false;
+    if (mods & Qt::AltModifier) return false;  // menu access keys
+    if (e->matches(QKeySequence::Paste)) {
+      const std::string text = ss(QApplication::clipboard()->text());
+      send([c, text] { forms::rt().typeText(*c, text); });
+    } else if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)) {
+      if (auto* box = dynamic_cast<forms::TextBox*>(c)) {
+        QApplication::clipboard()->setText(qs(box->selText()));
+        if (e->matches(QKeySequence::Cut))
+          send([c] { forms::rt().keyDown(*c, forms::key::Delete); });
+      }
+    } else if (isCommandKey(qk)) {
+      const int code = keyCodeOf(qk);
+      send([c, code] { forms::rt().keyDown(*c, code); });
+    }
+    return true;  // never let the widget edit by itself
+  }
+  if (qk == Qt::Key_Backtab || (qk == Qt::Key_Tab && (mods & Qt::ShiftModifier))) {
+    send([c] {
+      forms::Form& f = c->form();
+      if (forms::Control* prev = f.nextInTabOrder(c, true)) forms::rt().focus(*prev);
+    });
+    return true;
+  }
+  if (isCommandKey(qk)) {
+    const int code = keyCodeOf(qk);
+    send([c, code] { forms::rt().keyDown(*c, code); });
+    return true;
+  }
+  const std::u32string typed = e->text().toStdU32String();
+  for (char32_t ch : typed) {
+    if (ch < 32 || ch == 127) continue;
+    send([c, ch] { forms::rt().typeChar(*c, ch); });
+  }
+  return true;  // the run time decided what the key does
+}
+
+bool ControlView::eventFilter(QObject* watched, QEvent* event) {
+  if (!alive_) return false;
+  forms::Control* c = control_;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return routeKey(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+      return keyMode != KeyMode::None;
+    case QEvent::ShortcutOverride: {
+      // Keys the text boxes use are theirs, not the menus' shortcuts.
+      auto* k = static_cast<QKeyEvent*>(event);
+      if (keyMode == KeyMode::Text && !(k->modifiers() & Qt::AltModifier)) {
+        event->accept();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::InputMethod: {
+      if (keyMode != KeyMode::Text) return false;
+      auto* im = static_cast<QInputMethodEvent*>(event);
+      const std::string text = ss(im->commitString());
+      if (!text.empty()) send([c, text] { forms::rt().typeText(*c, text); });
+      return true;
+    }
+    case QEvent::FocusIn: {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                          reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+      if (byUser && watched == focusWidget() && c->form().activeControl() != c)
+        send([c] { forms::rt().focus(*c); });
+      return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+      auto* m = static_cast<QMouseEvent*>(event);
+      const int button = m->button() == Qt::RightButton ? forms::RightButton : forms::LeftButton;
+      QWidget* w = qobject_cast<QWidget*>(watched);
+      const QPointF local = w && widget_ && w != widget_ ? widget_->mapFromGlobal(m->globalPosition())
+                                                         : m->position();
+      const double x = toTwips(int(local.x())), y = toTwips(int(local.y()));
+      if (clickableArea) {
+        if (event->type() == QEvent::MouseButtonPress) {
+          pressedInside_ = true;
+          send([c, button, x, y] { forms::rt().mouseDown(*c, button, x, y); });
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+          pressedInside_ = false;
+          send([c] { forms::rt().dblClick(*c); });
+        } else if (pressedInside_ && m->button() == Qt::LeftButton) {
+          pressedInside_ = false;
+          if (widget_ && widget_->rect().contains(local.toPoint()))
+            send([c] { forms::rt().click(*c); });
+        }
+        return true;
+      }
+      // A press into a control moves the focus there first (its window may not have the
+      // keyboard yet, so Qt's own focus change cannot be relied upon).
+      if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton &&
+          c->canFocus() && c->form().activeControl() != c)
+        send([c] { forms::rt().focus(*c); });
+      if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::RightButton) {
+        send([c, x, y] { forms::rt().mouseDown(*c, forms::RightButton, x, y); });
+        return true;
+      }
+      return false;
+    }
+    case QEvent::ContextMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace shell

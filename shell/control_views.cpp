@@ -1,0 +1,961 @@
+// The views of each control type.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+
+#include "forms/form.h"
+#include "forms/grid.h"
+#include "forms/runtime.h"
+#include "shell/control_view.h"
+#include "shell/form_window.h"
+#include "shell/grid_model.h"
+#include "shell/qt_bridge.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+using forms::rt;
+
+Qt::Alignment qtAlign(forms::Align a) {
+  switch (a) {
+    case forms::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case forms::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+// ---- labels, frames, pictures ------------------------------------------------------------
+
+class LabelView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    label_ = new QLabel(parent);
+    clickableArea = true;
+    return label_;
+  }
+  void syncContent() override {
+    auto& l = static_cast<forms::Label&>(control());
+    label_->setText(withoutMnemonics(l.caption()));
+    Qt::Alignment a = qtAlign(l.alignment());
+    a &= ~Qt::AlignVertical_Mask;
+    label_->setAlignment(a | Qt::AlignTop);
+    label_->setWordWrap(l.wordWrap || l.height() > 2 * 240);
+    label_->setFrameShape(l.border ? QFrame::Box : QFrame::NoFrame);
+    label_->setAutoFillBackground(!l.transparent);
+  }
+
+ private:
+  QLabel* label_ = nullptr;
+};
+
+class FrameView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    box_ = new QGroupBox(parent);
+    box_->setAutoFillBackground(true);
+    clickableArea = true;
+    return box_;
+  }
+  void syncContent() override {
+    auto& f = static_cast<forms::Frame&>(control());
+    box_->setTitle(f.border ? qs(f.caption()) : QString());
+    box_->setFlat(!f.border);
+    box_->setStyleSheet(f.border ? QString() : QStringLiteral("QGroupBox{border:0;margin:0;}"));
+  }
+
+ private:
+  QGroupBox* box_ = nullptr;
+};
+
+QString findImage(const std::string& name) {
+  if (name.empty()) return {};
+  const QString n = qs(name);
+  QStringList candidates{n, QDir::current().filePath(n), QDir::current().filePath("Images/" + n)};
+  const QString app = QCoreApplication::applicationDirPath();
+  candidates << app + "/images/" + n << app + "/../share/telmaro/images/" + n;
+  const QByteArray env = qgetenv("TELMARO_IMAGES");
+  if (!env.isEmpty()) candidates << QString::fromLocal8Bit(env) + "/" + n;
+  for (const QString& c : candidates)
+    if (QFileInfo(c).isFile()) return c;
+  return {};
+}
+
+class PictureView : public ControlView {
+ public:
+  using ControlView::ControlView;
+  bool changed() const override {
+    return ControlView::changed() ||
+           static_cast<forms::Picture&>(control()).picture != shownPicture_;
+  }
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    label_ = new QLabel(parent);
+    label_->setAlignment(Qt::AlignCenter);
+    clickableArea = true;
+    return label_;
+  }
+  void syncContent() override {
+    auto& p = static_cast<forms::Picture&>(control());
+    label_->setFrameShape(p.border ? QFrame::Box : QFrame::NoFrame);
+    label_->setAutoFillBackground(true);
+    if (p.picture != shownPicture_) {
+      shownPicture_ = p.picture;
+      const QString path = findImage(p.picture);
+      QPixmap pix;
+      if (!path.isEmpty()) pix.load(path);
+      label_->setPixmap(pix);
+    }
+  }
+
+ private:
+  QLabel* label_ = nullptr;
+  std::string shownPicture_ = "\x01";
+};
+
+// ---- buttons -----------------------------------------------------------------------------
+
+class CommandButtonView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    button_ = new QPushButton(parent);
+    button_->setAutoDefault(false);
+    keyMode = KeyMode::Button;
+    forms::Control* c = &control();
+    QObject::connect(button_, &QPushButton::clicked, this, [this, c] {
+      send([c] { rt().click(*c); });
+    });
+    return button_;
+  }
+  void syncContent() override {
+    auto& b = static_cast<forms::CommandButton&>(control());
+    button_->setText(qs(b.caption()));
+    button_->setDefault(b.isDefault);
+  }
+
+ private:
+  QPushButton* button_ = nullptr;
+};
+
+class CheckBoxView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    box_ = new QCheckBox(parent);
+    box_->setAutoFillBackground(true);
+    keyMode = KeyMode::Button;
+    forms::Control* c = &control();
+    QObject::connect(box_, &QCheckBox::clicked, this, [this, c] {
+      resyncLater();  // Qt toggled its box; the control's value decides
+      send([c] { rt().click(*c); });
+      sync(true);
+    });
+    return box_;
+  }
+  void syncContent() override {
+    auto& b = static_cast<forms::CheckBox&>(control());
+    box_->setText(qs(b.caption()));
+    box_->setTristate(b.value() == 2);
+    box_->setCheckState(b.value() == 1   ? Qt::Checked
+                        : b.value() == 2 ? Qt::PartiallyChecked
+                                         : Qt::Unchecked);
+  }
+
+ private:
+  QCheckBox* box_ = nullptr;
+};
+
+class OptionButtonView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    button_ = new QRadioButton(parent);
+    button_->setAutoExclusive(false);  // the run time clears the other options
+    button_->setAutoFillBackground(true);
+    keyMode = KeyMode::Button;
+    forms::Control* c = &control();
+    QObject::connect(button_, &QRadioButton::clicked, this, [this, c] {
+      resyncLater();
+      send([c] { rt().click(*c); });
+      sync(true);
+    });
+    return button_;
+  }
+  void syncContent() override {
+    auto& b = static_cast<forms::OptionButton&>(control());
+    button_->setText(qs(b.caption()));
+    button_->setChecked(b.value());
+  }
+
+ private:
+  QRadioButton* button_ = nullptr;
+};
+
+// ---- text boxes --------------------------------------------------------------------------
+
+// Character positions of the run time count a line break as CR LF (two), Qt's as one.
+int toDisplayPos(const std::u32string& modelText, int pos) {
+  int crlf = 0;
+  for (int i = 0; i + 1 < int(modelText.size()) && i + 1 < pos + 1; ++i)
+    if (modelText[i] == U'\r' && modelText[i + 1] == U'\n' && i + 1 < pos) ++crlf;
+  return pos - crlf;
+}
+int toModelPos(const QString& shown, int pos) {
+  return pos + int(shown.left(pos).count(QLatin1Char('\n')));
+}
+
+class TextBoxView : public ControlView {
+ public:
+  using ControlView::ControlView;
+  QWidget* focusWidget() const override { return edit_ ? static_cast<QWidget*>(edit_) : plain_; }
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    auto& box = static_cast<forms::TextBox&>(control());
+    keyMode = KeyMode::Text;
+    QWidget* w;
+    if (box.multiLine && box.type() == forms::ControlType::TextBox) {
+      plain_ = new QPlainTextEdit(parent);
+      plain_->setContextMenuPolicy(Qt::NoContextMenu);
+      plain_->setAcceptDrops(false);
+      plain_->setUndoRedoEnabled(false);
+      plain_->viewport()->installEventFilter(this);
+      w = plain_;
+    } else {
+      edit_ = new QLineEdit(parent);
+      edit_->setContextMenuPolicy(Qt::NoContextMenu);
+      edit_->setDragEnabled(false);
+      edit_->setAcceptDrops(false);
+      edit_->setFrame(true);
+      w = edit_;
+    }
+    return w;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A click places the caret (or a drag selects): the box learns where, once the mouse is up.
+    if (event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick) {
+      const bool r = ControlView::eventFilter(watched, event);
+      QTimer::singleShot(0, this, [this] { reportCaret(); });
+      return r;
+    }
+    return ControlView::eventFilter(watched, event);
+  }
+  void reportCaret() {
+    if (!alive() || filling) return;
+    auto* box = static_cast<forms::TextBox*>(&control());
+    int start, length;
+    if (edit_) {
+      start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+      length = edit_->hasSelectedText() ? int(edit_->selectedText().size()) : 0;
+    } else {
+      const QTextCursor cur = plain_->textCursor();
+      const QString shown = plain_->toPlainText();
+      const int a = toModelPos(shown, cur.selectionStart());
+      const int b = toModelPos(shown, cur.selectionEnd());
+      start = a, length = b - a;
+    }
+    if (start == box->selStart() && length == box->selLength()) return;
+    send([box, start, length] {
+      rt().event([box, start, length] {
+        box->setSelStart(start);
+        box->setSelLength(length);
+      });
+    });
+  }
+  void syncContent() override {
+    auto& box = static_cast<forms::TextBox&>(control());
+    const QString text = qs(box.text());
+    if (edit_) {
+      edit_->setEchoMode(box.password ? QLineEdit::Password : QLineEdit::Normal);
+      edit_->setAlignment(qtAlign(box.alignment()));
+      if (edit_->text() != text) edit_->setText(text);
+      if (box.selLength() > 0)
+        edit_->setSelection(box.selStart(), box.selLength());
+      else
+        edit_->setCursorPosition(box.selStart());
+    } else {
+      QString shown = text;
+      shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+      if (plain_->toPlainText() != shown) plain_->setPlainText(shown);
+      const std::u32string mt = text.toStdU32String();
+      QTextCursor cur = plain_->textCursor();
+      const int a = std::clamp(toDisplayPos(mt, box.selStart()), 0, int(shown.size()));
+      const int b = std::clamp(toDisplayPos(mt, box.selStart() + box.selLength()), 0,
+                               int(shown.size()));
+      cur.setPosition(a);
+      cur.setPosition(b, QTextCursor::KeepAnchor);
+      plain_->setTextCursor(cur);
+    }
+  }
+
+ private:
+  QLineEdit* edit_ = nullptr;
+  QPlainTextEdit* plain_ = nullptr;
+};
+
+// ---- lists -------------------------------------------------------------------------------
+
+class ListBoxView : public ControlView {
+ public:
+  using ControlView::ControlView;
+  bool changed() const override {
+    auto& l = static_cast<forms::ListBox&>(control());
+    return ControlView::changed() || l.topIndex != shownTop_;
+  }
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    list_ = new QListWidget(parent);
+    list_->setSelectionMode(QAbstractItemView::MultiSelection);
+    list_->setContextMenuPolicy(Qt::NoContextMenu);
+    list_->viewport()->installEventFilter(this);
+    keyMode = KeyMode::Navigation;
+    return list_;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == list_->viewport()) {
+      auto* l = static_cast<forms::ListBox*>(&control());
+      if (event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QModelIndex idx = list_->indexAt(m->position().toPoint());
+        if (m->button() == Qt::LeftButton && idx.isValid()) {
+          const int row = idx.row();
+          send([l, row] { rt().choose(*l, row); });
+        } else if (m->button() == Qt::RightButton) {
+          send([l] { rt().mouseDown(*l, forms::RightButton); });
+        }
+        return true;
+      }
+      if (event->type() == QEvent::MouseButtonDblClick) {
+        send([l] { rt().dblClick(*l); });
+        return true;
+      }
+      if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove)
+        return true;
+    }
+    return ControlView::eventFilter(watched, event);
+  }
+  void syncContent() override {
+    auto& l = static_cast<forms::ListBox&>(control());
+    const auto& items = l.items();
+    bool same = int(items.size()) == list_->count();
+    for (int i = 0; same && i < list_->count(); ++i)
+      same = list_->item(i)->text() == qs(items[size_t(i)].text);
+    if (!same) {
+      list_->clear();
+      QStringList texts;
+      texts.reserve(qsizetype(items.size()));
+      for (const auto& it : items) texts << qs(it.text);
+      list_->addItems(texts);
+    }
+    for (int i = 0; i < list_->count(); ++i) {
+      const bool sel = l.multiSelect ? items[size_t(i)].selected : i == l.listIndex();
+      if (list_->item(i)->isSelected() != sel) list_->item(i)->setSelected(sel);
+    }
+    if (l.listIndex() >= 0 && l.listIndex() < list_->count()) {
+      list_->selectionModel()->setCurrentIndex(list_->model()->index(l.listIndex(), 0),
+                                               QItemSelectionModel::NoUpdate);
+      if (l.listIndex() != shownIndex_) list_->scrollToItem(list_->item(l.listIndex()));
+    }
+    shownIndex_ = l.listIndex();
+    if (l.topIndex != shownTop_ && l.topIndex >= 0 && l.topIndex < list_->count())
+      list_->scrollToItem(list_->item(l.topIndex), QAbstractItemView::PositionAtTop);
+    shownTop_ = l.topIndex;
+  }
+
+ private:
+  QListWidget* list_ = nullptr;
+  int shownIndex_ = -2, shownTop_ = 0;
+};
+
+class ComboBoxView : public ControlView {
+ public:
+  using ControlView::ControlView;
+  QWidget* focusWidget() const override { return combo_; }
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    auto& cb = static_cast<forms::ComboBox&>(control());
+    combo_ = new QComboBox(parent);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    if (cb.style != forms::ComboBox::DropDownList) {
+      combo_->setEditable(true);
+      combo_->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+      combo_->lineEdit()->installEventFilter(this);
+      combo_->setCompleter(nullptr);
+      keyMode = KeyMode::Text;
+    } else {
+      keyMode = KeyMode::Navigation;
+    }
+    forms::ComboBox* c = &cb;
+    QObject::connect(combo_, &QComboBox::activated, this, [this, c](int i) {
+      resyncLater();
+      send([c, i] { rt().choose(*c, i); });
+      sync(true);
+    });
+    return combo_;
+  }
+  void syncContent() override {
+    auto& cb = static_cast<forms::ComboBox&>(control());
+    const auto& items = cb.items();
+    bool same = int(items.size()) == combo_->count();
+    for (int i = 0; same && i < combo_->count(); ++i)
+      same = combo_->itemText(i) == qs(items[size_t(i)].text);
+    if (!same) {
+      combo_->clear();
+      for (const auto& it : items) combo_->addItem(qs(it.text));
+    }
+    combo_->setCurrentIndex(cb.listIndex() < combo_->count() ? cb.listIndex() : -1);
+    if (QLineEdit* e = combo_->lineEdit()) {
+      const QString text = qs(cb.text());
+      if (e->text() != text) e->setText(text);
+      if (cb.selLength > 0)
+        e->setSelection(cb.selStart, cb.selLength);
+      else
+        e->setCursorPosition(cb.selStart);
+    }
+  }
+
+ private:
+  QComboBox* combo_ = nullptr;
+};
+
+class DriveListView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    combo_ = new QComboBox(parent);
+    keyMode = KeyMode::None;
+    auto* d = static_cast<forms::DriveList*>(&control());
+    QObject::connect(combo_, &QComboBox::activated, this, [this, d](int i) {
+      const std::string drive = ss(combo_->itemText(i));
+      resyncLater();
+      send([d, drive] { rt().event([d, drive] { d->setDrive(drive); }); });
+      sync(true);
+    });
+    return combo_;
+  }
+  void syncContent() override {
+    auto& d = static_cast<forms::DriveList&>(control());
+    combo_->clear();
+    for (const auto& s : d.drives) combo_->addItem(qs(s));
+    combo_->setCurrentIndex(combo_->findText(qs(d.drive())));
+  }
+
+ private:
+  QComboBox* combo_ = nullptr;
+};
+
+// ---- scroll bar, calendar ----------------------------------------------------------------
+
+class ScrollBarView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    bar_ = new QScrollBar(Qt::Horizontal, parent);
+    keyMode = KeyMode::None;
+    auto* s = static_cast<forms::HScrollBar*>(&control());
+    QObject::connect(bar_, &QScrollBar::valueChanged, this, [this, s](int v) {
+      if (filling) return;
+      resyncLater();
+      send([s, v] { rt().scroll(*s, v); });
+      sync(true);
+    });
+    return bar_;
+  }
+  void syncContent() override {
+    auto& s = static_cast<forms::HScrollBar&>(control());
+    bar_->setRange(std::min(s.min, s.max), std::max(s.min, s.max));
+    bar_->setInvertedAppearance(s.min > s.max);
+    bar_->setSingleStep(s.smallChange);
+    bar_->setPageStep(s.largeChange);
+    bar_->setValue(s.value());
+  }
+
+ private:
+  QScrollBar* bar_ = nullptr;
+};
+
+class MonthViewView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    cal_ = new QCalendarWidget(parent);
+    cal_->setGridVisible(true);
+    cal_->setFirstDayOfWeek(Qt::Monday);
+    cal_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    auto* m = static_cast<forms::MonthView*>(&control());
+    auto report = [this, m](QDate d) {
+      if (filling) return;
+      const store::Date date{d.year(), d.month(), d.day()};
+      resyncLater();
+      send([m, date] { rt().calendarClick(*m, date); });
+      sync(true);
+    };
+    QObject::connect(cal_, &QCalendarWidget::clicked, this, report);
+    QObject::connect(cal_, &QCalendarWidget::activated, this, report);
+    return cal_;
+  }
+  void syncContent() override {
+    auto& m = static_cast<forms::MonthView&>(control());
+    const store::Date d = m.value();
+    const QDate q(d.year, d.month, d.day);
+    if (q.isValid() && cal_->selectedDate() != q) cal_->setSelectedDate(q);
+  }
+
+ private:
+  QCalendarWidget* cal_ = nullptr;
+};
+
+// ---- rich text ---------------------------------------------------------------------------
+
+bool sameDoc(const forms::RichDoc& a, const forms::RichDoc& b) {
+  if (a.text != b.text || a.runs.size() != b.runs.size()) return false;
+  for (size_t i = 0; i < a.runs.size(); ++i)
+    if (a.runs[i].start != b.runs[i].start || a.runs[i].length != b.runs[i].length ||
+        !(a.runs[i].format == b.runs[i].format))
+      return false;
+  return true;
+}
+
+class RichTextView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    edit_ = new QTextEdit(parent);
+    edit_->setAcceptRichText(false);
+    auto* r = static_cast<forms::RichTextBox*>(&control());
+    QObject::connect(edit_, &QTextEdit::textChanged, this, [this, r] {
+      if (filling) return;
+      forms::RichDoc doc = richDocOf(*edit_->document(), r->doc());
+      if (sameDoc(doc, r->doc())) return;
+      send([r, doc] { rt().editRich(*r, doc); });
+    });
+    QObject::connect(edit_, &QTextEdit::cursorPositionChanged, this, [this, r] {
+      if (filling) return;
+      const QTextCursor cur = edit_->textCursor();
+      const QTextDocument* qd = edit_->document();
+      // Paragraph breaks count two characters (CR LF) in the control.
+      const int a = cur.selectionStart() + qd->findBlock(cur.selectionStart()).blockNumber();
+      const int b = cur.selectionEnd() + qd->findBlock(cur.selectionEnd()).blockNumber();
+      if (r->selStart == a && r->selLength == b - a) return;
+      send([r, a, b] {
+        rt().event([r, a, b] {
+          r->selStart = a;
+          r->selLength = b - a;
+        });
+      });
+    });
+    return edit_;
+  }
+  void syncContent() override {
+    auto& r = static_cast<forms::RichTextBox&>(control());
+    edit_->setReadOnly(r.locked);
+    const forms::RichDoc shown = richDocOf(*edit_->document(), r.doc());
+    if (!sameDoc(shown, r.doc())) {
+      const int pos = edit_->textCursor().position();
+      fillTextDocument(*edit_->document(), r.doc());
+      QTextCursor cur = edit_->textCursor();
+      cur.setPosition(std::min(pos, edit_->document()->characterCount() - 1));
+      edit_->setTextCursor(cur);
+    }
+  }
+
+ private:
+  QTextEdit* edit_ = nullptr;
+};
+
+// ---- chart -------------------------------------------------------------------------------
+
+struct ChartSnapshot {
+  int kind = -1;
+  std::string title, xTitle, yTitle;
+  std::vector<std::string> labels;
+  std::vector<std::pair<std::string, std::vector<double>>> series;
+  bool showLegend = true;
+  static ChartSnapshot of(const forms::Chart& c) {
+    ChartSnapshot s;
+    s.kind = c.kind, s.title = c.title, s.xTitle = c.xTitle, s.yTitle = c.yTitle;
+    s.labels = c.labels, s.showLegend = c.showLegend;
+    for (const auto& se : c.series) s.series.emplace_back(se.legend, se.values);
+    return s;
+  }
+  bool operator==(const ChartSnapshot&) const = default;
+};
+
+class ChartView : public ControlView {
+ public:
+  using ControlView::ControlView;
+  bool changed() const override {
+    return ControlView::changed() ||
+           !(ChartSnapshot::of(static_cast<forms::Chart&>(control())) == shown_);
+  }
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    view_ = new QChartView(new QChart(), parent);
+    view_->setRenderHint(QPainter::Antialiasing);
+    return view_;
+  }
+  void syncContent() override {
+    const ChartSnapshot s = ChartSnapshot::of(static_cast<forms::Chart&>(control()));
+    if (s == shown_) return;
+    shown_ = s;
+    QChart* chart = view_->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* a : chart->axes()) {
+      chart->removeAxis(a);
+      delete a;
+    }
+    chart->setTitle(qs(s.title));
+    chart->legend()->setVisible(s.showLegend);
+    double lo = 0, hi = 0;
+    size_t points = s.labels.size();
+    for (const auto& [legend, values] : s.series) {
+      points = std::max(points, values.size());
+      for (double v : values) lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+    if (hi <= lo) hi = lo + 1;
+    QStringList cats;
+    for (size_t i = 0; i < points; ++i)
+      cats << (i < s.labels.size() ? qs(s.labels[i]) : QString::number(i + 1));
+    auto* axisX = new QBarCategoryAxis();
+    axisX->append(cats);
+    axisX->setTitleText(qs(s.xTitle));
+    auto* axisY = new QValueAxis();
+    axisY->setRange(lo, hi + (hi - lo) * 0.05);
+    axisY->setTitleText(qs(s.yTitle));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    if (s.kind == forms::Chart::Bar) {
+      auto* bars = new QBarSeries();
+      for (const auto& [legend, values] : s.series) {
+        auto* set = new QBarSet(qs(legend));
+        for (double v : values) *set << v;
+        bars->append(set);
+      }
+      chart->addSeries(bars);
+      bars->attachAxis(axisX);
+      bars->attachAxis(axisY);
+    } else {
+      // Category axes place point i at i (the categories' centres).
+      for (const auto& [legend, values] : s.series) {
+        QXYSeries* xy = s.kind == forms::Chart::Points ? static_cast<QXYSeries*>(new QScatterSeries())
+                                                       : new QLineSeries();
+        xy->setName(qs(legend));
+        for (size_t i = 0; i < values.size(); ++i) xy->append(double(i), values[i]);
+        chart->addSeries(xy);
+        xy->attachAxis(axisX);
+        xy->attachAxis(axisY);
+      }
+    }
+  }
+
+ private:
+  QChartView* view_ = nullptr;
+  ChartSnapshot shown_;
+};
+
+// ---- status bar, controls without a widget -----------------------------------------------
+
+class StatusBarView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  bool placesGeometry() const override { return false; }
+  QWidget* createWidget(QWidget*) override {
+    ownsWidget = false;
+    return window().statusBar();
+  }
+  void applyColours() override {}
+  void syncContent() override {
+    auto& s = static_cast<forms::StatusBar&>(control());
+    QStatusBar* bar = window().statusBar();
+    std::vector<std::string> texts = s.panels;
+    if (texts.empty()) texts.push_back(s.caption());
+    while (panels_.size() > texts.size()) {
+      bar->removeWidget(panels_.back());
+      panels_.back()->deleteLater();
+      panels_.pop_back();
+    }
+    while (panels_.size() < texts.size()) {
+      auto* l = new QLabel(bar);
+      l->setFrameShape(QFrame::Panel);
+      l->setFrameShadow(QFrame::Sunken);
+      bar->addWidget(l, panels_.empty() ? 1 : 0);
+      panels_.push_back(l);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) panels_[i]->setText(qs(texts[i]));
+  }
+
+ private:
+  std::vector<QLabel*> panels_;
+};
+
+class InvisibleView : public ControlView {
+ public:
+  using ControlView::ControlView;
+
+ protected:
+  QWidget* createWidget(QWidget*) override { return nullptr; }
+};
+
+}  // namespace
+
+// ---- grid (declared here, it is the largest) ---------------------------------------------
+
+namespace {
+
+class GridView : public ControlView {
+ public:
+  using ControlView::ControlView;
+  bool changed() const override {
+    return ControlView::changed() || grid().contentVersion() != drawnContent_;
+  }
+
+ protected:
+  forms::FlexGrid& grid() const { return static_cast<forms::FlexGrid&>(control()); }
+
+  QWidget* createWidget(QWidget* parent) override {
+    table_ = new QTableView(parent);
+    model_ = new GridModel(&grid(), table_);
+    table_->setModel(model_);
+    table_->horizontalHeader()->hide();
+    table_->verticalHeader()->hide();
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->setContextMenuPolicy(Qt::NoContextMenu);
+    table_->horizontalHeader()->setMinimumSectionSize(1);
+    table_->verticalHeader()->setMinimumSectionSize(1);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->viewport()->installEventFilter(this);
+    keyMode = KeyMode::Navigation;
+    return table_;
+  }
+
+  void applyColours() override {
+    auto& g = grid();
+    const QString sheet = QString("QTableView{gridline-color:%1;background-color:%2;color:%3;}")
+                              .arg(toQColor(g.gridColor).name(), toQColor(g.backColorBkg).name(),
+                                   toQColor(g.foreColor()).name());
+    if (sheet != sheet_) table_->setStyleSheet(sheet_ = sheet);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != table_->viewport()) return ControlView::eventFilter(watched, event);
+    forms::FlexGrid* g = &grid();
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QModelIndex idx = table_->indexAt(m->position().toPoint());
+        if (!idx.isValid()) return true;
+        const int r = idx.row(), c = idx.column();
+        if (m->button() == Qt::RightButton) {
+          send([g, r, c] { rt().gridMouseDown(*g, r, c, forms::RightButton); });
+        } else if (m->button() == Qt::LeftButton) {
+          pressRow_ = r, pressCol_ = c, lastRow_ = r;
+          afterDouble_ = false;
+        }
+        return true;
+      }
+      case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QModelIndex idx = table_->indexAt(m->position().toPoint());
+        if (pressRow_ >= 0 && idx.isValid()) lastRow_ = idx.row();
+        return true;
+      }
+      case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() != Qt::LeftButton || pressRow_ < 0) return true;
+        const QModelIndex idx = table_->indexAt(m->position().toPoint());
+        if (idx.isValid()) lastRow_ = idx.row();
+        const int r1 = pressRow_, r2 = lastRow_, c = pressCol_;
+        pressRow_ = -1;
+        if (afterDouble_) {
+          afterDouble_ = false;
+          return true;
+        }
+        if (r2 != r1)
+          send([g, r1, r2, c] { rt().gridSelect(*g, r1, r2, c); });
+        else
+          send([g, r1, c] { rt().gridClick(*g, r1, c); });
+        return true;
+      }
+      case QEvent::MouseButtonDblClick: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QModelIndex idx = table_->indexAt(m->position().toPoint());
+        if (m->button() == Qt::LeftButton && idx.isValid()) {
+          const int r = idx.row(), c = idx.column();
+          afterDouble_ = true;
+          pressRow_ = r, pressCol_ = c, lastRow_ = r;
+          send([g, r, c] { rt().gridDblClick(*g, r, c); });
+        }
+        return true;
+      }
+      default:
+        return ControlView::eventFilter(watched, event);
+    }
+  }
+
+  void syncContent() override {
+    auto& g = grid();
+    const bool refill = g.contentVersion() != drawnContent_ || model_->rowCount() != g.rows() ||
+                        model_->columnCount() != g.cols();
+    drawnContent_ = g.contentVersion();
+    if (refill) model_->refill();
+    applySizes(refill);
+    if (g.topRow() != shownTop_ || refill) {
+      shownTop_ = g.topRow();
+      if (g.topRow() >= 0 && g.topRow() < g.rows() && g.topRow() > g.fixedRows)
+        table_->scrollTo(model_->index(g.topRow(), std::max(0, table_->columnAt(0))),
+                         QAbstractItemView::PositionAtTop);
+      else if (refill || g.topRow() <= g.fixedRows)
+        table_->verticalScrollBar()->setValue(0);
+    }
+    if (g.row() >= 0 && g.row() < g.rows() && g.col() >= 0 && g.col() < g.cols())
+      table_->selectionModel()->setCurrentIndex(model_->index(g.row(), g.col()),
+                                                QItemSelectionModel::NoUpdate);
+    table_->setHorizontalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded
+                                                      : Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    table_->viewport()->update();
+  }
+
+  // Column widths (0 hides) and row heights. Only rows whose height differs from the default
+  // are touched, so a long grid costs one pass over its heights.
+  void applySizes(bool afterRefill) {
+    auto& g = grid();
+    QHeaderView* h = table_->horizontalHeader();
+    QHeaderView* v = table_->verticalHeader();
+    for (int c = 0; c < g.cols(); ++c) {
+      const int w = g.colWidth(c);
+      const bool hide = w == 0;
+      if (table_->isColumnHidden(c) != hide) table_->setColumnHidden(c, hide);
+      const int px = std::max(1, toPixels(w < 0 ? g.defaultColWidth : w));
+      if (!hide && h->sectionSize(c) != px) h->resizeSection(c, px);
+    }
+    const int defPx = std::max(1, toPixels(g.defaultRowHeight));
+    if (v->defaultSectionSize() != defPx) v->setDefaultSectionSize(defPx);
+    std::vector<int> custom;
+    for (int r = 0; r < g.rows(); ++r) {
+      const int rh = g.rowHeight(r);
+      if (rh >= 0 && rh != g.defaultRowHeight) custom.push_back(r);
+    }
+    if (!afterRefill)
+      for (int r : customRows_)
+        if (r < g.rows() && !std::binary_search(custom.begin(), custom.end(), r)) {
+          table_->setRowHidden(r, false);
+          v->resizeSection(r, defPx);
+        }
+    for (int r : custom) {
+      const int rh = g.rowHeight(r);
+      table_->setRowHidden(r, rh == 0);
+      if (rh > 0) v->resizeSection(r, std::max(1, toPixels(rh)));
+    }
+    customRows_ = std::move(custom);
+  }
+
+ private:
+  QTableView* table_ = nullptr;
+  GridModel* model_ = nullptr;
+  std::uint64_t drawnContent_ = 0;
+  std::vector<int> customRows_;
+  QString sheet_;
+  int shownTop_ = -1;
+  int pressRow_ = -1, pressCol_ = -1, lastRow_ = -1;
+  bool afterDouble_ = false;
+};
+
+}  // namespace
+
+ControlView* makeView(FormWindow& window, forms::Control& c) {
+  using T = forms::ControlType;
+  ControlView* v = nullptr;
+  switch (c.type()) {
+    case T::Label: v = new LabelView(window, c); break;
+    case T::TextBox:
+    case T::MaskEdBox: v = new TextBoxView(window, c); break;
+    case T::ListBox: v = new ListBoxView(window, c); break;
+    case T::ComboBox: v = new ComboBoxView(window, c); break;
+    case T::CheckBox: v = new CheckBoxView(window, c); break;
+    case T::OptionButton: v = new OptionButtonView(window, c); break;
+    case T::CommandButton: v = new CommandButtonView(window, c); break;
+    case T::Frame: v = new FrameView(window, c); break;
+    case T::Picture: v = new PictureView(window, c); break;
+    case T::HScrollBar: v = new ScrollBarView(window, c); break;
+    case T::DriveList: v = new DriveListView(window, c); break;
+    case T::FlexGrid: v = new GridView(window, c); break;
+    case T::MonthView: v = new MonthViewView(window, c); break;
+    case T::RichTextBox: v = new RichTextView(window, c); break;
+    case T::Chart: v = new ChartView(window, c); break;
+    case T::StatusBar: v = new StatusBarView(window, c); break;
+    case T::Timer:
+    case T::CommonDialog: v = new InvisibleView(window, c); break;
+  }
+  v->widget_ = v->createWidget(window.canvas());
+  v->watch();
+  return v;
+}
+
+}  // namespace shell

@@ -1,0 +1,279 @@
+#include "shell/form_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <algorithm>
+#include <unordered_set>
+
+#include "forms/runtime.h"
+#include "shell/control_view.h"
+#include "shell/qt_bridge.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+// The platform's window frame at 96 dpi: borders, caption and menu bar are part of a form's
+// outer size.
+constexpr int kBorderWidth = 8, kCaptionHeight = 30, kMenuHeight = 20;
+
+int scaled(int px96) { return int(px96 * screenPixelsPerTwip() * 15 + 0.5); }
+}  // namespace
+
+FormWindow::FormWindow(Shell& shell, forms::Form& form, QWidget* owner)
+    : QMainWindow(owner, Qt::Window), shell_(shell), form_(&form), name_(form.name()) {
+  setObjectName(qs(form.name()));
+  canvas_ = new QWidget(this);
+  canvas_->setObjectName("canvas");
+  canvas_->setAutoFillBackground(true);
+  setCentralWidget(canvas_);
+  statusBar()->hide();
+  menuBar()->hide();
+}
+
+FormWindow::~FormWindow() = default;
+
+void FormWindow::retire() {
+  form_ = nullptr;
+  for (auto& [c, v] : views_) v->retire();
+  hide();
+}
+
+ControlView* FormWindow::viewOf(const forms::Control* c) const {
+  auto it = views_.find(c);
+  return it == views_.end() ? nullptr : it->second;
+}
+
+QAction* FormWindow::actionOf(const forms::MenuItem* item) const {
+  auto it = actions_.find(item);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void FormWindow::sync() {
+  if (!form_) return;
+  syncMenus();
+  syncControls();
+  if (form_->version() != formVersion_) {
+    formVersion_ = form_->version();
+    syncForm();
+  }
+}
+
+void FormWindow::syncForm() {
+  forms::Form& f = *form_;
+  setWindowTitle(qs(f.caption()));
+  QPalette pal = canvas_->palette();
+  pal.setColor(QPalette::Window, toQColor(f.backColor()));
+  canvas_->setPalette(pal);
+
+  Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                          Qt::WindowSystemMenuHint;
+  if (f.controlBox) flags |= Qt::WindowCloseButtonHint;
+  if (f.controlBox && f.minButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (f.controlBox && f.maxButton && f.resizable) flags |= Qt::WindowMaximizeButtonHint;
+  if (f.keepOnTop()) flags |= Qt::WindowStaysOnTopHint;
+  if (windowFlags() != flags) {
+    const bool wasVisible = isVisible();
+    setWindowFlags(flags);
+    if (wasVisible) show();
+  }
+
+  if (f.width() != appliedWidth_ || f.height() != appliedHeight_) {
+    appliedWidth_ = f.width(), appliedHeight_ = f.height();
+    const bool menus = menuBar()->isVisible() || !menuStructure_.empty();
+    const int w = std::max(scaled(60), toPixels(f.width()) - scaled(kBorderWidth));
+    const int h = std::max(scaled(20), toPixels(f.height()) - scaled(kCaptionHeight) -
+                                           (menus ? scaled(kMenuHeight) : 0));
+    if (f.resizable) {
+      canvas_->setMinimumSize(0, 0);
+      canvas_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+      canvas_->resize(w, h);
+      resize(w, h + (menus ? menuBar()->sizeHint().height() : 0) +
+                    (statusBar()->isVisible() ? statusBar()->sizeHint().height() : 0));
+    } else {
+      canvas_->setFixedSize(w, h);
+      layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+  }
+  if (f.left() != appliedLeft_ || f.top() != appliedTop_) {
+    appliedLeft_ = f.left(), appliedTop_ = f.top();
+    move(toPixels(f.left()), toPixels(f.top()));
+  }
+  if (f.windowState() != appliedState_) {
+    appliedState_ = f.windowState();
+    switch (appliedState_) {
+      case forms::WindowState::Minimized: setWindowState(Qt::WindowMinimized); break;
+      case forms::WindowState::Maximized: setWindowState(Qt::WindowMaximized); break;
+      case forms::WindowState::Normal: setWindowState(Qt::WindowNoState); break;
+    }
+  }
+  if (f.mousePointer != appliedPointer_) {
+    appliedPointer_ = f.mousePointer;
+    if (appliedPointer_ == 11)
+      setCursor(Qt::WaitCursor);
+    else
+      unsetCursor();
+  }
+}
+
+void FormWindow::syncControls() {
+  forms::Form& f = *form_;
+  const auto& controls = f.controls();
+  const bool structureChanged = controls != knownControls_;
+  if (structureChanged) {
+    // Views of controls that went away (or whose address now holds another control).
+    std::unordered_set<const forms::Control*> present(controls.begin(), controls.end());
+    for (auto it = views_.begin(); it != views_.end();) {
+      if (!present.count(it->first) || !it->second->matches(*it->first)) {
+        it->second->retire();
+        it->second->deleteLater();
+        it = views_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (forms::Control* c : controls)
+      if (!views_.count(c)) views_[c] = makeView(*this, *c);
+    knownControls_ = controls;
+  }
+  // Containers first: a contained widget goes into its container's widget.
+  for (forms::Control* c : controls) {
+    ControlView* v = views_[c];
+    if (v->changed() || structureChanged) {
+      QWidget* parent = canvas_;
+      if (forms::Control* box = c->container())
+        if (ControlView* bv = viewOf(box); bv && bv->childArea()) parent = bv->childArea();
+      v->place(parent);
+    }
+    v->sync(structureChanged);
+  }
+  syncTabOrder();
+}
+
+void FormWindow::syncTabOrder() {
+  std::vector<std::pair<const forms::Control*, int>> order;
+  order.reserve(knownControls_.size());
+  for (const forms::Control* c : knownControls_) order.emplace_back(c, c->tabIndex());
+  if (order == tabOrder_) return;
+  tabOrder_ = order;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.second < b.second; });
+  QWidget* prev = nullptr;
+  for (const auto& [c, i] : order) {
+    ControlView* v = viewOf(c);
+    QWidget* w = v ? v->focusWidget() : nullptr;
+    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+    if (prev) QWidget::setTabOrder(prev, w);
+    prev = w;
+  }
+}
+
+// ---- menus ---------------------------------------------------------------------------------
+
+void FormWindow::syncMenus() {
+  std::vector<const forms::MenuItem*> structure;
+  std::vector<const forms::MenuItem*> stack;
+  const forms::MenuItem& root = form_->menuBar();
+  for (auto it = root.children().rbegin(); it != root.children().rend(); ++it)
+    stack.push_back(it->get());
+  while (!stack.empty()) {
+    const forms::MenuItem* m = stack.back();
+    stack.pop_back();
+    structure.push_back(m);
+    structure.push_back(m->children().empty() ? nullptr : m);  // leaf or sub-menu
+    for (auto it = m->children().rbegin(); it != m->children().rend(); ++it)
+      stack.push_back(it->get());
+  }
+  if (structure != menuStructure_) {
+    menuStructure_ = std::move(structure);
+    rebuildMenus();
+  }
+  bool anyVisible = false;
+  for (const auto& top : root.children()) anyVisible |= top->visible();
+  for (auto& [item, action] : actions_) {
+    const QString text = qs(item->caption());
+    if (!item->isSeparator() && action->text() != text) action->setText(text);
+    if (action->isVisible() != item->visible()) action->setVisible(item->visible());
+    if (action->isEnabled() != item->enabled()) action->setEnabled(item->enabled());
+    if (action->isCheckable() && action->isChecked() != item->checked())
+      action->setChecked(item->checked());
+    if (!action->isCheckable() && item->checked()) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+  }
+  if (menuBar()->isVisibleTo(this) != anyVisible) menuBar()->setVisible(anyVisible);
+}
+
+void FormWindow::addMenuItems(QMenu* menu, forms::MenuItem& parent) {
+  for (const auto& child : parent.children()) {
+    forms::MenuItem* item = child.get();
+    if (item->isSeparator()) {
+      QAction* sep = menu->addSeparator();
+      actions_[item] = sep;
+      continue;
+    }
+    if (!item->children().empty()) {
+      QMenu* sub = menu->addMenu(qs(item->caption()));
+      actions_[item] = sub->menuAction();
+      addMenuItems(sub, *item);
+      continue;
+    }
+    QAction* a = menu->addAction(qs(item->caption()));
+    a->setCheckable(item->checked());
+    actions_[item] = a;
+    QObject::connect(a, &QAction::triggered, a, [this, item] {
+      if (!form_) return;
+      shell_.input([item] { forms::rt().click(*item); });
+    });
+  }
+}
+
+void FormWindow::rebuildMenus() {
+  menuBar()->clear();
+  for (auto& o : menuObjects_)
+    if (o) o->deleteLater();
+  menuObjects_.clear();
+  actions_.clear();
+  for (const auto& top : form_->menuBar().children()) {
+    forms::MenuItem* item = top.get();
+    if (!item->children().empty()) {
+      auto* menu = new QMenu(qs(item->caption()), this);
+      menuObjects_.emplace_back(menu);
+      menuBar()->addMenu(menu);
+      actions_[item] = menu->menuAction();
+      addMenuItems(menu, *item);
+    } else {
+      auto* a = new QAction(qs(item->caption()), this);
+      menuObjects_.emplace_back(a);
+      menuBar()->addAction(a);
+      actions_[item] = a;
+      QObject::connect(a, &QAction::triggered, a, [this, item] {
+        if (!form_) return;
+        shell_.input([item] { forms::rt().click(*item); });
+      });
+    }
+  }
+}
+
+// ---- window events -------------------------------------------------------------------------
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+  // The run time decides (Form_QueryUnload may cancel); the window follows the form.
+  e->ignore();
+  if (!form_ || shell_.waiting()) return;
+  forms::Form* f = form_;
+  shell_.input([f] { forms::rt().close(*f); });
+}
+
+bool FormWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && form_) shell_.windowActivated(*this);
+  return QMainWindow::event(e);
+}
+
+}  // namespace shell

@@ -1,0 +1,93 @@
+#include "shell/grid_model.h"
+
+#include <QBrush>
+#include <QFont>
+#include <algorithm>
+
+#include "shell/qt_bridge.h"
+
+namespace shell {
+
+namespace {
+// The platform's highlight colours for selected cells.
+const QColor kHighlight(0, 0, 128);
+const QColor kHighlightText(255, 255, 255);
+}  // namespace
+
+GridModel::GridModel(forms::FlexGrid* grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid) {
+  if (grid_) rows_ = grid_->rows(), cols_ = grid_->cols();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int GridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : cols_;
+}
+
+void GridModel::refill() {
+  beginResetModel();
+  rows_ = grid_ ? grid_->rows() : 0;
+  cols_ = grid_ ? grid_->cols() : 0;
+  endResetModel();
+}
+
+void GridModel::detach() {
+  beginResetModel();
+  grid_ = nullptr;
+  rows_ = cols_ = 0;
+  endResetModel();
+}
+
+bool GridModel::inSelection(int row, int col) const {
+  if (!grid_ || !grid_->highLight) return false;
+  const auto& g = *grid_;
+  if (row < g.fixedRows || col < g.fixedCols) return false;
+  const int r1 = std::min(g.row(), g.rowSel()), r2 = std::max(g.row(), g.rowSel());
+  int c1 = std::min(g.col(), g.colSel()), c2 = std::max(g.col(), g.colSel());
+  if (g.selectionMode == forms::FlexGrid::ByRow) c1 = g.fixedCols, c2 = g.cols() - 1;
+  if (row < r1 || row > r2 || col < c1 || col > c2) return false;
+  // A single selected cell is the current cell: it shows a focus frame, not the highlight.
+  if (r1 == r2 && c1 == c2 && g.selectionMode != forms::FlexGrid::ByRow) return false;
+  return true;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+  if (!grid_ || !index.isValid()) return {};
+  const int r = index.row(), c = index.column();
+  if (r >= grid_->rows() || c >= grid_->cols()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return qs(grid_->textMatrix(r, c));
+    case Qt::BackgroundRole:
+      if (inSelection(r, c)) return QBrush(kHighlight);
+      return QBrush(toQColor(grid_->cellBack(r, c)));
+    case Qt::ForegroundRole:
+      if (inSelection(r, c)) return QBrush(kHighlightText);
+      return QBrush(toQColor(grid_->cellFore(r, c)));
+    case Qt::TextAlignmentRole: {
+      int a = Qt::AlignVCenter;
+      switch (grid_->cellAlign(r, c)) {
+        case forms::Align::Left: a |= Qt::AlignLeft; break;
+        case forms::Align::Right: a |= Qt::AlignRight; break;
+        case forms::Align::Center: a |= Qt::AlignHCenter; break;
+      }
+      return a;
+    }
+    case Qt::FontRole: {
+      const forms::Cell* cell = grid_->cell(r, c);
+      if (!cell || !cell->bold) return {};
+      forms::Font f = grid_->font();
+      f.bold = *cell->bold;
+      return toQFont(f);
+    }
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled;
+}
+
+}  // namespace shell

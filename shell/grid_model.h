@@ -1,0 +1,33 @@
+#pragma once
+// A table model over a flex grid: the grid keeps every cell; the view asks only for the cells it
+// paints. Fixed rows and columns are ordinary cells drawn in the fixed colours; the grid's
+// selection is painted through the cell colours (the view's own selection is not used).
+#include <QAbstractTableModel>
+
+#include "forms/grid.h"
+
+namespace shell {
+
+class GridModel : public QAbstractTableModel {
+ public:
+  explicit GridModel(forms::FlexGrid* grid, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // Re-reads the whole grid (after its content changed).
+  void refill();
+  // The grid went away: the model reports it empty from now on.
+  void detach();
+  forms::FlexGrid* grid() const { return grid_; }
+
+  bool inSelection(int row, int col) const;
+
+ private:
+  forms::FlexGrid* grid_;
+  int rows_ = 0, cols_ = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,38 @@
+// telmaro [DATAFOLDER]: the desktop program. The data folder (default: the current folder)
+// becomes the working directory, the main window opens, and the program runs until it ends.
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <iostream>
+
+#include "app/program.h"
+#include "forms/runtime.h"
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("TELMARO");
+  QApplication::setStyle("Fusion");
+  QApplication::setQuitOnLastWindowClosed(false);  // the run time decides when the program ends
+
+  std::filesystem::path folder = std::filesystem::current_path();
+  const QStringList args = QApplication::arguments();
+  if (args.size() > 1) folder = std::filesystem::path(args[1].toStdString());
+  std::error_code ec;
+  folder = std::filesystem::absolute(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    std::cerr << "telmaro: " << folder.string() << " is not a folder\n";
+    return 2;
+  }
+  std::filesystem::current_path(folder, ec);
+  if (ec) {
+    std::cerr << "telmaro: cannot open " << folder.string() << ": " << ec.message() << '\n';
+    return 2;
+  }
+
+  shell::Shell frontend(app::StartupForm);
+  forms::rt().setFrontend(&frontend);
+  frontend.input([&] { app::startProgram(folder); });
+  if (forms::rt().ended()) return 0;
+  return QApplication::exec();
+}

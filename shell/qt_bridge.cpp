@@ -1,0 +1,151 @@
+#include "shell/qt_bridge.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <cmath>
+
+namespace shell {
+
+double screenPixelsPerTwip() {
+  double dpi = 96;
+  if (auto* s = QGuiApplication::primaryScreen()) dpi = s->logicalDotsPerInch();
+  if (dpi <= 0) dpi = 96;
+  return dpi / 1440.0;
+}
+
+int toPixels(double twips) { return int(std::lround(twips * screenPixelsPerTwip())); }
+double toTwips(int pixels) { return pixels / screenPixelsPerTwip(); }
+
+QString mapFontFamily(const std::string& name) {
+  QString n = qs(name).trimmed();
+  const QString low = n.toLower();
+  if (low == "courier new" || low == "courier") return "Liberation Mono";
+  if (low == "times new roman" || low == "times") return "Liberation Serif";
+  if (low == "arial" || low == "ms sans serif" || low == "microsoft sans serif" || low.isEmpty())
+    return "Liberation Sans";
+  return n;
+}
+
+QFont toQFont(const forms::Font& f) {
+  QFont q(mapFontFamily(f.name));
+  q.setPointSizeF(f.size > 0 ? f.size : 8.25);
+  q.setBold(f.bold);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  return q;
+}
+
+QString withoutMnemonics(const std::string& caption) {
+  const QString in = qs(caption);
+  QString out;
+  out.reserve(in.size());
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == '&') {
+      if (i + 1 < in.size() && in[i + 1] == '&') out += '&', ++i;
+      continue;
+    }
+    out += in[i];
+  }
+  return out;
+}
+
+int keyCodeOf(int qtKey) {
+  namespace k = forms::key;
+  switch (qtKey) {
+    case Qt::Key_Backspace: return k::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return k::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return k::Return;
+    case Qt::Key_Escape: return k::Escape;
+    case Qt::Key_Space: return k::Space;
+    case Qt::Key_PageUp: return k::PageUp;
+    case Qt::Key_PageDown: return k::PageDown;
+    case Qt::Key_End: return k::End;
+    case Qt::Key_Home: return k::Home;
+    case Qt::Key_Left: return k::Left;
+    case Qt::Key_Up: return k::Up;
+    case Qt::Key_Right: return k::Right;
+    case Qt::Key_Down: return k::Down;
+    case Qt::Key_Delete: return k::Delete;
+    case Qt::Key_Insert: return 45;
+    default: break;
+  }
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return k::F1 + (qtKey - Qt::Key_F1);
+  return 0;
+}
+
+bool isCommandKey(int qtKey) { return qtKey != Qt::Key_Space && keyCodeOf(qtKey) != 0; }
+
+void fillTextDocument(QTextDocument& qdoc, const forms::RichDoc& doc) {
+  qdoc.clear();
+  QFont base(mapFontFamily(doc.fontName));
+  base.setPointSizeF(doc.fontSize > 0 ? doc.fontSize : 10);
+  qdoc.setDefaultFont(base);
+  QTextCursor cur(&qdoc);
+  // Paragraphs are separated by CR LF in the run time and by block breaks in Qt; both count the
+  // separator in the character positions (CR LF as two, a block break as one), so positions are
+  // mapped while walking the text.
+  const QString text = qs(doc.text);
+  const std::u32string chars = text.toStdU32String();
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    if (chars[i] == U'\r' || chars[i] == U'\n') {
+      cur.insertBlock();
+      if (chars[i] == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n') ++i;
+      ++i;
+      continue;
+    }
+    const forms::CharFormat f = doc.formatAt(i);
+    std::size_t j = i;
+    while (j < chars.size() && chars[j] != U'\r' && chars[j] != U'\n' && doc.formatAt(j) == f) ++j;
+    QTextCharFormat cf;
+    cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    cf.setFontItalic(f.italic);
+    cf.setFontUnderline(f.underline);
+    cf.setForeground(toQColor(f.color));
+    cur.insertText(QString::fromStdU32String(chars.substr(i, j - i)), cf);
+    i = j;
+  }
+}
+
+forms::RichDoc richDocOf(const QTextDocument& qdoc, const forms::RichDoc& base) {
+  forms::RichDoc doc;
+  doc.fontName = base.fontName;
+  doc.fontSize = base.fontSize;
+  std::u32string text;
+  struct Piece {
+    std::size_t start, length;
+    forms::CharFormat f;
+  };
+  std::vector<Piece> pieces;
+  bool first = true;
+  for (QTextBlock b = qdoc.begin(); b.isValid(); b = b.next()) {
+    if (!first) text += U"\r\n";
+    first = false;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.isValid()) continue;
+      const std::u32string t = frag.text().toStdU32String();
+      const QTextCharFormat cf = frag.charFormat();
+      forms::CharFormat f;
+      f.bold = cf.fontWeight() >= QFont::Bold;
+      f.italic = cf.fontItalic();
+      f.underline = cf.fontUnderline();
+      f.color = cf.foreground().style() == Qt::NoBrush ? 0 : fromQColor(cf.foreground().color());
+      pieces.push_back({text.size(), t.size(), f});
+      text += t;
+    }
+  }
+  doc.text = QString::fromStdU32String(text).toStdString();
+  for (const Piece& p : pieces)
+    if (p.length && !(p.f == forms::CharFormat{})) doc.apply(p.start, p.length, p.f);
+  doc.normalise();
+  return doc;
+}
+
+}  // namespace shell

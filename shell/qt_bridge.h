@@ -1,0 +1,47 @@
+#pragma once
+// Small conversions between the run time's values and Qt's: twips and pixels, fonts, colours,
+// strings, key codes, rich text.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string>
+
+#include "forms/controls.h"
+#include "forms/richtext.h"
+
+class QTextDocument;
+class QKeyEvent;
+
+namespace shell {
+
+// Pixels per twip on the screen: 15 twips per pixel at 96 dpi, scaled with the logical dpi.
+double screenPixelsPerTwip();
+int toPixels(double twips);
+double toTwips(int pixels);
+
+// The font families of the forms mapped to the metric-compatible families installed here.
+QString mapFontFamily(const std::string& name);
+QFont toQFont(const forms::Font& f);
+
+inline QColor toQColor(forms::Color c) {
+  return QColor(forms::redOf(c), forms::greenOf(c), forms::blueOf(c));
+}
+inline forms::Color fromQColor(const QColor& c) { return forms::RGB(c.red(), c.green(), c.blue()); }
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+inline std::string ss(const QString& s) { return s.toStdString(); }
+
+// A label's caption without its access-key marks ("&&" is a literal ampersand).
+QString withoutMnemonics(const std::string& caption);
+
+// Key codes of the run time's KeyDown for a Qt key (0 when the key has none).
+int keyCodeOf(int qtKey);
+// Keys the run time handles as key strokes (keyDown) rather than as typed characters.
+bool isCommandKey(int qtKey);
+
+// Rich text both ways: the run time's document into a Qt document, and back from the Qt
+// document's fragments (text with bold, italic, underline and colour runs).
+void fillTextDocument(QTextDocument& qdoc, const forms::RichDoc& doc);
+forms::RichDoc richDocOf(const QTextDocument& qdoc, const forms::RichDoc& base);
+
+}  // namespace shell

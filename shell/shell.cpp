@@ -1,0 +1,347 @@
+#include "shell/shell.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
+#include <iostream>
+
+#include "shell/control_view.h"
+#include "shell/form_window.h"
+#include "shell/print_job.h"
+#include "shell/qt_bridge.h"
+
+namespace shell {
+
+using forms::rt;
+
+Shell::Shell(std::string mainForm)
+    : mainForm_(std::move(mainForm)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  onProgramEnded = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
+}
+
+Shell::~Shell() {
+  for (auto& [t, q] : timers_) delete q;
+  for (auto& [name, w] : windows_) delete w.data();
+  if (&rt().frontend() == this) rt().setFrontend(nullptr);
+}
+
+void Shell::input(const std::function<void()>& action) {
+  if (depth_ > 0 || syncing_) return;
+  ++depth_;
+  try {
+    action();
+  } catch (const std::exception& e) {
+    std::cerr << "telmaro: " << e.what() << '\n';
+  }
+  --depth_;
+  sync();
+}
+
+FormWindow* Shell::windowOf(const std::string& formName) const {
+  auto it = windows_.find(formName);
+  return it == windows_.end() ? nullptr : it->second.data();
+}
+
+FormWindow& Shell::windowFor(forms::Form& f) {
+  auto it = windows_.find(f.name());
+  if (it != windows_.end() && it->second && it->second->form() == &f) return *it->second;
+  if (it != windows_.end() && it->second) {
+    it->second->retire();
+    it->second->deleteLater();
+  }
+  // Other windows are owned by the main window, so they stay above it.
+  QWidget* owner = nullptr;
+  if (f.name() != mainForm_)
+    if (FormWindow* main = windowOf(mainForm_); main && main->form()) owner = main;
+  auto* w = new FormWindow(*this, f, owner);
+  windows_[f.name()] = w;
+  return *w;
+}
+
+void Shell::sync() {
+  if (syncing_) return;
+  syncing_ = true;
+  // Windows of forms that are gone.
+  for (auto it = windows_.begin(); it != windows_.end();) {
+    FormWindow* w = it->second.data();
+    if (!w) {
+      it = windows_.erase(it);
+      continue;
+    }
+    if (w->form() && rt().find(it->first) != w->form()) w->retire();
+    if (!w->form()) {
+      w->hide();
+      w->deleteLater();
+      it = windows_.erase(it);
+      continue;
+    }
+    ++it;
+  }
+  const std::vector<forms::Form*> shown = rt().shownForms();
+  // The main window first, so the others can be owned by it.
+  std::vector<forms::Form*> order = shown;
+  std::stable_partition(order.begin(), order.end(),
+                        [this](forms::Form* f) { return f->name() == mainForm_; });
+  for (forms::Form* f : order) {
+    FormWindow& w = windowFor(*f);
+    w.sync();
+    if (!w.isVisible()) {
+      w.show();
+      w.raise();
+    }
+  }
+  for (auto& [name, w] : windows_) {
+    if (!w || !w->form()) continue;
+    if (std::find(shown.begin(), shown.end(), w->form()) == shown.end()) {
+      if (w->isVisible()) w->hide();
+    }
+  }
+  syncFocus();
+  syncTimers();
+  syncing_ = false;
+}
+
+void Shell::syncFocus() {
+  forms::Form* active = rt().activeForm();
+  FormWindow* w = active ? windowOf(active->name()) : nullptr;
+  if (!w || w->form() != active || !w->isVisible()) {
+    lastActive_ = active;
+    return;
+  }
+  if (active != lastActive_) {
+    lastActive_ = active;
+    lastFocus_ = nullptr;
+    w->raise();
+    w->activateWindow();
+  }
+  forms::Control* ac = active->activeControl();
+  if (ac != lastFocus_) {
+    lastFocus_ = ac;
+    if (ControlView* v = w->viewOf(ac); v && v->focusWidget()) v->focusWidget()->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void Shell::syncTimers() {
+  const std::vector<forms::Timer*> running = rt().runningTimers();
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (std::find(running.begin(), running.end(), it->first) == running.end()) {
+      it->second->stop();
+      it->second->deleteLater();
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (forms::Timer* t : running) {
+    QTimer*& q = timers_[t];
+    if (!q) {
+      q = new QTimer();
+      QObject::connect(q, &QTimer::timeout, q, [this, t] {
+        if (depth_ > 0) return;
+        const auto now = rt().runningTimers();
+        if (std::find(now.begin(), now.end(), t) == now.end()) return;
+        input([t] { rt().tick(*t); });
+      });
+    }
+    if (q->interval() != t->interval) q->setInterval(t->interval);
+    if (!q->isActive()) q->start();
+  }
+}
+
+void Shell::windowActivated(FormWindow& w) {
+  if (depth_ > 0 || syncing_ || !w.form()) return;
+  forms::Form* f = w.form();
+  if (rt().activeForm() == f || !f->visible()) return;
+  lastActive_ = f;  // the user chose it: no need to raise it again
+  input([f] { rt().activate(*f); });
+}
+
+QWidget* Shell::activeWindowWidget() const {
+  if (forms::Form* f = rt().activeForm())
+    if (FormWindow* w = windowOf(f->name()); w && w->isVisible()) return w;
+  return QApplication::activeWindow();
+}
+
+// ---- dialogs of the run time -------------------------------------------------------------
+
+int Shell::messageBox(const forms::MessageBoxRequest& r) {
+  namespace mb = forms::mb;
+  // The screen shows what the handler did so far while the box waits.
+  if (!syncing_) {
+    const int saved = depth_;
+    depth_ = 0;
+    sync();
+    depth_ = saved;
+  }
+  QMessageBox box(activeWindowWidget());
+  box.setWindowTitle(qs(r.title));
+  QString text = qs(r.text);
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  box.setText(text);
+  box.setTextFormat(Qt::PlainText);
+  switch (r.icon) {
+    case mb::Critical: box.setIcon(QMessageBox::Critical); break;
+    case mb::Question: box.setIcon(QMessageBox::Question); break;
+    case mb::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case mb::Information: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
+  switch (r.buttons) {
+    case mb::OKCancel: buttons = {{QMessageBox::Ok, mb::OK}, {QMessageBox::Cancel, mb::Cancel}}; break;
+    case mb::AbortRetryIgnore:
+      buttons = {{QMessageBox::Abort, mb::Abort}, {QMessageBox::Retry, mb::Retry},
+                 {QMessageBox::Ignore, mb::Ignore}};
+      break;
+    case mb::YesNoCancel:
+      buttons = {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No},
+                 {QMessageBox::Cancel, mb::Cancel}};
+      break;
+    case mb::YesNo: buttons = {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}}; break;
+    case mb::RetryCancel:
+      buttons = {{QMessageBox::Retry, mb::Retry}, {QMessageBox::Cancel, mb::Cancel}};
+      break;
+    default: buttons = {{QMessageBox::Ok, mb::OK}}; break;
+  }
+  QMessageBox::StandardButtons set;
+  for (const auto& [b, answer] : buttons) set |= b;
+  box.setStandardButtons(set);
+  const size_t def = size_t(std::clamp(r.defaultButton, 1, int(buttons.size())) - 1);
+  box.setDefaultButton(buttons[def].first);
+  for (const auto& [b, answer] : buttons)
+    if (b == QMessageBox::Cancel) box.setEscapeButton(b);
+  if (buttons.size() == 1) box.setEscapeButton(buttons[0].first);
+
+  ++depth_;  // the run time is inside a handler: no other input until the answer
+  box.exec();
+  --depth_;
+  QAbstractButton* clicked = box.clickedButton();
+  for (const auto& [b, answer] : buttons)
+    if (clicked && box.button(b) == clicked) return answer;
+  return r.defaultAnswer();
+}
+
+bool Shell::printerDialog(int& copies) {
+  QPrintDialog dlg(printer_.get(), activeWindowWidget());
+  printer_->setCopyCount(std::max(1, copies));
+  ++depth_;
+  const bool ok = dlg.exec() == QDialog::Accepted;
+  --depth_;
+  if (ok) {
+    copies = printer_->copyCount();
+    printerChosen_ = true;
+  }
+  return ok;
+}
+
+void Shell::printToPdf(const QString& path) {
+  printer_->setOutputFormat(QPrinter::PdfFormat);
+  printer_->setOutputFileName(path);
+  printerChosen_ = true;
+}
+
+void Shell::printJob(const forms::PrintJob& job) {
+  if (job.pages.empty()) return;
+  const bool printerHere = printerChosen_ || !QPrinterInfo::defaultPrinter().isNull();
+  if (!printerHere || (printer_->outputFormat() == QPrinter::PdfFormat &&
+                          printer_->outputFileName().isEmpty())) {
+    // No printer chosen: the job becomes a PDF file.
+    QString folder = pdfFolder;
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    QDir().mkpath(folder);
+    const QString name = QString("telmaro-%1-%2.pdf")
+                             .arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"))
+                             .arg(++pdfCount_);
+    const QString path = QDir(folder).filePath(name);
+    if (!printJobToPdf(job, path)) std::cerr << "telmaro: cannot write " << ss(path) << '\n';
+    return;
+  }
+  if (!renderPrintJob(job, *printer_)) std::cerr << "telmaro: the printer could not start\n";
+}
+
+void Shell::popupMenu(forms::Form& form, forms::MenuItem& menu) {
+  FormWindow* w = windowOf(form.name());
+  auto* qmenu = new QMenu(w);
+  auto chosen = std::make_shared<forms::MenuItem*>(nullptr);
+  std::function<void(QMenu*, forms::MenuItem&)> fill = [&](QMenu* m, forms::MenuItem& parent) {
+    for (const auto& child : parent.children()) {
+      forms::MenuItem* item = child.get();
+      if (!item->visible()) continue;
+      if (item->isSeparator()) {
+        m->addSeparator();
+      } else if (!item->children().empty()) {
+        QMenu* sub = m->addMenu(qs(item->caption()));
+        sub->setEnabled(item->enabled());
+        fill(sub, *item);
+      } else {
+        QAction* a = m->addAction(qs(item->caption()));
+        a->setEnabled(item->enabled());
+        if (item->checked()) {
+          a->setCheckable(true);
+          a->setChecked(true);
+        }
+        QObject::connect(a, &QAction::triggered, qmenu, [chosen, item] { *chosen = item; });
+      }
+    }
+  };
+  fill(qmenu, menu);
+  // The menu hides before its action triggers: the answer is given once both happened.
+  QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [this, qmenu, chosen] {
+    QTimer::singleShot(0, qmenu, [this, qmenu, chosen] {
+      forms::MenuItem* item = *chosen;
+      if (rt().pendingPopup()) {
+        if (item)
+          input([item] { rt().click(*item); });
+        else
+          input([] { rt().dismissPopup(); });
+      }
+      qmenu->deleteLater();
+    });
+  });
+  qmenu->popup(QCursor::pos());
+}
+
+void Shell::beep() { QApplication::beep(); }
+
+bool Shell::startProgram(const std::string& program, const std::vector<std::string>& args) {
+  QStringList list;
+  for (const auto& a : args) list << qs(a);
+  return QProcess::startDetached(qs(program), list);
+}
+
+void Shell::formShown(forms::Form&) {}
+void Shell::formHidden(forms::Form&) {}
+
+void Shell::formUnloaded(const std::string& name) {
+  // The instance is about to be discarded: its window must not touch it any more.
+  if (FormWindow* w = windowOf(name)) {
+    w->retire();
+    w->deleteLater();
+    windows_.erase(name);
+  }
+  lastActive_ = nullptr;
+  lastFocus_ = nullptr;
+}
+
+void Shell::activated(forms::Form&) {}
+
+void Shell::programEnded() {
+  for (auto& [name, w] : windows_)
+    if (w) w->retire();
+  for (auto& [t, q] : timers_) q->stop();
+  if (onProgramEnded) onProgramEnded();
+}
+
+}  // namespace shell

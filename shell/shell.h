@@ -1,0 +1,82 @@
+#pragma once
+// The desktop front end: one Qt window per shown form, redrawn from the run time after every
+// event, and the run time's dialogs (message boxes, printer dialog, pop-up menus, print jobs)
+// as Qt dialogs.
+#include <QPointer>
+#include <QPrinter>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "forms/runtime.h"
+
+class QTimer;
+
+namespace shell {
+
+class FormWindow;
+
+class Shell : public forms::Frontend {
+ public:
+  // `mainForm` names the main window: the other windows stay above it.
+  explicit Shell(std::string mainForm = "");
+  ~Shell() override;
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  // Every call into the run time made by the shell goes through here: the action runs, then the
+  // windows are redrawn where something changed. Ignored while a dialog of the run time waits
+  // for its answer (the run time then is inside a handler).
+  void input(const std::function<void()>& action);
+  bool waiting() const { return depth_ > 0; }
+  bool syncing() const { return syncing_; }
+  // Brings every window in line with the run time (shown forms, contents, focus, timers).
+  void sync();
+
+  FormWindow* windowOf(const std::string& formName) const;
+  const std::string& mainForm() const { return mainForm_; }
+  // The user activated a window.
+  void windowActivated(FormWindow& w);
+
+  // The printer the dialog sets up and print jobs go to. Until a dialog chose a printer, jobs go
+  // to a PDF file (pdfFolder, or the documents folder).
+  QPrinter& printer() { return *printer_; }
+  QString pdfFolder;
+  // Sends the print jobs to that PDF file, as when the printer dialog chose to print to a file.
+  void printToPdf(const QString& path);
+  // What happens when the program ends (default: the Qt event loop quits).
+  std::function<void()> onProgramEnded;
+
+  // forms::Frontend
+  int messageBox(const forms::MessageBoxRequest& r) override;
+  bool printerDialog(int& copies) override;
+  void printJob(const forms::PrintJob& job) override;
+  void popupMenu(forms::Form& form, forms::MenuItem& menu) override;
+  void beep() override;
+  bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
+  void formShown(forms::Form& f) override;
+  void formHidden(forms::Form& f) override;
+  void formUnloaded(const std::string& name) override;
+  void activated(forms::Form& f) override;
+  void programEnded() override;
+
+ private:
+  FormWindow& windowFor(forms::Form& f);
+  void syncTimers();
+  void syncFocus();
+  QWidget* activeWindowWidget() const;
+
+  std::string mainForm_;
+  std::map<std::string, QPointer<FormWindow>> windows_;
+  std::map<forms::Timer*, QTimer*> timers_;
+  std::unique_ptr<QPrinter> printer_;
+  bool printerChosen_ = false;
+  int depth_ = 0;
+  bool syncing_ = false;
+  forms::Form* lastActive_ = nullptr;
+  forms::Control* lastFocus_ = nullptr;
+  int pdfCount_ = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,66 @@
+#include "store/agenda_records.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "store/files.h"
+
+namespace store {
+
+const FieldTable<AgendaRecord>& AgendaRecord::fields() {
+  static const FieldTable<AgendaRecord> table =
+      TableBuilder<AgendaRecord>()
+          .int16("RecNo", [](AgendaRecord& r) { return &r.RecNo; })
+          .text("Date", 10, [](AgendaRecord& r) { return &r.Date; })
+          .text("Module", 20, [](AgendaRecord& r) { return &r.Module; })
+          .int16("SourceRecNo", [](AgendaRecord& r) { return &r.SourceRecNo; })
+          .text("Subject", 40, [](AgendaRecord& r) { return &r.Subject; })
+          .text("Animal", 40, [](AgendaRecord& r) { return &r.Animal; })
+          .text("Lot", 40, [](AgendaRecord& r) { return &r.Lot; })
+          .text("Note", 120, [](AgendaRecord& r) { return &r.Note; })
+          .done();
+  return table;
+}
+
+bool isLiveAgenda(const AgendaRecord& r) { return r.Module.compare(0, 3, "@@@") != 0; }
+
+std::int32_t appendAgendaRecord(AgendaRecord r) {
+  const std::int32_t n = readCounter(AgendaCounterPath);
+  if (n < 0 || n == INT32_MAX) return 0;
+  const std::int32_t next = n + 1;
+  r.RecNo = static_cast<std::int16_t>(static_cast<std::uint16_t>(next & 0xFFFF));
+  RecordFile<AgendaRecord> file(AgendaPath);
+  if (!file.write(next, r)) return 0;
+  if (!writeCounter(AgendaCounterPath, next)) return 0;
+  return next;
+}
+
+bool markAgendaDeleted(std::int32_t recNo) {
+  if (recNo < 1) return false;
+  std::string bytes(AgendaRecord::Length, '\0');
+  bytes.replace(12, 20, "@@@                 ");
+  SlotFile file(AgendaPath, AgendaRecord::SlotLength);
+  return file.write(recNo, bytes);
+}
+
+std::vector<AgendaRecord> readAgenda() {
+  // A counter larger than the file (a damaged counter, a truncated file) reads only the slots
+  // the file really holds: the others would be empty records belonging to no day.
+  const std::int32_t n = readCounter(AgendaCounterPath);
+  if (n <= 0) return {};
+  RecordFile<AgendaRecord> file(AgendaPath);
+  return file.readAll(std::min(n, file.slotCount()));
+}
+
+std::string dayNoteName(std::string_view t) {
+  auto part = [&](std::size_t from, std::size_t len) {
+    return from < t.size() ? std::string(t.substr(from, len)) : std::string();
+  };
+  return part(6, 4) + part(3, 2) + part(0, 2) + ".rtf";
+}
+
+std::string dayNotePath(std::string_view dateText) {
+  return "Agendas/" + dayNoteName(dateText);
+}
+
+}  // namespace store

@@ -1,0 +1,52 @@
+#pragma once
+// The agenda file: one fixed-length record per dated entry (appointments and reminders), its
+// counter, and the rich-text note of each day.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/codec.h"
+
+namespace store {
+
+inline constexpr const char* AgendaPath = "Agendas/Agenda.fic";
+inline constexpr const char* AgendaCounterPath = "Agendas/CourAgenda.fic";
+
+// One agenda entry (274 bytes), Agendas/Agenda.fic.
+struct AgendaRecord {
+  std::int16_t RecNo = 0;        // its own number; 0 in a record deleted by the day notepad
+  std::string Date;              // 10, "dd/mm/yyyy"
+  std::string Module;            // 20, "Identification", "Repro", ...; "@@@" at its start: deleted
+  std::int16_t SourceRecNo = 0;  // for a reminder, the record of the event that created it
+  std::string Subject;           // 40
+  std::string Animal;            // 40, the animal's national number as shown
+  std::string Lot;               // 40, the lot label
+  std::string Note;              // 120
+  static constexpr std::size_t Length = 274;
+  static constexpr std::size_t SlotLength = 274;
+  static const FieldTable<AgendaRecord>& fields();
+};
+
+// A record is live unless its Module begins with "@@@" (both forms of deletion).
+bool isLiveAgenda(const AgendaRecord& r);
+
+// Appends a record as every writer does: reads the count n, writes the record at n + 1 with
+// RecNo n + 1, then rewrites the counter. The number is kept in RecNo as far as its 16 bits
+// reach (the slot number is what readers use). Returns the new record's number, 0 on failure
+// (the counter is then left as it was).
+std::int32_t appendAgendaRecord(AgendaRecord r);
+
+// The day notepad's deletion: slot `recNo` becomes a fresh deleted record (RecNo 0, SourceRecNo 0,
+// Module "@@@" and 17 blanks, every other text zero bytes). The counter is not changed.
+bool markAgendaDeleted(std::int32_t recNo);
+
+// Records 1..count of the agenda file, count read from its counter, in one pass.
+std::vector<AgendaRecord> readAgenda();
+
+// The note of a day: "Agendas/" + year, month and day digits of its "dd/mm/yyyy" text + ".rtf",
+// taken character by character (prompt characters included: "__/__/____" -> "________.rtf").
+std::string dayNoteName(std::string_view dateText);  // "20240305.rtf"
+std::string dayNotePath(std::string_view dateText);  // "Agendas/20240305.rtf"
+
+}  // namespace store

@@ -1,0 +1,131 @@
+#include "store/entry_records.h"
+
+#include "store/files.h"
+
+namespace store {
+
+const FieldTable<EtatRecord>& EtatRecord::fields() {
+  using R = EtatRecord;
+  static const FieldTable<R> table =
+      TableBuilder<R>()
+          .int16("RecNo", [](R& r) { return &r.RecNo; })
+          .text("ShownNationalNo", 20, [](R& r) { return &r.ShownNationalNo; })
+          .int16("WorkNo", [](R& r) { return &r.WorkNo; })
+          .text("Name", 40, [](R& r) { return &r.Name; })
+          .int16("Destination", [](R& r) { return &r.Destination; })
+          .int16("HerdType", [](R& r) { return &r.HerdType; })
+          .int16("LactationState", [](R& r) { return &r.LactationState; })
+          .int16("LactationRank", [](R& r) { return &r.LactationRank; })
+          .text("LactationDate", 10, [](R& r) { return &r.LactationDate; })
+          .text("HealthSubject", 40, [](R& r) { return &r.HealthSubject; })
+          .text("HealthDate", 10, [](R& r) { return &r.HealthDate; })
+          .text("MilkWithdrawalEnd", 10, [](R& r) { return &r.MilkWithdrawalEnd; })
+          .int16("Reserved1", [](R& r) { return &r.Reserved1; })
+          .int16("Reserved2", [](R& r) { return &r.Reserved2; })
+          .text("Reserved3", 10, [](R& r) { return &r.Reserved3; })
+          .text("Reserved4", 10, [](R& r) { return &r.Reserved4; })
+          .text("Reserved5", 40, [](R& r) { return &r.Reserved5; })
+          .text("Reserved6", 40, [](R& r) { return &r.Reserved6; })
+          .done();
+  return table;
+}
+
+EtatRecord EtatRecord::forNewAnimal(std::int16_t animalNo, const std::string& shownNationalNo,
+                                    std::int16_t workNo, const std::string& name,
+                                    std::int16_t destination, std::int16_t herdType) {
+  EtatRecord r;
+  r.RecNo = animalNo;
+  r.ShownNationalNo = shownNationalNo;
+  r.WorkNo = workNo;
+  r.Name = name;
+  r.Destination = destination;
+  r.HerdType = herdType;
+  r.LactationState = LactationState::NotLactating;
+  r.LactationRank = 0;
+  return r;
+}
+
+const FieldTable<WeighingRecord>& WeighingRecord::fields() {
+  using R = WeighingRecord;
+  static const FieldTable<R> table =
+      TableBuilder<R>()
+          .int16("RecNo", [](R& r) { return &r.RecNo; })
+          .text("ShownNationalNo", 20, [](R& r) { return &r.ShownNationalNo; })
+          .int16("WorkNo", [](R& r) { return &r.WorkNo; })
+          .text("Name", 20, [](R& r) { return &r.Name; })
+          .text("Category", 40, [](R& r) { return &r.Category; })
+          .text("Lot", 40, [](R& r) { return &r.Lot; })
+          .text("Aptitude", 40, [](R& r) { return &r.Aptitude; })
+          .int16("Level", [](R& r) { return &r.Level; })
+          .text("Reserved1", 200, [](R& r) { return &r.Reserved1; })
+          .text("Reserved2", 20, [](R& r) { return &r.Reserved2; })
+          .text("WeighingDate", 10, [](R& r) { return &r.WeighingDate; })
+          .int16("AgeDays", [](R& r) { return &r.AgeDays; })
+          .text("BirthWeight", 10, [](R& r) { return &r.BirthWeight; })
+          .text("TotalWeight", 10, [](R& r) { return &r.TotalWeight; })
+          .int16("GroupSize", [](R& r) { return &r.GroupSize; })
+          .text("Weight", 10, [](R& r) { return &r.Weight; })
+          .text("DailyGain", 10, [](R& r) { return &r.DailyGain; })
+          .text("DailyGainDeviation", 10, [](R& r) { return &r.DailyGainDeviation; })
+          .text("GainSinceBirth", 10, [](R& r) { return &r.GainSinceBirth; })
+          .text("WeightDeviation", 10, [](R& r) { return &r.WeightDeviation; })
+          .text("Observation", 200, [](R& r) { return &r.Observation; })
+          .text("TargetDailyGain", 10, [](R& r) { return &r.TargetDailyGain; })
+          .text("TargetDate", 10, [](R& r) { return &r.TargetDate; })
+          .text("WeightAtTargetDate", 10, [](R& r) { return &r.WeightAtTargetDate; })
+          .text("TargetWeight", 10, [](R& r) { return &r.TargetWeight; })
+          .text("TargetWeightDate", 10, [](R& r) { return &r.TargetWeightDate; })
+          .int16("Reserved3", [](R& r) { return &r.Reserved3; })
+          .int16("Reserved4", [](R& r) { return &r.Reserved4; })
+          .text("Reserved5", 10, [](R& r) { return &r.Reserved5; })
+          .text("Reserved6", 10, [](R& r) { return &r.Reserved6; })
+          .text("Reserved7", 40, [](R& r) { return &r.Reserved7; })
+          .text("Reserved8", 40, [](R& r) { return &r.Reserved8; })
+          .done();
+  return table;
+}
+
+WeighingRecord WeighingRecord::birthWeighing(std::int16_t recNo,
+                                             const std::string& shownNationalNo,
+                                             std::int16_t workNo, const std::string& name,
+                                             const std::string& category, const std::string& lot,
+                                             const std::string& birthDate,
+                                             const std::string& birthWeight) {
+  WeighingRecord r;
+  r.RecNo = recNo;
+  r.ShownNationalNo = shownNationalNo;
+  r.WorkNo = workNo;
+  r.Name = name;  // the codec cuts it to its 20 characters
+  r.Category = category;
+  r.Lot = lot;
+  r.WeighingDate = birthDate;
+  r.AgeDays = 1;
+  r.BirthWeight = birthWeight;
+  r.TotalWeight = birthWeight;
+  r.GroupSize = 1;
+  r.Weight = birthWeight;
+  return r;
+}
+
+CurrentAnimalFile CurrentAnimalFile::read() {
+  auto v = readValues(Path, 5);
+  CurrentAnimalFile f;
+  f.AnimalNo = v[0].text;
+  f.ShownNationalNo = v[1].text;
+  f.WorkNo = v[2].text;
+  f.Name = v[3].text;
+  f.Spare = v[4].text;
+  return f;
+}
+
+bool CurrentAnimalFile::write() const {
+  return writeValues(Path, {Value::string(AnimalNo), Value::string(ShownNationalNo),
+                            Value::string(WorkNo), Value::string(Name), Value::empty()});
+}
+
+bool CurrentAnimalFile::writeEmpty() {
+  return writeValues(Path, {Value::string(""), Value::string(""), Value::string(""),
+                            Value::string(""), Value::string("")});
+}
+
+}  // namespace store

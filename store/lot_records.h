@@ -1,0 +1,45 @@
+#pragma once
+// Lots and their stays: one record type for Identite/Lots.fic (record N is lot N) and
+// Identite/MvtLots.fic (one record per stay), with their counters.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "store/codec.h"
+
+namespace store {
+
+// One lot, or one stay of a lot at a parcel and a building (398 bytes).
+struct LotRecord {
+  std::int16_t RecNo = 0;      // own record number: the lot number, or the stay number
+  std::int16_t CurStayNo = 0;  // lot: its current stay; first stay: the lot's record; later stays: 0
+  std::int16_t LotNo = 0;      // the lot number
+  std::string Name;            // 40, as typed; "@@@" at its start marks a deleted lot
+  std::string Location1;       // 40, the parcel card's title
+  std::string Location2;       // 40, the building card's title
+  std::string Since;           // 10, "dd/mm/yyyy"
+  std::string Until;           // 10, "__/__/____" in a lot, blanks in an open stay
+  std::string Note;            // 200
+  std::int16_t Reserved1 = 0;
+  std::string Reserved2;       // 10
+  std::string Reserved3;       // 40
+  static constexpr std::size_t Length = 398;
+  static constexpr std::size_t SlotLength = 398;
+  static const FieldTable<LotRecord>& fields();
+};
+
+inline constexpr const char* LotsFile = "Identite/Lots.fic";
+inline constexpr const char* LotStaysFile = "Identite/MvtLots.fic";
+inline constexpr const char* LastLotNoFile = "Identite/CourLots.fic";    // the last lot number created
+inline constexpr const char* LotStayCountFile = "Identite/CourMvtLots.fic";  // number of stays
+
+// The highest lot number: lot numbers live in 16-bit fields.
+inline constexpr std::int32_t MaxLotNo = 32767;
+
+// The text by which other records name a lot: the number "0000", a blank, the trimmed name
+// ("0003 Génisses").
+std::string LotLabel(std::int32_t lotNo, std::string_view name);
+// The lot number of a label: the numeric value of its leading digits (0 when there are none).
+std::int32_t lotNoOfLabel(std::string_view label);
+
+}  // namespace store

@@ -1,0 +1,68 @@
+#include "store/records.h"
+
+#include "store/convert.h"
+
+namespace store {
+
+bool isDeleted(const std::string& keyField) { return keyField.starts_with(DeletedMarker); }
+
+const FieldTable<ReferenceListRecord>& ReferenceListRecord::fields() {
+  using R = ReferenceListRecord;
+  static const FieldTable<R> table = TableBuilder<R>()
+                                         .text("Label", 40, [](R& r) { return &r.Label; })
+                                         .text("Code", 4, [](R& r) { return &r.Code; })
+                                         .int16("Number", [](R& r) { return &r.Number; })
+                                         .text("Label2", 40, [](R& r) { return &r.Label2; })
+                                         .int16("Number2", [](R& r) { return &r.Number2; })
+                                         .done();
+  return table;
+}
+
+namespace {
+
+// Whole records 1, 2, ... of a list file until `ends` says a record ends the list. An incomplete
+// record at the end of a truncated file is not sound and ends the list too.
+template <class Ends>
+std::vector<ReferenceListRecord> readListUntil(std::string_view relative, Ends ends) {
+  using R = ReferenceListRecord;
+  std::vector<R> items;
+  auto bytes = readFile(relative);
+  if (!bytes) return items;
+  std::string_view all(*bytes);
+  for (std::size_t at = 0; at + R::SlotLength <= all.size(); at += R::SlotLength) {
+    std::string_view record = all.substr(at, R::SlotLength);
+    if (ends(record)) break;
+    items.push_back(decode<R>(record));
+  }
+  return items;
+}
+
+}  // namespace
+
+std::vector<ReferenceListRecord> readList(std::string_view relative) {
+  // The label's first byte below "0": a blank, a control character, a zero byte (a record never
+  // written) or punctuation such as "(" or "-".
+  return readListUntil(relative, [](std::string_view record) {
+    return static_cast<unsigned char>(record[0]) < static_cast<unsigned char>('0');
+  });
+}
+
+std::vector<ReferenceListRecord> readEarTagList(std::string_view relative) {
+  return readListUntil(relative, [](std::string_view record) {
+    // The label is read from its code-page bytes: a number is plain ASCII either way.
+    return val(record.substr(0, 40)) < 1;
+  });
+}
+
+bool writeList(std::string_view relative, const std::vector<ReferenceListRecord>& items) {
+  std::string bytes;
+  bytes.reserve(items.size() * ReferenceListRecord::SlotLength);
+  for (const auto& item : items) {
+    std::string record = encode(item);
+    record.resize(ReferenceListRecord::SlotLength, '\0');
+    bytes += record;
+  }
+  return replaceFile(relative, bytes);
+}
+
+}  // namespace store

@@ -1,0 +1,108 @@
+// Flex grids: drawn from the grid's cells through a model, mouse input reported as cells.
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+#include "support.h"
+
+namespace {
+
+using namespace shelltest;
+using forms::rt;
+
+class GridForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellGridForm";
+  static constexpr int Rows = 8000, Cols = 35;
+  forms::FlexGrid& grid = add<forms::FlexGrid>("MSFlexGrid1");
+  std::vector<std::string> events;
+
+  GridForm() : Form(FormName) {
+    move(0, 0, 12000, 8000);
+    grid.move(120, 120, 11000, 6000);
+  }
+  void Form_Load() override {
+    grid.setRows(Rows);
+    grid.setCols(Cols);
+    for (int r = 0; r < Rows; ++r)
+      for (int c = 0; c < Cols; ++c)
+        grid.setTextMatrix(r, c, r == 0 ? "Col " + std::to_string(c)
+                                        : std::to_string(r) + "." + std::to_string(c));
+    grid.setColWidth(0, 300);
+    grid.setColWidth(4, 0);  // hidden
+    grid.setCellBack(2, 1, forms::RGB(255, 0, 0));
+    grid.setCellAlign(2, 2, forms::Align::Right);
+    grid.onClick = [this] { log("click"); };
+    grid.onDblClick = [this] { log("dblclick"); };
+    grid.onMouseDown = [this](int button, int, double, double) {
+      if (button == forms::RightButton) log("right");
+    };
+    grid.onSelChange = [this] { log("selchange"); };
+  }
+  void log(const std::string& what) {
+    events.push_back(what + " " + std::to_string(grid.row()) + "," + std::to_string(grid.col()) +
+                     "-" + std::to_string(grid.rowSel()));
+  }
+};
+
+TEST_F(ShellTest, GridCellsAreDrawnFromTheGrid) {
+  GridForm& f = showForm<GridForm>();
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  QAbstractItemModel* m = table->model();
+  EXPECT_EQ(m->rowCount(), GridForm::Rows);
+  EXPECT_EQ(m->columnCount(), GridForm::Cols);
+  EXPECT_EQ(m->index(0, 3).data().toString(), "Col 3");
+  EXPECT_EQ(m->index(7999, 34).data().toString(), "7999.34");
+  EXPECT_EQ(m->index(2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+  // Fixed cells in the fixed colour, others in the grid's.
+  EXPECT_EQ(m->index(0, 2).data(Qt::BackgroundRole).value<QBrush>().color(),
+            QColor(212, 208, 200));
+  EXPECT_TRUE(m->index(2, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+  EXPECT_TRUE(table->isColumnHidden(4));
+  EXPECT_FALSE(table->isColumnHidden(3));
+  EXPECT_EQ(table->columnWidth(0), 20);  // 300 twips at 96 dpi
+  EXPECT_TRUE(table->horizontalHeader()->isHidden());
+
+  // A change of content by code is drawn after the event, and fast on a long grid.
+  QElapsedTimer t;
+  t.start();
+  shell.input([&f] {
+    f.grid.setTextMatrix(5, 5, "modifié");
+    f.grid.setColWidth(4, 900);
+  });
+  EXPECT_LT(t.elapsed(), 1000);
+  EXPECT_EQ(m->index(5, 5).data().toString(), "modifié");
+  EXPECT_FALSE(table->isColumnHidden(4));
+}
+
+TEST_F(ShellTest, GridMouseInputReachesTheGridAsCells) {
+  GridForm& f = showForm<GridForm>();
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  QWidget* vp = table->viewport();
+  auto centre = [&](int r, int c) { return table->visualRect(table->model()->index(r, c)).center(); };
+
+  QTest::mouseClick(vp, Qt::LeftButton, {}, centre(3, 2));
+  QTest::mouseDClick(vp, Qt::LeftButton, {}, centre(3, 2));
+  QTest::mousePress(vp, Qt::RightButton, {}, centre(5, 1));
+  QTest::mouseRelease(vp, Qt::RightButton, {}, centre(5, 1));
+  // A drag from row 6 down to row 9 selects those rows.
+  QTest::mousePress(vp, Qt::LeftButton, {}, centre(6, 1));
+  QTest::mouseMove(vp, centre(8, 1));
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, centre(9, 1));
+
+  const std::vector<std::string> expected{"click 3,2-3", "dblclick 3,2-3", "right 3,2-3",
+                                          "selchange 6,1-9"};
+  EXPECT_EQ(f.events, expected);
+  EXPECT_EQ(f.grid.mouseRow, 9);
+  // The selection is drawn through the cells' colours.
+  auto* model = table->model();
+  const QColor selected = model->index(7, 1).data(Qt::BackgroundRole).value<QBrush>().color();
+  const QColor plain = model->index(10, 1).data(Qt::BackgroundRole).value<QBrush>().color();
+  EXPECT_NE(selected, plain);
+  EXPECT_EQ(f.activeControl(), &f.grid);
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// Input given through Qt reaches the forms' handlers through the run time, and what the
+// handlers change is what the widgets show.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "support.h"
+
+namespace {
+
+using namespace shelltest;
+using forms::rt;
+
+// ---- menus -------------------------------------------------------------------------------
+
+class MenuForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellMenuForm";
+  forms::Label& status = add<forms::Label>("lblStatut");
+  forms::MenuItem& file = addMenu("mnuFichier", "&Fichier");
+  forms::MenuItem& open = file.add("mnuOuvrir", "&Ouvrir");
+  forms::MenuItem& sep = file.add("", "-");
+  forms::MenuItem& hidden = file.add("mnuCache", "Caché");
+  forms::MenuItem& off = file.add("mnuInactif", "Inactif");
+  forms::MenuItem& context = addMenu("mnuContexte", "Contexte");
+  forms::MenuItem& copyItem = context.add("mnuCopier", "Copier");
+  int opened = 0, copied = 0;
+
+  MenuForm() : Form(FormName) {
+    setCaption("Menus");
+    status.move(120, 120, 3000, 300);
+    hidden.setVisible(false);
+    off.setEnabled(false);
+    context.setVisible(false);
+    open.onClick = [this] {
+      ++opened;
+      status.setCaption("ouvert " + std::to_string(opened));
+      open.setChecked(true);
+      off.setEnabled(true);
+    };
+    copyItem.onClick = [this] { ++copied; };
+  }
+};
+
+QAction* findAction(const QList<QAction*>& actions, const QString& text) {
+  for (QAction* a : actions)
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+TEST_F(ShellTest, MenuBarShowsVisibleMenusAndATriggeredItemRunsItsHandler) {
+  MenuForm& f = showForm<MenuForm>();
+  shell::FormWindow* w = window(f);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), "Menus");
+
+  QMenuBar* bar = w->menuBar();
+  QAction* fileAction = findAction(bar->actions(), "&Fichier");
+  ASSERT_NE(fileAction, nullptr);
+  ASSERT_NE(fileAction->menu(), nullptr);
+  EXPECT_TRUE(fileAction->isVisible());
+  QAction* contextAction = findAction(bar->actions(), "Contexte");
+  ASSERT_NE(contextAction, nullptr);
+  EXPECT_FALSE(contextAction->isVisible());  // a pop-up menu's root stays out of the bar
+
+  const QList<QAction*> items = fileAction->menu()->actions();
+  ASSERT_EQ(items.size(), 4);
+  EXPECT_TRUE(items[1]->isSeparator());
+  QAction* hidden = findAction(items, "Caché");
+  QAction* off = findAction(items, "Inactif");
+  ASSERT_TRUE(hidden && off);
+  EXPECT_FALSE(hidden->isVisible());
+  EXPECT_FALSE(off->isEnabled());
+
+  QAction* open = findAction(items, "&Ouvrir");
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  EXPECT_EQ(f.opened, 1);
+  // What the handler changed is drawn: the label, the check mark, the enabled item.
+  auto* label = widgetOf<QLabel>(f.status);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "ouvert 1");
+  EXPECT_TRUE(open->isChecked());
+  EXPECT_TRUE(off->isEnabled());
+
+  // A disabled item triggered anyway does not run.
+  f.open.setEnabled(false);
+  shell.sync();
+  EXPECT_FALSE(open->isEnabled());
+  open->trigger();
+  EXPECT_EQ(f.opened, 1);
+}
+
+TEST_F(ShellTest, PopupMenuChoiceClicksTheItemAndDismissalClearsIt) {
+  MenuForm& f = showForm<MenuForm>();
+  for (bool choose : {true, false}) {
+    SCOPED_TRACE(choose ? "chosen" : "dismissed");
+    shell.input([&f] { f.PopupMenu(f.context); });
+    ASSERT_EQ(rt().pendingPopup(), &f.context);
+    QMenu* popup = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<QMenu*>(top); m && m->isVisible()) popup = m;
+    ASSERT_NE(popup, nullptr);
+    QAction* copy = findAction(popup->actions(), "Copier");
+    ASSERT_NE(copy, nullptr);
+    const int before = f.copied;
+    if (choose) {
+      popup->hide();
+      copy->trigger();
+    } else {
+      popup->hide();
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(f.copied, before + (choose ? 1 : 0));
+    EXPECT_EQ(rt().pendingPopup(), nullptr);
+  }
+}
+
+// ---- keys --------------------------------------------------------------------------------
+
+// The form sees the keys first (keyPreview): in the date box a 9 becomes an 8 and a 5 is
+// dropped. The name box turns what is typed to capitals in its own KeyPress.
+class KeysForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellKeysForm";
+  forms::MaskEdBox& date = add<forms::MaskEdBox>("MaskEdBoxDate");
+  forms::TextBox& name = add<forms::TextBox>("TextNom");
+  int keyDowns = 0;
+
+  KeysForm() : Form(FormName) {
+    keyPreview = true;
+    date.setMask("##/##/####");
+    date.move(120, 120, 1500, 300);
+    name.move(120, 600, 3000, 300);
+    name.onKeyPress = [](int& k) {
+      if (k >= 'a' && k <= 'z') k -= 32;
+    };
+  }
+  void Form_KeyPress(int& k) override {
+    if (activeControl() != &date) return;
+    if (k == '9') k = '8';
+    if (k == '5') k = 0;
+  }
+  void Form_KeyDown(int& code, int) override {
+    if (code == forms::key::Back) ++keyDowns;
+  }
+};
+
+TEST_F(ShellTest, KeysTypedIntoBoxesPassTheFormAndTheBoxShowsTheResult) {
+  struct Case {
+    const char* box;
+    QString typed;  // '\b' is Backspace
+    std::string expected;
+  } cases[] = {
+      {"MaskEdBoxDate", "12591999", "12/81/888_"},
+      {"MaskEdBoxDate", "31\b\b07", "07/__/____"},
+      {"TextNom", "dupont", "DUPONT"},
+      {"TextNom", "été", "éTé"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box + std::string(" ") + c.typed.toStdString());
+    KeysForm& f = showForm<KeysForm>();
+    auto& box = static_cast<forms::TextBox&>(*f.findControl(c.box));
+    auto* edit = widgetOf<QLineEdit>(box);
+    ASSERT_NE(edit, nullptr);
+    const int backspaces = int(c.typed.count('\b'));
+    for (QChar ch : c.typed) {
+      if (ch == '\b')
+        QTest::keyClick(edit, Qt::Key_Backspace);
+      else if (ch.unicode() < 128)
+        QTest::keyClicks(edit, QString(ch));
+      else  // a letter of the French keyboard
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    EXPECT_EQ(box.text(), c.expected);
+    EXPECT_EQ(edit->text().toStdString(), c.expected);
+    EXPECT_EQ(edit->cursorPosition(), box.selStart());
+    EXPECT_EQ(f.keyDowns, backspaces);
+    EXPECT_EQ(f.activeControl(), &box);
+    shell.input([&f] { f.Unload(); });
+  }
+}
+
+TEST_F(ShellTest, AClickIntoABoxMovesTheFocusThroughTheForm) {
+  KeysForm& f = showForm<KeysForm>();
+  int lost = 0, got = 0;
+  f.date.onLostFocus = [&] { ++lost; };
+  f.name.onGotFocus = [&] { ++got; };
+  ASSERT_EQ(f.activeControl(), &f.date);
+  auto* edit = widgetOf<QLineEdit>(f.name);
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  EXPECT_EQ(f.activeControl(), &f.name);
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(got, 1);
+  // Tab goes through the run time too (the form's tab order).
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(f.activeControl(), &f.date);
+}
+
+// ---- message boxes -----------------------------------------------------------------------
+
+class AskForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellAskForm";
+  forms::CommandButton& remove = add<forms::CommandButton>("CommandSupprimer");
+  forms::Label& answer = add<forms::Label>("LabelRéponse");
+
+  AskForm() : Form(FormName) {
+    remove.setCaption("&Supprimer");
+    remove.move(120, 120, 1500, 400);
+    answer.move(120, 700, 1500, 300);
+    remove.onClick = [this] {
+      int a = forms::MsgBox("Supprimer cet animal ?\rCette opération est définitive.",
+                            forms::mb::YesNo + forms::mb::Question + forms::mb::DefaultButton2,
+                            "Suppression");
+      answer.setCaption(std::to_string(a));
+    };
+  }
+};
+
+TEST_F(ShellTest, AMessageBoxAnsweredThroughQtReturnsTheAnswerToTheHandler) {
+  struct Case {
+    QMessageBox::StandardButton press;
+    int answer;
+  } cases[] = {{QMessageBox::Yes, forms::mb::Yes},
+               {QMessageBox::No, forms::mb::No},
+               {QMessageBox::NoButton, forms::mb::No}};  // the default button
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    AskForm& f = showForm<AskForm>();
+    auto* button = widgetOf<QPushButton>(f.remove);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "&Supprimer");
+    BoxAnswerer answerer(c.press);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    const auto& seen = answerer.seen()[0];
+    EXPECT_EQ(seen.text, "Supprimer cet animal ?\nCette opération est définitive.");
+    EXPECT_EQ(seen.title, "Suppression");
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::No);
+    EXPECT_EQ(f.answer.caption(), std::to_string(c.answer));
+    EXPECT_EQ(widgetOf<QLabel>(f.answer)->text().toStdString(), std::to_string(c.answer));
+    shell.input([&f] { f.Unload(); });
+  }
+}
+
+}  // namespace

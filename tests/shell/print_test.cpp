@@ -1,0 +1,85 @@
+// A print job finished by a handler is rendered page by page, here to a PDF file.
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "support.h"
+
+namespace {
+
+using namespace shelltest;
+
+class PrintForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellPrintForm";
+  forms::CommandButton& print = add<forms::CommandButton>("CommandImprimer");
+
+  PrintForm() : Form(FormName) {
+    print.setCaption("Imprimer");
+    print.move(120, 120, 1500, 400);
+    print.onClick = [] {
+      forms::Printer& p = forms::rt().printer();
+      p.orientation = 2;
+      p.font = forms::Font{"Times New Roman", 14, true};
+      p.currentX = 1440;
+      p.currentY = 1440;
+      p.print("Registre des bovins");
+      p.font = forms::Font{"Courier New", 10};
+      p.currentX = 1440;
+      p.print("FR 1234567890  Marguerite  Née le 12/03/2021");
+      p.line(1440, 2400, 10000, 2400);
+      p.box(1440, 2600, 5000, 3200);
+      p.newPage();
+      p.font = forms::Font{"Arial", 10};
+      p.currentX = 1440;
+      p.currentY = 1440;
+      p.print("Deuxième page");
+      p.endDoc();
+    };
+  }
+};
+
+// The output of a poppler tool, or "" when it is not installed.
+QString poppler(const QString& tool, const QStringList& args) {
+  if (QStandardPaths::findExecutable(tool).isEmpty()) return {};
+  QProcess p;
+  p.start(tool, args);
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(ShellTest, APrintJobOfTwoPagesBecomesATwoPagePdf) {
+  const QString pdf = QString(TELMARO_SHELL_OUTPUT_DIR) + "/telmaro-print-test.pdf";
+  QFile::remove(pdf);
+  shell.printToPdf(pdf);
+  PrintForm& f = showForm<PrintForm>();
+  QTest::mouseClick(widgetOf<QPushButton>(f.print), Qt::LeftButton);
+  ASSERT_EQ(forms::rt().printJobs().size(), 1u);
+  ASSERT_TRUE(QFile::exists(pdf));
+
+  const QString info = poppler("pdfinfo", {pdf});
+  if (!info.isEmpty()) {
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+    // Landscape A4: 842 x 595 points.
+    const auto size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 841.9, 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble(), 595.3, 1.0);
+    const QString page1 = poppler("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+    const QString page2 = poppler("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    EXPECT_TRUE(page1.contains("Registre des bovins")) << page1.toStdString();
+    EXPECT_TRUE(page1.contains("Marguerite")) << page1.toStdString();
+    EXPECT_TRUE(page2.contains("Deuxième page")) << page2.toStdString();
+    EXPECT_FALSE(page2.contains("Marguerite"));
+  } else {
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page\\b")), 2);
+  }
+}
+
+}  // namespace

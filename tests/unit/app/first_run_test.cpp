@@ -1,0 +1,144 @@
+// The first-run flag, the data tree the first start builds, and the farm identity in captions.
+#include <gtest/gtest.h>
+
+#include "app/first_run.h"
+#include "app/globals.h"
+#include "store/codepage.h"
+#include "temp_root.h"
+
+namespace {
+
+class FirstRunTest : public TempRoot {};
+
+const char* const Counters[] = {
+    "Sanitaire/CourMedic.fic",          "Sanitaire/CourProvOrdo.fic",
+    "Sanitaire/CourOrdo.fic",           "Sanitaire/CourRepro.fic",
+    "Identite/CourIdentites.fic",       "Identite/CourLots.fic",
+    "Identite/CourMvtLots.fic",         "Identite/CourAnimLots.fic",
+    "Identite/CourRotCultures.fic",     "Production/CourViande.fic",
+    "Production/CourLait.fic",          "Production/CourLacta.fic",
+    "Production/CourPerf.fic",          "Agendas/CourAgenda.fic",
+    "Propos/Admin/PropTiersFournAnim.fic", "Propos/Admin/PropTiersCliAnim.fic",
+    "Propos/Admin/PropTiersSanit.fic",  "Propos/Admin/PropTiersFournAlim.fic",
+    "Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropTiersAdmin.fic",
+    "Propos/Admin/PropTiersDiv.fic",    "Propos/Admin/PropExplParcelles.fic",
+    "Propos/Admin/PropExplBat.fic",     "Propos/Animaux/PropAnimReproMâles.fic",
+    "Propos/Animaux/PropAnimReproFem.fic", "Propos/Sanitaire/PropSanitMedic.fic"};
+
+TEST_F(FirstRunTest, FreshRootGetsTheWholeTree) {
+  app::g_HerdFilter = 2;
+  app::g_ShowExited = 1;
+  app::InitialiseDataTree();
+
+  for (const char* c : Counters) EXPECT_EQ(get(c), "0\r\n") << c;
+  EXPECT_EQ(get("ExplAdmin.fic"), std::string(18, ',') + "\r\n");
+  EXPECT_EQ(get("Identite/CourAnimal.fic"), "\"\",\"\",\"\",\"\",\"\"\r\n");
+  EXPECT_EQ(get("Identite/IdentParamètres.fic"), "0\r\n");
+  EXPECT_EQ(get("Propos/Paramètres/Affichages.fic"), "1,10,1,1,68,1,0,0,8\r\n");
+  EXPECT_EQ(get("Propos/Animaux/Races.fic").size(), 24u * 88);
+  EXPECT_EQ(get("Propos/Agendas/Lait.fic").size(), 2u * 88);
+  for (const char* absent : {"Sanitaire/TotBat.fic", "Sanitaire/CourProvMedic.fic",
+                             "Propos/Sanitaire/Batiments.fic", "Agendas/Agenda.fic",
+                             "Identite/Identites.fic", "Init.fic"})
+    EXPECT_FALSE(exists(absent)) << absent;
+  EXPECT_EQ(app::g_HerdFilter, 0);
+  EXPECT_EQ(app::g_ShowExited, 0);
+}
+
+TEST_F(FirstRunTest, ExistingTreeIsEmptiedExceptRootParametersAndSubfolders) {
+  put("Identite/Identites.fic", "animal");
+  put("Agendas/20240305.rtf", "{\\rtf1 note}");
+  put("Agendas/Sauve.bat", "xcopy");
+  put("Propos/Admin/PropTiers.fic", "card");
+  put("Propos/Animaux/PropReproFem.fic", "cow");
+  put("Propos/Sanitaire/Batiments.fic", "old list");
+  put("Propos/Agendas/Autre.fic", "x");
+  put("Agendas/Archives/keep.fic", "kept");  // a subfolder stays with its content
+  put("Propos/Paramètres/Autre.fic", "kept");
+  put("Propos/Autre.fic", "kept");
+  put("Sauvegarde.txt", "kept");
+  put("Agendas/CourAgenda.fic", "57\r\n");
+
+  app::InitialiseDataTree();
+
+  for (const char* gone : {"Identite/Identites.fic", "Agendas/20240305.rtf", "Agendas/Sauve.bat",
+                           "Propos/Admin/PropTiers.fic", "Propos/Animaux/PropReproFem.fic",
+                           "Propos/Sanitaire/Batiments.fic", "Propos/Agendas/Autre.fic"})
+    EXPECT_FALSE(exists(gone)) << gone;
+  EXPECT_EQ(get("Agendas/Archives/keep.fic"), "kept");
+  EXPECT_EQ(get("Propos/Paramètres/Autre.fic"), "kept");
+  EXPECT_EQ(get("Propos/Autre.fic"), "kept");
+  EXPECT_EQ(get("Sauvegarde.txt"), "kept");
+  EXPECT_EQ(get("Agendas/CourAgenda.fic"), "0\r\n");
+}
+
+TEST_F(FirstRunTest, AFolderThatCannotBeCreatedIsSkippedAndTheRestRuns) {
+  put("Production", "a file where a folder should be");
+  app::InitialiseDataTree();
+  EXPECT_EQ(get("Production"), "a file where a folder should be");
+  EXPECT_EQ(get("Identite/CourIdentites.fic"), "0\r\n");
+  EXPECT_EQ(get("Agendas/CourAgenda.fic"), "0\r\n");
+  EXPECT_EQ(get("Propos/Agendas/Ident.fic").size(), 3u * 88);
+}
+
+TEST_F(FirstRunTest, PhasesTouchOnlyTheirOwnFiles) {
+  app::InitialiseDataTree();
+  put("Identite/Identites.fic", "animal");
+  put("Propos/Admin/PropTiers.fic", "card");
+  app::ResetPropositions();
+  EXPECT_EQ(get("Identite/Identites.fic"), "animal");
+  EXPECT_FALSE(exists("Propos/Admin/PropTiers.fic"));
+
+  put("Propos/Admin/PropTiers.fic", "card");
+  put("ExplAdmin.fic", "\"Ferme\",,,,,,,,,,,,,,,,,,\r\n");
+  app::ResetRecordFiles();
+  EXPECT_FALSE(exists("Identite/Identites.fic"));
+  EXPECT_EQ(get("Propos/Admin/PropTiers.fic"), "card");
+  EXPECT_EQ(get("ExplAdmin.fic"), std::string(18, ',') + "\r\n");
+}
+
+TEST_F(FirstRunTest, FlagValues) {
+  struct Case {
+    const char* content;  // nullptr: no file
+    app::FirstRun expected;
+  };
+  const Case cases[] = {
+      {nullptr, app::FirstRun::Missing},       {"", app::FirstRun::Missing},
+      {"\r\n", app::FirstRun::Missing},        {"0\r\n", app::FirstRun::Initialise},
+      {"0", app::FirstRun::Initialise},        {"Bonjour\r\n", app::FirstRun::Initialise},
+      {" 0 ,7\r\n", app::FirstRun::Initialise}, {"1\r\n", app::FirstRun::Done},
+      {"2\r\n", app::FirstRun::Done},          {"-1\r\n", app::FirstRun::Done},
+      {"1abc\r\n", app::FirstRun::Done},
+  };
+  for (const auto& c : cases) {
+    store::removeFile("Init.fic");
+    if (c.content) put("Init.fic", c.content);
+    EXPECT_EQ(app::readFirstRunFlag(), c.expected) << (c.content ? c.content : "(none)");
+  }
+  ASSERT_TRUE(app::writeFirstRunDone());
+  EXPECT_EQ(get("Init.fic"), "1\r\n");
+  EXPECT_EQ(app::readFirstRunFlag(), app::FirstRun::Done);
+}
+
+TEST_F(FirstRunTest, CaptionSuffix) {
+  struct Case {
+    const char* content;  // nullptr: no file
+    const char* suffix;
+  };
+  const Case cases[] = {
+      {",,,,,,,,,,,,,,,,,,\r\n", " - " " - " " " " - " "EDE : "},
+      {nullptr, " -  -   - EDE : "},
+      {"\"  GAEC du Pré  \",\"123\",\"\",\"\",\" 35000 \",\"  Rennes\",\"\",\"\",\"\",\"\",\"\","
+       "\" 035123456 \",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n",
+       " - GAEC du Pré - 35000 Rennes - EDE : 035123456"},
+      // A damaged line: only the farm name survived.
+      {"\"Les Chênes\"", " - Les Chênes -   - EDE : "},
+  };
+  for (const auto& c : cases) {
+    store::removeFile("ExplAdmin.fic");
+    if (c.content) put("ExplAdmin.fic", store::toCp1252(c.content));
+    EXPECT_EQ(app::readCaptionSuffix(), c.suffix);
+  }
+}
+
+}  // namespace

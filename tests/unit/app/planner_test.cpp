@@ -1,0 +1,176 @@
+// The year planner: the alert table and the months in view at start and after scrolling.
+#include <gtest/gtest.h>
+
+#include "app/agenda.h"
+#include "program_fixture.h"
+
+namespace {
+
+using forms::RGB;
+
+TEST(AlertTable, ModuleAndObjectToColumn) {
+  struct Case {
+    const char* module;
+    const char* subject;
+    int column;  // 0: nothing painted
+    forms::Color back;
+  };
+  const Case cases[] = {
+      {"Identification", "Entrée", 2, RGB(0, 255, 255)},
+      {"Mouvements", "", 3, RGB(0, 0, 255)},
+      {"Repro", "Chaleurs", 4, RGB(255, 0, 0)},
+      {"Repro", "Retour", 5, RGB(255, 0, 255)},
+      {"Repro", "Vêlage", 6, RGB(0, 255, 0)},
+      {"Repro", "Tarissement", 7, RGB(0, 0, 0)},
+      {"Repro", "Insémination", 0, 0},
+      {"Sanitaire", "Prophylaxie", 8, RGB(0, 160, 160)},
+      {"Sanitaire", "Rémanence", 9, RGB(0, 200, 255)},
+      {"Sanitaire", "Traitement", 9, RGB(0, 0, 160)},
+      {"Sanitaire", "Intervention sanitaire", 10, RGB(160, 160, 160)},
+      {"Sanitaire", "Divers", 10, RGB(160, 160, 160)},
+      {"Sanitaire", "Rappel", 10, RGB(160, 160, 160)},
+      {"Sanitaire", "Intervention", 0, 0},
+      {"Lait", "Contrôle", 11, RGB(255, 255, 150)},
+      {"Viande", "Pesée", 12, RGB(255, 0, 0)},
+      {"Divers", "Rendez-vous", 13, RGB(0, 180, 0)},
+      {"lait", "Contrôle", 0, 0},
+      {"@@@", "Divers", 0, 0},
+      {"", "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto paint = app::alertFor(c.module, c.subject);
+    if (c.column == 0) {
+      EXPECT_FALSE(paint) << c.module << " / " << c.subject;
+    } else {
+      ASSERT_TRUE(paint) << c.module << " / " << c.subject;
+      EXPECT_EQ(*paint, (app::AlertPaint{c.column, c.back})) << c.module << " / " << c.subject;
+    }
+  }
+}
+
+class PlannerTest : public ProgramTest {};
+
+TEST_F(PlannerTest, MonthsInViewAtStartAndAfterTheFirstScroll) {
+  struct Case {
+    store::Date today;
+    int firstInView;        // month index at left 0 (12: the extra December)
+    int offset, edge;
+    int scrollTo;           // first move of the bar
+    int valueAfter;         // the bar's value after it
+    int firstAfter;         // month index at left 0 afterwards
+  };
+  const Case cases[] = {
+      {{2024, 1, 15}, 12, -1, -1, 510, 0, 0},
+      {{2024, 6, 20}, 4, 20400, 0, 510, 510, 1},
+      {{2024, 12, 20}, 10, 45901, -2, 1530, 4590, 9},
+      {{2024, 3, 15}, 1, 5100, 0, 4590, 4590, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(store::formatDate(c.today));
+    start(c.today);
+    auto& a = forms::rt().form<app::Agenda>();
+    EXPECT_EQ(a.PlannerOffset, c.offset);
+    EXPECT_EQ(a.EdgeMonth, c.edge);
+    EXPECT_EQ(a.Grid1(c.firstInView).left(), 0);
+    if (c.firstInView < 12) {
+      EXPECT_EQ(a.Grid1(c.firstInView + 1).left(), 5100);
+      EXPECT_EQ(a.Grid2(c.firstInView + 1).left(), 5100 + 3200);
+      EXPECT_EQ(a.Label1(c.firstInView + 1).left(), 5100);
+    } else {
+      EXPECT_EQ(a.Grid1(0).left(), 5100);
+      EXPECT_EQ(a.Grid1(1).left(), 10200);
+    }
+    forms::rt().scroll(a.HScroll1, c.scrollTo);
+    EXPECT_EQ(a.HScroll1.value(), c.valueAfter);
+    EXPECT_EQ(a.EdgeMonth, 0);
+    EXPECT_EQ(a.PlannerOffset, c.valueAfter * 10);
+    EXPECT_EQ(a.Grid1(c.firstAfter).left(), 0);
+    EXPECT_EQ(a.Label1(c.firstAfter).left(), 0);
+    EXPECT_FALSE(a.Grid1(12).visible());
+    EXPECT_FALSE(a.Grid1(13).visible());
+    // A repaint keeps the extra columns away.
+    a.Recharge();
+    EXPECT_FALSE(a.Grid1(12).visible());
+    EXPECT_FALSE(a.Grid1(13).visible());
+    EXPECT_TRUE(a.Grid1(11).visible());
+    forms::rt().end(false);
+  }
+}
+
+TEST_F(PlannerTest, LayoutOfTheGrids) {
+  start({2024, 3, 15});
+  auto& a = forms::rt().form<app::Agenda>();
+  auto& g = a.Grid1(0);
+  EXPECT_EQ(g.rows(), 31);
+  EXPECT_EQ(g.cols(), 15);
+  EXPECT_EQ(g.top(), 1200);
+  EXPECT_EQ(g.colWidth(0), 1);
+  EXPECT_EQ(g.colWidth(1), 750);
+  EXPECT_EQ(g.colWidth(7), 200);
+  EXPECT_EQ(g.colWidth(14), 1);
+  EXPECT_EQ(a.Grid2(0).top(), 1250);
+  EXPECT_EQ(a.Grid2(0).width(), 1800);
+  EXPECT_EQ(a.Grid2(0).colWidth(0), 1850);
+  EXPECT_EQ(a.GridTitre(1).colWidth(1), 830);
+  EXPECT_EQ(a.GridTitre(2).left(), 10200);
+  EXPECT_EQ(a.HScroll1.max, 4590);
+  EXPECT_EQ(a.LabelTitre(8).left(), 2600 * 2);
+  EXPECT_EQ(a.LabelTitre(8).top(), 300);
+  EXPECT_EQ(a.MonthHomeLeft[0][11], 11 * 5100);
+  EXPECT_EQ(a.MonthHomeLeft[1][11], 11 * 5100 + 3200);
+  // April has no day 31; the weekday abbreviations follow the calendar.
+  EXPECT_EQ(a.Grid1(3).textMatrix(30, 0), "");
+  EXPECT_EQ(a.Grid1(3).textMatrix(29, 1), "30 Mar");
+  a.WeekdayNumber = 8;
+  EXPECT_EQ(a.JourSemaine(), "");
+  a.WeekdayNumber = 1;
+  EXPECT_EQ(a.JourSemaine(), "Dim");
+}
+
+TEST_F(PlannerTest, LeapYearsFollowTheCalendar) {
+  start({2024, 3, 15});
+  auto& a = forms::rt().form<app::Agenda>();
+  const std::pair<int, const char*> cases[] = {
+      {1900, ""}, {2000, "29 Mar"}, {2024, "29 Jeu"}, {2100, ""}, {2023, ""}, {1, ""}, {9999, ""}};
+  for (const auto& [year, label] : cases) {
+    int m = 0, d = 0;
+    a.Affichage(year, m, d);
+    EXPECT_EQ(a.Grid1(1).textMatrix(28, 1), label) << year;
+  }
+}
+
+TEST_F(PlannerTest, ArrowsStopAtTheCalendarsEnds) {
+  start({2024, 3, 15});
+  auto& a = forms::rt().form<app::Agenda>();
+  a.PlannerYear = 9999;
+  forms::rt().click(a.Image3);
+  EXPECT_EQ(a.PlannerYear, 9999);
+  a.PlannerYear = 1;
+  forms::rt().click(a.Image2);
+  EXPECT_EQ(a.PlannerYear, 1);
+  EXPECT_TRUE(forms::rt().errors().empty());
+}
+
+TEST_F(PlannerTest, ManualOpensInTheViewerOrIsSaidMissing) {
+  start({2024, 3, 15});
+  auto& a = forms::rt().form<app::Agenda>();
+  forms::rt().event([&] { a.MenuManuel_Click(); });
+  EXPECT_TRUE(frontend_.started.empty());
+  ASSERT_FALSE(forms::rt().messageBoxes().empty());
+  EXPECT_EQ(forms::rt().messageBoxes().back().text.rfind("Le manuel d'utilisation est introuvable", 0), 0u);
+
+  put("Aide_générale.pdf", "%PDF");
+  forms::rt().event([&] { a.MenuManuel_Click(); });
+  ASSERT_EQ(frontend_.started.size(), 1u);
+  EXPECT_EQ(frontend_.started[0].first, "xdg-open");
+  EXPECT_EQ(frontend_.started[0].second,
+            std::vector<std::string>{store::pathOf("Aide_générale.pdf").string()});
+
+  frontend_.canStart = false;
+  const auto boxes = forms::rt().messageBoxes().size();
+  forms::rt().event([&] { a.MenuManuel_Click(); });
+  ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);
+  EXPECT_EQ(forms::rt().messageBoxes().back().text.rfind("Le manuel d'utilisation n'a pas pu", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// A started program on a private data root, with a front end whose answers and started
+// programs the test controls.
+#include <deque>
+
+#include "app/program.h"
+#include "forms/runtime.h"
+#include "temp_root.h"
+
+class TestFrontend : public forms::Frontend {
+ public:
+  std::deque<int> answers;  // next message box answers; the default button when empty
+  std::vector<std::pair<std::string, std::vector<std::string>>> started;
+  bool canStart = true;
+  int messageBox(const forms::MessageBoxRequest& r) override {
+    if (answers.empty()) return r.defaultAnswer();
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
+    started.emplace_back(program, args);
+    return canStart;
+  }
+};
+
+class ProgramTest : public TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    forms::rt().setFrontend(&frontend_);
+    put("Init.fic", "0\r\n");
+  }
+  void TearDown() override {
+    forms::rt().end(false);
+    forms::rt().setFrontend(nullptr);
+    forms::rt().useSystemClock();
+    TempRoot::TearDown();
+  }
+  void start(const store::Date& today) {
+    forms::rt().setClock(today, store::Time{10, 0, 0});
+    app::startProgram(dir_);
+    ASSERT_TRUE(forms::rt().errors().empty()) << forms::rt().errors().front();
+  }
+  TestFrontend frontend_;
+};

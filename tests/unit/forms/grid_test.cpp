@@ -1,0 +1,196 @@
+// The flex grid: content, formats, selection, mouse input and the cost of a big fill.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "tests/unit/forms/test_forms.h"
+
+using namespace forms;
+
+namespace {
+
+class Grid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    formtest::resetRuntime();
+    rt().start("A");
+    form = &formtest::logForm("A");
+    g = &form->add<FlexGrid>("Grid1");
+  }
+  void TearDown() override { formtest::resetRuntime(); }
+  formtest::LogForm* form = nullptr;
+  FlexGrid* g = nullptr;
+};
+
+TEST_F(Grid, ResizingKeepsTheContentThatRemains) {
+  g->setCols(3);
+  g->setRows(4);
+  g->setTextMatrix(1, 2, "x");
+  g->setTextMatrix(3, 0, "last");
+  g->setRows(10);
+  g->setCols(5);
+  EXPECT_EQ(g->textMatrix(1, 2), "x");
+  EXPECT_EQ(g->textMatrix(3, 0), "last");
+  EXPECT_EQ(g->textMatrix(9, 4), "");
+  g->setRows(3);
+  g->setCols(2);
+  EXPECT_EQ(g->rows(), 3);
+  EXPECT_THROW(g->textMatrix(3, 0), RunTimeError);
+  EXPECT_THROW(g->textMatrix(1, 2), RunTimeError);
+  g->setCols(3);
+  EXPECT_EQ(g->textMatrix(1, 2), "");  // dropped with its column
+}
+
+TEST_F(Grid, CellColoursResolveToFixedOrGridDefaults) {
+  g->setRows(3);
+  g->setCols(3);
+  g->setBackColor(White);
+  g->setCellBack(2, 2, RGB(255, 255, 225));
+  struct Case {
+    int row, col;
+    Color back;
+  } cases[] = {{0, 0, ButtonFace}, {0, 2, ButtonFace}, {2, 0, ButtonFace},
+               {1, 1, White},      {2, 2, RGB(255, 255, 225)}};
+  for (const Case& c : cases) EXPECT_EQ(g->cellBack(c.row, c.col), c.back) << c.row << "," << c.col;
+  EXPECT_EQ(g->cell(1, 1), nullptr);  // nothing written: no cell
+  EXPECT_NE(g->cell(2, 2), nullptr);
+}
+
+TEST_F(Grid, CurrentCellFormatsActOnTheSelectionWithRepeat) {
+  g->setRows(5);
+  g->setCols(4);
+  g->setRow(1);
+  g->setCol(1);
+  g->setText("one");
+  g->setCellBackColor(RGB(1, 2, 3));
+  EXPECT_EQ(g->textMatrix(1, 1), "one");
+  EXPECT_EQ(g->cellBack(1, 1), RGB(1, 2, 3));
+
+  g->fillStyle = FlexGrid::Repeat;
+  g->setRow(3);
+  g->setCol(3);
+  g->setRowSel(2);  // selection from (3,3) up to (2,1)
+  g->setColSel(1);
+  g->setText("all");
+  g->setCellForeColor(RGB(9, 9, 9));
+  for (int r = 2; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      EXPECT_EQ(g->textMatrix(r, c), "all");
+      EXPECT_EQ(g->cellFore(r, c), RGB(9, 9, 9));
+    }
+  EXPECT_EQ(g->textMatrix(1, 1), "one");
+
+  g->clear();
+  EXPECT_EQ(g->textMatrix(2, 2), "");
+  EXPECT_EQ(g->cellBack(1, 1), White);
+  EXPECT_EQ(g->rows(), 5);
+}
+
+TEST_F(Grid, AddItemAndRemoveItemShiftRows) {
+  g->setCols(3);
+  g->setRows(1);
+  g->addItem("a\tb\tc");
+  g->addItem("x\ty");
+  g->addItem("first", 1);
+  EXPECT_EQ(g->rows(), 4);
+  EXPECT_EQ(g->textMatrix(1, 0), "first");
+  EXPECT_EQ(g->textMatrix(2, 2), "c");
+  EXPECT_EQ(g->textMatrix(3, 1), "y");
+  g->removeItem(1);
+  EXPECT_EQ(g->textMatrix(1, 0), "a");
+  EXPECT_EQ(g->rows(), 3);
+  g->removeItem(2);
+  EXPECT_THROW(g->removeItem(1), RunTimeError);  // the last row under the titles stays
+}
+
+TEST_F(Grid, CountersSeparateContentFromOtherChanges) {
+  g->setRows(3);
+  auto content = g->contentVersion(), any = g->version();
+  g->setRow(2);
+  EXPECT_EQ(g->contentVersion(), content);
+  EXPECT_GT(g->version(), any);
+  g->setTextMatrix(2, 1, "v");
+  EXPECT_GT(g->contentVersion(), content);
+  content = g->contentVersion();
+  g->setTextMatrix(2, 1, "v");
+  EXPECT_EQ(g->contentVersion(), content);
+}
+
+TEST_F(Grid, ClickMouseAndDragSelection) {
+  g->setRows(10);
+  g->setCols(3);
+  std::vector<std::string> events;
+  g->onClick = [&] { events.push_back("click " + std::to_string(g->row())); };
+  g->onMouseDown = [&](int button, int, double, double) {
+    events.push_back("down " + std::to_string(button) + " " + std::to_string(g->mouseRow));
+  };
+  g->onSelChange = [&] { events.push_back("sel " + std::to_string(g->rowSel())); };
+
+  rt().gridClick(*g, 4, 2);
+  EXPECT_EQ(g->row(), 4);
+  EXPECT_EQ(g->col(), 2);
+  EXPECT_EQ(g->rowSel(), 4);
+
+  // A drag from row 7 up to row 5: rowSel stays above the current row.
+  rt().gridSelect(*g, 7, 5, 0);
+  EXPECT_EQ(g->row(), 7);
+  EXPECT_EQ(g->rowSel(), 5);
+  EXPECT_EQ(g->col(), 0);
+
+  // A right button press does not move the current cell.
+  rt().gridMouseDown(*g, 2, 1, RightButton);
+  EXPECT_EQ(g->row(), 7);
+  EXPECT_EQ(g->rowSel(), 5);
+  EXPECT_EQ(g->mouseRow, 2);
+  EXPECT_EQ(g->mouseCol, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"click 4", "down 1 7", "sel 5", "down 2 2"}));
+
+  rt().gridClick(*g, 99, 0);  // outside the grid: nothing
+  EXPECT_EQ(g->row(), 7);
+
+  rt().keyDown(*g, key::Down);
+  EXPECT_EQ(g->row(), 8);
+  EXPECT_EQ(g->rowSel(), 8);
+}
+
+TEST_F(Grid, BigFillIsFastAndCostsOnlyWhatIsWritten) {
+  FlexGrid& big = form->add<FlexGrid>("Grid2");
+  big.setCols(35);
+  // The register's reload: empty the grid, then 8,000 rows of 35 shaded cells.
+  auto fill = [&big] {
+    auto start = std::chrono::steady_clock::now();
+    big.setRows(1);
+    big.setRows(8001);
+    for (int r = 1; r <= 8000; ++r) {
+      Color shade = r % 2 ? White : RGB(255, 255, 225);
+      for (int c = 0; c < 35; ++c) {
+        big.setTextMatrix(r, c, "15/03/2024");
+        big.setCellBack(r, c, shade);
+      }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  // The first fill also pays the operating system for fresh memory: only a loose bound.
+  EXPECT_LT(fill(), 1500.0);
+  double ms = fill();
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(ms, 50.0);
+#else
+  EXPECT_LT(ms, 500.0);
+#endif
+  EXPECT_EQ(big.textMatrix(8000, 34), "15/03/2024");
+  EXPECT_EQ(big.cellBack(2, 3), RGB(255, 255, 225));
+
+  // Rows that hold nothing have no cells, also after a shrink and a regrowth.
+  big.setRows(3);
+  big.setRows(100000);
+  EXPECT_EQ(big.cell(5, 3), nullptr);
+  EXPECT_EQ(big.textMatrix(5, 3), "");
+  EXPECT_EQ(big.cell(50000, 3), nullptr);
+  big.setTextMatrix(50000, 3, "one");
+  EXPECT_EQ(big.cell(50000, 4), nullptr);
+  EXPECT_EQ(big.cell(50001, 3), nullptr);
+  EXPECT_EQ(big.cellBack(5, 3), big.backColor());
+}
+
+}  // namespace

@@ -1,0 +1,404 @@
+// Input as a person gives it: keys, masked boxes, focus and validation, tab order, option
+// groups, lists and combo boxes.
+#include <gtest/gtest.h>
+
+#include "tests/unit/forms/test_forms.h"
+
+using namespace forms;
+using formtest::log;
+using formtest::logForm;
+using formtest::LogForm;
+
+namespace {
+
+class Input : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    formtest::resetRuntime();
+    rt().start("A");
+    a = &logForm("A");
+    log().clear();
+  }
+  void TearDown() override { formtest::resetRuntime(); }
+  LogForm* a = nullptr;
+};
+
+TEST_F(Input, KeyPressCanChangeOrDropACharacter) {
+  struct Case {
+    const char* name;
+    std::function<void(int&)> keyPress;
+    int maxLength;
+    bool locked;
+    std::string typed, expected;
+    int changes;
+  } cases[] = {
+      {"plain", nullptr, 0, false, "abc", "abc", 3},
+      {"upper case", [](int& k) { if (k >= 'a' && k <= 'z') k -= 32; }, 0, false, "ab1", "AB1", 3},
+      {"digits only", [](int& k) { if (k < '0' || k > '9') k = 0; }, 0, false, "a1b2", "12", 2},
+      {"max length", nullptr, 3, false, "abcdef", "abc", 3},
+      {"locked", nullptr, 0, true, "abc", "", 0},
+      {"accents", nullptr, 0, false, "été", "été", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextBox& t = a->Text2;
+    t.onKeyPress = c.keyPress;
+    t.maxLength = c.maxLength;
+    t.locked = c.locked;
+    t.setText("");
+    int changes = 0;
+    t.onChange = [&] { ++changes; };
+    rt().typeText(t, c.typed);
+    EXPECT_EQ(t.text(), c.expected);
+    EXPECT_EQ(changes, c.changes);
+    EXPECT_TRUE(t.hasFocus());
+    t.onChange = nullptr;
+  }
+}
+
+TEST_F(Input, KeyEventsComeInOrderWithKeyCodes) {
+  std::vector<std::string> events;
+  TextBox& t = a->Text2;
+  t.onKeyDown = [&](int& k, int shift) { events.push_back("down " + std::to_string(k) + "/" + std::to_string(shift)); };
+  t.onKeyPress = [&](int& k) { events.push_back("press " + std::to_string(k)); };
+  t.onKeyUp = [&](int& k, int) { events.push_back("up " + std::to_string(k)); };
+  t.onChange = [&] { events.push_back("change"); };
+  rt().typeText(t, "aB1");
+  EXPECT_EQ(events, (std::vector<std::string>{"down 65/0", "press 97", "change", "up 65",
+                                              "down 66/1", "press 66", "change", "up 66",
+                                              "down 49/0", "press 49", "change", "up 49"}));
+}
+
+TEST_F(Input, BackspaceDeleteAndTheirHandlers) {
+  TextBox& t = a->Text2;
+  rt().typeText(t, "abcd");
+  rt().keyDown(t, key::Back);
+  EXPECT_EQ(t.text(), "abc");
+  t.setSelStart(0);
+  rt().keyDown(t, key::Delete);
+  EXPECT_EQ(t.text(), "bc");
+
+  // KeyPress sees Backspace as 8 and may drop it; KeyDown may drop Delete.
+  t.onKeyPress = [](int& k) { if (k == 8) k = 0; };
+  t.onKeyDown = [](int& k, int) { if (k == key::Delete) k = 0; };
+  t.setSelStart(2);
+  rt().keyDown(t, key::Back);
+  t.setSelStart(0);
+  rt().keyDown(t, key::Delete);
+  EXPECT_EQ(t.text(), "bc");
+
+  t.onKeyPress = nullptr;
+  t.onKeyDown = nullptr;
+  rt().clearText(t);
+  EXPECT_EQ(t.text(), "");
+}
+
+TEST_F(Input, EnterClicksTheDefaultButtonAndSendTabMovesOnAfterTheKey) {
+  int clicks = 0;
+  a->Command1.onClick = [&] { ++clicks; };
+  rt().keyDown(a->Text1, key::Return);
+  EXPECT_EQ(clicks, 0);
+  a->Command1.isDefault = true;
+  rt().keyDown(a->Text1, key::Return);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(a->Text1.hasFocus());  // the default button does not take the focus
+  a->Command1.isDefault = false;
+
+  // A window that moves on with Enter sends a Tab from KeyDown; the move comes after the key.
+  std::vector<std::string> events;
+  a->Text1.onKeyDown = [&](int& k, int) {
+    if (k == key::Return) a->sendTab();
+    events.push_back("down");
+  };
+  a->Text1.onKeyPress = [&](int&) { events.push_back("press"); };
+  a->Text1.onKeyUp = [&](int&, int) { events.push_back("up"); };
+  a->Text1.onLostFocus = [&] { events.push_back("lost"); };
+  a->Text2.onGotFocus = [&] { events.push_back("got Text2"); };
+  rt().keyDown(a->Text1, key::Return);
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "press", "up", "lost", "got Text2"}));
+  EXPECT_TRUE(a->Text2.hasFocus());
+}
+
+TEST_F(Input, MaskedBoxTypingClearingAndBackspace) {
+  MaskEdBox& m = a->add<MaskEdBox>("MaskEdBoxDate");
+  m.setMask("##/##/####");
+  EXPECT_EQ(m.text(), "__/__/____");
+  EXPECT_TRUE(m.isEmpty());
+
+  rt().typeText(m, "15a032024");  // the letter is ignored
+  EXPECT_EQ(m.text(), "15/03/2024");
+  EXPECT_EQ(m.clipText(), "15032024");
+  rt().typeText(m, "9");  // no place left
+  EXPECT_EQ(m.text(), "15/03/2024");
+
+  rt().clearText(m);
+  EXPECT_EQ(m.text(), "__/__/____");
+
+  rt().typeText(m, "1205");
+  rt().keyDown(m, key::Back);
+  EXPECT_EQ(m.text(), "12/0_/____");
+  rt().keyDown(m, key::Back);
+  rt().keyDown(m, key::Back);  // across the literal
+  EXPECT_EQ(m.text(), "1_/__/____");
+
+  // Setting by code; the focus puts the caret back at the start.
+  m.setText("01/02/2023");
+  EXPECT_EQ(m.text(), "01/02/2023");
+  m.setText("");
+  EXPECT_EQ(m.text(), "__/__/____");
+  EXPECT_THROW(m.setText("1x/02/2023"), RunTimeError);
+  EXPECT_THROW(m.setText("01/02/20234"), RunTimeError);
+  m.setText("01/02/2023");
+  rt().focus(a->Text1);
+  rt().typeText(m, "3");
+  EXPECT_EQ(m.text(), "31/02/2023");
+
+  MaskEdBox& hour = a->add<MaskEdBox>("MaskEdBoxHeure");
+  hour.setMask("##:##");
+  rt().typeText(hour, "0930");
+  EXPECT_EQ(hour.text(), "09:30");
+}
+
+TEST_F(Input, LostFocusThatKeepsTheFocusStopsTheMoveAndTheClick) {
+  int clicks = 0;
+  a->Command1.onClick = [&] { ++clicks; };
+  bool valid = false;
+  a->Text1.onLostFocus = [&] {
+    log().push_back("Text1.LostFocus");
+    if (!valid) a->Text1.SetFocus();
+  };
+  a->Text1.onGotFocus = [&] { log().push_back("Text1.GotFocus"); };
+
+  rt().click(a->Command1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(a->Text1.hasFocus());
+  EXPECT_EQ(log(), (std::vector<std::string>{"Text1.LostFocus", "Text1.GotFocus"}));
+
+  rt().focus(a->Text2);
+  EXPECT_TRUE(a->Text1.hasFocus());
+
+  valid = true;
+  log().clear();
+  rt().click(a->Command1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(a->Command1.hasFocus());
+  EXPECT_EQ(log(), (std::vector<std::string>{"Text1.LostFocus", "A.Command1.GotFocus"}));
+}
+
+TEST_F(Input, TabSkipsHiddenDisabledAndNonTabStopControls) {
+  // A window built with its tab indexes given in any order, some before the control they
+  // precede exists.
+  struct TabForm : Form {
+    TabForm() : Form("Tabs") {
+      f = &add<Frame>("Frame1");
+      t3 = &add<TextBox>("T3");
+      t3->setTabIndex(4);
+      t0 = &add<TextBox>("T0");
+      t0->setTabIndex(0);
+      t1 = &add<TextBox>("T1");
+      t1->setTabIndex(1);
+      lbl = &add<Label>("L");
+      lbl->setTabIndex(2);
+      t2 = &add<TextBox>("T2");
+      t2->setTabIndex(3);
+      t4 = &add<TextBox>("T4");
+      t4->setTabIndex(5);
+    }
+    Frame* f;
+    TextBox *t0, *t1, *t2, *t3, *t4;
+    Label* lbl;
+  };
+  rt().registerForm("Tabs", [] { return std::make_unique<TabForm>(); });
+  rt().event([] { rt().form("Tabs").Show(); });
+  auto& t = static_cast<TabForm&>(rt().form("Tabs"));
+  EXPECT_TRUE(t.t0->hasFocus());
+  std::vector<int> indexes;
+  for (Control* c : t.controls()) indexes.push_back(c->tabIndex());
+  std::sort(indexes.begin(), indexes.end());
+  EXPECT_EQ(indexes, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+
+  t.t1->setVisible(false);
+  t.t2->setEnabled(false);
+  t.t3->setTabStop(false);
+  t.t4->setContainer(t.f);
+  t.f->setEnabled(false);  // T4 is disabled with its frame
+  rt().keyDown(*t.t0, key::Tab);
+  EXPECT_TRUE(t.t0->hasFocus());  // nothing else can take it
+
+  t.f->setEnabled(true);
+  rt().keyDown(*t.t0, key::Tab);
+  EXPECT_TRUE(t.t4->hasFocus());
+  rt().keyDown(*t.t4, key::Tab);
+  EXPECT_TRUE(t.t0->hasFocus());  // wraps
+
+  // Renumbering keeps the indexes unique and contiguous.
+  t.t4->setTabIndex(0);
+  EXPECT_EQ(t.t4->tabIndex(), 0);
+  EXPECT_EQ(t.t0->tabIndex(), 1);
+  EXPECT_EQ(t.nextInTabOrder(nullptr), t.t4);
+  EXPECT_EQ(t.nextInTabOrder(t.t0, true), t.t4);
+}
+
+TEST_F(Input, OptionButtonsAreExclusiveWithinTheirContainer) {
+  Frame& f1 = a->add<Frame>("Frame1");
+  Frame& f2 = a->add<Frame>("Frame2");
+  ControlArray<OptionButton> opt(*a, "Option1");
+  for (int i = 0; i < 4; ++i) opt.add(i).setContainer(i < 2 ? &f1 : &f2);
+  std::vector<int> clicked;
+  for (int i = 0; i < 4; ++i) opt(i).onClick = [&clicked, i] { clicked.push_back(i); };
+
+  rt().click(opt(0));
+  rt().click(opt(2));
+  rt().click(opt(1));
+  EXPECT_FALSE(opt(0).value());
+  EXPECT_TRUE(opt(1).value());
+  EXPECT_TRUE(opt(2).value());
+  EXPECT_FALSE(opt(3).value());
+  EXPECT_EQ(clicked, (std::vector<int>{0, 2, 1}));
+
+  opt(3).setValue(true);  // by code: siblings cleared, Click fires
+  EXPECT_FALSE(opt(2).value());
+  EXPECT_EQ(clicked.back(), 3);
+
+  // A hidden frame hides its options: a click does nothing.
+  f2.setVisible(false);
+  rt().click(opt(2));
+  EXPECT_FALSE(opt(2).value());
+  EXPECT_THROW(opt(7), RunTimeError);
+}
+
+TEST_F(Input, CheckBoxClickTogglesAndCodeFiresClickOnChange) {
+  CheckBox& c = a->add<CheckBox>("Check1");
+  int clicks = 0;
+  c.onClick = [&] { ++clicks; };
+  rt().click(c);
+  EXPECT_EQ(c.value(), 1);
+  rt().click(c);
+  EXPECT_EQ(c.value(), 0);
+  c.setValue(0);
+  EXPECT_EQ(clicks, 2);
+  c.setValue(1);
+  EXPECT_EQ(clicks, 3);
+  c.setEnabled(false);
+  rt().click(c);
+  EXPECT_EQ(c.value(), 1);
+  EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(Input, SortedListsOrderCaseInsensitivelyWithAccentsAsUpperCase) {
+  ListBox& l = a->add<ListBox>("List1");
+  l.sorted = true;
+  std::vector<std::pair<std::string, int>> added;
+  for (const char* s : {"zèbre", "Étable", "abc", "étage", "Bœuf", "ABC"}) {
+    l.addItem(s);
+    added.push_back({s, l.newIndex()});
+  }
+  std::vector<std::string> items;
+  for (int i = 0; i < l.listCount(); ++i) items.push_back(l.list(i));
+  EXPECT_EQ(items, (std::vector<std::string>{"abc", "ABC", "Bœuf", "zèbre", "Étable", "étage"}));
+  EXPECT_EQ(added[1].second, 1);  // "Étable" after "zèbre"
+  EXPECT_EQ(added[2].second, 0);  // "abc" first
+  EXPECT_EQ(added[5].second, 1);  // "ABC" after the equal "abc"
+}
+
+TEST_F(Input, ListIndexByCodeFiresClickAndFollowsRemovals) {
+  ListBox& l = a->add<ListBox>("List1");
+  for (const char* s : {"a", "b", "c", "d"}) l.addItem(s);
+  l.setItemData(2, 42);
+  int clicks = 0;
+  l.onClick = [&] { ++clicks; };
+  l.setListIndex(2);
+  l.setListIndex(2);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(l.text(), "c");
+  l.removeItem(0);
+  EXPECT_EQ(l.listIndex(), 1);
+  EXPECT_EQ(l.itemData(1), 42);
+  l.addItem("z", 0);
+  EXPECT_EQ(l.listIndex(), 2);
+  l.removeItem(2);
+  EXPECT_EQ(l.listIndex(), -1);
+  EXPECT_THROW(l.setListIndex(9), RunTimeError);
+  EXPECT_EQ(l.list(99), "");
+
+  ListBox& m = a->add<ListBox>("List2");
+  m.multiSelect = true;
+  for (const char* s : {"a", "b", "c"}) m.addItem(s);
+  rt().choose(m, 0);
+  rt().choose(m, 2);
+  rt().choose(m, 0);
+  EXPECT_FALSE(m.selected(0));
+  EXPECT_TRUE(m.selected(2));
+  EXPECT_EQ(m.selCount(), 1);
+}
+
+TEST_F(Input, ComboBoxTextFollowsTheChosenItem) {
+  ComboBox& c = a->add<ComboBox>("Combo1");
+  for (const char* s : {"Vache", "Génisse", "Taureau"}) c.addItem(s);
+  std::vector<std::string> events;
+  c.onClick = [&] { events.push_back("click " + c.text()); };
+  c.onChange = [&] { events.push_back("change " + c.text()); };
+  rt().choose(c, 1);
+  EXPECT_EQ(c.text(), "Génisse");
+  EXPECT_EQ(c.listIndex(), 1);
+  rt().clearText(c);
+  rt().typeText(c, "Bœuf");
+  EXPECT_EQ(c.text(), "Bœuf");
+  EXPECT_EQ(c.listIndex(), -1);
+  EXPECT_EQ(events.front(), "click Génisse");
+  EXPECT_EQ(events.back(), "change Bœuf");
+
+  ComboBox& d = a->add<ComboBox>("Combo2");
+  d.style = ComboBox::DropDownList;
+  for (const char* s : {"Lait", "Viande"}) d.addItem(s);
+  rt().typeText(d, "v");  // a letter picks the item that begins with it
+  EXPECT_EQ(d.text(), "Viande");
+  d.setText("Lait");
+  EXPECT_EQ(d.listIndex(), 0);
+  EXPECT_THROW(d.setText("Porc"), RunTimeError);
+  d.clear();
+  EXPECT_EQ(d.text(), "");
+}
+
+TEST_F(Input, ScrollTimerAndCalendar) {
+  HScrollBar& s = a->add<HScrollBar>("HScroll1");
+  s.min = 2000;
+  s.max = 2030;
+  s.setValue(2024);
+  int changes = 0;
+  s.onChange = [&] { ++changes; };
+  rt().scroll(s, 2025);
+  rt().scroll(s, 2025);
+  rt().scroll(s, 9999);  // a drag stops at the end
+  EXPECT_EQ(s.value(), 2030);
+  EXPECT_EQ(changes, 2);
+  EXPECT_THROW(s.setValue(1999), RunTimeError);
+
+  Timer& t = a->add<Timer>("Timer1");
+  int ticks = 0;
+  t.onTimer = [&] { ++ticks; };
+  rt().tick(t, 3);
+  EXPECT_EQ(ticks, 0);  // no interval: stopped
+  t.interval = 1000;
+  rt().tick(t, 3);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(rt().runningTimers(), (std::vector<Timer*>{&t}));
+
+  MonthView& m = a->add<MonthView>("MonthView1");
+  store::Date clicked{};
+  m.onDateClick = [&](const store::Date& d) { clicked = d; };
+  rt().calendarClick(m, {2024, 7, 14});
+  EXPECT_EQ(m.value(), (store::Date{2024, 7, 14}));
+  EXPECT_EQ(clicked, (store::Date{2024, 7, 14}));
+}
+
+TEST_F(Input, SetFocusBeforeTheFormIsShownChoosesItsFirstFocus) {
+  formtest::behaviours()["B"].load = [](Form& f) { static_cast<LogForm&>(f).Text2.SetFocus(); };
+  rt().event([] { rt().form("B").Show(); });
+  EXPECT_TRUE(logForm("B").Text2.hasFocus());
+  EXPECT_EQ(log().back(), "B.Text2.GotFocus");
+  logForm("B").Text1.setVisible(false);
+  EXPECT_THROW(logForm("B").Text1.SetFocus(), RunTimeError);
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// Forms by name, their life cycle, activation order, unloading, event entries and menus.
+#include <gtest/gtest.h>
+
+#include "tests/unit/forms/test_forms.h"
+
+using namespace forms;
+using formtest::log;
+using formtest::logForm;
+using formtest::LogForm;
+
+namespace {
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { formtest::resetRuntime(); }
+  void TearDown() override { formtest::resetRuntime(); }
+};
+
+std::vector<std::string> names(const std::vector<Form*>& v) {
+  std::vector<std::string> out;
+  for (Form* f : v) out.push_back(f->name());
+  return out;
+}
+
+TEST_F(Lifecycle, ShowLoadsActivatesAndFocusesInOrder) {
+  rt().start("A");
+  EXPECT_EQ(log(), (std::vector<std::string>{"A.Load", "A.Activate", "A.Text1.GotFocus"}));
+  log().clear();
+
+  rt().event([] { rt().form("B").Show(); });
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.Load", "A.Deactivate", "B.Activate",
+                                             "B.Text1.GotFocus"}));
+  EXPECT_EQ(rt().activeForm(), rt().find("B"));
+  EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"A", "B"}));
+  log().clear();
+
+  // Showing a shown form brings it forward and activates it; no second load, no focus event.
+  rt().event([] { rt().form("A").Show(); });
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.Deactivate", "A.Activate"}));
+  EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"B", "A"}));
+}
+
+TEST_F(Lifecycle, TouchingAnUnloadedFormLoadsItWithoutShowingIt) {
+  rt().start("A");
+  log().clear();
+  LogForm& b = logForm("B");
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.Load"}));
+  EXPECT_TRUE(b.loaded());
+  EXPECT_FALSE(b.visible());
+  EXPECT_EQ(rt().activeForm(), rt().find("A"));
+
+  // A person cannot click what is not on screen.
+  int clicks = 0;
+  b.Command1.onClick = [&] { ++clicks; };
+  rt().click(b.Command1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(rt().find("C"), nullptr);  // find never loads
+}
+
+TEST_F(Lifecycle, ClosingTheActiveFormActivatesTheTopMostRemainingOne) {
+  rt().start("A");
+  rt().event([] {
+    rt().form("B").Show();
+    rt().form("C").Show();
+  });
+  rt().activate(*rt().find("B"));  // z-order now A, C, B
+  log().clear();
+
+  rt().close(*rt().find("B"));
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.QueryUnload(0)", "B.Unload", "C.Activate"}));
+  EXPECT_FALSE(rt().isLoaded("B"));
+  EXPECT_EQ(rt().activeForm(), rt().find("C"));
+  EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"A", "C"}));
+
+  // Hiding the active form deactivates it and activates the next one.
+  log().clear();
+  rt().event([] { rt().form("C").Hide(); });
+  EXPECT_EQ(log(), (std::vector<std::string>{"C.Deactivate", "A.Activate"}));
+  EXPECT_TRUE(rt().isLoaded("C"));
+}
+
+TEST_F(Lifecycle, QueryUnloadOrUnloadCanCancel) {
+  struct Case {
+    int cancelQuery, cancelUnload;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {1, 0, {"B.QueryUnload(0)"}},
+      {0, 1, {"B.QueryUnload(0)", "B.Unload"}},
+  };
+  for (const Case& c : cases) {
+    formtest::resetRuntime();
+    formtest::behaviours()["B"].cancelQuery = c.cancelQuery;
+    formtest::behaviours()["B"].cancelUnload = c.cancelUnload;
+    rt().start("B");
+    log().clear();
+    rt().close(*rt().find("B"));
+    EXPECT_EQ(log(), c.expected);
+    ASSERT_TRUE(rt().isLoaded("B"));
+    EXPECT_TRUE(rt().find("B")->visible());
+    EXPECT_EQ(rt().activeForm(), rt().find("B"));
+  }
+}
+
+TEST_F(Lifecycle, UnloadInsideOwnHandlerKeepsTheInstanceUntilTheHandlerReturns) {
+  rt().start("A");
+  rt().event([] { rt().form("B").Show(); });
+  LogForm& b = logForm("B");
+  int firstId = b.id;
+  b.Command1.onClick = [&b] {
+    b.Unload();
+    // Still safe: the instance lives until the outermost event entry returns.
+    b.Text1.setText("after unload");
+    b.lastWords = b.Text1.text();
+    log().push_back("lastWords=" + b.lastWords);
+  };
+  log().clear();
+  rt().click(b.Command1);
+  EXPECT_EQ(log().back(), "lastWords=after unload");
+  EXPECT_FALSE(rt().isLoaded("B"));
+  EXPECT_EQ(rt().activeForm(), rt().find("A"));
+
+  // The next access builds a fresh instance.
+  LogForm& again = logForm("B");
+  EXPECT_NE(again.id, firstId);
+  EXPECT_EQ(again.Text1.text(), "");
+}
+
+TEST_F(Lifecycle, AThrowingHandlerIsReportedAndTheProgramGoesOn) {
+  rt().start("A");
+  LogForm& a = logForm("A");
+  int clicks = 0;
+  a.Command1.onClick = [&] {
+    ++clicks;
+    if (clicks == 1) throw RunTimeError("Subscript out of range");
+  };
+  rt().click(a.Command1);
+  ASSERT_EQ(rt().errors().size(), 1u);
+  EXPECT_EQ(rt().errors()[0], "Subscript out of range");
+  ASSERT_FALSE(rt().messageBoxes().empty());
+  EXPECT_EQ(rt().messageBoxes().back().text, "Subscript out of range");
+  EXPECT_EQ(rt().messageBoxes().back().icon, mb::Critical);
+
+  rt().click(a.Command1);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(rt().errors().size(), 1u);
+
+  // A failing Form_Load, reached from outside any handler, is reported too.
+  formtest::behaviours()["C"].load = [](Form&) { throw std::runtime_error("load failed"); };
+  EXPECT_NO_THROW(rt().form("C"));
+  EXPECT_EQ(rt().errors().back(), "load failed");
+}
+
+TEST_F(Lifecycle, EndAndStartAgain) {
+  rt().start("A");
+  rt().event([] { rt().form("B").Show(); });
+  MsgBox("hello");
+  Beep();
+  rt().reportError("oops");
+  log().clear();
+
+  rt().end(false);  // a killed process: no handler runs
+  EXPECT_TRUE(log().empty());
+  EXPECT_TRUE(rt().ended());
+  EXPECT_TRUE(rt().loadedForms().empty());
+  EXPECT_EQ(rt().activeForm(), nullptr);
+
+  rt().start("A");
+  EXPECT_FALSE(rt().ended());
+  EXPECT_TRUE(rt().errors().empty());
+  EXPECT_TRUE(rt().messageBoxes().empty());
+  EXPECT_EQ(rt().beeps(), 0);
+  EXPECT_EQ(names(rt().loadedForms()), (std::vector<std::string>{"A"}));
+
+  // Ending with handlers: every form hears it, and a cancel is not honoured.
+  formtest::behaviours()["A"].cancelQuery = 1;
+  rt().event([] { rt().form("B"); });
+  log().clear();
+  rt().end(true);
+  EXPECT_EQ(log(), (std::vector<std::string>{"A.QueryUnload(4)", "A.Unload", "B.QueryUnload(4)",
+                                             "B.Unload"}));
+  EXPECT_TRUE(rt().loadedForms().empty());
+}
+
+TEST_F(Lifecycle, UnknownFormIsAnError) {
+  EXPECT_THROW(rt().form("Nowhere"), RunTimeError);
+  EXPECT_FALSE(rt().isRegistered("Nowhere"));
+  EXPECT_TRUE(rt().isRegistered("A"));
+}
+
+struct Recorder : Frontend {
+  std::vector<std::string> popups;
+  std::vector<int> answers;
+  int messageBox(const MessageBoxRequest& r) override {
+    if (answers.empty()) return r.defaultAnswer();
+    int a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+  void popupMenu(Form& f, MenuItem& m) override { popups.push_back(f.name() + "." + m.name()); }
+};
+
+TEST_F(Lifecycle, PopupMenuIsAnsweredByAClickOnOneOfItsItems) {
+  Recorder fe;
+  rt().setFrontend(&fe);
+  rt().start("A");
+  LogForm& a = logForm("A");
+  int seen = 0, erased = 0;
+  a.Command1.onDblClick = [&a] { a.PopupMenu(a.MenuFlot); };
+  a.MenuFlotA.onClick = [&] { ++seen; };
+  a.MenuFlotB.onClick = [&] { ++erased; };
+  a.MenuFlotB.setEnabled(false);
+
+  // The invisible menu's items are not reachable without the pop-up.
+  rt().click(a.MenuFlotA);
+  EXPECT_EQ(seen, 0);
+
+  rt().dblClick(a.Command1);
+  EXPECT_EQ(rt().pendingPopup(), &a.MenuFlot);
+  EXPECT_EQ(rt().pendingPopupForm(), &a);
+  EXPECT_EQ(fe.popups, (std::vector<std::string>{"A.MenuFlot"}));
+
+  rt().click(a.MenuFlotB);  // disabled: nothing, the pop-up stays
+  EXPECT_EQ(erased, 0);
+  EXPECT_EQ(rt().pendingPopup(), &a.MenuFlot);
+
+  rt().click(a.MenuFlotA);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(rt().pendingPopup(), nullptr);
+
+  rt().dblClick(a.Command1);
+  rt().dismissPopup();
+  EXPECT_EQ(rt().pendingPopup(), nullptr);
+  rt().click(a.MenuFlotA);
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(Lifecycle, MenuClickNeedsTheItemAndEveryParentVisibleAndEnabled) {
+  rt().start("A");
+  LogForm& a = logForm("A");
+  int opened = 0;
+  a.MenuOpen.onClick = [&] { ++opened; };
+  struct Case {
+    bool parentVisible, parentEnabled, itemVisible, itemEnabled;
+    int expected;
+  } cases[] = {
+      {true, true, true, true, 1},  {false, true, true, true, 0}, {true, false, true, true, 0},
+      {true, true, false, true, 0}, {true, true, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    opened = 0;
+    a.MenuFile.setVisible(c.parentVisible);
+    a.MenuFile.setEnabled(c.parentEnabled);
+    a.MenuOpen.setVisible(c.itemVisible);
+    a.MenuOpen.setEnabled(c.itemEnabled);
+    rt().click(a.MenuOpen);
+    EXPECT_EQ(opened, c.expected);
+  }
+  EXPECT_EQ(a.findMenu("MenuFlotB"), &a.MenuFlotB);
+  MenuItem& sep = a.MenuFlot.add("", "-");
+  EXPECT_TRUE(sep.isSeparator());
+  EXPECT_FALSE(sep.name().empty());
+}
+
+TEST_F(Lifecycle, InputToAnotherWindowActivatesItFirst) {
+  rt().start("A");
+  rt().event([] { rt().form("B").Show(); });
+  LogForm& a = logForm("A");
+  std::vector<std::string> order;
+  a.Command1.onClick = [&] { order.push_back("click"); };
+  log().clear();
+  rt().click(a.Command1);
+  EXPECT_EQ(log().front(), "B.Deactivate");
+  EXPECT_EQ(log()[1], "A.Activate");
+  EXPECT_EQ(order.size(), 1u);
+  EXPECT_EQ(rt().activeForm(), &a);
+}
+
+TEST_F(Lifecycle, ChangeCountersMoveWithWhatIsVisible) {
+  rt().start("A");
+  LogForm& a = logForm("A");
+  auto formVersion = a.version(), textVersion = a.Text1.version(), rtVersion = rt().version();
+  a.Text1.setText("x");
+  EXPECT_GT(a.Text1.version(), textVersion);
+  EXPECT_GT(a.version(), formVersion);
+  auto label = a.Label1.version();
+  a.Label1.setCaption(a.Label1.caption());  // no change, no bump
+  EXPECT_EQ(a.Label1.version(), label);
+  rt().event([] { rt().form("B").Show(); });
+  EXPECT_GT(rt().version(), rtVersion);
+}
+
+TEST_F(Lifecycle, ClockIsFixedWhenSet) {
+  rt().setClock({2024, 3, 15}, {10, 0, 0});
+  EXPECT_EQ(rt().today(), (store::Date{2024, 3, 15}));
+  EXPECT_EQ(rt().now(), (store::Time{10, 0, 0}));
+  rt().useSystemClock();
+  EXPECT_TRUE(store::isValid(rt().today()));
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+// The list windows driven through the run time's input functions, on an installed data folder:
+// the cases a journey reaches badly (a file changed behind an open window, a twelfth row, a save
+// started by Enter, a close with the focus in a box).
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <random>
+
+#include "app/first_run.h"
+#include "app/globals.h"
+#include "forms/forms.h"
+#include "propositions/aptitude_window.h"
+#include "propositions/prop_anim.h"
+#include "propositions/prop_anim_boucles.h"
+#include "propositions/prop_anim_categ.h"
+#include "propositions/prop_anim_lots.h"
+#include "propositions/simple_list_editor.h"
+#include "store/convert.h"
+#include "store/files.h"
+#include "store/records.h"
+
+using namespace forms;
+
+namespace {
+
+// Answers message boxes from a queue (the default button when it is empty).
+class Answers : public Frontend {
+ public:
+  std::deque<int> queue;
+  int messageBox(const MessageBoxRequest& r) override {
+    if (queue.empty()) return r.defaultAnswer();
+    const int a = queue.front();
+    queue.pop_front();
+    return a;
+  }
+};
+
+// The run time starts on an empty window of the test's own, as the program starts on its main window.
+class Blank : public Form {
+ public:
+  static constexpr const char* FormName = "PropositionsTestBlank";
+  Blank() : Form(FormName) {}
+};
+
+class ListWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt().end(false);
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("telmaro-props-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    store::setRoot(dir_);
+    app::resetGlobals();
+    app::InitialiseDataTree();
+    app::g_RefDate = "15/03/2024";
+    rt().setFrontend(&answers_);
+    rt().registerForm<Blank>();
+    rt().start(Blank::FormName);
+    boxes0_ = rt().messageBoxes().size();
+  }
+  void TearDown() override {
+    rt().end(false);
+    rt().setFrontend(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  template <class T>
+  T& open() {
+    rt().event([] { rt().form(T::FormName).Show(); });
+    return rt().form<T>();
+  }
+  void close(const char* name) {
+    if (Form* f = rt().find(name)) rt().close(*f);
+  }
+  std::vector<std::string> labels(const char* file) {
+    std::vector<std::string> out;
+    for (const auto& r : store::readList(file)) out.push_back(store::trim(r.Label));
+    return out;
+  }
+  // Texts of the message boxes shown since the last call.
+  std::vector<std::string> messages() {
+    std::vector<std::string> out;
+    const auto& all = rt().messageBoxes();
+    for (std::size_t i = boxes0_; i < all.size(); ++i) out.push_back(all[i].text);
+    boxes0_ = all.size();
+    return out;
+  }
+  std::string bytes(const char* file) { return store::readFile(file).value_or("<missing>"); }
+
+  Answers answers_;
+  std::filesystem::path dir_;
+  std::size_t boxes0_ = 0;
+};
+
+using Msgs = std::vector<std::string>;
+
+TEST_F(ListWindows, ModifyingAFarmItemKeepsItsCodeOnce) {
+  auto& w = open<app::PropAnimEntrées>();
+  rt().typeText(w.Text1, "Entrée Essai");
+  rt().typeText(w.Text2, "z");  // small letters become capitals
+  rt().click(w.Command1);
+  ASSERT_EQ(w.List1.listCount(), 8);
+  EXPECT_EQ(w.List1.list(7), "Z  Entrée Essai");
+
+  rt().choose(w.List1, 7);
+  rt().dblClick(w.List1);
+  EXPECT_EQ(w.Text1.text(), "Entrée Essai");
+  EXPECT_EQ(w.Text2.text(), "Z");
+  answers_.queue = {mb::Yes};
+  rt().click(w.Command1);
+  EXPECT_EQ(messages(), Msgs{"Confirmation de la modification"});
+  close("PropAnimEntrées");
+  const auto items = store::readList("Propos/Animaux/Entrées.fic");
+  ASSERT_EQ(items.size(), 8u);
+  EXPECT_EQ(store::trim(items[7].Label), "Z  Entrée Essai");
+  EXPECT_EQ(items[7].Number, 0);
+  EXPECT_EQ(items[0].Number, 1);  // the official items keep their numbers
+}
+
+TEST_F(ListWindows, OfficialItemsAreLockedAndTheFileStaysAsInstalled) {
+  const std::string installed = bytes("Propos/Animaux/Sorties.fic");
+  auto& w = open<app::PropAnimSorties>();
+  rt().choose(w.List1, 0);
+  rt().dblClick(w.List1);
+  rt().click(w.Command1);
+  rt().click(w.Command1);  // refused again while the list is not pressed
+  EXPECT_EQ(messages(), (Msgs{"NOMENCLATURE OFFICIELLE - Modification impossible",
+                              "NOMENCLATURE OFFICIELLE - Modification impossible"}));
+  rt().choose(w.List1, 2);
+  rt().keyDown(w.List1, key::Delete);
+  EXPECT_EQ(messages(), Msgs{"NOMENCLATURE OFFICIELLE - Suppression impossible"});
+  EXPECT_EQ(w.List1.listCount(), 10);
+  close("PropAnimSorties");
+  EXPECT_EQ(bytes("Propos/Animaux/Sorties.fic"), installed);
+}
+
+TEST_F(ListWindows, ACodeThatWouldEndTheListIsRefused) {
+  auto& w = open<app::PropAnimEspèces>();
+  rt().typeText(w.Text1, "Autre");
+  rt().keyDown(w.Text2, key::Delete);  // the next character passes unfiltered
+  rt().typeText(w.Text2, "-");
+  EXPECT_EQ(w.Text2.text(), "-");
+  rt().click(w.Command1);
+  EXPECT_EQ(messages(), Msgs{"Veuillez renseigner le Code"});
+  EXPECT_EQ(w.List1.listCount(), 15);
+  close("PropAnimEspèces");
+  EXPECT_EQ(labels("Propos/Animaux/Espèces.fic").size(), 15u);
+}
+
+TEST_F(ListWindows, BreedCodesAreTwoDigitsNotZero) {
+  auto& w = open<app::PropAnimRaces>();
+  struct Case {
+    const char* code;
+    bool accepted;
+  } cases[] = {{"00", false}, {"7", false}, {"a", false}, {"77", true}};
+  for (const auto& c : cases) {
+    rt().clearText(w.Text2);
+    rt().typeText(w.Text1, "Essai");
+    rt().typeText(w.Text2, c.code);
+    rt().click(w.Command1);
+    const auto m = messages();
+    if (c.accepted)
+      EXPECT_TRUE(m.empty()) << c.code;
+    else
+      EXPECT_EQ(m, Msgs{"Veuillez renseigner le Code (2 chiffres)"}) << c.code;
+    rt().clearText(w.Text1);
+  }
+  EXPECT_EQ(w.List1.list(w.List1.listCount() - 1), "77 Essai");
+}
+
+TEST_F(ListWindows, PickModeClosesAfterANewItemAndTheFileHoldsIt) {
+  app::g_PropListToReload = "PropAnimRaces";
+  auto& w = open<app::PropAnimRaces>();
+  rt().typeText(w.Text1, "Essai");
+  rt().typeText(w.Text2, "77");
+  rt().click(w.Command1);
+  EXPECT_FALSE(rt().isLoaded("PropAnimRaces"));
+  EXPECT_EQ(labels("Propos/Animaux/Races.fic").back(), "77 Essai");
+  EXPECT_EQ(app::g_PropListToReload, "PropAnimRaces");  // the caller empties it when it reloads
+}
+
+TEST_F(ListWindows, CategoryCoefficientAboveOneIsRefusedAlsoOnEnter) {
+  auto& w = open<app::PropAnimCateg>();
+  rt().typeText(w.Text1, "Veaux");
+  rt().typeText(w.Text2, "2");
+  rt().keyDown(w.Text2, key::Return);
+  EXPECT_EQ(w.List1.listCount(), 9);
+  EXPECT_EQ(messages(), Msgs{"Veuillez renseigner le coefficient UGB"});
+  rt().clearText(w.Text2);
+  rt().typeText(w.Text2, "0,3");  // a comma becomes a point
+  rt().click(w.Command1);
+  ASSERT_EQ(w.List1.listCount(), 10);
+  close("PropAnimCateg");
+  const auto items = store::readList("Propos/Animaux/Catégories.fic");
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(store::trim(items[9].Label), "Veaux");
+  EXPECT_EQ(items[9].Code, "0.3 ");
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].Number, int(i + 1));
+}
+
+TEST_F(ListWindows, CategoryLabelThatWouldEndTheListIsRefusedOrTrimmed) {
+  auto& w = open<app::PropAnimCateg>();
+  // A modified label is taken as typed, but without the blanks that would end the list.
+  rt().choose(w.List1, 0);
+  rt().dblClick(w.List1);
+  rt().clearText(w.Text1);
+  rt().typeText(w.Text1, "  Vaches traites");
+  answers_.queue = {mb::Yes};
+  rt().click(w.Command1);
+  // A label beginning with a bracket is refused.
+  rt().typeText(w.Text1, "(test)");
+  rt().typeText(w.Text2, "1");
+  rt().click(w.Command1);
+  EXPECT_EQ(messages(), (Msgs{"Confirmation de la modification", "Veuillez renseigner l'Intitulé"}));
+  close("PropAnimCateg");
+  const auto l = labels("Propos/Animaux/Catégories.fic");
+  ASSERT_EQ(l.size(), 9u);  // every category read back
+  EXPECT_EQ(l[0], "Vaches traites");
+}
+
+TEST_F(ListWindows, EarTagGivenToACalfWhileTheWindowIsOpenNeverComesBack) {
+  std::vector<store::ReferenceListRecord> stock(2);
+  stock[0].Label = "1234567890";
+  stock[1].Label = "1234567891";
+  ASSERT_TRUE(store::writeList("Propos/Animaux/Boucles.fic", stock));
+  auto& w = open<app::PropAnimBoucles>();
+  EXPECT_EQ(w.Text1.text(), "1234567892");  // the proposal
+  rt().click(w.Command1);
+  // The calf registration gives 1234567890 meanwhile and rewrites the stock without it.
+  ASSERT_TRUE(store::writeList("Propos/Animaux/Boucles.fic", {stock[1]}));
+  close("PropAnimBoucles");
+  const auto items = store::readEarTagList("Propos/Animaux/Boucles.fic");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(store::trim(items[0].Label), "1234567891");
+  EXPECT_EQ(store::trim(items[1].Label), "1234567892");
+  EXPECT_EQ(items[1].Number, 2);
+  EXPECT_EQ(items[1].Code, std::string(4, '\0'));
+}
+
+TEST_F(ListWindows, EarTagOfZerosIsRefused) {
+  auto& w = open<app::PropAnimBoucles>();
+  rt().typeText(w.Text1, "0000000000");
+  rt().click(w.Command1);
+  rt().clearText(w.Text1);
+  rt().typeText(w.Text1, "1111111111");
+  rt().click(w.Command1);
+  const auto m = messages();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m[0], "Veuillez renseigner le numéro d'identification");
+  close("PropAnimBoucles");
+  const auto items = store::readEarTagList("Propos/Animaux/Boucles.fic");
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(store::trim(items[0].Label), "1111111111");
+}
+
+TEST_F(ListWindows, GrowthTableSortsAgesAsNumbersAndRefusesATwelfthRow) {
+  auto& w = open<app::PropAnimViande>();
+  ASSERT_EQ(w.List0.listCount(), 4);
+  EXPECT_EQ(w.TextInteger(3).text(), "40");
+  EXPECT_EQ(w.TextInteger(4).text(), "1000");
+  auto addRow = [&](const char* age, const char* weight) {
+    rt().click(w.Command0);
+    rt().typeText(w.TextInteger(5), age);
+    rt().typeText(w.TextInteger(6), weight);
+    rt().typeText(w.TextInteger(7), "900");
+    rt().click(w.Command2);
+  };
+  addRow("1500", "800");
+  for (const char* age : {"200", "60", "150", "250", "300", "350"}) addRow(age, "300");
+  EXPECT_EQ(w.List0.listCount(), 11);
+  EXPECT_TRUE(messages().empty());
+  addRow("400", "500");
+  EXPECT_EQ(w.List0.listCount(), 11);
+  EXPECT_EQ(messages(), Msgs{"La table de croissance compte déjà 11 âges, enregistrement impossible"});
+  rt().click(w.Command3);
+  // An empty age is never stored.
+  rt().click(w.Command0);
+  rt().click(w.Command2);
+  EXPECT_EQ(messages(), Msgs{"Veuillez renseigner l'âge de la pesée"});
+  close("PropAnimViande");
+
+  const auto rows = store::readList("Propos/Animaux/CroissViande.fic");
+  std::vector<std::string> ages;
+  for (const auto& r : rows) ages.push_back(store::trim(r.Label));
+  EXPECT_EQ(ages, (std::vector<std::string>{"001", "030", "060", "090", "120", "150", "200",
+                                            "250", "300", "350", "1500"}));
+  EXPECT_EQ(rows.back().Number, 800);
+  EXPECT_EQ(rows.back().Number2, 900);
+  EXPECT_EQ(rows[3].Number, 130);  // 090 kept its weight
+}
+
+TEST_F(ListWindows, MilkValueBelowTenIsNeverStored) {
+  auto& w = open<app::PropAnimLait>();
+  EXPECT_EQ(w.TextInteger(2).text(), "15");
+  rt().clearText(w.TextInteger(0));
+  rt().typeText(w.TextInteger(0), "285");
+  rt().clearText(w.TextInteger(2));
+  rt().typeText(w.TextInteger(2), "5");
+  rt().keyDown(w.TextInteger(2), key::Return);  // refused before any save
+  EXPECT_EQ(w.TextInteger(2).text(), "00");
+  EXPECT_TRUE(w.TextInteger(2).hasFocus());
+  EXPECT_TRUE(messages().empty());
+  close("PropAnimLait");  // the focus still in a box holding less than 10
+  EXPECT_EQ(bytes("Propos/Animaux/PropLait.fic"), "285,330,15,200,400,800,305,20\r\n");
+}
+
+TEST_F(ListWindows, LotWithItsFirstStay) {
+  store::writeCounter("Identite/CourMvtLots.fic", 4);
+  auto& w = open<app::PropAnimLots>();
+  EXPECT_EQ(w.Text2.text(), "0001");
+  rt().typeText(w.Text1, "   ");
+  rt().click(w.Command1);
+  EXPECT_EQ(messages(), Msgs{"Veuillez renseigner l'Intitulé"});
+  EXPECT_FALSE(store::fileExists("Identite/Lots.fic"));
+
+  rt().clearText(w.Text1);
+  rt().typeText(w.Text1, "Génisses");
+  rt().click(w.Command1);
+  EXPECT_EQ(bytes("Identite/CourLots.fic"), "1\r\n");
+  EXPECT_EQ(bytes("Identite/CourMvtLots.fic"), "5\r\n");
+  store::RecordFile<store::LotRecord> lots("Identite/Lots.fic"), stays("Identite/MvtLots.fic");
+  const auto lot = lots.read(1);
+  const auto stay = stays.read(5);
+  EXPECT_EQ(lot.RecNo, 1);
+  EXPECT_EQ(lot.CurStayNo, 5);
+  EXPECT_EQ(lot.Since, "15/03/2024");
+  EXPECT_EQ(lot.Until, "__/__/____");
+  EXPECT_EQ(stay.RecNo, 5);
+  EXPECT_EQ(stay.CurStayNo, 1);
+  EXPECT_EQ(stay.LotNo, 1);
+  EXPECT_EQ(stay.Until, "          ");
+  EXPECT_EQ(w.List0.list(0), "0001 Génisses");
+  EXPECT_EQ(w.Text2.text(), "0002");
+
+  // A correction rewrites the lot and its stay in place.
+  rt().choose(w.List0, 0);
+  rt().clearText(w.Text1);
+  rt().typeText(w.Text1, "Génisses 2024");
+  rt().click(w.Command1);
+  EXPECT_EQ(bytes("Identite/CourLots.fic"), "1\r\n");
+  EXPECT_EQ(bytes("Identite/CourMvtLots.fic"), "5\r\n");
+  EXPECT_EQ(store::trim(lots.read(1).Name), "Génisses 2024");
+  EXPECT_EQ(store::trim(stays.read(5).Name), "Génisses 2024");
+  EXPECT_EQ(w.List0.list(0), "0001 Génisses 2024");
+}
+
+TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {
+  rt().event([] { rt().form("PropAnim").Show(); });
+  EXPECT_EQ(app::g_PropListToReload, "PropAnim");
+  for (const char* w : {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimEntrées",
+                        "PropAnimSorties", "PropAnimLots", "PropAnimViande", "PropAnimLait",
+                        "PropAnimBoucles"})
+    EXPECT_TRUE(rt().isLoaded(w)) << w;
+  ASSERT_NE(rt().activeForm(), nullptr);
+  EXPECT_EQ(rt().activeForm()->name(), "PropAnimBoucles");
+
+  // Closing the breed editor brings the others back, the ear tags excepted.
+  rt().event([] { rt().form("PropAnimBoucles").Unload(); });
+  rt().event([] { rt().form("PropAnimCateg").Unload(); });
+  close("PropAnimRaces");
+  EXPECT_TRUE(rt().isLoaded("PropAnimCateg"));
+  EXPECT_FALSE(rt().isLoaded("PropAnimBoucles"));
+
+  close("PropAnim");
+  EXPECT_EQ(app::g_PropListToReload, "");
+  for (const char* w : {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimLots",
+                        "PropAnimLait", "PropAnimViande"})
+    EXPECT_FALSE(rt().isLoaded(w)) << w;
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "store/files.h"
+#include "temp_root.h"
+
+using namespace store;
+using store_test::TempRoot;
+
+namespace {
+std::string zeros(std::size_t n) { return std::string(n, '\0'); }
+}  // namespace
+
+// ---- paths and whole files -----------------------------------------------------------------
+
+using Paths = TempRoot;
+
+TEST_F(Paths, EverySeparatorFormNamesTheSameFile) {
+  const auto expected = dir_ / "Identite" / "Identites.fic";
+  EXPECT_EQ(pathOf("Identite/Identites.fic"), expected);
+  EXPECT_EQ(pathOf("\\Identite\\Identites.fic"), expected);
+  EXPECT_EQ(pathOf("/Identite/Identites.fic"), expected);
+  EXPECT_EQ(pathOf("Identite\\\\Identites.fic"), expected);
+  EXPECT_EQ(pathOf(""), dir_);
+  EXPECT_EQ(root(), dir_);
+}
+
+TEST_F(Paths, AccentedNamesAreTheNamesOnDisk) {
+  ASSERT_TRUE(makeFolder("\\Propos\\Paramètres"));
+  ASSERT_TRUE(replaceFile("\\Propos\\Paramètres\\Affichages.fic", "x"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "Propos" / u8"Paramètres" / "Affichages.fic"));
+  EXPECT_EQ(listFiles("Propos/Paramètres"), std::vector<std::string>{"Affichages.fic"});
+}
+
+using WholeFiles = TempRoot;
+
+TEST_F(WholeFiles, ReadGivesTheBytesOrNothing) {
+  put("a.fic", std::string("x\0y\r\n", 5));
+  EXPECT_EQ(readFile("a.fic"), std::string("x\0y\r\n", 5));
+  EXPECT_EQ(readFile("missing.fic"), std::nullopt);
+  makeFolder("Sub");
+  EXPECT_EQ(readFile("Sub"), std::nullopt);
+  put("empty.fic", "");
+  EXPECT_EQ(readFile("empty.fic"), std::string());
+}
+
+TEST_F(WholeFiles, ReplaceWritesWholeAndLeavesNoTemporaryFile) {
+  ASSERT_TRUE(replaceFile("\\c.fic", "first version, long"));
+  ASSERT_TRUE(replaceFile("\\c.fic", "2"));
+  EXPECT_EQ(get("c.fic"), "2");
+  EXPECT_EQ(listFiles(""), std::vector<std::string>{"c.fic"});
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 1);  // hidden files included
+}
+
+TEST_F(WholeFiles, ReplaceFailsWithoutItsFolderAndOverAFolder) {
+  EXPECT_FALSE(replaceFile("NoSuchFolder\\c.fic", "1"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "NoSuchFolder"));
+  makeFolder("Dir");
+  put("Dir/keep.fic", "kept");
+  EXPECT_FALSE(replaceFile("Dir", "1"));
+  EXPECT_EQ(get("Dir/keep.fic"), "kept");
+  EXPECT_EQ(listFiles("Dir"), std::vector<std::string>{"keep.fic"});
+}
+
+TEST_F(WholeFiles, ExistsAndRemove) {
+  put("a.fic", "1");
+  EXPECT_TRUE(fileExists("a.fic"));
+  EXPECT_TRUE(removeFile("\\a.fic"));
+  EXPECT_FALSE(fileExists("a.fic"));
+  EXPECT_TRUE(removeFile("a.fic"));  // nothing left to remove
+  makeFolder("Dir");
+  EXPECT_FALSE(fileExists("Dir"));
+  EXPECT_FALSE(removeFile("Dir"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "Dir"));
+}
+
+// ---- value lines -------------------------------------------------------------------------
+
+namespace {
+struct Expected { const char* text; bool quoted; };
+void expectValues(const std::vector<Value>& got, std::initializer_list<Expected> want,
+                  const std::string& line) {
+  ASSERT_EQ(got.size(), want.size()) << line;
+  std::size_t k = 0;
+  for (const auto& w : want) {
+    EXPECT_EQ(got[k].text, w.text) << line << " value " << k + 1;
+    EXPECT_EQ(got[k].quoted, w.quoted) << line << " value " << k + 1;
+    ++k;
+  }
+}
+}  // namespace
+
+TEST(ValueLines, ParseTexts) {
+  expectValues(parseValueLine("\"Ferme des Pr\xE9s, GAEC\",\"12\"\r\n"),
+               {{"Ferme des Prés, GAEC", true}, {"12", true}}, "comma inside quotes");
+  expectValues(parseValueLine("\"  blanks kept  \"\r\n"), {{"  blanks kept  ", true}}, "blanks");
+  expectValues(parseValueLine("\"no closing quote, comma\r\n"),
+               {{"no closing quote, comma", true}}, "missing closing quote");
+  expectValues(parseValueLine("\"a\" junk ,\"b\""), {{"a", true}, {"b", true}}, "text after quote");
+  expectValues(parseValueLine("\"\""), {{"", true}}, "empty text");
+}
+
+TEST(ValueLines, ParseNumbersAndEmptyValues) {
+  auto v = parseValueLine("1,10,1,1,68,,0,0,8\r\n");
+  expectValues(v, {{"1", false}, {"10", false}, {"1", false}, {"1", false}, {"68", false},
+                   {"", false}, {"0", false}, {"0", false}, {"8", false}}, "nine values");
+  EXPECT_DOUBLE_EQ(v[4].asNumber(), 68);
+  EXPECT_DOUBLE_EQ(v[5].asNumber(), 0);
+  expectValues(parseValueLine(" 12.5 , -3 ,abc\r\n"),
+               {{"12.5", false}, {"-3", false}, {"abc", false}}, "blanks around numbers");
+  EXPECT_EQ(parseValueLine(std::string(18, ',') + "\r\n").size(), 19u);
+  EXPECT_EQ(parseValueLine("7,").size(), 2u);
+  EXPECT_TRUE(parseValueLine("").empty());
+  EXPECT_TRUE(parseValueLine("\r\n").empty());
+}
+
+TEST(ValueLines, OnlyTheFirstLineIsRead) {
+  expectValues(parseValueLine("1,2\r\n3,4\r\n"), {{"1", false}, {"2", false}}, "two lines");
+  expectValues(parseValueLine("\"open\r\n\"x\""), {{"open", true}}, "quote runs to line end only");
+}
+
+TEST(ValueLines, CodePageAtTheBoundary) {
+  EXPECT_EQ(parseValueLine("\"G\xE9nisses\"")[0].text, "Génisses");
+  EXPECT_EQ(formatValueLine({Value::string("Génisses")}), "\"G\xE9nisses\"\r\n");
+}
+
+TEST(ValueLines, FormatWritesTheLineForm) {
+  EXPECT_EQ(formatValueLine({Value::number(1), Value::number(0.45), Value::number(-3),
+                             Value::empty(), Value::string("a, b"), Value::string("")}),
+            "1,0.45,-3,,\"a, b\",\"\"\r\n");
+  EXPECT_EQ(formatValueLine(std::vector<Value>(19, Value::empty())), std::string(18, ',') + "\r\n");
+  EXPECT_EQ(formatValueLine({}), "\r\n");
+}
+
+TEST(ValueLines, AQuoteOrLineBreakInATextCannotShiftTheValuesAfterIt) {
+  auto line = formatValueLine({Value::string("dit \"le grand\""), Value::string("a\r\nb"),
+                               Value::number(5)});
+  EXPECT_EQ(line, "\"dit 'le grand'\",\"a  b\",5\r\n");
+  auto back = parseValueLine(line);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_DOUBLE_EQ(back[2].asNumber(), 5);
+}
+
+TEST(ValueLines, RoundTrip) {
+  std::vector<Value> values = {Value::string("Ferme, des Prés"), Value::number(12.5), Value::empty(),
+                               Value::string(" € "), Value::number(-7), Value::string("")};
+  auto back = parseValueLine(formatValueLine(values));
+  ASSERT_EQ(back.size(), values.size());
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    EXPECT_EQ(back[k].text, values[k].text) << k;
+    EXPECT_EQ(back[k].quoted, values[k].quoted) << k;
+  }
+}
+
+using ValueFiles = TempRoot;
+
+TEST_F(ValueFiles, ReadAlwaysGivesTheCountAsked) {
+  put("ExplAdmin.fic", "\"Ferme\",\"FR123\"\r\n");
+  std::size_t found = 99;
+  auto v = readValues("\\ExplAdmin.fic", 19, &found);
+  ASSERT_EQ(v.size(), 19u);
+  EXPECT_EQ(found, 2u);
+  EXPECT_EQ(v[0].text, "Ferme");
+  EXPECT_EQ(v[18].text, "");
+  EXPECT_DOUBLE_EQ(v[18].asNumber(), 0);
+
+  v = readValues("Missing.fic", 3, &found);
+  EXPECT_EQ(v.size(), 3u);
+  EXPECT_EQ(found, 0u);
+
+  put("Long.fic", "1,2,3,4\r\n");
+  v = readValues("Long.fic", 2, &found);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(found, 2u);
+  EXPECT_EQ(v[1].text, "2");
+}
+
+TEST_F(ValueFiles, WriteThenRead) {
+  ASSERT_TRUE(writeValues("ExplAdmin.fic", {Value::string("Ferme, GAEC"), Value::string("Génisses")}));
+  EXPECT_EQ(get("ExplAdmin.fic"), "\"Ferme, GAEC\",\"G\xE9nisses\"\r\n");
+  auto v = readValues("ExplAdmin.fic", 2);
+  EXPECT_EQ(v[0].text, "Ferme, GAEC");
+  EXPECT_EQ(v[1].text, "Génisses");
+}
+
+// ---- counters ----------------------------------------------------------------------------
+
+using Counters = TempRoot;
+
+TEST_F(Counters, ReadNeverFailsAndDamagedContentReadsZero) {
+  struct Case { const char* content; std::int32_t value; };
+  const Case cases[] = {
+      {"12\r\n", 12},
+      {"0\r\n", 0},
+      {"  7  \r\n", 7},
+      {"45", 45},
+      {"", 0},
+      {"abc\r\n", 0},
+      {"\r\n", 0},
+      {"\"5\"\r\n", 5},
+      {"3,9\r\n", 3},
+      {"-4\r\n", 0},          // a count is never negative
+      {"12.5\r\n", 12},       // halves to even, as a whole-number read does
+      {"13.5\r\n", 14},
+      {"99999999999\r\n", std::numeric_limits<std::int32_t>::max()},
+      {"\0\0\0\0", 0},
+  };
+  for (const auto& c : cases) {
+    put("\\Identite\\CourIdentites.fic", c.content);
+    EXPECT_EQ(readCounter("\\Identite\\CourIdentites.fic"), c.value) << '"' << c.content << '"';
+  }
+  EXPECT_EQ(readCounter("\\Identite\\Missing.fic"), 0);
+  EXPECT_EQ(readCounter("\\NoFolder\\CourAgenda.fic"), 0);
+}
+
+TEST_F(Counters, WriteGivesTheNumberAndCrLfAtomically) {
+  makeFolder("Agendas");
+  put("Agendas/CourAgenda.fic", "123456789\r\n");
+  ASSERT_TRUE(writeCounter("\\Agendas\\CourAgenda.fic", 0));
+  EXPECT_EQ(get("Agendas/CourAgenda.fic"), "0\r\n");
+  ASSERT_TRUE(writeCounter("\\Agendas\\CourAgenda.fic", 4017));
+  EXPECT_EQ(get("Agendas/CourAgenda.fic"), "4017\r\n");
+  EXPECT_EQ(readCounter("\\Agendas\\CourAgenda.fic"), 4017);
+  EXPECT_EQ(listFiles("Agendas"), std::vector<std::string>{"CourAgenda.fic"});
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir_ / "Agendas")) ++entries;
+  EXPECT_EQ(entries, 1);
+  EXPECT_FALSE(writeCounter("\\NoFolder\\CourAgenda.fic", 1));
+}
+
+// ---- random-access files -----------------------------------------------------------------
+
+using Slots = TempRoot;
+
+TEST_F(Slots, AMissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
+  SlotFile f("\\Agendas\\Agenda.fic", 4);
+  makeFolder("Agendas");
+  EXPECT_EQ(f.slotCount(), 0);
+  EXPECT_EQ(f.read(1), zeros(4));
+  EXPECT_EQ(f.readRange(1, 3), std::vector<std::string>(3, zeros(4)));
+  EXPECT_FALSE(fileExists("Agendas/Agenda.fic"));
+  ASSERT_TRUE(f.write(1, "abcd"));
+  EXPECT_EQ(get("Agendas/Agenda.fic"), "abcd");
+  EXPECT_EQ(f.slotCount(), 1);
+}
+
+TEST_F(Slots, WritingInAMissingFolderFails) {
+  SlotFile f("NoFolder/x.fic", 4);
+  EXPECT_FALSE(f.write(1, "abcd"));
+}
+
+TEST_F(Slots, ZeroSlots) {
+  put("x.fic", "");
+  SlotFile f("x.fic", 4);
+  EXPECT_EQ(f.slotCount(), 0);
+  EXPECT_TRUE(f.readRange(1, 0).empty());
+  EXPECT_TRUE(f.readRange(1, -5).empty());
+  EXPECT_EQ(f.read(0), zeros(4));
+  EXPECT_FALSE(f.write(0, "abcd"));
+  EXPECT_FALSE(f.write(-1, "abcd"));
+  EXPECT_EQ(get("x.fic"), "");
+}
+
+TEST_F(Slots, ATruncatedTailReadsAsZeros) {
+  put("x.fic", "aaaabbbbcc");
+  SlotFile f("x.fic", 4);
+  EXPECT_EQ(f.slotCount(), 3);
+  EXPECT_EQ(f.read(2), "bbbb");
+  EXPECT_EQ(f.read(3), std::string("cc\0\0", 4));
+  EXPECT_EQ(f.read(4), zeros(4));
+  EXPECT_EQ(f.readRange(2, 3),
+            (std::vector<std::string>{"bbbb", std::string("cc\0\0", 4), zeros(4)}));
+  // Completing the tail keeps what it held and writes the slot whole.
+  ASSERT_TRUE(f.write(3, "C"));
+  EXPECT_EQ(get("x.fic"), std::string("aaaabbbbCc\0\0", 12));
+}
+
+TEST_F(Slots, WritingBeyondTheEndExtendsWithZeros) {
+  SlotFile f("x.fic", 4);
+  ASSERT_TRUE(f.write(3, "cc"));
+  EXPECT_EQ(get("x.fic"), zeros(8) + std::string("cc\0\0", 4));
+  EXPECT_EQ(f.slotCount(), 3);
+  EXPECT_EQ(f.read(1), zeros(4));
+  ASSERT_TRUE(f.write(1, "abcdef"));  // cut to the slot
+  EXPECT_EQ(f.read(1), "abcd");
+  EXPECT_EQ(f.read(2), zeros(4));
+  EXPECT_EQ(get("x.fic").size(), 12u);
+}
+
+TEST_F(Slots, AShortWriteLeavesTheRestOfAnExistingSlot) {
+  put("x.fic", "aaaabbbb");
+  SlotFile f("x.fic", 4);
+  ASSERT_TRUE(f.write(1, "XY"));
+  EXPECT_EQ(get("x.fic"), "XYaabbbb");
+}
+
+TEST_F(Slots, SlotsLongerThanTheirRecord) {
+  // Identites.fic: 1288-byte slots holding 1278-byte records.
+  SlotFile f("x.fic", 10);
+  ASSERT_TRUE(f.write(1, "12345678"));
+  ASSERT_TRUE(f.write(2, "abcdefgh"));
+  EXPECT_EQ(get("x.fic"), std::string("12345678\0\0abcdefgh\0\0", 20));
+}
+
+TEST_F(Slots, ReadRangeMatchesReadSlotBySlot) {
+  SlotFile f("x.fic", 7);
+  const int n = 1000;
+  for (int i = 1; i <= n; ++i) {
+    std::string s = std::to_string(i);
+    ASSERT_TRUE(f.write(i, s + std::string(7 - s.size(), '#')));
+  }
+  EXPECT_EQ(f.slotCount(), n);
+  auto all = f.readRange(1, n + 2);
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(n + 2));
+  for (int i = 1; i <= n; ++i) ASSERT_EQ(all[i - 1], f.read(i)) << i;
+  EXPECT_EQ(all[n], zeros(7));
+  auto middle = f.readRange(500, 3);
+  EXPECT_EQ(middle, (std::vector<std::string>{"500####", "501####", "502####"}));
+  auto before = f.readRange(-1, 3);  // slots -1 and 0 hold nothing
+  EXPECT_EQ(before, (std::vector<std::string>{zeros(7), zeros(7), "1######"}));
+}
+
+TEST_F(Slots, LongRangesAreReadAcrossChunksUpToATruncatedTail) {
+  // Slots of 1.5 MB: a range spans several read chunks.
+  const std::size_t L = 3u << 19;
+  std::string content;
+  for (char c : std::string("abc")) content += std::string(L, c);
+  content += std::string(L / 2, 'd');
+  put("big.fic", content);
+  SlotFile f("big.fic", L);
+  EXPECT_EQ(f.slotCount(), 4);
+  std::vector<std::int32_t> seen;
+  std::vector<std::string> got;
+  f.scan(0, 6, [&](std::int32_t slot, std::string_view bytes) {
+    seen.push_back(slot);
+    got.emplace_back(bytes);
+  });
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[0], zeros(L));
+  EXPECT_EQ(got[1], std::string(L, 'a'));
+  EXPECT_EQ(got[2], std::string(L, 'b'));
+  EXPECT_EQ(got[3], std::string(L, 'c'));
+  EXPECT_EQ(got[4], std::string(L / 2, 'd') + zeros(L - L / 2));
+  EXPECT_EQ(got[5], zeros(L));
+  EXPECT_EQ(f.readRange(3, 2), (std::vector<std::string>{got[3], got[4]}));
+}
+
+// ---- folders -----------------------------------------------------------------------------
+
+using Folders = TempRoot;
+
+TEST_F(Folders, MakeCreatesParentsAndAcceptsAnExistingFolder) {
+  EXPECT_TRUE(makeFolder("\\Propos\\Animaux"));
+  EXPECT_TRUE(makeFolder("\\Propos\\Animaux"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "Propos" / "Animaux"));
+  put("Identite", "a file in the way");
+  EXPECT_FALSE(makeFolder("\\Identite"));
+}
+
+TEST_F(Folders, EmptyDeletesTheFilesButNotTheSubfolders) {
+  put("Identite/Identites.fic", "x");
+  put("Identite/Généa.fic", "y");
+  put("Identite/Sub/keep.fic", "z");
+  EXPECT_TRUE(emptyFolder("\\Identite"));
+  EXPECT_TRUE(listFiles("Identite").empty());
+  EXPECT_EQ(get("Identite/Sub/keep.fic"), "z");
+  EXPECT_TRUE(emptyFolder("\\Identite"));  // nothing to delete
+}
+
+TEST_F(Folders, EmptyingAFolderThatCannotBeReachedDeletesNothing) {
+  put("Identite", "a file in the way");
+  put("other.fic", "kept");
+  EXPECT_FALSE(emptyFolder("\\Identite"));
+  EXPECT_FALSE(emptyFolder("\\Missing"));
+  EXPECT_EQ(get("Identite"), "a file in the way");
+  EXPECT_EQ(get("other.fic"), "kept");
+}
+
+TEST_F(Folders, ListGivesTheFileNamesSorted) {
+  put("P/b.fic", "");
+  put("P/Généa.fic", "");
+  put("P/a.fic", "");
+  put("P/Sub/c.fic", "");
+  EXPECT_EQ(listFiles("P"), (std::vector<std::string>{"Généa.fic", "a.fic", "b.fic"}));
+  EXPECT_TRUE(listFiles("Missing").empty());
+}

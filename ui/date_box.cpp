@@ -1,0 +1,57 @@
+#include "ui/date_box.h"
+
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "store/convert.h"
+#include "ui/focus_colours.h"
+
+namespace ui {
+
+bool isAcceptedDate(std::string_view text) {
+  if (text == EmptyDate) return true;
+  // Only a real calendar day passes: parseDate refuses 31/04, 29/02 of a common year and any
+  // place still holding the prompt character.
+  const auto d = store::parseDate(text);
+  return d && d->year >= 1900;
+}
+
+void setupDateBox(forms::MaskEdBox& box) {
+  box.setMask(DateMask);
+  if (box.text() != EmptyDate) box.setText(EmptyDate);
+}
+
+void DateBoxReset(forms::MaskEdBox& box) {
+  box.setMask("");
+  box.setText("");
+  setupDateBox(box);
+}
+
+void DateBoxFocusIn(forms::MaskEdBox& box) { FocusColoursIn(box); }
+
+bool DateBoxValidate(forms::MaskEdBox& box) {
+  FocusColoursOut(box);
+  if (isAcceptedDate(box.text())) return true;
+  forms::Beep();
+  DateBoxReset(box);
+  box.SetFocus();
+  return false;
+}
+
+void DateBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) {
+  EnterToTab(box, keyCode, shift);
+}
+
+void DateBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii) {
+  if (keyAscii != forms::key::Back) return;
+  keyAscii = 0;  // the box itself does not delete one character on top of the reset
+  forms::Beep();
+  DateBoxReset(box);
+  box.SetFocus();
+}
+
+void EnterToTab(forms::Control& box, int& keyCode, int shift) {
+  (void)shift;
+  if (keyCode == forms::key::Return) box.form().sendTab();
+}
+
+}  // namespace ui

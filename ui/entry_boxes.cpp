@@ -1,0 +1,25 @@
+#include "ui/entry_boxes.h"
+
+#include "forms/form.h"
+#include "store/codepage.h"
+#include "ui/pick_list.h"
+
+namespace ui {
+
+void EnterToTabErase(forms::TextBox& box, int& keyCode, int shift) {
+  (void)shift;
+  if (keyCode == forms::key::Return) box.form().sendTab();
+  if (keyCode == forms::key::Back || keyCode == forms::key::Delete || keyCode == 3)
+    box.setText("");
+}
+
+void EntryNationalNumberCheck(forms::TextBox& number, forms::TextBox& workNo) {
+  const std::string text = number.text();
+  const std::size_t length = store::charCount(text);
+  const bool right = static_cast<int>(length) == number.maxLength;
+  NationalNumberCheck(number, number.maxLength);  // the message, or the colours of a left box
+  if (!right) return;
+  workNo.setText(length > 4 ? store::midChars(text, length - 4) : text);
+}
+
+}  // namespace ui

@@ -1,0 +1,14 @@
+#pragma once
+// Alternate data rows of a grid are shaded pale yellow, cell by cell over every column.
+#include "forms/grid.h"
+
+namespace ui {
+
+inline constexpr forms::Color ShadeColour = forms::RGB(255, 255, 225);
+
+// Shades one row, every column.
+void GridRowShading(forms::FlexGrid& grid, int row);
+// Shades firstRow, firstRow + 2, ... up to the last row.
+void shadeAlternateRows(forms::FlexGrid& grid, int firstRow);
+
+}  // namespace ui

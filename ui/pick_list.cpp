@@ -1,0 +1,81 @@
+#include "ui/pick_list.h"
+
+#include "app/globals.h"
+#include "forms/runtime.h"
+#include "store/codepage.h"
+#include "store/files.h"
+#include "ui/focus_colours.h"
+
+namespace ui {
+
+const std::vector<std::string>& animalListSet() {
+  static const std::vector<std::string> set = {
+      "PropAnimCateg",     "PropAnimEntrées",  "PropAnimEspèces", "PropAnimLots",
+      "PropAnimRaces",     "PropAnimReproMâles", "PropAnimReproFem", "PropAnimSorties",
+      "PropAnimViande",    "PropAnimLait"};
+  return set;
+}
+
+std::vector<std::string> animalListSetWithout(const std::string& window) {
+  std::vector<std::string> out;
+  for (const auto& w : animalListSet())
+    if (w != window) out.push_back(w);
+  return out;
+}
+
+std::vector<std::string> animalListSetWithEarTags() {
+  std::vector<std::string> out;
+  for (const auto& w : animalListSet()) {
+    if (w == "PropAnimViande") out.push_back("PropAnimBoucles");
+    out.push_back(w);
+  }
+  return out;
+}
+
+void openForPick(const std::string& listWindow) {
+  app::g_PropListToReload = listWindow;
+  if (!forms::rt().isRegistered(listWindow)) return;
+  forms::rt().form(listWindow).Show();
+}
+
+bool closeAfterSave(forms::Form& self) {
+  if (app::g_PropListToReload != self.name()) return false;
+  self.Unload();
+  return true;
+}
+
+bool reloadPending(const std::string& listWindow) {
+  return app::g_PropListToReload == listWindow;
+}
+
+void reloadDone() { app::g_PropListToReload.clear(); }
+
+void restoreOnClose(const std::vector<std::string>& set, const std::string& closing) {
+  if (app::g_PropListToReload != PropositionsMode) return;
+  for (const auto& name : set) {
+    if (name == closing || !forms::rt().isRegistered(name)) continue;
+    // A window being closed elsewhere meanwhile, or one that fails to open, is left alone: this
+    // step never stops the close.
+    try {
+      forms::rt().form(name).Show();
+    } catch (const forms::RunTimeError&) {
+    }
+  }
+}
+
+int nationalNoDigits() {
+  const auto values = store::readValues("Propos/Paramètres/Affichages.fic", 9);
+  const double n = values[1].asNumber();
+  if (!(n >= 0) || n > 255) return 0;
+  return static_cast<int>(n);
+}
+
+void NationalNumberCheck(forms::TextBox& box, int configuredLength) {
+  if (static_cast<int>(store::charCount(box.text())) != configuredLength) {
+    forms::MsgBox("NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect", forms::mb::Critical);
+    return;
+  }
+  FocusColoursOut(box);
+}
+
+}  // namespace ui

@@ -1,0 +1,58 @@
+#pragma once
+// PickListProtocol: a "+" beside a pick list opens the window that edits the list. The caller
+// writes that window's name into g_PropListToReload and shows it; the list window, once it has
+// saved a new item, closes itself when the name is its own; the caller, the next time it becomes
+// active, finds the name, reloads that pick list from the list's file and empties the name.
+// While the animal Propositions window is open the text holds "PropAnim": no list window closes
+// itself, and an animal list window that closes makes the others visible again.
+//
+// NationalNumberCheck: a national-number box must hold exactly the configured number of
+// characters when the user leaves it.
+#include <string>
+#include <vector>
+
+namespace forms {
+class Form;
+class TextBox;
+}  // namespace forms
+
+namespace ui {
+
+// The text g_PropListToReload holds while the animal Propositions window is open.
+inline constexpr const char* PropositionsMode = "PropAnim";
+
+// The ten animal list windows, in the order they are made visible again ("Set A").
+const std::vector<std::string>& animalListSet();
+// Set A without one window (the lot window and the male catalogue restore the others only).
+std::vector<std::string> animalListSetWithout(const std::string& window);
+// Set A with the ear-tag window between the exit causes and the meat window.
+std::vector<std::string> animalListSetWithEarTags();
+
+// Open for pick: records the list window's name, then shows that window modeless (loaded first
+// when it is not). A window that is not part of the program yet is not shown.
+void openForPick(const std::string& listWindow);
+
+// Close after save, at the end of a list window's save of a new item: unloads `self` when the
+// pending name is its own class name (exact comparison). True when it closed.
+bool closeAfterSave(forms::Form& self);
+
+// Reload on activation: true when `listWindow` is the pending name. The caller then reloads its
+// pick list from the file and calls reloadDone(), which empties the name.
+bool reloadPending(const std::string& listWindow);
+void reloadDone();
+
+// Restore on close: when the Propositions window is open, makes each window of `set` visible,
+// in order, loading those that are not loaded. `closing` (the window that is closing) is
+// skipped: it closes all the same. Windows not yet part of the program are left out.
+void restoreOnClose(const std::vector<std::string>& set, const std::string& closing);
+
+// The configured length of a national number: value 2 of Propos/Paramètres/Affichages.fic.
+int nationalNoDigits();
+
+// When `box` is left: a text whose length (blanks included, in characters) differs from
+// `configuredLength` gets "NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect" (error icon,
+// OK, no title of its own) and keeps its focused colours; otherwise the box gets the colours of
+// a box without the focus. The text is never changed and the focus goes where the user sent it.
+void NationalNumberCheck(forms::TextBox& box, int configuredLength);
+
+}  // namespace ui

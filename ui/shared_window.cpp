@@ -1,0 +1,31 @@
+#include "ui/shared_window.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "forms/runtime.h"
+#include "store/files.h"
+
+namespace ui {
+
+std::int32_t KeepOnTop(forms::Form& window) {
+  window.setKeepOnTop(true);
+  return 1;
+}
+
+void CloseWindowMenu(forms::Form& window) { window.Unload(); }
+
+void HelpMenu() {
+  const std::filesystem::path manual = store::pathOf(ManualFile);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(manual, ec)) {
+    forms::MsgBox("Le manuel d'utilisation est introuvable :\r" + manual.string(),
+                  forms::mb::OKOnly + forms::mb::Exclamation, "Aide");
+    return;
+  }
+  if (!forms::rt().startProgram("xdg-open", {manual.string()}))
+    forms::MsgBox("Le manuel d'utilisation n'a pas pu être ouvert :\r" + manual.string(),
+                  forms::mb::OKOnly + forms::mb::Exclamation, "Aide");
+}
+
+}  // namespace ui

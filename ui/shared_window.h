@@ -1,0 +1,26 @@
+#pragma once
+// Three small behaviours many windows carry: staying on top, the "Fermer" item and the manual.
+#include <cstdint>
+
+namespace forms {
+class Form;
+}
+
+namespace ui {
+
+// Puts a secondary window above every other window, at its own place and size; run first in the
+// window's Form_Load. Non-zero on success.
+std::int32_t KeepOnTop(forms::Form& window);
+
+// "Fermer": unloads the window that holds the item, without a question and without saving.
+void CloseWindowMenu(forms::Form& window);
+
+// The file of the user manual, in the data folder.
+inline constexpr const char* ManualFile = "Aide_générale.pdf";
+
+// "[Manuel d'utilisation]" and "Aide": opens the manual in the system's document viewer,
+// without waiting for it. A missing manual, or a viewer that cannot be started, is said plainly
+// in a message box.
+void HelpMenu();
+
+}  // namespace ui

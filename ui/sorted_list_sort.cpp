@@ -1,0 +1,135 @@
+#include "ui/sorted_list_sort.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "store/convert.h"
+#include "ui/grid_shading.h"
+
+namespace ui {
+
+namespace {
+
+// The base letter(s) of a Latin-1 / Latin Extended letter, in capitals; nullptr when the code
+// point is not one of them.
+const char* baseLetters(char32_t c) {
+  if (c >= 0xC0 && c <= 0xC5) return "A";
+  if (c >= 0xE0 && c <= 0xE5) return "A";
+  if (c == 0xC6 || c == 0xE6) return "AE";
+  if (c == 0xC7 || c == 0xE7) return "C";
+  if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB)) return "E";
+  if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF)) return "I";
+  if (c == 0xD1 || c == 0xF1) return "N";
+  if ((c >= 0xD2 && c <= 0xD6) || c == 0xD8 || (c >= 0xF2 && c <= 0xF6) || c == 0xF8) return "O";
+  if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC)) return "U";
+  if (c == 0xDD || c == 0xFD || c == 0xFF || c == 0x178) return "Y";
+  if (c == 0xDF) return "SS";
+  if (c == 0x152 || c == 0x153) return "OE";
+  if (c == 0x160 || c == 0x161) return "S";
+  if (c == 0x17D || c == 0x17E) return "Z";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string collationKey(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      out += (b >= 'a' && b <= 'z') ? char(b - 'a' + 'A') : char(b);
+      ++i;
+      continue;
+    }
+    // One UTF-8 sequence.
+    std::size_t len = (b >= 0xF0) ? 4 : (b >= 0xE0) ? 3 : (b >= 0xC0) ? 2 : 1;
+    if (i + len > text.size()) len = 1;
+    char32_t c = 0;
+    if (len == 2) c = char32_t(b & 0x1F) << 6 | char32_t(text[i + 1] & 0x3F);
+    if (len == 3)
+      c = char32_t(b & 0x0F) << 12 | char32_t(text[i + 1] & 0x3F) << 6 |
+          char32_t(text[i + 2] & 0x3F);
+    if (const char* base = len == 2 ? baseLetters(c) : nullptr)
+      out += base;
+    else
+      out.append(text.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+bool collateLess(std::string_view a, std::string_view b) {
+  return collationKey(a) < collationKey(b);
+}
+
+void SortedListBoxSort(const SortRequest& rq) {
+  forms::FlexGrid& grid = *rq.grid;
+  forms::ListBox& list = *rq.list;
+  list.clear();
+
+  std::vector<int> recNos;
+  recNos.reserve(static_cast<std::size_t>(std::max(0, grid.rows() - 1)));
+  for (int r = 1; r < grid.rows(); ++r)
+    recNos.push_back(static_cast<int>(store::val(grid.textMatrix(r, 0))));
+  if (rq.prepare) rq.prepare(recNos);
+
+  struct Item {
+    std::string text, collated;
+    int recNo;
+    bool absent;
+  };
+  std::vector<Item> items;
+  items.reserve(recNos.size());
+  for (int recNo : recNos) {
+    auto k = rq.key(recNo);
+    if (!k) continue;
+    std::string collated = collationKey(k->text);
+    items.push_back(Item{std::move(k->text), std::move(collated), recNo, k->absent});
+  }
+  // Ascending order of the keys; equal keys keep the order the rows had in the grid; rows without
+  // the sorted value come after the others.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.absent != b.absent) return !a.absent;
+    return a.collated < b.collated;
+  });
+  for (const Item& it : items) {
+    list.addItem(it.text);
+    list.setItemData(list.newIndex(), it.recNo);
+  }
+
+  grid.clear();
+  if (rq.writeTitles) rq.writeTitles();
+  grid.setRows(2);
+  grid.setRow(0);
+  if (items.empty()) {
+    if (rq.finish) rq.finish();
+    return;
+  }
+
+  // The list read forward, or backward for a descending sort; the rows without the sorted value
+  // stay last either way.
+  std::vector<int> order(items.size());
+  std::iota(order.begin(), order.end(), 0);
+  if (rq.descending) {
+    const auto firstAbsent = std::find_if(items.begin(), items.end(),
+                                          [](const Item& it) { return it.absent; }) -
+                             items.begin();
+    std::reverse(order.begin(), order.begin() + firstAbsent);
+  }
+  grid.setRows(static_cast<int>(items.size()) + 1);
+  int row = 0;
+  for (int i : order) rq.fillRow(++row, list.itemData(i));
+  if (rq.finish) rq.finish();
+
+  const int lastCol = rq.lastCol < 0 ? grid.cols() - 1 : rq.lastCol;
+  int last = 1;
+  for (int r = 1; r < grid.rows(); r += 2) {
+    for (int c = 0; c <= lastCol; ++c) grid.setCellBack(r, c, ShadeColour);
+    last = r;
+  }
+  grid.setRow(last);
+  grid.setCol(lastCol);
+}
+
+}  // namespace ui

@@ -1,0 +1,47 @@
+#pragma once
+// Sorting a register grid through a hidden list of keys and record numbers: every data row of the
+// grid gets a key built from its records (read again), the grid is rebuilt in key order, ascending
+// or descending, and rows 1, 3, 5, ... are shaded.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/grid.h"
+
+namespace ui {
+
+// Keys compare as texts without regard to letter case or accents ("Émile" = "emile"): the empty
+// text first, a text before its own extensions, digits before letters.
+std::string collationKey(std::string_view text);
+bool collateLess(std::string_view a, std::string_view b);
+
+struct SortKey {
+  std::string text;
+  // A row without the sorted value (no date): kept, placed after the others in both directions.
+  bool absent = false;
+};
+
+struct SortRequest {
+  forms::FlexGrid* grid = nullptr;  // record number of each row in hidden column 0
+  forms::ListBox* list = nullptr;   // the hidden list of keys (item data: record number)
+  bool descending = false;
+  int lastCol = -1;                 // columns shaded 0..lastCol (-1: every column of the grid)
+  // Called once with the record numbers of the rows, top to bottom, before any key is built,
+  // so the records can be read in one pass.
+  std::function<void(const std::vector<int>& recNos)> prepare;
+  // The key of a row; nullopt leaves the row out of the sorted grid.
+  std::function<std::optional<SortKey>(int recNo)> key;
+  // Writes the title row after the grid was cleared.
+  std::function<void()> writeTitles;
+  // Writes one row (column 0 and the others) from the records of recNo.
+  std::function<void(int row, int recNo)> fillRow;
+  // Called after the rows were written (the records may be released).
+  std::function<void()> finish;
+};
+
+void SortedListBoxSort(const SortRequest& request);
+
+}  // namespace ui

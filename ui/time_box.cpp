@@ -1,0 +1,61 @@
+#include "ui/time_box.h"
+
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "store/codepage.h"
+#include "store/convert.h"
+#include "ui/date_box.h"
+#include "ui/focus_colours.h"
+
+namespace ui {
+
+void setupTimeBox(forms::MaskEdBox& box) {
+  box.promptChar = '_';
+  box.maxLength = 5;
+  box.setMask(TimeMask);
+}
+
+void TimeBoxReset(forms::MaskEdBox& box) {
+  box.setMask("");
+  box.setText("");
+  box.setMask(TimeMask);
+  box.setText(EmptyTime);
+}
+
+void TimeBoxFocusIn(forms::MaskEdBox& box) { FocusColoursIn(box); }
+
+void TimeBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) {
+  EnterToTab(box, keyCode, shift);
+}
+
+void TimeBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii) {
+  if (keyAscii != forms::key::Back) return;
+  keyAscii = 0;  // the emptied box has nothing left for the key to delete
+  forms::Beep();
+  TimeBoxReset(box);
+  box.SetFocus();
+}
+
+bool TimeBoxValidate(forms::MaskEdBox& box) {
+  FocusColoursOut(box);
+  const std::string text = box.text();
+  if (text == EmptyTime) return true;
+  // Hours, then minutes as the text stands after the first test.
+  if (store::val(store::leftChars(text, 2)) > 23 || store::val(store::midChars(text, 3, 2)) > 59) {
+    forms::Beep();
+    TimeBoxReset(box);
+    box.SetFocus();
+    return false;
+  }
+  return true;
+}
+
+void wireTimeBox(forms::MaskEdBox& box) {
+  setupTimeBox(box);
+  box.onGotFocus = [&box] { TimeBoxFocusIn(box); };
+  box.onLostFocus = [&box] { TimeBoxValidate(box); };
+  box.onKeyDown = [&box](int& keyCode, int shift) { TimeBoxEnterToTab(box, keyCode, shift); };
+  box.onKeyPress = [&box](int& keyAscii) { TimeBoxBackspaceReset(box, keyAscii); };
+}
+
+}  // namespace ui
