@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/globals.h"
 #include "forms/forms.h"
@@ -30,23 +32,45 @@ app::Identification& largeRegister() {
 void BM_ReadRegisterFileBytes(benchmark::State& state) {
   largeRegister();
   for (auto _ : state) {
+    // Each file read whole into a buffer of its size: the least any reader of these bytes pays.
     std::size_t bytes = 0;
-    for (const char* f : {store::AnimalsFile, store::GenealogyFile, store::ExitsFile})
-      bytes += store::readFile(f).value_or("").size();
+    for (const char* f : {store::AnimalsFile, store::GenealogyFile, store::ExitsFile}) {
+      std::ifstream in(store::pathOf(f), std::ios::binary | std::ios::ate);
+      std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
+      in.seekg(0);
+      in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+      bytes += buf.size();
+      benchmark::DoNotOptimize(buf.data());
+    }
     benchmark::DoNotOptimize(bytes);
   }
 }
 BENCHMARK(BM_ReadRegisterFileBytes)->Unit(benchmark::kMillisecond);
 
 void BM_OpenRegister(benchmark::State& state) {
-  auto& reg = largeRegister();
-  for (auto _ : state) reg.Recharge();
-  state.counters["rows"] = reg.Grid1.rows() - 1;
+  largeRegister();
+  for (auto _ : state) {
+    // A fresh window each time, as when the user opens the register: nothing cached.
+    state.PauseTiming();
+    forms::rt().end(false);
+    auto& fresh = forms::rt().form<app::Identification>();
+    state.ResumeTiming();
+    fresh.Recharge();
+  }
+  state.counters["rows"] = forms::rt().form<app::Identification>().Grid1.rows() - 1;
 }
 BENCHMARK(BM_OpenRegister)->Unit(benchmark::kMillisecond);
 
+void BM_ReloadUnchangedRegister(benchmark::State& state) {
+  auto& reg = forms::rt().form<app::Identification>();
+  reg.Recharge();
+  for (auto _ : state) reg.Recharge();
+}
+BENCHMARK(BM_ReloadUnchangedRegister)->Unit(benchmark::kMillisecond);
+
 void sortOn(benchmark::State& state, int column) {
-  auto& reg = largeRegister();
+  largeRegister();
+  auto& reg = forms::rt().form<app::Identification>();
   reg.Recharge();
   bool descending = false;
   for (auto _ : state) {

@@ -215,28 +215,26 @@ void AnimalListRecords::read(std::int32_t count) {
 }
 
 const store::AnimalRecord& AnimalListRecords::animal(int n) const {
-  animal_ = store::AnimalRecord{};
-  if (n < 1 || n > count_) return animal_;
-  animalFields().decode(slotOf(bytes_[0], store::AnimalRecord::SlotLength, n), animal_);
+  // Every decoded field is assigned on each call (an empty slot gives blanks and zeros), so the
+  // scratch record is reused without being reset.
+  const bool in = n >= 1 && n <= count_;
+  animalFields().decode(in ? slotOf(bytes_[0], store::AnimalRecord::SlotLength, n) : "", animal_);
+  if (!in) return animal_;
   // The slot is the animal number: a damaged number field still leads back to its slot.
   animal_.RecNo = static_cast<std::int16_t>(n);
   return animal_;
 }
 
 const store::GenealogyRecord& AnimalListRecords::genealogy(int n) const {
-  auto& dam = genealogy_.Ancestors[store::DamSlot];
-  auto& sire = genealogy_.Ancestors[store::SireSlot];
-  dam.Breed.clear(), dam.NationalNo.clear(), dam.Name.clear();
-  sire.Breed.clear(), sire.NationalNo.clear(), sire.Name.clear();
-  if (n < 1 || n > count_) return genealogy_;
-  genealogyFields().decode(slotOf(bytes_[1], store::GenealogyRecord::SlotLength, n), genealogy_);
+  const bool in = n >= 1 && n <= count_;
+  genealogyFields().decode(in ? slotOf(bytes_[1], store::GenealogyRecord::SlotLength, n) : "",
+                           genealogy_);
   return genealogy_;
 }
 
 const store::ExitRecord& AnimalListRecords::exit(int n) const {
-  exit_ = store::ExitRecord{};
-  if (n < 1 || n > count_) return exit_;
-  exitFields().decode(slotOf(bytes_[2], store::ExitRecord::SlotLength, n), exit_);
+  const bool in = n >= 1 && n <= count_;
+  exitFields().decode(in ? slotOf(bytes_[2], store::ExitRecord::SlotLength, n) : "", exit_);
   return exit_;
 }
 

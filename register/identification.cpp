@@ -370,7 +370,7 @@ void Identification::Recharge() {
   List0Bis.clear();
   List0ter.clear();
 
-  AnimalListRecords records;
+  AnimalListRecords& records = records_;
   records.read(count);
   std::vector<int> listed;
   for (int n = 1; n <= records.count(); ++n) {
@@ -405,7 +405,7 @@ void Identification::MenuTitresEnsemble_Click() {
   applyHiddenColumns();
   const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
   List0.clear();
-  AnimalListRecords records;
+  AnimalListRecords& records = records_;
   records.read(count);
   int row = 0;
   for (int n = 1; n <= records.count(); ++n) {
@@ -459,7 +459,7 @@ void Identification::Grid1_DblClick() {
 }
 
 void Identification::sortGrid(bool descending) {
-  AnimalListRecords records;
+  AnimalListRecords& records = records_;
   const int col = SearchColumn;
   const std::string refDate = g_RefDate;
   ui::SortRequest rq;

@@ -127,6 +127,8 @@ class Identification : public forms::Form {
   void applyColumnSettings(const std::array<int, IdentSettingsCount + 1>& values);
 
  private:
+  // The files of the last load or sort, kept while they stay unchanged on disk.
+  AnimalListRecords records_;
   void buildSearchPanels();
   void buildMenus();
   void fillPickList(const char* list);

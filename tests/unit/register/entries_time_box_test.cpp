@@ -60,7 +60,7 @@ TEST_F(EntryBoxes, TimeIsTestedWhenTheBoxIsLeft) {
   };
   const Case cases[] = {
       {"2359", "23:59", 0, false}, {"0000", "00:00", 0, false}, {"", "__:__", 0, false},
-      {"7", "7_:__", 0, false},    {"73", "73:__", 1, true},    {"2400", "__:__", 1, true},
+      {"7", "7_:__", 0, false},    {"73", "__:__", 1, true},    {"2400", "__:__", 1, true},
       {"1260", "__:__", 1, true},  {"9999", "__:__", 1, true},  {"12", "12:__", 0, false},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,40 @@
+#pragma once
+// The deletion of an animal from the register: its slots in the animal, genealogy and exit files
+// become blank records marked "@@@", and its records in every per-animal file that knows a
+// deleted marker are marked so that every reader skips them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class Identification;
+
+// A per-animal record file whose key field can carry the deleted marker.
+struct AnimalActsFile {
+  const char* path;
+  const char* counter;
+  std::size_t slotLength;
+  std::size_t shownNoOffset;  // ShownNationalNo, 20 characters
+  int animalNoOffset;         // 16-bit animal number, -1 when the file does not hold it
+};
+
+// Lot history, health interventions, reproduction events, weighings, lactations, milk controls.
+const std::vector<AnimalActsFile>& animalActsFiles();
+
+// What a deletion marked, file by file (same order as animalActsFiles()).
+struct DeletionResult {
+  std::vector<int> marked;
+};
+
+// Deletes animal `animalNo` whose national number as shown is `shownNo`: blanks its three
+// register slots and marks its acts. A file that holds the animal number is matched on it;
+// another file is matched on the shown number (trimmed, exact), except when another animal that
+// is not deleted shares that number: its records cannot be told apart and are left alone.
+DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo);
+
+// "Effacer l'enregistrement": beep, two questions with No as default, then the deletion of the
+// animal of the grid's current row and the reload of the register.
+void MenuFlotEffacer_Click(Identification& window);
+
+}  // namespace app

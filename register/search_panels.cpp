@@ -1,0 +1,253 @@
+#include "register/search_panels.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "forms/runtime.h"
+#include "register/animal_list.h"
+#include "register/identification.h"
+#include "store/codec.h"
+#include "store/codepage.h"
+#include "store/convert.h"
+#include "store/files.h"
+#include "ui/date_box.h"
+#include "ui/grid_shading.h"
+#include "ui/pick_list.h"
+
+namespace app {
+
+namespace {
+
+bool isPickListColumn(int col) {
+  switch (col) {
+    case 5: case 6: case 9: case 12: case 19: case 21: case 28: case 30: return true;
+    default: return false;
+  }
+}
+
+bool isPeriodColumn(int col) {
+  switch (col) {
+    case 20: case 23: case 24: case 29: case 31: case 32: return true;
+    default: return false;
+  }
+}
+
+bool equalTrimmed(const std::string& a, const std::string& b) {
+  return store::trim(a) == store::trim(b);
+}
+
+bool oneOf(const std::string& value, const std::vector<std::string>& items) {
+  const std::string v = store::trim(value);
+  return std::find(items.begin(), items.end(), v) != items.end();
+}
+
+bool inPeriod(const SearchCriterion& c, const std::string& date) {
+  const std::string key = periodKey(date);
+  return !key.empty() && c.startKey <= key && key <= c.endKey;
+}
+
+std::string chosenCaption(const forms::ControlArray<forms::OptionButton>& options) {
+  for (int i : options.indexes())
+    if (options(i).value()) return store::trim(options(i).caption());
+  return "";
+}
+
+void searchMessage(const std::string& text) { forms::MsgBox(text, forms::mb::Critical); }
+
+// The pre-check of the panel whose button was pressed; false stops the search.
+bool preCheck(Identification& w, int index) {
+  if (index == 1) {
+    const int digits = ui::nationalNoDigits();
+    auto& box = w.TextNb(1);
+    box.maxLength = digits;
+    if (static_cast<int>(store::charCount(box.text())) != digits) {
+      searchMessage("NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect");
+      box.setText("");
+      box.SetFocus();
+      return false;
+    }
+  } else if (index == 2) {
+    auto& box = w.TextNb(2);
+    if (store::charCount(box.text()) != 4) {
+      searchMessage("NUMERO NATIONAL DE TRAVAIL - Nombre incorrect");
+      box.setText("");
+      box.SetFocus();
+      return false;
+    }
+  } else if (index == 8) {
+    if (periodKey(w.MaskEdBoxDate(0).text()) > periodKey(w.MaskEdBoxDate(1).text())) {
+      forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Consultations - Dates Début et Fin");
+      ui::DateBoxReset(w.MaskEdBoxDate(0));
+      w.MaskEdBoxDate(1).setText(g_RefDate);
+      w.MaskEdBoxDate(0).SetFocus();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Decodes the candidates' records in one pass per file.
+template <class R>
+void readCandidates(const char* path, const std::vector<int>& slotOf, std::int32_t highest,
+                    std::vector<R>& out) {
+  store::SlotFile file(path, R::SlotLength);
+  file.scan(1, highest, [&](std::int32_t n, std::string_view bytes) {
+    const int at = slotOf[static_cast<std::size_t>(n)];
+    if (at >= 0) out[static_cast<std::size_t>(at)] = store::decode<R>(bytes);
+  });
+}
+
+}  // namespace
+
+std::string periodKey(const std::string& date) {
+  const std::string t = store::trim(date);
+  auto part = [&](std::size_t at, std::size_t n) { return at < t.size() ? t.substr(at, n) : std::string(); };
+  return (t.size() >= 4 ? t.substr(t.size() - 4) : t) + part(3, 2) + part(0, 2);
+}
+
+bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
+                   const store::GenealogyRecord& g, const store::ExitRecord& e,
+                   const std::string& refDate) {
+  const auto& dam = g.Ancestors[store::DamSlot];
+  const auto& sire = g.Ancestors[store::SireSlot];
+  switch (c.column) {
+    case 1: return equalTrimmed(a.CountryCode + " " + store::trim(a.NationalNo), c.text);
+    case 7: return equalTrimmed(dam.NationalNo, c.text);
+    case 10: return equalTrimmed(sire.NationalNo, c.text);
+    case 2: return equalTrimmed(store::format(a.WorkNo, "0000"), c.text);
+    case 3: return equalTrimmed(a.Name, c.text);
+    case 8: return equalTrimmed(dam.Name, c.text);
+    case 11: return equalTrimmed(sire.Name, c.text);
+    case 4: return equalTrimmed(store::leftChars(a.Sex, store::charCount(c.text)), c.text);
+    case 5: return oneOf(a.Breed, c.items);
+    case 9: return oneOf(dam.Breed, c.items);
+    case 12: return oneOf(sire.Breed, c.items);
+    case 6: return oneOf(a.Category, c.items);
+    case 19: return oneOf(a.EntryType, c.items);
+    case 21: return oneOf(a.BirthOrigin, c.items) || oneOf(a.PurchaseOrigin, c.items);
+    case 28: return oneOf(e.ExitType, c.items);
+    case 30: return oneOf(e.ExitDestination, c.items);
+    case 13: return equalTrimmed(a.Destination != 0 ? "Engraissement" : "Reproduction", c.text);
+    case 14: return equalTrimmed(a.HerdType != 0 ? "Allaitant" : "Laitier", c.text);
+    case 16: case 17: case 18: return equalTrimmed(a.Lot, c.text);
+    case 20: return inPeriod(c, a.EntryDate);
+    case 23: return inPeriod(c, a.BirthDate);
+    case 24: return inPeriod(c, a.NotificationDate);
+    case 29: return inPeriod(c, e.ExitDate);
+    case 31: return inPeriod(c, e.ExitNotificationDate);
+    case 32: return inPeriod(c, e.PassportDate);
+    case 27: {
+      const auto days = ageDays(a.BirthDate, refDate);
+      if (!days) return false;
+      const double d = static_cast<double>(*days);
+      return c.lowerDays <= d && d <= c.upperDays;
+    }
+    default: return false;
+  }
+}
+
+std::optional<SearchCriterion> readCriterion(Identification& w) {
+  SearchCriterion c;
+  c.column = w.SearchColumn;
+  const int col = c.column;
+  if (col == 1 || col == 7 || col == 10) {
+    c.text = w.Text(1).text() + " " + store::trim(w.TextNb(1).text());
+  } else if (col == 2) {
+    c.text = store::trim(w.TextNb(2).text());
+  } else if (col == 3 || col == 8 || col == 11) {
+    c.text = store::trim(w.Text(3).text());
+  } else if (col == 4) {
+    c.text = chosenCaption(w.Option4);
+  } else if (isPickListColumn(col)) {
+    for (int i = 0; i < w.ListeRecherches.listCount(); ++i)
+      if (w.ListeRecherches.selected(i)) c.items.push_back(store::trim(w.ListeRecherches.list(i)));
+    if (!c.items.empty()) c.text = c.items.back();
+  } else if (col == 13) {
+    c.text = w.Option6(0).value() ? "Reproduction" : "Engraissement";
+  } else if (col == 14) {
+    c.text = w.Option7(0).value() ? "Laitier" : "Allaitant";
+  } else if (col == 16 || col == 17 || col == 18) {
+    const int row = w.Grid10.row();
+    c.text = w.Grid10.textMatrix(row, 1) + " " + w.Grid10.textMatrix(row, 2);
+  } else if (isPeriodColumn(col)) {
+    c.startKey = periodKey(w.MaskEdBoxDate(0).text());
+    c.endKey = periodKey(w.MaskEdBoxDate(1).text());
+  } else if (col == 27) {
+    const double unit = w.Option9(0).value() ? 360 : w.Option9(1).value() ? 30.5 : 1;
+    c.lowerDays = store::val(w.TextNb(9).text()) * unit;
+    const double upper = store::val(w.TextNb(10).text());
+    c.upperDays = upper == 0 ? 7200 : upper * unit;
+  } else {
+    return std::nullopt;
+  }
+  return c;
+}
+
+void CommandChercher_Click(Identification& w, int index) {
+  if (!preCheck(w, index)) return;
+  const auto criterion = readCriterion(w);
+  if (!criterion) return;  // no panel for this column: the list stays as it is
+
+  // The grid emptied to its titles, the entry and exit dates titled "Date".
+  auto& grid = w.Grid1;
+  grid.clear();
+  writeAnimalListTitles(grid);
+  grid.setTextMatrix(0, 20, "Date");
+  grid.setTextMatrix(0, 29, "Date");
+  grid.setRows(2);
+  grid.setRow(0);
+  w.List0ter.clear();
+
+  // The candidates: the animals of the last reload or search, in their order.
+  std::vector<int> candidates;
+  candidates.reserve(static_cast<std::size_t>(w.List0Bis.listCount()));
+  std::int32_t highest = 0;
+  for (int i = 0; i < w.List0Bis.listCount(); ++i) {
+    const int n = w.List0Bis.itemData(i);
+    if (n <= 0) continue;
+    candidates.push_back(n);
+    highest = std::max(highest, n);
+  }
+  std::vector<int> slotOf(static_cast<std::size_t>(highest) + 1, -1);
+  for (std::size_t k = 0; k < candidates.size(); ++k)
+    if (slotOf[static_cast<std::size_t>(candidates[k])] < 0)
+      slotOf[static_cast<std::size_t>(candidates[k])] = static_cast<int>(k);
+  std::vector<store::AnimalRecord> animals(candidates.size());
+  std::vector<store::GenealogyRecord> genealogies(candidates.size());
+  std::vector<store::ExitRecord> exits(candidates.size());
+  readCandidates(store::AnimalsFile, slotOf, highest, animals);
+  readCandidates(store::GenealogyFile, slotOf, highest, genealogies);
+  readCandidates(store::ExitsFile, slotOf, highest, exits);
+
+  const std::string refDate = g_RefDate;
+  std::vector<std::size_t> matches;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const std::size_t at = static_cast<std::size_t>(slotOf[static_cast<std::size_t>(candidates[k])]);
+    const auto& a = animals[at];
+    if (store::val(a.NationalNo) == 0) continue;
+    if (!searchMatches(*criterion, a, genealogies[at], exits[at], refDate)) continue;
+    matches.push_back(k);
+    w.List0ter.addItem(store::shownNationalNo(a));
+    w.List0ter.setItemData(w.List0ter.newIndex(), candidates[k]);
+  }
+
+  if (matches.empty()) {
+    searchMessage(criterion->text + "\r Rien en fichier");
+    return;
+  }
+
+  grid.setRows(static_cast<int>(matches.size()) + 1);
+  int row = 0;
+  w.List0Bis.clear();
+  for (std::size_t k : matches) {
+    const std::size_t at = static_cast<std::size_t>(slotOf[static_cast<std::size_t>(candidates[k])]);
+    fillAnimalListRow(grid, ++row, animals[at], genealogies[at], exits[at], refDate);
+    w.List0Bis.addItem(store::shownNationalNo(animals[at]));
+    w.List0Bis.setItemData(w.List0Bis.newIndex(), candidates[k]);
+  }
+  ui::shadeAlternateRows(grid, 1);
+  grid.setRow(1);
+  grid.setCol(1);
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+// The printed registers: the printer dialog and page set-up, the heading of every page (farm
+// line, title with the reference date, page number) and a grid printed as a ruled table on
+// landscape pages, with the column titles again at the top of every page.
+#include <string>
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/printer.h"
+
+namespace ui {
+
+// The farm line of the farm identity (ExplAdmin.fic): name, " - N° exploitation : ", farm
+// number, two blanks, address, postal code and town separated by blanks, each value trimmed.
+// A missing or short file reads its missing values as empty.
+std::string FarmLine();
+
+// One printed register: its heading and its table.
+struct PrintTable {
+  std::string farmLine;
+  std::string title;                           // the title line, reference date included
+  std::vector<int> widths;                     // width of each print column, twips
+  std::vector<std::vector<std::string>> rows;  // row 0: the column titles
+  int tableWidth = 0;                          // T, the total the column shares are taken of
+  double rulesEnd = 15200;                     // right end of the horizontal rules
+};
+
+// Rows of table rows per page: a new page starts before rows 50, 100, 150, ...
+inline constexpr int RowsPerPage = 50;
+// Print column of "Page " on the title line, in average character widths of the font.
+inline constexpr int PageNumberColumn = 100;
+
+// Left edges X(0)..X(n) of the columns on a page of usable width `usable` (the page width less
+// 400 twips): X(0) = 200, X(c+1) = X(c) + usable * share(c) / 100 - 100, share(c) the column's
+// percentage of the table width, both rounded half to even.
+std::vector<double> columnPositions(const std::vector<int>& widths, int tableWidth, double usable);
+
+// The printer dialog, then size 8 and landscape. False when the user cancelled: nothing is
+// printed and nothing is said.
+bool PrintPageHeaderSetup(forms::CommonDialog& dialog, forms::Printer& printer);
+// The heading of a page from y = 200: the farm line, the title with "Page " and the number, an
+// empty line, then the rule over the table from X(0) to the rules' end. Returns that rule's y.
+double PrintPageHeader(forms::Printer& printer, const PrintTable& table, int page,
+                       const std::vector<double>& x);
+
+// Prints the table as a ruled grid: the dialog first (false when cancelled), then every page with
+// its heading, the column titles in bold and the rows in regular type. A failure of the printer
+// abandons the job silently (false).
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& table);
+
+}  // namespace ui
