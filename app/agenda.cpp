@@ -5,8 +5,11 @@
 
 #include "app/first_run.h"
 #include "app/globals.h"
+#include "app/leaving.h"
 #include "app/main_menu.h"
+#include "app/planner_actions.h"
 #include "app/program.h"
+#include "app/resets.h"
 #include "store/agenda_records.h"
 #include "store/codepage.h"
 #include "store/convert.h"
@@ -187,6 +190,9 @@ Agenda::Agenda()
   Année.onKeyPress = [this](int& k) { Année_KeyPress(k); };
   Année.onLostFocus = [this] { Année_LostFocus(); };
   Timer1.onTimer = [this] { Timer1_Timer(); };
+  connectPlannerActions(*this);
+  connectLeaving(*this);
+  connectResets(*this);
 }
 
 // ---- start sequence ------------------------------------------------------------------------

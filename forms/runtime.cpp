@@ -279,7 +279,8 @@ void Runtime::discard(Form& f) {
     active_ = nullptr;
     activateTop();
   }
-  if (depth_ == 0) collect();
+  // Freed after the next event entry (or the next start), never here: the caller may be code
+  // outside any handler that still holds the form.
 }
 
 void Runtime::discardAll() {
@@ -299,7 +300,6 @@ void Runtime::discardAll() {
     frontend().formUnloaded(name);
   }
   touch();
-  if (depth_ == 0) collect();
 }
 
 void Runtime::activateForm(Form& f) {
@@ -329,6 +329,7 @@ void Runtime::start(const std::string& startupForm) {
   // A run time may start again after end (a new process on the same data folder): nothing of
   // the earlier run remains.
   discardAll();
+  collect();
   errors_.clear();
   shownBoxes_.clear();
   beeps_ = 0;

@@ -33,6 +33,7 @@ Ident_Entrées_Cons::Ident_Entrées_Cons()
   CommandPhoto.setCaption("Photo");
   CommandPhoto.move(120, 8280, 1200, 435);
   Command1(0).setEnabled(forms::rt().isRegistered(PedigreeWindow));
+  proposeOnlyWhenChanged_ = true;
   // The design state of the options: "M" and "1- Sans aide".
   Option2(0).setValue(true);
   Option3(0).setValue(true);

@@ -32,11 +32,9 @@ const char* const ReloadNames[7] = {"PropAnimEntrées",    "PropAnimRaces",     
                                     "PropTiersFournAnim", "PropTiersFournDiv", "PropAnimCateg",
                                     "PropAnimLots"};
 
-// One live card of an address book: its number, title and reference.
-struct BookCard {
-  std::int16_t recNo = 0;
-  std::string title, reference;
-};
+std::string trimmed(const std::string& s) { return store::trim(s); }
+
+}  // namespace
 
 // Cards 1 to the book's count; deleted cards ("@@@" title) are left out. A count beyond the end
 // of the file reads no card there.
@@ -57,10 +55,6 @@ std::vector<BookCard> readBook(std::string_view counterFile, std::string_view da
   }
   return cards;
 }
-
-std::string trimmed(const std::string& s) { return store::trim(s); }
-
-}  // namespace
 
 void entryRefusal(const std::string& text) { forms::MsgBox(text, forms::mb::Critical); }
 
@@ -316,11 +310,20 @@ void EntryFormBase::wireEvents() {
   }
   for (int i = 0; i < 9; ++i) {
     forms::TextBox& box = TextNb(i);
-    box.onGotFocus = [&box] { ui::FocusColoursIn(box); };
+    box.onGotFocus = [this, &box, i] {
+      ui::FocusColoursIn(box);
+      if (i == 1) numberOnFocus_ = box.text();
+    };
     box.onKeyDown = [&box](int& keyCode, int shift) { ui::EnterToTab(box, keyCode, shift); };
     box.onKeyPress = [&box](int& keyAscii) { ui::DigitBox(box, keyAscii); };
     if (i == 1)
-      box.onLostFocus = [this] { ui::EntryNationalNumberCheck(TextNb(1), TextNb(2)); };
+      box.onLostFocus = [this] {
+        // A number left as it was proposes nothing when the window keeps the work number.
+        if (proposeOnlyWhenChanged_ && TextNb(1).text() == numberOnFocus_)
+          ui::NationalNumberCheck(TextNb(1), TextNb(1).maxLength);
+        else
+          ui::EntryNationalNumberCheck(TextNb(1), TextNb(2));
+      };
     else
       box.onLostFocus = [&box] { ui::FocusColoursOut(box); };
   }
@@ -567,7 +570,8 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
     entryRefusal(numberRefusal);
     return false;
   }
-  if (static_cast<int>(store::charCount(trimmed(TextNb(1).text()))) != digits) {
+  const std::string number = trimmed(TextNb(1).text());
+  if (number.empty() || static_cast<int>(store::charCount(number)) != digits) {
     entryRefusal(numberRefusal);
     return false;
   }

@@ -101,6 +101,10 @@ class EntryFormBase : public forms::Form {
   void openMaleCatalogue();
   // The configured national-number length read at load.
   int nationalNoDigits_ = 10;
+  // When set, leaving the national-number box proposes its last four digits as the work number
+  // only when the number was changed there (a stored work number is not replaced by a look).
+  bool proposeOnlyWhenChanged_ = false;
+  std::string numberOnFocus_;
 
  private:
   void build();
@@ -110,6 +114,15 @@ class EntryFormBase : public forms::Form {
                       int width);
   int nextLabel_ = 0;
 };
+
+// One live card of an address book (Propos/Admin): its number, title and reference.
+struct BookCard {
+  std::int16_t recNo = 0;
+  std::string title, reference;
+};
+// Cards 1 to the book's count (its counter file), deleted cards ("@@@" title) left out; a count
+// beyond the end of the file reads no card there.
+std::vector<BookCard> readBook(std::string_view counterFile, std::string_view dataFile);
 
 // The register's grid (Grid1 of Identification) when the register is open, else nullptr.
 forms::FlexGrid* registerGrid();

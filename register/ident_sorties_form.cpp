@@ -21,20 +21,6 @@ constexpr forms::Color Grey = forms::RGB(224, 224, 224);
 
 const char* const PlusWindows[3] = {"PropAnimSorties", "PropTiersCliAnim", "PropTiersFournDiv"};
 
-// Titles of the live cards 1..count of an address book, trimmed, in record order.
-std::vector<std::string> bookTitles(std::string_view counterFile, std::string_view dataFile) {
-  std::vector<std::string> titles;
-  store::SlotFile file(dataFile, 568);
-  const std::int32_t count = std::min(store::readCounter(counterFile), file.slotCount());
-  if (count <= 0) return titles;
-  for (const std::string& bytes : file.readRange(1, count)) {
-    const std::string title = store::fromCp1252(bytes.substr(2, 40));
-    if (!store::isDeleted(title)) titles.push_back(store::trim(title));
-  }
-  return titles;
-}
-
-
 }  // namespace
 
 ExitFormBase::ExitFormBase(std::string name) : forms::Form(std::move(name)) {
@@ -244,13 +230,13 @@ void ExitFormBase::loadLists() {
     types.addItem(store::trim(r.Label));
   forms::ComboBox& buyers = Combo1(1);
   buyers.clear();
-  for (const auto& t : bookTitles("Propos/Admin/PropTiersCliAnim.fic", "Propos/Admin/PropCliAnim.fic"))
-    buyers.addItem(t);
+  for (const auto& card : readBook("Propos/Admin/PropTiersCliAnim.fic", "Propos/Admin/PropCliAnim.fic"))
+    buyers.addItem(store::trim(card.title));
   forms::ComboBox& carriers = Combo1(2);
   carriers.clear();
-  for (const auto& t :
-       bookTitles("Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropFournDiv.fic"))
-    carriers.addItem(t);
+  for (const auto& card :
+       readBook("Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropFournDiv.fic"))
+    carriers.addItem(store::trim(card.title));
 }
 
 void ExitFormBase::showIdentity(const store::AnimalRecord& a) {

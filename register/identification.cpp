@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "register/ident_parametres.h"
+#include "register/register_actions.h"
 #include "store/animal_records.h"
 #include "store/codepage.h"
 #include "store/convert.h"
@@ -122,6 +123,7 @@ Identification::Identification()
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
   buildMenus();
+  connectRegisterActions(*this);
 }
 
 void Identification::buildSearchPanels() {

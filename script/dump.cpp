@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "script/vocabulary.h"
 
 namespace script {
 
@@ -291,6 +292,29 @@ void dumpState(std::ostream& out) {
     w.endArray();
   } else {
     w.null("popup");
+  }
+  // Every message box since the start, and the texts of the last print job, to copy into checks.
+  w.beginArray("messageBoxes");
+  for (const auto& b : rt.messageBoxes()) {
+    w.beginObject();
+    w.str("text", b.text);
+    w.str("title", b.title);
+    w.str("buttons", nameOf(ButtonNames, b.buttons));
+    w.str("icon", nameOf(IconNames, b.icon));
+    w.num("default", b.defaultButton);
+    w.endObject();
+  }
+  w.endArray();
+  if (!rt.printJobs().empty()) {
+    w.beginArray("printed");
+    for (const auto& page : rt.printJobs().back().pages) {
+      w.beginArray();
+      for (const auto& run : page.texts) w.str({}, run.text);
+      w.endArray();
+    }
+    w.endArray();
+  } else {
+    w.null("printed");
   }
   w.beginArray("errors");
   for (const auto& e : rt.errors()) w.str({}, e);

@@ -17,6 +17,7 @@
 #include "forms/forms.h"
 #include "script/dump.h"
 #include "script/lexer.h"
+#include "script/vocabulary.h"
 #include "store/files.h"
 
 namespace fs = std::filesystem;
@@ -71,23 +72,8 @@ std::vector<int> answersOf(int buttons) {
   }
 }
 
-constexpr std::pair<const char*, int> ButtonNames[] = {
-    {"ok", forms::mb::OKOnly},         {"okcancel", forms::mb::OKCancel},
-    {"abortretryignore", forms::mb::AbortRetryIgnore}, {"yesnocancel", forms::mb::YesNoCancel},
-    {"yesno", forms::mb::YesNo},       {"retrycancel", forms::mb::RetryCancel}};
-constexpr std::pair<const char*, int> IconNames[] = {
-    {"none", 0}, {"critical", forms::mb::Critical}, {"question", forms::mb::Question},
-    {"exclamation", forms::mb::Exclamation}, {"information", forms::mb::Information}};
-
 template <std::size_t N>
-std::string nameOf(const std::pair<const char*, int> (&table)[N], int v) {
-  for (const auto& [n, code] : table)
-    if (code == v) return n;
-  return std::to_string(v);
-}
-
-template <std::size_t N>
-int codeOf(const std::pair<const char*, int> (&table)[N], const std::string& name) {
+int codeOf(const NamedCode (&table)[N], const std::string& name) {
   for (const auto& [n, code] : table)
     if (lowerAscii(name) == n) return code;
   return -1;

@@ -181,6 +181,24 @@ TEST_F(Lifecycle, EndAndStartAgain) {
   EXPECT_TRUE(rt().loadedForms().empty());
 }
 
+struct SelfRegistered : Form {
+  static constexpr const char* FormName = "SelfRegistered";
+  SelfRegistered() : Form(FormName) {}
+};
+FORMS_REGISTER(SelfRegistered);
+
+TEST_F(Lifecycle, SelfRegisteredFormsAreKnownByName) {
+  EXPECT_TRUE(rt().isRegistered("SelfRegistered"));
+  rt().start("SelfRegistered");
+  EXPECT_EQ(rt().activeForm(), &rt().form<SelfRegistered>());
+  // Unloaded by code outside any handler: the caller's reference stays usable.
+  SelfRegistered& f = rt().form<SelfRegistered>();
+  f.Unload();
+  EXPECT_FALSE(f.loaded());
+  EXPECT_EQ(f.name(), "SelfRegistered");
+  EXPECT_EQ(rt().activeForm(), nullptr);
+}
+
 TEST_F(Lifecycle, UnknownFormIsAnError) {
   EXPECT_THROW(rt().form("Nowhere"), RunTimeError);
   EXPECT_FALSE(rt().isRegistered("Nowhere"));

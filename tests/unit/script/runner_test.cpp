@@ -474,6 +474,9 @@ struct JsonReader {
 TEST_F(RunnerTest, DumpIsValidJsonWithTheWindowState) {
   std::ostringstream out;
   Outcome o = runner.run(std::string(Prelude) +
+                             "click Saisie_Entrées.Command1(0)\n"
+                             "expect msgbox \"Enregistrer la fiche ?\\rOui ou non\"\n"
+                             "click Saisie_Entrées.Command1(4)\n"
                              "type Saisie_Entrées.Text1 \"\\\"Zoé\\\"\"\n"
                              "rightclick Saisie_Entrées.Grid1 1 1\n",
                          tmp, &out);
@@ -484,7 +487,9 @@ TEST_F(RunnerTest, DumpIsValidJsonWithTheWindowState) {
                            "\"ref\": \"Saisie_Entrées.Command1(4)\"", "\"text\": \"\\\"Zoé\\\"\"",
                            "\"focus\": \"Saisie_Entrées.Text1\"", "\"text\": \"FR 1234\"",
                            "\"back\": \"255,255,192\"", "\"items\": [", "\"Allaitant\"",
-                           "\"caption\": \"&Fichier\"", "\"popup\": ["}) {
+                           "\"caption\": \"&Fichier\"", "\"popup\": [",
+                           "\"text\": \"Enregistrer la fiche ?\\rOui ou non\"", "\"buttons\": \"yesno\"",
+                           "\"icon\": \"question\"", "\"Page 2 : FR 1234\""}) {
     EXPECT_NE(json.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(json.find("\"row\": 2,\n"), std::string::npos);  // empty cells are left out

@@ -1,0 +1,123 @@
+#include "app/leaving.h"
+
+#include <vector>
+
+#include "app/agenda.h"
+#include "app/globals.h"
+#include "forms/runtime.h"
+#include "store/animal_records.h"
+#include "store/convert.h"
+#include "store/files.h"
+#include "store/records.h"
+
+namespace app {
+
+namespace {
+
+struct Step {
+  const char* from;
+  long long days;
+  const char* to;
+};
+constexpr Step kSteps[] = {
+    {"Génisses < 1 an", 365, "Génisses 1 à 2 ans"},
+    {"Bovins viande < 1 an", 365, "Bovins viande 1 à 2 ans"},
+    {"Génisses 1 à 2 ans", 730, "Génisses > 2 ans"},
+    {"Bovins viande 1 à 2 ans", 730, "Bovins viande > 2 ans"},
+};
+
+// A calendar date from the characters of a "dd/mm/yyyy" text, by position; none when the parts
+// make no day.
+std::optional<store::Date> dateByPosition(const std::string& text) {
+  if (text.size() < 10) return std::nullopt;
+  store::Date d{static_cast<int>(store::val(text.substr(6, 4))),
+                static_cast<int>(store::val(text.substr(3, 2))),
+                static_cast<int>(store::val(text.substr(0, 2)))};
+  if (!store::isValid(d)) return std::nullopt;
+  return d;
+}
+
+// Ends the program after closing its windows (their closing handlers run).
+void endProgram() { forms::rt().end(true); }
+
+}  // namespace
+
+std::string agedCategory(const std::string& category, long long days) {
+  const std::string c = store::trim(category);
+  for (const auto& s : kSteps)
+    if (c == s.from) return days >= s.days ? s.to : "";
+  return "";
+}
+
+int CategoryAgeing() {
+  const auto ref = dateByPosition(g_RefDate);
+  if (!ref) return 0;
+  store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+  const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
+  std::vector<std::pair<std::int32_t, store::AnimalRecord>> rewrites;
+  store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
+      .scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+        auto a = store::decode<store::AnimalRecord>(bytes);
+        if (store::isDeleted(a.NationalNo) || store::val(a.BirthDate) == 0 || store::hasLeft(a)) return;
+        const auto birth = dateByPosition(a.BirthDate);
+        if (!birth) return;
+        const long long age = store::daysBetween(*birth, *ref);
+        if (age < 0) return;  // born after the reference date: no age yet
+        const std::string to = agedCategory(a.Category, age);
+        if (to.empty()) return;
+        a.Category = to;
+        rewrites.emplace_back(n, std::move(a));
+      });
+  int written = 0;
+  for (const auto& [n, a] : rewrites)
+    if (animals.write(n, a)) ++written;
+  return written;
+}
+
+int PendingNotificationCount() {
+  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
+  const std::int32_t n =
+      std::min(count, store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength).slotCount());
+  int pending = 0;
+  std::vector<bool> counted(static_cast<std::size_t>(std::max(n, 0)) + 1, false);
+  store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
+      .scan(1, n, [&](std::int32_t i, std::string_view bytes) {
+        const auto a = store::decode<store::AnimalRecord>(bytes);
+        if (store::isDeleted(a.NationalNo)) return;
+        if (a.IdentNotifEntrée > 0 || store::val(a.NationalNo) == 0) return;
+        ++pending;
+        counted[static_cast<std::size_t>(i)] = true;
+      });
+  store::SlotFile(store::ExitsFile, store::ExitRecord::SlotLength)
+      .scan(1, n, [&](std::int32_t i, std::string_view bytes) {
+        if (!counted[static_cast<std::size_t>(i)]) return;
+        const auto e = store::decode<store::ExitRecord>(bytes);
+        if (store::val(e.ExitDate) > 0 && e.ExitNotified == 0) ++pending;
+      });
+  return pending;
+}
+
+void Image1_Click(Agenda&) {
+  CategoryAgeing();
+  const int pending = PendingNotificationCount();
+  if (pending <= 0) {
+    endProgram();
+    return;
+  }
+  const int answer = forms::MsgBox("Vous avez " + store::str(pending) + " notifications à expédier",
+                                   forms::mb::YesNo, "NOTIFICATIONS (Naissances, Entrées, Sorties)");
+  if (answer == forms::mb::Yes) {
+    forms::rt().form("Identification").Show();
+    return;
+  }
+  endProgram();
+}
+
+void Label3_Click() { endProgram(); }
+
+void connectLeaving(Agenda& agenda) {
+  agenda.Image1.onClick = [&agenda] { Image1_Click(agenda); };
+  agenda.Label3.onClick = [] { Label3_Click(); };
+}
+
+}  // namespace app

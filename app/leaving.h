@@ -1,0 +1,32 @@
+#pragma once
+// Leaving the program from the main window: the exit picture first brings the age categories of
+// the young animals up to date, then reminds the user of the notifications still to be sent; the
+// label "QUITTER " leaves at once. Either way the open windows are closed first, so a window that
+// saves as it closes keeps what the user did.
+#include <string>
+
+namespace app {
+
+class Agenda;
+
+// The category an animal moves to at the age of `days`, from the category stored (trimmed,
+// exact); "" when it stays.
+std::string agedCategory(const std::string& category, long long days);
+
+// Rewrites the category of every present, not deleted animal with a birth date that has reached
+// the age of its next category at the reference date. An animal born after the reference date
+// has no age yet and keeps its category. Returns the number of animals rewritten.
+int CategoryAgeing();
+
+// The births and entries not yet notified, and the exits not yet notified of those animals.
+int PendingNotificationCount();
+
+// The exit picture: ageing, count, reminder.
+void Image1_Click(Agenda& agenda);
+// "QUITTER ".
+void Label3_Click();
+
+// Connects both to the main window.
+void connectLeaving(Agenda& agenda);
+
+}  // namespace app

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Writes the data folders the register and planner journeys copy: a herd of 120 animals, a
+small herd whose acts the deletion marks, and a herd for the exit of the program.
+Run from this folder: python3 make_fixtures.py"""
+import datetime
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+ANIMAL = [("RecNo", "i"), ("CountryCode", 2), ("NationalNo", 20), ("WorkNo", "i"), ("Name", 40),
+          ("Breed", 40), ("Destination", "i"), ("HerdType", "i"), ("EntryType", 40),
+          ("ExitMarker", 1), ("EntryDate", 10), ("EntryTime", 5), ("EntryWeight", 10),
+          ("IdentNotif", "i"), ("NotificationDate", 10), ("PassportFlag", "i"),
+          ("PassportDate", 10), ("BirthDate", 10), ("BirthTime", 5), ("BirthWeight", 10),
+          ("BirthAttendant", 40), ("BirthNote", 200), ("BirthReserved", "i"), ("BirthOrigin", 40),
+          ("Sex", 3), ("CalvingEase", "i"), ("PurchaseOrigin", 40), ("Carrier", 40),
+          ("Vehicle", 15), ("Invoice", 15), ("PHead", 10), ("PTotW", 10), ("PUnitW", 10),
+          ("PTotP", 10), ("PUnitP", 10), ("EntryNote", 200), ("Category", 40), ("State", "i"),
+          ("Lot", 40), ("Location1", 40), ("Location2", 40), ("LotSince", 10), ("LotUntil", 10),
+          ("LotNote", 80), ("PhotoRef", 40), ("R1", "i"), ("R2", "i"), ("R3", 10), ("R4", 10),
+          ("R5", 40), ("R6", 40)]
+EXIT = [("RecNo", "i"), ("Shown", 20), ("WorkNo", "i"), ("Name", 40), ("Breed", 40),
+        ("ExitType", 40), ("Destination", 40), ("ExitDate", 10), ("ExitTime", 5), ("Carrier", 40),
+        ("Vehicle", 15), ("Head", 10), ("Live", 10), ("Carcass", 10), ("Price", 10),
+        ("Invoice", 15), ("Grade", 10), ("Score", 10), ("Notified", "i"), ("NotifDate", 10),
+        ("PassportFlag", "i"), ("PassportDate", 10), ("Note", 200), ("R1", "i"), ("R2", "i"),
+        ("R3", 10), ("R4", 10), ("R5", 40), ("R6", 40)]
+ANCESTOR = [("Breed", 40), ("HerdBook", "i"), ("NationalNo", 20), ("Name", 40)]
+GENEA = ([("RecNo", "i"), ("Shown", 10), ("WorkNo", "i"), ("Name", 40), ("R0", "i")] + ANCESTOR +
+         [("DamRank", "i")] + ANCESTOR * 13 +
+         [("Note", 200), ("R1", "i"), ("R2", "i"), ("R3", 10), ("R4", 10), ("R5", 40), ("R6", 40)])
+
+
+def record(layout, length, slot, **values):
+    out = b""
+    for name, kind in layout:
+        v = values.get(name)
+        if kind == "i":
+            out += struct.pack("<h", v or 0)
+        else:
+            text = (v or "").encode("cp1252")[:kind]
+            out += text + b" " * (kind - len(text))
+    assert len(out) == length, (len(out), length)
+    return out + b"\0" * (slot - length)
+
+
+def animal(n, number, name, sex, category="Génisses", birth="01/01/2023", herd=0, dest=0,
+           notified=1, exit_marker=" ", entry_type="N  Entrée Naissance", lot=""):
+    return record(ANIMAL, 1278, 1288, RecNo=n, CountryCode="FR", NationalNo=number, WorkNo=n,
+                  Name=name, Breed="66 Prim'Holstein", Destination=dest, HerdType=herd,
+                  EntryType=entry_type, ExitMarker=exit_marker, EntryDate=birth,
+                  IdentNotif=notified, NotificationDate="__/__/____", PassportDate="__/__/____",
+                  BirthDate=birth, Sex=sex, Category=category, Lot=lot)
+
+
+def exit_record(n, number, name, date="__/__/____", notified=0):
+    return record(EXIT, 657, 657, RecNo=n, Shown="FR " + number, WorkNo=n, Name=name,
+                  ExitDate=date, Notified=notified, NotifDate="__/__/____",
+                  PassportDate="__/__/____")
+
+
+def genea(n, number, name):
+    return record(GENEA, 1790, 1794, RecNo=n, Shown=("FR " + number)[:10], WorkNo=n, Name=name)
+
+
+def write(folder, relative, data):
+    path = os.path.join(HERE, folder, *relative.split("/"))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def herd(folder, animals):
+    """animals: list of (number, name, animal bytes, exit bytes)"""
+    write(folder, "Init.fic", b"1\r\n")
+    write(folder, "ExplAdmin.fic",
+          '"GAEC des Prés","035123456","Martin","Le Bourg","35000","Rennes",,,,,,"FR35123456",,,,,,,\r\n'
+          .encode("cp1252"))
+    write(folder, "Propos/Paramètres/Affichages.fic", b"1,10,1,1,68,1,0,0,8\r\n")
+    write(folder, "Identite/Identites.fic", b"".join(a for _, _, a, _ in animals))
+    write(folder, "Identite/Sorties.fic", b"".join(e for _, _, _, e in animals))
+    write(folder, "Identite/Généa.fic",
+          b"".join(genea(i + 1, num, name) for i, (num, name, _, _) in enumerate(animals)))
+    write(folder, "Identite/CourIdentites.fic", b"%d\r\n" % len(animals))
+
+
+def herd120():
+    animals = []
+    for n in range(1, 121):
+        number = "%010d" % n
+        name = "Vache %03d" % n
+        # 1 to 50 are females; animal 50 is kept for fattening.
+        a = animal(n, number, name, "F" if n <= 50 else "M", dest=1 if n == 50 else 0)
+        animals.append((number, name, a, exit_record(n, number, name)))
+    herd("herd120", animals)
+
+
+def acts():
+    # Animals 1 and 2 share their national number; animal 3 has its own.
+    specs = [(1, "1000000001", "Rosette"), (2, "1000000001", "Jumelle"), (3, "1000000003", "Pivoine")]
+    animals = [(num, name, animal(n, num, name, "F"), exit_record(n, num, name)) for n, num, name in specs]
+    herd("acts", animals)
+    lot = [(1, "FR 1000000001"), (2, "FR 1000000003")]
+    write("acts", "Identite/AnimLots.fic", b"".join(
+        struct.pack("<h", n) + shown.ljust(20).encode() + b"0001 Lot 1".ljust(40) + b"E" +
+        b"01/01/2023" + b" " * 80 + b"\0\0" + b" " * 50 for n, shown in lot))
+    write("acts", "Identite/CourAnimLots.fic", b"2\r\n")
+    medic = [(1, 1, "FR 1000000001"), (2, 2, "FR 1000000001"), (3, 3, "FR 1000000003")]
+    write("acts", "Sanitaire/Medic.fic", b"".join(
+        struct.pack("<hh", n, key) + shown.ljust(20).encode() + b" " * 764 for n, key, shown in medic))
+    write("acts", "Sanitaire/CourMedic.fic", b"3\r\n")
+    write("acts", "Production/Viande.fic", b"".join(
+        struct.pack("<h", n) + shown.ljust(20).encode() + b" " * 802 for n, shown in lot))
+    write("acts", "Production/CourViande.fic", b"2\r\n")
+
+
+def leaving():
+    today = datetime.date(2024, 3, 15)
+    year_ago = (today - datetime.timedelta(days=365)).strftime("%d/%m/%Y")
+    later = (today + datetime.timedelta(days=400)).strftime("%d/%m/%Y")
+    specs = [
+        # a heifer aged 365 days, notified
+        ("0000000001", "Aurore", dict(category="Génisses < 1 an", birth=year_ago)),
+        # born after the reference date: no age yet
+        ("0000000002", "Future", dict(category="Génisses < 1 an", birth=later)),
+        # not notified, present: 1
+        ("0000000003", "Bleuet", dict(notified=0)),
+        # not notified, gone and its exit not notified: 2
+        ("0000000004", "Capucine", dict(notified=0, exit_marker="B")),
+        # notified, gone, its exit not notified: 0
+        ("0000000005", "Dahlia", dict(notified=1, exit_marker="B")),
+    ]
+    animals = []
+    for n, (num, name, kw) in enumerate(specs, start=1):
+        gone = kw.get("exit_marker", " ") != " "
+        animals.append((num, name, animal(n, num, name, "F", **kw),
+                        exit_record(n, num, name, "10/03/2024" if gone else "__/__/____")))
+    herd("leaving", animals)
+
+
+if __name__ == "__main__":
+    herd120()
+    acts()
+    leaving()
