@@ -1,6 +1,7 @@
 #include "register/animal_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,36 @@ std::optional<store::Date> datePartsOf(std::string_view text) {
   return d;
 }
 
+std::string_view stripBlanks(std::string_view s) {
+  // Record texts are mostly blank padding (a 200-character note often wholly): the trailing
+  // blanks go first, eight bytes at a time.
+  constexpr std::uint64_t eightBlanks = 0x2020202020202020ULL;
+  while (s.size() >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + s.size() - 8, 8);
+    if (w != eightBlanks) break;
+    s.remove_suffix(8);
+  }
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return s;
+}
+
+// The calendar date an age is counted from: the text without its blanks, when its numeric value
+// is above 0 and its parts make a date.
+std::optional<store::Date> agePartsOf(std::string_view text) {
+  const std::string_view t = stripBlanks(text);
+  if (!(store::val(t) > 0)) return std::nullopt;
+  return datePartsOf(t);
+}
+
+std::optional<std::int64_t> daysApart(const std::optional<store::Date>& a,
+                                      const std::optional<store::Date>& b) {
+  if (!a || !b) return std::nullopt;
+  const std::int64_t d = store::daysBetween(*a, *b);
+  return d < 0 ? -d : d;
+}
+
 }  // namespace
 
 const std::array<const char*, AnimalListCols>& animalListTitles() { return kTitles; }
@@ -152,12 +183,7 @@ void applyAnimalListDefaultWidths(forms::FlexGrid& grid) {
 }
 
 std::optional<std::int64_t> ageDays(std::string_view birthDate, std::string_view refDate) {
-  const std::string birth = store::trim(birthDate), ref = store::trim(refDate);
-  if (!(store::val(birth) > 0) || !(store::val(ref) > 0)) return std::nullopt;
-  const auto b = datePartsOf(birth), r = datePartsOf(ref);
-  if (!b || !r) return std::nullopt;
-  const std::int64_t d = store::daysBetween(*b, *r);
-  return d < 0 ? -d : d;
+  return daysApart(agePartsOf(birthDate), agePartsOf(refDate));
 }
 
 std::string AgeText(std::int64_t days) {
@@ -236,6 +262,16 @@ const store::ExitRecord& AnimalListRecords::exit(int n) const {
   const bool in = n >= 1 && n <= count_;
   exitFields().decode(in ? slotOf(bytes_[2], store::ExitRecord::SlotLength, n) : "", exit_);
   return exit_;
+}
+
+AnimalListSlots AnimalListRecords::slots(int n) const {
+  AnimalListSlots s;
+  if (n < 1 || n > count_) return s;
+  s.recNo = n;
+  s.animal = slotOf(bytes_[0], store::AnimalRecord::SlotLength, n);
+  s.genealogy = slotOf(bytes_[1], store::GenealogyRecord::SlotLength, n);
+  s.exit = slotOf(bytes_[2], store::ExitRecord::SlotLength, n);
+  return s;
 }
 
 void AnimalListRecords::release() {
@@ -328,6 +364,249 @@ std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
     default:
       if (col < 1 || col > AnimalListLastCol) return std::nullopt;
       return ui::SortKey{animalListCell(col, a, g, e, refDate)};
+  }
+}
+
+// ---- cells and keys straight from the slots -----------------------------------------------------
+// Each field is read where it lies in its slot: texts lose their blanks at both ends and turn into
+// UTF-8 only when they hold a byte above 127 (plain ASCII reads the same in both). The code page is
+// byte for byte, so converting and trimming commute, and a number read from the start of a text
+// (store::val) stops at the same place in either form.
+
+namespace {
+
+struct Span {
+  std::size_t offset = std::string_view::npos, width = 0;  // npos: a field the table lacks
+};
+
+template <class R>
+Span spanOf(std::string_view name) {
+  const auto& table = R::fields();
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [&](const store::Field<R>& f) { return f.name == name; });
+  if (it == table.end()) return {};
+  return {it->offset, it->width};
+}
+
+// Where the list's fields lie in their slots, from the record tables.
+struct ListLayout {
+  using A = store::AnimalRecord;
+  using G = store::GenealogyRecord;
+  using E = store::ExitRecord;
+  Span countryCode = spanOf<A>("CountryCode"), nationalNo = spanOf<A>("NationalNo"),
+       workNo = spanOf<A>("WorkNo"), name = spanOf<A>("Name"), breed = spanOf<A>("Breed"),
+       destination = spanOf<A>("Destination"), herdType = spanOf<A>("HerdType"),
+       entryType = spanOf<A>("EntryType"), exitMarker = spanOf<A>("ExitMarker"),
+       entryDate = spanOf<A>("EntryDate"), notified = spanOf<A>("IdentNotifEntrée"),
+       notificationDate = spanOf<A>("NotificationDate"), birthDate = spanOf<A>("BirthDate"),
+       birthAttendant = spanOf<A>("BirthAttendant"), birthNote = spanOf<A>("BirthNote"),
+       birthOrigin = spanOf<A>("BirthOrigin"), sex = spanOf<A>("Sex"),
+       entryNote = spanOf<A>("EntryNote"), category = spanOf<A>("Category"),
+       state = spanOf<A>("State"), lot = spanOf<A>("Lot"), location1 = spanOf<A>("Location1"),
+       location2 = spanOf<A>("Location2"), photoRef = spanOf<A>("PhotoRef");
+  Span damBreed = spanOf<G>("Ancestors[0].Breed"), damNationalNo = spanOf<G>("Ancestors[0].NationalNo"),
+       damName = spanOf<G>("Ancestors[0].Name"), sireBreed = spanOf<G>("Ancestors[1].Breed"),
+       sireNationalNo = spanOf<G>("Ancestors[1].NationalNo"), sireName = spanOf<G>("Ancestors[1].Name");
+  Span exitType = spanOf<E>("ExitType"), exitDestination = spanOf<E>("ExitDestination"),
+       exitDate = spanOf<E>("ExitDate"), exitNotificationDate = spanOf<E>("ExitNotificationDate"),
+       passportDate = spanOf<E>("PassportDate"), exitNote = spanOf<E>("Note");
+};
+
+const ListLayout& layout() {
+  static const ListLayout l;
+  return l;
+}
+
+// The field's bytes; shorter (or empty) when the slot ends within it.
+std::string_view bytesAt(std::string_view slot, Span f) {
+  if (f.offset >= slot.size()) return {};
+  return slot.substr(f.offset, f.width);
+}
+
+std::int16_t int16At(std::string_view slot, Span f) {
+  const std::string_view b = bytesAt(slot, f);
+  std::uint16_t u = 0;
+  if (b.size() >= 1) u = static_cast<unsigned char>(b[0]);
+  if (b.size() >= 2) u = static_cast<std::uint16_t>(u | (static_cast<unsigned char>(b[1]) << 8));
+  return static_cast<std::int16_t>(u);
+}
+
+bool isAscii(std::string_view b) {
+  return std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Appends code-page bytes as UTF-8 (each byte above 127 as store::fromCp1252 writes it).
+void appendUtf8(std::string& out, std::string_view cp) {
+  static const std::array<std::string, 128> high = [] {
+    std::array<std::string, 128> t;
+    for (int b = 0; b < 128; ++b) {
+      const char c = static_cast<char>(0x80 + b);
+      t[static_cast<std::size_t>(b)] = store::fromCp1252(std::string_view(&c, 1));
+    }
+    return t;
+  }();
+  std::size_t i = 0;
+  while (i < cp.size()) {
+    std::size_t j = i;
+    while (j < cp.size() && static_cast<unsigned char>(cp[j]) < 0x80) ++j;
+    out.append(cp, i, j - i);
+    if (j < cp.size()) out += high[static_cast<unsigned char>(cp[j]) - 0x80u];
+    i = j + 1;
+  }
+}
+
+// The field as the list shows it: without its blanks, in UTF-8 (in `scratch` when converted).
+std::string_view textAt(std::string_view slot, Span f, std::string& scratch) {
+  const std::string_view b = stripBlanks(bytesAt(slot, f));
+  if (isAscii(b)) return b;
+  scratch.clear();
+  appendUtf8(scratch, b);
+  return scratch;
+}
+
+void appendNumber(std::string& out, long long n) {
+  char buf[24];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+  (void)ec;
+  out.append(buf, end);
+}
+
+}  // namespace
+
+bool AnimalListSlots::listedNationalNo() const {
+  return store::isListedNationalNo(bytesAt(animal, layout().nationalNo));
+}
+
+bool AnimalListSlots::hasLeft() const {
+  // The marker as stored: a zero byte of a never-written field counts as left.
+  const std::string_view m = bytesAt(animal, layout().exitMarker);
+  return !m.empty() && m != store::ExitMarkerPresent;
+}
+
+std::int16_t AnimalListSlots::herdType() const { return int16At(animal, layout().herdType); }
+
+std::string AnimalListSlots::shownNationalNo() const {
+  std::string out;
+  AnimalListCells(std::string_view()).cell(1, *this, out);
+  return out;
+}
+
+AnimalListCells::AnimalListCells(std::string_view refDate) : ref_(agePartsOf(refDate)) {}
+
+void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) {
+  const ListLayout& l = layout();
+  out.clear();
+  auto text = [&](std::string_view slot, Span f) { appendUtf8(out, stripBlanks(bytesAt(slot, f))); };
+  // A date shown only when its numeric value is above 0.
+  auto presentDate = [&](std::string_view slot, Span f) {
+    const std::string_view b = bytesAt(slot, f);
+    if (store::val(b) > 0) appendUtf8(out, stripBlanks(b));
+  };
+  switch (col) {
+    case 0: appendNumber(out, s.recNo); return;
+    case 1: {
+      // The country code as stored, a blank, the number without its trailing blanks; then the
+      // whole without surrounding blanks.
+      std::string_view number = bytesAt(s.animal, l.nationalNo);
+      while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+      appendUtf8(out, bytesAt(s.animal, l.countryCode));
+      out += ' ';
+      appendUtf8(out, number);
+      const std::string_view whole = stripBlanks(out);
+      if (whole.size() != out.size()) out = std::string(whole);
+      return;
+    }
+    case 2: {
+      const std::int16_t work = int16At(s.animal, l.workNo);
+      if (work < 0) {
+        out = store::format(work, "0000");
+        return;
+      }
+      char buf[8];
+      const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<int>(work));
+      (void)ec;
+      out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, 4 - (end - buf))), '0');
+      out.append(buf, end);
+      return;
+    }
+    case 3: text(s.animal, l.name); return;
+    case 4: text(s.animal, l.sex); return;
+    case 5: text(s.animal, l.breed); return;
+    case 6: text(s.animal, l.category); return;
+    case 7: text(s.genealogy, l.damNationalNo); return;
+    case 8: text(s.genealogy, l.damName); return;
+    case 9: text(s.genealogy, l.damBreed); return;
+    case 10: text(s.genealogy, l.sireNationalNo); return;
+    case 11: text(s.genealogy, l.sireName); return;
+    case 12: text(s.genealogy, l.sireBreed); return;
+    case 13: out = store::destinationText(int16At(s.animal, l.destination)); return;
+    case 14: out = store::herdTypeText(int16At(s.animal, l.herdType)); return;
+    case 15: appendNumber(out, int16At(s.animal, l.state)); return;
+    case 16: text(s.animal, l.lot); return;
+    case 17: text(s.animal, l.location1); return;
+    case 18: text(s.animal, l.location2); return;
+    case 19: text(s.animal, l.entryType); return;
+    case 20: text(s.animal, l.entryDate); return;
+    case 21: text(s.animal, l.birthOrigin); return;
+    case 22: text(s.animal, l.entryNote); return;
+    case 23: text(s.animal, l.birthDate); return;
+    case 24:
+      if (int16At(s.animal, l.notified) >= 1) text(s.animal, l.notificationDate);
+      return;
+    case 25: text(s.animal, l.birthAttendant); return;
+    case 26: text(s.animal, l.birthNote); return;
+    case 27: {
+      const auto days = daysApart(agePartsOf(textAt(s.animal, l.birthDate, utf8_)), ref_);
+      if (days) out = AgeText(*days);
+      return;
+    }
+    case 28: text(s.exit, l.exitType); return;
+    case 29: presentDate(s.exit, l.exitDate); return;
+    case 30: text(s.exit, l.exitDestination); return;
+    case 31: presentDate(s.exit, l.exitNotificationDate); return;
+    case 32: presentDate(s.exit, l.passportDate); return;
+    case 33: text(s.exit, l.exitNote); return;
+    case 34:
+      if (!stripBlanks(bytesAt(s.animal, l.photoRef)).empty()) out = "*";
+      return;
+    default: return;
+  }
+}
+
+void AnimalListCells::fillRow(forms::FlexGrid& grid, int row, const AnimalListSlots& s) {
+  for (int c = 0; c < AnimalListCols; ++c) {
+    cell(c, s, text_);
+    if (!text_.empty()) grid.setTextMatrix(row, c, text_);
+  }
+}
+
+std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& s) {
+  const ListLayout& l = layout();
+  auto dateKey = [&](std::string_view slot, Span f) -> ui::SortKey {
+    if (!(store::val(bytesAt(slot, f)) > 0)) return {"", true};
+    return {store::dateKey(textAt(slot, f, utf8_)), false};
+  };
+  switch (col) {
+    case 13: return ui::SortKey{std::to_string(int16At(s.animal, l.destination))};
+    case 14: return ui::SortKey{std::to_string(int16At(s.animal, l.herdType))};
+    case 20: return dateKey(s.animal, l.entryDate);
+    case 23: return dateKey(s.animal, l.birthDate);
+    case 24: return dateKey(s.animal, l.notificationDate);  // the stored date, whatever the flag
+    case 27: {
+      const auto days = daysApart(agePartsOf(textAt(s.animal, l.birthDate, utf8_)), ref_);
+      if (!days) return ui::SortKey{"", true};
+      return ui::SortKey{store::format(*days, "0000")};
+    }
+    case 29: return dateKey(s.exit, l.exitDate);
+    case 31: return dateKey(s.exit, l.exitNotificationDate);
+    case 32: return dateKey(s.exit, l.passportDate);
+    case 34: return ui::SortKey{std::string(textAt(s.animal, l.photoRef, utf8_))};
+    default: {
+      if (col < 1 || col > AnimalListLastCol) return std::nullopt;
+      ui::SortKey k;
+      cell(col, s, k.text);
+      return k;
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "forms/controls.h"
 #include "forms/grid.h"
 #include "store/animal_records.h"
+#include "store/convert.h"
 #include "ui/sorted_list_sort.h"
 
 namespace app {
@@ -42,6 +43,20 @@ std::string AgeText(std::int64_t days);
 // unchanged on disk (size and modification time), so a reload or a sort of an unchanged herd reads
 // nothing again. Records are decoded on demand, only the fields the list shows, their texts
 // without trailing blanks.
+// One animal's three slots as they lie in the files' bytes (empty outside 1..count()): the list
+// reads the few fields it shows straight from them, without decoding whole records. Valid until
+// the next read() or release() of the records they come from.
+struct AnimalListSlots {
+  int recNo = 0;  // the animal number (the slot), 0 outside the records
+  std::string_view animal, genealogy, exit;
+  // What the loaders filter on, as the decoded AnimalRecord gives it: the numeric value of the
+  // national number, store::hasLeft, the herd type, the shown national number.
+  bool listedNationalNo() const;
+  bool hasLeft() const;
+  std::int16_t herdType() const;
+  std::string shownNationalNo() const;
+};
+
 class AnimalListRecords {
  public:
   // Makes slots 1..count available, reading the files again only when they changed. The count is
@@ -54,6 +69,8 @@ class AnimalListRecords {
   const store::AnimalRecord& animal(int n) const;
   const store::GenealogyRecord& genealogy(int n) const;
   const store::ExitRecord& exit(int n) const;
+  // The three slots of animal n, read in place (see AnimalListSlots).
+  AnimalListSlots slots(int n) const;
   void release();
 
  private:
@@ -82,6 +99,22 @@ void fillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord
 std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
                                          const store::GenealogyRecord& g,
                                          const store::ExitRecord& e, std::string_view refDate);
+
+// Cells and keys straight from the slots: the same texts as animalListCell / animalListKey give
+// for the decoded records. One writer serves a whole fill or sort (it keeps its scratch texts and
+// the reference date).
+class AnimalListCells {
+ public:
+  explicit AnimalListCells(std::string_view refDate);
+  // The text of one cell (columns 0..34) into `out`.
+  void cell(int col, const AnimalListSlots& s, std::string& out);
+  void fillRow(forms::FlexGrid& grid, int row, const AnimalListSlots& s);
+  std::optional<ui::SortKey> key(int col, const AnimalListSlots& s);
+
+ private:
+  std::optional<store::Date> ref_;
+  std::string text_, utf8_;
+};
 
 // ---- column settings: Propos/Paramètres/IdentParamètres.fic ------------------------------------
 inline constexpr const char* IdentSettingsFile = "Propos/Paramètres/IdentParamètres.fic";

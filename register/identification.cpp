@@ -375,12 +375,13 @@ void Identification::Recharge() {
   AnimalListRecords& records = records_;
   records.read(count);
   std::vector<int> listed;
+  listed.reserve(static_cast<std::size_t>(records.count()));
   for (int n = 1; n <= records.count(); ++n) {
-    const auto& a = records.animal(n);
-    if (!store::isListedNationalNo(a.NationalNo)) continue;
-    if (store::hasLeft(a) && g_ShowExited == 0) continue;
-    if (!ui::herdFilterPasses(a.HerdType)) continue;
-    const std::string shown = store::shownNationalNo(a);
+    const AnimalListSlots a = records.slots(n);
+    if (!a.listedNationalNo()) continue;
+    if (a.hasLeft() && g_ShowExited == 0) continue;
+    if (!ui::herdFilterPasses(a.herdType())) continue;
+    const std::string shown = a.shownNationalNo();
     List0.addItem(shown);
     List0.setItemData(List0.newIndex(), n);
     List0Bis.addItem(shown);
@@ -389,11 +390,11 @@ void Identification::Recharge() {
   }
 
   Grid1.setRows(std::max<int>(2, static_cast<int>(listed.size()) + 1));
+  AnimalListCells cells(g_RefDate);
   int row = 0;
   for (int n : listed) {
     ++row;
-    fillAnimalListRow(Grid1, row, records.animal(n), records.genealogy(n), records.exit(n),
-                      g_RefDate);
+    cells.fillRow(Grid1, row, records.slots(n));
     if (row % 2 == 0) ui::GridRowShading(Grid1, row);
   }
   Grid1.setRow(1);
@@ -463,7 +464,7 @@ void Identification::Grid1_DblClick() {
 void Identification::sortGrid(bool descending) {
   AnimalListRecords& records = records_;
   const int col = SearchColumn;
-  const std::string refDate = g_RefDate;
+  AnimalListCells cells(g_RefDate);
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
@@ -474,13 +475,9 @@ void Identification::sortGrid(bool descending) {
     for (int n : recNos) highest = std::max(highest, n);
     records.read(highest);
   };
-  rq.key = [&](int n) {
-    return animalListKey(col, records.animal(n), records.genealogy(n), records.exit(n), refDate);
-  };
+  rq.key = [&](int n) { return cells.key(col, records.slots(n)); };
   rq.writeTitles = [&] { writeAnimalListTitles(Grid1); };
-  rq.fillRow = [&](int row, int n) {
-    fillAnimalListRow(Grid1, row, records.animal(n), records.genealogy(n), records.exit(n), refDate);
-  };
+  rq.fillRow = [&](int row, int n) { cells.fillRow(Grid1, row, records.slots(n)); };
   ui::SortedListBoxSort(rq);
 }
 

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <deque>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -594,6 +593,7 @@ struct Runner::State {
     auto& timer = as<forms::Timer>(t, {forms::ControlType::Timer}, "a timer");
     int n = w.size() == 3 ? parseInt(w[2].plain, "a number of ticks") : 1;
     if (n < 1) fail("tick needs at least one tick, found " + std::to_string(n));
+    if (n > 100000) fail("tick takes at most 100000 ticks at once, found " + std::to_string(n));
     if (!timer.running()) fail("timer " + t.ref + " is stopped (disabled or without interval)");
     forms::rt().tick(timer, n);
   }

@@ -77,7 +77,8 @@ class LabelView : public ControlView {
     Qt::Alignment a = qtAlign(l.alignment());
     a &= ~Qt::AlignVertical_Mask;
     label_->setAlignment(a | Qt::AlignTop);
-    label_->setWordWrap(l.wordWrap || l.height() > 2 * 240);
+    // A label of fixed size wraps its text at its width; an autosized one only when asked.
+    label_->setWordWrap(!l.autoSize || l.wordWrap);
     label_->setFrameShape(l.border ? QFrame::Box : QFrame::NoFrame);
     label_->setAutoFillBackground(!l.transparent);
   }
@@ -764,6 +765,13 @@ class InvisibleView : public ControlView {
 
 namespace {
 
+// A table whose scrolled area can leave room above it (for the fixed rows).
+class GridTable : public QTableView {
+ public:
+  using QTableView::QTableView;
+  using QTableView::setViewportMargins;
+};
+
 class GridView : public ControlView {
  public:
   using ControlView::ControlView;
@@ -775,7 +783,7 @@ class GridView : public ControlView {
   forms::FlexGrid& grid() const { return static_cast<forms::FlexGrid&>(control()); }
 
   QWidget* createWidget(QWidget* parent) override {
-    table_ = new QTableView(parent);
+    table_ = new GridTable(parent);
     model_ = new GridModel(&grid(), table_);
     table_->setModel(model_);
     table_->horizontalHeader()->hide();
@@ -789,8 +797,67 @@ class GridView : public ControlView {
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->viewport()->installEventFilter(this);
+    // The fixed rows stay in view: a second view of the same grid, limited to them, lies over
+    // the top of the table and scrolls sideways with it.
+    frozen_ = new QTableView(table_);
+    frozenModel_ = new GridModel(&grid(), frozen_, 0);
+    frozen_->setModel(frozenModel_);
+    frozen_->horizontalHeader()->hide();
+    frozen_->verticalHeader()->hide();
+    frozen_->setSelectionMode(QAbstractItemView::NoSelection);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setWordWrap(false);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->horizontalHeader()->setMinimumSectionSize(1);
+    frozen_->verticalHeader()->setMinimumSectionSize(1);
+    frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->viewport()->installEventFilter(this);
+    frozen_->hide();
+    QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged,
+                     frozen_->horizontalScrollBar(), &QScrollBar::setValue);
+    table_->installEventFilter(this);  // resizes move the overlay
     keyMode = KeyMode::Navigation;
     return table_;
+  }
+
+  // The cell under a point given in global coordinates (the overlay first).
+  QModelIndex cellAt(const QPointF& global) const {
+    if (frozen_->isVisible()) {
+      const QPoint p = frozen_->viewport()->mapFromGlobal(global.toPoint());
+      if (frozen_->viewport()->rect().contains(p)) {
+        const QModelIndex i = frozen_->indexAt(p);
+        return i.isValid() ? model_->index(i.row(), i.column()) : QModelIndex();
+      }
+    }
+    return table_->indexAt(table_->viewport()->mapFromGlobal(global.toPoint()));
+  }
+
+  // The fixed rows' heights in pixels (0 for hidden ones).
+  int rowPixels(int r) const {
+    const int rh = grid().rowHeight(r);
+    return rh < 0 ? std::max(1, toPixels(grid().defaultRowHeight)) : toPixels(rh);
+  }
+
+  void placeFrozen() {
+    auto& g = grid();
+    const int fixed = std::min(g.fixedRows, g.rows());
+    int h = 0;
+    for (int r = 0; r < fixed; ++r) h += rowPixels(r);
+    if (fixed <= 0 || fixed >= g.rows() || h <= 0) {
+      table_->setViewportMargins(0, 0, 0, 0);
+      frozen_->hide();
+      return;
+    }
+    h = std::min(h, std::max(0, table_->height() / 2));
+    table_->setViewportMargins(0, h, 0, 0);
+    const QRect vp = table_->viewport()->geometry();
+    frozen_->setGeometry(vp.x(), vp.y() - h, vp.width(), h);
+    frozen_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->value());
+    frozen_->show();
+    frozen_->raise();
   }
 
   void applyColours() override {
@@ -798,16 +865,26 @@ class GridView : public ControlView {
     const QString sheet = QString("QTableView{gridline-color:%1;background-color:%2;color:%3;}")
                               .arg(toQColor(g.gridColor).name(), toQColor(g.backColorBkg).name(),
                                    toQColor(g.foreColor()).name());
-    if (sheet != sheet_) table_->setStyleSheet(sheet_ = sheet);
+    if (sheet != sheet_) {
+      table_->setStyleSheet(sheet_ = sheet);
+      frozen_->setStyleSheet(sheet);
+    }
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != table_->viewport()) return ControlView::eventFilter(watched, event);
+    if (watched == table_ && event->type() == QEvent::Resize) {
+      QTimer::singleShot(0, this, [this] {
+        if (alive()) placeFrozen();
+      });
+      return false;
+    }
+    if (watched != table_->viewport() && watched != frozen_->viewport())
+      return ControlView::eventFilter(watched, event);
     forms::FlexGrid* g = &grid();
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(event);
-        const QModelIndex idx = table_->indexAt(m->position().toPoint());
+        const QModelIndex idx = cellAt(m->globalPosition());
         if (!idx.isValid()) return true;
         const int r = idx.row(), c = idx.column();
         if (m->button() == Qt::RightButton) {
@@ -820,14 +897,14 @@ class GridView : public ControlView {
       }
       case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(event);
-        const QModelIndex idx = table_->indexAt(m->position().toPoint());
+        const QModelIndex idx = cellAt(m->globalPosition());
         if (pressRow_ >= 0 && idx.isValid()) lastRow_ = idx.row();
         return true;
       }
       case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() != Qt::LeftButton || pressRow_ < 0) return true;
-        const QModelIndex idx = table_->indexAt(m->position().toPoint());
+        const QModelIndex idx = cellAt(m->globalPosition());
         if (idx.isValid()) lastRow_ = idx.row();
         const int r1 = pressRow_, r2 = lastRow_, c = pressCol_;
         pressRow_ = -1;
@@ -843,7 +920,7 @@ class GridView : public ControlView {
       }
       case QEvent::MouseButtonDblClick: {
         auto* m = static_cast<QMouseEvent*>(event);
-        const QModelIndex idx = table_->indexAt(m->position().toPoint());
+        const QModelIndex idx = cellAt(m->globalPosition());
         if (m->button() == Qt::LeftButton && idx.isValid()) {
           const int r = idx.row(), c = idx.column();
           afterDouble_ = true;
@@ -859,17 +936,22 @@ class GridView : public ControlView {
 
   void syncContent() override {
     auto& g = grid();
-    const bool refill = g.contentVersion() != drawnContent_ || model_->rowCount() != g.rows() ||
-                        model_->columnCount() != g.cols();
-    drawnContent_ = g.contentVersion();
-    if (refill) model_->refill();
-    applySizes(refill);
-    if (g.topRow() != shownTop_ || refill) {
+    bool reset = false;
+    if (g.contentVersion() != drawnContent_ || model_->rowCount() != g.rows() ||
+        model_->columnCount() != g.cols()) {
+      drawnContent_ = g.contentVersion();
+      reset = model_->refill();
+    }
+    frozenModel_->setRowLimit(std::min(g.fixedRows, g.rows()));
+    frozenModel_->refill();
+    applySizes(reset);
+    if (g.topRow() != shownTop_) {
+      // The first scrollable row set by code.
       shownTop_ = g.topRow();
-      if (g.topRow() >= 0 && g.topRow() < g.rows() && g.topRow() > g.fixedRows)
+      if (g.topRow() > g.fixedRows && g.topRow() < g.rows())
         table_->scrollTo(model_->index(g.topRow(), std::max(0, table_->columnAt(0))),
                          QAbstractItemView::PositionAtTop);
-      else if (refill || g.topRow() <= g.fixedRows)
+      else
         table_->verticalScrollBar()->setValue(0);
     }
     if (g.row() >= 0 && g.row() < g.rows() && g.col() >= 0 && g.col() < g.cols())
@@ -880,45 +962,60 @@ class GridView : public ControlView {
     table_->setVerticalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded
                                                     : Qt::ScrollBarAlwaysOff);
     table_->viewport()->update();
+    frozen_->viewport()->update();
+    placeFrozen();
   }
 
   // Column widths (0 hides) and row heights. Only rows whose height differs from the default
   // are touched, so a long grid costs one pass over its heights.
-  void applySizes(bool afterRefill) {
+  void applySizes(bool afterReset) {
     auto& g = grid();
-    QHeaderView* h = table_->horizontalHeader();
     QHeaderView* v = table_->verticalHeader();
     for (int c = 0; c < g.cols(); ++c) {
       const int w = g.colWidth(c);
       const bool hide = w == 0;
-      if (table_->isColumnHidden(c) != hide) table_->setColumnHidden(c, hide);
       const int px = std::max(1, toPixels(w < 0 ? g.defaultColWidth : w));
-      if (!hide && h->sectionSize(c) != px) h->resizeSection(c, px);
+      for (QTableView* t : {table_, frozen_}) {
+        if (t->isColumnHidden(c) != hide) t->setColumnHidden(c, hide);
+        if (!hide && t->horizontalHeader()->sectionSize(c) != px)
+          t->horizontalHeader()->resizeSection(c, px);
+      }
     }
     const int defPx = std::max(1, toPixels(g.defaultRowHeight));
     if (v->defaultSectionSize() != defPx) v->setDefaultSectionSize(defPx);
+    // Fixed rows are drawn by the overlay; the table keeps the others.
+    const int fixed = std::min(g.fixedRows, g.rows());
     std::vector<int> custom;
     for (int r = 0; r < g.rows(); ++r) {
       const int rh = g.rowHeight(r);
-      if (rh >= 0 && rh != g.defaultRowHeight) custom.push_back(r);
+      if (r < fixed || (rh >= 0 && rh != g.defaultRowHeight)) custom.push_back(r);
     }
-    if (!afterRefill)
+    if (!afterReset)
       for (int r : customRows_)
         if (r < g.rows() && !std::binary_search(custom.begin(), custom.end(), r)) {
           table_->setRowHidden(r, false);
           v->resizeSection(r, defPx);
         }
     for (int r : custom) {
-      const int rh = g.rowHeight(r);
-      table_->setRowHidden(r, rh == 0);
-      if (rh > 0) v->resizeSection(r, std::max(1, toPixels(rh)));
+      const int px = rowPixels(r);
+      table_->setRowHidden(r, px == 0 || r < fixed);
+      if (px > 0) v->resizeSection(r, px);
     }
     customRows_ = std::move(custom);
+    QHeaderView* fv = frozen_->verticalHeader();
+    if (fv->defaultSectionSize() != defPx) fv->setDefaultSectionSize(defPx);
+    for (int r = 0; r < frozenModel_->rowCount(); ++r) {
+      const int px = rowPixels(r);
+      frozen_->setRowHidden(r, px == 0);
+      if (px > 0 && fv->sectionSize(r) != px) fv->resizeSection(r, px);
+    }
   }
 
  private:
-  QTableView* table_ = nullptr;
+  GridTable* table_ = nullptr;
   GridModel* model_ = nullptr;
+  QTableView* frozen_ = nullptr;
+  GridModel* frozenModel_ = nullptr;
   std::uint64_t drawnContent_ = 0;
   std::vector<int> customRows_;
   QString sheet_;

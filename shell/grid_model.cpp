@@ -14,9 +14,21 @@ const QColor kHighlight(0, 0, 128);
 const QColor kHighlightText(255, 255, 255);
 }  // namespace
 
-GridModel::GridModel(forms::FlexGrid* grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid) {
-  if (grid_) rows_ = grid_->rows(), cols_ = grid_->cols();
+GridModel::GridModel(forms::FlexGrid* grid, QObject* parent, int rowLimit)
+    : QAbstractTableModel(parent), grid_(grid), rowLimit_(rowLimit) {
+  rows_ = rowsShown();
+  cols_ = grid_ ? grid_->cols() : 0;
+}
+
+int GridModel::rowsShown() const {
+  if (!grid_) return 0;
+  return rowLimit_ >= 0 ? std::min(rowLimit_, grid_->rows()) : grid_->rows();
+}
+
+void GridModel::setRowLimit(int limit) {
+  if (limit == rowLimit_) return;
+  rowLimit_ = limit;
+  refill();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -24,11 +36,18 @@ int GridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : cols_;
 }
 
-void GridModel::refill() {
+bool GridModel::refill() {
+  const int rows = rowsShown(), cols = grid_ ? grid_->cols() : 0;
+  if (rows == rows_ && cols == cols_) {
+    // Same shape: the view repaints what it shows and keeps its scrolling and sizes.
+    if (rows > 0 && cols > 0) emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
+    return false;
+  }
   beginResetModel();
-  rows_ = grid_ ? grid_->rows() : 0;
-  cols_ = grid_ ? grid_->cols() : 0;
+  rows_ = rows;
+  cols_ = cols;
   endResetModel();
+  return true;
 }
 
 void GridModel::detach() {

@@ -10,23 +10,28 @@ namespace shell {
 
 class GridModel : public QAbstractTableModel {
  public:
-  explicit GridModel(forms::FlexGrid* grid, QObject* parent = nullptr);
+  // `rowLimit` >= 0 shows only that many first rows (the fixed rows kept in view).
+  explicit GridModel(forms::FlexGrid* grid, QObject* parent = nullptr, int rowLimit = -1);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // Re-reads the whole grid (after its content changed).
-  void refill();
+  // Re-reads the whole grid (after its content changed); true when the model was reset (the
+  // number of rows or columns changed).
+  bool refill();
   // The grid went away: the model reports it empty from now on.
   void detach();
+  void setRowLimit(int limit);
   forms::FlexGrid* grid() const { return grid_; }
 
   bool inSelection(int row, int col) const;
 
  private:
+  int rowsShown() const;
   forms::FlexGrid* grid_;
+  int rowLimit_;
   int rows_ = 0, cols_ = 0;
 };
 

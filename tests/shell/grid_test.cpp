@@ -1,6 +1,7 @@
 // Flex grids: drawn from the grid's cells through a model, mouse input reported as cells.
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -65,7 +66,11 @@ TEST_F(ShellTest, GridCellsAreDrawnFromTheGrid) {
   EXPECT_EQ(table->columnWidth(0), 20);  // 300 twips at 96 dpi
   EXPECT_TRUE(table->horizontalHeader()->isHidden());
 
-  // A change of content by code is drawn after the event, and fast on a long grid.
+  // A change of content by code is drawn after the event, fast on a long grid, and leaves the
+  // rows the user scrolled to in place.
+  table->scrollTo(m->index(4000, 1), QAbstractItemView::PositionAtTop);
+  const int scrolled = table->verticalScrollBar()->value();
+  EXPECT_GT(scrolled, 0);
   QElapsedTimer t;
   t.start();
   shell.input([&f] {
@@ -75,6 +80,10 @@ TEST_F(ShellTest, GridCellsAreDrawnFromTheGrid) {
   EXPECT_LT(t.elapsed(), 1000);
   EXPECT_EQ(m->index(5, 5).data().toString(), "modifié");
   EXPECT_FALSE(table->isColumnHidden(4));
+  EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
+  // TopRow set by code scrolls.
+  shell.input([&f] { rt().event([&f] { f.grid.setTopRow(100); }); });
+  EXPECT_EQ(table->rowAt(0), 100);
 }
 
 TEST_F(ShellTest, GridMouseInputReachesTheGridAsCells) {
@@ -93,11 +102,22 @@ TEST_F(ShellTest, GridMouseInputReachesTheGridAsCells) {
   QTest::mouseMove(vp, centre(8, 1));
   QTest::mouseRelease(vp, Qt::LeftButton, {}, centre(9, 1));
 
-  const std::vector<std::string> expected{"click 3,2-3", "dblclick 3,2-3", "right 3,2-3",
-                                          "selchange 6,1-9"};
-  EXPECT_EQ(f.events, expected);
   EXPECT_EQ(f.grid.mouseRow, 9);
+  // The fixed row stays in view above the scrolled rows, and answers clicks as row 0.
+  table->scrollTo(table->model()->index(5000, 1), QAbstractItemView::PositionAtTop);
+  auto* fixedRows = table->findChild<QTableView*>();
+  ASSERT_NE(fixedRows, nullptr);
+  EXPECT_TRUE(fixedRows->isVisible());
+  EXPECT_EQ(fixedRows->model()->rowCount(), 1);
+  EXPECT_LE(fixedRows->geometry().bottom(), table->viewport()->geometry().top());
+  QTest::mouseClick(fixedRows->viewport(), Qt::LeftButton, {},
+                    fixedRows->visualRect(fixedRows->model()->index(0, 3)).center());
+
+  const std::vector<std::string> expected{"click 3,2-3", "dblclick 3,2-3", "right 3,2-3",
+                                          "selchange 6,1-9", "click 0,3-0"};
+  EXPECT_EQ(f.events, expected);
   // The selection is drawn through the cells' colours.
+  shell.input([&f] { rt().gridSelect(f.grid, 6, 9, 1); });
   auto* model = table->model();
   const QColor selected = model->index(7, 1).data(Qt::BackgroundRole).value<QBrush>().color();
   const QColor plain = model->index(10, 1).data(Qt::BackgroundRole).value<QBrush>().color();

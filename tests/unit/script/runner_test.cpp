@@ -26,6 +26,7 @@ class Saisie : public Form {
   static constexpr const char* FormName = "Saisie_Entrées";
   TextBox& Text1 = add<TextBox>("Text1");
   Label& Label1 = add<Label>("Label1");
+  ControlArray<Label> Libellé{*this, "Libellé"};
   CheckBox& Check1 = add<CheckBox>("Check1");
   ComboBox& Combo1 = add<ComboBox>("Combo1");
   FlexGrid& Grid1 = add<FlexGrid>("Grid1");
@@ -38,6 +39,7 @@ class Saisie : public Form {
   Saisie() : Form(FormName) {
     for (int i = 0; i <= 5; ++i) Command1.add(i).onClick = [this, i] { Command1_Click(i); };
     Command1(5).setEnabled(false);
+    Libellé.add(2).setCaption("Né le");
     Cache.setVisible(false);
     Combo1.addItem("Laitier");
     Combo1.addItem("Allaitant");
@@ -154,6 +156,7 @@ TEST_F(RunnerTest, DrivesTheWindowThroughItsNames) {
       "expect open Saisie_Entrées yes\n"
       "expect open Autre no\n"
       "expect caption Saisie_Entrées \"Saisie - TELMARO\"\n"
+      "expect text Saisie_Entrées.Libellé(2) \"Né le\"\n"
       "expect visible Saisie_Entrées yes\n"
       "expect visible Saisie_Entrées.Cache no\n"
       "expect enabled Saisie_Entrées.Command1(5) no\n"
@@ -258,6 +261,8 @@ TEST_F(RunnerTest, FailsWithTheLineAndTheReason) {
       {"start", "already running"},
       {"answer Peut-être", "unknown answer"},
       {"tick Saisie_Entrées.Timer1 0", "at least one tick"},
+      {"tick Saisie_Entrées.Timer1 1000001", "at most 100000 ticks"},
+      {"expect text Saisie_Entrées.Libellé(1) \"Né le\"", "has no control or menu item Libellé(1)"},
       {"selectrows Saisie_Entrées.Grid1 1 5", "row 5 is outside"},
       {"activate Autre", "window Autre is not open"},
       {"expect focus Saisie_Entrées.Check1", "expected the focus on Saisie_Entrées.Check1, found it on"},

@@ -1,0 +1,207 @@
+// The other kinds of controls: what the user does reaches the run time, what the form holds is
+// what the widget shows.
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+
+#include "shell/qt_bridge.h"
+#include "support.h"
+
+namespace {
+
+using namespace shelltest;
+using forms::rt;
+
+class BoxesForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellBoxesForm";
+  forms::CheckBox& sold = add<forms::CheckBox>("CheckVendu");
+  forms::Frame& frame = add<forms::Frame>("Frame1");
+  forms::Label& inFrame = add<forms::Label>("LabelCadre");
+  forms::Timer& clock = add<forms::Timer>("Timer1");
+  forms::RichTextBox& note = add<forms::RichTextBox>("RichTextNote");
+  forms::Chart& chart = add<forms::Chart>("ChartLait");
+  bool locked = false;  // the check box refuses to change
+  int ticks = 0, clicks = 0, queries = 0;
+  bool cancelClose = false;
+
+  BoxesForm() : Form(FormName) {
+    move(0, 0, 9000, 7000);
+    sold.setCaption("Vendu");
+    sold.move(120, 120, 1500, 300);
+    sold.onClick = [this] {
+      ++clicks;
+      if (locked && sold.value() != 0) sold.setValue(0);
+    };
+    frame.setCaption("Cadre");
+    frame.move(2000, 120, 3000, 1500);
+    inFrame.setContainer(&frame);
+    inFrame.move(200, 400, 2000, 300);
+    inFrame.setCaption("dans le cadre");
+    clock.onTimer = [this] { ++ticks; };
+    note.move(120, 1800, 4000, 1500);
+    chart.move(4500, 1800, 4000, 3000);
+  }
+  void Form_QueryUnload(int& cancel, int mode) override {
+    ++queries;
+    if (mode == 0 && cancelClose) cancel = 1;
+  }
+};
+
+TEST_F(ShellTest, CheckBoxShowsTheValueTheFormKeeps) {
+  struct Case {
+    bool locked;
+    Qt::CheckState shown;
+    int value;
+  } cases[] = {{false, Qt::Checked, 1}, {true, Qt::Unchecked, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locked);
+    BoxesForm& f = showForm<BoxesForm>();
+    f.locked = c.locked;
+    auto* box = widgetOf<QCheckBox>(f.sold);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Vendu");
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(f.clicks, c.locked ? 2 : 1);  // the handler's own change clicks again
+    EXPECT_EQ(f.sold.value(), c.value);
+    EXPECT_EQ(box->checkState(), c.shown);
+    shell.input([&f] { f.Unload(); });
+  }
+}
+
+TEST_F(ShellTest, ControlsInAFrameAreChildrenOfItsWidget) {
+  BoxesForm& f = showForm<BoxesForm>();
+  QWidget* frame = widgetOf<QWidget>(f.frame);
+  auto* label = widgetOf<QLabel>(f.inFrame);
+  ASSERT_TRUE(frame && label);
+  EXPECT_EQ(label->parentWidget(), frame);
+  EXPECT_EQ(label->geometry(), QRect(13, 27, 133, 20));  // twips / 15 at 96 dpi
+  // Hiding the frame hides what it holds.
+  shell.input([&f] { rt().event([&f] { f.frame.setVisible(false); }); });
+  EXPECT_FALSE(label->isVisible());
+  shell.input([&f] { rt().event([&f] { f.frame.setVisible(true); }); });
+  EXPECT_TRUE(label->isVisible());
+}
+
+TEST_F(ShellTest, RunningTimersTickThroughTheRunTime) {
+  BoxesForm& f = showForm<BoxesForm>();
+  shell.input([&f] {
+    rt().event([&f] {
+      f.clock.interval = 10;
+      f.clock.setEnabled(true);
+    });
+  });
+  QTest::qWait(200);
+  EXPECT_GE(f.ticks, 3);
+  shell.input([&f] { rt().event([&f] { f.clock.setEnabled(false); }); });
+  const int stopped = f.ticks;
+  QTest::qWait(100);
+  EXPECT_EQ(f.ticks, stopped);
+}
+
+TEST_F(ShellTest, TheCloseBoxAsksTheFormAndTheWindowFollowsIt) {
+  for (bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel);
+    BoxesForm& f = showForm<BoxesForm>();
+    f.cancelClose = cancel;
+    shell::FormWindow* w = window(f);
+    ASSERT_NE(w, nullptr);
+    w->close();
+    QTest::qWait(10);
+    EXPECT_EQ(rt().find(BoxesForm::FormName) != nullptr, cancel);
+    if (cancel) {
+      EXPECT_EQ(f.queries, 1);
+      EXPECT_TRUE(w->isVisible());
+      shell.input([&f] { f.Unload(); });
+    } else {
+      EXPECT_EQ(shell.windowOf(BoxesForm::FormName), nullptr);
+    }
+  }
+}
+
+TEST_F(ShellTest, RichTextEditedInTheWidgetIsHandedBackAndFormatsAreShown) {
+  BoxesForm& f = showForm<BoxesForm>();
+  auto* edit = widgetOf<QTextEdit>(f.note);
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  QTest::keyClicks(edit, "Vache");
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClicks(edit, "malade");
+  EXPECT_EQ(f.note.text(), "Vache\r\nmalade");
+  // A format set by code shows in the widget.
+  shell.input([&f] {
+    rt().event([&f] {
+      f.note.selStart = 7;
+      f.note.selLength = 6;
+      f.note.setSelBold(true);
+    });
+  });
+  QTextCursor cur(edit->document());
+  cur.setPosition(8);  // inside "malade" (the paragraph break is one position in Qt)
+  EXPECT_GE(cur.charFormat().fontWeight(), QFont::Bold);
+  cur.setPosition(3);
+  EXPECT_LT(cur.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(edit->toPlainText(), "Vache\nmalade");
+}
+
+TEST(RichTextBridge, DocumentsSurviveTheTripThroughQt) {
+  auto doc = [](std::string text, std::vector<forms::FormatRun> runs) {
+    forms::RichDoc d;
+    d.text = std::move(text);
+    d.runs = std::move(runs);
+    return d;
+  };
+  forms::CharFormat bold{true, false, false, 0}, red{false, true, true, forms::RGB(255, 0, 0)};
+  const forms::RichDoc cases[] = {
+      doc("", {}),
+      doc("Génisse vêlée", {}),
+      doc("Vache malade", {{6, 6, bold}}),
+      doc("ligne 1\r\nligne 2\r\n\r\nfin", {{0, 7, red}, {9, 7, bold}, {20, 3, red}}),
+  };
+  for (const forms::RichDoc& d : cases) {
+    SCOPED_TRACE(d.text);
+    QTextDocument q;
+    shell::fillTextDocument(q, d);
+    const forms::RichDoc back = shell::richDocOf(q, d);
+    EXPECT_EQ(back.text, d.text);
+    ASSERT_EQ(back.runs.size(), d.runs.size());
+    for (size_t i = 0; i < d.runs.size(); ++i) {
+      EXPECT_EQ(back.runs[i].start, d.runs[i].start);
+      EXPECT_EQ(back.runs[i].length, d.runs[i].length);
+      EXPECT_TRUE(back.runs[i].format == d.runs[i].format);
+    }
+  }
+}
+
+TEST_F(ShellTest, ChartsFollowTheirSeries) {
+  BoxesForm& f = showForm<BoxesForm>();
+  auto* view = widgetOf<QChartView>(f.chart);
+  ASSERT_NE(view, nullptr);
+  shell.input([&f] {
+    rt().event([&f] {
+      f.chart.kind = forms::Chart::Bar;
+      f.chart.title = "Lait par mois";
+      f.chart.labels = {"janv", "févr", "mars"};
+      f.chart.series = {{"2024", {10, 12, 11}}, {"2025", {9, 13, 14}}};
+    });
+  });
+  ASSERT_EQ(view->chart()->series().size(), 1);
+  auto* bars = qobject_cast<QBarSeries*>(view->chart()->series()[0]);
+  ASSERT_NE(bars, nullptr);
+  EXPECT_EQ(bars->count(), 2);
+  EXPECT_EQ(view->chart()->title(), "Lait par mois");
+  shell.input([&f] { rt().event([&f] { f.chart.kind = forms::Chart::Line; }); });
+  ASSERT_EQ(view->chart()->series().size(), 2);
+  auto* line = qobject_cast<QLineSeries*>(view->chart()->series()[1]);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->count(), 3);
+  EXPECT_EQ(line->at(2).y(), 14);
+}
+
+}  // namespace

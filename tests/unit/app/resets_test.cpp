@@ -1,0 +1,50 @@
+// The resets report what they could not do: a reset that went through leaves nothing to report,
+// a counter that could not be written or a file that could not be deleted is named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/first_run.h"
+#include "app/resets.h"
+#include "temp_root.h"
+
+namespace {
+
+class ResetsTest : public TempRoot {};
+
+bool names(const std::vector<std::string>& v, const std::string& path) {
+  return std::find(v.begin(), v.end(), path) != v.end();
+}
+
+TEST_F(ResetsTest, CleanResetsReportNothing) {
+  app::InitialiseDataTree();
+  EXPECT_TRUE(app::recordFilesNotReset().empty());
+  EXPECT_TRUE(app::propositionsNotReset().empty());
+  put("Agendas/Archives/keep.fic", "kept");  // a subfolder is no file of the folder
+  EXPECT_TRUE(app::recordFilesNotReset().empty());
+}
+
+TEST_F(ResetsTest, WhatWasNotDoneIsNamed) {
+  app::InitialiseDataTree();
+  put("Identite/Identites.fic", "left behind");
+  put("Production/CourLait.fic", "7\r\n");
+  put("Propos/Animaux/Races.fic", "changed");
+  put("ExplAdmin.fic", "\"Ferme\"\r\n");
+  const auto records = app::recordFilesNotReset();
+  EXPECT_TRUE(names(records, "Identite/Identites.fic"));
+  EXPECT_TRUE(names(records, "Production/CourLait.fic"));
+  EXPECT_TRUE(names(records, "ExplAdmin.fic"));
+  EXPECT_TRUE(names(app::propositionsNotReset(), "Propos/Animaux/Races.fic"));
+}
+
+TEST_F(ResetsTest, ACounterThatCannotBeWrittenIsReported) {
+  // A folder in the place of the counter: the reset cannot write it.
+  std::filesystem::create_directories(store::pathOf("Identite/CourIdentites.fic"));
+  app::ResetRecordFiles();
+  const auto wrong = app::recordFilesNotReset();
+  ASSERT_EQ(wrong.size(), 1u);
+  EXPECT_EQ(wrong.front(), "Identite/CourIdentites.fic");
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The deletion of an animal: its three register slots blanked and marked, its acts marked in every
+// per-animal file that knows the deleted marker, matched on the animal number where the file holds
+// it and on the shown number otherwise, never the records of another animal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "register/animal_deletion.h"
+#include "register_temp_root.h"
+#include "store/animal_records.h"
+#include "store/codepage.h"
+#include "store/files.h"
+
+namespace {
+
+class DeletionTest : public RegisterRoot {
+ protected:
+  void SetUp() override {
+    RegisterRoot::SetUp();
+    for (const char* f : {"Identite", "Sanitaire", "Production"}) store::makeFolder(f);
+  }
+  void animal(std::int16_t n, const std::string& number) {
+    store::AnimalRecord a;
+    a.RecNo = n;
+    a.CountryCode = "FR";
+    a.NationalNo = number;
+    a.Name = "Bête " + std::to_string(n);
+    a.ExitMarker = " ";
+    store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a);
+    store::writeCounter(store::AnimalsCounterFile, n);
+  }
+  // A record of `length` bytes: its number, the animal number where the file holds one, the shown
+  // number, blanks after.
+  static std::string act(const app::AnimalActsFile& f, std::int16_t n, std::int16_t key,
+                         const std::string& shown) {
+    std::string r(f.slotLength, ' ');
+    std::memcpy(r.data(), &n, 2);
+    if (f.animalNoOffset >= 0) std::memcpy(r.data() + f.animalNoOffset, &key, 2);
+    r.replace(f.shownNoOffset, 20, (shown + std::string(20, ' ')).substr(0, 20));
+    return r;
+  }
+  std::string shownAt(const app::AnimalActsFile& f, int slot) {
+    return get(f.path).substr(static_cast<std::size_t>(slot - 1) * f.slotLength + f.shownNoOffset, 20);
+  }
+};
+
+TEST_F(DeletionTest, RegisterSlotsBecomeBlankMarkedRecords) {
+  animal(1, "1000000001");
+  animal(2, "1000000002");
+  app::deleteAnimalRecords(2, "FR 1000000002");
+  const std::string a = get(store::AnimalsFile).substr(1288, 1278);
+  EXPECT_EQ(a.substr(0, 4), std::string(4, '\0'));
+  EXPECT_EQ(a.substr(4, 20), "@@@" + std::string(17, ' '));
+  EXPECT_EQ(a.substr(24), std::string(1278 - 24, '\0'));
+  EXPECT_EQ(get(store::GenealogyFile).substr(1794 + 2, 10), "@@@       ");
+  EXPECT_EQ(get(store::ExitsFile).substr(657 + 2, 20), "@@@" + std::string(17, ' '));
+  EXPECT_EQ(get(store::AnimalsFile).substr(4, 10), "1000000001");
+  EXPECT_EQ(get(store::AnimalsCounterFile), "2\r\n");
+}
+
+TEST_F(DeletionTest, EveryActsFileIsMarkedOnTheRightKey) {
+  animal(1, "1000000001");
+  animal(2, "1000000002");
+  for (const auto& f : app::animalActsFiles()) {
+    // Record 1: the deleted animal; 2: another animal; 3: the deleted animal's number written
+    // with other blanks; 4: in a keyed file, the animal number with another shown number.
+    put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000002") +
+                    act(f, 3, 1, " FR 1000000001") + act(f, 4, 1, "FR 9999999999"));
+    store::writeCounter(f.counter, 4);
+  }
+  const auto result = app::deleteAnimalRecords(1, "FR 1000000001");
+  std::size_t i = 0;
+  for (const auto& f : app::animalActsFiles()) {
+    SCOPED_TRACE(f.path);
+    const bool keyed = f.animalNoOffset >= 0;
+    const std::string mark = "@@@" + std::string(17, ' ');
+    EXPECT_EQ(shownAt(f, 1), mark);
+    EXPECT_EQ(shownAt(f, 2), "FR 1000000002       ");
+    // Matched on the trimmed number where the file has no animal number.
+    EXPECT_EQ(shownAt(f, 3), mark);
+    EXPECT_EQ(shownAt(f, 4), keyed ? mark : "FR 9999999999       ");
+    EXPECT_EQ(result.marked[i++], keyed ? 3 : 2);
+    EXPECT_EQ(get(f.counter), "4\r\n");
+    // Other fields are written back unchanged.
+    EXPECT_EQ(get(f.path).substr(f.shownNoOffset + 20, 10), std::string(10, ' '));
+  }
+}
+
+TEST_F(DeletionTest, SharedNumberLeavesTheOtherAnimalsRecordsAlone) {
+  animal(1, "1000000001");
+  animal(2, "1000000001");
+  for (const auto& f : app::animalActsFiles()) {
+    put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000001"));
+    store::writeCounter(f.counter, 2);
+  }
+  app::deleteAnimalRecords(1, "FR 1000000001");
+  for (const auto& f : app::animalActsFiles()) {
+    SCOPED_TRACE(f.path);
+    const bool keyed = f.animalNoOffset >= 0;
+    EXPECT_EQ(shownAt(f, 1), keyed ? "@@@                 " : "FR 1000000001       ");
+    EXPECT_EQ(shownAt(f, 2), "FR 1000000001       ");
+  }
+}
+
+TEST_F(DeletionTest, MissingFilesAndCountersBeyondTheFileAreNoFailure) {
+  animal(1, "1000000001");
+  const auto& lots = app::animalActsFiles().front();
+  put(lots.path, act(lots, 1, 0, "FR 1000000001"));
+  store::writeCounter(lots.counter, 40);
+  const auto result = app::deleteAnimalRecords(1, "FR 1000000001");
+  EXPECT_EQ(result.marked.front(), 1);
+  EXPECT_EQ(get(lots.path).size(), lots.slotLength);
+  EXPECT_FALSE(store::fileExists("Sanitaire/Medic.fic"));
+}
+
+}  // namespace
