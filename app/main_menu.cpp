@@ -70,9 +70,9 @@ void buildMainMenu(Agenda& agenda) {
 
   auto& tools = agenda.addMenu("MenuOutils", "[Outils]");
   auto& init = tools.add("MenuInitialisation", "Initialisation");
-  // The resets of the record files and of the reference lists are not built yet.
-  init.add("MenuInitFic", "Initialisation des Fichiers d'enregistrements").setEnabled(false);
-  init.add("MenuInitProp", "Initialisation des Propositions").setEnabled(false);
+  // The two resets; their handlers are connected with the main window's other actions.
+  init.add("MenuInitFic", "Initialisation des Fichiers d'enregistrements");
+  init.add("MenuInitProp", "Initialisation des Propositions");
   windowItem(tools, "MenuParamètres", "Paramètres d'affichage et d'utilisation du logiciel",
              "Paramètres");
   windowItem(tools, "MenuEcran", "Résolution d'écran", "ResolutionEcran");

@@ -195,11 +195,9 @@ void MenuInitProp_Click() {
 
 void connectResets(Agenda& agenda) {
   if (forms::MenuItem* m = agenda.findMenu("MenuInitFic")) {
-    m->setEnabled(true);
     m->onClick = [] { MenuInitFic_Click(); };
   }
   if (forms::MenuItem* m = agenda.findMenu("MenuInitProp")) {
-    m->setEnabled(true);
     m->onClick = [] { MenuInitProp_Click(); };
   }
 }

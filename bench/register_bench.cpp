@@ -50,10 +50,17 @@ BENCHMARK(BM_ReadRegisterFileBytes)->Unit(benchmark::kMillisecond);
 void BM_OpenRegister(benchmark::State& state) {
   largeRegister();
   for (auto _ : state) {
-    // A fresh window each time, as when the user opens the register: nothing cached.
+    // A fresh window each time, as when the user opens the register: nothing cached. The old one
+    // is unloaded and freed within an event, as a click on its "Fermer" would.
     state.PauseTiming();
-    forms::rt().end(false);
+    forms::rt().event([] {
+      if (forms::Form* old = forms::rt().find(app::Identification::FormName)) old->Unload();
+    });
     auto& fresh = forms::rt().form<app::Identification>();
+    if (fresh.Grid1.rows() != 2) {
+      state.SkipWithError("the register window was not opened afresh");
+      break;
+    }
     state.ResumeTiming();
     fresh.Recharge();
   }

@@ -14,6 +14,17 @@ const std::string& emptyText() {
   static const std::string empty;
   return empty;
 }
+// Empties a row's cells in place: their texts keep their storage, so a refill of the row writes
+// into memory it already has instead of allocating it anew.
+void blankCells(std::vector<Cell>& cells) {
+  for (Cell& c : cells) {
+    c.text.clear();
+    c.back.reset();
+    c.fore.reset();
+    c.align.reset();
+    c.bold.reset();
+  }
+}
 }  // namespace
 
 FlexGrid::FlexGrid(Form& f, std::string n, int i)
@@ -43,7 +54,7 @@ void FlexGrid::setRows(int n) {
   if (n < 0) throw RunTimeError("Invalid Row value");
   if (n == rows_) return;
   for (int r = n; r < rows_; ++r) {
-    data_[r].cells.clear();  // keeps the storage for a later refill
+    blankCells(data_[r].cells);  // keeps the storage for a later refill
     data_[r].height = -1;
   }
   if (n > int(data_.size())) data_.resize(n);
@@ -61,8 +72,9 @@ void FlexGrid::setCols(int n) {
   if (n < 0) throw RunTimeError("Invalid Col value");
   if (n == cols_) return;
   cols_ = n;
-  for (int r = 0; r < rows_; ++r)
-    if (!data_[r].cells.empty()) data_[r].cells.resize(n);
+  // Spare rows beyond rows_ too: their blank cells come back into use with the row.
+  for (auto& row : data_)
+    if (!row.cells.empty()) row.cells.resize(n);
   colWidth_.resize(n, -1);
   colAlign_.resize(n, std::nullopt);
   fixedCols = std::min(fixedCols, n);
@@ -277,7 +289,7 @@ void FlexGrid::setTopRow(int r) {
 }
 
 void FlexGrid::clear() {
-  for (int r = 0; r < rows_; ++r) data_[r].cells.clear();
+  for (int r = 0; r < rows_; ++r) blankCells(data_[r].cells);
   bumpContent();
 }
 
@@ -303,7 +315,7 @@ void FlexGrid::removeItem(int index) {
   if (index < 0 || index >= rows_) throw RunTimeError("Subscript out of range");
   if (rows_ - 1 < fixedRows || (index >= fixedRows && rows_ - 1 == fixedRows))
     throw RunTimeError("Cannot remove last non-fixed row");
-  data_[index].cells.clear();
+  blankCells(data_[index].cells);
   data_[index].height = -1;
   std::rotate(data_.begin() + index, data_.begin() + index + 1, data_.begin() + rows_);
   --rows_;

@@ -102,7 +102,9 @@ class FlexGrid : public Control {
 
  private:
   struct RowData {
-    std::vector<Cell> cells;  // empty until a cell of the row is written, then sized to cols
+    // Empty until a cell of the row is written, then sized to cols; clearing or dropping the row
+    // blanks its cells in place (their texts keep their storage for the next fill).
+    std::vector<Cell> cells;
     int height = -1;
   };
   // data_ may hold more rows than rows_: rows dropped by setRows/removeItem stay behind, empty,

@@ -1,6 +1,7 @@
 #include "propositions/prop_anim.h"
 
 #include "app/globals.h"
+#include "ui/module_menu.h"
 #include "ui/window_common.h"
 
 namespace app {
@@ -67,30 +68,9 @@ PropAnim::PropAnim() : Form(FormName) {
   setCaption("Kelvane - TELMARO - Propositions -  Animaux");
   move(0, 0, 15360, 11100);
 
-  MenuItem& gen = addMenu("MenuGen", "MENU GENERAL");
-  MenuItem& propos = gen.add("MenuPropos", "Propositions");
-  auto module = [this](MenuItem& parent, const char* name, const char* caption, const char* target) {
-    MenuItem& m = parent.add(name, caption);
-    const std::string window = target;
-    m.setEnabled(rt().isRegistered(window));
-    m.onClick = [this, window] { moduleMenu(window); };
-  };
-  module(propos, "MenuProposExploitation", "Exploitation", "PropExpl");
-  module(propos, "MenuProposAdresses", "Carnet d'adresses", "PropTiers");
-  {
-    // "Animaux" is this window: it stays open and comes forward.
-    MenuItem& m = propos.add("MenuProposAnimaux", "Animaux");
-    m.onClick = [this] { Show(); };
-  }
-  module(propos, "MenuProposSanitaire", "Sanitaire", "PropSanit");
-  module(gen, "MenuIdentification", "Identification", "Identification");
-  module(gen, "MenuMouvements", "Mouvements", "Mouvements");
-  module(gen, "MenuRepro", "Reproduction", "Repro");
-  module(gen, "MenuSanitaire", "Sanitaire", "Sanitaire");
-  module(gen, "MenuViande", "Production Viande", "Viande");
-  module(gen, "MenuLait", "Production Lait", "Lait");
-  gen.add("MenuSepar0", "-");
-  gen.add("MenuFermer", "Fermer").onClick = [this] { ui::CloseWindowMenu(*this); };
+  // "MENU GENERAL": the navigation menu of the module windows. Its "Animaux" item names this
+  // window, so it closes it, as "Fermer" does.
+  ui::ModuleMenu(*this, addMenu("MenuGen", "MENU GENERAL"));
 
   addMenu("MenuToutAffich", "[Tout afficher]").onClick = [this] { MenuToutAffich_Click(); };
   for (const ListItem& it : kListItems) {
@@ -135,12 +115,6 @@ void PropAnim::showOnly(const std::string& window) {
 void PropAnim::MenuToutAffich_Click() {
   for (const char* w : kShowAllOrder)
     onWindow(w, [w] { rt().form(w).Show(); });
-}
-
-void PropAnim::moduleMenu(const std::string& window) {
-  if (!rt().isRegistered(window)) return;
-  rt().form(window).Show();
-  Unload();
 }
 
 FORMS_REGISTER(PropAnim);

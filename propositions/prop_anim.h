@@ -19,8 +19,6 @@ class PropAnim : public forms::Form {
   void MenuToutAffich_Click();
   // The eleven list items: hide the list windows, then show the chosen one.
   void showOnly(const std::string& window);
-  // A "MENU GENERAL" item: shows its window, then closes this one.
-  void moduleMenu(const std::string& window);
 
  private:
   bool opening_ = false;

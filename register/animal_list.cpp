@@ -24,83 +24,6 @@ constexpr std::array<const char*, AnimalListCols> kTitles{
     "Intervention", "Observation",  "Age",            "Sortie",       "Date Sortie",
     "Destination", "Notification",  "Passeport",      "Observation",  "*"};
 
-// ---- decoding only the fields the list uses -------------------------------------------------
-// Offsets and widths come from the record's table; texts keep their leading blanks but lose their
-// trailing ones (every reader trims them), except the fields named in `asStored`.
-template <class R>
-class FieldSubset {
- public:
-  FieldSubset(std::initializer_list<std::string_view> names,
-              std::initializer_list<std::string_view> asStored = {}) {
-    for (auto name : names) {
-      const auto& table = R::fields();
-      auto it = std::find_if(table.begin(), table.end(),
-                             [&](const store::Field<R>& f) { return f.name == name; });
-      if (it == table.end()) continue;
-      const bool keep = std::find(asStored.begin(), asStored.end(), name) != asStored.end();
-      fields_.push_back({&*it, keep});
-    }
-  }
-
-  void decode(std::string_view slot, R& r) const {
-    for (const auto& [f, keep] : fields_) {
-      std::string_view b;
-      if (f->offset < slot.size()) b = slot.substr(f->offset, f->width);
-      if (f->kind == store::FieldKind::Int16) {
-        std::uint16_t u = 0;
-        if (b.size() >= 1) u = static_cast<unsigned char>(b[0]);
-        if (b.size() >= 2) u = static_cast<std::uint16_t>(u | (static_cast<unsigned char>(b[1]) << 8));
-        *std::get<std::int16_t*>(f->ref(r)) = static_cast<std::int16_t>(u);
-        continue;
-      }
-      if (f->kind != store::FieldKind::Text) continue;  // the list reads no other kind
-      if (!keep) {
-        while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
-      }
-      std::string& s = *std::get<std::string*>(f->ref(r));
-      const bool ascii = std::all_of(b.begin(), b.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-      if (ascii)
-        s.assign(b);
-      else
-        s = store::fromCp1252(b);
-    }
-  }
-
- private:
-  std::vector<std::pair<const store::Field<R>*, bool>> fields_;
-};
-
-const FieldSubset<store::AnimalRecord>& animalFields() {
-  static const FieldSubset<store::AnimalRecord> s(
-      {"RecNo", "CountryCode", "NationalNo", "WorkNo", "Name", "Breed", "Destination", "HerdType",
-       "EntryType", "ExitMarker", "EntryDate", "IdentNotifEntrée", "NotificationDate", "BirthDate",
-       "BirthAttendant", "BirthNote", "BirthOrigin", "Sex", "EntryNote", "Category", "State", "Lot",
-       "Location1", "Location2", "PhotoRef"},
-      {"CountryCode", "ExitMarker"});
-  return s;
-}
-
-const FieldSubset<store::GenealogyRecord>& genealogyFields() {
-  static const FieldSubset<store::GenealogyRecord> s(
-      {"Ancestors[0].Breed", "Ancestors[0].NationalNo", "Ancestors[0].Name", "Ancestors[1].Breed",
-       "Ancestors[1].NationalNo", "Ancestors[1].Name"});
-  return s;
-}
-
-const FieldSubset<store::ExitRecord>& exitFields() {
-  static const FieldSubset<store::ExitRecord> s({"ExitType", "ExitDestination", "ExitDate",
-                                                 "ExitNotificationDate", "PassportDate", "Note"});
-  return s;
-}
-
-// Slot n (1-based) of a whole file's bytes; shorter (or empty) past the end of the file.
-std::string_view slotOf(const std::string& bytes, std::size_t slotLength, std::int32_t n) {
-  const std::size_t at = static_cast<std::size_t>(n - 1) * slotLength;
-  if (at >= bytes.size()) return {};
-  return std::string_view(bytes).substr(at, slotLength);
-}
-
 // A date counts as present when the number its text begins with is above 0.
 bool present(std::string_view date) { return store::val(date) > 0; }
 
@@ -119,9 +42,9 @@ std::optional<store::Date> datePartsOf(std::string_view text) {
   return d;
 }
 
-std::string_view stripBlanks(std::string_view s) {
-  // Record texts are mostly blank padding (a 200-character note often wholly): the trailing
-  // blanks go first, eight bytes at a time.
+// Record texts are mostly blank padding (a 200-character note often wholly): the trailing blanks
+// go eight bytes at a time.
+std::string_view stripTrailingBlanks(std::string_view s) {
   constexpr std::uint64_t eightBlanks = 0x2020202020202020ULL;
   while (s.size() >= 8) {
     std::uint64_t w;
@@ -130,6 +53,11 @@ std::string_view stripBlanks(std::string_view s) {
     s.remove_suffix(8);
   }
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string_view stripBlanks(std::string_view s) {
+  s = stripTrailingBlanks(s);
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
 }
@@ -197,6 +125,9 @@ namespace {
 
 const std::array<const char*, 3> kListFiles{store::AnimalsFile, store::GenealogyFile,
                                             store::ExitsFile};
+const std::array<std::size_t, 3> kSlotLengths{store::AnimalRecord::SlotLength,
+                                              store::GenealogyRecord::SlotLength,
+                                              store::ExitRecord::SlotLength};
 
 // Size and modification time of a file (size -1 when it is missing).
 template <class Stamp>
@@ -212,71 +143,225 @@ Stamp stampOf(const char* relative) {
   return s;
 }
 
-// The whole file in one read ("" when missing or unreadable).
-std::string wholeFile(const char* relative) {
-  std::ifstream in(store::pathOf(relative), std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const auto size = static_cast<std::streamoff>(in.tellg());
-  if (size <= 0) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  in.read(out.data(), size);
-  out.resize(static_cast<std::size_t>(in.gcount()));
-  return out;
+struct Span {
+  std::size_t offset = std::string_view::npos, width = 0;  // npos: a field the table lacks
+};
+
+template <class R>
+Span spanOf(std::string_view name) {
+  const auto& table = R::fields();
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [&](const store::Field<R>& f) { return f.name == name; });
+  if (it == table.end()) return {};
+  return {it->offset, it->width};
+}
+
+using Records = AnimalListRecords;
+
+// The kept fields of each file, where they lie in its slots (from the record tables) and where
+// they go in the decoded records.
+struct KeptText {
+  Records::Text id;
+  Span span;
+  bool asStored;  // kept with its trailing blanks
+  std::string* (*inAnimal)(store::AnimalRecord&);
+  std::string* (*inGenealogy)(store::GenealogyRecord&);
+  std::string* (*inExit)(store::ExitRecord&);
+};
+struct KeptNumber {
+  Records::Number id;
+  Span span;
+  std::int16_t store::AnimalRecord::*in;
+};
+
+#define TELMARO_ANIMAL_TEXT(F, stored) \
+  KeptText{Records::F, spanOf<store::AnimalRecord>(#F), stored, \
+           [](store::AnimalRecord& r) { return &r.F; }, nullptr, nullptr}
+#define TELMARO_ANCESTOR_TEXT(id, slot, F) \
+  KeptText{Records::id, spanOf<store::GenealogyRecord>("Ancestors[" #slot "]." #F), false, nullptr, \
+           [](store::GenealogyRecord& r) { return &r.Ancestors[slot].F; }, nullptr}
+#define TELMARO_EXIT_TEXT(id, F) \
+  KeptText{Records::id, spanOf<store::ExitRecord>(#F), false, nullptr, nullptr, \
+           [](store::ExitRecord& r) { return &r.F; }}
+
+// In the order of Records::Text: animal fields, then genealogy, then exit.
+const std::vector<KeptText>& keptTexts() {
+  static const std::vector<KeptText> t{
+      TELMARO_ANIMAL_TEXT(CountryCode, true), TELMARO_ANIMAL_TEXT(NationalNo, false),
+      TELMARO_ANIMAL_TEXT(Name, false), TELMARO_ANIMAL_TEXT(Breed, false),
+      TELMARO_ANIMAL_TEXT(EntryType, false), TELMARO_ANIMAL_TEXT(ExitMarker, true),
+      TELMARO_ANIMAL_TEXT(EntryDate, false), TELMARO_ANIMAL_TEXT(NotificationDate, false),
+      TELMARO_ANIMAL_TEXT(BirthDate, false), TELMARO_ANIMAL_TEXT(BirthAttendant, false),
+      TELMARO_ANIMAL_TEXT(BirthNote, false), TELMARO_ANIMAL_TEXT(BirthOrigin, false),
+      TELMARO_ANIMAL_TEXT(Sex, false), TELMARO_ANIMAL_TEXT(EntryNote, false),
+      TELMARO_ANIMAL_TEXT(Category, false), TELMARO_ANIMAL_TEXT(Lot, false),
+      TELMARO_ANIMAL_TEXT(Location1, false), TELMARO_ANIMAL_TEXT(Location2, false),
+      TELMARO_ANIMAL_TEXT(PhotoRef, false),
+      TELMARO_ANCESTOR_TEXT(DamBreed, 0, Breed), TELMARO_ANCESTOR_TEXT(DamNationalNo, 0, NationalNo),
+      TELMARO_ANCESTOR_TEXT(DamName, 0, Name), TELMARO_ANCESTOR_TEXT(SireBreed, 1, Breed),
+      TELMARO_ANCESTOR_TEXT(SireNationalNo, 1, NationalNo), TELMARO_ANCESTOR_TEXT(SireName, 1, Name),
+      TELMARO_EXIT_TEXT(ExitType, ExitType), TELMARO_EXIT_TEXT(ExitDestination, ExitDestination),
+      TELMARO_EXIT_TEXT(ExitDate, ExitDate),
+      TELMARO_EXIT_TEXT(ExitNotificationDate, ExitNotificationDate),
+      TELMARO_EXIT_TEXT(PassportDate, PassportDate), TELMARO_EXIT_TEXT(ExitNote, Note)};
+  return t;
+}
+
+#undef TELMARO_ANIMAL_TEXT
+#undef TELMARO_ANCESTOR_TEXT
+#undef TELMARO_EXIT_TEXT
+
+// All animal fields, in the order of Records::Number.
+const std::vector<KeptNumber>& keptNumbers() {
+  using A = store::AnimalRecord;
+  static const std::vector<KeptNumber> t{
+      {Records::WorkNo, spanOf<A>("WorkNo"), &A::WorkNo},
+      {Records::Destination, spanOf<A>("Destination"), &A::Destination},
+      {Records::HerdType, spanOf<A>("HerdType"), &A::HerdType},
+      {Records::Notified, spanOf<A>("IdentNotifEntrée"), &A::IdentNotifEntrée},
+      {Records::State, spanOf<A>("State"), &A::State}};
+  return t;
+}
+
+// The first kept text of each file, and one past its last.
+constexpr std::array<int, 4> kTextBounds{Records::CountryCode, Records::DamBreed, Records::ExitType,
+                                         Records::TextCount};
+
+// The field's bytes; shorter (or empty) when the slot ends within it.
+std::string_view bytesAt(std::string_view slot, Span f) {
+  if (f.offset >= slot.size()) return {};
+  return slot.substr(f.offset, f.width);
+}
+
+std::int16_t int16At(std::string_view slot, Span f) {
+  const std::string_view b = bytesAt(slot, f);
+  std::uint16_t u = 0;
+  if (b.size() >= 1) u = static_cast<unsigned char>(b[0]);
+  if (b.size() >= 2) u = static_cast<std::uint16_t>(u | (static_cast<unsigned char>(b[1]) << 8));
+  return static_cast<std::int16_t>(u);
+}
+
+// Appends code-page bytes as UTF-8 (each byte above 127 as store::fromCp1252 writes it).
+void appendUtf8(std::string& out, std::string_view cp) {
+  static const std::array<std::string, 128> high = [] {
+    std::array<std::string, 128> t;
+    for (int b = 0; b < 128; ++b) {
+      const char c = static_cast<char>(0x80 + b);
+      t[static_cast<std::size_t>(b)] = store::fromCp1252(std::string_view(&c, 1));
+    }
+    return t;
+  }();
+  std::size_t i = 0;
+  while (i < cp.size()) {
+    std::size_t j = i;
+    while (j < cp.size() && static_cast<unsigned char>(cp[j]) < 0x80) ++j;
+    out.append(cp, i, j - i);
+    if (j < cp.size()) out += high[static_cast<unsigned char>(cp[j]) - 0x80u];
+    i = j + 1;
+  }
 }
 
 }  // namespace
 
+void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
+  Kept& k = kept_[file];
+  k.stamp = stamp;
+  k.firstText = kTextBounds[file];
+  k.texts = kTextBounds[file + 1] - kTextBounds[file];
+  k.numbers = file == 0 ? NumberCount : 0;
+  k.slots = 0;
+  k.arena.clear();
+  k.pieces.clear();
+  k.values.clear();
+  if (stamp.size <= 0) return;
+  const std::size_t length = kSlotLengths[file];
+  // Animal numbers are 16-bit: no animal lies beyond slot 32767.
+  const auto slots = static_cast<std::int32_t>(std::min<std::int64_t>(
+      (stamp.size + static_cast<std::int64_t>(length) - 1) / static_cast<std::int64_t>(length), 32767));
+  k.pieces.reserve(static_cast<std::size_t>(slots) * static_cast<std::size_t>(k.texts));
+  k.values.reserve(static_cast<std::size_t>(slots) * static_cast<std::size_t>(k.numbers));
+  k.arena.reserve(static_cast<std::size_t>(slots) * 96);
+
+  std::ifstream in(store::pathOf(kListFiles[file]), std::ios::binary);
+  if (!in) return;
+  // A chunk of slots at a time, each taken apart while its bytes are still in the cache.
+  const std::size_t perChunk = std::max<std::size_t>(1, (256 * 1024) / length);
+  std::vector<char> chunk(perChunk * length);
+  const auto& texts = keptTexts();
+  const auto& numbers = keptNumbers();
+  std::int32_t n = 0;
+  while (n < slots) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    const std::string_view bytes(chunk.data(), got);
+    for (std::size_t at = 0; at < got && n < slots; at += length, ++n) {
+      const std::string_view slot = bytes.substr(at, length);
+      for (int t = k.firstText; t < k.firstText + k.texts; ++t) {
+        const KeptText& f = texts[static_cast<std::size_t>(t)];
+        std::string_view b = bytesAt(slot, f.span);
+        if (!f.asStored) b = stripTrailingBlanks(b);
+        const auto from = static_cast<std::uint32_t>(k.arena.size());
+        appendUtf8(k.arena, b);
+        k.pieces.push_back({from, static_cast<std::uint32_t>(k.arena.size() - from)});
+      }
+      for (int v = 0; v < k.numbers; ++v)
+        k.values.push_back(int16At(slot, numbers[static_cast<std::size_t>(v)].span));
+    }
+    if (got < chunk.size()) break;
+  }
+  k.slots = n;
+}
+
 void AnimalListRecords::read(std::int32_t count) {
   for (std::size_t f = 0; f < kListFiles.size(); ++f) {
     const auto stamp = stampOf<Stamp>(kListFiles[f]);
-    if (stamp == stamps_[f] && stamp.size >= 0) continue;
-    bytes_[f] = wholeFile(kListFiles[f]);
-    stamps_[f] = stamp;
+    if (stamp == kept_[f].stamp && stamp.size >= 0) continue;
+    keep(f, stamp);
   }
-  const auto inFile = static_cast<std::int32_t>(
-      (bytes_[0].size() + store::AnimalRecord::SlotLength - 1) / store::AnimalRecord::SlotLength);
-  // Animal numbers are 16-bit: no animal lies beyond slot 32767.
-  count_ = std::clamp<std::int32_t>(count, 0, std::min<std::int32_t>(inFile, 32767));
+  count_ = std::clamp<std::int32_t>(count, 0, kept_[0].slots);
 }
 
+std::string_view AnimalListRecords::text(Text field, int n) const {
+  const std::size_t file = field < DamBreed ? 0 : field < ExitType ? 1 : 2;
+  const Kept& k = kept_[file];
+  if (n < 1 || n > count_ || n > k.slots) return {};
+  const Piece& p = k.pieces[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(k.texts) +
+                            static_cast<std::size_t>(field - k.firstText)];
+  return std::string_view(k.arena).substr(p.at, p.size);
+}
+
+std::int16_t AnimalListRecords::number(Number field, int n) const {
+  const Kept& k = kept_[0];
+  if (n < 1 || n > count_ || n > k.slots) return 0;
+  return k.values[static_cast<std::size_t>(n - 1) * NumberCount + static_cast<std::size_t>(field)];
+}
+
+// Every kept field is assigned on each call (an empty slot gives blanks and zeros), so the scratch
+// records are reused without being reset.
 const store::AnimalRecord& AnimalListRecords::animal(int n) const {
-  // Every decoded field is assigned on each call (an empty slot gives blanks and zeros), so the
-  // scratch record is reused without being reset.
-  const bool in = n >= 1 && n <= count_;
-  animalFields().decode(in ? slotOf(bytes_[0], store::AnimalRecord::SlotLength, n) : "", animal_);
-  if (!in) return animal_;
+  for (int t = kTextBounds[0]; t < kTextBounds[1]; ++t)
+    keptTexts()[static_cast<std::size_t>(t)].inAnimal(animal_)->assign(text(Text(t), n));
+  for (const KeptNumber& v : keptNumbers()) animal_.*v.in = number(v.id, n);
   // The slot is the animal number: a damaged number field still leads back to its slot.
-  animal_.RecNo = static_cast<std::int16_t>(n);
+  animal_.RecNo = static_cast<std::int16_t>(n >= 1 && n <= count_ ? n : 0);
   return animal_;
 }
 
 const store::GenealogyRecord& AnimalListRecords::genealogy(int n) const {
-  const bool in = n >= 1 && n <= count_;
-  genealogyFields().decode(in ? slotOf(bytes_[1], store::GenealogyRecord::SlotLength, n) : "",
-                           genealogy_);
+  for (int t = kTextBounds[1]; t < kTextBounds[2]; ++t)
+    keptTexts()[static_cast<std::size_t>(t)].inGenealogy(genealogy_)->assign(text(Text(t), n));
   return genealogy_;
 }
 
 const store::ExitRecord& AnimalListRecords::exit(int n) const {
-  const bool in = n >= 1 && n <= count_;
-  exitFields().decode(in ? slotOf(bytes_[2], store::ExitRecord::SlotLength, n) : "", exit_);
+  for (int t = kTextBounds[2]; t < kTextBounds[3]; ++t)
+    keptTexts()[static_cast<std::size_t>(t)].inExit(exit_)->assign(text(Text(t), n));
   return exit_;
 }
 
-AnimalListSlots AnimalListRecords::slots(int n) const {
-  AnimalListSlots s;
-  if (n < 1 || n > count_) return s;
-  s.recNo = n;
-  s.animal = slotOf(bytes_[0], store::AnimalRecord::SlotLength, n);
-  s.genealogy = slotOf(bytes_[1], store::GenealogyRecord::SlotLength, n);
-  s.exit = slotOf(bytes_[2], store::ExitRecord::SlotLength, n);
-  return s;
-}
-
 void AnimalListRecords::release() {
-  bytes_ = {};
-  stamps_ = {};
+  kept_ = {};
   count_ = 0;
 }
 
@@ -367,102 +452,9 @@ std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
   }
 }
 
-// ---- cells and keys straight from the slots -----------------------------------------------------
-// Each field is read where it lies in its slot: texts lose their blanks at both ends and turn into
-// UTF-8 only when they hold a byte above 127 (plain ASCII reads the same in both). The code page is
-// byte for byte, so converting and trimming commute, and a number read from the start of a text
-// (store::val) stops at the same place in either form.
+// ---- cells and keys straight from the kept fields --------------------------------------------
 
 namespace {
-
-struct Span {
-  std::size_t offset = std::string_view::npos, width = 0;  // npos: a field the table lacks
-};
-
-template <class R>
-Span spanOf(std::string_view name) {
-  const auto& table = R::fields();
-  const auto it = std::find_if(table.begin(), table.end(),
-                               [&](const store::Field<R>& f) { return f.name == name; });
-  if (it == table.end()) return {};
-  return {it->offset, it->width};
-}
-
-// Where the list's fields lie in their slots, from the record tables.
-struct ListLayout {
-  using A = store::AnimalRecord;
-  using G = store::GenealogyRecord;
-  using E = store::ExitRecord;
-  Span countryCode = spanOf<A>("CountryCode"), nationalNo = spanOf<A>("NationalNo"),
-       workNo = spanOf<A>("WorkNo"), name = spanOf<A>("Name"), breed = spanOf<A>("Breed"),
-       destination = spanOf<A>("Destination"), herdType = spanOf<A>("HerdType"),
-       entryType = spanOf<A>("EntryType"), exitMarker = spanOf<A>("ExitMarker"),
-       entryDate = spanOf<A>("EntryDate"), notified = spanOf<A>("IdentNotifEntrée"),
-       notificationDate = spanOf<A>("NotificationDate"), birthDate = spanOf<A>("BirthDate"),
-       birthAttendant = spanOf<A>("BirthAttendant"), birthNote = spanOf<A>("BirthNote"),
-       birthOrigin = spanOf<A>("BirthOrigin"), sex = spanOf<A>("Sex"),
-       entryNote = spanOf<A>("EntryNote"), category = spanOf<A>("Category"),
-       state = spanOf<A>("State"), lot = spanOf<A>("Lot"), location1 = spanOf<A>("Location1"),
-       location2 = spanOf<A>("Location2"), photoRef = spanOf<A>("PhotoRef");
-  Span damBreed = spanOf<G>("Ancestors[0].Breed"), damNationalNo = spanOf<G>("Ancestors[0].NationalNo"),
-       damName = spanOf<G>("Ancestors[0].Name"), sireBreed = spanOf<G>("Ancestors[1].Breed"),
-       sireNationalNo = spanOf<G>("Ancestors[1].NationalNo"), sireName = spanOf<G>("Ancestors[1].Name");
-  Span exitType = spanOf<E>("ExitType"), exitDestination = spanOf<E>("ExitDestination"),
-       exitDate = spanOf<E>("ExitDate"), exitNotificationDate = spanOf<E>("ExitNotificationDate"),
-       passportDate = spanOf<E>("PassportDate"), exitNote = spanOf<E>("Note");
-};
-
-const ListLayout& layout() {
-  static const ListLayout l;
-  return l;
-}
-
-// The field's bytes; shorter (or empty) when the slot ends within it.
-std::string_view bytesAt(std::string_view slot, Span f) {
-  if (f.offset >= slot.size()) return {};
-  return slot.substr(f.offset, f.width);
-}
-
-std::int16_t int16At(std::string_view slot, Span f) {
-  const std::string_view b = bytesAt(slot, f);
-  std::uint16_t u = 0;
-  if (b.size() >= 1) u = static_cast<unsigned char>(b[0]);
-  if (b.size() >= 2) u = static_cast<std::uint16_t>(u | (static_cast<unsigned char>(b[1]) << 8));
-  return static_cast<std::int16_t>(u);
-}
-
-bool isAscii(std::string_view b) {
-  return std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Appends code-page bytes as UTF-8 (each byte above 127 as store::fromCp1252 writes it).
-void appendUtf8(std::string& out, std::string_view cp) {
-  static const std::array<std::string, 128> high = [] {
-    std::array<std::string, 128> t;
-    for (int b = 0; b < 128; ++b) {
-      const char c = static_cast<char>(0x80 + b);
-      t[static_cast<std::size_t>(b)] = store::fromCp1252(std::string_view(&c, 1));
-    }
-    return t;
-  }();
-  std::size_t i = 0;
-  while (i < cp.size()) {
-    std::size_t j = i;
-    while (j < cp.size() && static_cast<unsigned char>(cp[j]) < 0x80) ++j;
-    out.append(cp, i, j - i);
-    if (j < cp.size()) out += high[static_cast<unsigned char>(cp[j]) - 0x80u];
-    i = j + 1;
-  }
-}
-
-// The field as the list shows it: without its blanks, in UTF-8 (in `scratch` when converted).
-std::string_view textAt(std::string_view slot, Span f, std::string& scratch) {
-  const std::string_view b = stripBlanks(bytesAt(slot, f));
-  if (isAscii(b)) return b;
-  scratch.clear();
-  appendUtf8(scratch, b);
-  return scratch;
-}
 
 void appendNumber(std::string& out, long long n) {
   char buf[24];
@@ -474,50 +466,46 @@ void appendNumber(std::string& out, long long n) {
 }  // namespace
 
 bool AnimalListSlots::listedNationalNo() const {
-  return store::isListedNationalNo(bytesAt(animal, layout().nationalNo));
+  return store::isListedNationalNo(records->text(AnimalListRecords::NationalNo, recNo));
 }
 
 bool AnimalListSlots::hasLeft() const {
   // The marker as stored: a zero byte of a never-written field counts as left.
-  const std::string_view m = bytesAt(animal, layout().exitMarker);
+  const std::string_view m = records->text(AnimalListRecords::ExitMarker, recNo);
   return !m.empty() && m != store::ExitMarkerPresent;
 }
 
-std::int16_t AnimalListSlots::herdType() const { return int16At(animal, layout().herdType); }
+std::int16_t AnimalListSlots::herdType() const {
+  return records->number(AnimalListRecords::HerdType, recNo);
+}
 
 std::string AnimalListSlots::shownNationalNo() const {
-  std::string out;
-  AnimalListCells(std::string_view()).cell(1, *this, out);
-  return out;
+  return store::shownNationalNo(records->text(AnimalListRecords::CountryCode, recNo),
+                                records->text(AnimalListRecords::NationalNo, recNo));
 }
 
 AnimalListCells::AnimalListCells(std::string_view refDate) : ref_(agePartsOf(refDate)) {}
 
 void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) {
-  const ListLayout& l = layout();
-  out.clear();
-  auto text = [&](std::string_view slot, Span f) { appendUtf8(out, stripBlanks(bytesAt(slot, f))); };
-  // A date shown only when its numeric value is above 0.
-  auto presentDate = [&](std::string_view slot, Span f) {
-    const std::string_view b = bytesAt(slot, f);
-    if (store::val(b) > 0) appendUtf8(out, stripBlanks(b));
+  using R = AnimalListRecords;
+  const R& r = *s.records;
+  const int n = s.recNo;
+  // Kept texts have lost their trailing blanks already.
+  auto text = [&](R::Text f) {
+    std::string_view t = r.text(f, n);
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    out.assign(t);
   };
+  // A date shown only when its numeric value is above 0.
+  auto presentDate = [&](R::Text f) {
+    if (present(r.text(f, n))) text(f);
+  };
+  out.clear();
   switch (col) {
-    case 0: appendNumber(out, s.recNo); return;
-    case 1: {
-      // The country code as stored, a blank, the number without its trailing blanks; then the
-      // whole without surrounding blanks.
-      std::string_view number = bytesAt(s.animal, l.nationalNo);
-      while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
-      appendUtf8(out, bytesAt(s.animal, l.countryCode));
-      out += ' ';
-      appendUtf8(out, number);
-      const std::string_view whole = stripBlanks(out);
-      if (whole.size() != out.size()) out = std::string(whole);
-      return;
-    }
+    case 0: appendNumber(out, n); return;
+    case 1: out = s.shownNationalNo(); return;
     case 2: {
-      const std::int16_t work = int16At(s.animal, l.workNo);
+      const std::int16_t work = r.number(R::WorkNo, n);
       if (work < 0) {
         out = store::format(work, "0000");
         return;
@@ -529,45 +517,45 @@ void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) 
       out.append(buf, end);
       return;
     }
-    case 3: text(s.animal, l.name); return;
-    case 4: text(s.animal, l.sex); return;
-    case 5: text(s.animal, l.breed); return;
-    case 6: text(s.animal, l.category); return;
-    case 7: text(s.genealogy, l.damNationalNo); return;
-    case 8: text(s.genealogy, l.damName); return;
-    case 9: text(s.genealogy, l.damBreed); return;
-    case 10: text(s.genealogy, l.sireNationalNo); return;
-    case 11: text(s.genealogy, l.sireName); return;
-    case 12: text(s.genealogy, l.sireBreed); return;
-    case 13: out = store::destinationText(int16At(s.animal, l.destination)); return;
-    case 14: out = store::herdTypeText(int16At(s.animal, l.herdType)); return;
-    case 15: appendNumber(out, int16At(s.animal, l.state)); return;
-    case 16: text(s.animal, l.lot); return;
-    case 17: text(s.animal, l.location1); return;
-    case 18: text(s.animal, l.location2); return;
-    case 19: text(s.animal, l.entryType); return;
-    case 20: text(s.animal, l.entryDate); return;
-    case 21: text(s.animal, l.birthOrigin); return;
-    case 22: text(s.animal, l.entryNote); return;
-    case 23: text(s.animal, l.birthDate); return;
+    case 3: text(R::Name); return;
+    case 4: text(R::Sex); return;
+    case 5: text(R::Breed); return;
+    case 6: text(R::Category); return;
+    case 7: text(R::DamNationalNo); return;
+    case 8: text(R::DamName); return;
+    case 9: text(R::DamBreed); return;
+    case 10: text(R::SireNationalNo); return;
+    case 11: text(R::SireName); return;
+    case 12: text(R::SireBreed); return;
+    case 13: out = store::destinationText(r.number(R::Destination, n)); return;
+    case 14: out = store::herdTypeText(r.number(R::HerdType, n)); return;
+    case 15: appendNumber(out, r.number(R::State, n)); return;
+    case 16: text(R::Lot); return;
+    case 17: text(R::Location1); return;
+    case 18: text(R::Location2); return;
+    case 19: text(R::EntryType); return;
+    case 20: text(R::EntryDate); return;
+    case 21: text(R::BirthOrigin); return;
+    case 22: text(R::EntryNote); return;
+    case 23: text(R::BirthDate); return;
     case 24:
-      if (int16At(s.animal, l.notified) >= 1) text(s.animal, l.notificationDate);
+      if (r.number(R::Notified, n) >= 1) text(R::NotificationDate);
       return;
-    case 25: text(s.animal, l.birthAttendant); return;
-    case 26: text(s.animal, l.birthNote); return;
+    case 25: text(R::BirthAttendant); return;
+    case 26: text(R::BirthNote); return;
     case 27: {
-      const auto days = daysApart(agePartsOf(textAt(s.animal, l.birthDate, utf8_)), ref_);
+      const auto days = daysApart(agePartsOf(r.text(R::BirthDate, n)), ref_);
       if (days) out = AgeText(*days);
       return;
     }
-    case 28: text(s.exit, l.exitType); return;
-    case 29: presentDate(s.exit, l.exitDate); return;
-    case 30: text(s.exit, l.exitDestination); return;
-    case 31: presentDate(s.exit, l.exitNotificationDate); return;
-    case 32: presentDate(s.exit, l.passportDate); return;
-    case 33: text(s.exit, l.exitNote); return;
+    case 28: text(R::ExitType); return;
+    case 29: presentDate(R::ExitDate); return;
+    case 30: text(R::ExitDestination); return;
+    case 31: presentDate(R::ExitNotificationDate); return;
+    case 32: presentDate(R::PassportDate); return;
+    case 33: text(R::ExitNote); return;
     case 34:
-      if (!stripBlanks(bytesAt(s.animal, l.photoRef)).empty()) out = "*";
+      if (!stripBlanks(r.text(R::PhotoRef, n)).empty()) out = "*";
       return;
     default: return;
   }
@@ -581,26 +569,29 @@ void AnimalListCells::fillRow(forms::FlexGrid& grid, int row, const AnimalListSl
 }
 
 std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& s) {
-  const ListLayout& l = layout();
-  auto dateKey = [&](std::string_view slot, Span f) -> ui::SortKey {
-    if (!(store::val(bytesAt(slot, f)) > 0)) return {"", true};
-    return {store::dateKey(textAt(slot, f, utf8_)), false};
+  using R = AnimalListRecords;
+  const R& r = *s.records;
+  const int n = s.recNo;
+  auto dateKey = [&](R::Text f) -> ui::SortKey {
+    const std::string_view date = r.text(f, n);
+    if (!present(date)) return {"", true};
+    return {store::dateKey(stripBlanks(date)), false};
   };
   switch (col) {
-    case 13: return ui::SortKey{std::to_string(int16At(s.animal, l.destination))};
-    case 14: return ui::SortKey{std::to_string(int16At(s.animal, l.herdType))};
-    case 20: return dateKey(s.animal, l.entryDate);
-    case 23: return dateKey(s.animal, l.birthDate);
-    case 24: return dateKey(s.animal, l.notificationDate);  // the stored date, whatever the flag
+    case 13: return ui::SortKey{std::to_string(r.number(R::Destination, n))};
+    case 14: return ui::SortKey{std::to_string(r.number(R::HerdType, n))};
+    case 20: return dateKey(R::EntryDate);
+    case 23: return dateKey(R::BirthDate);
+    case 24: return dateKey(R::NotificationDate);  // the stored date, whatever the flag
     case 27: {
-      const auto days = daysApart(agePartsOf(textAt(s.animal, l.birthDate, utf8_)), ref_);
+      const auto days = daysApart(agePartsOf(r.text(R::BirthDate, n)), ref_);
       if (!days) return ui::SortKey{"", true};
       return ui::SortKey{store::format(*days, "0000")};
     }
-    case 29: return dateKey(s.exit, l.exitDate);
-    case 31: return dateKey(s.exit, l.exitNotificationDate);
-    case 32: return dateKey(s.exit, l.passportDate);
-    case 34: return ui::SortKey{std::string(textAt(s.animal, l.photoRef, utf8_))};
+    case 29: return dateKey(R::ExitDate);
+    case 31: return dateKey(R::ExitNotificationDate);
+    case 32: return dateKey(R::PassportDate);
+    case 34: return ui::SortKey{std::string(stripBlanks(r.text(R::PhotoRef, n)))};
     default: {
       if (col < 1 || col > AnimalListLastCol) return std::nullopt;
       ui::SortKey k;

@@ -39,16 +39,17 @@ std::optional<std::int64_t> ageDays(std::string_view birthDate, std::string_view
 std::string AgeText(std::int64_t days);
 
 // ---- the records of the list ----------------------------------------------------------------
-// The three files of animals 1..n, each read whole in one pass and kept while they stay
-// unchanged on disk (size and modification time), so a reload or a sort of an unchanged herd reads
-// nothing again. Records are decoded on demand, only the fields the list shows, their texts
-// without trailing blanks.
-// One animal's three slots as they lie in the files' bytes (empty outside 1..count()): the list
-// reads the few fields it shows straight from them, without decoding whole records. Valid until
-// the next read() or release() of the records they come from.
+// The fields the list shows, of the three files of animals 1..n. Each file is read in one pass,
+// in chunks, and only those fields are kept (texts in UTF-8 without their trailing blanks, the
+// country code and exit marker as stored), while the file stays unchanged on disk (size and
+// modification time): a reload or a sort of an unchanged herd reads nothing again.
+class AnimalListRecords;
+
+// Animal n of the records it comes from (recNo 0 outside 1..count()), valid until their next
+// read() or release().
 struct AnimalListSlots {
-  int recNo = 0;  // the animal number (the slot), 0 outside the records
-  std::string_view animal, genealogy, exit;
+  const AnimalListRecords* records = nullptr;
+  int recNo = 0;
   // What the loaders filter on, as the decoded AnimalRecord gives it: the numeric value of the
   // national number, store::hasLeft, the herd type, the shown national number.
   bool listedNationalNo() const;
@@ -64,22 +65,47 @@ class AnimalListRecords {
   // larger than the file never makes us read past it.
   void read(std::int32_t count);
   std::int32_t count() const { return count_; }
-  // Records of animal n (blank records outside 1..count()). Each call reuses one record per type:
-  // the reference is valid until the next call for the same type.
+  // Records of animal n holding the fields the list shows (blank records outside 1..count()).
+  // Each call reuses one record per type: the reference is valid until the next call for the
+  // same type.
   const store::AnimalRecord& animal(int n) const;
   const store::GenealogyRecord& genealogy(int n) const;
   const store::ExitRecord& exit(int n) const;
-  // The three slots of animal n, read in place (see AnimalListSlots).
-  AnimalListSlots slots(int n) const;
+  AnimalListSlots slots(int n) const { return {this, n >= 1 && n <= count_ ? n : 0}; }
   void release();
+
+  // The kept fields, by file: animal, genealogy, exit.
+  enum Text : int {
+    CountryCode, NationalNo, Name, Breed, EntryType, ExitMarker, EntryDate, NotificationDate,
+    BirthDate, BirthAttendant, BirthNote, BirthOrigin, Sex, EntryNote, Category, Lot, Location1,
+    Location2, PhotoRef,
+    DamBreed, DamNationalNo, DamName, SireBreed, SireNationalNo, SireName,
+    ExitType, ExitDestination, ExitDate, ExitNotificationDate, PassportDate, ExitNote,
+    TextCount
+  };
+  enum Number : int { WorkNo, Destination, HerdType, Notified, State, NumberCount };
+  // "" / 0 outside 1..count() or past the end of a file.
+  std::string_view text(Text field, int n) const;
+  std::int16_t number(Number field, int n) const;
 
  private:
   struct Stamp {
     std::int64_t size = -1, time = 0;
     friend bool operator==(const Stamp&, const Stamp&) = default;
   };
-  std::array<std::string, 3> bytes_;
-  std::array<Stamp, 3> stamps_{};
+  struct Piece {
+    std::uint32_t at = 0, size = 0;  // in the file's arena
+  };
+  struct Kept {
+    Stamp stamp;
+    std::int32_t slots = 0;
+    int firstText = 0, texts = 0, numbers = 0;  // this file's fields
+    std::string arena;
+    std::vector<Piece> pieces;           // slots x texts
+    std::vector<std::int16_t> values;    // slots x numbers
+  };
+  void keep(std::size_t file, const Stamp& stamp);
+  std::array<Kept, 3> kept_;
   std::int32_t count_ = 0;
   mutable store::AnimalRecord animal_;
   mutable store::GenealogyRecord genealogy_;
@@ -113,7 +139,7 @@ class AnimalListCells {
 
  private:
   std::optional<store::Date> ref_;
-  std::string text_, utf8_;
+  std::string text_;
 };
 
 // ---- column settings: Propos/Paramètres/IdentParamètres.fic ------------------------------------

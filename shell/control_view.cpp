@@ -76,6 +76,9 @@ void ControlView::applyColours() {
     pal.setColor(role, fore);
   pal.setColor(QPalette::Disabled, QPalette::Window, back);
   pal.setColor(QPalette::Disabled, QPalette::Base, back);
+  // A disabled control writes in grey, whatever its colour.
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
   widget_->setPalette(pal);
 }
 
@@ -156,7 +159,10 @@ bool ControlView::routeKey(QKeyEvent* e) {
 }
 
 bool ControlView::eventFilter(QObject* watched, QEvent* event) {
-  if (!alive_) return false;
+  return alive_ && filterEvent(watched, event);
+}
+
+bool ControlView::filterEvent(QObject* watched, QEvent* event) {
   forms::Control* c = control_;
   switch (event->type()) {
     case QEvent::KeyPress:

@@ -61,7 +61,9 @@ class ControlView : public QObject {
 
   enum class KeyMode { None, Text, Navigation, Button };
   KeyMode keyMode = KeyMode::None;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) final;
+  // The events of the watched widgets while the control lives.
+  virtual bool filterEvent(QObject* watched, QEvent* event);
   // Keys: routed to the run time; true when the event was consumed.
   bool routeKey(QKeyEvent* e);
   // Mouse presses on controls that are plain clickable areas (labels, pictures, frames).

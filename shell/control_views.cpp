@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -87,22 +88,30 @@ class LabelView : public ControlView {
   QLabel* label_ = nullptr;
 };
 
+// A frame with a border is a group box with its caption; without one, a plain area.
 class FrameView : public ControlView {
  public:
   using ControlView::ControlView;
 
  protected:
   QWidget* createWidget(QWidget* parent) override {
-    box_ = new QGroupBox(parent);
-    box_->setAutoFillBackground(true);
+    QWidget* w;
+    if (static_cast<forms::Frame&>(control()).border) {
+      w = box_ = new QGroupBox(parent);
+    } else {
+      auto* plain = new QFrame(parent);
+      plain->setFrameShape(QFrame::NoFrame);
+      w = plain;
+    }
+    w->setAutoFillBackground(true);
     clickableArea = true;
-    return box_;
+    return w;
   }
   void syncContent() override {
+    if (!box_) return;
     auto& f = static_cast<forms::Frame&>(control());
     box_->setTitle(f.border ? qs(f.caption()) : QString());
     box_->setFlat(!f.border);
-    box_->setStyleSheet(f.border ? QString() : QStringLiteral("QGroupBox{border:0;margin:0;}"));
   }
 
  private:
@@ -174,8 +183,29 @@ class CommandButtonView : public ControlView {
   }
   void syncContent() override {
     auto& b = static_cast<forms::CommandButton&>(control());
-    button_->setText(qs(b.caption()));
+    button_->setText(wrapped(qs(b.caption())));
     button_->setDefault(b.isDefault);
+  }
+
+  // A caption wider than the button goes on several lines, broken between words.
+  QString wrapped(const QString& caption) const {
+    const QFontMetrics fm(button_->font());
+    const int room = toPixels(control().width()) - 8;
+    auto width = [&](const QString& t) { return fm.horizontalAdvance(withoutMnemonics(ss(t))); };
+    if (room <= 0 || width(caption) <= room || !caption.contains(' ')) return caption;
+    QStringList lines;
+    QString line;
+    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts)) {
+      const QString candidate = line.isEmpty() ? word : line + ' ' + word;
+      if (!line.isEmpty() && width(candidate) > room) {
+        lines << line;
+        line = word;
+      } else {
+        line = candidate;
+      }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join('\n');
   }
 
  private:
@@ -280,18 +310,18 @@ class TextBoxView : public ControlView {
     }
     return w;
   }
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool filterEvent(QObject* watched, QEvent* event) override {
     // A click places the caret (or a drag selects): the box learns where, once the mouse is up.
     if (event->type() == QEvent::MouseButtonRelease ||
         event->type() == QEvent::MouseButtonDblClick) {
-      const bool r = ControlView::eventFilter(watched, event);
+      const bool r = ControlView::filterEvent(watched, event);
       QTimer::singleShot(0, this, [this] { reportCaret(); });
       return r;
     }
-    return ControlView::eventFilter(watched, event);
+    return ControlView::filterEvent(watched, event);
   }
   void reportCaret() {
-    if (!alive() || filling) return;
+    if (!alive() || filling) return;  // (the control may be gone by now)
     auto* box = static_cast<forms::TextBox*>(&control());
     int start, length;
     if (edit_) {
@@ -359,11 +389,12 @@ class ListBoxView : public ControlView {
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setContextMenuPolicy(Qt::NoContextMenu);
     list_->viewport()->installEventFilter(this);
+    viewport_ = list_->viewport();
     keyMode = KeyMode::Navigation;
     return list_;
   }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == list_->viewport()) {
+  bool filterEvent(QObject* watched, QEvent* event) override {
+    if (watched == viewport_) {
       auto* l = static_cast<forms::ListBox*>(&control());
       if (event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
@@ -383,7 +414,7 @@ class ListBoxView : public ControlView {
       if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove)
         return true;
     }
-    return ControlView::eventFilter(watched, event);
+    return ControlView::filterEvent(watched, event);
   }
   void syncContent() override {
     auto& l = static_cast<forms::ListBox&>(control());
@@ -415,6 +446,7 @@ class ListBoxView : public ControlView {
 
  private:
   QListWidget* list_ = nullptr;
+  QObject* viewport_ = nullptr;
   int shownIndex_ = -2, shownTop_ = 0;
 };
 
@@ -584,13 +616,17 @@ class RichTextView : public ControlView {
     edit_->setAcceptRichText(false);
     auto* r = static_cast<forms::RichTextBox*>(&control());
     QObject::connect(edit_, &QTextEdit::textChanged, this, [this, r] {
-      if (filling) return;
+      if (filling || !alive()) return;
       forms::RichDoc doc = richDocOf(*edit_->document(), r->doc());
       if (sameDoc(doc, r->doc())) return;
       send([r, doc] { rt().editRich(*r, doc); });
+      // When the box refused the edit (locked, disabled), its own content comes back.
+      QTimer::singleShot(0, this, [this] {
+        if (alive()) sync(true);
+      });
     });
     QObject::connect(edit_, &QTextEdit::cursorPositionChanged, this, [this, r] {
-      if (filling) return;
+      if (filling || !alive()) return;
       const QTextCursor cur = edit_->textCursor();
       const QTextDocument* qd = edit_->document();
       // Paragraph breaks count two characters (CR LF) in the control.
@@ -816,6 +852,8 @@ class GridView : public ControlView {
     frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     frozen_->viewport()->installEventFilter(this);
     frozen_->hide();
+    tableViewport_ = table_->viewport();
+    frozenViewport_ = frozen_->viewport();
     QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged,
                      frozen_->horizontalScrollBar(), &QScrollBar::setValue);
     table_->installEventFilter(this);  // resizes move the overlay
@@ -871,15 +909,15 @@ class GridView : public ControlView {
     }
   }
 
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool filterEvent(QObject* watched, QEvent* event) override {
     if (watched == table_ && event->type() == QEvent::Resize) {
       QTimer::singleShot(0, this, [this] {
         if (alive()) placeFrozen();
       });
       return false;
     }
-    if (watched != table_->viewport() && watched != frozen_->viewport())
-      return ControlView::eventFilter(watched, event);
+    if (watched != tableViewport_ && watched != frozenViewport_)
+      return ControlView::filterEvent(watched, event);
     forms::FlexGrid* g = &grid();
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
@@ -930,7 +968,7 @@ class GridView : public ControlView {
         return true;
       }
       default:
-        return ControlView::eventFilter(watched, event);
+        return ControlView::filterEvent(watched, event);
     }
   }
 
@@ -975,7 +1013,7 @@ class GridView : public ControlView {
       const int w = g.colWidth(c);
       const bool hide = w == 0;
       const int px = std::max(1, toPixels(w < 0 ? g.defaultColWidth : w));
-      for (QTableView* t : {table_, frozen_}) {
+      for (QTableView* t : {static_cast<QTableView*>(table_), frozen_}) {
         if (t->isColumnHidden(c) != hide) t->setColumnHidden(c, hide);
         if (!hide && t->horizontalHeader()->sectionSize(c) != px)
           t->horizontalHeader()->resizeSection(c, px);
@@ -1016,6 +1054,8 @@ class GridView : public ControlView {
   GridModel* model_ = nullptr;
   QTableView* frozen_ = nullptr;
   GridModel* frozenModel_ = nullptr;
+  QObject* tableViewport_ = nullptr;
+  QObject* frozenViewport_ = nullptr;
   std::uint64_t drawnContent_ = 0;
   std::vector<int> customRows_;
   QString sheet_;

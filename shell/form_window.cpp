@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +20,7 @@ namespace shell {
 namespace {
 // The platform's window frame at 96 dpi: borders, caption and menu bar are part of a form's
 // outer size.
-constexpr int kBorderWidth = 8, kCaptionHeight = 30, kMenuHeight = 20;
+constexpr int kBorderWidth = 8, kCaptionHeight = 26, kMenuHeight = 19;
 
 int scaled(int px96) { return int(px96 * screenPixelsPerTwip() * 15 + 0.5); }
 }  // namespace
@@ -35,7 +36,11 @@ FormWindow::FormWindow(Shell& shell, forms::Form& form, QWidget* owner)
   menuBar()->hide();
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() {
+  // The views go before the widgets, so no view watches a widget being destroyed.
+  for (auto& [c, v] : views_) delete v;
+  views_.clear();
+}
 
 void FormWindow::retire() {
   form_ = nullptr;
@@ -271,8 +276,22 @@ void FormWindow::closeEvent(QCloseEvent* e) {
   shell_.input([f] { forms::rt().close(*f); });
 }
 
+void FormWindow::activateForRuntime() {
+  raise();
+  if (isActiveWindow()) return;
+  activationRequested_ = QDateTime::currentMSecsSinceEpoch();
+  activateWindow();
+}
+
 bool FormWindow::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && form_) shell_.windowActivated(*this);
+  if (e->type() == QEvent::WindowActivate && form_) {
+    // The activation the shell asked for (it may arrive late, after another window was asked
+    // for) is not the user's choice.
+    const bool ours = activationRequested_ >= 0 &&
+                      QDateTime::currentMSecsSinceEpoch() - activationRequested_ < 2000;
+    activationRequested_ = -1;
+    if (!ours) shell_.windowActivated(*this);
+  }
   return QMainWindow::event(e);
 }
 

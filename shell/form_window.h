@@ -33,6 +33,9 @@ class FormWindow : public QMainWindow {
   // The form was unloaded: the window stops reporting and goes away.
   void retire();
 
+  // Brings the window forward for the run time; the activation that follows is not the user's.
+  void activateForRuntime();
+
   ControlView* viewOf(const forms::Control* c) const;
   QAction* actionOf(const forms::MenuItem* item) const;
 
@@ -65,6 +68,7 @@ class FormWindow : public QMainWindow {
   bool appliedOnTop_ = false;
   forms::WindowState appliedState_ = forms::WindowState::Normal;
   int appliedPointer_ = 0;
+  qint64 activationRequested_ = -1;  // when the shell asked for an activation (ms since epoch)
 };
 
 }  // namespace shell

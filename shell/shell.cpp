@@ -121,8 +121,7 @@ void Shell::syncFocus() {
   if (active != lastActive_) {
     lastActive_ = active;
     lastFocus_ = nullptr;
-    w->raise();
-    w->activateWindow();
+    w->activateForRuntime();
   }
   forms::Control* ac = active->activeControl();
   if (ac != lastFocus_) {

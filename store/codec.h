@@ -67,19 +67,77 @@ class TableBuilder {
   std::size_t offset_ = 0;
 };
 
-// Field-level codec (used by the templates below).
+// Field-level codec through a field's reference, for the tables the record layout below cannot
+// place.
 void decodeField(std::string_view record, std::size_t offset, std::size_t width, FieldKind kind,
                  const FieldRef& ref);
 void encodeField(std::string& record, std::size_t offset, std::size_t width, FieldKind kind,
                  const FieldRef& ref);
 
-// Bytes (at least R::Length; shorter input is read as if padded with zeros) -> record.
-// Text fields are converted from the code page; zero bytes in a text read as they are ("\0").
+// A record type's table resolved once for speed: each field's member as a byte offset inside the
+// struct, so that records are read and written by address arithmetic in one tight loop instead of
+// a call through the field's reference per field. A reference must name a member of the record it
+// is given, as every table does. A table with a reference that points elsewhere, to nothing or to a
+// member of another type is not placed: its records go field by field through the references,
+// which behave (and fail) as they always did.
+class RecordLayout {
+ public:
+  // Adds the next field of the table; `ref` is what its reference gives for `probe`, an object of
+  // `size` bytes.
+  void add(std::size_t offset, std::size_t width, FieldKind kind, const FieldRef& ref,
+           const void* probe, std::size_t size);
+
+  bool placed() const { return placed_; }           // every field added has its place
+  std::size_t extent() const { return extent_; }    // end of the last byte a field uses
+
+  // Decodes every field into `record` (an object of the type the layout was made for); bytes
+  // past the end of `bytes` read as zeros.
+  void decode(void* record, std::string_view bytes) const;
+  // Encodes every field of `record` into `out`, which is at least extent() bytes long.
+  void encode(const void* record, std::string& out) const;
+
+ private:
+  struct Place {
+    std::size_t offset;  // in the bytes
+    std::size_t width;   // bytes: 2, 4, 8 for numbers, the text width in characters
+    FieldKind kind;
+    std::size_t member;  // byte offset of the member in the struct
+  };
+  void decodeFrom(unsigned char* record, const char* bytes) const;
+  std::vector<Place> places_;
+  std::size_t extent_ = 0;
+  bool placed_ = true;
+};
+
+template <class R>
+const RecordLayout& recordLayout() {
+  static const RecordLayout layout = [] {
+    RecordLayout l;
+    R probe{};
+    for (const auto& f : R::fields()) l.add(f.offset, f.width, f.kind, f.ref(probe), &probe, sizeof(R));
+    return l;
+  }();
+  return layout;
+}
+
+// Bytes (at least R::Length; shorter input is read as if padded with zeros) -> record `r`, every
+// field of the table replaced. Text fields are converted from the code page; zero bytes in a text
+// read as they are ("\0").
+template <class R>
+void decodeInto(R& r, std::string_view bytes) {
+  const RecordLayout& layout = recordLayout<R>();
+  if (layout.placed()) {
+    layout.decode(&r, bytes);
+    return;
+  }
+  // decodeField reads bytes past the end of `bytes` as zeros.
+  for (const auto& f : R::fields()) decodeField(bytes, f.offset, f.width, f.kind, f.ref(r));
+}
+
 template <class R>
 R decode(std::string_view bytes) {
   R r{};
-  // decodeField reads bytes past the end of `bytes` as zeros.
-  for (const auto& f : R::fields()) decodeField(bytes, f.offset, f.width, f.kind, f.ref(r));
+  decodeInto(r, bytes);
   return r;
 }
 
@@ -87,7 +145,12 @@ R decode(std::string_view bytes) {
 // characters and padded with blanks.
 template <class R>
 std::string encode(const R& record) {
-  std::string buf(R::Length, '\0');
+  const RecordLayout& layout = recordLayout<R>();
+  std::string buf(std::max(R::Length, layout.extent()), '\0');
+  if (layout.placed()) {
+    layout.encode(&record, buf);
+    return buf;
+  }
   R& r = const_cast<R&>(record);  // refs only read through here
   for (const auto& f : R::fields()) encodeField(buf, f.offset, f.width, f.kind, f.ref(r));
   return buf;
@@ -106,7 +169,7 @@ class RecordFile {
     std::vector<R> out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    file_.scan(1, count, [&](std::int32_t, std::string_view bytes) { out.push_back(decode<R>(bytes)); });
+    file_.scan(1, count, [&](std::int32_t, std::string_view bytes) { decodeInto(out.emplace_back(), bytes); });
     return out;
   }
 

@@ -11,13 +11,34 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char32_t decodeByte(unsigned char b) {
+constexpr char32_t decodeByte(unsigned char b) {
   if (b >= 0x80 && b <= 0x9F) {
     char32_t c = kHigh[b - 0x80];
     return c ? c : char32_t(b);
   }
   return b;
 }
+
+// UTF-8 of the bytes 0x80..0xFF, made once: all of them take two or three bytes.
+struct Utf8Bytes {
+  unsigned char size;
+  char bytes[3];
+};
+
+constexpr std::array<Utf8Bytes, 128> kHighUtf8 = [] {
+  std::array<Utf8Bytes, 128> t{};
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const char32_t c = decodeByte(static_cast<unsigned char>(b));
+    Utf8Bytes& u = t[static_cast<std::size_t>(b - 0x80)];
+    if (c < 0x800) {
+      u = {2, {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}};
+    } else {
+      u = {3, {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))}};
+    }
+  }
+  return t;
+}();
 
 int encodeChar(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
@@ -69,6 +90,12 @@ std::string toCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
+    // A run of ASCII bytes is the same in both.
+    std::size_t run = i;
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
+    out.append(utf8, i, run - i);
+    i = run;
+    if (i == utf8.size()) break;
     std::size_t at = i;
     char32_t c = next(utf8, i);
     int b = encodeChar(c);
@@ -79,19 +106,23 @@ std::string toCp1252(std::string_view utf8) {
 }
 
 std::string fromCp1252(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
+  // The size first, so the text is made in one allocation: ASCII bytes are copied as they are,
+  // the others take their UTF-8 bytes from the table.
+  std::size_t size = bytes.size();
+  for (unsigned char b : bytes)
+    if (b >= 0x80) size += kHighUtf8[b - 0x80].size - 1u;
+  if (size == bytes.size()) return std::string(bytes);
+  std::string out(size, '\0');
+  char* o = out.data();
   for (unsigned char b : bytes) {
     if (b < 0x80) {
-      out += static_cast<char>(b);
+      *o++ = static_cast<char>(b);
     } else {
-      char32_t c = decodeByte(b);
-      if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        out += utf8Of(c);
-      }
+      const Utf8Bytes& u = kHighUtf8[b - 0x80];
+      o[0] = u.bytes[0];
+      o[1] = u.bytes[1];
+      if (u.size == 3) o[2] = u.bytes[2];
+      o += u.size;
     }
   }
   return out;

@@ -1,6 +1,9 @@
 // The other kinds of controls: what the user does reaches the run time, what the form holds is
 // what the widget shows.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTest>
 #include <QTextCursor>
@@ -202,6 +205,114 @@ TEST_F(ShellTest, ChartsFollowTheirSeries) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->count(), 3);
   EXPECT_EQ(line->at(2).y(), 14);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+using forms::rt;
+
+class ChoicesForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellChoicesForm";
+  forms::ListBox& list = add<forms::ListBox>("ListRaces");
+  forms::ComboBox& combo = add<forms::ComboBox>("ComboLot");
+  forms::HScrollBar& bar = add<forms::HScrollBar>("HScroll1");
+  std::vector<std::string> events;
+
+  ChoicesForm() : Form(FormName) {
+    list.move(120, 120, 2500, 1500);
+    for (const char* r : {"Charolaise", "Limousine", "Montbéliarde", "Prim'Holstein"})
+      list.addItem(r);
+    list.onClick = [this] { events.push_back("list " + list.text()); };
+    list.onDblClick = [this] { events.push_back("dbl " + list.text()); };
+    combo.style = forms::ComboBox::DropDownList;
+    combo.move(3000, 120, 2500, 300);
+    for (const char* l : {"Génisses", "Vaches", "Veaux"}) combo.addItem(l);
+    combo.onClick = [this] { events.push_back("combo " + combo.text()); };
+    bar.move(120, 2000, 4000, 255);
+    bar.max = 100;
+    bar.largeChange = 10;
+    bar.onChange = [this] { events.push_back("bar " + std::to_string(bar.value())); };
+  }
+};
+
+TEST_F(ShellTest, ChoicesInListsCombosAndScrollBarsReachTheForm) {
+  ChoicesForm& f = showForm<ChoicesForm>();
+  auto* list = widgetOf<QListWidget>(f.list);
+  auto* combo = widgetOf<QComboBox>(f.combo);
+  auto* bar = widgetOf<QScrollBar>(f.bar);
+  ASSERT_TRUE(list && combo && bar);
+  ASSERT_EQ(list->count(), 4);
+  EXPECT_EQ(list->item(2)->text(), "Montbéliarde");
+
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(2)).center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                     list->visualItemRect(list->item(2)).center());
+  EXPECT_EQ(f.list.listIndex(), 2);
+  EXPECT_TRUE(list->item(2)->isSelected());
+  EXPECT_FALSE(list->item(0)->isSelected());
+
+  combo->activated(1);  // the user's choice in the drop-down
+  EXPECT_EQ(f.combo.listIndex(), 1);
+  EXPECT_EQ(combo->currentText(), "Vaches");
+
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(f.bar.value(), 10);
+  EXPECT_EQ(bar->value(), 10);
+
+  // Keys in a list go through the run time too.
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(f.list.listIndex(), 3);
+  EXPECT_TRUE(list->item(3)->isSelected());
+
+  const std::vector<std::string> expected{"list Montbéliarde", "dbl Montbéliarde",
+                                          "combo Vaches", "bar 10", "list Prim'Holstein"};
+  EXPECT_EQ(f.events, expected);
+}
+
+class LowerForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellLowerForm";
+  int activations = 0;
+  LowerForm() : Form(FormName) { setCaption("Dessous"); }
+  void Form_Activate() override { ++activations; }
+};
+class TopForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellTopForm";
+  TopForm() : Form(FormName) {
+    setCaption("Dessus");
+    setKeepOnTop(true);
+  }
+};
+
+TEST_F(ShellTest, WindowsFollowTheShownFormsAndUserActivationReachesTheForm) {
+  LowerForm& lower = showForm<LowerForm>();
+  TopForm& top = showForm<TopForm>();
+  shell::FormWindow* lw = window(lower);
+  shell::FormWindow* tw = window(top);
+  ASSERT_TRUE(lw && tw);
+  EXPECT_TRUE(tw->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(lw->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(rt().activeForm(), &top);
+  const int before = lower.activations;
+
+  lw->activateWindow();
+  QTest::qWait(50);
+  EXPECT_EQ(rt().activeForm(), &lower);
+  EXPECT_EQ(lower.activations, before + 1);
+
+  shell.input([&top] { top.Hide(); });
+  EXPECT_FALSE(tw->isVisible());
+  shell.input([&top] { top.Show(); });
+  EXPECT_TRUE(tw->isVisible());
+  shell.input([&top] { top.Unload(); });
+  EXPECT_EQ(shell.windowOf(TopForm::FormName), nullptr);
 }
 
 }  // namespace

@@ -41,6 +41,37 @@ TEST_F(Grid, ResizingKeepsTheContentThatRemains) {
   EXPECT_EQ(g->textMatrix(1, 2), "");  // dropped with its column
 }
 
+TEST_F(Grid, ClearedAndDroppedRowsComeBackEmptyAtTheNewWidth) {
+  g->setCols(3);
+  g->setRows(4);
+  for (int r = 1; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) {
+      g->setTextMatrix(r, c, "a long text that needs storage of its own " + std::to_string(r));
+      g->setCellBack(r, c, RGB(255, 255, 225));
+    }
+  g->clear();
+  EXPECT_EQ(g->textMatrix(1, 1), "");
+  EXPECT_EQ(g->cell(1, 1), nullptr);
+  g->setTextMatrix(1, 1, "x");
+  g->setRows(1);  // rows 1..3 dropped
+  g->setCols(5);  // while they are spare
+  g->setRows(4);
+  for (int r = 1; r < 4; ++r)
+    for (int c = 0; c < 5; ++c) {
+      EXPECT_EQ(g->textMatrix(r, c), "") << r << "," << c;
+      EXPECT_EQ(g->cell(r, c), nullptr) << r << "," << c;
+    }
+  g->setTextMatrix(3, 4, "last");
+  g->addItem("one\ttwo\t\t\tfive");
+  EXPECT_EQ(g->textMatrix(3, 4), "last");
+  EXPECT_EQ(g->textMatrix(4, 4), "five");
+  EXPECT_EQ(g->textMatrix(4, 2), "");
+  g->removeItem(3);
+  EXPECT_EQ(g->textMatrix(3, 0), "one");
+  g->addItem("");
+  EXPECT_EQ(g->cell(4, 4), nullptr);  // the removed row came back blank
+}
+
 TEST_F(Grid, CellColoursResolveToFixedOrGridDefaults) {
   g->setRows(3);
   g->setCols(3);

@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "register/animal_list.h"
+#include "store/animal_records.h"
+#include "store/codec.h"
+#include "store/convert.h"
 #include "store/files.h"
 
 namespace {
@@ -152,6 +155,90 @@ TEST_F(SettingsFile, TruncatedAnimalFileIsReadAsFarAsItGoes) {
   EXPECT_EQ(r.animal(2).RecNo, 2);
   EXPECT_EQ(store::trim(r.animal(2).Name), "Belle");
   EXPECT_EQ(r.animal(2).Category, "");  // beyond the cut
+}
+
+// The register fills its grid and builds its sort keys from the fields it keeps of each file;
+// they must read exactly as the whole decoded records do, whatever the bytes hold.
+TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
+  store::makeFolder("Identite");
+  std::vector<store::AnimalRecord> animals(3, animal());
+  animals[0].Name = "  Génisse à l'étable ";
+  animals[0].Breed = "56 Montbéliarde";
+  animals[0].BirthNote = std::string(150, ' ') + "fin";
+  animals[0].PhotoRef = "  p ";
+  animals[0].IdentNotifEntrée = 1;
+  animals[0].EntryDate = " 3/04/2021";
+  animals[1].CountryCode = " ";
+  animals[1].NationalNo = "  0042 ";
+  animals[1].WorkNo = -7;
+  animals[1].State = 3;
+  animals[1].Destination = 1;
+  animals[1].HerdType = 5;
+  animals[1].ExitMarker = "B";
+  animals[1].BirthDate = "0é/03/2020";
+  animals[1].NotificationDate = "1€/02/2020";
+  animals[1].Lot = "Œuvre";
+  animals[2].NationalNo = "@@@";
+  animals[2].WorkNo = 10000;
+  animals[2].BirthDate = "29/02/2024";
+  std::string aBytes, gBytes, eBytes;
+  std::vector<store::GenealogyRecord> genealogies(2);
+  std::vector<store::ExitRecord> exits(2);
+  genealogies[0].Ancestors[store::DamSlot] = {"  Race  ", 1, "FR 2", "Mère Élodie"};
+  genealogies[1].Ancestors[store::SireSlot] = {"Charolaise", 0, " FR 3", "Père"};
+  exits[0].ExitDate = "__/__/____";
+  exits[0].PassportDate = "  12/01/2024";
+  exits[1].ExitType = "B  Boucherie";
+  exits[1].ExitDate = "05/06/2023";
+  exits[1].ExitNotificationDate = "00/00/0000";
+  exits[1].Note = "Vendu à Élise";
+  auto slot = [](std::string bytes, std::size_t length) {
+    bytes.resize(length, ' ');
+    return bytes;
+  };
+  for (int n = 1; n <= 3; ++n) {
+    auto& a = animals[static_cast<std::size_t>(n - 1)];
+    a.RecNo = static_cast<std::int16_t>(n);
+    aBytes += slot(store::encode(a), store::AnimalRecord::SlotLength);
+  }
+  // The pedigree and exit files stop at animal 2: animal 3 reads blank records there.
+  for (const auto& g : genealogies) gBytes += slot(store::encode(g), store::GenealogyRecord::SlotLength);
+  for (const auto& e : exits) eBytes += slot(store::encode(e), store::ExitRecord::SlotLength);
+  ASSERT_TRUE(store::replaceFile(store::AnimalsFile, aBytes));
+  ASSERT_TRUE(store::replaceFile(store::GenealogyFile, gBytes));
+  ASSERT_TRUE(store::replaceFile(store::ExitsFile, eBytes));
+
+  app::AnimalListRecords records;
+  records.read(3);
+  ASSERT_EQ(records.count(), 3);
+  for (const char* ref : {"15/03/2024", "__/__/____"}) {
+    app::AnimalListCells cells(ref);
+    for (int n = 0; n <= 4; ++n) {  // 0 and 4 lie outside the records
+      const bool in = n >= 1 && n <= 3;
+      auto a = in ? store::decode<store::AnimalRecord>(std::string_view(aBytes).substr(
+                        static_cast<std::size_t>(n - 1) * store::AnimalRecord::SlotLength,
+                        store::AnimalRecord::SlotLength))
+                  : store::AnimalRecord{};
+      const auto g = in && n <= 2 ? genealogies[static_cast<std::size_t>(n - 1)] : store::GenealogyRecord{};
+      const auto e = in && n <= 2 ? store::decode<store::ExitRecord>(store::encode(exits[static_cast<std::size_t>(n - 1)]))
+                                  : store::ExitRecord{};
+      const auto s = records.slots(n);
+      EXPECT_EQ(s.listedNationalNo(), store::isListedNationalNo(a.NationalNo)) << n;
+      EXPECT_EQ(s.hasLeft(), store::hasLeft(a)) << n;
+      EXPECT_EQ(s.herdType(), a.HerdType) << n;
+      EXPECT_EQ(s.shownNationalNo(), store::shownNationalNo(a)) << n;
+      for (int col = 0; col <= app::AnimalListCols; ++col) {
+        std::string text;
+        cells.cell(col, s, text);
+        EXPECT_EQ(text, app::animalListCell(col, a, g, e, ref)) << n << " col " << col;
+        const auto want = app::animalListKey(col, a, g, e, ref), got = cells.key(col, s);
+        ASSERT_EQ(got.has_value(), want.has_value()) << n << " col " << col;
+        if (!want) continue;
+        EXPECT_EQ(got->text, want->text) << n << " col " << col;
+        EXPECT_EQ(got->absent, want->absent) << n << " col " << col;
+      }
+    }
+  }
 }
 
 }  // namespace
