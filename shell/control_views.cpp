@@ -916,8 +916,14 @@ class GridView : public ControlView {
       });
       return false;
     }
-    if (watched != tableViewport_ && watched != frozenViewport_)
-      return ControlView::filterEvent(watched, event);
+    if (watched != tableViewport_ && watched != frozenViewport_) {
+      // Arrow and page keys move the current cell: the table follows it.
+      if (event->type() != QEvent::KeyPress) return ControlView::filterEvent(watched, event);
+      followCurrent_ = true;
+      const bool used = ControlView::filterEvent(watched, event);
+      followCurrent_ = false;
+      return used;
+    }
     forms::FlexGrid* g = &grid();
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
@@ -992,9 +998,12 @@ class GridView : public ControlView {
       else
         table_->verticalScrollBar()->setValue(0);
     }
-    if (g.row() >= 0 && g.row() < g.rows() && g.col() >= 0 && g.col() < g.cols())
-      table_->selectionModel()->setCurrentIndex(model_->index(g.row(), g.col()),
-                                                QItemSelectionModel::NoUpdate);
+    if (g.row() >= 0 && g.row() < g.rows() && g.col() >= 0 && g.col() < g.cols()) {
+      const QModelIndex current = model_->index(g.row(), g.col());
+      table_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+      if (followCurrent_ && g.row() >= g.fixedRows) table_->scrollTo(current);
+    }
+    followCurrent_ = false;
     table_->setHorizontalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded
                                                       : Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded
@@ -1062,6 +1071,7 @@ class GridView : public ControlView {
   int shownTop_ = -1;
   int pressRow_ = -1, pressCol_ = -1, lastRow_ = -1;
   bool afterDouble_ = false;
+  bool followCurrent_ = false;
 };
 
 }  // namespace

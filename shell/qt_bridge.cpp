@@ -118,11 +118,11 @@ forms::RichDoc richDocOf(const QTextDocument& qdoc, const forms::RichDoc& base) 
   doc.fontName = base.fontName;
   doc.fontSize = base.fontSize;
   std::u32string text;
-  struct Piece {
+  struct Span {
     std::size_t start, length;
     forms::CharFormat f;
   };
-  std::vector<Piece> pieces;
+  std::vector<Span> spans;
   bool first = true;
   for (QTextBlock b = qdoc.begin(); b.isValid(); b = b.next()) {
     if (!first) text += U"\r\n";
@@ -137,12 +137,12 @@ forms::RichDoc richDocOf(const QTextDocument& qdoc, const forms::RichDoc& base) 
       f.italic = cf.fontItalic();
       f.underline = cf.fontUnderline();
       f.color = cf.foreground().style() == Qt::NoBrush ? 0 : fromQColor(cf.foreground().color());
-      pieces.push_back({text.size(), t.size(), f});
+      spans.push_back({text.size(), t.size(), f});
       text += t;
     }
   }
   doc.text = QString::fromStdU32String(text).toStdString();
-  for (const Piece& p : pieces)
+  for (const Span& p : spans)
     if (p.length && !(p.f == forms::CharFormat{})) doc.apply(p.start, p.length, p.f);
   doc.normalise();
   return doc;

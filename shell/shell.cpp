@@ -99,6 +99,7 @@ void Shell::sync() {
       w.show();
       w.raise();
     }
+    hadWindows_ = true;
   }
   for (auto& [name, w] : windows_) {
     if (!w || !w->form()) continue;
@@ -109,6 +110,11 @@ void Shell::sync() {
   syncFocus();
   syncTimers();
   syncing_ = false;
+  // Every form unloaded without an End: the program is over all the same.
+  if (hadWindows_ && !endReported_ && rt().loadedForms().empty()) {
+    endReported_ = true;
+    if (onProgramEnded) onProgramEnded();
+  }
 }
 
 void Shell::syncFocus() {
@@ -340,6 +346,8 @@ void Shell::programEnded() {
   for (auto& [name, w] : windows_)
     if (w) w->retire();
   for (auto& [t, q] : timers_) q->stop();
+  if (endReported_) return;
+  endReported_ = true;
   if (onProgramEnded) onProgramEnded();
 }
 

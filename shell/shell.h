@@ -77,6 +77,7 @@ class Shell : public forms::Frontend {
   forms::Form* lastActive_ = nullptr;
   forms::Control* lastFocus_ = nullptr;
   int pdfCount_ = 0;
+  bool hadWindows_ = false, endReported_ = false;
 };
 
 }  // namespace shell

@@ -126,3 +126,24 @@ TEST_F(ShellTest, GridMouseInputReachesTheGridAsCells) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+TEST_F(ShellTest, GridKeysMoveTheCurrentCellAndTheTableFollowsIt) {
+  GridForm& f = showForm<GridForm>();
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                    table->visualRect(table->model()->index(3, 2)).center());
+  for (int i = 0; i < 50; ++i) QTest::keyClick(table, Qt::Key_PageDown);
+  QTest::keyClick(table, Qt::Key_Right);
+  EXPECT_EQ(f.grid.row(), 503);
+  EXPECT_EQ(f.grid.col(), 3);
+  EXPECT_EQ(table->currentIndex(), table->model()->index(503, 3));
+  EXPECT_TRUE(table->viewport()->rect().contains(
+      table->visualRect(table->model()->index(503, 3)).center()));
+}
+
+}  // namespace

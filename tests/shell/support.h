@@ -47,7 +47,10 @@ class ShellTest : public ::testing::Test {
  protected:
   shell::Shell shell{"ShellTestMain"};
 
-  void SetUp() override { forms::rt().setFrontend(&shell); }
+  void SetUp() override {
+    shell.onProgramEnded = [] {};  // the test's forms come and go; the test process stays
+    forms::rt().setFrontend(&shell);
+  }
   void TearDown() override {
     for (const std::string& name : shownNames_)
       if (forms::Form* f = forms::rt().find(name)) shell.input([f] { f->Unload(); });

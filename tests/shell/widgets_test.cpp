@@ -92,6 +92,19 @@ TEST_F(ShellTest, ControlsInAFrameAreChildrenOfItsWidget) {
   EXPECT_TRUE(label->isVisible());
 }
 
+TEST_F(ShellTest, AfterAnEventOnlyTheControlsThatChangedAreRedrawn) {
+  BoxesForm& f = showForm<BoxesForm>();
+  auto* label = widgetOf<QLabel>(f.inFrame);
+  auto* box = widgetOf<QCheckBox>(f.sold);
+  ASSERT_TRUE(label && box);
+  label->setText("écrit à la main");  // what a redraw of the label would overwrite
+  shell.input([&f] { rt().event([&f] { f.sold.setCaption("Vendue"); }); });
+  EXPECT_EQ(box->text(), "Vendue");
+  EXPECT_EQ(label->text(), "écrit à la main");
+  shell.input([&f] { rt().event([&f] { f.inFrame.setCaption("changé"); }); });
+  EXPECT_EQ(label->text(), "changé");
+}
+
 TEST_F(ShellTest, RunningTimersTickThroughTheRunTime) {
   BoxesForm& f = showForm<BoxesForm>();
   shell.input([&f] {
