@@ -107,10 +107,12 @@ bool isAscii(const char* p, std::size_t n) {
 }
 
 void decodeText(std::string& text, const char* stored, std::size_t width) {
-  if (isAscii(stored, width))
+  if (!isAscii(stored, width))
+    text = fromCp1252(std::string_view(stored, width));
+  else if (text.capacity() >= width)
     text.assign(stored, width);
   else
-    text = fromCp1252(std::string_view(stored, width));
+    text = std::string(stored, width);  // allocated at its size (assign would round it up)
 }
 
 // The text cut to `width` code-page characters and padded with blanks.

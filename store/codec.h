@@ -169,7 +169,8 @@ class RecordFile {
     std::vector<R> out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    file_.scan(1, count, [&](std::int32_t, std::string_view bytes) { decodeInto(out.emplace_back(), bytes); });
+    file_.scan(1, count,
+               [&](std::int32_t, std::string_view bytes) { decodeInto(out.emplace_back(), bytes); });
     return out;
   }
 

@@ -1,6 +1,9 @@
 #include "store/codepage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace store {
 namespace {
@@ -106,23 +109,54 @@ std::string toCp1252(std::string_view utf8) {
 }
 
 std::string fromCp1252(std::string_view bytes) {
-  // The size first, so the text is made in one allocation: ASCII bytes are copied as they are,
-  // the others take their UTF-8 bytes from the table.
-  std::size_t size = bytes.size();
-  for (unsigned char b : bytes)
+  // The size first, so the text is made in one allocation; ASCII bytes (eight at a time where
+  // there is no other) are copied as they are, the others take their UTF-8 bytes from the table.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const char* in = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t size = n;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, in + i, 8);
+    if (w & kHighBits)
+      for (std::size_t k = i; k < i + 8; ++k) {
+        const auto b = static_cast<unsigned char>(in[k]);
+        if (b >= 0x80) size += kHighUtf8[b - 0x80].size - 1u;
+      }
+  }
+  for (; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(in[i]);
     if (b >= 0x80) size += kHighUtf8[b - 0x80].size - 1u;
-  if (size == bytes.size()) return std::string(bytes);
+  }
+  if (size == n) return std::string(bytes);
+
   std::string out(size, '\0');
   char* o = out.data();
-  for (unsigned char b : bytes) {
-    if (b < 0x80) {
-      *o++ = static_cast<char>(b);
-    } else {
-      const Utf8Bytes& u = kHighUtf8[b - 0x80];
-      o[0] = u.bytes[0];
-      o[1] = u.bytes[1];
-      if (u.size == 3) o[2] = u.bytes[2];
-      o += u.size;
+  i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, in + i, 8);
+      if ((w & kHighBits) == 0) {
+        std::memcpy(o, &w, 8);
+        o += 8;
+        i += 8;
+        continue;
+      }
+    }
+    const std::size_t end = std::min(n, i + 8);
+    for (; i < end; ++i) {
+      const auto b = static_cast<unsigned char>(in[i]);
+      if (b < 0x80) {
+        *o++ = static_cast<char>(b);
+      } else {
+        const Utf8Bytes& u = kHighUtf8[b - 0x80];
+        o[0] = u.bytes[0];
+        o[1] = u.bytes[1];
+        if (u.size == 3) o[2] = u.bytes[2];
+        o += u.size;
+      }
     }
   }
   return out;
