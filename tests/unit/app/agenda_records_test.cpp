@@ -3,7 +3,7 @@
 
 #include "store/agenda_records.h"
 #include "store/convert.h"
-#include "temp_root.h"
+#include "tests/unit/support/temp_root.h"
 
 namespace {
 

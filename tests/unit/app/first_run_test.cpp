@@ -4,7 +4,7 @@
 #include "app/first_run.h"
 #include "app/globals.h"
 #include "store/codepage.h"
-#include "temp_root.h"
+#include "tests/unit/support/temp_root.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/installation.h"
 #include "store/codepage.h"
-#include "temp_root.h"
+#include "tests/unit/support/temp_root.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "store/animal_records.h"
 #include "store/convert.h"
 #include "store/files.h"
-#include "temp_root.h"
+#include "tests/unit/support/temp_root.h"
 
 namespace {
 

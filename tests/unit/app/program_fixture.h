@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "forms/runtime.h"
-#include "temp_root.h"
+#include "tests/unit/support/temp_root.h"
 
 class TestFrontend : public forms::Frontend {
  public:

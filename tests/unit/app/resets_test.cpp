@@ -7,7 +7,7 @@
 
 #include "app/first_run.h"
 #include "app/resets.h"
-#include "temp_root.h"
+#include "tests/unit/support/temp_root.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <cstring>
 
 #include "register/animal_deletion.h"
-#include "register_temp_root.h"
+#include "tests/unit/support/temp_root.h"
 #include "store/animal_records.h"
 #include "store/codepage.h"
 #include "store/files.h"
 
 namespace {
 
-class DeletionTest : public RegisterRoot {
+class DeletionTest : public TempRoot {
  protected:
   void SetUp() override {
-    RegisterRoot::SetUp();
+    TempRoot::SetUp();
     for (const char* f : {"Identite", "Sanitaire", "Production"}) store::makeFolder(f);
   }
   void animal(std::int16_t n, const std::string& number) {

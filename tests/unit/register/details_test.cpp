@@ -6,15 +6,15 @@
 #include "forms/runtime.h"
 #include "register/animal_list.h"
 #include "register/identification.h"
-#include "register_temp_root.h"
+#include "tests/unit/support/temp_root.h"
 
 namespace {
 
-class DetailsTest : public RegisterRoot {
+class DetailsTest : public TempRoot {
  protected:
   void TearDown() override {
     forms::rt().end(false);
-    RegisterRoot::TearDown();
+    TempRoot::TearDown();
   }
 };
 
