@@ -27,7 +27,7 @@ BlocNotes::BlocNotes()
       StatusBar1(add<forms::StatusBar>("StatusBar1")) {
   setCaption("Kelvane - TELMARO - Bloc-Notes - Agenda");
   setBackColor(RGB(250, 240, 220));
-  move(0, 0, 4620, 5700);
+  move(0, 0, 4500, 5205);
 
   struct Toggle {
     forms::Label& label;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -118,14 +119,15 @@ class FrameView : public ControlView {
   QGroupBox* box_ = nullptr;
 };
 
+// A picture the windows name: the program's own (compiled in), else a file of that name in the
+// data folder or beside the program.
 QString findImage(const std::string& name) {
   if (name.empty()) return {};
   const QString n = qs(name);
-  QStringList candidates{n, QDir::current().filePath(n), QDir::current().filePath("Images/" + n)};
+  QStringList candidates{":/pictures/" + n, QDir::current().filePath(n),
+                         QDir::current().filePath("Images/" + n)};
   const QString app = QCoreApplication::applicationDirPath();
   candidates << app + "/images/" + n << app + "/../share/telmaro/images/" + n;
-  const QByteArray env = qgetenv("TELMARO_IMAGES");
-  if (!env.isEmpty()) candidates << QString::fromLocal8Bit(env) + "/" + n;
   for (const QString& c : candidates)
     if (QFileInfo(c).isFile()) return c;
   return {};
@@ -148,20 +150,28 @@ class PictureView : public ControlView {
   }
   void syncContent() override {
     auto& p = static_cast<forms::Picture&>(control());
-    label_->setFrameShape(p.border ? QFrame::Box : QFrame::NoFrame);
-    label_->setAutoFillBackground(true);
     if (p.picture != shownPicture_) {
       shownPicture_ = p.picture;
       const QString path = findImage(p.picture);
       QPixmap pix;
       if (!path.isEmpty()) pix.load(path);
+      // A picture larger than its control is shown whole, scaled down.
+      const QSize room(toPixels(p.width()), toPixels(p.height()));
+      if (!pix.isNull() && room.isValid() && !room.isEmpty() &&
+          (pix.width() > room.width() || pix.height() > room.height()))
+        pix = pix.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
       label_->setPixmap(pix);
+      missing_ = pix.isNull() && !p.picture.empty();
     }
+    // A picture that cannot be found still shows where it answers clicks.
+    label_->setFrameShape(p.border || missing_ ? QFrame::Box : QFrame::NoFrame);
+    label_->setAutoFillBackground(true);
   }
 
  private:
   QLabel* label_ = nullptr;
   std::string shownPicture_ = "\x01";
+  bool missing_ = false;
 };
 
 // ---- buttons -----------------------------------------------------------------------------
@@ -212,13 +222,23 @@ class CommandButtonView : public ControlView {
   QPushButton* button_ = nullptr;
 };
 
+// Check boxes and options answer a click anywhere on the control, not only on their text.
+template <class Button>
+class WholeAreaButton : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 class CheckBoxView : public ControlView {
  public:
   using ControlView::ControlView;
 
  protected:
   QWidget* createWidget(QWidget* parent) override {
-    box_ = new QCheckBox(parent);
+    box_ = new WholeAreaButton<QCheckBox>(parent);
     box_->setAutoFillBackground(true);
     keyMode = KeyMode::Button;
     forms::Control* c = &control();
@@ -248,7 +268,7 @@ class OptionButtonView : public ControlView {
 
  protected:
   QWidget* createWidget(QWidget* parent) override {
-    button_ = new QRadioButton(parent);
+    button_ = new WholeAreaButton<QRadioButton>(parent);
     button_->setAutoExclusive(false);  // the run time clears the other options
     button_->setAutoFillBackground(true);
     keyMode = KeyMode::Button;
@@ -388,6 +408,9 @@ class ListBoxView : public ControlView {
     list_ = new QListWidget(parent);
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setContextMenuPolicy(Qt::NoContextMenu);
+    // A list box scrolls up and down only; an item wider than the box is cut at its edge.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideNone);
     list_->viewport()->installEventFilter(this);
     viewport_ = list_->viewport();
     keyMode = KeyMode::Navigation;
@@ -570,6 +593,8 @@ class MonthViewView : public ControlView {
   QWidget* createWidget(QWidget* parent) override {
     cal_ = new QCalendarWidget(parent);
     cal_->setGridVisible(true);
+    // French month and day names, weeks from Monday, whatever the machine's language.
+    cal_->setLocale(QLocale(QLocale::French, QLocale::France));
     cal_->setFirstDayOfWeek(Qt::Monday);
     cal_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     auto* m = static_cast<forms::MonthView*>(&control());
@@ -586,9 +611,24 @@ class MonthViewView : public ControlView {
   }
   void syncContent() override {
     auto& m = static_cast<forms::MonthView&>(control());
+    fitDayNames();
     const store::Date d = m.value();
     const QDate q(d.year, d.month, d.day);
     if (q.isValid() && cal_->selectedDate() != q) cal_->setSelectedDate(q);
+  }
+
+  // Day names whole in their columns: the short names ("lun.") when they fit, else the
+  // initials.
+  void fitDayNames() {
+    const QFontMetrics fm(cal_->font());
+    int widest = 0;
+    for (int d = 1; d <= 7; ++d)
+      widest = std::max(widest, fm.horizontalAdvance(cal_->locale().dayName(d, QLocale::ShortFormat)));
+    // A column less the cell's text margins (and the frame's share).
+    const int column = toPixels(control().width()) / 7 - 8;
+    const auto format = widest <= column ? QCalendarWidget::ShortDayNames
+                                         : QCalendarWidget::SingleLetterDayNames;
+    if (cal_->horizontalHeaderFormat() != format) cal_->setHorizontalHeaderFormat(format);
   }
 
  private:
@@ -628,10 +668,9 @@ class RichTextView : public ControlView {
     QObject::connect(edit_, &QTextEdit::cursorPositionChanged, this, [this, r] {
       if (filling || !alive()) return;
       const QTextCursor cur = edit_->textCursor();
-      const QTextDocument* qd = edit_->document();
-      // Paragraph breaks count two characters (CR LF) in the control.
-      const int a = cur.selectionStart() + qd->findBlock(cur.selectionStart()).blockNumber();
-      const int b = cur.selectionEnd() + qd->findBlock(cur.selectionEnd()).blockNumber();
+      const QString plain = edit_->document()->toPlainText();
+      const int a = boxPos(plain, cur.selectionStart());
+      const int b = boxPos(plain, cur.selectionEnd());
       if (r->selStart == a && r->selLength == b - a) return;
       send([r, a, b] {
         rt().event([r, a, b] {
@@ -646,13 +685,46 @@ class RichTextView : public ControlView {
     auto& r = static_cast<forms::RichTextBox&>(control());
     edit_->setReadOnly(r.locked);
     const forms::RichDoc shown = richDocOf(*edit_->document(), r.doc());
-    if (!sameDoc(shown, r.doc())) {
-      const int pos = edit_->textCursor().position();
-      fillTextDocument(*edit_->document(), r.doc());
-      QTextCursor cur = edit_->textCursor();
-      cur.setPosition(std::min(pos, edit_->document()->characterCount() - 1));
+    if (!sameDoc(shown, r.doc())) fillTextDocument(*edit_->document(), r.doc());
+    // The box's selection (or caret) and the format of what is typed next, as the run time has
+    // them: the formatting buttons act on what the person sees selected.
+    const QString plain = edit_->document()->toPlainText();
+    const int a = editorPos(plain, r.selStart);
+    const int b = editorPos(plain, r.selStart + r.selLength);
+    QTextCursor cur = edit_->textCursor();
+    if (cur.anchor() != a || cur.position() != b) {
+      cur.setPosition(a);
+      cur.setPosition(b, QTextCursor::KeepAnchor);
       edit_->setTextCursor(cur);
     }
+    if (a == b) {
+      const forms::CharFormat f = r.selFormat();
+      QTextCharFormat cf = edit_->currentCharFormat();
+      cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+      cf.setFontItalic(f.italic);
+      cf.setFontUnderline(f.underline);
+      cf.setForeground(toQColor(f.color));
+      if (cf != edit_->currentCharFormat()) edit_->setCurrentCharFormat(cf);
+    }
+  }
+
+  // Positions in the box count characters (code points) and a paragraph break as two (CR LF);
+  // the editor counts UTF-16 units and a break as one.
+  static int boxPos(const QString& plain, int editor) {
+    int pos = 0;
+    for (int i = 0; i < editor && i < plain.size(); ++i) {
+      if (plain[i].isLowSurrogate()) continue;
+      pos += plain[i] == QChar::ParagraphSeparator || plain[i] == '\n' ? 2 : 1;
+    }
+    return pos;
+  }
+  static int editorPos(const QString& plain, int box) {
+    int i = 0, pos = 0;
+    while (i < plain.size() && pos < box) {
+      pos += plain[i] == QChar::ParagraphSeparator || plain[i] == '\n' ? 2 : 1;
+      i += plain[i].isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
+    }
+    return i;
   }
 
  private:
@@ -827,6 +899,8 @@ class GridView : public ControlView {
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    // A cell too narrow for its text shows it cut at the cell's edge, without "…".
+    table_->setTextElideMode(Qt::ElideNone);
     table_->setContextMenuPolicy(Qt::NoContextMenu);
     table_->horizontalHeader()->setMinimumSectionSize(1);
     table_->verticalHeader()->setMinimumSectionSize(1);
@@ -845,6 +919,7 @@ class GridView : public ControlView {
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->setFrameShape(QFrame::NoFrame);
     frozen_->setWordWrap(false);
+    frozen_->setTextElideMode(Qt::ElideNone);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->horizontalHeader()->setMinimumSectionSize(1);

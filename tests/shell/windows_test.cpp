@@ -1,0 +1,144 @@
+// Every window of the program, opened in the real shell on a fresh data folder, checked for what
+// a person sees: every control whole inside its window, every caption and menu readable.
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStatusBar>
+#include <QStyleOptionButton>
+
+#include "app/program.h"
+#include "support.h"
+
+namespace {
+
+using namespace shelltest;
+using forms::rt;
+
+// The program started on a fresh data folder, with its main window open.
+class ProgramWindows : public ::testing::Test {
+ protected:
+  TempFolder data{"telmaro-shell-windows"};
+  std::filesystem::path before = std::filesystem::current_path();
+  shell::Shell shell{app::StartupForm};
+  BoxAnswerer answerer;  // whatever a window asks while it opens, the default answer
+
+  void SetUp() override {
+    data.write("Init.fic", "0\r\n");
+    shell.onProgramEnded = [] {};
+    rt().setFrontend(&shell);
+    shell.input([this] { app::startProgram(data.path()); });
+    ASSERT_NE(shell.windowOf(app::StartupForm), nullptr);
+  }
+  void TearDown() override {
+    shell.input([] { rt().end(true); });
+    rt().setFrontend(nullptr);
+    std::filesystem::current_path(before);
+  }
+
+  // Opens each registered window in turn (the main window as it is) and hands its Qt window to
+  // `check`, which returns what is wrong with it ("" when nothing).
+  std::string eachWindow(const std::function<std::string(forms::Form&, shell::FormWindow&)>& check) {
+    std::string faults;
+    for (const auto& [name, factory] : forms::registeredForms()) {
+      const bool main = name == app::StartupForm;
+      if (!main) shell.input([n = name] { rt().event([n] { rt().form(n).Show(); }); });
+      forms::Form* f = rt().find(name);
+      shell::FormWindow* w = shell.windowOf(name);
+      if (f && w && f->visible() && w->isVisible()) {
+        const std::string fault = check(*f, *w);
+        if (!fault.empty()) faults += name + ": " + fault + "\n";
+      }
+      if (!main)
+        if (forms::Form* open = rt().find(name)) shell.input([open] { open->Unload(); });
+    }
+    return faults;
+  }
+};
+
+std::string describe(const forms::Control& c, const QRect& r) {
+  return c.fullName() + " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+         std::to_string(r.width()) + "x" + std::to_string(r.height()) + "; ";
+}
+
+TEST_F(ProgramWindows, EveryVisibleControlLiesWholeInsideItsWindow) {
+  const std::string faults = eachWindow([](forms::Form& f, shell::FormWindow& w) {
+    std::string out;
+    QWidget* canvas = w.canvas();
+    if (w.centralWidget() != canvas || !w.rect().contains(canvas->geometry()))
+      out += "the client area is not inside the window; ";
+    for (forms::Control* c : f.controls()) {
+      shell::ControlView* v = w.viewOf(c);
+      QWidget* widget = v ? v->widget() : nullptr;
+      if (!widget || !c->shown() || !widget->isVisible() || widget->window() != &w) continue;
+      if (widget == static_cast<QWidget*>(w.statusBar())) continue;
+      // Whole inside the client area, and inside the frame that holds it. A control the window
+      // slid wholly out of view to the left or above (the planner's months) shows nothing cut.
+      const QRect onCanvas(widget->mapTo(canvas, QPoint(0, 0)), widget->size());
+      const bool slidAway = onCanvas.right() < 0 || onCanvas.bottom() < 0;
+      if (!slidAway && !canvas->rect().contains(onCanvas))
+        out += "outside the window: " + describe(*c, onCanvas);
+      QWidget* parent = widget->parentWidget();
+      if (parent != canvas && !parent->rect().contains(widget->geometry()))
+        out += "outside its frame: " + describe(*c, widget->geometry());
+    }
+    return out;
+  });
+  EXPECT_EQ(faults, "");
+}
+
+// The room a button's, option's or check box's caption needs in the shell's font.
+int captionNeeds(QWidget* widget) {
+  const QFontMetrics fm(widget->font());
+  if (auto* b = qobject_cast<QPushButton*>(widget)) {
+    int widest = 0;
+    for (const QString& line : b->text().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    // The button's bevel on both sides.
+    return widest + 2 * widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget);
+  }
+  if (auto* a = qobject_cast<QAbstractButton*>(widget)) {
+    if (a->text().isEmpty()) return 0;
+    const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
+    const QStyle* st = widget->style();
+    const int indicator =
+        st->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
+                        nullptr, widget);
+    const int spacing =
+        st->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                        nullptr, widget);
+    return indicator + spacing + fm.horizontalAdvance(a->text());
+  }
+  return 0;
+}
+
+TEST_F(ProgramWindows, EveryCaptionOptionCheckBoxAndMenuFitsItsControl) {
+  const std::string faults = eachWindow([](forms::Form& f, shell::FormWindow& w) {
+    std::string out;
+    for (forms::Control* c : f.controls()) {
+      shell::ControlView* v = w.viewOf(c);
+      QWidget* widget = v ? v->widget() : nullptr;
+      if (!widget || !c->shown() || !widget->isVisible()) continue;
+      const int needs = captionNeeds(widget);
+      if (needs > widget->width())
+        out += c->fullName() + " \"" + c->caption() + "\" needs " + std::to_string(needs) +
+               " of " + std::to_string(widget->width()) + "; ";
+    }
+    // Every menu of the menu bar in view, none folded behind "»".
+    QMenuBar* bar = w.menuBar();
+    if (bar->isVisible())
+      for (QAction* a : bar->actions())
+        if (a->isVisible()) {
+          const QRect r = bar->actionGeometry(a);
+          if (r.isEmpty() || !bar->rect().contains(r))
+            out += "menu \"" + a->text().toStdString() + "\" out of the menu bar; ";
+        }
+    return out;
+  });
+  EXPECT_EQ(faults, "");
+}
+
+}  // namespace
