@@ -47,6 +47,9 @@
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
 
+// The compiled-in pictures live in the shell's static library: registered on first use.
+static void registerPictures() { Q_INIT_RESOURCE(pictures); }
+
 namespace shell {
 
 namespace {
@@ -122,6 +125,8 @@ class FrameView : public ControlView {
 // A picture the windows name: the program's own (compiled in), else a file of that name in the
 // data folder or beside the program.
 QString findImage(const std::string& name) {
+  static const bool registered = (registerPictures(), true);
+  (void)registered;
   if (name.empty()) return {};
   const QString n = qs(name);
   QStringList candidates{":/pictures/" + n, QDir::current().filePath(n),
@@ -873,11 +878,32 @@ class InvisibleView : public ControlView {
 
 namespace {
 
-// A table whose scrolled area can leave room above it (for the fixed rows).
+// A table whose scrolled rows leave a band at the top for a second view that shows the fixed
+// rows. The table lays out its viewport again on many occasions (model resets, resizes, column
+// changes) and then forgets any margin: the band is restored each time.
 class GridTable : public QTableView {
  public:
   using QTableView::QTableView;
-  using QTableView::setViewportMargins;
+  void setBand(QTableView* band, int height) {
+    band_ = band;
+    bandHeight_ = height;
+    updateGeometries();
+  }
+
+ protected:
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    setViewportMargins(0, bandHeight_, 0, 0);
+    if (!band_) return;
+    const QRect vp = viewport()->geometry();
+    band_->setGeometry(vp.x(), vp.y() - bandHeight_, vp.width(), bandHeight_);
+    band_->setVisible(bandHeight_ > 0);
+    if (bandHeight_ > 0) band_->raise();
+  }
+
+ private:
+  QTableView* band_ = nullptr;
+  int bandHeight_ = 0;
 };
 
 class GridView : public ControlView {
@@ -959,18 +985,11 @@ class GridView : public ControlView {
     const int fixed = std::min(g.fixedRows, g.rows());
     int h = 0;
     for (int r = 0; r < fixed; ++r) h += rowPixels(r);
-    if (fixed <= 0 || fixed >= g.rows() || h <= 0) {
-      table_->setViewportMargins(0, 0, 0, 0);
-      frozen_->hide();
-      return;
-    }
-    h = std::min(h, std::max(0, table_->height() / 2));
-    table_->setViewportMargins(0, h, 0, 0);
-    const QRect vp = table_->viewport()->geometry();
-    frozen_->setGeometry(vp.x(), vp.y() - h, vp.width(), h);
+    // The fixed rows take at most half the grid, so some scrolled rows stay in view.
+    h = std::min(h, std::max(0, toPixels(g.height()) / 2));
+    if (frozen_->font() != table_->font()) frozen_->setFont(table_->font());
     frozen_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->value());
-    frozen_->show();
-    frozen_->raise();
+    table_->setBand(frozen_, fixed > 0 ? h : 0);
   }
 
   void applyColours() override {

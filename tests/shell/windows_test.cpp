@@ -8,10 +8,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QStyleOptionButton>
 
 #include "app/program.h"
+#include "shell/qt_bridge.h"
 #include "support.h"
 
 namespace {
@@ -19,16 +22,21 @@ namespace {
 using namespace shelltest;
 using forms::rt;
 
-// The program started on a fresh data folder, with its main window open.
+// The program started on a fresh data folder (or a copy of `herd`), with its main window open.
 class ProgramWindows : public ::testing::Test {
  protected:
   TempFolder data{"telmaro-shell-windows"};
   std::filesystem::path before = std::filesystem::current_path();
   shell::Shell shell{app::StartupForm};
   BoxAnswerer answerer;  // whatever a window asks while it opens, the default answer
+  std::filesystem::path herd;
 
   void SetUp() override {
-    data.write("Init.fic", "0\r\n");
+    if (herd.empty())
+      data.write("Init.fic", "0\r\n");
+    else
+      std::filesystem::copy(herd, data.path(), std::filesystem::copy_options::recursive |
+                                                   std::filesystem::copy_options::overwrite_existing);
     shell.onProgramEnded = [] {};
     rt().setFrontend(&shell);
     shell.input([this] { app::startProgram(data.path()); });
@@ -139,6 +147,57 @@ TEST_F(ProgramWindows, EveryCaptionOptionCheckBoxAndMenuFitsItsControl) {
     return out;
   });
   EXPECT_EQ(faults, "");
+}
+
+// Dark pixels (text) in a band of an image.
+int inkIn(const QImage& image, const QRect& band) {
+  int ink = 0;
+  for (int y = band.top(); y <= band.bottom(); ++y)
+    for (int x = band.left(); x <= band.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) ++ink;
+  return ink;
+}
+
+class RegisterOfAHerd : public ProgramWindows {
+ protected:
+  RegisterOfAHerd() { herd = std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/register2/data/herd120"; }
+};
+
+TEST_F(RegisterOfAHerd, TheTitleRowIsDrawnAboveTheAnimalsAtEveryScrollPosition) {
+  shell.input([] { rt().event([] { rt().form("Identification").Show(); }); });
+  forms::Form* f = rt().find("Identification");
+  ASSERT_NE(f, nullptr);
+  auto* grid = dynamic_cast<forms::FlexGrid*>(f->findControl("Grid1"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_GT(grid->rows(), 50);
+  shell::FormWindow* w = shell.windowOf("Identification");
+  auto* table = qobject_cast<QTableView*>(w->viewOf(grid)->widget());
+  ASSERT_NE(table, nullptr);
+  auto* titles = table->findChild<QTableView*>();
+  ASSERT_NE(titles, nullptr);
+
+  for (const bool scrolled : {false, true}) {
+    SCOPED_TRACE(scrolled);
+    if (scrolled) table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    // The titles' band: visible, as high as the title row, right above the animals' rows.
+    ASSERT_TRUE(titles->isVisible());
+    EXPECT_EQ(titles->height(), shell::toPixels(grid->rowHeight(0)));
+    EXPECT_EQ(titles->geometry().bottom() + 1, table->viewport()->geometry().top());
+    EXPECT_EQ(titles->model()->index(0, 1).data().toString(), "N° national");
+    // The first animal is not hidden under the titles.
+    if (!scrolled) {
+      EXPECT_EQ(table->rowAt(0), 1);
+    }
+    // As drawn: the titles' band holds text, where the blank strip below the grid holds none.
+    const QImage shot = w->grab().toImage();
+    const QPoint at = titles->mapTo(w, QPoint(0, 0));
+    const QRect band(at, QSize(std::min(titles->width(), 400), titles->height()));
+    const QRect blank(QPoint(at.x(), table->mapTo(w, QPoint(0, table->height())).y() + 2),
+                      QSize(band.width(), band.height()));
+    EXPECT_GT(inkIn(shot, band), 50);
+    EXPECT_EQ(inkIn(shot, blank.intersected(shot.rect())), 0);
+  }
 }
 
 }  // namespace
