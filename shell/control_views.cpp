@@ -670,7 +670,8 @@ class RichTextView : public ControlView {
         if (alive()) sync(true);
       });
     });
-    QObject::connect(edit_, &QTextEdit::cursorPositionChanged, this, [this, r] {
+    // The caret and the selection (a selection may change while the caret stays in place).
+    auto reportSelection = [this, r] {
       if (filling || !alive()) return;
       const QTextCursor cur = edit_->textCursor();
       const QString plain = edit_->document()->toPlainText();
@@ -683,7 +684,9 @@ class RichTextView : public ControlView {
           r->selLength = b - a;
         });
       });
-    });
+    };
+    QObject::connect(edit_, &QTextEdit::cursorPositionChanged, this, reportSelection);
+    QObject::connect(edit_, &QTextEdit::selectionChanged, this, reportSelection);
     return edit_;
   }
   void syncContent() override {

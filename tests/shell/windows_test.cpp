@@ -11,11 +11,19 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <fstream>
+#include <iterator>
 #include <QStyleOptionButton>
 
+#include "app/bloc_notes.h"
+#include "app/globals.h"
 #include "app/program.h"
 #include "shell/qt_bridge.h"
 #include "support.h"
+#include "ui/focus_colours.h"
 
 namespace {
 
@@ -198,6 +206,88 @@ TEST_F(RegisterOfAHerd, TheTitleRowIsDrawnAboveTheAnimalsAtEveryScrollPosition) 
     EXPECT_GT(inkIn(shot, band), 50);
     EXPECT_EQ(inkIn(shot, blank.intersected(shot.rect())), 0);
   }
+}
+
+// The character format at a position of the editor (of the character that follows it).
+QTextCharFormat formatAt(QTextEdit* edit, int pos) {
+  QTextCursor c(edit->document());
+  c.setPosition(pos + 1);
+  return c.charFormat();
+}
+
+TEST_F(ProgramWindows, NotepadFormattingShowsInTheEditorIsSavedAndComesBack) {
+  auto open = [this] {
+    app::g_AgendaDate = "05/03/2024";
+    shell.input([] { rt().event([] { rt().form("BlocNotes").Show(); }); });
+    auto* notes = dynamic_cast<app::BlocNotes*>(rt().find("BlocNotes"));
+    EXPECT_NE(notes, nullptr);
+    return notes;
+  };
+  app::BlocNotes* notes = open();
+  ASSERT_NE(notes, nullptr);
+  shell::FormWindow* w = shell.windowOf("BlocNotes");
+  auto widget = [w](forms::Control& c) { return w->viewOf(&c)->widget(); };
+  auto* edit = qobject_cast<QTextEdit*>(widget(notes->Texte));
+  ASSERT_NE(edit, nullptr);
+
+  // "G" then typing writes bold; "G" again, plain; a selection then "I" turns it italic.
+  QTest::mouseClick(widget(notes->Label1), Qt::LeftButton);
+  QTest::keyClicks(edit, "Gras");
+  QTest::mouseClick(widget(notes->Label1), Qt::LeftButton);
+  QTest::keyClicks(edit, " puis fin");
+  QTextCursor select = edit->textCursor();
+  select.setPosition(10);
+  select.setPosition(13, QTextCursor::KeepAnchor);
+  edit->setTextCursor(select);
+  QTest::mouseClick(widget(notes->Label2), Qt::LeftButton);
+
+  EXPECT_EQ(edit->toPlainText(), "Gras puis fin");
+  EXPECT_EQ(formatAt(edit, 0).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(edit, 3).fontWeight(), QFont::Bold);
+  EXPECT_NE(formatAt(edit, 5).fontWeight(), QFont::Bold);
+  EXPECT_FALSE(formatAt(edit, 5).fontItalic());
+  EXPECT_TRUE(formatAt(edit, 10).fontItalic());
+  EXPECT_TRUE(formatAt(edit, 12).fontItalic());
+  EXPECT_TRUE(notes->Texte.doc().formatAt(0).bold);
+  EXPECT_TRUE(notes->Texte.doc().formatAt(11).italic);
+
+  // Saved as RTF with its formats, and shown again when the notepad reopens.
+  QTest::mouseClick(widget(notes->Command1), Qt::LeftButton);
+  EXPECT_FALSE(rt().isLoaded("BlocNotes"));
+  std::ifstream in(data.path() / "Agendas" / "20240305.rtf", std::ios::binary);
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(rtf.find("\\b Gras\\b0"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\i fin"), std::string::npos) << rtf;
+  notes = open();
+  ASSERT_NE(notes, nullptr);
+  edit = qobject_cast<QTextEdit*>(shell.windowOf("BlocNotes")->viewOf(&notes->Texte)->widget());
+  EXPECT_EQ(edit->toPlainText(), "Gras puis fin");
+  EXPECT_EQ(formatAt(edit, 0).fontWeight(), QFont::Bold);
+  EXPECT_TRUE(formatAt(edit, 11).fontItalic());
+}
+
+TEST_F(ProgramWindows, OnlyTheActiveWindowShowsTheFocusColour) {
+  shell.input([] {
+    rt().event([] {
+      rt().form("PropAnimRaces").Show();
+      rt().form("PropAnimEspèces").Show();
+    });
+  });
+  forms::Form* races = rt().find("PropAnimRaces");
+  forms::Form* species = rt().find("PropAnimEspèces");
+  ASSERT_TRUE(races && species);
+  auto background = [this](forms::Form* f) {
+    forms::Control* box = f->findControl("Text1");
+    return shell.windowOf(f->name())->viewOf(box)->widget()->palette().color(QPalette::Base);
+  };
+  const QColor focus = shell::toQColor(ui::FocusBack), normal = shell::toQColor(ui::NormalBack);
+  EXPECT_EQ(background(species), focus);
+  EXPECT_EQ(background(races), normal);
+  // The person brings the first window back: the colour follows the keyboard.
+  shell.windowActivated(*shell.windowOf("PropAnimRaces"));
+  EXPECT_EQ(rt().activeForm(), races);
+  EXPECT_EQ(background(races), focus);
+  EXPECT_EQ(background(species), normal);
 }
 
 }  // namespace
