@@ -68,7 +68,10 @@ BlocNotes::BlocNotes()
   Texte.move(120, 3360, 4215, 975);
   Command1.setCaption("Enregistrer");
   Command1.move(2880, 4440, 1455, 375);
-  StatusBar1.panels = {"CAPS", "NUM", "INS"};
+  // The key-state panels. The state of Caps Lock and Num Lock cannot be read on every desktop,
+  // so those panels stay empty rather than show a state that may be wrong; the boxes always
+  // insert what is typed, so the insert panel always shows "INS".
+  StatusBar1.panels = {"", "", "INS"};
   StatusBar1.move(0, 4950, 4500, 255);
 
   Label1.onClick = [this] { Label1_Click(); };
