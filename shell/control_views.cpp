@@ -457,6 +457,12 @@ class ListBoxView : public ControlView {
       for (const auto& it : items) texts << qs(it.text);
       list_->addItems(texts);
     }
+    // Rows as high as a line of the list's font, as the layouts count them.
+    const int rowHeight = QFontMetrics(list_->font()).height();
+    if (!same || rowHeight != shownRowHeight_) {
+      shownRowHeight_ = rowHeight;
+      for (int i = 0; i < list_->count(); ++i) list_->item(i)->setSizeHint(QSize(-1, rowHeight));
+    }
     for (int i = 0; i < list_->count(); ++i) {
       const bool sel = l.multiSelect ? items[size_t(i)].selected : i == l.listIndex();
       if (list_->item(i)->isSelected() != sel) list_->item(i)->setSelected(sel);
@@ -475,7 +481,7 @@ class ListBoxView : public ControlView {
  private:
   QListWidget* list_ = nullptr;
   QObject* viewport_ = nullptr;
-  int shownIndex_ = -2, shownTop_ = 0;
+  int shownIndex_ = -2, shownTop_ = 0, shownRowHeight_ = 0;
 };
 
 class ComboBoxView : public ControlView {

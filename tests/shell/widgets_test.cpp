@@ -377,3 +377,36 @@ TEST_F(ShellTest, TheCalendarIsFrenchWithWholeDayNamesAndWeeksFromMonday) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+class AgesForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellAgesForm";
+  forms::ListBox& ages = add<forms::ListBox>("List0");
+
+  AgesForm() : Form(FormName) {
+    move(0, 0, 3000, 2000);
+    ages.move(120, 120, 1275, 900);  // the weighing ages of the meat reference window
+  }
+  void Form_Load() override {
+    for (const char* age : {"30", "60", "90", "120", "150", "210", "365"}) ages.addItem(age);
+  }
+};
+
+TEST_F(ShellTest, AListBoxShowsTheRowsItsHeightHoldsAndNoSidewaysScrollBar) {
+  AgesForm& f = showForm<AgesForm>();
+  auto* list = widgetOf<QListWidget>(f.ages);
+  ASSERT_NE(list, nullptr);
+  QApplication::processEvents();
+  // Four rows in 900 twips, the fourth ("120") whole.
+  const QRect fourth = list->visualItemRect(list->item(3));
+  EXPECT_LE(fourth.bottom(), list->viewport()->height()) << fourth.bottom();
+  EXPECT_GE(list->viewport()->width(), QFontMetrics(list->font()).horizontalAdvance("120"));
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+}
+
+}  // namespace
