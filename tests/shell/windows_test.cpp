@@ -128,7 +128,16 @@ int captionNeeds(QWidget* widget) {
                         nullptr, widget);
     return indicator + spacing + fm.horizontalAdvance(a->text());
   }
+  if (auto* l = qobject_cast<QLabel*>(widget); l && !l->text().isEmpty() && !l->wordWrap())
+    return fm.horizontalAdvance(l->text()) + 2 * l->frameWidth();
   return 0;
+}
+
+// A label that wraps its caption needs the height of its lines.
+int wrappedLabelNeeds(QWidget* widget) {
+  auto* l = qobject_cast<QLabel*>(widget);
+  if (!l || l->text().isEmpty() || !l->wordWrap()) return 0;
+  return l->heightForWidth(l->width());
 }
 
 TEST_F(ProgramWindows, EveryCaptionOptionCheckBoxAndMenuFitsItsControl) {
@@ -142,6 +151,10 @@ TEST_F(ProgramWindows, EveryCaptionOptionCheckBoxAndMenuFitsItsControl) {
       if (needs > widget->width())
         out += c->fullName() + " \"" + c->caption() + "\" needs " + std::to_string(needs) +
                " of " + std::to_string(widget->width()) + "; ";
+      const int high = wrappedLabelNeeds(widget);
+      if (high > widget->height())
+        out += c->fullName() + " \"" + c->caption() + "\" needs " + std::to_string(high) +
+               " high of " + std::to_string(widget->height()) + "; ";
     }
     // Every menu of the menu bar in view, none folded behind "»".
     QMenuBar* bar = w.menuBar();
