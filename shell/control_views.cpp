@@ -670,7 +670,17 @@ class RichTextView : public ControlView {
       if (filling || !alive()) return;
       forms::RichDoc doc = richDocOf(*edit_->document(), r->doc());
       if (sameDoc(doc, r->doc())) return;
-      send([r, doc] { rt().editRich(*r, doc); });
+      // The caret where the editor has it after the edit, whatever order Qt reports them in.
+      const QTextCursor cur = edit_->textCursor();
+      const QString plain = edit_->document()->toPlainText();
+      const int a = boxPos(plain, cur.selectionStart()), b = boxPos(plain, cur.selectionEnd());
+      send([r, doc, a, b] {
+        rt().editRich(*r, doc);
+        rt().event([r, a, b] {
+          r->selStart = a;
+          r->selLength = b - a;
+        });
+      });
       // When the box refused the edit (locked, disabled), its own content comes back.
       QTimer::singleShot(0, this, [this] {
         if (alive()) sync(true);
