@@ -66,8 +66,13 @@ void FormWindow::sync() {
 // The canvas is the form's client area; menu bar and status bar come around it.
 void FormWindow::syncSize() {
   forms::Form& f = *form_;
+  // A status bar lies along the bottom of the client area; here it is the window's own, below
+  // the canvas.
+  int docked = 0;
+  for (const forms::Control* c : f.controls())
+    if (c->type() == forms::ControlType::StatusBar && c->visible()) docked = std::max(docked, c->height());
   const int w = std::max(1, toPixels(f.clientWidth()));
-  const int h = std::max(1, toPixels(f.clientHeight()));
+  const int h = std::max(1, toPixels(f.clientHeight() - docked));
   if (w == appliedWidth_ && h == appliedHeight_ && f.resizable == appliedResizable_) return;
   appliedWidth_ = w, appliedHeight_ = h, appliedResizable_ = f.resizable;
   if (f.resizable) {
