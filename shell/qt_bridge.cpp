@@ -43,6 +43,12 @@ QFont toQFont(const forms::Font& f) {
   return q;
 }
 
+QFont toPrinterFont(const forms::Font& f) {
+  QFont q = toQFont(f);
+  if (q.family() == QLatin1String("Liberation Sans Narrow")) q.setFamily("Liberation Sans");
+  return q;
+}
+
 QFont defaultFont() { return toQFont(forms::Font{}); }
 
 QString withoutMnemonics(const std::string& caption) {
