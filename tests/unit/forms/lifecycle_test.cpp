@@ -325,4 +325,35 @@ TEST_F(Lifecycle, ClockIsFixedWhenSet) {
   EXPECT_TRUE(store::isValid(rt().today()));
 }
 
+TEST(ClientArea, IsTheLayoutsSizeGrownToHoldEveryVisibleControl) {
+  struct Case {
+    const char* what;
+    int left, top, width, height;
+    bool visible, inFrame;
+    int clientWidth, clientHeight;
+  } cases[] = {
+      {"inside", 100, 100, 1000, 300, true, false, 6000, 4500},
+      {"past the right edge", 5500, 100, 1000, 300, true, false, 6500, 4500},
+      {"past the bottom", 100, 4400, 1000, 300, true, false, 6000, 4700},
+      {"hidden", 5500, 4400, 1000, 300, false, false, 6000, 4500},
+      {"in a frame", 5500, 4400, 1000, 300, true, true, 6000, 4500},
+      {"slid out to the left", -3000, 100, 1000, 300, true, false, 6000, 4500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form f("ClientArea");
+    f.move(0, 0, 6000, 4500);
+    Frame& frame = f.add<Frame>("Frame1");
+    frame.move(0, 0, 2000, 2000);
+    Label& l = f.add<Label>("Label1");
+    if (c.inFrame) l.setContainer(&frame);
+    l.move(c.left, c.top, c.width, c.height);
+    l.setVisible(c.visible);
+    f.add<Timer>("Timer1").move(9000, 9000, 100, 100);  // never drawn
+    EXPECT_EQ(f.width(), 6000);
+    EXPECT_EQ(f.clientWidth(), c.clientWidth);
+    EXPECT_EQ(f.clientHeight(), c.clientHeight);
+  }
+}
+
 }  // namespace
