@@ -11,8 +11,8 @@
 #include "app/program.h"
 #include "app/resets.h"
 #include "store/agenda_records.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "ui/window_common.h"
 
@@ -58,7 +58,7 @@ const char* const Buttons[6] = {"Rendez-vous Identification", "Rendez-vous Mouve
                                 "Rendez-vous Sanitaire",      "Rendez-vous Lait",
                                 "Rendez-vous Viande",         "Rendez-vous Divers"};
 
-std::string twoDigits(int n) { return store::format(n, "00"); }
+std::string twoDigits(int n) { return base::format(n, "00"); }
 
 }  // namespace
 
@@ -210,17 +210,17 @@ void Agenda::Form_Load() {
 
   layOutPlanner();
 
-  g_RefDate = store::formatDate(forms::rt().today());
+  g_RefDate = base::formatDate(forms::rt().today());
 
   Année.setText(g_RefDate.substr(6, 4));
-  PlannerYear = static_cast<int>(store::val(Année.text()));
+  PlannerYear = static_cast<int>(base::val(Année.text()));
   int m = 0, d = 0;
   Affichage(PlannerYear, m, d);
 
-  WeekdayNumber = store::weekday(forms::rt().today());
+  WeekdayNumber = base::weekday(forms::rt().today());
   WeekdayText = JourSemaine();
   Label2.setCaption(WeekdayText + " " + g_RefDate + "    " +
-                    store::formatTime(forms::rt().now()));
+                    base::formatTime(forms::rt().now()));
 
   scrollToCurrentMonth();
 }
@@ -305,10 +305,10 @@ void Agenda::showExtraColumn(int index, int year, int month) {
 }
 
 void Agenda::scrollToCurrentMonth() {
-  const int m = static_cast<int>(store::val(g_RefDate.substr(3, 2)));
+  const int m = static_cast<int>(base::val(g_RefDate.substr(3, 2)));
   PlannerOffset = MonthWidth * m - 2 * MonthWidth;
   placeMonths();
-  const int year = static_cast<int>(store::val(g_RefDate.substr(6, 4)));
+  const int year = static_cast<int>(base::val(g_RefDate.substr(6, 4)));
 
   EdgeMonth = 0;
   if (PlannerOffset < 0) {
@@ -340,14 +340,14 @@ std::string Agenda::JourSemaine() const {
 }
 
 void Agenda::writeDay(forms::FlexGrid& grid, int row, int year, int month, int day) {
-  const store::Date date{year, month, day};
-  if (!store::isValid(date)) {  // a day the month does not have (29 February of 2025, 31 April)
+  const base::Date date{year, month, day};
+  if (!base::isValid(date)) {  // a day the month does not have (29 February of 2025, 31 April)
     grid.setTextMatrix(row, 0, "");
     grid.setTextMatrix(row, 1, "");
     return;
   }
-  WeekdayNumber = store::weekday(date);
-  grid.setTextMatrix(row, 0, store::formatDate(date) + " " + std::to_string(WeekdayNumber));
+  WeekdayNumber = base::weekday(date);
+  grid.setTextMatrix(row, 0, base::formatDate(date) + " " + std::to_string(WeekdayNumber));
   grid.setTextMatrix(row, 1, twoDigits(day) + " " + JourSemaine());
 }
 
@@ -394,7 +394,7 @@ void Agenda::Recharge() {
         RichTextBox2.setText("");
         if (auto bytes = store::readFile(store::dayNotePath(key))) {
           RichTextBox2.setTextRTF(*bytes);
-          noteGrid.setTextMatrix(r, 0, store::leftChars(RichTextBox2.text(), 15));
+          noteGrid.setTextMatrix(r, 0, base::leftChars(RichTextBox2.text(), 15));
         }
       }
       if (r % 2 == 0) {
@@ -411,7 +411,7 @@ void Agenda::Recharge() {
     if (!store::isLiveAgenda(rec)) continue;
     auto it = cells.find(rec.Date);
     if (it == cells.end()) continue;
-    const auto paint = alertFor(store::trim(rec.Module), store::trim(rec.Subject));
+    const auto paint = alertFor(base::trim(rec.Module), base::trim(rec.Subject));
     if (!paint) continue;
     for (const auto& cell : it->second) {
       cell.grid->setCellBack(cell.row, paint->column, paint->back);
@@ -481,7 +481,7 @@ void Agenda::Année_GotFocus() {
 }
 
 void Agenda::Année_KeyPress(int& keyAscii) {
-  const double typed = store::val(Année.text());
+  const double typed = base::val(Année.text());
   if (keyAscii == 13) {
     keyAscii = 0;
     if (typed < FirstYear || typed > LastYear) {
@@ -501,7 +501,7 @@ void Agenda::Année_KeyPress(int& keyAscii) {
 }
 
 void Agenda::Année_LostFocus() {
-  const double typed = store::val(Année.text());
+  const double typed = base::val(Année.text());
   if (typed >= FirstYear && typed <= LastYear) {
     Année.setForeColor(Red);
     Année.setBackColor(forms::White);
@@ -524,7 +524,7 @@ void Agenda::Timer1_Timer() {
   for (const auto& f : full)
     if (WeekdayText == f[0]) WeekdayText = f[1];
   Label2.setCaption(WeekdayText + " " + g_RefDate + "    " +
-                    store::formatTime(forms::rt().now()));
+                    base::formatTime(forms::rt().now()));
 }
 
 FORMS_REGISTER(Agenda);

@@ -8,7 +8,7 @@
 #include "app/day_list.h"
 #include "app/globals.h"
 #include "store/agenda_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 
 namespace app {
@@ -42,20 +42,20 @@ void Grid1_MouseDown(Agenda& agenda, int index, int button) {
     g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
     auto it = byDay.find(g_AgendaDate);
     if (g_AgendaDate.empty() || it == byDay.end()) continue;
-    const std::string dayText = store::str(static_cast<std::int64_t>(store::val(days.textMatrix(r, 1))));
+    const std::string dayText = base::str(static_cast<std::int64_t>(base::val(days.textMatrix(r, 1))));
     for (std::size_t i : it->second) {
       const auto& rec = records[i];
       ++row;
       if (row >= grid.rows()) grid.setRows(row + 1);
       grid.setRow(row);
       const std::string cells[Agenda_Grille::Columns] = {
-          store::str(static_cast<std::int64_t>(i + 1)),
+          base::str(static_cast<std::int64_t>(i + 1)),
           dayText + " " + month + " " + year,
-          store::trim(rec.Module),
-          store::trim(rec.Subject),
-          store::trim(rec.Animal),
-          store::trim(rec.Lot),
-          store::trim(rec.Note)};
+          base::trim(rec.Module),
+          base::trim(rec.Subject),
+          base::trim(rec.Animal),
+          base::trim(rec.Lot),
+          base::trim(rec.Note)};
       for (int c = 0; c < Agenda_Grille::Columns; ++c) grid.setTextMatrix(row, c, cells[c]);
     }
   }
@@ -66,7 +66,7 @@ void Grid2_Click(Agenda& agenda, int index) {
   auto& days = agenda.Grid1(index);
   days.setRow(r);
   days.setCol(0);
-  const std::string key = store::trim(days.textMatrix(r, 0));
+  const std::string key = base::trim(days.textMatrix(r, 0));
   if (key.empty()) return;
   g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
   forms::rt().form("BlocNotes").Show();

@@ -10,7 +10,7 @@
 #include "app/first_run.h"
 #include "app/installation.h"
 #include "forms/runtime.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "store/files.h"
 #include "store/records.h"
 

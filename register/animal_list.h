@@ -12,7 +12,7 @@
 #include "forms/controls.h"
 #include "forms/grid.h"
 #include "store/animal_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "ui/sorted_list_sort.h"
 
 namespace app {
@@ -138,7 +138,7 @@ class AnimalListCells {
   std::optional<ui::SortKey> key(int col, const AnimalListSlots& s);
 
  private:
-  std::optional<store::Date> ref_;
+  std::optional<base::Date> ref_;
   std::string text_;
 };
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "app/globals.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -34,7 +34,7 @@ Ident_Entrées::Ident_Entrées() : EntryFormBase(FormName) {
 
 void Ident_Entrées::Form_Load() {
   ui::KeepOnTop(*this);
-  if (const auto d = store::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  if (const auto d = base::parseDate(g_RefDate)) calendar.view->setValue(*d);
   try {
     MaskEdBoxDate(0).setText(g_RefDate);
   } catch (const forms::RunTimeError&) {
@@ -82,12 +82,12 @@ void Ident_Entrées::Command1_Click(int index) {
     return;
   }
 
-  if (store::val(MaskEdBoxDate(3).text()) == 0 &&
+  if (base::val(MaskEdBoxDate(3).text()) == 0 &&
       !confirm("Attention ! Sans Date de naissance certaines opérations seront impossibles\r"
                "Confirmer l'enregistrement sans Date de naissance ?",
                "Date de Naissance"))
     return;
-  if (store::val(TextNb(3).text()) == 0 &&
+  if (base::val(TextNb(3).text()) == 0 &&
       !confirm("Attention ! Sans Poids de naissance certaines opérations seront impossibles\r"
                "Confirmer l'enregistrement sans Poids de naissance ?",
                "Poids de Naissance"))
@@ -96,11 +96,11 @@ void Ident_Entrées::Command1_Click(int index) {
   // The animals already in the file, deleted ones included.
   {
     store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
-    const std::string country = store::trim(Text(0).text());
-    const std::string number = store::trim(TextNb(1).text());
-    const double workNo = store::val(TextNb(2).text());
+    const std::string country = base::trim(Text(0).text());
+    const std::string number = base::trim(TextNb(1).text());
+    const double workNo = base::val(TextNb(2).text());
     for (const auto& a : file.readAll(std::min(animals, file.slotCount()))) {
-      if (country == store::trim(a.CountryCode) && number == store::trim(a.NationalNo)) {
+      if (country == base::trim(a.CountryCode) && number == base::trim(a.NationalNo)) {
         entryRefusal("NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
                      "Enregistrement impossible");
         return;
@@ -110,7 +110,7 @@ void Ident_Entrées::Command1_Click(int index) {
                    "NON pour modifier",
                    "NUMERO DE TRAVAIL"))
         return;
-      if (v.nameText == store::trim(a.Name) &&
+      if (v.nameText == base::trim(a.Name) &&
           !confirm("Attention : Ce Nom existe déjà\r OUI pour confirmer l'enregistrement\r"
                    "NON pour modifier",
                    "NOM DE L'ANIMAL"))
@@ -248,7 +248,7 @@ void Ident_Entrées::addRegisterRow(std::int16_t animalNo) {
   if (!grid || grid->rows() < 1) return;
   grid->setRow(grid->rows() - 1);
   grid->setCol(std::min(1, grid->cols() - 1));
-  if (!store::trim(grid->text()).empty()) grid->setRows(grid->rows() + 1);
+  if (!base::trim(grid->text()).empty()) grid->setRows(grid->rows() + 1);
   grid->setRow(grid->rows() - 1);
   const auto a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
   const auto g = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).read(animalNo);

@@ -4,8 +4,8 @@
 
 #include "app/globals.h"
 #include "register/animal_list.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -32,7 +32,7 @@ const char* const ReloadNames[7] = {"PropAnimEntrées",    "PropAnimRaces",     
                                     "PropTiersFournAnim", "PropTiersFournDiv", "PropAnimCateg",
                                     "PropAnimLots"};
 
-std::string trimmed(const std::string& s) { return store::trim(s); }
+std::string trimmed(const std::string& s) { return base::trim(s); }
 
 }  // namespace
 
@@ -48,8 +48,8 @@ std::vector<BookCard> readBook(std::string_view counterFile, std::string_view da
     BookCard c;
     c.recNo = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
                                         (static_cast<unsigned char>(bytes[1]) << 8));
-    c.title = store::fromCp1252(bytes.substr(2, 40));
-    c.reference = store::fromCp1252(bytes.substr(42, 10));
+    c.title = base::fromCp1252(bytes.substr(2, 40));
+    c.reference = base::fromCp1252(bytes.substr(42, 10));
     if (store::isDeleted(c.title)) continue;
     cards.push_back(std::move(c));
   }
@@ -288,7 +288,7 @@ void EntryFormBase::wireEvents() {
     box.onKeyPress = [&box](int& keyAscii) { ui::DateBoxBackspaceReset(box, keyAscii); };
     CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
-  calendar.view->onDateClick = [this](const store::Date& d) {
+  calendar.view->onDateClick = [this](const base::Date& d) {
     if (MaskEdBoxDate.exists(g_CalendarTarget))
       ui::CalendarFrameDay(calendar, MaskEdBoxDate(g_CalendarTarget), d);
   };
@@ -366,7 +366,7 @@ void EntryFormBase::fillBreeds(int defaultBreedCode, bool asStored) {
   c.clear();
   for (const auto& r : store::readList("Propos/Animaux/Races.fic")) {
     c.addItem(asStored ? r.Label : trimmed(r.Label));
-    if (store::val(r.Code) == defaultBreedCode) c.setListIndex(c.newIndex());
+    if (base::val(r.Code) == defaultBreedCode) c.setListIndex(c.newIndex());
   }
 }
 
@@ -411,7 +411,7 @@ void EntryFormBase::fillCategories() {
   for (const auto& r : store::readList("Propos/Animaux/Catégories.fic")) {
     // As stored, filled up with blanks to its 40 characters.
     std::string label = r.Label;
-    const std::size_t n = store::charCount(label);
+    const std::size_t n = base::charCount(label);
     if (n < 40) label.append(40 - n, ' ');
     c.addItem(label);
   }
@@ -566,12 +566,12 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
   const int digits = ui::nationalNoDigits();
   const char* numberRefusal =
       "NUMERO NATIONAL D'IDENTIFICATION\rNuméro invalide\rEnregistrement impossible";
-  if (store::charCount(trimmed(Text(0).text())) != 2) {
+  if (base::charCount(trimmed(Text(0).text())) != 2) {
     entryRefusal(numberRefusal);
     return false;
   }
   const std::string number = trimmed(TextNb(1).text());
-  if (number.empty() || static_cast<int>(store::charCount(number)) != digits) {
+  if (number.empty() || static_cast<int>(base::charCount(number)) != digits) {
     entryRefusal(numberRefusal);
     return false;
   }
@@ -580,8 +580,8 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
     return false;
   }
   // The work number lives in a 16-bit field.
-  const double work = store::val(TextNb(2).text());
-  const std::int64_t rounded = store::roundEven(work);
+  const double work = base::val(TextNb(2).text());
+  const std::int64_t rounded = base::roundEven(work);
   if (rounded < std::numeric_limits<std::int16_t>::min() ||
       rounded > std::numeric_limits<std::int16_t>::max()) {
     entryRefusal(WorkNoRefusal);
@@ -627,7 +627,7 @@ forms::FlexGrid* registerGrid() {
 }
 
 void showStoredMasked(forms::MaskEdBox& box, const std::string& stored, bool isTime) {
-  const std::string text = store::trim(stored);
+  const std::string text = base::trim(stored);
   if (!text.empty()) {
     try {
       box.setText(text);
@@ -644,13 +644,13 @@ void showStoredMasked(forms::MaskEdBox& box, const std::string& stored, bool isT
 void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store::AnimalRecord& a,
                       const store::GenealogyRecord& g) {
   auto put = [&](int col, const std::string& text) {
-    if (col < grid.cols()) grid.setTextMatrix(row, col, store::trim(text));
+    if (col < grid.cols()) grid.setTextMatrix(row, col, base::trim(text));
   };
   put(0, std::to_string(animalNo));
   put(1, a.CountryCode + " " + a.NationalNo);
   put(2, std::to_string(a.WorkNo));
   put(3, a.Name);
-  put(4, store::leftChars(a.Sex, 1));
+  put(4, base::leftChars(a.Sex, 1));
   put(5, a.Breed);
   put(6, a.Category);
   put(7, g.Ancestors[store::DamSlot].NationalNo);
@@ -674,7 +674,7 @@ void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store:
   put(25, a.BirthAttendant);
   put(26, a.BirthNote);
   if (const auto days = ageDays(a.BirthDate, g_RefDate)) put(27, AgeText(*days));
-  if (!store::trim(a.PhotoRef).empty()) put(34, "*");
+  if (!base::trim(a.PhotoRef).empty()) put(34, "*");
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "register/ident_sorties.h"
 
 #include "app/globals.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"

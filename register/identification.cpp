@@ -7,8 +7,8 @@
 #include "register/ident_parametres.h"
 #include "register/register_actions.h"
 #include "store/animal_records.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -119,7 +119,7 @@ Identification::Identification()
 
   buildSearchPanels();
   Calendar = ui::buildCalendarFrame(*this, 9240, 3960);
-  Calendar.view->onDateClick = [this](const store::Date& d) { MonthView_DateClick(d); };
+  Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
   buildMenus();
@@ -452,10 +452,10 @@ void Identification::applyColumnSettings(const std::array<int, IdentSettingsCoun
 void Identification::Grid1_DblClick() {
   SearchColumn = Grid1.col();
   const int row = Grid1.row();
-  g_CurAnimalNo = static_cast<int>(store::val(Grid1.textMatrix(row, 0)));
+  g_CurAnimalNo = static_cast<int>(base::val(Grid1.textMatrix(row, 0)));
   if (g_CurAnimalNo == 0) return;
   g_CurAnimalShownNo = Grid1.textMatrix(row, 1);
-  const bool exited = store::val(Grid1.textMatrix(row, 29)) > 0;
+  const bool exited = base::val(Grid1.textMatrix(row, 29)) > 0;
   MenuFlotConsSortie->setEnabled(exited && registered("Ident_Sorties_Cons"));
   MenuFlotEnrSortie->setEnabled(!exited && registered("Ident_Sorties"));
   PopupMenu(MenuFlot);
@@ -601,10 +601,10 @@ void Identification::fillPickListFromBook(const char* book, const char* counter)
   const std::int32_t count = std::min<std::int32_t>(
       store::readCounter(counter), static_cast<std::int32_t>(bytes.size() / cardLength));
   for (std::int32_t n = 1; n <= count; ++n) {
-    const std::string title = store::fromCp1252(
+    const std::string title = base::fromCp1252(
         std::string_view(bytes).substr(static_cast<std::size_t>(n - 1) * cardLength + titleAt, titleWidth));
     if (store::isDeleted(title)) continue;
-    ListeRecherches.addItem(store::trim(title));
+    ListeRecherches.addItem(base::trim(title));
   }
 }
 
@@ -627,10 +627,10 @@ void Identification::fillLotGrid() {
     if (store::isDeleted(lot.Name) || lot.LotNo == 0) continue;
     ++row;
     if (row >= Grid10.rows()) Grid10.setRows(row + 1);
-    const std::string cells[] = {std::to_string(lot.RecNo), store::format(lot.LotNo, "0000"),
-                                 store::trim(lot.Name),    store::trim(lot.Location1),
-                                 store::trim(lot.Location2), lot.Since,
-                                 lot.Until,                store::trim(lot.Note)};
+    const std::string cells[] = {std::to_string(lot.RecNo), base::format(lot.LotNo, "0000"),
+                                 base::trim(lot.Name),    base::trim(lot.Location1),
+                                 base::trim(lot.Location2), lot.Since,
+                                 lot.Until,                base::trim(lot.Note)};
     for (int c = 0; c < 8; ++c) Grid10.setTextMatrix(row, c, cells[c]);
   }
   ui::shadeAlternateRows(Grid10, 1);
@@ -675,7 +675,7 @@ void Identification::MaskEdBoxDate_KeyPress(int index, int& keyAscii) {
 
 void Identification::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
-void Identification::MonthView_DateClick(const store::Date& day) {
+void Identification::MonthView_DateClick(const base::Date& day) {
   if (MaskEdBoxDate.exists(g_CalendarTarget))
     ui::CalendarFrameDay(Calendar, MaskEdBoxDate(g_CalendarTarget), day);
 }

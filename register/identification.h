@@ -119,7 +119,7 @@ class Identification : public forms::Form {
   void MaskEdBoxDate_KeyDown(int index, int& keyCode, int shift);
   void MaskEdBoxDate_KeyPress(int index, int& keyAscii);
   void CommandDate8_Click(int index);
-  void MonthView_DateClick(const store::Date& day);
+  void MonthView_DateClick(const base::Date& day);
   void MonthViewCommand_Click();
   void CommandCalend_Click();
 

@@ -4,7 +4,7 @@
 
 #include "app/globals.h"
 #include "register/identification.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 
 namespace app {
 
@@ -55,7 +55,7 @@ ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
     row.reserve(kColumns.size());
     for (const auto& c : kColumns)
       row.push_back(c.source < grid.cols()
-                        ? store::leftChars(grid.textMatrix(r, c.source), static_cast<std::size_t>(c.kept))
+                        ? base::leftChars(grid.textMatrix(r, c.source), static_cast<std::size_t>(c.kept))
                         : std::string());
     t.rows.push_back(std::move(row));
   }

@@ -32,8 +32,8 @@ struct Failure {
 
 std::string quote(std::string_view s) { return "\"" + escape(s) + "\""; }
 
-const store::Date DefaultDate{2024, 3, 15};
-const store::Time DefaultTime{10, 0, 0};
+const base::Date DefaultDate{2024, 3, 15};
+const base::Time DefaultTime{10, 0, 0};
 
 // ---- message box vocabulary ------------------------------------------------------------------
 
@@ -290,7 +290,7 @@ std::string windowText(const Target& t) {
     case T::FlexGrid: return static_cast<const forms::FlexGrid&>(c).text();
     case T::MonthView: {
       auto d = static_cast<const forms::MonthView&>(c).value();
-      return d.year ? store::formatDate(d) : "";
+      return d.year ? base::formatDate(d) : "";
     }
     default: return c.caption();
   }
@@ -419,9 +419,9 @@ struct Runner::State {
 
   void cmdToday(const Words& w) {
     arity(w, 1, 2, "today DD/MM/YYYY [HH:MM:SS]");
-    auto d = store::parseDate(w[1].plain);
+    auto d = base::parseDate(w[1].plain);
     if (!d) fail("expected a date DD/MM/YYYY, found " + quote(w[1].plain));
-    store::Time t = DefaultTime;
+    base::Time t = DefaultTime;
     if (w.size() == 3) {
       const std::string& s = w[2].plain;
       bool ok = s.size() == 8 && s[2] == ':' && s[5] == ':';
@@ -632,7 +632,7 @@ struct Runner::State {
   void cmdCalendar(const Words& w) {
     arity(w, 2, 2, "calendar FORM DD/MM/YYYY");
     forms::Form& f = shownForm(w[1]);
-    auto d = store::parseDate(w[2].plain);
+    auto d = base::parseDate(w[2].plain);
     if (!d) fail("expected a date DD/MM/YYYY, found " + quote(w[2].plain));
     forms::MonthView* m = nullptr;
     for (forms::Control* c : f.controls())

@@ -1,7 +1,7 @@
 #include "ui/calendar_frame.h"
 
 #include "app/globals.h"
-#include "store/convert.h"
+#include "base/convert.h"
 
 namespace ui {
 
@@ -35,15 +35,15 @@ void CalendarFrameOpen(const CalendarFrame& cal, int index) {
   cal.frame->setVisible(true);
 }
 
-void CalendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const store::Date& day) {
-  target.setText(store::formatDate(day));
+void CalendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const base::Date& day) {
+  target.setText(base::formatDate(day));
   cal.view->setValue(day);
   cal.frame->setVisible(false);
 }
 
 void CalendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target) {
   target.setText(app::g_RefDate);
-  if (const auto d = store::parseDate(app::g_RefDate)) cal.view->setValue(*d);
+  if (const auto d = base::parseDate(app::g_RefDate)) cal.view->setValue(*d);
   cal.frame->setVisible(false);
 }
 

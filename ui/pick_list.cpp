@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "forms/runtime.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "store/files.h"
 #include "ui/focus_colours.h"
 
@@ -71,7 +71,7 @@ int nationalNoDigits() {
 }
 
 void NationalNumberCheck(forms::TextBox& box, int configuredLength) {
-  if (static_cast<int>(store::charCount(box.text())) != configuredLength) {
+  if (static_cast<int>(base::charCount(box.text())) != configuredLength) {
     forms::MsgBox("NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect", forms::mb::Critical);
     return;
   }

@@ -16,7 +16,7 @@ TEST_F(DayListTest, PrintedCharactersOfTheColumns) {
 }
 
 TEST_F(DayListTest, LongTextsAreCutOnPaperOnlyAndSixtyRowsTakeTwoPages) {
-  start(store::Date{2024, 3, 15});
+  start(base::Date{2024, 3, 15});
   auto& list = forms::rt().form<app::Agenda_Grille>();
   list.Show();
   auto& grid = list.GridAgenda;

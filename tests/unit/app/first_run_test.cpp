@@ -3,7 +3,7 @@
 
 #include "app/first_run.h"
 #include "app/globals.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(FirstRunTest, CaptionSuffix) {
   };
   for (const auto& c : cases) {
     store::removeFile("ExplAdmin.fic");
-    if (c.content) put("ExplAdmin.fic", store::toCp1252(c.content));
+    if (c.content) put("ExplAdmin.fic", base::toCp1252(c.content));
     EXPECT_EQ(app::readCaptionSuffix(), c.suffix);
   }
 }

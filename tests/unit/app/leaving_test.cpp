@@ -5,7 +5,7 @@
 #include "app/globals.h"
 #include "app/leaving.h"
 #include "store/animal_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "tests/unit/support/temp_root.h"
 
@@ -28,12 +28,12 @@ class LeavingTest : public TempRoot {
     a.ExitMarker = present ? " " : "B";
     a.Category = category;
     a.IdentNotifEntrée = notified;
-    a.BirthDate = store::formatDate(store::addDays(store::Date{2024, 3, 15}, -daysOld));
+    a.BirthDate = base::formatDate(base::addDays(base::Date{2024, 3, 15}, -daysOld));
     store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a);
     if (n > store::readCounter(store::AnimalsCounterFile)) store::writeCounter(store::AnimalsCounterFile, n);
   }
   std::string category(std::int16_t n) {
-    return store::trim(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n).Category);
+    return base::trim(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n).Category);
   }
   void exitRecord(std::int16_t n, const std::string& date, std::int16_t notified) {
     store::ExitRecord e;

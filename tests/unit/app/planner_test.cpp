@@ -52,7 +52,7 @@ class PlannerTest : public ProgramTest {};
 
 TEST_F(PlannerTest, MonthsInViewAtStartAndAfterTheFirstScroll) {
   struct Case {
-    store::Date today;
+    base::Date today;
     int firstInView;        // month index at left 0 (12: the extra December)
     int offset, edge;
     int scrollTo;           // first move of the bar
@@ -66,7 +66,7 @@ TEST_F(PlannerTest, MonthsInViewAtStartAndAfterTheFirstScroll) {
       {{2024, 3, 15}, 1, 5100, 0, 4590, 4590, 9},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(store::formatDate(c.today));
+    SCOPED_TRACE(base::formatDate(c.today));
     start(c.today);
     auto& a = forms::rt().form<app::Agenda>();
     EXPECT_EQ(a.PlannerOffset, c.offset);

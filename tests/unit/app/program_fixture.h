@@ -37,8 +37,8 @@ class ProgramTest : public TempRoot {
     forms::rt().useSystemClock();
     TempRoot::TearDown();
   }
-  void start(const store::Date& today) {
-    forms::rt().setClock(today, store::Time{10, 0, 0});
+  void start(const base::Date& today) {
+    forms::rt().setClock(today, base::Time{10, 0, 0});
     app::startProgram(dir_);
     ASSERT_TRUE(forms::rt().errors().empty()) << forms::rt().errors().front();
   }

@@ -16,7 +16,7 @@
 #include "propositions/prop_anim_categ.h"
 #include "propositions/prop_anim_lots.h"
 #include "propositions/simple_list_editor.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 
@@ -77,7 +77,7 @@ class ListWindows : public ::testing::Test {
   }
   std::vector<std::string> labels(const char* file) {
     std::vector<std::string> out;
-    for (const auto& r : store::readList(file)) out.push_back(store::trim(r.Label));
+    for (const auto& r : store::readList(file)) out.push_back(base::trim(r.Label));
     return out;
   }
   // Texts of the message boxes shown since the last call.
@@ -115,7 +115,7 @@ TEST_F(ListWindows, ModifyingAFarmItemKeepsItsCodeOnce) {
   close("PropAnimEntrées");
   const auto items = store::readList("Propos/Animaux/Entrées.fic");
   ASSERT_EQ(items.size(), 8u);
-  EXPECT_EQ(store::trim(items[7].Label), "Z  Entrée Essai");
+  EXPECT_EQ(base::trim(items[7].Label), "Z  Entrée Essai");
   EXPECT_EQ(items[7].Number, 0);
   EXPECT_EQ(items[0].Number, 1);  // the official items keep their numbers
 }
@@ -196,7 +196,7 @@ TEST_F(ListWindows, CategoryCoefficientAboveOneIsRefusedAlsoOnEnter) {
   close("PropAnimCateg");
   const auto items = store::readList("Propos/Animaux/Catégories.fic");
   ASSERT_EQ(items.size(), 10u);
-  EXPECT_EQ(store::trim(items[9].Label), "Veaux");
+  EXPECT_EQ(base::trim(items[9].Label), "Veaux");
   EXPECT_EQ(items[9].Code, "0.3 ");
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].Number, int(i + 1));
 }
@@ -234,8 +234,8 @@ TEST_F(ListWindows, EarTagGivenToACalfWhileTheWindowIsOpenNeverComesBack) {
   close("PropAnimBoucles");
   const auto items = store::readEarTagList("Propos/Animaux/Boucles.fic");
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(store::trim(items[0].Label), "1234567891");
-  EXPECT_EQ(store::trim(items[1].Label), "1234567892");
+  EXPECT_EQ(base::trim(items[0].Label), "1234567891");
+  EXPECT_EQ(base::trim(items[1].Label), "1234567892");
   EXPECT_EQ(items[1].Number, 2);
   EXPECT_EQ(items[1].Code, std::string(4, '\0'));
 }
@@ -253,7 +253,7 @@ TEST_F(ListWindows, EarTagOfZerosIsRefused) {
   close("PropAnimBoucles");
   const auto items = store::readEarTagList("Propos/Animaux/Boucles.fic");
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(store::trim(items[0].Label), "1111111111");
+  EXPECT_EQ(base::trim(items[0].Label), "1111111111");
 }
 
 TEST_F(ListWindows, GrowthTableSortsAgesAsNumbersAndRefusesATwelfthRow) {
@@ -284,7 +284,7 @@ TEST_F(ListWindows, GrowthTableSortsAgesAsNumbersAndRefusesATwelfthRow) {
 
   const auto rows = store::readList("Propos/Animaux/CroissViande.fic");
   std::vector<std::string> ages;
-  for (const auto& r : rows) ages.push_back(store::trim(r.Label));
+  for (const auto& r : rows) ages.push_back(base::trim(r.Label));
   EXPECT_EQ(ages, (std::vector<std::string>{"001", "030", "060", "090", "120", "150", "200",
                                             "250", "300", "350", "1500"}));
   EXPECT_EQ(rows.back().Number, 800);
@@ -342,8 +342,8 @@ TEST_F(ListWindows, LotWithItsFirstStay) {
   rt().click(w.Command1);
   EXPECT_EQ(bytes("Identite/CourLots.fic"), "1\r\n");
   EXPECT_EQ(bytes("Identite/CourMvtLots.fic"), "5\r\n");
-  EXPECT_EQ(store::trim(lots.read(1).Name), "Génisses 2024");
-  EXPECT_EQ(store::trim(stays.read(5).Name), "Génisses 2024");
+  EXPECT_EQ(base::trim(lots.read(1).Name), "Génisses 2024");
+  EXPECT_EQ(base::trim(stays.read(5).Name), "Génisses 2024");
   EXPECT_EQ(w.List0.list(0), "0001 Génisses 2024");
 }
 

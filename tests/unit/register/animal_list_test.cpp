@@ -8,7 +8,7 @@
 #include "register/animal_list.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 
 namespace {
@@ -153,7 +153,7 @@ TEST_F(SettingsFile, TruncatedAnimalFileIsReadAsFarAsItGoes) {
   EXPECT_EQ(r.count(), 2);
   EXPECT_EQ(app::animalListCell(1, r.animal(1), r.genealogy(1), r.exit(1), ""), "FR 1234567890");
   EXPECT_EQ(r.animal(2).RecNo, 2);
-  EXPECT_EQ(store::trim(r.animal(2).Name), "Belle");
+  EXPECT_EQ(base::trim(r.animal(2).Name), "Belle");
   EXPECT_EQ(r.animal(2).Category, "");  // beyond the cut
 }
 

@@ -8,7 +8,7 @@
 #include "register/animal_deletion.h"
 #include "tests/unit/support/temp_root.h"
 #include "store/animal_records.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "store/files.h"
 
 namespace {

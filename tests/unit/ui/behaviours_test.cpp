@@ -50,7 +50,7 @@ struct BoxForm : forms::Form {
     }
     Text(1).maxLength = 2;
     Calendar = ui::buildCalendarFrame(*this, 0, 0);
-    Calendar.view->onDateClick = [this](const store::Date& d) {
+    Calendar.view->onDateClick = [this](const base::Date& d) {
       ui::CalendarFrameDay(Calendar, MaskEdBoxDate(app::g_CalendarTarget), d);
     };
     Calendar.today->onClick = [this] {
@@ -184,7 +184,7 @@ TEST_F(Behaviours, CalendarFillsTheBoxItWasOpenedFor) {
   EXPECT_TRUE(f->Calendar.frame->visible());
   ui::CalendarFrameOpen(f->Calendar, 0);  // open again for the other box: only the target moves
   EXPECT_EQ(app::g_CalendarTarget, 0);
-  rt().calendarClick(*f->Calendar.view, store::Date{2024, 6, 7});
+  rt().calendarClick(*f->Calendar.view, base::Date{2024, 6, 7});
   EXPECT_EQ(f->MaskEdBoxDate(0).text(), "07/06/2024");
   EXPECT_EQ(f->MaskEdBoxDate(1).text(), "__/__/____");
   EXPECT_FALSE(f->Calendar.frame->visible());
@@ -192,7 +192,7 @@ TEST_F(Behaviours, CalendarFillsTheBoxItWasOpenedFor) {
   ui::CalendarFrameOpen(f->Calendar, 1);
   rt().click(*f->Calendar.today);
   EXPECT_EQ(f->MaskEdBoxDate(1).text(), "15/03/2024");  // the reference date, not the clock's
-  EXPECT_EQ(f->Calendar.view->value(), (store::Date{2024, 3, 15}));
+  EXPECT_EQ(f->Calendar.view->value(), (base::Date{2024, 3, 15}));
   EXPECT_FALSE(f->Calendar.frame->visible());
 
   ui::CalendarFrameOpen(f->Calendar, 1);
@@ -222,7 +222,7 @@ TEST(CaptionClock, TitleWeekdayDateTimeAndSuffix) {
     W() : Form("W") {}
   } form;
   app::g_CaptionSuffix = " - Ferme - 12345 Ville - EDE : 99";
-  forms::rt().setClock(store::Date{2024, 3, 18}, store::Time{9, 5, 7});
+  forms::rt().setClock(base::Date{2024, 3, 18}, base::Time{9, 5, 7});
   ui::CaptionClock(form, "Titre  -  ", "Lundi ");
   EXPECT_EQ(form.caption(), "Titre  -  Lundi   18/03/2024 09:05:07 - Ferme - 12345 Ville - EDE : 99");
   forms::rt().useSystemClock();
