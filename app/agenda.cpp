@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "app/first_run.h"
-#include "app/globals.h"
+#include "session/program.h"
 #include "app/leaving.h"
 #include "app/main_menu.h"
 #include "app/planner_actions.h"
@@ -205,21 +205,21 @@ void Agenda::Form_Load() {
   // every start).
   if (readFirstRunFlag() == FirstRun::Initialise && writeFirstRunDone()) InitialiseDataTree();
 
-  g_CaptionSuffix = readCaptionSuffix();
-  setCaption(caption() + g_CaptionSuffix);
+  session::g_CaptionSuffix = readCaptionSuffix();
+  setCaption(caption() + session::g_CaptionSuffix);
 
   layOutPlanner();
 
-  g_RefDate = base::formatDate(forms::rt().today());
+  session::g_RefDate = base::formatDate(forms::rt().today());
 
-  Année.setText(g_RefDate.substr(6, 4));
+  Année.setText(session::g_RefDate.substr(6, 4));
   PlannerYear = static_cast<int>(base::val(Année.text()));
   int m = 0, d = 0;
   Affichage(PlannerYear, m, d);
 
   WeekdayNumber = base::weekday(forms::rt().today());
   WeekdayText = JourSemaine();
-  Label2.setCaption(WeekdayText + " " + g_RefDate + "    " +
+  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " +
                     base::formatTime(forms::rt().now()));
 
   scrollToCurrentMonth();
@@ -305,10 +305,10 @@ void Agenda::showExtraColumn(int index, int year, int month) {
 }
 
 void Agenda::scrollToCurrentMonth() {
-  const int m = static_cast<int>(base::val(g_RefDate.substr(3, 2)));
+  const int m = static_cast<int>(base::val(session::g_RefDate.substr(3, 2)));
   PlannerOffset = MonthWidth * m - 2 * MonthWidth;
   placeMonths();
-  const int year = static_cast<int>(base::val(g_RefDate.substr(6, 4)));
+  const int year = static_cast<int>(base::val(session::g_RefDate.substr(6, 4)));
 
   EdgeMonth = 0;
   if (PlannerOffset < 0) {
@@ -387,7 +387,7 @@ void Agenda::Recharge() {
       for (int c = 2; c < 14; ++c) days.setCellBack(r, c, forms::White);
       const std::string key = days.textMatrix(r, 0).substr(0, 10);
       // Only the reference day's label is red: a row that now holds another day turns black.
-      days.setCellFore(r, 1, !key.empty() && key == g_RefDate ? Red : forms::Black);
+      days.setCellFore(r, 1, !key.empty() && key == session::g_RefDate ? Red : forms::Black);
 
       noteGrid.setTextMatrix(r, 0, "");
       if (key.size() == 10 && notes.count(store::dayNoteName(key))) {
@@ -523,7 +523,7 @@ void Agenda::Timer1_Timer() {
                                         {"Dim", "Dimanche "}};
   for (const auto& f : full)
     if (WeekdayText == f[0]) WeekdayText = f[1];
-  Label2.setCaption(WeekdayText + " " + g_RefDate + "    " +
+  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " +
                     base::formatTime(forms::rt().now()));
 }
 

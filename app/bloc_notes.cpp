@@ -1,6 +1,6 @@
 #include "app/bloc_notes.h"
 
-#include "app/globals.h"
+#include "session/agenda.h"
 #include "store/agenda_records.h"
 #include "base/convert.h"
 #include "store/files.h"
@@ -88,7 +88,7 @@ void BlocNotes::Form_Load() {
 }
 
 void BlocNotes::LoadDayEvents() {
-  day_ = g_AgendaDate;
+  day_ = session::g_AgendaDate;
   try {
     MaskEdBoxDate.setText(day_);
   } catch (const forms::RunTimeError&) {

@@ -1,6 +1,6 @@
 #include "app/day_list.h"
 
-#include "app/globals.h"
+#include "session/program.h"
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "ui/shared_window.h"
@@ -87,7 +87,7 @@ ui::PrintTable Agenda_Grille::printTable() {
 void Agenda_Grille::MenuImpression_Click() {
   ui::PrintTable t = printTable();
   t.farmLine = ui::FarmLine();
-  t.title = "Agenda     - " + g_RefDate;
+  t.title = "Agenda     - " + session::g_RefDate;
   ui::GridPrintout(CommonDialog1, t);
 }
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <system_error>
 
-#include "app/globals.h"
+#include "session/herd.h"
 #include "app/installation.h"
 #include "base/convert.h"
 #include "store/files.h"
@@ -78,8 +78,8 @@ void ResetRecordFiles() {
 }
 
 void ResetPropositions() {
-  g_HerdFilter = 0;
-  g_ShowExited = 0;
+  session::g_HerdFilter = 0;
+  session::g_ShowExited = 0;
 
   // Propos and Propos/Paramètres keep their other files.
   if (prepareFolder("Propos", false) && prepareFolder("Propos/Paramètres", false))

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/agenda.h"
-#include "app/globals.h"
+#include "session/program.h"
 #include "forms/runtime.h"
 #include "store/animal_records.h"
 #include "base/convert.h"
@@ -50,7 +50,7 @@ std::string agedCategory(const std::string& category, long long days) {
 }
 
 int CategoryAgeing() {
-  const auto ref = dateByPosition(g_RefDate);
+  const auto ref = dateByPosition(session::g_RefDate);
   if (!ref) return 0;
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());

@@ -6,7 +6,7 @@
 
 #include "app/agenda.h"
 #include "app/day_list.h"
-#include "app/globals.h"
+#include "session/agenda.h"
 #include "store/agenda_records.h"
 #include "base/convert.h"
 #include "store/files.h"
@@ -39,9 +39,9 @@ void Grid1_MouseDown(Agenda& agenda, int index, int button) {
   const std::string year = agenda.Année.text();
   for (int r = first; r <= last; ++r) {
     const std::string key = days.textMatrix(r, 0);
-    g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
-    auto it = byDay.find(g_AgendaDate);
-    if (g_AgendaDate.empty() || it == byDay.end()) continue;
+    session::g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
+    auto it = byDay.find(session::g_AgendaDate);
+    if (session::g_AgendaDate.empty() || it == byDay.end()) continue;
     const std::string dayText = base::str(static_cast<std::int64_t>(base::val(days.textMatrix(r, 1))));
     for (std::size_t i : it->second) {
       const auto& rec = records[i];
@@ -68,7 +68,7 @@ void Grid2_Click(Agenda& agenda, int index) {
   days.setCol(0);
   const std::string key = base::trim(days.textMatrix(r, 0));
   if (key.empty()) return;
-  g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
+  session::g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
   forms::rt().form("BlocNotes").Show();
 }
 

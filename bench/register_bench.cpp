@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/globals.h"
+#include "session/session.h"
 #include "forms/forms.h"
 #include "register/identification.h"
 #include "store/animal_records.h"
@@ -21,9 +21,9 @@ app::Identification& largeRegister() {
     std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     bench_support::writeLargeFarm(pattern, 8000);
-    app::resetGlobals();
-    app::g_RefDate = "15/03/2024";
-    app::g_ShowExited = 1;
+    session::reset();
+    session::g_RefDate = "15/03/2024";
+    session::g_ShowExited = 1;
     return &forms::rt().form<app::Identification>();
   }();
   return *reg;

@@ -1,6 +1,7 @@
 #include "propositions/prop_anim_lots.h"
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
 #include "propositions/list_window.h"
 #include "base/codepage.h"
 #include "base/convert.h"
@@ -105,12 +106,12 @@ PropAnimLots::PropAnimLots()
   date.onKeyPress = [&date](int& k) { ui::DateBoxBackspaceReset(date, k); };
   cal.onClick = [this] { CommandDate_Click(0); };
   calendar.view->onDateClick = [this](const base::Date& d) {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameDay(calendar, MaskEdBoxDate(g_CalendarTarget), d);
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameDay(calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
   };
   calendar.today->onClick = [this] {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameToday(calendar, MaskEdBoxDate(g_CalendarTarget));
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameToday(calendar, MaskEdBoxDate(session::g_CalendarTarget));
   };
   calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
 }
@@ -153,11 +154,11 @@ void PropAnimLots::fillLotList(std::int32_t lastLotNo) {
 
 void PropAnimLots::Form_Load() {
   ui::KeepOnTop(*this);
-  if (ui::isAcceptedDate(g_RefDate))
-    MaskEdBoxDate(0).setText(g_RefDate);
+  if (ui::isAcceptedDate(session::g_RefDate))
+    MaskEdBoxDate(0).setText(session::g_RefDate);
   else
     ui::DateBoxReset(MaskEdBoxDate(0));
-  if (const auto d = base::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   fillLocations(0);
   fillLocations(1);
   lastLotNo_ = store::readCounter(store::LastLotNoFile);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/globals.h"
+#include "session/herd.h"
 #include "forms/runtime.h"
 #include "register/identification.h"
 #include "store/animal_records.h"
@@ -144,8 +144,8 @@ void MenuFlotEffacer_Click(Identification& w) {
   const int row = w.Grid1.row();
   const auto animalNo = static_cast<std::int32_t>(base::val(w.Grid1.textMatrix(row, 0)));
   if (animalNo == 0) return;
-  g_DeletedAnimalShownNo = base::trim(w.Grid1.textMatrix(row, 1));
-  deleteAnimalRecords(animalNo, g_DeletedAnimalShownNo);
+  session::g_DeletedAnimalShownNo = base::trim(w.Grid1.textMatrix(row, 1));
+  deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
   w.Recharge();
 }
 

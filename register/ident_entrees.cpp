@@ -2,7 +2,8 @@
 
 #include <limits>
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
@@ -34,13 +35,13 @@ Ident_Entrées::Ident_Entrées() : EntryFormBase(FormName) {
 
 void Ident_Entrées::Form_Load() {
   ui::KeepOnTop(*this);
-  if (const auto d = base::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   try {
-    MaskEdBoxDate(0).setText(g_RefDate);
+    MaskEdBoxDate(0).setText(session::g_RefDate);
   } catch (const forms::RunTimeError&) {
     ui::DateBoxReset(MaskEdBoxDate(0));
   }
-  setCaption(caption() + g_CaptionSuffix);
+  setCaption(caption() + session::g_CaptionSuffix);
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
   nationalNoDigits_ = static_cast<int>(settings[1].asNumber());
@@ -130,7 +131,7 @@ void Ident_Entrées::Command1_Click(int index) {
     return;
   }
   addRegisterRow(animalNo);
-  g_CurAnimalNo = 0;
+  session::g_CurAnimalNo = 0;
   Unload();
 }
 
@@ -235,11 +236,11 @@ bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
   store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText,
                                    ""};
   if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
-  g_LastAnimalShownNo = current.ShownNationalNo;
-  g_LastAnimalWorkNo = current.WorkNo;
-  g_LastAnimalName = current.Name;
-  g_LastAnimalExtra = current.Spare;
-  g_CurAnimalNo = animalNo;
+  session::g_LastAnimalShownNo = current.ShownNationalNo;
+  session::g_LastAnimalWorkNo = current.WorkNo;
+  session::g_LastAnimalName = current.Name;
+  session::g_LastAnimalExtra = current.Spare;
+  session::g_CurAnimalNo = animalNo;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "register/ident_entrees_cons.h"
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "store/files.h"
@@ -40,10 +41,10 @@ Ident_Entrées_Cons::Ident_Entrées_Cons()
 }
 
 void Ident_Entrées_Cons::Form_Load() {
-  animalNo_ = g_CurAnimalNo;
+  animalNo_ = session::g_CurAnimalNo;
   ui::KeepOnTop(*this);
-  if (const auto d = base::parseDate(g_RefDate)) calendar.view->setValue(*d);
-  setCaption(caption() + g_CaptionSuffix);
+  if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
+  setCaption(caption() + session::g_CaptionSuffix);
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
   nationalNoDigits_ = static_cast<int>(settings[1].asNumber());
@@ -263,17 +264,17 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   store::CurrentAnimalFile current{std::to_string(animalNo_), v.shownNo, v.workNoText, v.nameText,
                                    ""};
   if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
-  g_LastAnimalShownNo = current.ShownNationalNo;
-  g_LastAnimalWorkNo = current.WorkNo;
-  g_LastAnimalName = current.Name;
-  g_LastAnimalExtra = current.Spare;
+  session::g_LastAnimalShownNo = current.ShownNationalNo;
+  session::g_LastAnimalWorkNo = current.WorkNo;
+  session::g_LastAnimalName = current.Name;
+  session::g_LastAnimalExtra = current.Spare;
 
   if (index == 0) {
     if (forms::rt().isRegistered(PedigreeWindow)) forms::rt().form(PedigreeWindow).Show();
     return;
   }
   refreshRegisterRow();
-  g_CurAnimalNo = 0;
+  session::g_CurAnimalNo = 0;
   Unload();
 }
 

@@ -2,7 +2,9 @@
 
 #include <limits>
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "session/propositions.h"
 #include "register/animal_list.h"
 #include "base/codepage.h"
 #include "base/convert.h"
@@ -289,12 +291,12 @@ void EntryFormBase::wireEvents() {
     CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
   calendar.view->onDateClick = [this](const base::Date& d) {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameDay(calendar, MaskEdBoxDate(g_CalendarTarget), d);
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameDay(calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
   };
   calendar.today->onClick = [this] {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameToday(calendar, MaskEdBoxDate(g_CalendarTarget));
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameToday(calendar, MaskEdBoxDate(session::g_CalendarTarget));
   };
   calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
   for (int i = 0; i < 2; ++i) ui::wireTimeBox(MaskEdBoxHeure(i));
@@ -455,7 +457,7 @@ void EntryFormBase::clearLotFrame() {
 bool EntryFormBase::reloadPendingList(bool keepChoices) {
   int which = -1;
   for (int k = 0; k < 7; ++k)
-    if (g_PropListToReload == ReloadNames[k]) {
+    if (session::g_PropListToReload == ReloadNames[k]) {
       which = k;
       break;
     }
@@ -509,7 +511,7 @@ bool EntryFormBase::reloadPendingList(bool keepChoices) {
     // No lot is chosen after the reload: the lot frame stays empty until one is.
     clearLotFrame();
   }
-  g_PropListToReload.clear();
+  session::g_PropListToReload.clear();
   return true;
 }
 
@@ -519,7 +521,7 @@ void EntryFormBase::Form_Activate() { reloadPendingList(false); }
 
 void EntryFormBase::Form_Unload(int& cancel) {
   (void)cancel;
-  g_PropListToReload.clear();
+  session::g_PropListToReload.clear();
 }
 
 void EntryFormBase::Combo1_Click(int index) {
@@ -534,7 +536,7 @@ void EntryFormBase::CommandPlus_Click(int index) {
   const std::string window = PlusWindows[index];
   if (!forms::rt().isRegistered(window)) return;
   forms::rt().form(window).Show();
-  g_PropListToReload = window;
+  session::g_PropListToReload = window;
 }
 
 // ---- the save ----------------------------------------------------------------------------
@@ -673,7 +675,7 @@ void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store:
   put(24, a.IdentNotifEntrée >= 1 ? a.NotificationDate : std::string());
   put(25, a.BirthAttendant);
   put(26, a.BirthNote);
-  if (const auto days = ageDays(a.BirthDate, g_RefDate)) put(27, AgeText(*days));
+  if (const auto days = ageDays(a.BirthDate, session::g_RefDate)) put(27, AgeText(*days));
   if (!base::trim(a.PhotoRef).empty()) put(34, "*");
 }
 

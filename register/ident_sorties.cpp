@@ -1,6 +1,7 @@
 #include "register/ident_sorties.h"
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
@@ -11,9 +12,9 @@ namespace app {
 Ident_Sorties::Ident_Sorties() : ExitFormBase(FormName) {}
 
 void Ident_Sorties::Form_Load() {
-  animalNo_ = g_CurAnimalNo;
+  animalNo_ = session::g_CurAnimalNo;
   try {
-    MaskEdBoxDate(0).setText(g_RefDate);
+    MaskEdBoxDate(0).setText(session::g_RefDate);
   } catch (const forms::RunTimeError&) {
     ui::DateBoxReset(MaskEdBoxDate(0));
   }

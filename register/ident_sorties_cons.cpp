@@ -1,6 +1,6 @@
 #include "register/ident_sorties_cons.h"
 
-#include "app/globals.h"
+#include "session/herd.h"
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
@@ -18,7 +18,7 @@ Ident_Sorties_Cons::Ident_Sorties_Cons()
 }
 
 void Ident_Sorties_Cons::Form_Load() {
-  animalNo_ = g_CurAnimalNo;
+  animalNo_ = session::g_CurAnimalNo;
   loadLists();
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return;

@@ -1,6 +1,8 @@
 #include "register/ident_sorties_form.h"
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "session/propositions.h"
 #include "register/ident_entrees_cons.h"
 #include "register/ident_entrees_form.h"
 #include "base/codepage.h"
@@ -181,12 +183,12 @@ void ExitFormBase::wireEvents() {
     CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
   calendar.view->onDateClick = [this](const base::Date& d) {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameDay(calendar, MaskEdBoxDate(g_CalendarTarget), d);
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameDay(calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
   };
   calendar.today->onClick = [this] {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameToday(calendar, MaskEdBoxDate(g_CalendarTarget));
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameToday(calendar, MaskEdBoxDate(session::g_CalendarTarget));
   };
   calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
   ui::wireTimeBox(MaskEdBoxHeure(0));
@@ -220,9 +222,9 @@ void ExitFormBase::layoutTabOrder() {
 }
 
 void ExitFormBase::loadLists() {
-  if (const auto d = base::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   ui::KeepOnTop(*this);
-  setCaption(caption() + g_CaptionSuffix);
+  setCaption(caption() + session::g_CaptionSuffix);
 
   forms::ComboBox& types = Combo1(0);
   types.clear();
@@ -318,7 +320,7 @@ void ExitFormBase::Command0_Click() {
   if (auto* open = dynamic_cast<Ident_Entrées_Cons*>(forms::rt().find(entryWindow));
       open && open->animalNo() != animalNo_)
     open->Unload();
-  g_CurAnimalNo = animalNo_;
+  session::g_CurAnimalNo = animalNo_;
   forms::rt().form(entryWindow).Show();
 }
 
@@ -327,7 +329,7 @@ void ExitFormBase::CommandPlus_Click(int index) {
   const std::string window = PlusWindows[index];
   if (!forms::rt().isRegistered(window)) return;
   forms::rt().form(window).Show();
-  g_PropListToReload = window;
+  session::g_PropListToReload = window;
 }
 
 }  // namespace app

@@ -3,7 +3,8 @@
 #include <array>
 #include <exception>
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
 #include "register/ident_parametres.h"
 #include "register/register_actions.h"
 #include "store/animal_records.h"
@@ -330,9 +331,9 @@ void Identification::buildMenus() {
 // ---- load, activation, unload -----------------------------------------------------------------
 
 void Identification::Form_Load() {
-  setCaption(caption() + g_CaptionSuffix);
-  g_CurAnimalNo = 0;
-  WeekdayNumber = ui::weekdayOf(g_RefDate);
+  setCaption(caption() + session::g_CaptionSuffix);
+  session::g_CurAnimalNo = 0;
+  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
   JourComplet = ui::fullDayName(JourSemaine());
   ui::HerdFilterLoad(Option1, &Check1);
 }
@@ -341,7 +342,7 @@ void Identification::Form_Activate() { Recharge(); }
 
 void Identification::Form_Unload(int& cancel) {
   (void)cancel;
-  g_CurAnimalNo = 0;
+  session::g_CurAnimalNo = 0;
   for (const char* name : kUnloadedWithRegister) closeIfOpen(name);
 }
 
@@ -379,7 +380,7 @@ void Identification::Recharge() {
   for (int n = 1; n <= records.count(); ++n) {
     const AnimalListSlots a = records.slots(n);
     if (!a.listedNationalNo()) continue;
-    if (a.hasLeft() && g_ShowExited == 0) continue;
+    if (a.hasLeft() && session::g_ShowExited == 0) continue;
     if (!ui::herdFilterPasses(a.herdType())) continue;
     const std::string shown = a.shownNationalNo();
     List0.addItem(shown);
@@ -390,7 +391,7 @@ void Identification::Recharge() {
   }
 
   Grid1.setRows(std::max<int>(2, static_cast<int>(listed.size()) + 1));
-  AnimalListCells cells(g_RefDate);
+  AnimalListCells cells(session::g_RefDate);
   int row = 0;
   for (int n : listed) {
     ++row;
@@ -418,7 +419,7 @@ void Identification::MenuTitresEnsemble_Click() {
     List0.setItemData(List0.newIndex(), n);
     ++row;
     if (row >= Grid1.rows()) Grid1.setRows(row + 1);
-    fillAnimalListRow(Grid1, row, a, records.genealogy(n), records.exit(n), g_RefDate);
+    fillAnimalListRow(Grid1, row, a, records.genealogy(n), records.exit(n), session::g_RefDate);
   }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
@@ -452,9 +453,9 @@ void Identification::applyColumnSettings(const std::array<int, IdentSettingsCoun
 void Identification::Grid1_DblClick() {
   SearchColumn = Grid1.col();
   const int row = Grid1.row();
-  g_CurAnimalNo = static_cast<int>(base::val(Grid1.textMatrix(row, 0)));
-  if (g_CurAnimalNo == 0) return;
-  g_CurAnimalShownNo = Grid1.textMatrix(row, 1);
+  session::g_CurAnimalNo = static_cast<int>(base::val(Grid1.textMatrix(row, 0)));
+  if (session::g_CurAnimalNo == 0) return;
+  session::g_CurAnimalShownNo = Grid1.textMatrix(row, 1);
   const bool exited = base::val(Grid1.textMatrix(row, 29)) > 0;
   MenuFlotConsSortie->setEnabled(exited && registered("Ident_Sorties_Cons"));
   MenuFlotEnrSortie->setEnabled(!exited && registered("Ident_Sorties"));
@@ -464,7 +465,7 @@ void Identification::Grid1_DblClick() {
 void Identification::sortGrid(bool descending) {
   AnimalListRecords& records = records_;
   const int col = SearchColumn;
-  AnimalListCells cells(g_RefDate);
+  AnimalListCells cells(session::g_RefDate);
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
@@ -498,7 +499,7 @@ void Identification::openSecondary(const char* window) {
 void Identification::MenuAffichage_Click() { openSecondary(Ident_Paramètres::FormName); }
 
 void Identification::MenuEntrée_Click() {
-  g_CurAnimalNo = 0;
+  session::g_CurAnimalNo = 0;
   openSecondary("Ident_Entrées");
 }
 
@@ -578,7 +579,7 @@ void Identification::MenuTitresRecherche_Click() {
       break;
     case 20: case 23: case 24: case 29: case 31: case 32:
       open(8, true);
-      MaskEdBoxDate(1).setText(g_RefDate);
+      MaskEdBoxDate(1).setText(session::g_RefDate);
       MaskEdBoxDate(0).SetFocus();
       break;
     case 27:
@@ -676,13 +677,13 @@ void Identification::MaskEdBoxDate_KeyPress(int index, int& keyAscii) {
 void Identification::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Identification::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(g_CalendarTarget), day);
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
 }
 
 void Identification::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(g_CalendarTarget));
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
 }
 
 // The register's "X" closes its calendar too, as every other window's does.

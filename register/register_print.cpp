@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/globals.h"
+#include "session/program.h"
 #include "register/identification.h"
 #include "base/codepage.h"
 
@@ -65,7 +65,7 @@ ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
 void printIdentificationRegister(Identification& window) {
   ui::PrintTable t = identificationPrintTable(window.Grid1);
   t.farmLine = ui::FarmLine();
-  t.title = "Registre Identification     - " + g_RefDate;
+  t.title = "Registre Identification     - " + session::g_RefDate;
   ui::GridPrintout(window.CommonDialog1, t);
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "session/program.h"
 #include "forms/runtime.h"
 #include "register/animal_list.h"
 #include "register/identification.h"
@@ -78,7 +78,7 @@ bool preCheck(Identification& w, int index) {
     if (periodKey(w.MaskEdBoxDate(0).text()) > periodKey(w.MaskEdBoxDate(1).text())) {
       forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Consultations - Dates Début et Fin");
       ui::DateBoxReset(w.MaskEdBoxDate(0));
-      w.MaskEdBoxDate(1).setText(g_RefDate);
+      w.MaskEdBoxDate(1).setText(session::g_RefDate);
       w.MaskEdBoxDate(0).SetFocus();
       return false;
     }
@@ -219,7 +219,7 @@ void CommandChercher_Click(Identification& w, int index) {
   readCandidates(store::GenealogyFile, slotOf, highest, genealogies);
   readCandidates(store::ExitsFile, slotOf, highest, exits);
 
-  const std::string refDate = g_RefDate;
+  const std::string refDate = session::g_RefDate;
   std::vector<std::size_t> matches;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     const std::size_t at = static_cast<std::size_t>(slotOf[static_cast<std::size_t>(candidates[k])]);

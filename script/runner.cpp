@@ -11,7 +11,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/globals.h"
+#include "session/session.h"
 #include "app/program.h"
 #include "forms/forms.h"
 #include "script/dump.h"
@@ -1069,7 +1069,7 @@ Outcome Runner::run(std::string_view text, const fs::path& baseDir, std::ostream
   // A fresh program for every script.
   rt.end(false);
   rt.dismissPopup();
-  app::resetGlobals();
+  session::reset();
   rt.setClock(DefaultDate, DefaultTime);
   s_ = std::make_unique<State>(*this);
   s_->baseDir = baseDir;

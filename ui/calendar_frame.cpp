@@ -1,6 +1,7 @@
 #include "ui/calendar_frame.h"
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
 #include "base/convert.h"
 
 namespace ui {
@@ -31,7 +32,7 @@ CalendarFrame buildCalendarFrame(forms::Form& form, int left, int top) {
 }
 
 void CalendarFrameOpen(const CalendarFrame& cal, int index) {
-  app::g_CalendarTarget = index;
+  session::g_CalendarTarget = index;
   cal.frame->setVisible(true);
 }
 
@@ -42,8 +43,8 @@ void CalendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const 
 }
 
 void CalendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target) {
-  target.setText(app::g_RefDate);
-  if (const auto d = base::parseDate(app::g_RefDate)) cal.view->setValue(*d);
+  target.setText(session::g_RefDate);
+  if (const auto d = base::parseDate(session::g_RefDate)) cal.view->setValue(*d);
   cal.frame->setVisible(false);
 }
 

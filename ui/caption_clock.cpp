@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/globals.h"
+#include "session/program.h"
 #include "forms/runtime.h"
 #include "base/convert.h"
 
@@ -41,7 +41,7 @@ void CaptionClock(forms::Form& form, std::string_view title, std::string_view da
   caption += dayName;
   caption += "  ";
   caption += generalDateTime();
-  caption += app::g_CaptionSuffix;
+  caption += session::g_CaptionSuffix;
   form.setCaption(caption);
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/day_list.h"
-#include "app/globals.h"
+
 #include "program_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // notifications still to be sent.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "session/program.h"
 #include "app/leaving.h"
 #include "store/animal_records.h"
 #include "base/convert.h"
@@ -16,7 +16,7 @@ class LeavingTest : public TempRoot {
   void SetUp() override {
     TempRoot::SetUp();
     store::makeFolder("Identite");
-    app::g_RefDate = "15/03/2024";
+    session::g_RefDate = "15/03/2024";
   }
   // Animal n with a category born `daysOld` days before the reference date.
   void animal(std::int16_t n, const std::string& category, long long daysOld, bool present = true,

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "app/first_run.h"
-#include "app/globals.h"
+#include "session/session.h"
 #include "forms/forms.h"
 #include "propositions/aptitude_window.h"
 #include "propositions/prop_anim.h"
@@ -52,9 +52,9 @@ class ListWindows : public ::testing::Test {
            ("telmaro-props-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
     store::setRoot(dir_);
-    app::resetGlobals();
+    session::reset();
     app::InitialiseDataTree();
-    app::g_RefDate = "15/03/2024";
+    session::g_RefDate = "15/03/2024";
     rt().setFrontend(&answers_);
     rt().registerForm<Blank>();
     rt().start(Blank::FormName);
@@ -172,14 +172,14 @@ TEST_F(ListWindows, BreedCodesAreTwoDigitsNotZero) {
 }
 
 TEST_F(ListWindows, PickModeClosesAfterANewItemAndTheFileHoldsIt) {
-  app::g_PropListToReload = "PropAnimRaces";
+  session::g_PropListToReload = "PropAnimRaces";
   auto& w = open<app::PropAnimRaces>();
   rt().typeText(w.Text1, "Essai");
   rt().typeText(w.Text2, "77");
   rt().click(w.Command1);
   EXPECT_FALSE(rt().isLoaded("PropAnimRaces"));
   EXPECT_EQ(labels("Propos/Animaux/Races.fic").back(), "77 Essai");
-  EXPECT_EQ(app::g_PropListToReload, "PropAnimRaces");  // the caller empties it when it reloads
+  EXPECT_EQ(session::g_PropListToReload, "PropAnimRaces");  // the caller empties it when it reloads
 }
 
 TEST_F(ListWindows, CategoryCoefficientAboveOneIsRefusedAlsoOnEnter) {
@@ -349,7 +349,7 @@ TEST_F(ListWindows, LotWithItsFirstStay) {
 
 TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {
   rt().event([] { rt().form("PropAnim").Show(); });
-  EXPECT_EQ(app::g_PropListToReload, "PropAnim");
+  EXPECT_EQ(session::g_PropListToReload, "PropAnim");
   for (const char* w : {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimEntrées",
                         "PropAnimSorties", "PropAnimLots", "PropAnimViande", "PropAnimLait",
                         "PropAnimBoucles"})
@@ -365,7 +365,7 @@ TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {
   EXPECT_FALSE(rt().isLoaded("PropAnimBoucles"));
 
   close("PropAnim");
-  EXPECT_EQ(app::g_PropListToReload, "");
+  EXPECT_EQ(session::g_PropListToReload, "");
   for (const char* w : {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimLots",
                         "PropAnimLait", "PropAnimViande"})
     EXPECT_FALSE(rt().isLoaded(w)) << w;
