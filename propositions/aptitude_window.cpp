@@ -7,7 +7,7 @@
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -309,4 +309,4 @@ std::int64_t PropAnimLait::valueToStore(std::size_t position) {
 
 FORMS_REGISTER(PropAnimLait);
 
-}  // namespace app
+}  // namespace propositions

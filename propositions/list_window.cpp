@@ -4,7 +4,7 @@
 
 #include "base/convert.h"
 
-namespace app::listwin {
+namespace propositions::listwin {
 
 using namespace forms;
 
@@ -77,4 +77,4 @@ std::int16_t toInt16(std::int32_t v) {
 
 std::string integerText(double v) { return base::numberText(static_cast<double>(base::roundEven(v))); }
 
-}  // namespace app::listwin
+}  // namespace propositions::listwin

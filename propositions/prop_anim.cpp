@@ -5,7 +5,7 @@
 #include "ui/module_menu.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -120,4 +120,4 @@ void PropAnim::MenuToutAffich_Click() {
 
 FORMS_REGISTER(PropAnim);
 
-}  // namespace app
+}  // namespace propositions

@@ -8,7 +8,7 @@
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -166,4 +166,4 @@ void PropAnimBoucles::Text1_LostFocus() { ui::NationalNumberCheck(Text1, digits_
 
 FORMS_REGISTER(PropAnimBoucles);
 
-}  // namespace app
+}  // namespace propositions

@@ -7,7 +7,7 @@
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -186,4 +186,4 @@ void PropAnimCateg::Text2_LostFocus() {
 
 FORMS_REGISTER(PropAnimCateg);
 
-}  // namespace app
+}  // namespace propositions

@@ -9,7 +9,7 @@
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -264,4 +264,4 @@ void PropAnimLots::CommandDate_Click(int index) { ui::CalendarFrameOpen(calendar
 
 FORMS_REGISTER(PropAnimLots);
 
-}  // namespace app
+}  // namespace propositions

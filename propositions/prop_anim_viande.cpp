@@ -6,7 +6,7 @@
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -204,4 +204,4 @@ void PropAnimViande::Command3_Click() {
 
 FORMS_REGISTER(PropAnimViande);
 
-}  // namespace app
+}  // namespace propositions

@@ -8,7 +8,7 @@
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -246,4 +246,4 @@ FORMS_REGISTER(PropAnimEntrées);
 FORMS_REGISTER(PropAnimEspèces);
 FORMS_REGISTER(PropAnimSorties);
 
-}  // namespace app
+}  // namespace propositions

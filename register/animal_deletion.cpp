@@ -12,7 +12,7 @@
 #include "store/files.h"
 #include "store/records.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -149,4 +149,4 @@ void MenuFlotEffacer_Click(Identification& w) {
   w.Recharge();
 }
 
-}  // namespace app
+}  // namespace herd

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace herd {
 
 class Identification;
 
@@ -37,4 +37,4 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
 // animal of the grid's current row and the reload of the register.
 void MenuFlotEffacer_Click(Identification& window);
 
-}  // namespace app
+}  // namespace herd

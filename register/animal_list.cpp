@@ -11,7 +11,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -636,4 +636,4 @@ bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount
   return hidden;
 }
 
-}  // namespace app
+}  // namespace herd

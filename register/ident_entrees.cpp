@@ -12,7 +12,7 @@
 #include "ui/pick_list.h"
 #include "ui/shared_window.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -261,4 +261,4 @@ void Ident_Entrées::addRegisterRow(std::int16_t animalNo) {
 
 FORMS_REGISTER(Ident_Entrées);
 
-}  // namespace app
+}  // namespace herd

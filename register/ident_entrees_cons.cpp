@@ -12,7 +12,7 @@
 #include "ui/shared_window.h"
 #include "ui/time_box.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -300,4 +300,4 @@ void Ident_Entrées_Cons::refreshRegisterRow() {
 
 FORMS_REGISTER(Ident_Entrées_Cons);
 
-}  // namespace app
+}  // namespace herd

@@ -18,7 +18,7 @@
 #include "ui/pick_list.h"
 #include "ui/time_box.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -618,9 +618,9 @@ void EntryFormBase::openMaleCatalogue() {
   setText("Combo2", -1, Combo1(3).text());
 }
 
-}  // namespace app
+}  // namespace herd
 
-namespace app {
+namespace herd {
 
 forms::FlexGrid* registerGrid() {
   forms::Form* reg = forms::rt().find("Identification");
@@ -679,4 +679,4 @@ void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store:
   if (!base::trim(a.PhotoRef).empty()) put(34, "*");
 }
 
-}  // namespace app
+}  // namespace herd

@@ -7,7 +7,7 @@
 #include "store/records.h"
 #include "ui/date_box.h"
 
-namespace app {
+namespace herd {
 
 Ident_Sorties::Ident_Sorties() : ExitFormBase(FormName) {}
 
@@ -31,4 +31,4 @@ void Ident_Sorties::Form_Load() {
 
 FORMS_REGISTER(Ident_Sorties);
 
-}  // namespace app
+}  // namespace herd

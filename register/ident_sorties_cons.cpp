@@ -7,7 +7,7 @@
 #include "ui/date_box.h"
 #include "ui/time_box.h"
 
-namespace app {
+namespace herd {
 
 Ident_Sorties_Cons::Ident_Sorties_Cons()
     : ExitFormBase(FormName), Command2(add<forms::CommandButton>("Command2")) {
@@ -74,4 +74,4 @@ void Ident_Sorties_Cons::Command2_Click() {
 
 FORMS_REGISTER(Ident_Sorties_Cons);
 
-}  // namespace app
+}  // namespace herd

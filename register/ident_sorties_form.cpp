@@ -15,7 +15,7 @@
 #include "ui/shared_window.h"
 #include "ui/time_box.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -332,4 +332,4 @@ void ExitFormBase::CommandPlus_Click(int index) {
   session::g_PropListToReload = window;
 }
 
-}  // namespace app
+}  // namespace herd

@@ -21,7 +21,7 @@
 #include "ui/input_boxes.h"
 #include "ui/sorted_list_sort.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -691,4 +691,4 @@ void Identification::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 FORMS_REGISTER(Identification);
 
-}  // namespace app
+}  // namespace herd

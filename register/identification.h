@@ -9,7 +9,7 @@
 #include "register/animal_list.h"
 #include "ui/calendar_frame.h"
 
-namespace app {
+namespace herd {
 
 class Identification : public forms::Form {
  public:
@@ -144,4 +144,4 @@ class Identification : public forms::Form {
   void openSecondary(const char* window);
 };
 
-}  // namespace app
+}  // namespace herd

@@ -10,7 +10,7 @@
 #include "ui/module_menu.h"
 #include "ui/shared_window.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -45,4 +45,4 @@ void connectRegisterActions(Identification& w) {
   w.MenuAide.onClick = [] { ui::HelpMenu(); };
 }
 
-}  // namespace app
+}  // namespace herd

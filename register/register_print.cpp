@@ -6,7 +6,7 @@
 #include "register/identification.h"
 #include "base/codepage.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -69,4 +69,4 @@ void printIdentificationRegister(Identification& window) {
   ui::GridPrintout(window.CommonDialog1, t);
 }
 
-}  // namespace app
+}  // namespace herd

@@ -5,7 +5,7 @@
 #include "forms/grid.h"
 #include "ui/print_header.h"
 
-namespace app {
+namespace herd {
 
 class Identification;
 
@@ -16,4 +16,4 @@ ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid);
 // "Impression" of the register: the printer dialog, then the pages. Cancel prints nothing.
 void printIdentificationRegister(Identification& window);
 
-}  // namespace app
+}  // namespace herd

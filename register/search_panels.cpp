@@ -14,7 +14,7 @@
 #include "ui/grid_shading.h"
 #include "ui/pick_list.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -250,4 +250,4 @@ void CommandChercher_Click(Identification& w, int index) {
   grid.setCol(1);
 }
 
-}  // namespace app
+}  // namespace herd

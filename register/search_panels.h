@@ -10,7 +10,7 @@
 
 #include "store/animal_records.h"
 
-namespace app {
+namespace herd {
 
 class Identification;
 
@@ -39,4 +39,4 @@ std::optional<SearchCriterion> readCriterion(Identification& w);
 // "Chercher" of panel `index`.
 void CommandChercher_Click(Identification& w, int index);
 
-}  // namespace app
+}  // namespace herd

@@ -98,7 +98,7 @@ class ListWindows : public ::testing::Test {
 using Msgs = std::vector<std::string>;
 
 TEST_F(ListWindows, ModifyingAFarmItemKeepsItsCodeOnce) {
-  auto& w = open<app::PropAnimEntrées>();
+  auto& w = open<propositions::PropAnimEntrées>();
   rt().typeText(w.Text1, "Entrée Essai");
   rt().typeText(w.Text2, "z");  // small letters become capitals
   rt().click(w.Command1);
@@ -122,7 +122,7 @@ TEST_F(ListWindows, ModifyingAFarmItemKeepsItsCodeOnce) {
 
 TEST_F(ListWindows, OfficialItemsAreLockedAndTheFileStaysAsInstalled) {
   const std::string installed = bytes("Propos/Animaux/Sorties.fic");
-  auto& w = open<app::PropAnimSorties>();
+  auto& w = open<propositions::PropAnimSorties>();
   rt().choose(w.List1, 0);
   rt().dblClick(w.List1);
   rt().click(w.Command1);
@@ -138,7 +138,7 @@ TEST_F(ListWindows, OfficialItemsAreLockedAndTheFileStaysAsInstalled) {
 }
 
 TEST_F(ListWindows, ACodeThatWouldEndTheListIsRefused) {
-  auto& w = open<app::PropAnimEspèces>();
+  auto& w = open<propositions::PropAnimEspèces>();
   rt().typeText(w.Text1, "Autre");
   rt().keyDown(w.Text2, key::Delete);  // the next character passes unfiltered
   rt().typeText(w.Text2, "-");
@@ -151,7 +151,7 @@ TEST_F(ListWindows, ACodeThatWouldEndTheListIsRefused) {
 }
 
 TEST_F(ListWindows, BreedCodesAreTwoDigitsNotZero) {
-  auto& w = open<app::PropAnimRaces>();
+  auto& w = open<propositions::PropAnimRaces>();
   struct Case {
     const char* code;
     bool accepted;
@@ -173,7 +173,7 @@ TEST_F(ListWindows, BreedCodesAreTwoDigitsNotZero) {
 
 TEST_F(ListWindows, PickModeClosesAfterANewItemAndTheFileHoldsIt) {
   session::g_PropListToReload = "PropAnimRaces";
-  auto& w = open<app::PropAnimRaces>();
+  auto& w = open<propositions::PropAnimRaces>();
   rt().typeText(w.Text1, "Essai");
   rt().typeText(w.Text2, "77");
   rt().click(w.Command1);
@@ -183,7 +183,7 @@ TEST_F(ListWindows, PickModeClosesAfterANewItemAndTheFileHoldsIt) {
 }
 
 TEST_F(ListWindows, CategoryCoefficientAboveOneIsRefusedAlsoOnEnter) {
-  auto& w = open<app::PropAnimCateg>();
+  auto& w = open<propositions::PropAnimCateg>();
   rt().typeText(w.Text1, "Veaux");
   rt().typeText(w.Text2, "2");
   rt().keyDown(w.Text2, key::Return);
@@ -202,7 +202,7 @@ TEST_F(ListWindows, CategoryCoefficientAboveOneIsRefusedAlsoOnEnter) {
 }
 
 TEST_F(ListWindows, CategoryLabelThatWouldEndTheListIsRefusedOrTrimmed) {
-  auto& w = open<app::PropAnimCateg>();
+  auto& w = open<propositions::PropAnimCateg>();
   // A modified label is taken as typed, but without the blanks that would end the list.
   rt().choose(w.List1, 0);
   rt().dblClick(w.List1);
@@ -226,7 +226,7 @@ TEST_F(ListWindows, EarTagGivenToACalfWhileTheWindowIsOpenNeverComesBack) {
   stock[0].Label = "1234567890";
   stock[1].Label = "1234567891";
   ASSERT_TRUE(store::writeList("Propos/Animaux/Boucles.fic", stock));
-  auto& w = open<app::PropAnimBoucles>();
+  auto& w = open<propositions::PropAnimBoucles>();
   EXPECT_EQ(w.Text1.text(), "1234567892");  // the proposal
   rt().click(w.Command1);
   // The calf registration gives 1234567890 meanwhile and rewrites the stock without it.
@@ -241,7 +241,7 @@ TEST_F(ListWindows, EarTagGivenToACalfWhileTheWindowIsOpenNeverComesBack) {
 }
 
 TEST_F(ListWindows, EarTagOfZerosIsRefused) {
-  auto& w = open<app::PropAnimBoucles>();
+  auto& w = open<propositions::PropAnimBoucles>();
   rt().typeText(w.Text1, "0000000000");
   rt().click(w.Command1);
   rt().clearText(w.Text1);
@@ -257,7 +257,7 @@ TEST_F(ListWindows, EarTagOfZerosIsRefused) {
 }
 
 TEST_F(ListWindows, GrowthTableSortsAgesAsNumbersAndRefusesATwelfthRow) {
-  auto& w = open<app::PropAnimViande>();
+  auto& w = open<propositions::PropAnimViande>();
   ASSERT_EQ(w.List0.listCount(), 4);
   EXPECT_EQ(w.TextInteger(3).text(), "40");
   EXPECT_EQ(w.TextInteger(4).text(), "1000");
@@ -293,7 +293,7 @@ TEST_F(ListWindows, GrowthTableSortsAgesAsNumbersAndRefusesATwelfthRow) {
 }
 
 TEST_F(ListWindows, MilkValueBelowTenIsNeverStored) {
-  auto& w = open<app::PropAnimLait>();
+  auto& w = open<propositions::PropAnimLait>();
   EXPECT_EQ(w.TextInteger(2).text(), "15");
   rt().clearText(w.TextInteger(0));
   rt().typeText(w.TextInteger(0), "285");
@@ -309,7 +309,7 @@ TEST_F(ListWindows, MilkValueBelowTenIsNeverStored) {
 
 TEST_F(ListWindows, LotWithItsFirstStay) {
   store::writeCounter("Identite/CourMvtLots.fic", 4);
-  auto& w = open<app::PropAnimLots>();
+  auto& w = open<propositions::PropAnimLots>();
   EXPECT_EQ(w.Text2.text(), "0001");
   rt().typeText(w.Text1, "   ");
   rt().click(w.Command1);
