@@ -5,11 +5,10 @@
 
 #include "app/first_run.h"
 #include "session/program.h"
-#include "app/leaving.h"
-#include "app/main_menu.h"
-#include "app/planner_actions.h"
+#include "app/agenda_leaving.h"
+#include "app/agenda_planner.h"
 #include "app/program.h"
-#include "app/resets.h"
+#include "app/agenda_resets.h"
 #include "store/agenda_records.h"
 #include "base/codepage.h"
 #include "base/convert.h"
@@ -110,7 +109,7 @@ Agenda::Agenda()
 
   setCaption("Kelvane - TELMARO - Agenda");
   move(0, 0, 15720, 11430);
-  buildMainMenu(*this);
+  buildMainMenu();
 
   Image1.picture = "exit.png";
   Image1.move(120, 60, 480, 480);
@@ -190,9 +189,16 @@ Agenda::Agenda()
   Année.onKeyPress = [this](int& k) { Année_KeyPress(k); };
   Année.onLostFocus = [this] { Année_LostFocus(); };
   Timer1.onTimer = [this] { Timer1_Timer(); };
-  connectPlannerActions(*this);
-  connectLeaving(*this);
-  connectResets(*this);
+  for (int i : Grid1.indexes())
+    Grid1(i).onMouseDown = [this, i](int button, int, double, double) { Grid1_MouseDown(i, button); };
+  for (int i : Grid2.indexes()) Grid2(i).onClick = [this, i] { Grid2_Click(i); };
+  for (int i = 0; i < 6; ++i) {
+    auto& button = Command1(i);
+    button.setEnabled(forms::rt().isRegistered(AppointmentWindows[i]));
+    button.onClick = [this, i] { Command1_Click(i); };
+  }
+  Image1.onClick = [this] { Image1_Click(); };
+  Label3.onClick = [this] { Label3_Click(); };
 }
 
 // ---- start sequence ------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "session/herd.h"
 #include "session/program.h"
 #include "register/ident_parametres.h"
-#include "register/register_actions.h"
 #include "store/animal_records.h"
 #include "base/codepage.h"
 #include "base/convert.h"
@@ -19,6 +18,8 @@
 #include "ui/grid_shading.h"
 #include "ui/herd_filter.h"
 #include "ui/input_boxes.h"
+#include "ui/module_menu.h"
+#include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
 
 namespace herd {
@@ -124,7 +125,6 @@ Identification::Identification()
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
   buildMenus();
-  connectRegisterActions(*this);
 }
 
 void Identification::buildSearchPanels() {
@@ -238,8 +238,7 @@ void Identification::buildSearchPanels() {
     auto& search = CommandChercher.add(p);
     in(search, p, f.width() - 1200, f.height() - 480, 1095, 375);
     search.setCaption("Chercher");
-    // The searches themselves come with the search criteria; until then the button is inert.
-    search.setEnabled(false);
+    search.onClick = [this, p] { CommandChercher_Click(p); };
     const int x = p <= 8 ? p : p == 9 ? 0 : 9;
     auto& close = CommandFermer.add(x);
     in(close, p, f.width() - 255, 0, 255, 255);
@@ -267,33 +266,20 @@ void Identification::buildSearchPanels() {
 }
 
 void Identification::buildMenus() {
-  // "MENU GENERAL": module navigation. Only "Production Viande" belongs to the register itself;
-  // the others stay disabled until the navigation between modules is built.
-  auto& propos = MenuGen.add("MenuPropos", "Propositions");
-  for (auto [name, caption] : {std::pair{"MenuProposExploitation", "Exploitation"},
-                               std::pair{"MenuProposAdresses", "Carnet d'adresses"},
-                               std::pair{"MenuProposAnimaux", "Animaux"},
-                               std::pair{"MenuProposSanitaire", "Sanitaire"}})
-    propos.add(name, caption).setEnabled(false);
-  for (auto [name, caption] : {std::pair{"MenuIdentification", "Identification"},
-                               std::pair{"MenuMouvements", "Mouvements"},
-                               std::pair{"MenuRepro", "Reproduction"},
-                               std::pair{"MenuSanitaire", "Sanitaire"}})
-    MenuGen.add(name, caption).setEnabled(false);
-  MenuViande = &MenuGen.add("MenuViande", "Production Viande");
-  MenuViande->setEnabled(registered("Viande"));
-  MenuViande->onClick = [this] { MenuViande_Click(); };
-  MenuGen.add("MenuLait", "Production Lait").setEnabled(false);
-  MenuGen.add("MenuSepar00", "-");
-  MenuGen.add("MenuFermer", "Fermer").setEnabled(false);
+  // "MENU GENERAL": the module navigation every module window carries.
+  ui::ModuleMenu(*this, MenuGen);
 
   MenuNotification.setEnabled(registered("Ident_Notification"));
   MenuNotification.onClick = [this] { MenuNotification_Click(); };
   MenuEntrée.setEnabled(registered("Ident_Entrées"));
   MenuEntrée.onClick = [this] { MenuEntrée_Click(); };
-  // Items of the navigation, printing and tools, not built yet.
-  for (forms::MenuItem* m : {&MenuEtatTroupeau, &MenuAgenda, &MenuImpression, &MenuCalcul, &MenuAide})
-    m->setEnabled(false);
+  MenuEtatTroupeau.setEnabled(registered("PropExplAnim"));
+  MenuEtatTroupeau.onClick = [this] { MenuEtatTroupeau_Click(); };
+  MenuAgenda.setEnabled(registered("Ident_Agenda"));
+  MenuAgenda.onClick = [this] { MenuAgenda_Click(); };
+  MenuImpression.onClick = [this] { MenuImpression_Click(); };
+  ui::CalculatorMenu(MenuCalcul);
+  MenuAide.onClick = [this] { MenuAide_Click(); };
   MenuAffichage.setEnabled(registered("Ident_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
 
@@ -314,7 +300,7 @@ void Identification::buildMenus() {
   MenuFlotConsSortie->onClick = [this] { MenuFlotConsSortie_Click(); };
   MenuFlot.add("MenuSepar1", "-");
   MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
-  MenuFlotEffacer->setEnabled(false);  // the deletion of an animal is not built yet
+  MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
   MenuFlot.add("MenuSeparx", "-");
   MenuTitresTriPlus = &MenuFlot.add("MenuTitresTriPlus", "Tri croissant");
   MenuTitresTriPlus->onClick = [this] { MenuTitresTriPlus_Click(); };
@@ -513,10 +499,11 @@ void Identification::MenuFlotConsSortie_Click() { openSecondary("Ident_Sorties_C
 
 void Identification::MenuFlotConsCarrière_Click() { forms::rt().form("Carrières").Show(); }
 
-void Identification::MenuViande_Click() {
-  forms::rt().form("Viande").Show();
-  Unload();
-}
+void Identification::MenuEtatTroupeau_Click() { forms::rt().form("PropExplAnim").Show(); }
+
+void Identification::MenuAgenda_Click() { forms::rt().form("Ident_Agenda").Show(); }
+
+void Identification::MenuAide_Click() { ui::HelpMenu(); }
 
 // ---- the search panels ---------------------------------------------------------------------------
 // "Recherche" opens the panel of the double-clicked column. Its "Chercher" stays inert until the

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "session/program.h"
-#include "app/leaving.h"
+#include "app/agenda_leaving.h"
 #include "store/animal_records.h"
 #include "base/convert.h"
 #include "store/files.h"

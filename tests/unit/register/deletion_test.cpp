@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "register/animal_deletion.h"
+#include "register/identification_deletion.h"
 #include "tests/unit/support/temp_root.h"
 #include "store/animal_records.h"
 #include "base/codepage.h"

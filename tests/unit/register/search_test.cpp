@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
-#include "register/register_print.h"
-#include "register/search_panels.h"
+#include "register/identification_print.h"
+#include "register/identification_search.h"
 #include "store/animal_records.h"
 
 namespace {

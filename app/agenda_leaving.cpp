@@ -1,4 +1,4 @@
-#include "app/leaving.h"
+#include "app/agenda_leaving.h"
 
 #include <vector>
 
@@ -97,7 +97,7 @@ int PendingNotificationCount() {
   return pending;
 }
 
-void Image1_Click(Agenda&) {
+void Agenda::Image1_Click() {
   CategoryAgeing();
   const int pending = PendingNotificationCount();
   if (pending <= 0) {
@@ -113,11 +113,6 @@ void Image1_Click(Agenda&) {
   endProgram();
 }
 
-void Label3_Click() { endProgram(); }
-
-void connectLeaving(Agenda& agenda) {
-  agenda.Image1.onClick = [&agenda] { Image1_Click(agenda); };
-  agenda.Label3.onClick = [] { Label3_Click(); };
-}
+void Agenda::Label3_Click() { endProgram(); }
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/day_list.h"
+#include "app/agenda_grille.h"
 
 #include "session/program.h"
 #include "base/codepage.h"

@@ -1,4 +1,4 @@
-#include "register/register_print.h"
+#include "register/identification_print.h"
 
 #include <array>
 
@@ -62,7 +62,8 @@ ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
   return t;
 }
 
-void printIdentificationRegister(Identification& window) {
+void Identification::MenuImpression_Click() {
+  Identification& window = *this;
   ui::PrintTable t = identificationPrintTable(window.Grid1);
   t.farmLine = ui::FarmLine();
   t.title = "Registre Identification     - " + session::g_RefDate;

@@ -1,11 +1,11 @@
-#include "app/planner_actions.h"
+#include "app/agenda_planner.h"
 
 #include <exception>
 #include <unordered_map>
 #include <vector>
 
 #include "app/agenda.h"
-#include "app/day_list.h"
+#include "app/agenda_grille.h"
 #include "session/agenda.h"
 #include "store/agenda_records.h"
 #include "base/convert.h"
@@ -13,7 +13,8 @@
 
 namespace app {
 
-void Grid1_MouseDown(Agenda& agenda, int index, int button) {
+void Agenda::Grid1_MouseDown(int index, int button) {
+  Agenda& agenda = *this;
   if (button != forms::RightButton) return;
   auto& days = agenda.Grid1(index);
   // The days the user selected: from the current row down to the other end of the selection.
@@ -61,7 +62,8 @@ void Grid1_MouseDown(Agenda& agenda, int index, int button) {
   }
 }
 
-void Grid2_Click(Agenda& agenda, int index) {
+void Agenda::Grid2_Click(int index) {
+  Agenda& agenda = *this;
   const int r = agenda.Grid2(index).rowSel();
   auto& days = agenda.Grid1(index);
   days.setRow(r);
@@ -72,25 +74,11 @@ void Grid2_Click(Agenda& agenda, int index) {
   forms::rt().form("BlocNotes").Show();
 }
 
-void Command1_Click(int index) {
+void Agenda::Command1_Click(int index) {
   if (index < 0 || index > 5) return;
   try {
     forms::rt().form(AppointmentWindows[index]).Show();
   } catch (const std::exception&) {
-  }
-}
-
-void connectPlannerActions(Agenda& agenda) {
-  for (int i : agenda.Grid1.indexes())
-    agenda.Grid1(i).onMouseDown = [&agenda, i](int button, int, double, double) {
-      Grid1_MouseDown(agenda, i, button);
-    };
-  for (int i : agenda.Grid2.indexes())
-    agenda.Grid2(i).onClick = [&agenda, i] { Grid2_Click(agenda, i); };
-  for (int i = 0; i < 6; ++i) {
-    auto& button = agenda.Command1(i);
-    button.setEnabled(forms::rt().isRegistered(AppointmentWindows[i]));
-    button.onClick = [i] { Command1_Click(i); };
   }
 }
 

@@ -1,7 +1,7 @@
 // The printed day list: what each column prints and the pages of a long list.
 #include <gtest/gtest.h>
 
-#include "app/day_list.h"
+#include "app/agenda_grille.h"
 
 #include "program_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "register/search_panels.h"
+#include "register/identification_search.h"
 
 #include <algorithm>
 
@@ -183,7 +183,8 @@ std::optional<SearchCriterion> readCriterion(Identification& w) {
   return c;
 }
 
-void CommandChercher_Click(Identification& w, int index) {
+void Identification::CommandChercher_Click(int index) {
+  Identification& w = *this;
   if (!preCheck(w, index)) return;
   const auto criterion = readCriterion(w);
   if (!criterion) return;  // no panel for this column: the list stays as it is

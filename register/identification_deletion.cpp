@@ -1,4 +1,4 @@
-#include "register/animal_deletion.h"
+#include "register/identification_deletion.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,7 +132,8 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
   return result;
 }
 
-void MenuFlotEffacer_Click(Identification& w) {
+void Identification::MenuFlotEffacer_Click() {
+  Identification& w = *this;
   forms::Beep();
   const int flags = forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2;
   const char* title = "Suppression d'un animal identifié";
