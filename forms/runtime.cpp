@@ -81,6 +81,12 @@ bool Frontend::startProgram(const std::string& program, const std::vector<std::s
   return false;
 }
 
+// Headless, no document is opened either.
+bool Frontend::openDocument(const std::string& path) {
+  (void)path;
+  return false;
+}
+
 int MessageBoxRequest::defaultAnswer() const {
   static const std::vector<int> answers[] = {
       {mb::OK},                              // OKOnly
@@ -1085,6 +1091,8 @@ bool Runtime::printerDialog(int& copies) { return frontend().printerDialog(copie
 bool Runtime::startProgram(const std::string& program, const std::vector<std::string>& args) {
   return frontend().startProgram(program, args);
 }
+
+bool Runtime::openDocument(const std::string& path) { return frontend().openDocument(path); }
 
 void Runtime::setFrontend(Frontend* f) { frontend_ = f; }
 

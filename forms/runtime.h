@@ -53,6 +53,9 @@ class Frontend {
   virtual void beep() {}
   // Starts another program; false when it could not be started.
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args);
+  // Opens a document with the desktop's viewer for its type, without waiting; false when no
+  // viewer could be asked to open it.
+  virtual bool openDocument(const std::string& path);
   virtual void formShown(Form& f) { (void)f; }
   virtual void formHidden(Form& f) { (void)f; }
   virtual void formUnloaded(const std::string& name) { (void)name; }
@@ -149,6 +152,7 @@ class Runtime {
   bool printerDialog(int& copies);
 
   bool startProgram(const std::string& program, const std::vector<std::string>& args = {});
+  bool openDocument(const std::string& path);
 
   void setFrontend(Frontend* f);  // nullptr: the headless default
   Frontend& frontend();

@@ -119,6 +119,7 @@ class ScriptFrontend : public forms::Frontend {
   std::vector<forms::PrintJob> jobs;
   int beeps = 0;
   std::vector<std::string> started;
+  std::vector<std::string> opened;
   std::vector<std::string> problems;  // what went wrong inside a handler, reported after the command
   bool ended = false;
 
@@ -150,6 +151,11 @@ class ScriptFrontend : public forms::Frontend {
     std::string line = program;
     for (const auto& a : args) line += " " + a;
     started.push_back(line);
+    return true;
+  }
+  // Nor is a document opened: it is recorded as opened.
+  bool openDocument(const std::string& path) override {
+    opened.push_back(path);
     return true;
   }
   void programEnded() override { ended = true; }

@@ -155,18 +155,16 @@ TEST_F(PlannerTest, ManualOpensInTheViewerOrIsSaidMissing) {
   start({2024, 3, 15});
   auto& a = forms::rt().form<app::Agenda>();
   forms::rt().event([&] { a.MenuManuel_Click(); });
-  EXPECT_TRUE(frontend_.started.empty());
+  EXPECT_TRUE(frontend_.opened.empty());
   ASSERT_FALSE(forms::rt().messageBoxes().empty());
   EXPECT_EQ(forms::rt().messageBoxes().back().text.rfind("Le manuel d'utilisation est introuvable", 0), 0u);
 
   put("Aide_générale.pdf", "%PDF");
   forms::rt().event([&] { a.MenuManuel_Click(); });
-  ASSERT_EQ(frontend_.started.size(), 1u);
-  EXPECT_EQ(frontend_.started[0].first, "xdg-open");
-  EXPECT_EQ(frontend_.started[0].second,
-            std::vector<std::string>{store::pathOf("Aide_générale.pdf").string()});
+  EXPECT_TRUE(frontend_.started.empty());
+  EXPECT_EQ(frontend_.opened, std::vector<std::string>{store::pathOf("Aide_générale.pdf").string()});
 
-  frontend_.canStart = false;
+  frontend_.canOpen = false;
   const auto boxes = forms::rt().messageBoxes().size();
   forms::rt().event([&] { a.MenuManuel_Click(); });
   ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);
