@@ -348,7 +348,7 @@ class CalendarForm : public forms::Form {
     move(0, 0, 4095, 2775);
     calendar.move(240, 240, 2955, 2370);  // as the calendar frames lay it out
   }
-  void Form_Load() override { calendar.setValue(store::Date{2024, 12, 10}); }
+  void Form_Load() override { calendar.setValue(base::Date{2024, 12, 10}); }
 };
 
 TEST_F(ShellTest, TheCalendarIsFrenchWithWholeDayNamesAndWeeksFromMonday) {

@@ -19,7 +19,7 @@
 #include <QStyleOptionButton>
 
 #include "app/bloc_notes.h"
-#include "app/globals.h"
+#include "session/agenda.h"
 #include "app/program.h"
 #include "shell/qt_bridge.h"
 #include "support.h"
@@ -230,7 +230,7 @@ QTextCharFormat formatAt(QTextEdit* edit, int pos) {
 
 TEST_F(ProgramWindows, NotepadFormattingShowsInTheEditorIsSavedAndComesBack) {
   auto open = [this] {
-    app::g_AgendaDate = "05/03/2024";
+    session::g_AgendaDate = "05/03/2024";
     shell.input([] { rt().event([] { rt().form("BlocNotes").Show(); }); });
     auto* notes = dynamic_cast<app::BlocNotes*>(rt().find("BlocNotes"));
     EXPECT_NE(notes, nullptr);
