@@ -227,6 +227,11 @@ class CommandButtonView : public ControlView {
   QPushButton* button_ = nullptr;
 };
 
+// The background of whatever a control lies on: its frame's, or the window's.
+forms::Color groundOf(const forms::Control& c) {
+  return c.container() ? c.container()->backColor() : c.form().backColor();
+}
+
 // Check boxes and options answer a click anywhere on the control, not only on their text.
 template <class Button>
 class WholeAreaButton : public Button {
@@ -256,6 +261,9 @@ class CheckBoxView : public ControlView {
   }
   void syncContent() override {
     auto& b = static_cast<forms::CheckBox&>(control());
+    // On a ground of its own colour the box paints no background, so a neighbour laid over
+    // its right end does not hide the end of its caption.
+    box_->setAutoFillBackground(b.backColor() != groundOf(b));
     box_->setText(qs(b.caption()));
     box_->setTristate(b.value() == 2);
     box_->setCheckState(b.value() == 1   ? Qt::Checked
@@ -287,6 +295,7 @@ class OptionButtonView : public ControlView {
   }
   void syncContent() override {
     auto& b = static_cast<forms::OptionButton&>(control());
+    button_->setAutoFillBackground(b.backColor() != groundOf(b));
     button_->setText(qs(b.caption()));
     button_->setChecked(b.value());
   }
