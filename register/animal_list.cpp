@@ -144,16 +144,14 @@ Stamp stampOf(const char* relative) {
 }
 
 struct Span {
-  std::size_t offset = std::string_view::npos, width = 0;  // npos: a field the table lacks
+  std::size_t offset = 0, width = 0;
 };
 
+// The place of a field of the record's table; a name the table lacks is an error.
 template <class R>
 Span spanOf(std::string_view name) {
-  const auto& table = R::fields();
-  const auto it = std::find_if(table.begin(), table.end(),
-                               [&](const store::Field<R>& f) { return f.name == name; });
-  if (it == table.end()) return {};
-  return {it->offset, it->width};
+  const auto& f = store::fieldNamed<R>(name);
+  return {f.offset, f.width};
 }
 
 using Records = AnimalListRecords;
