@@ -38,14 +38,6 @@ constexpr std::array<const char*, 7> kUnloadedWithRegister{
     "Ident_Entrées",         "Ident_Entrées_Cons", "Ident_Généalogie", "Ident_Sorties",
     "Ident_Généalogie_Cons", "Ident_Sorties_Cons", "Ident_Agenda"};
 
-// Closes a window when it is open; errors of its closing are ignored.
-void closeIfOpen(const char* name) {
-  try {
-    if (forms::Form* f = forms::rt().find(name)) f->Unload();
-  } catch (const std::exception&) {
-  }
-}
-
 bool registered(const char* name) { return forms::rt().isRegistered(name); }
 
 }  // namespace
@@ -329,7 +321,7 @@ void Identification::Form_Activate() { Recharge(); }
 void Identification::Form_Unload(int& cancel) {
   (void)cancel;
   session::g_CurAnimalNo = 0;
-  for (const char* name : kUnloadedWithRegister) closeIfOpen(name);
+  for (const char* name : kUnloadedWithRegister) ui::CloseIfOpen(name);
 }
 
 std::string Identification::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
@@ -475,7 +467,7 @@ void Identification::MenuTitresTriMoins_Click() { sortGrid(true); }
 // ---- windows opened from the menus ------------------------------------------------------------
 
 void Identification::openSecondary(const char* window) {
-  for (const char* name : kCommonUnloading) closeIfOpen(name);
+  for (const char* name : kCommonUnloading) ui::CloseIfOpen(name);
   try {
     forms::rt().form(window).Show();
   } catch (const std::exception&) {
