@@ -43,7 +43,7 @@ void Agenda::Grid1_MouseDown(int index, int button) {
     session::g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
     auto it = byDay.find(session::g_AgendaDate);
     if (session::g_AgendaDate.empty() || it == byDay.end()) continue;
-    const std::string dayText = base::str(static_cast<std::int64_t>(base::val(days.textMatrix(r, 1))));
+    const std::string dayText = base::str(base::valAs<std::int64_t>(days.textMatrix(r, 1)));
     for (std::size_t i : it->second) {
       const auto& rec = records[i];
       ++row;

@@ -193,7 +193,7 @@ void PropAnimLots::Command1_Click() {
     return;
   }
   const std::int32_t stays = store::readCounter(store::LotStayCountFile);
-  const auto typedNo = static_cast<std::int32_t>(base::val(Text2.text()));
+  const auto typedNo = base::valAs<std::int32_t>(Text2.text());
   std::int32_t lotNo = 0, stayNo = 0;
   if (!editing_) {
     lotNo = typedNo;

@@ -32,7 +32,7 @@ std::string dateKeyOf(const std::string& date) { return base::dateKey(base::trim
 // One part of a date text, by position, as its leading number.
 int part(std::string_view s, std::size_t at, std::size_t n) {
   if (at >= s.size()) return 0;
-  return static_cast<int>(base::val(s.substr(at, n)));
+  return base::valAs<int>(s.substr(at, n));
 }
 
 std::optional<base::Date> datePartsOf(std::string_view text) {

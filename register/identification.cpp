@@ -431,7 +431,7 @@ void Identification::applyColumnSettings(const std::array<int, IdentSettingsCoun
 void Identification::Grid1_DblClick() {
   SearchColumn = Grid1.col();
   const int row = Grid1.row();
-  session::g_CurAnimalNo = static_cast<int>(base::val(Grid1.textMatrix(row, 0)));
+  session::g_CurAnimalNo = base::valAs<int>(Grid1.textMatrix(row, 0));
   if (session::g_CurAnimalNo == 0) return;
   session::g_CurAnimalShownNo = Grid1.textMatrix(row, 1);
   const bool exited = base::val(Grid1.textMatrix(row, 29)) > 0;

@@ -108,7 +108,7 @@ void Identification::MenuFlotEffacer_Click() {
                     flags, title) != forms::mb::Yes)
     return;
   const int row = w.Grid1.row();
-  const auto animalNo = static_cast<std::int32_t>(base::val(w.Grid1.textMatrix(row, 0)));
+  const auto animalNo = base::valAs<std::int32_t>(w.Grid1.textMatrix(row, 0));
   if (animalNo == 0) return;
   session::g_DeletedAnimalShownNo = base::trim(w.Grid1.textMatrix(row, 1));
   deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);

@@ -30,8 +30,7 @@ std::string LotLabel(std::int32_t lotNo, std::string_view name) {
 std::int32_t lotNoOfLabel(std::string_view label) {
   const double v = base::val(label);
   if (!(v > 0)) return 0;
-  if (v > 2147483647.0) return 2147483647;
-  return static_cast<std::int32_t>(v);
+  return base::saturating<std::int32_t>(v);
 }
 
 }  // namespace store
