@@ -44,14 +44,14 @@ void Ident_Entrées::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
-  nationalNoDigits_ = static_cast<int>(settings[1].asNumber());
+  nationalNoDigits_ = base::saturating<int>(settings[1].asNumber());
   TextNb(1).maxLength = nationalNoDigits_;
   (settings[6].asNumber() == 0 ? Option1(0) : Option1(1)).setValue(true);
   (settings[7].asNumber() == 0 ? Option0(0) : Option0(1)).setValue(true);
 
   fillEntryTypes(false);
   Combo1(0).setText(Combo1(0).listCount() > 0 ? Combo1(0).list(0) : std::string());
-  fillBreeds(static_cast<int>(settings[4].asNumber()), false);
+  fillBreeds(base::saturating<int>(settings[4].asNumber()), false);
   fillBirthAttendants();
   fillSuppliers(true);
   fillCarriers();

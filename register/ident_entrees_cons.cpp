@@ -47,11 +47,11 @@ void Ident_Entrées_Cons::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
-  nationalNoDigits_ = static_cast<int>(settings[1].asNumber());
+  nationalNoDigits_ = base::saturating<int>(settings[1].asNumber());
   TextNb(1).maxLength = nationalNoDigits_;
 
   fillEntryTypes(false);
-  fillBreeds(static_cast<int>(settings[4].asNumber()), false);
+  fillBreeds(base::saturating<int>(settings[4].asNumber()), false);
   fillBirthAttendants();
   fillSuppliers(true);
   fillCarriers();

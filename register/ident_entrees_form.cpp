@@ -470,7 +470,7 @@ bool EntryFormBase::reloadPendingList(bool keepChoices) {
     case 0: fillEntryTypes(!keepChoices); break;
     case 1: {
       const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
-      fillBreeds(static_cast<int>(settings[4].asNumber()), !keepChoices);
+      fillBreeds(base::saturating<int>(settings[4].asNumber()), !keepChoices);
       break;
     }
     case 2: fillBirthAttendants(); break;
