@@ -235,9 +235,7 @@ void Identification::buildSearchPanels() {
     auto& close = CommandFermer.add(x);
     in(close, p, f.width() - 255, 0, 255, 255);
     close.setCaption("X");
-    close.onClick = [this] {
-      for (int q = 1; q <= 10; ++q) FrameRecherche(q).setVisible(false);
-    };
+    close.onClick = [this, x] { CommandFermer_Click(x); };
   }
 
   // Focus colours, Enter to the next field and the key filters of the boxes.
@@ -500,6 +498,11 @@ void Identification::MenuAide_Click() { ui::HelpMenu(); }
 // ---- the search panels ---------------------------------------------------------------------------
 // "Recherche" opens the panel of the double-clicked column. Its "Chercher" stays inert until the
 // search criteria are built.
+
+// "X" of a search panel: every panel is hidden.
+void Identification::CommandFermer_Click(int) {
+  for (int q = 1; q <= 10; ++q) FrameRecherche(q).setVisible(false);
+}
 
 void Identification::MenuTitresRecherche_Click() {
   ListeRecherches.clear();
