@@ -301,22 +301,10 @@ void EntryFormBase::wireEvents() {
   }
   for (int i = 0; i < 9; ++i) {
     forms::TextBox& box = TextNb(i);
-    box.onGotFocus = [this, &box, i] {
-      ui::FocusColoursIn(box);
-      if (i == 1) numberOnFocus_ = box.text();
-    };
+    box.onGotFocus = [this, i] { TextNb_GotFocus(i); };
     box.onKeyDown = [&box](int& keyCode, int shift) { ui::EnterToTab(box, keyCode, shift); };
     box.onKeyPress = [&box](int& keyAscii) { ui::DigitBox(box, keyAscii); };
-    if (i == 1)
-      box.onLostFocus = [this] {
-        // A number left as it was proposes nothing when the window keeps the work number.
-        if (proposeOnlyWhenChanged_ && TextNb(1).text() == numberOnFocus_)
-          ui::NationalNumberCheck(TextNb(1), TextNb(1).maxLength);
-        else
-          ui::EntryNationalNumberCheck(TextNb(1), TextNb(2));
-      };
-    else
-      box.onLostFocus = [&box] { ui::FocusColoursOut(box); };
+    box.onLostFocus = [this, i] { TextNb_LostFocus(i); };
   }
   for (int i = 0; i < 2; ++i) Command1(i).onClick = [this, i] { Command1_Click(i); };
 }
@@ -585,6 +573,23 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
   v.workNo = static_cast<std::int16_t>(rounded);
   v.nameText = trimmed(Text(1).text());
   return true;
+}
+
+void EntryFormBase::TextNb_GotFocus(int index) {
+  ui::FocusColoursIn(TextNb(index));
+  if (index == 1) numberOnFocus_ = TextNb(1).text();
+}
+
+void EntryFormBase::TextNb_LostFocus(int index) {
+  if (index != 1) {
+    ui::FocusColoursOut(TextNb(index));
+    return;
+  }
+  // A number left as it was proposes nothing when the window keeps the work number.
+  if (proposeOnlyWhenChanged_ && TextNb(1).text() == numberOnFocus_)
+    ui::NationalNumberCheck(TextNb(1), TextNb(1).maxLength);
+  else
+    ui::EntryNationalNumberCheck(TextNb(1), TextNb(2));
 }
 
 store::AnimalRecord EntryFormBase::animalFromBoxes(const EntryValues& v,

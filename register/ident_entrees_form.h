@@ -56,6 +56,8 @@ class EntryFormBase : public forms::Form {
   void Form_Activate() override;
   void Combo1_Click(int index);
   void CommandPlus_Click(int index);
+  void TextNb_GotFocus(int index);
+  void TextNb_LostFocus(int index);
   virtual void Command1_Click(int index) = 0;
 
  protected:
