@@ -221,8 +221,9 @@ const Compiled<R>& compiled() {
 }
 
 // Reads one field of `r` from the bytes at `in`.
+// Kept out of the field loop: only the ancestors of a genealogy record are array elements.
 template <class R>
-void decodeElement(R& r, const Field<R>& f, const char* in) {
+[[gnu::noinline]] void decodeElement(R& r, const Field<R>& f, const char* in) {
   std::visit(
       [&](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
@@ -247,7 +248,7 @@ void decodeField(R& r, const Place<R>& f, const char* in) {
 }
 
 template <class R>
-void encodeElement(const R& record, const Field<R>& f, char* out) {
+[[gnu::noinline]] void encodeElement(const R& record, const Field<R>& f, char* out) {
   R& r = const_cast<R&>(record);  // only read through here
   std::visit(
       [&](auto* p) {
