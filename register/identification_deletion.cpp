@@ -98,7 +98,6 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
 }
 
 void Identification::MenuFlotEffacer_Click() {
-  Identification& w = *this;
   forms::Beep();
   const int flags = forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2;
   const char* title = "Suppression d'un animal identifié";
@@ -107,12 +106,12 @@ void Identification::MenuFlotEffacer_Click() {
                     "CONFIRMATION DE LA SUPPRESSION DEFINITIVE ?",
                     flags, title) != forms::mb::Yes)
     return;
-  const int row = w.Grid1.row();
-  const auto animalNo = base::valAs<std::int32_t>(w.Grid1.textMatrix(row, 0));
+  const int row = Grid1.row();
+  const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 0));
   if (animalNo == 0) return;
-  session::g_DeletedAnimalShownNo = base::trim(w.Grid1.textMatrix(row, 1));
+  session::g_DeletedAnimalShownNo = base::trim(Grid1.textMatrix(row, 1));
   deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
-  w.Recharge();
+  Recharge();
 }
 
 }  // namespace herd
