@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -55,11 +56,16 @@ struct Field {
   FieldRef ref(R& r) const {
     if (element) return element->in(r);
     switch (kind) {
-      case FieldKind::Int16: return &(r.*member.int16);
-      case FieldKind::Int32: return &(r.*member.int32);
-      case FieldKind::Single: return &(r.*member.single);
-      case FieldKind::Double: return &(r.*member.dbl);
-      case FieldKind::Text: break;
+      case FieldKind::Int16:
+        return &(r.*member.int16);
+      case FieldKind::Int32:
+        return &(r.*member.int32);
+      case FieldKind::Single:
+        return &(r.*member.single);
+      case FieldKind::Double:
+        return &(r.*member.dbl);
+      case FieldKind::Text:
+        break;
     }
     return &(r.*member.text);
   }
@@ -81,17 +87,26 @@ const Field<R>& fieldNamed(std::string_view name) {
 template <class R>
 class TableBuilder {
  public:
-  TableBuilder& int16(std::string name, std::int16_t R::*m) { return add(std::move(name), 2, FieldKind::Int16, {.int16 = m}); }
-  TableBuilder& int32(std::string name, std::int32_t R::*m) { return add(std::move(name), 4, FieldKind::Int32, {.int32 = m}); }
-  TableBuilder& single(std::string name, float R::*m) { return add(std::move(name), 4, FieldKind::Single, {.single = m}); }
-  TableBuilder& dbl(std::string name, double R::*m) { return add(std::move(name), 8, FieldKind::Double, {.dbl = m}); }
+  TableBuilder& int16(std::string name, std::int16_t R::*m) {
+    return add(std::move(name), 2, FieldKind::Int16, {.int16 = m});
+  }
+  TableBuilder& int32(std::string name, std::int32_t R::*m) {
+    return add(std::move(name), 4, FieldKind::Int32, {.int32 = m});
+  }
+  TableBuilder& single(std::string name, float R::*m) {
+    return add(std::move(name), 4, FieldKind::Single, {.single = m});
+  }
+  TableBuilder& dbl(std::string name, double R::*m) {
+    return add(std::move(name), 8, FieldKind::Double, {.dbl = m});
+  }
   TableBuilder& text(std::string name, std::size_t width, std::string R::*m) {
     return add(std::move(name), width, FieldKind::Text, {.text = m});
   }
-  // A member of element `index` of an array member: `.text("Ancestors[0].Name", 40,
-  // &GenealogyRecord::Ancestors, 0, &AncestorEntry::Name)`.
+  // A member of element `index` of an array member: `.element("Ancestors[0].Name", 40,
+  // &GenealogyRecord::Ancestors, 0, &AncestorEntry::Name)` (the width counts for texts only).
   template <class A, class E, class T>
-  TableBuilder& element(std::string name, std::size_t width, A R::*array, std::size_t index, T E::*m) {
+  TableBuilder& element(std::string name, std::size_t width, A R::*array, std::size_t index,
+                        T E::*m) {
     struct Access final : ElementMember<R> {
       A R::*array;
       std::size_t index;
@@ -106,7 +121,8 @@ class TableBuilder {
                                                                  : FieldKind::Text;
     static_assert(kind != FieldKind::Text || std::is_same_v<T, std::string>);
     const std::size_t w = kind == FieldKind::Text ? width : widthOf(kind);
-    table_.push_back(Field<R>{std::move(name), offset_, w, kind, {}, std::make_shared<Access>(array, index, m)});
+    table_.push_back(
+        Field<R>{std::move(name), offset_, w, kind, {}, std::make_shared<Access>(array, index, m)});
     offset_ += w;
     return *this;
   }
@@ -117,7 +133,8 @@ class TableBuilder {
   static constexpr std::size_t widthOf(FieldKind kind) {
     return kind == FieldKind::Int16 ? 2 : kind == FieldKind::Double ? 8 : 4;
   }
-  TableBuilder& add(std::string name, std::size_t width, FieldKind kind, typename Field<R>::Member m) {
+  TableBuilder& add(std::string name, std::size_t width, FieldKind kind,
+                    typename Field<R>::Member m) {
     table_.push_back(Field<R>{std::move(name), offset_, width, kind, m, nullptr});
     offset_ += width;
     return *this;
@@ -131,7 +148,8 @@ namespace codec_detail {
 template <class U>
 constexpr U swapBytes(U u) {
   U v = 0;
-  for (std::size_t i = 0; i < sizeof(U); ++i) v = static_cast<U>((v << 8) | ((u >> (8 * i)) & 0xFF));
+  for (std::size_t i = 0; i < sizeof(U); ++i)
+    v = static_cast<U>((v << 8) | ((u >> (8 * i)) & 0xFF));
   return v;
 }
 
@@ -210,7 +228,8 @@ const Compiled<R>& compiled() {
   static const Compiled<R> c = [] {
     Compiled<R> out;
     for (const auto& f : R::fields()) {
-      out.places.push_back(Place<R>{static_cast<std::uint32_t>(f.offset), static_cast<std::uint32_t>(f.width),
+      out.places.push_back(Place<R>{static_cast<std::uint32_t>(f.offset),
+                                    static_cast<std::uint32_t>(f.width),
                                     f.element ? PlaceKind::Element : static_cast<PlaceKind>(f.kind),
                                     f.member, f.element ? &f : nullptr});
       out.extent = std::max(out.extent, f.offset + f.width);
@@ -227,10 +246,14 @@ template <class R>
   std::visit(
       [&](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, std::string>) decodeText(*p, in, f.width);
-        else if constexpr (sizeof(T) == 2) *p = std::bit_cast<T>(loadLittleEndian<std::uint16_t>(in));
-        else if constexpr (sizeof(T) == 4) *p = std::bit_cast<T>(loadLittleEndian<std::uint32_t>(in));
-        else *p = std::bit_cast<T>(loadLittleEndian<std::uint64_t>(in));
+        if constexpr (std::is_same_v<T, std::string>)
+          decodeText(*p, in, f.width);
+        else if constexpr (sizeof(T) == 2)
+          *p = std::bit_cast<T>(loadLittleEndian<std::uint16_t>(in));
+        else if constexpr (sizeof(T) == 4)
+          *p = std::bit_cast<T>(loadLittleEndian<std::uint32_t>(in));
+        else
+          *p = std::bit_cast<T>(loadLittleEndian<std::uint64_t>(in));
       },
       f.ref(r));
 }
@@ -238,12 +261,24 @@ template <class R>
 template <class R>
 void decodeField(R& r, const Place<R>& f, const char* in) {
   switch (f.kind) {
-    case PlaceKind::Int16: r.*f.member.int16 = std::bit_cast<std::int16_t>(loadLittleEndian<std::uint16_t>(in)); break;
-    case PlaceKind::Int32: r.*f.member.int32 = std::bit_cast<std::int32_t>(loadLittleEndian<std::uint32_t>(in)); break;
-    case PlaceKind::Single: r.*f.member.single = std::bit_cast<float>(loadLittleEndian<std::uint32_t>(in)); break;
-    case PlaceKind::Double: r.*f.member.dbl = std::bit_cast<double>(loadLittleEndian<std::uint64_t>(in)); break;
-    case PlaceKind::Text: decodeText(r.*f.member.text, in, f.width); break;
-    case PlaceKind::Element: decodeElement(r, *f.element, in); break;
+    case PlaceKind::Int16:
+      r.*f.member.int16 = std::bit_cast<std::int16_t>(loadLittleEndian<std::uint16_t>(in));
+      break;
+    case PlaceKind::Int32:
+      r.*f.member.int32 = std::bit_cast<std::int32_t>(loadLittleEndian<std::uint32_t>(in));
+      break;
+    case PlaceKind::Single:
+      r.*f.member.single = std::bit_cast<float>(loadLittleEndian<std::uint32_t>(in));
+      break;
+    case PlaceKind::Double:
+      r.*f.member.dbl = std::bit_cast<double>(loadLittleEndian<std::uint64_t>(in));
+      break;
+    case PlaceKind::Text:
+      decodeText(r.*f.member.text, in, f.width);
+      break;
+    case PlaceKind::Element:
+      decodeElement(r, *f.element, in);
+      break;
   }
 }
 
@@ -253,10 +288,14 @@ template <class R>
   std::visit(
       [&](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, std::string>) encodeText(out, f.width, *p);
-        else if constexpr (sizeof(T) == 2) storeLittleEndian(out, std::bit_cast<std::uint16_t>(*p));
-        else if constexpr (sizeof(T) == 4) storeLittleEndian(out, std::bit_cast<std::uint32_t>(*p));
-        else storeLittleEndian(out, std::bit_cast<std::uint64_t>(*p));
+        if constexpr (std::is_same_v<T, std::string>)
+          encodeText(out, f.width, *p);
+        else if constexpr (sizeof(T) == 2)
+          storeLittleEndian(out, std::bit_cast<std::uint16_t>(*p));
+        else if constexpr (sizeof(T) == 4)
+          storeLittleEndian(out, std::bit_cast<std::uint32_t>(*p));
+        else
+          storeLittleEndian(out, std::bit_cast<std::uint64_t>(*p));
       },
       f.ref(r));
 }
@@ -265,12 +304,24 @@ template <class R>
 template <class R>
 void encodeField(const R& record, const Place<R>& f, char* out) {
   switch (f.kind) {
-    case PlaceKind::Int16: storeLittleEndian(out, std::bit_cast<std::uint16_t>(record.*f.member.int16)); break;
-    case PlaceKind::Int32: storeLittleEndian(out, std::bit_cast<std::uint32_t>(record.*f.member.int32)); break;
-    case PlaceKind::Single: storeLittleEndian(out, std::bit_cast<std::uint32_t>(record.*f.member.single)); break;
-    case PlaceKind::Double: storeLittleEndian(out, std::bit_cast<std::uint64_t>(record.*f.member.dbl)); break;
-    case PlaceKind::Text: encodeText(out, f.width, record.*f.member.text); break;
-    case PlaceKind::Element: encodeElement(record, *f.element, out); break;
+    case PlaceKind::Int16:
+      storeLittleEndian(out, std::bit_cast<std::uint16_t>(record.*f.member.int16));
+      break;
+    case PlaceKind::Int32:
+      storeLittleEndian(out, std::bit_cast<std::uint32_t>(record.*f.member.int32));
+      break;
+    case PlaceKind::Single:
+      storeLittleEndian(out, std::bit_cast<std::uint32_t>(record.*f.member.single));
+      break;
+    case PlaceKind::Double:
+      storeLittleEndian(out, std::bit_cast<std::uint64_t>(record.*f.member.dbl));
+      break;
+    case PlaceKind::Text:
+      encodeText(out, f.width, record.*f.member.text);
+      break;
+    case PlaceKind::Element:
+      encodeElement(record, *f.element, out);
+      break;
   }
 }
 
@@ -322,8 +373,9 @@ class RecordFile {
     std::vector<R> out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    file_.scan(1, count,
-               [&](std::int32_t, std::string_view bytes) { decodeInto(out.emplace_back(), bytes); });
+    file_.scan(1, count, [&](std::int32_t, std::string_view bytes) {
+      decodeInto(out.emplace_back(), bytes);
+    });
     return out;
   }
 
