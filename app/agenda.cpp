@@ -219,7 +219,7 @@ void Agenda::Form_Load() {
   session::g_RefDate = base::formatDate(forms::rt().today());
 
   Année.setText(session::g_RefDate.substr(6, 4));
-  PlannerYear = static_cast<int>(base::val(Année.text()));
+  PlannerYear = base::valAs<int>(Année.text());
   int m = 0, d = 0;
   Affichage(PlannerYear, m, d);
 
@@ -311,10 +311,10 @@ void Agenda::showExtraColumn(int index, int year, int month) {
 }
 
 void Agenda::scrollToCurrentMonth() {
-  const int m = static_cast<int>(base::val(session::g_RefDate.substr(3, 2)));
+  const int m = base::valAs<int>(session::g_RefDate.substr(3, 2));
   PlannerOffset = MonthWidth * m - 2 * MonthWidth;
   placeMonths();
-  const int year = static_cast<int>(base::val(session::g_RefDate.substr(6, 4)));
+  const int year = base::valAs<int>(session::g_RefDate.substr(6, 4));
 
   EdgeMonth = 0;
   if (PlannerOffset < 0) {
@@ -502,7 +502,7 @@ void Agenda::Année_KeyPress(int& keyAscii) {
   }
   // The year in the box before this key: shown and painted at once when it is a year of the
   // box's range and not the one on screen.
-  const int year = static_cast<int>(typed);
+  const int year = base::saturating<int>(typed);
   if (year >= FirstYear && year <= LastYear && year != shownYear_) changeYear(year);
 }
 
@@ -511,7 +511,7 @@ void Agenda::Année_LostFocus() {
   if (typed >= FirstYear && typed <= LastYear) {
     Année.setForeColor(Red);
     Année.setBackColor(forms::White);
-    const int year = static_cast<int>(typed);
+    const int year = base::saturating<int>(typed);
     if (year != shownYear_) changeYear(year);
     else PlannerYear = year;
   } else {

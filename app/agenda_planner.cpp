@@ -14,9 +14,8 @@
 namespace app {
 
 void Agenda::Grid1_MouseDown(int index, int button) {
-  Agenda& agenda = *this;
   if (button != forms::RightButton) return;
-  auto& days = agenda.Grid1(index);
+  auto& days = Grid1(index);
   // The days the user selected: from the current row down to the other end of the selection.
   const int first = days.row(), last = days.rowSel();
 
@@ -36,14 +35,14 @@ void Agenda::Grid1_MouseDown(int index, int button) {
   grid.setRows(2);
   grid.setRow(0);
   int row = 0;
-  const std::string month = agenda.Label1(index).caption();
-  const std::string year = agenda.Année.text();
+  const std::string month = Label1(index).caption();
+  const std::string year = Année.text();
   for (int r = first; r <= last; ++r) {
     const std::string key = days.textMatrix(r, 0);
     session::g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
     auto it = byDay.find(session::g_AgendaDate);
     if (session::g_AgendaDate.empty() || it == byDay.end()) continue;
-    const std::string dayText = base::str(static_cast<std::int64_t>(base::val(days.textMatrix(r, 1))));
+    const std::string dayText = base::str(base::valAs<std::int64_t>(days.textMatrix(r, 1)));
     for (std::size_t i : it->second) {
       const auto& rec = records[i];
       ++row;
@@ -63,9 +62,8 @@ void Agenda::Grid1_MouseDown(int index, int button) {
 }
 
 void Agenda::Grid2_Click(int index) {
-  Agenda& agenda = *this;
-  const int r = agenda.Grid2(index).rowSel();
-  auto& days = agenda.Grid1(index);
+  const int r = Grid2(index).rowSel();
+  auto& days = Grid1(index);
   days.setRow(r);
   days.setCol(0);
   const std::string key = base::trim(days.textMatrix(r, 0));

@@ -137,7 +137,7 @@ void BlocNotes::Grid1_KeyDown(int& keyCode, int /*shift*/) {
   forms::Beep();
   const int r = Grid1.rowSel();
   Grid1.setRow(r);
-  const auto recNo = static_cast<std::int32_t>(base::val(Grid1.textMatrix(r, 0)));
+  const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(r, 0));
   Grid1.setCol(1);
   if (r < 1 || recNo <= 0) return;
 

@@ -82,10 +82,7 @@ std::int64_t roundEven(double x) {
   double diff = x - fl;
   double r = fl;
   if (diff > 0.5 || (diff == 0.5 && std::fmod(fl, 2.0) != 0.0)) r = fl + 1.0;
-  constexpr double kMax = 9223372036854775807.0;  // 2^63
-  if (r >= kMax) return std::numeric_limits<std::int64_t>::max();
-  if (r <= -kMax) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(r);
+  return saturating<std::int64_t>(r);
 }
 
 namespace {

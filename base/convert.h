@@ -2,6 +2,7 @@
 // Conversions with exact semantics, each written once for the whole program.
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,24 @@ double val(std::string_view s);
 
 // Whole-number rounding with halves to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.
 std::int64_t roundEven(double x);
+
+// A number as an integer of type T, its fraction dropped (toward zero): the one conversion of
+// typed and stored numbers to integers. A number beyond T's range gives T's nearest bound (an
+// 11-digit year is larger than any year, never another year); NaN gives 0.
+template <std::integral T>
+T saturating(double x) {
+  if (x != x) return 0;
+  constexpr auto lo = std::numeric_limits<T>::min();
+  constexpr auto hi = std::numeric_limits<T>::max();
+  if (x <= static_cast<double>(lo)) return lo;
+  // The double nearest to hi may be hi + 1 (for 64-bit types): anything at or above it is hi.
+  if (x >= static_cast<double>(hi)) return hi;
+  return static_cast<T>(x);
+}
+
+// The numeric value of a text (as val reads it) as an integer of type T, saturated as above.
+template <std::integral T>
+T valAs(std::string_view s) { return saturating<T>(val(s)); }
 
 // A number as text: a positive number (or 0) gets a leading blank, a negative one its minus sign;
 // whole numbers without decimals, others with the shortest decimals within 15 significant digits

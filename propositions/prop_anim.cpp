@@ -101,10 +101,7 @@ void PropAnim::Form_Activate() {
 void PropAnim::Form_Unload(int&) {
   // Emptied first, so that the list windows closing now do not bring one another back.
   session::g_PropListToReload.clear();
-  for (const char* w : kCloseOrder)
-    onWindow(w, [w] {
-      if (Form* f = rt().find(w)) f->Unload();
-    });
+  for (const char* w : kCloseOrder) ui::CloseIfOpen(w);
 }
 
 void PropAnim::showOnly(const std::string& window) {

@@ -100,20 +100,9 @@ PropAnimLots::PropAnimLots()
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
-  date.onGotFocus = [&date] { ui::DateBoxFocusIn(date); };
-  date.onLostFocus = [&date] { ui::DateBoxValidate(date); };
-  date.onKeyDown = [&date](int& k, int s) { ui::DateBoxEnterToTab(date, k, s); };
-  date.onKeyPress = [&date](int& k) { ui::DateBoxBackspaceReset(date, k); };
+  ui::wireDateBox(date);
   cal.onClick = [this] { CommandDate_Click(0); };
-  calendar.view->onDateClick = [this](const base::Date& d) {
-    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-      ui::CalendarFrameDay(calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
-  };
-  calendar.today->onClick = [this] {
-    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-      ui::CalendarFrameToday(calendar, MaskEdBoxDate(session::g_CalendarTarget));
-  };
-  calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
+  ui::wireCalendarFrame(calendar, MaskEdBoxDate);
 }
 
 bool PropAnimLots::fillLocations(int index) {
@@ -204,7 +193,7 @@ void PropAnimLots::Command1_Click() {
     return;
   }
   const std::int32_t stays = store::readCounter(store::LotStayCountFile);
-  const auto typedNo = static_cast<std::int32_t>(base::val(Text2.text()));
+  const auto typedNo = base::valAs<std::int32_t>(Text2.text());
   std::int32_t lotNo = 0, stayNo = 0;
   if (!editing_) {
     lotNo = typedNo;

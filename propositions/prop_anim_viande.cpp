@@ -190,9 +190,9 @@ void PropAnimViande::Command2_Click() {
   const std::size_t p = propositions::growthInsertPosition(rows, age);
   List0.addItem(age, static_cast<int>(p) < List0.listCount() ? static_cast<int>(p) : -1);
   weights_.insert(weights_.begin() + static_cast<std::ptrdiff_t>(p),
-                  listwin::toInt16(static_cast<std::int32_t>(base::val(TextInteger(6).text()))));
+                  listwin::toInt16(base::valAs<std::int32_t>(TextInteger(6).text())));
   gains_.insert(gains_.begin() + static_cast<std::ptrdiff_t>(p),
-                listwin::toInt16(static_cast<std::int32_t>(base::val(TextInteger(7).text()))));
+                listwin::toInt16(base::valAs<std::int32_t>(TextInteger(7).text())));
   for (int i : {5, 6, 7}) TextInteger(i).setText("");
   PropCroissFrameEnreg.setVisible(false);
 }

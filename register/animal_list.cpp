@@ -32,7 +32,7 @@ std::string dateKeyOf(const std::string& date) { return base::dateKey(base::trim
 // One part of a date text, by position, as its leading number.
 int part(std::string_view s, std::size_t at, std::size_t n) {
   if (at >= s.size()) return 0;
-  return static_cast<int>(base::val(s.substr(at, n)));
+  return base::valAs<int>(s.substr(at, n));
 }
 
 std::optional<base::Date> datePartsOf(std::string_view text) {
@@ -144,16 +144,14 @@ Stamp stampOf(const char* relative) {
 }
 
 struct Span {
-  std::size_t offset = std::string_view::npos, width = 0;  // npos: a field the table lacks
+  std::size_t offset = 0, width = 0;
 };
 
+// The place of a field of the record's table; a name the table lacks is an error.
 template <class R>
 Span spanOf(std::string_view name) {
-  const auto& table = R::fields();
-  const auto it = std::find_if(table.begin(), table.end(),
-                               [&](const store::Field<R>& f) { return f.name == name; });
-  if (it == table.end()) return {};
-  return {it->offset, it->width};
+  const auto& f = store::fieldNamed<R>(name);
+  return {f.offset, f.width};
 }
 
 using Records = AnimalListRecords;

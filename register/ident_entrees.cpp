@@ -44,14 +44,14 @@ void Ident_Entrées::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
-  nationalNoDigits_ = static_cast<int>(settings[1].asNumber());
+  nationalNoDigits_ = base::saturating<int>(settings[1].asNumber());
   TextNb(1).maxLength = nationalNoDigits_;
   (settings[6].asNumber() == 0 ? Option1(0) : Option1(1)).setValue(true);
   (settings[7].asNumber() == 0 ? Option0(0) : Option0(1)).setValue(true);
 
   fillEntryTypes(false);
   Combo1(0).setText(Combo1(0).listCount() > 0 ? Combo1(0).list(0) : std::string());
-  fillBreeds(static_cast<int>(settings[4].asNumber()), false);
+  fillBreeds(base::saturating<int>(settings[4].asNumber()), false);
   fillBirthAttendants();
   fillSuppliers(true);
   fillCarriers();
@@ -139,50 +139,10 @@ bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
                                  std::int16_t lotHistoryNo, std::int16_t weighingNo) {
   const std::string lot = Combo1(7).text();
 
-  store::AnimalRecord a;
-  a.RecNo = animalNo;
-  a.CountryCode = Text(0).text();
-  a.NationalNo = TextNb(1).text();
-  a.WorkNo = v.workNo;
-  a.Name = Text(1).text();
-  a.Breed = Combo1(1).text();
-  a.Destination = chosenDestination();
-  a.HerdType = chosenHerdType();
-  a.EntryType = Combo1(0).text();
-  a.ExitMarker = store::ExitMarkerPresent;
-  a.EntryDate = MaskEdBoxDate(0).text();
-  a.EntryTime = MaskEdBoxHeure(0).text();
-  a.EntryWeight = TextNb(0).text();
-  a.IdentNotifEntrée = static_cast<std::int16_t>(Check1(0).value());
-  a.NotificationDate = MaskEdBoxDate(1).text();
-  a.PassportFlag = static_cast<std::int16_t>(Check1(1).value());
-  a.PassportDate = MaskEdBoxDate(2).text();
-  a.BirthDate = MaskEdBoxDate(3).text();
-  a.BirthTime = MaskEdBoxHeure(1).text();
-  a.BirthWeight = TextNb(3).text();
-  a.BirthAttendant = Combo1(2).text();
-  a.BirthNote = RichTextBox(0).text();
-  a.BirthReserved = 0;
-  a.BirthOrigin = Combo1(3).text();
-  a.Sex = chosenSex();
-  a.CalvingEase = static_cast<std::int16_t>(std::max(0, chosenCalvingEase()));
-  a.PurchaseOrigin = Combo1(4).text();
-  a.Carrier = Combo1(5).text();
-  a.Vehicle = Text(2).text();
-  a.Invoice = Text(3).text();
-  a.PurchaseHeadCount = TextNb(4).text();
-  a.PurchaseTotalWeight = TextNb(5).text();
-  a.PurchaseUnitWeight = TextNb(6).text();
-  a.PurchaseTotalPrice = TextNb(7).text();
-  a.PurchaseUnitPrice = TextNb(8).text();
-  a.EntryNote = RichTextBox(1).text();
-  a.Category = Combo1(6).text();
-  a.State = 0;
-  a.Lot = lot;
-  a.Location1 = Text(4).text();
-  a.Location2 = Text(5).text();
-  a.LotSince = MaskEdBoxDate(4).text();
-  a.LotNote = RichTextBox(2).text();
+  store::AnimalRecord kept;
+  kept.RecNo = animalNo;
+  kept.ExitMarker = store::ExitMarkerPresent;
+  const store::AnimalRecord a = animalFromBoxes(v, kept);
 
   const store::EtatRecord state = store::EtatRecord::forNewAnimal(
       animalNo, v.shownNo, v.workNo, v.nameText, a.Destination, a.HerdType);
@@ -200,14 +160,7 @@ bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
   e.Name = v.nameText;
   e.Breed = Combo1(1).text();
 
-  store::AnimalLotRecord l;
-  l.RecNo = lotHistoryNo;
-  l.ShownNationalNo = v.shownNo;
-  l.Lot = lot;
-  l.Kind = store::AnimalLotEnters;
-  l.Date = MaskEdBoxDate(4).text();
-  l.Location1 = Text(4).text();
-  l.Location2 = Text(5).text();
+  const store::AnimalLotRecord l = lotEntryFromBoxes(v, lotHistoryNo);
 
   const store::WeighingRecord w = store::WeighingRecord::birthWeighing(
       weighingNo, v.shownNo, v.workNo, Text(1).text(), Combo1(6).text(), lot,
@@ -233,13 +186,7 @@ bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
   if (!store::writeCounter(store::WeighingCounter, weighingNo))
     return entryWriteFailure(store::WeighingCounter), false;
 
-  store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText,
-                                   ""};
-  if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
-  session::g_LastAnimalShownNo = current.ShownNationalNo;
-  session::g_LastAnimalWorkNo = current.WorkNo;
-  session::g_LastAnimalName = current.Name;
-  session::g_LastAnimalExtra = current.Spare;
+  rememberCurrentAnimal(animalNo, v);
   session::g_CurAnimalNo = animalNo;
   return true;
 }

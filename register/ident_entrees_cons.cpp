@@ -47,11 +47,11 @@ void Ident_Entrées_Cons::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
-  nationalNoDigits_ = static_cast<int>(settings[1].asNumber());
+  nationalNoDigits_ = base::saturating<int>(settings[1].asNumber());
   TextNb(1).maxLength = nationalNoDigits_;
 
   fillEntryTypes(false);
-  fillBreeds(static_cast<int>(settings[4].asNumber()), false);
+  fillBreeds(base::saturating<int>(settings[4].asNumber()), false);
   fillBirthAttendants();
   fillSuppliers(true);
   fillCarriers();
@@ -162,51 +162,9 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
 
   // 1. The animal record, rebuilt from the boxes; its exit marker stays.
   const store::AnimalRecord stored = animals.read(animalNo_);
-  store::AnimalRecord a;
-  a.RecNo = static_cast<std::int16_t>(animalNo_);
-  a.CountryCode = Text(0).text();
-  a.NationalNo = TextNb(1).text();
-  a.WorkNo = v.workNo;
-  a.Name = Text(1).text();
-  a.Breed = Combo1(1).text();
-  a.Destination = chosenDestination();
-  a.HerdType = chosenHerdType();
-  a.EntryType = Combo1(0).text();
-  a.ExitMarker = stored.ExitMarker;
-  a.EntryDate = MaskEdBoxDate(0).text();
-  a.EntryTime = MaskEdBoxHeure(0).text();
-  a.EntryWeight = TextNb(0).text();
-  a.IdentNotifEntrée = static_cast<std::int16_t>(Check1(0).value());
-  a.NotificationDate = MaskEdBoxDate(1).text();
-  a.PassportFlag = static_cast<std::int16_t>(Check1(1).value());
-  a.PassportDate = MaskEdBoxDate(2).text();
-  a.BirthDate = MaskEdBoxDate(3).text();
-  a.BirthTime = MaskEdBoxHeure(1).text();
-  a.BirthWeight = TextNb(3).text();
-  a.BirthAttendant = Combo1(2).text();
-  a.BirthNote = RichTextBox(0).text();
-  a.BirthReserved = 0;
-  a.BirthOrigin = Combo1(3).text();
-  a.Sex = chosenSex();
-  const int ease = chosenCalvingEase();
-  a.CalvingEase = ease >= 0 ? static_cast<std::int16_t>(ease) : stored.CalvingEase;
-  a.PurchaseOrigin = Combo1(4).text();
-  a.Carrier = Combo1(5).text();
-  a.Vehicle = Text(2).text();
-  a.Invoice = Text(3).text();
-  a.PurchaseHeadCount = TextNb(4).text();
-  a.PurchaseTotalWeight = TextNb(5).text();
-  a.PurchaseUnitWeight = TextNb(6).text();
-  a.PurchaseTotalPrice = TextNb(7).text();
-  a.PurchaseUnitPrice = TextNb(8).text();
-  a.EntryNote = RichTextBox(1).text();
-  a.Category = Combo1(6).text();
-  a.State = 0;
-  a.Lot = Combo1(7).text();
-  a.Location1 = Text(4).text();
-  a.Location2 = Text(5).text();
-  a.LotSince = MaskEdBoxDate(4).text();
-  a.LotNote = RichTextBox(2).text();
+  store::AnimalRecord kept = stored;
+  kept.RecNo = static_cast<std::int16_t>(animalNo_);
+  const store::AnimalRecord a = animalFromBoxes(v, kept);
   if (!animals.write(animalNo_, a)) return entryWriteFailure(store::AnimalsFile);
 
   // 2. The animal's first lot-history record.
@@ -219,14 +177,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
       if (store::isDeleted(all[k].ShownNationalNo) ||
           base::trim(all[k].ShownNationalNo) != v.shownNo)
         continue;
-      store::AnimalLotRecord l;
-      l.RecNo = static_cast<std::int16_t>(k + 1);
-      l.ShownNationalNo = v.shownNo;
-      l.Lot = Combo1(7).text();
-      l.Kind = store::AnimalLotEnters;
-      l.Date = MaskEdBoxDate(4).text();
-      l.Location1 = Text(4).text();
-      l.Location2 = Text(5).text();
+      const store::AnimalLotRecord l = lotEntryFromBoxes(v, static_cast<std::int16_t>(k + 1));
       if (!file.write(static_cast<std::int32_t>(k + 1), l))
         return entryWriteFailure(store::AnimalLotsFile);
       break;
@@ -261,13 +212,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   }
 
   // 5. The current-animal file names the animal corrected.
-  store::CurrentAnimalFile current{std::to_string(animalNo_), v.shownNo, v.workNoText, v.nameText,
-                                   ""};
-  if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
-  session::g_LastAnimalShownNo = current.ShownNationalNo;
-  session::g_LastAnimalWorkNo = current.WorkNo;
-  session::g_LastAnimalName = current.Name;
-  session::g_LastAnimalExtra = current.Spare;
+  rememberCurrentAnimal(animalNo_, v);
 
   if (index == 0) {
     if (forms::rt().isRegistered(PedigreeWindow)) forms::rt().form(PedigreeWindow).Show();

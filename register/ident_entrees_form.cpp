@@ -284,21 +284,10 @@ void EntryFormBase::wireEvents() {
   }
   for (int i = 0; i < 5; ++i) {
     forms::MaskEdBox& box = MaskEdBoxDate(i);
-    box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
-    box.onLostFocus = [&box] { ui::DateBoxValidate(box); };
-    box.onKeyDown = [&box](int& keyCode, int shift) { ui::DateBoxEnterToTab(box, keyCode, shift); };
-    box.onKeyPress = [&box](int& keyAscii) { ui::DateBoxBackspaceReset(box, keyAscii); };
+    ui::wireDateBox(box);
     CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
-  calendar.view->onDateClick = [this](const base::Date& d) {
-    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-      ui::CalendarFrameDay(calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
-  };
-  calendar.today->onClick = [this] {
-    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-      ui::CalendarFrameToday(calendar, MaskEdBoxDate(session::g_CalendarTarget));
-  };
-  calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
+  ui::wireCalendarFrame(calendar, MaskEdBoxDate);
   for (int i = 0; i < 2; ++i) ui::wireTimeBox(MaskEdBoxHeure(i));
   for (int i = 0; i < 6; ++i) {
     forms::TextBox& box = Text(i);
@@ -312,22 +301,10 @@ void EntryFormBase::wireEvents() {
   }
   for (int i = 0; i < 9; ++i) {
     forms::TextBox& box = TextNb(i);
-    box.onGotFocus = [this, &box, i] {
-      ui::FocusColoursIn(box);
-      if (i == 1) numberOnFocus_ = box.text();
-    };
+    box.onGotFocus = [this, i] { TextNb_GotFocus(i); };
     box.onKeyDown = [&box](int& keyCode, int shift) { ui::EnterToTab(box, keyCode, shift); };
     box.onKeyPress = [&box](int& keyAscii) { ui::DigitBox(box, keyAscii); };
-    if (i == 1)
-      box.onLostFocus = [this] {
-        // A number left as it was proposes nothing when the window keeps the work number.
-        if (proposeOnlyWhenChanged_ && TextNb(1).text() == numberOnFocus_)
-          ui::NationalNumberCheck(TextNb(1), TextNb(1).maxLength);
-        else
-          ui::EntryNationalNumberCheck(TextNb(1), TextNb(2));
-      };
-    else
-      box.onLostFocus = [&box] { ui::FocusColoursOut(box); };
+    box.onLostFocus = [this, i] { TextNb_LostFocus(i); };
   }
   for (int i = 0; i < 2; ++i) Command1(i).onClick = [this, i] { Command1_Click(i); };
 }
@@ -481,7 +458,7 @@ bool EntryFormBase::reloadPendingList(bool keepChoices) {
     case 0: fillEntryTypes(!keepChoices); break;
     case 1: {
       const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
-      fillBreeds(static_cast<int>(settings[4].asNumber()), !keepChoices);
+      fillBreeds(base::saturating<int>(settings[4].asNumber()), !keepChoices);
       break;
     }
     case 2: fillBirthAttendants(); break;
@@ -596,6 +573,95 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
   v.workNo = static_cast<std::int16_t>(rounded);
   v.nameText = trimmed(Text(1).text());
   return true;
+}
+
+void EntryFormBase::TextNb_GotFocus(int index) {
+  ui::FocusColoursIn(TextNb(index));
+  if (index == 1) numberOnFocus_ = TextNb(1).text();
+}
+
+void EntryFormBase::TextNb_LostFocus(int index) {
+  if (index != 1) {
+    ui::FocusColoursOut(TextNb(index));
+    return;
+  }
+  // A number left as it was proposes nothing when the window keeps the work number.
+  if (proposeOnlyWhenChanged_ && TextNb(1).text() == numberOnFocus_)
+    ui::NationalNumberCheck(TextNb(1), TextNb(1).maxLength);
+  else
+    ui::EntryNationalNumberCheck(TextNb(1), TextNb(2));
+}
+
+store::AnimalRecord EntryFormBase::animalFromBoxes(const EntryValues& v,
+                                                   const store::AnimalRecord& kept) {
+  store::AnimalRecord a;
+  a.RecNo = kept.RecNo;
+  a.CountryCode = Text(0).text();
+  a.NationalNo = TextNb(1).text();
+  a.WorkNo = v.workNo;
+  a.Name = Text(1).text();
+  a.Breed = Combo1(1).text();
+  a.Destination = chosenDestination();
+  a.HerdType = chosenHerdType();
+  a.EntryType = Combo1(0).text();
+  a.ExitMarker = kept.ExitMarker;
+  a.EntryDate = MaskEdBoxDate(0).text();
+  a.EntryTime = MaskEdBoxHeure(0).text();
+  a.EntryWeight = TextNb(0).text();
+  a.IdentNotifEntrée = static_cast<std::int16_t>(Check1(0).value());
+  a.NotificationDate = MaskEdBoxDate(1).text();
+  a.PassportFlag = static_cast<std::int16_t>(Check1(1).value());
+  a.PassportDate = MaskEdBoxDate(2).text();
+  a.BirthDate = MaskEdBoxDate(3).text();
+  a.BirthTime = MaskEdBoxHeure(1).text();
+  a.BirthWeight = TextNb(3).text();
+  a.BirthAttendant = Combo1(2).text();
+  a.BirthNote = RichTextBox(0).text();
+  a.BirthReserved = 0;
+  a.BirthOrigin = Combo1(3).text();
+  a.Sex = chosenSex();
+  const int ease = chosenCalvingEase();
+  a.CalvingEase = ease >= 0 ? static_cast<std::int16_t>(ease) : kept.CalvingEase;
+  a.PurchaseOrigin = Combo1(4).text();
+  a.Carrier = Combo1(5).text();
+  a.Vehicle = Text(2).text();
+  a.Invoice = Text(3).text();
+  a.PurchaseHeadCount = TextNb(4).text();
+  a.PurchaseTotalWeight = TextNb(5).text();
+  a.PurchaseUnitWeight = TextNb(6).text();
+  a.PurchaseTotalPrice = TextNb(7).text();
+  a.PurchaseUnitPrice = TextNb(8).text();
+  a.EntryNote = RichTextBox(1).text();
+  a.Category = Combo1(6).text();
+  a.State = 0;
+  a.Lot = Combo1(7).text();
+  a.Location1 = Text(4).text();
+  a.Location2 = Text(5).text();
+  a.LotSince = MaskEdBoxDate(4).text();
+  a.LotNote = RichTextBox(2).text();
+  return a;
+}
+
+store::AnimalLotRecord EntryFormBase::lotEntryFromBoxes(const EntryValues& v, std::int16_t recNo) {
+  store::AnimalLotRecord l;
+  l.RecNo = recNo;
+  l.ShownNationalNo = v.shownNo;
+  l.Lot = Combo1(7).text();
+  l.Kind = store::AnimalLotEnters;
+  l.Date = MaskEdBoxDate(4).text();
+  l.Location1 = Text(4).text();
+  l.Location2 = Text(5).text();
+  return l;
+}
+
+void EntryFormBase::rememberCurrentAnimal(int animalNo, const EntryValues& v) {
+  store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText,
+                                   ""};
+  if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
+  session::g_LastAnimalShownNo = current.ShownNationalNo;
+  session::g_LastAnimalWorkNo = current.WorkNo;
+  session::g_LastAnimalName = current.Name;
+  session::g_LastAnimalExtra = current.Spare;
 }
 
 void EntryFormBase::openMaleCatalogue() {

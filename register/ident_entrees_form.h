@@ -56,6 +56,8 @@ class EntryFormBase : public forms::Form {
   void Form_Activate() override;
   void Combo1_Click(int index);
   void CommandPlus_Click(int index);
+  void TextNb_GotFocus(int index);
+  void TextNb_LostFocus(int index);
   virtual void Command1_Click(int index) = 0;
 
  protected:
@@ -99,6 +101,13 @@ class EntryFormBase : public forms::Form {
   std::int16_t chosenHerdType() const;
   // The breeding-male catalogue, for a bull, with the animal's identity filled in.
   void openMaleCatalogue();
+  // The animal record as the boxes give it. The record number, the exit marker and the calving
+  // ease when no option is chosen are taken from `kept`.
+  store::AnimalRecord animalFromBoxes(const EntryValues& v, const store::AnimalRecord& kept);
+  // The lot-history record of the animal's entry into the lot of the boxes.
+  store::AnimalLotRecord lotEntryFromBoxes(const EntryValues& v, std::int16_t recNo);
+  // The current-animal file and the session name the animal saved (its number `animalNo`).
+  void rememberCurrentAnimal(int animalNo, const EntryValues& v);
   // The configured national-number length read at load.
   int nationalNoDigits_ = 10;
   // When set, leaving the national-number box proposes its last four digits as the work number

@@ -176,21 +176,10 @@ void ExitFormBase::wireEvents() {
   for (int i = 0; i < 3; ++i) CommandPlus(i).onClick = [this, i] { CommandPlus_Click(i); };
   for (int i = 0; i < 3; ++i) {
     forms::MaskEdBox& box = MaskEdBoxDate(i);
-    box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
-    box.onLostFocus = [&box] { ui::DateBoxValidate(box); };
-    box.onKeyDown = [&box](int& keyCode, int shift) { ui::DateBoxEnterToTab(box, keyCode, shift); };
-    box.onKeyPress = [&box](int& keyAscii) { ui::DateBoxBackspaceReset(box, keyAscii); };
+    ui::wireDateBox(box);
     CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
-  calendar.view->onDateClick = [this](const base::Date& d) {
-    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-      ui::CalendarFrameDay(calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
-  };
-  calendar.today->onClick = [this] {
-    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-      ui::CalendarFrameToday(calendar, MaskEdBoxDate(session::g_CalendarTarget));
-  };
-  calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
+  ui::wireCalendarFrame(calendar, MaskEdBoxDate);
   ui::wireTimeBox(MaskEdBoxHeure(0));
   for (int i = 0; i < 4; ++i) {
     forms::TextBox& box = Text(i);

@@ -38,14 +38,6 @@ constexpr std::array<const char*, 7> kUnloadedWithRegister{
     "Ident_Entrées",         "Ident_Entrées_Cons", "Ident_Généalogie", "Ident_Sorties",
     "Ident_Généalogie_Cons", "Ident_Sorties_Cons", "Ident_Agenda"};
 
-// Closes a window when it is open; errors of its closing are ignored.
-void closeIfOpen(const char* name) {
-  try {
-    if (forms::Form* f = forms::rt().find(name)) f->Unload();
-  } catch (const std::exception&) {
-  }
-}
-
 bool registered(const char* name) { return forms::rt().isRegistered(name); }
 
 }  // namespace
@@ -243,9 +235,7 @@ void Identification::buildSearchPanels() {
     auto& close = CommandFermer.add(x);
     in(close, p, f.width() - 255, 0, 255, 255);
     close.setCaption("X");
-    close.onClick = [this] {
-      for (int q = 1; q <= 10; ++q) FrameRecherche(q).setVisible(false);
-    };
+    close.onClick = [this, x] { CommandFermer_Click(x); };
   }
 
   // Focus colours, Enter to the next field and the key filters of the boxes.
@@ -329,7 +319,7 @@ void Identification::Form_Activate() { Recharge(); }
 void Identification::Form_Unload(int& cancel) {
   (void)cancel;
   session::g_CurAnimalNo = 0;
-  for (const char* name : kUnloadedWithRegister) closeIfOpen(name);
+  for (const char* name : kUnloadedWithRegister) ui::CloseIfOpen(name);
 }
 
 std::string Identification::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
@@ -439,7 +429,7 @@ void Identification::applyColumnSettings(const std::array<int, IdentSettingsCoun
 void Identification::Grid1_DblClick() {
   SearchColumn = Grid1.col();
   const int row = Grid1.row();
-  session::g_CurAnimalNo = static_cast<int>(base::val(Grid1.textMatrix(row, 0)));
+  session::g_CurAnimalNo = base::valAs<int>(Grid1.textMatrix(row, 0));
   if (session::g_CurAnimalNo == 0) return;
   session::g_CurAnimalShownNo = Grid1.textMatrix(row, 1);
   const bool exited = base::val(Grid1.textMatrix(row, 29)) > 0;
@@ -475,7 +465,7 @@ void Identification::MenuTitresTriMoins_Click() { sortGrid(true); }
 // ---- windows opened from the menus ------------------------------------------------------------
 
 void Identification::openSecondary(const char* window) {
-  for (const char* name : kCommonUnloading) closeIfOpen(name);
+  for (const char* name : kCommonUnloading) ui::CloseIfOpen(name);
   try {
     forms::rt().form(window).Show();
   } catch (const std::exception&) {
@@ -508,6 +498,11 @@ void Identification::MenuAide_Click() { ui::HelpMenu(); }
 // ---- the search panels ---------------------------------------------------------------------------
 // "Recherche" opens the panel of the double-clicked column. Its "Chercher" stays inert until the
 // search criteria are built.
+
+// "X" of a search panel: every panel is hidden.
+void Identification::CommandFermer_Click(int) {
+  for (int q = 1; q <= 10; ++q) FrameRecherche(q).setVisible(false);
+}
 
 void Identification::MenuTitresRecherche_Click() {
   ListeRecherches.clear();

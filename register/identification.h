@@ -113,6 +113,7 @@ class Identification : public forms::Form {
   void MenuTitresEnsemble_Click();
   void MenuTitresRecherche_Click();
   void CommandChercher_Click(int index);  // identification_search.cpp
+  void CommandFermer_Click(int index);
   void Text_GotFocus(int index);
   void Text_LostFocus(int index);
   void Text_KeyPress(int index, int& keyAscii);

@@ -6,6 +6,7 @@
 #include "session/herd.h"
 #include "forms/runtime.h"
 #include "register/identification.h"
+#include "store/animal_acts.h"
 #include "store/animal_records.h"
 #include "base/codepage.h"
 #include "base/convert.h"
@@ -23,65 +24,30 @@ std::string marker(std::size_t width) {
   return m;
 }
 
-template <class R>
-std::size_t offsetOf(const char* field) {
-  for (const auto& f : R::fields())
-    if (f.name == field) return f.offset;
-  return 0;
-}
-
-template <class R>
-std::size_t widthOf(const char* field) {
-  for (const auto& f : R::fields())
-    if (f.name == field) return f.width;
-  return 0;
-}
-
 // A blank record (zero bytes) whose key field holds the marker.
 template <class R>
 std::string blankRecord(const char* keyField) {
   std::string bytes(R::Length, '\0');
-  const std::size_t at = offsetOf<R>(keyField), width = widthOf<R>(keyField);
-  bytes.replace(at, width, marker(width));
+  const auto& key = store::fieldNamed<R>(keyField);
+  bytes.replace(key.offset, key.width, marker(key.width));
   return bytes;
-}
-
-std::int16_t int16At(std::string_view slot, std::size_t at) {
-  if (at + 2 > slot.size()) return 0;
-  const auto lo = static_cast<unsigned char>(slot[at]), hi = static_cast<unsigned char>(slot[at + 1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
 }
 
 // Another animal, not deleted, that shows the same national number.
 bool sharedByAnotherAnimal(std::int32_t animalNo, const std::string& shownNo) {
   const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
   bool shared = false;
-  const std::size_t codeAt = offsetOf<store::AnimalRecord>("CountryCode");
-  const std::size_t noAt = offsetOf<store::AnimalRecord>("NationalNo");
   store::SlotFile file(store::AnimalsFile, store::AnimalRecord::SlotLength);
   file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t n, std::string_view slot) {
     if (shared || n == animalNo) return;
-    const std::string code = base::fromCp1252(slot.substr(codeAt, 2));
-    const std::string number = base::fromCp1252(slot.substr(noAt, 20));
-    if (!store::isListedNationalNo(number)) return;
-    if (store::shownNationalNo(code, number) == shownNo) shared = true;
+    const auto a = store::decode<store::AnimalRecord>(slot);
+    if (!store::isListedNationalNo(a.NationalNo)) return;
+    if (store::shownNationalNo(a.CountryCode, a.NationalNo) == shownNo) shared = true;
   });
   return shared;
 }
 
 }  // namespace
-
-const std::vector<AnimalActsFile>& animalActsFiles() {
-  static const std::vector<AnimalActsFile> files{
-      {store::AnimalLotsFile, store::AnimalLotsCounterFile, 205, 2, -1},
-      {"Sanitaire/Medic.fic", "Sanitaire/CourMedic.fic", 788, 4, 2},
-      {"Sanitaire/Repro.fic", "Sanitaire/CourRepro.fic", 652, 4, 2},
-      {"Production/Viande.fic", "Production/CourViande.fic", 824, 2, -1},
-      {"Production/Lacta.fic", "Production/CourLacta.fic", 86, 2, -1},
-      {"Production/Lait.fic", "Production/CourLait.fic", 716, 2, -1},
-  };
-  return files;
-}
 
 DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo) {
   DeletionResult result;
@@ -97,10 +63,9 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
   // Asked once, and only when a file without the animal number needs it.
   int shared = -1;
   const std::string key = base::trim(shownNo);
-  const std::string mark = marker(20);
-  for (const auto& f : animalActsFiles()) {
+  for (const auto& f : store::animalActsFiles()) {
     int marked = 0;
-    const bool byNumber = f.animalNoOffset >= 0;
+    const bool byNumber = f.holdsAnimalNo;
     if (!byNumber && key.empty()) {
       result.marked.push_back(0);
       continue;
@@ -116,13 +81,13 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
     const std::int32_t count = std::min(store::readCounter(f.counter), file.slotCount());
     std::vector<std::pair<std::int32_t, std::string>> rewrites;
     file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
-      const std::string shown = base::fromCp1252(slot.substr(f.shownNoOffset, 20));
+      const std::string shown = base::fromCp1252(slot.substr(f.shownNoOffset, f.shownNoWidth));
       if (store::isDeleted(shown)) return;
-      const bool match = byNumber ? int16At(slot, static_cast<std::size_t>(f.animalNoOffset)) == animalNo
+      const bool match = byNumber ? store::decode<store::NumberedActHead>(slot).AnimalNo == animalNo
                                   : base::trim(shown) == key;
       if (!match) return;
       std::string bytes(slot);
-      bytes.replace(f.shownNoOffset, 20, mark);
+      bytes.replace(f.shownNoOffset, f.shownNoWidth, marker(f.shownNoWidth));
       rewrites.emplace_back(n, std::move(bytes));
     });
     for (const auto& [n, bytes] : rewrites)
@@ -133,7 +98,6 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
 }
 
 void Identification::MenuFlotEffacer_Click() {
-  Identification& w = *this;
   forms::Beep();
   const int flags = forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2;
   const char* title = "Suppression d'un animal identifié";
@@ -142,12 +106,12 @@ void Identification::MenuFlotEffacer_Click() {
                     "CONFIRMATION DE LA SUPPRESSION DEFINITIVE ?",
                     flags, title) != forms::mb::Yes)
     return;
-  const int row = w.Grid1.row();
-  const auto animalNo = static_cast<std::int32_t>(base::val(w.Grid1.textMatrix(row, 0)));
+  const int row = Grid1.row();
+  const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 0));
   if (animalNo == 0) return;
-  session::g_DeletedAnimalShownNo = base::trim(w.Grid1.textMatrix(row, 1));
+  session::g_DeletedAnimalShownNo = base::trim(Grid1.textMatrix(row, 1));
   deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
-  w.Recharge();
+  Recharge();
 }
 
 }  // namespace herd

@@ -10,19 +10,7 @@ namespace herd {
 
 class Identification;
 
-// A per-animal record file whose key field can carry the deleted marker.
-struct AnimalActsFile {
-  const char* path;
-  const char* counter;
-  std::size_t slotLength;
-  std::size_t shownNoOffset;  // ShownNationalNo, 20 characters
-  int animalNoOffset;         // 16-bit animal number, -1 when the file does not hold it
-};
-
-// Lot history, health interventions, reproduction events, weighings, lactations, milk controls.
-const std::vector<AnimalActsFile>& animalActsFiles();
-
-// What a deletion marked, file by file (same order as animalActsFiles()).
+// What a deletion marked, file by file (same order as store::animalActsFiles()).
 struct DeletionResult {
   std::vector<int> marked;
 };

@@ -63,11 +63,10 @@ ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
 }
 
 void Identification::MenuImpression_Click() {
-  Identification& window = *this;
-  ui::PrintTable t = identificationPrintTable(window.Grid1);
+  ui::PrintTable t = identificationPrintTable(Grid1);
   t.farmLine = ui::FarmLine();
   t.title = "Registre Identification     - " + session::g_RefDate;
-  ui::GridPrintout(window.CommonDialog1, t);
+  ui::GridPrintout(CommonDialog1, t);
 }
 
 }  // namespace herd

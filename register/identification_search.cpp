@@ -184,27 +184,26 @@ std::optional<SearchCriterion> readCriterion(Identification& w) {
 }
 
 void Identification::CommandChercher_Click(int index) {
-  Identification& w = *this;
-  if (!preCheck(w, index)) return;
-  const auto criterion = readCriterion(w);
+  if (!preCheck(*this, index)) return;
+  const auto criterion = readCriterion(*this);
   if (!criterion) return;  // no panel for this column: the list stays as it is
 
   // The grid emptied to its titles, the entry and exit dates titled "Date".
-  auto& grid = w.Grid1;
+  auto& grid = Grid1;
   grid.clear();
   writeAnimalListTitles(grid);
   grid.setTextMatrix(0, 20, "Date");
   grid.setTextMatrix(0, 29, "Date");
   grid.setRows(2);
   grid.setRow(0);
-  w.List0ter.clear();
+  List0ter.clear();
 
   // The candidates: the animals of the last reload or search, in their order.
   std::vector<int> candidates;
-  candidates.reserve(static_cast<std::size_t>(w.List0Bis.listCount()));
+  candidates.reserve(static_cast<std::size_t>(List0Bis.listCount()));
   std::int32_t highest = 0;
-  for (int i = 0; i < w.List0Bis.listCount(); ++i) {
-    const int n = w.List0Bis.itemData(i);
+  for (int i = 0; i < List0Bis.listCount(); ++i) {
+    const int n = List0Bis.itemData(i);
     if (n <= 0) continue;
     candidates.push_back(n);
     highest = std::max(highest, n);
@@ -228,8 +227,8 @@ void Identification::CommandChercher_Click(int index) {
     if (base::val(a.NationalNo) == 0) continue;
     if (!searchMatches(*criterion, a, genealogies[at], exits[at], refDate)) continue;
     matches.push_back(k);
-    w.List0ter.addItem(store::shownNationalNo(a));
-    w.List0ter.setItemData(w.List0ter.newIndex(), candidates[k]);
+    List0ter.addItem(store::shownNationalNo(a));
+    List0ter.setItemData(List0ter.newIndex(), candidates[k]);
   }
 
   if (matches.empty()) {
@@ -239,12 +238,12 @@ void Identification::CommandChercher_Click(int index) {
 
   grid.setRows(static_cast<int>(matches.size()) + 1);
   int row = 0;
-  w.List0Bis.clear();
+  List0Bis.clear();
   for (std::size_t k : matches) {
     const std::size_t at = static_cast<std::size_t>(slotOf[static_cast<std::size_t>(candidates[k])]);
     fillAnimalListRow(grid, ++row, animals[at], genealogies[at], exits[at], refDate);
-    w.List0Bis.addItem(store::shownNationalNo(animals[at]));
-    w.List0Bis.setItemData(w.List0Bis.newIndex(), candidates[k]);
+    List0Bis.addItem(store::shownNationalNo(animals[at]));
+    List0Bis.setItemData(List0Bis.newIndex(), candidates[k]);
   }
   ui::shadeAlternateRows(grid, 1);
   grid.setRow(1);

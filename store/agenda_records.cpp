@@ -4,20 +4,21 @@
 #include <climits>
 
 #include "store/files.h"
+#include "store/records.h"
 
 namespace store {
 
 const FieldTable<AgendaRecord>& AgendaRecord::fields() {
   static const FieldTable<AgendaRecord> table =
       TableBuilder<AgendaRecord>()
-          .int16("RecNo", [](AgendaRecord& r) { return &r.RecNo; })
-          .text("Date", 10, [](AgendaRecord& r) { return &r.Date; })
-          .text("Module", 20, [](AgendaRecord& r) { return &r.Module; })
-          .int16("SourceRecNo", [](AgendaRecord& r) { return &r.SourceRecNo; })
-          .text("Subject", 40, [](AgendaRecord& r) { return &r.Subject; })
-          .text("Animal", 40, [](AgendaRecord& r) { return &r.Animal; })
-          .text("Lot", 40, [](AgendaRecord& r) { return &r.Lot; })
-          .text("Note", 120, [](AgendaRecord& r) { return &r.Note; })
+          .int16("RecNo", &AgendaRecord::RecNo)
+          .text("Date", 10, &AgendaRecord::Date)
+          .text("Module", 20, &AgendaRecord::Module)
+          .int16("SourceRecNo", &AgendaRecord::SourceRecNo)
+          .text("Subject", 40, &AgendaRecord::Subject)
+          .text("Animal", 40, &AgendaRecord::Animal)
+          .text("Lot", 40, &AgendaRecord::Lot)
+          .text("Note", 120, &AgendaRecord::Note)
           .done();
   return table;
 }
@@ -37,8 +38,12 @@ std::int32_t appendAgendaRecord(AgendaRecord r) {
 
 bool markAgendaDeleted(std::int32_t recNo) {
   if (recNo < 1) return false;
+  // A record of zeros whose module holds the deleted marker.
   std::string bytes(AgendaRecord::Length, '\0');
-  bytes.replace(12, 20, "@@@                 ");
+  const auto& module = fieldNamed<AgendaRecord>("Module");
+  std::string marker(module.width, ' ');
+  marker.replace(0, 3, DeletedMarker);
+  bytes.replace(module.offset, module.width, marker);
   SlotFile file(AgendaPath, AgendaRecord::SlotLength);
   return file.write(recNo, bytes);
 }

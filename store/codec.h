@@ -3,12 +3,18 @@
 //   static constexpr std::size_t Length;      // bytes the record uses
 //   static constexpr std::size_t SlotLength;  // bytes of a slot in its file (>= Length)
 //   static const store::FieldTable<R>& fields();
-// and the codec reads and writes it from that table of fields (offset, width, kind).
+// and the codec reads and writes it from that table: each field's name, place in the bytes,
+// width, kind and the member of the struct it fills, given as a pointer to member
+// (`.text("Name", 40, &AnimalRecord::Name)`).
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <functional>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -18,48 +24,118 @@ namespace store {
 
 enum class FieldKind { Int16, Int32, Single, Double, Text };
 
-// Where a field lives in the struct. Text fields hold UTF-8 with their blanks as stored.
+// A field's member in one record, whatever its kind. Text members hold UTF-8 with their blanks
+// as stored.
 using FieldRef = std::variant<std::int16_t*, std::int32_t*, float*, double*, std::string*>;
+
+// A member of one element of an array member (the ancestors of a genealogy record).
+template <class R>
+struct ElementMember {
+  virtual ~ElementMember() = default;
+  virtual FieldRef in(R& r) const = 0;
+};
 
 template <class R>
 struct Field {
-  std::string name;         // "Label", "Ancestors[3].Name"
-  std::size_t offset = 0;   // byte offset in the record
-  std::size_t width = 0;    // bytes: 2, 4, 4, 8, or the text width in code-page characters
+  std::string name;        // "Label", "Ancestors[3].Name"
+  std::size_t offset = 0;  // byte offset in the record
+  std::size_t width = 0;   // bytes: 2, 4, 4, 8, or the text width in code-page characters
   FieldKind kind = FieldKind::Text;
-  std::function<FieldRef(R&)> ref;
+  // The member, by kind (the one `kind` names is set), or for a member of an array element its
+  // accessor.
+  union Member {
+    std::int16_t R::*int16;
+    std::int32_t R::*int32;
+    float R::*single;
+    double R::*dbl;
+    std::string R::*text;
+  } member{};
+  std::shared_ptr<const ElementMember<R>> element;
+
+  // The field's member in `r`.
+  FieldRef ref(R& r) const {
+    if (element) return element->in(r);
+    switch (kind) {
+      case FieldKind::Int16:
+        return &(r.*member.int16);
+      case FieldKind::Int32:
+        return &(r.*member.int32);
+      case FieldKind::Single:
+        return &(r.*member.single);
+      case FieldKind::Double:
+        return &(r.*member.dbl);
+      case FieldKind::Text:
+        break;
+    }
+    return &(r.*member.text);
+  }
 };
 
 template <class R>
 using FieldTable = std::vector<Field<R>>;
 
-// Table building helpers: fields are laid out in declaration order, each at the end of the
-// previous one, so a table reads like the record's documented layout.
+// The field named `name` of a table; std::out_of_range for a name the table does not have.
+template <class R>
+const Field<R>& fieldNamed(std::string_view name) {
+  for (const auto& f : R::fields())
+    if (f.name == name) return f;
+  throw std::out_of_range("no field " + std::string(name) + " in this record");
+}
+
+// Builds a table: fields are laid out in declaration order, each at the end of the previous one,
+// so a table reads like the record's documented layout.
 template <class R>
 class TableBuilder {
  public:
-  TableBuilder& int16(std::string name, std::function<std::int16_t*(R&)> f) {
-    return add(std::move(name), 2, FieldKind::Int16, [f](R& r) -> FieldRef { return f(r); });
+  TableBuilder& int16(std::string name, std::int16_t R::*m) {
+    return add(std::move(name), 2, FieldKind::Int16, {.int16 = m});
   }
-  TableBuilder& int32(std::string name, std::function<std::int32_t*(R&)> f) {
-    return add(std::move(name), 4, FieldKind::Int32, [f](R& r) -> FieldRef { return f(r); });
+  TableBuilder& int32(std::string name, std::int32_t R::*m) {
+    return add(std::move(name), 4, FieldKind::Int32, {.int32 = m});
   }
-  TableBuilder& single(std::string name, std::function<float*(R&)> f) {
-    return add(std::move(name), 4, FieldKind::Single, [f](R& r) -> FieldRef { return f(r); });
+  TableBuilder& single(std::string name, float R::*m) {
+    return add(std::move(name), 4, FieldKind::Single, {.single = m});
   }
-  TableBuilder& dbl(std::string name, std::function<double*(R&)> f) {
-    return add(std::move(name), 8, FieldKind::Double, [f](R& r) -> FieldRef { return f(r); });
+  TableBuilder& dbl(std::string name, double R::*m) {
+    return add(std::move(name), 8, FieldKind::Double, {.dbl = m});
   }
-  TableBuilder& text(std::string name, std::size_t width, std::function<std::string*(R&)> f) {
-    return add(std::move(name), width, FieldKind::Text, [f](R& r) -> FieldRef { return f(r); });
+  TableBuilder& text(std::string name, std::size_t width, std::string R::*m) {
+    return add(std::move(name), width, FieldKind::Text, {.text = m});
+  }
+  // A member of element `index` of an array member: `.element("Ancestors[0].Name", 40,
+  // &GenealogyRecord::Ancestors, 0, &AncestorEntry::Name)` (the width counts for texts only).
+  template <class A, class E, class T>
+  TableBuilder& element(std::string name, std::size_t width, A R::*array, std::size_t index,
+                        T E::*m) {
+    struct Access final : ElementMember<R> {
+      A R::*array;
+      std::size_t index;
+      T E::*m;
+      Access(A R::*a, std::size_t i, T E::*mm) : array(a), index(i), m(mm) {}
+      FieldRef in(R& r) const override { return &((r.*array)[index].*m); }
+    };
+    constexpr FieldKind kind = std::is_same_v<T, std::int16_t>   ? FieldKind::Int16
+                               : std::is_same_v<T, std::int32_t> ? FieldKind::Int32
+                               : std::is_same_v<T, float>        ? FieldKind::Single
+                               : std::is_same_v<T, double>       ? FieldKind::Double
+                                                                 : FieldKind::Text;
+    static_assert(kind != FieldKind::Text || std::is_same_v<T, std::string>);
+    const std::size_t w = kind == FieldKind::Text ? width : widthOf(kind);
+    table_.push_back(
+        Field<R>{std::move(name), offset_, w, kind, {}, std::make_shared<Access>(array, index, m)});
+    offset_ += w;
+    return *this;
   }
   std::size_t offset() const { return offset_; }
   FieldTable<R> done() { return std::move(table_); }
 
  private:
+  static constexpr std::size_t widthOf(FieldKind kind) {
+    return kind == FieldKind::Int16 ? 2 : kind == FieldKind::Double ? 8 : 4;
+  }
   TableBuilder& add(std::string name, std::size_t width, FieldKind kind,
-                    std::function<FieldRef(R&)> ref) {
-    table_.push_back(Field<R>{std::move(name), offset_, width, kind, std::move(ref)});
+                    typename Field<R>::Member m) {
+    table_.push_back(Field<R>{std::move(name), offset_, width, kind, m, nullptr});
     offset_ += width;
     return *this;
   }
@@ -67,71 +143,204 @@ class TableBuilder {
   std::size_t offset_ = 0;
 };
 
-// Field-level codec through a field's reference, for the tables the record layout below cannot
-// place.
-void decodeField(std::string_view record, std::size_t offset, std::size_t width, FieldKind kind,
-                 const FieldRef& ref);
-void encodeField(std::string& record, std::size_t offset, std::size_t width, FieldKind kind,
-                 const FieldRef& ref);
+namespace codec_detail {
 
-// A record type's table resolved once for speed: each field's member as a byte offset inside the
-// struct, so that records are read and written by address arithmetic in one tight loop instead of
-// a call through the field's reference per field. A reference must name a member of the record it
-// is given, as every table does. A table with a reference that points elsewhere, to nothing or to a
-// member of another type is not placed: its records go field by field through the references,
-// which behave (and fail) as they always did.
-class RecordLayout {
- public:
-  // Adds the next field of the table; `ref` is what its reference gives for `probe`, an object of
-  // `size` bytes.
-  void add(std::size_t offset, std::size_t width, FieldKind kind, const FieldRef& ref,
-           const void* probe, std::size_t size);
+template <class U>
+constexpr U swapBytes(U u) {
+  U v = 0;
+  for (std::size_t i = 0; i < sizeof(U); ++i)
+    v = static_cast<U>((v << 8) | ((u >> (8 * i)) & 0xFF));
+  return v;
+}
 
-  bool placed() const { return placed_; }           // every field added has its place
-  std::size_t extent() const { return extent_; }    // end of the last byte a field uses
+template <class U>
+U loadLittleEndian(const char* p) {
+  U u;
+  std::memcpy(&u, p, sizeof(U));
+  if constexpr (std::endian::native == std::endian::big) u = swapBytes(u);
+  return u;
+}
 
-  // Decodes every field into `record` (an object of the type the layout was made for); bytes
-  // past the end of `bytes` read as zeros.
-  void decode(void* record, std::string_view bytes) const;
-  // Encodes every field of `record` into `out`, which is at least extent() bytes long.
-  void encode(const void* record, std::string& out) const;
+template <class U>
+void storeLittleEndian(char* p, U u) {
+  if constexpr (std::endian::native == std::endian::big) u = swapBytes(u);
+  std::memcpy(p, &u, sizeof(U));
+}
 
- private:
-  struct Place {
-    std::size_t offset;  // in the bytes
-    std::size_t width;   // bytes: 2, 4, 8 for numbers, the text width in characters
-    FieldKind kind;
-    std::size_t member;  // byte offset of the member in the struct
-  };
-  void decodeFrom(unsigned char* record, const char* bytes) const;
-  std::vector<Place> places_;
-  std::size_t extent_ = 0;
-  bool placed_ = true;
+// True when none of the n bytes is above 0x7F: such bytes are the same text in the code page and
+// in UTF-8. Eight bytes at a time.
+inline bool isAscii(const char* p, std::size_t n) {
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    any |= w;
+  }
+  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  return (any & 0x8080808080808080ull) == 0;
+}
+
+// The `width` code-page bytes at `stored` as UTF-8 into `text`.
+void decodeCodePageText(std::string& text, const char* stored, std::size_t width);
+inline void decodeText(std::string& text, const char* stored, std::size_t width) {
+  if (!isAscii(stored, width))
+    decodeCodePageText(text, stored, width);
+  else if (text.capacity() >= width)
+    text.assign(stored, width);
+  else
+    text = std::string(stored, width);  // allocated at its size (assign would round it up)
+}
+
+// The text cut to `width` code-page characters and padded with blanks.
+void encodeCodePageText(char* out, std::size_t width, const std::string& text);
+inline void encodeText(char* out, std::size_t width, const std::string& text) {
+  // A UTF-8 text whose first `width` bytes are below 0x80 starts with those `width` characters.
+  const std::size_t n = std::min(text.size(), width);
+  if (!isAscii(text.data(), n)) {
+    encodeCodePageText(out, width, text);
+    return;
+  }
+  std::memcpy(out, text.data(), n);
+  std::memset(out + n, ' ', width - n);
+}
+
+// The table as the codec walks it: what each field needs, packed.
+// The field kinds, and a member of an array element reached through its accessor.
+enum class PlaceKind : std::uint8_t { Int16, Int32, Single, Double, Text, Element };
+
+template <class R>
+struct Place {
+  std::uint32_t offset, width;
+  PlaceKind kind;
+  typename Field<R>::Member member;
+  const Field<R>* element;  // the field, for a member of an array element; null otherwise
 };
 
 template <class R>
-const RecordLayout& recordLayout() {
-  static const RecordLayout layout = [] {
-    RecordLayout l;
-    R probe{};
-    for (const auto& f : R::fields()) l.add(f.offset, f.width, f.kind, f.ref(probe), &probe, sizeof(R));
-    return l;
+struct Compiled {
+  std::vector<Place<R>> places;
+  std::size_t extent = 0;  // end of the last byte a field uses
+};
+
+template <class R>
+const Compiled<R>& compiled() {
+  static const Compiled<R> c = [] {
+    Compiled<R> out;
+    for (const auto& f : R::fields()) {
+      out.places.push_back(Place<R>{static_cast<std::uint32_t>(f.offset),
+                                    static_cast<std::uint32_t>(f.width),
+                                    f.element ? PlaceKind::Element : static_cast<PlaceKind>(f.kind),
+                                    f.member, f.element ? &f : nullptr});
+      out.extent = std::max(out.extent, f.offset + f.width);
+    }
+    return out;
   }();
-  return layout;
+  return c;
 }
+
+// Reads one field of `r` from the bytes at `in`.
+// Kept out of the field loop: only the ancestors of a genealogy record are array elements.
+template <class R>
+[[gnu::noinline]] void decodeElement(R& r, const Field<R>& f, const char* in) {
+  std::visit(
+      [&](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, std::string>)
+          decodeText(*p, in, f.width);
+        else if constexpr (sizeof(T) == 2)
+          *p = std::bit_cast<T>(loadLittleEndian<std::uint16_t>(in));
+        else if constexpr (sizeof(T) == 4)
+          *p = std::bit_cast<T>(loadLittleEndian<std::uint32_t>(in));
+        else
+          *p = std::bit_cast<T>(loadLittleEndian<std::uint64_t>(in));
+      },
+      f.ref(r));
+}
+
+template <class R>
+void decodeField(R& r, const Place<R>& f, const char* in) {
+  switch (f.kind) {
+    case PlaceKind::Int16:
+      r.*f.member.int16 = std::bit_cast<std::int16_t>(loadLittleEndian<std::uint16_t>(in));
+      break;
+    case PlaceKind::Int32:
+      r.*f.member.int32 = std::bit_cast<std::int32_t>(loadLittleEndian<std::uint32_t>(in));
+      break;
+    case PlaceKind::Single:
+      r.*f.member.single = std::bit_cast<float>(loadLittleEndian<std::uint32_t>(in));
+      break;
+    case PlaceKind::Double:
+      r.*f.member.dbl = std::bit_cast<double>(loadLittleEndian<std::uint64_t>(in));
+      break;
+    case PlaceKind::Text:
+      decodeText(r.*f.member.text, in, f.width);
+      break;
+    case PlaceKind::Element:
+      decodeElement(r, *f.element, in);
+      break;
+  }
+}
+
+template <class R>
+[[gnu::noinline]] void encodeElement(const R& record, const Field<R>& f, char* out) {
+  R& r = const_cast<R&>(record);  // only read through here
+  std::visit(
+      [&](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, std::string>)
+          encodeText(out, f.width, *p);
+        else if constexpr (sizeof(T) == 2)
+          storeLittleEndian(out, std::bit_cast<std::uint16_t>(*p));
+        else if constexpr (sizeof(T) == 4)
+          storeLittleEndian(out, std::bit_cast<std::uint32_t>(*p));
+        else
+          storeLittleEndian(out, std::bit_cast<std::uint64_t>(*p));
+      },
+      f.ref(r));
+}
+
+// Writes one field of `r` into the bytes at `out`.
+template <class R>
+void encodeField(const R& record, const Place<R>& f, char* out) {
+  switch (f.kind) {
+    case PlaceKind::Int16:
+      storeLittleEndian(out, std::bit_cast<std::uint16_t>(record.*f.member.int16));
+      break;
+    case PlaceKind::Int32:
+      storeLittleEndian(out, std::bit_cast<std::uint32_t>(record.*f.member.int32));
+      break;
+    case PlaceKind::Single:
+      storeLittleEndian(out, std::bit_cast<std::uint32_t>(record.*f.member.single));
+      break;
+    case PlaceKind::Double:
+      storeLittleEndian(out, std::bit_cast<std::uint64_t>(record.*f.member.dbl));
+      break;
+    case PlaceKind::Text:
+      encodeText(out, f.width, record.*f.member.text);
+      break;
+    case PlaceKind::Element:
+      encodeElement(record, *f.element, out);
+      break;
+  }
+}
+
+}  // namespace codec_detail
 
 // Bytes (at least R::Length; shorter input is read as if padded with zeros) -> record `r`, every
 // field of the table replaced. Text fields are converted from the code page; zero bytes in a text
 // read as they are ("\0").
 template <class R>
 void decodeInto(R& r, std::string_view bytes) {
-  const RecordLayout& layout = recordLayout<R>();
-  if (layout.placed()) {
-    layout.decode(&r, bytes);
+  const auto& c = codec_detail::compiled<R>();
+  if (bytes.size() >= c.extent) {
+    for (const auto& f : c.places) codec_detail::decodeField(r, f, bytes.data() + f.offset);
     return;
   }
-  // decodeField reads bytes past the end of `bytes` as zeros.
-  for (const auto& f : R::fields()) decodeField(bytes, f.offset, f.width, f.kind, f.ref(r));
+  // A short record (a truncated file's last slot): its missing bytes are zeros.
+  std::string padded(c.extent, '\0');
+  bytes.copy(padded.data(), bytes.size());
+  for (const auto& f : c.places) codec_detail::decodeField(r, f, padded.data() + f.offset);
 }
 
 template <class R>
@@ -145,14 +354,9 @@ R decode(std::string_view bytes) {
 // characters and padded with blanks.
 template <class R>
 std::string encode(const R& record) {
-  const RecordLayout& layout = recordLayout<R>();
-  std::string buf(std::max(R::Length, layout.extent()), '\0');
-  if (layout.placed()) {
-    layout.encode(&record, buf);
-    return buf;
-  }
-  R& r = const_cast<R&>(record);  // refs only read through here
-  for (const auto& f : R::fields()) encodeField(buf, f.offset, f.width, f.kind, f.ref(r));
+  const auto& c = codec_detail::compiled<R>();
+  std::string buf(std::max(R::Length, c.extent), '\0');
+  for (const auto& f : c.places) codec_detail::encodeField(record, f, buf.data() + f.offset);
   return buf;
 }
 
@@ -169,8 +373,9 @@ class RecordFile {
     std::vector<R> out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    file_.scan(1, count,
-               [&](std::int32_t, std::string_view bytes) { decodeInto(out.emplace_back(), bytes); });
+    file_.scan(1, count, [&](std::int32_t, std::string_view bytes) {
+      decodeInto(out.emplace_back(), bytes);
+    });
     return out;
   }
 

@@ -9,11 +9,11 @@ bool isDeleted(const std::string& keyField) { return keyField.starts_with(Delete
 const FieldTable<ReferenceListRecord>& ReferenceListRecord::fields() {
   using R = ReferenceListRecord;
   static const FieldTable<R> table = TableBuilder<R>()
-                                         .text("Label", 40, [](R& r) { return &r.Label; })
-                                         .text("Code", 4, [](R& r) { return &r.Code; })
-                                         .int16("Number", [](R& r) { return &r.Number; })
-                                         .text("Label2", 40, [](R& r) { return &r.Label2; })
-                                         .int16("Number2", [](R& r) { return &r.Number2; })
+                                         .text("Label", 40, &R::Label)
+                                         .text("Code", 4, &R::Code)
+                                         .int16("Number", &R::Number)
+                                         .text("Label2", 40, &R::Label2)
+                                         .int16("Number2", &R::Number2)
                                          .done();
   return table;
 }

@@ -50,4 +50,16 @@ void CalendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target) {
 
 void CalendarFrameClose(const CalendarFrame& cal) { cal.frame->setVisible(false); }
 
+void wireCalendarFrame(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes) {
+  cal.view->onDateClick = [&cal, &boxes](const base::Date& d) {
+    if (boxes.exists(session::g_CalendarTarget))
+      CalendarFrameDay(cal, boxes(session::g_CalendarTarget), d);
+  };
+  cal.today->onClick = [&cal, &boxes] {
+    if (boxes.exists(session::g_CalendarTarget))
+      CalendarFrameToday(cal, boxes(session::g_CalendarTarget));
+  };
+  cal.close->onClick = [&cal] { CalendarFrameClose(cal); };
+}
+
 }  // namespace ui

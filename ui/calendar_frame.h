@@ -31,4 +31,8 @@ void CalendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target);
 // "X": hidden, nothing written.
 void CalendarFrameClose(const CalendarFrame& cal);
 
+// Wires the frame of a window to its date boxes: a clicked day and "Date du Jour" fill the box
+// the frame was opened for (when the window has that box), "X" closes the frame.
+void wireCalendarFrame(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes);
+
 }  // namespace ui

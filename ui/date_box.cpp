@@ -54,4 +54,11 @@ void EnterToTab(forms::Control& box, int& keyCode, int shift) {
   if (keyCode == forms::key::Return) box.form().sendTab();
 }
 
+void wireDateBox(forms::MaskEdBox& box) {
+  box.onGotFocus = [&box] { DateBoxFocusIn(box); };
+  box.onLostFocus = [&box] { DateBoxValidate(box); };
+  box.onKeyDown = [&box](int& keyCode, int shift) { DateBoxEnterToTab(box, keyCode, shift); };
+  box.onKeyPress = [&box](int& keyAscii) { DateBoxBackspaceReset(box, keyAscii); };
+}
+
 }  // namespace ui

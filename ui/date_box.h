@@ -29,6 +29,9 @@ bool DateBoxValidate(forms::MaskEdBox& box);
 void DateBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift);
 // Key press: Backspace beeps and empties the whole box, the focus staying in it.
 void DateBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii);
+// Wires the four behaviours above to a date box: focus in, validation on leaving, Enter to the
+// next field, Backspace clears.
+void wireDateBox(forms::MaskEdBox& box);
 
 // Key down of a text or numeric box: Enter moves the focus to the next control.
 void EnterToTab(forms::Control& box, int& keyCode, int shift);

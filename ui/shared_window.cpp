@@ -1,5 +1,6 @@
 #include "ui/shared_window.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +15,13 @@ std::int32_t KeepOnTop(forms::Form& window) {
 }
 
 void CloseWindowMenu(forms::Form& window) { window.Unload(); }
+
+void CloseIfOpen(const char* name) {
+  try {
+    if (forms::Form* f = forms::rt().find(name)) f->Unload();
+  } catch (const std::exception&) {
+  }
+}
 
 void HelpMenu() {
   const std::filesystem::path manual = store::pathOf(ManualFile);

@@ -15,6 +15,9 @@ std::int32_t KeepOnTop(forms::Form& window);
 // "Fermer": unloads the window that holds the item, without a question and without saving.
 void CloseWindowMenu(forms::Form& window);
 
+// Closes the window named `name` when it is open; errors of its closing are ignored.
+void CloseIfOpen(const char* name);
+
 // The file of the user manual, in the data folder.
 inline constexpr const char* ManualFile = "Aide_générale.pdf";
 

@@ -75,6 +75,35 @@ TEST(RoundEven, HalvesGoToTheEvenNeighbour) {
   EXPECT_EQ(roundEven(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
+TEST(Saturating, DropsTheFractionAndStopsAtTheTypesBounds) {
+  struct Case { double x; std::int64_t as16, as32, as64; };
+  constexpr auto i16 = std::numeric_limits<std::int16_t>::max();
+  constexpr auto i32 = std::numeric_limits<std::int32_t>::max();
+  constexpr auto i64 = std::numeric_limits<std::int64_t>::max();
+  const Case cases[] = {
+      {2.9, 2, 2, 2},
+      {-2.9, -2, -2, -2},
+      {32767, i16, 32767, 32767},
+      {32768, i16, 32768, 32768},
+      {-40000, -i16 - 1, -40000, -40000},
+      {99999999999.0, i16, i32, 99999999999},
+      {-99999999999.0, -i16 - 1, -i32 - 1, -99999999999},
+      {1e300, i16, i32, i64},
+      {-std::numeric_limits<double>::infinity(), -i16 - 1, -i32 - 1, -i64 - 1},
+      {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(saturating<std::int16_t>(c.x), c.as16) << c.x;
+    EXPECT_EQ(saturating<std::int32_t>(c.x), c.as32) << c.x;
+    EXPECT_EQ(saturating<std::int64_t>(c.x), c.as64) << c.x;
+  }
+  // Read from a text: the value as val reads it.
+  EXPECT_EQ(valAs<int>("99999999999"), i32);
+  EXPECT_EQ(valAs<int>(" 2024abc"), 2024);
+  EXPECT_EQ(valAs<int>("1E12"), i32);
+  EXPECT_EQ(valAs<std::int16_t>("x"), 0);
+}
+
 TEST(Str, PositiveNumbersGetALeadingBlank) {
   struct Case { double x; const char* s; const char* plain; };
   const Case cases[] = {

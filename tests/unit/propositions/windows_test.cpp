@@ -10,6 +10,7 @@
 #include "app/first_run.h"
 #include "session/session.h"
 #include "forms/forms.h"
+#include "tests/unit/support/temp_root.h"
 #include "propositions/aptitude_window.h"
 #include "propositions/prop_anim.h"
 #include "propositions/prop_anim_boucles.h"
@@ -43,15 +44,11 @@ class Blank : public Form {
   Blank() : Form(FormName) {}
 };
 
-class ListWindows : public ::testing::Test {
+class ListWindows : public TempRoot {
  protected:
   void SetUp() override {
     rt().end(false);
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("telmaro-props-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-    store::setRoot(dir_);
+    TempRoot::SetUp();
     session::reset();
     app::InitialiseDataTree();
     session::g_RefDate = "15/03/2024";
@@ -63,8 +60,7 @@ class ListWindows : public ::testing::Test {
   void TearDown() override {
     rt().end(false);
     rt().setFrontend(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    TempRoot::TearDown();
   }
 
   template <class T>
@@ -91,7 +87,6 @@ class ListWindows : public ::testing::Test {
   std::string bytes(const char* file) { return store::readFile(file).value_or("<missing>"); }
 
   Answers answers_;
-  std::filesystem::path dir_;
   std::size_t boxes0_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/unit/support/temp_root.h"
 #include "register/animal_list.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
@@ -106,17 +107,7 @@ TEST(AnimalList, SortKeys) {
   EXPECT_TRUE(herd::animalListKey(27, a, g, e, ref)->absent);
 }
 
-class SettingsFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-reg-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    store::setRoot(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
-};
+using SettingsFile = TempRoot;
 
 TEST_F(SettingsFile, WrittenAsOneLineAndReadBack) {
   std::array<int, 36> v{};

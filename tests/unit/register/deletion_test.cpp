@@ -7,6 +7,7 @@
 
 #include "register/identification_deletion.h"
 #include "tests/unit/support/temp_root.h"
+#include "store/animal_acts.h"
 #include "store/animal_records.h"
 #include "base/codepage.h"
 #include "store/files.h"
@@ -31,15 +32,15 @@ class DeletionTest : public TempRoot {
   }
   // A record of `length` bytes: its number, the animal number where the file holds one, the shown
   // number, blanks after.
-  static std::string act(const herd::AnimalActsFile& f, std::int16_t n, std::int16_t key,
+  static std::string act(const store::AnimalActsFile& f, std::int16_t n, std::int16_t key,
                          const std::string& shown) {
     std::string r(f.slotLength, ' ');
     std::memcpy(r.data(), &n, 2);
-    if (f.animalNoOffset >= 0) std::memcpy(r.data() + f.animalNoOffset, &key, 2);
+    if (f.holdsAnimalNo) std::memcpy(r.data() + 2, &key, 2);
     r.replace(f.shownNoOffset, 20, (shown + std::string(20, ' ')).substr(0, 20));
     return r;
   }
-  std::string shownAt(const herd::AnimalActsFile& f, int slot) {
+  std::string shownAt(const store::AnimalActsFile& f, int slot) {
     return get(f.path).substr(static_cast<std::size_t>(slot - 1) * f.slotLength + f.shownNoOffset, 20);
   }
 };
@@ -61,7 +62,7 @@ TEST_F(DeletionTest, RegisterSlotsBecomeBlankMarkedRecords) {
 TEST_F(DeletionTest, EveryActsFileIsMarkedOnTheRightKey) {
   animal(1, "1000000001");
   animal(2, "1000000002");
-  for (const auto& f : herd::animalActsFiles()) {
+  for (const auto& f : store::animalActsFiles()) {
     // Record 1: the deleted animal; 2: another animal; 3: the deleted animal's number written
     // with other blanks; 4: in a keyed file, the animal number with another shown number.
     put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000002") +
@@ -70,9 +71,9 @@ TEST_F(DeletionTest, EveryActsFileIsMarkedOnTheRightKey) {
   }
   const auto result = herd::deleteAnimalRecords(1, "FR 1000000001");
   std::size_t i = 0;
-  for (const auto& f : herd::animalActsFiles()) {
+  for (const auto& f : store::animalActsFiles()) {
     SCOPED_TRACE(f.path);
-    const bool keyed = f.animalNoOffset >= 0;
+    const bool keyed = f.holdsAnimalNo;
     const std::string mark = "@@@" + std::string(17, ' ');
     EXPECT_EQ(shownAt(f, 1), mark);
     EXPECT_EQ(shownAt(f, 2), "FR 1000000002       ");
@@ -89,14 +90,14 @@ TEST_F(DeletionTest, EveryActsFileIsMarkedOnTheRightKey) {
 TEST_F(DeletionTest, SharedNumberLeavesTheOtherAnimalsRecordsAlone) {
   animal(1, "1000000001");
   animal(2, "1000000001");
-  for (const auto& f : herd::animalActsFiles()) {
+  for (const auto& f : store::animalActsFiles()) {
     put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000001"));
     store::writeCounter(f.counter, 2);
   }
   herd::deleteAnimalRecords(1, "FR 1000000001");
-  for (const auto& f : herd::animalActsFiles()) {
+  for (const auto& f : store::animalActsFiles()) {
     SCOPED_TRACE(f.path);
-    const bool keyed = f.animalNoOffset >= 0;
+    const bool keyed = f.holdsAnimalNo;
     EXPECT_EQ(shownAt(f, 1), keyed ? "@@@                 " : "FR 1000000001       ");
     EXPECT_EQ(shownAt(f, 2), "FR 1000000001       ");
   }
@@ -104,7 +105,7 @@ TEST_F(DeletionTest, SharedNumberLeavesTheOtherAnimalsRecordsAlone) {
 
 TEST_F(DeletionTest, MissingFilesAndCountersBeyondTheFileAreNoFailure) {
   animal(1, "1000000001");
-  const auto& lots = herd::animalActsFiles().front();
+  const auto& lots = store::animalActsFiles().front();
   put(lots.path, act(lots, 1, 0, "FR 1000000001"));
   store::writeCounter(lots.counter, 40);
   const auto result = herd::deleteAnimalRecords(1, "FR 1000000001");

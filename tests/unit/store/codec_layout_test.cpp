@@ -1,8 +1,9 @@
-// The codec reads and writes records through each table's resolved layout; the field-by-field
-// codec (decodeField / encodeField through the references) is what it must agree with, byte for
-// byte and value for value, on every record type.
+// The codec against a plain reference model of the record layout, written here field by field
+// from the table (little-endian numbers, code-page texts), byte for byte and value for value,
+// on every record type.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -32,30 +33,80 @@ struct EveryKind {
   static const FieldTable<EveryKind>& fields() {
     using R = EveryKind;
     static const FieldTable<R> table = TableBuilder<R>()
-                                           .text("Code", 3, [](R& r) { return &r.Code; })
-                                           .int16("Small", [](R& r) { return &r.Small; })
-                                           .dbl("Amount", [](R& r) { return &r.Amount; })
-                                           .text("Label", 17, [](R& r) { return &r.Label; })
-                                           .int32("Big", [](R& r) { return &r.Big; })
-                                           .single("Weight", [](R& r) { return &r.Weight; })
-                                           .text("Flag", 1, [](R& r) { return &r.Flag; })
+                                           .text("Code", 3, &R::Code)
+                                           .int16("Small", &R::Small)
+                                           .dbl("Amount", &R::Amount)
+                                           .text("Label", 17, &R::Label)
+                                           .int32("Big", &R::Big)
+                                           .single("Weight", &R::Weight)
+                                           .text("Flag", 1, &R::Flag)
                                            .done();
     return table;
   }
 };
 
-// The record as the field-by-field codec reads and writes it.
+// The reference model: one byte at a time, bytes past the end of the record read as zeros.
+template <class U>
+U littleEndian(std::string_view record, std::size_t offset) {
+  U u = 0;
+  for (std::size_t i = sizeof(U); i-- > 0;) {
+    unsigned char b = offset + i < record.size() ? static_cast<unsigned char>(record[offset + i]) : 0;
+    u = static_cast<U>((u << 8) | b);
+  }
+  return u;
+}
+
+template <class U>
+void putLittleEndian(std::string& record, std::size_t offset, U u) {
+  for (std::size_t i = 0; i < sizeof(U); ++i) {
+    record[offset + i] = static_cast<char>(u & 0xFF);
+    u = static_cast<U>(u >> 8);
+  }
+}
+
 template <class R>
 R decodedByField(std::string_view bytes) {
   R r{};
-  for (const auto& f : R::fields()) decodeField(bytes, f.offset, f.width, f.kind, f.ref(r));
+  for (const auto& f : R::fields())
+    std::visit(
+        [&](auto* p) {
+          using T = std::remove_pointer_t<decltype(p)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            std::string_view stored = f.offset < bytes.size() ? bytes.substr(f.offset, f.width) : std::string_view();
+            *p = base::fromCp1252(stored);
+            if (stored.size() < f.width) p->append(f.width - stored.size(), '\0');
+          } else if constexpr (sizeof(T) == 2) {
+            *p = std::bit_cast<T>(littleEndian<std::uint16_t>(bytes, f.offset));
+          } else if constexpr (sizeof(T) == 4) {
+            *p = std::bit_cast<T>(littleEndian<std::uint32_t>(bytes, f.offset));
+          } else {
+            *p = std::bit_cast<T>(littleEndian<std::uint64_t>(bytes, f.offset));
+          }
+        },
+        f.ref(r));
   return r;
 }
 
 template <class R>
 std::string encodedByField(R r) {
   std::string bytes(R::Length, '\0');
-  for (const auto& f : R::fields()) encodeField(bytes, f.offset, f.width, f.kind, f.ref(r));
+  for (const auto& f : R::fields())
+    std::visit(
+        [&](auto* p) {
+          using T = std::remove_pointer_t<decltype(p)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            std::string text = base::toCp1252(*p);  // one byte per character
+            text.resize(f.width, ' ');
+            bytes.replace(f.offset, f.width, text);
+          } else if constexpr (sizeof(T) == 2) {
+            putLittleEndian(bytes, f.offset, std::bit_cast<std::uint16_t>(*p));
+          } else if constexpr (sizeof(T) == 4) {
+            putLittleEndian(bytes, f.offset, std::bit_cast<std::uint32_t>(*p));
+          } else {
+            putLittleEndian(bytes, f.offset, std::bit_cast<std::uint64_t>(*p));
+          }
+        },
+        f.ref(r));
   return bytes;
 }
 
@@ -173,48 +224,7 @@ using CodecTypes = ::testing::Types<EveryKind, ReferenceListRecord, AnimalRecord
                                     WeighingRecord, AgendaRecord>;
 TYPED_TEST_SUITE(CodecLayout, CodecTypes);
 
-TYPED_TEST(CodecLayout, AgreesWithTheFieldByFieldCodec) { expectLayoutAgreesWithFields<TypeParam>(); }
-
-// A table whose reference leads outside the record is read and written through its references.
-struct ElsewhereKept {
-  std::string Name;  // 5
-  std::vector<std::int16_t> Counts = std::vector<std::int16_t>(2);
-  static constexpr std::size_t Length = 9;
-  static constexpr std::size_t SlotLength = 9;
-  static const FieldTable<ElsewhereKept>& fields() {
-    using R = ElsewhereKept;
-    static const FieldTable<R> table = TableBuilder<R>()
-                                           .text("Name", 5, [](R& r) { return &r.Name; })
-                                           .int16("Counts[0]", [](R& r) { return &r.Counts[0]; })
-                                           .int16("Counts[1]", [](R& r) { return &r.Counts[1]; })
-                                           .done();
-    return table;
-  }
-};
-
-struct Unbound {
-  std::int16_t Value = 0;
-  static constexpr std::size_t Length = 2;
-  static constexpr std::size_t SlotLength = 2;
-  static const FieldTable<Unbound>& fields() {
-    static const FieldTable<Unbound> table =
-        TableBuilder<Unbound>().int16("Value", [](Unbound&) -> std::int16_t* { return nullptr; }).done();
-    return table;
-  }
-};
-
-TEST(CodecReferences, ReferencesOutsideTheRecordStillWork) {
-  ElsewhereKept r;
-  r.Name = "Pâté";
-  r.Counts = {-2, 300};
-  const std::string bytes = encode(r);
-  EXPECT_EQ(bytes, "P\xE2t\xE9 \xFE\xFF\x2C\x01");
-  ElsewhereKept back = decode<ElsewhereKept>(bytes.substr(0, 6));
-  EXPECT_EQ(back.Name, "Pâté ");
-  EXPECT_EQ(back.Counts, (std::vector<std::int16_t>{0x00FE, 0}));
-  EXPECT_THROW(decode<Unbound>("ab"), std::logic_error);
-  EXPECT_THROW(encode(Unbound{}), std::logic_error);
-}
+TYPED_TEST(CodecLayout, AgreesWithTheReferenceModel) { expectLayoutAgreesWithFields<TypeParam>(); }
 
 // Text conversion eight bytes at a time must give what the bytes give one at a time, wherever a
 // byte above 0x7F falls among ASCII ones.
@@ -232,7 +242,7 @@ TEST(CodecText, EveryByteConvertsTheSameAtEveryPosition) {
 
 using CodecFiles = store_test::TempRoot;
 
-TEST_F(CodecFiles, ReadAllOfATruncatedFileAgreesWithTheFieldByFieldCodec) {
+TEST_F(CodecFiles, ReadAllOfATruncatedFileAgreesWithTheReferenceModel) {
   std::string bytes;
   for (const std::string& slot : sampleSlots<AgendaRecord>())
     if (slot.size() >= AgendaRecord::SlotLength) bytes += slot.substr(0, AgendaRecord::SlotLength);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/codec.h"
+#include "store/animal_records.h"
 #include "store/records.h"
 #include "temp_root.h"
 
@@ -22,11 +23,11 @@ struct AllKinds {
   static constexpr std::size_t SlotLength = 30;
   static const FieldTable<AllKinds>& fields() {
     static const FieldTable<AllKinds> table = TableBuilder<AllKinds>()
-                                                  .int16("Small", [](AllKinds& r) { return &r.Small; })
-                                                  .int32("Big", [](AllKinds& r) { return &r.Big; })
-                                                  .single("Weight", [](AllKinds& r) { return &r.Weight; })
-                                                  .dbl("Amount", [](AllKinds& r) { return &r.Amount; })
-                                                  .text("Name", 6, [](AllKinds& r) { return &r.Name; })
+                                                  .int16("Small", &AllKinds::Small)
+                                                  .int32("Big", &AllKinds::Big)
+                                                  .single("Weight", &AllKinds::Weight)
+                                                  .dbl("Amount", &AllKinds::Amount)
+                                                  .text("Name", 6, &AllKinds::Name)
                                                   .done();
     return table;
   }
@@ -149,4 +150,14 @@ TEST_F(RecordFiles, WriteReadAndReadAll) {
   EXPECT_EQ(all[1].Name, "Rose  ");
   EXPECT_EQ(all[2].Small, 0);
   EXPECT_TRUE(f.readAll(0).empty());
+}
+
+TEST(Codec, AFieldIsFoundByItsNameAndAnUnknownNameIsAnError) {
+  EXPECT_EQ(fieldNamed<AllKinds>("Amount").offset, 10u);
+  EXPECT_EQ(fieldNamed<AllKinds>("Name").width, 6u);
+  // The sire's name: slot 1 of the ancestors starts at 160, its name after breed, flag and number.
+  EXPECT_EQ(fieldNamed<GenealogyRecord>("Ancestors[1].Name").offset, 160u + 40 + 2 + 20);
+  EXPECT_EQ(fieldNamed<GenealogyRecord>("Ancestors[0].Breed").offset, 56u);
+  EXPECT_THROW(fieldNamed<AllKinds>("Amont"), std::out_of_range);
+  EXPECT_THROW(fieldNamed<GenealogyRecord>("Ancestors[14].Name"), std::out_of_range);
 }

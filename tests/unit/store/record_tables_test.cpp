@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "store/animal_acts.h"
 #include "store/records.h"
 
 namespace {
@@ -128,6 +129,8 @@ using RecordTypes = ::testing::Types<
     store::EtatRecord,
     store::WeighingRecord
     , store::AgendaRecord
+    , store::NumberedActHead
+    , store::ActHead
     >;
 // -------------------------------------------------------------------------------------------
 

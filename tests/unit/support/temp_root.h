@@ -2,37 +2,42 @@
 // A private, empty data root for one test, removed afterwards (shared by the test folders).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+#include <string_view>
 
 #include "store/files.h"
 
 class TempRoot : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("telmaro-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
     store::setRoot(dir_);
   }
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  // Raw bytes into a file of the root (folders created).
-  void put(const std::string& relative, const std::string& bytes) {
-    auto p = store::pathOf(relative);
+  // Raw bytes into a file of the root (folders created), bypassing the store.
+  void put(std::string_view relative, std::string_view bytes) {
+    const std::filesystem::path p = store::pathOf(relative);
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  std::string get(const std::string& relative) {
-    return store::readFile(relative).value_or("<missing>");
+  // Raw bytes of a file of the root ("" when missing).
+  std::string get(std::string_view relative) {
+    std::ifstream in(store::pathOf(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  bool exists(const std::string& relative) {
-    return std::filesystem::exists(store::pathOf(relative));
-  }
+  bool exists(std::string_view relative) { return std::filesystem::exists(store::pathOf(relative)); }
+
   std::filesystem::path dir_;
 };
+
+namespace store_test {
+using TempRoot = ::TempRoot;
+}  // namespace store_test

@@ -8,27 +8,15 @@
 #include <fstream>
 #include <string>
 
+#include "layout.h"
 #include "store/codec.h"
 #include "store/entry_records.h"
 #include "store/files.h"
+#include "temp_root.h"
 
 namespace {
 
-struct Expected {
-  const char* name;
-  std::size_t offset, width;
-};
-
-template <class R>
-void expectLayout(std::initializer_list<Expected> layout) {
-  const auto& table = R::fields();
-  for (const auto& e : layout) {
-    auto it = std::find_if(table.begin(), table.end(), [&](auto& f) { return f.name == e.name; });
-    ASSERT_NE(it, table.end()) << e.name;
-    EXPECT_EQ(it->offset, e.offset) << e.name;
-    EXPECT_EQ(it->width, e.width) << e.name;
-  }
-}
+using store_test::expectLayout;
 
 TEST(EntryRecords, EtatLayout) {
   expectLayout<store::EtatRecord>({
@@ -117,28 +105,14 @@ TEST(EntryRecords, BirthWeighing) {
   EXPECT_FALSE(later.isBirthWeighing());
 }
 
-class CurrentAnimal : public ::testing::Test {
+class CurrentAnimal : public store_test::TempRoot {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "telmaro-entries-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    TempRoot::SetUp();
     std::filesystem::create_directories(dir_ / "Identite");
-    store::setRoot(dir_);
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string bytes() {
-    std::ifstream in(dir_ / "Identite" / "CourAnimal.fic", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void put(const std::string& content) {
-    std::ofstream(dir_ / "Identite" / "CourAnimal.fic", std::ios::binary) << content;
-  }
-  std::filesystem::path dir_;
+  std::string bytes() { return get("Identite/CourAnimal.fic"); }
+  void put(const std::string& content) { TempRoot::put("Identite/CourAnimal.fic", content); }
 };
 
 TEST_F(CurrentAnimal, CreationLineEndsWithAnEmptyFifthValue) {

@@ -3,7 +3,7 @@
 
 #include "store/agenda_records.h"
 #include "base/convert.h"
-#include "tests/unit/support/temp_root.h"
+#include "temp_root.h"
 
 namespace {
 

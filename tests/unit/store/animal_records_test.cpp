@@ -5,26 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "layout.h"
 #include "store/animal_records.h"
 #include "base/codepage.h"
 
 namespace {
 
-struct Expected {
-  const char* name;
-  std::size_t offset, width;
-};
-
-template <class R>
-void expectLayout(std::initializer_list<Expected> layout) {
-  const auto& table = R::fields();
-  for (const auto& e : layout) {
-    auto it = std::find_if(table.begin(), table.end(), [&](auto& f) { return f.name == e.name; });
-    ASSERT_NE(it, table.end()) << e.name;
-    EXPECT_EQ(it->offset, e.offset) << e.name;
-    EXPECT_EQ(it->width, e.width) << e.name;
-  }
-}
+using store_test::expectLayout;
 
 TEST(AnimalRecords, AnimalLayout) {
   expectLayout<store::AnimalRecord>({
