@@ -116,8 +116,8 @@ TEST_F(AgendaFile, DamagedCounterOrFileReadsWhatIsThere) {
   EXPECT_TRUE(store::readAgenda().empty());
   store::removeFile("Agendas/CourAgenda.fic");
   EXPECT_TRUE(store::readAgenda().empty());
-  // Appending without a counter starts at 1.
-  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")), 1);
+  // Appending without a counter starts after the records the file holds, never over them.
+  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")), 3);
 }
 
 TEST_F(AgendaFile, RecordNumbersBeyond16BitsStillAppend) {
