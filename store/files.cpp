@@ -439,6 +439,23 @@ WriteResult writeCounter(std::string_view relative, std::int32_t count) {
   return replaceFile(relative, std::to_string(count) + "\r\n");
 }
 
+WriteResult writeCounters(const std::vector<CounterUpdate>& counters, std::vector<std::string>* notPutBack) {
+  std::vector<std::optional<std::string>> old;
+  for (const auto& c : counters) {
+    old.push_back(readFile(c.file));
+    WriteResult r = writeCounter(c.file, c.count);
+    if (r) continue;
+    old.pop_back();
+    for (std::size_t k = old.size(); k-- > 0;) {
+      const std::string_view file = counters[k].file;
+      const WriteResult back = old[k] ? replaceFile(file, *old[k]) : removeFile(file);
+      if (!back && notPutBack) notPutBack->push_back(shownPath(file));
+    }
+    return r;
+  }
+  return {};
+}
+
 // ---- random-access files ---------------------------------------------------------------
 
 SlotFile::SlotFile(std::string_view relative, std::size_t slotLength)

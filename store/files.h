@@ -90,6 +90,17 @@ WriteResult writeValues(std::string_view relative, const std::vector<Value>& val
 std::int32_t readCounter(std::string_view relative);
 WriteResult writeCounter(std::string_view relative, std::int32_t count);  // "n" CR LF, atomically
 
+// The counters of one save, replaced one after the other once its records are written. When one
+// cannot be replaced, those replaced before it get their old bytes back (as far as the disk lets
+// them), so that the save counts all its records or none of them; the result names the counter
+// that failed, and `replaced` (optional) receives the counters that could not be put back.
+struct CounterUpdate {
+  std::string_view file;
+  std::int32_t count;
+};
+WriteResult writeCounters(const std::vector<CounterUpdate>& counters,
+                          std::vector<std::string>* notPutBack = nullptr);
+
 // ---- random-access files ---------------------------------------------------------------
 // Slots of fixed length, slot 1 first. A missing file reads as empty; the first write creates it.
 // A slot beyond the end of the file, or the incomplete tail of a truncated file, reads as zero

@@ -176,6 +176,39 @@ TEST_F(Faults, TemporariesOfInterruptedReplacesAreRemovedAtTheNextStart) {
   EXPECT_EQ(removeInterruptedTemporaries(), 0);
 }
 
+TEST_F(Faults, TheCountersOfASaveAreAllReplacedOrNone) {
+  const std::vector<CounterUpdate> counters = {{"A.fic", 5}, {"B.fic", 7}, {"C.fic", 9}};
+  for (int n = 1; n <= 3; ++n) {
+    put("A.fic", "4\r\n");
+    put("B.fic", "6 \r\n");  // put back byte for byte
+    EXPECT_TRUE(removeFile("C.fic"));  // missing before: missing after
+    injectFault(Fault::Rename, n, ENOSPC);
+    std::vector<std::string> notPutBack;
+    WriteResult r = writeCounters(counters, &notPutBack);
+    clearFault();
+    EXPECT_FALSE(r) << n;
+    EXPECT_EQ(r.file(), std::string(1, static_cast<char>('A' + n - 1)) + ".fic");
+    EXPECT_EQ(get("A.fic"), "4\r\n") << n;
+    EXPECT_EQ(get("B.fic"), "6 \r\n") << n;
+    EXPECT_FALSE(fileExists("C.fic")) << n;
+    EXPECT_TRUE(notPutBack.empty()) << n;
+  }
+  // A counter that cannot be put back is named: B is a folder, and A's way back (the second
+  // rename) fails.
+  put("A.fic", "4\r\n");
+  EXPECT_TRUE(removeFile("B.fic"));
+  EXPECT_TRUE(makeFolder("B.fic"));
+  injectFault(Fault::Rename, 2, ENOSPC);
+  std::vector<std::string> notPutBack;
+  EXPECT_EQ(writeCounters(counters, &notPutBack).reason(), "un dossier porte ce nom");
+  EXPECT_EQ(notPutBack, std::vector<std::string>{"A.fic"});
+  EXPECT_EQ(get("A.fic"), "5\r\n");
+  clearFault();
+  EXPECT_TRUE(writeCounters({{"A.fic", 6}, {"C.fic", 9}}));
+  EXPECT_EQ(get("A.fic"), "6\r\n");
+  EXPECT_EQ(get("C.fic"), "9\r\n");
+}
+
 // ---- appending ---------------------------------------------------------------------------
 
 TEST_F(Faults, AnAppendTakesTheNumberAfterTheCounterAndEveryRecordOnFile) {
