@@ -4,15 +4,14 @@
 #include <unordered_set>
 
 #include "app/first_run.h"
-#include "app/globals.h"
-#include "app/leaving.h"
-#include "app/main_menu.h"
-#include "app/planner_actions.h"
+#include "session/program.h"
+#include "app/agenda_leaving.h"
+#include "app/agenda_planner.h"
 #include "app/program.h"
-#include "app/resets.h"
+#include "app/agenda_resets.h"
 #include "store/agenda_records.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "ui/window_common.h"
 
@@ -58,7 +57,7 @@ const char* const Buttons[6] = {"Rendez-vous Identification", "Rendez-vous Mouve
                                 "Rendez-vous Sanitaire",      "Rendez-vous Lait",
                                 "Rendez-vous Viande",         "Rendez-vous Divers"};
 
-std::string twoDigits(int n) { return store::format(n, "00"); }
+std::string twoDigits(int n) { return base::format(n, "00"); }
 
 }  // namespace
 
@@ -110,7 +109,7 @@ Agenda::Agenda()
 
   setCaption("Kelvane - TELMARO - Agenda");
   move(0, 0, 15720, 11430);
-  buildMainMenu(*this);
+  buildMainMenu();
 
   Image1.picture = "exit.png";
   Image1.move(120, 60, 480, 480);
@@ -190,9 +189,16 @@ Agenda::Agenda()
   Année.onKeyPress = [this](int& k) { Année_KeyPress(k); };
   Année.onLostFocus = [this] { Année_LostFocus(); };
   Timer1.onTimer = [this] { Timer1_Timer(); };
-  connectPlannerActions(*this);
-  connectLeaving(*this);
-  connectResets(*this);
+  for (int i : Grid1.indexes())
+    Grid1(i).onMouseDown = [this, i](int button, int, double, double) { Grid1_MouseDown(i, button); };
+  for (int i : Grid2.indexes()) Grid2(i).onClick = [this, i] { Grid2_Click(i); };
+  for (int i = 0; i < 6; ++i) {
+    auto& button = Command1(i);
+    button.setEnabled(forms::rt().isRegistered(AppointmentWindows[i]));
+    button.onClick = [this, i] { Command1_Click(i); };
+  }
+  Image1.onClick = [this] { Image1_Click(); };
+  Label3.onClick = [this] { Label3_Click(); };
 }
 
 // ---- start sequence ------------------------------------------------------------------------
@@ -205,22 +211,22 @@ void Agenda::Form_Load() {
   // every start).
   if (readFirstRunFlag() == FirstRun::Initialise && writeFirstRunDone()) InitialiseDataTree();
 
-  g_CaptionSuffix = readCaptionSuffix();
-  setCaption(caption() + g_CaptionSuffix);
+  session::g_CaptionSuffix = readCaptionSuffix();
+  setCaption(caption() + session::g_CaptionSuffix);
 
   layOutPlanner();
 
-  g_RefDate = store::formatDate(forms::rt().today());
+  session::g_RefDate = base::formatDate(forms::rt().today());
 
-  Année.setText(g_RefDate.substr(6, 4));
-  PlannerYear = static_cast<int>(store::val(Année.text()));
+  Année.setText(session::g_RefDate.substr(6, 4));
+  PlannerYear = static_cast<int>(base::val(Année.text()));
   int m = 0, d = 0;
   Affichage(PlannerYear, m, d);
 
-  WeekdayNumber = store::weekday(forms::rt().today());
+  WeekdayNumber = base::weekday(forms::rt().today());
   WeekdayText = JourSemaine();
-  Label2.setCaption(WeekdayText + " " + g_RefDate + "    " +
-                    store::formatTime(forms::rt().now()));
+  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " +
+                    base::formatTime(forms::rt().now()));
 
   scrollToCurrentMonth();
 }
@@ -305,10 +311,10 @@ void Agenda::showExtraColumn(int index, int year, int month) {
 }
 
 void Agenda::scrollToCurrentMonth() {
-  const int m = static_cast<int>(store::val(g_RefDate.substr(3, 2)));
+  const int m = static_cast<int>(base::val(session::g_RefDate.substr(3, 2)));
   PlannerOffset = MonthWidth * m - 2 * MonthWidth;
   placeMonths();
-  const int year = static_cast<int>(store::val(g_RefDate.substr(6, 4)));
+  const int year = static_cast<int>(base::val(session::g_RefDate.substr(6, 4)));
 
   EdgeMonth = 0;
   if (PlannerOffset < 0) {
@@ -340,14 +346,14 @@ std::string Agenda::JourSemaine() const {
 }
 
 void Agenda::writeDay(forms::FlexGrid& grid, int row, int year, int month, int day) {
-  const store::Date date{year, month, day};
-  if (!store::isValid(date)) {  // a day the month does not have (29 February of 2025, 31 April)
+  const base::Date date{year, month, day};
+  if (!base::isValid(date)) {  // a day the month does not have (29 February of 2025, 31 April)
     grid.setTextMatrix(row, 0, "");
     grid.setTextMatrix(row, 1, "");
     return;
   }
-  WeekdayNumber = store::weekday(date);
-  grid.setTextMatrix(row, 0, store::formatDate(date) + " " + std::to_string(WeekdayNumber));
+  WeekdayNumber = base::weekday(date);
+  grid.setTextMatrix(row, 0, base::formatDate(date) + " " + std::to_string(WeekdayNumber));
   grid.setTextMatrix(row, 1, twoDigits(day) + " " + JourSemaine());
 }
 
@@ -387,14 +393,14 @@ void Agenda::Recharge() {
       for (int c = 2; c < 14; ++c) days.setCellBack(r, c, forms::White);
       const std::string key = days.textMatrix(r, 0).substr(0, 10);
       // Only the reference day's label is red: a row that now holds another day turns black.
-      days.setCellFore(r, 1, !key.empty() && key == g_RefDate ? Red : forms::Black);
+      days.setCellFore(r, 1, !key.empty() && key == session::g_RefDate ? Red : forms::Black);
 
       noteGrid.setTextMatrix(r, 0, "");
       if (key.size() == 10 && notes.count(store::dayNoteName(key))) {
         RichTextBox2.setText("");
         if (auto bytes = store::readFile(store::dayNotePath(key))) {
           RichTextBox2.setTextRTF(*bytes);
-          noteGrid.setTextMatrix(r, 0, store::leftChars(RichTextBox2.text(), 15));
+          noteGrid.setTextMatrix(r, 0, base::leftChars(RichTextBox2.text(), 15));
         }
       }
       if (r % 2 == 0) {
@@ -411,7 +417,7 @@ void Agenda::Recharge() {
     if (!store::isLiveAgenda(rec)) continue;
     auto it = cells.find(rec.Date);
     if (it == cells.end()) continue;
-    const auto paint = alertFor(store::trim(rec.Module), store::trim(rec.Subject));
+    const auto paint = alertFor(base::trim(rec.Module), base::trim(rec.Subject));
     if (!paint) continue;
     for (const auto& cell : it->second) {
       cell.grid->setCellBack(cell.row, paint->column, paint->back);
@@ -481,7 +487,7 @@ void Agenda::Année_GotFocus() {
 }
 
 void Agenda::Année_KeyPress(int& keyAscii) {
-  const double typed = store::val(Année.text());
+  const double typed = base::val(Année.text());
   if (keyAscii == 13) {
     keyAscii = 0;
     if (typed < FirstYear || typed > LastYear) {
@@ -501,7 +507,7 @@ void Agenda::Année_KeyPress(int& keyAscii) {
 }
 
 void Agenda::Année_LostFocus() {
-  const double typed = store::val(Année.text());
+  const double typed = base::val(Année.text());
   if (typed >= FirstYear && typed <= LastYear) {
     Année.setForeColor(Red);
     Année.setBackColor(forms::White);
@@ -523,8 +529,8 @@ void Agenda::Timer1_Timer() {
                                         {"Dim", "Dimanche "}};
   for (const auto& f : full)
     if (WeekdayText == f[0]) WeekdayText = f[1];
-  Label2.setCaption(WeekdayText + " " + g_RefDate + "    " +
-                    store::formatTime(forms::rt().now()));
+  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " +
+                    base::formatTime(forms::rt().now()));
 }
 
 FORMS_REGISTER(Agenda);

@@ -72,8 +72,22 @@ class Agenda : public forms::Form {
   void Année_LostFocus();
   void Timer1_Timer();
   void MenuManuel_Click();
+  // The planner's answers (agenda_planner.cpp): a right button pressed on day grid `index` lists
+  // the selected days; a click on note grid `index` opens the notepad of the clicked day;
+  // appointment button `index` (0 "Rendez-vous Identification" .. 5 "Rendez-vous Divers").
+  void Grid1_MouseDown(int index, int button);
+  void Grid2_Click(int index);
+  void Command1_Click(int index);
+  // Leaving the program (agenda_leaving.cpp): the exit picture and "QUITTER ".
+  void Image1_Click();
+  void Label3_Click();
+  // The two resets of "Initialisation" (agenda_resets.cpp).
+  void MenuInitFic_Click();
+  void MenuInitProp_Click();
 
  private:
+  // Creates the menu items of the window and wires them (agenda_menu.cpp).
+  void buildMainMenu();
   void layOutPlanner();
   void scrollToCurrentMonth();
   void placeMonths();

@@ -1,8 +1,8 @@
 #include "app/bloc_notes.h"
 
-#include "app/globals.h"
+#include "session/agenda.h"
 #include "store/agenda_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "ui/window_common.h"
 
@@ -88,7 +88,7 @@ void BlocNotes::Form_Load() {
 }
 
 void BlocNotes::LoadDayEvents() {
-  day_ = g_AgendaDate;
+  day_ = session::g_AgendaDate;
   try {
     MaskEdBoxDate.setText(day_);
   } catch (const forms::RunTimeError&) {
@@ -107,7 +107,7 @@ void BlocNotes::LoadDayEvents() {
     Grid1.setRowHeight(row, 1000);
     std::string text;
     for (const std::string* f : {&rec.Module, &rec.Subject, &rec.Animal, &rec.Lot, &rec.Note})
-      text += store::trim(*f) + "\r\n";
+      text += base::trim(*f) + "\r\n";
     Grid1.setTextMatrix(row, 1, text);
   }
 
@@ -134,7 +134,7 @@ void BlocNotes::Grid1_KeyDown(int& keyCode, int /*shift*/) {
   forms::Beep();
   const int r = Grid1.rowSel();
   Grid1.setRow(r);
-  const auto recNo = static_cast<std::int32_t>(store::val(Grid1.textMatrix(r, 0)));
+  const auto recNo = static_cast<std::int32_t>(base::val(Grid1.textMatrix(r, 0)));
   Grid1.setCol(1);
   if (r < 1 || recNo <= 0) return;
 

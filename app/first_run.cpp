@@ -4,9 +4,9 @@
 #include <functional>
 #include <system_error>
 
-#include "app/globals.h"
+#include "session/herd.h"
 #include "app/installation.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 
@@ -78,8 +78,8 @@ void ResetRecordFiles() {
 }
 
 void ResetPropositions() {
-  g_HerdFilter = 0;
-  g_ShowExited = 0;
+  session::g_HerdFilter = 0;
+  session::g_ShowExited = 0;
 
   // Propos and Propos/Paramètres keep their other files.
   if (prepareFolder("Propos", false) && prepareFolder("Propos/Paramètres", false))
@@ -137,15 +137,15 @@ FirstRun readFirstRunFlag() {
   // whose flag file was lost, so the program starts on the tree as it is.
   std::size_t found = 0;
   const auto values = store::readValues("Init.fic", 1, &found);
-  if (found == 0 || store::trim(values[0].text).empty()) return FirstRun::Missing;
-  return store::val(values[0].text) == 0 ? FirstRun::Initialise : FirstRun::Done;
+  if (found == 0 || base::trim(values[0].text).empty()) return FirstRun::Missing;
+  return base::val(values[0].text) == 0 ? FirstRun::Initialise : FirstRun::Done;
 }
 
 bool writeFirstRunDone() { return store::replaceFile("Init.fic", "1\r\n"); }
 
 std::string readCaptionSuffix() {
   const auto v = store::readValues("ExplAdmin.fic", 19);
-  auto t = [&](std::size_t i) { return store::trim(v[i - 1].text); };
+  auto t = [&](std::size_t i) { return base::trim(v[i - 1].text); };
   return " - " + t(1) + " - " + t(5) + " " + t(6) + " - " + "EDE : " + t(12);
 }
 

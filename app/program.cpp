@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "app/globals.h"
+#include "session/session.h"
 #include "forms/runtime.h"
 #include "store/files.h"
 
@@ -8,7 +8,7 @@ namespace app {
 
 void startProgram(const std::filesystem::path& dataFolder) {
   store::setRoot(dataFolder);
-  resetGlobals();
+  session::reset();
   forms::rt().start(StartupForm);
 }
 

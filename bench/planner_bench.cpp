@@ -34,8 +34,8 @@ std::filesystem::path makeFarm() {
   for (int i = 1; i <= Entries; ++i) {
     store::AgendaRecord r;
     r.RecNo = static_cast<std::int16_t>(i & 0x7FFF);
-    const store::Date d{2022 + int(rng() % 5), 1 + int(rng() % 12), 1 + int(rng() % 28)};
-    r.Date = store::formatDate(d);
+    const base::Date d{2022 + int(rng() % 5), 1 + int(rng() % 12), 1 + int(rng() % 28)};
+    r.Date = base::formatDate(d);
     const auto& m = modules[rng() % 10];
     r.Module = m[0];
     r.Subject = m[1];
@@ -46,8 +46,8 @@ std::filesystem::path makeFarm() {
   store::replaceFile(store::AgendaPath, bytes);
   store::writeCounter(store::AgendaCounterPath, Entries);
   for (int day = 1; day <= 365; day += 10) {
-    const auto d = store::addDays(store::Date{2024, 1, 1}, day - 1);
-    store::replaceFile(store::dayNotePath(store::formatDate(d)),
+    const auto d = base::addDays(base::Date{2024, 1, 1}, day - 1);
+    store::replaceFile(store::dayNotePath(base::formatDate(d)),
                        "{\\rtf1\\ansi Note du jour " + std::to_string(day) + "}");
   }
   return dir;
@@ -55,7 +55,7 @@ std::filesystem::path makeFarm() {
 
 void BM_PlannerRepaint(benchmark::State& state) {
   const auto dir = makeFarm();
-  forms::rt().setClock(store::Date{2024, 3, 15}, store::Time{10, 0, 0});
+  forms::rt().setClock(base::Date{2024, 3, 15}, base::Time{10, 0, 0});
   app::startProgram(dir);
   auto& agenda = forms::rt().form<app::Agenda>();
   for (auto _ : state) {

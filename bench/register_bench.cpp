@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/globals.h"
+#include "session/session.h"
 #include "forms/forms.h"
 #include "register/identification.h"
 #include "store/animal_records.h"
@@ -16,15 +16,15 @@
 
 namespace {
 
-app::Identification& largeRegister() {
-  static app::Identification* reg = [] {
+herd::Identification& largeRegister() {
+  static herd::Identification* reg = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     bench_support::writeLargeFarm(pattern, 8000);
-    app::resetGlobals();
-    app::g_RefDate = "15/03/2024";
-    app::g_ShowExited = 1;
-    return &forms::rt().form<app::Identification>();
+    session::reset();
+    session::g_RefDate = "15/03/2024";
+    session::g_ShowExited = 1;
+    return &forms::rt().form<herd::Identification>();
   }();
   return *reg;
 }
@@ -54,9 +54,9 @@ void BM_OpenRegister(benchmark::State& state) {
     // is unloaded and freed within an event, as a click on its "Fermer" would.
     state.PauseTiming();
     forms::rt().event([] {
-      if (forms::Form* old = forms::rt().find(app::Identification::FormName)) old->Unload();
+      if (forms::Form* old = forms::rt().find(herd::Identification::FormName)) old->Unload();
     });
-    auto& fresh = forms::rt().form<app::Identification>();
+    auto& fresh = forms::rt().form<herd::Identification>();
     if (fresh.Grid1.rows() != 2) {
       state.SkipWithError("the register window was not opened afresh");
       break;
@@ -64,12 +64,12 @@ void BM_OpenRegister(benchmark::State& state) {
     state.ResumeTiming();
     fresh.Recharge();
   }
-  state.counters["rows"] = forms::rt().form<app::Identification>().Grid1.rows() - 1;
+  state.counters["rows"] = forms::rt().form<herd::Identification>().Grid1.rows() - 1;
 }
 BENCHMARK(BM_OpenRegister)->Unit(benchmark::kMillisecond);
 
 void BM_ReloadUnchangedRegister(benchmark::State& state) {
-  auto& reg = forms::rt().form<app::Identification>();
+  auto& reg = forms::rt().form<herd::Identification>();
   reg.Recharge();
   for (auto _ : state) reg.Recharge();
 }
@@ -77,7 +77,7 @@ BENCHMARK(BM_ReloadUnchangedRegister)->Unit(benchmark::kMillisecond);
 
 void sortOn(benchmark::State& state, int column) {
   largeRegister();
-  auto& reg = forms::rt().form<app::Identification>();
+  auto& reg = forms::rt().form<herd::Identification>();
   reg.Recharge();
   bool descending = false;
   for (auto _ : state) {

@@ -7,7 +7,7 @@
 
 #include "forms/form.h"
 #include "forms/runtime.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 
 namespace forms {
 
@@ -42,7 +42,7 @@ bool focusableType(ControlType t) {
   }
 }
 
-int chars(const std::string& s) { return int(store::charCount(s)); }
+int chars(const std::string& s) { return int(base::charCount(s)); }
 
 // Own flag and every container's (the form itself left out).
 bool visibleInForm(const Control& c) {
@@ -53,7 +53,7 @@ bool visibleInForm(const Control& c) {
 }
 
 // Sort key of a list item: upper case in the code page, compared byte by byte.
-std::string sortKey(const std::string& s) { return store::toCp1252(store::upper(s)); }
+std::string sortKey(const std::string& s) { return base::toCp1252(base::upper(s)); }
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
@@ -347,7 +347,7 @@ void DriveList::setDrive(const std::string& d) {
 MonthView::MonthView(Form& f, std::string n, int i)
     : Control(f, ControlType::MonthView, std::move(n), i) {}
 
-void MonthView::setValue(const store::Date& d) {
+void MonthView::setValue(const base::Date& d) {
   if (d == value_) return;
   value_ = d;
   touch();
@@ -420,11 +420,11 @@ void TextBox::setSelLength(int n) {
   touch();
 }
 
-std::string TextBox::selText() const { return store::midChars(text_, selStart_, selLength_); }
+std::string TextBox::selText() const { return base::midChars(text_, selStart_, selLength_); }
 
 void TextBox::setSelText(const std::string& s) {
-  std::string before = store::leftChars(text_, selStart_);
-  std::string after = store::midChars(text_, selStart_ + selLength_);
+  std::string before = base::leftChars(text_, selStart_);
+  std::string after = base::midChars(text_, selStart_ + selLength_);
   std::string next = before + s + after;
   int caret = selStart_ + chars(s);
   bool changed = next != text_;
@@ -444,7 +444,7 @@ void TextBox::insertTyped(char32_t c) {
   } else if (c < 32 && c != U'\t') {
     return;
   } else {
-    piece = store::utf8Of(c);
+    piece = base::utf8Of(c);
   }
   if (maxLength > 0 && chars(text_) - selLength_ + chars(piece) > maxLength) return;
   setSelText(piece);
@@ -455,7 +455,7 @@ void TextBox::backspace() {
   if (selLength_ == 0) {
     if (selStart_ == 0) return;
     int n = 1;
-    if (selStart_ >= 2 && store::midChars(text_, selStart_ - 2, 2) == "\r\n") n = 2;
+    if (selStart_ >= 2 && base::midChars(text_, selStart_ - 2, 2) == "\r\n") n = 2;
     selStart_ -= n;
     selLength_ = n;
   }
@@ -466,7 +466,7 @@ void TextBox::deleteForward() {
   if (locked) return;
   if (selLength_ == 0) {
     if (selStart_ >= chars(text_)) return;
-    selLength_ = store::midChars(text_, selStart_, 2) == "\r\n" ? 2 : 1;
+    selLength_ = base::midChars(text_, selStart_, 2) == "\r\n" ? 2 : 1;
   }
   setSelText("");
 }
@@ -767,14 +767,14 @@ int replaceRange(std::string& text, int start, int len, const std::string& piece
   int n = chars(text);
   start = std::clamp(start, 0, n);
   len = std::clamp(len, 0, n - start);
-  text = store::leftChars(text, start) + piece + store::midChars(text, start + len);
+  text = base::leftChars(text, start) + piece + base::midChars(text, start + len);
   return start + chars(piece);
 }
 }  // namespace
 
 void ComboBox::insertTyped(char32_t c) {
   if (style == DropDownList || c < 32) return;
-  std::string piece = store::utf8Of(c);
+  std::string piece = base::utf8Of(c);
   if (maxLength > 0 && chars(comboText_) - selLength + 1 > maxLength) return;
   std::string next = comboText_;
   selStart = replaceRange(next, selStart, selLength, piece);
@@ -823,7 +823,7 @@ void ComboBox::deleteForward() {
 namespace {
 // The format of every character, and back to runs.
 std::vector<CharFormat> formatsOf(const RichDoc& d) {
-  std::vector<CharFormat> v(store::charCount(d.text));
+  std::vector<CharFormat> v(base::charCount(d.text));
   for (const FormatRun& r : d.runs)
     for (std::size_t i = r.start; i < r.start + r.length && i < v.size(); ++i) v[i] = r.format;
   return v;
@@ -938,9 +938,9 @@ void RichTextBox::setSelText(const std::string& s) {
   CharFormat f = selLength > 0 ? doc_.formatAt(std::size_t(selStart)) : insertFormat();
   std::vector<CharFormat> v = formatsOf(doc_);
   v.erase(v.begin() + selStart, v.begin() + selStart + selLength);
-  v.insert(v.begin() + selStart, store::charCount(s), f);
-  std::string next = store::leftChars(doc_.text, selStart) + s +
-                     store::midChars(doc_.text, selStart + selLength);
+  v.insert(v.begin() + selStart, base::charCount(s), f);
+  std::string next = base::leftChars(doc_.text, selStart) + s +
+                     base::midChars(doc_.text, selStart + selLength);
   bool changed = next != doc_.text;
   doc_.text = std::move(next);
   setFormats(doc_, v);
@@ -956,14 +956,14 @@ void RichTextBox::insertTyped(char32_t c) {
   if (c == U'\r' || c == U'\n')
     setSelText("\r\n");
   else if (c >= 32 || c == U'\t')
-    setSelText(store::utf8Of(c));
+    setSelText(base::utf8Of(c));
 }
 
 void RichTextBox::backspace() {
   if (locked) return;
   if (selLength == 0) {
     if (selStart <= 0) return;
-    int k = selStart >= 2 && store::midChars(doc_.text, selStart - 2, 2) == "\r\n" ? 2 : 1;
+    int k = selStart >= 2 && base::midChars(doc_.text, selStart - 2, 2) == "\r\n" ? 2 : 1;
     selStart -= k;
     selLength = k;
   }
@@ -974,7 +974,7 @@ void RichTextBox::deleteForward() {
   if (locked) return;
   if (selLength == 0) {
     if (selStart >= chars(doc_.text)) return;
-    selLength = store::midChars(doc_.text, selStart, 2) == "\r\n" ? 2 : 1;
+    selLength = base::midChars(doc_.text, selStart, 2) == "\r\n" ? 2 : 1;
   }
   setSelText("");
 }

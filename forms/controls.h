@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "forms/richtext.h"
-#include "store/convert.h"
+#include "base/convert.h"
 
 namespace forms {
 
@@ -338,11 +338,11 @@ class DriveList : public Control {
 class MonthView : public Control {
  public:
   MonthView(Form& f, std::string n, int i);
-  store::Date value() const { return value_; }
-  void setValue(const store::Date& d);
-  std::function<void(const store::Date&)> onDateClick;
+  base::Date value() const { return value_; }
+  void setValue(const base::Date& d);
+  std::function<void(const base::Date&)> onDateClick;
  private:
-  store::Date value_{};
+  base::Date value_{};
 };
 
 class RichTextBox : public Control {

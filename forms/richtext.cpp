@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "store/codepage.h"
+#include "base/codepage.h"
 
 namespace forms {
 
@@ -24,11 +24,11 @@ std::u32string codePoints(std::string_view s) {
     for (std::size_t k = 1; ok && k < len; ++k)
       ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
     if (!ok) {
-      out += store::firstChar(store::fromCp1252(s.substr(i, 1)));
+      out += base::firstChar(base::fromCp1252(s.substr(i, 1)));
       ++i;
       continue;
     }
-    out += store::firstChar(s.substr(i, len));
+    out += base::firstChar(s.substr(i, len));
     i += len;
   }
   return out;
@@ -61,7 +61,7 @@ CharFormat RichDoc::formatAt(std::size_t charIndex) const {
 }
 
 void RichDoc::apply(std::size_t start, std::size_t length, const CharFormat& f) {
-  std::size_t count = store::charCount(text);
+  std::size_t count = base::charCount(text);
   std::vector<CharFormat> v = formatsOf(*this, count);
   for (std::size_t i = start; i < start + length && i < count; ++i) v[i] = f;
   runs = runsOf(v);
@@ -69,7 +69,7 @@ void RichDoc::apply(std::size_t start, std::size_t length, const CharFormat& f) 
 
 // The canonical form: runs in order, within the text, none empty or of the default format
 // (the gaps are the default format), neighbours of the same format merged.
-void RichDoc::normalise() { runs = runsOf(formatsOf(*this, store::charCount(text))); }
+void RichDoc::normalise() { runs = runsOf(formatsOf(*this, base::charCount(text))); }
 
 // ---- writing -----------------------------------------------------------------------------
 
@@ -86,7 +86,7 @@ std::string writeRtf(const RichDoc& doc) {
     }
 
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil ";
-  out += store::toCp1252(doc.fontName);
+  out += base::toCp1252(doc.fontName);
   out += ";}}{\\colortbl ;";
   for (std::uint32_t c : colours)
     out += "\\red" + std::to_string((c >> 16) & 255) + "\\green" + std::to_string((c >> 8) & 255) +
@@ -129,7 +129,7 @@ std::string writeRtf(const RichDoc& doc) {
     } else if (c < 0x80) {
       text(std::string(1, char(c)));
     } else {
-      std::string b = store::toCp1252(store::utf8Of(c));
+      std::string b = base::toCp1252(base::utf8Of(c));
       if (b.size() == 1 && b[0] != '?') {
         char hex[8];
         std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(b[0]));
@@ -382,7 +382,7 @@ class Reader {
       --skipFallback_;
       return;
     }
-    character(store::firstChar(store::fromCp1252(std::string(1, char(b)))));
+    character(base::firstChar(base::fromCp1252(std::string(1, char(b)))));
   }
 
   void unicode(char32_t c) {
@@ -402,7 +402,7 @@ class Reader {
     if (st_.skip) return;
     skipFallback_ = 0;
     highSurrogate_ = 0;
-    out_ += store::utf8Of(c);
+    out_ += base::utf8Of(c);
     formats_.push_back(st_.format);
   }
 
@@ -412,7 +412,7 @@ class Reader {
 
   void flushFontName() {
     if (!inFontTable_) return;
-    std::string name = store::fromCp1252(fontBytes_);
+    std::string name = base::fromCp1252(fontBytes_);
     fontBytes_.clear();
     while (!name.empty() && (name.back() == ';' || name.back() == ' ')) name.pop_back();
     std::size_t semi = name.find(';');

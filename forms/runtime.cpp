@@ -4,7 +4,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "store/codepage.h"
+#include "base/codepage.h"
 
 namespace forms {
 
@@ -20,12 +20,12 @@ void fire(const Fn& fn, Args&&... args) {
 
 // KeyAscii of a typed character: its byte in the code page.
 int asciiOf(char32_t ch) {
-  std::string b = store::toCp1252(store::utf8Of(ch));
+  std::string b = base::toCp1252(base::utf8Of(ch));
   return b.size() == 1 ? static_cast<unsigned char>(b[0]) : '?';
 }
 
 char32_t charOfAscii(int ascii) {
-  return store::firstChar(store::fromCp1252(std::string(1, char(ascii & 255))));
+  return base::firstChar(base::fromCp1252(std::string(1, char(ascii & 255))));
 }
 
 // KeyDown code of a typed character: the key of its upper-case letter or digit.
@@ -78,6 +78,12 @@ CommandButton* buttonOf(Form& f, bool wantDefault) {
 // anything on the machine. The desktop shell starts programs for real.
 bool Frontend::startProgram(const std::string& program, const std::vector<std::string>& args) {
   (void)program, (void)args;
+  return false;
+}
+
+// Headless, no document is opened either.
+bool Frontend::openDocument(const std::string& path) {
+  (void)path;
   return false;
 }
 
@@ -651,7 +657,7 @@ void navigate(Control& c, int k) {
     case ControlType::TextBox:
     case ControlType::MaskEdBox: {
       auto& t = static_cast<TextBox&>(c);
-      int n = int(store::charCount(t.text()));
+      int n = int(base::charCount(t.text()));
       if (k == key::Left) t.setSelStart(std::max(0, t.selStart() - 1));
       if (k == key::Right) t.setSelStart(std::min(n, t.selStart() + t.selLength() + (t.selLength() ? 0 : 1)));
       if (k == key::Home) t.setSelStart(0);
@@ -739,11 +745,11 @@ void Runtime::pressChar(Control& c, char32_t ch) {
           break;
         }
         // A letter in a list picks the next item that begins with it.
-        std::string key = store::upper(store::utf8Of(typed));
+        std::string key = base::upper(base::utf8Of(typed));
         int n = l.listCount();
         for (int step = 1; step <= n; ++step) {
           int i = ((l.listIndex() < 0 ? -1 : l.listIndex()) + step) % n;
-          if (store::upper(store::leftChars(l.list(i), 1)) == key) {
+          if (base::upper(base::leftChars(l.list(i), 1)) == key) {
             l.setListIndex(i);
             break;
           }
@@ -881,10 +887,10 @@ void Runtime::typeText(Control& c, const std::string& utf8) {
     unsigned char b = static_cast<unsigned char>(utf8[i]);
     if (b >= 0xC0) {
       std::size_t want = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-      if (i + want <= utf8.size() && store::charCount(utf8.substr(i, want)) == 1) len = want;
+      if (i + want <= utf8.size() && base::charCount(utf8.substr(i, want)) == 1) len = want;
     }
-    char32_t ch = len == 1 && b >= 0x80 ? store::firstChar(store::fromCp1252(utf8.substr(i, 1)))
-                                        : store::firstChar(utf8.substr(i, len));
+    char32_t ch = len == 1 && b >= 0x80 ? base::firstChar(base::fromCp1252(utf8.substr(i, 1)))
+                                        : base::firstChar(utf8.substr(i, len));
     if (ch == U'\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++len;
     typeChar(c, ch);
     i += len;
@@ -906,19 +912,19 @@ void Runtime::clearText(Control& c) {
       case ControlType::MaskEdBox: {
         auto& t = static_cast<TextBox&>(c);
         t.setSelStart(0);
-        t.setSelLength(int(store::charCount(t.text())));
+        t.setSelLength(int(base::charCount(t.text())));
         break;
       }
       case ControlType::ComboBox: {
         auto& b = static_cast<ComboBox&>(c);
         b.selStart = 0;
-        b.selLength = int(store::charCount(b.text()));
+        b.selLength = int(base::charCount(b.text()));
         break;
       }
       case ControlType::RichTextBox: {
         auto& r = static_cast<RichTextBox&>(c);
         r.selStart = 0;
-        r.selLength = int(store::charCount(r.text()));
+        r.selLength = int(base::charCount(r.text()));
         break;
       }
       default:
@@ -977,7 +983,7 @@ void Runtime::close(Form& f) {
   });
 }
 
-void Runtime::calendarClick(MonthView& m, const store::Date& d) {
+void Runtime::calendarClick(MonthView& m, const base::Date& d) {
   event([&] {
     if (!prepare(m) || !giveFocus(m)) return;
     m.setValue(d);
@@ -1049,20 +1055,20 @@ void Runtime::beep() {
   frontend().beep();
 }
 
-store::Date Runtime::today() const {
+base::Date Runtime::today() const {
   if (fixedClock_) return clockDate_;
-  return store::today();
+  return base::today();
 }
 
-store::Time Runtime::now() const {
+base::Time Runtime::now() const {
   if (fixedClock_) return clockTime_;
   std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
-  return store::Time{local.tm_hour, local.tm_min, local.tm_sec};
+  return base::Time{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-void Runtime::setClock(const store::Date& d, const store::Time& t) {
+void Runtime::setClock(const base::Date& d, const base::Time& t) {
   fixedClock_ = true;
   clockDate_ = d;
   clockTime_ = t;
@@ -1085,6 +1091,8 @@ bool Runtime::printerDialog(int& copies) { return frontend().printerDialog(copie
 bool Runtime::startProgram(const std::string& program, const std::vector<std::string>& args) {
   return frontend().startProgram(program, args);
 }
+
+bool Runtime::openDocument(const std::string& path) { return frontend().openDocument(path); }
 
 void Runtime::setFrontend(Frontend* f) { frontend_ = f; }
 

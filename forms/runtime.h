@@ -12,7 +12,7 @@
 
 #include "forms/form.h"
 #include "forms/printer.h"
-#include "store/convert.h"
+#include "base/convert.h"
 
 namespace forms {
 
@@ -53,6 +53,9 @@ class Frontend {
   virtual void beep() {}
   // Starts another program; false when it could not be started.
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args);
+  // Opens a document with the desktop's viewer for its type, without waiting; false when no
+  // viewer could be asked to open it.
+  virtual bool openDocument(const std::string& path);
   virtual void formShown(Form& f) { (void)f; }
   virtual void formHidden(Form& f) { (void)f; }
   virtual void formUnloaded(const std::string& name) { (void)name; }
@@ -118,7 +121,7 @@ class Runtime {
   void tick(Timer& t, int times = 1);
   void activate(Form& f);
   void close(Form& f);                      // the close box
-  void calendarClick(MonthView& m, const store::Date& d);
+  void calendarClick(MonthView& m, const base::Date& d);
   void editRich(RichTextBox& r, RichDoc doc);  // the front end's editor hands back its content
   void setText(Control& c, const std::string& text);  // a front end's edit of a whole box
   // Runs any action as an event entry (errors reported, forms discarded after, front end told).
@@ -138,9 +141,9 @@ class Runtime {
   std::string clipboard;
 
   // The clock: the computer's, or a fixed date and time set by tests and journeys.
-  store::Date today() const;
-  store::Time now() const;
-  void setClock(const store::Date& d, const store::Time& t);
+  base::Date today() const;
+  base::Time now() const;
+  void setClock(const base::Date& d, const base::Time& t);
   void useSystemClock();
 
   Printer& printer() { return printer_; }
@@ -149,6 +152,7 @@ class Runtime {
   bool printerDialog(int& copies);
 
   bool startProgram(const std::string& program, const std::vector<std::string>& args = {});
+  bool openDocument(const std::string& path);
 
   void setFrontend(Frontend* f);  // nullptr: the headless default
   Frontend& frontend();
@@ -208,8 +212,8 @@ class Runtime {
   int beeps_ = 0;
   int depth_ = 0;
   bool fixedClock_ = false;
-  store::Date clockDate_{};
-  store::Time clockTime_{};
+  base::Date clockDate_{};
+  base::Time clockTime_{};
   bool ended_ = false;
   std::uint64_t version_ = 1;
 };

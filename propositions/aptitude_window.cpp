@@ -2,12 +2,12 @@
 
 #include "propositions/list_logic.h"
 #include "propositions/list_window.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -103,7 +103,7 @@ void AptitudeWindow::Command1_Click() {
   // Leading blanks are dropped, and a label whose first character would end the list when it
   // is read back is refused like an empty one.
   const std::string label = propositions::storableLabel(Text1.text());
-  if (store::trim(label).empty()) {
+  if (base::trim(label).empty()) {
     listwin::refuseSave("Veuillez renseigner l'Intitulé");
     Text1.SetFocus();
     return;
@@ -141,7 +141,7 @@ void AptitudeWindow::List1_MouseDown() {
 void AptitudeWindow::List1_DblClick() {
   const int sel = List1.listIndex();
   if (sel < 0) return;
-  Text1.setText(store::trim(List1.list(sel)));
+  Text1.setText(base::trim(List1.list(sel)));
   EnSelection = 0;
   EnModif = -1;
   Text1.SetFocus();
@@ -207,16 +207,16 @@ void AptitudeWindow::loadValues() {
   valuesAtOpening_.clear();
   for (std::size_t i = 0; i < valueBoxes_.size(); ++i) {
     // A value the file lacks reads as the installed one.
-    const double v = i < found && !store::trim(values[i].text).empty()
+    const double v = i < found && !base::trim(values[i].text).empty()
                          ? values[i].asNumber()
                          : static_cast<double>(installedValues_[i]);
-    valuesAtOpening_.push_back(store::roundEven(v));
+    valuesAtOpening_.push_back(base::roundEven(v));
     TextInteger(valueBoxes_[i]).setText(listwin::integerText(v));
   }
 }
 
 std::int64_t AptitudeWindow::valueToStore(std::size_t position) {
-  return store::roundEven(store::val(TextInteger(valueBoxes_[position]).text()));
+  return base::roundEven(base::val(TextInteger(valueBoxes_[position]).text()));
 }
 
 void AptitudeWindow::writeValues() {
@@ -282,7 +282,7 @@ void PropAnimLait::Form_Unload(int&) {
 bool PropAnimLait::valueBoxAccepts(int index) {
   // The lower bound is applied before Enter goes on to the save, as leaving the box does.
   TextBox& b = TextInteger(index);
-  if (store::val(b.text()) < 10) {
+  if (base::val(b.text()) < 10) {
     // Leaving the box (Enter moves the focus first) may already have refused it.
     if (b.text() != "00") TextInteger_LostFocus(index);
     return false;
@@ -292,7 +292,7 @@ bool PropAnimLait::valueBoxAccepts(int index) {
 
 void PropAnimLait::TextInteger_LostFocus(int index) {
   TextBox& b = TextInteger(index);
-  if (store::val(b.text()) < 10) {
+  if (base::val(b.text()) < 10) {
     Beep();
     b.setText("00");
     b.SetFocus();
@@ -309,4 +309,4 @@ std::int64_t PropAnimLait::valueToStore(std::size_t position) {
 
 FORMS_REGISTER(PropAnimLait);
 
-}  // namespace app
+}  // namespace propositions

@@ -7,7 +7,7 @@
 
 #include "forms/forms.h"
 
-namespace app {
+namespace propositions {
 
 class AptitudeWindow : public forms::Form {
  public:
@@ -103,4 +103,4 @@ class PropAnimViande : public AptitudeWindow {
   std::vector<std::int16_t> gains_;
 };
 
-}  // namespace app
+}  // namespace propositions

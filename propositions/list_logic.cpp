@@ -3,45 +3,45 @@
 #include <algorithm>
 #include <set>
 
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 
 namespace propositions {
 
 bool endsList(std::string_view label) {
   if (label.empty()) return true;
-  return store::firstChar(label) < U'0';
+  return base::firstChar(label) < U'0';
 }
 
 std::string storableLabel(std::string_view typed) {
-  std::string s = store::ltrim(typed);
+  std::string s = base::ltrim(typed);
   if (endsList(s)) return {};
   return s;
 }
 
-bool endsEarTagList(std::string_view number) { return store::val(number) < 1; }
+bool endsEarTagList(std::string_view number) { return base::val(number) < 1; }
 
 int findTrimmed(const std::vector<std::string>& items, std::string_view label) {
-  const std::string wanted = store::trim(label);
+  const std::string wanted = base::trim(label);
   for (std::size_t i = 0; i < items.size(); ++i)
-    if (store::trim(items[i]) == wanted) return static_cast<int>(i);
+    if (base::trim(items[i]) == wanted) return static_cast<int>(i);
   return -1;
 }
 
 std::string textWithoutCode(std::string_view label, std::string_view code,
                             std::string_view separator) {
-  const std::string whole = store::trim(label);
-  const std::string c = store::trim(code);
+  const std::string whole = base::trim(label);
+  const std::string c = base::trim(code);
   const std::string prefix = c + std::string(separator);
   if (!c.empty() && whole.size() >= prefix.size() && whole.compare(0, prefix.size(), prefix) == 0)
-    return store::trim(std::string_view(whole).substr(prefix.size()));
+    return base::trim(std::string_view(whole).substr(prefix.size()));
   return whole;
 }
 
 std::string nextEarTag(std::string_view last) {
-  if (!(store::val(last) > 0)) return {};
+  if (!(base::val(last) > 0)) return {};
   // The leading number's whole digits, as val reads them.
-  const std::string t = store::ltrim(last);
+  const std::string t = base::ltrim(last);
   std::size_t i = 0;
   if (i < t.size() && t[i] == '+') ++i;
   std::string digits;
@@ -63,8 +63,8 @@ std::vector<std::string> mergeEarTags(const std::vector<std::string>& atOpening,
                                       const std::vector<std::string>& inWindow,
                                       const std::vector<std::string>& fileNow) {
   std::multiset<std::string> opening, now;
-  for (const auto& n : atOpening) opening.insert(store::trim(n));
-  for (const auto& n : fileNow) now.insert(store::trim(n));
+  for (const auto& n : atOpening) opening.insert(base::trim(n));
+  for (const auto& n : fileNow) now.insert(base::trim(n));
   // Numbers the file lost since the opening: consumed elsewhere.
   std::multiset<std::string> consumed;
   for (const auto& n : opening) {
@@ -78,7 +78,7 @@ std::vector<std::string> mergeEarTags(const std::vector<std::string>& atOpening,
   std::vector<std::string> out;
   std::multiset<std::string> kept;
   for (const auto& n : inWindow) {
-    const std::string t = store::trim(n);
+    const std::string t = base::trim(n);
     auto it = consumed.find(t);
     if (it != consumed.end()) {
       consumed.erase(it);
@@ -88,7 +88,7 @@ std::vector<std::string> mergeEarTags(const std::vector<std::string>& atOpening,
     kept.insert(t);
   }
   for (const auto& n : fileNow) {
-    const std::string t = store::trim(n);
+    const std::string t = base::trim(n);
     auto it = now.find(t);
     if (it == now.end()) continue;
     now.erase(it);
@@ -99,28 +99,28 @@ std::vector<std::string> mergeEarTags(const std::vector<std::string>& atOpening,
 }
 
 Coefficient checkCoefficient(std::string_view text) {
-  const double v = store::val(text);
+  const double v = base::val(text);
   if (v == 0 || v < 0) return Coefficient::Missing;
   if (v > 1) return Coefficient::AboveOne;
   return Coefficient::Accepted;
 }
 
 std::string growthAge(std::string_view typed) {
-  const std::string t = store::trim(typed);
+  const std::string t = base::trim(typed);
   if (t.empty()) return {};
-  return store::format(store::val(t), "000");
+  return base::format(base::val(t), "000");
 }
 
 std::size_t growthInsertPosition(const std::vector<GrowthRow>& rows, std::string_view age) {
-  const double a = store::val(age);
+  const double a = base::val(age);
   std::size_t p = 0;
-  while (p < rows.size() && store::val(rows[p].age) <= a) ++p;
+  while (p < rows.size() && base::val(rows[p].age) <= a) ++p;
   return p;
 }
 
 void sortGrowthRows(std::vector<GrowthRow>& rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const GrowthRow& x, const GrowthRow& y) {
-    return store::val(x.age) < store::val(y.age);
+    return base::val(x.age) < base::val(y.age);
   });
 }
 

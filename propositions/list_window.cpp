@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "store/convert.h"
+#include "base/convert.h"
 
-namespace app::listwin {
+namespace propositions::listwin {
 
 using namespace forms;
 
@@ -75,6 +75,6 @@ std::int16_t toInt16(std::int32_t v) {
   return static_cast<std::int16_t>(v);
 }
 
-std::string integerText(double v) { return store::numberText(static_cast<double>(store::roundEven(v))); }
+std::string integerText(double v) { return base::numberText(static_cast<double>(base::roundEven(v))); }
 
-}  // namespace app::listwin
+}  // namespace propositions::listwin

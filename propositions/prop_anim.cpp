@@ -1,10 +1,11 @@
 #include "propositions/prop_anim.h"
 
-#include "app/globals.h"
+#include "session/program.h"
+#include "session/propositions.h"
 #include "ui/module_menu.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -83,8 +84,8 @@ PropAnim::PropAnim() : Form(FormName) {
 }
 
 void PropAnim::Form_Load() {
-  setCaption(caption() + g_CaptionSuffix);
-  g_PropListToReload = ui::PropositionsMode;
+  setCaption(caption() + session::g_CaptionSuffix);
+  session::g_PropListToReload = ui::PropositionsMode;
   opening_ = true;
 }
 
@@ -99,7 +100,7 @@ void PropAnim::Form_Activate() {
 
 void PropAnim::Form_Unload(int&) {
   // Emptied first, so that the list windows closing now do not bring one another back.
-  g_PropListToReload.clear();
+  session::g_PropListToReload.clear();
   for (const char* w : kCloseOrder)
     onWindow(w, [w] {
       if (Form* f = rt().find(w)) f->Unload();
@@ -119,4 +120,4 @@ void PropAnim::MenuToutAffich_Click() {
 
 FORMS_REGISTER(PropAnim);
 
-}  // namespace app
+}  // namespace propositions

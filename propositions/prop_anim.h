@@ -5,7 +5,7 @@
 
 #include "forms/forms.h"
 
-namespace app {
+namespace propositions {
 
 class PropAnim : public forms::Form {
  public:
@@ -24,4 +24,4 @@ class PropAnim : public forms::Form {
   bool opening_ = false;
 };
 
-}  // namespace app
+}  // namespace propositions

@@ -2,13 +2,13 @@
 
 #include "propositions/list_logic.h"
 #include "propositions/list_window.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -17,7 +17,7 @@ constexpr const char* kFile = "Propos/Animaux/Boucles.fic";
 
 std::vector<std::string> stockInFile() {
   std::vector<std::string> out;
-  for (const auto& r : store::readEarTagList(kFile)) out.push_back(store::trim(r.Label));
+  for (const auto& r : store::readEarTagList(kFile)) out.push_back(base::trim(r.Label));
   return out;
 }
 }  // namespace
@@ -64,7 +64,7 @@ void PropAnimBoucles::Form_Load() {
   List1.clear();
   atOpening_.clear();
   for (const auto& r : store::readEarTagList(kFile)) {
-    const std::string n = store::trim(r.Label);
+    const std::string n = base::trim(r.Label);
     listwin::insertItem(List1, nullptr, -1, n, "", r.Number);
     atOpening_.push_back(n);
   }
@@ -91,7 +91,7 @@ void PropAnimBoucles::Form_Unload(int&) {
 
 void PropAnimBoucles::Command1_Click() {
   // An empty number, or one of zeros only, would end the stock when it is read back.
-  if (store::trim(Text1.text()).empty() || propositions::endsEarTagList(Text1.text())) {
+  if (base::trim(Text1.text()).empty() || propositions::endsEarTagList(Text1.text())) {
     listwin::refuseSave("Veuillez renseigner le numéro d'identification");
     Text1.SetFocus();
     return;
@@ -130,7 +130,7 @@ void PropAnimBoucles::List1_MouseDown() {
 void PropAnimBoucles::List1_DblClick() {
   const int sel = List1.listIndex();
   if (sel < 0) return;
-  Text1.setText(store::trim(List1.list(sel)));
+  Text1.setText(base::trim(List1.list(sel)));
   EnSelection = 0;
   EnModif = -1;
   Text1.SetFocus();
@@ -158,7 +158,7 @@ void PropAnimBoucles::Text1_KeyPress(int& keyAscii) {
 }
 
 void PropAnimBoucles::Text1_KeyUp() {
-  if (static_cast<int>(store::charCount(Text1.text())) == digits_ && Text1.hasFocus())
+  if (static_cast<int>(base::charCount(Text1.text())) == digits_ && Text1.hasFocus())
     Command1.SetFocus();
 }
 
@@ -166,4 +166,4 @@ void PropAnimBoucles::Text1_LostFocus() { ui::NationalNumberCheck(Text1, digits_
 
 FORMS_REGISTER(PropAnimBoucles);
 
-}  // namespace app
+}  // namespace propositions

@@ -6,7 +6,7 @@
 
 #include "forms/forms.h"
 
-namespace app {
+namespace propositions {
 
 class PropAnimBoucles : public forms::Form {
  public:
@@ -38,4 +38,4 @@ class PropAnimBoucles : public forms::Form {
   std::vector<std::string> atOpening_;  // the stock as the file held it when the window opened
 };
 
-}  // namespace app
+}  // namespace propositions

@@ -2,12 +2,12 @@
 
 #include "propositions/list_logic.h"
 #include "propositions/list_window.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -94,7 +94,7 @@ void PropAnimCateg::Command1_Click() {
   // A label that would end the list when it is read back is refused: it and every later
   // category would be lost at the next close.
   const std::string label = propositions::storableLabel(EnModif == -1 ? Text1.text()
-                                                                      : store::trim(Text1.text()));
+                                                                      : base::trim(Text1.text()));
   if (label.empty()) {
     listwin::refuseSave("Veuillez renseigner l'Intitulé");
     Text1.SetFocus();
@@ -132,8 +132,8 @@ void PropAnimCateg::List1_MouseDown() {
 void PropAnimCateg::List1_DblClick() {
   const int sel = List1.listIndex();
   if (sel < 0) return;
-  Text1.setText(store::trim(List1.list(sel)));
-  Text2.setText(sel < List2.listCount() ? store::trim(List2.list(sel)) : std::string());
+  Text1.setText(base::trim(List1.list(sel)));
+  Text2.setText(sel < List2.listCount() ? base::trim(List2.list(sel)) : std::string());
   EnModif = -1;
   EnSelection = 0;
   Text1.SetFocus();
@@ -177,7 +177,7 @@ void PropAnimCateg::Text2_KeyPress(int& keyAscii) {
 
 void PropAnimCateg::Text2_LostFocus() {
   ui::FocusColoursOut(Text2);
-  if (store::val(Text2.text()) > 1) {
+  if (base::val(Text2.text()) > 1) {
     Beep();
     Text2.setText("");
     Text2.SetFocus();
@@ -186,4 +186,4 @@ void PropAnimCateg::Text2_LostFocus() {
 
 FORMS_REGISTER(PropAnimCateg);
 
-}  // namespace app
+}  // namespace propositions

@@ -4,7 +4,7 @@
 
 #include "forms/forms.h"
 
-namespace app {
+namespace propositions {
 
 class PropAnimCateg : public forms::Form {
  public:
@@ -35,4 +35,4 @@ class PropAnimCateg : public forms::Form {
   std::int16_t EnEffacement = 0;
 };
 
-}  // namespace app
+}  // namespace propositions

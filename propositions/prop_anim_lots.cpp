@@ -1,14 +1,15 @@
 #include "propositions/prop_anim_lots.h"
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
 #include "propositions/list_window.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -104,13 +105,13 @@ PropAnimLots::PropAnimLots()
   date.onKeyDown = [&date](int& k, int s) { ui::DateBoxEnterToTab(date, k, s); };
   date.onKeyPress = [&date](int& k) { ui::DateBoxBackspaceReset(date, k); };
   cal.onClick = [this] { CommandDate_Click(0); };
-  calendar.view->onDateClick = [this](const store::Date& d) {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameDay(calendar, MaskEdBoxDate(g_CalendarTarget), d);
+  calendar.view->onDateClick = [this](const base::Date& d) {
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameDay(calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
   };
   calendar.today->onClick = [this] {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameToday(calendar, MaskEdBoxDate(g_CalendarTarget));
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameToday(calendar, MaskEdBoxDate(session::g_CalendarTarget));
   };
   calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
 }
@@ -125,11 +126,11 @@ bool PropAnimLots::fillLocations(int index) {
   for (const std::string& bytes : cards.readRange(1, count)) {
     const auto recNo = static_cast<std::int16_t>(
         static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8));
-    const std::string rawTitle = store::fromCp1252(std::string_view(bytes).substr(2, 40));
+    const std::string rawTitle = base::fromCp1252(std::string_view(bytes).substr(2, 40));
     if (store::isDeleted(rawTitle)) continue;
     // A card never written (zeros at the end of a short file) is no place.
     if (rawTitle.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
-    c.addItem(store::trim(rawTitle));
+    c.addItem(base::trim(rawTitle));
     c.setItemData(c.newIndex(), recNo);
   }
   if (c.listCount() > 0) c.setListIndex(0);
@@ -146,18 +147,18 @@ void PropAnimLots::fillLotList(std::int32_t lastLotNo) {
     if (store::isDeleted(r.Name) || r.LotNo < 1) continue;
     List0.addItem(store::LotLabel(r.LotNo, r.Name));
     List0.setItemData(List0.newIndex(), r.LotNo);
-    Text2.setText(store::format(r.LotNo + 1, "0000"));
+    Text2.setText(base::format(r.LotNo + 1, "0000"));
   }
   if (Text2.text().empty()) Text2.setText("0001");
 }
 
 void PropAnimLots::Form_Load() {
   ui::KeepOnTop(*this);
-  if (ui::isAcceptedDate(g_RefDate))
-    MaskEdBoxDate(0).setText(g_RefDate);
+  if (ui::isAcceptedDate(session::g_RefDate))
+    MaskEdBoxDate(0).setText(session::g_RefDate);
   else
     ui::DateBoxReset(MaskEdBoxDate(0));
-  if (const auto d = store::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   fillLocations(0);
   fillLocations(1);
   lastLotNo_ = store::readCounter(store::LastLotNoFile);
@@ -184,26 +185,26 @@ void PropAnimLots::List0_Click() {
   const store::LotRecord r = lots.read(lotNo);
   editing_ = true;
   stayNo_ = r.CurStayNo;
-  Text2.setText(store::format(r.LotNo, "0000"));
-  Text1.setText(store::trim(r.Name));
-  Combo1(0).setText(store::trim(r.Location1));
-  Combo1(1).setText(store::trim(r.Location2));
+  Text2.setText(base::format(r.LotNo, "0000"));
+  Text1.setText(base::trim(r.Name));
+  Combo1(0).setText(base::trim(r.Location1));
+  Combo1(1).setText(base::trim(r.Location2));
   if (ui::isAcceptedDate(r.Since)) {
     MaskEdBoxDate(0).setText(r.Since);
   } else {
     ui::DateBoxReset(MaskEdBoxDate(0));  // a stored text the date mask cannot take
   }
-  RichTextBox.setText(store::trim(r.Note));
+  RichTextBox.setText(base::trim(r.Note));
 }
 
 void PropAnimLots::Command1_Click() {
-  if (store::trim(Text1.text()).empty()) {
+  if (base::trim(Text1.text()).empty()) {
     listwin::refuseSave("Veuillez renseigner l'Intitulé");
     Text1.SetFocus();
     return;
   }
   const std::int32_t stays = store::readCounter(store::LotStayCountFile);
-  const auto typedNo = static_cast<std::int32_t>(store::val(Text2.text()));
+  const auto typedNo = static_cast<std::int32_t>(base::val(Text2.text()));
   std::int32_t lotNo = 0, stayNo = 0;
   if (!editing_) {
     lotNo = typedNo;
@@ -229,7 +230,7 @@ void PropAnimLots::Command1_Click() {
   lot.Location2 = Combo1(1).text();
   lot.Since = MaskEdBoxDate(0).text();
   lot.Until = "__/__/____";
-  lot.Note = store::leftChars(RichTextBox.text(), 200);
+  lot.Note = base::leftChars(RichTextBox.text(), 200);
   store::LotRecord stay = lot;
   stay.RecNo = listwin::toInt16(stayNo);
   stay.CurStayNo = listwin::toInt16(lotNo);
@@ -263,4 +264,4 @@ void PropAnimLots::CommandDate_Click(int index) { ui::CalendarFrameOpen(calendar
 
 FORMS_REGISTER(PropAnimLots);
 
-}  // namespace app
+}  // namespace propositions

@@ -6,7 +6,7 @@
 #include "forms/forms.h"
 #include "ui/calendar_frame.h"
 
-namespace app {
+namespace propositions {
 
 class PropAnimLots : public forms::Form {
  public:
@@ -49,4 +49,4 @@ class PropAnimLots : public forms::Form {
   std::int32_t stayNo_ = 0;         // the stay a correction rewrites
 };
 
-}  // namespace app
+}  // namespace propositions

@@ -1,12 +1,12 @@
 #include "propositions/aptitude_window.h"
 #include "propositions/list_logic.h"
 #include "propositions/list_window.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -152,8 +152,8 @@ void PropAnimViande::TextInteger_LostFocus(int index) {
 void PropAnimViande::List0_Click() {
   const int sel = List0.listIndex();
   if (sel < 0 || sel >= static_cast<int>(weights_.size())) return;
-  TextInteger(3).setText(store::numberText(weights_[static_cast<std::size_t>(sel)]));
-  TextInteger(4).setText(store::numberText(gains_[static_cast<std::size_t>(sel)]));
+  TextInteger(3).setText(base::numberText(weights_[static_cast<std::size_t>(sel)]));
+  TextInteger(4).setText(base::numberText(gains_[static_cast<std::size_t>(sel)]));
 }
 
 void PropAnimViande::List0_KeyDown(int& keyCode) {
@@ -190,9 +190,9 @@ void PropAnimViande::Command2_Click() {
   const std::size_t p = propositions::growthInsertPosition(rows, age);
   List0.addItem(age, static_cast<int>(p) < List0.listCount() ? static_cast<int>(p) : -1);
   weights_.insert(weights_.begin() + static_cast<std::ptrdiff_t>(p),
-                  listwin::toInt16(static_cast<std::int32_t>(store::val(TextInteger(6).text()))));
+                  listwin::toInt16(static_cast<std::int32_t>(base::val(TextInteger(6).text()))));
   gains_.insert(gains_.begin() + static_cast<std::ptrdiff_t>(p),
-                listwin::toInt16(static_cast<std::int32_t>(store::val(TextInteger(7).text()))));
+                listwin::toInt16(static_cast<std::int32_t>(base::val(TextInteger(7).text()))));
   for (int i : {5, 6, 7}) TextInteger(i).setText("");
   PropCroissFrameEnreg.setVisible(false);
 }
@@ -204,4 +204,4 @@ void PropAnimViande::Command3_Click() {
 
 FORMS_REGISTER(PropAnimViande);
 
-}  // namespace app
+}  // namespace propositions

@@ -2,13 +2,13 @@
 
 #include "propositions/list_logic.h"
 #include "propositions/list_window.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/window_common.h"
 
-namespace app {
+namespace propositions {
 
 using namespace forms;
 
@@ -101,7 +101,7 @@ void SimpleListEditor::Command1_Click() {
     listwin::refuseOfficialModification();
     return;
   }
-  const std::string text = store::trim(Text1.text());
+  const std::string text = base::trim(Text1.text());
   if (text.empty()) {
     listwin::refuseSave("Veuillez renseigner l'Intitulé");
     Text1.SetFocus();
@@ -112,9 +112,9 @@ void SimpleListEditor::Command1_Click() {
   // blank or a character below "0" first) is refused like a missing one.
   bool codeOk;
   if (m_.twoDigitCode)
-    codeOk = store::charCount(code) == 2 && store::val(code) != 0 && !propositions::endsList(code);
+    codeOk = base::charCount(code) == 2 && base::val(code) != 0 && !propositions::endsList(code);
   else
-    codeOk = !store::trim(code).empty() && !propositions::endsList(code);
+    codeOk = !base::trim(code).empty() && !propositions::endsList(code);
   if (!codeOk) {
     listwin::refuseSave(m_.twoDigitCode ? "Veuillez renseigner le Code (2 chiffres)"
                                         : "Veuillez renseigner le Code");
@@ -164,7 +164,7 @@ void SimpleListEditor::List1_MouseDown() {
 void SimpleListEditor::List1_DblClick() {
   const int sel = List1.listIndex();
   if (sel < 0) return;
-  const std::string code = sel < List2.listCount() ? store::trim(List2.list(sel)) : std::string();
+  const std::string code = sel < List2.listCount() ? base::trim(List2.list(sel)) : std::string();
   // The label box receives the label text alone, so that a save without change gives back the
   // same label ("A  Entrée Achat", never the code twice).
   Text1.setText(propositions::textWithoutCode(List1.list(sel), code, m_.separator));
@@ -229,7 +229,7 @@ void SimpleListEditor::Text2_KeyPress(int& keyAscii) {
 
 void SimpleListEditor::Text2_LostFocus() {
   ui::FocusColoursOut(Text2);
-  if (m_.codeCheckedOnLeave && store::val(Text2.text()) > 1) {
+  if (m_.codeCheckedOnLeave && base::val(Text2.text()) > 1) {
     Beep();
     Text2.setText("");
     Text2.SetFocus();
@@ -246,4 +246,4 @@ FORMS_REGISTER(PropAnimEntrées);
 FORMS_REGISTER(PropAnimEspèces);
 FORMS_REGISTER(PropAnimSorties);
 
-}  // namespace app
+}  // namespace propositions

@@ -7,7 +7,7 @@
 
 #include "forms/forms.h"
 
-namespace app {
+namespace propositions {
 
 struct SimpleListMember {
   const char* caption;
@@ -75,4 +75,4 @@ class PropAnimSorties : public SimpleListEditor {
   PropAnimSorties();
 };
 
-}  // namespace app
+}  // namespace propositions

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <functional>
 
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -25,19 +25,19 @@ constexpr std::array<const char*, AnimalListCols> kTitles{
     "Destination", "Notification",  "Passeport",      "Observation",  "*"};
 
 // A date counts as present when the number its text begins with is above 0.
-bool present(std::string_view date) { return store::val(date) > 0; }
+bool present(std::string_view date) { return base::val(date) > 0; }
 
-std::string dateKeyOf(const std::string& date) { return store::dateKey(store::trim(date)); }
+std::string dateKeyOf(const std::string& date) { return base::dateKey(base::trim(date)); }
 
 // One part of a date text, by position, as its leading number.
 int part(std::string_view s, std::size_t at, std::size_t n) {
   if (at >= s.size()) return 0;
-  return static_cast<int>(store::val(s.substr(at, n)));
+  return static_cast<int>(base::val(s.substr(at, n)));
 }
 
-std::optional<store::Date> datePartsOf(std::string_view text) {
+std::optional<base::Date> datePartsOf(std::string_view text) {
   if (text.size() < 10) return std::nullopt;
-  store::Date d{part(text, text.size() - 4, 4), part(text, 3, 2), part(text, 0, 2)};
+  base::Date d{part(text, text.size() - 4, 4), part(text, 3, 2), part(text, 0, 2)};
   if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) return std::nullopt;
   return d;
 }
@@ -64,16 +64,16 @@ std::string_view stripBlanks(std::string_view s) {
 
 // The calendar date an age is counted from: the text without its blanks, when its numeric value
 // is above 0 and its parts make a date.
-std::optional<store::Date> agePartsOf(std::string_view text) {
+std::optional<base::Date> agePartsOf(std::string_view text) {
   const std::string_view t = stripBlanks(text);
-  if (!(store::val(t) > 0)) return std::nullopt;
+  if (!(base::val(t) > 0)) return std::nullopt;
   return datePartsOf(t);
 }
 
-std::optional<std::int64_t> daysApart(const std::optional<store::Date>& a,
-                                      const std::optional<store::Date>& b) {
+std::optional<std::int64_t> daysApart(const std::optional<base::Date>& a,
+                                      const std::optional<base::Date>& b) {
   if (!a || !b) return std::nullopt;
-  const std::int64_t d = store::daysBetween(*a, *b);
+  const std::int64_t d = base::daysBetween(*a, *b);
   return d < 0 ? -d : d;
 }
 
@@ -241,13 +241,13 @@ std::int16_t int16At(std::string_view slot, Span f) {
   return static_cast<std::int16_t>(u);
 }
 
-// Appends code-page bytes as UTF-8 (each byte above 127 as store::fromCp1252 writes it).
+// Appends code-page bytes as UTF-8 (each byte above 127 as base::fromCp1252 writes it).
 void appendUtf8(std::string& out, std::string_view cp) {
   static const std::array<std::string, 128> high = [] {
     std::array<std::string, 128> t;
     for (int b = 0; b < 128; ++b) {
       const char c = static_cast<char>(0x80 + b);
-      t[static_cast<std::size_t>(b)] = store::fromCp1252(std::string_view(&c, 1));
+      t[static_cast<std::size_t>(b)] = base::fromCp1252(std::string_view(&c, 1));
     }
     return t;
   }();
@@ -369,13 +369,13 @@ void AnimalListRecords::release() {
 
 std::string animalListCell(int col, const store::AnimalRecord& a, const store::GenealogyRecord& g,
                            const store::ExitRecord& e, std::string_view refDate) {
-  using store::trim;
+  using base::trim;
   const auto& dam = g.Ancestors[store::DamSlot];
   const auto& sire = g.Ancestors[store::SireSlot];
   switch (col) {
     case 0: return std::to_string(a.RecNo);
     case 1: return store::shownNationalNo(a);
-    case 2: return store::format(a.WorkNo, "0000");
+    case 2: return base::format(a.WorkNo, "0000");
     case 3: return trim(a.Name);
     case 4: return trim(a.Sex);
     case 5: return trim(a.Breed);
@@ -440,12 +440,12 @@ std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
     case 27: {
       const auto days = ageDays(a.BirthDate, refDate);
       if (!days) return ui::SortKey{"", true};
-      return ui::SortKey{store::format(*days, "0000")};
+      return ui::SortKey{base::format(*days, "0000")};
     }
     case 29: return dateKey(e.ExitDate);
     case 31: return dateKey(e.ExitNotificationDate);
     case 32: return dateKey(e.PassportDate);
-    case 34: return ui::SortKey{store::trim(a.PhotoRef)};
+    case 34: return ui::SortKey{base::trim(a.PhotoRef)};
     default:
       if (col < 1 || col > AnimalListLastCol) return std::nullopt;
       return ui::SortKey{animalListCell(col, a, g, e, refDate)};
@@ -507,7 +507,7 @@ void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) 
     case 2: {
       const std::int16_t work = r.number(R::WorkNo, n);
       if (work < 0) {
-        out = store::format(work, "0000");
+        out = base::format(work, "0000");
         return;
       }
       char buf[8];
@@ -575,7 +575,7 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
   auto dateKey = [&](R::Text f) -> ui::SortKey {
     const std::string_view date = r.text(f, n);
     if (!present(date)) return {"", true};
-    return {store::dateKey(stripBlanks(date)), false};
+    return {base::dateKey(stripBlanks(date)), false};
   };
   switch (col) {
     case 13: return ui::SortKey{std::to_string(r.number(R::Destination, n))};
@@ -586,7 +586,7 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
     case 27: {
       const auto days = daysApart(agePartsOf(r.text(R::BirthDate, n)), ref_);
       if (!days) return ui::SortKey{"", true};
-      return ui::SortKey{store::format(*days, "0000")};
+      return ui::SortKey{base::format(*days, "0000")};
     }
     case 29: return dateKey(R::ExitDate);
     case 31: return dateKey(R::ExitNotificationDate);
@@ -636,4 +636,4 @@ bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount
   return hidden;
 }
 
-}  // namespace app
+}  // namespace herd

@@ -12,10 +12,10 @@
 #include "forms/controls.h"
 #include "forms/grid.h"
 #include "store/animal_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "ui/sorted_list_sort.h"
 
-namespace app {
+namespace herd {
 
 inline constexpr int AnimalListCols = 35;
 // Columns 1..34 carry data; column 0 (width 0) holds the animal number.
@@ -138,7 +138,7 @@ class AnimalListCells {
   std::optional<ui::SortKey> key(int col, const AnimalListSlots& s);
 
  private:
-  std::optional<store::Date> ref_;
+  std::optional<base::Date> ref_;
   std::string text_;
 };
 
@@ -155,4 +155,4 @@ bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount
 inline constexpr forms::Color MarkerGreen = forms::RGB(0, 255, 0);
 inline constexpr forms::Color MarkerRed = forms::RGB(255, 0, 0);
 
-}  // namespace app
+}  // namespace herd

@@ -2,8 +2,9 @@
 
 #include <limits>
 
-#include "app/globals.h"
-#include "store/convert.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -11,7 +12,7 @@
 #include "ui/pick_list.h"
 #include "ui/shared_window.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -34,13 +35,13 @@ Ident_Entrées::Ident_Entrées() : EntryFormBase(FormName) {
 
 void Ident_Entrées::Form_Load() {
   ui::KeepOnTop(*this);
-  if (const auto d = store::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   try {
-    MaskEdBoxDate(0).setText(g_RefDate);
+    MaskEdBoxDate(0).setText(session::g_RefDate);
   } catch (const forms::RunTimeError&) {
     ui::DateBoxReset(MaskEdBoxDate(0));
   }
-  setCaption(caption() + g_CaptionSuffix);
+  setCaption(caption() + session::g_CaptionSuffix);
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
   nationalNoDigits_ = static_cast<int>(settings[1].asNumber());
@@ -82,12 +83,12 @@ void Ident_Entrées::Command1_Click(int index) {
     return;
   }
 
-  if (store::val(MaskEdBoxDate(3).text()) == 0 &&
+  if (base::val(MaskEdBoxDate(3).text()) == 0 &&
       !confirm("Attention ! Sans Date de naissance certaines opérations seront impossibles\r"
                "Confirmer l'enregistrement sans Date de naissance ?",
                "Date de Naissance"))
     return;
-  if (store::val(TextNb(3).text()) == 0 &&
+  if (base::val(TextNb(3).text()) == 0 &&
       !confirm("Attention ! Sans Poids de naissance certaines opérations seront impossibles\r"
                "Confirmer l'enregistrement sans Poids de naissance ?",
                "Poids de Naissance"))
@@ -96,11 +97,11 @@ void Ident_Entrées::Command1_Click(int index) {
   // The animals already in the file, deleted ones included.
   {
     store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
-    const std::string country = store::trim(Text(0).text());
-    const std::string number = store::trim(TextNb(1).text());
-    const double workNo = store::val(TextNb(2).text());
+    const std::string country = base::trim(Text(0).text());
+    const std::string number = base::trim(TextNb(1).text());
+    const double workNo = base::val(TextNb(2).text());
     for (const auto& a : file.readAll(std::min(animals, file.slotCount()))) {
-      if (country == store::trim(a.CountryCode) && number == store::trim(a.NationalNo)) {
+      if (country == base::trim(a.CountryCode) && number == base::trim(a.NationalNo)) {
         entryRefusal("NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
                      "Enregistrement impossible");
         return;
@@ -110,7 +111,7 @@ void Ident_Entrées::Command1_Click(int index) {
                    "NON pour modifier",
                    "NUMERO DE TRAVAIL"))
         return;
-      if (v.nameText == store::trim(a.Name) &&
+      if (v.nameText == base::trim(a.Name) &&
           !confirm("Attention : Ce Nom existe déjà\r OUI pour confirmer l'enregistrement\r"
                    "NON pour modifier",
                    "NOM DE L'ANIMAL"))
@@ -130,7 +131,7 @@ void Ident_Entrées::Command1_Click(int index) {
     return;
   }
   addRegisterRow(animalNo);
-  g_CurAnimalNo = 0;
+  session::g_CurAnimalNo = 0;
   Unload();
 }
 
@@ -235,11 +236,11 @@ bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
   store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText,
                                    ""};
   if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
-  g_LastAnimalShownNo = current.ShownNationalNo;
-  g_LastAnimalWorkNo = current.WorkNo;
-  g_LastAnimalName = current.Name;
-  g_LastAnimalExtra = current.Spare;
-  g_CurAnimalNo = animalNo;
+  session::g_LastAnimalShownNo = current.ShownNationalNo;
+  session::g_LastAnimalWorkNo = current.WorkNo;
+  session::g_LastAnimalName = current.Name;
+  session::g_LastAnimalExtra = current.Spare;
+  session::g_CurAnimalNo = animalNo;
   return true;
 }
 
@@ -248,7 +249,7 @@ void Ident_Entrées::addRegisterRow(std::int16_t animalNo) {
   if (!grid || grid->rows() < 1) return;
   grid->setRow(grid->rows() - 1);
   grid->setCol(std::min(1, grid->cols() - 1));
-  if (!store::trim(grid->text()).empty()) grid->setRows(grid->rows() + 1);
+  if (!base::trim(grid->text()).empty()) grid->setRows(grid->rows() + 1);
   grid->setRow(grid->rows() - 1);
   const auto a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
   const auto g = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).read(animalNo);
@@ -260,4 +261,4 @@ void Ident_Entrées::addRegisterRow(std::int16_t animalNo) {
 
 FORMS_REGISTER(Ident_Entrées);
 
-}  // namespace app
+}  // namespace herd

@@ -3,7 +3,7 @@
 // creation of its records.
 #include "register/ident_entrees_form.h"
 
-namespace app {
+namespace herd {
 
 class Ident_Entrées : public EntryFormBase {
  public:
@@ -22,4 +22,4 @@ class Ident_Entrées : public EntryFormBase {
   void addRegisterRow(std::int16_t animalNo);
 };
 
-}  // namespace app
+}  // namespace herd

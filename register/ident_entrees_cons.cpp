@@ -1,8 +1,9 @@
 #include "register/ident_entrees_cons.h"
 
-#include "app/globals.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -11,7 +12,7 @@
 #include "ui/shared_window.h"
 #include "ui/time_box.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -40,10 +41,10 @@ Ident_Entrées_Cons::Ident_Entrées_Cons()
 }
 
 void Ident_Entrées_Cons::Form_Load() {
-  animalNo_ = g_CurAnimalNo;
+  animalNo_ = session::g_CurAnimalNo;
   ui::KeepOnTop(*this);
-  if (const auto d = store::parseDate(g_RefDate)) calendar.view->setValue(*d);
-  setCaption(caption() + g_CaptionSuffix);
+  if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
+  setCaption(caption() + session::g_CaptionSuffix);
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
   nationalNoDigits_ = static_cast<int>(settings[1].asNumber());
@@ -63,7 +64,7 @@ void Ident_Entrées_Cons::Form_Load() {
 }
 
 void Ident_Entrées_Cons::showAnimal(const store::AnimalRecord& a) {
-  auto trimmed = [](const std::string& s) { return store::trim(s); };
+  auto trimmed = [](const std::string& s) { return base::trim(s); };
   Text(0).setText(trimmed(a.CountryCode));
   TextNb(1).setText(trimmed(a.NationalNo));
   TextNb(2).setText(std::to_string(a.WorkNo));
@@ -146,12 +147,12 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
 
   // A corrected national number must not be another animal's.
   {
-    const std::string country = store::trim(Text(0).text());
-    const std::string number = store::trim(TextNb(1).text());
+    const std::string country = base::trim(Text(0).text());
+    const std::string number = base::trim(TextNb(1).text());
     const auto all = animals.readAll(count);
     for (std::size_t k = 0; k < all.size(); ++k) {
       if (static_cast<int>(k) + 1 == animalNo_) continue;
-      if (country == store::trim(all[k].CountryCode) && number == store::trim(all[k].NationalNo)) {
+      if (country == base::trim(all[k].CountryCode) && number == base::trim(all[k].NationalNo)) {
         entryRefusal("NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
                      "Enregistrement impossible");
         return;
@@ -216,7 +217,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
     const auto all = file.readAll(n);
     for (std::size_t k = 0; k < all.size(); ++k) {
       if (store::isDeleted(all[k].ShownNationalNo) ||
-          store::trim(all[k].ShownNationalNo) != v.shownNo)
+          base::trim(all[k].ShownNationalNo) != v.shownNo)
         continue;
       store::AnimalLotRecord l;
       l.RecNo = static_cast<std::int16_t>(k + 1);
@@ -242,7 +243,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
     const auto all = file.readAll(n);
     for (std::size_t k = 0; k < all.size(); ++k) {
       if (store::isDeleted(all[k].ShownNationalNo) ||
-          store::rtrim(all[k].ShownNationalNo) != v.shownNo)
+          base::rtrim(all[k].ShownNationalNo) != v.shownNo)
         continue;
       store::WeighingRecord w = all[k];
       w.ShownNationalNo = v.shownNo;
@@ -263,17 +264,17 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   store::CurrentAnimalFile current{std::to_string(animalNo_), v.shownNo, v.workNoText, v.nameText,
                                    ""};
   if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
-  g_LastAnimalShownNo = current.ShownNationalNo;
-  g_LastAnimalWorkNo = current.WorkNo;
-  g_LastAnimalName = current.Name;
-  g_LastAnimalExtra = current.Spare;
+  session::g_LastAnimalShownNo = current.ShownNationalNo;
+  session::g_LastAnimalWorkNo = current.WorkNo;
+  session::g_LastAnimalName = current.Name;
+  session::g_LastAnimalExtra = current.Spare;
 
   if (index == 0) {
     if (forms::rt().isRegistered(PedigreeWindow)) forms::rt().form(PedigreeWindow).Show();
     return;
   }
   refreshRegisterRow();
-  g_CurAnimalNo = 0;
+  session::g_CurAnimalNo = 0;
   Unload();
 }
 
@@ -283,7 +284,7 @@ void Ident_Entrées_Cons::refreshRegisterRow() {
   // The row that holds this animal (column 0), wherever the register's selection stands.
   int row = -1;
   for (int r = 1; r < grid->rows(); ++r)
-    if (store::val(grid->textMatrix(r, 0)) == animalNo_) {
+    if (base::val(grid->textMatrix(r, 0)) == animalNo_) {
       row = r;
       break;
     }
@@ -299,4 +300,4 @@ void Ident_Entrées_Cons::refreshRegisterRow() {
 
 FORMS_REGISTER(Ident_Entrées_Cons);
 
-}  // namespace app
+}  // namespace herd

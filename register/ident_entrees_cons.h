@@ -2,7 +2,7 @@
 // Ident_Entrées_Cons: the entry of one animal shown, and corrected.
 #include "register/ident_entrees_form.h"
 
-namespace app {
+namespace herd {
 
 class Ident_Entrées_Cons : public EntryFormBase {
  public:
@@ -26,4 +26,4 @@ class Ident_Entrées_Cons : public EntryFormBase {
   int animalNo_ = 0;
 };
 
-}  // namespace app
+}  // namespace herd

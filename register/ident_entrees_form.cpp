@@ -2,10 +2,12 @@
 
 #include <limits>
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "session/propositions.h"
 #include "register/animal_list.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -16,7 +18,7 @@
 #include "ui/pick_list.h"
 #include "ui/time_box.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -32,7 +34,7 @@ const char* const ReloadNames[7] = {"PropAnimEntrées",    "PropAnimRaces",     
                                     "PropTiersFournAnim", "PropTiersFournDiv", "PropAnimCateg",
                                     "PropAnimLots"};
 
-std::string trimmed(const std::string& s) { return store::trim(s); }
+std::string trimmed(const std::string& s) { return base::trim(s); }
 
 }  // namespace
 
@@ -48,8 +50,8 @@ std::vector<BookCard> readBook(std::string_view counterFile, std::string_view da
     BookCard c;
     c.recNo = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
                                         (static_cast<unsigned char>(bytes[1]) << 8));
-    c.title = store::fromCp1252(bytes.substr(2, 40));
-    c.reference = store::fromCp1252(bytes.substr(42, 10));
+    c.title = base::fromCp1252(bytes.substr(2, 40));
+    c.reference = base::fromCp1252(bytes.substr(42, 10));
     if (store::isDeleted(c.title)) continue;
     cards.push_back(std::move(c));
   }
@@ -288,13 +290,13 @@ void EntryFormBase::wireEvents() {
     box.onKeyPress = [&box](int& keyAscii) { ui::DateBoxBackspaceReset(box, keyAscii); };
     CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
-  calendar.view->onDateClick = [this](const store::Date& d) {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameDay(calendar, MaskEdBoxDate(g_CalendarTarget), d);
+  calendar.view->onDateClick = [this](const base::Date& d) {
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameDay(calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
   };
   calendar.today->onClick = [this] {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameToday(calendar, MaskEdBoxDate(g_CalendarTarget));
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameToday(calendar, MaskEdBoxDate(session::g_CalendarTarget));
   };
   calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
   for (int i = 0; i < 2; ++i) ui::wireTimeBox(MaskEdBoxHeure(i));
@@ -366,7 +368,7 @@ void EntryFormBase::fillBreeds(int defaultBreedCode, bool asStored) {
   c.clear();
   for (const auto& r : store::readList("Propos/Animaux/Races.fic")) {
     c.addItem(asStored ? r.Label : trimmed(r.Label));
-    if (store::val(r.Code) == defaultBreedCode) c.setListIndex(c.newIndex());
+    if (base::val(r.Code) == defaultBreedCode) c.setListIndex(c.newIndex());
   }
 }
 
@@ -411,7 +413,7 @@ void EntryFormBase::fillCategories() {
   for (const auto& r : store::readList("Propos/Animaux/Catégories.fic")) {
     // As stored, filled up with blanks to its 40 characters.
     std::string label = r.Label;
-    const std::size_t n = store::charCount(label);
+    const std::size_t n = base::charCount(label);
     if (n < 40) label.append(40 - n, ' ');
     c.addItem(label);
   }
@@ -455,7 +457,7 @@ void EntryFormBase::clearLotFrame() {
 bool EntryFormBase::reloadPendingList(bool keepChoices) {
   int which = -1;
   for (int k = 0; k < 7; ++k)
-    if (g_PropListToReload == ReloadNames[k]) {
+    if (session::g_PropListToReload == ReloadNames[k]) {
       which = k;
       break;
     }
@@ -509,7 +511,7 @@ bool EntryFormBase::reloadPendingList(bool keepChoices) {
     // No lot is chosen after the reload: the lot frame stays empty until one is.
     clearLotFrame();
   }
-  g_PropListToReload.clear();
+  session::g_PropListToReload.clear();
   return true;
 }
 
@@ -519,7 +521,7 @@ void EntryFormBase::Form_Activate() { reloadPendingList(false); }
 
 void EntryFormBase::Form_Unload(int& cancel) {
   (void)cancel;
-  g_PropListToReload.clear();
+  session::g_PropListToReload.clear();
 }
 
 void EntryFormBase::Combo1_Click(int index) {
@@ -534,7 +536,7 @@ void EntryFormBase::CommandPlus_Click(int index) {
   const std::string window = PlusWindows[index];
   if (!forms::rt().isRegistered(window)) return;
   forms::rt().form(window).Show();
-  g_PropListToReload = window;
+  session::g_PropListToReload = window;
 }
 
 // ---- the save ----------------------------------------------------------------------------
@@ -566,12 +568,12 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
   const int digits = ui::nationalNoDigits();
   const char* numberRefusal =
       "NUMERO NATIONAL D'IDENTIFICATION\rNuméro invalide\rEnregistrement impossible";
-  if (store::charCount(trimmed(Text(0).text())) != 2) {
+  if (base::charCount(trimmed(Text(0).text())) != 2) {
     entryRefusal(numberRefusal);
     return false;
   }
   const std::string number = trimmed(TextNb(1).text());
-  if (number.empty() || static_cast<int>(store::charCount(number)) != digits) {
+  if (number.empty() || static_cast<int>(base::charCount(number)) != digits) {
     entryRefusal(numberRefusal);
     return false;
   }
@@ -580,8 +582,8 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
     return false;
   }
   // The work number lives in a 16-bit field.
-  const double work = store::val(TextNb(2).text());
-  const std::int64_t rounded = store::roundEven(work);
+  const double work = base::val(TextNb(2).text());
+  const std::int64_t rounded = base::roundEven(work);
   if (rounded < std::numeric_limits<std::int16_t>::min() ||
       rounded > std::numeric_limits<std::int16_t>::max()) {
     entryRefusal(WorkNoRefusal);
@@ -616,9 +618,9 @@ void EntryFormBase::openMaleCatalogue() {
   setText("Combo2", -1, Combo1(3).text());
 }
 
-}  // namespace app
+}  // namespace herd
 
-namespace app {
+namespace herd {
 
 forms::FlexGrid* registerGrid() {
   forms::Form* reg = forms::rt().find("Identification");
@@ -627,7 +629,7 @@ forms::FlexGrid* registerGrid() {
 }
 
 void showStoredMasked(forms::MaskEdBox& box, const std::string& stored, bool isTime) {
-  const std::string text = store::trim(stored);
+  const std::string text = base::trim(stored);
   if (!text.empty()) {
     try {
       box.setText(text);
@@ -644,13 +646,13 @@ void showStoredMasked(forms::MaskEdBox& box, const std::string& stored, bool isT
 void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store::AnimalRecord& a,
                       const store::GenealogyRecord& g) {
   auto put = [&](int col, const std::string& text) {
-    if (col < grid.cols()) grid.setTextMatrix(row, col, store::trim(text));
+    if (col < grid.cols()) grid.setTextMatrix(row, col, base::trim(text));
   };
   put(0, std::to_string(animalNo));
   put(1, a.CountryCode + " " + a.NationalNo);
   put(2, std::to_string(a.WorkNo));
   put(3, a.Name);
-  put(4, store::leftChars(a.Sex, 1));
+  put(4, base::leftChars(a.Sex, 1));
   put(5, a.Breed);
   put(6, a.Category);
   put(7, g.Ancestors[store::DamSlot].NationalNo);
@@ -673,8 +675,8 @@ void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store:
   put(24, a.IdentNotifEntrée >= 1 ? a.NotificationDate : std::string());
   put(25, a.BirthAttendant);
   put(26, a.BirthNote);
-  if (const auto days = ageDays(a.BirthDate, g_RefDate)) put(27, AgeText(*days));
-  if (!store::trim(a.PhotoRef).empty()) put(34, "*");
+  if (const auto days = ageDays(a.BirthDate, session::g_RefDate)) put(27, AgeText(*days));
+  if (!base::trim(a.PhotoRef).empty()) put(34, "*");
 }
 
-}  // namespace app
+}  // namespace herd

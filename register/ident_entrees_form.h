@@ -10,7 +10,7 @@
 #include "store/animal_records.h"
 #include "ui/calendar_frame.h"
 
-namespace app {
+namespace herd {
 
 // What a save of the entry form reads from its boxes, checked and ready for the records.
 struct EntryValues {
@@ -147,4 +147,4 @@ inline constexpr const char* WorkNoRefusal =
     "NUMERO DE TRAVAIL\rLe numéro de travail doit être compris entre -32768 et 32767\r"
     "Enregistrement impossible";
 
-}  // namespace app
+}  // namespace herd

@@ -4,7 +4,7 @@
 #include "register/identification.h"
 #include "ui/shared_window.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -76,4 +76,4 @@ void Ident_Paramètres::Command1_Click() {
 
 FORMS_REGISTER(Ident_Paramètres);
 
-}  // namespace app
+}  // namespace herd

@@ -4,7 +4,7 @@
 // the open register's grid, without reloading it.
 #include "forms/forms.h"
 
-namespace app {
+namespace herd {
 
 class Ident_Paramètres : public forms::Form {
  public:
@@ -19,4 +19,4 @@ class Ident_Paramètres : public forms::Form {
   void Command1_Click();
 };
 
-}  // namespace app
+}  // namespace herd

@@ -1,19 +1,20 @@
 #include "register/ident_sorties.h"
 
-#include "app/globals.h"
-#include "store/convert.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
 
-namespace app {
+namespace herd {
 
 Ident_Sorties::Ident_Sorties() : ExitFormBase(FormName) {}
 
 void Ident_Sorties::Form_Load() {
-  animalNo_ = g_CurAnimalNo;
+  animalNo_ = session::g_CurAnimalNo;
   try {
-    MaskEdBoxDate(0).setText(g_RefDate);
+    MaskEdBoxDate(0).setText(session::g_RefDate);
   } catch (const forms::RunTimeError&) {
     ui::DateBoxReset(MaskEdBoxDate(0));
   }
@@ -30,4 +31,4 @@ void Ident_Sorties::Form_Load() {
 
 FORMS_REGISTER(Ident_Sorties);
 
-}  // namespace app
+}  // namespace herd

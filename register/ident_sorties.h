@@ -2,7 +2,7 @@
 // Ident_Sorties: the recording of an animal's exit from the farm.
 #include "register/ident_sorties_form.h"
 
-namespace app {
+namespace herd {
 
 class Ident_Sorties : public ExitFormBase {
  public:
@@ -11,4 +11,4 @@ class Ident_Sorties : public ExitFormBase {
   void Form_Load() override;
 };
 
-}  // namespace app
+}  // namespace herd

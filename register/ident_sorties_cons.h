@@ -3,7 +3,7 @@
 #include "register/ident_entrees_form.h"
 #include "register/ident_sorties_form.h"
 
-namespace app {
+namespace herd {
 
 class Ident_Sorties_Cons : public ExitFormBase {
  public:
@@ -16,4 +16,4 @@ class Ident_Sorties_Cons : public ExitFormBase {
   void Command2_Click();
 };
 
-}  // namespace app
+}  // namespace herd

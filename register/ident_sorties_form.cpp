@@ -1,10 +1,12 @@
 #include "register/ident_sorties_form.h"
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "session/propositions.h"
 #include "register/ident_entrees_cons.h"
 #include "register/ident_entrees_form.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -13,7 +15,7 @@
 #include "ui/shared_window.h"
 #include "ui/time_box.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -180,13 +182,13 @@ void ExitFormBase::wireEvents() {
     box.onKeyPress = [&box](int& keyAscii) { ui::DateBoxBackspaceReset(box, keyAscii); };
     CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
-  calendar.view->onDateClick = [this](const store::Date& d) {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameDay(calendar, MaskEdBoxDate(g_CalendarTarget), d);
+  calendar.view->onDateClick = [this](const base::Date& d) {
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameDay(calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
   };
   calendar.today->onClick = [this] {
-    if (MaskEdBoxDate.exists(g_CalendarTarget))
-      ui::CalendarFrameToday(calendar, MaskEdBoxDate(g_CalendarTarget));
+    if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+      ui::CalendarFrameToday(calendar, MaskEdBoxDate(session::g_CalendarTarget));
   };
   calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
   ui::wireTimeBox(MaskEdBoxHeure(0));
@@ -220,38 +222,38 @@ void ExitFormBase::layoutTabOrder() {
 }
 
 void ExitFormBase::loadLists() {
-  if (const auto d = store::parseDate(g_RefDate)) calendar.view->setValue(*d);
+  if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   ui::KeepOnTop(*this);
-  setCaption(caption() + g_CaptionSuffix);
+  setCaption(caption() + session::g_CaptionSuffix);
 
   forms::ComboBox& types = Combo1(0);
   types.clear();
   for (const auto& r : store::readList("Propos/Animaux/Sorties.fic"))
-    types.addItem(store::trim(r.Label));
+    types.addItem(base::trim(r.Label));
   forms::ComboBox& buyers = Combo1(1);
   buyers.clear();
   for (const auto& card : readBook("Propos/Admin/PropTiersCliAnim.fic", "Propos/Admin/PropCliAnim.fic"))
-    buyers.addItem(store::trim(card.title));
+    buyers.addItem(base::trim(card.title));
   forms::ComboBox& carriers = Combo1(2);
   carriers.clear();
   for (const auto& card :
        readBook("Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropFournDiv.fic"))
-    carriers.addItem(store::trim(card.title));
+    carriers.addItem(base::trim(card.title));
 }
 
 void ExitFormBase::showIdentity(const store::AnimalRecord& a) {
   TextGris(0).setText(store::shownNationalNo(a));
   TextGris(1).setText(std::to_string(a.WorkNo));
-  TextGris(2).setText(store::trim(a.Name));
-  TextGris(3).setText(store::trim(a.Breed));
-  TextGris(4).setText(store::trim(a.EntryDate));
+  TextGris(2).setText(base::trim(a.Name));
+  TextGris(3).setText(base::trim(a.Breed));
+  TextGris(4).setText(base::trim(a.EntryDate));
 }
 
 store::ExitRecord ExitFormBase::identityOnlyExit() const {
   store::ExitRecord e;
   e.RecNo = static_cast<std::int16_t>(animalNo_);
   e.ShownNationalNo = TextGris(0).text();
-  e.WorkNo = static_cast<std::int16_t>(store::roundEven(store::val(TextGris(1).text())));
+  e.WorkNo = static_cast<std::int16_t>(base::roundEven(base::val(TextGris(1).text())));
   e.Name = TextGris(2).text();
   e.Breed = TextGris(3).text();
   return e;
@@ -299,15 +301,15 @@ bool ExitFormBase::writeExit(const store::ExitRecord& e, const std::string& mark
 void ExitFormBase::Command1_Click() {
   // An exit needs its cause and its date.
   const std::string type = Combo1(0).text();
-  if (store::trim(type).empty()) {
+  if (base::trim(type).empty()) {
     entryRefusal("Type de sortie - Veuillez choisir le type de sortie");
     return;
   }
-  if (store::val(MaskEdBoxDate(0).text()) == 0) {
+  if (base::val(MaskEdBoxDate(0).text()) == 0) {
     entryRefusal("Date de sortie - Veuillez renseigner la date de sortie");
     return;
   }
-  if (!writeExit(exitFromBoxes(), store::leftChars(type, 1))) return;
+  if (!writeExit(exitFromBoxes(), base::leftChars(type, 1))) return;
   Unload();
 }
 
@@ -318,7 +320,7 @@ void ExitFormBase::Command0_Click() {
   if (auto* open = dynamic_cast<Ident_Entrées_Cons*>(forms::rt().find(entryWindow));
       open && open->animalNo() != animalNo_)
     open->Unload();
-  g_CurAnimalNo = animalNo_;
+  session::g_CurAnimalNo = animalNo_;
   forms::rt().form(entryWindow).Show();
 }
 
@@ -327,7 +329,7 @@ void ExitFormBase::CommandPlus_Click(int index) {
   const std::string window = PlusWindows[index];
   if (!forms::rt().isRegistered(window)) return;
   forms::rt().form(window).Show();
-  g_PropListToReload = window;
+  session::g_PropListToReload = window;
 }
 
-}  // namespace app
+}  // namespace herd

@@ -8,7 +8,7 @@
 #include "store/animal_records.h"
 #include "ui/calendar_frame.h"
 
-namespace app {
+namespace herd {
 
 class ExitFormBase : public forms::Form {
  public:
@@ -62,4 +62,4 @@ class ExitFormBase : public forms::Form {
   int nextLabel_ = 0;
 };
 
-}  // namespace app
+}  // namespace herd

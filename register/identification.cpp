@@ -3,12 +3,12 @@
 #include <array>
 #include <exception>
 
-#include "app/globals.h"
+#include "session/herd.h"
+#include "session/program.h"
 #include "register/ident_parametres.h"
-#include "register/register_actions.h"
 #include "store/animal_records.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -18,9 +18,11 @@
 #include "ui/grid_shading.h"
 #include "ui/herd_filter.h"
 #include "ui/input_boxes.h"
+#include "ui/module_menu.h"
+#include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -119,11 +121,10 @@ Identification::Identification()
 
   buildSearchPanels();
   Calendar = ui::buildCalendarFrame(*this, 9240, 3960);
-  Calendar.view->onDateClick = [this](const store::Date& d) { MonthView_DateClick(d); };
+  Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
   buildMenus();
-  connectRegisterActions(*this);
 }
 
 void Identification::buildSearchPanels() {
@@ -237,8 +238,7 @@ void Identification::buildSearchPanels() {
     auto& search = CommandChercher.add(p);
     in(search, p, f.width() - 1200, f.height() - 480, 1095, 375);
     search.setCaption("Chercher");
-    // The searches themselves come with the search criteria; until then the button is inert.
-    search.setEnabled(false);
+    search.onClick = [this, p] { CommandChercher_Click(p); };
     const int x = p <= 8 ? p : p == 9 ? 0 : 9;
     auto& close = CommandFermer.add(x);
     in(close, p, f.width() - 255, 0, 255, 255);
@@ -266,33 +266,20 @@ void Identification::buildSearchPanels() {
 }
 
 void Identification::buildMenus() {
-  // "MENU GENERAL": module navigation. Only "Production Viande" belongs to the register itself;
-  // the others stay disabled until the navigation between modules is built.
-  auto& propos = MenuGen.add("MenuPropos", "Propositions");
-  for (auto [name, caption] : {std::pair{"MenuProposExploitation", "Exploitation"},
-                               std::pair{"MenuProposAdresses", "Carnet d'adresses"},
-                               std::pair{"MenuProposAnimaux", "Animaux"},
-                               std::pair{"MenuProposSanitaire", "Sanitaire"}})
-    propos.add(name, caption).setEnabled(false);
-  for (auto [name, caption] : {std::pair{"MenuIdentification", "Identification"},
-                               std::pair{"MenuMouvements", "Mouvements"},
-                               std::pair{"MenuRepro", "Reproduction"},
-                               std::pair{"MenuSanitaire", "Sanitaire"}})
-    MenuGen.add(name, caption).setEnabled(false);
-  MenuViande = &MenuGen.add("MenuViande", "Production Viande");
-  MenuViande->setEnabled(registered("Viande"));
-  MenuViande->onClick = [this] { MenuViande_Click(); };
-  MenuGen.add("MenuLait", "Production Lait").setEnabled(false);
-  MenuGen.add("MenuSepar00", "-");
-  MenuGen.add("MenuFermer", "Fermer").setEnabled(false);
+  // "MENU GENERAL": the module navigation every module window carries.
+  ui::ModuleMenu(*this, MenuGen);
 
   MenuNotification.setEnabled(registered("Ident_Notification"));
   MenuNotification.onClick = [this] { MenuNotification_Click(); };
   MenuEntrée.setEnabled(registered("Ident_Entrées"));
   MenuEntrée.onClick = [this] { MenuEntrée_Click(); };
-  // Items of the navigation, printing and tools, not built yet.
-  for (forms::MenuItem* m : {&MenuEtatTroupeau, &MenuAgenda, &MenuImpression, &MenuCalcul, &MenuAide})
-    m->setEnabled(false);
+  MenuEtatTroupeau.setEnabled(registered("PropExplAnim"));
+  MenuEtatTroupeau.onClick = [this] { MenuEtatTroupeau_Click(); };
+  MenuAgenda.setEnabled(registered("Ident_Agenda"));
+  MenuAgenda.onClick = [this] { MenuAgenda_Click(); };
+  MenuImpression.onClick = [this] { MenuImpression_Click(); };
+  ui::CalculatorMenu(MenuCalcul);
+  MenuAide.onClick = [this] { MenuAide_Click(); };
   MenuAffichage.setEnabled(registered("Ident_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
 
@@ -313,7 +300,7 @@ void Identification::buildMenus() {
   MenuFlotConsSortie->onClick = [this] { MenuFlotConsSortie_Click(); };
   MenuFlot.add("MenuSepar1", "-");
   MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
-  MenuFlotEffacer->setEnabled(false);  // the deletion of an animal is not built yet
+  MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
   MenuFlot.add("MenuSeparx", "-");
   MenuTitresTriPlus = &MenuFlot.add("MenuTitresTriPlus", "Tri croissant");
   MenuTitresTriPlus->onClick = [this] { MenuTitresTriPlus_Click(); };
@@ -330,9 +317,9 @@ void Identification::buildMenus() {
 // ---- load, activation, unload -----------------------------------------------------------------
 
 void Identification::Form_Load() {
-  setCaption(caption() + g_CaptionSuffix);
-  g_CurAnimalNo = 0;
-  WeekdayNumber = ui::weekdayOf(g_RefDate);
+  setCaption(caption() + session::g_CaptionSuffix);
+  session::g_CurAnimalNo = 0;
+  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
   JourComplet = ui::fullDayName(JourSemaine());
   ui::HerdFilterLoad(Option1, &Check1);
 }
@@ -341,7 +328,7 @@ void Identification::Form_Activate() { Recharge(); }
 
 void Identification::Form_Unload(int& cancel) {
   (void)cancel;
-  g_CurAnimalNo = 0;
+  session::g_CurAnimalNo = 0;
   for (const char* name : kUnloadedWithRegister) closeIfOpen(name);
 }
 
@@ -379,7 +366,7 @@ void Identification::Recharge() {
   for (int n = 1; n <= records.count(); ++n) {
     const AnimalListSlots a = records.slots(n);
     if (!a.listedNationalNo()) continue;
-    if (a.hasLeft() && g_ShowExited == 0) continue;
+    if (a.hasLeft() && session::g_ShowExited == 0) continue;
     if (!ui::herdFilterPasses(a.herdType())) continue;
     const std::string shown = a.shownNationalNo();
     List0.addItem(shown);
@@ -390,7 +377,7 @@ void Identification::Recharge() {
   }
 
   Grid1.setRows(std::max<int>(2, static_cast<int>(listed.size()) + 1));
-  AnimalListCells cells(g_RefDate);
+  AnimalListCells cells(session::g_RefDate);
   int row = 0;
   for (int n : listed) {
     ++row;
@@ -418,7 +405,7 @@ void Identification::MenuTitresEnsemble_Click() {
     List0.setItemData(List0.newIndex(), n);
     ++row;
     if (row >= Grid1.rows()) Grid1.setRows(row + 1);
-    fillAnimalListRow(Grid1, row, a, records.genealogy(n), records.exit(n), g_RefDate);
+    fillAnimalListRow(Grid1, row, a, records.genealogy(n), records.exit(n), session::g_RefDate);
   }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
@@ -452,10 +439,10 @@ void Identification::applyColumnSettings(const std::array<int, IdentSettingsCoun
 void Identification::Grid1_DblClick() {
   SearchColumn = Grid1.col();
   const int row = Grid1.row();
-  g_CurAnimalNo = static_cast<int>(store::val(Grid1.textMatrix(row, 0)));
-  if (g_CurAnimalNo == 0) return;
-  g_CurAnimalShownNo = Grid1.textMatrix(row, 1);
-  const bool exited = store::val(Grid1.textMatrix(row, 29)) > 0;
+  session::g_CurAnimalNo = static_cast<int>(base::val(Grid1.textMatrix(row, 0)));
+  if (session::g_CurAnimalNo == 0) return;
+  session::g_CurAnimalShownNo = Grid1.textMatrix(row, 1);
+  const bool exited = base::val(Grid1.textMatrix(row, 29)) > 0;
   MenuFlotConsSortie->setEnabled(exited && registered("Ident_Sorties_Cons"));
   MenuFlotEnrSortie->setEnabled(!exited && registered("Ident_Sorties"));
   PopupMenu(MenuFlot);
@@ -464,7 +451,7 @@ void Identification::Grid1_DblClick() {
 void Identification::sortGrid(bool descending) {
   AnimalListRecords& records = records_;
   const int col = SearchColumn;
-  AnimalListCells cells(g_RefDate);
+  AnimalListCells cells(session::g_RefDate);
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
@@ -498,7 +485,7 @@ void Identification::openSecondary(const char* window) {
 void Identification::MenuAffichage_Click() { openSecondary(Ident_Paramètres::FormName); }
 
 void Identification::MenuEntrée_Click() {
-  g_CurAnimalNo = 0;
+  session::g_CurAnimalNo = 0;
   openSecondary("Ident_Entrées");
 }
 
@@ -512,10 +499,11 @@ void Identification::MenuFlotConsSortie_Click() { openSecondary("Ident_Sorties_C
 
 void Identification::MenuFlotConsCarrière_Click() { forms::rt().form("Carrières").Show(); }
 
-void Identification::MenuViande_Click() {
-  forms::rt().form("Viande").Show();
-  Unload();
-}
+void Identification::MenuEtatTroupeau_Click() { forms::rt().form("PropExplAnim").Show(); }
+
+void Identification::MenuAgenda_Click() { forms::rt().form("Ident_Agenda").Show(); }
+
+void Identification::MenuAide_Click() { ui::HelpMenu(); }
 
 // ---- the search panels ---------------------------------------------------------------------------
 // "Recherche" opens the panel of the double-clicked column. Its "Chercher" stays inert until the
@@ -578,7 +566,7 @@ void Identification::MenuTitresRecherche_Click() {
       break;
     case 20: case 23: case 24: case 29: case 31: case 32:
       open(8, true);
-      MaskEdBoxDate(1).setText(g_RefDate);
+      MaskEdBoxDate(1).setText(session::g_RefDate);
       MaskEdBoxDate(0).SetFocus();
       break;
     case 27:
@@ -601,10 +589,10 @@ void Identification::fillPickListFromBook(const char* book, const char* counter)
   const std::int32_t count = std::min<std::int32_t>(
       store::readCounter(counter), static_cast<std::int32_t>(bytes.size() / cardLength));
   for (std::int32_t n = 1; n <= count; ++n) {
-    const std::string title = store::fromCp1252(
+    const std::string title = base::fromCp1252(
         std::string_view(bytes).substr(static_cast<std::size_t>(n - 1) * cardLength + titleAt, titleWidth));
     if (store::isDeleted(title)) continue;
-    ListeRecherches.addItem(store::trim(title));
+    ListeRecherches.addItem(base::trim(title));
   }
 }
 
@@ -627,10 +615,10 @@ void Identification::fillLotGrid() {
     if (store::isDeleted(lot.Name) || lot.LotNo == 0) continue;
     ++row;
     if (row >= Grid10.rows()) Grid10.setRows(row + 1);
-    const std::string cells[] = {std::to_string(lot.RecNo), store::format(lot.LotNo, "0000"),
-                                 store::trim(lot.Name),    store::trim(lot.Location1),
-                                 store::trim(lot.Location2), lot.Since,
-                                 lot.Until,                store::trim(lot.Note)};
+    const std::string cells[] = {std::to_string(lot.RecNo), base::format(lot.LotNo, "0000"),
+                                 base::trim(lot.Name),    base::trim(lot.Location1),
+                                 base::trim(lot.Location2), lot.Since,
+                                 lot.Until,                base::trim(lot.Note)};
     for (int c = 0; c < 8; ++c) Grid10.setTextMatrix(row, c, cells[c]);
   }
   ui::shadeAlternateRows(Grid10, 1);
@@ -675,14 +663,14 @@ void Identification::MaskEdBoxDate_KeyPress(int index, int& keyAscii) {
 
 void Identification::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
-void Identification::MonthView_DateClick(const store::Date& day) {
-  if (MaskEdBoxDate.exists(g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(g_CalendarTarget), day);
+void Identification::MonthView_DateClick(const base::Date& day) {
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
 }
 
 void Identification::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(g_CalendarTarget));
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
 }
 
 // The register's "X" closes its calendar too, as every other window's does.
@@ -690,4 +678,4 @@ void Identification::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 FORMS_REGISTER(Identification);
 
-}  // namespace app
+}  // namespace herd

@@ -9,7 +9,7 @@
 #include "register/animal_list.h"
 #include "ui/calendar_frame.h"
 
-namespace app {
+namespace herd {
 
 class Identification : public forms::Form {
  public:
@@ -65,7 +65,6 @@ class Identification : public forms::Form {
   forms::MenuItem& MenuCalcul;
   forms::MenuItem& MenuAide;
   forms::MenuItem& MenuFlot;
-  forms::MenuItem* MenuViande = nullptr;
   forms::MenuItem* MenuFlotConsEntrée = nullptr;
   forms::MenuItem* MenuFlotConsCarrière = nullptr;
   forms::MenuItem* MenuFlotEnrSortie = nullptr;
@@ -100,7 +99,11 @@ class Identification : public forms::Form {
   void MenuAffichage_Click();
   void MenuEntrée_Click();
   void MenuNotification_Click();
-  void MenuViande_Click();
+  void MenuEtatTroupeau_Click();
+  void MenuAgenda_Click();
+  void MenuImpression_Click();  // identification_print.cpp
+  void MenuAide_Click();
+  void MenuFlotEffacer_Click();  // identification_deletion.cpp
   void MenuFlotConsEntrée_Click();
   void MenuFlotConsCarrière_Click();
   void MenuFlotEnrSortie_Click();
@@ -109,6 +112,7 @@ class Identification : public forms::Form {
   void MenuTitresTriMoins_Click();
   void MenuTitresEnsemble_Click();
   void MenuTitresRecherche_Click();
+  void CommandChercher_Click(int index);  // identification_search.cpp
   void Text_GotFocus(int index);
   void Text_LostFocus(int index);
   void Text_KeyPress(int index, int& keyAscii);
@@ -119,7 +123,7 @@ class Identification : public forms::Form {
   void MaskEdBoxDate_KeyDown(int index, int& keyCode, int shift);
   void MaskEdBoxDate_KeyPress(int index, int& keyAscii);
   void CommandDate8_Click(int index);
-  void MonthView_DateClick(const store::Date& day);
+  void MonthView_DateClick(const base::Date& day);
   void MonthViewCommand_Click();
   void CommandCalend_Click();
 
@@ -144,4 +148,4 @@ class Identification : public forms::Form {
   void openSecondary(const char* window);
 };
 
-}  // namespace app
+}  // namespace herd

@@ -194,7 +194,7 @@ void writeControl(Writer& w, const forms::Control& c) {
       break;
     case T::MonthView: {
       auto d = static_cast<const forms::MonthView&>(c).value();
-      w.str("value", d.year ? store::formatDate(d) : "");
+      w.str("value", d.year ? base::formatDate(d) : "");
       break;
     }
     case T::RichTextBox:
@@ -220,7 +220,7 @@ void writeControl(Writer& w, const forms::Control& c) {
         w.beginObject();
         w.str("legend", s.legend);
         w.beginArray("values");
-        for (double v : s.values) w.str({}, store::numberText(v));
+        for (double v : s.values) w.str({}, base::numberText(v));
         w.endArray();
         w.endObject();
       }

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "store/codepage.h"
+#include "base/codepage.h"
 
 namespace script {
 
 std::string Word::bytes() const {
-  if (!quoted) return store::toCp1252(plain);
+  if (!quoted) return base::toCp1252(plain);
   std::string out;
-  for (const Piece& p : pieces) out += p.raw ? p.text : store::toCp1252(p.text);
+  for (const Piece& p : pieces) out += p.raw ? p.text : base::toCp1252(p.text);
   return out;
 }
 

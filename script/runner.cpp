@@ -11,7 +11,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/globals.h"
+#include "session/session.h"
 #include "app/program.h"
 #include "forms/forms.h"
 #include "script/dump.h"
@@ -32,8 +32,8 @@ struct Failure {
 
 std::string quote(std::string_view s) { return "\"" + escape(s) + "\""; }
 
-const store::Date DefaultDate{2024, 3, 15};
-const store::Time DefaultTime{10, 0, 0};
+const base::Date DefaultDate{2024, 3, 15};
+const base::Time DefaultTime{10, 0, 0};
 
 // ---- message box vocabulary ------------------------------------------------------------------
 
@@ -119,6 +119,7 @@ class ScriptFrontend : public forms::Frontend {
   std::vector<forms::PrintJob> jobs;
   int beeps = 0;
   std::vector<std::string> started;
+  std::vector<std::string> opened;
   std::vector<std::string> problems;  // what went wrong inside a handler, reported after the command
   bool ended = false;
 
@@ -150,6 +151,11 @@ class ScriptFrontend : public forms::Frontend {
     std::string line = program;
     for (const auto& a : args) line += " " + a;
     started.push_back(line);
+    return true;
+  }
+  // Nor is a document opened: it is recorded as opened.
+  bool openDocument(const std::string& path) override {
+    opened.push_back(path);
     return true;
   }
   void programEnded() override { ended = true; }
@@ -290,7 +296,7 @@ std::string windowText(const Target& t) {
     case T::FlexGrid: return static_cast<const forms::FlexGrid&>(c).text();
     case T::MonthView: {
       auto d = static_cast<const forms::MonthView&>(c).value();
-      return d.year ? store::formatDate(d) : "";
+      return d.year ? base::formatDate(d) : "";
     }
     default: return c.caption();
   }
@@ -419,9 +425,9 @@ struct Runner::State {
 
   void cmdToday(const Words& w) {
     arity(w, 1, 2, "today DD/MM/YYYY [HH:MM:SS]");
-    auto d = store::parseDate(w[1].plain);
+    auto d = base::parseDate(w[1].plain);
     if (!d) fail("expected a date DD/MM/YYYY, found " + quote(w[1].plain));
-    store::Time t = DefaultTime;
+    base::Time t = DefaultTime;
     if (w.size() == 3) {
       const std::string& s = w[2].plain;
       bool ok = s.size() == 8 && s[2] == ':' && s[5] == ':';
@@ -632,7 +638,7 @@ struct Runner::State {
   void cmdCalendar(const Words& w) {
     arity(w, 2, 2, "calendar FORM DD/MM/YYYY");
     forms::Form& f = shownForm(w[1]);
-    auto d = store::parseDate(w[2].plain);
+    auto d = base::parseDate(w[2].plain);
     if (!d) fail("expected a date DD/MM/YYYY, found " + quote(w[2].plain));
     forms::MonthView* m = nullptr;
     for (forms::Control* c : f.controls())
@@ -1074,7 +1080,7 @@ Outcome Runner::run(std::string_view text, const fs::path& baseDir, std::ostream
   // A fresh program for every script.
   rt.end(false);
   rt.dismissPopup();
-  app::resetGlobals();
+  session::reset();
   rt.setClock(DefaultDate, DefaultTime);
   s_ = std::make_unique<State>(*this);
   s_->baseDir = baseDir;

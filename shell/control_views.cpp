@@ -575,7 +575,7 @@ class MonthViewView : public ControlView {
     auto* m = static_cast<forms::MonthView*>(&control());
     auto report = [this, m](QDate d) {
       if (filling) return;
-      const store::Date date{d.year(), d.month(), d.day()};
+      const base::Date date{d.year(), d.month(), d.day()};
       resyncLater();
       send([m, date] { rt().calendarClick(*m, date); });
       sync(true);
@@ -586,7 +586,7 @@ class MonthViewView : public ControlView {
   }
   void syncContent() override {
     auto& m = static_cast<forms::MonthView&>(control());
-    const store::Date d = m.value();
+    const base::Date d = m.value();
     const QDate q(d.year, d.month, d.day);
     if (q.isValid() && cal_->selectedDate() != q) cal_->setSelectedDate(q);
   }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <iostream>
 
@@ -324,6 +326,10 @@ bool Shell::startProgram(const std::string& program, const std::vector<std::stri
   QStringList list;
   for (const auto& a : args) list << qs(a);
   return QProcess::startDetached(qs(program), list);
+}
+
+bool Shell::openDocument(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
 }
 
 void Shell::formShown(forms::Form&) {}

@@ -1,7 +1,7 @@
 #include "store/animal_records.h"
 
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 
 namespace store {
 
@@ -177,8 +177,8 @@ bool hasLeft(const AnimalRecord& a) {
 std::string shownNationalNo(std::string_view countryCode, std::string_view nationalNo) {
   std::string s(countryCode);
   s += ' ';
-  s += rtrim(nationalNo);
-  return trim(s);
+  s += base::rtrim(nationalNo);
+  return base::trim(s);
 }
 
 std::string shownNationalNo(const AnimalRecord& a) {
@@ -186,9 +186,9 @@ std::string shownNationalNo(const AnimalRecord& a) {
 }
 
 std::string genealogyShownNationalNo(std::string_view shown) {
-  return leftChars(shown, 10);
+  return base::leftChars(shown, 10);
 }
 
-bool isListedNationalNo(std::string_view nationalNo) { return val(nationalNo) != 0; }
+bool isListedNationalNo(std::string_view nationalNo) { return base::val(nationalNo) != 0; }
 
 }  // namespace store

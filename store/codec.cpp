@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "store/codepage.h"
+#include "base/codepage.h"
 
 namespace store {
 
@@ -108,7 +108,7 @@ bool isAscii(const char* p, std::size_t n) {
 
 void decodeText(std::string& text, const char* stored, std::size_t width) {
   if (!isAscii(stored, width))
-    text = fromCp1252(std::string_view(stored, width));
+    text = base::fromCp1252(std::string_view(stored, width));
   else if (text.capacity() >= width)
     text.assign(stored, width);
   else
@@ -122,7 +122,7 @@ void encodeText(char* out, std::size_t width, const std::string& text) {
   if (isAscii(text.data(), n)) {
     std::memcpy(out, text.data(), n);
   } else {
-    const std::string bytes = toCp1252(text);
+    const std::string bytes = base::toCp1252(text);
     n = std::min(bytes.size(), width);
     std::memcpy(out, bytes.data(), n);
   }
@@ -226,7 +226,7 @@ void decodeField(std::string_view record, std::size_t offset, std::size_t width,
     case FieldKind::Text: {
       std::string_view stored = offset < record.size() ? record.substr(offset, width) : std::string_view();
       std::string& text = *target<std::string>(ref, kind);
-      text = fromCp1252(stored);
+      text = base::fromCp1252(stored);
       if (stored.size() < width) text.append(width - stored.size(), '\0');
       break;
     }
@@ -252,7 +252,7 @@ void encodeField(std::string& record, std::size_t offset, std::size_t width, Fie
       break;
     case FieldKind::Text: {
       // One code-page byte per character: cutting the bytes cuts the characters.
-      std::string bytes = toCp1252(*target<std::string>(ref, kind));
+      std::string bytes = base::toCp1252(*target<std::string>(ref, kind));
       bytes.resize(w, ' ');
       record.replace(offset, w, bytes);
       break;

@@ -12,8 +12,8 @@
 #include <limits>
 #include <system_error>
 
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 
 namespace fs = std::filesystem;
 
@@ -352,15 +352,15 @@ int removeInterruptedTemporaries() {
 
 // ---- value lines -------------------------------------------------------------------------
 
-Value Value::number(double x) { return Value{numberText(x), false}; }
+Value Value::number(double x) { return Value{base::numberText(x), false}; }
 Value Value::string(std::string text) { return Value{std::move(text), true}; }
 Value Value::empty() { return Value{}; }
-double Value::asNumber() const { return val(text); }
+double Value::asNumber() const { return base::val(text); }
 
 std::vector<Value> parseValueLine(std::string_view bytes) {
   std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
   std::vector<Value> values;
-  if (trim(line).empty()) return values;
+  if (base::trim(line).empty()) return values;
   std::size_t i = 0;
   for (;;) {
     while (i < line.size() && line[i] == ' ') ++i;
@@ -368,7 +368,7 @@ std::vector<Value> parseValueLine(std::string_view bytes) {
     if (i < line.size() && line[i] == '"') {
       std::size_t close = line.find('"', i + 1);
       if (close == std::string_view::npos) close = line.size();
-      v.text = fromCp1252(line.substr(i + 1, close - i - 1));
+      v.text = base::fromCp1252(line.substr(i + 1, close - i - 1));
       v.quoted = true;
       i = close + 1;
       // Whatever stands between the closing quote and the next comma is not part of the value.
@@ -377,7 +377,7 @@ std::vector<Value> parseValueLine(std::string_view bytes) {
     } else {
       std::size_t comma = line.find(',', i);
       if (comma == std::string_view::npos) comma = line.size();
-      v.text = fromCp1252(trim(line.substr(i, comma - i)));
+      v.text = base::fromCp1252(base::trim(line.substr(i, comma - i)));
       i = comma;
     }
     values.push_back(std::move(v));
@@ -395,14 +395,14 @@ std::string formatValueLine(const std::vector<Value>& values) {
     if (v.quoted) {
       // A double quote would end the text early when read back, and a line break would end the
       // line: both are replaced so that the values after it keep their places.
-      std::string text = toCp1252(v.text);
+      std::string text = base::toCp1252(v.text);
       for (char& c : text) {
         if (c == '"') c = '\'';
         if (c == '\r' || c == '\n') c = ' ';
       }
       out += '"' + text + '"';
     } else {
-      std::string text = toCp1252(v.text);
+      std::string text = base::toCp1252(v.text);
       for (char& c : text)
         if (c == ',' || c == '"' || c == '\r' || c == '\n') c = ' ';
       out += text;
@@ -430,7 +430,7 @@ std::int32_t readCounter(std::string_view relative) {
   double x = readValues(relative, 1)[0].asNumber();
   // A count is never negative; a damaged file must not send writers before record 1.
   if (!(x > 0)) return 0;
-  std::int64_t n = roundEven(x);
+  std::int64_t n = base::roundEven(x);
   if (n > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(n);
 }

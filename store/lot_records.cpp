@@ -1,6 +1,6 @@
 #include "store/lot_records.h"
 
-#include "store/convert.h"
+#include "base/convert.h"
 
 namespace store {
 
@@ -24,11 +24,11 @@ const FieldTable<LotRecord>& LotRecord::fields() {
 }
 
 std::string LotLabel(std::int32_t lotNo, std::string_view name) {
-  return format(lotNo, "0000") + " " + trim(name);
+  return base::format(lotNo, "0000") + " " + base::trim(name);
 }
 
 std::int32_t lotNoOfLabel(std::string_view label) {
-  const double v = val(label);
+  const double v = base::val(label);
   if (!(v > 0)) return 0;
   if (v > 2147483647.0) return 2147483647;
   return static_cast<std::int32_t>(v);

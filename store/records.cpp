@@ -1,6 +1,6 @@
 #include "store/records.h"
 
-#include "store/convert.h"
+#include "base/convert.h"
 
 namespace store {
 
@@ -50,7 +50,7 @@ std::vector<ReferenceListRecord> readList(std::string_view relative) {
 std::vector<ReferenceListRecord> readEarTagList(std::string_view relative) {
   return readListUntil(relative, [](std::string_view record) {
     // The label is read from its code-page bytes: a number is plain ASCII either way.
-    return val(record.substr(0, 40)) < 1;
+    return base::val(record.substr(0, 40)) < 1;
   });
 }
 

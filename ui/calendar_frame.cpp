@@ -1,7 +1,8 @@
 #include "ui/calendar_frame.h"
 
-#include "app/globals.h"
-#include "store/convert.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "base/convert.h"
 
 namespace ui {
 
@@ -31,19 +32,19 @@ CalendarFrame buildCalendarFrame(forms::Form& form, int left, int top) {
 }
 
 void CalendarFrameOpen(const CalendarFrame& cal, int index) {
-  app::g_CalendarTarget = index;
+  session::g_CalendarTarget = index;
   cal.frame->setVisible(true);
 }
 
-void CalendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const store::Date& day) {
-  target.setText(store::formatDate(day));
+void CalendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const base::Date& day) {
+  target.setText(base::formatDate(day));
   cal.view->setValue(day);
   cal.frame->setVisible(false);
 }
 
 void CalendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target) {
-  target.setText(app::g_RefDate);
-  if (const auto d = store::parseDate(app::g_RefDate)) cal.view->setValue(*d);
+  target.setText(session::g_RefDate);
+  if (const auto d = base::parseDate(session::g_RefDate)) cal.view->setValue(*d);
   cal.frame->setVisible(false);
 }
 

@@ -4,7 +4,7 @@
 // box and closes it, "X" closes it. The written date is tested when the user next leaves the box.
 #include "forms/controls.h"
 #include "forms/form.h"
-#include "store/convert.h"
+#include "base/convert.h"
 
 namespace ui {
 
@@ -25,7 +25,7 @@ CalendarFrame buildCalendarFrame(forms::Form& form, int left, int top);
 // the focus are left as they are).
 void CalendarFrameOpen(const CalendarFrame& cal, int index);
 // A day clicked: written as "dd/mm/yyyy" into the target box, then the frame is hidden.
-void CalendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const store::Date& day);
+void CalendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const base::Date& day);
 // "Date du Jour": the reference date into the target box and the calendar, then hidden.
 void CalendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target);
 // "X": hidden, nothing written.

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "app/globals.h"
+#include "session/program.h"
 #include "forms/runtime.h"
-#include "store/convert.h"
+#include "base/convert.h"
 
 namespace ui {
 
@@ -27,13 +27,13 @@ std::string fullDayName(std::string_view a) {
 }
 
 int weekdayOf(std::string_view dateText) {
-  const auto d = store::parseDate(dateText);
-  return d ? store::weekday(*d) : 0;
+  const auto d = base::parseDate(dateText);
+  return d ? base::weekday(*d) : 0;
 }
 
 std::string generalDateTime() {
   auto& rt = forms::rt();
-  return store::formatDate(rt.today()) + " " + store::formatTime(rt.now());
+  return base::formatDate(rt.today()) + " " + base::formatTime(rt.now());
 }
 
 void CaptionClock(forms::Form& form, std::string_view title, std::string_view dayName) {
@@ -41,7 +41,7 @@ void CaptionClock(forms::Form& form, std::string_view title, std::string_view da
   caption += dayName;
   caption += "  ";
   caption += generalDateTime();
-  caption += app::g_CaptionSuffix;
+  caption += session::g_CaptionSuffix;
   form.setCaption(caption);
 }
 

@@ -2,7 +2,7 @@
 
 #include "forms/form.h"
 #include "forms/runtime.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "ui/focus_colours.h"
 
 namespace ui {
@@ -11,7 +11,7 @@ bool isAcceptedDate(std::string_view text) {
   if (text == EmptyDate) return true;
   // Only a real calendar day passes: parseDate refuses 31/04, 29/02 of a common year and any
   // place still holding the prompt character.
-  const auto d = store::parseDate(text);
+  const auto d = base::parseDate(text);
   return d && d->year >= 1900;
 }
 

@@ -1,7 +1,7 @@
 #include "ui/entry_boxes.h"
 
 #include "forms/form.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "ui/pick_list.h"
 
 namespace ui {
@@ -15,11 +15,11 @@ void EnterToTabErase(forms::TextBox& box, int& keyCode, int shift) {
 
 void EntryNationalNumberCheck(forms::TextBox& number, forms::TextBox& workNo) {
   const std::string text = number.text();
-  const std::size_t length = store::charCount(text);
+  const std::size_t length = base::charCount(text);
   const bool right = static_cast<int>(length) == number.maxLength;
   NationalNumberCheck(number, number.maxLength);  // the message, or the colours of a left box
   if (!right) return;
-  workNo.setText(length > 4 ? store::midChars(text, length - 4) : text);
+  workNo.setText(length > 4 ? base::midChars(text, length - 4) : text);
 }
 
 }  // namespace ui

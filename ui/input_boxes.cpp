@@ -1,7 +1,7 @@
 #include "ui/input_boxes.h"
 
 #include "forms/runtime.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "ui/focus_colours.h"
 
 namespace ui {
@@ -21,7 +21,7 @@ void LetterCodeBox(int& keyAscii, bool isCountryCodeBox) {
 }
 
 bool CountryCodeCheck(forms::TextBox& box) {
-  if (store::charCount(box.text()) != 2) {
+  if (base::charCount(box.text()) != 2) {
     forms::MsgBox(CountryCodeMessage, forms::mb::OKOnly | forms::mb::Critical);
     return false;
   }

@@ -1,8 +1,8 @@
 #include "ui/pick_list.h"
 
-#include "app/globals.h"
+#include "session/propositions.h"
 #include "forms/runtime.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "store/files.h"
 #include "ui/focus_colours.h"
 
@@ -33,25 +33,25 @@ std::vector<std::string> animalListSetWithEarTags() {
 }
 
 void openForPick(const std::string& listWindow) {
-  app::g_PropListToReload = listWindow;
+  session::g_PropListToReload = listWindow;
   if (!forms::rt().isRegistered(listWindow)) return;
   forms::rt().form(listWindow).Show();
 }
 
 bool closeAfterSave(forms::Form& self) {
-  if (app::g_PropListToReload != self.name()) return false;
+  if (session::g_PropListToReload != self.name()) return false;
   self.Unload();
   return true;
 }
 
 bool reloadPending(const std::string& listWindow) {
-  return app::g_PropListToReload == listWindow;
+  return session::g_PropListToReload == listWindow;
 }
 
-void reloadDone() { app::g_PropListToReload.clear(); }
+void reloadDone() { session::g_PropListToReload.clear(); }
 
 void restoreOnClose(const std::vector<std::string>& set, const std::string& closing) {
-  if (app::g_PropListToReload != PropositionsMode) return;
+  if (session::g_PropListToReload != PropositionsMode) return;
   for (const auto& name : set) {
     if (name == closing || !forms::rt().isRegistered(name)) continue;
     // A window being closed elsewhere meanwhile, or one that fails to open, is left alone: this
@@ -71,7 +71,7 @@ int nationalNoDigits() {
 }
 
 void NationalNumberCheck(forms::TextBox& box, int configuredLength) {
-  if (static_cast<int>(store::charCount(box.text())) != configuredLength) {
+  if (static_cast<int>(base::charCount(box.text())) != configuredLength) {
     forms::MsgBox("NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect", forms::mb::Critical);
     return;
   }

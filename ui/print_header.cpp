@@ -3,14 +3,14 @@
 #include <exception>
 
 #include "forms/runtime.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 
 namespace ui {
 
 std::string FarmLine() {
   const auto v = store::readValues("ExplAdmin.fic", 19);
-  auto t = [&](std::size_t i) { return store::trim(v[i - 1].text); };
+  auto t = [&](std::size_t i) { return base::trim(v[i - 1].text); };
   // Name, farm number, then the address, postal code and town (value 3, the manager, is left out).
   return t(1) + " - N° exploitation : " + t(2) + "  " + t(4) + " " + t(5) + " " + t(6);
 }
@@ -19,8 +19,8 @@ std::vector<double> columnPositions(const std::vector<int>& widths, int tableWid
   std::vector<double> x{200};
   for (int w : widths) {
     const double share =
-        tableWidth > 0 ? static_cast<double>(store::roundEven(w * 100.0 / tableWidth)) : 0;
-    x.push_back(static_cast<double>(store::roundEven(x.back() + usable * share / 100 - 100)));
+        tableWidth > 0 ? static_cast<double>(base::roundEven(w * 100.0 / tableWidth)) : 0;
+    x.push_back(static_cast<double>(base::roundEven(x.back() + usable * share / 100 - 100)));
   }
   return x;
 }
@@ -67,7 +67,7 @@ double PrintPageHeader(forms::Printer& p, const PrintTable& t, int page,
   p.print(t.farmLine);
   p.print(t.title, true);
   p.currentX = PageNumberColumn * averageCharWidth(p);
-  p.print("Page " + store::str(page));
+  p.print("Page " + base::str(page));
   p.print();
   const double y = p.currentY;
   p.line(x.front(), y, t.rulesEnd, y);

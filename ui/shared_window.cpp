@@ -23,7 +23,7 @@ void HelpMenu() {
                   forms::mb::OKOnly + forms::mb::Exclamation, "Aide");
     return;
   }
-  if (!forms::rt().startProgram("xdg-open", {manual.string()}))
+  if (!forms::rt().openDocument(manual.string()))
     forms::MsgBox("Le manuel d'utilisation n'a pas pu être ouvert :\r" + manual.string(),
                   forms::mb::OKOnly + forms::mb::Exclamation, "Aide");
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "store/convert.h"
+#include "base/convert.h"
 #include "ui/grid_shading.h"
 
 namespace ui {
@@ -71,7 +71,7 @@ void SortedListBoxSort(const SortRequest& rq) {
   std::vector<int> recNos;
   recNos.reserve(static_cast<std::size_t>(std::max(0, grid.rows() - 1)));
   for (int r = 1; r < grid.rows(); ++r)
-    recNos.push_back(static_cast<int>(store::val(grid.textMatrix(r, 0))));
+    recNos.push_back(static_cast<int>(base::val(grid.textMatrix(r, 0))));
   if (rq.prepare) rq.prepare(recNos);
 
   struct Item {

@@ -2,8 +2,8 @@
 
 #include "forms/form.h"
 #include "forms/runtime.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "ui/date_box.h"
 #include "ui/focus_colours.h"
 
@@ -41,7 +41,7 @@ bool TimeBoxValidate(forms::MaskEdBox& box) {
   const std::string text = box.text();
   if (text == EmptyTime) return true;
   // Hours, then minutes as the text stands after the first test.
-  if (store::val(store::leftChars(text, 2)) > 23 || store::val(store::midChars(text, 3, 2)) > 59) {
+  if (base::val(base::leftChars(text, 2)) > 23 || base::val(base::midChars(text, 3, 2)) > 59) {
     forms::Beep();
     TimeBoxReset(box);
     box.SetFocus();

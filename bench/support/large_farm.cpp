@@ -5,7 +5,7 @@
 #include <string>
 
 #include "store/animal_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 
 namespace bench_support {
@@ -20,9 +20,9 @@ void append(std::string& file, const R& r) {
 }
 
 std::string dateOf(std::mt19937& rng, int fromYear, int years) {
-  const store::Date d = store::addDays(store::Date{fromYear, 1, 1},
+  const base::Date d = base::addDays(base::Date{fromYear, 1, 1},
                                        std::uniform_int_distribution<int>(0, 365 * years)(rng));
-  return store::formatDate(d);
+  return base::formatDate(d);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "store/agenda_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {
@@ -41,7 +41,7 @@ TEST(AgendaRecord, LayoutOf274Bytes) {
   const auto back = store::decode<store::AgendaRecord>(b);
   EXPECT_EQ(back.RecNo, 258);
   EXPECT_EQ(back.SourceRecNo, -2);
-  EXPECT_EQ(store::trim(back.Subject), "Rémanence");
+  EXPECT_EQ(base::trim(back.Subject), "Rémanence");
   EXPECT_EQ(back.Date, "05/03/2024");
 }
 
@@ -79,7 +79,7 @@ TEST_F(AgendaFile, AppendNumbersRecordsAndCountsThem) {
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].RecNo, 1);
   EXPECT_EQ(all[1].RecNo, 2);
-  EXPECT_EQ(store::trim(all[1].Subject), "Livraison");
+  EXPECT_EQ(base::trim(all[1].Subject), "Livraison");
 }
 
 TEST_F(AgendaFile, NotepadDeletionKeepsTheCountAndTheSlot) {

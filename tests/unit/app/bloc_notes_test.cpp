@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bloc_notes.h"
-#include "app/globals.h"
+#include "session/agenda.h"
 #include "forms/richtext.h"
 #include "program_fixture.h"
 #include "store/agenda_records.h"
@@ -33,7 +33,7 @@ class BlocNotesTest : public ProgramTest {
     store::appendAgendaRecord(entry("05/03/2024", "Repro", "Chaleurs"));             // 5
   }
   app::BlocNotes& open(const char* day) {
-    app::g_AgendaDate = day;
+    session::g_AgendaDate = day;
     forms::rt().event([] { forms::rt().form<app::BlocNotes>().Show(); });
     return forms::rt().form<app::BlocNotes>();
   }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/first_run.h"
-#include "app/globals.h"
-#include "store/codepage.h"
+#include "session/herd.h"
+#include "base/codepage.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {
@@ -26,8 +26,8 @@ const char* const Counters[] = {
     "Propos/Animaux/PropAnimReproFem.fic", "Propos/Sanitaire/PropSanitMedic.fic"};
 
 TEST_F(FirstRunTest, FreshRootGetsTheWholeTree) {
-  app::g_HerdFilter = 2;
-  app::g_ShowExited = 1;
+  session::g_HerdFilter = 2;
+  session::g_ShowExited = 1;
   app::InitialiseDataTree();
 
   for (const char* c : Counters) EXPECT_EQ(get(c), "0\r\n") << c;
@@ -41,8 +41,8 @@ TEST_F(FirstRunTest, FreshRootGetsTheWholeTree) {
                              "Propos/Sanitaire/Batiments.fic", "Agendas/Agenda.fic",
                              "Identite/Identites.fic", "Init.fic"})
     EXPECT_FALSE(exists(absent)) << absent;
-  EXPECT_EQ(app::g_HerdFilter, 0);
-  EXPECT_EQ(app::g_ShowExited, 0);
+  EXPECT_EQ(session::g_HerdFilter, 0);
+  EXPECT_EQ(session::g_ShowExited, 0);
 }
 
 TEST_F(FirstRunTest, ExistingTreeIsEmptiedExceptRootParametersAndSubfolders) {
@@ -136,7 +136,7 @@ TEST_F(FirstRunTest, CaptionSuffix) {
   };
   for (const auto& c : cases) {
     store::removeFile("ExplAdmin.fic");
-    if (c.content) put("ExplAdmin.fic", store::toCp1252(c.content));
+    if (c.content) put("ExplAdmin.fic", base::toCp1252(c.content));
     EXPECT_EQ(app::readCaptionSuffix(), c.suffix);
   }
 }

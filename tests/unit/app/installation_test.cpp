@@ -4,7 +4,7 @@
 #include <set>
 
 #include "app/installation.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {
@@ -69,13 +69,13 @@ TEST(Installation, EveryItemFitsItsFieldsAndIsReadBackAsAListItem) {
   for (const auto& l : app::installedLists()) {
     SCOPED_TRACE(l.path);
     for (const auto& it : l.items) {
-      EXPECT_LE(store::charCount(it.Label), 40u) << it.Label;
-      EXPECT_LE(store::charCount(it.Code), 4u);
+      EXPECT_LE(base::charCount(it.Label), 40u) << it.Label;
+      EXPECT_LE(base::charCount(it.Code), 4u);
       EXPECT_TRUE(it.Label2.empty());
       // Every label but the ear-tag stock's blank one begins at or above "0", so readers
       // list every installed item.
       if (l.path != "Propos/Animaux/Boucles.fic") {
-        EXPECT_GE(store::firstChar(it.Label), U'0');
+        EXPECT_GE(base::firstChar(it.Label), U'0');
       }
     }
   }

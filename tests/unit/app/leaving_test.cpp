@@ -2,10 +2,10 @@
 // notifications still to be sent.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/leaving.h"
+#include "session/program.h"
+#include "app/agenda_leaving.h"
 #include "store/animal_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "tests/unit/support/temp_root.h"
 
@@ -16,7 +16,7 @@ class LeavingTest : public TempRoot {
   void SetUp() override {
     TempRoot::SetUp();
     store::makeFolder("Identite");
-    app::g_RefDate = "15/03/2024";
+    session::g_RefDate = "15/03/2024";
   }
   // Animal n with a category born `daysOld` days before the reference date.
   void animal(std::int16_t n, const std::string& category, long long daysOld, bool present = true,
@@ -28,12 +28,12 @@ class LeavingTest : public TempRoot {
     a.ExitMarker = present ? " " : "B";
     a.Category = category;
     a.IdentNotifEntrée = notified;
-    a.BirthDate = store::formatDate(store::addDays(store::Date{2024, 3, 15}, -daysOld));
+    a.BirthDate = base::formatDate(base::addDays(base::Date{2024, 3, 15}, -daysOld));
     store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a);
     if (n > store::readCounter(store::AnimalsCounterFile)) store::writeCounter(store::AnimalsCounterFile, n);
   }
   std::string category(std::int16_t n) {
-    return store::trim(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n).Category);
+    return base::trim(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n).Category);
   }
   void exitRecord(std::int16_t n, const std::string& date, std::int16_t notified) {
     store::ExitRecord e;

@@ -52,7 +52,7 @@ class PlannerTest : public ProgramTest {};
 
 TEST_F(PlannerTest, MonthsInViewAtStartAndAfterTheFirstScroll) {
   struct Case {
-    store::Date today;
+    base::Date today;
     int firstInView;        // month index at left 0 (12: the extra December)
     int offset, edge;
     int scrollTo;           // first move of the bar
@@ -66,7 +66,7 @@ TEST_F(PlannerTest, MonthsInViewAtStartAndAfterTheFirstScroll) {
       {{2024, 3, 15}, 1, 5100, 0, 4590, 4590, 9},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(store::formatDate(c.today));
+    SCOPED_TRACE(base::formatDate(c.today));
     start(c.today);
     auto& a = forms::rt().form<app::Agenda>();
     EXPECT_EQ(a.PlannerOffset, c.offset);
@@ -155,18 +155,16 @@ TEST_F(PlannerTest, ManualOpensInTheViewerOrIsSaidMissing) {
   start({2024, 3, 15});
   auto& a = forms::rt().form<app::Agenda>();
   forms::rt().event([&] { a.MenuManuel_Click(); });
-  EXPECT_TRUE(frontend_.started.empty());
+  EXPECT_TRUE(frontend_.opened.empty());
   ASSERT_FALSE(forms::rt().messageBoxes().empty());
   EXPECT_EQ(forms::rt().messageBoxes().back().text.rfind("Le manuel d'utilisation est introuvable", 0), 0u);
 
   put("Aide_générale.pdf", "%PDF");
   forms::rt().event([&] { a.MenuManuel_Click(); });
-  ASSERT_EQ(frontend_.started.size(), 1u);
-  EXPECT_EQ(frontend_.started[0].first, "xdg-open");
-  EXPECT_EQ(frontend_.started[0].second,
-            std::vector<std::string>{store::pathOf("Aide_générale.pdf").string()});
+  EXPECT_TRUE(frontend_.started.empty());
+  EXPECT_EQ(frontend_.opened, std::vector<std::string>{store::pathOf("Aide_générale.pdf").string()});
 
-  frontend_.canStart = false;
+  frontend_.canOpen = false;
   const auto boxes = forms::rt().messageBoxes().size();
   forms::rt().event([&] { a.MenuManuel_Click(); });
   ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);

@@ -1,6 +1,6 @@
 #pragma once
-// A started program on a private data root, with a front end whose answers and started
-// programs the test controls.
+// A started program on a private data root, with a front end whose answers, started programs
+// and opened documents the test controls.
 #include <deque>
 
 #include "app/program.h"
@@ -11,7 +11,9 @@ class TestFrontend : public forms::Frontend {
  public:
   std::deque<int> answers;  // next message box answers; the default button when empty
   std::vector<std::pair<std::string, std::vector<std::string>>> started;
+  std::vector<std::string> opened;
   bool canStart = true;
+  bool canOpen = true;
   int messageBox(const forms::MessageBoxRequest& r) override {
     if (answers.empty()) return r.defaultAnswer();
     int a = answers.front();
@@ -21,6 +23,10 @@ class TestFrontend : public forms::Frontend {
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
     started.emplace_back(program, args);
     return canStart;
+  }
+  bool openDocument(const std::string& path) override {
+    opened.push_back(path);
+    return canOpen;
   }
 };
 
@@ -37,8 +43,8 @@ class ProgramTest : public TempRoot {
     forms::rt().useSystemClock();
     TempRoot::TearDown();
   }
-  void start(const store::Date& today) {
-    forms::rt().setClock(today, store::Time{10, 0, 0});
+  void start(const base::Date& today) {
+    forms::rt().setClock(today, base::Time{10, 0, 0});
     app::startProgram(dir_);
     ASSERT_TRUE(forms::rt().errors().empty()) << forms::rt().errors().front();
   }

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/first_run.h"
-#include "app/resets.h"
+#include "app/agenda_resets.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {

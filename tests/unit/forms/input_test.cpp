@@ -385,11 +385,11 @@ TEST_F(Input, ScrollTimerAndCalendar) {
   EXPECT_EQ(rt().runningTimers(), (std::vector<Timer*>{&t}));
 
   MonthView& m = a->add<MonthView>("MonthView1");
-  store::Date clicked{};
-  m.onDateClick = [&](const store::Date& d) { clicked = d; };
+  base::Date clicked{};
+  m.onDateClick = [&](const base::Date& d) { clicked = d; };
   rt().calendarClick(m, {2024, 7, 14});
-  EXPECT_EQ(m.value(), (store::Date{2024, 7, 14}));
-  EXPECT_EQ(clicked, (store::Date{2024, 7, 14}));
+  EXPECT_EQ(m.value(), (base::Date{2024, 7, 14}));
+  EXPECT_EQ(clicked, (base::Date{2024, 7, 14}));
 }
 
 TEST_F(Input, SetFocusBeforeTheFormIsShownChoosesItsFirstFocus) {

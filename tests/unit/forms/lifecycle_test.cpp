@@ -309,10 +309,10 @@ TEST_F(Lifecycle, ChangeCountersMoveWithWhatIsVisible) {
 
 TEST_F(Lifecycle, ClockIsFixedWhenSet) {
   rt().setClock({2024, 3, 15}, {10, 0, 0});
-  EXPECT_EQ(rt().today(), (store::Date{2024, 3, 15}));
-  EXPECT_EQ(rt().now(), (store::Time{10, 0, 0}));
+  EXPECT_EQ(rt().today(), (base::Date{2024, 3, 15}));
+  EXPECT_EQ(rt().now(), (base::Time{10, 0, 0}));
   rt().useSystemClock();
-  EXPECT_TRUE(store::isValid(rt().today()));
+  EXPECT_TRUE(base::isValid(rt().today()));
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ TEST_F(Services, PrinterDialogCanBeCancelled) {
   EXPECT_FALSE(d.showPrinter());
   EXPECT_EQ(d.copies, 1);
   EXPECT_FALSE(rt().startProgram("calc.exe"));
+  EXPECT_FALSE(rt().openDocument("/tmp/manuel.pdf"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "app/first_run.h"
-#include "app/globals.h"
+#include "session/session.h"
 #include "forms/forms.h"
 #include "propositions/aptitude_window.h"
 #include "propositions/prop_anim.h"
@@ -16,7 +16,7 @@
 #include "propositions/prop_anim_categ.h"
 #include "propositions/prop_anim_lots.h"
 #include "propositions/simple_list_editor.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 
@@ -52,9 +52,9 @@ class ListWindows : public ::testing::Test {
            ("telmaro-props-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
     store::setRoot(dir_);
-    app::resetGlobals();
+    session::reset();
     app::InitialiseDataTree();
-    app::g_RefDate = "15/03/2024";
+    session::g_RefDate = "15/03/2024";
     rt().setFrontend(&answers_);
     rt().registerForm<Blank>();
     rt().start(Blank::FormName);
@@ -77,7 +77,7 @@ class ListWindows : public ::testing::Test {
   }
   std::vector<std::string> labels(const char* file) {
     std::vector<std::string> out;
-    for (const auto& r : store::readList(file)) out.push_back(store::trim(r.Label));
+    for (const auto& r : store::readList(file)) out.push_back(base::trim(r.Label));
     return out;
   }
   // Texts of the message boxes shown since the last call.
@@ -98,7 +98,7 @@ class ListWindows : public ::testing::Test {
 using Msgs = std::vector<std::string>;
 
 TEST_F(ListWindows, ModifyingAFarmItemKeepsItsCodeOnce) {
-  auto& w = open<app::PropAnimEntrées>();
+  auto& w = open<propositions::PropAnimEntrées>();
   rt().typeText(w.Text1, "Entrée Essai");
   rt().typeText(w.Text2, "z");  // small letters become capitals
   rt().click(w.Command1);
@@ -115,14 +115,14 @@ TEST_F(ListWindows, ModifyingAFarmItemKeepsItsCodeOnce) {
   close("PropAnimEntrées");
   const auto items = store::readList("Propos/Animaux/Entrées.fic");
   ASSERT_EQ(items.size(), 8u);
-  EXPECT_EQ(store::trim(items[7].Label), "Z  Entrée Essai");
+  EXPECT_EQ(base::trim(items[7].Label), "Z  Entrée Essai");
   EXPECT_EQ(items[7].Number, 0);
   EXPECT_EQ(items[0].Number, 1);  // the official items keep their numbers
 }
 
 TEST_F(ListWindows, OfficialItemsAreLockedAndTheFileStaysAsInstalled) {
   const std::string installed = bytes("Propos/Animaux/Sorties.fic");
-  auto& w = open<app::PropAnimSorties>();
+  auto& w = open<propositions::PropAnimSorties>();
   rt().choose(w.List1, 0);
   rt().dblClick(w.List1);
   rt().click(w.Command1);
@@ -138,7 +138,7 @@ TEST_F(ListWindows, OfficialItemsAreLockedAndTheFileStaysAsInstalled) {
 }
 
 TEST_F(ListWindows, ACodeThatWouldEndTheListIsRefused) {
-  auto& w = open<app::PropAnimEspèces>();
+  auto& w = open<propositions::PropAnimEspèces>();
   rt().typeText(w.Text1, "Autre");
   rt().keyDown(w.Text2, key::Delete);  // the next character passes unfiltered
   rt().typeText(w.Text2, "-");
@@ -151,7 +151,7 @@ TEST_F(ListWindows, ACodeThatWouldEndTheListIsRefused) {
 }
 
 TEST_F(ListWindows, BreedCodesAreTwoDigitsNotZero) {
-  auto& w = open<app::PropAnimRaces>();
+  auto& w = open<propositions::PropAnimRaces>();
   struct Case {
     const char* code;
     bool accepted;
@@ -172,18 +172,18 @@ TEST_F(ListWindows, BreedCodesAreTwoDigitsNotZero) {
 }
 
 TEST_F(ListWindows, PickModeClosesAfterANewItemAndTheFileHoldsIt) {
-  app::g_PropListToReload = "PropAnimRaces";
-  auto& w = open<app::PropAnimRaces>();
+  session::g_PropListToReload = "PropAnimRaces";
+  auto& w = open<propositions::PropAnimRaces>();
   rt().typeText(w.Text1, "Essai");
   rt().typeText(w.Text2, "77");
   rt().click(w.Command1);
   EXPECT_FALSE(rt().isLoaded("PropAnimRaces"));
   EXPECT_EQ(labels("Propos/Animaux/Races.fic").back(), "77 Essai");
-  EXPECT_EQ(app::g_PropListToReload, "PropAnimRaces");  // the caller empties it when it reloads
+  EXPECT_EQ(session::g_PropListToReload, "PropAnimRaces");  // the caller empties it when it reloads
 }
 
 TEST_F(ListWindows, CategoryCoefficientAboveOneIsRefusedAlsoOnEnter) {
-  auto& w = open<app::PropAnimCateg>();
+  auto& w = open<propositions::PropAnimCateg>();
   rt().typeText(w.Text1, "Veaux");
   rt().typeText(w.Text2, "2");
   rt().keyDown(w.Text2, key::Return);
@@ -196,13 +196,13 @@ TEST_F(ListWindows, CategoryCoefficientAboveOneIsRefusedAlsoOnEnter) {
   close("PropAnimCateg");
   const auto items = store::readList("Propos/Animaux/Catégories.fic");
   ASSERT_EQ(items.size(), 10u);
-  EXPECT_EQ(store::trim(items[9].Label), "Veaux");
+  EXPECT_EQ(base::trim(items[9].Label), "Veaux");
   EXPECT_EQ(items[9].Code, "0.3 ");
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].Number, int(i + 1));
 }
 
 TEST_F(ListWindows, CategoryLabelThatWouldEndTheListIsRefusedOrTrimmed) {
-  auto& w = open<app::PropAnimCateg>();
+  auto& w = open<propositions::PropAnimCateg>();
   // A modified label is taken as typed, but without the blanks that would end the list.
   rt().choose(w.List1, 0);
   rt().dblClick(w.List1);
@@ -226,7 +226,7 @@ TEST_F(ListWindows, EarTagGivenToACalfWhileTheWindowIsOpenNeverComesBack) {
   stock[0].Label = "1234567890";
   stock[1].Label = "1234567891";
   ASSERT_TRUE(store::writeList("Propos/Animaux/Boucles.fic", stock));
-  auto& w = open<app::PropAnimBoucles>();
+  auto& w = open<propositions::PropAnimBoucles>();
   EXPECT_EQ(w.Text1.text(), "1234567892");  // the proposal
   rt().click(w.Command1);
   // The calf registration gives 1234567890 meanwhile and rewrites the stock without it.
@@ -234,14 +234,14 @@ TEST_F(ListWindows, EarTagGivenToACalfWhileTheWindowIsOpenNeverComesBack) {
   close("PropAnimBoucles");
   const auto items = store::readEarTagList("Propos/Animaux/Boucles.fic");
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(store::trim(items[0].Label), "1234567891");
-  EXPECT_EQ(store::trim(items[1].Label), "1234567892");
+  EXPECT_EQ(base::trim(items[0].Label), "1234567891");
+  EXPECT_EQ(base::trim(items[1].Label), "1234567892");
   EXPECT_EQ(items[1].Number, 2);
   EXPECT_EQ(items[1].Code, std::string(4, '\0'));
 }
 
 TEST_F(ListWindows, EarTagOfZerosIsRefused) {
-  auto& w = open<app::PropAnimBoucles>();
+  auto& w = open<propositions::PropAnimBoucles>();
   rt().typeText(w.Text1, "0000000000");
   rt().click(w.Command1);
   rt().clearText(w.Text1);
@@ -253,11 +253,11 @@ TEST_F(ListWindows, EarTagOfZerosIsRefused) {
   close("PropAnimBoucles");
   const auto items = store::readEarTagList("Propos/Animaux/Boucles.fic");
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(store::trim(items[0].Label), "1111111111");
+  EXPECT_EQ(base::trim(items[0].Label), "1111111111");
 }
 
 TEST_F(ListWindows, GrowthTableSortsAgesAsNumbersAndRefusesATwelfthRow) {
-  auto& w = open<app::PropAnimViande>();
+  auto& w = open<propositions::PropAnimViande>();
   ASSERT_EQ(w.List0.listCount(), 4);
   EXPECT_EQ(w.TextInteger(3).text(), "40");
   EXPECT_EQ(w.TextInteger(4).text(), "1000");
@@ -284,7 +284,7 @@ TEST_F(ListWindows, GrowthTableSortsAgesAsNumbersAndRefusesATwelfthRow) {
 
   const auto rows = store::readList("Propos/Animaux/CroissViande.fic");
   std::vector<std::string> ages;
-  for (const auto& r : rows) ages.push_back(store::trim(r.Label));
+  for (const auto& r : rows) ages.push_back(base::trim(r.Label));
   EXPECT_EQ(ages, (std::vector<std::string>{"001", "030", "060", "090", "120", "150", "200",
                                             "250", "300", "350", "1500"}));
   EXPECT_EQ(rows.back().Number, 800);
@@ -293,7 +293,7 @@ TEST_F(ListWindows, GrowthTableSortsAgesAsNumbersAndRefusesATwelfthRow) {
 }
 
 TEST_F(ListWindows, MilkValueBelowTenIsNeverStored) {
-  auto& w = open<app::PropAnimLait>();
+  auto& w = open<propositions::PropAnimLait>();
   EXPECT_EQ(w.TextInteger(2).text(), "15");
   rt().clearText(w.TextInteger(0));
   rt().typeText(w.TextInteger(0), "285");
@@ -309,7 +309,7 @@ TEST_F(ListWindows, MilkValueBelowTenIsNeverStored) {
 
 TEST_F(ListWindows, LotWithItsFirstStay) {
   store::writeCounter("Identite/CourMvtLots.fic", 4);
-  auto& w = open<app::PropAnimLots>();
+  auto& w = open<propositions::PropAnimLots>();
   EXPECT_EQ(w.Text2.text(), "0001");
   rt().typeText(w.Text1, "   ");
   rt().click(w.Command1);
@@ -342,14 +342,14 @@ TEST_F(ListWindows, LotWithItsFirstStay) {
   rt().click(w.Command1);
   EXPECT_EQ(bytes("Identite/CourLots.fic"), "1\r\n");
   EXPECT_EQ(bytes("Identite/CourMvtLots.fic"), "5\r\n");
-  EXPECT_EQ(store::trim(lots.read(1).Name), "Génisses 2024");
-  EXPECT_EQ(store::trim(stays.read(5).Name), "Génisses 2024");
+  EXPECT_EQ(base::trim(lots.read(1).Name), "Génisses 2024");
+  EXPECT_EQ(base::trim(stays.read(5).Name), "Génisses 2024");
   EXPECT_EQ(w.List0.list(0), "0001 Génisses 2024");
 }
 
 TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {
   rt().event([] { rt().form("PropAnim").Show(); });
-  EXPECT_EQ(app::g_PropListToReload, "PropAnim");
+  EXPECT_EQ(session::g_PropListToReload, "PropAnim");
   for (const char* w : {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimEntrées",
                         "PropAnimSorties", "PropAnimLots", "PropAnimViande", "PropAnimLait",
                         "PropAnimBoucles"})
@@ -365,7 +365,7 @@ TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {
   EXPECT_FALSE(rt().isLoaded("PropAnimBoucles"));
 
   close("PropAnim");
-  EXPECT_EQ(app::g_PropListToReload, "");
+  EXPECT_EQ(session::g_PropListToReload, "");
   for (const char* w : {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimLots",
                         "PropAnimLait", "PropAnimViande"})
     EXPECT_FALSE(rt().isLoaded(w)) << w;

@@ -8,13 +8,13 @@
 #include "register/animal_list.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 
 namespace {
 
-using app::AgeText;
-using app::ageDays;
+using herd::AgeText;
+using herd::ageDays;
 
 TEST(AnimalList, AgeTextTable) {
   struct Case {
@@ -29,8 +29,8 @@ TEST(AnimalList, AgeTextTable) {
       {"15/03/2024", "__/__/____", ""},          {"15/xx/2024", "15/03/2024", ""},
   };
   for (const auto& c : cases) {
-    const auto d = ageDays(c.birth, c.ref);
-    EXPECT_EQ(d ? AgeText(*d) : std::string(), c.text) << c.birth;
+    const auto d = herd::ageDays(c.birth, c.ref);
+    EXPECT_EQ(d ? herd::AgeText(*d) : std::string(), c.text) << c.birth;
   }
 }
 
@@ -68,12 +68,12 @@ TEST(AnimalList, CellsAsTheRegisterShowsThem) {
                {14, "Laitier"},    {15, "0"},            {20, "__/__/____"},
                {24, ""},           {27, "5 mois"},       {29, ""},        {32, "01/02/2024"},
                {34, ""}};
-  for (const auto& c : cases) EXPECT_EQ(app::animalListCell(c.col, a, g, e, ref), c.text) << c.col;
+  for (const auto& c : cases) EXPECT_EQ(herd::animalListCell(c.col, a, g, e, ref), c.text) << c.col;
   auto b = a;
   b.IdentNotifEntrée = 1;
   b.PhotoRef = "photo1";
-  EXPECT_EQ(app::animalListCell(24, b, g, e, ref), "20/09/2023");
-  EXPECT_EQ(app::animalListCell(34, b, g, e, ref), "*");
+  EXPECT_EQ(herd::animalListCell(24, b, g, e, ref), "20/09/2023");
+  EXPECT_EQ(herd::animalListCell(34, b, g, e, ref), "*");
 }
 
 TEST(AnimalList, SortKeys) {
@@ -93,17 +93,17 @@ TEST(AnimalList, SortKeys) {
       {3, "Belle", false},     {34, "", false},
   };
   for (const auto& c : cases) {
-    const auto k = app::animalListKey(c.col, a, g, e, ref);
+    const auto k = herd::animalListKey(c.col, a, g, e, ref);
     ASSERT_TRUE(k) << c.col;
     EXPECT_EQ(k->text, c.key) << c.col;
     EXPECT_EQ(k->absent, c.absent) << c.col;
   }
-  EXPECT_FALSE(app::animalListKey(0, a, g, e, ref));
-  EXPECT_FALSE(app::animalListKey(35, a, g, e, ref));
+  EXPECT_FALSE(herd::animalListKey(0, a, g, e, ref));
+  EXPECT_FALSE(herd::animalListKey(35, a, g, e, ref));
   a.WorkNo = 10000;
-  EXPECT_EQ(app::animalListKey(2, a, g, e, ref)->text, "10000");
+  EXPECT_EQ(herd::animalListKey(2, a, g, e, ref)->text, "10000");
   a.BirthDate = "__/__/____";
-  EXPECT_TRUE(app::animalListKey(27, a, g, e, ref)->absent);
+  EXPECT_TRUE(herd::animalListKey(27, a, g, e, ref)->absent);
 }
 
 class SettingsFile : public ::testing::Test {
@@ -122,20 +122,20 @@ TEST_F(SettingsFile, WrittenAsOneLineAndReadBack) {
   std::array<int, 36> v{};
   for (int k = 1; k <= 34; ++k) v[static_cast<std::size_t>(k)] = k == 4 ? 0 : 1;
   v[35] = 1;
-  ASSERT_TRUE(app::writeIdentSettings(v));
+  ASSERT_TRUE(herd::writeIdentSettings(v));
   std::string expected;
   for (int k = 1; k <= 35; ++k) expected += std::string(k == 1 ? "" : ",") + (k == 4 ? "0" : "1");
-  EXPECT_EQ(store::readFile(app::IdentSettingsFile), expected + "\r\n");
-  EXPECT_EQ(app::readIdentSettings(), v);
+  EXPECT_EQ(store::readFile(herd::IdentSettingsFile), expected + "\r\n");
+  EXPECT_EQ(herd::readIdentSettings(), v);
 }
 
 TEST_F(SettingsFile, MissingOrShortFileHidesNothing) {
-  auto v = app::readIdentSettings();
+  auto v = herd::readIdentSettings();
   for (int k = 1; k <= 34; ++k) EXPECT_EQ(v[static_cast<std::size_t>(k)], 1) << k;
   EXPECT_EQ(v[35], 0);
   store::makeFolder("Propos/Paramètres");
-  ASSERT_TRUE(store::replaceFile(app::IdentSettingsFile, "1,0,1\r\n"));
-  v = app::readIdentSettings();
+  ASSERT_TRUE(store::replaceFile(herd::IdentSettingsFile, "1,0,1\r\n"));
+  v = herd::readIdentSettings();
   EXPECT_EQ(v[2], 0);
   EXPECT_EQ(v[4], 1);  // missing values count as shown
   EXPECT_EQ(v[34], 1);
@@ -148,12 +148,12 @@ TEST_F(SettingsFile, TruncatedAnimalFileIsReadAsFarAsItGoes) {
   bytes.resize(store::AnimalRecord::SlotLength, ' ');
   bytes += bytes.substr(0, 300);  // a second slot cut short
   ASSERT_TRUE(store::replaceFile(store::AnimalsFile, bytes));
-  app::AnimalListRecords r;
+  herd::AnimalListRecords r;
   r.read(1000000);  // a damaged counter far beyond the file
   EXPECT_EQ(r.count(), 2);
-  EXPECT_EQ(app::animalListCell(1, r.animal(1), r.genealogy(1), r.exit(1), ""), "FR 1234567890");
+  EXPECT_EQ(herd::animalListCell(1, r.animal(1), r.genealogy(1), r.exit(1), ""), "FR 1234567890");
   EXPECT_EQ(r.animal(2).RecNo, 2);
-  EXPECT_EQ(store::trim(r.animal(2).Name), "Belle");
+  EXPECT_EQ(base::trim(r.animal(2).Name), "Belle");
   EXPECT_EQ(r.animal(2).Category, "");  // beyond the cut
 }
 
@@ -208,11 +208,11 @@ TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
   ASSERT_TRUE(store::replaceFile(store::GenealogyFile, gBytes));
   ASSERT_TRUE(store::replaceFile(store::ExitsFile, eBytes));
 
-  app::AnimalListRecords records;
+  herd::AnimalListRecords records;
   records.read(3);
   ASSERT_EQ(records.count(), 3);
   for (const char* ref : {"15/03/2024", "__/__/____"}) {
-    app::AnimalListCells cells(ref);
+    herd::AnimalListCells cells(ref);
     for (int n = 0; n <= 4; ++n) {  // 0 and 4 lie outside the records
       const bool in = n >= 1 && n <= 3;
       auto a = in ? store::decode<store::AnimalRecord>(std::string_view(aBytes).substr(
@@ -227,11 +227,11 @@ TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
       EXPECT_EQ(s.hasLeft(), store::hasLeft(a)) << n;
       EXPECT_EQ(s.herdType(), a.HerdType) << n;
       EXPECT_EQ(s.shownNationalNo(), store::shownNationalNo(a)) << n;
-      for (int col = 0; col <= app::AnimalListCols; ++col) {
+      for (int col = 0; col <= herd::AnimalListCols; ++col) {
         std::string text;
         cells.cell(col, s, text);
-        EXPECT_EQ(text, app::animalListCell(col, a, g, e, ref)) << n << " col " << col;
-        const auto want = app::animalListKey(col, a, g, e, ref), got = cells.key(col, s);
+        EXPECT_EQ(text, herd::animalListCell(col, a, g, e, ref)) << n << " col " << col;
+        const auto want = herd::animalListKey(col, a, g, e, ref), got = cells.key(col, s);
         ASSERT_EQ(got.has_value(), want.has_value()) << n << " col " << col;
         if (!want) continue;
         EXPECT_EQ(got->text, want->text) << n << " col " << col;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "store/animal_records.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "register/animal_deletion.h"
+#include "register/identification_deletion.h"
 #include "tests/unit/support/temp_root.h"
 #include "store/animal_records.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "store/files.h"
 
 namespace {
@@ -31,7 +31,7 @@ class DeletionTest : public TempRoot {
   }
   // A record of `length` bytes: its number, the animal number where the file holds one, the shown
   // number, blanks after.
-  static std::string act(const app::AnimalActsFile& f, std::int16_t n, std::int16_t key,
+  static std::string act(const herd::AnimalActsFile& f, std::int16_t n, std::int16_t key,
                          const std::string& shown) {
     std::string r(f.slotLength, ' ');
     std::memcpy(r.data(), &n, 2);
@@ -39,7 +39,7 @@ class DeletionTest : public TempRoot {
     r.replace(f.shownNoOffset, 20, (shown + std::string(20, ' ')).substr(0, 20));
     return r;
   }
-  std::string shownAt(const app::AnimalActsFile& f, int slot) {
+  std::string shownAt(const herd::AnimalActsFile& f, int slot) {
     return get(f.path).substr(static_cast<std::size_t>(slot - 1) * f.slotLength + f.shownNoOffset, 20);
   }
 };
@@ -47,7 +47,7 @@ class DeletionTest : public TempRoot {
 TEST_F(DeletionTest, RegisterSlotsBecomeBlankMarkedRecords) {
   animal(1, "1000000001");
   animal(2, "1000000002");
-  app::deleteAnimalRecords(2, "FR 1000000002");
+  herd::deleteAnimalRecords(2, "FR 1000000002");
   const std::string a = get(store::AnimalsFile).substr(1288, 1278);
   EXPECT_EQ(a.substr(0, 4), std::string(4, '\0'));
   EXPECT_EQ(a.substr(4, 20), "@@@" + std::string(17, ' '));
@@ -61,16 +61,16 @@ TEST_F(DeletionTest, RegisterSlotsBecomeBlankMarkedRecords) {
 TEST_F(DeletionTest, EveryActsFileIsMarkedOnTheRightKey) {
   animal(1, "1000000001");
   animal(2, "1000000002");
-  for (const auto& f : app::animalActsFiles()) {
+  for (const auto& f : herd::animalActsFiles()) {
     // Record 1: the deleted animal; 2: another animal; 3: the deleted animal's number written
     // with other blanks; 4: in a keyed file, the animal number with another shown number.
     put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000002") +
                     act(f, 3, 1, " FR 1000000001") + act(f, 4, 1, "FR 9999999999"));
     store::writeCounter(f.counter, 4);
   }
-  const auto result = app::deleteAnimalRecords(1, "FR 1000000001");
+  const auto result = herd::deleteAnimalRecords(1, "FR 1000000001");
   std::size_t i = 0;
-  for (const auto& f : app::animalActsFiles()) {
+  for (const auto& f : herd::animalActsFiles()) {
     SCOPED_TRACE(f.path);
     const bool keyed = f.animalNoOffset >= 0;
     const std::string mark = "@@@" + std::string(17, ' ');
@@ -89,12 +89,12 @@ TEST_F(DeletionTest, EveryActsFileIsMarkedOnTheRightKey) {
 TEST_F(DeletionTest, SharedNumberLeavesTheOtherAnimalsRecordsAlone) {
   animal(1, "1000000001");
   animal(2, "1000000001");
-  for (const auto& f : app::animalActsFiles()) {
+  for (const auto& f : herd::animalActsFiles()) {
     put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000001"));
     store::writeCounter(f.counter, 2);
   }
-  app::deleteAnimalRecords(1, "FR 1000000001");
-  for (const auto& f : app::animalActsFiles()) {
+  herd::deleteAnimalRecords(1, "FR 1000000001");
+  for (const auto& f : herd::animalActsFiles()) {
     SCOPED_TRACE(f.path);
     const bool keyed = f.animalNoOffset >= 0;
     EXPECT_EQ(shownAt(f, 1), keyed ? "@@@                 " : "FR 1000000001       ");
@@ -104,10 +104,10 @@ TEST_F(DeletionTest, SharedNumberLeavesTheOtherAnimalsRecordsAlone) {
 
 TEST_F(DeletionTest, MissingFilesAndCountersBeyondTheFileAreNoFailure) {
   animal(1, "1000000001");
-  const auto& lots = app::animalActsFiles().front();
+  const auto& lots = herd::animalActsFiles().front();
   put(lots.path, act(lots, 1, 0, "FR 1000000001"));
   store::writeCounter(lots.counter, 40);
-  const auto result = app::deleteAnimalRecords(1, "FR 1000000001");
+  const auto result = herd::deleteAnimalRecords(1, "FR 1000000001");
   EXPECT_EQ(result.marked.front(), 1);
   EXPECT_EQ(get(lots.path).size(), lots.slotLength);
   EXPECT_FALSE(store::fileExists("Sanitaire/Medic.fic"));

@@ -27,20 +27,20 @@ TEST_F(DetailsTest, ButtonTogglesTheUsersHiddenColumnsAndTheMarker) {
   forms::MenuItem* item = forms::rt().form("Agenda").findMenu("MenuIdentification");
   ASSERT_NE(item, nullptr);
   forms::rt().click(*item);
-  auto& reg = forms::rt().form<app::Identification>();
+  auto& reg = forms::rt().form<herd::Identification>();
   ASSERT_TRUE(reg.visible());
 
   EXPECT_EQ(reg.Grid1.colWidth(33), 0);
   EXPECT_GT(reg.Grid1.colWidth(32), 0);
-  EXPECT_EQ(reg.Label0.backColor(), app::MarkerRed);
+  EXPECT_EQ(reg.Label0.backColor(), herd::MarkerRed);
 
   forms::rt().click(reg.CommandDétails);  // every column at its width
   EXPECT_GT(reg.Grid1.colWidth(33), 0);
-  EXPECT_EQ(reg.Label0.backColor(), app::MarkerGreen);
+  EXPECT_EQ(reg.Label0.backColor(), herd::MarkerGreen);
 
   forms::rt().click(reg.CommandDétails);  // the user's choice again
   EXPECT_EQ(reg.Grid1.colWidth(33), 0);
-  EXPECT_EQ(reg.Label0.backColor(), app::MarkerRed);
+  EXPECT_EQ(reg.Label0.backColor(), herd::MarkerRed);
   EXPECT_TRUE(forms::rt().errors().empty());
 }
 

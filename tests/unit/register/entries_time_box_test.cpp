@@ -2,7 +2,7 @@
 // the run time's input functions as a person drives them.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "session/session.h"
 #include "forms/forms.h"
 #include "ui/entry_boxes.h"
 #include "ui/focus_colours.h"
@@ -35,7 +35,7 @@ class EntryBoxes : public ::testing::Test {
   void SetUp() override {
     rt().end(false);
     rt().setFrontend(nullptr);
-    app::resetGlobals();
+    session::reset();
     rt().registerForm<TimeForm>();
     rt().event([] { rt().form(TimeForm::FormName).Show(); });
     f = &rt().form<TimeForm>();

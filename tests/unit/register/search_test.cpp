@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
-#include "register/register_print.h"
-#include "register/search_panels.h"
+#include "register/identification_print.h"
+#include "register/identification_search.h"
 #include "store/animal_records.h"
 
 namespace {
@@ -30,30 +30,30 @@ struct Animal {
   }
 };
 
-app::SearchCriterion text(int column, const std::string& t) {
-  app::SearchCriterion c;
+herd::SearchCriterion text(int column, const std::string& t) {
+  herd::SearchCriterion c;
   c.column = column;
   c.text = t;
   return c;
 }
 
-app::SearchCriterion items(int column, std::vector<std::string> i) {
-  app::SearchCriterion c;
+herd::SearchCriterion items(int column, std::vector<std::string> i) {
+  herd::SearchCriterion c;
   c.column = column;
   c.items = std::move(i);
   return c;
 }
 
-app::SearchCriterion period(int column, const std::string& from, const std::string& to) {
-  app::SearchCriterion c;
+herd::SearchCriterion period(int column, const std::string& from, const std::string& to) {
+  herd::SearchCriterion c;
   c.column = column;
-  c.startKey = app::periodKey(from);
-  c.endKey = app::periodKey(to);
+  c.startKey = herd::periodKey(from);
+  c.endKey = herd::periodKey(to);
   return c;
 }
 
-app::SearchCriterion age(double lower, double upper) {
-  app::SearchCriterion c;
+herd::SearchCriterion age(double lower, double upper) {
+  herd::SearchCriterion c;
   c.column = 27;
   c.lowerDays = lower;
   c.upperDays = upper;
@@ -64,7 +64,7 @@ TEST(RegisterSearch, EachColumnMatchesItsField) {
   const Animal x;
   struct Case {
     const char* what;
-    app::SearchCriterion c;
+    herd::SearchCriterion c;
     bool matches;
   };
   const Case cases[] = {
@@ -96,25 +96,25 @@ TEST(RegisterSearch, EachColumnMatchesItsField) {
       {"age under a year", age(0, 364), false},
       {"no panel", text(22, ""), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(app::searchMatches(c.c, x.a, x.g, x.e, "15/03/2024"), c.matches) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(herd::searchMatches(c.c, x.a, x.g, x.e, "15/03/2024"), c.matches) << c.what;
 }
 
 TEST(RegisterSearch, AgeBoundsAreInclusiveAndNeedABirthDate) {
   Animal x;
   x.a.BirthDate = "13/09/2023";  // 184 days before 15/03/2024
-  EXPECT_TRUE(app::searchMatches(age(184, 184), x.a, x.g, x.e, "15/03/2024"));
-  EXPECT_FALSE(app::searchMatches(age(185, 7200), x.a, x.g, x.e, "15/03/2024"));
+  EXPECT_TRUE(herd::searchMatches(age(184, 184), x.a, x.g, x.e, "15/03/2024"));
+  EXPECT_FALSE(herd::searchMatches(age(185, 7200), x.a, x.g, x.e, "15/03/2024"));
   x.a.BirthDate = "__/__/____";
-  EXPECT_FALSE(app::searchMatches(age(0, 7200), x.a, x.g, x.e, "15/03/2024"));
+  EXPECT_FALSE(herd::searchMatches(age(0, 7200), x.a, x.g, x.e, "15/03/2024"));
 }
 
 TEST(RegisterSearch, PeriodKeys) {
-  EXPECT_EQ(app::periodKey("15/03/2024"), "20240315");
-  EXPECT_EQ(app::periodKey(" 15/03/2024 "), "20240315");
-  EXPECT_EQ(app::periodKey("__/__/____"), "________");
-  EXPECT_EQ(app::periodKey("          "), "");
+  EXPECT_EQ(herd::periodKey("15/03/2024"), "20240315");
+  EXPECT_EQ(herd::periodKey(" 15/03/2024 "), "20240315");
+  EXPECT_EQ(herd::periodKey("__/__/____"), "________");
+  EXPECT_EQ(herd::periodKey("          "), "");
   // An empty start box sorts after every date: with a filled end it is a wrong period.
-  EXPECT_GT(app::periodKey("__/__/____"), app::periodKey("31/12/2099"));
+  EXPECT_GT(herd::periodKey("__/__/____"), herd::periodKey("31/12/2099"));
 }
 
 TEST(RegisterPrint, CellsAreCutToTheirColumns) {
@@ -131,7 +131,7 @@ TEST(RegisterPrint, CellsAreCutToTheirColumns) {
   grid->setTextMatrix(1, 14, "Allaitant");
   grid->setTextMatrix(1, 19, "N  Entrée Naissance");
   grid->setTextMatrix(1, 23, "15/03/2023");
-  const auto t = app::identificationPrintTable(*grid);
+  const auto t = herd::identificationPrintTable(*grid);
   ASSERT_EQ(t.rows.size(), 2u);
   EXPECT_EQ(t.rows[0][0], "     N° NATIONAL");
   EXPECT_EQ(t.rows[0][11], "");

@@ -10,7 +10,7 @@
 
 #include "forms/forms.h"
 #include "script/dump.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "store/files.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +58,7 @@ class Saisie : public Form {
     Text1.onKeyDown = [this](int& key, int) {
       if (key == key::Return) Label1.setCaption("entrée");
     };
-    Calendrier.onDateClick = [this](const store::Date& d) { Label1.setCaption(store::formatDate(d)); };
+    Calendrier.onDateClick = [this](const base::Date& d) { Label1.setCaption(base::formatDate(d)); };
     Timer1.interval = 1000;
     Timer1.onTimer = [this] { Label1.setCaption("tic " + std::to_string(++ticks)); };
 
@@ -89,7 +89,7 @@ class Saisie : public Form {
       case 1: {
         // A record: a name of 12 characters, an int16 and an int32, little-endian.
         store::makeFolder("Données");
-        std::string rec = store::toCp1252("Éleveur Zoé");
+        std::string rec = base::toCp1252("Éleveur Zoé");
         rec.resize(12, ' ');
         rec += std::string("\x2C\x01", 2) + std::string("\xFE\xFF\xFF\xFF", 4);
         std::ofstream(store::pathOf("Données/Élevage.fic"), std::ios::binary) << rec;
@@ -415,9 +415,9 @@ TEST_F(RunnerTest, EveryScriptStartsAfresh) {
   EXPECT_FALSE(rt().isLoaded(Saisie::FormName));
   o = run(std::string(Prelude) + "expect text Saisie_Entrées.Text1 \"\"\n");
   EXPECT_TRUE(o.passed) << o.message;
-  EXPECT_EQ(rt().today(), (store::Date{2024, 3, 15}));
+  EXPECT_EQ(rt().today(), (base::Date{2024, 3, 15}));
   o = run("today 01/06/2025\n");
-  EXPECT_EQ(rt().today(), (store::Date{2025, 6, 1}));
+  EXPECT_EQ(rt().today(), (base::Date{2025, 6, 1}));
 }
 
 // A loose JSON reader: enough to tell that the dump is well formed.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "store/codec.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "store/records.h"
 #include "temp_root.h"
 
@@ -220,11 +220,11 @@ TEST(CodecReferences, ReferencesOutsideTheRecordStillWork) {
 // byte above 0x7F falls among ASCII ones.
 TEST(CodecText, EveryByteConvertsTheSameAtEveryPosition) {
   for (int b = 0; b < 256; ++b) {
-    const std::string one = fromCp1252(std::string(1, static_cast<char>(b)));
+    const std::string one = base::fromCp1252(std::string(1, static_cast<char>(b)));
     for (std::size_t at = 0; at < 20; ++at) {
       std::string bytes(20, 'a');
       bytes[at] = static_cast<char>(b);
-      EXPECT_EQ(fromCp1252(bytes), std::string(at, 'a') + one + std::string(19 - at, 'a'))
+      EXPECT_EQ(base::fromCp1252(bytes), std::string(at, 'a') + one + std::string(19 - at, 'a'))
           << "byte " << b << " at " << at;
     }
   }

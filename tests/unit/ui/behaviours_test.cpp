@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "session/session.h"
 #include "forms/forms.h"
 #include "ui/calendar_frame.h"
 #include "ui/caption_clock.h"
@@ -50,11 +50,11 @@ struct BoxForm : forms::Form {
     }
     Text(1).maxLength = 2;
     Calendar = ui::buildCalendarFrame(*this, 0, 0);
-    Calendar.view->onDateClick = [this](const store::Date& d) {
-      ui::CalendarFrameDay(Calendar, MaskEdBoxDate(app::g_CalendarTarget), d);
+    Calendar.view->onDateClick = [this](const base::Date& d) {
+      ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
     };
     Calendar.today->onClick = [this] {
-      ui::CalendarFrameToday(Calendar, MaskEdBoxDate(app::g_CalendarTarget));
+      ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
     };
     Calendar.close->onClick = [this] { ui::CalendarFrameClose(Calendar); };
   }
@@ -65,7 +65,7 @@ class Behaviours : public ::testing::Test {
   void SetUp() override {
     rt().end(false);
     rt().setFrontend(nullptr);
-    app::resetGlobals();
+    session::reset();
     rt().registerForm<BoxForm>();
     rt().event([] { rt().form(BoxForm::FormName).Show(); });
     f = &rt().form<BoxForm>();
@@ -179,12 +179,12 @@ TEST_F(Behaviours, CountryCodeCheckWantsExactlyTwoCharacters) {
 }
 
 TEST_F(Behaviours, CalendarFillsTheBoxItWasOpenedFor) {
-  app::g_RefDate = "15/03/2024";
+  session::g_RefDate = "15/03/2024";
   ui::CalendarFrameOpen(f->Calendar, 1);
   EXPECT_TRUE(f->Calendar.frame->visible());
   ui::CalendarFrameOpen(f->Calendar, 0);  // open again for the other box: only the target moves
-  EXPECT_EQ(app::g_CalendarTarget, 0);
-  rt().calendarClick(*f->Calendar.view, store::Date{2024, 6, 7});
+  EXPECT_EQ(session::g_CalendarTarget, 0);
+  rt().calendarClick(*f->Calendar.view, base::Date{2024, 6, 7});
   EXPECT_EQ(f->MaskEdBoxDate(0).text(), "07/06/2024");
   EXPECT_EQ(f->MaskEdBoxDate(1).text(), "__/__/____");
   EXPECT_FALSE(f->Calendar.frame->visible());
@@ -192,7 +192,7 @@ TEST_F(Behaviours, CalendarFillsTheBoxItWasOpenedFor) {
   ui::CalendarFrameOpen(f->Calendar, 1);
   rt().click(*f->Calendar.today);
   EXPECT_EQ(f->MaskEdBoxDate(1).text(), "15/03/2024");  // the reference date, not the clock's
-  EXPECT_EQ(f->Calendar.view->value(), (store::Date{2024, 3, 15}));
+  EXPECT_EQ(f->Calendar.view->value(), (base::Date{2024, 3, 15}));
   EXPECT_FALSE(f->Calendar.frame->visible());
 
   ui::CalendarFrameOpen(f->Calendar, 1);
@@ -221,12 +221,12 @@ TEST(CaptionClock, TitleWeekdayDateTimeAndSuffix) {
   struct W : forms::Form {
     W() : Form("W") {}
   } form;
-  app::g_CaptionSuffix = " - Ferme - 12345 Ville - EDE : 99";
-  forms::rt().setClock(store::Date{2024, 3, 18}, store::Time{9, 5, 7});
+  session::g_CaptionSuffix = " - Ferme - 12345 Ville - EDE : 99";
+  forms::rt().setClock(base::Date{2024, 3, 18}, base::Time{9, 5, 7});
   ui::CaptionClock(form, "Titre  -  ", "Lundi ");
   EXPECT_EQ(form.caption(), "Titre  -  Lundi   18/03/2024 09:05:07 - Ferme - 12345 Ville - EDE : 99");
   forms::rt().useSystemClock();
-  app::g_CaptionSuffix.clear();
+  session::g_CaptionSuffix.clear();
 
   const char* days[] = {"", "Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", ""};
   for (int d = 0; d <= 8; ++d) EXPECT_EQ(ui::JourSemaine(d), days[d]) << d;
@@ -244,12 +244,12 @@ TEST(HerdFilter, TypePlusOneOrEverything) {
   } cases[] = {{0, 0, true}, {0, 1, true},  {0, 5, true}, {-1, 1, true}, {1, 0, true},
                {1, 1, false}, {2, 1, true}, {2, 0, false}, {2, 5, false}, {3, 2, true}};
   for (const auto& c : cases) {
-    app::g_HerdFilter = c.filter;
+    session::g_HerdFilter = c.filter;
     EXPECT_EQ(ui::herdFilterPasses(c.herdType), c.passes) << c.filter << " " << c.herdType;
   }
   ui::HerdFilterOption(2);
-  EXPECT_EQ(app::g_HerdFilter, 2);
-  app::g_HerdFilter = 0;
+  EXPECT_EQ(session::g_HerdFilter, 2);
+  session::g_HerdFilter = 0;
 }
 
 }  // namespace

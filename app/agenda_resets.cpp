@@ -1,4 +1,4 @@
-#include "app/resets.h"
+#include "app/agenda_resets.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "app/first_run.h"
 #include "app/installation.h"
 #include "forms/runtime.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 #include "store/files.h"
 #include "store/records.h"
 
@@ -167,7 +167,7 @@ std::vector<std::string> propositionsNotReset() {
   return wrong;
 }
 
-void MenuInitFic_Click() {
+void Agenda::MenuInitFic_Click() {
   if (!yes("ATTENTION !!! Tous les Fichiers d'Enregistrements\rvont être supprimés\r \r"
            "Tous les enregistrements seront effacés\r \rCONFIRMATION DE LA REINITIALISATION ?",
            "Réinitialisation des Enregistrements"))
@@ -182,7 +182,7 @@ void MenuInitFic_Click() {
          "La réinitialisation des Fichiers d'Enregistrements a échoué", recordFilesNotReset());
 }
 
-void MenuInitProp_Click() {
+void Agenda::MenuInitProp_Click() {
   if (!yes("ATTENTION !!! Tous les fichiers de Propositions \r"
            "vont être remis à l'état d'installation du logiciel\r \r"
            "Toutes les modifications seront effacées\r \rCONFIRMATION DE LA REINITIALISATION ?",
@@ -191,15 +191,6 @@ void MenuInitProp_Click() {
   ResetPropositions();
   report("Réinitialisation des Propositions effectuée",
          "La réinitialisation des Propositions a échoué", propositionsNotReset());
-}
-
-void connectResets(Agenda& agenda) {
-  if (forms::MenuItem* m = agenda.findMenu("MenuInitFic")) {
-    m->onClick = [] { MenuInitFic_Click(); };
-  }
-  if (forms::MenuItem* m = agenda.findMenu("MenuInitProp")) {
-    m->onClick = [] { MenuInitProp_Click(); };
-  }
 }
 
 }  // namespace app

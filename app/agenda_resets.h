@@ -8,16 +8,8 @@
 
 namespace app {
 
-class Agenda;
-
 // What is not as the reset should have left it (relative paths); empty when all is well.
 std::vector<std::string> recordFilesNotReset();
 std::vector<std::string> propositionsNotReset();
-
-void MenuInitFic_Click();
-void MenuInitProp_Click();
-
-// Enables and connects the two items of the main menu.
-void connectResets(Agenda& agenda);
 
 }  // namespace app

@@ -10,7 +10,7 @@
 
 #include "store/animal_records.h"
 
-namespace app {
+namespace herd {
 
 class Identification;
 
@@ -36,7 +36,4 @@ bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
 // The criterion of the window's search column from its panel; nullopt for a column without one.
 std::optional<SearchCriterion> readCriterion(Identification& w);
 
-// "Chercher" of panel `index`.
-void CommandChercher_Click(Identification& w, int index);
-
-}  // namespace app
+}  // namespace herd

@@ -1,12 +1,12 @@
-#include "app/leaving.h"
+#include "app/agenda_leaving.h"
 
 #include <vector>
 
 #include "app/agenda.h"
-#include "app/globals.h"
+#include "session/program.h"
 #include "forms/runtime.h"
 #include "store/animal_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 
@@ -28,12 +28,12 @@ constexpr Step kSteps[] = {
 
 // A calendar date from the characters of a "dd/mm/yyyy" text, by position; none when the parts
 // make no day.
-std::optional<store::Date> dateByPosition(const std::string& text) {
+std::optional<base::Date> dateByPosition(const std::string& text) {
   if (text.size() < 10) return std::nullopt;
-  store::Date d{static_cast<int>(store::val(text.substr(6, 4))),
-                static_cast<int>(store::val(text.substr(3, 2))),
-                static_cast<int>(store::val(text.substr(0, 2)))};
-  if (!store::isValid(d)) return std::nullopt;
+  base::Date d{static_cast<int>(base::val(text.substr(6, 4))),
+                static_cast<int>(base::val(text.substr(3, 2))),
+                static_cast<int>(base::val(text.substr(0, 2)))};
+  if (!base::isValid(d)) return std::nullopt;
   return d;
 }
 
@@ -43,14 +43,14 @@ void endProgram() { forms::rt().end(true); }
 }  // namespace
 
 std::string agedCategory(const std::string& category, long long days) {
-  const std::string c = store::trim(category);
+  const std::string c = base::trim(category);
   for (const auto& s : kSteps)
     if (c == s.from) return days >= s.days ? s.to : "";
   return "";
 }
 
 int CategoryAgeing() {
-  const auto ref = dateByPosition(g_RefDate);
+  const auto ref = dateByPosition(session::g_RefDate);
   if (!ref) return 0;
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
@@ -58,10 +58,10 @@ int CategoryAgeing() {
   store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
       .scan(1, count, [&](std::int32_t n, std::string_view bytes) {
         auto a = store::decode<store::AnimalRecord>(bytes);
-        if (store::isDeleted(a.NationalNo) || store::val(a.BirthDate) == 0 || store::hasLeft(a)) return;
+        if (store::isDeleted(a.NationalNo) || base::val(a.BirthDate) == 0 || store::hasLeft(a)) return;
         const auto birth = dateByPosition(a.BirthDate);
         if (!birth) return;
-        const long long age = store::daysBetween(*birth, *ref);
+        const long long age = base::daysBetween(*birth, *ref);
         if (age < 0) return;  // born after the reference date: no age yet
         const std::string to = agedCategory(a.Category, age);
         if (to.empty()) return;
@@ -84,7 +84,7 @@ int PendingNotificationCount() {
       .scan(1, n, [&](std::int32_t i, std::string_view bytes) {
         const auto a = store::decode<store::AnimalRecord>(bytes);
         if (store::isDeleted(a.NationalNo)) return;
-        if (a.IdentNotifEntrée > 0 || store::val(a.NationalNo) == 0) return;
+        if (a.IdentNotifEntrée > 0 || base::val(a.NationalNo) == 0) return;
         ++pending;
         counted[static_cast<std::size_t>(i)] = true;
       });
@@ -92,19 +92,19 @@ int PendingNotificationCount() {
       .scan(1, n, [&](std::int32_t i, std::string_view bytes) {
         if (!counted[static_cast<std::size_t>(i)]) return;
         const auto e = store::decode<store::ExitRecord>(bytes);
-        if (store::val(e.ExitDate) > 0 && e.ExitNotified == 0) ++pending;
+        if (base::val(e.ExitDate) > 0 && e.ExitNotified == 0) ++pending;
       });
   return pending;
 }
 
-void Image1_Click(Agenda&) {
+void Agenda::Image1_Click() {
   CategoryAgeing();
   const int pending = PendingNotificationCount();
   if (pending <= 0) {
     endProgram();
     return;
   }
-  const int answer = forms::MsgBox("Vous avez " + store::str(pending) + " notifications à expédier",
+  const int answer = forms::MsgBox("Vous avez " + base::str(pending) + " notifications à expédier",
                                    forms::mb::YesNo, "NOTIFICATIONS (Naissances, Entrées, Sorties)");
   if (answer == forms::mb::Yes) {
     forms::rt().form("Identification").Show();
@@ -113,11 +113,6 @@ void Image1_Click(Agenda&) {
   endProgram();
 }
 
-void Label3_Click() { endProgram(); }
-
-void connectLeaving(Agenda& agenda) {
-  agenda.Image1.onClick = [&agenda] { Image1_Click(agenda); };
-  agenda.Label3.onClick = [] { Label3_Click(); };
-}
+void Agenda::Label3_Click() { endProgram(); }
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace store {
+namespace base {
 
 // ---- texts -------------------------------------------------------------------------------
 std::string trim(std::string_view s);   // blanks removed at both ends (blanks only, not tabs)
@@ -83,4 +83,4 @@ struct Time {
 };
 std::string formatTime(const Time& t);  // "HH:MM:SS", the long time format of French settings
 
-}  // namespace store
+}  // namespace base

@@ -1,5 +1,3 @@
-#include "app/main_menu.h"
-
 #include <array>
 #include <exception>
 
@@ -52,8 +50,8 @@ forms::MenuItem& topWindowItem(Agenda& agenda, const char* name, const char* cap
 
 }  // namespace
 
-void buildMainMenu(Agenda& agenda) {
-  auto& propos = agenda.addMenu("MenusPropos", "[Propositions]");
+void Agenda::buildMainMenu() {
+  auto& propos = addMenu("MenusPropos", "[Propositions]");
   windowItem(propos, "MenuProposExploitation", "Exploitation", "PropExpl");
   windowItem(propos, "MenuProposAdresses", "Carnet d'adresses", "PropTiers");
   propos.add("MenuSepar0", "-");
@@ -61,18 +59,21 @@ void buildMainMenu(Agenda& agenda) {
   propos.add("MenuSepar2", "-");
   windowItem(propos, "MenuProposSanitaire", "Sanitaire", "PropSanit");
 
-  topWindowItem(agenda, "MenuIdentification", "[Identification]", "Identification");
-  topWindowItem(agenda, "MenuMouvements", "[Mouvements]", "Mouvements");
-  topWindowItem(agenda, "MenuRepro", "[Repro]", "Repro");
-  topWindowItem(agenda, "MenuSanitaire", "[Sanitaire]", "Sanitaire");
-  topWindowItem(agenda, "MenuViande", "[Viande]", "Viande");
-  topWindowItem(agenda, "MenuLait", "[Lait]", "Lait");
+  topWindowItem(*this, "MenuIdentification", "[Identification]", "Identification");
+  topWindowItem(*this, "MenuMouvements", "[Mouvements]", "Mouvements");
+  topWindowItem(*this, "MenuRepro", "[Repro]", "Repro");
+  topWindowItem(*this, "MenuSanitaire", "[Sanitaire]", "Sanitaire");
+  topWindowItem(*this, "MenuViande", "[Viande]", "Viande");
+  topWindowItem(*this, "MenuLait", "[Lait]", "Lait");
 
-  auto& tools = agenda.addMenu("MenuOutils", "[Outils]");
+  auto& tools = addMenu("MenuOutils", "[Outils]");
   auto& init = tools.add("MenuInitialisation", "Initialisation");
-  // The two resets; their handlers are connected with the main window's other actions.
-  init.add("MenuInitFic", "Initialisation des Fichiers d'enregistrements");
-  init.add("MenuInitProp", "Initialisation des Propositions");
+  init.add("MenuInitFic", "Initialisation des Fichiers d'enregistrements").onClick = [this] {
+    MenuInitFic_Click();
+  };
+  init.add("MenuInitProp", "Initialisation des Propositions").onClick = [this] {
+    MenuInitProp_Click();
+  };
   windowItem(tools, "MenuParamètres", "Paramètres d'affichage et d'utilisation du logiciel",
              "Paramètres");
   windowItem(tools, "MenuEcran", "Résolution d'écran", "ResolutionEcran");
@@ -82,8 +83,8 @@ void buildMainMenu(Agenda& agenda) {
   backup.setEnabled(forms::rt().isRegistered("Sauve"));
   backup.onClick = [] { forms::rt().form("Sauve").Show(); };
 
-  auto& manual = agenda.addMenu("MenuManuel", "[Manuel d'utilisation]");
-  manual.onClick = [&agenda] { agenda.MenuManuel_Click(); };
+  auto& manual = addMenu("MenuManuel", "[Manuel d'utilisation]");
+  manual.onClick = [this] { MenuManuel_Click(); };
 }
 
 }  // namespace app

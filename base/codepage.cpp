@@ -1,11 +1,11 @@
-#include "store/codepage.h"
+#include "base/codepage.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-namespace store {
+namespace base {
 namespace {
 
 // cp1252 bytes 0x80..0x9F; 0 marks the five undefined bytes (kept as C1 controls).
@@ -219,4 +219,4 @@ std::string mapChars(std::string_view s, F f) {
 std::string upper(std::string_view utf8) { return mapChars(utf8, upperOf); }
 std::string lower(std::string_view utf8) { return mapChars(utf8, lowerOf); }
 
-}  // namespace store
+}  // namespace base

@@ -5,15 +5,10 @@
 #include "forms/grid.h"
 #include "ui/print_header.h"
 
-namespace app {
-
-class Identification;
+namespace herd {
 
 // The print table of the register from its grid: the 14 columns with their widths and titles,
 // every grid row from 1 on, each cell cut to the characters its column keeps.
 ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid);
 
-// "Impression" of the register: the printer dialog, then the pages. Cancel prints nothing.
-void printIdentificationRegister(Identification& window);
-
-}  // namespace app
+}  // namespace herd

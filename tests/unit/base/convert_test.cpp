@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "store/convert.h"
+#include "base/convert.h"
 
-using namespace store;
+using namespace base;
 
 TEST(Trim, RemovesBlanksOnlyAtTheEndsAsked) {
   struct Case { const char* in; const char* both; const char* left; const char* right; };

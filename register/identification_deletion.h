@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace herd {
 
 class Identification;
 
@@ -33,8 +33,4 @@ struct DeletionResult {
 // is not deleted shares that number: its records cannot be told apart and are left alone.
 DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo);
 
-// "Effacer l'enregistrement": beep, two questions with No as default, then the deletion of the
-// animal of the grid's current row and the reload of the register.
-void MenuFlotEffacer_Click(Identification& window);
-
-}  // namespace app
+}  // namespace herd

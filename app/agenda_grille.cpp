@@ -1,8 +1,8 @@
-#include "app/day_list.h"
+#include "app/agenda_grille.h"
 
-#include "app/globals.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "session/program.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "ui/shared_window.h"
 
 namespace app {
@@ -68,7 +68,7 @@ ui::PrintTable Agenda_Grille::printTable() {
     for (int c = 1; c < Columns; ++c)
       GridAgenda_bis.setTextMatrix(
           r, c,
-          store::leftChars(GridAgenda.textMatrix(r, c),
+          base::leftChars(GridAgenda.textMatrix(r, c),
                            static_cast<std::size_t>(printedChars(GridAgenda_bis.colWidth(c)))));
 
   ui::PrintTable t;
@@ -87,7 +87,7 @@ ui::PrintTable Agenda_Grille::printTable() {
 void Agenda_Grille::MenuImpression_Click() {
   ui::PrintTable t = printTable();
   t.farmLine = ui::FarmLine();
-  t.title = "Agenda     - " + g_RefDate;
+  t.title = "Agenda     - " + session::g_RefDate;
   ui::GridPrintout(CommonDialog1, t);
 }
 

@@ -1,12 +1,12 @@
-#include "register/register_print.h"
+#include "register/identification_print.h"
 
 #include <array>
 
-#include "app/globals.h"
+#include "session/program.h"
 #include "register/identification.h"
-#include "store/codepage.h"
+#include "base/codepage.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -55,18 +55,19 @@ ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
     row.reserve(kColumns.size());
     for (const auto& c : kColumns)
       row.push_back(c.source < grid.cols()
-                        ? store::leftChars(grid.textMatrix(r, c.source), static_cast<std::size_t>(c.kept))
+                        ? base::leftChars(grid.textMatrix(r, c.source), static_cast<std::size_t>(c.kept))
                         : std::string());
     t.rows.push_back(std::move(row));
   }
   return t;
 }
 
-void printIdentificationRegister(Identification& window) {
+void Identification::MenuImpression_Click() {
+  Identification& window = *this;
   ui::PrintTable t = identificationPrintTable(window.Grid1);
   t.farmLine = ui::FarmLine();
-  t.title = "Registre Identification     - " + g_RefDate;
+  t.title = "Registre Identification     - " + session::g_RefDate;
   ui::GridPrintout(window.CommonDialog1, t);
 }
 
-}  // namespace app
+}  // namespace herd

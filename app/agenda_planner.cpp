@@ -1,19 +1,20 @@
-#include "app/planner_actions.h"
+#include "app/agenda_planner.h"
 
 #include <exception>
 #include <unordered_map>
 #include <vector>
 
 #include "app/agenda.h"
-#include "app/day_list.h"
-#include "app/globals.h"
+#include "app/agenda_grille.h"
+#include "session/agenda.h"
 #include "store/agenda_records.h"
-#include "store/convert.h"
+#include "base/convert.h"
 #include "store/files.h"
 
 namespace app {
 
-void Grid1_MouseDown(Agenda& agenda, int index, int button) {
+void Agenda::Grid1_MouseDown(int index, int button) {
+  Agenda& agenda = *this;
   if (button != forms::RightButton) return;
   auto& days = agenda.Grid1(index);
   // The days the user selected: from the current row down to the other end of the selection.
@@ -39,58 +40,45 @@ void Grid1_MouseDown(Agenda& agenda, int index, int button) {
   const std::string year = agenda.Année.text();
   for (int r = first; r <= last; ++r) {
     const std::string key = days.textMatrix(r, 0);
-    g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
-    auto it = byDay.find(g_AgendaDate);
-    if (g_AgendaDate.empty() || it == byDay.end()) continue;
-    const std::string dayText = store::str(static_cast<std::int64_t>(store::val(days.textMatrix(r, 1))));
+    session::g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
+    auto it = byDay.find(session::g_AgendaDate);
+    if (session::g_AgendaDate.empty() || it == byDay.end()) continue;
+    const std::string dayText = base::str(static_cast<std::int64_t>(base::val(days.textMatrix(r, 1))));
     for (std::size_t i : it->second) {
       const auto& rec = records[i];
       ++row;
       if (row >= grid.rows()) grid.setRows(row + 1);
       grid.setRow(row);
       const std::string cells[Agenda_Grille::Columns] = {
-          store::str(static_cast<std::int64_t>(i + 1)),
+          base::str(static_cast<std::int64_t>(i + 1)),
           dayText + " " + month + " " + year,
-          store::trim(rec.Module),
-          store::trim(rec.Subject),
-          store::trim(rec.Animal),
-          store::trim(rec.Lot),
-          store::trim(rec.Note)};
+          base::trim(rec.Module),
+          base::trim(rec.Subject),
+          base::trim(rec.Animal),
+          base::trim(rec.Lot),
+          base::trim(rec.Note)};
       for (int c = 0; c < Agenda_Grille::Columns; ++c) grid.setTextMatrix(row, c, cells[c]);
     }
   }
 }
 
-void Grid2_Click(Agenda& agenda, int index) {
+void Agenda::Grid2_Click(int index) {
+  Agenda& agenda = *this;
   const int r = agenda.Grid2(index).rowSel();
   auto& days = agenda.Grid1(index);
   days.setRow(r);
   days.setCol(0);
-  const std::string key = store::trim(days.textMatrix(r, 0));
+  const std::string key = base::trim(days.textMatrix(r, 0));
   if (key.empty()) return;
-  g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
+  session::g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
   forms::rt().form("BlocNotes").Show();
 }
 
-void Command1_Click(int index) {
+void Agenda::Command1_Click(int index) {
   if (index < 0 || index > 5) return;
   try {
     forms::rt().form(AppointmentWindows[index]).Show();
   } catch (const std::exception&) {
-  }
-}
-
-void connectPlannerActions(Agenda& agenda) {
-  for (int i : agenda.Grid1.indexes())
-    agenda.Grid1(i).onMouseDown = [&agenda, i](int button, int, double, double) {
-      Grid1_MouseDown(agenda, i, button);
-    };
-  for (int i : agenda.Grid2.indexes())
-    agenda.Grid2(i).onClick = [&agenda, i] { Grid2_Click(agenda, i); };
-  for (int i = 0; i < 6; ++i) {
-    auto& button = agenda.Command1(i);
-    button.setEnabled(forms::rt().isRegistered(AppointmentWindows[i]));
-    button.onClick = [i] { Command1_Click(i); };
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "store/convert.h"
+#include "base/convert.h"
 
-using namespace store;
+using namespace base;
 
 TEST(Dates, LeapYearsFollowTheCalendar) {
   struct Case { int year; bool leap; };

@@ -1,4 +1,4 @@
-#include "store/convert.h"
+#include "base/convert.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "store/codepage.h"
+#include "base/codepage.h"
 
-namespace store {
+namespace base {
 
 // ---- texts -------------------------------------------------------------------------------
 
@@ -297,4 +297,4 @@ std::string formatTime(const Time& t) {
   return paddedWhole(t.hour, 2) + ":" + paddedWhole(t.minute, 2) + ":" + paddedWhole(t.second, 2);
 }
 
-}  // namespace store
+}  // namespace base

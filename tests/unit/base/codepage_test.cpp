@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "store/codepage.h"
+#include "base/codepage.h"
 
-using namespace store;
+using namespace base;
 
 TEST(CodePage, EveryByteSurvivesARoundTrip) {
   std::string all;

@@ -1,8 +1,8 @@
 // The printed day list: what each column prints and the pages of a long list.
 #include <gtest/gtest.h>
 
-#include "app/day_list.h"
-#include "app/globals.h"
+#include "app/agenda_grille.h"
+
 #include "program_fixture.h"
 
 namespace {
@@ -16,7 +16,7 @@ TEST_F(DayListTest, PrintedCharactersOfTheColumns) {
 }
 
 TEST_F(DayListTest, LongTextsAreCutOnPaperOnlyAndSixtyRowsTakeTwoPages) {
-  start(store::Date{2024, 3, 15});
+  start(base::Date{2024, 3, 15});
   auto& list = forms::rt().form<app::Agenda_Grille>();
   list.Show();
   auto& grid = list.GridAgenda;

@@ -1,20 +1,20 @@
-#include "register/search_panels.h"
+#include "register/identification_search.h"
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "session/program.h"
 #include "forms/runtime.h"
 #include "register/animal_list.h"
 #include "register/identification.h"
 #include "store/codec.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
 #include "ui/pick_list.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -33,11 +33,11 @@ bool isPeriodColumn(int col) {
 }
 
 bool equalTrimmed(const std::string& a, const std::string& b) {
-  return store::trim(a) == store::trim(b);
+  return base::trim(a) == base::trim(b);
 }
 
 bool oneOf(const std::string& value, const std::vector<std::string>& items) {
-  const std::string v = store::trim(value);
+  const std::string v = base::trim(value);
   return std::find(items.begin(), items.end(), v) != items.end();
 }
 
@@ -48,7 +48,7 @@ bool inPeriod(const SearchCriterion& c, const std::string& date) {
 
 std::string chosenCaption(const forms::ControlArray<forms::OptionButton>& options) {
   for (int i : options.indexes())
-    if (options(i).value()) return store::trim(options(i).caption());
+    if (options(i).value()) return base::trim(options(i).caption());
   return "";
 }
 
@@ -60,7 +60,7 @@ bool preCheck(Identification& w, int index) {
     const int digits = ui::nationalNoDigits();
     auto& box = w.TextNb(1);
     box.maxLength = digits;
-    if (static_cast<int>(store::charCount(box.text())) != digits) {
+    if (static_cast<int>(base::charCount(box.text())) != digits) {
       searchMessage("NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect");
       box.setText("");
       box.SetFocus();
@@ -68,7 +68,7 @@ bool preCheck(Identification& w, int index) {
     }
   } else if (index == 2) {
     auto& box = w.TextNb(2);
-    if (store::charCount(box.text()) != 4) {
+    if (base::charCount(box.text()) != 4) {
       searchMessage("NUMERO NATIONAL DE TRAVAIL - Nombre incorrect");
       box.setText("");
       box.SetFocus();
@@ -78,7 +78,7 @@ bool preCheck(Identification& w, int index) {
     if (periodKey(w.MaskEdBoxDate(0).text()) > periodKey(w.MaskEdBoxDate(1).text())) {
       forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Consultations - Dates Début et Fin");
       ui::DateBoxReset(w.MaskEdBoxDate(0));
-      w.MaskEdBoxDate(1).setText(g_RefDate);
+      w.MaskEdBoxDate(1).setText(session::g_RefDate);
       w.MaskEdBoxDate(0).SetFocus();
       return false;
     }
@@ -100,7 +100,7 @@ void readCandidates(const char* path, const std::vector<int>& slotOf, std::int32
 }  // namespace
 
 std::string periodKey(const std::string& date) {
-  const std::string t = store::trim(date);
+  const std::string t = base::trim(date);
   auto part = [&](std::size_t at, std::size_t n) { return at < t.size() ? t.substr(at, n) : std::string(); };
   return (t.size() >= 4 ? t.substr(t.size() - 4) : t) + part(3, 2) + part(0, 2);
 }
@@ -111,14 +111,14 @@ bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
   const auto& dam = g.Ancestors[store::DamSlot];
   const auto& sire = g.Ancestors[store::SireSlot];
   switch (c.column) {
-    case 1: return equalTrimmed(a.CountryCode + " " + store::trim(a.NationalNo), c.text);
+    case 1: return equalTrimmed(a.CountryCode + " " + base::trim(a.NationalNo), c.text);
     case 7: return equalTrimmed(dam.NationalNo, c.text);
     case 10: return equalTrimmed(sire.NationalNo, c.text);
-    case 2: return equalTrimmed(store::format(a.WorkNo, "0000"), c.text);
+    case 2: return equalTrimmed(base::format(a.WorkNo, "0000"), c.text);
     case 3: return equalTrimmed(a.Name, c.text);
     case 8: return equalTrimmed(dam.Name, c.text);
     case 11: return equalTrimmed(sire.Name, c.text);
-    case 4: return equalTrimmed(store::leftChars(a.Sex, store::charCount(c.text)), c.text);
+    case 4: return equalTrimmed(base::leftChars(a.Sex, base::charCount(c.text)), c.text);
     case 5: return oneOf(a.Breed, c.items);
     case 9: return oneOf(dam.Breed, c.items);
     case 12: return oneOf(sire.Breed, c.items);
@@ -151,16 +151,16 @@ std::optional<SearchCriterion> readCriterion(Identification& w) {
   c.column = w.SearchColumn;
   const int col = c.column;
   if (col == 1 || col == 7 || col == 10) {
-    c.text = w.Text(1).text() + " " + store::trim(w.TextNb(1).text());
+    c.text = w.Text(1).text() + " " + base::trim(w.TextNb(1).text());
   } else if (col == 2) {
-    c.text = store::trim(w.TextNb(2).text());
+    c.text = base::trim(w.TextNb(2).text());
   } else if (col == 3 || col == 8 || col == 11) {
-    c.text = store::trim(w.Text(3).text());
+    c.text = base::trim(w.Text(3).text());
   } else if (col == 4) {
     c.text = chosenCaption(w.Option4);
   } else if (isPickListColumn(col)) {
     for (int i = 0; i < w.ListeRecherches.listCount(); ++i)
-      if (w.ListeRecherches.selected(i)) c.items.push_back(store::trim(w.ListeRecherches.list(i)));
+      if (w.ListeRecherches.selected(i)) c.items.push_back(base::trim(w.ListeRecherches.list(i)));
     if (!c.items.empty()) c.text = c.items.back();
   } else if (col == 13) {
     c.text = w.Option6(0).value() ? "Reproduction" : "Engraissement";
@@ -174,8 +174,8 @@ std::optional<SearchCriterion> readCriterion(Identification& w) {
     c.endKey = periodKey(w.MaskEdBoxDate(1).text());
   } else if (col == 27) {
     const double unit = w.Option9(0).value() ? 360 : w.Option9(1).value() ? 30.5 : 1;
-    c.lowerDays = store::val(w.TextNb(9).text()) * unit;
-    const double upper = store::val(w.TextNb(10).text());
+    c.lowerDays = base::val(w.TextNb(9).text()) * unit;
+    const double upper = base::val(w.TextNb(10).text());
     c.upperDays = upper == 0 ? 7200 : upper * unit;
   } else {
     return std::nullopt;
@@ -183,7 +183,8 @@ std::optional<SearchCriterion> readCriterion(Identification& w) {
   return c;
 }
 
-void CommandChercher_Click(Identification& w, int index) {
+void Identification::CommandChercher_Click(int index) {
+  Identification& w = *this;
   if (!preCheck(w, index)) return;
   const auto criterion = readCriterion(w);
   if (!criterion) return;  // no panel for this column: the list stays as it is
@@ -219,12 +220,12 @@ void CommandChercher_Click(Identification& w, int index) {
   readCandidates(store::GenealogyFile, slotOf, highest, genealogies);
   readCandidates(store::ExitsFile, slotOf, highest, exits);
 
-  const std::string refDate = g_RefDate;
+  const std::string refDate = session::g_RefDate;
   std::vector<std::size_t> matches;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     const std::size_t at = static_cast<std::size_t>(slotOf[static_cast<std::size_t>(candidates[k])]);
     const auto& a = animals[at];
-    if (store::val(a.NationalNo) == 0) continue;
+    if (base::val(a.NationalNo) == 0) continue;
     if (!searchMatches(*criterion, a, genealogies[at], exits[at], refDate)) continue;
     matches.push_back(k);
     w.List0ter.addItem(store::shownNationalNo(a));
@@ -250,4 +251,4 @@ void CommandChercher_Click(Identification& w, int index) {
   grid.setCol(1);
 }
 
-}  // namespace app
+}  // namespace herd

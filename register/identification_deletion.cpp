@@ -1,18 +1,18 @@
-#include "register/animal_deletion.h"
+#include "register/identification_deletion.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/globals.h"
+#include "session/herd.h"
 #include "forms/runtime.h"
 #include "register/identification.h"
 #include "store/animal_records.h"
-#include "store/codepage.h"
-#include "store/convert.h"
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 
-namespace app {
+namespace herd {
 
 namespace {
 
@@ -61,8 +61,8 @@ bool sharedByAnotherAnimal(std::int32_t animalNo, const std::string& shownNo) {
   store::SlotFile file(store::AnimalsFile, store::AnimalRecord::SlotLength);
   file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t n, std::string_view slot) {
     if (shared || n == animalNo) return;
-    const std::string code = store::fromCp1252(slot.substr(codeAt, 2));
-    const std::string number = store::fromCp1252(slot.substr(noAt, 20));
+    const std::string code = base::fromCp1252(slot.substr(codeAt, 2));
+    const std::string number = base::fromCp1252(slot.substr(noAt, 20));
     if (!store::isListedNationalNo(number)) return;
     if (store::shownNationalNo(code, number) == shownNo) shared = true;
   });
@@ -96,7 +96,7 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
 
   // Asked once, and only when a file without the animal number needs it.
   int shared = -1;
-  const std::string key = store::trim(shownNo);
+  const std::string key = base::trim(shownNo);
   const std::string mark = marker(20);
   for (const auto& f : animalActsFiles()) {
     int marked = 0;
@@ -116,10 +116,10 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
     const std::int32_t count = std::min(store::readCounter(f.counter), file.slotCount());
     std::vector<std::pair<std::int32_t, std::string>> rewrites;
     file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
-      const std::string shown = store::fromCp1252(slot.substr(f.shownNoOffset, 20));
+      const std::string shown = base::fromCp1252(slot.substr(f.shownNoOffset, 20));
       if (store::isDeleted(shown)) return;
       const bool match = byNumber ? int16At(slot, static_cast<std::size_t>(f.animalNoOffset)) == animalNo
-                                  : store::trim(shown) == key;
+                                  : base::trim(shown) == key;
       if (!match) return;
       std::string bytes(slot);
       bytes.replace(f.shownNoOffset, 20, mark);
@@ -132,7 +132,8 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
   return result;
 }
 
-void MenuFlotEffacer_Click(Identification& w) {
+void Identification::MenuFlotEffacer_Click() {
+  Identification& w = *this;
   forms::Beep();
   const int flags = forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2;
   const char* title = "Suppression d'un animal identifié";
@@ -142,11 +143,11 @@ void MenuFlotEffacer_Click(Identification& w) {
                     flags, title) != forms::mb::Yes)
     return;
   const int row = w.Grid1.row();
-  const auto animalNo = static_cast<std::int32_t>(store::val(w.Grid1.textMatrix(row, 0)));
+  const auto animalNo = static_cast<std::int32_t>(base::val(w.Grid1.textMatrix(row, 0)));
   if (animalNo == 0) return;
-  g_DeletedAnimalShownNo = store::trim(w.Grid1.textMatrix(row, 1));
-  deleteAnimalRecords(animalNo, g_DeletedAnimalShownNo);
+  session::g_DeletedAnimalShownNo = base::trim(w.Grid1.textMatrix(row, 1));
+  deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
   w.Recharge();
 }
 
-}  // namespace app
+}  // namespace herd

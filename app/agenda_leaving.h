@@ -7,8 +7,6 @@
 
 namespace app {
 
-class Agenda;
-
 // The category an animal moves to at the age of `days`, from the category stored (trimmed,
 // exact); "" when it stays.
 std::string agedCategory(const std::string& category, long long days);
@@ -20,13 +18,5 @@ int CategoryAgeing();
 
 // The births and entries not yet notified, and the exits not yet notified of those animals.
 int PendingNotificationCount();
-
-// The exit picture: ageing, count, reminder.
-void Image1_Click(Agenda& agenda);
-// "QUITTER ".
-void Label3_Click();
-
-// Connects both to the main window.
-void connectLeaving(Agenda& agenda);
 
 }  // namespace app

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace store {
+namespace base {
 
 // UTF-8 to cp1252. A character the code page cannot hold becomes "?"; malformed UTF-8 bytes are
 // taken as cp1252 bytes already, so nothing is ever lost silently in the other direction.
@@ -33,4 +33,4 @@ std::string utf8Of(char32_t c);
 std::string upper(std::string_view utf8);
 std::string lower(std::string_view utf8);
 
-}  // namespace store
+}  // namespace base
