@@ -4,6 +4,7 @@
 #include "store/agenda_records.h"
 #include "base/convert.h"
 #include "store/files.h"
+#include "ui/save_failure.h"
 #include "ui/window_common.h"
 
 namespace app {
@@ -120,12 +121,9 @@ void BlocNotes::LoadDayEvents() {
 
 void BlocNotes::Command1_Click() {
   // The note belongs to the day the notepad was opened for, whatever the date box now shows.
-  store::makeFolder("Agendas");
-  if (!store::replaceFile(store::dayNotePath(day_), forms::writeRtf(Texte.doc()))) {
-    forms::MsgBox("Le bloc-notes n'a pas pu être enregistré.", forms::mb::OKOnly + forms::mb::Critical,
-                  "Enregistrement");
-    return;  // the window stays open with its note
-  }
+  // A failure is said, and the window stays open with its note.
+  if (!ui::Saved(store::makeFolder("Agendas"))) return;
+  if (!ui::Saved(store::replaceFile(store::dayNotePath(day_), forms::writeRtf(Texte.doc())))) return;
   Unload();
 }
 

@@ -68,16 +68,21 @@ void Ident_Entrées::Command1_Click(int index) {
   EntryValues v;
   if (!checkEntry(v)) return;
 
-  // Every number the new records take must fit its 16-bit field.
+  // The numbers the new records take: after every record on file, so that a record an
+  // interrupted save left beyond its counter is never overwritten. Each must fit its 16-bit field.
   const std::int32_t animals = store::readCounter(store::AnimalsCounterFile);
-  const std::int32_t lotHistory = store::readCounter(store::AnimalLotsCounterFile);
-  const std::int32_t weighings = store::readCounter(store::WeighingCounter);
-  if (animals >= MaxRecordNo) {
+  const std::int32_t animalNo = store::nextRecordNo(
+      store::AnimalsCounterFile, store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength));
+  const std::int32_t lotHistoryNo = store::nextRecordNo(
+      store::AnimalLotsCounterFile, store::SlotFile(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength));
+  const std::int32_t weighingNo = store::nextRecordNo(
+      store::WeighingCounter, store::SlotFile(store::WeighingFile, store::WeighingRecord::SlotLength));
+  if (animalNo < 1 || animalNo > MaxRecordNo) {
     entryRefusal("NOMBRE D'ANIMAUX\rLe registre ne peut pas compter plus de 32767 animaux\r"
                  "Enregistrement impossible");
     return;
   }
-  if (lotHistory >= MaxRecordNo || weighings >= MaxRecordNo) {
+  if (lotHistoryNo < 1 || lotHistoryNo > MaxRecordNo || weighingNo < 1 || weighingNo > MaxRecordNo) {
     entryRefusal("ENREGISTREMENT\rLe fichier des lots des animaux ou des pesées est plein\r"
                  "Enregistrement impossible");
     return;
@@ -119,9 +124,8 @@ void Ident_Entrées::Command1_Click(int index) {
     }
   }
 
-  const auto animalNo = static_cast<std::int16_t>(animals + 1);
-  if (!createAnimal(v, animalNo, static_cast<std::int16_t>(lotHistory + 1),
-                    static_cast<std::int16_t>(weighings + 1)))
+  if (!createAnimal(v, static_cast<std::int16_t>(animalNo), static_cast<std::int16_t>(lotHistoryNo),
+                    static_cast<std::int16_t>(weighingNo)))
     return;
 
   openMaleCatalogue();
@@ -213,29 +217,56 @@ bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
       weighingNo, v.shownNo, v.workNo, Text(1).text(), Combo1(6).text(), lot,
       MaskEdBoxDate(3).text(), TextNb(3).text());
 
-  // The records first, the counters after them: a failure leaves nothing counted.
-  if (!store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(animalNo, a))
-    return entryWriteFailure(store::AnimalsFile), false;
-  if (!store::RecordFile<store::EtatRecord>(store::EtatFile).write(animalNo, state))
-    return entryWriteFailure(store::EtatFile), false;
-  if (!store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(animalNo, g))
-    return entryWriteFailure(store::GenealogyFile), false;
-  if (!store::RecordFile<store::ExitRecord>(store::ExitsFile).write(animalNo, e))
-    return entryWriteFailure(store::ExitsFile), false;
-  if (!store::RecordFile<store::AnimalLotRecord>(store::AnimalLotsFile).write(lotHistoryNo, l))
-    return entryWriteFailure(store::AnimalLotsFile), false;
-  if (!store::RecordFile<store::WeighingRecord>(store::WeighingFile).write(weighingNo, w))
-    return entryWriteFailure(store::WeighingFile), false;
-  if (!store::writeCounter(store::AnimalsCounterFile, animalNo))
-    return entryWriteFailure(store::AnimalsCounterFile), false;
-  if (!store::writeCounter(store::AnimalLotsCounterFile, lotHistoryNo))
-    return entryWriteFailure(store::AnimalLotsCounterFile), false;
-  if (!store::writeCounter(store::WeighingCounter, weighingNo))
-    return entryWriteFailure(store::WeighingCounter), false;
+  // The records first, the counters after them, nothing after a write that failed. The three
+  // counters are replaced all or none, the animal's last: a failure leaves nothing counted, and
+  // a new try takes the numbers after the records already written.
+  std::vector<std::string> written;
+  auto failed = [&](const store::WriteResult& r) {
+    std::string detail = "L'animal n'est pas enregistré.";
+    if (!written.empty()) {
+      detail += "\rFiches écrites, non comptées :";
+      for (const auto& w : written) detail += " " + w;
+    }
+    entryWriteFailure(r, detail);
+    return false;
+  };
+  auto record = [&](const store::WriteResult& r, const char* file, std::int32_t no) {
+    if (r) written.push_back(store::shownPath(file) + " n°" + std::to_string(no));
+    return r.ok();
+  };
+  if (store::WriteResult r = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(animalNo, a);
+      !record(r, store::AnimalsFile, animalNo))
+    return failed(r);
+  if (store::WriteResult r = store::RecordFile<store::EtatRecord>(store::EtatFile).write(animalNo, state);
+      !record(r, store::EtatFile, animalNo))
+    return failed(r);
+  if (store::WriteResult r = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(animalNo, g);
+      !record(r, store::GenealogyFile, animalNo))
+    return failed(r);
+  if (store::WriteResult r = store::RecordFile<store::ExitRecord>(store::ExitsFile).write(animalNo, e);
+      !record(r, store::ExitsFile, animalNo))
+    return failed(r);
+  if (store::WriteResult r =
+          store::RecordFile<store::AnimalLotRecord>(store::AnimalLotsFile).write(lotHistoryNo, l);
+      !record(r, store::AnimalLotsFile, lotHistoryNo))
+    return failed(r);
+  if (store::WriteResult r = store::RecordFile<store::WeighingRecord>(store::WeighingFile).write(weighingNo, w);
+      !record(r, store::WeighingFile, weighingNo))
+    return failed(r);
+  std::vector<std::string> notPutBack;
+  if (store::WriteResult r = store::writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
+                                                   {store::WeighingCounter, weighingNo},
+                                                   {store::AnimalsCounterFile, animalNo}},
+                                                  &notPutBack);
+      !r) {
+    for (const auto& c : notPutBack) written.push_back(c + " (compteur)");
+    return failed(r);
+  }
 
   store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText,
                                    ""};
-  if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
+  if (store::WriteResult r = current.write(); !r)
+    entryWriteFailure(r, "L'animal n°" + std::to_string(animalNo) + " est enregistré.");
   session::g_LastAnimalShownNo = current.ShownNationalNo;
   session::g_LastAnimalWorkNo = current.WorkNo;
   session::g_LastAnimalName = current.Name;

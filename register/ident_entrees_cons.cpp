@@ -207,7 +207,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   a.Location2 = Text(5).text();
   a.LotSince = MaskEdBoxDate(4).text();
   a.LotNote = RichTextBox(2).text();
-  if (!animals.write(animalNo_, a)) return entryWriteFailure(store::AnimalsFile);
+  if (store::WriteResult r = animals.write(animalNo_, a); !r) return entryWriteFailure(r);
 
   // 2. The animal's first lot-history record.
   {
@@ -227,8 +227,8 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
       l.Date = MaskEdBoxDate(4).text();
       l.Location1 = Text(4).text();
       l.Location2 = Text(5).text();
-      if (!file.write(static_cast<std::int32_t>(k + 1), l))
-        return entryWriteFailure(store::AnimalLotsFile);
+      if (store::WriteResult r = file.write(static_cast<std::int32_t>(k + 1), l); !r)
+        return entryWriteFailure(r, "La fiche de l'animal est enregistrée, pas la suite de sa correction.");
       break;
     }
   }
@@ -255,7 +255,8 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
       w.AgeDays = 1;
       w.BirthWeight = w.TotalWeight = w.Weight = TextNb(3).text();
       w.GroupSize = 1;
-      if (!file.write(static_cast<std::int32_t>(k + 1), w)) return entryWriteFailure(store::WeighingFile);
+      if (store::WriteResult r = file.write(static_cast<std::int32_t>(k + 1), w); !r)
+        return entryWriteFailure(r, "La fiche de l'animal est enregistrée, pas la suite de sa correction.");
       break;
     }
   }
@@ -263,7 +264,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   // 5. The current-animal file names the animal corrected.
   store::CurrentAnimalFile current{std::to_string(animalNo_), v.shownNo, v.workNoText, v.nameText,
                                    ""};
-  if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
+  if (store::WriteResult r = current.write(); !r) entryWriteFailure(r, "La correction de l'animal est enregistrée.");
   session::g_LastAnimalShownNo = current.ShownNationalNo;
   session::g_LastAnimalWorkNo = current.WorkNo;
   session::g_LastAnimalName = current.Name;

@@ -17,6 +17,7 @@
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
 #include "ui/time_box.h"
+#include "ui/save_failure.h"
 
 namespace herd {
 
@@ -60,9 +61,8 @@ std::vector<BookCard> readBook(std::string_view counterFile, std::string_view da
 
 void entryRefusal(const std::string& text) { forms::MsgBox(text, forms::mb::Critical); }
 
-void entryWriteFailure(const std::string& file) {
-  entryRefusal("ENREGISTREMENT\rLe fichier " + file + " n'a pas pu être écrit\r"
-               "Enregistrement impossible");
+void entryWriteFailure(const store::WriteResult& failure, const std::string& detail) {
+  ui::Saved(failure, detail);
 }
 
 EntryFormBase::EntryFormBase(std::string name) : forms::Form(std::move(name)) {

@@ -9,6 +9,7 @@
 #include "forms/forms.h"
 #include "store/animal_records.h"
 #include "ui/calendar_frame.h"
+#include "store/files.h"
 
 namespace herd {
 
@@ -139,8 +140,8 @@ void showStoredMasked(forms::MaskEdBox& box, const std::string& stored, bool isT
 // A refusal of the entry and exit windows: the message with the error icon, an OK button and the
 // application's title.
 void entryRefusal(const std::string& text);
-// The refusal that follows a data file that could not be written.
-void entryWriteFailure(const std::string& file);
+// What follows a data file that could not be written: the file, the system's reason, `detail`.
+void entryWriteFailure(const store::WriteResult& failure, const std::string& detail = {});
 
 // The application's own refusal of a value that does not fit its record field.
 inline constexpr const char* WorkNoRefusal =

@@ -23,12 +23,12 @@ std::string shownPath(std::string_view relative);
 // ---- what a write did ---------------------------------------------------------------------
 // Every write says what went wrong: nothing, or the file (relative to the data folder) and the
 // system's reason. A caller tells the person (ui::tellNotSaved) or says why it may ignore it.
-class WriteResult {
+class [[nodiscard]] WriteResult {
  public:
   WriteResult() = default;  // written
   static WriteResult failure(std::string_view relative, int error);
   bool ok() const { return error_ == 0; }
-  operator bool() const { return ok(); }
+  explicit operator bool() const { return ok(); }
   const std::string& file() const { return file_; }  // "Propos/Animaux/Boucles.fic"
   int error() const { return error_; }               // the system's error number
   std::string reason() const;                        // the system's reason, in French

@@ -88,7 +88,7 @@ class Saisie : public Form {
       }
       case 1: {
         // A record: a name of 12 characters, an int16 and an int32, little-endian.
-        store::makeFolder("Données");
+        EXPECT_TRUE(store::makeFolder("Données"));
         std::string rec = base::toCp1252("Éleveur Zoé");
         rec.resize(12, ' ');
         rec += std::string("\x2C\x01", 2) + std::string("\xFE\xFF\xFF\xFF", 4);

@@ -39,7 +39,7 @@ class Faults : public TempRoot {
 }  // namespace
 
 TEST_F(Faults, AFailureNamesTheFileAsShownAndTheSystemsReasonInFrench) {
-  makeFolder("Propos/Animaux");
+  ASSERT_TRUE(makeFolder("Propos/Animaux"));
   std::filesystem::create_directory(dir_ / "Propos" / "Animaux" / "Boucles.fic");
   struct Case {
     const char* what;
@@ -153,7 +153,7 @@ TEST_F(Faults, FolderAndRemovalFailuresNameWhatWasNotDone) {
   EXPECT_FALSE(r);
   EXPECT_EQ(r.file(), "Fichier/Sous");
   EXPECT_FALSE(emptyFolder("Absent"));
-  makeFolder("Dossier");
+  ASSERT_TRUE(makeFolder("Dossier"));
   EXPECT_EQ(removeFile("Dossier").reason(), "un dossier porte ce nom");
 }
 
