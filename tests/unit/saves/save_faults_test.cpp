@@ -55,12 +55,14 @@ struct SavePath {
   const char* savedDespite = nullptr;  // how a failure says that the save itself went through
 };
 
-// An animal entered through "Enregistrement direct".
-#define NEW_ANIMAL                                                                            \
+// An animal entered through "Enregistrement direct", born on 01/03/2020, of category N of the
+// list (0: "Vaches laitières", 4: "Génisses < 1 an", which ages when the program is left).
+#define NEW_ANIMAL_OF(category)                                                               \
   "click Agenda.MenuIdentification\nclick Identification.MenuEntrée\n"                        \
   "type Ident_Entrées.TextNb(1) \"1234567890\"\ntype Ident_Entrées.Text(1) \"Belle\"\n"        \
   "click Ident_Entrées.Option2(1)\ntype Ident_Entrées.MaskEdBoxDate(3) \"01032020\"\n"         \
-  "type Ident_Entrées.TextNb(3) \"40\"\nchoose Ident_Entrées.Combo1(6) #0\n"
+  "type Ident_Entrées.TextNb(3) \"40\"\nchoose Ident_Entrées.Combo1(6) #" #category "\n"
+#define NEW_ANIMAL NEW_ANIMAL_OF(0)
 #define NEW_LIST_ITEM(form, code)                                                             \
   "click Agenda.MenuProposAnimaux\ntype " form ".Text1 \"Essai\"\ntype " form ".Text2 \"" code \
   "\"\nclick " form ".Command1\n"
@@ -113,6 +115,8 @@ const SavePath kPaths[] = {
     {"column settings", "click Agenda.MenuIdentification\nclick Identification.MenuAffichage\nclick Ident_Paramètres.Check(4)\n",
      "click Ident_Paramètres.Command1\n", {}, "Ident_Paramètres"},
     {"day notepad", "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n", "click BlocNotes.Command1\n", {}, "BlocNotes"},
+    {"leaving the program", NEW_ANIMAL_OF(4) "click Ident_Entrées.Command1(1)\n", "click Agenda.Image1\n", kAnimalFiles,
+     nullptr, ""},
     {"reset of the records", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
      "answer Yes\nanswer Yes\nclick Agenda.MenuInitFic\n", kAnimalFiles, nullptr, ""},
     {"reset of the lists", NEW_LIST_ITEM("PropAnimRaces", "77") "close PropAnimRaces\n",
