@@ -240,17 +240,24 @@ void PropAnimLots::Command1_Click() {
   stay.Until = "";
 
   // The records first, then the counters, nothing after a write that failed: an interrupted or
-  // failed save never leaves a counter naming a record that was not written.
-  const char* notSaved = editing_ ? "Les modifications du lot ne sont pas toutes enregistrées."
-                                  : "Le lot n'est pas enregistré.";
-  if (!ui::Saved(store::RecordFile<store::LotRecord>(store::LotsFile).write(lotNo, lot), notSaved)) return;
-  if (stayNo >= 1 &&
-      !ui::Saved(store::RecordFile<store::LotRecord>(store::LotStaysFile).write(stayNo, stay), notSaved))
-    return;
+  // failed save never leaves a counter naming a record that was not written. A new lot that
+  // cannot be saved whole takes back the records it appended.
+  store::SlotFile lots(store::LotsFile, store::LotRecord::SlotLength);
+  store::SlotFile stays(store::LotStaysFile, store::LotRecord::SlotLength);
+  const std::int32_t lotsBefore = lots.slotCount(), staysBefore = stays.slotCount();
+  auto saved = [&](const store::WriteResult& r) {
+    if (r) return true;
+    if (!editing_) {
+      (void)lots.cut(lotsBefore);  // what could not be taken back is beyond the counters
+      (void)stays.cut(staysBefore);
+    }
+    return ui::Saved(r, editing_ ? "Les modifications du lot ne sont pas toutes enregistrées."
+                                 : "Le lot n'est pas enregistré.");
+  };
+  if (!saved(lots.write(lotNo, store::encode(lot)))) return;
+  if (stayNo >= 1 && !saved(stays.write(stayNo, store::encode(stay)))) return;
   if (!editing_) {
-    if (!ui::Saved(store::writeCounters({{store::LastLotNoFile, lotNo}, {store::LotStayCountFile, stayNo}}),
-                   notSaved))
-      return;
+    if (!saved(store::writeCounters({{store::LastLotNoFile, lotNo}, {store::LotStayCountFile, stayNo}}))) return;
     lastLotNo_ = lotNo;
   }
 

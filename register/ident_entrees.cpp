@@ -218,50 +218,50 @@ bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
       MaskEdBoxDate(3).text(), TextNb(3).text());
 
   // The records first, the counters after them, nothing after a write that failed. The three
-  // counters are replaced all or none, the animal's last: a failure leaves nothing counted, and
-  // a new try takes the numbers after the records already written.
-  std::vector<std::string> written;
-  auto failed = [&](const store::WriteResult& r) {
+  // counters are replaced all or none; when the save fails, the records it appended are taken
+  // back, so that a new try starts from the same state.
+  struct Appended {
+    store::SlotFile file;
+    std::int32_t before;  // the slots the file held
+    std::int32_t no;      // the record written
+  };
+  std::vector<Appended> written;
+  auto failed = [&](const store::WriteResult& r, const std::vector<std::string>& countersLeft) {
+    std::string left;
+    for (auto& w : written)
+      if (!w.file.cut(w.before)) left += " " + store::shownPath(w.file.relative()) + " n°" + std::to_string(w.no);
+    for (const auto& c : countersLeft) left += " " + c;
     std::string detail = "L'animal n'est pas enregistré.";
-    if (!written.empty()) {
-      detail += "\rFiches écrites, non comptées :";
-      for (const auto& w : written) detail += " " + w;
-    }
+    if (!left.empty()) detail += "\rRestés écrits :" + left;
     entryWriteFailure(r, detail);
     return false;
   };
-  auto record = [&](const store::WriteResult& r, const char* file, std::int32_t no) {
-    if (r) written.push_back(store::shownPath(file) + " n°" + std::to_string(no));
-    return r.ok();
+  auto append = [&](const char* file, std::size_t slotLength, std::int32_t no, const auto& record) {
+    store::SlotFile slots(file, slotLength);
+    const std::int32_t before = slots.slotCount();
+    store::WriteResult r = slots.write(no, store::encode(record));
+    if (r) written.push_back({slots, before, no});
+    return r;
   };
-  if (store::WriteResult r = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(animalNo, a);
-      !record(r, store::AnimalsFile, animalNo))
-    return failed(r);
-  if (store::WriteResult r = store::RecordFile<store::EtatRecord>(store::EtatFile).write(animalNo, state);
-      !record(r, store::EtatFile, animalNo))
-    return failed(r);
-  if (store::WriteResult r = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(animalNo, g);
-      !record(r, store::GenealogyFile, animalNo))
-    return failed(r);
-  if (store::WriteResult r = store::RecordFile<store::ExitRecord>(store::ExitsFile).write(animalNo, e);
-      !record(r, store::ExitsFile, animalNo))
-    return failed(r);
-  if (store::WriteResult r =
-          store::RecordFile<store::AnimalLotRecord>(store::AnimalLotsFile).write(lotHistoryNo, l);
-      !record(r, store::AnimalLotsFile, lotHistoryNo))
-    return failed(r);
-  if (store::WriteResult r = store::RecordFile<store::WeighingRecord>(store::WeighingFile).write(weighingNo, w);
-      !record(r, store::WeighingFile, weighingNo))
-    return failed(r);
+  if (auto r = append(store::AnimalsFile, store::AnimalRecord::SlotLength, animalNo, a); !r)
+    return failed(r, {});
+  if (auto r = append(store::EtatFile, store::EtatRecord::SlotLength, animalNo, state); !r)
+    return failed(r, {});
+  if (auto r = append(store::GenealogyFile, store::GenealogyRecord::SlotLength, animalNo, g); !r)
+    return failed(r, {});
+  if (auto r = append(store::ExitsFile, store::ExitRecord::SlotLength, animalNo, e); !r)
+    return failed(r, {});
+  if (auto r = append(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength, lotHistoryNo, l); !r)
+    return failed(r, {});
+  if (auto r = append(store::WeighingFile, store::WeighingRecord::SlotLength, weighingNo, w); !r)
+    return failed(r, {});
   std::vector<std::string> notPutBack;
-  if (store::WriteResult r = store::writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
-                                                   {store::WeighingCounter, weighingNo},
-                                                   {store::AnimalsCounterFile, animalNo}},
-                                                  &notPutBack);
-      !r) {
-    for (const auto& c : notPutBack) written.push_back(c + " (compteur)");
-    return failed(r);
-  }
+  if (auto r = store::writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
+                                     {store::WeighingCounter, weighingNo},
+                                     {store::AnimalsCounterFile, animalNo}},
+                                    &notPutBack);
+      !r)
+    return failed(r, notPutBack);
 
   store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText,
                                    ""};

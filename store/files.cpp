@@ -520,6 +520,17 @@ WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
   return {};
 }
 
+WriteResult SlotFile::cut(std::int32_t slots) {
+  Fd fd(::open(path_.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.ok()) return errno == ENOENT ? WriteResult{} : WriteResult::failure(relative_, errno);
+  const std::uint64_t size = sizeOf(fd.get());
+  const std::uint64_t keep = std::min<std::uint64_t>(size, static_cast<std::uint64_t>(std::max(slots, 0)) * slotLength_);
+  if (keep >= size) return {};
+  if (::ftruncate(fd.get(), static_cast<off_t>(keep)) != 0 || ::fsync(fd.get()) != 0)
+    return WriteResult::failure(relative_, errno);
+  return {};
+}
+
 std::vector<std::string> SlotFile::readRange(std::int32_t first, std::int32_t count) const {
   std::vector<std::string> out;
   if (count <= 0) return out;

@@ -109,6 +109,7 @@ class SlotFile {
  public:
   SlotFile(std::string_view relative, std::size_t slotLength);
   std::size_t slotLength() const { return slotLength_; }
+  const std::string& relative() const { return relative_; }
   // Number of whole or partial slots the file holds (0 when missing).
   std::int32_t slotCount() const;
   std::string read(std::int32_t slot) const;  // slotLength bytes; zeros where nothing was written
@@ -119,6 +120,10 @@ class SlotFile {
   // power cut lost. A system that writes fewer bytes than asked is asked again for the rest; when
   // the write fails part-way the slot's old bytes are put back (a new slot is cut off again).
   WriteResult write(std::int32_t slot, std::string_view bytes);
+  // Shortens the file to its first `slots` slots (a partial last slot counts as one) when it holds
+  // more: a save that failed part-way takes back the records it appended, so that none is left
+  // behind for the next append to skip.
+  WriteResult cut(std::int32_t slots);
   // Reads slots first..first+count-1 in one pass (always `count` slots, zeros where nothing was
   // written).
   std::vector<std::string> readRange(std::int32_t first, std::int32_t count) const;

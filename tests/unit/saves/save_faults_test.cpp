@@ -348,3 +348,34 @@ INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(kPaths),
                          });
 
 }  // namespace
+
+namespace {
+
+// A creation whose animal counter cannot be replaced: the message names the counter, the two
+// other counters are put back and the records appended taken back, so that the next try gives
+// the animal the same numbers.
+TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) {
+  startFresh();
+  run(NEW_ANIMAL);
+  const std::size_t from = boxes();
+  store::injectFault(store::Fault::Rename, 3, ENOSPC);  // lot history, weighing, then the animal
+  run("click Ident_Entrées.Command1(1)\n");
+  store::clearFault();
+  ASSERT_EQ(boxes(), from + 1);
+  EXPECT_EQ(rt().messageBoxes().back().text,
+            "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/CourIdentites.fic n'a pas été enregistré : "
+            "il n'y a plus de place sur le disque.\rL'animal n'est pas enregistré.");
+  for (const char* counter : {"Identite/CourIdentites.fic", "Identite/CourAnimLots.fic", "Production/CourViande.fic"})
+    EXPECT_EQ(store::readFile(counter), "0\r\n") << counter;
+  for (const char* records : {"Identite/Identites.fic", "Identite/Etat.fic", "Identite/AnimLots.fic", "Production/Viande.fic"})
+    EXPECT_EQ(store::readFile(records).value_or("").size(), 0u) << records;
+  EXPECT_TRUE(rt().isLoaded("Ident_Entrées"));
+
+  run("click Ident_Entrées.Command1(1)\n");
+  EXPECT_EQ(boxes(), from + 1);
+  EXPECT_FALSE(rt().isLoaded("Ident_Entrées"));
+  for (const char* counter : {"Identite/CourIdentites.fic", "Identite/CourAnimLots.fic", "Production/CourViande.fic"})
+    EXPECT_EQ(store::readFile(counter), "1\r\n") << counter;
+}
+
+}  // namespace

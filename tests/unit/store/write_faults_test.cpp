@@ -157,6 +157,19 @@ TEST_F(Faults, FolderAndRemovalFailuresNameWhatWasNotDone) {
   EXPECT_EQ(removeFile("Dossier").reason(), "un dossier porte ce nom");
 }
 
+TEST_F(Faults, ASaveTakesBackWhatItAppended) {
+  put("s.fic", "aaaabbbbcc");
+  SlotFile f("s.fic", 4);
+  EXPECT_TRUE(f.cut(5));  // holds fewer: nothing changes
+  EXPECT_EQ(get("s.fic"), "aaaabbbbcc");
+  EXPECT_TRUE(f.cut(3));  // the partial last slot counts as one
+  EXPECT_EQ(get("s.fic"), "aaaabbbbcc");
+  EXPECT_TRUE(f.cut(1));
+  EXPECT_EQ(get("s.fic"), "aaaa");
+  EXPECT_TRUE(SlotFile("absent.fic", 4).cut(0));
+  EXPECT_FALSE(fileExists("absent.fic"));
+}
+
 // ---- interrupted replaces ------------------------------------------------------------------
 
 TEST_F(Faults, TemporariesOfInterruptedReplacesAreRemovedAtTheNextStart) {
