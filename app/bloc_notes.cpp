@@ -146,11 +146,7 @@ void BlocNotes::Grid1_KeyDown(int& keyCode, int /*shift*/) {
                     forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2,
                     "Suppression d'un élément de la liste") != forms::mb::Yes)
     return;
-  if (!store::markAgendaDeleted(recNo)) {
-    forms::MsgBox("Suppression impossible", forms::mb::OKOnly + forms::mb::Critical,
-                  "Suppression d'un élément de la liste");
-    return;
-  }
+  if (!ui::Saved(store::markAgendaDeleted(recNo), "Suppression impossible")) return;
   // The window stays open, so a note being typed is not lost; the last entry leaves one empty
   // row, as a day without entries shows.
   if (Grid1.rows() > 2) {
