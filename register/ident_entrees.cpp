@@ -134,7 +134,7 @@ void Ident_Entrées::Command1_Click(int index) {
     if (forms::rt().isRegistered(PedigreeWindow)) forms::rt().form(PedigreeWindow).Show();
     return;
   }
-  addRegisterRow(animalNo);
+  addRegisterRow(static_cast<std::int16_t>(animalNo));
   session::g_CurAnimalNo = 0;
   Unload();
 }
@@ -228,8 +228,9 @@ bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
   std::vector<Appended> written;
   auto failed = [&](const store::WriteResult& r, const std::vector<std::string>& countersLeft) {
     std::string left;
-    for (auto& w : written)
-      if (!w.file.cut(w.before)) left += " " + store::shownPath(w.file.relative()) + " n°" + std::to_string(w.no);
+    for (auto& appended : written)
+      if (!appended.file.cut(appended.before))
+        left += " " + store::shownPath(appended.file.relative()) + " n°" + std::to_string(appended.no);
     for (const auto& c : countersLeft) left += " " + c;
     std::string detail = "L'animal n'est pas enregistré.";
     if (!left.empty()) detail += "\rRestés écrits :" + left;

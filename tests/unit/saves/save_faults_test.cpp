@@ -341,9 +341,9 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(kPaths),
-                         [](const ::testing::TestParamInfo<SavePath>& info) {
+                         [](const ::testing::TestParamInfo<SavePath>& path) {
                            std::string n;
-                           for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (char c : std::string(path.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return n;
                          });
 
