@@ -67,7 +67,11 @@ struct SavePath {
   "click Agenda.MenuProposAnimaux\ntype " form ".Text1 \"Essai\"\ntype " form ".Text2 \"" code \
   "\"\nclick " form ".Command1\n"
 
-// The exit window of the register's first animal, and the exit sheet of the first animal gone.
+// The entry sheet of the register's first animal with a corrected name, the exit window of the
+// register's first animal, and the exit sheet of the first animal gone.
+#define ENTRY_SHEET                                                                           \
+  "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche d'Entrée\"\n"                      \
+  "clear Ident_Entrées_Cons.Text(1)\ntype Ident_Entrées_Cons.Text(1) \"Bella\"\n"
 #define EXIT_WINDOW "dblclick Identification.Grid1 1 1\npopup \"Enregistrer la sortie\"\n"
 #define EXIT_SHEET                                                                            \
   "click Identification.Check1\nactivate Agenda\nactivate Identification\n"                    \
@@ -104,6 +108,9 @@ const SavePath kPaths[] = {
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
     {"creation of an animal", NEW_ANIMAL, "click Ident_Entrées.Command1(1)\n", kAnimalFiles, "Ident_Entrées", nullptr,
      "est enregistré."},
+    {"correction of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET,
+     "click Ident_Entrées_Cons.Command1(1)\n", kAnimalFiles, "Ident_Entrées_Cons",
+     "click Agenda.MenuIdentification\n" ENTRY_SHEET},
     {"exit of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW, "click Ident_Sorties.Command1\n",
      kAnimalFiles, "Ident_Sorties", "click Agenda.MenuIdentification\n" EXIT_WINDOW},
     {"cancelled exit", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW "click Ident_Sorties.Command1\n" EXIT_SHEET,
