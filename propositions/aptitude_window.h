@@ -49,8 +49,7 @@ class AptitudeWindow : public forms::Form {
   void loadAptitudes();
   void loadValues();
   // Writes the aptitude list, then the reference values, then `more` (the meat window's growth
-  // table), stopping at the first that cannot be written; that one is said, with what was not
-  // written after it.
+  // table), stopping at the first that cannot be written, which is said.
   void writeOnClose(const std::function<store::WriteResult()>& more = {});
 
   std::string aptitudeFile_;

@@ -55,7 +55,7 @@ class ListEditor {
       codeOnFile = std::move(code);
       return *this;
     }
-    Setup& keepFocusAfterReplace() {
+    Setup& noFocusAfterReplace() {
       focusAfterReplace = false;
       return *this;
     }

@@ -40,7 +40,7 @@ class PropAnimCateg : public forms::Form {
                      ListEditor::Setup("Propos/Animaux/Catégories.fic")
                          .withCodes(List2, Text2)
                          .numberedByPlace()
-                         .keepFocusAfterReplace()};
+                         .noFocusAfterReplace()};
 };
 
 }  // namespace propositions
