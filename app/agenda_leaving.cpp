@@ -9,6 +9,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/save_failure.h"
 
 namespace app {
 
@@ -69,8 +70,13 @@ int CategoryAgeing() {
         rewrites.emplace_back(n, std::move(a));
       });
   int written = 0;
-  for (const auto& [n, a] : rewrites)
-    if (animals.write(n, a)) ++written;
+  for (const auto& [n, a] : rewrites) {
+    if (!ui::Saved(animals.write(n, a),
+                   "Les catégories des animaux ne sont pas toutes mises à jour : elles le seront à la "
+                   "prochaine sortie du programme."))
+      break;
+    ++written;
+  }
   return written;
 }
 

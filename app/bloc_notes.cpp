@@ -4,6 +4,7 @@
 #include "store/agenda_records.h"
 #include "base/convert.h"
 #include "store/files.h"
+#include "ui/save_failure.h"
 #include "ui/window_common.h"
 
 namespace app {
@@ -123,12 +124,9 @@ void BlocNotes::LoadDayEvents() {
 
 void BlocNotes::Command1_Click() {
   // The note belongs to the day the notepad was opened for, whatever the date box now shows.
-  store::makeFolder("Agendas");
-  if (!store::replaceFile(store::dayNotePath(day_), forms::writeRtf(Texte.doc()))) {
-    forms::MsgBox("Le bloc-notes n'a pas pu être enregistré.", forms::mb::OKOnly + forms::mb::Critical,
-                  "Enregistrement");
-    return;  // the window stays open with its note
-  }
+  // A failure is said, and the window stays open with its note.
+  if (!ui::Saved(store::makeFolder("Agendas"))) return;
+  if (!ui::Saved(store::replaceFile(store::dayNotePath(day_), forms::writeRtf(Texte.doc())))) return;
   Unload();
 }
 
@@ -151,11 +149,7 @@ void BlocNotes::Grid1_KeyDown(int& keyCode, int /*shift*/) {
                     forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2,
                     "Suppression d'un élément de la liste") != forms::mb::Yes)
     return;
-  if (!store::markAgendaDeleted(recNo)) {
-    forms::MsgBox("Suppression impossible", forms::mb::OKOnly + forms::mb::Critical,
-                  "Suppression d'un élément de la liste");
-    return;
-  }
+  if (!ui::Saved(store::markAgendaDeleted(recNo), "Suppression impossible")) return;
   // The window stays open, so a note being typed is not lost; the last entry leaves one empty
   // row, as a day without entries shows.
   if (Grid1.rows() > 2) {

@@ -1,8 +1,6 @@
 #include "app/first_run.h"
 
-#include <filesystem>
 #include <functional>
-#include <system_error>
 
 #include "session/herd.h"
 #include "app/installation.h"
@@ -13,12 +11,17 @@
 namespace app {
 namespace {
 
-// Runs one step of the initialisation; a failure inside it is passed over.
+// Runs one step of the initialisation; a failure inside it is passed over. What a reset could
+// not write is found afterwards by the check that reports it (recordFilesNotReset,
+// propositionsNotReset), which names every file not as installed.
 void step(const std::function<void()>& f) {
   try {
     f();
   } catch (...) {
   }
+}
+void write(const std::function<store::WriteResult()>& f) {
+  step([&] { (void)f(); });
 }
 
 // Creates the folder when missing and, when asked, deletes the files directly inside it.
@@ -26,31 +29,27 @@ void step(const std::function<void()>& f) {
 // to be written into it.
 bool prepareFolder(std::string_view folder, bool empty) {
   bool ok = false;
-  step([&] {
-    store::makeFolder(folder);
-    std::error_code ec;
-    ok = std::filesystem::is_directory(store::pathOf(folder), ec);
-  });
-  if (ok && empty) step([&] { store::emptyFolder(folder); });
+  step([&] { ok = store::makeFolder(folder).ok(); });
+  if (ok && empty) write([&] { return store::emptyFolder(folder); });
   return ok;
 }
 
 void counter(std::string_view path) {
-  step([&] { store::writeCounter(path, 0); });
+  write([&] { return store::writeCounter(path, 0); });
 }
 
 void list(std::string_view path) {
-  step([&] { store::writeList(path, installedList(path).items); });
+  write([&] { return store::writeList(path, installedList(path).items); });
 }
 
 void settings(const InstalledSettings& s) {
-  step([&] { writeInstalledSettings(s); });
+  write([&] { return writeInstalledSettings(s); });
 }
 
 }  // namespace
 
 void ResetRecordFiles() {
-  step([] { store::writeValues("ExplAdmin.fic", std::vector<store::Value>(19, store::Value::empty())); });
+  write([] { return store::writeValues("ExplAdmin.fic", std::vector<store::Value>(19, store::Value::empty())); });
 
   if (prepareFolder("Sanitaire", true))
     for (const char* c : {"Sanitaire/CourMedic.fic", "Sanitaire/CourProvOrdo.fic",
@@ -59,11 +58,11 @@ void ResetRecordFiles() {
 
   if (prepareFolder("Identite", true)) {
     counter("Identite/CourIdentites.fic");
-    step([] {
-      store::writeValues("Identite/CourAnimal.fic",
-                         std::vector<store::Value>(5, store::Value::string("")));
+    write([] {
+      return store::writeValues("Identite/CourAnimal.fic",
+                                std::vector<store::Value>(5, store::Value::string("")));
     });
-    step([] { store::writeValues("Identite/IdentParamètres.fic", {store::Value::number(0)}); });
+    write([] { return store::writeValues("Identite/IdentParamètres.fic", {store::Value::number(0)}); });
     for (const char* c : {"Identite/CourLots.fic", "Identite/CourMvtLots.fic",
                           "Identite/CourAnimLots.fic", "Identite/CourRotCultures.fic"})
       counter(c);
@@ -141,7 +140,7 @@ FirstRun readFirstRunFlag() {
   return base::val(values[0].text) == 0 ? FirstRun::Initialise : FirstRun::Done;
 }
 
-bool writeFirstRunDone() { return store::replaceFile("Init.fic", "1\r\n"); }
+bool writeFirstRunDone() { return store::replaceFile("Init.fic", "1\r\n").ok(); }
 
 std::string readCaptionSuffix() {
   const auto v = store::readValues("ExplAdmin.fic", 19);

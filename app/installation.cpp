@@ -174,7 +174,7 @@ const InstalledSettings& installedMeatReferenceValues() {
   return s;
 }
 
-bool writeInstalledSettings(const InstalledSettings& s) {
+store::WriteResult writeInstalledSettings(const InstalledSettings& s) {
   std::vector<store::Value> values;
   values.reserve(s.values.size());
   for (double x : s.values) values.push_back(store::Value::number(x));

@@ -35,6 +35,6 @@ const InstalledSettings& installedHerdReferenceValues();
 const InstalledSettings& installedMeatReferenceValues();
 
 // Writes one of them (numbers on one value line); false when it could not be written.
-bool writeInstalledSettings(const InstalledSettings& s);
+store::WriteResult writeInstalledSettings(const InstalledSettings& s);
 
 }  // namespace app

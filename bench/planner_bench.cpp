@@ -2,6 +2,7 @@
 // the planner year, a tenth of them deleted, and a note on every tenth day.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -13,6 +14,12 @@
 
 namespace {
 
+// A bench's data must be written whole: it stops at once when it cannot be.
+void must(const store::WriteResult& written) {
+  if (!written) std::abort();
+}
+
+
 constexpr int Entries = 100000;
 
 std::filesystem::path makeFarm() {
@@ -20,8 +27,8 @@ std::filesystem::path makeFarm() {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "Agendas");
   store::setRoot(dir);
-  store::replaceFile("Init.fic", "1\r\n");
-  store::replaceFile("ExplAdmin.fic", std::string(18, ',') + "\r\n");
+  must(store::replaceFile("Init.fic", "1\r\n"));
+  must(store::replaceFile("ExplAdmin.fic", std::string(18, ',') + "\r\n"));
 
   const char* modules[][2] = {{"Identification", "Entrée"}, {"Mouvements", "Pâturage"},
                               {"Repro", "Chaleurs"},        {"Repro", "Vêlage"},
@@ -43,12 +50,12 @@ std::filesystem::path makeFarm() {
     r.Note = "Observation " + std::to_string(i);
     bytes += store::encode(r);
   }
-  store::replaceFile(store::AgendaPath, bytes);
-  store::writeCounter(store::AgendaCounterPath, Entries);
+  must(store::replaceFile(store::AgendaPath, bytes));
+  must(store::writeCounter(store::AgendaCounterPath, Entries));
   for (int day = 1; day <= 365; day += 10) {
     const auto d = base::addDays(base::Date{2024, 1, 1}, day - 1);
-    store::replaceFile(store::dayNotePath(base::formatDate(d)),
-                       "{\\rtf1\\ansi Note du jour " + std::to_string(day) + "}");
+    must(store::replaceFile(store::dayNotePath(base::formatDate(d)),
+                       "{\\rtf1\\ansi Note du jour " + std::to_string(day) + "}"));
   }
   return dir;
 }

@@ -5,6 +5,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/save_failure.h"
 #include "ui/window_common.h"
 
 namespace propositions {
@@ -26,7 +27,9 @@ AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile,
       aptitudeFile_(aptitudeFile),
       valueFile_(valueFile),
       valueBoxes_(std::move(valueBoxes)),
-      installedValues_(std::move(installedValues)) {
+      installedValues_(std::move(installedValues)),
+      editor_(*this, List1, Text1,
+              ListEditor::Setup(aptitudeFile).officialItems(false, ListEditor::Official::Free).withCodeOnFile("    ")) {
   maxButton = false;
   PropReproFrame.setCaption("Reproduction");
   PropPerfFrame.setCaption("Aptitudes et Performances");
@@ -75,31 +78,10 @@ Label& AptitudeWindow::addLabel(const std::string& name, const std::string& capt
 
 // ---- the aptitude list ----------------------------------------------------------------------
 
-void AptitudeWindow::loadAptitudes() {
-  if (!store::fileExists(aptitudeFile_)) store::replaceFile(aptitudeFile_, "");
-  List1.clear();
-  for (const auto& r : store::readList(aptitudeFile_))
-    listwin::insertItem(List1, nullptr, -1, r.Label, "", r.Number);
-}
-
-void AptitudeWindow::writeAptitudes() const {
-  std::vector<store::ReferenceListRecord> items;
-  for (int i = 0; i < List1.listCount(); ++i) {
-    store::ReferenceListRecord r;
-    r.Label = List1.list(i);
-    r.Code = "    ";
-    r.Number = listwin::toInt16(List1.itemData(i));
-    items.push_back(std::move(r));
-  }
-  store::writeList(aptitudeFile_, items);
-}
+void AptitudeWindow::loadAptitudes() { editor_.load(); }
 
 void AptitudeWindow::Command1_Click() {
-  const int sel = List1.listIndex();
-  if (sel >= 0 && EnModif == -1 && List1.itemData(sel) > 0) {
-    listwin::refuseOfficialModification();
-    return;
-  }
+  if (editor_.refusedAsOfficial()) return;
   // Leading blanks are dropped, and a label whose first character would end the list when it
   // is read back is refused like an empty one.
   const std::string label = propositions::storableLabel(Text1.text());
@@ -108,59 +90,17 @@ void AptitudeWindow::Command1_Click() {
     Text1.SetFocus();
     return;
   }
-  if (EnModif == 0 && propositions::findTrimmed(listwin::itemsOf(List1), label) >= 0) {
-    listwin::refuseSave("Ce Libellé existe déjà, enregistrement impossible");
-    Text1.setText("");
-    Text1.SetFocus();
-    return;
-  }
-  if (EnModif == -1) {
-    if (listwin::confirmModification() && sel >= 0 && sel < List1.listCount())
-      List1.setList(sel, label);
-    Text1.setText("");
-    EnModif = 0;
-    List1.setListIndex(-1);
-    Text1.SetFocus();
-    return;
-  }
-  const int at = (EnSelection == -1 && sel >= 0) ? sel : -1;
-  listwin::insertItem(List1, nullptr, at, label, "", 0);
-  EnSelection = 0;
-  List1.setListIndex(-1);
-  Text1.setText("");
-  Text1.SetFocus();
-  ui::closeAfterSave(*this);
+  if (editor_.refusedAsDuplicate(label)) return;
+  editor_.save(label);
 }
 
-void AptitudeWindow::List1_MouseDown() {
-  Text1.setText("");
-  EnModif = 0;
-  EnSelection = -1;
-}
+void AptitudeWindow::List1_MouseDown() { editor_.press(); }
 
 void AptitudeWindow::List1_DblClick() {
-  const int sel = List1.listIndex();
-  if (sel < 0) return;
-  Text1.setText(base::trim(List1.list(sel)));
-  EnSelection = 0;
-  EnModif = -1;
-  Text1.SetFocus();
+  editor_.edit([this](int sel) { Text1.setText(base::trim(List1.list(sel))); });
 }
 
-void AptitudeWindow::List1_KeyDown(int& keyCode) {
-  if (!listwin::isEraseKey(keyCode)) return;
-  const int sel = List1.listIndex();
-  if (EnSelection != -1 || sel < 0) return;
-  if (listwin::confirmDeletion()) {
-    listwin::removeItem(List1, nullptr, sel);
-    EnSelection = 0;
-    EnModif = 0;
-  } else {
-    EnSelection = 0;
-  }
-  List1.setListIndex(-1);
-  Text1.SetFocus();
-}
+void AptitudeWindow::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
 void AptitudeWindow::Text1_KeyDown(int& keyCode, int shift) {
   ui::EnterToTab(Text1, keyCode, shift);
@@ -219,11 +159,13 @@ std::int64_t AptitudeWindow::valueToStore(std::size_t position) {
   return base::roundEven(base::val(TextInteger(valueBoxes_[position]).text()));
 }
 
-void AptitudeWindow::writeValues() {
+void AptitudeWindow::writeOnClose(const std::function<store::WriteResult()>& more) {
+  if (!editor_.write()) return;
   std::vector<store::Value> line;
   for (std::size_t i = 0; i < valueBoxes_.size(); ++i)
     line.push_back(store::Value::number(static_cast<double>(valueToStore(i))));
-  store::writeValues(valueFile_, line);
+  if (!ui::Saved(store::writeValues(valueFile_, line))) return;
+  if (more) ui::Saved(more());
 }
 
 // ---- milk ------------------------------------------------------------------------------------
@@ -275,8 +217,7 @@ void PropAnimLait::Form_Load() {
 
 void PropAnimLait::Form_Unload(int&) {
   ui::restoreOnClose(ui::animalListSet(), name());
-  writeAptitudes();
-  writeValues();
+  writeOnClose();
 }
 
 bool PropAnimLait::valueBoxAccepts(int index) {

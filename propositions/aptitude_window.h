@@ -2,10 +2,12 @@
 // The milk and meat production windows share one design: a list of aptitudes edited like a
 // simple reference list (label only), and whole-number boxes holding the herd's reference values.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "forms/forms.h"
+#include "propositions/list_editor.h"
 
 namespace propositions {
 
@@ -30,8 +32,6 @@ class AptitudeWindow : public forms::Form {
   forms::CommandButton& Command1;
   forms::ControlArray<forms::TextBox> TextInteger;
 
-  std::int16_t EnModif = 0;
-  std::int16_t EnSelection = 0;
   std::int16_t EnEffacement = 0;
 
  protected:
@@ -47,15 +47,17 @@ class AptitudeWindow : public forms::Form {
   virtual std::int64_t valueToStore(std::size_t position);
 
   void loadAptitudes();
-  void writeAptitudes() const;
   void loadValues();
-  void writeValues();
+  // Writes the aptitude list, then the reference values, then `more` (the meat window's growth
+  // table), stopping at the first that cannot be written, which is said.
+  void writeOnClose(const std::function<store::WriteResult()>& more = {});
 
   std::string aptitudeFile_;
   std::string valueFile_;
   std::vector<int> valueBoxes_;       // TextInteger indexes, in file order
   std::vector<int> installedValues_;  // what a missing value reads as
   std::vector<std::int64_t> valuesAtOpening_;
+  ListEditor editor_;
 };
 
 // "Kelvane - TELMARO - Production Lait": milk aptitudes and the herd reference values.
@@ -98,7 +100,7 @@ class PropAnimViande : public AptitudeWindow {
   forms::CommandButton& Command3;
 
  private:
-  void writeGrowthTable() const;
+  store::WriteResult writeGrowthTable() const;
   std::vector<std::int16_t> weights_;  // row i of the table is item i of List0
   std::vector<std::int16_t> gains_;
 };

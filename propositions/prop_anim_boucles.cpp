@@ -28,7 +28,8 @@ PropAnimBoucles::PropAnimBoucles()
       Label1(add<Label>("Label1")),
       Label2(add<Label>("Label2")),
       Text1(add<TextBox>("Text1")),
-      Command1(add<CommandButton>("Command1")) {
+      Command1(add<CommandButton>("Command1")),
+      editor_(*this, List1, Text1, ListEditor::Setup(kFile).asEarTags()) {
   setCaption("Boucles d'identification");
   const int w = 2430, h = 4320;
   move(2850, 7035, w, h);
@@ -60,14 +61,8 @@ PropAnimBoucles::PropAnimBoucles()
 void PropAnimBoucles::Form_Load() {
   ui::KeepOnTop(*this);
   digits_ = listwin::toInt16(ui::nationalNoDigits());
-  if (!store::fileExists(kFile)) store::replaceFile(kFile, "");
-  List1.clear();
   atOpening_.clear();
-  for (const auto& r : store::readEarTagList(kFile)) {
-    const std::string n = base::trim(r.Label);
-    listwin::insertItem(List1, nullptr, -1, n, "", r.Number);
-    atOpening_.push_back(n);
-  }
+  for (const auto& r : editor_.load()) atOpening_.push_back(r.Label);
   // The next number after the last of the stock.
   if (List1.listCount() > 0)
     Text1.setText(propositions::nextEarTag(List1.list(List1.listCount() - 1)));
@@ -85,7 +80,7 @@ void PropAnimBoucles::Form_Unload(int&) {
     r.Number = listwin::toInt16(static_cast<std::int32_t>(i + 1));
     items.push_back(std::move(r));
   }
-  store::writeList(kFile, items);
+  editor_.write(items);
   ui::restoreOnClose(ui::animalListSetWithEarTags(), name());
 }
 
@@ -96,60 +91,17 @@ void PropAnimBoucles::Command1_Click() {
     Text1.SetFocus();
     return;
   }
-  if (EnModif == 0 && propositions::findTrimmed(listwin::itemsOf(List1), Text1.text()) >= 0) {
-    listwin::refuseSave("Ce Libellé existe déjà, enregistrement impossible");
-    Text1.setText("");
-    Text1.SetFocus();
-    return;
-  }
-  const int sel = List1.listIndex();
-  if (EnModif == -1) {
-    if (listwin::confirmModification() && sel >= 0 && sel < List1.listCount())
-      List1.setList(sel, Text1.text());
-    Text1.setText("");
-    EnModif = 0;
-    List1.setListIndex(-1);
-    Text1.SetFocus();
-    return;
-  }
-  const int at = (EnSelection == -1 && sel >= 0) ? sel : -1;
-  listwin::insertItem(List1, nullptr, at, Text1.text(), "", 0);
-  EnSelection = 0;
-  List1.setListIndex(-1);
-  Text1.setText("");
-  Text1.SetFocus();
-  ui::closeAfterSave(*this);
+  if (editor_.refusedAsDuplicate(Text1.text())) return;
+  editor_.save(Text1.text());
 }
 
-void PropAnimBoucles::List1_MouseDown() {
-  Text1.setText("");
-  EnModif = 0;
-  EnSelection = -1;
-}
+void PropAnimBoucles::List1_MouseDown() { editor_.press(); }
 
 void PropAnimBoucles::List1_DblClick() {
-  const int sel = List1.listIndex();
-  if (sel < 0) return;
-  Text1.setText(base::trim(List1.list(sel)));
-  EnSelection = 0;
-  EnModif = -1;
-  Text1.SetFocus();
+  editor_.edit([this](int sel) { Text1.setText(base::trim(List1.list(sel))); });
 }
 
-void PropAnimBoucles::List1_KeyDown(int& keyCode) {
-  if (!listwin::isEraseKey(keyCode)) return;
-  const int sel = List1.listIndex();
-  if (EnSelection != -1 || sel < 0) return;
-  if (listwin::confirmDeletion()) {
-    listwin::removeItem(List1, nullptr, sel);
-    EnSelection = 0;
-    EnModif = 0;
-  } else {
-    EnSelection = 0;
-  }
-  List1.setListIndex(-1);
-  Text1.SetFocus();
-}
+void PropAnimBoucles::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
 void PropAnimBoucles::Text1_KeyPress(int& keyAscii) {
   if (keyAscii == key::Return || (keyAscii >= '0' && keyAscii <= '9')) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "propositions/list_editor.h"
 
 namespace propositions {
 
@@ -30,12 +31,10 @@ class PropAnimBoucles : public forms::Form {
   forms::TextBox& Text1;  // the number
   forms::CommandButton& Command1;
 
-  std::int16_t EnModif = 0;
-  std::int16_t EnSelection = 0;
-
  private:
   std::int16_t digits_ = 0;             // configured length of a national number
   std::vector<std::string> atOpening_;  // the stock as the file held it when the window opened
+  ListEditor editor_;
 };
 
 }  // namespace propositions

@@ -11,10 +11,6 @@ namespace propositions {
 
 using namespace forms;
 
-namespace {
-constexpr const char* kFile = "Propos/Animaux/Catégories.fic";
-}
-
 PropAnimCateg::PropAnimCateg()
     : Form(FormName),
       List1(add<ListBox>("List1")),
@@ -57,24 +53,12 @@ PropAnimCateg::PropAnimCateg()
 
 void PropAnimCateg::Form_Load() {
   ui::KeepOnTop(*this);
-  List1.clear();
-  List2.clear();
-  if (!store::fileExists(kFile)) store::replaceFile(kFile, "");
-  for (const auto& r : store::readList(kFile))
-    listwin::insertItem(List1, &List2, -1, r.Label, r.Code, r.Number);
+  editor_.load();
 }
 
 void PropAnimCateg::Form_Unload(int&) {
   ui::restoreOnClose(ui::animalListSet(), name());
-  std::vector<store::ReferenceListRecord> items;
-  for (int i = 0; i < List1.listCount(); ++i) {
-    store::ReferenceListRecord r;
-    r.Label = List1.list(i);
-    r.Code = i < List2.listCount() ? List2.list(i) : std::string();
-    r.Number = listwin::toInt16(i + 1);
-    items.push_back(std::move(r));
-  }
-  store::writeList(kFile, items);
+  editor_.write();
 }
 
 void PropAnimCateg::Command1_Click() {
@@ -93,66 +77,26 @@ void PropAnimCateg::Command1_Click() {
   }
   // A label that would end the list when it is read back is refused: it and every later
   // category would be lost at the next close.
-  const std::string label = propositions::storableLabel(EnModif == -1 ? Text1.text()
+  const std::string label = propositions::storableLabel(editor_.EnModif == -1 ? Text1.text()
                                                                       : base::trim(Text1.text()));
   if (label.empty()) {
     listwin::refuseSave("Veuillez renseigner l'Intitulé");
     Text1.SetFocus();
     return;
   }
-  const int sel = List1.listIndex();
-  if (EnModif == -1) {
-    if (listwin::confirmModification() && sel >= 0 && sel < List1.listCount()) {
-      List1.setList(sel, label);
-      if (sel < List2.listCount()) List2.setList(sel, Text2.text());
-    }
-    Text1.setText("");
-    Text2.setText("");
-    EnModif = 0;
-    List1.setListIndex(-1);
-    return;
-  }
-  const int at = (EnSelection == -1 && sel >= 0) ? sel : -1;
-  listwin::insertItem(List1, &List2, at, label, Text2.text(), 0);
-  EnSelection = 0;
-  List1.setListIndex(-1);
-  Text1.setText("");
-  Text2.setText("");
-  Text1.SetFocus();
-  ui::closeAfterSave(*this);
+  editor_.save(label, Text2.text());
 }
 
-void PropAnimCateg::List1_MouseDown() {
-  Text1.setText("");
-  Text2.setText("");
-  EnModif = 0;
-  EnSelection = -1;
-}
+void PropAnimCateg::List1_MouseDown() { editor_.press(); }
 
 void PropAnimCateg::List1_DblClick() {
-  const int sel = List1.listIndex();
-  if (sel < 0) return;
-  Text1.setText(base::trim(List1.list(sel)));
-  Text2.setText(sel < List2.listCount() ? base::trim(List2.list(sel)) : std::string());
-  EnModif = -1;
-  EnSelection = 0;
-  Text1.SetFocus();
+  editor_.edit([this](int sel) {
+    Text1.setText(base::trim(List1.list(sel)));
+    Text2.setText(sel < List2.listCount() ? base::trim(List2.list(sel)) : std::string());
+  });
 }
 
-void PropAnimCateg::List1_KeyDown(int& keyCode) {
-  if (!listwin::isEraseKey(keyCode)) return;
-  const int sel = List1.listIndex();
-  if (EnSelection != -1 || sel < 0) return;
-  if (listwin::confirmDeletion()) {
-    listwin::removeItem(List1, &List2, sel);
-    EnSelection = 0;
-    EnModif = 0;
-  } else {
-    EnSelection = 0;
-  }
-  List1.setListIndex(-1);
-  Text1.SetFocus();
-}
+void PropAnimCateg::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
 void PropAnimCateg::Text2_KeyDown(int& keyCode, int shift) {
   ui::EnterToTab(Text2, keyCode, shift);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "forms/forms.h"
+#include "propositions/list_editor.h"
 
 namespace propositions {
 
@@ -30,9 +31,16 @@ class PropAnimCateg : public forms::Form {
   forms::TextBox& Text2;  // coefficient ("UGB")
   forms::CommandButton& Command1;
 
-  std::int16_t EnModif = 0;
-  std::int16_t EnSelection = 0;
   std::int16_t EnEffacement = 0;
+
+ private:
+  // Categories are numbered by their place; no item is official; the label box keeps no focus
+  // after a replacement.
+  ListEditor editor_{*this, List1, Text1,
+                     ListEditor::Setup("Propos/Animaux/Catégories.fic")
+                         .withCodes(List2, Text2)
+                         .numberedByPlace()
+                         .noFocusAfterReplace()};
 };
 
 }  // namespace propositions

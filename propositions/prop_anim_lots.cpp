@@ -7,6 +7,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/save_failure.h"
 #include "ui/window_common.h"
 
 namespace propositions {
@@ -192,14 +193,16 @@ void PropAnimLots::Command1_Click() {
     Text1.SetFocus();
     return;
   }
-  const std::int32_t stays = store::readCounter(store::LotStayCountFile);
+  // A stay left beyond its counter by an interrupted save is skipped, never overwritten.
+  const std::int32_t nextStay = store::nextRecordNo(
+      store::LotStayCountFile, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength));
   const auto typedNo = base::valAs<std::int32_t>(Text2.text());
   std::int32_t lotNo = 0, stayNo = 0;
   if (!editing_) {
     lotNo = typedNo;
-    stayNo = stays + 1;
+    stayNo = nextStay;
     // Lot and stay numbers live in 16-bit fields.
-    if (lotNo < 1 || lotNo > store::MaxLotNo || stayNo > store::MaxLotNo) {
+    if (lotNo < 1 || lotNo > store::MaxLotNo || stayNo < 1 || stayNo > store::MaxLotNo) {
       listwin::refuseSave("Nombre maximum de lots atteint, enregistrement impossible");
       return;
     }
@@ -225,13 +228,25 @@ void PropAnimLots::Command1_Click() {
   stay.CurStayNo = listwin::toInt16(lotNo);
   stay.Until = "";
 
-  // The records first, then the counters: an interrupted save never leaves a counter naming a
-  // record that was not written.
-  store::RecordFile<store::LotRecord>(store::LotsFile).write(lotNo, lot);
-  if (stayNo >= 1) store::RecordFile<store::LotRecord>(store::LotStaysFile).write(stayNo, stay);
+  // The records first, then the counters, nothing after a write that failed: an interrupted or
+  // failed save never leaves a counter naming a record that was not written. A new lot that
+  // cannot be saved whole takes back the records it appended.
+  store::SlotFile lots(store::LotsFile, store::LotRecord::SlotLength);
+  store::SlotFile stays(store::LotStaysFile, store::LotRecord::SlotLength);
+  const std::int32_t lotsBefore = lots.slotCount(), staysBefore = stays.slotCount();
+  auto saved = [&](const store::WriteResult& r) {
+    if (r) return true;
+    if (!editing_) {
+      (void)lots.cut(lotsBefore);  // what could not be taken back is beyond the counters
+      (void)stays.cut(staysBefore);
+    }
+    return ui::Saved(r, editing_ ? "Les modifications du lot ne sont pas toutes enregistrées."
+                                 : "Le lot n'est pas enregistré.");
+  };
+  if (!saved(lots.write(lotNo, store::encode(lot)))) return;
+  if (stayNo >= 1 && !saved(stays.write(stayNo, store::encode(stay)))) return;
   if (!editing_) {
-    store::writeCounter(store::LastLotNoFile, lotNo);
-    store::writeCounter(store::LotStayCountFile, stayNo);
+    if (!saved(store::writeCounters({{store::LastLotNoFile, lotNo}, {store::LotStayCountFile, stayNo}}))) return;
     lastLotNo_ = lotNo;
   }
 

@@ -126,12 +126,10 @@ void PropAnimViande::Form_Load() {
 
 void PropAnimViande::Form_Unload(int&) {
   ui::restoreOnClose(ui::animalListSet(), name());
-  writeAptitudes();
-  writeValues();
-  writeGrowthTable();
+  writeOnClose([this] { return writeGrowthTable(); });
 }
 
-void PropAnimViande::writeGrowthTable() const {
+store::WriteResult PropAnimViande::writeGrowthTable() const {
   std::vector<store::ReferenceListRecord> items;
   for (int i = 0; i < List0.listCount(); ++i) {
     store::ReferenceListRecord r;
@@ -141,7 +139,7 @@ void PropAnimViande::writeGrowthTable() const {
     r.Number2 = gains_[static_cast<std::size_t>(i)];
     items.push_back(std::move(r));
   }
-  store::writeList(kGrowthFile, items);
+  return store::writeList(kGrowthFile, items);
 }
 
 void PropAnimViande::TextInteger_LostFocus(int index) {

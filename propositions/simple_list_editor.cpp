@@ -34,7 +34,15 @@ SimpleListEditor::SimpleListEditor(const char* formName, const SimpleListMember&
       Label2(add<Label>("Label2")),
       Text2(add<TextBox>("Text2")),
       Command1(add<CommandButton>("Command1")),
-      m_(member) {
+      m_(member),
+      editor_(*this, List1, Text1,
+              ListEditor::Setup(member.file)
+                  .withCodes(List2, Text2)
+                  .officialItems(false, member.officialDeletion == SimpleListMember::Allowed
+                                            ? ListEditor::Official::Free
+                                        : member.officialDeletion == SimpleListMember::Refused
+                                            ? ListEditor::Official::Locked
+                                            : ListEditor::Official::LockedWithBeep)) {
   setCaption(member.caption);
   move(member.left, member.top, member.width, member.height);
   maxButton = false;
@@ -72,35 +80,17 @@ SimpleListEditor::SimpleListEditor(const char* formName, const SimpleListMember&
 
 void SimpleListEditor::Form_Load() {
   ui::KeepOnTop(*this);
-  List1.clear();
-  List2.clear();
-  if (!store::fileExists(m_.file)) store::replaceFile(m_.file, "");
-  for (const auto& r : store::readList(m_.file)) {
-    listwin::insertItem(List1, &List2, -1, r.Label, r.Code, r.Number);
-  }
+  editor_.load();
 }
 
 void SimpleListEditor::Form_Unload(int&) {
   ui::restoreOnClose(ui::animalListSet(), name());
-  std::vector<store::ReferenceListRecord> items;
-  items.reserve(static_cast<std::size_t>(List1.listCount()));
-  for (int i = 0; i < List1.listCount(); ++i) {
-    store::ReferenceListRecord r;
-    r.Label = List1.list(i);
-    r.Code = i < List2.listCount() ? List2.list(i) : std::string();
-    r.Number = listwin::toInt16(List1.itemData(i));
-    items.push_back(std::move(r));
-  }
-  store::writeList(m_.file, items);
+  editor_.write();
 }
 
 void SimpleListEditor::Command1_Click() {
-  const int sel = List1.listIndex();
   // Official items are never modified.
-  if (sel >= 0 && EnModif == -1 && List1.itemData(sel) > 0) {
-    listwin::refuseOfficialModification();
-    return;
-  }
+  if (editor_.refusedAsOfficial()) return;
   const std::string text = base::trim(Text1.text());
   if (text.empty()) {
     listwin::refuseSave("Veuillez renseigner l'Intitulé");
@@ -123,77 +113,23 @@ void SimpleListEditor::Command1_Click() {
   }
   const std::string label = code + m_.separator + text;
 
-  if (EnModif == 0 && propositions::findTrimmed(listwin::itemsOf(List1), label) >= 0) {
-    listwin::refuseSave("Ce Libellé existe déjà, enregistrement impossible");
-    Text1.setText("");
-    Text2.setText("");
-    Text1.SetFocus();
-    return;
-  }
-
-  if (EnModif == -1) {
-    if (listwin::confirmModification() && sel >= 0 && sel < List1.listCount()) {
-      List1.setList(sel, label);
-      if (sel < List2.listCount()) List2.setList(sel, code);
-    }
-    Text1.setText("");
-    Text2.setText("");
-    EnModif = 0;
-    List1.setListIndex(-1);
-    Text1.SetFocus();
-    return;
-  }
-
-  const int at = (EnSelection == -1 && sel >= 0) ? sel : -1;
-  listwin::insertItem(List1, &List2, at, label, code, 0);
-  EnSelection = 0;
-  List1.setListIndex(-1);
-  Text1.setText("");
-  Text2.setText("");
-  Text1.SetFocus();
-  ui::closeAfterSave(*this);
+  if (editor_.refusedAsDuplicate(label)) return;
+  editor_.save(label, code);
 }
 
-void SimpleListEditor::List1_MouseDown() {
-  Text1.setText("");
-  Text2.setText("");
-  EnModif = 0;
-  EnSelection = -1;
-}
+void SimpleListEditor::List1_MouseDown() { editor_.press(); }
 
 void SimpleListEditor::List1_DblClick() {
-  const int sel = List1.listIndex();
-  if (sel < 0) return;
-  const std::string code = sel < List2.listCount() ? base::trim(List2.list(sel)) : std::string();
-  // The label box receives the label text alone, so that a save without change gives back the
-  // same label ("A  Entrée Achat", never the code twice).
-  Text1.setText(propositions::textWithoutCode(List1.list(sel), code, m_.separator));
-  Text2.setText(code);
-  EnModif = -1;
-  EnSelection = 0;
-  Text1.SetFocus();
+  editor_.edit([this](int sel) {
+    const std::string code = sel < List2.listCount() ? base::trim(List2.list(sel)) : std::string();
+    // The label box receives the label text alone, so that a save without change gives back the
+    // same label ("A  Entrée Achat", never the code twice).
+    Text1.setText(propositions::textWithoutCode(List1.list(sel), code, m_.separator));
+    Text2.setText(code);
+  });
 }
 
-void SimpleListEditor::List1_KeyDown(int& keyCode) {
-  if (!listwin::isEraseKey(keyCode)) return;
-  const int sel = List1.listIndex();
-  if (EnSelection != -1 || sel < 0) return;
-  if (List1.itemData(sel) >= 1 && m_.officialDeletion != SimpleListMember::Allowed) {
-    if (m_.officialDeletion == SimpleListMember::RefusedWithBeep) Beep();
-    MsgBox("NOMENCLATURE OFFICIELLE - Suppression impossible", mb::Critical,
-           "Suppression d'un élément de la liste");
-    return;
-  }
-  if (listwin::confirmDeletion()) {
-    listwin::removeItem(List1, &List2, sel);
-    EnSelection = 0;
-    EnModif = 0;
-  } else {
-    EnSelection = 0;
-  }
-  List1.setListIndex(-1);
-  Text1.SetFocus();
-}
+void SimpleListEditor::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
 void SimpleListEditor::Text1_KeyDown(int& keyCode, int shift) { ui::EnterToTab(Text1, keyCode, shift); }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "propositions/list_editor.h"
 
 namespace propositions {
 
@@ -43,12 +44,11 @@ class SimpleListEditor : public forms::Form {
   forms::TextBox& Text2;   // code
   forms::CommandButton& Command1;
 
-  std::int16_t EnModif = 0;
-  std::int16_t EnSelection = 0;
   std::int16_t EnEffacement = 0;
 
  private:
   const SimpleListMember& m_;
+  ListEditor editor_;  // load, insert, replace, delete, save on closing
 };
 
 class PropAnimRaces : public SimpleListEditor {

@@ -615,11 +615,11 @@ std::array<int, IdentSettingsCount + 1> readIdentSettings() {
   return v;
 }
 
-bool writeIdentSettings(const std::array<int, IdentSettingsCount + 1>& values) {
+store::WriteResult writeIdentSettings(const std::array<int, IdentSettingsCount + 1>& values) {
   std::vector<store::Value> line;
   for (int k = 1; k <= IdentSettingsCount; ++k)
     line.push_back(store::Value::number(values[static_cast<std::size_t>(k)]));
-  store::makeFolder("Propos/Paramètres");
+  if (store::WriteResult folder = store::makeFolder("Propos/Paramètres"); !folder) return folder;
   return store::writeValues(IdentSettingsFile, line);
 }
 

@@ -12,6 +12,7 @@
 #include "forms/controls.h"
 #include "forms/grid.h"
 #include "store/animal_records.h"
+#include "store/files.h"
 #include "base/convert.h"
 #include "ui/sorted_list_sort.h"
 
@@ -148,7 +149,7 @@ inline constexpr int IdentSettingsCount = 35;
 // Values 1..35 (index 0 unused). Values missing from a short or missing file take their
 // installation value (1 for columns 1..34, 0 for value 35): a damaged file never hides a column.
 std::array<int, IdentSettingsCount + 1> readIdentSettings();
-bool writeIdentSettings(const std::array<int, IdentSettingsCount + 1>& values);
+store::WriteResult writeIdentSettings(const std::array<int, IdentSettingsCount + 1>& values);
 // Hides (width 0) every column 1..34 whose value is 0; true when one was hidden.
 bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values);
 

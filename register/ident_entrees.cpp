@@ -68,16 +68,21 @@ void Ident_Entrées::Command1_Click(int index) {
   EntryValues v;
   if (!checkEntry(v)) return;
 
-  // Every number the new records take must fit its 16-bit field.
+  // The numbers the new records take: after every record on file, so that a record an
+  // interrupted save left beyond its counter is never overwritten. Each must fit its 16-bit field.
   const std::int32_t animals = store::readCounter(store::AnimalsCounterFile);
-  const std::int32_t lotHistory = store::readCounter(store::AnimalLotsCounterFile);
-  const std::int32_t weighings = store::readCounter(store::WeighingCounter);
-  if (animals >= MaxRecordNo) {
+  const std::int32_t animalNo = store::nextRecordNo(
+      store::AnimalsCounterFile, store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength));
+  const std::int32_t lotHistoryNo = store::nextRecordNo(
+      store::AnimalLotsCounterFile, store::SlotFile(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength));
+  const std::int32_t weighingNo = store::nextRecordNo(
+      store::WeighingCounter, store::SlotFile(store::WeighingFile, store::WeighingRecord::SlotLength));
+  if (animalNo < 1 || animalNo > MaxRecordNo) {
     entryRefusal("NOMBRE D'ANIMAUX\rLe registre ne peut pas compter plus de 32767 animaux\r"
                  "Enregistrement impossible");
     return;
   }
-  if (lotHistory >= MaxRecordNo || weighings >= MaxRecordNo) {
+  if (lotHistoryNo < 1 || lotHistoryNo > MaxRecordNo || weighingNo < 1 || weighingNo > MaxRecordNo) {
     entryRefusal("ENREGISTREMENT\rLe fichier des lots des animaux ou des pesées est plein\r"
                  "Enregistrement impossible");
     return;
@@ -119,9 +124,8 @@ void Ident_Entrées::Command1_Click(int index) {
     }
   }
 
-  const auto animalNo = static_cast<std::int16_t>(animals + 1);
-  if (!createAnimal(v, animalNo, static_cast<std::int16_t>(lotHistory + 1),
-                    static_cast<std::int16_t>(weighings + 1)))
+  if (!createAnimal(v, static_cast<std::int16_t>(animalNo), static_cast<std::int16_t>(lotHistoryNo),
+                    static_cast<std::int16_t>(weighingNo)))
     return;
 
   openMaleCatalogue();
@@ -130,7 +134,7 @@ void Ident_Entrées::Command1_Click(int index) {
     if (forms::rt().isRegistered(PedigreeWindow)) forms::rt().form(PedigreeWindow).Show();
     return;
   }
-  addRegisterRow(animalNo);
+  addRegisterRow(static_cast<std::int16_t>(animalNo));
   session::g_CurAnimalNo = 0;
   Unload();
 }
@@ -166,27 +170,54 @@ bool Ident_Entrées::createAnimal(const EntryValues& v, std::int16_t animalNo,
       weighingNo, v.shownNo, v.workNo, Text(1).text(), Combo1(6).text(), lot,
       MaskEdBoxDate(3).text(), TextNb(3).text());
 
-  // The records first, the counters after them: a failure leaves nothing counted.
-  if (!store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(animalNo, a))
-    return entryWriteFailure(store::AnimalsFile), false;
-  if (!store::RecordFile<store::EtatRecord>(store::EtatFile).write(animalNo, state))
-    return entryWriteFailure(store::EtatFile), false;
-  if (!store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(animalNo, g))
-    return entryWriteFailure(store::GenealogyFile), false;
-  if (!store::RecordFile<store::ExitRecord>(store::ExitsFile).write(animalNo, e))
-    return entryWriteFailure(store::ExitsFile), false;
-  if (!store::RecordFile<store::AnimalLotRecord>(store::AnimalLotsFile).write(lotHistoryNo, l))
-    return entryWriteFailure(store::AnimalLotsFile), false;
-  if (!store::RecordFile<store::WeighingRecord>(store::WeighingFile).write(weighingNo, w))
-    return entryWriteFailure(store::WeighingFile), false;
-  if (!store::writeCounter(store::AnimalsCounterFile, animalNo))
-    return entryWriteFailure(store::AnimalsCounterFile), false;
-  if (!store::writeCounter(store::AnimalLotsCounterFile, lotHistoryNo))
-    return entryWriteFailure(store::AnimalLotsCounterFile), false;
-  if (!store::writeCounter(store::WeighingCounter, weighingNo))
-    return entryWriteFailure(store::WeighingCounter), false;
+  // The records first, the counters after them, nothing after a write that failed. The three
+  // counters are replaced all or none; when the save fails, the records it appended are taken
+  // back, so that a new try starts from the same state.
+  struct Appended {
+    store::SlotFile file;
+    std::int32_t before;  // the slots the file held
+    std::int32_t no;      // the record written
+  };
+  std::vector<Appended> written;
+  auto failed = [&](const store::WriteResult& r, const std::vector<std::string>& countersLeft) {
+    std::string left;
+    for (auto& appended : written)
+      if (!appended.file.cut(appended.before))
+        left += " " + store::shownPath(appended.file.relative()) + " n°" + std::to_string(appended.no);
+    for (const auto& c : countersLeft) left += " " + c;
+    std::string detail = "L'animal n'est pas enregistré.";
+    if (!left.empty()) detail += "\rRestés écrits :" + left;
+    entryWriteFailure(r, detail);
+    return false;
+  };
+  auto append = [&](const char* file, std::size_t slotLength, std::int32_t no, const auto& record) {
+    store::SlotFile slots(file, slotLength);
+    const std::int32_t before = slots.slotCount();
+    store::WriteResult r = slots.write(no, store::encode(record));
+    if (r) written.push_back({slots, before, no});
+    return r;
+  };
+  if (auto r = append(store::AnimalsFile, store::AnimalRecord::SlotLength, animalNo, a); !r)
+    return failed(r, {});
+  if (auto r = append(store::EtatFile, store::EtatRecord::SlotLength, animalNo, state); !r)
+    return failed(r, {});
+  if (auto r = append(store::GenealogyFile, store::GenealogyRecord::SlotLength, animalNo, g); !r)
+    return failed(r, {});
+  if (auto r = append(store::ExitsFile, store::ExitRecord::SlotLength, animalNo, e); !r)
+    return failed(r, {});
+  if (auto r = append(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength, lotHistoryNo, l); !r)
+    return failed(r, {});
+  if (auto r = append(store::WeighingFile, store::WeighingRecord::SlotLength, weighingNo, w); !r)
+    return failed(r, {});
+  std::vector<std::string> notPutBack;
+  if (auto r = store::writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
+                                     {store::WeighingCounter, weighingNo},
+                                     {store::AnimalsCounterFile, animalNo}},
+                                    &notPutBack);
+      !r)
+    return failed(r, notPutBack);
 
-  rememberCurrentAnimal(animalNo, v);
+  rememberCurrentAnimal(animalNo, v, "L'animal n°" + std::to_string(animalNo) + " est enregistré.");
   session::g_CurAnimalNo = animalNo;
   return true;
 }

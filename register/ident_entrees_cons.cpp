@@ -165,7 +165,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   store::AnimalRecord kept = stored;
   kept.RecNo = static_cast<std::int16_t>(animalNo_);
   const store::AnimalRecord a = animalFromBoxes(v, kept);
-  if (!animals.write(animalNo_, a)) return entryWriteFailure(store::AnimalsFile);
+  if (store::WriteResult r = animals.write(animalNo_, a); !r) return entryWriteFailure(r);
 
   // 2. The animal's first lot-history record.
   {
@@ -178,8 +178,8 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
           base::trim(all[k].ShownNationalNo) != v.shownNo)
         continue;
       const store::AnimalLotRecord l = lotEntryFromBoxes(v, static_cast<std::int16_t>(k + 1));
-      if (!file.write(static_cast<std::int32_t>(k + 1), l))
-        return entryWriteFailure(store::AnimalLotsFile);
+      if (store::WriteResult r = file.write(static_cast<std::int32_t>(k + 1), l); !r)
+        return entryWriteFailure(r, "La fiche de l'animal est enregistrée, pas la suite de sa correction.");
       break;
     }
   }
@@ -206,13 +206,14 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
       w.AgeDays = 1;
       w.BirthWeight = w.TotalWeight = w.Weight = TextNb(3).text();
       w.GroupSize = 1;
-      if (!file.write(static_cast<std::int32_t>(k + 1), w)) return entryWriteFailure(store::WeighingFile);
+      if (store::WriteResult r = file.write(static_cast<std::int32_t>(k + 1), w); !r)
+        return entryWriteFailure(r, "La fiche de l'animal est enregistrée, pas la suite de sa correction.");
       break;
     }
   }
 
   // 5. The current-animal file names the animal corrected.
-  rememberCurrentAnimal(animalNo_, v);
+  rememberCurrentAnimal(animalNo_, v, "La correction de l'animal est enregistrée.");
 
   if (index == 0) {
     if (forms::rt().isRegistered(PedigreeWindow)) forms::rt().form(PedigreeWindow).Show();

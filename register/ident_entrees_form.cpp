@@ -17,6 +17,7 @@
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
 #include "ui/time_box.h"
+#include "ui/save_failure.h"
 
 namespace herd {
 
@@ -60,9 +61,8 @@ std::vector<BookCard> readBook(std::string_view counterFile, std::string_view da
 
 void entryRefusal(const std::string& text) { forms::MsgBox(text, forms::mb::Critical); }
 
-void entryWriteFailure(const std::string& file) {
-  entryRefusal("ENREGISTREMENT\rLe fichier " + file + " n'a pas pu être écrit\r"
-               "Enregistrement impossible");
+void entryWriteFailure(const store::WriteResult& failure, const std::string& detail) {
+  ui::Saved(failure, detail);
 }
 
 EntryFormBase::EntryFormBase(std::string name) : forms::Form(std::move(name)) {
@@ -654,10 +654,11 @@ store::AnimalLotRecord EntryFormBase::lotEntryFromBoxes(const EntryValues& v, st
   return l;
 }
 
-void EntryFormBase::rememberCurrentAnimal(int animalNo, const EntryValues& v) {
+void EntryFormBase::rememberCurrentAnimal(int animalNo, const EntryValues& v,
+                                          const std::string& savedDetail) {
   store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText,
                                    ""};
-  if (!current.write()) entryWriteFailure(store::CurrentAnimalFile::Path);
+  if (store::WriteResult r = current.write(); !r) entryWriteFailure(r, savedDetail);
   session::g_LastAnimalShownNo = current.ShownNationalNo;
   session::g_LastAnimalWorkNo = current.WorkNo;
   session::g_LastAnimalName = current.Name;

@@ -9,6 +9,7 @@
 #include "forms/forms.h"
 #include "store/animal_records.h"
 #include "ui/calendar_frame.h"
+#include "store/files.h"
 
 namespace herd {
 
@@ -107,7 +108,9 @@ class EntryFormBase : public forms::Form {
   // The lot-history record of the animal's entry into the lot of the boxes.
   store::AnimalLotRecord lotEntryFromBoxes(const EntryValues& v, std::int16_t recNo);
   // The current-animal file and the session name the animal saved (its number `animalNo`).
-  void rememberCurrentAnimal(int animalNo, const EntryValues& v);
+  // The current-animal file and the last-animal values; a failed write is told with `savedDetail`
+  // (what was saved before it).
+  void rememberCurrentAnimal(int animalNo, const EntryValues& v, const std::string& savedDetail);
   // The configured national-number length read at load.
   int nationalNoDigits_ = 10;
   // When set, leaving the national-number box proposes its last four digits as the work number
@@ -148,8 +151,8 @@ void showStoredMasked(forms::MaskEdBox& box, const std::string& stored, bool isT
 // A refusal of the entry and exit windows: the message with the error icon, an OK button and the
 // application's title.
 void entryRefusal(const std::string& text);
-// The refusal that follows a data file that could not be written.
-void entryWriteFailure(const std::string& file);
+// What follows a data file that could not be written: the file, the system's reason, `detail`.
+void entryWriteFailure(const store::WriteResult& failure, const std::string& detail = {});
 
 // The application's own refusal of a value that does not fit its record field.
 inline constexpr const char* WorkNoRefusal =

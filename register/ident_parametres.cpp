@@ -2,6 +2,7 @@
 
 #include "register/animal_list.h"
 #include "register/identification.h"
+#include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
 namespace herd {
@@ -67,8 +68,9 @@ void Ident_Paramètres::Command1_Click() {
   std::array<int, IdentSettingsCount + 1> values{};
   for (int k = 1; k <= IdentSettingsCount; ++k)
     values[static_cast<std::size_t>(k)] = Check(k).value() != 0 ? 1 : 0;
-  // The file is written before the register's grid is touched.
-  writeIdentSettings(values);
+  // The file is written before the register's grid is touched; when it cannot be, the window
+  // stays open with the boxes as ticked.
+  if (!ui::Saved(writeIdentSettings(values))) return;
   if (forms::Form* f = forms::rt().find(Identification::FormName))
     static_cast<Identification*>(f)->applyColumnSettings(values);
   Unload();

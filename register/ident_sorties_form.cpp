@@ -274,14 +274,21 @@ store::ExitRecord ExitFormBase::exitFromBoxes() const {
 bool ExitFormBase::writeExit(const store::ExitRecord& e, const std::string& marker) {
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return false;
-  if (!store::RecordFile<store::ExitRecord>(store::ExitsFile).write(animalNo_, e)) {
-    entryWriteFailure(store::ExitsFile);
+  // The exit record, then the animal's exit marker; when the marker cannot be written the exit
+  // record gets its old bytes back, so that the two never disagree.
+  store::RecordFile<store::ExitRecord> exits(store::ExitsFile);
+  store::SlotFile exitSlots(store::ExitsFile, store::ExitRecord::SlotLength);
+  const std::string before = exitSlots.read(animalNo_);
+  if (store::WriteResult r = exits.write(animalNo_, e); !r) {
+    entryWriteFailure(r, "La sortie n'est pas enregistrée.");
     return false;
   }
   store::AnimalRecord a = animals.read(animalNo_);
   a.ExitMarker = marker;
-  if (!animals.write(animalNo_, a)) {
-    entryWriteFailure(store::AnimalsFile);
+  if (store::WriteResult r = animals.write(animalNo_, a); !r) {
+    const bool putBack = exitSlots.write(animalNo_, before).ok();
+    entryWriteFailure(r, putBack ? "La sortie n'est pas enregistrée."
+                                 : "La fiche de sortie est écrite mais l'animal n'est pas marqué sorti.");
     return false;
   }
   return true;

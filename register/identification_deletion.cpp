@@ -12,6 +12,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/save_failure.h"
 
 namespace herd {
 
@@ -53,13 +54,6 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
   DeletionResult result;
   if (animalNo <= 0) return result;
 
-  store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
-      .write(animalNo, blankRecord<store::AnimalRecord>("NationalNo"));
-  store::SlotFile(store::GenealogyFile, store::GenealogyRecord::SlotLength)
-      .write(animalNo, blankRecord<store::GenealogyRecord>("ShownNationalNo"));
-  store::SlotFile(store::ExitsFile, store::ExitRecord::SlotLength)
-      .write(animalNo, blankRecord<store::ExitRecord>("ShownNationalNo"));
-
   // Asked once, and only when a file without the animal number needs it.
   int shared = -1;
   const std::string key = base::trim(shownNo);
@@ -90,10 +84,22 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
       bytes.replace(f.shownNoOffset, f.shownNoWidth, marker(f.shownNoWidth));
       rewrites.emplace_back(n, std::move(bytes));
     });
-    for (const auto& [n, bytes] : rewrites)
-      if (file.write(n, bytes)) ++marked;
+    for (const auto& [n, bytes] : rewrites) {
+      result.failure = file.write(n, bytes);
+      if (!result.failure) return result;
+      ++marked;
+    }
     result.marked.push_back(marked);
   }
+
+  if (!(result.failure = store::SlotFile(store::ExitsFile, store::ExitRecord::SlotLength)
+                             .write(animalNo, blankRecord<store::ExitRecord>("ShownNationalNo"))))
+    return result;
+  if (!(result.failure = store::SlotFile(store::GenealogyFile, store::GenealogyRecord::SlotLength)
+                             .write(animalNo, blankRecord<store::GenealogyRecord>("ShownNationalNo"))))
+    return result;
+  result.failure = store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
+                       .write(animalNo, blankRecord<store::AnimalRecord>("NationalNo"));
   return result;
 }
 
@@ -110,7 +116,8 @@ void Identification::MenuFlotEffacer_Click() {
   const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 0));
   if (animalNo == 0) return;
   session::g_DeletedAnimalShownNo = base::trim(Grid1.textMatrix(row, 1));
-  deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
+  const DeletionResult deleted = deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
+  ui::Saved(deleted.failure, "L'animal n'est pas effacé du registre ; une nouvelle suppression achèvera celle-ci.");
   Recharge();
 }
 

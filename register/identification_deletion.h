@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "store/files.h"
+
 namespace herd {
 
 class Identification;
@@ -13,10 +15,12 @@ class Identification;
 // What a deletion marked, file by file (same order as store::animalActsFiles()).
 struct DeletionResult {
   std::vector<int> marked;
+  store::WriteResult failure;  // the first write that failed (nothing was written after it)
 };
 
-// Deletes animal `animalNo` whose national number as shown is `shownNo`: blanks its three
-// register slots and marks its acts. A file that holds the animal number is matched on it;
+// Deletes animal `animalNo` whose national number as shown is `shownNo`: marks its acts, then
+// blanks its three register slots, the animal's own slot last, so that a deletion stopped by a
+// failed write leaves the animal in the register, to be deleted again. A file that holds the animal number is matched on it;
 // another file is matched on the shown number (trimmed, exact), except when another animal that
 // is not deleted shares that number: its records cannot be told apart and are left alone.
 DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo);

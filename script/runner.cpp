@@ -841,14 +841,19 @@ struct Runner::State {
   }
 
   void expMsgbox(const Words& w) {
-    if (w.size() < 2) fail("usage: expect msgbox \"text\" [title \"t\"] [buttons B] [icon I] [default N]");
-    if (fe.checkedBoxes >= fe.boxes.size())
-      fail("expected the message box " + quote(w[1].utf8()) + ", found no message box shown");
+    // "contains" written bare before the text: the box's text need only hold it.
+    const bool contains = w.size() >= 2 && !w[1].quoted && w[1].plain == "contains";
+    const std::size_t textAt = contains ? 2 : 1;
+    if (w.size() < textAt + 1)
+      fail("usage: expect msgbox [contains] \"text\" [title \"t\"] [buttons B] [icon I] [default N]");
+    const std::string text = w[textAt].utf8();
+    const std::string what = contains ? "a message box containing " + quote(text) : "the message box " + quote(text);
+    if (fe.checkedBoxes >= fe.boxes.size()) fail("expected " + what + ", found no message box shown");
     const forms::MessageBoxRequest& r = fe.boxes[fe.checkedBoxes].request;
     ++fe.checkedBoxes;
-    if (r.text != w[1].utf8())
-      fail("expected the message box " + quote(w[1].utf8()) + ", found " + quote(r.text));
-    for (std::size_t i = 2; i < w.size(); i += 2) {
+    if (contains ? r.text.find(text) == std::string::npos : r.text != text)
+      fail("expected " + what + ", found " + quote(r.text));
+    for (std::size_t i = textAt + 1; i < w.size(); i += 2) {
       const std::string& opt = w[i].plain;
       if (i + 1 >= w.size()) fail("expect msgbox: " + quote(opt) + " needs a value");
       const Word& v = w[i + 1];

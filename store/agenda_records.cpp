@@ -1,6 +1,7 @@
 #include "store/agenda_records.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "store/files.h"
@@ -26,18 +27,17 @@ const FieldTable<AgendaRecord>& AgendaRecord::fields() {
 bool isLiveAgenda(const AgendaRecord& r) { return r.Module.compare(0, 3, "@@@") != 0; }
 
 std::int32_t appendAgendaRecord(AgendaRecord r) {
-  const std::int32_t n = readCounter(AgendaCounterPath);
-  if (n < 0 || n == INT32_MAX) return 0;
-  const std::int32_t next = n + 1;
-  r.RecNo = static_cast<std::int16_t>(static_cast<std::uint16_t>(next & 0xFFFF));
   RecordFile<AgendaRecord> file(AgendaPath);
+  const std::int32_t next = nextRecordNo(AgendaCounterPath, file.slots());
+  if (next == 0) return 0;
+  r.RecNo = static_cast<std::int16_t>(static_cast<std::uint16_t>(next & 0xFFFF));
   if (!file.write(next, r)) return 0;
   if (!writeCounter(AgendaCounterPath, next)) return 0;
   return next;
 }
 
-bool markAgendaDeleted(std::int32_t recNo) {
-  if (recNo < 1) return false;
+WriteResult markAgendaDeleted(std::int32_t recNo) {
+  if (recNo < 1) return WriteResult::failure(AgendaPath, EINVAL);
   // A record of zeros whose module holds the deleted marker.
   std::string bytes(AgendaRecord::Length, '\0');
   const auto& module = fieldNamed<AgendaRecord>("Module");

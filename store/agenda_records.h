@@ -31,15 +31,15 @@ struct AgendaRecord {
 // A record is live unless its Module begins with "@@@" (both forms of deletion).
 bool isLiveAgenda(const AgendaRecord& r);
 
-// Appends a record as every writer does: reads the count n, writes the record at n + 1 with
-// RecNo n + 1, then rewrites the counter. The number is kept in RecNo as far as its 16 bits
+// Appends a record as every writer does: writes the record at the next record number n
+// (nextRecordNo) with RecNo n, then rewrites the counter. The number is kept in RecNo as far as its 16 bits
 // reach (the slot number is what readers use). Returns the new record's number, 0 on failure
 // (the counter is then left as it was).
 std::int32_t appendAgendaRecord(AgendaRecord r);
 
 // The day notepad's deletion: slot `recNo` becomes a fresh deleted record (RecNo 0, SourceRecNo 0,
 // Module "@@@" and 17 blanks, every other text zero bytes). The counter is not changed.
-bool markAgendaDeleted(std::int32_t recNo);
+WriteResult markAgendaDeleted(std::int32_t recNo);
 
 // Records 1..count of the agenda file, count read from its counter, in one pass.
 std::vector<AgendaRecord> readAgenda();

@@ -367,7 +367,8 @@ class RecordFile {
   explicit RecordFile(std::string_view relative) : file_(relative, R::SlotLength) {}
   std::int32_t slotCount() const { return file_.slotCount(); }
   R read(std::int32_t slot) const { return decode<R>(file_.read(slot)); }
-  bool write(std::int32_t slot, const R& r) { return file_.write(slot, encode(r)); }
+  WriteResult write(std::int32_t slot, const R& r) { return file_.write(slot, encode(r)); }
+  const SlotFile& slots() const { return file_; }
   // Records 1..count (count records, zero records beyond the end of the file).
   std::vector<R> readAll(std::int32_t count) const {
     std::vector<R> out;

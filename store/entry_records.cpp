@@ -118,12 +118,12 @@ CurrentAnimalFile CurrentAnimalFile::read() {
   return f;
 }
 
-bool CurrentAnimalFile::write() const {
+WriteResult CurrentAnimalFile::write() const {
   return writeValues(Path, {Value::string(AnimalNo), Value::string(ShownNationalNo),
                             Value::string(WorkNo), Value::string(Name), Value::empty()});
 }
 
-bool CurrentAnimalFile::writeEmpty() {
+WriteResult CurrentAnimalFile::writeEmpty() {
   return writeValues(Path, {Value::string(""), Value::string(""), Value::string(""),
                             Value::string(""), Value::string("")});
 }

@@ -113,9 +113,9 @@ struct CurrentAnimalFile {
   // Reads the five values in order (missing ones read empty).
   static CurrentAnimalFile read();
   // Rewrites the file whole: four quoted texts and an empty fifth value. False on failure.
-  bool write() const;
+  WriteResult write() const;
   // The content written at first run and at the reset of the record files: five empty texts.
-  static bool writeEmpty();
+  static WriteResult writeEmpty();
 };
 
 }  // namespace store

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -53,18 +55,97 @@ class Fd {
   int fd_;
 };
 
-bool writeAll(int fd, std::string_view bytes, off_t at) {
+// ---- the system operations of a write, through the fault hook ------------------------------
+
+struct FaultState {
+  bool armed = false;
+  Fault fault = Fault::Write;
+  int nth = 0;
+  int error = 0;
+  int failNextWriteWith = 0;  // after a short write: the error the next write gives
+  OperationCounts counts;
+};
+
+FaultState& faults() {
+  static FaultState state;
+  return state;
+}
+
+bool hits(Fault kind, int count) {
+  const FaultState& f = faults();
+  return f.armed && f.fault == kind && f.nth == count;
+}
+
+int openForWriting(const fs::path& path, int flags) {
+  FaultState& f = faults();
+  if (hits(Fault::Open, ++f.counts.opens)) {
+    errno = f.error;
+    return -1;
+  }
+  return ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+}
+
+ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at) {
+  FaultState& f = faults();
+  const int count = ++f.counts.writes;
+  if (f.failNextWriteWith != 0) {
+    errno = f.failNextWriteWith;
+    f.failNextWriteWith = 0;
+    return -1;
+  }
+  if (hits(Fault::Write, count) || (hits(Fault::ShortWrite, count) && length < 2)) {
+    errno = f.error;
+    return -1;
+  }
+  if (hits(Fault::ShortWrite, count)) {
+    f.failNextWriteWith = f.error;
+    length /= 2;
+  }
+  return ::pwrite(fd, data, length, at);
+}
+
+int syncFile(int fd) {
+  FaultState& f = faults();
+  if (hits(Fault::Sync, ++f.counts.syncs)) {
+    errno = f.error;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+int renameFile(const fs::path& from, const fs::path& to) {
+  FaultState& f = faults();
+  if (hits(Fault::Rename, ++f.counts.renames)) {
+    errno = f.error;
+    return -1;
+  }
+  return ::rename(from.c_str(), to.c_str());
+}
+
+// Writes every byte, asking again for the rest after a short write. 0, or the error number.
+int writeAll(int fd, std::string_view bytes, off_t at) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                         at + static_cast<off_t>(done));
+    ssize_t n = writeSome(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno != 0 ? errno : EIO;
     }
+    if (n == 0) return ENOSPC;  // no progress: the device takes nothing more
     done += static_cast<std::size_t>(n);
   }
-  return true;
+  return 0;
+}
+
+// The same without the fault hook, for putting old bytes back after a failed write.
+void writeBack(int fd, std::string_view bytes, off_t at) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 // Reads up to `length` bytes at `at`; fewer at the end of the file.
@@ -101,6 +182,55 @@ const fs::path& root() {
   return r;
 }
 
+std::string shownPath(std::string_view relative) {
+  std::string out;
+  std::size_t i = 0;
+  while (i <= relative.size()) {
+    std::size_t j = relative.find_first_of("/\\", i);
+    if (j == std::string_view::npos) j = relative.size();
+    std::string_view part = relative.substr(i, j - i);
+    if (!part.empty() && part != ".") {
+      if (!out.empty()) out += '/';
+      out += part;
+    }
+    i = j + 1;
+  }
+  return out;
+}
+
+// ---- what a write did ---------------------------------------------------------------------
+
+WriteResult WriteResult::failure(std::string_view relative, int error) {
+  WriteResult r;
+  r.file_ = shownPath(relative);
+  r.error_ = error != 0 ? error : EIO;
+  return r;
+}
+
+std::string WriteResult::reason() const { return ok() ? std::string() : reasonText(error_); }
+
+std::string reasonText(int error) {
+  switch (error) {
+    case ENOSPC: return "il n'y a plus de place sur le disque";
+    case EDQUOT: return "le quota d'espace disque est atteint";
+    case EACCES:
+    case EPERM: return "l'accès est refusé";
+    case EROFS: return "le disque est en lecture seule";
+    case EISDIR: return "un dossier porte ce nom";
+    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
+    case ENOENT: return "le dossier n'existe pas";
+    case EIO: return "erreur de lecture ou d'écriture sur le disque";
+    case EMFILE:
+    case ENFILE: return "trop de fichiers sont ouverts";
+    case ENAMETOOLONG: return "le nom est trop long";
+    case EFBIG: return "le fichier est trop grand";
+    case EEXIST: return "un fichier de ce nom existe déjà";
+    case EBUSY:
+    case ETXTBSY: return "le fichier est occupé";
+    default: return "erreur système " + std::to_string(error) + " (" + std::strerror(error) + ")";
+  }
+}
+
 fs::path pathOf(std::string_view relative) {
   fs::path p = root();
   std::size_t i = 0;
@@ -135,34 +265,37 @@ std::optional<std::string> readFile(std::string_view relative) {
   return out;
 }
 
-bool replaceFile(std::string_view relative, std::string_view bytes) {
+WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
   static std::atomic<unsigned> sequence{0};
   const fs::path target = pathOf(relative);
   const fs::path folder = target.parent_path();
   std::error_code ec;
-  if (fs::is_directory(target, ec)) return false;
+  if (fs::is_directory(target, ec)) return WriteResult::failure(relative, EISDIR);
   // A hidden name beside the target, unique to this process and this write.
   fs::path temp = folder / fromUtf8("." + toUtf8(target.filename()) + ".tmp" +
                                     std::to_string(::getpid()) + "-" +
                                     std::to_string(sequence++));
   {
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.ok()) return false;
-    bool ok = writeAll(fd.get(), bytes, 0) && ::fsync(fd.get()) == 0;
-    ok = fd.close() && ok;
-    if (!ok) {
+    Fd fd(openForWriting(temp, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC));
+    if (!fd.ok()) return WriteResult::failure(relative, errno);
+    int error = writeAll(fd.get(), bytes, 0);
+    if (error == 0 && syncFile(fd.get()) != 0) error = errno;
+    if (!fd.close() && error == 0) error = errno;
+    if (error != 0) {
       ::unlink(temp.c_str());
-      return false;
+      return WriteResult::failure(relative, error);
     }
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (renameFile(temp, target) != 0) {
+    const int error = errno;
     ::unlink(temp.c_str());
-    return false;
+    return WriteResult::failure(relative, error);
   }
-  // Make the rename itself durable.
+  // Make the rename itself durable. Its failure is not reported: the file is whole under either
+  // name, and the records it counts were synced before it.
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.ok()) ::fsync(dir.get());
-  return true;
+  return {};
 }
 
 bool fileExists(std::string_view relative) {
@@ -170,12 +303,51 @@ bool fileExists(std::string_view relative) {
   return fs::is_regular_file(pathOf(relative), ec);
 }
 
-bool removeFile(std::string_view relative) {
+WriteResult removeFile(std::string_view relative) {
   const fs::path p = pathOf(relative);
   std::error_code ec;
-  if (fs::is_directory(p, ec)) return false;
+  if (fs::is_directory(p, ec)) return WriteResult::failure(relative, EISDIR);
   fs::remove(p, ec);
-  return !ec && !fs::exists(fs::symlink_status(p, ec));
+  if (ec) return WriteResult::failure(relative, ec.value());
+  if (fs::exists(fs::symlink_status(p, ec))) return WriteResult::failure(relative, EBUSY);
+  return {};
+}
+
+namespace {
+
+// ".NAME.tmpPID-N": the process that wrote it, or 0 when the name is not of that form.
+long temporaryOwner(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return 0;
+  const std::size_t tmp = name.rfind(".tmp");
+  if (tmp == std::string::npos || tmp < 2) return 0;
+  const std::size_t dash = name.find('-', tmp);
+  auto digits = [&](std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t k = from; k < to; ++k)
+      if (name[k] < '0' || name[k] > '9') return false;
+    return true;
+  };
+  if (dash == std::string::npos || !digits(tmp + 4, dash) || !digits(dash + 1, name.size())) return 0;
+  if (dash - (tmp + 4) > 9) return 0;
+  return std::stol(name.substr(tmp + 4, dash - tmp - 4));
+}
+
+}  // namespace
+
+int removeInterruptedTemporaries() {
+  int removed = 0;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(root(), fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e)) continue;
+    const long owner = temporaryOwner(toUtf8(it->path().filename()));
+    if (owner <= 0) continue;
+    // A replace of another program still running on this folder keeps its file.
+    if (owner != ::getpid() && (::kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM)) continue;
+    if (fs::remove(it->path(), e)) ++removed;
+  }
+  return removed;
 }
 
 // ---- value lines -------------------------------------------------------------------------
@@ -248,7 +420,7 @@ std::vector<Value> readValues(std::string_view relative, std::size_t count, std:
   return values;
 }
 
-bool writeValues(std::string_view relative, const std::vector<Value>& values) {
+WriteResult writeValues(std::string_view relative, const std::vector<Value>& values) {
   return replaceFile(relative, formatValueLine(values));
 }
 
@@ -263,14 +435,31 @@ std::int32_t readCounter(std::string_view relative) {
   return static_cast<std::int32_t>(n);
 }
 
-bool writeCounter(std::string_view relative, std::int32_t count) {
+WriteResult writeCounter(std::string_view relative, std::int32_t count) {
   return replaceFile(relative, std::to_string(count) + "\r\n");
+}
+
+WriteResult writeCounters(const std::vector<CounterUpdate>& counters, std::vector<std::string>* notPutBack) {
+  std::vector<std::optional<std::string>> old;
+  for (const auto& c : counters) {
+    old.push_back(readFile(c.file));
+    WriteResult r = writeCounter(c.file, c.count);
+    if (r) continue;
+    old.pop_back();
+    for (std::size_t k = old.size(); k-- > 0;) {
+      const std::string_view file = counters[k].file;
+      const WriteResult back = old[k] ? replaceFile(file, *old[k]) : removeFile(file);
+      if (!back && notPutBack) notPutBack->push_back(shownPath(file));
+    }
+    return r;
+  }
+  return {};
 }
 
 // ---- random-access files ---------------------------------------------------------------
 
 SlotFile::SlotFile(std::string_view relative, std::size_t slotLength)
-    : path_(pathOf(relative)), slotLength_(slotLength) {}
+    : relative_(relative), path_(pathOf(relative)), slotLength_(slotLength) {}
 
 std::int32_t SlotFile::slotCount() const {
   if (slotLength_ == 0) return 0;
@@ -291,26 +480,55 @@ std::string SlotFile::read(std::int32_t slot) const {
   return out;
 }
 
-bool SlotFile::write(std::int32_t slot, std::string_view bytes) {
-  if (slot < 1 || slotLength_ == 0) return false;
+WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
+  if (slot < 1 || slotLength_ == 0) return WriteResult::failure(relative_, EINVAL);
   bytes = bytes.substr(0, slotLength_);
-  Fd fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-  if (!fd.ok()) return false;
+  Fd fd(openForWriting(path_, O_RDWR | O_CREAT));
+  if (!fd.ok()) {
+    const int error = errno;
+    std::error_code ec;
+    return WriteResult::failure(relative_, fs::is_directory(path_, ec) ? EISDIR : error);
+  }
   const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * slotLength_;
   const std::uint64_t size = sizeOf(fd.get());
+  // What the file holds of the slot, to put back if the write fails part-way.
+  std::string old;
+  if (size > start) {
+    old.assign(static_cast<std::size_t>(std::min<std::uint64_t>(size - start, slotLength_)), '\0');
+    old.resize(readAt(fd.get(), old.data(), old.size(), static_cast<off_t>(start)));
+  }
   std::string data(bytes);
   if (size < start + slotLength_) {
     // A new slot, or the incomplete tail of a truncated file: the slot is written whole, what the
     // file held of it kept, zeros for the rest. The gap before it reads as zeros too.
     std::string slotBytes(slotLength_, '\0');
-    if (size > start)
-      readAt(fd.get(), slotBytes.data(), static_cast<std::size_t>(size - start),
-             static_cast<off_t>(start));
+    slotBytes.replace(0, old.size(), old);
     slotBytes.replace(0, data.size(), data);
     data = std::move(slotBytes);
   }
-  if (!writeAll(fd.get(), data, static_cast<off_t>(start))) return false;
-  return fd.close();
+  int error = writeAll(fd.get(), data, static_cast<off_t>(start));
+  if (error == 0 && syncFile(fd.get()) != 0) error = errno;
+  if (error != 0) {
+    // Never half old, half new: the old bytes go back, and a slot the file did not hold is cut off.
+    writeBack(fd.get(), old, static_cast<off_t>(start));
+    if (size < start + slotLength_) if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
+      }
+    ::fsync(fd.get());
+    return WriteResult::failure(relative_, error);
+  }
+  if (!fd.close()) return WriteResult::failure(relative_, errno);
+  return {};
+}
+
+WriteResult SlotFile::cut(std::int32_t slots) {
+  Fd fd(::open(path_.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.ok()) return errno == ENOENT ? WriteResult{} : WriteResult::failure(relative_, errno);
+  const std::uint64_t size = sizeOf(fd.get());
+  const std::uint64_t keep = std::min<std::uint64_t>(size, static_cast<std::uint64_t>(std::max(slots, 0)) * slotLength_);
+  if (keep >= size) return {};
+  if (::ftruncate(fd.get(), static_cast<off_t>(keep)) != 0 || ::fsync(fd.get()) != 0)
+    return WriteResult::failure(relative_, errno);
+  return {};
 }
 
 std::vector<std::string> SlotFile::readRange(std::int32_t first, std::int32_t count) const {
@@ -353,27 +571,32 @@ void SlotFile::scan(std::int32_t first, std::int32_t count,
 
 // ---- folders -----------------------------------------------------------------------------
 
-bool makeFolder(std::string_view relative) {
+WriteResult makeFolder(std::string_view relative) {
   const fs::path p = pathOf(relative);
   std::error_code ec;
   fs::create_directories(p, ec);
-  return fs::is_directory(p, ec);
+  std::error_code e;
+  if (fs::is_directory(p, e)) return {};
+  return WriteResult::failure(relative, ec ? ec.value() : ENOTDIR);
 }
 
-bool emptyFolder(std::string_view relative) {
+WriteResult emptyFolder(std::string_view relative) {
   const fs::path p = pathOf(relative);
   std::error_code ec;
-  if (!fs::is_directory(p, ec)) return false;
+  if (!fs::is_directory(p, ec)) return WriteResult::failure(relative, fs::exists(p, ec) ? ENOTDIR : ENOENT);
   fs::directory_iterator it(p, ec);
-  if (ec) return false;
-  bool ok = true;
+  if (ec) return WriteResult::failure(relative, ec.value());
+  WriteResult result;
   // Every file is tried, even after one that cannot be deleted.
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code e;
     if (it->is_directory(e)) continue;
-    if (!fs::remove(it->path(), e) || e) ok = false;
+    if ((!fs::remove(it->path(), e) || e) && result.ok())
+      result = WriteResult::failure(std::string(relative) + "/" + toUtf8(it->path().filename()),
+                                    e ? e.value() : EBUSY);
   }
-  return ok && !ec;
+  if (ec && result.ok()) return WriteResult::failure(relative, ec.value());
+  return result;
 }
 
 std::vector<std::string> listFiles(std::string_view relative) {
@@ -388,5 +611,28 @@ std::vector<std::string> listFiles(std::string_view relative) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// ---- appending -----------------------------------------------------------------------------
+
+std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records) {
+  const std::int32_t last = std::max(readCounter(counter), records.slotCount());
+  if (last >= std::numeric_limits<std::int32_t>::max()) return 0;
+  return last + 1;
+}
+
+// ---- fault injection -----------------------------------------------------------------------
+
+void injectFault(Fault fault, int nth, int error) {
+  FaultState& f = faults();
+  f = FaultState{};
+  f.armed = true;
+  f.fault = fault;
+  f.nth = nth;
+  f.error = error;
+}
+
+void clearFault() { faults() = FaultState{}; }
+
+OperationCounts operationCounts() { return faults().counts; }
 
 }  // namespace store

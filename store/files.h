@@ -17,15 +17,45 @@ const std::filesystem::path& root();
 // "Identite/Identites.fic" (UTF-8, "/" or "\" separators, leading separator allowed) -> root/...
 std::filesystem::path pathOf(std::string_view relative);
 
+// "\\Propos\\Animaux\\Boucles.fic" -> "Propos/Animaux/Boucles.fic": a path as the person is shown it.
+std::string shownPath(std::string_view relative);
+
+// ---- what a write did ---------------------------------------------------------------------
+// Every write says what went wrong: nothing, or the file (relative to the data folder) and the
+// system's reason. A caller tells the person (ui::tellNotSaved) or says why it may ignore it.
+class [[nodiscard]] WriteResult {
+ public:
+  WriteResult() = default;  // written
+  static WriteResult failure(std::string_view relative, int error);
+  bool ok() const { return error_ == 0; }
+  explicit operator bool() const { return ok(); }
+  const std::string& file() const { return file_; }  // "Propos/Animaux/Boucles.fic"
+  int error() const { return error_; }               // the system's error number
+  std::string reason() const;                        // the system's reason, in French
+
+ private:
+  std::string file_;
+  int error_ = 0;
+};
+
+// The system's reason for an error number, in French ("il n'y a plus de place sur le disque").
+std::string reasonText(int error);
+
 // ---- whole files -------------------------------------------------------------------------
 // The bytes of a file; nullopt when it is missing or unreadable.
 std::optional<std::string> readFile(std::string_view relative);
-// Replaces a file atomically: writes a temporary file in the same folder, then renames it over
-// the old one, so a crash never leaves a truncated file. Creates nothing but the file (the folder
-// must exist). Returns false when it could not be written (the old file is then untouched).
-bool replaceFile(std::string_view relative, std::string_view bytes);
+// Replaces a file atomically: writes a temporary file (".NAME.tmpPID-N") in the same folder, syncs
+// it, then renames it over the old one, so a crash never leaves a truncated file. Creates nothing
+// but the file (the folder must exist). On failure the old file is untouched and the temporary
+// file removed.
+WriteResult replaceFile(std::string_view relative, std::string_view bytes);
 bool fileExists(std::string_view relative);   // a file (not a folder) of that name exists
-bool removeFile(std::string_view relative);   // true when no such file remains (a missing one too)
+// Succeeds when no such file remains (a missing one too).
+WriteResult removeFile(std::string_view relative);
+// Removes the temporary files that whole-file replaces interrupted by a kill or a power cut left
+// anywhere in the data tree (those of a replace still running in another live process stay).
+// Returns how many were removed.
+int removeInterruptedTemporaries();
 
 // ---- value lines -------------------------------------------------------------------------
 // One line of values: texts in double quotes, bare numbers, commas, CR LF, in the code page.
@@ -52,13 +82,24 @@ std::string formatValueLine(const std::vector<Value>& values);
 // (at most `count`).
 std::vector<Value> readValues(std::string_view relative, std::size_t count,
                               std::size_t* found = nullptr);
-bool writeValues(std::string_view relative, const std::vector<Value>& values);
+WriteResult writeValues(std::string_view relative, const std::vector<Value>& values);
 
 // ---- counters ----------------------------------------------------------------------------
 // A counter file holds one number: missing, empty or unreadable reads 0; letters read 0; a negative
 // number reads 0 and a fraction is rounded half to even.
 std::int32_t readCounter(std::string_view relative);
-bool writeCounter(std::string_view relative, std::int32_t count);  // "n" CR LF, atomically
+WriteResult writeCounter(std::string_view relative, std::int32_t count);  // "n" CR LF, atomically
+
+// The counters of one save, replaced one after the other once its records are written. When one
+// cannot be replaced, those replaced before it get their old bytes back (as far as the disk lets
+// them), so that the save counts all its records or none of them; the result names the counter
+// that failed, and `replaced` (optional) receives the counters that could not be put back.
+struct CounterUpdate {
+  std::string_view file;
+  std::int32_t count;
+};
+WriteResult writeCounters(const std::vector<CounterUpdate>& counters,
+                          std::vector<std::string>* notPutBack = nullptr);
 
 // ---- random-access files ---------------------------------------------------------------
 // Slots of fixed length, slot 1 first. A missing file reads as empty; the first write creates it.
@@ -68,13 +109,21 @@ class SlotFile {
  public:
   SlotFile(std::string_view relative, std::size_t slotLength);
   std::size_t slotLength() const { return slotLength_; }
+  const std::string& relative() const { return relative_; }
   // Number of whole or partial slots the file holds (0 when missing).
   std::int32_t slotCount() const;
   std::string read(std::int32_t slot) const;  // slotLength bytes; zeros where nothing was written
   // Writes `bytes` (at most slotLength, longer is cut) at slot `slot` >= 1; the rest of the slot is
   // left as it is. A new slot, or the incomplete tail of a truncated file, is written whole with
-  // zeros after `bytes`, and the file is extended with zero bytes when needed. False on failure.
-  bool write(std::int32_t slot, std::string_view bytes);
+  // zeros after `bytes`, and the file is extended with zero bytes when needed. The slot is synced
+  // to the disk before the write returns, so a counter written after it never names a record a
+  // power cut lost. A system that writes fewer bytes than asked is asked again for the rest; when
+  // the write fails part-way the slot's old bytes are put back (a new slot is cut off again).
+  WriteResult write(std::int32_t slot, std::string_view bytes);
+  // Shortens the file to its first `slots` slots (a partial last slot counts as one) when it holds
+  // more: a save that failed part-way takes back the records it appended, so that none is left
+  // behind for the next append to skip.
+  WriteResult cut(std::int32_t slots);
   // Reads slots first..first+count-1 in one pass (always `count` slots, zeros where nothing was
   // written).
   std::vector<std::string> readRange(std::int32_t first, std::int32_t count) const;
@@ -84,16 +133,38 @@ class SlotFile {
             const std::function<void(std::int32_t, std::string_view)>& f) const;
 
  private:
+  std::string relative_;
   std::filesystem::path path_;
   std::size_t slotLength_;
 };
 
+// ---- appending -----------------------------------------------------------------------------
+// The number the next record appended to `records` takes, where `counter` counts its records: one
+// more than the larger of the counter and the records the file holds. A record an interrupted save
+// wrote beyond its counter is so skipped, never overwritten. Every append of the program takes its
+// number here. 0 when the file is full (no 32-bit record number is left).
+std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records);
+
 // ---- folders -----------------------------------------------------------------------------
-bool makeFolder(std::string_view relative);   // creates it (and parents); true when it exists
-// Deletes every file directly inside the folder (subfolders stay). False when the folder could
-// not be reached or a file could not be deleted.
-bool emptyFolder(std::string_view relative);
+WriteResult makeFolder(std::string_view relative);   // creates it (and parents); ok when it exists
+// Deletes every file directly inside the folder (subfolders stay). A failure when the folder could
+// not be reached or a file could not be deleted (every file is tried; the first failure is said).
+WriteResult emptyFolder(std::string_view relative);
 // Names (UTF-8) of the files directly inside a folder.
 std::vector<std::string> listFiles(std::string_view relative);
+
+// ---- fault injection -----------------------------------------------------------------------
+// Tests prove that every save reports a failing system and loses nothing by making one operation
+// of the store's writes fail: the Nth open for writing, write, sync or rename counted from the
+// call, or the Nth write made short (fewer bytes written than asked, and the next write fails with
+// `error`; an error of 0 lets the rest of the bytes through). Reads are never counted.
+enum class Fault { Open, Write, ShortWrite, Sync, Rename };
+void injectFault(Fault fault, int nth, int error);
+void clearFault();  // no fault armed; the counts start again from zero
+// Operations of each kind since the last injectFault / clearFault: how many a save makes.
+struct OperationCounts {
+  int opens = 0, writes = 0, syncs = 0, renames = 0;
+};
+OperationCounts operationCounts();
 
 }  // namespace store

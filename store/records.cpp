@@ -54,7 +54,7 @@ std::vector<ReferenceListRecord> readEarTagList(std::string_view relative) {
   });
 }
 
-bool writeList(std::string_view relative, const std::vector<ReferenceListRecord>& items) {
+WriteResult writeList(std::string_view relative, const std::vector<ReferenceListRecord>& items) {
   std::string bytes;
   bytes.reserve(items.size() * ReferenceListRecord::SlotLength);
   for (const auto& item : items) {

@@ -1,6 +1,7 @@
 #include "bench/support/large_farm.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -11,6 +12,12 @@
 namespace bench_support {
 
 namespace {
+
+// A bench's data must be written whole: it stops at once when it cannot be.
+void must(const store::WriteResult& written) {
+  if (!written) std::abort();
+}
+
 
 template <class R>
 void append(std::string& file, const R& r) {
@@ -29,8 +36,8 @@ std::string dateOf(std::mt19937& rng, int fromYear, int years) {
 
 void writeLargeFarm(const std::filesystem::path& root, int animals) {
   store::setRoot(root);
-  store::makeFolder("Identite");
-  store::makeFolder("Propos/Paramètres");
+  must(store::makeFolder("Identite"));
+  must(store::makeFolder("Propos/Paramètres"));
   static const char* names[] = {"Belle", "étoile", "Marguerite", "Noisette", "Cannelle", "Biche",
                                 "Rousse", "Paquerette", "Vanille", "Olga", "Ulysse", "Zinzin"};
   static const char* breeds[] = {"66 Prim'Holstein", "38 Charolaise", "56 Montbéliarde",
@@ -104,15 +111,15 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
       append(lots, l);
     }
   }
-  store::replaceFile(store::AnimalsFile, identities);
-  store::replaceFile(store::GenealogyFile, genealogy);
-  store::replaceFile(store::ExitsFile, exits);
-  store::replaceFile(store::AnimalLotsFile, lots);
-  store::writeCounter(store::AnimalsCounterFile, animals);
-  store::writeCounter(store::AnimalLotsCounterFile, lotRecords);
+  must(store::replaceFile(store::AnimalsFile, identities));
+  must(store::replaceFile(store::GenealogyFile, genealogy));
+  must(store::replaceFile(store::ExitsFile, exits));
+  must(store::replaceFile(store::AnimalLotsFile, lots));
+  must(store::writeCounter(store::AnimalsCounterFile, animals));
+  must(store::writeCounter(store::AnimalLotsCounterFile, lotRecords));
   std::string settings;
   for (int k = 1; k <= 35; ++k) settings += std::string(k > 1 ? "," : "") + (k == 35 ? "0" : "1");
-  store::replaceFile("Propos/Paramètres/IdentParamètres.fic", settings + "\r\n");
+  must(store::replaceFile("Propos/Paramètres/IdentParamètres.fic", settings + "\r\n"));
 }
 
 }  // namespace bench_support

@@ -29,7 +29,7 @@ class BlocNotesTest : public ProgramTest {
     store::appendAgendaRecord(entry("06/03/2024", "Divers", "Livraison"));            // 2
     store::appendAgendaRecord(entry("05/03/2024", "Sanitaire", "Rappel"));           // 3
     store::appendAgendaRecord(entry("05/03/2024", "Divers", "Effacé"));              // 4
-    store::markAgendaDeleted(4);
+    EXPECT_TRUE(store::markAgendaDeleted(4));
     store::appendAgendaRecord(entry("05/03/2024", "Repro", "Chaleurs"));             // 5
   }
   app::BlocNotes& open(const char* day) {

@@ -111,7 +111,7 @@ TEST_F(FirstRunTest, FlagValues) {
       {"1abc\r\n", app::FirstRun::Done},
   };
   for (const auto& c : cases) {
-    store::removeFile("Init.fic");
+    EXPECT_TRUE(store::removeFile("Init.fic"));
     if (c.content) put("Init.fic", c.content);
     EXPECT_EQ(app::readFirstRunFlag(), c.expected) << (c.content ? c.content : "(none)");
   }
@@ -135,7 +135,7 @@ TEST_F(FirstRunTest, CaptionSuffix) {
       {"\"Les Chênes\"", " - Les Chênes -   - EDE : "},
   };
   for (const auto& c : cases) {
-    store::removeFile("ExplAdmin.fic");
+    EXPECT_TRUE(store::removeFile("ExplAdmin.fic"));
     if (c.content) put("ExplAdmin.fic", base::toCp1252(c.content));
     EXPECT_EQ(app::readCaptionSuffix(), c.suffix);
   }

@@ -15,7 +15,7 @@ class LeavingTest : public TempRoot {
  protected:
   void SetUp() override {
     TempRoot::SetUp();
-    store::makeFolder("Identite");
+    EXPECT_TRUE(store::makeFolder("Identite"));
     session::g_RefDate = "15/03/2024";
   }
   // Animal n with a category born `daysOld` days before the reference date.
@@ -29,8 +29,10 @@ class LeavingTest : public TempRoot {
     a.Category = category;
     a.IdentNotifEntrée = notified;
     a.BirthDate = base::formatDate(base::addDays(base::Date{2024, 3, 15}, -daysOld));
-    store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a);
-    if (n > store::readCounter(store::AnimalsCounterFile)) store::writeCounter(store::AnimalsCounterFile, n);
+    EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a));
+    if (n > store::readCounter(store::AnimalsCounterFile)) {
+      EXPECT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
+    }
   }
   std::string category(std::int16_t n) {
     return base::trim(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n).Category);
@@ -40,7 +42,7 @@ class LeavingTest : public TempRoot {
     e.RecNo = n;
     e.ExitDate = date;
     e.ExitNotified = notified;
-    store::RecordFile<store::ExitRecord>(store::ExitsFile).write(n, e);
+    EXPECT_TRUE(store::RecordFile<store::ExitRecord>(store::ExitsFile).write(n, e));
   }
 };
 
@@ -72,8 +74,8 @@ TEST_F(LeavingTest, AgeingRewritesOnlyPresentAnimalsWithAnAge) {
   animal(6, "Bovins viande 1 à 2 ans", 730);
   store::AnimalRecord noBirth = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(1);
   noBirth.BirthDate = "__/__/____";
-  store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(7, noBirth);
-  store::writeCounter(store::AnimalsCounterFile, 7);
+  EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(7, noBirth));
+  EXPECT_TRUE(store::writeCounter(store::AnimalsCounterFile, 7));
   const std::string before4 = store::readFile(store::AnimalsFile)->substr(3 * 1288, 1288);
 
   EXPECT_EQ(app::CategoryAgeing(), 3);

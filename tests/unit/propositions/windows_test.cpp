@@ -303,7 +303,7 @@ TEST_F(ListWindows, MilkValueBelowTenIsNeverStored) {
 }
 
 TEST_F(ListWindows, LotWithItsFirstStay) {
-  store::writeCounter("Identite/CourMvtLots.fic", 4);
+  EXPECT_TRUE(store::writeCounter("Identite/CourMvtLots.fic", 4));
   auto& w = open<propositions::PropAnimLots>();
   EXPECT_EQ(w.Text2.text(), "0001");
   rt().typeText(w.Text1, "   ");

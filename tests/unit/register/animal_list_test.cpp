@@ -124,7 +124,7 @@ TEST_F(SettingsFile, MissingOrShortFileHidesNothing) {
   auto v = herd::readIdentSettings();
   for (int k = 1; k <= 34; ++k) EXPECT_EQ(v[static_cast<std::size_t>(k)], 1) << k;
   EXPECT_EQ(v[35], 0);
-  store::makeFolder("Propos/Paramètres");
+  EXPECT_TRUE(store::makeFolder("Propos/Paramètres"));
   ASSERT_TRUE(store::replaceFile(herd::IdentSettingsFile, "1,0,1\r\n"));
   v = herd::readIdentSettings();
   EXPECT_EQ(v[2], 0);
@@ -133,7 +133,7 @@ TEST_F(SettingsFile, MissingOrShortFileHidesNothing) {
 }
 
 TEST_F(SettingsFile, TruncatedAnimalFileIsReadAsFarAsItGoes) {
-  store::makeFolder("Identite");
+  EXPECT_TRUE(store::makeFolder("Identite"));
   store::AnimalRecord a = animal();
   std::string bytes = store::encode(a);
   bytes.resize(store::AnimalRecord::SlotLength, ' ');
@@ -151,7 +151,7 @@ TEST_F(SettingsFile, TruncatedAnimalFileIsReadAsFarAsItGoes) {
 // The register fills its grid and builds its sort keys from the fields it keeps of each file;
 // they must read exactly as the whole decoded records do, whatever the bytes hold.
 TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
-  store::makeFolder("Identite");
+  EXPECT_TRUE(store::makeFolder("Identite"));
   std::vector<store::AnimalRecord> animals(3, animal());
   animals[0].Name = "  Génisse à l'étable ";
   animals[0].Breed = "56 Montbéliarde";

@@ -18,7 +18,7 @@ class DeletionTest : public TempRoot {
  protected:
   void SetUp() override {
     TempRoot::SetUp();
-    for (const char* f : {"Identite", "Sanitaire", "Production"}) store::makeFolder(f);
+    for (const char* f : {"Identite", "Sanitaire", "Production"}) EXPECT_TRUE(store::makeFolder(f));
   }
   void animal(std::int16_t n, const std::string& number) {
     store::AnimalRecord a;
@@ -27,8 +27,8 @@ class DeletionTest : public TempRoot {
     a.NationalNo = number;
     a.Name = "Bête " + std::to_string(n);
     a.ExitMarker = " ";
-    store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a);
-    store::writeCounter(store::AnimalsCounterFile, n);
+    EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a));
+    EXPECT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
   }
   // A record of `length` bytes: its number, the animal number where the file holds one, the shown
   // number, blanks after.
@@ -67,7 +67,7 @@ TEST_F(DeletionTest, EveryActsFileIsMarkedOnTheRightKey) {
     // with other blanks; 4: in a keyed file, the animal number with another shown number.
     put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000002") +
                     act(f, 3, 1, " FR 1000000001") + act(f, 4, 1, "FR 9999999999"));
-    store::writeCounter(f.counter, 4);
+    EXPECT_TRUE(store::writeCounter(f.counter, 4));
   }
   const auto result = herd::deleteAnimalRecords(1, "FR 1000000001");
   std::size_t i = 0;
@@ -92,7 +92,7 @@ TEST_F(DeletionTest, SharedNumberLeavesTheOtherAnimalsRecordsAlone) {
   animal(2, "1000000001");
   for (const auto& f : store::animalActsFiles()) {
     put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000001"));
-    store::writeCounter(f.counter, 2);
+    EXPECT_TRUE(store::writeCounter(f.counter, 2));
   }
   herd::deleteAnimalRecords(1, "FR 1000000001");
   for (const auto& f : store::animalActsFiles()) {
@@ -107,7 +107,7 @@ TEST_F(DeletionTest, MissingFilesAndCountersBeyondTheFileAreNoFailure) {
   animal(1, "1000000001");
   const auto& lots = store::animalActsFiles().front();
   put(lots.path, act(lots, 1, 0, "FR 1000000001"));
-  store::writeCounter(lots.counter, 40);
+  EXPECT_TRUE(store::writeCounter(lots.counter, 40));
   const auto result = herd::deleteAnimalRecords(1, "FR 1000000001");
   EXPECT_EQ(result.marked.front(), 1);
   EXPECT_EQ(get(lots.path).size(), lots.slotLength);

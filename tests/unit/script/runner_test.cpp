@@ -88,7 +88,7 @@ class Saisie : public Form {
       }
       case 1: {
         // A record: a name of 12 characters, an int16 and an int32, little-endian.
-        store::makeFolder("Données");
+        EXPECT_TRUE(store::makeFolder("Données"));
         std::string rec = base::toCp1252("Éleveur Zoé");
         rec.resize(12, ' ');
         rec += std::string("\x2C\x01", 2) + std::string("\xFE\xFF\xFF\xFF", 4);
@@ -286,6 +286,12 @@ TEST_F(RunnerTest, AnswersAndChecksMessageBoxesInOrder) {
                   "expect text Saisie_Entrées.Label1 \"non\"\n" + box +
                   " title \"Entrées\" buttons yesno icon question default 2\n" + box + "\nexpect nomsgbox\n");
   EXPECT_TRUE(o.passed) << o.line << ": " << o.message;
+  // "contains" checks a part of the text (a line, across lines, the whole) and the same options.
+  o = run(std::string(Prelude) + ask + ask + ask +
+          "expect msgbox contains \"Oui ou non\" title \"Entrées\" buttons yesno icon question default 2\n"
+          "expect msgbox contains \"fiche ?\\rOui\"\n"
+          "expect msgbox contains \"Enregistrer la fiche ?\\rOui ou non\"\nexpect nomsgbox\n");
+  EXPECT_TRUE(o.passed) << o.line << ": " << o.message;
 
   struct Case {
     std::string script;
@@ -302,6 +308,11 @@ TEST_F(RunnerTest, AnswersAndChecksMessageBoxesInOrder) {
       {ask + box + " colour red\n", 4, "unknown message box check"},
       {"answer OK\n" + ask, 4, "the answer OK (line 3) does not fit the message box"},
       {"answer Yes No\n" + ask + box + "\n", 3, "the answer No was never used"},
+      {ask + "expect msgbox contains \"Oui ou oui\"\n", 4,
+       "expected a message box containing \"Oui ou oui\", found \"Enregistrer la fiche ?\\rOui ou non\""},
+      {ask + "expect msgbox contains \"fiche\" title \"Sorties\"\n", 4, "found \"Entrées\""},
+      {"expect msgbox contains \"fiche\"\n", 3, "expected a message box containing \"fiche\", found no message box shown"},
+      {ask + "expect msgbox contains\n", 4, "usage: expect msgbox [contains]"},
   };
   for (const auto& c : cases) {
     Outcome f = run(std::string(Prelude) + c.script);

@@ -114,10 +114,10 @@ TEST_F(AgendaFile, DamagedCounterOrFileReadsWhatIsThere) {
   // Letters in the counter, or no counter, read no record.
   put("Agendas/CourAgenda.fic", "abc\r\n");
   EXPECT_TRUE(store::readAgenda().empty());
-  store::removeFile("Agendas/CourAgenda.fic");
+  EXPECT_TRUE(store::removeFile("Agendas/CourAgenda.fic"));
   EXPECT_TRUE(store::readAgenda().empty());
-  // Appending without a counter starts at 1.
-  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")), 1);
+  // Appending without a counter starts after the records the file holds, never over them.
+  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")), 3);
 }
 
 TEST_F(AgendaFile, RecordNumbersBeyond16BitsStillAppend) {

@@ -42,7 +42,7 @@ TEST_F(WholeFiles, ReadGivesTheBytesOrNothing) {
   put("a.fic", std::string("x\0y\r\n", 5));
   EXPECT_EQ(readFile("a.fic"), std::string("x\0y\r\n", 5));
   EXPECT_EQ(readFile("missing.fic"), std::nullopt);
-  makeFolder("Sub");
+  ASSERT_TRUE(makeFolder("Sub"));
   EXPECT_EQ(readFile("Sub"), std::nullopt);
   put("empty.fic", "");
   EXPECT_EQ(readFile("empty.fic"), std::string());
@@ -61,7 +61,7 @@ TEST_F(WholeFiles, ReplaceWritesWholeAndLeavesNoTemporaryFile) {
 TEST_F(WholeFiles, ReplaceFailsWithoutItsFolderAndOverAFolder) {
   EXPECT_FALSE(replaceFile("NoSuchFolder\\c.fic", "1"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "NoSuchFolder"));
-  makeFolder("Dir");
+  ASSERT_TRUE(makeFolder("Dir"));
   put("Dir/keep.fic", "kept");
   EXPECT_FALSE(replaceFile("Dir", "1"));
   EXPECT_EQ(get("Dir/keep.fic"), "kept");
@@ -74,7 +74,7 @@ TEST_F(WholeFiles, ExistsAndRemove) {
   EXPECT_TRUE(removeFile("\\a.fic"));
   EXPECT_FALSE(fileExists("a.fic"));
   EXPECT_TRUE(removeFile("a.fic"));  // nothing left to remove
-  makeFolder("Dir");
+  ASSERT_TRUE(makeFolder("Dir"));
   EXPECT_FALSE(fileExists("Dir"));
   EXPECT_FALSE(removeFile("Dir"));
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "Dir"));
@@ -220,7 +220,7 @@ TEST_F(Counters, ReadNeverFailsAndDamagedContentReadsZero) {
 }
 
 TEST_F(Counters, WriteGivesTheNumberAndCrLfAtomically) {
-  makeFolder("Agendas");
+  ASSERT_TRUE(makeFolder("Agendas"));
   put("Agendas/CourAgenda.fic", "123456789\r\n");
   ASSERT_TRUE(writeCounter("\\Agendas\\CourAgenda.fic", 0));
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "0\r\n");
@@ -240,7 +240,7 @@ using Slots = TempRoot;
 
 TEST_F(Slots, AMissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
   SlotFile f("\\Agendas\\Agenda.fic", 4);
-  makeFolder("Agendas");
+  ASSERT_TRUE(makeFolder("Agendas"));
   EXPECT_EQ(f.slotCount(), 0);
   EXPECT_EQ(f.read(1), zeros(4));
   EXPECT_EQ(f.readRange(1, 3), std::vector<std::string>(3, zeros(4)));

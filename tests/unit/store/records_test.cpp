@@ -115,7 +115,7 @@ TEST_F(Lists, TheEarTagListEndsAtTheFirstLabelBelowOne) {
 }
 
 TEST_F(Lists, WriteRewritesTheWholeFileWithNothingAfterTheLastItem) {
-  makeFolder("Propos/Agendas");
+  ASSERT_TRUE(makeFolder("Propos/Agendas"));
   put("Propos/Agendas/Ident.fic", std::string(88 * 5, 'x'));
   ASSERT_TRUE(writeList("\\Propos\\Agendas\\Ident.fic",
                         {item("Entrée"), item("Sortie"), item("Divers")}));

@@ -1,0 +1,115 @@
+#include "propositions/list_editor.h"
+
+#include "propositions/list_logic.h"
+#include "propositions/list_window.h"
+#include "base/convert.h"
+#include "store/files.h"
+#include "ui/pick_list.h"
+#include "ui/save_failure.h"
+
+namespace propositions {
+
+ListEditor::ListEditor(forms::Form& window, forms::ListBox& items, forms::TextBox& label, Setup setup)
+    : window_(window), items_(items), label_(label), setup_(std::move(setup)) {}
+
+std::vector<store::ReferenceListRecord> ListEditor::load() {
+  // A list that cannot be created now is said when the window closes and writes it.
+  if (!store::fileExists(setup_.file)) (void)store::replaceFile(setup_.file, "");
+  items_.clear();
+  if (setup_.codes) setup_.codes->clear();
+  auto read = setup_.earTags ? store::readEarTagList(setup_.file) : store::readList(setup_.file);
+  for (auto& r : read) {
+    if (setup_.earTags) r.Label = base::trim(r.Label);
+    listwin::insertItem(items_, setup_.codes, -1, r.Label, r.Code, r.Number);
+  }
+  return read;
+}
+
+bool ListEditor::refusedAsOfficial() {
+  const int sel = items_.listIndex();
+  if (setup_.officialModification || sel < 0 || EnModif != -1 || items_.itemData(sel) <= 0) return false;
+  listwin::refuseOfficialModification();
+  return true;
+}
+
+bool ListEditor::refusedAsDuplicate(const std::string& label) {
+  if (EnModif != 0 || findTrimmed(listwin::itemsOf(items_), label) < 0) return false;
+  listwin::refuseSave("Ce Libellé existe déjà, enregistrement impossible");
+  emptyBoxes();
+  label_.SetFocus();
+  return true;
+}
+
+void ListEditor::save(const std::string& label, const std::string& code) {
+  const int sel = items_.listIndex();
+  if (EnModif == -1) {
+    if (listwin::confirmModification() && sel >= 0 && sel < items_.listCount()) {
+      items_.setList(sel, label);
+      if (setup_.codes && sel < setup_.codes->listCount()) setup_.codes->setList(sel, code);
+    }
+    emptyBoxes();
+    EnModif = 0;
+    items_.setListIndex(-1);
+    if (setup_.focusAfterReplace) label_.SetFocus();
+    return;
+  }
+  const int at = (EnSelection == -1 && sel >= 0) ? sel : -1;
+  listwin::insertItem(items_, setup_.codes, at, label, code, 0);
+  EnSelection = 0;
+  items_.setListIndex(-1);
+  emptyBoxes();
+  label_.SetFocus();
+  ui::closeAfterSave(window_);
+}
+
+void ListEditor::press() {
+  emptyBoxes();
+  EnModif = 0;
+  EnSelection = -1;
+}
+
+void ListEditor::keyDown(int keyCode) {
+  if (!listwin::isEraseKey(keyCode)) return;
+  const int sel = items_.listIndex();
+  if (EnSelection != -1 || sel < 0) return;
+  if (items_.itemData(sel) >= 1 && setup_.officialDeletion != Official::Free) {
+    if (setup_.officialDeletion == Official::LockedWithBeep) forms::Beep();
+    forms::MsgBox("NOMENCLATURE OFFICIELLE - Suppression impossible", forms::mb::Critical,
+                  "Suppression d'un élément de la liste");
+    return;
+  }
+  if (listwin::confirmDeletion()) {
+    listwin::removeItem(items_, setup_.codes, sel);
+    EnModif = 0;
+  }
+  EnSelection = 0;
+  items_.setListIndex(-1);
+  label_.SetFocus();
+}
+
+std::vector<store::ReferenceListRecord> ListEditor::records() const {
+  std::vector<store::ReferenceListRecord> out;
+  out.reserve(static_cast<std::size_t>(items_.listCount()));
+  for (int i = 0; i < items_.listCount(); ++i) {
+    store::ReferenceListRecord r;
+    r.Label = items_.list(i);
+    if (setup_.codes)
+      r.Code = i < setup_.codes->listCount() ? setup_.codes->list(i) : std::string();
+    else
+      r.Code = setup_.codeOnFile;
+    r.Number = listwin::toInt16(setup_.numberedByPosition ? i + 1 : items_.itemData(i));
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+bool ListEditor::write(const std::vector<store::ReferenceListRecord>& records) const {
+  return ui::Saved(store::writeList(setup_.file, records));
+}
+
+void ListEditor::emptyBoxes() {
+  label_.setText("");
+  if (setup_.codeBox) setup_.codeBox->setText("");
+}
+
+}  // namespace propositions

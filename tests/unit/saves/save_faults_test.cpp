@@ -1,0 +1,388 @@
+// Every save of the program under a failing system: for each save, and for every N up to the
+// number of opens, writes, syncs and renames the save makes, the Nth one fails (or the Nth write is
+// short and the disk then full). Each time the failure is said, no counter exceeds the records of
+// its file, no counted record is torn (each is as it was before the save or as a clean save leaves
+// it), the program starts again and opens the save's windows, and the save goes through once the
+// fault is gone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "forms/forms.h"
+#include "script/lexer.h"
+#include "store/files.h"
+
+namespace fs = std::filesystem;
+using forms::rt;
+
+namespace {
+
+class Answers : public forms::Frontend {
+ public:
+  std::deque<int> queue;
+  int messageBox(const forms::MessageBoxRequest& r) override {
+    if (queue.empty()) return r.defaultAnswer();
+    const int a = queue.front();
+    queue.pop_front();
+    return a;
+  }
+};
+
+// A record file and the counter that counts its records.
+struct Counted {
+  const char* counter;
+  const char* records;
+  std::size_t slotLength;
+};
+
+struct SavePath {
+  const char* name;
+  const char* prepare;  // lines run before the save: open the windows, type what is saved
+  const char* save;     // the lines that save
+  std::vector<Counted> counted;
+  const char* closes = nullptr;  // a window a save that went through has closed
+  const char* reopen = nullptr;  // lines that open the windows again after a restart (default: prepare)
+  const char* savedDespite = nullptr;  // how a failure says that the save itself went through
+};
+
+// An animal entered through "Enregistrement direct", born on 01/03/2020, of category N of the
+// list (0: "Vaches laitières", 4: "Génisses < 1 an", which ages when the program is left).
+#define NEW_ANIMAL_OF(category)                                                               \
+  "click Agenda.MenuIdentification\nclick Identification.MenuEntrée\n"                        \
+  "type Ident_Entrées.TextNb(1) \"1234567890\"\ntype Ident_Entrées.Text(1) \"Belle\"\n"        \
+  "click Ident_Entrées.Option2(1)\ntype Ident_Entrées.MaskEdBoxDate(3) \"01032020\"\n"         \
+  "type Ident_Entrées.TextNb(3) \"40\"\nchoose Ident_Entrées.Combo1(6) #" #category "\n"
+#define NEW_ANIMAL NEW_ANIMAL_OF(0)
+#define NEW_LIST_ITEM(form, code)                                                             \
+  "click Agenda.MenuProposAnimaux\ntype " form ".Text1 \"Essai\"\ntype " form ".Text2 \"" code \
+  "\"\nclick " form ".Command1\n"
+
+// The entry sheet of the register's first animal with a corrected name, the exit window of the
+// register's first animal, and the exit sheet of the first animal gone.
+#define ENTRY_SHEET                                                                           \
+  "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche d'Entrée\"\n"                      \
+  "clear Ident_Entrées_Cons.Text(1)\ntype Ident_Entrées_Cons.Text(1) \"Bella\"\n"
+#define EXIT_WINDOW "dblclick Identification.Grid1 1 1\npopup \"Enregistrer la sortie\"\n"
+#define EXIT_SHEET                                                                            \
+  "click Identification.Check1\nactivate Agenda\nactivate Identification\n"                    \
+  "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche de Sortie\"\n"
+
+const std::vector<Counted> kAnimalFiles = {
+    {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
+    {"Identite/CourIdentites.fic", "Identite/Etat.fic", 246},
+    {"Identite/CourIdentites.fic", "Identite/Généa.fic", 1794},
+    {"Identite/CourIdentites.fic", "Identite/Sorties.fic", 657},
+    {"Identite/CourAnimLots.fic", "Identite/AnimLots.fic", 205},
+    {"Production/CourViande.fic", "Production/Viande.fic", 824},
+};
+
+// The save paths of the program. Each is driven with a few journey-like lines:
+//   click REF | dblclick REF [ROW COL] | type REF "text" | clear REF | choose REF #N |
+//   key REF Delete | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
+//   answer Yes|No (the next message box's answer)
+const SavePath kPaths[] = {
+    {"breeds list", NEW_LIST_ITEM("PropAnimRaces", "77"), "close PropAnimRaces\n", {}},
+    {"entry causes list", NEW_LIST_ITEM("PropAnimEntrées", "Z"), "close PropAnimEntrées\n", {}},
+    {"species list", NEW_LIST_ITEM("PropAnimEspèces", "Z"), "close PropAnimEspèces\n", {}},
+    {"exit causes list", NEW_LIST_ITEM("PropAnimSorties", "Z"), "close PropAnimSorties\n", {}},
+    {"categories list", NEW_LIST_ITEM("PropAnimCateg", "0.5"), "close PropAnimCateg\n", {}},
+    {"ear tags list", "click Agenda.MenuProposAnimaux\nclear PropAnimBoucles.Text1\n"
+                      "type PropAnimBoucles.Text1 \"1234567890\"\nclick PropAnimBoucles.Command1\n",
+     "close PropAnimBoucles\n", {}},
+    {"milk window", "click Agenda.MenuProposAnimaux\ntype PropAnimLait.Text1 \"Essai\"\nclick PropAnimLait.Command1\n",
+     "close PropAnimLait\n", {}},
+    {"meat window", "click Agenda.MenuProposAnimaux\ntype PropAnimViande.Text1 \"Essai\"\nclick PropAnimViande.Command1\n",
+     "close PropAnimViande\n", {}},
+    {"lot window", "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
+     "click PropAnimLots.Command1\n",
+     {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
+    {"creation of an animal", NEW_ANIMAL, "click Ident_Entrées.Command1(1)\n", kAnimalFiles, "Ident_Entrées", nullptr,
+     "est enregistré."},
+    {"correction of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET,
+     "click Ident_Entrées_Cons.Command1(1)\n", kAnimalFiles, "Ident_Entrées_Cons",
+     "click Agenda.MenuIdentification\n" ENTRY_SHEET},
+    {"exit of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW, "click Ident_Sorties.Command1\n",
+     kAnimalFiles, "Ident_Sorties", "click Agenda.MenuIdentification\n" EXIT_WINDOW},
+    {"cancelled exit", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW "click Ident_Sorties.Command1\n" EXIT_SHEET,
+     "answer Yes\nclick Ident_Sorties_Cons.Command2\n", kAnimalFiles, "Ident_Sorties_Cons",
+     "click Agenda.MenuIdentification\n" EXIT_SHEET},
+    {"deletion of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
+     "dblclick Identification.Grid1 1 3\nanswer Yes\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kAnimalFiles,
+     nullptr, "click Agenda.MenuIdentification\n"},
+    {"column settings", "click Agenda.MenuIdentification\nclick Identification.MenuAffichage\nclick Ident_Paramètres.Check(4)\n",
+     "click Ident_Paramètres.Command1\n", {}, "Ident_Paramètres"},
+    {"day notepad", "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n", "click BlocNotes.Command1\n", {}, "BlocNotes"},
+    {"leaving the program", NEW_ANIMAL_OF(4) "click Ident_Entrées.Command1(1)\n", "click Agenda.Image1\n", kAnimalFiles,
+     nullptr, ""},
+    {"reset of the records", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
+     "answer Yes\nanswer Yes\nclick Agenda.MenuInitFic\n", kAnimalFiles, nullptr, ""},
+    {"reset of the lists", NEW_LIST_ITEM("PropAnimRaces", "77") "close PropAnimRaces\n",
+     "answer Yes\nanswer Yes\nclick Agenda.MenuInitProp\n", {}, nullptr, ""},
+};
+
+void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }
+
+class SaveFaults : public ::testing::TestWithParam<SavePath> {
+ protected:
+  void SetUp() override { rt().setFrontend(&answers_); }
+  void TearDown() override {
+    store::clearFault();
+    rt().end(false);
+    rt().setFrontend(nullptr);
+    rt().useSystemClock();
+    for (const auto& d : folders_) {
+      std::error_code ec;
+      fs::remove_all(d, ec);
+    }
+  }
+
+  fs::path newFolder() {
+    std::random_device rd;
+    fs::path d = fs::temp_directory_path() / ("telmaro-faults-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    fs::create_directories(d);
+    folders_.push_back(d);
+    return d;
+  }
+  // A freshly installed data folder (a copy of one made once by a first start), the program
+  // started on it.
+  void startFresh() {
+    if (installed_.empty()) {
+      installed_ = dir_ = newFolder();
+      std::ofstream(dir_ / "Init.fic", std::ios::binary) << "0\r\n";
+      start();
+      rt().end(false);
+    }
+    dir_ = newFolder();
+    fs::copy(installed_, dir_, fs::copy_options::recursive);
+    start();
+  }
+  void start() {
+    rt().end(false);
+    rt().setClock(base::Date{2024, 3, 15}, base::Time{10, 0, 0});
+    app::startProgram(dir_);
+    ASSERT_TRUE(rt().errors().empty()) << rt().errors().front();
+  }
+
+  forms::Control* control(const std::string& ref, forms::MenuItem** menu) {
+    const std::size_t dot = ref.find('.');
+    forms::Form& f = rt().form(ref.substr(0, dot));
+    std::string name = ref.substr(dot + 1);
+    int index = -1;
+    if (const std::size_t open = name.find('('); open != std::string::npos) {
+      index = std::stoi(name.substr(open + 1));
+      name = name.substr(0, open);
+    }
+    if (menu) *menu = f.findMenu(name, index);
+    return f.findControl(name, index);
+  }
+
+  void run(const std::string& lines) {
+    for (const auto& line : script::splitLines(lines)) {
+      const auto words = script::lexLine(line).words;
+      if (words.empty()) continue;
+      const std::string& verb = words[0].plain;
+      if (verb == "answer") {
+        answers_.queue.push_back(words[1].plain == "Yes" ? forms::mb::Yes : forms::mb::No);
+        continue;
+      }
+      if (verb == "activate") {
+        rt().activate(rt().form(words[1].plain));
+        continue;
+      }
+      if (verb == "close") {
+        rt().close(rt().form(words[1].plain));
+        continue;
+      }
+      if (verb == "popup") {
+        forms::MenuItem* p = rt().pendingPopup();
+        ASSERT_NE(p, nullptr) << line;
+        forms::MenuItem* item = nullptr;
+        for (const auto& c : p->children())
+          if (c->caption() == words[1].plain) item = c.get();
+        ASSERT_NE(item, nullptr) << line;
+        rt().click(*item);
+        continue;
+      }
+      forms::MenuItem* menu = nullptr;
+      forms::Control* c = control(words[1].plain, &menu);
+      ASSERT_TRUE(c || menu) << line;
+      if (verb == "click" && menu) rt().click(*menu);
+      else if (verb == "click") rt().click(*c);
+      else if (verb == "dblclick" && words.size() == 4)
+        rt().gridDblClick(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain));
+      else if (verb == "dblclick") rt().dblClick(*c);
+      else if (verb == "selectrows")
+        rt().gridSelect(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain),
+                        std::min(static_cast<forms::FlexGrid&>(*c).fixedCols, static_cast<forms::FlexGrid&>(*c).cols() - 1));
+      else if (verb == "type") rt().typeText(*c, words[2].utf8());
+      else if (verb == "clear") rt().clearText(*c);
+      else if (verb == "choose") rt().choose(static_cast<forms::ListBox&>(*c), std::stoi(words[2].plain.substr(1)));
+      else if (verb == "key") rt().keyDown(*c, forms::key::Delete);
+      else FAIL() << "unknown line " << line;
+    }
+  }
+
+  // Every file of the data folder with its bytes.
+  std::map<std::string, std::string> snapshot() const {
+    std::map<std::string, std::string> files;
+    for (auto& e : fs::recursive_directory_iterator(dir_))
+      if (e.is_regular_file())
+        files[fs::relative(e.path(), dir_).generic_string()] = store::readFile(fs::relative(e.path(), dir_).generic_string()).value_or("");
+    return files;
+  }
+
+  static std::string slotOf(const std::map<std::string, std::string>& files, const Counted& c, std::int32_t n) {
+    auto it = files.find(c.records);
+    std::string bytes = it == files.end() ? std::string() : it->second;
+    const std::size_t at = static_cast<std::size_t>(n - 1) * c.slotLength;
+    std::string slot = at < bytes.size() ? bytes.substr(at, c.slotLength) : std::string();
+    slot.resize(c.slotLength, '\0');
+    return slot;
+  }
+
+  std::size_t boxes() const { return rt().messageBoxes().size(); }
+  // A message box since `from` says that something was not saved (or that a reset failed).
+  bool saidNotSaved(std::size_t from) const {
+    for (std::size_t k = from; k < rt().messageBoxes().size(); ++k) {
+      const std::string& t = rt().messageBoxes()[k].text;
+      if (t.find("ENREGISTREMENT IMPOSSIBLE") != std::string::npos || t.find("a échoué") != std::string::npos)
+        return true;
+    }
+    return false;
+  }
+  std::string textsSince(std::size_t from) const {
+    std::string t;
+    for (std::size_t k = from; k < rt().messageBoxes().size(); ++k) t += rt().messageBoxes()[k].text + "\n";
+    return t;
+  }
+  // A message box since `from` holds `what`.
+  bool said(std::size_t from, const char* what) const {
+    return textsSince(from).find(what) != std::string::npos;
+  }
+
+  Answers answers_;
+  fs::path installed_;
+  fs::path dir_;
+  std::vector<fs::path> folders_;
+};
+
+TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
+  const SavePath& path = GetParam();
+  // A clean save: what it leaves, and how many operations of each kind it makes.
+  startFresh();
+  run(path.prepare);
+  const std::size_t cleanBoxes = boxes();
+  store::clearFault();
+  run(path.save);
+  const store::OperationCounts counts = store::operationCounts();
+  ASSERT_FALSE(saidNotSaved(cleanBoxes)) << path.name;
+  if (path.closes) {
+    std::string said;
+    for (const auto& b : rt().messageBoxes()) said += b.text + "\n";
+    for (const auto& e : rt().errors()) said += e + "\n";
+    ASSERT_FALSE(rt().isLoaded(path.closes)) << path.name << " did not save:\n" << said;
+  }
+  const auto clean = snapshot();
+  ASSERT_GT(counts.writes, 0) << path.name << " writes nothing";
+
+  struct Kind {
+    store::Fault fault;
+    int count;
+    const char* name;
+  };
+  const Kind kinds[] = {{store::Fault::Open, counts.opens, "open"},
+                        {store::Fault::Write, counts.writes, "write"},
+                        {store::Fault::ShortWrite, counts.writes, "short write"},
+                        {store::Fault::Sync, counts.syncs, "sync"},
+                        {store::Fault::Rename, counts.renames, "rename"}};
+  for (const Kind& kind : kinds) {
+    for (int n = 1; n <= kind.count; ++n) {
+      SCOPED_TRACE(std::string(path.name) + ": " + kind.name + " " + std::to_string(n));
+      startFresh();
+      run(path.prepare);
+      const auto before = snapshot();
+      const std::size_t from = boxes();
+      store::injectFault(kind.fault, n, ENOSPC);
+      run(path.save);
+      store::clearFault();
+      EXPECT_TRUE(rt().errors().empty());
+      const auto after = snapshot();
+      // A failure is said, and never followed by a word of success; only a failure that cost
+      // nothing (the data as a clean save leaves it) may go unsaid.
+      if (after != clean) {
+        EXPECT_TRUE(saidNotSaved(from)) << textsSince(from);
+        EXPECT_FALSE(said(from, "effectuée")) << textsSince(from);
+      }
+      for (const Counted& c : path.counted) {
+        const std::int32_t count = store::readCounter(c.counter);
+        EXPECT_LE(count, store::SlotFile(c.records, c.slotLength).slotCount()) << c.counter;
+        for (std::int32_t r = 1; r <= count; ++r) {
+          const std::string now = slotOf(after, c, r);
+          EXPECT_TRUE(now == slotOf(before, c, r) || now == slotOf(clean, c, r)) << c.records << " record " << r;
+        }
+      }
+      // The program starts again on what was left, and the save goes through (unless the
+      // failure said that the save itself had gone through, a later file aside).
+      const bool savedDespite = path.savedDespite && said(from, path.savedDespite);
+      start();
+      run(path.reopen ? path.reopen : path.prepare);
+      const std::size_t retry = boxes();
+      run(path.save);
+      EXPECT_FALSE(saidNotSaved(retry)) << textsSince(retry);
+      EXPECT_TRUE(rt().errors().empty());
+      if (path.closes && !savedDespite) {
+        EXPECT_FALSE(rt().isLoaded(path.closes)) << "the retry did not go through";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(kPaths),
+                         [](const ::testing::TestParamInfo<SavePath>& path) {
+                           std::string n;
+                           for (char c : std::string(path.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return n;
+                         });
+
+}  // namespace
+
+namespace {
+
+// A creation whose animal counter cannot be replaced: the message names the counter, the two
+// other counters are put back and the records appended taken back, so that the next try gives
+// the animal the same numbers.
+TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) {
+  startFresh();
+  run(NEW_ANIMAL);
+  const std::size_t from = boxes();
+  store::injectFault(store::Fault::Rename, 3, ENOSPC);  // lot history, weighing, then the animal
+  run("click Ident_Entrées.Command1(1)\n");
+  store::clearFault();
+  ASSERT_EQ(boxes(), from + 1);
+  EXPECT_EQ(rt().messageBoxes().back().text,
+            "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/CourIdentites.fic n'a pas été enregistré : "
+            "il n'y a plus de place sur le disque.\rL'animal n'est pas enregistré.");
+  for (const char* counter : {"Identite/CourIdentites.fic", "Identite/CourAnimLots.fic", "Production/CourViande.fic"})
+    EXPECT_EQ(store::readFile(counter), "0\r\n") << counter;
+  for (const char* records : {"Identite/Identites.fic", "Identite/Etat.fic", "Identite/AnimLots.fic", "Production/Viande.fic"})
+    EXPECT_EQ(store::readFile(records).value_or("").size(), 0u) << records;
+  EXPECT_TRUE(rt().isLoaded("Ident_Entrées"));
+
+  run("click Ident_Entrées.Command1(1)\n");
+  EXPECT_EQ(boxes(), from + 1);
+  EXPECT_FALSE(rt().isLoaded("Ident_Entrées"));
+  for (const char* counter : {"Identite/CourIdentites.fic", "Identite/CourAnimLots.fic", "Production/CourViande.fic"})
+    EXPECT_EQ(store::readFile(counter), "1\r\n") << counter;
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// What a write says when the system fails it, and what it leaves on the disk.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "store/files.h"
+#include "store/records.h"
+#include "temp_root.h"
+
+using namespace store;
+using store_test::TempRoot;
+
+namespace {
+
+class Faults : public TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    clearFault();
+  }
+  void TearDown() override {
+    clearFault();
+    TempRoot::TearDown();
+  }
+  // Every entry of a folder, hidden files included.
+  std::vector<std::string> entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+}  // namespace
+
+TEST_F(Faults, AFailureNamesTheFileAsShownAndTheSystemsReasonInFrench) {
+  ASSERT_TRUE(makeFolder("Propos/Animaux"));
+  std::filesystem::create_directory(dir_ / "Propos" / "Animaux" / "Boucles.fic");
+  struct Case {
+    const char* what;
+    WriteResult result;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"replace over a folder", replaceFile("\\Propos\\Animaux\\Boucles.fic", "x"), "un dossier porte ce nom"},
+      {"list over a folder", writeList("Propos/Animaux/Boucles.fic", {}), "un dossier porte ce nom"},
+      {"slot over a folder", SlotFile("Propos\\Animaux\\Boucles.fic", 4).write(1, "abcd"),
+       "un dossier porte ce nom"},
+      {"folder missing", writeCounter("Propos/Absent/Boucles.fic", 1), "le dossier n'existe pas"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.result.ok()) << c.what;
+    EXPECT_FALSE(c.result) << c.what;
+    EXPECT_NE(c.result.file().find("Propos/"), std::string::npos) << c.what;
+    EXPECT_EQ(c.result.file().find('\\'), std::string::npos) << c.what;
+    EXPECT_EQ(c.result.reason(), c.reason) << c.what;
+  }
+  EXPECT_EQ(cases[0].result.file(), "Propos/Animaux/Boucles.fic");
+  EXPECT_EQ(reasonText(ENOSPC), "il n'y a plus de place sur le disque");
+  EXPECT_NE(reasonText(EXDEV).find(std::to_string(EXDEV)), std::string::npos);  // any other: its number
+  WriteResult ok = replaceFile("a.fic", "1");
+  EXPECT_TRUE(ok.ok());
+  EXPECT_EQ(ok.file(), "");
+  EXPECT_EQ(ok.reason(), "");
+}
+
+TEST_F(Faults, ASaveCountsItsOperations) {
+  ASSERT_TRUE(replaceFile("a.fic", "12"));
+  EXPECT_EQ(operationCounts().opens, 1);
+  EXPECT_EQ(operationCounts().writes, 1);
+  EXPECT_EQ(operationCounts().syncs, 1);
+  EXPECT_EQ(operationCounts().renames, 1);
+  ASSERT_TRUE(SlotFile("s.fic", 4).write(2, "ab"));
+  EXPECT_EQ(operationCounts().opens, 2);
+  EXPECT_EQ(operationCounts().syncs, 2);
+  (void)readFile("a.fic");
+  (void)SlotFile("s.fic", 4).read(1);
+  EXPECT_EQ(operationCounts().opens, 2);  // reads are not counted
+  clearFault();
+  EXPECT_EQ(operationCounts().opens, 0);
+}
+
+TEST_F(Faults, AFailedWholeFileReplaceKeepsTheOldFileAndNoTemporary) {
+  const Fault kinds[] = {Fault::Open, Fault::Write, Fault::ShortWrite, Fault::Sync, Fault::Rename};
+  for (Fault kind : kinds) {
+    put("CourIdentites.fic", "7\r\n");
+    injectFault(kind, 1, ENOSPC);
+    WriteResult r = writeCounter("CourIdentites.fic", 12345);
+    EXPECT_FALSE(r) << static_cast<int>(kind);
+    EXPECT_EQ(r.file(), "CourIdentites.fic");
+    EXPECT_EQ(r.error(), ENOSPC);
+    EXPECT_EQ(get("CourIdentites.fic"), "7\r\n") << static_cast<int>(kind);
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"CourIdentites.fic"}) << static_cast<int>(kind);
+    // Once the fault is gone the same write goes through.
+    clearFault();
+    EXPECT_TRUE(writeCounter("CourIdentites.fic", 12345));
+    EXPECT_EQ(get("CourIdentites.fic"), "12345\r\n");
+  }
+}
+
+TEST_F(Faults, AShortWriteIsContinuedUntilTheRecordIsWhole) {
+  put("s.fic", "aaaabbbbcccc");
+  injectFault(Fault::ShortWrite, 1, 0);  // the system takes half, then the rest
+  EXPECT_TRUE(SlotFile("s.fic", 4).write(2, "WXYZ"));
+  EXPECT_EQ(get("s.fic"), "aaaaWXYZcccc");
+  injectFault(Fault::ShortWrite, 1, 0);
+  EXPECT_TRUE(replaceFile("c.fic", "123456\r\n"));
+  EXPECT_EQ(get("c.fic"), "123456\r\n");
+}
+
+TEST_F(Faults, ARecordThatCannotBeWrittenWholeIsLeftAsItWas) {
+  const Fault kinds[] = {Fault::Open, Fault::Write, Fault::ShortWrite, Fault::Sync};
+  for (Fault kind : kinds) {
+    // Rewritten in place: the old record stays, never half old, half new.
+    put("s.fic", "aaaabbbbcccc");
+    injectFault(kind, 1, ENOSPC);
+    WriteResult r = SlotFile("\\s.fic", 4).write(2, "WXYZ");
+    EXPECT_FALSE(r) << static_cast<int>(kind);
+    EXPECT_EQ(r.reason(), "il n'y a plus de place sur le disque");
+    EXPECT_EQ(get("s.fic"), "aaaabbbbcccc") << static_cast<int>(kind);
+    // Appended, or completing a truncated tail: the file keeps its old length and bytes.
+    put("t.fic", "aaaabb");
+    injectFault(kind, 1, ENOSPC);
+    EXPECT_FALSE(SlotFile("t.fic", 4).write(2, "WXYZ"));
+    EXPECT_EQ(get("t.fic"), "aaaabb") << static_cast<int>(kind);
+    injectFault(kind, 1, ENOSPC);
+    EXPECT_FALSE(SlotFile("t.fic", 4).write(5, "WXYZ"));
+    EXPECT_EQ(get("t.fic"), "aaaabb") << static_cast<int>(kind);
+  }
+  clearFault();
+  EXPECT_TRUE(SlotFile("t.fic", 4).write(2, "WXYZ"));
+  EXPECT_EQ(get("t.fic"), "aaaaWXYZ");
+}
+
+TEST_F(Faults, TheNthOperationFailsNotTheOthers) {
+  injectFault(Fault::Write, 2, EIO);
+  EXPECT_TRUE(replaceFile("a.fic", "1"));
+  WriteResult r = replaceFile("b.fic", "2");
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.reason(), "erreur de lecture ou d'écriture sur le disque");
+  EXPECT_TRUE(replaceFile("c.fic", "3"));
+  EXPECT_EQ(listFiles(""), (std::vector<std::string>{"a.fic", "c.fic"}));
+}
+
+TEST_F(Faults, FolderAndRemovalFailuresNameWhatWasNotDone) {
+  put("Fichier", "x");
+  WriteResult r = makeFolder("Fichier/Sous");
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.file(), "Fichier/Sous");
+  EXPECT_FALSE(emptyFolder("Absent"));
+  ASSERT_TRUE(makeFolder("Dossier"));
+  EXPECT_EQ(removeFile("Dossier").reason(), "un dossier porte ce nom");
+}
+
+TEST_F(Faults, ASaveTakesBackWhatItAppended) {
+  put("s.fic", "aaaabbbbcc");
+  SlotFile f("s.fic", 4);
+  EXPECT_TRUE(f.cut(5));  // holds fewer: nothing changes
+  EXPECT_EQ(get("s.fic"), "aaaabbbbcc");
+  EXPECT_TRUE(f.cut(3));  // the partial last slot counts as one
+  EXPECT_EQ(get("s.fic"), "aaaabbbbcc");
+  EXPECT_TRUE(f.cut(1));
+  EXPECT_EQ(get("s.fic"), "aaaa");
+  EXPECT_TRUE(SlotFile("absent.fic", 4).cut(0));
+  EXPECT_FALSE(fileExists("absent.fic"));
+}
+
+// ---- interrupted replaces ------------------------------------------------------------------
+
+TEST_F(Faults, TemporariesOfInterruptedReplacesAreRemovedAtTheNextStart) {
+  // A process id that no live process holds: the largest the system could give, plus one.
+  const std::string gone = "99999999";
+  put(".CourIdentites.fic.tmp" + gone + "-0", "12");
+  put("Identite/.Identites.fic.tmp" + gone + "-17", "x");
+  put("Propos/Paramètres/.Affichages.fic.tmp" + std::to_string(getpid()) + "-3", "x");
+  // Files that only look alike stay, and so does the file of a replace still running elsewhere.
+  const std::string kept[] = {".tmp1-2", "CourIdentites.fic.tmp1-2", ".a.tmp12-", ".a.tmp-3", ".a.tmpx1-2",
+                              ".a.fic.tmp1-2x", "Identite/Identites.fic", ".a.fic.tmp1-2"};
+  for (const auto& k : kept) put(k, "k");
+  EXPECT_EQ(removeInterruptedTemporaries(), 3);
+  for (const auto& k : kept) EXPECT_EQ(get(k), "k") << k;  // pid 1 is alive
+  EXPECT_FALSE(std::filesystem::exists(dir_ / (".CourIdentites.fic.tmp" + gone + "-0")));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Identite" / (".Identites.fic.tmp" + gone + "-17")));
+  EXPECT_EQ(removeInterruptedTemporaries(), 0);
+}
+
+TEST_F(Faults, TheCountersOfASaveAreAllReplacedOrNone) {
+  const std::vector<CounterUpdate> counters = {{"A.fic", 5}, {"B.fic", 7}, {"C.fic", 9}};
+  for (int n = 1; n <= 3; ++n) {
+    put("A.fic", "4\r\n");
+    put("B.fic", "6 \r\n");  // put back byte for byte
+    EXPECT_TRUE(removeFile("C.fic"));  // missing before: missing after
+    injectFault(Fault::Rename, n, ENOSPC);
+    std::vector<std::string> notPutBack;
+    WriteResult r = writeCounters(counters, &notPutBack);
+    clearFault();
+    EXPECT_FALSE(r) << n;
+    EXPECT_EQ(r.file(), std::string(1, static_cast<char>('A' + n - 1)) + ".fic");
+    EXPECT_EQ(get("A.fic"), "4\r\n") << n;
+    EXPECT_EQ(get("B.fic"), "6 \r\n") << n;
+    EXPECT_FALSE(fileExists("C.fic")) << n;
+    EXPECT_TRUE(notPutBack.empty()) << n;
+  }
+  // A counter that cannot be put back is named: B is a folder, and A's way back (the second
+  // rename) fails.
+  put("A.fic", "4\r\n");
+  EXPECT_TRUE(removeFile("B.fic"));
+  EXPECT_TRUE(makeFolder("B.fic"));
+  injectFault(Fault::Rename, 2, ENOSPC);
+  std::vector<std::string> notPutBack;
+  EXPECT_EQ(writeCounters(counters, &notPutBack).reason(), "un dossier porte ce nom");
+  EXPECT_EQ(notPutBack, std::vector<std::string>{"A.fic"});
+  EXPECT_EQ(get("A.fic"), "5\r\n");
+  clearFault();
+  EXPECT_TRUE(writeCounters({{"A.fic", 6}, {"C.fic", 9}}));
+  EXPECT_EQ(get("A.fic"), "6\r\n");
+  EXPECT_EQ(get("C.fic"), "9\r\n");
+}
+
+// ---- appending ---------------------------------------------------------------------------
+
+TEST_F(Faults, AnAppendTakesTheNumberAfterTheCounterAndEveryRecordOnFile) {
+  struct Case {
+    const char* counter;  // nullptr: no counter file
+    std::size_t records;  // slots of 4 bytes on file
+    std::int32_t next;
+  };
+  const Case cases[] = {
+      {nullptr, 0, 1},    // nothing yet
+      {"3\r\n", 3, 4},    // counter and file agree
+      {"3\r\n", 4, 5},    // an orphan beyond the counter (an interrupted save) is skipped
+      {"3\r\n", 1, 4},    // a file shorter than its counter: the counter's numbers stay taken
+      {nullptr, 2, 3},    // a lost counter never sends the append over record 1
+      {"abc\r\n", 2, 3},  // nor a damaged one
+      {"2147483647\r\n", 1, 0},  // no number left
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(removeFile("Cour.fic"));
+    if (c.counter) put("Cour.fic", c.counter);
+    put("Rec.fic", std::string(c.records * 4, 'r'));
+    EXPECT_EQ(nextRecordNo("Cour.fic", SlotFile("Rec.fic", 4)), c.next)
+        << (c.counter ? c.counter : "none") << " " << c.records;
+  }
+  EXPECT_EQ(nextRecordNo("Cour.fic", SlotFile("Absent.fic", 4)), 0);
+}
