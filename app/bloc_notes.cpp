@@ -27,7 +27,7 @@ BlocNotes::BlocNotes()
       StatusBar1(add<forms::StatusBar>("StatusBar1")) {
   setCaption("Kelvane - TELMARO - Bloc-Notes - Agenda");
   setBackColor(RGB(250, 240, 220));
-  move(0, 0, 4620, 5700);
+  move(0, 0, 4500, 5205);
 
   struct Toggle {
     forms::Label& label;
@@ -68,7 +68,10 @@ BlocNotes::BlocNotes()
   Texte.move(120, 3360, 4215, 975);
   Command1.setCaption("Enregistrer");
   Command1.move(2880, 4440, 1455, 375);
-  StatusBar1.panels = {"CAPS", "NUM", "INS"};
+  // The key-state panels. The state of Caps Lock and Num Lock cannot be read on every desktop,
+  // so those panels stay empty rather than show a state that may be wrong; the boxes always
+  // insert what is typed, so the insert panel always shows "INS".
+  StatusBar1.panels = {"", "", "INS"};
   StatusBar1.move(0, 4950, 4500, 255);
 
   Label1.onClick = [this] { Label1_Click(); };

@@ -857,39 +857,6 @@ std::string RichTextBox::textRTF() const { return writeRtf(doc_); }
 
 void RichTextBox::setTextRTF(const std::string& rtf) { replaceDoc(readRtf(rtf)); }
 
-bool RichTextBox::loadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return false;
-  setTextRTF(buf.str());
-  return true;
-}
-
-bool RichTextBox::saveFile(const std::string& path) const {
-  // Written beside the old file and renamed over it, so a failure never leaves half a note.
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << writeRtf(doc_);
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
-}
-
 CharFormat RichTextBox::insertFormat() const {
   if (typingSet_ && typingAt_ == selStart) return typing_;
   return doc_.formatAt(selStart > 0 ? std::size_t(selStart - 1) : 0);
@@ -927,8 +894,10 @@ void RichTextBox::setSelColor(Color c) {
   changeSelFormat([c](CharFormat& f) { f.color = c; });
 }
 
-bool RichTextBox::selBold() const {
-  return selLength > 0 ? doc_.formatAt(std::size_t(selStart)).bold : insertFormat().bold;
+bool RichTextBox::selBold() const { return selFormat().bold; }
+
+CharFormat RichTextBox::selFormat() const {
+  return selLength > 0 ? doc_.formatAt(std::size_t(selStart)) : insertFormat();
 }
 
 void RichTextBox::setSelText(const std::string& s) {

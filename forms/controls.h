@@ -353,8 +353,6 @@ class RichTextBox : public Control {
   void setText(const std::string& plain);  // plain text in the default format; fires onChange
   std::string textRTF() const;
   void setTextRTF(const std::string& rtf);
-  bool loadFile(const std::string& path);  // absolute path of an RTF file; false when unreadable
-  bool saveFile(const std::string& path) const;
   int selStart = 0, selLength = 0;
   // Format of the selection (or, with an empty selection, of what is typed next).
   void setSelBold(bool b);
@@ -362,6 +360,8 @@ class RichTextBox : public Control {
   void setSelUnderline(bool b);
   void setSelColor(Color c);
   bool selBold() const;
+  // The format of the selection's first character, or of what is typed next at the caret.
+  CharFormat selFormat() const;
   void setSelText(const std::string& s);
   bool locked = false;
   void insertTyped(char32_t c);

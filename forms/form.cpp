@@ -90,6 +90,32 @@ void Form::move(int left, int top, int width, int height) {
   }
 }
 
+namespace {
+// Controls drawn on the client area itself (not in a frame, not docked, not invisible by kind).
+bool laidOnClientArea(const Control& c) {
+  switch (c.type()) {
+    case ControlType::Timer:
+    case ControlType::CommonDialog:
+    case ControlType::StatusBar: return false;
+    default: return c.container() == nullptr && c.visible();
+  }
+}
+}  // namespace
+
+int Form::clientWidth() const {
+  int w = width_;
+  for (const Control* c : order_)
+    if (laidOnClientArea(*c)) w = std::max(w, c->left() + c->width());
+  return w;
+}
+
+int Form::clientHeight() const {
+  int h = height_;
+  for (const Control* c : order_)
+    if (laidOnClientArea(*c)) h = std::max(h, c->top() + c->height());
+  return h;
+}
+
 void Form::setBackColor(Color c) {
   if (back_ == c) return;
   back_ = c;

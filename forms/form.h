@@ -105,9 +105,15 @@ class Form {
   void setCaption(const std::string& c);
   int left() const { return left_; }
   int top() const { return top_; }
+  // The size a window's layout gives is its client area: caption, borders, menu bar and status
+  // bar come around it.
   int width() const { return width_; }
   int height() const { return height_; }
   void move(int left, int top, int width = -1, int height = -1);
+  // The client area a front end draws: the window's size, grown where a visible control lies
+  // beyond it, so that every visible control is shown whole.
+  int clientWidth() const;
+  int clientHeight() const;
   Color backColor() const { return back_; }
   void setBackColor(Color c);
   bool keepOnTop() const { return keepOnTop_; }

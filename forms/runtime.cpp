@@ -308,15 +308,38 @@ void Runtime::discardAll() {
   touch();
 }
 
-void Runtime::activateForm(Form& f) {
+void Runtime::activateForm(Form& f, Control* target) {
   raise(f);
   if (active_ == &f) return;
   Form* old = active_;
   active_ = &f;
   touch();
-  if (old && old->loaded_) old->Form_Deactivate();
+  if (old && old->loaded_) {
+    // The window that stops being the active one loses the keyboard: its focused control gets
+    // LostFocus, and GotFocus again when its window is active once more.
+    Control* had = old->active_;
+    if (had && old->visible_ && !old->unloading_ && !old->focusPending_ && !old->losing_) {
+      old->losing_ = had;
+      try {
+        fire(had->onLostFocus);
+      } catch (...) {
+        old->losing_ = nullptr;
+        throw;
+      }
+      old->losing_ = nullptr;
+      if (old->active_ == had) {
+        old->focusPending_ = true;
+        old->touch();
+      }
+    }
+    if (old->loaded_) old->Form_Deactivate();
+  }
   frontend().activated(f);
   if (f.loaded_) f.Form_Activate();
+  // The control that had the focus takes it back, unless the input that activated the window
+  // gives it to another control.
+  if (f.loaded_ && f.visible_ && active_ == &f && f.focusPending_ && !(target && focusable(*target)))
+    initialFocus(f);
 }
 
 void Runtime::activateTop() {
@@ -507,11 +530,11 @@ void Runtime::initialFocus(Form& f) {
 
 // Input reaches a control a person can see and use; a click elsewhere closes an open pop-up
 // menu, and the control's window comes forward and becomes the active one first.
-bool Runtime::prepare(Control& c) {
+bool Runtime::prepare(Control& c, bool takesFocus) {
   Form& f = c.form();
   if (!f.loaded_ || !c.shown() || !c.usable()) return false;
   if (popup_) dismissPopup();
-  if (active_ != &f) activateForm(f);
+  if (active_ != &f) activateForm(f, takesFocus ? &c : nullptr);
   return f.loaded_ && c.shown() && c.usable();
 }
 
@@ -592,7 +615,7 @@ void Runtime::gridDblClick(FlexGrid& g, int row, int col) {
 
 void Runtime::mouseDown(Control& c, int button, double x, double y) {
   event([&] {
-    if (!prepare(c)) return;
+    if (!prepare(c, button == LeftButton)) return;
     if (button == LeftButton && !giveFocus(c)) return;
     fire(c.onMouseDown, button, 0, x, y);
     fire(c.onMouseUp, button, 0, x, y);
@@ -618,7 +641,7 @@ double cellY(const FlexGrid& g, int row) {
 void Runtime::gridMouseDown(FlexGrid& g, int row, int col, int button) {
   event([&] {
     if (row < 0 || row >= g.rows() || col < 0 || col >= g.cols()) return;
-    if (!prepare(g)) return;
+    if (!prepare(g, button == LeftButton)) return;
     if (button == LeftButton && !giveFocus(g)) return;
     g.mouseRow = row;
     g.mouseCol = col;
@@ -726,11 +749,15 @@ void Runtime::pressChar(Control& c, char32_t ch) {
   int down = code;
   if (f.keyPreview) f.Form_KeyDown(down, shift);
   if (down != 0) fire(c.onKeyDown, down, shift);
-  int ascii = asciiOf(ch);
+  const int pressed = asciiOf(ch);
+  int ascii = pressed;
   if (f.keyPreview) f.Form_KeyPress(ascii);
   if (ascii != 0) fire(c.onKeyPress, ascii);
   if (ascii != 0) {
     char32_t typed = charOfAscii(ascii);
+    // A rich-text box keeps a character outside the code page as typed, unless a handler
+    // changed the key.
+    if (c.type() == ControlType::RichTextBox && ascii == pressed) typed = ch;
     switch (c.type()) {
       case ControlType::TextBox:
       case ControlType::MaskEdBox:

@@ -180,14 +180,17 @@ class Runtime {
  private:
   struct Depth;
   void activateTop();
-  void activateForm(Form& f);
+  // `target`: the control the input that activates the window goes to, if any.
+  void activateForm(Form& f, Control* target = nullptr);
   void raise(Form& f);
   void discard(Form& f);
   void discardAll();
   void initialFocus(Form& f);
   void gotFocus(Control& c);
   bool isLive(const Form* f) const;
-  bool prepare(Control& c);      // input to c: reachable, its window brought forward
+  // Input to c: reachable, its window brought forward (`takesFocus`: the input then gives c the
+  // focus, so the window's previously focused control does not take it back first).
+  bool prepare(Control& c, bool takesFocus = true);
   bool giveFocus(Control& c);    // false when the focus could not land on c
   void pressKey(Control& c, int keyCode);
   void pressChar(Control& c, char32_t ch);

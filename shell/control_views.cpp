@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -45,6 +46,9 @@
 #include "shell/grid_model.h"
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
+
+// The compiled-in pictures live in the shell's static library: registered on first use.
+static void registerPictures() { Q_INIT_RESOURCE(pictures); }
 
 namespace shell {
 
@@ -118,14 +122,17 @@ class FrameView : public ControlView {
   QGroupBox* box_ = nullptr;
 };
 
+// A picture the windows name: the program's own (compiled in), else a file of that name in the
+// data folder or beside the program.
 QString findImage(const std::string& name) {
+  static const bool registered = (registerPictures(), true);
+  (void)registered;
   if (name.empty()) return {};
   const QString n = qs(name);
-  QStringList candidates{n, QDir::current().filePath(n), QDir::current().filePath("Images/" + n)};
+  QStringList candidates{":/pictures/" + n, QDir::current().filePath(n),
+                         QDir::current().filePath("Images/" + n)};
   const QString app = QCoreApplication::applicationDirPath();
   candidates << app + "/images/" + n << app + "/../share/telmaro/images/" + n;
-  const QByteArray env = qgetenv("TELMARO_IMAGES");
-  if (!env.isEmpty()) candidates << QString::fromLocal8Bit(env) + "/" + n;
   for (const QString& c : candidates)
     if (QFileInfo(c).isFile()) return c;
   return {};
@@ -148,20 +155,28 @@ class PictureView : public ControlView {
   }
   void syncContent() override {
     auto& p = static_cast<forms::Picture&>(control());
-    label_->setFrameShape(p.border ? QFrame::Box : QFrame::NoFrame);
-    label_->setAutoFillBackground(true);
     if (p.picture != shownPicture_) {
       shownPicture_ = p.picture;
       const QString path = findImage(p.picture);
       QPixmap pix;
       if (!path.isEmpty()) pix.load(path);
+      // A picture larger than its control is shown whole, scaled down.
+      const QSize room(toPixels(p.width()), toPixels(p.height()));
+      if (!pix.isNull() && room.isValid() && !room.isEmpty() &&
+          (pix.width() > room.width() || pix.height() > room.height()))
+        pix = pix.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
       label_->setPixmap(pix);
+      missing_ = pix.isNull() && !p.picture.empty();
     }
+    // A picture that cannot be found still shows where it answers clicks.
+    label_->setFrameShape(p.border || missing_ ? QFrame::Box : QFrame::NoFrame);
+    label_->setAutoFillBackground(true);
   }
 
  private:
   QLabel* label_ = nullptr;
   std::string shownPicture_ = "\x01";
+  bool missing_ = false;
 };
 
 // ---- buttons -----------------------------------------------------------------------------
@@ -212,13 +227,28 @@ class CommandButtonView : public ControlView {
   QPushButton* button_ = nullptr;
 };
 
+// The background of whatever a control lies on: its frame's, or the window's.
+forms::Color groundOf(const forms::Control& c) {
+  return c.container() ? c.container()->backColor() : c.form().backColor();
+}
+
+// Check boxes and options answer a click anywhere on the control, not only on their text.
+template <class Button>
+class WholeAreaButton : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 class CheckBoxView : public ControlView {
  public:
   using ControlView::ControlView;
 
  protected:
   QWidget* createWidget(QWidget* parent) override {
-    box_ = new QCheckBox(parent);
+    box_ = new WholeAreaButton<QCheckBox>(parent);
     box_->setAutoFillBackground(true);
     keyMode = KeyMode::Button;
     forms::Control* c = &control();
@@ -231,6 +261,9 @@ class CheckBoxView : public ControlView {
   }
   void syncContent() override {
     auto& b = static_cast<forms::CheckBox&>(control());
+    // On a ground of its own colour the box paints no background, so a neighbour laid over
+    // its right end does not hide the end of its caption.
+    box_->setAutoFillBackground(b.backColor() != groundOf(b));
     box_->setText(qs(b.caption()));
     box_->setTristate(b.value() == 2);
     box_->setCheckState(b.value() == 1   ? Qt::Checked
@@ -248,7 +281,7 @@ class OptionButtonView : public ControlView {
 
  protected:
   QWidget* createWidget(QWidget* parent) override {
-    button_ = new QRadioButton(parent);
+    button_ = new WholeAreaButton<QRadioButton>(parent);
     button_->setAutoExclusive(false);  // the run time clears the other options
     button_->setAutoFillBackground(true);
     keyMode = KeyMode::Button;
@@ -262,6 +295,7 @@ class OptionButtonView : public ControlView {
   }
   void syncContent() override {
     auto& b = static_cast<forms::OptionButton&>(control());
+    button_->setAutoFillBackground(b.backColor() != groundOf(b));
     button_->setText(qs(b.caption()));
     button_->setChecked(b.value());
   }
@@ -388,6 +422,9 @@ class ListBoxView : public ControlView {
     list_ = new QListWidget(parent);
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setContextMenuPolicy(Qt::NoContextMenu);
+    // A list box scrolls up and down only; an item wider than the box is cut at its edge.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideNone);
     list_->viewport()->installEventFilter(this);
     viewport_ = list_->viewport();
     keyMode = KeyMode::Navigation;
@@ -429,6 +466,12 @@ class ListBoxView : public ControlView {
       for (const auto& it : items) texts << qs(it.text);
       list_->addItems(texts);
     }
+    // Rows as high as a line of the list's font, as the layouts count them.
+    const int rowHeight = QFontMetrics(list_->font()).height();
+    if (!same || rowHeight != shownRowHeight_) {
+      shownRowHeight_ = rowHeight;
+      for (int i = 0; i < list_->count(); ++i) list_->item(i)->setSizeHint(QSize(-1, rowHeight));
+    }
     for (int i = 0; i < list_->count(); ++i) {
       const bool sel = l.multiSelect ? items[size_t(i)].selected : i == l.listIndex();
       if (list_->item(i)->isSelected() != sel) list_->item(i)->setSelected(sel);
@@ -447,7 +490,7 @@ class ListBoxView : public ControlView {
  private:
   QListWidget* list_ = nullptr;
   QObject* viewport_ = nullptr;
-  int shownIndex_ = -2, shownTop_ = 0;
+  int shownIndex_ = -2, shownTop_ = 0, shownRowHeight_ = 0;
 };
 
 class ComboBoxView : public ControlView {
@@ -570,6 +613,8 @@ class MonthViewView : public ControlView {
   QWidget* createWidget(QWidget* parent) override {
     cal_ = new QCalendarWidget(parent);
     cal_->setGridVisible(true);
+    // French month and day names, weeks from Monday, whatever the machine's language.
+    cal_->setLocale(QLocale(QLocale::French, QLocale::France));
     cal_->setFirstDayOfWeek(Qt::Monday);
     cal_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     auto* m = static_cast<forms::MonthView*>(&control());
@@ -586,9 +631,24 @@ class MonthViewView : public ControlView {
   }
   void syncContent() override {
     auto& m = static_cast<forms::MonthView&>(control());
+    fitDayNames();
     const base::Date d = m.value();
     const QDate q(d.year, d.month, d.day);
     if (q.isValid() && cal_->selectedDate() != q) cal_->setSelectedDate(q);
+  }
+
+  // Day names whole in their columns: the short names ("lun.") when they fit, else the
+  // initials.
+  void fitDayNames() {
+    const QFontMetrics fm(cal_->font());
+    int widest = 0;
+    for (int d = 1; d <= 7; ++d)
+      widest = std::max(widest, fm.horizontalAdvance(cal_->locale().dayName(d, QLocale::ShortFormat)));
+    // A column less the cell's text margins (and the frame's share).
+    const int column = toPixels(control().width()) / 7 - 8;
+    const auto format = widest <= column ? QCalendarWidget::ShortDayNames
+                                         : QCalendarWidget::SingleLetterDayNames;
+    if (cal_->horizontalHeaderFormat() != format) cal_->setHorizontalHeaderFormat(format);
   }
 
  private:
@@ -619,19 +679,29 @@ class RichTextView : public ControlView {
       if (filling || !alive()) return;
       forms::RichDoc doc = richDocOf(*edit_->document(), r->doc());
       if (sameDoc(doc, r->doc())) return;
-      send([r, doc] { rt().editRich(*r, doc); });
+      // The caret where the editor has it after the edit, whatever order Qt reports them in.
+      const QTextCursor cur = edit_->textCursor();
+      const QString plain = edit_->document()->toPlainText();
+      const int a = boxPos(plain, cur.selectionStart()), b = boxPos(plain, cur.selectionEnd());
+      send([r, doc, a, b] {
+        rt().editRich(*r, doc);
+        rt().event([r, a, b] {
+          r->selStart = a;
+          r->selLength = b - a;
+        });
+      });
       // When the box refused the edit (locked, disabled), its own content comes back.
       QTimer::singleShot(0, this, [this] {
         if (alive()) sync(true);
       });
     });
-    QObject::connect(edit_, &QTextEdit::cursorPositionChanged, this, [this, r] {
+    // The caret and the selection (a selection may change while the caret stays in place).
+    auto reportSelection = [this, r] {
       if (filling || !alive()) return;
       const QTextCursor cur = edit_->textCursor();
-      const QTextDocument* qd = edit_->document();
-      // Paragraph breaks count two characters (CR LF) in the control.
-      const int a = cur.selectionStart() + qd->findBlock(cur.selectionStart()).blockNumber();
-      const int b = cur.selectionEnd() + qd->findBlock(cur.selectionEnd()).blockNumber();
+      const QString plain = edit_->document()->toPlainText();
+      const int a = boxPos(plain, cur.selectionStart());
+      const int b = boxPos(plain, cur.selectionEnd());
       if (r->selStart == a && r->selLength == b - a) return;
       send([r, a, b] {
         rt().event([r, a, b] {
@@ -639,20 +709,55 @@ class RichTextView : public ControlView {
           r->selLength = b - a;
         });
       });
-    });
+    };
+    QObject::connect(edit_, &QTextEdit::cursorPositionChanged, this, reportSelection);
+    QObject::connect(edit_, &QTextEdit::selectionChanged, this, reportSelection);
     return edit_;
   }
   void syncContent() override {
     auto& r = static_cast<forms::RichTextBox&>(control());
     edit_->setReadOnly(r.locked);
     const forms::RichDoc shown = richDocOf(*edit_->document(), r.doc());
-    if (!sameDoc(shown, r.doc())) {
-      const int pos = edit_->textCursor().position();
-      fillTextDocument(*edit_->document(), r.doc());
-      QTextCursor cur = edit_->textCursor();
-      cur.setPosition(std::min(pos, edit_->document()->characterCount() - 1));
+    if (!sameDoc(shown, r.doc())) fillTextDocument(*edit_->document(), r.doc());
+    // The box's selection (or caret) and the format of what is typed next, as the run time has
+    // them: the formatting buttons act on what the person sees selected.
+    const QString plain = edit_->document()->toPlainText();
+    const int a = editorPos(plain, r.selStart);
+    const int b = editorPos(plain, r.selStart + r.selLength);
+    QTextCursor cur = edit_->textCursor();
+    if (cur.anchor() != a || cur.position() != b) {
+      cur.setPosition(a);
+      cur.setPosition(b, QTextCursor::KeepAnchor);
       edit_->setTextCursor(cur);
     }
+    if (a == b) {
+      const forms::CharFormat f = r.selFormat();
+      QTextCharFormat cf = edit_->currentCharFormat();
+      cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+      cf.setFontItalic(f.italic);
+      cf.setFontUnderline(f.underline);
+      cf.setForeground(toQColor(f.color));
+      if (cf != edit_->currentCharFormat()) edit_->setCurrentCharFormat(cf);
+    }
+  }
+
+  // Positions in the box count characters (code points) and a paragraph break as two (CR LF);
+  // the editor counts UTF-16 units and a break as one.
+  static int boxPos(const QString& plain, int editor) {
+    int pos = 0;
+    for (int i = 0; i < editor && i < plain.size(); ++i) {
+      if (plain[i].isLowSurrogate()) continue;
+      pos += plain[i] == QChar::ParagraphSeparator || plain[i] == '\n' ? 2 : 1;
+    }
+    return pos;
+  }
+  static int editorPos(const QString& plain, int box) {
+    int i = 0, pos = 0;
+    while (i < plain.size() && pos < box) {
+      pos += plain[i] == QChar::ParagraphSeparator || plain[i] == '\n' ? 2 : 1;
+      i += plain[i].isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
+    }
+    return i;
   }
 
  private:
@@ -801,11 +906,32 @@ class InvisibleView : public ControlView {
 
 namespace {
 
-// A table whose scrolled area can leave room above it (for the fixed rows).
+// A table whose scrolled rows leave a band at the top for a second view that shows the fixed
+// rows. The table lays out its viewport again on many occasions (model resets, resizes, column
+// changes) and then forgets any margin: the band is restored each time.
 class GridTable : public QTableView {
  public:
   using QTableView::QTableView;
-  using QTableView::setViewportMargins;
+  void setBand(QTableView* band, int height) {
+    band_ = band;
+    bandHeight_ = height;
+    updateGeometries();
+  }
+
+ protected:
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    setViewportMargins(0, bandHeight_, 0, 0);
+    if (!band_) return;
+    const QRect vp = viewport()->geometry();
+    band_->setGeometry(vp.x(), vp.y() - bandHeight_, vp.width(), bandHeight_);
+    band_->setVisible(bandHeight_ > 0);
+    if (bandHeight_ > 0) band_->raise();
+  }
+
+ private:
+  QTableView* band_ = nullptr;
+  int bandHeight_ = 0;
 };
 
 class GridView : public ControlView {
@@ -827,6 +953,8 @@ class GridView : public ControlView {
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    // A cell too narrow for its text shows it cut at the cell's edge, without "…".
+    table_->setTextElideMode(Qt::ElideNone);
     table_->setContextMenuPolicy(Qt::NoContextMenu);
     table_->horizontalHeader()->setMinimumSectionSize(1);
     table_->verticalHeader()->setMinimumSectionSize(1);
@@ -845,6 +973,7 @@ class GridView : public ControlView {
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->setFrameShape(QFrame::NoFrame);
     frozen_->setWordWrap(false);
+    frozen_->setTextElideMode(Qt::ElideNone);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->horizontalHeader()->setMinimumSectionSize(1);
@@ -884,18 +1013,11 @@ class GridView : public ControlView {
     const int fixed = std::min(g.fixedRows, g.rows());
     int h = 0;
     for (int r = 0; r < fixed; ++r) h += rowPixels(r);
-    if (fixed <= 0 || fixed >= g.rows() || h <= 0) {
-      table_->setViewportMargins(0, 0, 0, 0);
-      frozen_->hide();
-      return;
-    }
-    h = std::min(h, std::max(0, table_->height() / 2));
-    table_->setViewportMargins(0, h, 0, 0);
-    const QRect vp = table_->viewport()->geometry();
-    frozen_->setGeometry(vp.x(), vp.y() - h, vp.width(), h);
+    // The fixed rows take at most half the grid, so some scrolled rows stay in view.
+    h = std::min(h, std::max(0, toPixels(g.height()) / 2));
+    if (frozen_->font() != table_->font()) frozen_->setFont(table_->font());
     frozen_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->value());
-    frozen_->show();
-    frozen_->raise();
+    table_->setBand(frozen_, fixed > 0 ? h : 0);
   }
 
   void applyColours() override {

@@ -17,14 +17,6 @@
 
 namespace shell {
 
-namespace {
-// The platform's window frame at 96 dpi: borders, caption and menu bar are part of a form's
-// outer size.
-constexpr int kBorderWidth = 8, kCaptionHeight = 26, kMenuHeight = 19;
-
-int scaled(int px96) { return int(px96 * screenPixelsPerTwip() * 15 + 0.5); }
-}  // namespace
-
 FormWindow::FormWindow(Shell& shell, forms::Form& form, QWidget* owner)
     : QMainWindow(owner, Qt::Window), shell_(shell), form_(&form), name_(form.name()) {
   setObjectName(qs(form.name()));
@@ -34,6 +26,8 @@ FormWindow::FormWindow(Shell& shell, forms::Form& form, QWidget* owner)
   setCentralWidget(canvas_);
   statusBar()->hide();
   menuBar()->hide();
+  // Menus in the font the layouts were drawn with, so the menu bar holds every menu.
+  menuBar()->setFont(defaultFont());
 }
 
 FormWindow::~FormWindow() {
@@ -66,6 +60,33 @@ void FormWindow::sync() {
     formVersion_ = form_->version();
     syncForm();
   }
+  syncSize();
+}
+
+// The canvas is the form's client area; menu bar and status bar come around it.
+void FormWindow::syncSize() {
+  forms::Form& f = *form_;
+  // A status bar lies along the bottom of the client area; here it is the window's own, below
+  // the canvas.
+  int docked = 0;
+  for (const forms::Control* c : f.controls())
+    if (c->type() == forms::ControlType::StatusBar && c->visible()) docked = std::max(docked, c->height());
+  const int w = std::max(1, toPixels(f.clientWidth()));
+  const int h = std::max(1, toPixels(f.clientHeight() - docked));
+  if (w == appliedWidth_ && h == appliedHeight_ && f.resizable == appliedResizable_) return;
+  appliedWidth_ = w, appliedHeight_ = h, appliedResizable_ = f.resizable;
+  if (f.resizable) {
+    canvas_->setMinimumSize(0, 0);
+    canvas_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    canvas_->resize(w, h);
+    const bool menus = menuBar()->isVisibleTo(this);
+    resize(w, h + (menus ? menuBar()->sizeHint().height() : 0) +
+                  (statusBar()->isVisibleTo(this) ? statusBar()->sizeHint().height() : 0));
+  } else {
+    canvas_->setFixedSize(w, h);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+  }
 }
 
 void FormWindow::syncForm() {
@@ -87,24 +108,6 @@ void FormWindow::syncForm() {
     if (wasVisible) show();
   }
 
-  if (f.width() != appliedWidth_ || f.height() != appliedHeight_) {
-    appliedWidth_ = f.width(), appliedHeight_ = f.height();
-    const bool menus = menuBar()->isVisible() || !menuStructure_.empty();
-    const int w = std::max(scaled(60), toPixels(f.width()) - scaled(kBorderWidth));
-    const int h = std::max(scaled(20), toPixels(f.height()) - scaled(kCaptionHeight) -
-                                           (menus ? scaled(kMenuHeight) : 0));
-    if (f.resizable) {
-      canvas_->setMinimumSize(0, 0);
-      canvas_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-      canvas_->resize(w, h);
-      resize(w, h + (menus ? menuBar()->sizeHint().height() : 0) +
-                    (statusBar()->isVisible() ? statusBar()->sizeHint().height() : 0));
-    } else {
-      canvas_->setFixedSize(w, h);
-      layout()->setSizeConstraint(QLayout::SetFixedSize);
-    }
-  }
   if (f.left() != appliedLeft_ || f.top() != appliedTop_) {
     appliedLeft_ = f.left(), appliedTop_ = f.top();
     move(toPixels(f.left()), toPixels(f.top()));
@@ -249,6 +252,7 @@ void FormWindow::rebuildMenus() {
     forms::MenuItem* item = top.get();
     if (!item->children().empty()) {
       auto* menu = new QMenu(qs(item->caption()), this);
+      menu->setFont(defaultFont());
       menuObjects_.emplace_back(menu);
       menuBar()->addMenu(menu);
       actions_[item] = menu->menuAction();

@@ -45,6 +45,7 @@ class FormWindow : public QMainWindow {
 
  private:
   void syncForm();
+  void syncSize();
   void syncControls();
   void syncMenus();
   void rebuildMenus();
@@ -65,6 +66,7 @@ class FormWindow : public QMainWindow {
   std::vector<QPointer<QObject>> menuObjects_;
   // Geometry and flags last applied from the form (a user's move is not undone).
   int appliedLeft_ = -1, appliedTop_ = -1, appliedWidth_ = -1, appliedHeight_ = -1;
+  bool appliedResizable_ = false;
   bool appliedOnTop_ = false;
   forms::WindowState appliedState_ = forms::WindowState::Normal;
   int appliedPointer_ = 0;

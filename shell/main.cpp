@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("TELMARO");
   QApplication::setStyle("Fusion");
   QApplication::setQuitOnLastWindowClosed(false);  // the run time decides when the program ends
+  if (!shell::speakFrench())
+    std::cerr << "telmaro: Qt's French translations are missing (qt6-translations-l10n)\n";
 
   std::filesystem::path folder = std::filesystem::current_path();
   const QStringList args = QApplication::arguments();

@@ -30,7 +30,7 @@ void paintPage(QPainter& p, const forms::Page& page, double perTwip, double devi
     }
   }
   for (const forms::TextRun& t : page.texts) {
-    QFont f = toQFont(t.font);
+    QFont f = toPrinterFont(t.font);
     p.setFont(f);
     p.setPen(toQColor(t.color));
     // The run's position is the top of its line; Qt draws from the base line.

@@ -25,8 +25,12 @@ QString mapFontFamily(const std::string& name) {
   const QString low = n.toLower();
   if (low == "courier new" || low == "courier") return "Liberation Mono";
   if (low == "times new roman" || low == "times") return "Liberation Serif";
-  if (low == "arial" || low == "ms sans serif" || low == "microsoft sans serif" || low.isEmpty())
-    return "Liberation Sans";
+  if (low == "arial" || low == "helvetica") return "Liberation Sans";
+  // The layouts were drawn with the narrow sans serif of the dialogs: at the same size, the
+  // narrow Liberation face sets its captions in the widths they were given (the wide one needs
+  // a fifth more).
+  if (low == "ms sans serif" || low == "microsoft sans serif" || low.isEmpty())
+    return "Liberation Sans Narrow";
   return n;
 }
 
@@ -38,6 +42,14 @@ QFont toQFont(const forms::Font& f) {
   q.setUnderline(f.underline);
   return q;
 }
+
+QFont toPrinterFont(const forms::Font& f) {
+  QFont q = toQFont(f);
+  if (q.family() == QLatin1String("Liberation Sans Narrow")) q.setFamily("Liberation Sans");
+  return q;
+}
+
+QFont defaultFont() { return toQFont(forms::Font{}); }
 
 QString withoutMnemonics(const std::string& caption) {
   const QString in = qs(caption);

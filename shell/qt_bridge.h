@@ -22,6 +22,11 @@ double toTwips(int pixels);
 // The font families of the forms mapped to the metric-compatible families installed here.
 QString mapFontFamily(const std::string& name);
 QFont toQFont(const forms::Font& f);
+// The font a printed text run is drawn in: the face the printer model measured it with (the wide
+// sans serif for every sans name), so printed columns fall where the print routine put them.
+QFont toPrinterFont(const forms::Font& f);
+// The font of menus and of controls that name none.
+QFont defaultFont();
 
 inline QColor toQColor(forms::Color c) {
   return QColor(forms::redOf(c), forms::greenOf(c), forms::blueOf(c));

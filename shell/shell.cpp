@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -13,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <algorithm>
 #include <iostream>
@@ -25,6 +28,22 @@
 namespace shell {
 
 using forms::rt;
+
+bool speakFrench() {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  bool loaded = false;
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const char* catalogue : {"qtbase_fr", "qt_fr"}) {
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(QString::fromLatin1(catalogue), folder)) {
+      QCoreApplication::installTranslator(t);
+      loaded = true;
+    } else {
+      delete t;
+    }
+  }
+  return loaded;
+}
 
 Shell::Shell(std::string mainForm)
     : mainForm_(std::move(mainForm)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -258,12 +277,25 @@ void Shell::printToPdf(const QString& path) {
   printerChosen_ = true;
 }
 
+void Shell::tell(const QString& text, bool failure) {
+  QMessageBox box(activeWindowWidget());
+  box.setWindowTitle(QStringLiteral("Impression"));
+  box.setText(text);
+  box.setTextFormat(Qt::PlainText);
+  box.setIcon(failure ? QMessageBox::Critical : QMessageBox::Information);
+  box.setStandardButtons(QMessageBox::Ok);
+  ++depth_;
+  box.exec();
+  --depth_;
+}
+
 void Shell::printJob(const forms::PrintJob& job) {
   if (job.pages.empty()) return;
   const bool printerHere = printerChosen_ || !QPrinterInfo::defaultPrinter().isNull();
   if (!printerHere || (printer_->outputFormat() == QPrinter::PdfFormat &&
                           printer_->outputFileName().isEmpty())) {
-    // No printer chosen: the job becomes a PDF file.
+    // No printer: the job becomes a PDF file in the documents folder, and the person is told
+    // where it went.
     QString folder = pdfFolder;
     if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
@@ -271,11 +303,28 @@ void Shell::printJob(const forms::PrintJob& job) {
     const QString name = QString("telmaro-%1-%2.pdf")
                              .arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"))
                              .arg(++pdfCount_);
-    const QString path = QDir(folder).filePath(name);
-    if (!printJobToPdf(job, path)) std::cerr << "telmaro: cannot write " << ss(path) << '\n';
+    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(name));
+    lastPdf = path;
+    if (printJobToPdf(job, path))
+      tell(QStringLiteral("Aucune imprimante n'est installée : le document a été enregistré "
+                          "au format PDF dans le fichier\n%1").arg(path),
+           false);
+    else
+      tell(QStringLiteral("L'impression a échoué : le fichier PDF\n%1\nn'a pas pu être écrit.")
+               .arg(path),
+           true);
     return;
   }
-  if (!renderPrintJob(job, *printer_)) std::cerr << "telmaro: the printer could not start\n";
+  if (!renderPrintJob(job, *printer_)) {
+    if (printer_->outputFormat() == QPrinter::PdfFormat)
+      tell(QStringLiteral("L'impression a échoué : le fichier PDF\n%1\nn'a pas pu être écrit.")
+               .arg(QDir::toNativeSeparators(printer_->outputFileName())),
+           true);
+    else
+      tell(QStringLiteral("L'impression a échoué : l'imprimante « %1 » n'a pas pu être utilisée.")
+               .arg(printer_->printerName()),
+           true);
+  }
 }
 
 void Shell::popupMenu(forms::Form& form, forms::MenuItem& menu) {

@@ -17,6 +17,11 @@ namespace shell {
 
 class FormWindow;
 
+// The program speaks French whatever the machine's language: Qt's own French translations (the
+// standard buttons and dialogs: "Oui", "Non", "Annuler", the print dialog) and the French
+// locale (calendar names, weeks from Monday). False when the translations are not installed.
+bool speakFrench();
+
 class Shell : public forms::Frontend {
  public:
   // `mainForm` names the main window: the other windows stay above it.
@@ -43,6 +48,8 @@ class Shell : public forms::Frontend {
   // to a PDF file (pdfFolder, or the documents folder).
   QPrinter& printer() { return *printer_; }
   QString pdfFolder;
+  // The PDF file the last print job without a printer went to.
+  QString lastPdf;
   // Sends the print jobs to that PDF file, as when the printer dialog chose to print to a file.
   void printToPdf(const QString& path);
   // What happens when the program ends (default: the Qt event loop quits).
@@ -67,6 +74,8 @@ class Shell : public forms::Frontend {
   void syncTimers();
   void syncFocus();
   QWidget* activeWindowWidget() const;
+  // Tells the person how a print job ended (a message box with OK).
+  void tell(const QString& text, bool failure);
 
   std::string mainForm_;
   std::map<std::string, QPointer<FormWindow>> windows_;

@@ -1,5 +1,4 @@
 // Flex grids: drawn from the grid's cells through a model, mouse input reported as cells.
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -66,18 +65,15 @@ TEST_F(ShellTest, GridCellsAreDrawnFromTheGrid) {
   EXPECT_EQ(table->columnWidth(0), 20);  // 300 twips at 96 dpi
   EXPECT_TRUE(table->horizontalHeader()->isHidden());
 
-  // A change of content by code is drawn after the event, fast on a long grid, and leaves the
-  // rows the user scrolled to in place.
+  // A change of content by code is drawn after the event and leaves the rows the user scrolled
+  // to in place (bench/shell/grid_bench.cpp times it on this long grid).
   table->scrollTo(m->index(4000, 1), QAbstractItemView::PositionAtTop);
   const int scrolled = table->verticalScrollBar()->value();
   EXPECT_GT(scrolled, 0);
-  QElapsedTimer t;
-  t.start();
   shell.input([&f] {
     f.grid.setTextMatrix(5, 5, "modifié");
     f.grid.setColWidth(4, 900);
   });
-  EXPECT_LT(t.elapsed(), 1000);
   EXPECT_EQ(m->index(5, 5).data().toString(), "modifié");
   EXPECT_FALSE(table->isColumnHidden(4));
   EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
@@ -144,6 +140,56 @@ TEST_F(ShellTest, GridKeysMoveTheCurrentCellAndTheTableFollowsIt) {
   EXPECT_EQ(table->currentIndex(), table->model()->index(503, 3));
   EXPECT_TRUE(table->viewport()->rect().contains(
       table->visualRect(table->model()->index(503, 3)).center()));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+class NarrowGridForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellNarrowGridForm";
+  forms::FlexGrid& grid = add<forms::FlexGrid>("Grid1");
+
+  NarrowGridForm() : Form(FormName) {
+    move(0, 0, 6000, 3000);
+    grid.move(120, 120, 5000, 2000);
+  }
+  void Form_Load() override {
+    grid.setRows(3);
+    grid.setCols(2);
+    grid.setColWidth(0, 600);
+    grid.setColWidth(1, 600);
+    grid.setTextMatrix(0, 1, "Âge");
+    grid.setTextMatrix(1, 1, "88888888888888");  // wider than its 40-pixel column
+    grid.setTextMatrix(2, 1, "");
+  }
+};
+
+// Dark pixels in a rectangle of an image.
+int darkPixels(const QImage& image, const QRect& r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++n;
+  return n;
+}
+
+TEST_F(ShellTest, ATextWiderThanItsCellIsCutAtTheEdgeNotElided) {
+  NarrowGridForm& f = showForm<NarrowGridForm>();
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  const QImage shot = table->viewport()->grab().toImage();
+  const QRect cell = table->visualRect(table->model()->index(1, 1)).adjusted(2, 1, -2, -1);
+  ASSERT_GT(cell.width(), 20);
+  const QRect left(cell.topLeft(), QSize(cell.width() / 2, cell.height()));
+  const QRect right(QPoint(left.right() + 1, cell.top()), QSize(cell.width() / 2, cell.height()));
+  // Digits run on to the right edge: the right half is as inked as the left (an ellipsis
+  // would leave it nearly blank).
+  EXPECT_GT(darkPixels(shot, left), 10);
+  EXPECT_GT(darkPixels(shot, right) * 3, darkPixels(shot, left) * 2);
 }
 
 }  // namespace

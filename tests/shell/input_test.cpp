@@ -245,6 +245,8 @@ TEST_F(ShellTest, AMessageBoxAnsweredThroughQtReturnsTheAnswerToTheHandler) {
     EXPECT_EQ(seen.title, "Suppression");
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    // The program speaks French, whatever the machine's language.
+    EXPECT_EQ(seen.buttonTexts, (QStringList{"Non", "Oui"}));
     EXPECT_EQ(seen.defaultButton, QMessageBox::No);
     EXPECT_EQ(f.answer.caption(), std::to_string(c.answer));
     EXPECT_EQ(widgetOf<QLabel>(f.answer)->text().toStdString(), std::to_string(c.answer));

@@ -1,5 +1,6 @@
 // A print job finished by a handler is rendered page by page, here to a PDF file.
 #include <QFile>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -79,6 +80,37 @@ TEST_F(ShellTest, APrintJobOfTwoPagesBecomesATwoPagePdf) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page\\b")), 2);
+  }
+}
+
+TEST_F(ShellTest, WithoutAPrinterThePersonIsToldWhereThePdfWentOrThatThePrintFailed) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+  TempFolder folder("telmaro-shell-pdf");
+  folder.write("not-a-folder", "x");
+  struct Case {
+    std::filesystem::path pdfFolder;
+    bool written;
+  } cases[] = {{folder.path() / "Documents", true}, {folder.path() / "not-a-folder", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pdfFolder.string());
+    shell.pdfFolder = QString::fromStdString(c.pdfFolder.string());
+    PrintForm& f = showForm<PrintForm>();
+    BoxAnswerer answerer;
+    QTest::mouseClick(widgetOf<QPushButton>(f.print), Qt::LeftButton);
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    const auto& told = answerer.seen()[0];
+    EXPECT_EQ(told.title, "Impression");
+    EXPECT_TRUE(told.text.contains(shell.lastPdf)) << told.text.toStdString();
+    EXPECT_TRUE(shell.lastPdf.startsWith(shell.pdfFolder));
+    EXPECT_EQ(QFile::exists(shell.lastPdf), c.written);
+    if (c.written) {
+      EXPECT_TRUE(told.text.startsWith("Aucune imprimante")) << told.text.toStdString();
+      EXPECT_EQ(told.icon, QMessageBox::Information);
+    } else {
+      EXPECT_TRUE(told.text.startsWith("L'impression a échoué")) << told.text.toStdString();
+      EXPECT_EQ(told.icon, QMessageBox::Critical);
+    }
+    shell.input([&f] { f.Unload(); });
   }
 }
 

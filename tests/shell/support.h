@@ -93,6 +93,7 @@ class BoxAnswerer {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QStringList buttonTexts;  // as shown, without access-key marks, in alphabetical order
   };
   // NoButton answers with the box's default button.
   explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::NoButton)
@@ -112,6 +113,8 @@ class BoxAnswerer {
     s.icon = box->icon();
     s.buttons = box->standardButtons();
     if (box->defaultButton()) s.defaultButton = box->standardButton(box->defaultButton());
+    for (QAbstractButton* b : box->buttons()) s.buttonTexts << QString(b->text()).remove('&');
+    s.buttonTexts.sort();
     seen_.push_back(s);
     QAbstractButton* b = answer_ == QMessageBox::NoButton ? box->defaultButton()
                                                           : box->button(answer_);

@@ -1,7 +1,9 @@
 // The other kinds of controls: what the user does reaches the run time, what the form holds is
 // what the widget shows.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QLabel>
@@ -9,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTableView>
+#include <QToolButton>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -326,6 +330,83 @@ TEST_F(ShellTest, WindowsFollowTheShownFormsAndUserActivationReachesTheForm) {
   EXPECT_TRUE(tw->isVisible());
   shell.input([&top] { top.Unload(); });
   EXPECT_EQ(shell.windowOf(TopForm::FormName), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+using forms::rt;
+
+class CalendarForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellCalendarForm";
+  forms::MonthView& calendar = add<forms::MonthView>("MonthView");
+
+  CalendarForm() : Form(FormName) {
+    move(0, 0, 4095, 2775);
+    calendar.move(240, 240, 2955, 2370);  // as the calendar frames lay it out
+  }
+  void Form_Load() override { calendar.setValue(base::Date{2024, 12, 10}); }
+};
+
+TEST_F(ShellTest, TheCalendarIsFrenchWithWholeDayNamesAndWeeksFromMonday) {
+  CalendarForm& f = showForm<CalendarForm>();
+  auto* cal = widgetOf<QCalendarWidget>(f.calendar);
+  ASSERT_NE(cal, nullptr);
+  auto* month = cal->findChild<QToolButton*>("qt_calendar_monthbutton");
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->text(), "décembre");
+  auto* days = cal->findChild<QTableView*>("qt_calendar_calendarview");
+  ASSERT_NE(days, nullptr);
+  const QFontMetrics fm(days->font());
+  QStringList names;
+  for (int c = 0; c < 7; ++c) {
+    const QString name = days->model()->index(0, c).data().toString();
+    names << name;
+    // Whole in its column, with the cell's margins.
+    EXPECT_LE(fm.horizontalAdvance(name) + 6, days->columnWidth(c)) << name.toStdString();
+  }
+  EXPECT_TRUE(names.front().startsWith("l", Qt::CaseInsensitive)) << names.join(' ').toStdString();
+  EXPECT_TRUE(names.back().startsWith("d", Qt::CaseInsensitive)) << names.join(' ').toStdString();
+  // December 2024 begins on a Sunday, at the end of the first week: Tuesday the 10th is in the
+  // second column of the third.
+  EXPECT_EQ(days->model()->index(1, 6).data().toString(), "1");
+  EXPECT_EQ(days->model()->index(3, 1).data().toString(), "10");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+class AgesForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellAgesForm";
+  forms::ListBox& ages = add<forms::ListBox>("List0");
+
+  AgesForm() : Form(FormName) {
+    move(0, 0, 3000, 2000);
+    ages.move(120, 120, 1275, 900);  // the weighing ages of the meat reference window
+  }
+  void Form_Load() override {
+    for (const char* age : {"30", "60", "90", "120", "150", "210", "365"}) ages.addItem(age);
+  }
+};
+
+TEST_F(ShellTest, AListBoxShowsTheRowsItsHeightHoldsAndNoSidewaysScrollBar) {
+  AgesForm& f = showForm<AgesForm>();
+  auto* list = widgetOf<QListWidget>(f.ages);
+  ASSERT_NE(list, nullptr);
+  QApplication::processEvents();
+  // Four rows in 900 twips, the fourth ("120") whole.
+  const QRect fourth = list->visualItemRect(list->item(3));
+  EXPECT_LE(fourth.bottom(), list->viewport()->height()) << fourth.bottom();
+  EXPECT_GE(list->viewport()->width(), QFontMetrics(list->font()).horizontalAdvance("120"));
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(list->verticalScrollBar()->isVisible());
 }
 
 }  // namespace

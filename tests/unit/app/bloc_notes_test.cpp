@@ -141,6 +141,21 @@ TEST_F(BlocNotesTest, TheNoteIsSavedUnderTheDayItWasOpenedFor) {
   EXPECT_EQ(again.Texte.text(), "Gras rouge");
 }
 
+TEST_F(BlocNotesTest, TextOutsideTheCodePageIsSavedAsUnicodeAndReadBack) {
+  auto& w = open("05/03/2024");
+  forms::rt().typeText(w.Texte, "vache \U0001F404\r牛 é");
+  forms::rt().click(w.Command1);
+  auto saved = store::readFile("Agendas/20240305.rtf");
+  ASSERT_TRUE(saved);
+  // The cow is a surrogate pair, the ox one unit; é stays in the code page.
+  EXPECT_NE(saved->find("vache \\u-10179?\\u-9212?"), std::string::npos) << *saved;
+  EXPECT_NE(saved->find("\\u29275?"), std::string::npos) << *saved;
+  EXPECT_NE(saved->find("\\'e9"), std::string::npos) << *saved;
+
+  auto& again = open("05/03/2024");
+  EXPECT_EQ(again.Texte.text(), "vache \U0001F404\r\n牛 é");
+}
+
 TEST_F(BlocNotesTest, AnEmptyNoteStillWritesTheDaysFile) {
   auto& w = open("06/03/2024");
   forms::rt().click(w.Command1);

@@ -1,6 +1,8 @@
 // Forms by name, their life cycle, activation order, unloading, event entries and menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/unit/forms/test_forms.h"
 
 using namespace forms;
@@ -28,15 +30,18 @@ TEST_F(Lifecycle, ShowLoadsActivatesAndFocusesInOrder) {
   log().clear();
 
   rt().event([] { rt().form("B").Show(); });
-  EXPECT_EQ(log(), (std::vector<std::string>{"B.Load", "A.Deactivate", "B.Activate",
-                                             "B.Text1.GotFocus"}));
+  // The window left behind loses the keyboard: its box's LostFocus comes first.
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.Load", "A.Text1.LostFocus", "A.Deactivate",
+                                             "B.Activate", "B.Text1.GotFocus"}));
   EXPECT_EQ(rt().activeForm(), rt().find("B"));
   EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"A", "B"}));
   log().clear();
 
-  // Showing a shown form brings it forward and activates it; no second load, no focus event.
+  // Showing a shown form brings it forward and activates it; no second load, and its box takes
+  // the keyboard back.
   rt().event([] { rt().form("A").Show(); });
-  EXPECT_EQ(log(), (std::vector<std::string>{"B.Deactivate", "A.Activate"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.Text1.LostFocus", "B.Deactivate", "A.Activate",
+                                             "A.Text1.GotFocus"}));
   EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"B", "A"}));
 }
 
@@ -67,7 +72,8 @@ TEST_F(Lifecycle, ClosingTheActiveFormActivatesTheTopMostRemainingOne) {
   log().clear();
 
   rt().close(*rt().find("B"));
-  EXPECT_EQ(log(), (std::vector<std::string>{"B.QueryUnload(0)", "B.Unload", "C.Activate"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.QueryUnload(0)", "B.Unload", "C.Activate",
+                                             "C.Text1.GotFocus"}));
   EXPECT_FALSE(rt().isLoaded("B"));
   EXPECT_EQ(rt().activeForm(), rt().find("C"));
   EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"A", "C"}));
@@ -75,7 +81,7 @@ TEST_F(Lifecycle, ClosingTheActiveFormActivatesTheTopMostRemainingOne) {
   // Hiding the active form deactivates it and activates the next one.
   log().clear();
   rt().event([] { rt().form("C").Hide(); });
-  EXPECT_EQ(log(), (std::vector<std::string>{"C.Deactivate", "A.Activate"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"C.Deactivate", "A.Activate", "A.Text1.GotFocus"}));
   EXPECT_TRUE(rt().isLoaded("C"));
 }
 
@@ -287,8 +293,12 @@ TEST_F(Lifecycle, InputToAnotherWindowActivatesItFirst) {
   a.Command1.onClick = [&] { order.push_back("click"); };
   log().clear();
   rt().click(a.Command1);
-  EXPECT_EQ(log().front(), "B.Deactivate");
-  EXPECT_EQ(log()[1], "A.Activate");
+  ASSERT_GE(log().size(), 3u);
+  EXPECT_EQ(log()[0], "B.Text1.LostFocus");
+  EXPECT_EQ(log()[1], "B.Deactivate");
+  EXPECT_EQ(log()[2], "A.Activate");
+  // The click gives the focus to the button: the box that had it does not take it back first.
+  EXPECT_EQ(std::count(log().begin(), log().end(), "A.Text1.GotFocus"), 0);
   EXPECT_EQ(order.size(), 1u);
   EXPECT_EQ(rt().activeForm(), &a);
 }
@@ -313,6 +323,37 @@ TEST_F(Lifecycle, ClockIsFixedWhenSet) {
   EXPECT_EQ(rt().now(), (base::Time{10, 0, 0}));
   rt().useSystemClock();
   EXPECT_TRUE(base::isValid(rt().today()));
+}
+
+TEST(ClientArea, IsTheLayoutsSizeGrownToHoldEveryVisibleControl) {
+  struct Case {
+    const char* what;
+    int left, top, width, height;
+    bool visible, inFrame;
+    int clientWidth, clientHeight;
+  } cases[] = {
+      {"inside", 100, 100, 1000, 300, true, false, 6000, 4500},
+      {"past the right edge", 5500, 100, 1000, 300, true, false, 6500, 4500},
+      {"past the bottom", 100, 4400, 1000, 300, true, false, 6000, 4700},
+      {"hidden", 5500, 4400, 1000, 300, false, false, 6000, 4500},
+      {"in a frame", 5500, 4400, 1000, 300, true, true, 6000, 4500},
+      {"slid out to the left", -3000, 100, 1000, 300, true, false, 6000, 4500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form f("ClientArea");
+    f.move(0, 0, 6000, 4500);
+    Frame& frame = f.add<Frame>("Frame1");
+    frame.move(0, 0, 2000, 2000);
+    Label& l = f.add<Label>("Label1");
+    if (c.inFrame) l.setContainer(&frame);
+    l.move(c.left, c.top, c.width, c.height);
+    l.setVisible(c.visible);
+    f.add<Timer>("Timer1").move(9000, 9000, 100, 100);  // never drawn
+    EXPECT_EQ(f.width(), 6000);
+    EXPECT_EQ(f.clientWidth(), c.clientWidth);
+    EXPECT_EQ(f.clientHeight(), c.clientHeight);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,6 @@
 // Rich text: the RTF writer and reader, damaged input, and the rich text box.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
-
 #include "tests/unit/forms/test_forms.h"
 
 using namespace forms;
@@ -81,7 +76,7 @@ TEST(RichText, DamagedInputGivesWhatCouldBeRead) {
   EXPECT_EQ(readRtf("}}}{\\rtf1 a\\'zzb}").text, "azzb");
 }
 
-TEST(RichText, RichTextBoxSelectionFormatsAndFiles) {
+TEST(RichText, RichTextBoxSelectionFormatsAndRtf) {
   formtest::resetRuntime();
   rt().start("A");
   RichTextBox& r = formtest::logForm("A").add<RichTextBox>("RichTextBox1");
@@ -105,19 +100,14 @@ TEST(RichText, RichTextBoxSelectionFormatsAndFiles) {
   rt().keyDown(r, key::Back);
   EXPECT_EQ(r.text(), "Hello world!");
 
-  auto dir = std::filesystem::temp_directory_path() / ("forms_rtf_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "Note.rtf").string();
-  EXPECT_TRUE(r.saveFile(path));
+  // What the box writes, it reads back with its formats.
+  const std::string saved = r.textRTF();
   r.setText("");
-  EXPECT_TRUE(r.loadFile(path));
+  r.setTextRTF(saved);
   EXPECT_EQ(r.text(), "Hello world!");
   EXPECT_TRUE(r.doc().formatAt(0).bold);
-  EXPECT_FALSE(r.loadFile((dir / "missing.rtf").string()));
-  EXPECT_FALSE(r.saveFile((dir / "no" / "such" / "folder.rtf").string()));
-  EXPECT_EQ(r.text(), "Hello world!");
+  EXPECT_EQ(r.doc().formatAt(11).color, RGB(255, 0, 0));
   EXPECT_GT(changes, 3);
-  std::filesystem::remove_all(dir);
   formtest::resetRuntime();
 }
 

@@ -1,0 +1,306 @@
+// Every window of the program, opened in the real shell on a fresh data folder, checked for what
+// a person sees: every control whole inside its window, every caption and menu readable.
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <fstream>
+#include <iterator>
+#include <QStyleOptionButton>
+
+#include "app/bloc_notes.h"
+#include "session/agenda.h"
+#include "app/program.h"
+#include "shell/qt_bridge.h"
+#include "support.h"
+#include "ui/focus_colours.h"
+
+namespace {
+
+using namespace shelltest;
+using forms::rt;
+
+// The program started on a fresh data folder (or a copy of `herd`), with its main window open.
+class ProgramWindows : public ::testing::Test {
+ protected:
+  TempFolder data{"telmaro-shell-windows"};
+  std::filesystem::path before = std::filesystem::current_path();
+  shell::Shell shell{app::StartupForm};
+  BoxAnswerer answerer;  // whatever a window asks while it opens, the default answer
+  std::filesystem::path herd;
+
+  void SetUp() override {
+    if (herd.empty())
+      data.write("Init.fic", "0\r\n");
+    else
+      std::filesystem::copy(herd, data.path(), std::filesystem::copy_options::recursive |
+                                                   std::filesystem::copy_options::overwrite_existing);
+    shell.onProgramEnded = [] {};
+    rt().setFrontend(&shell);
+    shell.input([this] { app::startProgram(data.path()); });
+    ASSERT_NE(shell.windowOf(app::StartupForm), nullptr);
+  }
+  void TearDown() override {
+    shell.input([] { rt().end(true); });
+    rt().setFrontend(nullptr);
+    std::filesystem::current_path(before);
+  }
+
+  // Opens each registered window in turn (the main window as it is) and hands its Qt window to
+  // `check`, which returns what is wrong with it ("" when nothing).
+  std::string eachWindow(const std::function<std::string(forms::Form&, shell::FormWindow&)>& check) {
+    std::string faults;
+    for (const auto& [name, factory] : forms::registeredForms()) {
+      const bool main = name == app::StartupForm;
+      if (!main) shell.input([n = name] { rt().event([n] { rt().form(n).Show(); }); });
+      forms::Form* f = rt().find(name);
+      shell::FormWindow* w = shell.windowOf(name);
+      if (f && w && f->visible() && w->isVisible()) {
+        const std::string fault = check(*f, *w);
+        if (!fault.empty()) faults += name + ": " + fault + "\n";
+      }
+      if (!main)
+        if (forms::Form* open = rt().find(name)) shell.input([open] { open->Unload(); });
+    }
+    return faults;
+  }
+};
+
+std::string describe(const forms::Control& c, const QRect& r) {
+  return c.fullName() + " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+         std::to_string(r.width()) + "x" + std::to_string(r.height()) + "; ";
+}
+
+TEST_F(ProgramWindows, EveryVisibleControlLiesWholeInsideItsWindow) {
+  const std::string faults = eachWindow([](forms::Form& f, shell::FormWindow& w) {
+    std::string out;
+    QWidget* canvas = w.canvas();
+    if (w.centralWidget() != canvas || !w.rect().contains(canvas->geometry()))
+      out += "the client area is not inside the window; ";
+    for (forms::Control* c : f.controls()) {
+      shell::ControlView* v = w.viewOf(c);
+      QWidget* widget = v ? v->widget() : nullptr;
+      if (!widget || !c->shown() || !widget->isVisible() || widget->window() != &w) continue;
+      if (widget == static_cast<QWidget*>(w.statusBar())) continue;
+      // Whole inside the client area, and inside the frame that holds it. A control the window
+      // slid wholly out of view to the left or above (the planner's months) shows nothing cut.
+      const QRect onCanvas(widget->mapTo(canvas, QPoint(0, 0)), widget->size());
+      const bool slidAway = onCanvas.right() < 0 || onCanvas.bottom() < 0;
+      if (!slidAway && !canvas->rect().contains(onCanvas))
+        out += "outside the window: " + describe(*c, onCanvas);
+      QWidget* parent = widget->parentWidget();
+      if (parent != canvas && !parent->rect().contains(widget->geometry()))
+        out += "outside its frame: " + describe(*c, widget->geometry());
+    }
+    return out;
+  });
+  EXPECT_EQ(faults, "");
+}
+
+// The room a button's, option's or check box's caption needs in the shell's font.
+int captionNeeds(QWidget* widget) {
+  const QFontMetrics fm(widget->font());
+  if (auto* b = qobject_cast<QPushButton*>(widget)) {
+    int widest = 0;
+    for (const QString& line : b->text().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    // The button's bevel on both sides.
+    return widest + 2 * widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget);
+  }
+  if (auto* a = qobject_cast<QAbstractButton*>(widget)) {
+    if (a->text().isEmpty()) return 0;
+    const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
+    const QStyle* st = widget->style();
+    const int indicator =
+        st->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
+                        nullptr, widget);
+    const int spacing =
+        st->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                        nullptr, widget);
+    return indicator + spacing + fm.horizontalAdvance(a->text());
+  }
+  if (auto* l = qobject_cast<QLabel*>(widget); l && !l->text().isEmpty() && !l->wordWrap())
+    return fm.horizontalAdvance(l->text()) + 2 * l->frameWidth();
+  return 0;
+}
+
+// A label that wraps its caption needs the height of its lines.
+int wrappedLabelNeeds(QWidget* widget) {
+  auto* l = qobject_cast<QLabel*>(widget);
+  if (!l || l->text().isEmpty() || !l->wordWrap()) return 0;
+  return l->heightForWidth(l->width());
+}
+
+TEST_F(ProgramWindows, EveryCaptionOptionCheckBoxAndMenuFitsItsControl) {
+  const std::string faults = eachWindow([](forms::Form& f, shell::FormWindow& w) {
+    std::string out;
+    for (forms::Control* c : f.controls()) {
+      shell::ControlView* v = w.viewOf(c);
+      QWidget* widget = v ? v->widget() : nullptr;
+      if (!widget || !c->shown() || !widget->isVisible()) continue;
+      const int needs = captionNeeds(widget);
+      if (needs > widget->width())
+        out += c->fullName() + " \"" + c->caption() + "\" needs " + std::to_string(needs) +
+               " of " + std::to_string(widget->width()) + "; ";
+      const int high = wrappedLabelNeeds(widget);
+      if (high > widget->height())
+        out += c->fullName() + " \"" + c->caption() + "\" needs " + std::to_string(high) +
+               " high of " + std::to_string(widget->height()) + "; ";
+    }
+    // Every menu of the menu bar in view, none folded behind "»".
+    QMenuBar* bar = w.menuBar();
+    if (bar->isVisible())
+      for (QAction* a : bar->actions())
+        if (a->isVisible()) {
+          const QRect r = bar->actionGeometry(a);
+          if (r.isEmpty() || !bar->rect().contains(r))
+            out += "menu \"" + a->text().toStdString() + "\" out of the menu bar; ";
+        }
+    return out;
+  });
+  EXPECT_EQ(faults, "");
+}
+
+// Dark pixels (text) in a band of an image.
+int inkIn(const QImage& image, const QRect& band) {
+  int ink = 0;
+  for (int y = band.top(); y <= band.bottom(); ++y)
+    for (int x = band.left(); x <= band.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) ++ink;
+  return ink;
+}
+
+class RegisterOfAHerd : public ProgramWindows {
+ protected:
+  RegisterOfAHerd() { herd = std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/register2/data/herd120"; }
+};
+
+TEST_F(RegisterOfAHerd, TheTitleRowIsDrawnAboveTheAnimalsAtEveryScrollPosition) {
+  shell.input([] { rt().event([] { rt().form("Identification").Show(); }); });
+  forms::Form* f = rt().find("Identification");
+  ASSERT_NE(f, nullptr);
+  auto* grid = dynamic_cast<forms::FlexGrid*>(f->findControl("Grid1"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_GT(grid->rows(), 50);
+  shell::FormWindow* w = shell.windowOf("Identification");
+  auto* table = qobject_cast<QTableView*>(w->viewOf(grid)->widget());
+  ASSERT_NE(table, nullptr);
+  auto* titles = table->findChild<QTableView*>();
+  ASSERT_NE(titles, nullptr);
+
+  for (const bool scrolled : {false, true}) {
+    SCOPED_TRACE(scrolled);
+    if (scrolled) table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    // The titles' band: visible, as high as the title row, right above the animals' rows.
+    ASSERT_TRUE(titles->isVisible());
+    EXPECT_EQ(titles->height(), shell::toPixels(grid->rowHeight(0)));
+    EXPECT_EQ(titles->geometry().bottom() + 1, table->viewport()->geometry().top());
+    EXPECT_EQ(titles->model()->index(0, 1).data().toString(), "N° national");
+    // The first animal is not hidden under the titles.
+    if (!scrolled) {
+      EXPECT_EQ(table->rowAt(0), 1);
+    }
+    // As drawn: the titles' band holds text, where the blank strip below the grid holds none.
+    const QImage shot = w->grab().toImage();
+    const QPoint at = titles->mapTo(w, QPoint(0, 0));
+    const QRect band(at, QSize(std::min(titles->width(), 400), titles->height()));
+    const QRect blank(QPoint(at.x(), table->mapTo(w, QPoint(0, table->height())).y() + 2),
+                      QSize(band.width(), band.height()));
+    EXPECT_GT(inkIn(shot, band), 50);
+    EXPECT_EQ(inkIn(shot, blank.intersected(shot.rect())), 0);
+  }
+}
+
+// The character format at a position of the editor (of the character that follows it).
+QTextCharFormat formatAt(QTextEdit* edit, int pos) {
+  QTextCursor c(edit->document());
+  c.setPosition(pos + 1);
+  return c.charFormat();
+}
+
+TEST_F(ProgramWindows, NotepadFormattingShowsInTheEditorIsSavedAndComesBack) {
+  auto open = [this] {
+    session::g_AgendaDate = "05/03/2024";
+    shell.input([] { rt().event([] { rt().form("BlocNotes").Show(); }); });
+    auto* notes = dynamic_cast<app::BlocNotes*>(rt().find("BlocNotes"));
+    EXPECT_NE(notes, nullptr);
+    return notes;
+  };
+  app::BlocNotes* notes = open();
+  ASSERT_NE(notes, nullptr);
+  shell::FormWindow* w = shell.windowOf("BlocNotes");
+  auto widget = [w](forms::Control& c) { return w->viewOf(&c)->widget(); };
+  auto* edit = qobject_cast<QTextEdit*>(widget(notes->Texte));
+  ASSERT_NE(edit, nullptr);
+
+  // "G" then typing writes bold; "G" again, plain; a selection then "I" turns it italic.
+  QTest::mouseClick(widget(notes->Label1), Qt::LeftButton);
+  QTest::keyClicks(edit, "Gras");
+  QTest::mouseClick(widget(notes->Label1), Qt::LeftButton);
+  QTest::keyClicks(edit, " puis fin");
+  QTextCursor select = edit->textCursor();
+  select.setPosition(10);
+  select.setPosition(13, QTextCursor::KeepAnchor);
+  edit->setTextCursor(select);
+  QTest::mouseClick(widget(notes->Label2), Qt::LeftButton);
+
+  EXPECT_EQ(edit->toPlainText(), "Gras puis fin");
+  EXPECT_EQ(formatAt(edit, 0).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(edit, 3).fontWeight(), QFont::Bold);
+  EXPECT_NE(formatAt(edit, 5).fontWeight(), QFont::Bold);
+  EXPECT_FALSE(formatAt(edit, 5).fontItalic());
+  EXPECT_TRUE(formatAt(edit, 10).fontItalic());
+  EXPECT_TRUE(formatAt(edit, 12).fontItalic());
+  EXPECT_TRUE(notes->Texte.doc().formatAt(0).bold);
+  EXPECT_TRUE(notes->Texte.doc().formatAt(11).italic);
+
+  // Saved as RTF with its formats, and shown again when the notepad reopens.
+  QTest::mouseClick(widget(notes->Command1), Qt::LeftButton);
+  EXPECT_FALSE(rt().isLoaded("BlocNotes"));
+  std::ifstream in(data.path() / "Agendas" / "20240305.rtf", std::ios::binary);
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(rtf.find("\\b Gras\\b0"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\i fin"), std::string::npos) << rtf;
+  notes = open();
+  ASSERT_NE(notes, nullptr);
+  edit = qobject_cast<QTextEdit*>(shell.windowOf("BlocNotes")->viewOf(&notes->Texte)->widget());
+  EXPECT_EQ(edit->toPlainText(), "Gras puis fin");
+  EXPECT_EQ(formatAt(edit, 0).fontWeight(), QFont::Bold);
+  EXPECT_TRUE(formatAt(edit, 11).fontItalic());
+}
+
+TEST_F(ProgramWindows, OnlyTheActiveWindowShowsTheFocusColour) {
+  shell.input([] {
+    rt().event([] {
+      rt().form("PropAnimRaces").Show();
+      rt().form("PropAnimEspèces").Show();
+    });
+  });
+  forms::Form* races = rt().find("PropAnimRaces");
+  forms::Form* species = rt().find("PropAnimEspèces");
+  ASSERT_TRUE(races && species);
+  auto background = [this](forms::Form* f) {
+    forms::Control* box = f->findControl("Text1");
+    return shell.windowOf(f->name())->viewOf(box)->widget()->palette().color(QPalette::Base);
+  };
+  const QColor focus = shell::toQColor(ui::FocusBack), normal = shell::toQColor(ui::NormalBack);
+  EXPECT_EQ(background(species), focus);
+  EXPECT_EQ(background(races), normal);
+  // The person brings the first window back: the colour follows the keyboard.
+  shell.windowActivated(*shell.windowOf("PropAnimRaces"));
+  EXPECT_EQ(rt().activeForm(), races);
+  EXPECT_EQ(background(races), focus);
+  EXPECT_EQ(background(species), normal);
+}
+
+}  // namespace
