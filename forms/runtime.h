@@ -54,8 +54,8 @@ class Frontend {
   virtual void beep() {}
   // Starts another program; false when it could not be started.
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args);
-  // Opens a document with the desktop's viewer for its type, without waiting; false when no
-  // viewer could be asked to open it.
+  // Opens a document with the desktop's viewer for its type (a "mailto:" link with its mail
+  // client), without waiting; false when no viewer could be asked to open it.
   virtual bool openDocument(const std::string& path);
   // Switches the screen to a display mode; true when the mode changed. A front end that changes
   // it puts the first mode back when the program ends. Headless, the screen is never changed.
