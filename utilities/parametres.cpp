@@ -122,9 +122,11 @@ Paramètres::Paramètres()
 void Paramètres::loadSettings() {
   loaded_ = store::readValues(kSettingsFile, SettingsCount);
   const auto flag = [this](int k) { return static_cast<int>(loaded_[std::size_t(k - 1)].asNumber()); };
-  Check1.setValue(flag(1));
-  Check2.setValue(flag(3));
-  Check3.setValue(flag(4));
+  // A value a check box cannot hold shows as ticked; it is written back as it was read.
+  const auto box = [&flag](int k) { return flag(k) >= 0 && flag(k) <= 2 ? flag(k) : 1; };
+  Check1.setValue(box(1));
+  Check2.setValue(box(3));
+  Check3.setValue(box(4));
   Text1.setText(loaded_[1].text);
   Text2.setText(loaded_[8].text);
   (flag(7) == 0 ? Option4 : Option5).setValue(true);
