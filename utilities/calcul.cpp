@@ -25,6 +25,8 @@ constexpr KeyPlace kKeys[] = {
     {10, "0", 5, 0},  {11, ".", 5, 1},   {12, "=", 5, 2},    {13, "+", 5, 3},
 };
 
+constexpr int KeySide = 600, KeyPitch = 720, PadLeft = 135, PadTop = 1830;
+
 }  // namespace
 
 void Calcul::press(int command) {
@@ -54,12 +56,6 @@ void Calcul::press(int command) {
     default: Command23_Click(); break;
   }
 }
-
-namespace {
-
-constexpr int KeySide = 600, KeyPitch = 720, PadLeft = 135, PadTop = 1830;
-
-}  // namespace
 
 Calcul::Calcul()
     : forms::Form(FormName),

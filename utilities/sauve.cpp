@@ -148,12 +148,12 @@ void Sauve::Command1_Click() {
     }
   }
 
-  const std::string separator = isDriveLetter(item) ? "\\" : "/";
   std::string report = "Sauvegarde dans " + shown;
   bool allCopied = true;
   for (const char* folder : BackupFolders) {
     std::string line = std::string(folder) + " : ";
-    const std::string command = "xcopy *.* " + shown + folder + separator + "/y/s/e\r\n";
+    // The copy command as it is typed where drives have letters: kept byte for byte.
+    const std::string command = "xcopy *.* " + shown + folder + "\\/y/s/e\r\n";
     const store::WriteResult written =
         store::replaceFile(std::string(folder) + "/Sauve.bat", base::toCp1252(command));
     std::error_code ec;
