@@ -334,6 +334,7 @@ DriveList::DriveList(Form& f, std::string n, int i)
         point.rfind("/run/media/", 0) == 0)
       drives.push_back(point);
   }
+  for (const auto& offered : rt().offeredDrives()) drives.push_back(offered.text);
   drive_ = drives.front();
 }
 

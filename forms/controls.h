@@ -328,7 +328,7 @@ class HScrollBar : public Control {
 class DriveList : public Control {
  public:
   DriveList(Form& f, std::string n, int i);
-  std::vector<std::string> drives;  // filled by the run time from the machine's mount points
+  std::vector<std::string> drives;  // the machine's mount points, then the drives the run time offers
   std::string drive() const { return drive_; }
   void setDrive(const std::string& d);  // fires onChange
  private:

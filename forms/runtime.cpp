@@ -979,6 +979,14 @@ void Runtime::choose(ListBox& l, int index) {
   });
 }
 
+void Runtime::chooseDrive(DriveList& d, int index) {
+  event([&] {
+    if (index < 0 || index >= static_cast<int>(d.drives.size())) return;
+    if (!prepare(d) || !giveFocus(d)) return;
+    d.setDrive(d.drives[static_cast<std::size_t>(index)]);
+  });
+}
+
 void Runtime::scroll(HScrollBar& s, int value) {
   event([&] {
     if (!prepare(s) || !giveFocus(s)) return;
@@ -1120,6 +1128,26 @@ bool Runtime::startProgram(const std::string& program, const std::vector<std::st
 }
 
 bool Runtime::openDocument(const std::string& path) { return frontend().openDocument(path); }
+
+bool Runtime::changeDisplayMode(int width, int height) {
+  return frontend().changeDisplayMode(width, height);
+}
+
+void Runtime::offerDrive(const std::string& text, const std::filesystem::path& root) {
+  offeredDrives_.push_back({text, root});
+  for (Form* f : loadedForms())
+    for (Control* c : f->controls())
+      if (c->type() == ControlType::DriveList) {
+        static_cast<DriveList*>(c)->drives.push_back(text);
+        c->touch();
+      }
+}
+
+std::filesystem::path Runtime::driveRoot(const std::string& item) const {
+  for (const auto& d : offeredDrives_)
+    if (d.text == item) return d.root;
+  return std::filesystem::path(item);
+}
 
 void Runtime::setFrontend(Frontend* f) { frontend_ = f; }
 

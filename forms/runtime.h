@@ -3,6 +3,7 @@
 // every front end uses (the one door through which anything reaches a window), and the services
 // windows call (message boxes, beep, clock, clipboard, printer, starting a program).
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,9 +54,12 @@ class Frontend {
   virtual void beep() {}
   // Starts another program; false when it could not be started.
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args);
-  // Opens a document with the desktop's viewer for its type, without waiting; false when no
-  // viewer could be asked to open it.
+  // Opens a document with the desktop's viewer for its type (a "mailto:" link with its mail
+  // client), without waiting; false when no viewer could be asked to open it.
   virtual bool openDocument(const std::string& path);
+  // Switches the screen to a display mode; true when the mode changed. A front end that changes
+  // it puts the first mode back when the program ends. Headless, the screen is never changed.
+  virtual bool changeDisplayMode(int width, int height) { (void)width, (void)height; return false; }
   virtual void formShown(Form& f) { (void)f; }
   virtual void formHidden(Form& f) { (void)f; }
   virtual void formUnloaded(const std::string& name) { (void)name; }
@@ -117,6 +121,7 @@ class Runtime {
   void clearText(Control& c);               // select all and delete
   void focus(Control& c);
   void choose(ListBox& l, int index);       // a click on an item (list or combo)
+  void chooseDrive(DriveList& d, int index);  // a click on a drive of the drop-down drive list
   void scroll(HScrollBar& s, int value);
   void tick(Timer& t, int times = 1);
   void activate(Form& f);
@@ -153,6 +158,21 @@ class Runtime {
 
   bool startProgram(const std::string& program, const std::vector<std::string>& args = {});
   bool openDocument(const std::string& path);
+  // Asks the front end to switch the screen to that display mode; false when it did not.
+  bool changeDisplayMode(int width, int height);
+
+  // Drives offered by the drive lists besides the machine's: a drive shown as `text` whose root
+  // is the folder `root` (journeys declare them). Open drive lists get it at their end; lists
+  // loaded later offer the machine's drives, then these.
+  struct OfferedDrive {
+    std::string text;
+    std::filesystem::path root;
+  };
+  void offerDrive(const std::string& text, const std::filesystem::path& root);
+  const std::vector<OfferedDrive>& offeredDrives() const { return offeredDrives_; }
+  void clearOfferedDrives() { offeredDrives_.clear(); }
+  // The folder a drive list's item stands for: an offered drive's root, else the item itself.
+  std::filesystem::path driveRoot(const std::string& item) const;
 
   void setFrontend(Frontend* f);  // nullptr: the headless default
   Frontend& frontend();
@@ -211,6 +231,7 @@ class Runtime {
   Frontend defaultFrontend_;
   Frontend* frontend_ = nullptr;
   std::vector<std::string> errors_;
+  std::vector<OfferedDrive> offeredDrives_;
   std::vector<MessageBoxRequest> shownBoxes_;
   int beeps_ = 0;
   int depth_ = 0;

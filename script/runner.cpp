@@ -531,6 +531,10 @@ struct Runner::State {
     arity(w, 2, 2, "choose CONTROL \"item\" | choose CONTROL #N");
     Target t = resolve(w[1]);
     actionable(t);
+    if (t.control && t.control->type() == forms::ControlType::DriveList) {
+      chooseDrive(static_cast<forms::DriveList&>(*t.control), w[2], t.ref);
+      return;
+    }
     auto& l = as<forms::ListBox>(t, {forms::ControlType::ListBox, forms::ControlType::ComboBox},
                                  "a list or combo box");
     int index = -1;
@@ -552,6 +556,30 @@ struct Runner::State {
       }
     }
     forms::rt().choose(l, index);
+  }
+
+  void chooseDrive(forms::DriveList& d, const Word& item, const std::string& ref) {
+    int index = -1;
+    const int count = static_cast<int>(d.drives.size());
+    if (!item.quoted && item.plain.size() > 1 && item.plain[0] == '#') {
+      index = parseInt(item.plain.substr(1), "an item number after #");
+      if (index < 0 || index >= count)
+        fail("item #" + std::to_string(index) + " is outside " + ref + ", which has " +
+             std::to_string(count) + " drives");
+    } else {
+      for (int i = 0; i < count && index < 0; ++i)
+        if (d.drives[std::size_t(i)] == item.plain) index = i;
+      if (index < 0) fail(ref + " offers no drive " + quote(item.plain) + "; its drives: " + listText(d.drives));
+    }
+    forms::rt().chooseDrive(d, index);
+  }
+
+  // drive "TEXT" DIR: the drive lists offer a drive shown as TEXT whose root is DIR of the data
+  // folder (not created).
+  void cmdDrive(const Words& w) {
+    arity(w, 2, 2, "drive \"TEXT\" DIR");
+    if (w[1].plain.empty()) fail("a drive is shown as a text that is not empty");
+    forms::rt().offerDrive(w[1].utf8(), dataPath(w[2]));
   }
 
   void cmdType(const Words& w) {
@@ -774,11 +802,15 @@ struct Runner::State {
   void expList(const Words& w) {
     arity(w, 1, 100000, "expect list CONTROL \"item\" ...");
     Target t = resolve(w[1]);
-    auto& l = as<forms::ListBox>(t, {forms::ControlType::ListBox, forms::ControlType::ComboBox},
-                                 "a list or combo box");
     std::vector<std::string> expected, found;
     for (std::size_t i = 2; i < w.size(); ++i) expected.push_back(w[i].utf8());
-    for (const auto& it : l.items()) found.push_back(it.text);
+    if (t.control && t.control->type() == forms::ControlType::DriveList) {
+      found = static_cast<const forms::DriveList&>(*t.control).drives;
+    } else {
+      auto& l = as<forms::ListBox>(t, {forms::ControlType::ListBox, forms::ControlType::ComboBox},
+                                   "a list or combo box");
+      for (const auto& it : l.items()) found.push_back(it.text);
+    }
     if (expected != found)
       fail("expected the items of " + t.ref + " to be " + listText(expected) + ", found " + listText(found));
   }
@@ -1010,7 +1042,7 @@ struct Runner::State {
         {"clear", &State::cmdClear},       {"key", &State::cmdKey},           {"focus", &State::cmdFocus},
         {"scroll", &State::cmdScroll},     {"tick", &State::cmdTick},         {"activate", &State::cmdActivate},
         {"close", &State::cmdClose},       {"popup", &State::cmdPopup},       {"calendar", &State::cmdCalendar},
-        {"answer", &State::cmdAnswer},     {"printer", &State::cmdPrinter},   {"expect", &State::cmdExpect}};
+        {"drive", &State::cmdDrive},       {"answer", &State::cmdAnswer},     {"printer", &State::cmdPrinter},   {"expect", &State::cmdExpect}};
     if (w[0].quoted) fail("a line starts with a command, found the quoted string " + quote(w[0].plain));
     auto it = commands.find(w[0].plain);
     if (it == commands.end()) fail("unknown command " + quote(w[0].plain));
@@ -1080,6 +1112,7 @@ Outcome Runner::run(std::string_view text, const fs::path& baseDir, std::ostream
   // A fresh program for every script.
   rt.end(false);
   rt.dismissPopup();
+  rt.clearOfferedDrives();
   session::reset();
   rt.setClock(DefaultDate, DefaultTime);
   s_ = std::make_unique<State>(*this);
@@ -1092,6 +1125,7 @@ Outcome Runner::run(std::string_view text, const fs::path& baseDir, std::ostream
   if (dumpTo) dumpState(*dumpTo);
   rt.end(false);
   rt.dismissPopup();
+  rt.clearOfferedDrives();
   rt.setFrontend(nullptr);
   if (!cwd.empty()) fs::current_path(cwd, ec);
   for (const auto& f : s_->folders) {

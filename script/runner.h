@@ -17,6 +17,7 @@
 // - `start` also makes the data folder the working directory; the runner's own is restored
 //   after each script. Another program the windows start is recorded, never really started.
 // - `selectrows` without COL drags in the first column that is not fixed.
+// - `expect list` of a drive list checks the drives it offers, in order.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>

@@ -8,6 +8,7 @@
 #include "session/program.h"
 #include "session/propositions.h"
 #include "session/repro.h"
+#include "session/utilities.h"
 
 namespace session {
 
@@ -19,6 +20,7 @@ inline void reset() {
   resetMovements();
   resetRepro();
   resetHealth();
+  resetUtilities();
 }
 
 }  // namespace session

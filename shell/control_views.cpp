@@ -555,9 +555,8 @@ class DriveListView : public ControlView {
     keyMode = KeyMode::None;
     auto* d = static_cast<forms::DriveList*>(&control());
     QObject::connect(combo_, &QComboBox::activated, this, [this, d](int i) {
-      const std::string drive = ss(combo_->itemText(i));
       resyncLater();
-      send([d, drive] { rt().event([d, drive] { d->setDrive(drive); }); });
+      send([d, i] { rt().chooseDrive(*d, i); });
       sync(true);
     });
     return combo_;

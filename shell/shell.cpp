@@ -378,6 +378,8 @@ bool Shell::startProgram(const std::string& program, const std::vector<std::stri
 }
 
 bool Shell::openDocument(const std::string& path) {
+  // A mailto: link goes to the desktop's mail client, a file to its viewer.
+  if (path.rfind("mailto:", 0) == 0) return QDesktopServices::openUrl(QUrl(qs(path)));
   return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
 }
 

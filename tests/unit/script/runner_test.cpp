@@ -119,11 +119,25 @@ class Autre : public Form {
   Autre() : Form(FormName) {}
 };
 
+// A window with a drive list, which shows the folder of the chosen drive.
+class Lecteurs : public Form {
+ public:
+  static constexpr const char* FormName = "Lecteurs";
+  DriveList& Drive1 = add<DriveList>("Drive1");
+  Label& Label1 = add<Label>("Label1");
+  Lecteurs() : Form(FormName) {
+    Drive1.onChange = [this] {
+      Label1.setCaption(Drive1.drive() + " " + rt().driveRoot(Drive1.drive()).filename().string());
+    };
+  }
+};
+
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rt().registerForm<Saisie>();
     rt().registerForm<Autre>();
+    rt().registerForm<Lecteurs>();
     runner.starter = [](const fs::path&) { rt().start(Saisie::FormName); };
     char templ[] = "/tmp/telmaro-script-test-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
@@ -219,6 +233,26 @@ TEST_F(RunnerTest, DrivesTheWindowThroughItsNames) {
 
 // Commands that cannot be done or checks that are not met: the script fails at that line with a
 // clear reason.
+// Declared drives: offered by drive lists loaded later and added to open ones, rooted in the data
+// folder, chosen by text; the next script starts without them.
+TEST_F(RunnerTest, DeclaredDrivesAreOfferedByTheDriveLists) {
+  runner.starter = [](const fs::path&) { rt().start(Lecteurs::FormName); };
+  Outcome o = run("folder new\ndrive \"e:\" cle\nstart\n"
+                  "choose Lecteurs.Drive1 \"e:\"\nexpect text Lecteurs.Label1 \"e: cle\"\n"
+                  "drive \"F: clé USB\" Sauvegardes/usb\n"
+                  "choose Lecteurs.Drive1 \"F: clé USB\"\nexpect text Lecteurs.Label1 \"F: clé USB usb\"\n");
+  EXPECT_TRUE(o.passed) << o.line << ": " << o.message;
+
+  o = run("folder new\nstart\nchoose Lecteurs.Drive1 \"e:\"\n");
+  EXPECT_FALSE(o.passed);
+  EXPECT_EQ(o.line, 3);
+  EXPECT_NE(o.message.find("offers no drive \"e:\""), std::string::npos) << o.message;
+
+  o = run("folder new\ndrive \"e:\"\n");
+  EXPECT_FALSE(o.passed);
+  EXPECT_EQ(o.line, 2);
+}
+
 TEST_F(RunnerTest, FailsWithTheLineAndTheReason) {
   struct Case {
     const char* line;

@@ -1,0 +1,194 @@
+#include "utilities/sauve.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <vector>
+
+#include "base/codepage.h"
+#include "store/files.h"
+#include "ui/shared_window.h"
+
+namespace utilities {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTitle = "Sauvegardes";
+constexpr const char* kBackupFolder = "RERUDERURA";
+
+bool isDriveLetter(const std::string& item) {
+  return item.size() >= 2 && std::isalpha(static_cast<unsigned char>(item[0])) && item[1] == ':';
+}
+
+// The folder the chosen drive item stands for.
+fs::path driveRootOf(const std::string& item) {
+  if (isDriveLetter(item) && forms::rt().driveRoot(item) == fs::path(item)) return {};  // no such drive here
+  return forms::rt().driveRoot(item);
+}
+
+bool writable(const fs::path& folder) {
+  std::error_code ec;
+  return !folder.empty() && fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// Whether `inner` is `outer` or lies inside it.
+bool within(const fs::path& inner, const fs::path& outer) {
+  std::error_code ec;
+  const fs::path a = fs::weakly_canonical(inner, ec);
+  const fs::path b = fs::weakly_canonical(outer, ec);
+  auto i = a.begin();
+  for (auto o = b.begin(); o != b.end(); ++o, ++i) {
+    if (o->empty()) continue;  // a trailing separator
+    if (i == a.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+std::string reasonOf(const std::error_code& ec) { return store::reasonText(ec.value()); }
+
+}  // namespace
+
+std::error_code copyTree(const fs::path& from, const fs::path& to) {
+  std::error_code first, ec;
+  fs::create_directories(to, ec);
+  if (ec) return ec;
+  fs::directory_iterator it(from, ec), end;
+  if (ec) return ec;
+  for (; it != end; it.increment(ec)) {
+    const fs::path target = to / it->path().filename();
+    std::error_code step;
+    if (it->is_directory(step))
+      step = copyTree(it->path(), target);
+    else
+      fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, step);
+    if (step && !first) first = step;
+  }
+  if (ec && !first) first = ec;
+  return first;
+}
+
+Sauve::Sauve()
+    : forms::Form(FormName),
+      Label1(add<forms::Label>("Label1")),
+      Drive1(add<forms::DriveList>("Drive1")),
+      Label3(add<forms::Label>("Label3")),
+      Label2(add<forms::Label>("Label2")),
+      Label4(add<forms::Label>("Label4")),
+      Command1(add<forms::CommandButton>("Command1")) {
+  setCaption(kTitle);
+  move(0, 0, 4575, 4215);
+  Label1.setCaption("Lecteur de sauvegarde");
+  Label1.setAlignment(forms::Align::Center);
+  Label1.move(120, 120, 4335, 255);
+  Drive1.move(120, 480, 4335, 315);
+  Drive1.onChange = [this] { Drive1_Change(); };
+  Label3.setCaption(
+      "Pour graver vos sauvegardes sur cédérom, utilisez votre logiciel de gravure");
+  Label3.wordWrap = true;
+  Label3.setAlignment(forms::Align::Center);
+  Label3.move(120, 960, 4335, 495);
+  Label2.setCaption(std::string(14, ' ') + "ATTENTION !!!" + std::string(20, ' ') +
+                    "Tous les fichiers du dossier ci-dessous vont être remplacés");
+  Label2.wordWrap = true;
+  Label2.setAlignment(forms::Align::Center);
+  Label2.setFontBold(true);
+  Label2.setForeColor(forms::RGB(255, 0, 0));
+  Label2.move(120, 1560, 4335, 975);
+  Label4.setAlignment(forms::Align::Center);
+  Label4.setFontBold(true);
+  Label4.setBackColor(forms::RGB(255, 128, 0));
+  Label4.move(120, 2640, 4335, 375);
+  Command1.setCaption("Lancer la sauvegarde");
+  Command1.move(840, 3240, 2895, 615);
+  Command1.onClick = [this] { Command1_Click(); };
+}
+
+void Sauve::takeDrive() {
+  const std::string item = Drive1.drive();
+  if (isDriveLetter(item)) {
+    BackupDrive = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(item[0]))));
+    Label4.setCaption(BackupDrive + ":\\" + kBackupFolder + "\\");
+  } else {
+    BackupDrive.clear();
+    std::string folder = item;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder == "/") folder.clear();
+    Label4.setCaption(folder + "/" + kBackupFolder + "/");
+  }
+}
+
+void Sauve::Form_Load() {
+  ui::KeepOnTop(*this);
+  move(8000, top());
+  if (!Drive1.drives.empty()) Drive1.setDrive(Drive1.drives.front());
+  takeDrive();
+}
+
+void Sauve::Drive1_Change() { takeDrive(); }
+
+void Sauve::Command1_Click() {
+  const std::string shown = Label4.caption();
+  const std::string item = Drive1.drive();
+  const fs::path root = driveRootOf(item);
+  const fs::path target = root / kBackupFolder;
+
+  // Nothing is written before the target is known to be sound.
+  if (!writable(root)) {
+    forms::MsgBox("Le lecteur " + shown + " n'est pas accessible en écriture\rSauvegarde impossible",
+                  forms::mb::Critical, kTitle);
+    return;
+  }
+  for (const char* folder : BackupFolders) {
+    if (within(target, store::pathOf(folder))) {
+      forms::MsgBox("Le dossier " + shown + " est dans les données du logiciel\rSauvegarde impossible",
+                    forms::mb::Critical, kTitle);
+      return;
+    }
+  }
+
+  std::string report = "Sauvegarde dans " + shown;
+  bool allCopied = true;
+  for (const char* folder : BackupFolders) {
+    std::string line = std::string(folder) + " : ";
+    // The copy command as it is typed where drives have letters: kept byte for byte.
+    const std::string command = "xcopy *.* " + shown + folder + "\\/y/s/e\r\n";
+    const store::WriteResult written =
+        store::replaceFile(std::string(folder) + "/Sauve.bat", base::toCp1252(command));
+    std::error_code ec;
+    if (!written)
+      line += "NON COPIÉ - " + written.reason();
+    else if ((ec = copyTree(store::pathOf(folder), target / folder)))
+      line += "NON COPIÉ - " + reasonOf(ec);
+    else
+      line += "copié";
+    if (line.find("NON COPIÉ") != std::string::npos) allCopied = false;
+    report += "\r" + line;
+  }
+
+  // The files of the working directory itself (farm identity, first-run flag...) go to the top.
+  std::error_code ec, first;
+  fs::create_directories(target, ec);
+  if (ec) first = ec;
+  for (fs::directory_iterator it(store::root(), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code step;
+    if (!it->is_regular_file(step)) continue;
+    fs::copy_file(it->path(), target / it->path().filename(), fs::copy_options::overwrite_existing, step);
+    if (step && !first) first = step;
+  }
+  if (ec && !first) first = ec;
+  if (first) {
+    allCopied = false;
+    report += "\rFichiers du dossier de travail : NON COPIÉS - " + reasonOf(first);
+  } else {
+    report += "\rFichiers du dossier de travail : copiés";
+  }
+
+  forms::MsgBox(report, allCopied ? forms::mb::Information : forms::mb::Critical, kTitle);
+  Unload();
+}
+
+FORMS_REGISTER(Sauve);
+
+}  // namespace utilities

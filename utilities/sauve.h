@@ -1,0 +1,44 @@
+#pragma once
+// The backup: copies the five data folders, and the files of the working directory itself, to
+// a folder RERUDERURA at the root of the drive chosen in the drive list, after checking that the
+// drive can be written to and that the copy would not land inside the data. Each folder receives
+// its Sauve.bat, the copy command as it would be typed, before it is copied; the copy itself is
+// done by the program. One message tells what was copied.
+#include <filesystem>
+#include <string>
+
+#include "forms/forms.h"
+
+namespace utilities {
+
+class Sauve : public forms::Form {
+ public:
+  static constexpr const char* FormName = "Sauve";
+  Sauve();
+
+  forms::Label& Label1;  // "Lecteur de sauvegarde"
+  forms::DriveList& Drive1;
+  forms::Label& Label3;
+  forms::Label& Label2;  // the warning
+  forms::Label& Label4;  // the target
+  forms::CommandButton& Command1;  // "Lancer la sauvegarde"
+
+  std::string BackupDrive;  // the drive letter in capitals, for a drive named by its letter
+
+  void Form_Load() override;
+  void Drive1_Change();
+  void Command1_Click();
+
+ private:
+  void takeDrive();
+};
+
+// The data folders, in the order they are copied.
+inline constexpr const char* BackupFolders[] = {"Agendas", "Identite", "Production", "Propos",
+                                               "Sanitaire"};
+
+// Copies `from` with its subfolders (empty ones too) into `to`, replacing the files there.
+// Returns the first error met (the copy goes on past it); none when everything was copied.
+std::error_code copyTree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace utilities
