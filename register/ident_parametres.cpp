@@ -28,7 +28,7 @@ Ident_Paramètres::Ident_Paramètres()
       FrameIdent(add<forms::Frame>("FrameIdent")),
       Command1(add<forms::CommandButton>("Command1")) {
   setCaption("Kelvane - TELMARO - Paramètres d'affichage d' Identité des animaux");
-  move(0, 0, 7470, 5685);
+  move(0, 0, 7350, 5175);  // the client area
   FrameIdent.move(0, 0, 7335, 5175);
   FrameIdent.setBackColor(FrameBack);
 
