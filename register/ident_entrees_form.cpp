@@ -8,6 +8,7 @@
 #include "register/animal_list.h"
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "store/address_books.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -42,19 +43,14 @@ std::string trimmed(const std::string& s) { return base::trim(s); }
 // Cards 1 to the book's count; deleted cards ("@@@" title) are left out. A count beyond the end
 // of the file reads no card there.
 std::vector<BookCard> readBook(std::string_view counterFile, std::string_view dataFile) {
-  constexpr std::size_t CardLength = 568;
   std::vector<BookCard> cards;
-  store::SlotFile file(dataFile, CardLength);
+  store::SlotFile file(dataFile, store::AddressCardHead::SlotLength);
   const std::int32_t count = std::min(store::readCounter(counterFile), file.slotCount());
   if (count <= 0) return cards;
   for (const std::string& bytes : file.readRange(1, count)) {
-    BookCard c;
-    c.recNo = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
-                                        (static_cast<unsigned char>(bytes[1]) << 8));
-    c.title = base::fromCp1252(bytes.substr(2, 40));
-    c.reference = base::fromCp1252(bytes.substr(42, 10));
-    if (store::isDeleted(c.title)) continue;
-    cards.push_back(std::move(c));
+    auto head = store::decode<store::AddressCardHead>(bytes);
+    if (store::isDeleted(head.Title)) continue;
+    cards.push_back(BookCard{head.RecNo, std::move(head.Title), std::move(head.Reference)});
   }
   return cards;
 }

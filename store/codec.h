@@ -205,22 +205,24 @@ inline void encodeText(char* out, std::size_t width, const std::string& text) {
   std::memset(out + n, ' ', width - n);
 }
 
-// The table as the codec walks it: what each field needs, packed.
-// The field kinds, and a member of an array element reached through its accessor.
-enum class PlaceKind : std::uint8_t { Int16, Int32, Single, Double, Text, Element };
-
-template <class R>
+// A field of one kind as the codec walks it: its place in the bytes and its member.
+template <class M>
 struct Place {
   std::uint32_t offset, width;
-  PlaceKind kind;
-  typename Field<R>::Member member;
-  const Field<R>* element;  // the field, for a member of an array element; null otherwise
+  M member;
 };
 
+// The table as the codec walks it: the fields grouped by kind, so that each group is one tight
+// loop without a choice per field (fields never overlap, so the order does not matter).
 template <class R>
 struct Compiled {
-  std::vector<Place<R>> places;
-  std::size_t extent = 0;  // end of the last byte a field uses
+  std::vector<Place<std::string R::*>> texts;
+  std::vector<Place<std::int16_t R::*>> int16s;
+  std::vector<Place<std::int32_t R::*>> int32s;
+  std::vector<Place<float R::*>> singles;
+  std::vector<Place<double R::*>> doubles;
+  std::vector<const Field<R>*> elements;  // members of array elements, through their accessors
+  std::size_t extent = 0;                 // end of the last byte a field uses
 };
 
 template <class R>
@@ -228,19 +230,26 @@ const Compiled<R>& compiled() {
   static const Compiled<R> c = [] {
     Compiled<R> out;
     for (const auto& f : R::fields()) {
-      out.places.push_back(Place<R>{static_cast<std::uint32_t>(f.offset),
-                                    static_cast<std::uint32_t>(f.width),
-                                    f.element ? PlaceKind::Element : static_cast<PlaceKind>(f.kind),
-                                    f.member, f.element ? &f : nullptr});
       out.extent = std::max(out.extent, f.offset + f.width);
+      const auto at = static_cast<std::uint32_t>(f.offset), w = static_cast<std::uint32_t>(f.width);
+      if (f.element) {
+        out.elements.push_back(&f);
+        continue;
+      }
+      switch (f.kind) {
+        case FieldKind::Int16: out.int16s.push_back({at, w, f.member.int16}); break;
+        case FieldKind::Int32: out.int32s.push_back({at, w, f.member.int32}); break;
+        case FieldKind::Single: out.singles.push_back({at, w, f.member.single}); break;
+        case FieldKind::Double: out.doubles.push_back({at, w, f.member.dbl}); break;
+        case FieldKind::Text: out.texts.push_back({at, w, f.member.text}); break;
+      }
     }
     return out;
   }();
   return c;
 }
 
-// Reads one field of `r` from the bytes at `in`.
-// Kept out of the field loop: only the ancestors of a genealogy record are array elements.
+// Kept out of the field loops: only the ancestors of a genealogy record are array elements.
 template <class R>
 [[gnu::noinline]] void decodeElement(R& r, const Field<R>& f, const char* in) {
   std::visit(
@@ -256,30 +265,6 @@ template <class R>
           *p = std::bit_cast<T>(loadLittleEndian<std::uint64_t>(in));
       },
       f.ref(r));
-}
-
-template <class R>
-void decodeField(R& r, const Place<R>& f, const char* in) {
-  switch (f.kind) {
-    case PlaceKind::Int16:
-      r.*f.member.int16 = std::bit_cast<std::int16_t>(loadLittleEndian<std::uint16_t>(in));
-      break;
-    case PlaceKind::Int32:
-      r.*f.member.int32 = std::bit_cast<std::int32_t>(loadLittleEndian<std::uint32_t>(in));
-      break;
-    case PlaceKind::Single:
-      r.*f.member.single = std::bit_cast<float>(loadLittleEndian<std::uint32_t>(in));
-      break;
-    case PlaceKind::Double:
-      r.*f.member.dbl = std::bit_cast<double>(loadLittleEndian<std::uint64_t>(in));
-      break;
-    case PlaceKind::Text:
-      decodeText(r.*f.member.text, in, f.width);
-      break;
-    case PlaceKind::Element:
-      decodeElement(r, *f.element, in);
-      break;
-  }
 }
 
 template <class R>
@@ -300,29 +285,34 @@ template <class R>
       f.ref(r));
 }
 
-// Writes one field of `r` into the bytes at `out`.
+// Reads every field of `r` from `in`, which holds at least the table's extent.
 template <class R>
-void encodeField(const R& record, const Place<R>& f, char* out) {
-  switch (f.kind) {
-    case PlaceKind::Int16:
-      storeLittleEndian(out, std::bit_cast<std::uint16_t>(record.*f.member.int16));
-      break;
-    case PlaceKind::Int32:
-      storeLittleEndian(out, std::bit_cast<std::uint32_t>(record.*f.member.int32));
-      break;
-    case PlaceKind::Single:
-      storeLittleEndian(out, std::bit_cast<std::uint32_t>(record.*f.member.single));
-      break;
-    case PlaceKind::Double:
-      storeLittleEndian(out, std::bit_cast<std::uint64_t>(record.*f.member.dbl));
-      break;
-    case PlaceKind::Text:
-      encodeText(out, f.width, record.*f.member.text);
-      break;
-    case PlaceKind::Element:
-      encodeElement(record, *f.element, out);
-      break;
-  }
+void decodeAll(R& r, const Compiled<R>& c, const char* in) {
+  for (const auto& f : c.texts) decodeText(r.*f.member, in + f.offset, f.width);
+  for (const auto& f : c.int16s)
+    r.*f.member = std::bit_cast<std::int16_t>(loadLittleEndian<std::uint16_t>(in + f.offset));
+  for (const auto& f : c.int32s)
+    r.*f.member = std::bit_cast<std::int32_t>(loadLittleEndian<std::uint32_t>(in + f.offset));
+  for (const auto& f : c.singles)
+    r.*f.member = std::bit_cast<float>(loadLittleEndian<std::uint32_t>(in + f.offset));
+  for (const auto& f : c.doubles)
+    r.*f.member = std::bit_cast<double>(loadLittleEndian<std::uint64_t>(in + f.offset));
+  for (const Field<R>* f : c.elements) decodeElement(r, *f, in + f->offset);
+}
+
+// Writes every field of `record` into `out`, which holds at least the table's extent.
+template <class R>
+void encodeAll(const R& record, const Compiled<R>& c, char* out) {
+  for (const auto& f : c.texts) encodeText(out + f.offset, f.width, record.*f.member);
+  for (const auto& f : c.int16s)
+    storeLittleEndian(out + f.offset, std::bit_cast<std::uint16_t>(record.*f.member));
+  for (const auto& f : c.int32s)
+    storeLittleEndian(out + f.offset, std::bit_cast<std::uint32_t>(record.*f.member));
+  for (const auto& f : c.singles)
+    storeLittleEndian(out + f.offset, std::bit_cast<std::uint32_t>(record.*f.member));
+  for (const auto& f : c.doubles)
+    storeLittleEndian(out + f.offset, std::bit_cast<std::uint64_t>(record.*f.member));
+  for (const Field<R>* f : c.elements) encodeElement(record, *f, out + f->offset);
 }
 
 }  // namespace codec_detail
@@ -334,13 +324,13 @@ template <class R>
 void decodeInto(R& r, std::string_view bytes) {
   const auto& c = codec_detail::compiled<R>();
   if (bytes.size() >= c.extent) {
-    for (const auto& f : c.places) codec_detail::decodeField(r, f, bytes.data() + f.offset);
+    codec_detail::decodeAll(r, c, bytes.data());
     return;
   }
   // A short record (a truncated file's last slot): its missing bytes are zeros.
   std::string padded(c.extent, '\0');
   bytes.copy(padded.data(), bytes.size());
-  for (const auto& f : c.places) codec_detail::decodeField(r, f, padded.data() + f.offset);
+  codec_detail::decodeAll(r, c, padded.data());
 }
 
 template <class R>
@@ -356,7 +346,7 @@ template <class R>
 std::string encode(const R& record) {
   const auto& c = codec_detail::compiled<R>();
   std::string buf(std::max(R::Length, c.extent), '\0');
-  for (const auto& f : c.places) codec_detail::encodeField(record, f, buf.data() + f.offset);
+  codec_detail::encodeAll(record, c, buf.data());
   return buf;
 }
 

@@ -43,14 +43,16 @@ std::vector<ReferenceListRecord> readList(std::string_view relative) {
   // The label's first byte below "0": a blank, a control character, a zero byte (a record never
   // written) or punctuation such as "(" or "-".
   return readListUntil(relative, [](std::string_view record) {
-    return static_cast<unsigned char>(record[0]) < static_cast<unsigned char>('0');
+    const auto& label = fieldNamed<ReferenceListRecord>("Label");
+    return static_cast<unsigned char>(record[label.offset]) < static_cast<unsigned char>('0');
   });
 }
 
 std::vector<ReferenceListRecord> readEarTagList(std::string_view relative) {
   return readListUntil(relative, [](std::string_view record) {
     // The label is read from its code-page bytes: a number is plain ASCII either way.
-    return base::val(record.substr(0, 40)) < 1;
+    const auto& label = fieldNamed<ReferenceListRecord>("Label");
+    return base::val(record.substr(label.offset, label.width)) < 1;
   });
 }
 

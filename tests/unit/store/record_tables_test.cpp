@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "store/address_books.h"
 #include "store/animal_acts.h"
 #include "store/records.h"
 
@@ -131,6 +132,7 @@ using RecordTypes = ::testing::Types<
     , store::AgendaRecord
     , store::NumberedActHead
     , store::ActHead
+    , store::AddressCardHead
     >;
 // -------------------------------------------------------------------------------------------
 
