@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "base/convert.h"
 #include "session/program.h"
 #include "store/agenda_records.h"
@@ -143,13 +144,19 @@ void AppointmentWindow::fillAnimals() {
   box.clear();
   // Deleted animals ("@@@"), slots never written and numbers that do not begin with a digit
   // are left out; animals that left the farm are offered.
-  store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
+  // Only the two fields the list shows are decoded: the whole file is read at each activation.
+  static const auto& country = store::fieldNamed<store::AnimalRecord>("CountryCode");
+  static const auto& number = store::fieldNamed<store::AnimalRecord>("NationalNo");
+  store::SlotFile file(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), file.slotCount());
-  std::vector<std::string> items;
-  items.reserve(static_cast<std::size_t>(std::max(count, 0)));
-  for (const auto& a : file.readAll(count))
-    if (store::isListedNationalNo(a.NationalNo)) items.push_back(store::shownNationalNo(a));
-  for (const auto& item : items) box.addItem(item);
+  if (count > 0) {
+    file.scan(1, count, [&](std::int32_t, std::string_view bytes) {
+      const std::string nationalNo = base::fromCp1252(bytes.substr(number.offset, number.width));
+      if (!store::isListedNationalNo(nationalNo)) return;
+      box.addItem(store::shownNationalNo(base::fromCp1252(bytes.substr(country.offset, country.width)),
+                                         nationalNo));
+    });
+  }
   box.setText(kept);
 }
 
