@@ -26,14 +26,21 @@ const FieldTable<AgendaRecord>& AgendaRecord::fields() {
 
 bool isLiveAgenda(const AgendaRecord& r) { return r.Module.compare(0, 3, "@@@") != 0; }
 
-std::int32_t appendAgendaRecord(AgendaRecord r) {
+AgendaAppend appendAgendaRecord(AgendaRecord r) {
+  AgendaAppend out;
   RecordFile<AgendaRecord> file(AgendaPath);
   const std::int32_t next = nextRecordNo(AgendaCounterPath, file.slots());
-  if (next == 0) return 0;
-  r.RecNo = static_cast<std::int16_t>(static_cast<std::uint16_t>(next & 0xFFFF));
-  if (!file.write(next, r)) return 0;
-  if (!writeCounter(AgendaCounterPath, next)) return 0;
-  return next;
+  if (next == 0 || next > MaxAgendaRecords) {
+    out.full = true;
+    return out;
+  }
+  r.RecNo = static_cast<std::int16_t>(next);
+  out.written = file.write(next, r);
+  if (!out.written) return out;
+  out.written = writeCounter(AgendaCounterPath, next);
+  if (!out.written) return out;
+  out.recNo = next;
+  return out;
 }
 
 WriteResult markAgendaDeleted(std::int32_t recNo) {

@@ -31,11 +31,21 @@ struct AgendaRecord {
 // A record is live unless its Module begins with "@@@" (both forms of deletion).
 bool isLiveAgenda(const AgendaRecord& r);
 
+// The agenda holds at most this many records: a record's own number is a 16-bit field.
+inline constexpr std::int32_t MaxAgendaRecords = 32767;
+
+// What an append did: the new record's number, or why there is none.
+struct AgendaAppend {
+  std::int32_t recNo = 0;  // 0 when nothing was appended
+  bool full = false;       // the agenda already holds MaxAgendaRecords records: nothing written
+  WriteResult written;     // the file or counter that could not be written
+  bool ok() const { return recNo > 0; }
+};
+
 // Appends a record as every writer does: writes the record at the next record number n
-// (nextRecordNo) with RecNo n, then rewrites the counter. The number is kept in RecNo as far as its 16 bits
-// reach (the slot number is what readers use). Returns the new record's number, 0 on failure
-// (the counter is then left as it was).
-std::int32_t appendAgendaRecord(AgendaRecord r);
+// (nextRecordNo) with RecNo n, then rewrites the counter. An agenda already at MaxAgendaRecords
+// is refused and nothing is written; on a failed write the counter is left as it was.
+AgendaAppend appendAgendaRecord(AgendaRecord r);
 
 // The day notepad's deletion: slot `recNo` becomes a fresh deleted record (RecNo 0, SourceRecNo 0,
 // Module "@@@" and 17 blanks, every other text zero bytes). The counter is not changed.

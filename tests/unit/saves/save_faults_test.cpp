@@ -128,6 +128,10 @@ const SavePath kPaths[] = {
      "answer Yes\nanswer Yes\nclick Agenda.MenuInitFic\n", kAnimalFiles, nullptr, ""},
     {"reset of the lists", NEW_LIST_ITEM("PropAnimRaces", "77") "close PropAnimRaces\n",
      "answer Yes\nanswer Yes\nclick Agenda.MenuInitProp\n", {}, nullptr, ""},
+    {"appointment", "click Agenda.Command1(3)\n", "click Lait_Agenda.Command1\n",
+     {{"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}}, "Lait_Agenda"},
+    {"agenda object list", "click Agenda.Command1(3)\nclick Lait_Agenda.CommandPlus(0)\ntype PropAgendaLait.Text1 \"Essai\"\nclick PropAgendaLait.Command1\n",
+     "close PropAgendaLait\n", {}},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }

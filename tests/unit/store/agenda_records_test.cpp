@@ -70,8 +70,8 @@ class AgendaFile : public TempRoot {
 };
 
 TEST_F(AgendaFile, AppendNumbersRecordsAndCountsThem) {
-  EXPECT_EQ(store::appendAgendaRecord(entry("05/03/2024", "Lait")), 1);
-  EXPECT_EQ(store::appendAgendaRecord(entry("05/03/2024", "Divers", "Livraison")), 2);
+  EXPECT_EQ(store::appendAgendaRecord(entry("05/03/2024", "Lait")).recNo, 1);
+  EXPECT_EQ(store::appendAgendaRecord(entry("05/03/2024", "Divers", "Livraison")).recNo, 2);
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "2\r\n");
   EXPECT_EQ(get("Agendas/Agenda.fic").size(), 2u * 274);
 
@@ -96,7 +96,7 @@ TEST_F(AgendaFile, NotepadDeletionKeepsTheCountAndTheSlot) {
   EXPECT_FALSE(store::isLiveAgenda(all[0]));
   EXPECT_TRUE(store::isLiveAgenda(all[1]));
   // The next entry goes after the count, never into the freed slot.
-  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")), 3);
+  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")).recNo, 3);
   EXPECT_FALSE(store::markAgendaDeleted(0));
 }
 
@@ -117,15 +117,23 @@ TEST_F(AgendaFile, DamagedCounterOrFileReadsWhatIsThere) {
   EXPECT_TRUE(store::removeFile("Agendas/CourAgenda.fic"));
   EXPECT_TRUE(store::readAgenda().empty());
   // Appending without a counter starts after the records the file holds, never over them.
-  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")), 3);
+  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")).recNo, 3);
 }
 
-TEST_F(AgendaFile, RecordNumbersBeyond16BitsStillAppend) {
-  ASSERT_TRUE(store::writeCounter(store::AgendaCounterPath, 32767));
-  EXPECT_EQ(store::appendAgendaRecord(entry("05/03/2024", "Lait")), 32768);
-  EXPECT_EQ(get("Agendas/CourAgenda.fic"), "32768\r\n");
+TEST_F(AgendaFile, AFullAgendaRefusesTheAppendAndWritesNothing) {
+  // A record's own number is 16-bit: the 32,767th record is the last one.
+  ASSERT_TRUE(store::writeCounter(store::AgendaCounterPath, 32766));
+  const auto last = store::appendAgendaRecord(entry("05/03/2024", "Lait"));
+  EXPECT_EQ(last.recNo, 32767);
+  EXPECT_FALSE(last.full);
+  const std::string before = get("Agendas/Agenda.fic");
+  const auto refused = store::appendAgendaRecord(entry("06/03/2024", "Lait"));
+  EXPECT_TRUE(refused.full);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(get("Agendas/CourAgenda.fic"), "32767\r\n");
+  EXPECT_EQ(get("Agendas/Agenda.fic"), before);
   store::RecordFile<store::AgendaRecord> file(store::AgendaPath);
-  EXPECT_EQ(file.read(32768).Date, "05/03/2024");
+  EXPECT_EQ(file.read(32767).RecNo, 32767);
 }
 
 }  // namespace
