@@ -77,6 +77,7 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
   CommandButton& dateButton = CommandDate.add(0);
   dateButton.setContainer(&Frame1);
   dateButton.move(2160, 360, 495, 375);
+  dateButton.picture = "calendar.png";
 
   const int comboTops[3] = {840, 1320, 1800};
   for (int i = 0; i < 3; ++i) {

@@ -173,6 +173,7 @@ class CommandButton : public Control {
  public:
   CommandButton(Form& f, std::string n, int i);
   bool isDefault = false, isCancel = false;
+  std::string picture;  // resource name of the picture the button shows ("calendar.png"), or none
 };
 
 class CheckBox : public Control {

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QIcon>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -200,6 +201,14 @@ class CommandButtonView : public ControlView {
     auto& b = static_cast<forms::CommandButton&>(control());
     button_->setText(wrapped(qs(b.caption())));
     button_->setDefault(b.isDefault);
+    if (b.picture != shownPicture_) {
+      shownPicture_ = b.picture;
+      const QString path = findImage(b.picture);
+      button_->setIcon(path.isEmpty() ? QIcon() : QIcon(path));
+      // The picture fills the button but for its bevel.
+      const int side = std::max(8, std::min(toPixels(b.width()), toPixels(b.height())) - 8);
+      button_->setIconSize(QSize(side, side));
+    }
   }
 
   // A caption wider than the button goes on several lines, broken between words.
@@ -225,6 +234,7 @@ class CommandButtonView : public ControlView {
 
  private:
   QPushButton* button_ = nullptr;
+  std::string shownPicture_;
 };
 
 // The background of whatever a control lies on: its frame's, or the window's.

@@ -107,6 +107,25 @@ TEST_F(ProgramWindows, EveryVisibleControlLiesWholeInsideItsWindow) {
   EXPECT_EQ(faults, "");
 }
 
+TEST_F(ProgramWindows, EveryPictureAndEveryButtonWithoutACaptionShowsAPicture) {
+  // A picture control with nothing drawn, or a blank button, is a hot spot nobody can see.
+  const std::string faults = eachWindow([](forms::Form& f, shell::FormWindow& w) {
+    std::string out;
+    for (forms::Control* c : f.controls()) {
+      shell::ControlView* v = w.viewOf(c);
+      QWidget* widget = v ? v->widget() : nullptr;
+      if (!widget || !c->shown() || !widget->isVisible()) continue;
+      if (auto* b = qobject_cast<QPushButton*>(widget); b && b->text().isEmpty() && b->icon().isNull())
+        out += c->fullName() + " is a blank button; ";
+      if (auto* picture = dynamic_cast<forms::Picture*>(c); picture && !picture->picture.empty())
+        if (auto* l = qobject_cast<QLabel*>(widget); l && l->pixmap().isNull())
+          out += c->fullName() + " shows no \"" + picture->picture + "\"; ";
+    }
+    return out;
+  });
+  EXPECT_EQ(faults, "");
+}
+
 // The room a button's, option's or check box's caption needs in the shell's font.
 int captionNeeds(QWidget* widget) {
   const QFontMetrics fm(widget->font());
