@@ -132,6 +132,8 @@ const SavePath kPaths[] = {
      {{"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}}, "Lait_Agenda"},
     {"agenda object list", "click Agenda.Command1(3)\nclick Lait_Agenda.CommandPlus(0)\ntype PropAgendaLait.Text1 \"Essai\"\nclick PropAgendaLait.Command1\n",
      "close PropAgendaLait\n", {}},
+    {"display settings", "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
+     "click Paramètres.Command1\n", {}},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }
