@@ -66,6 +66,8 @@ struct SavePath {
 #define NEW_LIST_ITEM(form, code)                                                             \
   "click Agenda.MenuProposAnimaux\ntype " form ".Text1 \"Essai\"\ntype " form ".Text2 \"" code \
   "\"\nclick " form ".Command1\n"
+#define NEW_HEALTH_ITEM(form)                                                                 \
+  "click Agenda.MenuProposSanitaire\ntype " form ".Text1 \"Essai\"\nclick " form ".Command1\n"
 
 // The entry sheet of the register's first animal with a corrected name, the exit window of the
 // register's first animal, and the exit sheet of the first animal gone.
@@ -103,6 +105,9 @@ const SavePath kPaths[] = {
      "close PropAnimLait\n", {}},
     {"meat window", "click Agenda.MenuProposAnimaux\ntype PropAnimViande.Text1 \"Essai\"\nclick PropAnimViande.Command1\n",
      "close PropAnimViande\n", {}},
+    {"diseases list", NEW_HEALTH_ITEM("PropSanitAffections"), "close PropSanitAffections\n", {}},
+    {"prophylaxis list", NEW_HEALTH_ITEM("PropSanitProphylaxie"), "close PropSanitProphylaxie\n", {}},
+    {"building interventions list", NEW_HEALTH_ITEM("PropSanitBatiments"), "close PropSanitBatiments\n", {}},
     {"lot window", "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
      "click PropAnimLots.Command1\n",
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
