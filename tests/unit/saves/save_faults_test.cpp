@@ -90,7 +90,7 @@ const std::vector<Counted> kAnimalFiles = {
 
 // The save paths of the program. Each is driven with a few journey-like lines:
 //   click REF | dblclick REF [ROW COL] | type REF "text" | clear REF | choose REF #N |
-//   key REF Delete | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
+//   key REF Delete|Enter | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
 //   answer Yes|No (the next message box's answer)
 const SavePath kPaths[] = {
     {"breeds list", NEW_LIST_ITEM("PropAnimRaces", "77"), "close PropAnimRaces\n", {}},
@@ -108,6 +108,12 @@ const SavePath kPaths[] = {
     {"diseases list", NEW_HEALTH_ITEM("PropSanitAffections"), "close PropSanitAffections\n", {}},
     {"prophylaxis list", NEW_HEALTH_ITEM("PropSanitProphylaxie"), "close PropSanitProphylaxie\n", {}},
     {"building interventions list", NEW_HEALTH_ITEM("PropSanitBatiments"), "close PropSanitBatiments\n", {}},
+    {"administration list", "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(1) \"Essai\"\n",
+     "click PropSanitAdministration.Command(1)\n", {}},
+    {"administration list by Enter", "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(2) \"Essai\"\n",
+     "key PropSanitAdministration.Text(2) Enter\n", {}},
+    {"administration deletion", "click Agenda.MenuProposSanitaire\nchoose PropSanitAdministration.List(3) #0\n",
+     "answer Yes\nkey PropSanitAdministration.List(3) Delete\n", {}},
     {"lot window", "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
      "click PropAnimLots.Command1\n",
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
@@ -232,7 +238,7 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
       else if (verb == "type") rt().typeText(*c, words[2].utf8());
       else if (verb == "clear") rt().clearText(*c);
       else if (verb == "choose") rt().choose(static_cast<forms::ListBox&>(*c), std::stoi(words[2].plain.substr(1)));
-      else if (verb == "key") rt().keyDown(*c, forms::key::Delete);
+      else if (verb == "key") rt().keyDown(*c, words[2].plain == "Enter" ? forms::key::Return : forms::key::Delete);
       else FAIL() << "unknown line " << line;
     }
   }
