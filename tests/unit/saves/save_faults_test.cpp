@@ -79,6 +79,12 @@ struct SavePath {
   "click Identification.Check1\nactivate Agenda\nactivate Identification\n"                    \
   "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche de Sortie\"\n"
 
+const std::vector<Counted> kMedicineFiles = {
+    {"Propos/Sanitaire/PropSanitMedic.fic", "Propos/Sanitaire/PropMedic.fic", 696}};
+#define NEW_MEDICINE                                                                          \
+  "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n"            \
+  "click PropSanitMédicaments.Command1\n"
+
 const std::vector<Counted> kAnimalFiles = {
     {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
     {"Identite/CourIdentites.fic", "Identite/Etat.fic", 246},
@@ -114,6 +120,12 @@ const SavePath kPaths[] = {
      "key PropSanitAdministration.Text(2) Enter\n", {}},
     {"administration deletion", "click Agenda.MenuProposSanitaire\nchoose PropSanitAdministration.List(3) #0\n",
      "answer Yes\nkey PropSanitAdministration.List(3) Delete\n", {}},
+    {"new medicine", "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n",
+     "click PropSanitMédicaments.Command1\n", kMedicineFiles},
+    {"corrected medicine", NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\ndblclick PropSanitMédicaments.List0\n"
+     "type PropSanitMédicaments.TextQte(6) \"5\"\n", "click PropSanitMédicaments.Command1\n", kMedicineFiles},
+    {"deleted medicine", NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\n",
+     "answer Yes\nkey PropSanitMédicaments.List0 Delete\n", kMedicineFiles},
     {"lot window", "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
      "click PropAnimLots.Command1\n",
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
