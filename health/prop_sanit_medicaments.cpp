@@ -278,12 +278,12 @@ void PropSanitMédicaments::Form_Activate() {
 void PropSanitMédicaments::Form_Unload(int&) { ui::reloadDone(); }
 
 void PropSanitMédicaments::CommandPlus_Click(int index) {
-  // The list window is shown first (brought to the front when open), then told which pick list
-  // waits for it.
+  // The name first, as every "+" of the program does, so that the list window, as it comes to the
+  // front, knows which of its lists is wanted.
   const PickList& p = kPickLists[index];
   if (!rt().isRegistered(p.window)) return;
-  rt().form(p.window).Show();
   session::g_PropListToReload = p.pickName;
+  rt().form(p.window).Show();
 }
 
 void PropSanitMédicaments::List0_MouseDown() {
