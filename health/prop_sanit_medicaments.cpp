@@ -226,6 +226,8 @@ bool PropSanitMédicaments::fillPickList(int index) {
     for (const std::string& bytes : cards.readRange(1, std::min(count, cards.slotCount()))) {
       const std::string title = base::fromCp1252(std::string_view(bytes).substr(2, 40));
       if (store::isDeleted(title)) continue;
+      // A card never written (zeros at the end of a short file) is no supplier.
+      if (title.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
       c.addItem(title);
     }
     return true;
