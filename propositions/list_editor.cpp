@@ -17,7 +17,9 @@ std::vector<store::ReferenceListRecord> ListEditor::load() {
   if (!store::fileExists(setup_.file)) (void)store::replaceFile(setup_.file, "");
   items_.clear();
   if (setup_.codes) setup_.codes->clear();
-  auto read = setup_.earTags ? store::readEarTagList(setup_.file) : store::readList(setup_.file);
+  auto read = setup_.earTags    ? store::readEarTagList(setup_.file)
+              : setup_.upToZero ? store::readListUpToZero(setup_.file)
+                                : store::readList(setup_.file);
   for (auto& r : read) {
     if (setup_.earTags) r.Label = base::trim(r.Label);
     listwin::insertItem(items_, setup_.codes, -1, r.Label, r.Code, r.Number);

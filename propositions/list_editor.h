@@ -27,6 +27,7 @@ class ListEditor {
     forms::ListBox* codes = nullptr;    // the hidden twin holding each item's code, if any
     forms::TextBox* codeBox = nullptr;  // the code box, emptied with the label box, if any
     bool earTags = false;               // read by the ear-tag rule, labels trimmed
+    bool upToZero = false;              // read up to a label beginning with a zero byte only
     bool officialModification = true;   // false: an official item cannot be modified
     Official officialDeletion = Official::Free;
     bool numberedByPosition = false;    // written as numbers 1..n instead of each item's own
@@ -40,6 +41,10 @@ class ListEditor {
     }
     Setup& asEarTags() {
       earTags = true;
+      return *this;
+    }
+    Setup& readUpToZero() {
+      upToZero = true;
       return *this;
     }
     Setup& officialItems(bool modifiable, Official deletion) {

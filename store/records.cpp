@@ -56,6 +56,10 @@ std::vector<ReferenceListRecord> readEarTagList(std::string_view relative) {
   });
 }
 
+std::vector<ReferenceListRecord> readListUpToZero(std::string_view relative) {
+  return readListUntil(relative, [](std::string_view record) { return record[0] == '\0'; });
+}
+
 WriteResult writeList(std::string_view relative, const std::vector<ReferenceListRecord>& items) {
   std::string bytes;
   bytes.reserve(items.size() * ReferenceListRecord::SlotLength);

@@ -12,6 +12,7 @@
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
 #include "store/entry_records.h"
+#include "store/health_records.h"
 #include "store/lot_records.h"
 
 namespace store {
@@ -37,6 +38,8 @@ struct ReferenceListRecord {
 std::vector<ReferenceListRecord> readList(std::string_view relative);
 // The ear-tag list stops instead at the first label whose numeric value is below 1.
 std::vector<ReferenceListRecord> readEarTagList(std::string_view relative);
+// Some lists stop only at a label whose first byte is zero (a record never written).
+std::vector<ReferenceListRecord> readListUpToZero(std::string_view relative);
 // Rewrites a list whole, the items as records 1..n, atomically.
 WriteResult writeList(std::string_view relative, const std::vector<ReferenceListRecord>& items);
 

@@ -66,6 +66,8 @@ struct SavePath {
 #define NEW_LIST_ITEM(form, code)                                                             \
   "click Agenda.MenuProposAnimaux\ntype " form ".Text1 \"Essai\"\ntype " form ".Text2 \"" code \
   "\"\nclick " form ".Command1\n"
+#define NEW_HEALTH_ITEM(form)                                                                 \
+  "click Agenda.MenuProposSanitaire\ntype " form ".Text1 \"Essai\"\nclick " form ".Command1\n"
 
 // The entry sheet of the register's first animal with a corrected name, the exit window of the
 // register's first animal, and the exit sheet of the first animal gone.
@@ -76,6 +78,12 @@ struct SavePath {
 #define EXIT_SHEET                                                                            \
   "click Identification.Check1\nactivate Agenda\nactivate Identification\n"                    \
   "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche de Sortie\"\n"
+
+const std::vector<Counted> kMedicineFiles = {
+    {"Propos/Sanitaire/PropSanitMedic.fic", "Propos/Sanitaire/PropMedic.fic", 696}};
+#define NEW_MEDICINE                                                                          \
+  "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n"            \
+  "click PropSanitMédicaments.Command1\n"
 
 const std::vector<Counted> kAnimalFiles = {
     {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
@@ -88,7 +96,7 @@ const std::vector<Counted> kAnimalFiles = {
 
 // The save paths of the program. Each is driven with a few journey-like lines:
 //   click REF | dblclick REF [ROW COL] | type REF "text" | clear REF | choose REF #N |
-//   key REF Delete | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
+//   key REF Delete|Enter | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
 //   answer Yes|No (the next message box's answer)
 const SavePath kPaths[] = {
     {"breeds list", NEW_LIST_ITEM("PropAnimRaces", "77"), "close PropAnimRaces\n", {}},
@@ -103,6 +111,21 @@ const SavePath kPaths[] = {
      "close PropAnimLait\n", {}},
     {"meat window", "click Agenda.MenuProposAnimaux\ntype PropAnimViande.Text1 \"Essai\"\nclick PropAnimViande.Command1\n",
      "close PropAnimViande\n", {}},
+    {"diseases list", NEW_HEALTH_ITEM("PropSanitAffections"), "close PropSanitAffections\n", {}},
+    {"prophylaxis list", NEW_HEALTH_ITEM("PropSanitProphylaxie"), "close PropSanitProphylaxie\n", {}},
+    {"building interventions list", NEW_HEALTH_ITEM("PropSanitBatiments"), "close PropSanitBatiments\n", {}},
+    {"administration list", "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(1) \"Essai\"\n",
+     "click PropSanitAdministration.Command(1)\n", {}},
+    {"administration list by Enter", "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(2) \"Essai\"\n",
+     "key PropSanitAdministration.Text(2) Enter\n", {}},
+    {"administration deletion", "click Agenda.MenuProposSanitaire\nchoose PropSanitAdministration.List(3) #0\n",
+     "answer Yes\nkey PropSanitAdministration.List(3) Delete\n", {}},
+    {"new medicine", "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n",
+     "click PropSanitMédicaments.Command1\n", kMedicineFiles},
+    {"corrected medicine", NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\ndblclick PropSanitMédicaments.List0\n"
+     "type PropSanitMédicaments.TextQte(6) \"5\"\n", "click PropSanitMédicaments.Command1\n", kMedicineFiles},
+    {"deleted medicine", NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\n",
+     "answer Yes\nkey PropSanitMédicaments.List0 Delete\n", kMedicineFiles},
     {"lot window", "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
      "click PropAnimLots.Command1\n",
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
@@ -233,7 +256,7 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
       else if (verb == "type") rt().typeText(*c, words[2].utf8());
       else if (verb == "clear") rt().clearText(*c);
       else if (verb == "choose") rt().choose(static_cast<forms::ListBox&>(*c), std::stoi(words[2].plain.substr(1)));
-      else if (verb == "key") rt().keyDown(*c, forms::key::Delete);
+      else if (verb == "key") rt().keyDown(*c, words[2].plain == "Enter" ? forms::key::Return : forms::key::Delete);
       else FAIL() << "unknown line " << line;
     }
   }

@@ -127,6 +127,7 @@ using RecordTypes = ::testing::Types<
     store::GenealogyRecord,
     store::AnimalLotRecord,
     store::LotRecord,
+    store::MedicineRecord,
     store::EtatRecord,
     store::WeighingRecord
     , store::AgendaRecord

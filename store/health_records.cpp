@@ -1,0 +1,100 @@
+#include "store/health_records.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "store/records.h"
+
+namespace store {
+
+TreatmentUse treatmentUse(bool preventive, bool curative) {
+  if (!preventive) return TreatmentUse::Curative;
+  return curative ? TreatmentUse::PreventiveAndCurative : TreatmentUse::Preventive;
+}
+
+UseBoxes useBoxes(std::int16_t stored) {
+  if (stored == 0) return {true, false};
+  if (stored == 2) return {true, true};
+  return {false, true};
+}
+
+FrequencyMode frequencyMode(std::int16_t stored) {
+  return stored == 0 ? FrequencyMode::ForDays : FrequencyMode::EveryDays;
+}
+
+const FieldTable<MedicineRecord>& MedicineRecord::fields() {
+  using R = MedicineRecord;
+  static const FieldTable<R> table = TableBuilder<R>()
+                                         .int16("RecNo", &R::RecNo)
+                                         .text("ProductName", 40, &R::ProductName)
+                                         .text("ActiveSubstance", 40, &R::ActiveSubstance)
+                                         .text("AdministrationMode", 40, &R::AdministrationMode)
+                                         .text("Packaging", 40, &R::Packaging)
+                                         .text("DoseQty", 10, &R::DoseQty)
+                                         .text("DoseUnit", 10, &R::DoseUnit)
+                                         .text("DosePer", 20, &R::DosePer)
+                                         .text("TimesPerDay", 10, &R::TimesPerDay)
+                                         .int16("FrequencyMode", &R::FrequencyMode)
+                                         .text("FrequencyDays", 10, &R::FrequencyDays)
+                                         .text("MilkWithdrawalDays", 10, &R::MilkWithdrawalDays)
+                                         .text("MeatWithdrawalDays", 10, &R::MeatWithdrawalDays)
+                                         .text("MilkingsDiscarded", 10, &R::MilkingsDiscarded)
+                                         .int16("Use", &R::Use)
+                                         .text("Indication", 40, &R::Indication)
+                                         .text("Observations", 200, &R::Observations)
+                                         .text("Supplier", 40, &R::Supplier)
+                                         .text("Invoice", 20, &R::Invoice)
+                                         .text("PurchaseDate", 10, &R::PurchaseDate)
+                                         .text("UnitCost", 10, &R::UnitCost)
+                                         .text("TotalQty", 10, &R::TotalQty)
+                                         .text("ExpiryDate", 10, &R::ExpiryDate)
+                                         .text("Reserved1", 40, &R::Reserved1)
+                                         .text("Reserved2", 40, &R::Reserved2)
+                                         .text("Reserved3", 10, &R::Reserved3)
+                                         .text("Reserved4", 10, &R::Reserved4)
+                                         .done();
+  return table;
+}
+
+std::vector<MedicineEntry> listMedicines() {
+  RecordFile<MedicineRecord> file(MedicinesFile);
+  // A counter larger than the file (a damaged counter, a truncated file) reads only the records
+  // the file really holds.
+  const std::int32_t n = std::min(readCounter(MedicineCountFile), file.slotCount());
+  std::vector<MedicineEntry> out;
+  if (n <= 0) return out;
+  std::int32_t recNo = 0;
+  for (auto& r : file.readAll(n)) {
+    ++recNo;
+    if (isDeleted(r.ProductName)) continue;
+    out.push_back({std::move(r.ProductName), recNo});
+  }
+  return out;
+}
+
+MedicineRecord readMedicine(std::int32_t recNo) {
+  return RecordFile<MedicineRecord>(MedicinesFile).read(recNo);
+}
+
+WriteResult appendMedicine(MedicineRecord& r) {
+  RecordFile<MedicineRecord> file(MedicinesFile);
+  const std::int32_t next = nextRecordNo(MedicineCountFile, file.slots());
+  if (next < 1 || next > MaxMedicineNo) return WriteResult::failure(MedicinesFile, EFBIG);
+  r.RecNo = static_cast<std::int16_t>(next);
+  if (auto w = file.write(next, r); !w) return w;
+  return writeCounter(MedicineCountFile, next);
+}
+
+WriteResult rewriteMedicine(const MedicineRecord& r) {
+  if (r.RecNo < 1) return WriteResult::failure(MedicinesFile, EINVAL);
+  return RecordFile<MedicineRecord>(MedicinesFile).write(r.RecNo, r);
+}
+
+WriteResult deleteMedicine(std::int32_t recNo, MedicineRecord r) {
+  if (recNo < 1 || recNo > MaxMedicineNo) return WriteResult::failure(MedicinesFile, EINVAL);
+  r.RecNo = static_cast<std::int16_t>(recNo);
+  r.ProductName = DeletedMarker;
+  return RecordFile<MedicineRecord>(MedicinesFile).write(recNo, r);
+}
+
+}  // namespace store

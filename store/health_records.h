@@ -1,0 +1,89 @@
+#pragma once
+// The medicine catalogue of the health module: Propos/Sanitaire/PropMedic.fic, one record per
+// medicine ever created (a deleted one keeps its slot), with its counter beside it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/codec.h"
+#include "store/files.h"
+
+namespace store {
+
+inline constexpr const char* MedicinesFile = "Propos/Sanitaire/PropMedic.fic";
+inline constexpr const char* MedicineCountFile = "Propos/Sanitaire/PropSanitMedic.fic";
+
+// How the doses of a day are spread: during the days given, or once every so many days. Written
+// as 0 or 1; any value other than 0 reads as EveryDays.
+enum class FrequencyMode : std::int16_t { ForDays = 0, EveryDays = 1 };
+// What a medicine is used for, from the two boxes "Préventif" and "Curatif".
+enum class TreatmentUse : std::int16_t { Preventive = 0, Curative = 1, PreventiveAndCurative = 2 };
+
+// The value stored for the two boxes: "Préventif" alone 0, both 2, otherwise 1 (so neither box
+// is stored as curative).
+TreatmentUse treatmentUse(bool preventive, bool curative);
+// The boxes a stored value ticks (preventive, curative): 0 the first, 2 both, anything else the
+// second.
+struct UseBoxes {
+  bool preventive = false, curative = false;
+};
+UseBoxes useBoxes(std::int16_t stored);
+FrequencyMode frequencyMode(std::int16_t stored);
+
+// One medicine (696 bytes). Quantities, day counts and prices are text as typed ("12.5"); dates
+// are "dd/mm/yyyy" or "__/__/____".
+struct MedicineRecord {
+  std::int16_t RecNo = 0;          // its own record number
+  std::string ProductName;         // 40, "@@@" at its start marks a deleted medicine
+  std::string ActiveSubstance;     // 40
+  std::string AdministrationMode;  // 40, a label of ModeAdministration.fic
+  std::string Packaging;           // 40, a label of Conditionnement.fic
+  std::string DoseQty;             // 10
+  std::string DoseUnit;            // 10, a label of Unités.fic cut to 10
+  std::string DosePer;             // 20, a label of UnitésPar.fic cut to 20
+  std::string TimesPerDay;         // 10
+  std::int16_t FrequencyMode = 0;  // store::FrequencyMode
+  std::string FrequencyDays;       // 10
+  std::string MilkWithdrawalDays;  // 10
+  std::string MeatWithdrawalDays;  // 10
+  std::string MilkingsDiscarded;   // 10
+  std::int16_t Use = 0;            // store::TreatmentUse
+  std::string Indication;          // 40, a label of Affections.fic
+  std::string Observations;        // 200
+  std::string Supplier;            // 40, the title of a health third party's card
+  std::string Invoice;             // 20
+  std::string PurchaseDate;        // 10
+  std::string UnitCost;            // 10
+  std::string TotalQty;            // 10
+  std::string ExpiryDate;          // 10
+  std::string Reserved1;           // 40, written blank
+  std::string Reserved2;           // 40, written blank
+  std::string Reserved3;           // 10, written blank
+  std::string Reserved4;           // 10, written blank
+  static constexpr std::size_t Length = 696;
+  static constexpr std::size_t SlotLength = 696;
+  static const FieldTable<MedicineRecord>& fields();
+};
+
+// Medicine record numbers live in a 16-bit field.
+inline constexpr std::int32_t MaxMedicineNo = 32767;
+
+// One medicine of the catalogue as its lists show it: the whole 40-character name and the record
+// that holds it.
+struct MedicineEntry {
+  std::string name;
+  std::int32_t recNo = 0;
+};
+// Records 1..counter (never beyond the file), the deleted ones left out, in file order.
+std::vector<MedicineEntry> listMedicines();
+MedicineRecord readMedicine(std::int32_t recNo);
+// Writes a new medicine at the next record number (a record an interrupted save left beyond the
+// counter is skipped), then the counter; `r.RecNo` receives the number. A failure when the
+// catalogue is full or the disk refuses; the counter then names no record that was not written.
+WriteResult appendMedicine(MedicineRecord& r);
+// Rewrites the medicine at its own record number `r.RecNo` (1 or more).
+WriteResult rewriteMedicine(const MedicineRecord& r);
+// Marks medicine `recNo` deleted: the record `r` written with the name "@@@"; the counter stays.
+WriteResult deleteMedicine(std::int32_t recNo, MedicineRecord r);
+
+}  // namespace store
