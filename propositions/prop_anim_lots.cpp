@@ -17,15 +17,13 @@ using namespace forms;
 namespace {
 
 struct CardFiles {
-  const char* window;   // the window of the "+" beside the pick list
-  const char* counter;  // number of cards
-  const char* file;     // the cards (568-byte address cards)
+  const char* window;               // the window of the "+" beside the pick list
+  store::AddressBookFiles book;     // its cards
 };
 const CardFiles kCards[2] = {
-    {"PropExplParc", "Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic"},
-    {"PropExplBat", "Propos/Admin/PropExplBat.fic", "Propos/Admin/PropBat.fic"},
+    {"PropExplParc", store::ParcelsBook},
+    {"PropExplBat", store::BuildingsBook},
 };
-constexpr std::size_t kCardLength = 568;
 
 }  // namespace
 
@@ -108,20 +106,14 @@ PropAnimLots::PropAnimLots()
 
 bool PropAnimLots::fillLocations(int index) {
   const CardFiles& f = kCards[index];
-  const std::int32_t count = store::readCounter(f.counter);
-  if (count <= 0) return false;
+  if (store::readCounter(f.book.counter) <= 0) return false;
   ComboBox& c = Combo1(index);
   c.clear();
-  store::SlotFile cards(f.file, kCardLength);
-  for (const std::string& bytes : cards.readRange(1, count)) {
-    const auto recNo = static_cast<std::int16_t>(
-        static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8));
-    const std::string rawTitle = base::fromCp1252(std::string_view(bytes).substr(2, 40));
-    if (store::isDeleted(rawTitle)) continue;
+  for (const auto& card : store::listAddressCards(f.book)) {
     // A card never written (zeros at the end of a short file) is no place.
-    if (rawTitle.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
-    c.addItem(base::trim(rawTitle));
-    c.setItemData(c.newIndex(), recNo);
+    if (card.Title.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
+    c.addItem(base::trim(card.Title));
+    c.setItemData(c.newIndex(), card.RecNo);
   }
   if (c.listCount() > 0) c.setListIndex(0);
   return true;

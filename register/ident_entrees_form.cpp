@@ -40,18 +40,10 @@ std::string trimmed(const std::string& s) { return base::trim(s); }
 
 }  // namespace
 
-// Cards 1 to the book's count; deleted cards ("@@@" title) are left out. A count beyond the end
-// of the file reads no card there.
-std::vector<BookCard> readBook(std::string_view counterFile, std::string_view dataFile) {
+std::vector<BookCard> readBook(const store::AddressBookFiles& book) {
   std::vector<BookCard> cards;
-  store::SlotFile file(dataFile, store::AddressCardHead::SlotLength);
-  const std::int32_t count = std::min(store::readCounter(counterFile), file.slotCount());
-  if (count <= 0) return cards;
-  for (const std::string& bytes : file.readRange(1, count)) {
-    auto head = store::decode<store::AddressCardHead>(bytes);
-    if (store::isDeleted(head.Title)) continue;
-    cards.push_back(BookCard{head.RecNo, std::move(head.Title), std::move(head.Reference)});
-  }
+  for (auto& card : store::listAddressCards(book))
+    cards.push_back(BookCard{card.RecNo, std::move(card.Title), std::move(card.Reference)});
   return cards;
 }
 
@@ -348,7 +340,7 @@ void EntryFormBase::fillBreeds(int defaultBreedCode, bool asStored) {
 void EntryFormBase::fillBirthAttendants() {
   forms::ComboBox& c = Combo1(2);
   c.clear();
-  for (const auto& card : readBook("Propos/Admin/PropTiersSanit.fic", "Propos/Admin/PropSanit.fic")) {
+  for (const auto& card : readBook(store::HealthContactsBook)) {
     c.addItem(trimmed(card.title));
     c.setItemData(c.newIndex(), card.recNo);
   }
@@ -360,7 +352,7 @@ void EntryFormBase::fillSuppliers(bool withReference) {
   birth.clear();
   seller.clear();
   for (const auto& card :
-       readBook("Propos/Admin/PropTiersFournAnim.fic", "Propos/Admin/PropFournAnim.fic")) {
+       readBook(store::AnimalSuppliersBook)) {
     const std::string text =
         withReference ? trimmed(card.reference) + " " + trimmed(card.title) : trimmed(card.title);
     for (forms::ComboBox* c : {&birth, &seller}) {
@@ -374,7 +366,7 @@ void EntryFormBase::fillCarriers() {
   forms::ComboBox& c = Combo1(5);
   c.clear();
   for (const auto& card :
-       readBook("Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropFournDiv.fic")) {
+       readBook(store::OtherSuppliersBook)) {
     c.addItem(trimmed(card.title));
     c.setItemData(c.newIndex(), card.recNo);
   }

@@ -10,6 +10,7 @@
 #include "store/animal_records.h"
 #include "ui/calendar_frame.h"
 #include "store/files.h"
+#include "store/address_books.h"
 
 namespace herd {
 
@@ -132,9 +133,8 @@ struct BookCard {
   std::int16_t recNo = 0;
   std::string title, reference;
 };
-// Cards 1 to the book's count (its counter file), deleted cards ("@@@" title) left out; a count
-// beyond the end of the file reads no card there.
-std::vector<BookCard> readBook(std::string_view counterFile, std::string_view dataFile);
+// The book's live cards in card order (texts as stored).
+std::vector<BookCard> readBook(const store::AddressBookFiles& book);
 
 // The register's grid (Grid1 of Identification) when the register is open, else nullptr.
 forms::FlexGrid* registerGrid();

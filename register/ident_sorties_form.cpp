@@ -221,12 +221,12 @@ void ExitFormBase::loadLists() {
     types.addItem(base::trim(r.Label));
   forms::ComboBox& buyers = Combo1(1);
   buyers.clear();
-  for (const auto& card : readBook("Propos/Admin/PropTiersCliAnim.fic", "Propos/Admin/PropCliAnim.fic"))
+  for (const auto& card : readBook(store::AnimalBuyersBook))
     buyers.addItem(base::trim(card.title));
   forms::ComboBox& carriers = Combo1(2);
   carriers.clear();
   for (const auto& card :
-       readBook("Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropFournDiv.fic"))
+       readBook(store::OtherSuppliersBook))
     carriers.addItem(base::trim(card.title));
 }
 

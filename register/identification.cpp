@@ -547,11 +547,11 @@ void Identification::MenuTitresRecherche_Click() {
       break;
     case 21:
       open(5, true);
-      fillPickListFromBook("Propos/Admin/PropFournAnim.fic", "Propos/Admin/PropTiersFournAnim.fic");
+      fillPickListFromBook(store::AnimalSuppliersBook);
       break;
     case 30:
       open(5, true);
-      fillPickListFromBook("Propos/Admin/PropCliAnim.fic", "Propos/Admin/PropTiersCliAnim.fic");
+      fillPickListFromBook(store::AnimalBuyersBook);
       break;
     case 13: open(6, false); break;
     case 14: open(7, false); break;
@@ -577,18 +577,8 @@ void Identification::fillPickList(const char* list) {
   for (const auto& item : store::readList(list)) ListeRecherches.addItem(item.Label);
 }
 
-void Identification::fillPickListFromBook(const char* book, const char* counter) {
-  // Address cards of 568 bytes; the title (40 characters at offset 2) is the name shown.
-  constexpr std::size_t cardLength = 568, titleAt = 2, titleWidth = 40;
-  const std::string bytes = store::readFile(book).value_or("");
-  const std::int32_t count = std::min<std::int32_t>(
-      store::readCounter(counter), static_cast<std::int32_t>(bytes.size() / cardLength));
-  for (std::int32_t n = 1; n <= count; ++n) {
-    const std::string title = base::fromCp1252(
-        std::string_view(bytes).substr(static_cast<std::size_t>(n - 1) * cardLength + titleAt, titleWidth));
-    if (store::isDeleted(title)) continue;
-    ListeRecherches.addItem(base::trim(title));
-  }
+void Identification::fillPickListFromBook(const store::AddressBookFiles& book) {
+  for (const auto& card : store::listAddressCards(book)) ListeRecherches.addItem(base::trim(card.Title));
 }
 
 void Identification::fillLotGrid() {

@@ -7,6 +7,7 @@
 
 #include "forms/forms.h"
 #include "register/animal_list.h"
+#include "store/address_books.h"
 #include "ui/calendar_frame.h"
 
 namespace herd {
@@ -137,7 +138,7 @@ class Identification : public forms::Form {
   void buildSearchPanels();
   void buildMenus();
   void fillPickList(const char* list);
-  void fillPickListFromBook(const char* book, const char* counter);
+  void fillPickListFromBook(const store::AddressBookFiles& book);
   void fillLotGrid();
   // Clears the grid, gives every column its default width and writes the titles.
   void resetGrid();

@@ -1,15 +1,86 @@
 #include "store/address_books.h"
 
+#include <algorithm>
+#include <cerrno>
+
+#include "store/records.h"
+
 namespace store {
 
-const FieldTable<AddressCardHead>& AddressCardHead::fields() {
-  using R = AddressCardHead;
+const FieldTable<AddressCardRecord>& AddressCardRecord::fields() {
+  using R = AddressCardRecord;
   static const FieldTable<R> table = TableBuilder<R>()
                                          .int16("RecNo", &R::RecNo)
                                          .text("Title", 40, &R::Title)
                                          .text("Reference", 10, &R::Reference)
+                                         .text("Name", 40, &R::Name)
+                                         .text("Address", 40, &R::Address)
+                                         .text("PostCode", 6, &R::PostCode)
+                                         .text("Town", 40, &R::Town)
+                                         .text("Phone1", 15, &R::Phone1)
+                                         .text("Phone2", 15, &R::Phone2)
+                                         .text("Mobile", 15, &R::Mobile)
+                                         .text("Fax", 15, &R::Fax)
+                                         .text("Email", 30, &R::Email)
+                                         .text("Obs", 200, &R::Obs)
+                                         .text("Spare1", 40, &R::Spare1)
+                                         .text("Spare2", 40, &R::Spare2)
+                                         .text("Spare3", 10, &R::Spare3)
+                                         .text("Spare4", 10, &R::Spare4)
                                          .done();
   return table;
+}
+
+namespace {
+
+void blankSpares(AddressCardRecord& card) {
+  card.Spare1.clear();
+  card.Spare2.clear();
+  card.Spare3.clear();
+  card.Spare4.clear();
+}
+
+}  // namespace
+
+std::vector<AddressCardRecord> listAddressCards(const AddressBookFiles& book) {
+  std::vector<AddressCardRecord> cards;
+  RecordFile<AddressCardRecord> file(book.cards);
+  const std::int32_t count =
+      std::min({readCounter(book.counter), file.slots().slotCount(), MaxAddressCardNo});
+  if (count <= 0) return cards;
+  for (AddressCardRecord& card : file.readAll(count))
+    if (!isDeleted(card.Title)) cards.push_back(std::move(card));
+  return cards;
+}
+
+AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t recNo) {
+  if (recNo < 1) return {};
+  return RecordFile<AddressCardRecord>(book.cards).read(recNo);
+}
+
+AddressAppendResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card) {
+  RecordFile<AddressCardRecord> file(book.cards);
+  const std::int32_t next = nextRecordNo(book.counter, file.slots());
+  if (next < 1 || next > MaxAddressCardNo) return {AddressAppend::Full, {}};
+  card.RecNo = static_cast<std::int16_t>(next);
+  blankSpares(card);
+  if (auto w = file.write(next, card); !w) return {AddressAppend::Failed, w};
+  if (auto w = writeCounter(book.counter, next); !w) return {AddressAppend::Failed, w};
+  return {};
+}
+
+WriteResult rewriteAddressCard(const AddressBookFiles& book, AddressCardRecord card) {
+  if (card.RecNo < 1) return WriteResult::failure(book.cards, EINVAL);
+  blankSpares(card);
+  return RecordFile<AddressCardRecord>(book.cards).write(card.RecNo, card);
+}
+
+WriteResult deleteAddressCard(const AddressBookFiles& book, std::int32_t recNo) {
+  if (recNo < 1 || recNo > MaxAddressCardNo) return WriteResult::failure(book.cards, EINVAL);
+  AddressCardRecord card;
+  card.RecNo = static_cast<std::int16_t>(recNo);
+  card.Title = DeletedMarker;
+  return RecordFile<AddressCardRecord>(book.cards).write(recNo, card);
 }
 
 }  // namespace store

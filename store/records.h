@@ -9,6 +9,7 @@
 
 // Each subsystem's record types have their own header, gathered here:
 // (add one #include line per header, e.g. #include "store/agenda_records.h")
+#include "store/address_books.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
 #include "store/entry_records.h"

@@ -12,12 +12,12 @@ using AddressBook = TempRoot;
 
 TEST_F(AddressBook, LiveCardsInFileOrder) {
   const auto card = [](std::int16_t n, const std::string& title, const std::string& reference) {
-    store::AddressCardHead c;
+    store::AddressCardRecord c;
     c.RecNo = n;
     c.Title = title;
     c.Reference = reference;
     std::string bytes = store::encode(c);
-    bytes.resize(store::AddressCardHead::SlotLength, ' ');
+    bytes.resize(store::AddressCardRecord::SlotLength, ' ');
     return bytes;
   };
   put("Propos/Admin/PropSanit.fic",
@@ -25,7 +25,7 @@ TEST_F(AddressBook, LiveCardsInFileOrder) {
   // A count beyond the file: the cards the file holds.
   put("Propos/Admin/PropTiersSanit.fic", "5\r\n");
 
-  const auto cards = herd::readBook("Propos/Admin/PropTiersSanit.fic", "Propos/Admin/PropSanit.fic");
+  const auto cards = herd::readBook(store::HealthContactsBook);
   ASSERT_EQ(cards.size(), 2u);
   EXPECT_EQ(cards[0].recNo, 1);
   EXPECT_EQ(cards[0].title, "Clinique vétérinaire" + std::string(20, ' '));
@@ -35,7 +35,7 @@ TEST_F(AddressBook, LiveCardsInFileOrder) {
 }
 
 TEST_F(AddressBook, AMissingBookHasNoCard) {
-  EXPECT_TRUE(herd::readBook("Propos/Admin/PropTiersSanit.fic", "Propos/Admin/PropSanit.fic").empty());
+  EXPECT_TRUE(herd::readBook(store::HealthContactsBook).empty());
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ using RecordTypes = ::testing::Types<
     , store::AgendaRecord
     , store::NumberedActHead
     , store::ActHead
-    , store::AddressCardHead
+    , store::AddressCardRecord
     >;
 // -------------------------------------------------------------------------------------------
 
