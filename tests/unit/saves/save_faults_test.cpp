@@ -85,6 +85,12 @@ const std::vector<Counted> kMedicineFiles = {
   "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n"            \
   "click PropSanitMédicaments.Command1\n"
 
+const std::vector<Counted> kAdminBookFiles = {
+    {"Propos/Admin/PropTiersAdmin.fic", "Propos/Admin/PropTiers.fic", 568}};
+#define NEW_ADMIN_CARD                                                                        \
+  "click Agenda.MenuProposAdresses\ntype PropTiersAdmin.Text(0) \"Mairie\"\n"                \
+  "click PropTiersAdmin.Command1\n"
+
 const std::vector<Counted> kAnimalFiles = {
     {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
     {"Identite/CourIdentites.fic", "Identite/Etat.fic", 246},
@@ -120,6 +126,13 @@ const SavePath kPaths[] = {
      "key PropSanitAdministration.Text(2) Enter\n", {}},
     {"administration deletion", "click Agenda.MenuProposSanitaire\nchoose PropSanitAdministration.List(3) #0\n",
      "answer Yes\nkey PropSanitAdministration.List(3) Delete\n", {}},
+    {"new address card", "click Agenda.MenuProposAdresses\ntype PropTiersAdmin.Text(0) \"Mairie\"\n",
+     "click PropTiersAdmin.Command1\n", kAdminBookFiles},
+    {"corrected address card", NEW_ADMIN_CARD "dblclick PropTiersAdmin.Grid1 1 1\ntype PropTiersAdmin.Text(5) \"Rodez\"\n",
+     "click PropTiersAdmin.Command1\n", kAdminBookFiles},
+    {"deleted address card", NEW_ADMIN_CARD "type PropTiersAdmin.Text(0) \"Poste\"\nclick PropTiersAdmin.Command1\n"
+     "dblclick PropTiersAdmin.Grid1 1 1\n",
+     "answer Yes\nkey PropTiersAdmin.Grid1 Delete\n", kAdminBookFiles},
     {"new medicine", "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n",
      "click PropSanitMédicaments.Command1\n", kMedicineFiles},
     {"corrected medicine", NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\ndblclick PropSanitMédicaments.List0\n"
