@@ -4,7 +4,6 @@
 #include <array>
 #include <initializer_list>
 
-#include "base/codepage.h"
 #include "base/convert.h"
 #include "session/program.h"
 #include "store/records.h"

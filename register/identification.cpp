@@ -7,7 +7,6 @@
 #include "session/program.h"
 #include "register/ident_parametres.h"
 #include "store/animal_records.h"
-#include "base/codepage.h"
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/lot_records.h"
