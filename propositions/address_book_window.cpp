@@ -145,6 +145,8 @@ void AddressBookWindow::Form_Load() {
 
 bool AddressBookWindow::rebuild(Rebuild variant) {
   List0.clear();
+  // A book never written to opens on its title row and one plain empty row.
+  if (variant == Rebuild::Load && store::readCounter(kind_.files.counter) <= 0) return true;
   if (variant != Rebuild::Load) Grid1.setRows(2);
   if (variant == Rebuild::Delete)
     for (int c = 0; c < 5; ++c) Grid1.setTextMatrix(1, c, "");
