@@ -92,17 +92,7 @@ void AgendaListEditor::Form_Unload(int&) {
 }
 
 void AgendaListEditor::Command1_Click() {
-  // Leading blanks are dropped, and a label whose first character would end the list when it is
-  // read back (it and every item after it would be lost at the next closing) is refused like an
-  // empty one.
-  const std::string label = propositions::storableLabel(Text1.text());
-  if (base::trim(label).empty()) {
-    listwin::refuseSave("Veuillez renseigner l'Intitulé");
-    Text1.SetFocus();
-    return;
-  }
-  if (editor_.refusedAsDuplicate(label)) return;
-  editor_.save(label);
+  editor_.saveLabel();
 }
 
 void AgendaListEditor::List1_MouseDown() { editor_.press(); }

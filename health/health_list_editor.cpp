@@ -75,17 +75,8 @@ void HealthListEditor::Form_Load() {
 void HealthListEditor::Form_Unload(int&) { editor_.write(); }
 
 void HealthListEditor::Command1_Click() {
-  // A label is stored without its leading blanks; one that would still end the list when it is
-  // read back ("-Varia") is refused as a missing one, since it would hide itself and every later
-  // item at the next opening.
-  const std::string label = propositions::storableLabel(Text1.text());
-  if (label.empty()) {
-    listwin::refuseSave("Veuillez renseigner l'Intitulé");
-    Text1.SetFocus();
-    return;
-  }
-  if (editor_.refusedAsDuplicate(label)) return;
-  editor_.save(label);
+  // A label that would end the list when it is read back ("-Varia") is refused as a missing one.
+  editor_.saveLabel();
 }
 
 void HealthListEditor::List1_MouseDown() { editor_.press(); }

@@ -98,19 +98,8 @@ void PropSanitAdministration::Form_Activate() {
 
 bool PropSanitAdministration::enter(int k, bool& added) {
   ListEditor& e = *editors_[static_cast<std::size_t>(k)];
-  TextBox& text = Text(k);
-  // A label is stored without its leading blanks; one that would still begin below "0" would end
-  // the list when read back, and is refused as a missing one.
-  const std::string label = propositions::storableLabel(text.text());
-  if (label.empty()) {
-    listwin::refuseSave("Veuillez renseigner l'Intitulé");
-    text.SetFocus();
-    return false;
-  }
-  if (e.refusedAsDuplicate(label)) return false;
   added = e.EnModif != -1;
-  e.save(label);
-  return true;
+  return e.saveLabel();
 }
 
 bool PropSanitAdministration::write(int k) { return editors_[static_cast<std::size_t>(k)]->write(); }

@@ -82,16 +82,7 @@ void AptitudeWindow::loadAptitudes() { editor_.load(); }
 
 void AptitudeWindow::Command1_Click() {
   if (editor_.refusedAsOfficial()) return;
-  // Leading blanks are dropped, and a label whose first character would end the list when it
-  // is read back is refused like an empty one.
-  const std::string label = propositions::storableLabel(Text1.text());
-  if (base::trim(label).empty()) {
-    listwin::refuseSave("Veuillez renseigner l'Intitulé");
-    Text1.SetFocus();
-    return;
-  }
-  if (editor_.refusedAsDuplicate(label)) return;
-  editor_.save(label);
+  editor_.saveLabel();
 }
 
 void AptitudeWindow::List1_MouseDown() { editor_.press(); }

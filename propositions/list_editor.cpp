@@ -64,6 +64,22 @@ void ListEditor::save(const std::string& label, const std::string& code) {
   ui::closeAfterSave(window_);
 }
 
+std::string ListEditor::labelToStore(const std::string& typed) {
+  std::string label = storableLabel(typed);
+  if (label.empty()) {
+    listwin::refuseSave("Veuillez renseigner l'Intitulé");
+    label_.SetFocus();
+  }
+  return label;
+}
+
+bool ListEditor::saveLabel() {
+  const std::string label = labelToStore(label_.text());
+  if (label.empty() || refusedAsDuplicate(label)) return false;
+  save(label);
+  return true;
+}
+
 void ListEditor::press() {
   emptyBoxes();
   EnModif = 0;

@@ -82,6 +82,14 @@ class ListEditor {
   // emptied (true when it was).
   bool refusedAsOfficial();
   bool refusedAsDuplicate(const std::string& label);
+  // The label as it is stored: `typed` without its leading blanks. An empty one, or one whose
+  // first character would end the list when it is read back (it and every later item would be
+  // lost at the next closing), is refused with "Veuillez renseigner l'Intitulé" and the label box
+  // takes the focus: "" then.
+  std::string labelToStore(const std::string& typed);
+  // The save of a window whose only box is the label: the label checked as above, a duplicate
+  // refused, then saved. True when the item was saved.
+  bool saveLabel();
   // Replaces the double-clicked item after confirmation, or inserts a new one (then a window
   // opened to pick an item closes, see ui::closeAfterSave).
   void save(const std::string& label, const std::string& code = {});

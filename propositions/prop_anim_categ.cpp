@@ -77,13 +77,9 @@ void PropAnimCateg::Command1_Click() {
   }
   // A label that would end the list when it is read back is refused: it and every later
   // category would be lost at the next close.
-  const std::string label = propositions::storableLabel(editor_.EnModif == -1 ? Text1.text()
-                                                                      : base::trim(Text1.text()));
-  if (label.empty()) {
-    listwin::refuseSave("Veuillez renseigner l'Intitulé");
-    Text1.SetFocus();
-    return;
-  }
+  const std::string label =
+      editor_.labelToStore(editor_.EnModif == -1 ? Text1.text() : base::trim(Text1.text()));
+  if (label.empty()) return;
   editor_.save(label, Text2.text());
 }
 
