@@ -59,13 +59,10 @@ AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t rec
 }
 
 AddressAppendResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card) {
-  RecordFile<AddressCardRecord> file(book.cards);
-  const std::int32_t next = nextRecordNo(book.counter, file.slots());
-  if (next < 1 || next > MaxAddressCardNo) return {AddressAppend::Full, {}};
-  card.RecNo = static_cast<std::int16_t>(next);
   blankSpares(card);
-  if (auto w = file.write(next, card); !w) return {AddressAppend::Failed, w};
-  if (auto w = writeCounter(book.counter, next); !w) return {AddressAppend::Failed, w};
+  const AppendResult a = appendCounted(book.cards, book.counter, card, MaxAddressCardNo);
+  if (a.full) return {AddressAppend::Full, {}};
+  if (!a.ok()) return {AddressAppend::Failed, a.written};
   return {};
 }
 

@@ -37,7 +37,7 @@ struct AddressCardRecord {
 };
 
 // Card numbers live in a 16-bit field.
-inline constexpr std::int32_t MaxAddressCardNo = 32767;
+inline constexpr std::int32_t MaxAddressCardNo = MaxRecNo16;
 
 // One file of cards and its counter.
 struct AddressBookFiles {

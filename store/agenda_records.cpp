@@ -27,20 +27,7 @@ const FieldTable<AgendaRecord>& AgendaRecord::fields() {
 bool isLiveAgenda(const AgendaRecord& r) { return r.Module.compare(0, 3, "@@@") != 0; }
 
 AgendaAppend appendAgendaRecord(AgendaRecord r) {
-  AgendaAppend out;
-  RecordFile<AgendaRecord> file(AgendaPath);
-  const std::int32_t next = nextRecordNo(AgendaCounterPath, file.slots());
-  if (next == 0 || next > MaxAgendaRecords) {
-    out.full = true;
-    return out;
-  }
-  r.RecNo = static_cast<std::int16_t>(next);
-  out.written = file.write(next, r);
-  if (!out.written) return out;
-  out.written = writeCounter(AgendaCounterPath, next);
-  if (!out.written) return out;
-  out.recNo = next;
-  return out;
+  return appendCounted(AgendaPath, AgendaCounterPath, r, MaxAgendaRecords);
 }
 
 WriteResult markAgendaDeleted(std::int32_t recNo) {

@@ -32,15 +32,10 @@ struct AgendaRecord {
 bool isLiveAgenda(const AgendaRecord& r);
 
 // The agenda holds at most this many records: a record's own number is a 16-bit field.
-inline constexpr std::int32_t MaxAgendaRecords = 32767;
+inline constexpr std::int32_t MaxAgendaRecords = MaxRecNo16;
 
-// What an append did: the new record's number, or why there is none.
-struct AgendaAppend {
-  std::int32_t recNo = 0;  // 0 when nothing was appended
-  bool full = false;       // the agenda already holds MaxAgendaRecords records: nothing written
-  WriteResult written;     // the file or counter that could not be written
-  bool ok() const { return recNo > 0; }
-};
+// What an append did (`full`: the agenda already holds MaxAgendaRecords records).
+using AgendaAppend = AppendResult;
 
 // Appends a record as every writer does: writes the record at the next record number n
 // (nextRecordNo) with RecNo n, then rewrites the counter. An agenda already at MaxAgendaRecords

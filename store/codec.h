@@ -374,4 +374,36 @@ class RecordFile {
   SlotFile file_;
 };
 
+// Record numbers held in a 16-bit RecNo field stop at this one.
+inline constexpr std::int32_t MaxRecNo16 = 32767;
+
+// What an append did: the new record's number, or why there is none.
+struct AppendResult {
+  std::int32_t recNo = 0;  // 0 when nothing was appended
+  bool full = false;       // the file already reached its last number: nothing written
+  WriteResult written;     // the file or counter that could not be written
+  bool ok() const { return recNo > 0; }
+};
+
+// Appends a record to a file counted by a counter file, as every writer does: the record goes to
+// the next record number n (nextRecordNo: an orphan beyond the counter is skipped, never
+// overwritten) with its RecNo set to n, then the counter becomes n. A file already at `maxNo` is
+// refused and nothing is written; after a failed write the counter is left as it was.
+template <class R>
+AppendResult appendCounted(std::string_view records, std::string_view counter, R& r,
+                           std::int32_t maxNo = MaxRecNo16) {
+  AppendResult out;
+  RecordFile<R> file(records);
+  const std::int32_t next = nextRecordNo(counter, file.slots());
+  if (next < 1 || next > maxNo) {
+    out.full = true;
+    return out;
+  }
+  r.RecNo = static_cast<decltype(r.RecNo)>(next);
+  if (!(out.written = file.write(next, r))) return out;
+  if (!(out.written = writeCounter(counter, next))) return out;
+  out.recNo = next;
+  return out;
+}
+
 }  // namespace store

@@ -77,12 +77,9 @@ MedicineRecord readMedicine(std::int32_t recNo) {
 }
 
 WriteResult appendMedicine(MedicineRecord& r) {
-  RecordFile<MedicineRecord> file(MedicinesFile);
-  const std::int32_t next = nextRecordNo(MedicineCountFile, file.slots());
-  if (next < 1 || next > MaxMedicineNo) return WriteResult::failure(MedicinesFile, EFBIG);
-  r.RecNo = static_cast<std::int16_t>(next);
-  if (auto w = file.write(next, r); !w) return w;
-  return writeCounter(MedicineCountFile, next);
+  const AppendResult a = appendCounted(MedicinesFile, MedicineCountFile, r, MaxMedicineNo);
+  if (a.full) return WriteResult::failure(MedicinesFile, EFBIG);
+  return a.written;
 }
 
 WriteResult rewriteMedicine(const MedicineRecord& r) {

@@ -66,7 +66,7 @@ struct MedicineRecord {
 };
 
 // Medicine record numbers live in a 16-bit field.
-inline constexpr std::int32_t MaxMedicineNo = 32767;
+inline constexpr std::int32_t MaxMedicineNo = MaxRecNo16;
 
 // One medicine of the catalogue as its lists show it: the whole 40-character name and the record
 // that holds it.
