@@ -155,6 +155,15 @@ const SavePath kPaths[] = {
     {"deletion of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
      "dblclick Identification.Grid1 1 3\nanswer Yes\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kAnimalFiles,
      nullptr, "click Agenda.MenuIdentification\n"},
+    {"pedigree of a new animal", NEW_ANIMAL "click Ident_Entrées.Command1(0)\n", "click Ident_Généalogie.Command1\n",
+     kAnimalFiles, "Ident_Généalogie",
+     "click Agenda.MenuIdentification\nclick Identification.MenuEntrée\n"
+     "type Ident_Entrées.TextNb(1) \"1234567891\"\ntype Ident_Entrées.Text(1) \"Bella\"\n"
+     "click Ident_Entrées.Option2(1)\ntype Ident_Entrées.MaskEdBoxDate(3) \"01032020\"\n"
+     "type Ident_Entrées.TextNb(3) \"40\"\nchoose Ident_Entrées.Combo1(6) #0\nclick Ident_Entrées.Command1(0)\n"},
+    {"pedigree correction", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n",
+     "click Ident_Généalogie_Cons.Command1\n", kAnimalFiles, "Ident_Généalogie_Cons",
+     "click Agenda.MenuIdentification\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n"},
     {"column settings", "click Agenda.MenuIdentification\nclick Identification.MenuAffichage\nclick Ident_Paramètres.Check(4)\n",
      "click Ident_Paramètres.Command1\n", {}, "Ident_Paramètres"},
     {"day notepad", "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n", "click BlocNotes.Command1\n", {}, "BlocNotes"},
