@@ -83,7 +83,7 @@ PedigreeSlots::PedigreeSlots(Form& form, const PedigreeSlotsStyle& style)
 
 void PedigreeSlots::layout() {
   GénéalogieFrame1.setCaption("");
-  GénéalogieFrame1.setBackColor(style_.back);
+  GénéalogieFrame1.setBackColor(style_.treeBack);
   GénéalogieFrame1.move(60, 60, 13320, kTreeTop + 8 * kColumns[2].pitch + 60);
 
   auto label = [&](forms::Frame& in, const char* text, int left, int top, int width) {
@@ -196,6 +196,11 @@ void PedigreeSlots::addToPickLists(int c, const store::ReproducerRecord& r) {
   ListRace(c).addItem(base::trim(r.Breed));
 }
 
+void PedigreeSlots::addToPickLists(store::Catalogue catalogue, const store::ReproducerRecord& r) {
+  for (int c = catalogue == store::Catalogue::Females ? 0 : 2; c < PedigreeControls; c += 4)
+    addToPickLists(c, r);
+}
+
 void PedigreeSlots::loadPickLists(store::Catalogue catalogue, std::optional<int> only) {
   std::vector<int> slots;
   if (only) {
@@ -229,6 +234,11 @@ void PedigreeSlots::resetSlot(int c) {
   Combo(c + 1).clear();
   Combo(c + 1).setText("");
   ListRace(c).clear();
+}
+
+void PedigreeSlots::resetAllSlots() {
+  for (int c = 0; c < PedigreeControls; c += 4) resetSlot(c);
+  for (int c = 2; c < PedigreeControls; c += 4) resetSlot(c);
 }
 
 void PedigreeSlots::pick(int i) {

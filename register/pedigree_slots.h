@@ -45,7 +45,8 @@ std::optional<std::int16_t> calvingRankOf(const std::string& text);
 struct PedigreeSlotsStyle {
   std::vector<int> plusIndexes{0, 2};     // the "+" buttons (dam's, sire's); none in some windows
   std::string designWordTail;             // after "Mère"/"Père" in a fresh window ("" or " ")
-  forms::Color back = forms::RGB(216, 226, 245);  // the tree's background
+  forms::Color back = forms::RGB(216, 226, 245);      // the slot frames' background
+  forms::Color treeBack = forms::RGB(216, 226, 245);  // the frame holding the tree
 };
 
 class PedigreeSlots {
@@ -74,10 +75,13 @@ class PedigreeSlots {
   // One live entry into the pick lists of every slot of its sex (for a window that scans a
   // catalogue itself).
   void addToPickLists(int controlIndex, const store::ReproducerRecord& r);
+  // The same into the seven slots of the catalogue's sex.
+  void addToPickLists(store::Catalogue catalogue, const store::ReproducerRecord& r);
   // The breed panel's list: the labels of the breed list as stored.
   void loadBreeds();
   // Empties a slot: bare prefix, unticked, both boxes without items or text.
   void resetSlot(int controlIndex);
+  void resetAllSlots();  // every slot, female ones first
 
   // ---- handlers' bodies --------------------------------------------------------------------
   // An item chosen in Combo(i): the pair kept in step, the slot and its ancestors' slots filled

@@ -124,6 +124,20 @@ TEST_F(PedigreeSlotsOnFile, APickOfAnEntryDeletedSinceTheListsWereFilledFillsNot
   EXPECT_EQ(a[6].HerdBookFlag, 1);
   EXPECT_EQ(a[1].Breed, "");
   EXPECT_EQ(a[1].Name, "");
+
+  // Every slot emptied for a new entry: bare prefixes, no tick, no item, no text.
+  s.resetAllSlots();
+  for (int c = 0; c < herd::PedigreeControls; c += 2) {
+    EXPECT_EQ(s.Frame(c).caption(), herd::slotPrefix(c)) << c;
+    EXPECT_EQ(s.CheckInscr(c).value(), 0) << c;
+    EXPECT_EQ(s.Combo(c).listCount() + s.Combo(c + 1).listCount() + s.ListRace(c).listCount(), 0) << c;
+    EXPECT_EQ(s.Combo(c).text() + s.Combo(c + 1).text(), "") << c;
+  }
+  // A scan of its own fills the seven slots of one sex.
+  s.addToPickLists(store::Catalogue::Females, entry(1, "Mamie", "1111111111"));
+  EXPECT_EQ(s.Combo(24).itemData(0), 1);
+  EXPECT_EQ(s.Combo(25).list(0), "Mamie");
+  EXPECT_EQ(s.Combo(26).listCount(), 0);
 }
 
 TEST_F(PedigreeSlotsOnFile, ThePlusReloadsItsOwnSlotOnceAtTheNextActivation) {
