@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/codepage.h"
 #include "base/convert.h"
 #include "store/records.h"
 #include "ui/window_common.h"
@@ -64,24 +65,29 @@ std::vector<RecapRow> presentAnimalsRecap() {
     counts.push_back(0);
   }
 
-  // One pass over the animals, reading four fields of each slot.
+  // One pass over the animals, reading four fields of each slot. The category of an animal is
+  // compared in the code page, as stored: each label is turned into it once.
+  std::vector<std::pair<std::string, std::size_t>> stored;  // first row of each label
+  for (const auto& [label, row] : firstRow) stored.emplace_back(base::toCp1252(label), row);
   double unknown = 0;
   const AnimalFields f;
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t n = std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
-  std::string category;
   if (n > 0)
     animals.scan(1, n, [&](std::int32_t, std::string_view slot) {
-      if (base::val(fieldIn(slot, f.nationalNo)) == 0) return;
       if (fieldIn(slot, f.exitMarker) != " ") return;
+      if (base::val(fieldIn(slot, f.nationalNo)) == 0) return;
       double heads = base::val(fieldIn(slot, f.headCount));
       if (heads < 1) heads = 1;
-      store::codec_detail::decodeText(category, slot.data() + f.category.offset, f.category.width);
-      const auto it = firstRow.find(base::trim(category));
-      if (it == firstRow.end())
-        unknown += heads;
-      else
-        counts[it->second] += heads;
+      std::string_view category = fieldIn(slot, f.category);
+      while (!category.empty() && category.front() == ' ') category.remove_prefix(1);
+      while (!category.empty() && category.back() == ' ') category.remove_suffix(1);
+      for (const auto& [label, row] : stored)
+        if (label == category) {
+          counts[row] += heads;
+          return;
+        }
+      unknown += heads;
     });
 
   double totalCount = 0, totalUnits = 0;

@@ -9,4 +9,7 @@ namespace bench_support {
 // data root. Every file is written whole at once.
 void writeLargeFarm(const std::filesystem::path& root, int animals = 8000);
 
+// Each module's files of the large farm, written by writeLargeFarm under the data root.
+void writeLargeFarmCategories();  // the animal categories (large_farm_farm.cpp)
+
 }  // namespace bench_support
