@@ -241,8 +241,9 @@ void AddressBookWindow::Grid1_KeyDown(int& keyCode, int) {
   if (MsgBox("CONFIRMATION DE LA SUPPRESSION ?", mb::YesNo | mb::DefaultButton2 | mb::Exclamation,
              "Suppression d'un élément de la liste") != mb::Yes)
     return;
+  const store::WriteResult deleted = deleteCard();
   emptyBoxes();
-  if (!ui::Saved(store::deleteAddressCard(kind_.files, curCardNo_))) return;
+  if (!ui::Saved(deleted)) return;
   if (!rebuild(Rebuild::Delete)) return;
   enModif_ = false;
   emptyBoxes();
@@ -311,6 +312,10 @@ void AddressBookWindow::Command1_Click() {
   }
   rebuild(Rebuild::Save);
   afterSave(newCard);
+}
+
+store::WriteResult AddressBookWindow::deleteCard() {
+  return store::deleteAddressCard(kind_.files, curCardNo_);
 }
 
 void AddressBookWindow::afterSave(bool) {

@@ -107,6 +107,8 @@ class AddressBookWindow : public forms::Form {
   // After a card was written and the grid rebuilt: back to a new card, boxes emptied, and a
   // window opened to pick closes.
   virtual void afterSave(bool newCard);
+  // Marks the card being corrected deleted.
+  virtual store::WriteResult deleteCard();
   // The grid's titles and widths.
   void setUpGrid();
 

@@ -2,6 +2,7 @@
 
 #include "base/convert.h"
 #include "propositions/prop_expl_parc_cultures.h"
+#include "store/records.h"
 #include "ui/window_common.h"
 
 namespace propositions {
@@ -124,6 +125,14 @@ void PropExplParc::afterSave(bool newCard) {
     return;
   }
   AddressBookWindow::afterSave(newCard);
+}
+
+store::WriteResult PropExplParc::deleteCard() {
+  store::AddressCardRecord card;
+  card.RecNo = static_cast<std::int16_t>(curCardNo_);
+  card.Title = store::DeletedMarker;
+  card.Address = Text(5).text();
+  return store::rewriteAddressCard(kind_.files, card);
 }
 
 void PropExplParc::handOver() {

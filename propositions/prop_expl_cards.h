@@ -30,6 +30,8 @@ class PropExplParc : public AddressBookWindow {
 
  private:
   void afterSave(bool newCard) override;
+  // A deleted parcel keeps its crop.
+  store::WriteResult deleteCard() override;
   // Shows the crop rotation window and hands it the parcel of the boxes.
   void handOver();
 };
