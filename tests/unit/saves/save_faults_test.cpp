@@ -85,6 +85,12 @@ const std::vector<Counted> kMedicineFiles = {
   "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n"            \
   "click PropSanitMédicaments.Command1\n"
 
+// A parcel typed into the parcels window of the farm menu.
+#define NEW_PARCEL_BOXES                                                                      \
+  "click Agenda.MenuProposExploitation\nclick PropExpl.MenuAssol\n"                           \
+  "type PropExplParc.Text(0) \"Pré\"\ntype PropExplParc.Text(1) \"1\"\n"                       \
+  "type PropExplParc.Text(3) \"2\"\n"
+
 const std::vector<Counted> kAdminBookFiles = {
     {"Propos/Admin/PropTiersAdmin.fic", "Propos/Admin/PropTiers.fic", 568}};
 #define NEW_ADMIN_CARD                                                                        \
@@ -179,6 +185,19 @@ const SavePath kPaths[] = {
      "close PropAgendaLait\n", {}},
     {"display settings", "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
      "click Paramètres.Command1\n", {}},
+    {"farm identity", "click Agenda.MenuProposExploitation\ntype PropExplAdmin.Text(0) \"Essai\"\n"
+     "type PropExplAdmin.Text1 \"Dupont\"\nclick PropExplAdmin.Command1\n",
+     "click PropExplAdmin.Command0\n", {}, "PropExplAdmin"},
+    {"crop list", "click Agenda.MenuProposExploitation\ntype PropExplCultures.Text1 \"Luzerne\"\n",
+     "click PropExplCultures.Command1\n", {}},
+    {"new building", "click Agenda.MenuProposExploitation\ntype PropExplBat.Text(0) \"Stabulation\"\n",
+     "click PropExplBat.Command1\n", {{"Propos/Admin/PropExplBat.fic", "Propos/Admin/PropBat.fic", 568}}},
+    {"new parcel", NEW_PARCEL_BOXES, "click PropExplParc.Command1\n",
+     {{"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}}},
+    {"crop period", NEW_PARCEL_BOXES "click PropExplParc.Command1\n", "click PropExplParc_Cultures.Command1\n",
+     {{"Identite/CourRotCultures.fic", "Identite/RotCultures.fic", 368},
+      {"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}},
+     "PropExplParc_Cultures"},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }

@@ -135,6 +135,7 @@ using RecordTypes = ::testing::Types<
     , store::ActHead
     , store::AddressCardRecord
     , store::ReproducerRecord
+    , store::CropRotationRecord
     >;
 // -------------------------------------------------------------------------------------------
 
