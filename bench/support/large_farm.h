@@ -9,4 +9,7 @@ namespace bench_support {
 // data root. Every file is written whole at once.
 void writeLargeFarm(const std::filesystem::path& root, int animals = 8000);
 
+// Each module's files, written by writeLargeFarm after the animals (large_farm_<module>.cpp).
+void writeLargeFarmMovements(int animals);
+
 }  // namespace bench_support
