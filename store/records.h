@@ -12,6 +12,7 @@
 #include "store/address_books.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
+#include "store/crop_rotation.h"
 #include "store/entry_records.h"
 #include "store/health_records.h"
 #include "store/lot_records.h"

@@ -134,6 +134,7 @@ using RecordTypes = ::testing::Types<
     , store::NumberedActHead
     , store::ActHead
     , store::AddressCardRecord
+    , store::CropRotationRecord
     >;
 // -------------------------------------------------------------------------------------------
 
