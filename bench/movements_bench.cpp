@@ -52,6 +52,7 @@ void BM_OpenRegister(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_OpenRegister, movements::Mvts_Lots_Histo)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenRegister, movements::Mvts_Bat_Histo)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenRegister, movements::Mvts_Parc_Histo)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenRegister, movements::Mvts_Categ)->Unit(benchmark::kMillisecond);
 
 void BM_MoveLotOf150(benchmark::State& state) {
@@ -60,8 +61,10 @@ void BM_MoveLotOf150(benchmark::State& state) {
     state.PauseTiming();
     session::g_CurLotRecNo = 1;
     auto& move = forms::rt().form<movements::Mouvements_Lots>();
-    move.MaskEdBoxDate(1).setText("14/03/2024");
-    move.MaskEdBoxDate(2).setText("15/03/2024");
+    // The lot leaves on the day its present stay began, for the same day.
+    const std::string day = move.MaskEdBoxDate(0).text();
+    move.MaskEdBoxDate(1).setText(day);
+    move.MaskEdBoxDate(2).setText(day);
     state.ResumeTiming();
     forms::rt().event([&] { move.Command1_Click(); });
     if (forms::rt().isLoaded(movements::Mouvements_Lots::FormName)) {

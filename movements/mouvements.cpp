@@ -209,10 +209,9 @@ void Mouvements::Recharge() {
   for (int i = n - 1; i >= 0; --i) {
     const std::int32_t lotNo = List0.itemData(i);
     ++row;
-    if (lotNo <= count) {
-      const store::LotRecord& lot = lots[static_cast<std::size_t>(lotNo - 1)];
-      writeLotRow(Grid1, row, std::to_string(lot.LotNo), lot);
-    }
+    const store::LotRecord lot =
+        lotNo <= count ? lots[static_cast<std::size_t>(lotNo - 1)] : file.read(lotNo);
+    writeLotRow(Grid1, row, std::to_string(lot.LotNo), lot);
   }
   shadeOddRows(Grid1);
   Grid1.setRow(1);

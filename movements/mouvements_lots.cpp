@@ -14,6 +14,7 @@
 #include "store/animal_records.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "store/slot_batch.h"
 #include "ui/date_box.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
@@ -286,11 +287,7 @@ void Mouvements_Lots::Command1_Click() {
   if (!ui::Saved(stays.write(stayNo, stay))) return undo();
   if (closes && !ui::Saved(stays.write(closedNo, closed))) return undo();
   if (!ui::Saved(lots.write(lotNo, lot))) return undo();
-  for (const auto& [n, bytes] : moved) {
-    if (!ui::Saved(animals.write(n, bytes),
-                   "Les animaux du lot n'ont pas tous reçu leur nouvelle localisation."))
-      return undo();
-  }
+  if (!ui::Saved(store::rewriteSlots(animals, moved))) return undo();
   if (!ui::Saved(store::writeCounter(store::LotStayCountFile, stayNo))) return undo();
 
   if (Mouvements* main = openMouvements()) {

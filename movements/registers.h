@@ -59,6 +59,18 @@ class Mvts_Bat_Histo : public RegisterWindow {
   RegisterLayout layout() const override;
 };
 
+// Parcel register: one shaded row per crop period of the period, then the stays on the parcel
+// (parcel_register.cpp).
+class Mvts_Parc_Histo : public RegisterWindow {
+ public:
+  static constexpr const char* FormName = "Mvts_Parc_Histo";
+  Mvts_Parc_Histo();
+
+ protected:
+  void build() override;
+  RegisterLayout layout() const override;
+};
+
 class Mvts_Categ : public RegisterWindow {
  public:
   static constexpr const char* FormName = "Mvts_Categ";

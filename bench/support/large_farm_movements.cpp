@@ -1,5 +1,5 @@
 // The lot movements of the large farm: 60 lots with 10,000 stays over twenty years, 20 buildings
-// and 40 parcels, and the farm's animals spread over the lots (150 in lot 1).
+// and 40 parcels with 800 crop periods, and the farm's animals spread over the lots (150 in lot 1).
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "bench/support/large_farm.h"
 #include "store/address_books.h"
 #include "store/animal_records.h"
+#include "store/crop_rotation.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 
@@ -55,6 +56,24 @@ void writeLargeFarmMovements(int animals) {
   }
   must(store::replaceFile(store::ParcelsBook.cards, cards));
   must(store::writeCounter(store::ParcelsBook.counter, kParcels));
+
+  // 800 crop periods: twenty per parcel, each lasting a year, the last still running.
+  std::string crops;
+  for (int n = 1; n <= 800; ++n) {
+    const int parcel = 1 + (n - 1) % kParcels, year = 2004 + (n - 1) / kParcels;
+    store::CropRotationRecord c;
+    c.RecNo = static_cast<std::int16_t>(n);
+    c.ParcelRecNo = static_cast<std::int16_t>(parcel);
+    c.BlockNo = static_cast<std::int16_t>(parcel);
+    c.ParcelName = parcelName(parcel);
+    c.Area = std::to_string(1 + n % 9) + ".5";
+    c.Crop = n % 2 ? "Blé" : "Prairie";
+    c.Since = base::formatDate(base::Date{year, 1, 1});
+    c.Until = year < 2023 ? base::formatDate(base::Date{year, 12, 31}) : store::NoCropDate;
+    append(crops, c);
+  }
+  must(store::replaceFile(store::CropRotationFile, crops));
+  must(store::writeCounter(store::CropRotationCountFile, 800));
 
   // Stays taken in turn by the lots, each lasting until the lot's next one; the last is open.
   std::vector<store::LotRecord> lots(kLots);
