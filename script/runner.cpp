@@ -466,7 +466,15 @@ struct Runner::State {
 
   // ---- acting -----------------------------------------------------------------------------
   void cmdClick(const Words& w) {
-    arity(w, 1, 1, "click FORM.CONTROL");
+    if (w.size() == 4) {
+      Target t = resolve(w[1]);
+      forms::FlexGrid* g = nullptr;
+      int row = 0, col = 0;
+      cellArgs(w, 2, t, g, row, col);
+      forms::rt().gridClick(*g, row, col);
+      return;
+    }
+    arity(w, 1, 1, "click FORM.CONTROL [ROW COL]");
     Target t = resolve(w[1]);
     if (t.menu) {
       if (!menuReachable(*t.menu))

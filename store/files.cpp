@@ -1,4 +1,5 @@
 #include "store/files.h"
+#include "store/slot_batch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -513,6 +514,43 @@ WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
     writeBack(fd.get(), old, static_cast<off_t>(start));
     if (size < start + slotLength_) if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
       }
+    ::fsync(fd.get());
+    return WriteResult::failure(relative_, error);
+  }
+  if (!fd.close()) return WriteResult::failure(relative_, errno);
+  return {};
+}
+
+WriteResult rewriteSlots(const SlotFile& file,
+                         const std::vector<std::pair<std::int32_t, std::string>>& slots) {
+  const std::string& relative_ = file.relative();
+  const std::size_t slotLength_ = file.slotLength();
+  const fs::path path_ = pathOf(relative_);
+  if (slots.empty()) return {};
+  if (slotLength_ == 0) return WriteResult::failure(relative_, EINVAL);
+  Fd fd(openForWriting(path_, O_RDWR));
+  if (!fd.ok()) return WriteResult::failure(relative_, errno);
+  const std::uint64_t size = sizeOf(fd.get());
+  // The old bytes of every slot written so far, to put back if a later one fails.
+  std::vector<std::pair<off_t, std::string>> done;
+  done.reserve(slots.size());
+  int error = 0;
+  for (const auto& [slot, bytes] : slots) {
+    const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * slotLength_;
+    if (slot < 1 || start + slotLength_ > size) {
+      error = EINVAL;
+      break;
+    }
+    const std::string_view data = std::string_view(bytes).substr(0, slotLength_);
+    std::string old(data.size(), '\0');
+    old.resize(readAt(fd.get(), old.data(), old.size(), static_cast<off_t>(start)));
+    error = writeAll(fd.get(), data, static_cast<off_t>(start));
+    done.emplace_back(static_cast<off_t>(start), std::move(old));
+    if (error != 0) break;
+  }
+  if (error == 0 && syncFile(fd.get()) != 0) error = errno;
+  if (error != 0) {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) writeBack(fd.get(), it->second, it->first);
     ::fsync(fd.get());
     return WriteResult::failure(relative_, error);
   }

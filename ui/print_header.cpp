@@ -44,7 +44,7 @@ double averageCharWidth(const forms::Printer& p) {
 double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::string>& cells,
                 double y0, bool firstOnPage, const std::vector<double>& x) {
   const double y = firstOnPage ? y0 + 10 : y0;
-  for (std::size_t c = 0; c < t.widths.size(); ++c) {
+  for (std::size_t c = t.skipFirstColumn ? 1 : 0; c < t.widths.size(); ++c) {
     p.currentX = x[c];
     p.currentY = y;
     p.print(" " + (c < cells.size() ? cells[c] : std::string()), true);
@@ -75,9 +75,15 @@ double PrintPageHeader(forms::Printer& p, const PrintTable& t, int page,
 }
 
 bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t) {
+  return GridPrintout(dialog, t, {});
+}
+
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t,
+                  const std::function<void()>& fill) {
   forms::Printer& p = forms::rt().printer();
   if (!PrintPageHeaderSetup(dialog, p)) return false;
   try {
+    if (fill) fill();
     const double usable = p.scaleWidth() - 400;
     const std::vector<double> x = columnPositions(t.widths, t.tableWidth, usable);
     int page = 1;

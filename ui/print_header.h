@@ -2,6 +2,7 @@
 // The printed registers: the printer dialog and page set-up, the heading of every page (farm
 // line, title with the reference date, page number) and a grid printed as a ruled table on
 // landscape pages, with the column titles again at the top of every page.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct PrintTable {
   std::vector<std::vector<std::string>> rows;  // row 0: the column titles
   int tableWidth = 0;                          // T, the total the column shares are taken of
   double rulesEnd = 15200;                     // right end of the horizontal rules
+  bool skipFirstColumn = false;                // column 0 lays out the edges but is not printed
 };
 
 // Rows of table rows per page: a new page starts before rows 50, 100, 150, ...
@@ -47,5 +49,9 @@ double PrintPageHeader(forms::Printer& printer, const PrintTable& table, int pag
 // its heading, the column titles in bold and the rows in regular type. A failure of the printer
 // abandons the job silently (false).
 bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& table);
+// The same, the rows taken by `fill` once the dialog was accepted (a register whose printing
+// changes its grid leaves it as it was when the dialog is cancelled).
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& table,
+                  const std::function<void()>& fill);
 
 }  // namespace ui

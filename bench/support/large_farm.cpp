@@ -122,6 +122,7 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
   must(store::replaceFile("Propos/Paramètres/IdentParamètres.fic", settings + "\r\n"));
   writeLargeCatalogues();
   writeLargeFarmCategories();
+  writeLargeFarmMovements(animals);
 }
 
 }  // namespace bench_support

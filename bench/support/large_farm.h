@@ -14,5 +14,7 @@ void writeLargeFarm(const std::filesystem::path& root, int animals = 8000);
 void writeLargeCatalogues(int females = 2000, int males = 300);
 // Each module's files of the large farm, written by writeLargeFarm under the data root.
 void writeLargeFarmCategories();  // the animal categories (large_farm_farm.cpp)
+// Each module's files, written by writeLargeFarm after the animals (large_farm_<module>.cpp).
+void writeLargeFarmMovements(int animals);
 
 }  // namespace bench_support

@@ -97,6 +97,17 @@ const std::vector<Counted> kAdminBookFiles = {
   "click Agenda.MenuProposAdresses\ntype PropTiersAdmin.Text(0) \"Mairie\"\n"                \
   "click PropTiersAdmin.Command1\n"
 
+// A lot created today, then its move (closing today) and the correction of its stay.
+#define NEW_LOT                                                                               \
+  "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n" \
+  "click PropAnimLots.Command1\nclose PropAnim\n"
+#define MOVE_WINDOW                                                                           \
+  "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Déplacement du Lot\"\n"   \
+  "clear Mouvements_Lots.MaskEdBoxDate(1)\ntype Mouvements_Lots.MaskEdBoxDate(1) \"15032024\"\n"
+#define STAY_WINDOW                                                                           \
+  "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Suivi des Mouvements du Lot\"\n" \
+  "click Mouvements_Lots_Histo.Grid1bis 1 3\ntype Mouvements_Lots_Cons.RichTextBox(1) \"Corrigé\"\n"
+
 const std::vector<Counted> kAnimalFiles = {
     {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
     {"Identite/CourIdentites.fic", "Identite/Etat.fic", 246},
@@ -148,6 +159,12 @@ const SavePath kPaths[] = {
     {"lot window", "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
      "click PropAnimLots.Command1\n",
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
+    {"lot move", NEW_LOT MOVE_WINDOW, "click Mouvements_Lots.Command1\n",
+     {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}, "Mouvements_Lots", MOVE_WINDOW},
+    {"stay correction", NEW_LOT STAY_WINDOW, "click Mouvements_Lots_Cons.Command1\n",
+     {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}, "Mouvements_Lots_Cons", STAY_WINDOW},
+    {"lot list columns", "click Agenda.MenuMouvements\nclick Mouvements.MenuAffichage\nclick Mouvements_Paramètres.Check(7)\n",
+     "click Mouvements_Paramètres.Command1\n", {}, "Mouvements_Paramètres"},
     {"creation of an animal", NEW_ANIMAL, "click Ident_Entrées.Command1(1)\n", kAnimalFiles, "Ident_Entrées", nullptr,
      "est enregistré."},
     {"correction of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET,
@@ -287,6 +304,8 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
       forms::Control* c = control(words[1].plain, &menu);
       ASSERT_TRUE(c || menu) << line;
       if (verb == "click" && menu) rt().click(*menu);
+      else if (verb == "click" && words.size() == 4)
+        rt().gridClick(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain));
       else if (verb == "click") rt().click(*c);
       else if (verb == "dblclick" && words.size() == 4)
         rt().gridDblClick(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain));

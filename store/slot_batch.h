@@ -1,0 +1,18 @@
+#pragma once
+// Several slots of one record file rewritten by one save, in one pass with one sync at the end.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/files.h"
+
+namespace store {
+
+// Rewrites slots the file already holds whole (slot number, bytes: at most the slot length, the
+// rest of the slot left as it is). When one cannot be written every slot written before it gets
+// its old bytes back, and the result names the file.
+WriteResult rewriteSlots(const SlotFile& file,
+                         const std::vector<std::pair<std::int32_t, std::string>>& slots);
+
+}  // namespace store
