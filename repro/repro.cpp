@@ -338,6 +338,10 @@ void Repro::CommandDétails_Click() {
     return;
   }
   Label0.setBackColor(Green);
+  standardColumns();
+}
+
+void Repro::standardColumns() {
   for (int c = 0; c < EventCols; ++c) {
     Grid1.setColAlignment(c, forms::Align::Left);
     Grid1.setCellAlign(0, c, forms::Align::Center);

@@ -102,6 +102,8 @@ class Repro : public forms::Form {
 
   // Hides the event register's columns that the settings hide (the indicator turns red then).
   void applyColumnSettings(const ColumnSettings& s);
+  // Gives every column of the event register its standard alignment and width.
+  void standardColumns();
 
  private:
   void buildMenus();

@@ -170,6 +170,8 @@ const SavePath kPaths[] = {
      "close PropAgendaLait\n", {}},
     {"display settings", "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
      "click Paramètres.Command1\n", {}},
+    {"reproduction column settings", "click Agenda.MenuRepro\nclick Repro.MenuAffichage\nclick Repro_Paramètres.Check(5)\n",
+     "click Repro_Paramètres.Command1\n", {}, "Repro_Paramètres"},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }
