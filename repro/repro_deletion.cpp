@@ -25,12 +25,14 @@ store::WriteResult retireReminders(Pick retire) {
   const std::int32_t n =
       std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
+  // Only the records of the module "Repro" are decoded.
+  static const auto& module = store::fieldNamed<store::AgendaRecord>("Module");
   if (n > 0) {
-    std::int32_t slot = 0;
-    for (auto& r : agenda.readAll(n)) {
-      ++slot;
-      if (base::trim(r.Module) == "Repro" && retire(r)) picked.emplace_back(slot, std::move(r));
-    }
+    agenda.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
+      if (base::trim(bytes.substr(module.offset, module.width)) != "Repro") return;
+      auto r = store::decode<store::AgendaRecord>(bytes);
+      if (retire(r)) picked.emplace_back(slot, std::move(r));
+    });
   }
   for (auto& [slot, r] : picked) {
     r.Module = RetiredModule;

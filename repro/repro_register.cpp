@@ -173,10 +173,16 @@ RegisterData readRegister(std::string_view startKey, std::string_view endKey, co
     const HerdAnimal& a = data.herd[static_cast<std::size_t>(n)];
     if (a.listed && a.female() && f.passes(a)) data.females.push_back(n);
   }
-  std::stable_sort(data.females.begin(), data.females.end(), [&](int x, int y) {
-    return ui::collateLess(herdItemText(data.herd[static_cast<std::size_t>(x)]),
-                           herdItemText(data.herd[static_cast<std::size_t>(y)]));
-  });
+  {
+    // Each item's collation key once, not at every comparison.
+    std::vector<std::pair<std::string, int>> keyed;
+    keyed.reserve(data.females.size());
+    for (int a : data.females)
+      keyed.emplace_back(ui::collationKey(herdItemText(data.herd[static_cast<std::size_t>(a)])), a);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) data.females[i] = keyed[i].second;
+  }
 
   // One pass over the events: those of the period, and the last event of every animal.
   const store::SlotFile file(store::ReproFile, R::SlotLength);
@@ -191,8 +197,9 @@ RegisterData readRegister(std::string_view startKey, std::string_view endKey, co
       if (slot.substr(shownAt, 3) == store::DeletedMarker) return;
       const int key = animalKey(slot);
       if (key == 0) return;
-      const std::string e = base::dateKey(eventDate(slot));
-      const std::string fk = base::followUpKey(eventDate(slot), checkDate(slot), dueDate(slot));
+      const std::string date = eventDate(slot);
+      const std::string e = base::dateKey(date);
+      const std::string fk = base::followUpKey(date, checkDate(slot), dueDate(slot));
       if (fk < startKey || e > endKey) return;
       const HerdAnimal* a = animal(key);
       if (!a || !a->female() || !f.passes(*a)) return;

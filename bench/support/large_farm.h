@@ -9,4 +9,8 @@ namespace bench_support {
 // data root. Every file is written whole at once.
 void writeLargeFarm(const std::filesystem::path& root, int animals = 8000);
 
+// The reproduction events, states, lactations and reminders of the farm's animals (written by
+// writeLargeFarm after the animals).
+void writeLargeFarmRepro();
+
 }  // namespace bench_support
