@@ -17,6 +17,7 @@
 #include "store/health_records.h"
 #include "store/lot_records.h"
 #include "store/reproducer_records.h"
+#include "store/repro_records.h"
 
 namespace store {
 

@@ -123,6 +123,7 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
   writeLargeCatalogues();
   writeLargeFarmCategories();
   writeLargeFarmMovements(animals);
+  writeLargeFarmRepro();
 }
 
 }  // namespace bench_support

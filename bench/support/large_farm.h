@@ -16,5 +16,8 @@ void writeLargeCatalogues(int females = 2000, int males = 300);
 void writeLargeFarmCategories();  // the animal categories (large_farm_farm.cpp)
 // Each module's files, written by writeLargeFarm after the animals (large_farm_<module>.cpp).
 void writeLargeFarmMovements(int animals);
+// The reproduction events, states, lactations and reminders of the farm's animals (written by
+// writeLargeFarm after the animals).
+void writeLargeFarmRepro();
 
 }  // namespace bench_support

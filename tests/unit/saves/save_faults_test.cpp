@@ -215,6 +215,8 @@ const SavePath kPaths[] = {
      {{"Identite/CourRotCultures.fic", "Identite/RotCultures.fic", 368},
       {"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}},
      "PropExplParc_Cultures"},
+    {"reproduction column settings", "click Agenda.MenuRepro\nclick Repro.MenuAffichage\nclick Repro_Paramètres.Check(5)\n",
+     "click Repro_Paramètres.Command1\n", {}, "Repro_Paramètres"},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }

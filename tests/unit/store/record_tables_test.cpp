@@ -136,6 +136,8 @@ using RecordTypes = ::testing::Types<
     , store::AddressCardRecord
     , store::ReproducerRecord
     , store::CropRotationRecord
+    , store::ReproRecord
+    , store::LactationRecord
     >;
 // -------------------------------------------------------------------------------------------
 

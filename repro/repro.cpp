@@ -1,0 +1,507 @@
+#include "repro/repro.h"
+
+#include <array>
+#include <map>
+
+#include "base/convert.h"
+#include "forms/runtime.h"
+#include "session/health.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "ui/caption_clock.h"
+#include "ui/date_box.h"
+#include "ui/grid_shading.h"
+#include "ui/herd_filter.h"
+#include "ui/module_menu.h"
+#include "ui/shared_window.h"
+#include "ui/sorted_list_sort.h"
+
+namespace repro {
+
+namespace {
+
+constexpr forms::Color Green = forms::RGB(0, 255, 0);
+constexpr forms::Color Red = forms::RGB(255, 0, 0);
+constexpr forms::Color HighlightBack = forms::RGB(0, 0, 100);
+constexpr forms::Color White = forms::RGB(255, 255, 255);
+constexpr forms::Color Black = forms::RGB(0, 0, 0);
+
+// The windows of the event entry chain, in the order the register closes them.
+constexpr std::array<const char*, 11> kChildWindows{
+    "Repro_Interventions",      "Repro_ListeTaureaux", "Repro_Prescriptions",
+    "Repro_Saisie",             "Repro_Entrées",       "Repro_Généalogie",
+    "Repro_Paramètres",         "Repro_Interventions_Cons", "Repro_ListeTaureaux",
+    "Repro_Prescriptions_Cons", "Repro_Saisie_Cons"};
+// The windows a double click closes.
+constexpr std::array<const char*, 6> kEntryChain{"Repro_Interventions", "Repro_ListeTaureaux",
+                                                 "Repro_Prescriptions", "Repro_Saisie",
+                                                 "Repro_Entrées",       "Repro_Généalogie"};
+
+bool registered(const char* name) { return forms::rt().isRegistered(name); }
+
+Filter currentFilter() { return {session::g_HerdFilter, session::g_ShowExited != 0}; }
+
+void layout(forms::FlexGrid& grid, int cols, int (*width)(int), const char* const* titles) {
+  grid.clear();
+  grid.setCols(cols);
+  for (int c = 0; c < cols; ++c) {
+    grid.setColAlignment(c, forms::Align::Left);
+    grid.setCellAlign(0, c, forms::Align::Center);
+    grid.setColWidth(c, width(c));
+    if (c >= 2) grid.setTextMatrix(0, c, titles[c]);
+  }
+}
+
+}  // namespace
+
+Repro::Repro()
+    : forms::Form(FormName),
+      Label1(add<forms::Label>("Label1")),
+      Label2(add<forms::Label>("Label2")),
+      Command1(add<forms::CommandButton>("Command1")),
+      Frame1(add<forms::Frame>("Frame1")),
+      Check1(add<forms::CheckBox>("Check1")),
+      Label0(add<forms::Label>("Label0")),
+      CommandDétails(add<forms::CommandButton>("CommandDétails")),
+      Grid1(add<forms::FlexGrid>("Grid1")),
+      Label3(add<forms::Label>("Label3")),
+      Command0(add<forms::CommandButton>("Command0")),
+      Grid2(add<forms::FlexGrid>("Grid2")),
+      Timer1(add<forms::Timer>("Timer1")),
+      List0(add<forms::ListBox>("List0")),
+      List0Bis(add<forms::ListBox>("List0Bis")),
+      List0ter(add<forms::ListBox>("List0ter")),
+      List1(add<forms::ListBox>("List1")),
+      List2(add<forms::ListBox>("List2")),
+      List2bis(add<forms::ListBox>("List2bis")),
+      List2ter(add<forms::ListBox>("List2ter")),
+      Grid1bis(add<forms::FlexGrid>("Grid1bis")),
+      CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
+      ListeRecherches(add<forms::ListBox>("ListeRecherches")),
+      Grid10(add<forms::FlexGrid>("Grid10")),
+      List10(add<forms::ListBox>("List10")),
+      MenuGen(addMenu("MenuGen", "MENU GENERAL")),
+      MenuAffichage(addMenu("MenuAffichage", "Affichage")),
+      MenuImpression(addMenu("MenuImpression", "Impression")),
+      MenuCalcul(addMenu("MenuCalcul", "Calculatrice")),
+      MenuAide(addMenu("MenuAide", "Aide")),
+      MenuFlot(addMenu("MenuFlot", "MenuFlottant")),
+      MenuFlot2(addMenu("MenuFlot2", "MenuFlottant2")) {
+  setCaption(Title);
+  move(0, 0, 14520, 9780);
+
+  // The period: "Du" and " au", each box followed by its calendar button.
+  Label1.setCaption("Du");
+  Label1.move(120, 150, 255, 255);
+  Label2.setCaption(" au");
+  Label2.move(2280, 150, 375, 255);
+  const int boxLeft[] = {420, 2700};
+  for (int k = 0; k < 2; ++k) {
+    const int i = 2 + k;
+    auto& box = MaskEdBoxDate.add(i);
+    box.move(boxLeft[k], 90, 1215, 315);
+    ui::setupDateBox(box);
+    ui::wireDateBox(box);
+    auto& button = CommandDate.add(i);
+    button.move(boxLeft[k] + 1260, 90, 315, 315);
+    button.setCaption("...");
+    button.onClick = [this, i] { CommandDate_Click(i); };
+  }
+  Command1.setCaption("Consulter");
+  Command1.move(4500, 60, 1215, 375);
+  Command1.onClick = [this] { Command1_Click(); };
+
+  // The herd filter.
+  Frame1.move(5880, 0, 4575, 495);
+  Check1.setContainer(&Frame1);
+  Check1.setCaption("Sortis");
+  Check1.move(120, 180, 855, 255);
+  Check1.onClick = [this] { Check1_Click(); };
+  const char* herds[] = {"Ensemble", "Laitier", "Allaitant"};
+  for (int i = 0; i < 3; ++i) {
+    auto& o = Option1.add(i);
+    o.setContainer(&Frame1);
+    o.setCaption(herds[i]);
+    o.move(1080 + 1140 * i, 180, 1095, 255);
+  }
+  Option1(0).setValue(true);
+  for (int i = 0; i < 3; ++i) Option1(i).onClick = [this, i] { Option1_Click(i); };
+
+  Label0.move(12960, 60, 210, 330);
+  Label0.setBackColor(Green);
+  CommandDétails.setCaption("Détails");
+  CommandDétails.move(13260, 60, 855, 330);
+  CommandDétails.onClick = [this] { CommandDétails_Click(); };
+
+  Grid1.move(0, 600, 14400, 4800);
+  Grid1.setCols(EventCols);
+  Grid1.setRows(2);
+  Grid1.onDblClick = [this] { Grid1_DblClick(); };
+
+  Label3.setCaption("  Reproduction - Animal concerné (choix) :");
+  Label3.move(0, 5520, 4095, 255);
+  Command0.setCaption("Troupeau");
+  Command0.move(4200, 5460, 1215, 375);
+  Command0.onClick = [this] { Command0_Click(); };
+
+  Grid2.move(0, 5880, 14400, 3000);
+  Grid2.setCols(HerdCols);
+  Grid2.setRows(2);
+  Grid2.onDblClick = [this] { Grid2_DblClick(); };
+  Grid2.onMouseDown = [this](int b, int s, double x, double y) { Grid2_MouseDown(b, s, x, y); };
+
+  for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List1, &List2, &List2bis, &List2ter})
+    l->setVisible(false);
+  Grid1bis.setVisible(false);
+  CommonDialog1.setVisible(false);
+
+  Timer1.interval = 1000;
+  Timer1.onTimer = [this] { Timer1_Timer(); };
+
+  Calendar = ui::buildCalendarFrame(*this, 5160, 1200);
+  Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
+  Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
+  Calendar.close->onClick = [this] { CommandCalend_Click(); };
+  buildSearchFrames();
+  buildMenus();
+}
+
+void Repro::buildMenus() {
+  ui::ModuleMenu(*this, MenuGen);
+  MenuAffichage.setEnabled(registered("Repro_Paramètres"));
+  MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
+  MenuImpression.onClick = [this] { MenuImpression_Click(); };
+  ui::CalculatorMenu(MenuCalcul);
+  MenuAide.onClick = [this] { MenuAide_Click(); };
+
+  MenuFlot.setVisible(false);
+  MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
+  MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
+  MenuFlot.add("MenuFlotSepar0", "-");
+  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
+  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
+  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
+  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
+  MenuFlot.add("MenuFlotSepar1", "-");
+  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
+  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
+  MenuFlot.add("MenuFlotSepar2", "-");
+  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
+  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+
+  MenuFlot2.setVisible(false);
+  MenuFlotTriPlus2 = &MenuFlot2.add("MenuFlotTriPlus2", "Tri croissant");
+  MenuFlotTriPlus2->onClick = [this] { MenuFlotTriPlus2_Click(); };
+  MenuFlotTriMoins2 = &MenuFlot2.add("MenuFlotTriMoins2", "Tri décroissant");
+  MenuFlotTriMoins2->onClick = [this] { MenuFlotTriMoins2_Click(); };
+  MenuFlot2.add("MenuFlotSepar12", "-");
+  MenuFlotRecherche2 = &MenuFlot2.add("MenuFlotRecherche2", "Recherche");
+  MenuFlotRecherche2->onClick = [this] { MenuFlotRecherche2_Click(); };
+}
+
+// ---- load, activation, unload -----------------------------------------------------------------
+
+void Repro::Form_Load() {
+  setCaption(caption() + session::g_CaptionSuffix);
+  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
+  JourComplet = ui::fullDayName(JourSemaine());
+  const auto ref = base::parseDate(session::g_RefDate);
+  if (ref) Calendar.view->setValue(*ref);
+  MaskEdBoxDate(3).setText(session::g_RefDate);
+  if (ref) MaskEdBoxDate(2).setText(base::formatDate(base::addDays(*ref, -364)));
+  ui::HerdFilterLoad(Option1, &Check1);
+  Recharge();
+}
+
+void Repro::Form_Activate() {
+  SearchTarget = 0;
+  Recharge();
+}
+
+void Repro::Form_Unload(int& cancel) {
+  (void)cancel;
+  for (const char* name : kChildWindows) ui::CloseIfOpen(name);
+}
+
+std::string Repro::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
+
+void Repro::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
+
+// ---- the reload ------------------------------------------------------------------------------
+
+void Repro::layoutGrid1() {
+  layout(Grid1, EventCols, eventDefaultWidth, eventTitles().data());
+}
+
+void Repro::layoutGrid2() { layout(Grid2, HerdCols, herdDefaultWidth, herdTitles().data()); }
+
+void Repro::applyColumnSettings(const ColumnSettings& s) {
+  for (int k = 2; k < EventCols; ++k) {
+    if (s.shown[static_cast<std::size_t>(k)]) continue;
+    Grid1.setColWidth(k, 0);
+    Label0.setBackColor(Red);
+  }
+}
+
+void Repro::fillEventRow(int row, const EventCells& cells) {
+  for (int c = 0; c < EventCols; ++c) {
+    const auto& t = cells.text[static_cast<std::size_t>(c)];
+    if (t.empty()) continue;
+    Grid1.setTextMatrix(row, c, t);
+    if (cells.red[static_cast<std::size_t>(c)]) Grid1.setCellFore(row, c, Red);
+  }
+}
+
+void Repro::Recharge() {
+  setMousePointer(11);
+  layoutGrid1();
+  applyColumnSettings(readColumnSettings());
+  PeriodStartKey = base::dateKey(MaskEdBoxDate(2).text());
+  PeriodEndKey = base::dateKey(MaskEdBoxDate(3).text());
+  List0.clear();
+  List0Bis.clear();
+  List0ter.clear();
+
+  const RegisterData data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter());
+  Grid1.setRows(std::max<int>(2, static_cast<int>(data.events.size()) + 1));
+  int row = 0;
+  for (const auto& e : data.events) {
+    List0.addItem(e.ShownNationalNo);
+    List0.setItemData(List0.newIndex(), e.RecNo);
+    List0Bis.addItem(e.ShownNationalNo);
+    List0Bis.setItemData(List0Bis.newIndex(), e.RecNo);
+    fillEventRow(++row, eventCells(e, data.herd[static_cast<std::size_t>(e.AnimalKey)]));
+    if (row % 2 == 0) ui::GridRowShading(Grid1, row);
+  }
+  Grid1.setRow(1);
+  Grid1.setCol(1);
+  if (base::trim(Grid1.textMatrix(1, 1)).empty()) {
+    forms::MsgBox("\r Rien en fichier pour cette période", forms::mb::Critical);
+    if (const auto ref = base::parseDate(session::g_RefDate)) {
+      Calendar.view->setValue(*ref);
+      MaskEdBoxDate(3).setText(session::g_RefDate);
+      MaskEdBoxDate(2).setText(base::formatDate(base::addDays(*ref, -364)));
+    }
+  }
+
+  // The herd status.
+  layoutGrid2();
+  List2.clear();
+  List2bis.clear();
+  List2ter.clear();
+  Grid2.setRows(std::max<int>(2, static_cast<int>(data.females.size()) + 1));
+  row = 0;
+  for (int a : data.females) {
+    const HerdAnimal& animal = data.herd[static_cast<std::size_t>(a)];
+    List2.addItem(herdItemText(animal));
+    List2.setItemData(List2.newIndex(), a);
+    ++row;
+    const auto cells = herdCells(a, animal, data.lastEventOf(a), session::g_RefDate);
+    for (int c = 0; c < HerdCols; ++c)
+      if (!cells[static_cast<std::size_t>(c)].empty())
+        Grid2.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
+    if (row % 2 == 0) ui::GridRowShading(Grid2, row);
+  }
+  for (int n = 1; n < static_cast<int>(data.herd.size()); ++n) {
+    const HerdAnimal& animal = data.herd[static_cast<std::size_t>(n)];
+    if (!animal.listed || !animal.female() || !currentFilter().passes(animal)) continue;
+    List2bis.addItem(herdItemText(animal));
+    List2bis.setItemData(List2bis.newIndex(), n);
+  }
+  Grid2.setRow(1);
+  Grid2.setCol(1);
+
+  for (const char* name : kChildWindows) ui::CloseIfOpen(name);
+  setMousePointer(0);
+}
+
+// ---- buttons, filter, calendar -----------------------------------------------------------------
+
+void Repro::Command0_Click() { Recharge(); }
+
+void Repro::Command1_Click() {
+  if (base::val(MaskEdBoxDate(3).text()) == 0) {
+    forms::Beep();
+    return;
+  }
+  PeriodStartKey = base::dateKey(MaskEdBoxDate(2).text());
+  PeriodEndKey = base::dateKey(MaskEdBoxDate(3).text());
+  if (PeriodStartKey <= PeriodEndKey) {
+    Recharge();
+    return;
+  }
+  forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Mouvements - Dates Début et Fin");
+  ui::DateBoxReset(MaskEdBoxDate(2));
+}
+
+void Repro::CommandDétails_Click() {
+  if (Label0.backColor() == Green) {
+    Label0.setBackColor(Red);
+    applyColumnSettings(readColumnSettings());
+    return;
+  }
+  Label0.setBackColor(Green);
+  standardColumns();
+}
+
+void Repro::standardColumns() {
+  for (int c = 0; c < EventCols; ++c) {
+    Grid1.setColAlignment(c, forms::Align::Left);
+    Grid1.setCellAlign(0, c, forms::Align::Center);
+    Grid1.setColWidth(c, eventDefaultWidth(c));
+  }
+}
+
+void Repro::Option1_Click(int index) { ui::HerdFilterOption(index); }
+void Repro::Check1_Click() { ui::HerdFilterExited(Check1); }
+
+void Repro::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
+
+void Repro::MonthView_DateClick(const base::Date& day) {
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+}
+
+void Repro::MonthViewCommand_Click() {
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
+}
+
+void Repro::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
+
+// ---- row actions -----------------------------------------------------------------------------
+
+bool Repro::gridDblClick(forms::FlexGrid& grid, int target) {
+  SearchTarget = target;
+  ClickedColumn = grid.colSel();
+  const int r = grid.rowSel();
+  if (ClickedColumn == 10 || ClickedColumn > 15) return false;
+  grid.setRow(r);
+  grid.setCol(0);
+  session::g_CurMedicRec = base::valAs<std::int16_t>(grid.textMatrix(r, 0));
+  if (session::g_CurMedicRec == 0) return false;
+  for (int row = 1; row < grid.rows(); ++row)
+    for (int c = 0; c < grid.cols(); ++c) {
+      grid.setCellBack(row, c, White);
+      grid.setCellFore(row, c, Black);
+    }
+  ui::shadeAlternateRows(grid, 1);
+  grid.setRow(r);
+  grid.setCol(ClickedColumn);
+  grid.setCellBack(r, ClickedColumn, HighlightBack);
+  grid.setCellFore(r, ClickedColumn, White);
+  closeEntryChain();
+  return true;
+}
+
+void Repro::closeEntryChain() {
+  for (const char* name : kEntryChain) ui::CloseIfOpen(name);
+}
+
+void Repro::Grid1_DblClick() {
+  if (gridDblClick(Grid1, 1)) PopupMenu(MenuFlot);
+}
+
+void Repro::Grid2_DblClick() {
+  if (gridDblClick(Grid2, 2)) PopupMenu(MenuFlot2);
+}
+
+void Repro::Grid2_MouseDown(int button, int shift, double x, double y) {
+  (void)shift, (void)x, (void)y;
+  if (button != 2 || !registered("Repro_Saisie")) return;
+  // The row under the pointer is the one the entry opens on; it becomes the selected row.
+  const int r = Grid2.mouseRow;
+  if (r < 1 || r >= Grid2.rows()) return;
+  Grid2.setRow(r);
+  Grid2.setCol(0);
+  if (base::trim(Grid2.textMatrix(r, 0)).empty()) return;
+  if (r != 1)
+    for (int c = 0; c < HerdCols; ++c) Grid2.setTextMatrix(1, c, Grid2.textMatrix(r, c));
+  Grid2.setRows(2);
+  forms::Form& entry = forms::rt().form("Repro_Saisie");
+  entry.Show();
+  Grid2.setRow(1);
+  if (auto* frame = dynamic_cast<forms::Frame*>(entry.findControl("Frame1"))) {
+    std::string caption = frame->caption();
+    for (int c = 2; c <= 4; ++c) caption += "  " + base::trim(Grid2.textMatrix(1, c));
+    frame->setCaption(caption);
+  }
+}
+
+// ---- menus -----------------------------------------------------------------------------------
+
+void Repro::MenuAffichage_Click() { forms::rt().form("Repro_Paramètres").Show(); }
+void Repro::MenuAide_Click() { ui::HelpMenu(); }
+void Repro::MenuFlotEnsemble_Click() { Recharge(); }
+
+// ---- sorts -----------------------------------------------------------------------------------
+
+void Repro::sortGrid1(bool descending) {
+  std::map<int, std::string> cells;
+  for (int r = 1; r < Grid1.rows(); ++r)
+    cells[base::valAs<int>(Grid1.textMatrix(r, 0))] = Grid1.textMatrix(r, ClickedColumn);
+  std::vector<HerdAnimal> herd;
+  store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  ui::SortRequest rq;
+  rq.grid = &Grid1;
+  rq.list = &List1;
+  rq.descending = descending;
+  rq.prepare = [&](const std::vector<int>&) { herd = readHerd(); };
+  rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
+    if (recNo == 0) return std::nullopt;
+    return eventSortKey(ClickedColumn, cells[recNo]);
+  };
+  rq.writeTitles = [this] {
+    layoutGrid1();
+    applyColumnSettings(readColumnSettings());
+  };
+  rq.fillRow = [&](int row, int recNo) {
+    const store::ReproRecord e = events.read(recNo);
+    const int a = e.AnimalKey;
+    if (a < 1 || a >= static_cast<int>(herd.size())) return;
+    fillEventRow(row, eventCells(e, herd[static_cast<std::size_t>(a)]));
+  };
+  ui::SortedListBoxSort(rq);
+  Grid1.setRow(1);
+  Grid1.setCol(1);
+}
+
+void Repro::sortGrid2(bool descending) {
+  std::map<int, std::string> cells;
+  for (int r = 1; r < Grid2.rows(); ++r)
+    cells[base::valAs<int>(Grid2.textMatrix(r, 0))] = Grid2.textMatrix(r, ClickedColumn);
+  RegisterData data;
+  ui::SortRequest rq;
+  rq.grid = &Grid2;
+  rq.list = &List2;
+  rq.descending = descending;
+  rq.prepare = [&](const std::vector<int>& recNos) {
+    data.herd = readHerd();
+    readLastEvents(data, recNos);
+  };
+  rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
+    if (recNo < 1 || recNo >= static_cast<int>(data.herd.size())) return std::nullopt;
+    return herdSortKey(ClickedColumn, cells[recNo],
+                       data.herd[static_cast<std::size_t>(recNo)].birthDate, session::g_RefDate);
+  };
+  rq.writeTitles = [this] { layoutGrid2(); };
+  rq.fillRow = [&](int row, int a) {
+    const auto t = herdCells(a, data.herd[static_cast<std::size_t>(a)], data.lastEventOf(a),
+                             session::g_RefDate);
+    for (int c = 0; c < HerdCols; ++c)
+      if (!t[static_cast<std::size_t>(c)].empty())
+        Grid2.setTextMatrix(row, c, t[static_cast<std::size_t>(c)]);
+  };
+  ui::SortedListBoxSort(rq);
+  Grid2.setRow(1);
+  Grid2.setCol(1);
+}
+
+void Repro::MenuFlotTriPlus_Click() { sortGrid1(false); }
+void Repro::MenuFlotTriMoins_Click() { sortGrid1(true); }
+void Repro::MenuFlotTriPlus2_Click() { sortGrid2(false); }
+void Repro::MenuFlotTriMoins2_Click() { sortGrid2(true); }
+
+FORMS_REGISTER(Repro);
+
+}  // namespace repro

@@ -1,0 +1,97 @@
+#pragma once
+// What the reproduction register shows, built from the files in one pass each: the events of a
+// period with their follow-up dates (the event register) and the herd's females with their age
+// and their last event (the herd status), the register's column settings and the sort keys.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/files.h"
+#include "store/repro_records.h"
+#include "ui/sorted_list_sort.h"
+
+namespace repro {
+
+inline constexpr int EventCols = 19;   // Grid1: columns 0..18
+inline constexpr int HerdCols = 17;    // Grid2: columns 0..16
+inline constexpr const char* SettingsFile = "Propos/Paramètres/ReproParamètres.fic";
+inline constexpr int SettingsCount = 18;
+
+// Titles of row 0 and default widths (twips) of the two grids.
+const std::array<const char*, EventCols>& eventTitles();
+int eventDefaultWidth(int col);
+const std::array<const char*, HerdCols>& herdTitles();
+int herdDefaultWidth(int col);
+
+// The column settings: shown[k] for the event register's column k (2..18). A value 0, or an
+// empty value, hides its column; a file missing or cut short shows the columns it does not
+// reach, so that a lost settings file never empties the register.
+struct ColumnSettings {
+  std::array<bool, EventCols> shown{};
+  bool hidesAny() const;
+};
+ColumnSettings readColumnSettings();
+// The editor's line: value 1 empty, then 1 for a shown column and 0 for a hidden one.
+store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown);
+
+// An animal of the herd as the register needs it (texts trimmed but the country code).
+struct HerdAnimal {
+  std::string countryCode;  // 2, as stored
+  std::string nationalNo;
+  std::string name, lot, category, birthDate, breed, sex;
+  std::int16_t workNo = 0;
+  std::int16_t herdType = 0;
+  bool listed = false;      // the national number's value is above 0
+  bool left = false;        // has left the farm
+  bool female() const { return !sex.empty() && sex[0] == 'F'; }
+  std::string shownNationalNo() const;
+};
+// Animals 1..count (index 0 unused), from one pass over the animal file.
+std::vector<HerdAnimal> readHerd();
+
+// The herd filter and "Sortis" as a register applies them.
+struct Filter {
+  std::int16_t herd = 0;
+  bool showExited = false;
+  bool passes(const HerdAnimal& a) const;
+};
+
+// The events and females of one reload, read in one pass over each file.
+struct RegisterData {
+  std::vector<HerdAnimal> herd;                 // by animal number (index 0 unused)
+  std::vector<store::ReproRecord> events;       // the period's events, newest record first
+  std::vector<int> females;                     // animal numbers, in the herd grid's order
+  std::vector<store::ReproRecord> lastEvents;   // the females' last events
+  std::vector<int> lastEventIndex;              // by animal number: index in lastEvents, -1 none
+  const store::ReproRecord* lastEventOf(int animalNo) const;
+};
+// Reads the files for the period given by its two keys, under the filter.
+RegisterData readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
+// The last event of each of these animals (index by animal number up to `animals`), one pass.
+void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
+
+// The herd grid's item text of a female: the country code as stored, a blank, the number.
+std::string herdItemText(const HerdAnimal& a);
+
+// The cells of an event row: columns 0..18, and which of them are red.
+struct EventCells {
+  std::array<std::string, EventCols> text;
+  std::array<bool, EventCols> red{};
+};
+EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a);
+// The cells of a female's row: columns 0..16 (8..13 empty without an event).
+std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a,
+                                            const store::ReproRecord* last,
+                                            std::string_view refDate);
+
+// Sort keys. Dates key as year, month and day; a cell without a date is kept, after the others.
+// The herd grid's "Age" orders by days from the birth date.
+// nullopt for a column that cannot be sorted.
+std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell);
+std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
+                                       std::string_view refDate);
+
+}  // namespace repro

@@ -1,0 +1,125 @@
+// The reproduction register's rules: where each kind of event shows its dates, the sort keys of
+// the two grids and the column settings file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "repro/repro_register.h"
+#include "store/repro_records.h"
+#include "tests/unit/support/temp_root.h"
+
+namespace {
+
+using namespace repro;
+
+store::ReproRecord event(std::int16_t kind, const char* date, const char* check,
+                         const char* due) {
+  store::ReproRecord r;
+  r.RecNo = 12;
+  r.AnimalKey = 3;
+  r.EventKind = kind;
+  r.EventDate = date;
+  r.CheckDate = check;
+  r.DueDate = due;
+  r.Lot = "Lot A   ";
+  return r;
+}
+
+TEST(ReproRegister, EachKindShowsItsDatesInItsColumns) {
+  HerdAnimal a;
+  a.countryCode = "FR";
+  a.nationalNo = "123";
+  a.workNo = 7;
+  a.name = "Belle";
+  struct Case {
+    std::int16_t kind;
+    const char* check;
+    const char* due;
+    std::vector<std::pair<int, const char*>> cells;  // non-empty date cells
+    std::vector<int> red;
+  };
+  const Case cases[] = {
+      {1, "22/03/2024", "__/__/____", {{7, "01/03/2024"}, {8, "22/03/2024"}}, {8}},
+      {2, "22/03/2024", "10/12/2024",
+       {{8, "22/03/2024"}, {9, "01/03/2024"}, {14, "10/12/2024"}}, {8, 14}},
+      {3, "22/03/2024", "__/__/____", {{8, "22/03/2024"}, {9, "01/03/2024"}}, {8}},
+      {5, "22/03/2024", "__/__/____", {{7, "01/03/2024"}, {8, "22/03/2024"}}, {8}},
+      {6, "__/__/____", "__/__/____", {{11, "01/03/2024"}, {14, "__/__/____"}}, {14}},
+      {7, "__/__/____", "__/__/____", {{12, "01/03/2024"}}, {}},
+      {8, "__/__/____", "__/__/____", {{13, "01/03/2024"}}, {}},
+      {9, "__/__/____", "__/__/____", {{14, "01/03/2024"}}, {}},
+      {10, "__/__/____", "__/__/____", {{15, "01/03/2024"}}, {}},
+  };
+  for (const auto& c : cases) {
+    const EventCells cells = eventCells(event(c.kind, "01/03/2024", c.check, c.due), a);
+    EXPECT_EQ(cells.text[0], "12");
+    EXPECT_EQ(cells.text[1], "3");
+    EXPECT_EQ(cells.text[2], "FR 123");
+    EXPECT_EQ(cells.text[3], "0007");
+    EXPECT_EQ(cells.text[5], "Lot A");
+    for (int col = 7; col <= 15; ++col) {
+      std::string expected;
+      for (const auto& [at, text] : c.cells)
+        if (at == col) expected = text;
+      EXPECT_EQ(cells.text[static_cast<std::size_t>(col)], expected) << c.kind << " col " << col;
+      bool red = false;
+      for (int r : c.red) red = red || r == col;
+      EXPECT_EQ(cells.red[static_cast<std::size_t>(col)], red) << c.kind << " col " << col;
+    }
+  }
+}
+
+TEST(ReproRegister, SortKeysKeepRowsWithoutADateLast) {
+  // The event register: texts as shown, dates by year first, a cell without a date kept apart.
+  EXPECT_EQ(eventSortKey(4, "Belle")->text, "Belle");
+  EXPECT_EQ(eventSortKey(8, "31/12/2020")->text, "20201231");
+  EXPECT_LT(eventSortKey(8, "31/12/2020")->text, eventSortKey(8, "02/01/2021")->text);
+  EXPECT_TRUE(eventSortKey(12, "")->absent);
+  EXPECT_TRUE(eventSortKey(14, "__/__/____")->absent);
+  for (int col : {0, 1, 10, 16, 17, 18}) EXPECT_FALSE(eventSortKey(col, "x")) << col;
+
+  // The herd status: "Age" by days from the birth date, no birth date apart.
+  const auto k179 = herdSortKey(7, "179 jours", "04/09/2023", "01/03/2024");
+  const auto k180 = herdSortKey(7, "5 mois", "03/09/2023", "01/03/2024");
+  ASSERT_TRUE(k179 && k180);
+  EXPECT_LT(k179->text, k180->text);
+  EXPECT_FALSE(k179->absent);
+  EXPECT_TRUE(herdSortKey(7, "", "__/__/____", "01/03/2024")->absent);
+  EXPECT_TRUE(herdSortKey(9, "", "", "01/03/2024")->absent);
+  EXPECT_EQ(herdSortKey(9, "15/02/2024", "", "01/03/2024")->text, "20240215");
+  EXPECT_EQ(herdSortKey(8, "10", "", "01/03/2024")->text, "10");
+}
+
+class ReproSettings : public TempRoot {};
+
+TEST_F(ReproSettings, ZeroOrEmptyValuesHideTheirColumnsAndAMissingFileHidesNone) {
+  EXPECT_FALSE(readColumnSettings().hidesAny());  // no file at all
+  put(SettingsFile, "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n");
+  EXPECT_FALSE(readColumnSettings().hidesAny());
+  put(SettingsFile, "0,1,1,1,1,1,1,0,1,,1,1,1,1,1,1,1,1\r\n");  // value 1 means nothing
+  auto s = readColumnSettings();
+  EXPECT_TRUE(s.hidesAny());
+  EXPECT_FALSE(s.shown[8]);
+  EXPECT_FALSE(s.shown[10]);
+  EXPECT_TRUE(s.shown[2]);
+  put(SettingsFile, ",1,1,0\r\n");  // cut short: the columns it does not reach stay shown
+  s = readColumnSettings();
+  EXPECT_FALSE(s.shown[4]);
+  EXPECT_TRUE(s.shown[5]);
+  EXPECT_TRUE(s.shown[18]);
+}
+
+TEST_F(ReproSettings, TheEditorWritesValueOneEmpty) {
+  std::array<bool, EventCols> shown{};
+  shown.fill(true);
+  shown[5] = shown[15] = false;
+  ASSERT_TRUE(store::makeFolder("Propos/Paramètres"));
+  ASSERT_TRUE(writeColumnSettings(shown));
+  EXPECT_EQ(get(SettingsFile), ",1,1,1,0,1,1,1,1,1,1,1,1,1,0,1,1,1\r\n");
+  const auto back = readColumnSettings();
+  EXPECT_FALSE(back.shown[5]);
+  EXPECT_FALSE(back.shown[15]);
+  EXPECT_TRUE(back.shown[14]);
+}
+
+}  // namespace
