@@ -1,5 +1,7 @@
 #include "store/health_records.h"
 
+#include "store/building_sanitation.h"
+
 #include <algorithm>
 #include <cerrno>
 
@@ -209,6 +211,23 @@ OrdoMedicRecord readPrescriptionLine(std::int32_t recNo) {
 
 std::vector<BatimentsRecord> readBuildingSanitation() {
   return readCounted<BatimentsRecord>(BuildingSanitationFile, BuildingSanitationCountFile);
+}
+
+WriteResult appendBuildingSanitation(const BatimentsRecord& r, std::int32_t* recNo) {
+  RecordFile<BatimentsRecord> file(BuildingSanitationFile);
+  const std::int32_t next = nextRecordNo(BuildingSanitationCountFile, file.slots());
+  if (next < 1) return WriteResult::failure(BuildingSanitationFile, EFBIG);
+  if (WriteResult w = file.write(next, r); !w) return w;
+  if (WriteResult w = writeCounter(BuildingSanitationCountFile, next); !w) return w;
+  if (recNo) *recNo = next;
+  return {};
+}
+
+WriteResult deleteBuildingSanitation(std::int32_t recNo) {
+  if (recNo < 1) return WriteResult::failure(BuildingSanitationFile, EINVAL);
+  std::string bytes(BatimentsRecord::Length, '\0');
+  bytes.replace(0, 40, std::string(DeletedMarker) + std::string(37, ' '));
+  return SlotFile(BuildingSanitationFile, BatimentsRecord::SlotLength).write(recNo, bytes);
 }
 
 }  // namespace store

@@ -177,6 +177,14 @@ const SavePath kPaths[] = {
      "click Paramètres.Command1\n", {}},
     {"health column settings", "click Agenda.MenuSanitaire\nclick Sanitaire.MenuAffichage\nclick Sanitaire_Paramètres.Check(3)\n",
      "click Sanitaire_Paramètres.Command1\n", {}, "Sanitaire_Paramètres"},
+    {"building sanitation", "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"
+     "type Sanitaire_Bat_Enr.TextNb(0) \"12\"\n",
+     "click Sanitaire_Bat_Enr.Command3\n", {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}},
+     "Sanitaire_Bat_Enr", "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"},
+    {"deletion of a building sanitation", "file Sanitaire/Batiments.fic \"Stabulation\"\nfile Sanitaire/TotBat.fic \"1\"\n"
+     "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\n",
+     "dblclick Sanitaire_Batiments.Grid1 1 2\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
+     {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}}},
     {"deletion of an intervention", ONE_INTERVENTION,
      "dblclick Sanitaire.Grid1 1 3\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
      {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788}}},
