@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <exception>
 
 #include "base/convert.h"
@@ -213,7 +214,7 @@ void Sanitaire::fillRows(const std::vector<std::int32_t>& recNos, bool fourDigit
   Grid1.setRows(std::max<int>(2, static_cast<int>(recNos.size()) + 1));
   int row = 0;
   for (std::int32_t n : recNos)
-    fillRegisterRow(Grid1, ++row, records_[static_cast<std::size_t>(n)], fourDigitWorkNo);
+    fillRegisterRow(Grid1, ++row, records_[static_cast<std::size_t>(n - 1)], fourDigitWorkNo);
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
@@ -226,22 +227,40 @@ void Sanitaire::Recharge() {
   List0.clear();
   List0Bis.clear();
   List0ter.clear();
+  records_.clear();
 
-  records_ = store::readInterventions();
-  records_.insert(records_.begin(), store::MedicRecord{});
-  std::vector<std::int32_t> listed;
-  for (std::size_t n = 1; n < records_.size(); ++n) {
-    const auto& r = records_[n];
-    if (!isListedIntervention(r)) continue;
+  // One read of the file; the rows are written straight from its slots, newest first.
+  store::SlotFile file(store::InterventionsFile, store::MedicRecord::SlotLength);
+  const std::int32_t count =
+      std::min(store::readCounter(store::InterventionCountFile), file.slotCount());
+  const std::vector<std::string> slots = file.readRange(1, std::max(0, count));
+  const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
+  const auto& number = store::fieldNamed<store::MedicRecord>("RecNo");
+  auto listed = [&](const std::string& slot) {
+    return slot.compare(key.offset, 3, store::DeletedMarker) != 0;
+  };
+  store::MedicRecord r;
+  int rows = 0;
+  for (const auto& slot : slots) {
+    if (!listed(slot)) continue;
+    ++rows;
+    const auto recNo = std::bit_cast<std::int16_t>(
+        store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + number.offset));
     List0.addItem("");
-    List0.setItemData(List0.newIndex(), r.RecNo);
+    List0.setItemData(List0.newIndex(), recNo);
     List0Bis.addItem("");
-    List0Bis.setItemData(List0Bis.newIndex(), r.RecNo);
-    listed.push_back(static_cast<std::int32_t>(n));
+    List0Bis.setItemData(List0Bis.newIndex(), recNo);
   }
-  // The interventions recorded last come first, whatever their dates.
-  std::reverse(listed.begin(), listed.end());
-  fillRows(listed, true);
+  Grid1.setRows(std::max(2, rows + 1));
+  int row = 0;
+  for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+    if (!listed(*it)) continue;
+    store::decodeInto(r, *it);
+    fillRegisterRow(Grid1, ++row, r, true);
+  }
+  ui::shadeAlternateRows(Grid1, 1);
+  Grid1.setRow(1);
+  Grid1.setCol(1);
   setMousePointer(0);
 }
 
@@ -251,10 +270,9 @@ void Sanitaire::RechargeEnCours() {
   List0.clear();
   records_ = store::readInterventions();
   std::vector<std::int32_t> inProgress = interventionsInProgress(records_, session::g_RefDate);
-  records_.insert(records_.begin(), store::MedicRecord{});
   for (std::int32_t n : inProgress) {
     List0.addItem("");
-    List0.setItemData(List0.newIndex(), records_[static_cast<std::size_t>(n)].RecNo);
+    List0.setItemData(List0.newIndex(), records_[static_cast<std::size_t>(n - 1)].RecNo);
   }
   std::reverse(inProgress.begin(), inProgress.end());
   fillRows(inProgress, false);
@@ -313,13 +331,10 @@ void Sanitaire::sortGrid(bool descending) {
   rq.list = &List1;
   rq.descending = descending;
   rq.lastCol = RegisterLastCol;
-  rq.prepare = [&](const std::vector<int>&) {
-    records_ = store::readInterventions();
-    records_.insert(records_.begin(), store::MedicRecord{});
-  };
+  rq.prepare = [&](const std::vector<int>&) { records_ = store::readInterventions(); };
   auto record = [&](int n) -> const store::MedicRecord* {
-    if (n < 1 || static_cast<std::size_t>(n) >= records_.size()) return nullptr;
-    return &records_[static_cast<std::size_t>(n)];
+    if (n < 1 || static_cast<std::size_t>(n) > records_.size()) return nullptr;
+    return &records_[static_cast<std::size_t>(n - 1)];
   };
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
     const auto* r = record(n);
@@ -330,6 +345,7 @@ void Sanitaire::sortGrid(bool descending) {
   rq.fillRow = [&](int row, int n) {
     if (const auto* r = record(n)) fillRegisterRow(Grid1, row, *r, false);
   };
+  rq.finish = [&] { records_.clear(); };
   ui::SortedListBoxSort(rq);
 }
 

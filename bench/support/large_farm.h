@@ -9,4 +9,9 @@ namespace bench_support {
 // data root. Every file is written whole at once.
 void writeLargeFarm(const std::filesystem::path& root, int animals = 8000);
 
+// The health register of the farm written by writeLargeFarm (the data root): 30,000 interventions
+// over 20 years on its animals and 30,000 prescription lines, with their counters and the
+// register's column settings (large_farm_health.cpp).
+void writeLargeFarmHealth(int animals);
+
 }  // namespace bench_support
