@@ -12,6 +12,7 @@
 #include "forms/forms.h"
 #include "health/health_register.h"
 #include "health/sanitaire.h"
+#include "health/sanitaire_carnet.h"
 #include "health/sanitaire_liste_troupeau.h"
 #include "session/session.h"
 #include "store/animal_records.h"
@@ -99,6 +100,24 @@ void BM_PrescriptionLinesOfOneIntervention(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrescriptionLinesOfOneIntervention)->Unit(benchmark::kMillisecond);
+
+void BM_ReadMedicAndOrdoBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(readBytes({store::InterventionsFile, store::PrescriptionLinesFile}));
+}
+BENCHMARK(BM_ReadMedicAndOrdoBytes)->Unit(benchmark::kMillisecond);
+
+// The booklet over the 365 days up to the last intervention date.
+void BM_BookletOneYear(benchmark::State& state) {
+  largeFarm();
+  auto& booklet = forms::rt().form<health::Sanitaire_Carnet>();
+  booklet.PeriodStartKey = "20230101";
+  booklet.PeriodEndKey = "20231231";
+  for (auto _ : state) booklet.Recharge();
+  state.counters["rows"] = booklet.Grid1.rows() - 1;
+}
+BENCHMARK(BM_BookletOneYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "forms/forms.h"
 #include "health/health_register.h"
 #include "health/sanitaire.h"
+#include "health/sanitaire_carnet.h"
 #include "session/session.h"
 #include "store/agenda_records.h"
 #include "store/entry_records.h"
@@ -198,6 +199,20 @@ TEST(PrescriptionLines, EveryLineOfTheNumberOnceWhateverItsStart) {
   EXPECT_EQ(found[1].RecNo, 2);
   EXPECT_EQ(found[2].RecNo, 7);
   EXPECT_TRUE(health::prescriptionLinesOf(lines, "   ").empty());
+}
+
+TEST(HealthBooklet, FirstSaleDatesAndDosage) {
+  struct Case { const char* base; const char* days; const char* sale; };
+  const Case cases[] = {
+      {"21/03/2023", "5", "27/03/2023"},  {"21/03/2023", "", "22/03/2023"},
+      {"28/02/2024", "0", "29/02/2024"},  {"31/12/2023", "3", "04/01/2024"},
+      {"21/03/2023", "-1", ""},           {"21/03/2023", "-2", ""},
+      {"__/__/____", "5", ""},            {"21/03/2023", "2.5", "24/03/2023"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(health::firstSaleDate(c.base, c.days), c.sale) << c.base << " " << c.days;
+  EXPECT_EQ(health::dosageText("5 ", "ml", " 100 kg", "2", 1, "5"), "5 ml /100 kg 2 fois/jr ts  5 jrs");
+  EXPECT_EQ(health::dosageText("1", "cp", "animal", "1", 0, "3"), "1 cp /animal 1 fois/jr pdt  3 jrs");
 }
 
 }  // namespace
