@@ -61,7 +61,11 @@ Sanitaire::Sanitaire()
       List0Bis(add<forms::ListBox>("List0Bis")),
       List0ter(add<forms::ListBox>("List0ter")),
       List1(add<forms::ListBox>("List1")),
+      List10(add<forms::ListBox>("List10")),
+      ListeRecherches(add<forms::ListBox>("ListeRecherches")),
+      Grid10(add<forms::FlexGrid>("Grid10")),
       Timer1(add<forms::Timer>("Timer1")),
+      CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
       MenuGen(addMenu("MenuGen", "MENU GENERAL")),
       MenuCarnetSanitaire(addMenu("MenuCarnetSanitaire", "Carnet sanitaire")),
       MenuBâtiments(addMenu("MenuBâtiments", "Bâtiments")),
@@ -132,8 +136,9 @@ Sanitaire::Sanitaire()
   Grid2.onKeyDown = [this](int& k, int s) { Grid2_KeyDown(k, s); };
   Grid2.onMouseDown = [this](int b, int s, double x, double y) { Grid2_MouseDown(b, s, x, y); };
 
-  for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List1}) l->setVisible(false);
+  for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List1, &List10}) l->setVisible(false);
 
+  CommonDialog1.setVisible(false);
   Timer1.interval = 1000;
   Timer1.onTimer = [this] { Timer1_Timer(); };
 
@@ -141,6 +146,7 @@ Sanitaire::Sanitaire()
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   // The frame's own "X" does nothing here: a day or "Date du Jour" closes it.
+  buildSearchFrames();
   buildMenus();
 }
 
@@ -152,7 +158,7 @@ void Sanitaire::buildMenus() {
   MenuBâtiments.onClick = [this] { MenuBâtiments_Click(); };
   MenuAffichage.setEnabled(registered("Sanitaire_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
-  MenuImpression.setEnabled(false);  // the register's printout is not part of this version
+  MenuImpression.onClick = [this] { MenuImpression_Click(); };
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
@@ -170,7 +176,7 @@ void Sanitaire::buildMenus() {
   MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
   MenuFlot.add("MenuSepar2", "-");
   MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->setEnabled(false);  // the register's search is not part of this version
+  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
   MenuFlot.add("MenuSepar3", "-");
   MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
   MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };

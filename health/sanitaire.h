@@ -11,8 +11,12 @@
 #include "health/health_register.h"
 #include "store/health_records.h"
 #include "ui/calendar_frame.h"
+#include "ui/print_header.h"
 
 namespace health {
+
+// The printed table of the rows the register grid shows (sanitaire_print.cpp).
+ui::PrintTable sanitairePrintTable(const forms::FlexGrid& grid);
 
 class Sanitaire : public forms::Form {
  public:
@@ -38,7 +42,19 @@ class Sanitaire : public forms::Form {
   forms::ListBox& List0Bis;
   forms::ListBox& List0ter;
   forms::ListBox& List1;  // keys of the last sort
+  forms::ListBox& List10;
+  // Search frames (sanitaire_search.cpp).
+  forms::ControlArray<forms::Frame> FrameRecherche{*this, "FrameRecherche"};
+  forms::ControlArray<forms::CommandButton> CommandChercher{*this, "CommandChercher"};
+  forms::ControlArray<forms::CommandButton> CommandFermer{*this, "CommandFermer"};
+  forms::ControlArray<forms::TextBox> Text{*this, "Text"};
+  forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
+  forms::ControlArray<forms::Label> LabelRecherche{*this, "LabelRecherche"};
+  forms::ControlArray<forms::CommandButton> CommandDate8{*this, "CommandDate8"};
+  forms::ListBox& ListeRecherches;
+  forms::FlexGrid& Grid10;
   forms::Timer& Timer1;
+  forms::CommonDialog& CommonDialog1;
   ui::CalendarFrame Calendar;
 
   forms::MenuItem& MenuGen;
@@ -96,13 +112,24 @@ class Sanitaire : public forms::Form {
   void MenuFlotTriPlus_Click();
   void MenuFlotTriMoins_Click();
   void MenuFlotEnsemble_Click();
+  void MenuFlotRecherche_Click();          // sanitaire_search.cpp
+  void CommandChercher_Click(int index);   // sanitaire_search.cpp
+  void CommandFermer_Click(int index);
+  void CommandDate8_Click(int index);
+  void Text_GotFocus(int index);
+  void Text_LostFocus(int index);
+  void TextNb_GotFocus(int index);
+  void TextNb_LostFocus(int index);
+  void TextNb_KeyPress(int index, int& keyAscii);
   void MenuCarnetSanitaire_Click();
   void MenuBâtiments_Click();
   void MenuAffichage_Click();
   void MenuAide_Click();
+  void MenuImpression_Click();  // sanitaire_print.cpp
 
  private:
   void buildMenus();
+  void buildSearchFrames();  // sanitaire_search.cpp
   void applyHiddenColumns();
   // Writes the records named by `recNos` into rows 1.. in that order and shades the rows.
   void fillRows(const std::vector<std::int32_t>& recNos, bool fourDigitWorkNo);
