@@ -1,6 +1,7 @@
 #include "health/sanitaire_liste_troupeau.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "base/convert.h"
 #include "health/sanitaire.h"
@@ -25,17 +26,21 @@ constexpr const char* kTitles[kCols] = {"N° animal", "N° acte", "N° national"
                                         "Ord",       "Obs",      "Fin Trait.", "Rappel"};
 constexpr int kWidths[kCols] = {0, 0, 1300, 500, 1500, 1500, 1500, 0, 1000, 2000, 500, 2000, 1000, 1000};
 
-// The last intervention of each animal: one pass over the register, the record appended last
-// winning whatever its date.
-std::vector<std::int32_t> lastInterventions(const std::vector<store::MedicRecord>& medic,
+// The last intervention of each animal: one pass over the register's slots, the record appended
+// last winning whatever its date. Only the key fields are read here.
+std::vector<std::int32_t> lastInterventions(const std::vector<std::string>& slots,
                                             std::int32_t animals) {
   std::vector<std::int32_t> last(static_cast<std::size_t>(std::max(0, animals)) + 1, 0);
+  const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
+  const auto& animal = store::fieldNamed<store::MedicRecord>("AnimalKey");
   std::int32_t n = 0;
-  for (const auto& r : medic) {
+  for (const auto& slot : slots) {
     ++n;
-    if (store::isDeleted(r.ShownNationalNo)) continue;
-    if (r.AnimalKey < 1 || r.AnimalKey > animals) continue;
-    last[static_cast<std::size_t>(r.AnimalKey)] = n;
+    if (slot.compare(key.offset, 3, store::DeletedMarker) == 0) continue;
+    const auto a = std::bit_cast<std::int16_t>(
+        store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + animal.offset));
+    if (a < 1 || a > animals) continue;
+    last[static_cast<std::size_t>(a)] = n;
   }
   return last;
 }
@@ -94,42 +99,39 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   List0Bis.clear();
   rows_.clear();
 
-  store::RecordFile<store::AnimalRecord> animalsFile(store::AnimalsFile);
+  store::SlotFile animalsFile(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount =
       std::min(store::readCounter(store::AnimalsCounterFile), animalsFile.slotCount());
-  const auto animals = animalsFile.readAll(animalCount);
-  const auto medic = store::readInterventions();
+  store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
+  const std::vector<std::string> medic = medicFile.readRange(
+      1, std::max(0, std::min(store::readCounter(store::InterventionCountFile), medicFile.slotCount())));
   const auto last = lastInterventions(medic, animalCount);
 
-  std::vector<int> listed;
-  for (std::int32_t i = 1; i <= animalCount; ++i) {
-    const auto& a = animals[static_cast<std::size_t>(i - 1)];
-    if (base::val(a.NationalNo) == 0) continue;
-    if (a.ExitMarker != " " && session::g_ShowExited == 0) continue;
-    if (!ui::herdFilterPasses(a.HerdType)) continue;
+  // One pass over the animals, each decoded into the same record; the rows are written newest
+  // animal first once the count is known.
+  std::vector<std::vector<std::string>> listed;
+  store::AnimalRecord a;
+  store::MedicRecord r;
+  animalsFile.scan(1, std::max(0, animalCount), [&](std::int32_t i, std::string_view slot) {
+    store::decodeInto(a, slot);
+    if (base::val(a.NationalNo) == 0) return;
+    if (a.ExitMarker != " " && session::g_ShowExited == 0) return;
+    if (!ui::herdFilterPasses(a.HerdType)) return;
     const std::string shown = store::shownNationalNo(a);
     List0.addItem(shown);
     List0.setItemData(List0.newIndex(), a.RecNo);
     List0Bis.addItem(shown);
     List0Bis.setItemData(List0Bis.newIndex(), a.RecNo);
-    listed.push_back(i);
-  }
-  // Rows are added when needed, never removed: rows a smaller herd leaves stay, empty.
-  if (static_cast<int>(listed.size()) + 1 > Grid1.rows())
-    Grid1.setRows(static_cast<int>(listed.size()) + 1);
-  int row = 0;
-  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-    const auto& a = animals[static_cast<std::size_t>(*it - 1)];
     std::vector<std::string> cells(kCols);
     cells[0] = std::to_string(a.RecNo);
-    cells[2] = store::shownNationalNo(a);
+    cells[2] = shown;
     cells[3] = base::format(a.WorkNo, "0000");
     cells[4] = base::trim(a.Name);
     cells[5] = base::trim(a.Lot);
     cells[6] = base::trim(a.Category);
     cells[7] = std::to_string(a.State);
-    if (const std::int32_t m = last[static_cast<std::size_t>(*it)]) {
-      const auto& r = medic[static_cast<std::size_t>(m - 1)];
+    if (const std::int32_t m = last[static_cast<std::size_t>(i)]) {
+      store::decodeInto(r, medic[static_cast<std::size_t>(m - 1)]);
       cells[1] = std::to_string(m);
       cells[8] = base::trim(r.InterventionDate);
       cells[9] = base::trim(r.Affection);
@@ -138,9 +140,16 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
       cells[12] = base::trim(r.TreatmentEnd);
       cells[13] = base::trim(r.Recall);
     }
+    listed.push_back(std::move(cells));
+  });
+  // Rows are added when needed, never removed: rows a smaller herd leaves stay, empty.
+  if (static_cast<int>(listed.size()) + 1 > Grid1.rows())
+    Grid1.setRows(static_cast<int>(listed.size()) + 1);
+  int row = 0;
+  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
     ++row;
-    for (int c = 0; c < kCols; ++c) Grid1.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
-    rows_[a.RecNo] = std::move(cells);
+    for (int c = 0; c < kCols; ++c) Grid1.setTextMatrix(row, c, (*it)[static_cast<std::size_t>(c)]);
+    rows_[base::valAs<int>((*it)[0])] = std::move(*it);
   }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
