@@ -124,6 +124,7 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
   writeLargeFarmCategories();
   writeLargeFarmMovements(animals);
   writeLargeFarmRepro();
+  writeLargeFarmHealth(animals);
 }
 
 }  // namespace bench_support

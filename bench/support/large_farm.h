@@ -19,5 +19,9 @@ void writeLargeFarmMovements(int animals);
 // The reproduction events, states, lactations and reminders of the farm's animals (written by
 // writeLargeFarm after the animals).
 void writeLargeFarmRepro();
+// The health register of the farm written by writeLargeFarm (the data root): 30,000 interventions
+// over 20 years on its animals and 30,000 prescription lines, with their counters and the
+// register's column settings (large_farm_health.cpp).
+void writeLargeFarmHealth(int animals);
 
 }  // namespace bench_support

@@ -69,6 +69,11 @@ struct SavePath {
 #define NEW_HEALTH_ITEM(form)                                                                 \
   "click Agenda.MenuProposSanitaire\ntype " form ".Text1 \"Essai\"\nclick " form ".Command1\n"
 
+// One intervention of the health register, on animal 1, and the register open.
+#define ONE_INTERVENTION                                                                      \
+  "file Sanitaire/Medic.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x07\\x00Belle                                                                           10/03/2024\\x01\\x00                                        Mammite                                                                                                                                                                                                                                                                                                                                                                                                                                                                               10/03/202410/03/2024Non                                                                                                                                         \"\n"                                                          \
+  "file Sanitaire/CourMedic.fic \"1\\r\\n\"\nclick Agenda.MenuSanitaire\n"
+
 // The entry sheet of the register's first animal with a corrected name, the exit window of the
 // register's first animal, and the exit sheet of the first animal gone.
 #define ENTRY_SHEET                                                                           \
@@ -217,6 +222,19 @@ const SavePath kPaths[] = {
      "PropExplParc_Cultures"},
     {"reproduction column settings", "click Agenda.MenuRepro\nclick Repro.MenuAffichage\nclick Repro_Paramètres.Check(5)\n",
      "click Repro_Paramètres.Command1\n", {}, "Repro_Paramètres"},
+    {"health column settings", "click Agenda.MenuSanitaire\nclick Sanitaire.MenuAffichage\nclick Sanitaire_Paramètres.Check(3)\n",
+     "click Sanitaire_Paramètres.Command1\n", {}, "Sanitaire_Paramètres"},
+    {"building sanitation", "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"
+     "type Sanitaire_Bat_Enr.TextNb(0) \"12\"\n",
+     "click Sanitaire_Bat_Enr.Command3\n", {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}},
+     "Sanitaire_Bat_Enr", "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"},
+    {"deletion of a building sanitation", "file Sanitaire/Batiments.fic \"Stabulation\"\nfile Sanitaire/TotBat.fic \"1\"\n"
+     "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\n",
+     "dblclick Sanitaire_Batiments.Grid1 1 2\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
+     {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}}},
+    {"deletion of an intervention", ONE_INTERVENTION,
+     "dblclick Sanitaire.Grid1 1 3\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
+     {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788}}},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }
@@ -282,6 +300,12 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
       const std::string& verb = words[0].plain;
       if (verb == "answer") {
         answers_.queue.push_back(words[1].plain == "Yes" ? forms::mb::Yes : forms::mb::No);
+        continue;
+      }
+      if (verb == "file") {  // a data file written before the save's windows open
+        const std::string path = words[1].plain;
+        ASSERT_TRUE(store::makeFolder(path.substr(0, path.rfind('/'))));
+        ASSERT_TRUE(store::replaceFile(path, words[2].bytes()));
         continue;
       }
       if (verb == "activate") {

@@ -138,6 +138,9 @@ using RecordTypes = ::testing::Types<
     , store::CropRotationRecord
     , store::ReproRecord
     , store::LactationRecord
+    , store::MedicRecord
+    , store::OrdoMedicRecord
+    , store::BatimentsRecord
     >;
 // -------------------------------------------------------------------------------------------
 

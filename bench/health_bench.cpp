@@ -1,0 +1,124 @@
+// The health register on a large farm (8,000 animals, 30,000 interventions over 20 years, 30,000
+// prescription lines): opening the register and the herd list against reading their files'
+// bytes alone, and the joining of prescription lines to an intervention.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench/support/large_farm.h"
+#include "forms/forms.h"
+#include "health/health_register.h"
+#include "health/sanitaire.h"
+#include "health/sanitaire_carnet.h"
+#include "health/sanitaire_liste_troupeau.h"
+#include "session/session.h"
+#include "store/animal_records.h"
+#include "store/files.h"
+#include "store/health_records.h"
+
+namespace {
+
+void largeFarm() {
+  static bool written = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    bench_support::writeLargeFarm(pattern, 8000);
+    session::reset();
+    session::g_RefDate = "15/03/2024";
+    session::g_ShowExited = 1;
+    return true;
+  }();
+  benchmark::DoNotOptimize(written);
+}
+
+std::size_t readBytes(std::initializer_list<const char*> files) {
+  std::size_t bytes = 0;
+  for (const char* f : files) {
+    std::ifstream in(store::pathOf(f), std::ios::binary | std::ios::ate);
+    std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    bytes += buf.size();
+    benchmark::DoNotOptimize(buf.data());
+  }
+  return bytes;
+}
+
+void BM_ReadMedicBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::InterventionsFile}));
+}
+BENCHMARK(BM_ReadMedicBytes)->Unit(benchmark::kMillisecond);
+
+void BM_OpenHealthRegister(benchmark::State& state) {
+  largeFarm();
+  auto& reg = forms::rt().form<health::Sanitaire>();
+  for (auto _ : state) reg.Recharge();
+  state.counters["rows"] = reg.Grid1.rows() - 1;
+}
+BENCHMARK(BM_OpenHealthRegister)->Unit(benchmark::kMillisecond);
+
+void BM_ReadIdentitiesAndMedicBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(readBytes({store::AnimalsFile, store::InterventionsFile}));
+}
+BENCHMARK(BM_ReadIdentitiesAndMedicBytes)->Unit(benchmark::kMillisecond);
+
+void BM_OpenHealthHerdList(benchmark::State& state) {
+  largeFarm();
+  auto& list = forms::rt().form<health::Sanitaire_ListeTroupeau>();
+  for (auto _ : state) list.LoadHealthHerd();
+  state.counters["rows"] = list.Grid1.rows() - 1;
+}
+BENCHMARK(BM_OpenHealthHerdList)->Unit(benchmark::kMillisecond);
+
+void BM_SortRegisterOnDate(benchmark::State& state) {
+  largeFarm();
+  auto& reg = forms::rt().form<health::Sanitaire>();
+  reg.Recharge();
+  bool descending = false;
+  for (auto _ : state) {
+    reg.ColonneChoisie = 6;
+    if (descending)
+      reg.MenuFlotTriMoins_Click();
+    else
+      reg.MenuFlotTriPlus_Click();
+    descending = !descending;
+  }
+}
+BENCHMARK(BM_SortRegisterOnDate)->Unit(benchmark::kMillisecond);
+
+void BM_PrescriptionLinesOfOneIntervention(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) {
+    const auto lines = store::readPrescriptionLines();
+    benchmark::DoNotOptimize(health::prescriptionLinesOf(lines, "7000"));
+  }
+}
+BENCHMARK(BM_PrescriptionLinesOfOneIntervention)->Unit(benchmark::kMillisecond);
+
+void BM_ReadMedicAndOrdoBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(readBytes({store::InterventionsFile, store::PrescriptionLinesFile}));
+}
+BENCHMARK(BM_ReadMedicAndOrdoBytes)->Unit(benchmark::kMillisecond);
+
+// The booklet over the 365 days up to the last intervention date.
+void BM_BookletOneYear(benchmark::State& state) {
+  largeFarm();
+  auto& booklet = forms::rt().form<health::Sanitaire_Carnet>();
+  booklet.PeriodStartKey = "20230101";
+  booklet.PeriodEndKey = "20231231";
+  for (auto _ : state) booklet.Recharge();
+  state.counters["rows"] = booklet.Grid1.rows() - 1;
+}
+BENCHMARK(BM_BookletOneYear)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,201 @@
+#include "health/health_register.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/convert.h"
+#include "forms/grid.h"
+#include "store/agenda_records.h"
+#include "store/entry_records.h"
+#include "store/records.h"
+#include "ui/grid_shading.h"
+
+namespace health {
+
+namespace {
+
+constexpr std::array<int, RegisterCols> kWidths{0,    0,   1300, 500, 1700, 1700, 1000, 2000, 400,
+                                                400,  2000, 1000, 1000, 500, 500,  500,  500,  1300};
+constexpr std::array<const char*, RegisterCols> kTitles{
+    "",      "",    "N° national", "N° travail", "Nom",    "Lot",     "Date Inter",
+    "Objet", "An",  "Ord",         "Obs",        "Début",  "Fin",     "Rappel",
+    "Lait",  "Traites", "Viande",  "Nom Inter"};
+
+std::string yesNo(bool b) { return b ? "Oui" : "Non"; }
+
+// The date key of a field, or nothing when the field holds no date (its day reads 0).
+std::optional<std::string> dateKeyOf(const std::string& field) {
+  const std::string t = base::trim(field);
+  if (base::val(t) <= 0) return std::nullopt;
+  return base::dateKey(t);
+}
+
+}  // namespace
+
+SanitaireSettings readSanitaireSettings() {
+  SanitaireSettings v{};
+  std::size_t found = 0;
+  const auto values = store::readValues(SanitaireSettingsFile, SanitaireSettingsCount, &found);
+  for (int k = 1; k <= SanitaireSettingsCount; ++k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    v[static_cast<std::size_t>(k)] = i < found && values[i].asNumber() == 0 ? 0 : 1;
+  }
+  return v;
+}
+
+store::WriteResult writeSanitaireSettings(const SanitaireSettings& values) {
+  std::vector<store::Value> line;
+  for (int k = 1; k <= SanitaireSettingsCount; ++k)
+    line.push_back(store::Value::number(values[static_cast<std::size_t>(k)]));
+  return store::writeValues(SanitaireSettingsFile, line);
+}
+
+void applyRegisterWidths(forms::FlexGrid& grid) {
+  for (int c = 0; c < RegisterCols; ++c) grid.setColWidth(c, kWidths[static_cast<std::size_t>(c)]);
+}
+
+void writeRegisterTitles(forms::FlexGrid& grid) {
+  for (int c = 2; c < RegisterCols; ++c) grid.setTextMatrix(0, c, kTitles[static_cast<std::size_t>(c)]);
+}
+
+void resetRegisterGrid(forms::FlexGrid& grid) {
+  grid.clear();
+  grid.setRows(2);
+  for (int c = 0; c < RegisterCols; ++c) grid.setColAlignment(c, forms::Align::Left);
+  applyRegisterWidths(grid);
+  writeRegisterTitles(grid);
+}
+
+bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values) {
+  bool hidden = false;
+  for (int k = 1; k <= SanitaireSettingsCount; ++k) {
+    if (values[static_cast<std::size_t>(k)] != 0) continue;
+    grid.setColWidth(k + 1, 0);
+    hidden = true;
+  }
+  return hidden;
+}
+
+bool isListedIntervention(const store::MedicRecord& r) { return !store::isDeleted(r.ShownNationalNo); }
+
+std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWorkNo) {
+  switch (col) {
+    case 0: return std::to_string(r.RecNo);
+    case 1: return std::to_string(r.AnimalKey);
+    case 2: return base::trim(r.ShownNationalNo);
+    case 3: return fourDigitWorkNo ? base::format(r.WorkNo, "0000") : std::to_string(r.WorkNo);
+    case 4: return base::trim(r.Name);
+    case 5: return base::trim(r.Lot);
+    case 6: return base::trim(r.InterventionDate);
+    case 7: return base::trim(r.Affection);
+    case 8: return yesNo(!base::trim(r.Analyses).empty());
+    case 9: return yesNo(base::val(r.PrescriptionNo) > 0);
+    case 10: return base::trim(r.Observation);
+    case 11: return base::trim(r.TreatmentStart);
+    case 12: return base::trim(r.TreatmentEnd);
+    case 13: return base::trim(r.Recall);
+    case 14: return base::trim(r.MilkWithdrawalDays);
+    case 15: return base::trim(r.MilkingsDiscarded);
+    case 16: return base::trim(r.MeatWithdrawalDays);
+    case 17: return base::trim(r.Practitioner);
+    default: return {};
+  }
+}
+
+void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r,
+                     bool fourDigitWorkNo) {
+  for (int c = 0; c < RegisterCols; ++c) grid.setTextMatrix(row, c, registerCell(r, c, fourDigitWorkNo));
+}
+
+ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {
+  const std::string* date = col == 6 ? &r.InterventionDate
+                            : col == 11 ? &r.TreatmentStart
+                            : col == 12 ? &r.TreatmentEnd
+                                        : nullptr;
+  if (date) {
+    const auto key = dateKeyOf(*date);
+    if (!key) return {std::string(), true};
+    return {*key, false};
+  }
+  // The work number sorts as the text of its plain number; every other column by its cell.
+  return {registerCell(r, col, false), false};
+}
+
+std::vector<std::int32_t> interventionsInProgress(const std::vector<store::MedicRecord>& records,
+                                                   const std::string& refDate) {
+  std::vector<std::int32_t> out;
+  const std::string today = base::dateKey(refDate);
+  std::int32_t recNo = 0;
+  for (const auto& r : records) {
+    ++recNo;
+    if (!isListedIntervention(r)) continue;
+    const std::string start = base::dateKey(base::trim(r.TreatmentStart));
+    const std::string end = base::dateKey(base::trim(r.TreatmentEnd));
+    if (today < start || today > end) continue;
+    out.push_back(recNo);
+  }
+  return out;
+}
+
+InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalNo) {
+  InterventionDeletion out;
+  if (recNo <= 0 || animalNo <= 0) return out;
+  // The object and date that the health state names are read before the record is blanked.
+  const store::MedicRecord before = store::readIntervention(recNo);
+  const std::string object = base::trim(before.Affection);
+  const std::string date = base::trim(before.InterventionDate);
+
+  std::string blank(store::MedicRecord::Length, '\0');
+  const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
+  std::string marker(key.width, ' ');
+  marker.replace(0, 3, store::DeletedMarker);
+  blank.replace(key.offset, key.width, marker);
+  store::SlotFile medic(store::InterventionsFile, store::MedicRecord::SlotLength);
+  if (!(out.failure = medic.write(recNo, blank))) return out;
+
+  // Its reminders: those of the "Sanitaire" module that name this record.
+  store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
+  const std::int32_t n = std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
+  std::int32_t i = 0;
+  for (auto& a : agenda.readAll(n)) {
+    ++i;
+    if (base::trim(a.Module) != "Sanitaire" || a.SourceRecNo != recNo) continue;
+    a.Module = store::DeletedMarker;
+    if (!(out.failure = agenda.write(i, a))) return out;
+    ++out.remindersMarked;
+  }
+
+  // The animal's health state, when it still describes this intervention.
+  store::RecordFile<store::EtatRecord> etat(store::EtatFile);
+  if (animalNo > etat.slotCount()) return out;
+  store::EtatRecord state = etat.read(animalNo);
+  if (object.empty() || base::trim(state.HealthSubject) != object ||
+      base::trim(state.HealthDate) != date)
+    return out;
+  state.HealthSubject.clear();
+  state.HealthDate.clear();
+  state.MilkWithdrawalEnd.clear();
+  if (!(out.failure = etat.write(animalNo, state))) return out;
+  out.stateCleared = true;
+  return out;
+}
+
+std::vector<store::OrdoMedicRecord> prescriptionLinesOf(
+    const std::vector<store::OrdoMedicRecord>& lines, const std::string& prescriptionNo) {
+  std::vector<store::OrdoMedicRecord> out;
+  const std::string number = base::trim(prescriptionNo);
+  if (number.empty()) return out;
+  std::vector<std::string> seen;  // each line's bytes without its record number
+  for (const auto& line : lines) {
+    if (store::isDeleted(line.PrescriptionNo) || base::trim(line.PrescriptionNo) != number) continue;
+    store::OrdoMedicRecord unnumbered = line;
+    unnumbered.RecNo = 0;
+    std::string bytes = store::encode(unnumbered);
+    if (std::find(seen.begin(), seen.end(), bytes) != seen.end()) continue;
+    seen.push_back(std::move(bytes));
+    out.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace health

@@ -1,0 +1,82 @@
+#pragma once
+// What the health register shows and does with its interventions, apart from the window: the
+// cells of a row, the column settings, the sort keys, the treatments in progress, the deletion of
+// one intervention, and the prescription lines joined to an intervention.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/files.h"
+#include "store/health_records.h"
+#include "ui/sorted_list_sort.h"
+
+namespace forms {
+class FlexGrid;
+}
+
+namespace health {
+
+// ---- the register grid ----------------------------------------------------------------------
+inline constexpr int RegisterCols = 18;
+inline constexpr int RegisterLastCol = RegisterCols - 1;
+inline constexpr const char* SanitaireSettingsFile = "Propos/Paramètres/SanitaireParamètres.fic";
+inline constexpr int SanitaireSettingsCount = 16;
+// Value k (1..16) of the settings governs column k + 1; index 0 is unused.
+using SanitaireSettings = std::array<int, SanitaireSettingsCount + 1>;
+
+// The sixteen values, 1 (shown) or 0 (hidden); a value missing from a short or missing file
+// reads 1.
+SanitaireSettings readSanitaireSettings();
+store::WriteResult writeSanitaireSettings(const SanitaireSettings& values);
+
+// Clears the grid (texts and colours), two rows, each column's alignments and standard width,
+// and the titles of columns 2 to 17.
+void resetRegisterGrid(forms::FlexGrid& grid);
+// Gives every column its standard width (columns 0 and 1 stay hidden).
+void applyRegisterWidths(forms::FlexGrid& grid);
+// Writes the titles of columns 2 to 17 in row 0.
+void writeRegisterTitles(forms::FlexGrid& grid);
+// Hides the columns whose setting is 0; true when one was hidden.
+bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values);
+
+// The text of one cell of a record's row. `fourDigitWorkNo`: the register's load writes the work
+// number "0007", the sorts and the lists built from them write "7".
+std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWorkNo);
+void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r,
+                     bool fourDigitWorkNo);
+
+// The sort key of a record for a column: a text for the named columns, the date key for the
+// date columns (a record without a date is kept, after the others in both directions), the
+// cell text for every other column.
+ui::SortKey registerSortKey(const store::MedicRecord& r, int col);
+
+// A record of the register shows an intervention (its national number is not marked deleted).
+bool isListedIntervention(const store::MedicRecord& r);
+
+// The numbers of the interventions whose treatment period, from start to end, holds `refDate`
+// ("dd/mm/yyyy"), deleted ones left out, in file order.
+std::vector<std::int32_t> interventionsInProgress(const std::vector<store::MedicRecord>& records,
+                                                   const std::string& refDate);
+
+// ---- deleting one intervention ---------------------------------------------------------------
+// Blanks intervention `recNo` (national number "@@@" and blanks, every integer 0, every other
+// text zero bytes), marks deleted the "Sanitaire" reminders it created, and clears the health
+// state of its animal when the state's subject and date are the intervention's object and date.
+// The record is read before it is blanked; a record number or animal number 0 deletes nothing.
+struct InterventionDeletion {
+  store::WriteResult failure;  // the first write that failed (the following ones are not made)
+  int remindersMarked = 0;
+  bool stateCleared = false;
+};
+InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalNo);
+
+// ---- prescription lines of an intervention -----------------------------------------------------
+// The lines of OrdoMedic.fic (1..counter) that carry the prescription number (trimmed, not
+// empty, not deleted), each distinct line once: the copies written for the other animals of one
+// save differ only by their record number. In file order.
+std::vector<store::OrdoMedicRecord> prescriptionLinesOf(
+    const std::vector<store::OrdoMedicRecord>& lines, const std::string& prescriptionNo);
+
+}  // namespace health

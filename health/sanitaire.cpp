@@ -1,0 +1,442 @@
+#include "health/sanitaire.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <exception>
+
+#include "base/convert.h"
+#include "session/health.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "store/records.h"
+#include "ui/caption_clock.h"
+#include "ui/date_box.h"
+#include "ui/grid_shading.h"
+#include "ui/herd_filter.h"
+#include "ui/module_menu.h"
+#include "ui/save_failure.h"
+#include "ui/shared_window.h"
+#include "ui/sorted_list_sort.h"
+
+namespace health {
+
+namespace {
+
+constexpr forms::Color MarkerGreen = forms::RGB(0, 255, 0);
+constexpr forms::Color MarkerRed = forms::RGB(255, 0, 0);
+
+// The register's secondary windows, closed before its pop-up menu opens and when it closes.
+constexpr std::array<const char*, 7> kSecondary{
+    "Sanitaire_Batiments",    "Sanitaire_Interventions",     "Sanitaire_Prescriptions",
+    "Sanitaire_ListeTroupeau", "Sanitaire_Paramètres",        "Sanitaire_Interventions_Cons",
+    "Sanitaire_Prescriptions_Cons"};
+
+constexpr std::array<const char*, 14> kAnimalTitles{
+    "N° animal", "N° acte", "N° national", "N° travail", "Nom",        "Lot",        "Catégorie",
+    "Etat (F)",  "Dern.Inter", "Objet",    "Ord",        "Obs",        "Fin Trait.", "Rappel"};
+constexpr std::array<int, 14> kAnimalWidths{0,    0,    1300, 500, 1500, 1500, 1500,
+                                            0,    1000, 2000, 500, 2000, 1000, 500};
+
+bool registered(const char* name) { return forms::rt().isRegistered(name); }
+
+void show(const char* name) {
+  if (!registered(name)) return;
+  forms::rt().form(name).Show();
+}
+
+}  // namespace
+
+Sanitaire::Sanitaire()
+    : forms::Form(FormName),
+      Grid1(add<forms::FlexGrid>("Grid1")),
+      Grid2(add<forms::FlexGrid>("Grid2")),
+      Label1(add<forms::Label>("Label1")),
+      Command0(add<forms::CommandButton>("Command0")),
+      CommandDétails(add<forms::CommandButton>("CommandDétails")),
+      Label0(add<forms::Label>("Label0")),
+      Frame1(add<forms::Frame>("Frame1")),
+      Check1(add<forms::CheckBox>("Check1")),
+      List0(add<forms::ListBox>("List0")),
+      List0Bis(add<forms::ListBox>("List0Bis")),
+      List0ter(add<forms::ListBox>("List0ter")),
+      List1(add<forms::ListBox>("List1")),
+      List10(add<forms::ListBox>("List10")),
+      ListeRecherches(add<forms::ListBox>("ListeRecherches")),
+      Grid10(add<forms::FlexGrid>("Grid10")),
+      Timer1(add<forms::Timer>("Timer1")),
+      CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
+      MenuGen(addMenu("MenuGen", "MENU GENERAL")),
+      MenuCarnetSanitaire(addMenu("MenuCarnetSanitaire", "Carnet sanitaire")),
+      MenuBâtiments(addMenu("MenuBâtiments", "Bâtiments")),
+      MenuAffichage(addMenu("MenuAffichage", "Affichage")),
+      MenuImpression(addMenu("MenuImpression", "Impression")),
+      MenuCalcul(addMenu("MenuCalcul", "Calculatrice")),
+      MenuAide(addMenu("MenuAide", "Aide")),
+      MenuFlot(addMenu("MenuFlot", "MenuFlottant")) {
+  setCaption(Title);
+  move(0, 0, 15615, 11040);
+
+  // Top row: the period, the herd filter, the column view.
+  const char* periodLabels[] = {" Du", " au"};
+  for (int i = 0; i < 2; ++i) {
+    auto& l = LabelDate.add(i);
+    l.setCaption(periodLabels[i]);
+    l.move(120 + 2280 * i, 60, 360, 255);
+    auto& box = MaskEdBoxDate.add(2 + i);
+    box.move(480 + 2280 * i, 0, 1035, 315);
+    ui::setupDateBox(box);
+    const int index = 2 + i;
+    box.onGotFocus = [this, index] { MaskEdBoxDate_GotFocus(index); };
+    box.onLostFocus = [this, index] { MaskEdBoxDate_LostFocus(index); };
+    box.onKeyDown = [this, index](int& k, int s) { MaskEdBoxDate_KeyDown(index, k, s); };
+    box.onKeyPress = [this, index](int& k) { MaskEdBoxDate_KeyPress(index, k); };
+    auto& button = CommandDate.add(2 + i);
+    button.move(1560 + 2280 * i, 0, 315, 315);
+    button.setCaption("...");
+    button.onClick = [this, index] { CommandDate_Click(index); };
+  }
+
+  Frame1.move(8760, 0, 4455, 375);
+  Check1.setContainer(&Frame1);
+  Check1.setCaption("Sortis");
+  Check1.move(3360, 90, 855, 255);
+  Check1.onClick = [this] { Check1_Click(); };
+  const char* herds[] = {"Ensemble", "Laitier", "Allaitant"};
+  for (int i = 0; i < 3; ++i) {
+    auto& o = Option1.add(i);
+    o.setContainer(&Frame1);
+    o.setCaption(herds[i]);
+    o.move(120 + 1080 * i, 90, 1035, 255);
+  }
+  Option1(0).setValue(true);
+  for (int i = 0; i < 3; ++i) Option1(i).onClick = [this, i] { Option1_Click(i); };
+
+  Label0.move(14160, 0, 210, 330);
+  Label0.setBackColor(MarkerGreen);
+  CommandDétails.setCaption("Détails");
+  CommandDétails.move(14400, 0, 855, 330);
+  CommandDétails.onClick = [this] { CommandDétails_Click(); };
+
+  Grid1.move(0, 360, 15405, 6795);
+  Grid1.setCols(RegisterCols);
+  Grid1.setRows(2);
+  Grid1.onDblClick = [this] { Grid1_DblClick(); };
+
+  Label1.setCaption("Nouvelle intervention - Animaux concernés :");
+  Label1.move(120, 7260, 4335, 255);
+  Command0.setCaption("Troupeau");
+  Command0.move(5880, 7200, 1215, 375);
+  Command0.setEnabled(registered("Sanitaire_ListeTroupeau"));
+  Command0.onClick = [this] { Command0_Click(); };
+
+  Grid2.move(0, 7600, 15495, 3345);
+  Grid2.setCols(14);
+  Grid2.setRows(2);
+  Grid2.onKeyDown = [this](int& k, int s) { Grid2_KeyDown(k, s); };
+  Grid2.onMouseDown = [this](int b, int s, double x, double y) { Grid2_MouseDown(b, s, x, y); };
+
+  for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List1, &List10}) l->setVisible(false);
+
+  CommonDialog1.setVisible(false);
+  Timer1.interval = 1000;
+  Timer1.onTimer = [this] { Timer1_Timer(); };
+
+  Calendar = ui::buildCalendarFrame(*this, 5640, 1800);
+  Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
+  Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
+  // The frame's own "X" does nothing here: a day or "Date du Jour" closes it.
+  buildSearchFrames();
+  buildMenus();
+}
+
+void Sanitaire::buildMenus() {
+  ui::ModuleMenu(*this, MenuGen);
+  MenuCarnetSanitaire.setEnabled(registered("Sanitaire_Carnet"));
+  MenuCarnetSanitaire.onClick = [this] { MenuCarnetSanitaire_Click(); };
+  MenuBâtiments.setEnabled(registered("Sanitaire_Batiments"));
+  MenuBâtiments.onClick = [this] { MenuBâtiments_Click(); };
+  MenuAffichage.setEnabled(registered("Sanitaire_Paramètres"));
+  MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
+  MenuImpression.onClick = [this] { MenuImpression_Click(); };
+  ui::CalculatorMenu(MenuCalcul);
+  MenuAide.onClick = [this] { MenuAide_Click(); };
+
+  MenuFlot.setVisible(false);
+  MenuFlotFiche = &MenuFlot.add("MenuFlotFiche", "Voir la Fiche complète");
+  MenuFlotFiche->setEnabled(registered("Sanitaire_Interventions_Cons"));
+  MenuFlotFiche->onClick = [this] { MenuFlotFiche_Click(); };
+  MenuFlot.add("MenuSepar0", "-");
+  MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
+  MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
+  MenuFlot.add("MenuSepar1", "-");
+  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
+  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
+  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
+  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
+  MenuFlot.add("MenuSepar2", "-");
+  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
+  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
+  MenuFlot.add("MenuSepar3", "-");
+  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
+  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+}
+
+// ---- load, activation, unload -----------------------------------------------------------------
+
+void Sanitaire::Form_Load() {
+  setCaption(caption() + session::g_CaptionSuffix);
+  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
+  JourComplet = ui::fullDayName(JourSemaine());
+  MaskEdBoxDate(3).setText(session::g_RefDate);
+  if (const auto ref = base::parseDate(session::g_RefDate)) {
+    Calendar.view->setValue(*ref);
+    MaskEdBoxDate(2).setText(base::formatDate(base::fromSerial(base::serial(*ref) - 364)));
+  }
+  resetAnimalsGrid(false);
+}
+
+void Sanitaire::Form_Activate() {
+  ui::HerdFilterLoad(Option1, &Check1);
+  Recharge();
+}
+
+void Sanitaire::Form_Unload(int& cancel) {
+  (void)cancel;
+  for (const char* name : kSecondary) ui::CloseIfOpen(name);
+}
+
+std::string Sanitaire::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
+
+void Sanitaire::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
+
+// ---- the register ----------------------------------------------------------------------------
+
+void Sanitaire::applyHiddenColumns() {
+  if (hideRegisterColumns(Grid1, readSanitaireSettings())) Label0.setBackColor(MarkerRed);
+}
+
+void Sanitaire::fillRows(const std::vector<std::int32_t>& recNos, bool fourDigitWorkNo) {
+  Grid1.setRows(std::max<int>(2, static_cast<int>(recNos.size()) + 1));
+  int row = 0;
+  for (std::int32_t n : recNos)
+    fillRegisterRow(Grid1, ++row, records_[static_cast<std::size_t>(n - 1)], fourDigitWorkNo);
+  ui::shadeAlternateRows(Grid1, 1);
+  Grid1.setRow(1);
+  Grid1.setCol(1);
+}
+
+void Sanitaire::Recharge() {
+  setMousePointer(11);
+  resetRegisterGrid(Grid1);
+  applyHiddenColumns();
+  List0.clear();
+  List0Bis.clear();
+  List0ter.clear();
+  records_.clear();
+
+  // One read of the file; the rows are written straight from its slots, newest first.
+  store::SlotFile file(store::InterventionsFile, store::MedicRecord::SlotLength);
+  const std::int32_t count =
+      std::min(store::readCounter(store::InterventionCountFile), file.slotCount());
+  const std::vector<std::string> slots = file.readRange(1, std::max(0, count));
+  const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
+  const auto& number = store::fieldNamed<store::MedicRecord>("RecNo");
+  auto listed = [&](const std::string& slot) {
+    return slot.compare(key.offset, 3, store::DeletedMarker) != 0;
+  };
+  store::MedicRecord r;
+  int rows = 0;
+  for (const auto& slot : slots) {
+    if (!listed(slot)) continue;
+    ++rows;
+    const auto recNo = std::bit_cast<std::int16_t>(
+        store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + number.offset));
+    List0.addItem("");
+    List0.setItemData(List0.newIndex(), recNo);
+    List0Bis.addItem("");
+    List0Bis.setItemData(List0Bis.newIndex(), recNo);
+  }
+  Grid1.setRows(std::max(2, rows + 1));
+  int row = 0;
+  for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+    if (!listed(*it)) continue;
+    store::decodeInto(r, *it);
+    fillRegisterRow(Grid1, ++row, r, true);
+  }
+  ui::shadeAlternateRows(Grid1, 1);
+  Grid1.setRow(1);
+  Grid1.setCol(1);
+  setMousePointer(0);
+}
+
+void Sanitaire::RechargeEnCours() {
+  resetRegisterGrid(Grid1);
+  applyHiddenColumns();
+  List0.clear();
+  records_ = store::readInterventions();
+  std::vector<std::int32_t> inProgress = interventionsInProgress(records_, session::g_RefDate);
+  for (std::int32_t n : inProgress) {
+    List0.addItem("");
+    List0.setItemData(List0.newIndex(), records_[static_cast<std::size_t>(n - 1)].RecNo);
+  }
+  std::reverse(inProgress.begin(), inProgress.end());
+  fillRows(inProgress, false);
+}
+
+void Sanitaire::CommandDétails_Click() {
+  if (Label0.backColor() == MarkerGreen) {
+    Label0.setBackColor(MarkerRed);
+    hideRegisterColumns(Grid1, readSanitaireSettings());
+  } else {
+    Label0.setBackColor(MarkerGreen);
+    applyRegisterWidths(Grid1);
+  }
+}
+
+void Sanitaire::applyColumnSettings(const SanitaireSettings& values) {
+  applyRegisterWidths(Grid1);
+  Label0.setBackColor(MarkerGreen);
+  if (hideRegisterColumns(Grid1, values)) Label0.setBackColor(MarkerRed);
+}
+
+void Sanitaire::Grid1_DblClick() {
+  ColonneChoisie = Grid1.col();
+  const int row = Grid1.row();
+  session::g_CurMedicRec = base::valAs<int>(Grid1.textMatrix(row, 0));
+  if (session::g_CurMedicRec == 0) return;
+  Grid1.setCellBack(row, ColonneChoisie, forms::RGB(0, 0, 100));
+  Grid1.setCellFore(row, ColonneChoisie, forms::RGB(255, 255, 255));
+  for (const char* name : kSecondary) ui::CloseIfOpen(name);
+  PopupMenu(MenuFlot);
+}
+
+void Sanitaire::MenuFlotEnsemble_Click() { Recharge(); }
+
+void Sanitaire::MenuFlotFiche_Click() { show("Sanitaire_Interventions_Cons"); }
+
+void Sanitaire::MenuFlotEffacer_Click() {
+  forms::Beep();
+  const int flags = forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2;
+  if (forms::MsgBox("CONFIRMATION DE LA SUPPRESSION ?", flags,
+                    "Suppression d'un enregistrement sanitaire") != forms::mb::Yes)
+    return;
+  const int row = Grid1.row();
+  const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 0));
+  const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 1));
+  if (recNo == 0 || animalNo == 0) return;
+  const InterventionDeletion deleted = deleteIntervention(recNo, animalNo);
+  ui::Saved(deleted.failure, "L'intervention n'est pas entièrement effacée.");
+  Recharge();
+}
+
+void Sanitaire::sortGrid(bool descending) {
+  const int col = ColonneChoisie;
+  ui::SortRequest rq;
+  rq.grid = &Grid1;
+  rq.list = &List1;
+  rq.descending = descending;
+  rq.lastCol = RegisterLastCol;
+  rq.prepare = [&](const std::vector<int>&) { records_ = store::readInterventions(); };
+  auto record = [&](int n) -> const store::MedicRecord* {
+    if (n < 1 || static_cast<std::size_t>(n) > records_.size()) return nullptr;
+    return &records_[static_cast<std::size_t>(n - 1)];
+  };
+  rq.key = [&](int n) -> std::optional<ui::SortKey> {
+    const auto* r = record(n);
+    if (!r || !isListedIntervention(*r)) return std::nullopt;
+    return registerSortKey(*r, col);
+  };
+  rq.writeTitles = [&] { writeRegisterTitles(Grid1); };
+  rq.fillRow = [&](int row, int n) {
+    if (const auto* r = record(n)) fillRegisterRow(Grid1, row, *r, false);
+  };
+  rq.finish = [&] { records_.clear(); };
+  ui::SortedListBoxSort(rq);
+}
+
+void Sanitaire::MenuFlotTriPlus_Click() { sortGrid(false); }
+
+void Sanitaire::MenuFlotTriMoins_Click() { sortGrid(true); }
+
+// ---- the animals of a new intervention ----------------------------------------------------------
+
+void Sanitaire::resetAnimalsGrid(bool afterHerdButton) {
+  Grid2.clear();
+  Grid2.setRows(2);
+  for (int c = 0; c < 14; ++c) {
+    const auto k = static_cast<std::size_t>(c);
+    Grid2.setColAlignment(c, forms::Align::Left);
+    Grid2.setColWidth(c, afterHerdButton && c == 7 ? 1300 : kAnimalWidths[k]);
+    Grid2.setTextMatrix(0, c, kAnimalTitles[k]);
+  }
+}
+
+void Sanitaire::Command0_Click() {
+  resetAnimalsGrid(true);
+  show("Sanitaire_ListeTroupeau");
+}
+
+void Sanitaire::Grid2_KeyDown(int& keyCode, int) {
+  if (keyCode != 8 && keyCode != 46 && keyCode != 3) return;
+  const int r = Grid2.row();
+  if (r == 0) return;
+  if (r == 1) {
+    for (int c = 0; c < Grid2.cols(); ++c) Grid2.setTextMatrix(1, c, "");
+    return;
+  }
+  Grid2.removeItem(r);
+}
+
+void Sanitaire::Grid2_MouseDown(int button, int, double, double) {
+  if (button != 2) return;
+  Grid2.setRow(1);
+  Grid2.setCol(0);
+  if (base::val(Grid2.textMatrix(1, 0)) == 0) return;
+  ui::CloseIfOpen("Sanitaire_ListeTroupeau");
+  show("Sanitaire_Interventions");
+}
+
+// ---- filters, period boxes and calendar ---------------------------------------------------------
+
+void Sanitaire::Option1_Click(int index) { ui::HerdFilterOption(index); }
+
+void Sanitaire::Check1_Click() { ui::HerdFilterExited(Check1); }
+
+void Sanitaire::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
+
+void Sanitaire::MonthView_DateClick(const base::Date& day) {
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+}
+
+void Sanitaire::MonthViewCommand_Click() {
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
+}
+
+void Sanitaire::MaskEdBoxDate_GotFocus(int index) { ui::DateBoxFocusIn(MaskEdBoxDate(index)); }
+
+void Sanitaire::MaskEdBoxDate_LostFocus(int index) { ui::DateBoxValidate(MaskEdBoxDate(index)); }
+
+void Sanitaire::MaskEdBoxDate_KeyDown(int index, int& keyCode, int shift) {
+  ui::DateBoxEnterToTab(MaskEdBoxDate(index), keyCode, shift);
+}
+
+void Sanitaire::MaskEdBoxDate_KeyPress(int index, int& keyAscii) {
+  ui::DateBoxBackspaceReset(MaskEdBoxDate(index), keyAscii);
+}
+
+// ---- menus --------------------------------------------------------------------------------------
+
+void Sanitaire::MenuCarnetSanitaire_Click() { show("Sanitaire_Carnet"); }
+
+void Sanitaire::MenuBâtiments_Click() { show("Sanitaire_Batiments"); }
+
+void Sanitaire::MenuAffichage_Click() { show("Sanitaire_Paramètres"); }
+
+void Sanitaire::MenuAide_Click() { ui::HelpMenu(); }
+
+FORMS_REGISTER(Sanitaire);
+
+}  // namespace health

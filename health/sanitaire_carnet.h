@@ -1,0 +1,47 @@
+#pragma once
+// The health booklet: for a period (the 365 days up to the reference date at first), every
+// intervention dated in it, the one recorded last first, each followed by the lines of its
+// prescription with the dosage as a sentence and the first days its milk and meat may be sold.
+#include <string>
+
+#include "forms/forms.h"
+#include "ui/calendar_frame.h"
+
+namespace health {
+
+class Sanitaire_Carnet : public forms::Form {
+ public:
+  static constexpr const char* FormName = "Sanitaire_Carnet";
+  Sanitaire_Carnet();
+
+  forms::ControlArray<forms::Label> Label1{*this, "Label1"};
+  forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate{*this, "MaskEdBoxDate"};
+  forms::ControlArray<forms::CommandButton> CommandDate{*this, "CommandDate"};
+  forms::CommandButton& Command0;  // "Consulter"
+  forms::FlexGrid& Grid1;
+  ui::CalendarFrame Calendar;
+  forms::MenuItem& MenuFermer;
+  forms::MenuItem& MenuImpr;
+
+  std::string PeriodStartKey, PeriodEndKey;
+
+  void Recharge();
+
+  void Form_Load() override;
+  void Command0_Click();
+  void MaskEdBoxDate_LostFocus(int index);
+  void MenuFermer_Click();
+
+ private:
+  void emptyBox(int index);
+};
+
+// The dosage of a prescription line as the booklet writes it: "5 ml /100 kg 2 fois/jr ts  5 jrs".
+std::string dosageText(const std::string& qty, const std::string& unit, const std::string& per,
+                       const std::string& timesPerDay, int frequencyMode,
+                       const std::string& days);
+// The first day the milk or meat may be sold: the base date plus the withdrawal days plus one;
+// "" when the withdrawal is -1 or less or the base is no date.
+std::string firstSaleDate(const std::string& baseDate, const std::string& withdrawalDays);
+
+}  // namespace health

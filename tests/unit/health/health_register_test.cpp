@@ -1,0 +1,218 @@
+// The health register's rules: treatments in progress, sort keys, the deletion of one
+// intervention and the prescription lines joined to an intervention.
+#include <gtest/gtest.h>
+
+#include "app/first_run.h"
+#include "base/convert.h"
+#include "forms/forms.h"
+#include "health/health_register.h"
+#include "health/sanitaire.h"
+#include "health/sanitaire_carnet.h"
+#include "session/session.h"
+#include "store/agenda_records.h"
+#include "store/entry_records.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "tests/unit/support/temp_root.h"
+
+using namespace forms;
+
+namespace {
+
+class Blank : public Form {
+ public:
+  static constexpr const char* FormName = "HealthRegisterTestBlank";
+  Blank() : Form(FormName) {}
+};
+
+store::MedicRecord intervention(std::int16_t recNo, std::int16_t animal, const char* object,
+                                const char* date, const char* start, const char* end) {
+  store::MedicRecord r;
+  r.RecNo = recNo;
+  r.AnimalKey = animal;
+  r.ShownNationalNo = "FR 100000000" + std::to_string(animal);
+  r.Affection = object;
+  r.InterventionDate = date;
+  r.TreatmentStart = start;
+  r.TreatmentEnd = end;
+  return r;
+}
+
+class HealthRegister : public TempRoot {
+ protected:
+  void SetUp() override {
+    rt().end(false);
+    TempRoot::SetUp();
+    session::reset();
+    app::InitialiseDataTree();
+    session::g_RefDate = "15/03/2024";
+    rt().registerForm<Blank>();
+    rt().start(Blank::FormName);
+  }
+  void TearDown() override {
+    rt().end(false);
+    TempRoot::TearDown();
+  }
+  void write(const std::vector<store::MedicRecord>& records) {
+    store::RecordFile<store::MedicRecord> f(store::InterventionsFile);
+    std::int32_t n = 0;
+    for (const auto& r : records) ASSERT_TRUE(f.write(++n, r));
+    ASSERT_TRUE(store::writeCounter(store::InterventionCountFile, n));
+  }
+};
+
+TEST_F(HealthRegister, TreatmentsInProgressHoldTheReferenceDateNewestFirst) {
+  auto deleted = intervention(4, 4, "Boiterie", "01/03/2024", "01/03/2024", "31/03/2024");
+  deleted.ShownNationalNo = "@@@";
+  write({intervention(1, 1, "Mammite", "10/03/2024", "10/03/2024", "15/03/2024"),  // ends today
+         intervention(2, 2, "Diarrhée", "01/03/2024", "01/03/2024", "14/03/2024"),  // ended
+         intervention(3, 3, "Vaccin", "15/03/2024", "15/03/2024", "15/03/2024"),    // today only
+         deleted,
+         intervention(5, 5, "Rappel", "16/03/2024", "16/03/2024", "20/03/2024"),  // not begun
+         intervention(6, 6, "Parage", "__/__/____", "__/__/____", "__/__/____")});
+  EXPECT_EQ(health::interventionsInProgress(store::readInterventions(), "15/03/2024"),
+            (std::vector<std::int32_t>{1, 3}));
+
+  rt().event([] { rt().form(health::Sanitaire::FormName).Show(); });
+  auto& w = rt().form<health::Sanitaire>();
+  ASSERT_EQ(w.Grid1.rows(), 6);  // the register: five listed interventions
+  w.RechargeEnCours();
+  ASSERT_EQ(w.Grid1.rows(), 3);
+  EXPECT_EQ(w.Grid1.textMatrix(1, 0), "3");
+  EXPECT_EQ(w.Grid1.textMatrix(2, 0), "1");
+  EXPECT_EQ(w.Grid1.textMatrix(0, 7), "Objet");
+  EXPECT_EQ(w.Grid1.cellBack(1, 5), forms::RGB(255, 255, 225));
+  EXPECT_EQ(w.List0.listCount(), 2);
+
+  // Nothing in progress: the titles and one empty row.
+  session::g_RefDate = "01/01/2020";
+  w.RechargeEnCours();
+  EXPECT_EQ(w.Grid1.rows(), 2);
+  EXPECT_EQ(w.Grid1.textMatrix(1, 0), "");
+}
+
+TEST(HealthRegisterKeys, DatesSortByKeyAndRowsWithoutDateStayLast) {
+  auto r = intervention(1, 7, "Mammite", "25/12/2024", "__/__/____", " 03/01/2025 ");
+  r.WorkNo = 105;
+  r.Practitioner = "Dr Martin";
+  struct Case { int col; std::string text; bool absent; };
+  const Case cases[] = {
+      {6, "20241225", false}, {11, "", true}, {12, "20250103", false},
+      {3, "105", false},      {7, "Mammite", false}, {17, "Dr Martin", false},
+      {8, "Non", false},
+  };
+  for (const auto& c : cases) {
+    const auto key = health::registerSortKey(r, c.col);
+    EXPECT_EQ(key.text, c.text) << c.col;
+    EXPECT_EQ(key.absent, c.absent) << c.col;
+  }
+  r.InterventionDate = "00/12/2024";  // a day of 0 is no date
+  EXPECT_TRUE(health::registerSortKey(r, 6).absent);
+  EXPECT_EQ(health::registerCell(r, 3, true), "0105");
+  EXPECT_EQ(health::registerCell(r, 3, false), "105");
+  r.PrescriptionNo = "  12B";
+  EXPECT_EQ(health::registerCell(r, 9, false), "Oui");
+  r.PrescriptionNo = "B12";
+  EXPECT_EQ(health::registerCell(r, 9, false), "Non");
+}
+
+TEST_F(HealthRegister, DeletionBlanksTheRecordItsRemindersAndTheStateThatNamesIt) {
+  auto a = intervention(1, 1, "Mammite", "10/03/2024", "08/03/2024", "12/03/2024");
+  auto b = intervention(2, 2, "Mammite", "10/03/2024", "08/03/2024", "12/03/2024");
+  write({a, b});
+  // Reminders: two of record 1, one of record 2, one of another module numbered 1, one typed.
+  const struct { const char* module; std::int16_t source; } reminders[] = {
+      {"Sanitaire", 1}, {"Sanitaire", 2}, {"Repro", 1}, {"Sanitaire", 1}, {"Sanitaire", 0}};
+  store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
+  std::int32_t n = 0;
+  for (const auto& rem : reminders) {
+    store::AgendaRecord r;
+    r.RecNo = static_cast<std::int16_t>(++n);
+    r.Module = rem.module;
+    r.SourceRecNo = rem.source;
+    ASSERT_TRUE(agenda.write(n, r));
+  }
+  ASSERT_TRUE(store::writeCounter(store::AgendaCounterPath, n));
+  // Animal 1's state names the intervention (its withdrawal ends after the treatment); animal 2's
+  // names a later one.
+  store::RecordFile<store::EtatRecord> etat(store::EtatFile);
+  store::EtatRecord s1;
+  s1.RecNo = 1;
+  s1.HealthSubject = "Mammite";
+  s1.HealthDate = "10/03/2024";
+  s1.MilkWithdrawalEnd = "20/03/2024";
+  s1.Name = "Belle";
+  ASSERT_TRUE(etat.write(1, s1));
+  store::EtatRecord s2 = s1;
+  s2.RecNo = 2;
+  s2.HealthDate = "11/03/2024";
+  ASSERT_TRUE(etat.write(2, s2));
+
+  const std::string medicBefore = get(store::InterventionsFile);
+  const auto none = health::deleteIntervention(1, 0);  // no animal: nothing written
+  EXPECT_TRUE(none.failure.ok());
+  EXPECT_EQ(get(store::InterventionsFile), medicBefore);
+
+  const auto d1 = health::deleteIntervention(1, 1);
+  ASSERT_TRUE(d1.failure.ok());
+  EXPECT_EQ(d1.remindersMarked, 2);
+  EXPECT_TRUE(d1.stateCleared);
+  std::string blank(788, '\0');
+  blank.replace(4, 20, "@@@" + std::string(17, ' '));
+  const std::string medic = get(store::InterventionsFile);
+  EXPECT_EQ(medic.substr(0, 788), blank);
+  EXPECT_EQ(medic.substr(788), medicBefore.substr(788));
+  const auto marks = store::readAgenda();
+  ASSERT_EQ(marks.size(), 5u);
+  const bool deleted[] = {true, false, false, true, false};
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(store::isDeleted(marks[i].Module), deleted[i]) << i;
+  const auto state = etat.read(1);
+  EXPECT_EQ(base::trim(state.HealthSubject), "");
+  EXPECT_EQ(base::trim(state.MilkWithdrawalEnd), "");
+  EXPECT_EQ(base::trim(state.Name), "Belle");
+
+  const auto d2 = health::deleteIntervention(2, 2);
+  ASSERT_TRUE(d2.failure.ok());
+  EXPECT_FALSE(d2.stateCleared);
+  EXPECT_EQ(base::trim(etat.read(2).HealthSubject), "Mammite");
+}
+
+TEST(PrescriptionLines, EveryLineOfTheNumberOnceWhateverItsStart) {
+  auto line = [](std::int16_t recNo, const char* number, const char* product, const char* start) {
+    store::OrdoMedicRecord l;
+    l.RecNo = recNo;
+    l.PrescriptionNo = number;
+    l.ProductName = product;
+    l.TreatmentStart = start;
+    return l;
+  };
+  // One intervention of two lines saved for two animals, another prescription, a deleted line.
+  const std::vector<store::OrdoMedicRecord> lines{
+      line(1, "105", "Alpha", "17/03/2023"), line(2, "105", "Beta", "20/03/2023"),
+      line(3, "105", "Alpha", "17/03/2023"), line(4, "105", "Beta", "20/03/2023"),
+      line(5, "1050", "Gamma", "17/03/2023"), line(6, "@@@", "", ""),
+      line(7, " 105 ", "Delta", "__/__/____")};
+  const auto found = health::prescriptionLinesOf(lines, "105  ");
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].RecNo, 1);
+  EXPECT_EQ(found[1].RecNo, 2);
+  EXPECT_EQ(found[2].RecNo, 7);
+  EXPECT_TRUE(health::prescriptionLinesOf(lines, "   ").empty());
+}
+
+TEST(HealthBooklet, FirstSaleDatesAndDosage) {
+  struct Case { const char* base; const char* days; const char* sale; };
+  const Case cases[] = {
+      {"21/03/2023", "5", "27/03/2023"},  {"21/03/2023", "", "22/03/2023"},
+      {"28/02/2024", "0", "29/02/2024"},  {"31/12/2023", "3", "04/01/2024"},
+      {"21/03/2023", "-1", ""},           {"21/03/2023", "-2", ""},
+      {"__/__/____", "5", ""},            {"21/03/2023", "2.5", "24/03/2023"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(health::firstSaleDate(c.base, c.days), c.sale) << c.base << " " << c.days;
+  EXPECT_EQ(health::dosageText("5 ", "ml", " 100 kg", "2", 1, "5"), "5 ml /100 kg 2 fois/jr ts  5 jrs");
+  EXPECT_EQ(health::dosageText("1", "cp", "animal", "1", 0, "3"), "1 cp /animal 1 fois/jr pdt  3 jrs");
+}
+
+}  // namespace
