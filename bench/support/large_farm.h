@@ -9,4 +9,8 @@ namespace bench_support {
 // data root. Every file is written whole at once.
 void writeLargeFarm(const std::filesystem::path& root, int animals = 8000);
 
+// The files of the career dossiers (reproduction events, health interventions, lactations,
+// aptitudes, weighings) over twenty years, for the animals of the data root.
+void writeLargeFarmCareers(int animals);
+
 }  // namespace bench_support

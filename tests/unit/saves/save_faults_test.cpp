@@ -170,6 +170,11 @@ const SavePath kPaths[] = {
      "close PropAgendaLait\n", {}},
     {"display settings", "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
      "click Paramètres.Command1\n", {}},
+    {"notification marking",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\nclick Identification.MenuNotification\n"
+                "click Ident_Notification.MenuImprimer\n",
+     "click Ident_Notification.MenuFermer\n", kAnimalFiles, "Ident_Notification",
+     "click Agenda.MenuIdentification\nclick Identification.MenuNotification\nclick Ident_Notification.MenuImprimer\n"},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }
