@@ -94,4 +94,121 @@ WriteResult deleteMedicine(std::int32_t recNo, MedicineRecord r) {
   return RecordFile<MedicineRecord>(MedicinesFile).write(recNo, r);
 }
 
+const FieldTable<MedicRecord>& MedicRecord::fields() {
+  using R = MedicRecord;
+  static const FieldTable<R> table = TableBuilder<R>()
+                                         .int16("RecNo", &R::RecNo)
+                                         .int16("AnimalKey", &R::AnimalKey)
+                                         .text("ShownNationalNo", 20, &R::ShownNationalNo)
+                                         .int16("WorkNo", &R::WorkNo)
+                                         .text("Name", 40, &R::Name)
+                                         .text("Lot", 40, &R::Lot)
+                                         .text("InterventionDate", 10, &R::InterventionDate)
+                                         .int16("InterventionKind", &R::InterventionKind)
+                                         .text("Practitioner", 40, &R::Practitioner)
+                                         .text("Affection", 40, &R::Affection)
+                                         .text("PrescriptionNo", 20, &R::PrescriptionNo)
+                                         .text("Cost", 10, &R::Cost)
+                                         .text("Analyses", 200, &R::Analyses)
+                                         .text("Observation", 200, &R::Observation)
+                                         .text("TreatmentStart", 10, &R::TreatmentStart)
+                                         .text("TreatmentEnd", 10, &R::TreatmentEnd)
+                                         .text("Recall", 10, &R::Recall)
+                                         .text("MilkWithdrawalDays", 10, &R::MilkWithdrawalDays)
+                                         .text("MeatWithdrawalDays", 10, &R::MeatWithdrawalDays)
+                                         .text("MilkingsDiscarded", 10, &R::MilkingsDiscarded)
+                                         .text("Reserved1", 40, &R::Reserved1)
+                                         .text("Reserved2", 40, &R::Reserved2)
+                                         .text("Reserved3", 10, &R::Reserved3)
+                                         .text("Reserved4", 10, &R::Reserved4)
+                                         .done();
+  return table;
+}
+
+const FieldTable<OrdoMedicRecord>& OrdoMedicRecord::fields() {
+  using R = OrdoMedicRecord;
+  static const FieldTable<R> table = TableBuilder<R>()
+                                         .int16("RecNo", &R::RecNo)
+                                         .text("PrescriptionNo", 20, &R::PrescriptionNo)
+                                         .text("ProductName", 40, &R::ProductName)
+                                         .text("ActiveSubstance", 40, &R::ActiveSubstance)
+                                         .text("AdministrationMode", 40, &R::AdministrationMode)
+                                         .text("Packaging", 40, &R::Packaging)
+                                         .text("DoseQty", 10, &R::DoseQty)
+                                         .text("DoseUnit", 10, &R::DoseUnit)
+                                         .text("DosePer", 20, &R::DosePer)
+                                         .text("TimesPerDay", 10, &R::TimesPerDay)
+                                         .int16("FrequencyMode", &R::FrequencyMode)
+                                         .text("FrequencyDays", 10, &R::FrequencyDays)
+                                         .text("MilkWithdrawalDays", 10, &R::MilkWithdrawalDays)
+                                         .text("MeatWithdrawalDays", 10, &R::MeatWithdrawalDays)
+                                         .text("MilkingsDiscarded", 10, &R::MilkingsDiscarded)
+                                         .int16("Use", &R::Use)
+                                         .text("Indication", 40, &R::Indication)
+                                         .text("Observations", 200, &R::Observations)
+                                         .text("Supplier", 40, &R::Supplier)
+                                         .text("Invoice", 20, &R::Invoice)
+                                         .text("PurchaseDate", 10, &R::PurchaseDate)
+                                         .text("UnitCost", 10, &R::UnitCost)
+                                         .text("TotalQty", 10, &R::TotalQty)
+                                         .text("ExpiryDate", 10, &R::ExpiryDate)
+                                         .text("TreatmentStart", 10, &R::TreatmentStart)
+                                         .text("TreatmentEnd", 10, &R::TreatmentEnd)
+                                         .text("RecallDate", 10, &R::RecallDate)
+                                         .text("Reserved1", 40, &R::Reserved1)
+                                         .text("Reserved2", 40, &R::Reserved2)
+                                         .text("Reserved3", 10, &R::Reserved3)
+                                         .text("Reserved4", 10, &R::Reserved4)
+                                         .done();
+  return table;
+}
+
+const FieldTable<BatimentsRecord>& BatimentsRecord::fields() {
+  using R = BatimentsRecord;
+  static const FieldTable<R> table = TableBuilder<R>()
+                                         .text("Building", 40, &R::Building)
+                                         .text("Intervention", 40, &R::Intervention)
+                                         .text("Date", 10, &R::Date)
+                                         .text("Cost", 10, &R::Cost)
+                                         .text("Observation", 200, &R::Observation)
+                                         .int16("Reserved1", &R::Reserved1)
+                                         .text("Reserved2", 10, &R::Reserved2)
+                                         .text("Reserved3", 40, &R::Reserved3)
+                                         .done();
+  return table;
+}
+
+namespace {
+
+// Records 1..counter of a counted file, never beyond what the file holds (a damaged counter or a
+// truncated file reads only the records really there).
+template <class R>
+std::vector<R> readCounted(const char* records, const char* counter) {
+  RecordFile<R> file(records);
+  const std::int32_t n = std::min(readCounter(counter), file.slotCount());
+  return file.readAll(n);
+}
+
+}  // namespace
+
+std::vector<MedicRecord> readInterventions() {
+  return readCounted<MedicRecord>(InterventionsFile, InterventionCountFile);
+}
+
+MedicRecord readIntervention(std::int32_t recNo) {
+  return RecordFile<MedicRecord>(InterventionsFile).read(recNo);
+}
+
+std::vector<OrdoMedicRecord> readPrescriptionLines() {
+  return readCounted<OrdoMedicRecord>(PrescriptionLinesFile, PrescriptionLineCountFile);
+}
+
+OrdoMedicRecord readPrescriptionLine(std::int32_t recNo) {
+  return RecordFile<OrdoMedicRecord>(PrescriptionLinesFile).read(recNo);
+}
+
+std::vector<BatimentsRecord> readBuildingSanitation() {
+  return readCounted<BatimentsRecord>(BuildingSanitationFile, BuildingSanitationCountFile);
+}
+
 }  // namespace store

@@ -86,4 +86,118 @@ WriteResult rewriteMedicine(const MedicineRecord& r);
 // Marks medicine `recNo` deleted: the record `r` written with the name "@@@"; the counter stays.
 WriteResult deleteMedicine(std::int32_t recNo, MedicineRecord r);
 
+// ---- the health register -------------------------------------------------------------------
+inline constexpr const char* InterventionsFile = "Sanitaire/Medic.fic";
+inline constexpr const char* InterventionCountFile = "Sanitaire/CourMedic.fic";
+inline constexpr const char* PrescriptionLinesFile = "Sanitaire/OrdoMedic.fic";
+inline constexpr const char* PrescriptionLineCountFile = "Sanitaire/CourOrdo.fic";
+inline constexpr const char* ProvisionalLinesFile = "Sanitaire/ProvOrdo.fic";
+inline constexpr const char* ProvisionalLineCountFile = "Sanitaire/CourProvOrdo.fic";
+inline constexpr const char* BuildingSanitationFile = "Sanitaire/Batiments.fic";
+inline constexpr const char* BuildingSanitationCountFile = "Sanitaire/TotBat.fic";
+
+// The kind of an intervention, from the options of the entry window ("Mammite" is stored as 0).
+enum class InterventionKind : std::int16_t { Prophylaxis = 0, Affection = 1, Reproduction = 2 };
+
+// One health intervention on one animal (788 bytes): an intervention given to several animals is
+// one record per animal. Dates are "dd/mm/yyyy" or "__/__/____"; quantities are text as typed.
+struct MedicRecord {
+  std::int16_t RecNo = 0;             // its own number; 0 in a record blanked by a deletion
+  std::int16_t AnimalKey = 0;         // the animal's record number in Identites.fic and Etat.fic
+  std::string ShownNationalNo;        // 20, "FR 1234567890"; "@@@" at its start marks a deleted one
+  std::int16_t WorkNo = 0;
+  std::string Name;                   // 40
+  std::string Lot;                    // 40, the lot's label ("0003 Génisses")
+  std::string InterventionDate;       // 10
+  std::int16_t InterventionKind = 0;  // store::InterventionKind
+  std::string Practitioner;           // 40
+  std::string Affection;              // 40, the disease or act
+  std::string PrescriptionNo;         // 20, the only link to the prescription lines
+  std::string Cost;                   // 10
+  std::string Analyses;               // 200
+  std::string Observation;            // 200
+  std::string TreatmentStart;         // 10
+  std::string TreatmentEnd;           // 10
+  std::string Recall;                 // 10, "Oui" or "Non"
+  std::string MilkWithdrawalDays;     // 10
+  std::string MeatWithdrawalDays;     // 10
+  std::string MilkingsDiscarded;      // 10
+  std::string Reserved1;              // 40, written blank
+  std::string Reserved2;              // 40, written blank
+  std::string Reserved3;              // 10, written blank
+  std::string Reserved4;              // 10, written blank
+  static constexpr std::size_t Length = 788;
+  static constexpr std::size_t SlotLength = 788;
+  static const FieldTable<MedicRecord>& fields();
+};
+
+// One prescription line (746 bytes): a medicine card as adjusted for one intervention, tied to it
+// by the prescription number alone, with the treatment dates.
+struct OrdoMedicRecord {
+  std::int16_t RecNo = 0;          // its own number in OrdoMedic.fic; 0 in ProvOrdo.fic
+  std::string PrescriptionNo;      // 20; "@@@" at its start marks a deleted line
+  std::string ProductName;         // 40
+  std::string ActiveSubstance;     // 40
+  std::string AdministrationMode;  // 40
+  std::string Packaging;           // 40
+  std::string DoseQty;             // 10
+  std::string DoseUnit;            // 10
+  std::string DosePer;             // 20
+  std::string TimesPerDay;         // 10
+  std::int16_t FrequencyMode = 0;  // store::FrequencyMode
+  std::string FrequencyDays;       // 10
+  std::string MilkWithdrawalDays;  // 10
+  std::string MeatWithdrawalDays;  // 10
+  std::string MilkingsDiscarded;   // 10
+  std::int16_t Use = 0;            // store::TreatmentUse
+  std::string Indication;          // 40
+  std::string Observations;        // 200
+  std::string Supplier;            // 40
+  std::string Invoice;             // 20
+  std::string PurchaseDate;        // 10
+  std::string UnitCost;            // 10
+  std::string TotalQty;            // 10
+  std::string ExpiryDate;          // 10
+  std::string TreatmentStart;      // 10
+  std::string TreatmentEnd;        // 10
+  std::string RecallDate;          // 10
+  std::string Reserved1;           // 40, written blank
+  std::string Reserved2;           // 40, written blank
+  std::string Reserved3;           // 10, written blank
+  std::string Reserved4;           // 10, written blank
+  static constexpr std::size_t Length = 746;
+  static constexpr std::size_t SlotLength = 746;
+  static const FieldTable<OrdoMedicRecord>& fields();
+};
+
+// One sanitation intervention on a farm building (352 bytes). The record has no number of its
+// own: its number is its place in the file.
+struct BatimentsRecord {
+  std::string Building;           // 40, a building's card title; "@@@" at its start: deleted
+  std::string Intervention;       // 40, a label of Propos/Sanitaire/Batiments.fic
+  std::string Date;               // 10
+  std::string Cost;               // 10, as typed
+  std::string Observation;        // 200
+  std::int16_t Reserved1 = 0;     // written 0
+  std::string Reserved2;          // 10, written blank
+  std::string Reserved3;          // 40, written blank
+  static constexpr std::size_t Length = 352;
+  static constexpr std::size_t SlotLength = 352;
+  static const FieldTable<BatimentsRecord>& fields();
+};
+
+// Interventions and prescription lines are numbered in 16-bit fields.
+inline constexpr std::int32_t MaxInterventionNo = MaxRecNo16;
+inline constexpr std::int32_t MaxPrescriptionLineNo = MaxRecNo16;
+
+// Records 1..min(CourMedic.fic, records on file), deleted ones included, in file order.
+std::vector<MedicRecord> readInterventions();
+// Record `recNo` of Medic.fic (a blank record beyond the end of the file).
+MedicRecord readIntervention(std::int32_t recNo);
+// Lines 1..min(CourOrdo.fic, records on file) of OrdoMedic.fic, deleted ones included.
+std::vector<OrdoMedicRecord> readPrescriptionLines();
+OrdoMedicRecord readPrescriptionLine(std::int32_t recNo);
+// Records 1..min(TotBat.fic, records on file) of the building sanitation file, deleted included.
+std::vector<BatimentsRecord> readBuildingSanitation();
+
 }  // namespace store

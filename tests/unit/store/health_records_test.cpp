@@ -116,3 +116,105 @@ TEST_F(MedicineFile, ListingReadsNoFurtherThanCounterOrFile) {
   ASSERT_TRUE(appendMedicine(c));
   EXPECT_EQ(c.RecNo, 3);
 }
+
+TEST(HealthRegisterLayouts, FieldsSitAtTheirOffsets) {
+  store_test::expectLayout<MedicRecord>({
+      {"RecNo", 0, 2},              {"AnimalKey", 2, 2},          {"ShownNationalNo", 4, 20},
+      {"WorkNo", 24, 2},            {"Name", 26, 40},             {"Lot", 66, 40},
+      {"InterventionDate", 106, 10}, {"InterventionKind", 116, 2}, {"Practitioner", 118, 40},
+      {"Affection", 158, 40},       {"PrescriptionNo", 198, 20},  {"Cost", 218, 10},
+      {"Analyses", 228, 200},       {"Observation", 428, 200},    {"TreatmentStart", 628, 10},
+      {"TreatmentEnd", 638, 10},    {"Recall", 648, 10},          {"MilkWithdrawalDays", 658, 10},
+      {"MeatWithdrawalDays", 668, 10}, {"MilkingsDiscarded", 678, 10}, {"Reserved1", 688, 40},
+      {"Reserved2", 728, 40},       {"Reserved3", 768, 10},       {"Reserved4", 778, 10},
+  });
+  EXPECT_EQ(MedicRecord::Length, 788u);
+
+  // A prescription line is a medicine card with the prescription number after the record number
+  // and the three treatment dates before the reserved fields: each catalogue field sits 20 bytes
+  // further on.
+  for (const char* name : {"ProductName", "ActiveSubstance", "AdministrationMode", "Packaging",
+                           "DoseQty", "DoseUnit", "DosePer", "TimesPerDay", "FrequencyMode",
+                           "FrequencyDays", "MilkWithdrawalDays", "MeatWithdrawalDays",
+                           "MilkingsDiscarded", "Use", "Indication", "Observations", "Supplier",
+                           "Invoice", "PurchaseDate", "UnitCost", "TotalQty", "ExpiryDate"}) {
+    const auto& line = fieldNamed<OrdoMedicRecord>(name);
+    const auto& card = fieldNamed<MedicineRecord>(name);
+    EXPECT_EQ(line.offset, card.offset + 20) << name;
+    EXPECT_EQ(line.width, card.width) << name;
+  }
+  store_test::expectLayout<OrdoMedicRecord>({
+      {"RecNo", 0, 2},            {"PrescriptionNo", 2, 20},  {"ProductName", 22, 40},
+      {"DoseQty", 182, 10},       {"FrequencyMode", 232, 2},  {"Use", 274, 2},
+      {"Observations", 316, 200}, {"ExpiryDate", 606, 10},    {"TreatmentStart", 616, 10},
+      {"TreatmentEnd", 626, 10},  {"RecallDate", 636, 10},    {"Reserved1", 646, 40},
+      {"Reserved2", 686, 40},     {"Reserved3", 726, 10},     {"Reserved4", 736, 10},
+  });
+  EXPECT_EQ(OrdoMedicRecord::Length, 746u);
+
+  store_test::expectLayout<BatimentsRecord>({
+      {"Building", 0, 40},      {"Intervention", 40, 40}, {"Date", 80, 10},
+      {"Cost", 90, 10},         {"Observation", 100, 200}, {"Reserved1", 300, 2},
+      {"Reserved2", 302, 10},   {"Reserved3", 312, 40},
+  });
+  EXPECT_EQ(BatimentsRecord::Length, 352u);
+}
+
+TEST(HealthRegisterLayouts, BlankedInterventionReadsAsDeletedWithRecordNumberZero) {
+  // The register's deletion writes "@@@" and blanks over the national number and zero bytes
+  // everywhere else.
+  std::string bytes(788, '\0');
+  bytes.replace(4, 20, "@@@" + std::string(17, ' '));
+  const auto r = decode<MedicRecord>(bytes);
+  EXPECT_EQ(r.RecNo, 0);
+  EXPECT_TRUE(isDeleted(r.ShownNationalNo));
+  EXPECT_EQ(r.Affection, std::string(40, '\0'));
+}
+
+class HealthRegisterFiles : public store_test::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    ASSERT_TRUE(makeFolder("Sanitaire"));
+  }
+};
+
+TEST_F(HealthRegisterFiles, ReadersStopAtTheSmallerOfCounterAndFile) {
+  MedicRecord m;
+  m.ShownNationalNo = "FR 1234567890";
+  for (std::int16_t k = 1; k <= 3; ++k) {
+    m.RecNo = k;
+    ASSERT_TRUE(RecordFile<MedicRecord>(InterventionsFile).write(k, m));
+  }
+  EXPECT_TRUE(readInterventions().empty());  // no counter: nothing counted
+  put(InterventionCountFile, "2\r\n");
+  ASSERT_EQ(readInterventions().size(), 2u);
+  EXPECT_EQ(readInterventions()[1].RecNo, 2);
+  put(InterventionCountFile, "40\r\n");  // a counter beyond the file reads what the file holds
+  EXPECT_EQ(readInterventions().size(), 3u);
+  EXPECT_EQ(readIntervention(3).RecNo, 3);
+  EXPECT_EQ(readIntervention(9).RecNo, 0);  // beyond the file: a blank record
+
+  OrdoMedicRecord line;
+  line.PrescriptionNo = "105";
+  line.TreatmentStart = "17/03/2023";
+  ASSERT_TRUE(RecordFile<OrdoMedicRecord>(PrescriptionLinesFile).write(1, line));
+  put(PrescriptionLineCountFile, "1\r\n");
+  ASSERT_EQ(readPrescriptionLines().size(), 1u);
+  EXPECT_EQ(readPrescriptionLine(1).TreatmentStart, "17/03/2023");
+  EXPECT_EQ(get(PrescriptionLinesFile).substr(2, 20), "105" + std::string(17, ' '));
+
+  // A truncated building file: the half record reads as far as it goes.
+  BatimentsRecord b;
+  b.Building = "Stabulation";
+  b.Cost = "12.5";
+  ASSERT_TRUE(RecordFile<BatimentsRecord>(BuildingSanitationFile).write(1, b));
+  ASSERT_TRUE(RecordFile<BatimentsRecord>(BuildingSanitationFile).write(2, b));
+  put(BuildingSanitationFile, get(BuildingSanitationFile).substr(0, 352 + 60));
+  put(BuildingSanitationCountFile, "2\r\n");
+  const auto all = readBuildingSanitation();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].Cost.substr(0, 4), "12.5");
+  EXPECT_EQ(all[1].Building.substr(0, 11), "Stabulation");
+  EXPECT_EQ(all[1].Cost, std::string(10, '\0'));
+}

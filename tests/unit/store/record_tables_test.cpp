@@ -134,6 +134,9 @@ using RecordTypes = ::testing::Types<
     , store::NumberedActHead
     , store::ActHead
     , store::AddressCardRecord
+    , store::MedicRecord
+    , store::OrdoMedicRecord
+    , store::BatimentsRecord
     >;
 // -------------------------------------------------------------------------------------------
 
