@@ -61,7 +61,21 @@ void gather(const char* file, const char* counter, Keep keep, Take take) {
   });
 }
 
+// The animal number of a record slot (a 16-bit field); 0 for a deleted record.
+template <class R>
+struct NumberKey {
+  const store::Field<R>& field;
+  TextKey<R> shown;
+  NumberKey(const char* name, const char* shownName) : field(store::fieldNamed<R>(name)), shown(shownName) {}
+  std::int32_t of(std::string_view slot) const {
+    if (shown.raw(slot).empty()) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(slot.data() + field.offset);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+  }
+};
+
 const std::vector<store::WeighingRecord> kNoWeighings;
+const std::vector<store::MedicRecord> kNoInterventions;
 
 }  // namespace
 
@@ -75,6 +89,11 @@ std::string ageText(const std::string& from, const std::string& to) {
 
 CareerRecords CareerRecords::all() {
   CareerRecords r;
+  const NumberKey<store::MedicRecord> medicKey("AnimalKey", "ShownNationalNo");
+  gather<store::MedicRecord>(
+      store::InterventionsFile, store::InterventionCountFile,
+      [&](std::string_view slot) { return medicKey.of(slot) > 0; },
+      [&](store::MedicRecord m) { r.interventions_[m.AnimalKey].push_back(std::move(m)); });
   const TextKey<store::WeighingRecord> weighingKey("ShownNationalNo");
   gather<store::WeighingRecord>(
       store::WeighingFile, store::WeighingCounter,
@@ -88,6 +107,13 @@ CareerRecords CareerRecords::all() {
 CareerRecords CareerRecords::of(std::int32_t animalNo, const std::string& shownNo) {
   (void)animalNo;
   CareerRecords r;
+  if (animalNo > 0) {
+    const NumberKey<store::MedicRecord> medicKey("AnimalKey", "ShownNationalNo");
+    gather<store::MedicRecord>(
+        store::InterventionsFile, store::InterventionCountFile,
+        [&](std::string_view slot) { return medicKey.of(slot) == animalNo; },
+        [&](store::MedicRecord m) { r.interventions_[m.AnimalKey].push_back(std::move(m)); });
+  }
   const std::string shown = base::toCp1252(base::trim(shownNo));
   if (shown.empty()) return r;
   const TextKey<store::WeighingRecord> weighingKey("ShownNationalNo");
@@ -98,6 +124,11 @@ CareerRecords CareerRecords::of(std::int32_t animalNo, const std::string& shownN
         r.weighings_[base::trim(w.ShownNationalNo)].push_back(std::move(w));
       });
   return r;
+}
+
+const std::vector<store::MedicRecord>& CareerRecords::interventions(std::int32_t animalNo) const {
+  const auto it = interventions_.find(animalNo);
+  return it == interventions_.end() || animalNo <= 0 ? kNoInterventions : it->second;
 }
 
 const std::vector<store::WeighingRecord>& CareerRecords::weighings(const std::string& shownNo) const {
@@ -149,8 +180,17 @@ Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
   title("  REPRODUCTION", DossierTitle::Reproduction);
   spacer();
 
-  // Health interventions.
+  // Health interventions, tied to the animal by its number.
   title("  SANITAIRE", DossierTitle::Health);
+  for (const auto& m : records.interventions(animalNo)) {
+    line(m.Affection + "    le " + m.InterventionDate);
+    std::string refs;
+    if (!blank(m.PrescriptionNo)) refs += "Ordonnance : " + base::trim(m.PrescriptionNo);
+    if (!blank(m.Analyses)) refs += "    Analyses : " + base::trim(m.Analyses);
+    if (!refs.empty()) line(refs);
+    if (!blank(m.Observation)) line(base::trim(m.Observation));
+    if (!blank(m.Practitioner)) line("Intervenant : " + base::trim(m.Practitioner));
+  }
 
   // Milk: dairy cows only.
   if (base::trim(a.Category) == "Vaches laitières") {

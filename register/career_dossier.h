@@ -26,8 +26,8 @@ using Dossier = std::vector<DossierLine>;
 // a positive number and make a day.
 std::string ageText(const std::string& from, const std::string& to);
 
-// The records of the other files that dossiers list, grouped by animal: weighings by shown
-// number. Deleted records are never listed.
+// The records of the other files that dossiers list, grouped by animal: health interventions by
+// animal number (never 0), weighings by shown number. Deleted records are never listed.
 class CareerRecords {
  public:
   // Every record of the files, each file read once (the print of all dossiers).
@@ -35,9 +35,11 @@ class CareerRecords {
   // The records of one animal only (one dossier).
   static CareerRecords of(std::int32_t animalNo, const std::string& shownNo);
 
+  const std::vector<store::MedicRecord>& interventions(std::int32_t animalNo) const;
   const std::vector<store::WeighingRecord>& weighings(const std::string& shownNo) const;
 
  private:
+  std::unordered_map<std::int32_t, std::vector<store::MedicRecord>> interventions_;
   std::unordered_map<std::string, std::vector<store::WeighingRecord>> weighings_;
 };
 
