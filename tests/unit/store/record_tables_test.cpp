@@ -137,6 +137,8 @@ using RecordTypes = ::testing::Types<
     , store::MedicRecord
     , store::OrdoMedicRecord
     , store::BatimentsRecord
+    , store::ReproRecord
+    , store::LactationRecord
     >;
 // -------------------------------------------------------------------------------------------
 
