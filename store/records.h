@@ -15,6 +15,7 @@
 #include "store/entry_records.h"
 #include "store/health_records.h"
 #include "store/lot_records.h"
+#include "store/milk_records.h"
 
 namespace store {
 

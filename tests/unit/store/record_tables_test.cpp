@@ -134,6 +134,8 @@ using RecordTypes = ::testing::Types<
     , store::NumberedActHead
     , store::ActHead
     , store::AddressCardRecord
+    , store::MilkControlRecord
+    , store::PerformanceRecord
     >;
 // -------------------------------------------------------------------------------------------
 
