@@ -139,6 +139,8 @@ using RecordTypes = ::testing::Types<
     , store::BatimentsRecord
     , store::ReproRecord
     , store::LactationRecord
+    , store::MilkControlRecord
+    , store::PerformanceRecord
     >;
 // -------------------------------------------------------------------------------------------
 
