@@ -31,8 +31,10 @@ void largeFarm() {
   (void)ready;
 }
 
-const char* const kCareerFiles[] = {store::AnimalsFile, store::GenealogyFile, store::ExitsFile,
-                                    store::WeighingFile};
+// The eight files of the dossiers.
+const char* const kCareerFiles[] = {store::AnimalsFile,       store::GenealogyFile,   store::ExitsFile,
+                                    store::ReproFile,         store::InterventionsFile, store::PerformanceFile,
+                                    store::LactationFile,     store::WeighingFile};
 
 void BM_ReadCareerFileBytes(benchmark::State& state) {
   largeFarm();

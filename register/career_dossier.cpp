@@ -7,6 +7,7 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "register/record_keys.h"
 
 namespace herd {
 
@@ -34,48 +35,22 @@ std::string fourWide(double x) {
   return s;
 }
 
-// The key text of a record slot (a text field), trimmed, in the code page; empty for a deleted
-// record.
-template <class R>
-struct TextKey {
-  const store::Field<R>& field;
-  explicit TextKey(const char* name) : field(store::fieldNamed<R>(name)) {}
-  std::string_view raw(std::string_view slot) const {
-    std::string_view v = slot.substr(field.offset, field.width);
-    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.remove_suffix(1);
-    if (v.substr(0, 3) == store::DeletedMarker) return {};
-    return v;
-  }
-};
-
-// Reads records 1 to the counter of a file in one pass and hands each decoded record whose slot
-// `keep` accepts to `take`.
-template <class R, class Keep, class Take>
-void gather(const char* file, const char* counter, Keep keep, Take take) {
-  const store::SlotFile slots(file, R::SlotLength);
-  const std::int32_t count = std::min(store::readCounter(counter), slots.slotCount());
-  slots.scan(1, count, [&](std::int32_t, std::string_view bytes) {
-    if (!keep(bytes)) return;
-    take(store::decode<R>(bytes));
-  });
-}
-
-// The animal number of a record slot (a 16-bit field); 0 for a deleted record.
-template <class R>
-struct NumberKey {
-  const store::Field<R>& field;
-  TextKey<R> shown;
-  NumberKey(const char* name, const char* shownName) : field(store::fieldNamed<R>(name)), shown(shownName) {}
-  std::int32_t of(std::string_view slot) const {
-    if (shown.raw(slot).empty()) return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(slot.data() + field.offset);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-  }
-};
-
 const std::vector<store::WeighingRecord> kNoWeighings;
 const std::vector<store::MedicRecord> kNoInterventions;
+const std::vector<store::ReproRecord> kNoEvents;
+const std::vector<store::PerformanceRecord> kNoAptitudes;
+const std::vector<store::LactationRecord> kNoLactations;
+
+template <class K, class R>
+const std::vector<R>& groupOf(const std::unordered_map<K, std::vector<R>>& groups, const K& key,
+                              const std::vector<R>& none) {
+  const auto it = groups.find(key);
+  return it == groups.end() ? none : it->second;
+}
+
+constexpr std::int16_t kCalving = static_cast<std::int16_t>(store::ReproEventKind::Calving);
+constexpr std::int16_t kInsemination = static_cast<std::int16_t>(store::ReproEventKind::Insemination);
+constexpr std::int16_t kEmbryoTransfer = static_cast<std::int16_t>(store::ReproEventKind::EmbryoTransfer);
 
 }  // namespace
 
@@ -87,59 +62,77 @@ std::string ageText(const std::string& from, const std::string& to) {
   return std::to_string(static_cast<long long>(std::floor(static_cast<double>(d) / 30.5))) + " mois";
 }
 
+// Reads the five files, keeping the records `byNumber` or `byShown` accepts (a key of 0 or an
+// empty shown number never reaches them: deleted records are left out).
+template <class ByNumber, class ByShown>
+void CareerRecords::read(ByNumber byNumber, ByShown byShown) {
+  const NumberKey<store::ReproRecord> reproKey("AnimalKey", "ShownNationalNo");
+  gatherRecords<store::ReproRecord>(
+      store::ReproFile, store::ReproCounter,
+      [&](std::string_view slot) { const auto k = reproKey.of(slot); return k > 0 && byNumber(k); },
+      [&](store::ReproRecord r) { events_[r.AnimalKey].push_back(std::move(r)); });
+  const NumberKey<store::MedicRecord> medicKey("AnimalKey", "ShownNationalNo");
+  gatherRecords<store::MedicRecord>(
+      store::InterventionsFile, store::InterventionCountFile,
+      [&](std::string_view slot) { const auto k = medicKey.of(slot); return k > 0 && byNumber(k); },
+      [&](store::MedicRecord m) { interventions_[m.AnimalKey].push_back(std::move(m)); });
+  const TextKey<store::PerformanceRecord> aptitudeKey("ShownNationalNo");
+  gatherRecords<store::PerformanceRecord>(
+      store::PerformanceFile, store::PerformanceCounter,
+      [&](std::string_view slot) { const auto k = aptitudeKey.of(slot); return !k.empty() && byShown(k); },
+      [&](store::PerformanceRecord r) {
+        if (r.Kind == store::PerformanceKindMilkAptitude)
+          aptitudes_[base::trim(r.ShownNationalNo)].push_back(std::move(r));
+      });
+  const TextKey<store::LactationRecord> lactationKey("ShownNationalNo");
+  gatherRecords<store::LactationRecord>(
+      store::LactationFile, store::LactationCounter,
+      [&](std::string_view slot) { const auto k = lactationKey.of(slot); return !k.empty() && byShown(k); },
+      [&](store::LactationRecord r) { lactations_[base::trim(r.ShownNationalNo)].push_back(std::move(r)); });
+  const TextKey<store::WeighingRecord> weighingKey("ShownNationalNo");
+  gatherRecords<store::WeighingRecord>(
+      store::WeighingFile, store::WeighingCounter,
+      [&](std::string_view slot) { const auto k = weighingKey.of(slot); return !k.empty() && byShown(k); },
+      [&](store::WeighingRecord w) { weighings_[base::trim(w.ShownNationalNo)].push_back(std::move(w)); });
+}
+
 CareerRecords CareerRecords::all() {
   CareerRecords r;
-  const NumberKey<store::MedicRecord> medicKey("AnimalKey", "ShownNationalNo");
-  gather<store::MedicRecord>(
-      store::InterventionsFile, store::InterventionCountFile,
-      [&](std::string_view slot) { return medicKey.of(slot) > 0; },
-      [&](store::MedicRecord m) { r.interventions_[m.AnimalKey].push_back(std::move(m)); });
-  const TextKey<store::WeighingRecord> weighingKey("ShownNationalNo");
-  gather<store::WeighingRecord>(
-      store::WeighingFile, store::WeighingCounter,
-      [&](std::string_view slot) { return !weighingKey.raw(slot).empty(); },
-      [&](store::WeighingRecord w) {
-        r.weighings_[base::trim(w.ShownNationalNo)].push_back(std::move(w));
-      });
+  r.read([](std::int32_t) { return true; }, [](std::string_view) { return true; });
   return r;
 }
 
 CareerRecords CareerRecords::of(std::int32_t animalNo, const std::string& shownNo) {
-  (void)animalNo;
   CareerRecords r;
-  if (animalNo > 0) {
-    const NumberKey<store::MedicRecord> medicKey("AnimalKey", "ShownNationalNo");
-    gather<store::MedicRecord>(
-        store::InterventionsFile, store::InterventionCountFile,
-        [&](std::string_view slot) { return medicKey.of(slot) == animalNo; },
-        [&](store::MedicRecord m) { r.interventions_[m.AnimalKey].push_back(std::move(m)); });
-  }
   const std::string shown = base::toCp1252(base::trim(shownNo));
-  if (shown.empty()) return r;
-  const TextKey<store::WeighingRecord> weighingKey("ShownNationalNo");
-  gather<store::WeighingRecord>(
-      store::WeighingFile, store::WeighingCounter,
-      [&](std::string_view slot) { return weighingKey.raw(slot) == shown; },
-      [&](store::WeighingRecord w) {
-        r.weighings_[base::trim(w.ShownNationalNo)].push_back(std::move(w));
-      });
+  r.read([&](std::int32_t k) { return k == animalNo; },
+         [&](std::string_view k) { return !shown.empty() && k == shown; });
   return r;
 }
 
+const std::vector<store::ReproRecord>& CareerRecords::events(std::int32_t animalNo) const {
+  return groupOf(events_, animalNo, kNoEvents);
+}
+
 const std::vector<store::MedicRecord>& CareerRecords::interventions(std::int32_t animalNo) const {
-  const auto it = interventions_.find(animalNo);
-  return it == interventions_.end() || animalNo <= 0 ? kNoInterventions : it->second;
+  return groupOf(interventions_, animalNo, kNoInterventions);
+}
+
+const std::vector<store::PerformanceRecord>& CareerRecords::aptitudes(const std::string& shownNo) const {
+  return groupOf(aptitudes_, base::trim(shownNo), kNoAptitudes);
+}
+
+const std::vector<store::LactationRecord>& CareerRecords::lactations(const std::string& shownNo) const {
+  return groupOf(lactations_, base::trim(shownNo), kNoLactations);
 }
 
 const std::vector<store::WeighingRecord>& CareerRecords::weighings(const std::string& shownNo) const {
-  const auto it = weighings_.find(base::trim(shownNo));
-  return it == weighings_.end() ? kNoWeighings : it->second;
+  return groupOf(weighings_, base::trim(shownNo), kNoWeighings);
 }
 
 Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
                       const store::GenealogyRecord& g, const store::ExitRecord& e,
                       const CareerRecords& records, const std::string& refDate) {
-  (void)animalNo;
   Dossier d;
   d.reserve(32);
   d.push_back({"  IDENTITE", DossierTitle::None});
@@ -176,8 +169,21 @@ Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
   if (!blank(place)) line(place);
   spacer();
 
-  // Reproduction events.
+  // Reproduction events, tied to the animal by its number.
   title("  REPRODUCTION", DossierTitle::Reproduction);
+  for (const auto& r : records.events(animalNo)) {
+    std::string event = r.EventLabel + "    le " + r.EventDate;
+    if (r.EventKind == kCalving) event += "  (Rang : " + std::to_string(r.CalvingRank) + ")    ";
+    if (r.EventKind >= kInsemination && r.EventKind <= kEmbryoTransfer)
+      event += "    Père : " + base::trim(r.BullNationalNo) + kBlank4 + base::trim(r.BullName) + kBlank4 +
+               base::trim(r.BullBreed);
+    line(event);
+    std::string acts = blank(r.Practitioner) ? std::string() : r.Practitioner;
+    if (r.MedicRecNo > 0) acts += "    Intervention";
+    if (r.OrdoRecNo > 0) acts += "    Ordonnance : " + std::to_string(r.OrdoRecNo);
+    if (!blank(acts)) line(acts);
+    if (!blank(r.Observation)) line(base::trim(r.Observation));
+  }
   spacer();
 
   // Health interventions, tied to the animal by its number.
@@ -196,6 +202,17 @@ Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
   if (base::trim(a.Category) == "Vaches laitières") {
     spacer();
     title("  PRODUCTION LAITIERE", DossierTitle::Milk);
+    for (const auto& p : records.aptitudes(shown))
+      line(p.Aptitude + kBlank4 + std::to_string(p.Level) + "    (le " + p.Date + ")    " +
+           base::trim(p.Observation));
+    for (const auto& l : records.lactations(shown)) {
+      const std::string& end = base::val(l.EndDate) > 0 ? l.EndDate : l.LastControlDate;
+      const auto from = dateOf(l.CalvingDate), to = dateOf(end);
+      if (!from || !to) continue;  // no calving date or no end yet
+      const long long days = std::llabs(static_cast<long long>(base::daysBetween(*from, *to)));
+      line("Lactation n° " + std::to_string(l.LactationNo) + "    du " + l.CalvingDate + "  au " + end + "  (" +
+           std::to_string(days) + " jours)" + "    Qté : " + l.CumulatedQuantity);
+    }
   }
 
   // Meat: only when a weighing of the animal carries an aptitude or a daily gain.

@@ -26,8 +26,9 @@ using Dossier = std::vector<DossierLine>;
 // a positive number and make a day.
 std::string ageText(const std::string& from, const std::string& to);
 
-// The records of the other files that dossiers list, grouped by animal: health interventions by
-// animal number (never 0), weighings by shown number. Deleted records are never listed.
+// The records of the other files that dossiers list, grouped by animal: reproduction events and
+// health interventions by animal number (never 0), milk aptitudes, lactations and weighings by
+// shown number, each group in record order. Deleted records are never listed.
 class CareerRecords {
  public:
   // Every record of the files, each file read once (the print of all dossiers).
@@ -35,11 +36,19 @@ class CareerRecords {
   // The records of one animal only (one dossier).
   static CareerRecords of(std::int32_t animalNo, const std::string& shownNo);
 
+  const std::vector<store::ReproRecord>& events(std::int32_t animalNo) const;
   const std::vector<store::MedicRecord>& interventions(std::int32_t animalNo) const;
+  const std::vector<store::PerformanceRecord>& aptitudes(const std::string& shownNo) const;
+  const std::vector<store::LactationRecord>& lactations(const std::string& shownNo) const;
   const std::vector<store::WeighingRecord>& weighings(const std::string& shownNo) const;
 
  private:
+  template <class ByNumber, class ByShown>
+  void read(ByNumber byNumber, ByShown byShown);
+  std::unordered_map<std::int32_t, std::vector<store::ReproRecord>> events_;
   std::unordered_map<std::int32_t, std::vector<store::MedicRecord>> interventions_;
+  std::unordered_map<std::string, std::vector<store::PerformanceRecord>> aptitudes_;
+  std::unordered_map<std::string, std::vector<store::LactationRecord>> lactations_;
   std::unordered_map<std::string, std::vector<store::WeighingRecord>> weighings_;
 };
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "register/record_keys.h"
 #include "session/program.h"
 #include "store/records.h"
 #include "ui/save_failure.h"
@@ -19,7 +21,8 @@ constexpr int kBirthWidths[BirthCols] = {2450, 1060, 390, 413, 413, 413, 413, 41
 constexpr int kMovementWidths[MovementCols] = {2850, 660, 390, 412, 412, 412, 412, 412, 412,
                                                2150, 480, 480, 510, 330, 330, 4000, 0};
 
-constexpr int kEmbryoTransfer = 4, kReturn = 5;
+constexpr int kEmbryoTransfer = static_cast<int>(store::ReproEventKind::EmbryoTransfer);
+constexpr int kReturn = static_cast<int>(store::ReproEventKind::ReturnToHeat);
 
 // Day, month and two-digit year of a "dd/mm/yyyy" text, by position.
 std::array<std::string, 3> dateBoxes(const std::string& date) {
@@ -54,9 +57,31 @@ struct PendingBirth {
   store::GenealogyRecord g;
 };
 
-// The embryo-transfer answer of each birth line, from the dams' events.
+// The embryo-transfer answer of each birth line, from the dams' events: the reproduction file is
+// read once for all the lines.
 std::vector<std::string> embryoTransferAnswers(const std::vector<PendingBirth>& births) {
-  return std::vector<std::string>(births.size(), "N");
+  std::vector<std::string> answers(births.size(), "N");
+  std::unordered_map<std::string, std::vector<DamEvent>> events;  // by the dam's number
+  for (const auto& b : births) {
+    const std::string dam = base::trim(b.g.Ancestors[store::DamSlot].NationalNo);
+    if (!dam.empty()) events[base::toCp1252(dam)];
+  }
+  if (events.empty()) return answers;
+  const TextKey<store::ReproRecord> key("ShownNationalNo");
+  const store::SlotFile slots(store::ReproFile, store::ReproRecord::SlotLength);
+  const std::int32_t count = std::min(store::readCounter(store::ReproCounter), slots.slotCount());
+  slots.scan(1, count, [&](std::int32_t, std::string_view slot) {
+    const auto it = events.find(std::string(key.of(slot)));
+    if (it == events.end()) return;
+    const auto r = store::decode<store::ReproRecord>(slot);
+    it->second.push_back({r.EventKind, r.EventDate});
+  });
+  for (std::size_t i = 0; i < births.size(); ++i) {
+    const std::string dam = base::toCp1252(base::trim(births[i].g.Ancestors[store::DamSlot].NationalNo));
+    if (const auto it = events.find(dam); it != events.end())
+      answers[i] = embryoTransferAnswer(it->second, births[i].a.BirthDate);
+  }
+  return answers;
 }
 
 }  // namespace

@@ -125,6 +125,90 @@ TEST_F(CareerDossierFiles, MeatSectionOnlyWithAnAptitudeOrAGain) {
   EXPECT_EQ(texts(all), t);
 }
 
+TEST_F(CareerDossierFiles, EventsInterventionsAndLactations) {
+  EXPECT_TRUE(store::makeFolder("Sanitaire"));
+  auto event = [](std::int16_t n, std::int16_t key, const char* shown, store::ReproEventKind kind, const char* label) {
+    store::ReproRecord r;
+    r.RecNo = n;
+    r.AnimalKey = key;
+    r.ShownNationalNo = shown;
+    r.EventKind = static_cast<std::int16_t>(kind);
+    r.EventLabel = label;
+    r.EventDate = "01/02/2024";
+    r.CalvingRank = 4;
+    r.BullNationalNo = "FR 2000000001";
+    r.BullName = "Urbain";
+    r.BullBreed = "56 Montbéliarde";
+    EXPECT_TRUE(store::RecordFile<store::ReproRecord>(store::ReproFile).write(n, r));
+  };
+  event(1, 1, "FR 1000000001", store::ReproEventKind::Heat, "Chaleurs");
+  event(2, 1, "FR 1000000001", store::ReproEventKind::NaturalService, "Saillie");
+  event(3, 2, "FR 1000000001", store::ReproEventKind::Calving, "Vêlage");  // same number, other animal
+  event(4, 1, "@@@", store::ReproEventKind::Calving, "Vêlage");             // deleted
+  event(5, 1, "FR 1000000001", store::ReproEventKind::Calving, "Vêlage");
+  EXPECT_TRUE(store::writeCounter(store::ReproCounter, 5));
+  auto intervention = [](std::int16_t n, std::int16_t key, const char* affection) {
+    store::MedicRecord m;
+    m.RecNo = n;
+    m.AnimalKey = key;
+    m.ShownNationalNo = "FR 1000000001";
+    m.Affection = affection;
+    m.InterventionDate = "05/02/2024";
+    EXPECT_TRUE(store::RecordFile<store::MedicRecord>(store::InterventionsFile).write(n, m));
+  };
+  intervention(1, 2, "Boiterie");  // the animal that came back under number 2
+  intervention(2, 1, "Mammite");
+  intervention(3, 0, "Sans animal");
+  EXPECT_TRUE(store::writeCounter(store::InterventionCountFile, 3));
+  auto lactation = [](std::int16_t n, const char* calving, const char* lastControl, const char* end) {
+    store::LactationRecord l;
+    l.RecNo = n;
+    l.ShownNationalNo = "FR 1000000001";
+    l.LactationNo = n;
+    l.CalvingDate = calving;
+    l.LastControlDate = lastControl;
+    l.EndDate = end;
+    l.CumulatedQuantity = "100";
+    EXPECT_TRUE(store::RecordFile<store::LactationRecord>(store::LactationFile).write(n, l));
+  };
+  lactation(1, "15/02/2023", "10/03/2023", "20/12/2023");  // dried off: runs to its end
+  lactation(2, "15/02/2024", "10/03/2024", "          ");  // running: to its last control
+  lactation(3, "15/03/2024", "          ", "          ");  // no control yet: no line
+  EXPECT_TRUE(store::writeCounter(store::LactationCounter, 3));
+
+  for (const auto& records : {herd::CareerRecords::of(1, "FR 1000000001"), herd::CareerRecords::all()}) {
+    const auto t = texts(herd::careerDossier(1, cow(), {}, {}, records, "15/03/2024"));
+    auto starting = [&](const std::string& prefix) {
+      std::vector<std::string> out;
+      for (const auto& l : t)
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+      return out;
+    };
+    const auto heat = starting("  Chaleurs");
+    ASSERT_EQ(heat.size(), 1u);
+    EXPECT_EQ(heat[0].find("Père"), std::string::npos);
+    EXPECT_EQ(heat[0].find("Rang"), std::string::npos);
+    const auto service = starting("  Saillie");
+    ASSERT_EQ(service.size(), 1u);
+    EXPECT_NE(service[0].find("    Père : FR 2000000001    Urbain    56 Montbéliarde"), std::string::npos);
+    const auto calvings = starting("  Vêlage");
+    ASSERT_EQ(calvings.size(), 1u);
+    EXPECT_NE(calvings[0].find("le 01/02/2024  (Rang : 4)    "), std::string::npos);
+    EXPECT_EQ(starting("  Mammite").size(), 1u);
+    EXPECT_TRUE(starting("  Boiterie").empty());
+    EXPECT_TRUE(starting("  Sans animal").empty());
+    const auto lactations = starting("  Lactation");
+    ASSERT_EQ(lactations.size(), 2u);
+    EXPECT_EQ(lactations[0], "  Lactation n° 1    du 15/02/2023  au 20/12/2023  (308 jours)    Qté : 100       ");
+    EXPECT_EQ(lactations[1], "  Lactation n° 2    du 15/02/2024  au 10/03/2024  (24 jours)    Qté : 100       ");
+  }
+  // The animal that came back under number 2: its own calving and intervention only.
+  const auto t2 = texts(herd::careerDossier(2, cow(), {}, {}, herd::CareerRecords::of(2, "FR 1000000001"), "15/03/2024"));
+  EXPECT_EQ(std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Boiterie", 0) == 0; }), 1);
+  EXPECT_EQ(std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Mammite", 0) == 0; }), 0);
+  EXPECT_EQ(std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Saillie", 0) == 0; }), 0);
+}
+
 class DossierPages : public ::testing::Test {
  protected:
   std::size_t jobsBefore_ = rt().printJobs().size();
