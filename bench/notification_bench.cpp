@@ -85,19 +85,23 @@ BENCHMARK(BM_OneCareerDossier)->Unit(benchmark::kMillisecond);
 void BM_AllCareerDossiers(benchmark::State& state) {
   largeFarm();
   for (auto _ : state) {
-    const herd::CareerRecords records = herd::CareerRecords::all();
-    const auto animals = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).readAll(kAnimals);
-    const auto pedigrees = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).readAll(kAnimals);
-    const auto exits = store::RecordFile<store::ExitRecord>(store::ExitsFile).readAll(kAnimals);
     std::size_t lines = 0;
-    for (int n = 1; n <= kAnimals; ++n) {
-      const auto i = static_cast<std::size_t>(n - 1);
-      lines += herd::careerDossier(n, animals[i], pedigrees[i], exits[i], records, session::g_RefDate).size();
-    }
+    herd::forEachCareerDossier(kAnimals, session::g_RefDate,
+                               [&](std::int32_t, const std::string&, const herd::Dossier& d) { lines += d.size(); });
     benchmark::DoNotOptimize(lines);
   }
 }
 BENCHMARK(BM_AllCareerDossiers)->Unit(benchmark::kMillisecond);
+
+// The grouping alone: the five files of the other modules read once and grouped by animal.
+void BM_CareerRecordsGrouped(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) {
+    const herd::CareerRecords records = herd::CareerRecords::all();
+    benchmark::DoNotOptimize(&records);
+  }
+}
+BENCHMARK(BM_CareerRecordsGrouped)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

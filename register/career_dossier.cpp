@@ -26,26 +26,13 @@ std::optional<base::Date> dateOf(const std::string& text) {
   return d;
 }
 
-bool blank(const std::string& s) { return base::trim(s).empty(); }
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // A number in decimal, right-aligned in four characters (never cut).
 std::string fourWide(double x) {
   std::string s = base::numberText(x);
   if (s.size() < 4) s.insert(0, 4 - s.size(), ' ');
   return s;
-}
-
-const std::vector<store::WeighingRecord> kNoWeighings;
-const std::vector<store::MedicRecord> kNoInterventions;
-const std::vector<store::ReproRecord> kNoEvents;
-const std::vector<store::PerformanceRecord> kNoAptitudes;
-const std::vector<store::LactationRecord> kNoLactations;
-
-template <class K, class R>
-const std::vector<R>& groupOf(const std::unordered_map<K, std::vector<R>>& groups, const K& key,
-                              const std::vector<R>& none) {
-  const auto it = groups.find(key);
-  return it == groups.end() ? none : it->second;
 }
 
 constexpr std::int16_t kCalving = static_cast<std::int16_t>(store::ReproEventKind::Calving);
@@ -65,69 +52,58 @@ std::string ageText(const std::string& from, const std::string& to) {
 // Reads the five files, keeping the records `byNumber` or `byShown` accepts (a key of 0 or an
 // empty shown number never reaches them: deleted records are left out).
 template <class ByNumber, class ByShown>
-void CareerRecords::read(ByNumber byNumber, ByShown byShown) {
+void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
+  // Each file in one pass; when every record is kept, its group takes the file's size at once.
+  auto scan = [everything](auto& groups, const char* file, const char* counter, std::size_t slotLength, auto keep) {
+    const store::SlotFile slots(file, slotLength);
+    const std::int32_t count = std::min(store::readCounter(counter), slots.slotCount());
+    if (everything && count > 0) groups.reserve(static_cast<std::size_t>(count));
+    slots.scan(1, count, [&](std::int32_t, std::string_view slot) { keep(slot); });
+  };
   const NumberKey<store::ReproRecord> reproKey("AnimalKey", "ShownNationalNo");
-  gatherRecords<store::ReproRecord>(
-      store::ReproFile, store::ReproCounter,
-      [&](std::string_view slot) { const auto k = reproKey.of(slot); return k > 0 && byNumber(k); },
-      [&](store::ReproRecord r) { events_[r.AnimalKey].push_back(std::move(r)); });
+  scan(events, store::ReproFile, store::ReproCounter, store::ReproRecord::SlotLength, [&](std::string_view slot) {
+    if (const auto k = reproKey.of(slot); k > 0 && byNumber(k)) events.add(k, slot);
+  });
   const NumberKey<store::MedicRecord> medicKey("AnimalKey", "ShownNationalNo");
-  gatherRecords<store::MedicRecord>(
-      store::InterventionsFile, store::InterventionCountFile,
-      [&](std::string_view slot) { const auto k = medicKey.of(slot); return k > 0 && byNumber(k); },
-      [&](store::MedicRecord m) { interventions_[m.AnimalKey].push_back(std::move(m)); });
+  scan(interventions, store::InterventionsFile, store::InterventionCountFile, store::MedicRecord::SlotLength,
+       [&](std::string_view slot) {
+         if (const auto k = medicKey.of(slot); k > 0 && byNumber(k)) interventions.add(k, slot);
+       });
   const TextKey<store::PerformanceRecord> aptitudeKey("ShownNationalNo");
-  gatherRecords<store::PerformanceRecord>(
-      store::PerformanceFile, store::PerformanceCounter,
-      [&](std::string_view slot) { const auto k = aptitudeKey.of(slot); return !k.empty() && byShown(k); },
-      [&](store::PerformanceRecord r) {
-        if (r.Kind == store::PerformanceKindMilkAptitude)
-          aptitudes_[base::trim(r.ShownNationalNo)].push_back(std::move(r));
-      });
+  const store::Field<store::PerformanceRecord>& kind = store::fieldNamed<store::PerformanceRecord>("Kind");
+  scan(aptitudes, store::PerformanceFile, store::PerformanceCounter, store::PerformanceRecord::SlotLength,
+       [&](std::string_view slot) {
+         const auto k = aptitudeKey.of(slot);
+         if (k.empty() || !byShown(k)) return;
+         const auto* p = reinterpret_cast<const unsigned char*>(slot.data() + kind.offset);
+         if ((p[0] | (p[1] << 8)) == store::PerformanceKindMilkAptitude) aptitudes.add(std::string(k), slot);
+       });
   const TextKey<store::LactationRecord> lactationKey("ShownNationalNo");
-  gatherRecords<store::LactationRecord>(
-      store::LactationFile, store::LactationCounter,
-      [&](std::string_view slot) { const auto k = lactationKey.of(slot); return !k.empty() && byShown(k); },
-      [&](store::LactationRecord r) { lactations_[base::trim(r.ShownNationalNo)].push_back(std::move(r)); });
+  scan(lactations, store::LactationFile, store::LactationCounter, store::LactationRecord::SlotLength,
+       [&](std::string_view slot) {
+         if (const auto k = lactationKey.of(slot); !k.empty() && byShown(k)) lactations.add(std::string(k), slot);
+       });
   const TextKey<store::WeighingRecord> weighingKey("ShownNationalNo");
-  gatherRecords<store::WeighingRecord>(
-      store::WeighingFile, store::WeighingCounter,
-      [&](std::string_view slot) { const auto k = weighingKey.of(slot); return !k.empty() && byShown(k); },
-      [&](store::WeighingRecord w) { weighings_[base::trim(w.ShownNationalNo)].push_back(std::move(w)); });
+  scan(weighings, store::WeighingFile, store::WeighingCounter, store::WeighingRecord::SlotLength,
+       [&](std::string_view slot) {
+         if (const auto k = weighingKey.of(slot); !k.empty() && byShown(k)) weighings.add(std::string(k), slot);
+       });
 }
+
+std::string CareerRecords::shownKey(const std::string& shownNo) { return base::toCp1252(base::trim(shownNo)); }
 
 CareerRecords CareerRecords::all() {
   CareerRecords r;
-  r.read([](std::int32_t) { return true; }, [](std::string_view) { return true; });
+  r.read([](std::int32_t) { return true; }, [](std::string_view) { return true; }, true);
   return r;
 }
 
 CareerRecords CareerRecords::of(std::int32_t animalNo, const std::string& shownNo) {
   CareerRecords r;
-  const std::string shown = base::toCp1252(base::trim(shownNo));
+  const std::string shown = shownKey(shownNo);
   r.read([&](std::int32_t k) { return k == animalNo; },
-         [&](std::string_view k) { return !shown.empty() && k == shown; });
+         [&](std::string_view k) { return !shown.empty() && k == shown; }, false);
   return r;
-}
-
-const std::vector<store::ReproRecord>& CareerRecords::events(std::int32_t animalNo) const {
-  return groupOf(events_, animalNo, kNoEvents);
-}
-
-const std::vector<store::MedicRecord>& CareerRecords::interventions(std::int32_t animalNo) const {
-  return groupOf(interventions_, animalNo, kNoInterventions);
-}
-
-const std::vector<store::PerformanceRecord>& CareerRecords::aptitudes(const std::string& shownNo) const {
-  return groupOf(aptitudes_, base::trim(shownNo), kNoAptitudes);
-}
-
-const std::vector<store::LactationRecord>& CareerRecords::lactations(const std::string& shownNo) const {
-  return groupOf(lactations_, base::trim(shownNo), kNoLactations);
-}
-
-const std::vector<store::WeighingRecord>& CareerRecords::weighings(const std::string& shownNo) const {
-  return groupOf(weighings_, base::trim(shownNo), kNoWeighings);
 }
 
 Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
@@ -140,6 +116,7 @@ Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
   auto spacer = [&] { line(""); };
   auto title = [&](const char* text, DossierTitle t) { d.push_back({text, t}); };
   const std::string shown = store::shownNationalNo(a);
+  const std::string key = CareerRecords::shownKey(shown);
 
   // Identity.
   const char sex = a.Sex.empty() ? ' ' : a.Sex.front();
@@ -171,7 +148,7 @@ Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
 
   // Reproduction events, tied to the animal by its number.
   title("  REPRODUCTION", DossierTitle::Reproduction);
-  for (const auto& r : records.events(animalNo)) {
+  records.events.each(animalNo, [&](const store::ReproRecord& r) {
     std::string event = r.EventLabel + "    le " + r.EventDate;
     if (r.EventKind == kCalving) event += "  (Rang : " + std::to_string(r.CalvingRank) + ")    ";
     if (r.EventKind >= kInsemination && r.EventKind <= kEmbryoTransfer)
@@ -183,12 +160,12 @@ Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
     if (r.OrdoRecNo > 0) acts += "    Ordonnance : " + std::to_string(r.OrdoRecNo);
     if (!blank(acts)) line(acts);
     if (!blank(r.Observation)) line(base::trim(r.Observation));
-  }
+  });
   spacer();
 
   // Health interventions, tied to the animal by its number.
   title("  SANITAIRE", DossierTitle::Health);
-  for (const auto& m : records.interventions(animalNo)) {
+  records.interventions.each(animalNo, [&](const store::MedicRecord& m) {
     line(m.Affection + "    le " + m.InterventionDate);
     std::string refs;
     if (!blank(m.PrescriptionNo)) refs += "Ordonnance : " + base::trim(m.PrescriptionNo);
@@ -196,44 +173,46 @@ Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
     if (!refs.empty()) line(refs);
     if (!blank(m.Observation)) line(base::trim(m.Observation));
     if (!blank(m.Practitioner)) line("Intervenant : " + base::trim(m.Practitioner));
-  }
+  });
 
   // Milk: dairy cows only.
   if (base::trim(a.Category) == "Vaches laitières") {
     spacer();
     title("  PRODUCTION LAITIERE", DossierTitle::Milk);
-    for (const auto& p : records.aptitudes(shown))
+    records.aptitudes.each(key, [&](const store::PerformanceRecord& p) {
       line(p.Aptitude + kBlank4 + std::to_string(p.Level) + "    (le " + p.Date + ")    " +
            base::trim(p.Observation));
-    for (const auto& l : records.lactations(shown)) {
+    });
+    records.lactations.each(key, [&](const store::LactationRecord& l) {
       const std::string& end = base::val(l.EndDate) > 0 ? l.EndDate : l.LastControlDate;
       const auto from = dateOf(l.CalvingDate), to = dateOf(end);
-      if (!from || !to) continue;  // no calving date or no end yet
+      if (!from || !to) return;  // no calving date or no end yet
       const long long days = std::llabs(static_cast<long long>(base::daysBetween(*from, *to)));
       line("Lactation n° " + std::to_string(l.LactationNo) + "    du " + l.CalvingDate + "  au " + end + "  (" +
            std::to_string(days) + " jours)" + "    Qté : " + l.CumulatedQuantity);
-    }
+    });
   }
 
   // Meat: only when a weighing of the animal carries an aptitude or a daily gain.
-  const auto& weighings = records.weighings(shown);
+  // One pass over the animal's weighings: their aptitudes, then the weighings that carry a weight.
   bool meat = false;
-  for (const auto& w : weighings)
+  std::vector<std::string> aptitudes, weights;
+  records.weighings.each(key, [&](const store::WeighingRecord& w) {
     if (!blank(w.Aptitude) || base::val(w.DailyGain) != 0) meat = true;
-  if (!meat) return d;
-  spacer();
-  title("  PRODUCTION VIANDE", DossierTitle::Meat);
-  for (const auto& w : weighings)
-    if (!blank(w.Aptitude)) line("Aptitudes : " + w.Aptitude + kBlank4 + std::to_string(w.Level));
-  for (const auto& w : weighings) {
-    if (blank(w.Weight)) continue;
+    if (!blank(w.Aptitude)) aptitudes.push_back("Aptitudes : " + w.Aptitude + kBlank4 + std::to_string(w.Level));
+    if (blank(w.Weight)) return;
     std::string s = "Pesée le " + w.WeighingDate;
     if (const std::string age = ageText(a.BirthDate, w.WeighingDate); !age.empty()) s += "    Age : " + age;
     s += kBlank4 + fourWide(base::val(w.Weight)) + " kg    (Ecart/Type : " + fourWide(base::val(w.WeightDeviation)) +
          " kg)    GMQ : " + fourWide(base::val(w.DailyGain));
-    line(s);
-    if (!blank(w.Observation)) line(base::trim(w.Observation));
-  }
+    weights.push_back(std::move(s));
+    if (!blank(w.Observation)) weights.push_back(base::trim(w.Observation));
+  });
+  if (!meat) return d;
+  spacer();
+  title("  PRODUCTION VIANDE", DossierTitle::Meat);
+  for (const auto& l : aptitudes) line(l);
+  for (const auto& l : weights) line(l);
   return d;
 }
 
@@ -244,6 +223,42 @@ Dossier careerDossierOf(std::int32_t animalNo, const std::string& refDate, std::
   const std::string shown = store::shownNationalNo(a);
   if (shownNo) *shownNo = shown;
   return careerDossier(animalNo, a, g, e, CareerRecords::of(animalNo, shown), refDate);
+}
+
+}  // namespace herd
+
+namespace herd {
+
+void forEachCareerDossier(std::int32_t count, const std::string& refDate,
+                          const std::function<void(std::int32_t, const std::string&, const Dossier&)>& f) {
+  if (count <= 0) return;
+  const CareerRecords records = CareerRecords::all();
+  // The three animal files read whole, each record decoded into the same one again and again.
+  auto whole = [count](const char* file, std::size_t slotLength) {
+    std::string bytes;
+    const store::SlotFile slots(file, slotLength);
+    const std::int32_t n = std::min(count, slots.slotCount());
+    if (n <= 0) return bytes;
+    bytes.reserve(static_cast<std::size_t>(n) * slotLength);
+    slots.scan(1, n, [&](std::int32_t, std::string_view slot) { bytes.append(slot); });
+    return bytes;
+  };
+  const std::string animals = whole(store::AnimalsFile, store::AnimalRecord::SlotLength);
+  const std::string pedigrees = whole(store::GenealogyFile, store::GenealogyRecord::SlotLength);
+  const std::string exits = whole(store::ExitsFile, store::ExitRecord::SlotLength);
+  auto slotOf = [](const std::string& file, std::size_t length, std::int32_t n) {
+    const std::size_t at = static_cast<std::size_t>(n - 1) * length;
+    return at < file.size() ? std::string_view(file).substr(at, length) : std::string_view();
+  };
+  store::AnimalRecord a;
+  store::GenealogyRecord g;
+  store::ExitRecord e;
+  for (std::int32_t n = 1; n <= count; ++n) {
+    store::decodeInto(a, slotOf(animals, store::AnimalRecord::SlotLength, n));
+    store::decodeInto(g, slotOf(pedigrees, store::GenealogyRecord::SlotLength, n));
+    store::decodeInto(e, slotOf(exits, store::ExitRecord::SlotLength, n));
+    f(n, store::shownNationalNo(a), careerDossier(n, a, g, e, records, refDate));
+  }
 }
 
 }  // namespace herd

@@ -86,26 +86,21 @@ void Carrières::MenuImprTout_Click() {
     const std::string farmLine = ui::FarmLine();
     const std::string title = kTitle + session::g_RefDate;
     if (count <= 0) return;
-    // Every file read once, its records grouped by animal.
-    const CareerRecords records = CareerRecords::all();
-    const auto animals = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).readAll(count);
-    const auto pedigrees = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).readAll(count);
-    const auto exits = store::RecordFile<store::ExitRecord>(store::ExitsFile).readAll(count);
     session::g_CurAnimalNo = 0;
     setUp(p, CommonDialog1.copies);
     setMousePointer(11);
-    for (std::int32_t n = 1; n <= count; ++n) {
-      const auto i = static_cast<std::size_t>(n - 1);
-      session::g_CurAnimalNo = n;
-      session::g_CurAnimalShownNo = store::shownNationalNo(animals[i]);
-      const Dossier d = careerDossier(n, animals[i], pedigrees[i], exits[i], records, session::g_RefDate);
-      showDossier(d);
-      std::vector<std::string> lines;
-      lines.reserve(d.size());
-      for (const auto& l : d) lines.push_back(l.text);
-      printDossier(p, lines, farmLine, title);
-      if (n < count) p.newPage();
-    }
+    std::vector<std::string> lines;
+    // Every file read once, its records grouped by animal.
+    forEachCareerDossier(count, session::g_RefDate,
+                         [&](std::int32_t n, const std::string& shown, const Dossier& d) {
+                           session::g_CurAnimalNo = n;
+                           session::g_CurAnimalShownNo = shown;
+                           showDossier(d);
+                           lines.clear();
+                           for (const auto& l : d) lines.push_back(l.text);
+                           printDossier(p, lines, farmLine, title);
+                           if (n < count) p.newPage();
+                         });
     setMousePointer(0);
     finish(p);
   } catch (const std::exception&) {
