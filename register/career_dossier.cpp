@@ -233,31 +233,28 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
                           const std::function<void(std::int32_t, const std::string&, const Dossier&)>& f) {
   if (count <= 0) return;
   const CareerRecords records = CareerRecords::all();
-  // The three animal files read whole, each record decoded into the same one again and again.
-  auto whole = [count](const char* file, std::size_t slotLength) {
-    std::string bytes;
-    const store::SlotFile slots(file, slotLength);
-    const std::int32_t n = std::min(count, slots.slotCount());
-    if (n <= 0) return bytes;
-    bytes.reserve(static_cast<std::size_t>(n) * slotLength);
-    slots.scan(1, n, [&](std::int32_t, std::string_view slot) { bytes.append(slot); });
-    return bytes;
-  };
-  const std::string animals = whole(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const std::string pedigrees = whole(store::GenealogyFile, store::GenealogyRecord::SlotLength);
-  const std::string exits = whole(store::ExitsFile, store::ExitRecord::SlotLength);
-  auto slotOf = [](const std::string& file, std::size_t length, std::int32_t n) {
-    const std::size_t at = static_cast<std::size_t>(n - 1) * length;
-    return at < file.size() ? std::string_view(file).substr(at, length) : std::string_view();
-  };
+  // The three animal files read a few hundred slots at a time, each record decoded into the same
+  // one again and again.
+  const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
+  const store::SlotFile pedigrees(store::GenealogyFile, store::GenealogyRecord::SlotLength);
+  const store::SlotFile exits(store::ExitsFile, store::ExitRecord::SlotLength);
+  constexpr std::int32_t kChunk = 256;
   store::AnimalRecord a;
   store::GenealogyRecord g;
   store::ExitRecord e;
-  for (std::int32_t n = 1; n <= count; ++n) {
-    store::decodeInto(a, slotOf(animals, store::AnimalRecord::SlotLength, n));
-    store::decodeInto(g, slotOf(pedigrees, store::GenealogyRecord::SlotLength, n));
-    store::decodeInto(e, slotOf(exits, store::ExitRecord::SlotLength, n));
-    f(n, store::shownNationalNo(a), careerDossier(n, a, g, e, records, refDate));
+  for (std::int32_t first = 1; first <= count; first += kChunk) {
+    const std::int32_t n0 = std::min(kChunk, count - first + 1);
+    const auto animalSlots = animals.readRange(first, n0);
+    const auto pedigreeSlots = pedigrees.readRange(first, n0);
+    const auto exitSlots = exits.readRange(first, n0);
+    for (std::int32_t k = 0; k < n0; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      const std::int32_t n = first + k;
+      store::decodeInto(a, animalSlots[i]);
+      store::decodeInto(g, pedigreeSlots[i]);
+      store::decodeInto(e, exitSlots[i]);
+      f(n, store::shownNationalNo(a), careerDossier(n, a, g, e, records, refDate));
+    }
   }
 }
 
