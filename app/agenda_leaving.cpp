@@ -9,6 +9,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "register/notification_rules.h"
 #include "ui/save_failure.h"
 
 namespace app {
@@ -80,28 +81,7 @@ int CategoryAgeing() {
   return written;
 }
 
-int PendingNotificationCount() {
-  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
-  const std::int32_t n =
-      std::min(count, store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength).slotCount());
-  int pending = 0;
-  std::vector<bool> counted(static_cast<std::size_t>(std::max(n, 0)) + 1, false);
-  store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
-      .scan(1, n, [&](std::int32_t i, std::string_view bytes) {
-        const auto a = store::decode<store::AnimalRecord>(bytes);
-        if (store::isDeleted(a.NationalNo)) return;
-        if (a.IdentNotifEntrée > 0 || base::val(a.NationalNo) == 0) return;
-        ++pending;
-        counted[static_cast<std::size_t>(i)] = true;
-      });
-  store::SlotFile(store::ExitsFile, store::ExitRecord::SlotLength)
-      .scan(1, n, [&](std::int32_t i, std::string_view bytes) {
-        if (!counted[static_cast<std::size_t>(i)]) return;
-        const auto e = store::decode<store::ExitRecord>(bytes);
-        if (base::val(e.ExitDate) > 0 && e.ExitNotified == 0) ++pending;
-      });
-  return pending;
-}
+int PendingNotificationCount() { return herd::PendingNotificationCount(); }
 
 void Agenda::Image1_Click() {
   CategoryAgeing();

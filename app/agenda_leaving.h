@@ -16,7 +16,7 @@ std::string agedCategory(const std::string& category, long long days);
 // has no age yet and keeps its category. Returns the number of animals rewritten.
 int CategoryAgeing();
 
-// The births and entries not yet notified, and the exits not yet notified of those animals.
+// The births, entries and exits not yet notified (the register's rule).
 int PendingNotificationCount();
 
 }  // namespace app

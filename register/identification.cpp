@@ -5,6 +5,7 @@
 
 #include "session/herd.h"
 #include "session/program.h"
+#include "register/carrieres.h"
 #include "register/ident_parametres.h"
 #include "store/animal_records.h"
 #include "base/convert.h"
@@ -473,7 +474,11 @@ void Identification::MenuFlotEnrSortie_Click() { openSecondary("Ident_Sorties");
 
 void Identification::MenuFlotConsSortie_Click() { openSecondary("Ident_Sorties_Cons"); }
 
-void Identification::MenuFlotConsCarrière_Click() { forms::rt().form("Carrières").Show(); }
+void Identification::MenuFlotConsCarrière_Click() {
+  // A dossier window already open shows the animal just chosen, not the one it was opened on.
+  if (auto* open = dynamic_cast<Carrières*>(forms::rt().find(Carrières::FormName))) open->BuildCareerDossier();
+  forms::rt().form(Carrières::FormName).Show();
+}
 
 void Identification::MenuEtatTroupeau_Click() { forms::rt().form("PropExplAnim").Show(); }
 

@@ -18,6 +18,7 @@
 #include "store/lot_records.h"
 #include "store/reproducer_records.h"
 #include "store/repro_records.h"
+#include "store/milk_records.h"
 
 namespace store {
 

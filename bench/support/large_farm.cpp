@@ -125,6 +125,7 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
   writeLargeFarmMovements(animals);
   writeLargeFarmRepro();
   writeLargeFarmHealth(animals);
+  writeLargeFarmCareers(animals);
 }
 
 }  // namespace bench_support

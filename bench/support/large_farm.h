@@ -23,5 +23,8 @@ void writeLargeFarmRepro();
 // over 20 years on its animals and 30,000 prescription lines, with their counters and the
 // register's column settings (large_farm_health.cpp).
 void writeLargeFarmHealth(int animals);
+// The files of the career dossiers (reproduction events, health interventions, lactations,
+// aptitudes, weighings) over twenty years, for the animals of the data root.
+void writeLargeFarmCareers(int animals);
 
 }  // namespace bench_support

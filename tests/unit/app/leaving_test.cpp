@@ -95,13 +95,13 @@ TEST_F(LeavingTest, PendingNotifications) {
   animal(1, "Vaches", 1000, true, "1000000001", 0);   // 1
   animal(2, "Vaches", 1000, false, "1000000002", 0);  // 1 + its exit: 2
   exitRecord(2, "10/03/2024", 0);
-  animal(3, "Vaches", 1000, false, "1000000003", 1);  // notified: its exit does not count
+  animal(3, "Vaches", 1000, false, "1000000003", 1);  // notified, its exit not yet: 1
   exitRecord(3, "10/03/2024", 0);
   animal(4, "Vaches", 1000, true, "          ", 0);   // no number yet
   animal(5, "Vaches", 1000, true, "@@@", 0);          // deleted
   animal(6, "Vaches", 1000, false, "1000000006", 0);  // exit notified: 1
   exitRecord(6, "10/03/2024", 1);
-  EXPECT_EQ(app::PendingNotificationCount(), 4);
+  EXPECT_EQ(app::PendingNotificationCount(), 5);
 }
 
 TEST_F(LeavingTest, EmptyHerdWritesNothing) {

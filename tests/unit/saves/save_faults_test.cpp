@@ -235,6 +235,11 @@ const SavePath kPaths[] = {
     {"deletion of an intervention", ONE_INTERVENTION,
      "dblclick Sanitaire.Grid1 1 3\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
      {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788}}},
+    {"notification marking",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\nclick Identification.MenuNotification\n"
+                "click Ident_Notification.MenuImprimer\n",
+     "click Ident_Notification.MenuFermer\n", kAnimalFiles, "Ident_Notification",
+     "click Agenda.MenuIdentification\nclick Identification.MenuNotification\nclick Ident_Notification.MenuImprimer\n"},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }

@@ -141,6 +141,8 @@ using RecordTypes = ::testing::Types<
     , store::MedicRecord
     , store::OrdoMedicRecord
     , store::BatimentsRecord
+    , store::MilkControlRecord
+    , store::PerformanceRecord
     >;
 // -------------------------------------------------------------------------------------------
 

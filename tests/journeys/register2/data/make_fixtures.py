@@ -128,7 +128,7 @@ def leaving():
         ("0000000003", "Bleuet", dict(notified=0)),
         # not notified, gone and its exit not notified: 2
         ("0000000004", "Capucine", dict(notified=0, exit_marker="B")),
-        # notified, gone, its exit not notified: 0
+        # notified, gone, its exit not notified: 1
         ("0000000005", "Dahlia", dict(notified=1, exit_marker="B")),
     ]
     animals = []

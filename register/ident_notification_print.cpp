@@ -1,0 +1,85 @@
+// The notification document printed onto the official pre-printed form: landscape, bold
+// Courier New, each value at the place of its box, every row printed (empty ones too) so that the
+// lines always fall in the form's boxes, and the reference date in the date box at the foot.
+#include <exception>
+
+#include "base/codepage.h"
+#include "forms/runtime.h"
+#include "register/ident_notification.h"
+#include "session/program.h"
+
+namespace herd {
+
+namespace {
+
+constexpr double kBirthsTop = 4000, kMovementsTop = 6400;
+constexpr double kBirthDetails[] = {4400, 4800, 5450, 5900, 6450, 7000, 7590};  // columns 2 to 8
+constexpr double kBirthBoxes[] = {13670, 14070, 14420, 14970, 15370, 15850};   // columns 11 to 16
+constexpr double kMovementBoxes[] = {4350, 4780, 5300, 5800, 6400, 6900, 7400,
+                                     8000, 9500, 10100, 10650, 11200, 11500};  // columns 2 to 14
+constexpr int kDateColumn = 14;  // the reference date begins in this character position
+
+void at(forms::Printer& p, double x, double y, double size, const std::string& text) {
+  p.currentX = x;
+  p.currentY = y;
+  p.font.size = size;
+  p.print(text, true);
+}
+
+// The end of a form row: a blank in 16 points, then the line ends (down one 16-point line).
+void endRow(forms::Printer& p, double y) {
+  p.currentY = y + 50;
+  p.font.size = 16;
+  p.print(" ");
+}
+
+void printBirthRow(forms::Printer& p, const forms::FlexGrid& g, int r) {
+  const double y = p.currentY;
+  at(p, 140, y, 18, "  ");
+  p.print(g.textMatrix(r, 0), true);
+  at(p, 2860, y + 150, 8, base::leftChars(g.textMatrix(r, 1), 10));
+  for (int c = 2; c <= 8; ++c) at(p, kBirthDetails[c - 2], y + 50, 14, g.textMatrix(r, c));
+  at(p, 8000, y, 18, g.textMatrix(r, 9));
+  at(p, 10800, y, 18, g.textMatrix(r, 10));
+  for (int c = 11; c <= 16; ++c) at(p, kBirthBoxes[c - 11], y + 50, 14, g.textMatrix(r, c));
+  endRow(p, y);
+}
+
+void printMovementRow(forms::Printer& p, const forms::FlexGrid& g, int r) {
+  const double y = p.currentY;
+  at(p, 140, y, 18, g.textMatrix(r, 0));
+  at(p, 3000, y + 50, 14, base::leftChars(g.textMatrix(r, 1), 10));
+  for (int c = 2; c <= 14; ++c) at(p, kMovementBoxes[c - 2], y + 50, 14, g.textMatrix(r, c));
+  at(p, 11850, y + 100, 10, g.textMatrix(r, 15));
+  endRow(p, y);
+}
+
+}  // namespace
+
+void Ident_Notification::MenuImprimer_Click() {
+  forms::Printer& p = forms::rt().printer();
+  if (!CommonDialog1.showPrinter()) return;  // cancelled: nothing printed, nothing said
+  try {
+    p.copies = CommonDialog1.copies;
+    p.orientation = 2;
+    p.font = forms::Font{"Courier New", 12, true, false, false};
+    p.currentY = kBirthsTop;
+    for (int r = 0; r < BirthRows; ++r) printBirthRow(p, Grid1, r);
+    p.currentY = kMovementsTop;
+    for (int r = 0; r < MovementRows; ++r) printMovementRow(p, Grid2, r);
+    p.currentX = 0;
+    p.font.size = 10;
+    for (int i = 0; i < 3; ++i) p.print(" ");
+    p.font.size = 12;
+    p.currentX = (kDateColumn - 1) * p.textWidth("0");
+    p.print(session::g_RefDate);
+    p.font.bold = false;
+    p.endDoc();
+    DocumentPrinted = 1;
+  } catch (const std::exception&) {
+    p.killDoc();
+    p.font.bold = false;
+  }
+}
+
+}  // namespace herd

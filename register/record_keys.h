@@ -1,0 +1,57 @@
+#pragma once
+// The key of a record read straight from its slot's bytes, through the record's table: windows
+// that pick a few records out of a large file test the key before decoding the whole record.
+#include <cstdint>
+#include <string_view>
+
+#include "store/codec.h"
+#include "store/records.h"
+
+namespace herd {
+
+// A text key, its surrounding blanks removed, in the code page; empty for a deleted record.
+template <class R>
+class TextKey {
+ public:
+  explicit TextKey(const char* name) : field_(store::fieldNamed<R>(name)) {}
+  std::string_view of(std::string_view slot) const {
+    std::string_view v = slot.substr(field_.offset, field_.width);
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.remove_suffix(1);
+    if (v.substr(0, 3) == store::DeletedMarker) return {};
+    return v;
+  }
+
+ private:
+  const store::Field<R>& field_;
+};
+
+// A 16-bit key (an animal number); 0 for a record whose text key marks it deleted.
+template <class R>
+class NumberKey {
+ public:
+  NumberKey(const char* name, const char* textKey) : field_(store::fieldNamed<R>(name)), text_(textKey) {}
+  std::int32_t of(std::string_view slot) const {
+    if (text_.of(slot).empty()) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(slot.data() + field_.offset);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+  }
+
+ private:
+  const store::Field<R>& field_;
+  TextKey<R> text_;
+};
+
+// Records 1 to the counter of a file (never beyond what it holds), read in one pass; each record
+// whose slot `keep` accepts is decoded and handed to `take`.
+template <class R, class Keep, class Take>
+void gatherRecords(const char* file, const char* counter, Keep keep, Take take) {
+  const store::SlotFile slots(file, R::SlotLength);
+  const std::int32_t count = std::min(store::readCounter(counter), slots.slotCount());
+  slots.scan(1, count, [&](std::int32_t, std::string_view bytes) {
+    if (!keep(bytes)) return;
+    take(store::decode<R>(bytes));
+  });
+}
+
+}  // namespace herd
