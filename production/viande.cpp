@@ -7,6 +7,7 @@
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/entry_records.h"
+#include "store/codec.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/caption_clock.h"
@@ -249,27 +250,34 @@ void Viande::RefreshMeatRegister() {
   List0Bis.clear();
   List0ter.clear();
 
-  // One pass over the file, newest record first.
+  // One pass over the file's bytes: the filter looks at four fields of each slot; only the
+  // listed weighings are decoded whole, newest record first.
+  using W = store::WeighingRecord;
+  static const auto& shown = store::fieldNamed<W>("ShownNationalNo");
+  static const auto& weight = store::fieldNamed<W>("Weight");
+  static const auto& birthWeight = store::fieldNamed<W>("BirthWeight");
+  static const auto& date = store::fieldNamed<W>("WeighingDate");
   const std::int32_t count = store::readCounter(store::WeighingCounter);
-  store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
-  std::vector<store::WeighingRecord> all = file.readAll(std::min(count, file.slotCount()));
-  std::vector<const store::WeighingRecord*> listed;
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    const store::WeighingRecord& w = *it;
-    if (store::isDeleted(w.ShownNationalNo) || base::trim(w.Weight).empty() || w.isBirthWeighing())
-      continue;
-    const std::string key = ui::periodKey(w.WeighingDate);
-    if (key < startKey || key > endKey) continue;
-    listed.push_back(&w);
-  }
+  store::SlotFile file(store::WeighingFile, W::SlotLength);
+  std::vector<std::string> listed;
+  file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
+    auto field = [&](const auto& f) { return bytes.substr(f.offset, f.width); };
+    if (field(shown).starts_with(store::DeletedMarker)) return;
+    const std::string_view w = field(weight);
+    if (w.find_first_not_of(' ') == std::string_view::npos || w == field(birthWeight)) return;
+    const std::string key = ui::periodKey(std::string(field(date)));
+    if (key < startKey || key > endKey) return;
+    listed.emplace_back(bytes);
+  });
   Grid1.setRows(std::max<int>(2, static_cast<int>(listed.size()) + 1));
   int row = 0;
-  for (const store::WeighingRecord* w : listed) {
-    List0.addItem(w->ShownNationalNo);
-    List0.setItemData(List0.newIndex(), w->RecNo);
-    List0Bis.addItem(w->ShownNationalNo);
-    List0Bis.setItemData(List0Bis.newIndex(), w->RecNo);
-    fillRegisterRow(Grid1, ++row, *w);
+  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+    const W w = store::decode<W>(*it);
+    List0.addItem(w.ShownNationalNo);
+    List0.setItemData(List0.newIndex(), w.RecNo);
+    List0Bis.addItem(w.ShownNationalNo);
+    List0Bis.setItemData(List0Bis.newIndex(), w.RecNo);
+    fillRegisterRow(Grid1, ++row, w);
   }
   ui::shadeAlternateRows(Grid1, 1);
   ui::HideSearchPanels(FrameRecherche);

@@ -17,34 +17,39 @@ constexpr const char* kCaptions[] = {
 
 constexpr forms::Color FrameBack = forms::RGB(179, 200, 227);
 
-// The deviation boxes follow the value they compare: "Poids" (10) carries "Ecart" (11), "GMQ"
-// (12) carries "Ecart" (13).
-int deviationOf(int index) { return index == 10 ? 11 : index == 12 ? 13 : 0; }
+// Unticking a column unticks the one that depends on it: "Poids" its "Ecart", "GMQ" its "Ecart",
+// "Aptitude" the level, "Date Prév." the expected weight.
+int dependentOf(int index) {
+  switch (index) {
+    case 10: case 12: case 14: case 17: return index + 1;
+    default: return 0;
+  }
+}
 
 }  // namespace
 
 Viande_Paramètres::Viande_Paramètres()
     : forms::Form(FormName),
-      Frame1(add<forms::Frame>("Frame1")),
+      FrameIdent(add<forms::Frame>("FrameIdent")),
       Command1(add<forms::CommandButton>("Command1")) {
   setCaption("Paramètres d'affichage - Viande");
-  move(0, 0, 6015, 3495);
-  Frame1.move(0, 0, 6000, 3495);
-  Frame1.setBackColor(FrameBack);
-  constexpr int lefts[] = {120, 2040, 3960};
+  move(0, 0, 3525, 5340);  // the client area
+  FrameIdent.move(0, 0, 3525, 5340);
+  FrameIdent.setBackColor(FrameBack);
+  // Two columns of nine boxes, one row every 480 twips from the top.
   for (int k = 1; k <= MeatSettingsCount; ++k) {
     auto& c = Check.add(k);
-    c.setContainer(&Frame1);
+    c.setContainer(&FrameIdent);
     c.setCaption(kCaptions[k]);
     c.setBackColor(FrameBack);
-    const int column = (k - 1) / 6, line = (k - 1) % 6;
-    c.move(lefts[column], 240 + 420 * line, 1815, 375);
+    const int column = (k - 1) / 9, line = (k - 1) % 9;
+    c.move(column == 0 ? 120 : 2040, 240 + 480 * line, column == 0 ? 1815 : 1455, 375);
     c.onClick = [this, k] { Check_Click(k); };
   }
   Check(5).setEnabled(false);  // the weighing date is always shown
-  Command1.setContainer(&Frame1);
+  Command1.setContainer(&FrameIdent);
   Command1.setCaption("OK");
-  Command1.move(5160, 3000, 615, 375);
+  Command1.move(1320, 4680, 615, 375);
   Command1.onClick = [this] { Command1_Click(); };
 }
 
@@ -55,8 +60,8 @@ void Viande_Paramètres::Form_Load() {
 }
 
 void Viande_Paramètres::Check_Click(int index) {
-  if (const int deviation = deviationOf(index); deviation != 0 && Check(index).value() == 0)
-    Check(deviation).setValue(0);
+  if (const int dependent = dependentOf(index); dependent != 0 && Check(index).value() == 0)
+    Check(dependent).setValue(0);
 }
 
 void Viande_Paramètres::Command1_Click() {

@@ -11,7 +11,7 @@ class Viande_Paramètres : public forms::Form {
   static constexpr const char* FormName = "Viande_Paramètres";
   Viande_Paramètres();
 
-  forms::Frame& Frame1;
+  forms::Frame& FrameIdent;
   forms::ControlArray<forms::CheckBox> Check{*this, "Check"};  // index k: value k of the file
   forms::CommandButton& Command1;                              // "OK"
 

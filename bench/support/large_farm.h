@@ -9,4 +9,8 @@ namespace bench_support {
 // data root. Every file is written whole at once.
 void writeLargeFarm(const std::filesystem::path& root, int animals = 8000);
 
+// The weighing file of the farm's animals (already written): a birth weighing each, then
+// `weighings` weighings over 20 years (large_farm_meat.cpp).
+void writeLargeMeat(int animals, int weighings = 22000);
+
 }  // namespace bench_support
