@@ -7,7 +7,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "register2", "data"))
-from make_fixtures import animal, record  # noqa: E402
+from make_fixtures import ANIMAL, animal, record  # noqa: E402
 
 WEIGHING = [("RecNo", "i"), ("Shown", 20), ("WorkNo", "i"), ("Name", 20), ("Category", 40),
             ("Lot", 40), ("Aptitude", 40), ("Level", "i"), ("R1", 200), ("R2", 20),
@@ -26,6 +26,21 @@ def weighing(n, shown, work, name, date, age, weight, birth="40", gmq="", lot=""
                   DailyGain=gmq, TargetDate="__/__/____", TargetWeightDate="__/__/____")
 
 
+LIST = [("Label", 40), ("Code", 4), ("Number", "i"), ("Label2", 40), ("Number2", "i")]
+
+
+def with_field(rec, layout, name, text):
+    """The record with one text field replaced."""
+    at = 0
+    for field, kind in layout:
+        width = 2 if kind == "i" else kind
+        if field == name:
+            value = text.encode("cp1252")[:width]
+            return rec[:at] + value + b" " * (width - len(value)) + rec[at + width:]
+        at += width
+    raise KeyError(name)
+
+
 def write(folder, path, data):
     full = os.path.join(HERE, folder, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -42,6 +57,7 @@ def meat_herd():
                exit_marker="B"),
         animal(4, "0000000042", "Delta", "M", category="Broutards", birth="04/12/2023", herd=1),
     ]
+    animals[0] = with_field(animals[0], ANIMAL, "BirthWeight", "40")
     # The fourth animal carries work number 42 (after its number, code and national number).
     animals[3] = animals[3][:24] + struct.pack("<h", 42) + animals[3][26:]
     weighings = [
@@ -57,6 +73,12 @@ def meat_herd():
     write("meat", "Identite/CourIdentites.fic", b"4\r\n")
     write("meat", "Production/Viande.fic", b"".join(weighings))
     write("meat", "Production/CourViande.fic", b"6\r\n")
+    curve = [("001", 40, 1000), ("030", 70, 1000), ("090", 130, 1000), ("120", 160, 1000)]
+    write("meat", "Propos/Animaux/CroissViande.fic",
+          b"".join(record(LIST, 88, 88, Label=a, Number=w, Number2=g) for a, w, g in curve))
+    write("meat", "Propos/Animaux/PerfViande.fic",
+          b"".join(record(LIST, 88, 88, Label=t) for t in ["Muscle", "Squelette"]))
+    write("meat", "Propos/Paramètres/ViandeParamètres.fic", b",".join([b"1"] * 18) + b"\r\n")
 
 
 if __name__ == "__main__":
