@@ -1,5 +1,6 @@
 #include "production/viande_liste_troupeau.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@
 #include "session/program.h"
 #include "store/animal_records.h"
 #include "store/entry_records.h"
+#include "store/codec.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/grid_shading.h"
@@ -26,22 +28,32 @@ namespace {
 // one pass over the weighing file.
 class LastWeighings {
  public:
+  // One pass over the file's bytes: each shown number keeps the bytes of its highest record; a
+  // weighing is decoded only when its animal is listed.
   LastWeighings() {
+    using W = store::WeighingRecord;
+    static const auto& shown = store::fieldNamed<W>("ShownNationalNo");
     const std::int32_t count = store::readCounter(store::WeighingCounter);
-    store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
-    for (auto& w : file.readAll(std::min(count, file.slotCount()))) {
-      if (store::isDeleted(w.ShownNationalNo)) continue;
-      std::string key = base::trim(w.ShownNationalNo);
-      last_[std::move(key)] = std::move(w);  // later records replace earlier ones
-    }
+    store::SlotFile file(store::WeighingFile, W::SlotLength);
+    file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
+      const std::string_view key = bytes.substr(shown.offset, shown.width);
+      if (key.starts_with(store::DeletedMarker)) return;
+      // Plain ASCII numbers are their own key; any other text is decoded from the code page.
+      const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      std::string text = ascii ? base::trim(key) : base::trim(store::decode<W>(bytes).ShownNationalNo);
+      last_[std::move(text)] = std::string(bytes);
+    });
   }
   const store::WeighingRecord* of(const std::string& shownNo) const {
     auto it = last_.find(shownNo);
-    return it == last_.end() ? nullptr : &it->second;
+    if (it == last_.end()) return nullptr;
+    decoded_ = store::decode<store::WeighingRecord>(it->second);
+    return &decoded_;
   }
 
  private:
-  std::unordered_map<std::string, store::WeighingRecord> last_;
+  std::unordered_map<std::string, std::string> last_;
+  mutable store::WeighingRecord decoded_;
 };
 
 void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, const LastWeighings& weighings) {
