@@ -392,6 +392,12 @@ class Chart : public Control {
   std::vector<std::string> labels;  // one per point
   std::vector<ChartSeries> series;
   bool showLegend = true;
+  // Points left out of a series' line: missing[s][i] for point i of series s (a point beyond
+  // these vectors is drawn).
+  std::vector<std::vector<bool>> missing;
+  bool isMissing(std::size_t s, std::size_t i) const {
+    return s < missing.size() && i < missing[s].size() && missing[s][i];
+  }
 };
 
 class StatusBar : public Control {

@@ -780,15 +780,20 @@ struct ChartSnapshot {
   std::string title, xTitle, yTitle;
   std::vector<std::string> labels;
   std::vector<std::pair<std::string, std::vector<double>>> series;
+  std::vector<std::vector<bool>> missing;  // per series, the points left out
   bool showLegend = true;
   static ChartSnapshot of(const forms::Chart& c) {
     ChartSnapshot s;
     s.kind = c.kind, s.title = c.title, s.xTitle = c.xTitle, s.yTitle = c.yTitle;
     s.labels = c.labels, s.showLegend = c.showLegend;
     for (const auto& se : c.series) s.series.emplace_back(se.legend, se.values);
+    s.missing = c.missing;
     return s;
   }
   bool operator==(const ChartSnapshot&) const = default;
+  static bool isMissing(const ChartSnapshot& s, size_t series, size_t point) {
+    return series < s.missing.size() && point < s.missing[series].size() && s.missing[series][point];
+  }
 };
 
 class ChartView : public ControlView {
@@ -819,9 +824,11 @@ class ChartView : public ControlView {
     chart->legend()->setVisible(s.showLegend);
     double lo = 0, hi = 0;
     size_t points = s.labels.size();
-    for (const auto& [legend, values] : s.series) {
+    for (size_t k = 0; k < s.series.size(); ++k) {
+      const auto& values = s.series[k].second;
       points = std::max(points, values.size());
-      for (double v : values) lo = std::min(lo, v), hi = std::max(hi, v);
+      for (size_t i = 0; i < values.size(); ++i)
+        if (!ChartSnapshot::isMissing(s, k, i)) lo = std::min(lo, values[i]), hi = std::max(hi, values[i]);
     }
     if (hi <= lo) hi = lo + 1;
     QStringList cats;
@@ -847,11 +854,13 @@ class ChartView : public ControlView {
       bars->attachAxis(axisY);
     } else {
       // Category axes place point i at i (the categories' centres).
-      for (const auto& [legend, values] : s.series) {
+      for (size_t k = 0; k < s.series.size(); ++k) {
+        const auto& [legend, values] = s.series[k];
         QXYSeries* xy = s.kind == forms::Chart::Points ? static_cast<QXYSeries*>(new QScatterSeries())
                                                        : new QLineSeries();
         xy->setName(qs(legend));
-        for (size_t i = 0; i < values.size(); ++i) xy->append(double(i), values[i]);
+        for (size_t i = 0; i < values.size(); ++i)
+          if (!ChartSnapshot::isMissing(s, k, i)) xy->append(double(i), values[i]);
         chart->addSeries(xy);
         xy->attachAxis(axisX);
         xy->attachAxis(axisY);

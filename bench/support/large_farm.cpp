@@ -126,6 +126,7 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
   writeLargeFarmRepro();
   writeLargeFarmHealth(animals);
   writeLargeFarmCareers(animals);
+  writeLargeMeat(animals);
 }
 
 }  // namespace bench_support

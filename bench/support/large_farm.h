@@ -26,5 +26,8 @@ void writeLargeFarmHealth(int animals);
 // The files of the career dossiers (reproduction events, health interventions, lactations,
 // aptitudes, weighings) over twenty years, for the animals of the data root.
 void writeLargeFarmCareers(int animals);
+// The weighing file of the farm's animals (already written): a birth weighing each, then
+// `weighings` weighings over 20 years (large_farm_meat.cpp).
+void writeLargeMeat(int animals, int weighings = 22000);
 
 }  // namespace bench_support

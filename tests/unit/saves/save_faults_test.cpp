@@ -194,6 +194,8 @@ const SavePath kPaths[] = {
      "click Agenda.MenuIdentification\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n"},
     {"column settings", "click Agenda.MenuIdentification\nclick Identification.MenuAffichage\nclick Ident_Paramètres.Check(4)\n",
      "click Ident_Paramètres.Command1\n", {}, "Ident_Paramètres"},
+    {"meat column settings", "click Agenda.MenuViande\nclick Viande.MenuAffichage\nclick Viande_Paramètres.Check(16)\n",
+     "click Viande_Paramètres.Command1\n", {}, "Viande_Paramètres"},
     {"day notepad", "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n", "click BlocNotes.Command1\n", {}, "BlocNotes"},
     {"leaving the program", NEW_ANIMAL_OF(4) "click Ident_Entrées.Command1(1)\n", "click Agenda.Image1\n", kAnimalFiles,
      nullptr, ""},

@@ -1,0 +1,98 @@
+// The meat register on a large farm (8,000 animals, 30,000 weighings): opening the register and
+// loading the herd list for weighings, against reading their files' bytes alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench/support/large_farm.h"
+#include "forms/forms.h"
+#include "production/viande.h"
+#include "production/viande_liste_troupeau.h"
+#include "session/session.h"
+#include "store/animal_records.h"
+#include "store/entry_records.h"
+#include "store/files.h"
+
+namespace {
+
+void largeFarm() {
+  static const bool written = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    bench_support::writeLargeFarm(pattern, 8000);
+    session::reset();
+    session::g_RefDate = "15/03/2024";
+    session::g_ShowExited = 1;
+    return true;
+  }();
+  (void)written;
+}
+
+std::size_t readWhole(const char* relative) {
+  std::ifstream in(store::pathOf(relative), std::ios::binary | std::ios::ate);
+  std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+  benchmark::DoNotOptimize(buf.data());
+  return buf.size();
+}
+
+void BM_ReadWeighingFileBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) benchmark::DoNotOptimize(readWhole(store::WeighingFile));
+}
+BENCHMARK(BM_ReadWeighingFileBytes)->Unit(benchmark::kMillisecond);
+
+// Opening the window: its load and the refresh of its first activation, over the default period
+// (the last 365 days).
+void BM_OpenMeatRegister(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) {
+    state.PauseTiming();
+    forms::rt().event([] {
+      if (forms::Form* old = forms::rt().find(production::Viande::FormName)) old->Unload();
+    });
+    state.ResumeTiming();
+    forms::rt().form<production::Viande>().RefreshMeatRegister();
+  }
+  state.counters["rows"] = forms::rt().form<production::Viande>().Grid1.rows() - 1;
+}
+BENCHMARK(BM_OpenMeatRegister)->Unit(benchmark::kMillisecond);
+
+// One refresh listing every weighing of the 20 years.
+void BM_RefreshWholePeriod(benchmark::State& state) {
+  largeFarm();
+  auto& reg = forms::rt().form<production::Viande>();
+  reg.MaskEdBoxDate(2).setText("01/01/2000");
+  for (auto _ : state) reg.RefreshMeatRegister();
+  state.counters["rows"] = reg.Grid1.rows() - 1;
+}
+BENCHMARK(BM_RefreshWholePeriod)->Unit(benchmark::kMillisecond);
+
+void BM_ReadHerdListFileBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(readWhole(store::AnimalsFile) + readWhole(store::WeighingFile));
+}
+BENCHMARK(BM_ReadHerdListFileBytes)->Unit(benchmark::kMillisecond);
+
+void BM_LoadHerdList(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) {
+    state.PauseTiming();
+    forms::rt().event([] {
+      if (forms::Form* old = forms::rt().find(production::Viande_ListeTroupeau::FormName)) old->Unload();
+    });
+    state.ResumeTiming();
+    forms::rt().form<production::Viande_ListeTroupeau>();  // the load fills the list
+  }
+  state.counters["rows"] = forms::rt().form<production::Viande_ListeTroupeau>().Grid1.rows() - 1;
+}
+BENCHMARK(BM_LoadHerdList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

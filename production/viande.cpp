@@ -1,0 +1,430 @@
+#include "production/viande.h"
+
+#include <exception>
+
+#include "base/convert.h"
+#include "production/meat_grid.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "store/entry_records.h"
+#include "store/codec.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "ui/caption_clock.h"
+#include "ui/date_box.h"
+#include "ui/grid_shading.h"
+#include "ui/herd_filter.h"
+#include "ui/herd_rows.h"
+#include "ui/module_menu.h"
+#include "ui/search_panels.h"
+#include "ui/shared_window.h"
+#include "ui/sorted_list_sort.h"
+
+namespace production {
+
+namespace {
+
+constexpr forms::Color MarkerGreen = forms::RGB(0, 255, 0);
+constexpr forms::Color MarkerRed = forms::RGB(255, 0, 0);
+
+bool registered(const char* name) { return forms::rt().isRegistered(name); }
+
+void showIgnoringErrors(const char* window) {
+  try {
+    if (registered(window)) forms::rt().form(window).Show();
+  } catch (const std::exception&) {
+  }
+}
+
+// The register's cells of one weighing, columns 0 to 18.
+void fillRegisterRow(forms::FlexGrid& grid, int row, const store::WeighingRecord& w) {
+  const std::string cells[] = {
+      std::to_string(w.RecNo),        base::trim(w.ShownNationalNo), std::to_string(w.WorkNo),
+      base::trim(w.Name),             base::trim(w.Category),        base::trim(w.WeighingDate),
+      std::to_string(w.GroupSize),    base::trim(w.Lot),             base::trim(w.BirthWeight),
+      std::to_string(w.AgeDays),      base::trim(w.Weight),          base::trim(w.WeightDeviation),
+      base::trim(w.DailyGain),        base::trim(w.DailyGainDeviation), base::trim(w.Aptitude),
+      std::to_string(w.Level),        base::trim(w.Observation),     base::trim(w.TargetWeightDate),
+      base::trim(w.TargetWeight)};
+  for (int c = 0; c <= 18; ++c) grid.setTextMatrix(row, c, cells[c]);
+}
+
+std::string fourDigits(double x) { return base::format(x, "0000"); }
+
+// The sort key of a register column; absent for a date column without a date.
+std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) {
+  auto text = [](const std::string& s) { return ui::SortKey{base::trim(s)}; };
+  auto number = [](double x) { return ui::SortKey{fourDigits(x)}; };
+  auto date = [](const std::string& s) {
+    if (base::val(s) > 0) return ui::SortKey{ui::periodKey(s)};
+    return ui::SortKey{"", true};
+  };
+  switch (col) {
+    case 1: return text(w.ShownNationalNo);
+    case 2: return number(w.WorkNo);
+    case 3: return text(w.Name);
+    case 4: return text(w.Category);
+    case 5: return date(w.WeighingDate);
+    case 6: return number(w.GroupSize);
+    case 7: return text(w.Lot);
+    case 8: return number(base::val(w.BirthWeight));
+    case 9: return number(w.AgeDays);
+    case 10: return number(base::val(w.Weight));
+    case 11: return number(base::val(w.WeightDeviation));
+    case 12: return number(base::val(w.DailyGain));
+    case 13: return number(base::val(w.DailyGainDeviation));
+    case 14: return text(w.Aptitude);
+    case 15: return number(w.Level);
+    case 16: return text(w.Observation);
+    case 17: return date(w.TargetWeightDate);
+    case 18: return number(base::val(w.TargetWeight));
+    default: return ui::SortKey{"", true};
+  }
+}
+
+}  // namespace
+
+Viande::Viande()
+    : forms::Form(FormName),
+      Frame1(add<forms::Frame>("Frame1")),
+      Check1(add<forms::CheckBox>("Check1")),
+      Label1(add<forms::Label>("Label1")),
+      Label2(add<forms::Label>("Label2")),
+      Command1(add<forms::CommandButton>("Command1")),
+      CommandDétails(add<forms::CommandButton>("CommandDétails")),
+      Label0(add<forms::Label>("Label0")),
+      Grid1(add<forms::FlexGrid>("Grid1")),
+      Label3(add<forms::Label>("Label3")),
+      Grid2(add<forms::FlexGrid>("Grid2")),
+      List0(add<forms::ListBox>("List0")),
+      List0Bis(add<forms::ListBox>("List0Bis")),
+      List0ter(add<forms::ListBox>("List0ter")),
+      List1(add<forms::ListBox>("List1")),
+      Grid1bis(add<forms::FlexGrid>("Grid1bis")),
+      CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
+      Timer1(add<forms::Timer>("Timer1")),
+      MenuGen(addMenu("MenuGen", "MENU GENERAL")),
+      MenuAffichage(addMenu("MenuAffichage", "Affichage")),
+      MenuImpression(addMenu("MenuImpression", "Impression")),
+      MenuCalcul(addMenu("MenuCalcul", "Calculatrice")),
+      MenuAide(addMenu("MenuAide", "Aide")),
+      MenuFlot(addMenu("MenuFlot", "MenuFlottant")) {
+  setCaption(Title);
+  move(0, 0, 14520, 9780);
+
+  Frame1.move(120, 0, 4575, 495);
+  Check1.setContainer(&Frame1);
+  Check1.setCaption("Sortis");
+  Check1.move(120, 180, 855, 255);
+  Check1.onClick = [this] { Check1_Click(); };
+  const char* herds[] = {"Ensemble", "Laitier", "Allaitant"};
+  for (int i = 0; i < 3; ++i) {
+    auto& o = Option1.add(i);
+    o.setContainer(&Frame1);
+    o.setCaption(herds[i]);
+    o.move(1080 + 1140 * i, 180, 1095, 255);
+    o.onClick = [this, i] { Option1_Click(i); };
+  }
+
+  // The period: "Du" box 2, "au" box 3, each with its calendar button.
+  Label1.setCaption("Du");
+  Label1.move(4920, 150, 375, 255);
+  Label2.setCaption("au");
+  Label2.move(6840, 150, 375, 255);
+  for (int i = 2; i <= 3; ++i) {
+    auto& box = MaskEdBoxDate.add(i);
+    box.move(i == 2 ? 5280 : 7200, 90, 1215, 315);
+    ui::setupDateBox(box);
+    box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
+    box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
+    box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
+    box.onKeyPress = [&box](int& k) { ui::DateBoxBackspaceReset(box, k); };
+    auto& button = CommandDate.add(i);
+    button.move(i == 2 ? 6495 : 8415, 90, 315, 315);
+    button.setCaption("...");
+    button.onClick = [this, i] { CommandDate_Click(i); };
+  }
+  Command1.setCaption("Consulter");
+  Command1.move(8880, 60, 1095, 375);
+  Command1.onClick = [this] { Command1_Click(); };
+  auto& herd = Command0.add(0);
+  herd.setCaption("Troupeau");
+  herd.move(10200, 60, 1095, 375);
+  herd.onClick = [this] { Command0_Click(0); };
+  CommandDétails.setCaption("Détails");
+  CommandDétails.move(13200, 0, 855, 330);
+  CommandDétails.onClick = [this] { CommandDétails_Click(); };
+  Label0.move(14160, 0, 210, 330);
+  Label0.setBackColor(MarkerGreen);
+
+  Grid1.move(0, 600, 14400, 5640);
+  Grid1.setCols(MeatCols);
+  Grid1.setRows(2);
+  Grid1.onDblClick = [this] { Grid1_DblClick(); };
+  Label3.setCaption("  Animaux concernés");
+  Label3.move(0, 6360, 3000, 255);
+  Grid2.move(0, 6660, 14400, 2400);
+  Grid2.setCols(MeatCols);
+  Grid2.setRows(2);
+  Grid2.onMouseDown = [this](int b, int s, double x, double y) { Grid2_MouseDown(b, s, x, y); };
+
+  for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List1}) l->setVisible(false);
+  List1.sorted = true;
+  Grid1bis.setVisible(false);
+  Grid1bis.setCols(15);
+  CommonDialog1.setVisible(false);
+  Timer1.interval = 1000;
+  Timer1.onTimer = [this] { Timer1_Timer(); };
+
+  Calendar = ui::buildCalendarFrame(*this, 9240, 1200);
+  Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
+  Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
+  Calendar.close->onClick = [this] { CommandCalend_Click(); };
+  buildMenus();
+}
+
+void Viande::buildMenus() {
+  ui::ModuleMenu(*this, MenuGen);
+  MenuAffichage.setEnabled(registered("Viande_Paramètres"));
+  MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
+  MenuImpression.setEnabled(registered("Viande_Impression"));
+  MenuImpression.onClick = [this] { MenuImpression_Click(); };
+  ui::CalculatorMenu(MenuCalcul);
+  MenuAide.onClick = [this] { MenuAide_Click(); };
+
+  MenuFlot.setVisible(false);
+  MenuFlotFiche = &MenuFlot.add("MenuFlotFiche", "Voir la Fiche complète");
+  MenuFlotFiche->setEnabled(registered("Viande_Pesée"));
+  MenuFlotFiche->onClick = [this] { MenuFlotFiche_Click(); };
+  MenuFlot.add("MenuFlotSepar0", "-");
+  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
+  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
+  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
+  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
+  MenuFlot.add("MenuFlotSepar1", "-");
+  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
+  MenuFlotRecherche->setEnabled(false);  // the register's search panels come later
+  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
+  MenuFlot.add("MenuFlotSepar2", "-");
+  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
+  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+}
+
+// ---- load, activation, unload -----------------------------------------------------------------
+
+void Viande::Form_Load() {
+  setCaption(caption() + session::g_CaptionSuffix);
+  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
+  JourComplet = ui::fullDayName(JourSemaine());
+  if (const auto ref = base::parseDate(session::g_RefDate)) {
+    Calendar.view->setValue(*ref);
+    MaskEdBoxDate(3).setText(session::g_RefDate);
+    MaskEdBoxDate(2).setText(base::formatDate(base::addDays(*ref, -364)));
+  }
+  ui::HerdFilterLoad(Option1, &Check1);
+  resetMeatGrid(Grid2);
+  hideMeatColumns(Grid2, readMeatSettings());
+  RefreshMeatRegister();
+}
+
+void Viande::Form_Activate() { RefreshMeatRegister(); }
+
+void Viande::Form_Unload(int& cancel) {
+  (void)cancel;
+  for (const char* name : {"Viande_Consultation", "Viande_ListeTroupeau", "Viande_Pesée", "Viande_Paramètres"})
+    ui::CloseIfOpen(name);
+}
+
+std::string Viande::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
+
+void Viande::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
+
+// ---- the register -------------------------------------------------------------------------------
+
+void Viande::RefreshMeatRegister() {
+  resetMeatGrid(Grid1);
+  hideMeatColumns(Grid1, readMeatSettings());
+  const std::string startKey = ui::periodKey(MaskEdBoxDate(2).text());
+  const std::string endKey = ui::periodKey(MaskEdBoxDate(3).text());
+  List0.clear();
+  List0Bis.clear();
+  List0ter.clear();
+
+  // One pass over the file's bytes: the filter looks at four fields of each slot; only the
+  // listed weighings are decoded whole, newest record first.
+  using W = store::WeighingRecord;
+  static const auto& shown = store::fieldNamed<W>("ShownNationalNo");
+  static const auto& weight = store::fieldNamed<W>("Weight");
+  static const auto& birthWeight = store::fieldNamed<W>("BirthWeight");
+  static const auto& date = store::fieldNamed<W>("WeighingDate");
+  const std::int32_t count = store::readCounter(store::WeighingCounter);
+  store::SlotFile file(store::WeighingFile, W::SlotLength);
+  std::vector<std::string> listed;
+  file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
+    auto field = [&](const auto& f) { return bytes.substr(f.offset, f.width); };
+    if (field(shown).starts_with(store::DeletedMarker)) return;
+    const std::string_view w = field(weight);
+    if (w.find_first_not_of(' ') == std::string_view::npos || w == field(birthWeight)) return;
+    const std::string key = ui::periodKey(std::string(field(date)));
+    if (key < startKey || key > endKey) return;
+    listed.emplace_back(bytes);
+  });
+  Grid1.setRows(std::max<int>(2, static_cast<int>(listed.size()) + 1));
+  int row = 0;
+  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+    const W w = store::decode<W>(*it);
+    List0.addItem(w.ShownNationalNo);
+    List0.setItemData(List0.newIndex(), w.RecNo);
+    List0Bis.addItem(w.ShownNationalNo);
+    List0Bis.setItemData(List0Bis.newIndex(), w.RecNo);
+    fillRegisterRow(Grid1, ++row, w);
+  }
+  ui::shadeAlternateRows(Grid1, 1);
+  ui::HideSearchPanels(FrameRecherche);
+}
+
+void Viande::Command1_Click() {
+  if (base::val(MaskEdBoxDate(3).text()) == 0) {
+    forms::rt().beep();
+    return;
+  }
+  if (ui::periodKey(MaskEdBoxDate(2).text()) <= ui::periodKey(MaskEdBoxDate(3).text())) {
+    RefreshMeatRegister();
+    return;
+  }
+  forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Production de Viande - Dates Début et Fin");
+}
+
+void Viande::MenuFlotEnsemble_Click() { RefreshMeatRegister(); }
+
+void Viande::Option1_Click(int index) { ui::HerdFilterOption(index); }
+
+void Viande::Check1_Click() { ui::HerdFilterExited(Check1); }
+
+void Viande::Command0_Click(int index) {
+  resetMeatGrid(Grid2);
+  hideMeatColumns(Grid2, readMeatSettings());
+  if (index == 0) showIgnoringErrors("Viande_ListeTroupeau");
+}
+
+void Viande::CommandDétails_Click() {
+  forms::FlexGrid* herdList = nullptr;
+  if (registered("Viande_ListeTroupeau")) {
+    forms::Form& list = forms::rt().form("Viande_ListeTroupeau");  // loaded hidden when needed
+    herdList = dynamic_cast<forms::FlexGrid*>(list.findControl("Grid1"));
+  }
+  std::vector<forms::FlexGrid*> grids{&Grid1, &Grid2};
+  if (herdList) grids.push_back(herdList);
+  if (Label0.backColor() == MarkerGreen) {
+    Label0.setBackColor(MarkerRed);
+    const MeatSettings values = readMeatSettings();
+    for (forms::FlexGrid* g : grids) hideMeatColumns(*g, values);
+  } else {
+    Label0.setBackColor(MarkerGreen);
+    for (forms::FlexGrid* g : grids) applyMeatLayout(*g);
+  }
+}
+
+void Viande::applyColumnSettings(const std::array<int, 19>& values) {
+  applyMeatLayout(Grid1);
+  Label0.setBackColor(MarkerGreen);
+  if (hideMeatColumns(Grid1, values)) Label0.setBackColor(MarkerRed);
+}
+
+void Viande::Grid1_DblClick() {
+  ClickedColumn = Grid1.colSel();
+  const int row = Grid1.rowSel();
+  Grid1.setRow(row);
+  Grid1.setCol(0);
+  if (base::roundEven(base::val(Grid1.textMatrix(row, 0))) == 0) return;
+  ui::ShadeOddRows(Grid1);
+  Grid1.setCellBack(row, ClickedColumn, forms::RGB(0, 0, 100));
+  Grid1.setCellFore(row, ClickedColumn, forms::RGB(255, 255, 255));
+  PopupMenu(MenuFlot);
+}
+
+void Viande::MenuFlotFiche_Click() {
+  const int row = Grid1.rowSel();
+  Grid1.setRow(row);
+  Grid1.setCol(0);
+  if (row == 0 || base::trim(Grid1.textMatrix(row, 0)).empty()) return;
+  resetMeatGrid(Grid2);
+  hideMeatColumns(Grid2, readMeatSettings());
+  for (int c = 0; c < MeatCols; ++c) Grid2.setTextMatrix(1, c, Grid1.textMatrix(row, c));
+  ui::CloseIfOpen("Viande_ListeTroupeau");
+  showIgnoringErrors("Viande_Pesée");
+}
+
+void Viande::Grid2_MouseDown(int button, int shift, double x, double y) {
+  (void)shift, (void)x, (void)y;
+  if (button != 2) return;
+  Grid2.setRow(1);
+  Grid2.setCol(0);
+  if (base::val(Grid2.textMatrix(1, 0)) == 0) return;
+  ui::CloseIfOpen("Viande_ListeTroupeau");
+  showIgnoringErrors("Viande_Pesée");
+}
+
+// ---- sorts ------------------------------------------------------------------------------------------
+
+void Viande::sortRegister(bool descending) {
+  const int col = ClickedColumn;
+  store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
+  std::vector<store::WeighingRecord> records;
+  auto recordOf = [&](int n) -> const store::WeighingRecord& {
+    return records[static_cast<std::size_t>(n - 1)];
+  };
+  ui::SortRequest rq;
+  rq.grid = &Grid1;
+  rq.list = &List1;
+  rq.descending = descending;
+  rq.lastCol = MeatCols - 1;
+  rq.prepare = [&](const std::vector<int>& recNos) {
+    int highest = 0;
+    for (int n : recNos) highest = std::max(highest, n);
+    records = file.readAll(std::min<std::int32_t>(highest, file.slotCount()));
+    records.resize(static_cast<std::size_t>(highest));
+  };
+  rq.key = [&](int n) { return meatSortKey(col, recordOf(n)); };
+  rq.writeTitles = [&] { resetMeatGrid(Grid1); };
+  rq.fillRow = [&](int row, int n) { fillRegisterRow(Grid1, row, recordOf(n)); };
+  ui::SortedListBoxSort(rq);
+}
+
+void Viande::MenuFlotTriPlus_Click() { sortRegister(false); }
+
+void Viande::MenuFlotTriMoins_Click() { sortRegister(true); }
+
+void Viande::MenuFlotRecherche_Click() {}
+
+// ---- other windows --------------------------------------------------------------------------------
+
+void Viande::MenuAffichage_Click() { showIgnoringErrors("Viande_Paramètres"); }
+
+void Viande::MenuImpression_Click() {}
+
+void Viande::MenuAide_Click() { ui::HelpMenu(); }
+
+void Viande::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
+
+// ---- date boxes and calendar ------------------------------------------------------------------------
+
+void Viande::MaskEdBoxDate_LostFocus(int index) { ui::DateBoxValidate(MaskEdBoxDate(index)); }
+
+void Viande::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
+
+void Viande::MonthView_DateClick(const base::Date& day) {
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+}
+
+void Viande::MonthViewCommand_Click() {
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
+}
+
+void Viande::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
+
+FORMS_REGISTER(Viande);
+
+}  // namespace production

@@ -1,0 +1,43 @@
+#pragma once
+// The herd list for weighings: one row per animal that the herd filter lets through, with its
+// identity, its age and the figures of its last weighing. A right click copies the selected rows
+// into the selection grid of the meat window; a double click on an identity column opens the
+// sorts and the reload of the whole list.
+#include <cstdint>
+
+#include "forms/forms.h"
+
+namespace production {
+
+class Viande_ListeTroupeau : public forms::Form {
+ public:
+  static constexpr const char* FormName = "Viande_ListeTroupeau";
+  static constexpr const char* Title = "Kelvane - TELMARO - Liste des animaux de l'exploitation";
+  Viande_ListeTroupeau();
+
+  forms::FlexGrid& Grid1;
+  forms::ListBox& List0;
+  forms::ListBox& List1;
+  forms::MenuItem& MenuFlot;
+  forms::MenuItem* MenuFlotTriPlus = nullptr;
+  forms::MenuItem* MenuFlotTriMoins = nullptr;
+  forms::MenuItem* MenuFlotRecherche = nullptr;
+  forms::MenuItem* MenuFlotEnsemble = nullptr;
+
+  std::int16_t ChosenColumn = 0;
+
+  void Form_Load() override;
+  void Grid1_DblClick();
+  void Grid1_MouseDown(int button, int shift, double x, double y);
+  void MenuFlotTriPlus_Click();
+  void MenuFlotTriMoins_Click();
+  void MenuFlotRecherche_Click();
+  void MenuFlotEnsemble_Click();
+
+ private:
+  // Rebuilds the whole list from the animal and weighing files (one pass over each).
+  void LoadMeatHerd();
+  void sortList(bool descending);
+};
+
+}  // namespace production
