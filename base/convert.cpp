@@ -244,6 +244,14 @@ std::string dateKey(std::string_view text) {
   return midChars(text, 6, 4) + midChars(text, 3, 2) + midChars(text, 0, 2);
 }
 
+std::string followUpKey(std::string_view eventDate, std::string_view checkDate,
+                        std::string_view dueDate) {
+  const std::string e = dateKey(eventDate), c = dateKey(checkDate), t = dateKey(dueDate);
+  std::string f = c > e ? c : e;
+  if (val(t) > 0 && f > t) f = t;
+  return f;
+}
+
 int dateNumber(const Date& d) { return d.year * 10000 + d.month * 100 + d.day; }
 
 namespace {

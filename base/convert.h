@@ -86,6 +86,12 @@ Date today();                           // the computer's date (windows use the 
 // the characters as they stand (no validation), as the registers compare keys: characters 7-10,
 // 4-5 and 1-2. A text shorter than 10 characters gives "".
 std::string dateKey(std::string_view text);
+// The follow-up key of a reproduction event from its three dates: the key of its "Voir le" date when
+// that comes after the event date, else the event date's; a set due date (a key whose leading
+// digits are above 0) that comes before it takes its place. An unset date "__/__/____" keys as
+// eight "_", after every date.
+std::string followUpKey(std::string_view eventDate, std::string_view checkDate,
+                        std::string_view dueDate);
 // Numeric key yyyymmdd of a real date.
 int dateNumber(const Date& d);
 

@@ -16,6 +16,7 @@
 #include "store/health_records.h"
 #include "store/lot_records.h"
 #include "store/milk_records.h"
+#include "store/repro_records.h"
 
 namespace store {
 

@@ -74,6 +74,26 @@ TEST(Dates, FormatAndKeys) {
   for (const auto& c : cases) EXPECT_EQ(dateKey(c.text), c.key) << '"' << c.text << '"';
 }
 
+TEST(Dates, FollowUpKeyOfAReproductionEvent) {
+  struct Case { const char* what; const char* event; const char* check; const char* due; const char* key; };
+  const Case cases[] = {
+      {"check after event", "01/03/2024", "22/03/2024", "__/__/____", "20240322"},
+      {"check before event", "01/03/2024", "20/02/2024", "__/__/____", "20240301"},
+      {"due before check", "01/03/2024", "22/03/2024", "10/03/2024", "20240310"},
+      {"due after check", "01/03/2024", "22/03/2024", "08/12/2024", "20240322"},
+      {"pregnancy: unset check, due set", "01/03/2024", "__/__/____", "08/12/2024", "20241208"},
+      {"pregnancy without due date", "01/03/2024", "__/__/____", "__/__/____", "________"},
+      {"calving", "01/03/2022", "__/__/____", "__/__/____", "________"},
+      {"blank check and due", "01/03/2024", "          ", "          ", "20240301"},
+      {"zero due date counts as unset", "01/03/2024", "22/03/2024", "00/00/0000", "20240322"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(followUpKey(c.event, c.check, c.due), c.key) << c.what;
+  // Blank dates key as blanks, which sort before digits; the unset mask after them.
+  EXPECT_EQ(dateKey("          "), "        ");
+  EXPECT_LT(dateKey("          "), dateKey("01/01/1900"));
+  EXPECT_GT(dateKey("__/__/____"), dateKey("31/12/9999"));
+}
+
 TEST(Dates, SerialDaysCountFrom30December1899) {
   struct Case { Date d; std::int64_t serial; };
   const Case cases[] = {

@@ -136,6 +136,8 @@ using RecordTypes = ::testing::Types<
     , store::AddressCardRecord
     , store::MilkControlRecord
     , store::PerformanceRecord
+    , store::ReproRecord
+    , store::LactationRecord
     >;
 // -------------------------------------------------------------------------------------------
 
