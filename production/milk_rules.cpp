@@ -45,15 +45,67 @@ std::optional<std::int16_t> wholeNumber16(std::string_view typed) {
   return static_cast<std::int16_t>(v);
 }
 
+// ---- the list ------------------------------------------------------------------------------------
+
+std::optional<std::int64_t> daysInMilk(std::string_view calvingDate, std::string_view refDate) {
+  const auto days = herd::ageDays(calvingDate, refDate);
+  if (!days) return std::nullopt;
+  return std::max<std::int64_t>(1, *days);
+}
+
+bool nearDryingOff(std::int64_t days, double lactationDays) {
+  return static_cast<double>(days) >= lactationDays - 7;
+}
+
+bool underTreatment(std::string_view refDate, std::string_view healthDate,
+                    std::string_view withdrawalEnd) {
+  // An unset date box ("__/__/____") counts as no date, not as a date after every other.
+  auto key = [](std::string_view date) {
+    std::string k = base::dateKey(base::trim(date));
+    return k.find('_') == std::string::npos ? k : std::string();
+  };
+  const std::string ref = key(refDate), from = key(healthDate), to = key(withdrawalEnd);
+  return !ref.empty() && ref >= from && ref <= to;
+}
+
+bool isMastitis(std::string_view healthSubject) { return healthSubject.starts_with("Mammite"); }
+
 // ---- newest controls -----------------------------------------------------------------------------
+
+namespace {
+
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+}  // namespace
 
 NewestControls NewestControls::read(std::int32_t count) {
   NewestControls out;
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
   const std::int32_t n = std::min(count, file.slotCount());
   if (n <= 0) return out;
+  // A first pass reads only the national numbers and finds each one's latest record; a second
+  // decodes those records alone.
+  const auto& keyField = store::fieldNamed<store::MilkControlRecord>("ShownNationalNo");
+  std::unordered_map<std::string, std::int32_t, KeyHash, std::equal_to<>> latest;
+  file.slots().scan(1, n, [&](std::int32_t recNo, std::string_view bytes) {
+    std::string_view key = bytes.substr(keyField.offset, keyField.width);
+    if (key.starts_with(store::DeletedMarker)) return;
+    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+    if (key.empty()) return;
+    if (auto it = latest.find(key); it != latest.end())
+      it->second = recNo;
+    else
+      latest.emplace(std::string(key), recNo);
+  });
+  std::vector<bool> wanted(static_cast<std::size_t>(n) + 1, false);
+  for (const auto& kept : latest) wanted[static_cast<std::size_t>(kept.second)] = true;
   store::MilkControlRecord r;
   file.slots().scan(1, n, [&](std::int32_t recNo, std::string_view bytes) {
+    if (!wanted[static_cast<std::size_t>(recNo)]) return;
     store::decodeInto(r, bytes);
     out.add(recNo, r);
   });

@@ -33,6 +33,18 @@ ControlFigures controlFigures(std::int16_t days, std::string_view quantity,
 // nullopt for anything else (empty, a point, letters, above 32,767).
 std::optional<std::int16_t> wholeNumber16(std::string_view typed);
 
+// ---- the list of the cows in lactation ------------------------------------------------------------
+// Days in milk at the reference date, at least 1; nullopt when either date is missing.
+std::optional<std::int64_t> daysInMilk(std::string_view calvingDate, std::string_view refDate);
+// Shown in red from the herd's lactation length less a week.
+bool nearDryingOff(std::int64_t daysInMilk, double lactationDays);
+// The reference date lies within the treatment, both ends included (date keys compared as text:
+// a blank or unset end, "__/__/____" included, never holds it).
+bool underTreatment(std::string_view refDate, std::string_view healthDate,
+                    std::string_view withdrawalEnd);
+// The health subject begins with "Mammite", in that case.
+bool isMastitis(std::string_view healthSubject);
+
 // ---- the newest control of each cow ------------------------------------------------------------
 // The newest live control of each cow (by trimmed shown national number), in one pass over the
 // controls 1..count: the record with the highest number wins.

@@ -120,6 +120,7 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
   std::string settings;
   for (int k = 1; k <= 35; ++k) settings += std::string(k > 1 ? "," : "") + (k == 35 ? "0" : "1");
   must(store::replaceFile("Propos/Paramètres/IdentParamètres.fic", settings + "\r\n"));
+  writeLargeFarmMilk(animals);
 }
 
 }  // namespace bench_support

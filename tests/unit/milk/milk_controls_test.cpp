@@ -4,6 +4,7 @@
 
 #include "base/convert.h"
 #include "production/milk_controls.h"
+#include "production/milk_rules.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
 
@@ -132,4 +133,21 @@ TEST_F(MilkControls, DeletingTheLastControlLeftClearsTheLactation) {
   EXPECT_FALSE(milk::deleteControl(1).deleted);
   EXPECT_FALSE(milk::deleteControl(0).deleted);
   EXPECT_FALSE(milk::deleteControl(7).deleted);
+}
+
+TEST_F(MilkControls, NewestControlsReadFromTheFileSkipDeletedAndUncountedRecords) {
+  control("FR 1", 1, "15/01/2024", "100", "16/12/2023");  // 1
+  control("FR 2", 1, "15/01/2024", "100", "16/12/2023");  // 2
+  control("FR 1", 2, "15/02/2024", "100", "16/12/2023");  // 3
+  control("FR 2", 2, "15/02/2024", "100", "16/12/2023");  // 4, deleted below
+  control("FR 3", 1, "15/02/2024", "100", "16/12/2023");  // 5, beyond the count read
+  ASSERT_TRUE(milk::deleteControl(4).deleted);
+  const auto newest = milk::NewestControls::read(4);
+  EXPECT_EQ(newest.size(), 2u);
+  ASSERT_NE(newest.of("FR 1"), nullptr);
+  EXPECT_EQ(newest.of("FR 1")->ControlNo, 2);
+  ASSERT_NE(newest.of("FR 2"), nullptr);
+  EXPECT_EQ(newest.of("FR 2")->ControlNo, 1);
+  EXPECT_EQ(newest.of("FR 3"), nullptr);
+  EXPECT_EQ(milk::NewestControls::read(0).size(), 0u);
 }

@@ -169,3 +169,28 @@ TEST(MilkFollowUp, HeaderFigures) {
     EXPECT_EQ(h.projection, c.projection) << c.calving << c.newest;
   }
 }
+
+TEST(MilkLactatingList, DaysInMilkAndTreatments) {
+  EXPECT_EQ(milk::daysInMilk("15/03/2024", "15/03/2024"), 1);  // calved today
+  EXPECT_EQ(milk::daysInMilk("01/12/2023", "15/03/2024"), 105);
+  EXPECT_EQ(milk::daysInMilk("__/__/____", "15/03/2024"), std::nullopt);
+  EXPECT_TRUE(milk::nearDryingOff(298, 305));
+  EXPECT_FALSE(milk::nearDryingOff(297, 305));
+
+  struct Case { const char *health, *end; bool treated; };
+  const Case cases[] = {
+      {"15/03/2024", "20/03/2024", true},   // starts on the reference date
+      {"10/03/2024", "15/03/2024", true},   // ends on it
+      {"01/03/2024", "14/03/2024", false},  // over
+      {"16/03/2024", "20/03/2024", false},  // not begun
+      {"10/03/2024", "00/00/0000", false},
+      {"10/03/2024", "", false},
+      {"10/03/2024", "__/__/____", false},
+      {"", "20/03/2024", true},             // no start: only its end counts
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(milk::underTreatment("15/03/2024", c.health, c.end), c.treated) << c.health << c.end;
+  EXPECT_TRUE(milk::isMastitis("Mammite aiguë"));
+  EXPECT_FALSE(milk::isMastitis("mammite"));
+  EXPECT_FALSE(milk::isMastitis(" Mammite"));
+}
