@@ -1,0 +1,282 @@
+#include "production/lait_liste_troupeau.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "base/convert.h"
+#include "production/lait_grids.h"
+#include "production/milk_rules.h"
+#include "register/animal_list.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "store/animal_records.h"
+#include "store/entry_records.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "ui/grid_shading.h"
+#include "ui/herd_rows.h"
+#include "ui/search_panels.h"
+#include "ui/shared_window.h"
+#include "ui/sorted_list_sort.h"
+
+namespace milk {
+
+namespace {
+
+constexpr forms::Color Red = forms::RGB(255, 0, 0);
+
+// The files the list is built from, read once.
+struct HerdFiles {
+  std::vector<store::AnimalRecord> animals;
+  std::vector<store::EtatRecord> states;
+  NewestControls controls;
+  double lactationDays = 0;
+
+  static HerdFiles read() {
+    HerdFiles f;
+    const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
+    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+    f.animals = animals.readAll(std::min(count, animals.slotCount()));
+    f.animals.resize(static_cast<std::size_t>(std::max(count, 0)));
+    store::RecordFile<store::EtatRecord> states(store::EtatFile);
+    f.states = states.readAll(std::min(count, states.slotCount()));
+    f.states.resize(static_cast<std::size_t>(std::max(count, 0)));
+    f.controls = NewestControls::read(store::readCounter(store::MilkControlCounter));
+    f.lactationDays = milk::lactationDays();
+    return f;
+  }
+  const store::AnimalRecord& animal(int n) const { return animals[static_cast<std::size_t>(n - 1)]; }
+  const store::EtatRecord& state(int n) const { return states[static_cast<std::size_t>(n - 1)]; }
+};
+
+// The 23 cells of cow `n`.
+std::vector<std::string> herdCells(const HerdFiles& f, int n) {
+  const store::AnimalRecord& a = f.animal(n);
+  const store::EtatRecord& e = f.state(n);
+  std::vector<std::string> cells(HerdCols);
+  const std::string shown = store::shownNationalNo(a);
+  cells[0] = std::to_string(n);
+  cells[1] = shown;
+  cells[2] = base::format(a.WorkNo, "0000");
+  cells[3] = base::trim(a.Name);
+  if (const auto age = herd::ageDays(base::trim(a.BirthDate), session::g_RefDate)) cells[4] = herd::AgeText(*age);
+  cells[5] = base::trim(a.Lot);
+  cells[6] = e.LactationDate;
+  cells[7] = std::to_string(e.LactationRank);
+  if (const auto days = daysInMilk(e.LactationDate, session::g_RefDate)) cells[8] = std::to_string(*days);
+  cells[9] = e.HealthSubject;
+  cells[10] = e.HealthDate;
+  cells[11] = e.MilkWithdrawalEnd;
+  if (const store::MilkControlRecord* c = f.controls.of(shown)) {
+    cells[12] = std::to_string(c->ControlNo);
+    const std::string* texts[] = {&c->ControlDate, &c->DailyYield, &c->FatRate, &c->ProteinRate,
+                                  &c->Germs,       &c->CellCount,  &c->Spores,  &c->Lipolysis,
+                                  &c->Inhibitors,  &c->Observation};
+    for (std::size_t i = 0; i < std::size(texts); ++i) cells[13 + i] = base::trim(*texts[i]);
+  }
+  return cells;
+}
+
+void writeRow(forms::FlexGrid& grid, int row, const std::vector<std::string>& cells) {
+  for (int c = 0; c < HerdCols; ++c) grid.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
+}
+
+std::optional<ui::SortKey> herdSortKey(int col, const std::vector<std::string>& cells) {
+  const std::string& v = cells[static_cast<std::size_t>(col)];
+  auto date = [&] {
+    if (base::val(v) > 0) return ui::SortKey{ui::periodKey(v)};
+    return ui::SortKey{"", true};
+  };
+  auto number = [&] {
+    if (base::trim(v).empty()) return ui::SortKey{"", true};
+    return ui::SortKey{base::format(base::val(v), "0000")};
+  };
+  switch (col) {
+    case 1: case 2: case 3: case 5: case 9: case 22: return ui::SortKey{base::trim(v)};
+    case 6: case 10: case 11: case 13: return date();
+    case 4: case 7: case 8: case 12: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
+    case 21:
+      return number();
+    default: return ui::SortKey{"", true};
+  }
+}
+
+}  // namespace
+
+Lait_ListeTroupeau::Lait_ListeTroupeau()
+    : forms::Form(FormName),
+      Grid1(add<forms::FlexGrid>("Grid1")),
+      List0(add<forms::ListBox>("List0")),
+      List0Bis(add<forms::ListBox>("List0Bis")),
+      List1(add<forms::ListBox>("List1")),
+      CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
+      MenuImpression(addMenu("MenuImpression", "Impression")),
+      MenuFlot(addMenu("MenuFlot", "MenuFlottant")) {
+  setCaption(Title);
+  move(0, 0, 15615, 8400);
+  const char* labels[] = {"En lactation :", "Exclues pour traitement en cours :", "dont Mammites :",
+                          "Taries :"};
+  const int left[] = {120, 2640, 7200, 10200};
+  const int width[] = {1335, 3135, 1695, 855};
+  for (int i = 0; i < 4; ++i) {
+    auto& l = Label1.add(i);
+    l.setCaption(labels[i]);
+    l.move(left[i], 150, width[i], 255);
+    auto& t = Text1.add(i);
+    t.move(left[i] + width[i] + 60, 90, 735, 315);
+    t.locked = true;
+    t.setAlignment(forms::Align::Right);
+  }
+  Grid1.move(0, 480, 15495, 7200);
+  resetHerdGrid(Grid1);
+  Grid1.onDblClick = [this] { Grid1_DblClick(); };
+  Grid1.onMouseDown = [this](int b, int s, double x, double y) { Grid1_MouseDown(b, s, x, y); };
+  for (forms::ListBox* l : {&List0, &List0Bis, &List1}) l->setVisible(false);
+  List1.sorted = true;
+  CommonDialog1.setVisible(false);
+
+  MenuImpression.onClick = [this] { MenuImpression_Click(); };
+  MenuFlot.setVisible(false);
+  MenuFlotSuivi = &MenuFlot.add("MenuFlotSuivi", "Suivi Animal");
+  MenuFlotSuivi->setEnabled(forms::rt().isRegistered("Lait_Lactations"));
+  MenuFlotSuivi->onClick = [this] { MenuFlotSuivi_Click(); };
+  MenuFlot.add("MenuFlotSepar0", "-");
+  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
+  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
+  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
+  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
+  MenuFlot.add("MenuFlotSepar1", "-");
+  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
+  MenuFlotRecherche->setEnabled(false);  // the list's search panels come later
+  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
+  MenuFlot.add("MenuFlotSepar2", "-");
+  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
+  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+}
+
+void Lait_ListeTroupeau::Form_Load() {
+  ui::KeepOnTop(*this);
+  setCaption(caption() + session::g_CaptionSuffix);
+  session::g_RefDate = base::formatDate(forms::rt().today());
+}
+
+void Lait_ListeTroupeau::Form_Activate() { LoadLactatingHerd(); }
+
+void Lait_ListeTroupeau::LoadLactatingHerd() {
+  resetHerdGrid(Grid1);
+  List0.clear();
+  List0Bis.clear();
+  const HerdFiles f = HerdFiles::read();
+  int lactating = 0, treated = 0, mastitis = 0, dry = 0;
+  std::vector<int> listed;
+  for (std::size_t i = 0; i < f.animals.size(); ++i) {
+    const store::AnimalRecord& a = f.animals[i];
+    if (base::val(a.NationalNo) == 0 || base::trim(a.ExitMarker) != "" || a.HerdType != 0) continue;
+    const store::EtatRecord& e = f.states[i];
+    if (e.LactationState == store::LactationState::DriedOff) ++dry;
+    if (e.LactationState < 1) continue;
+    const int n = static_cast<int>(i) + 1;
+    listed.push_back(n);
+    List0.addItem(store::shownNationalNo(a));
+    List0.setItemData(List0.newIndex(), n);
+    List0Bis.addItem(store::shownNationalNo(a));
+    List0Bis.setItemData(List0Bis.newIndex(), n);
+    ++lactating;
+  }
+  if (listed.empty()) {
+    forms::MsgBox("AUCUN ANIMAL EN LACTATION\r(Pas de vêlage enregistré)", forms::mb::Critical);
+    Unload();
+    return;
+  }
+  Grid1.setRows(static_cast<int>(listed.size()) + 1);
+  int row = 0;
+  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+    const std::vector<std::string> cells = herdCells(f, *it);
+    writeRow(Grid1, ++row, cells);
+    const store::EtatRecord& e = f.state(*it);
+    if (const auto days = daysInMilk(e.LactationDate, session::g_RefDate);
+        days && nearDryingOff(*days, f.lactationDays))
+      Grid1.setCellFore(row, 8, Red);
+    if (underTreatment(session::g_RefDate, e.HealthDate, e.MilkWithdrawalEnd)) {
+      ++treated;
+      if (isMastitis(e.HealthSubject)) ++mastitis;
+      Grid1.setCellFore(row, 10, Red);
+      Grid1.setCellFore(row, 11, Red);
+    }
+  }
+  ui::shadeAlternateRows(Grid1, 1);
+  Grid1.setRow(1);
+  Grid1.setCol(1);
+  const int counts[] = {lactating, treated, mastitis, dry};
+  for (int i = 0; i < 4; ++i) Text1(i).setText(std::to_string(counts[i]));
+}
+
+void Lait_ListeTroupeau::MenuFlotEnsemble_Click() { LoadLactatingHerd(); }
+
+void Lait_ListeTroupeau::Grid1_DblClick() {
+  ChosenColumn = Grid1.colSel();
+  const int row = Grid1.rowSel();
+  Grid1.setRow(row);
+  session::g_CurAnimalNo = base::valAs<std::int16_t>(Grid1.textMatrix(row, 0));
+  if (session::g_CurAnimalNo == 0) return;
+  ui::ShadeOddRows(Grid1);
+  Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
+  Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
+  Grid1.setCol(ChosenColumn);
+  PopupMenu(MenuFlot);
+}
+
+void Lait_ListeTroupeau::Grid1_MouseDown(int button, int shift, double x, double y) {
+  (void)shift, (void)x, (void)y;
+  if (button != 2) return;
+  forms::Form* register_ = forms::rt().find("Lait");
+  if (!register_) return;
+  auto* target = dynamic_cast<forms::FlexGrid*>(register_->findControl("Grid2"));
+  if (!target) return;
+  ui::CopyHerdRows(Grid1, *target, HerdCols);
+  // The days in milk of the selection turn red near the drying off, whatever the row.
+  const double limit = lactationDays();
+  for (int r = 1; r < target->rows(); ++r) {
+    const std::string& days = target->textMatrix(r, 8);
+    if (!base::trim(days).empty() && nearDryingOff(static_cast<std::int64_t>(base::val(days)), limit))
+      target->setCellFore(r, 8, Red);
+  }
+}
+
+void Lait_ListeTroupeau::MenuFlotSuivi_Click() {
+  try {
+    MenuImpression.setVisible(false);
+    if (forms::rt().isRegistered("Lait_Lactations")) forms::rt().form("Lait_Lactations").Show();
+  } catch (const std::exception&) {
+  }
+}
+
+void Lait_ListeTroupeau::sortList(bool descending) {
+  const int col = ChosenColumn;
+  std::optional<HerdFiles> f;
+  ui::SortRequest rq;
+  rq.grid = &Grid1;
+  rq.list = &List1;
+  rq.descending = descending;
+  rq.lastCol = HerdCols - 1;
+  rq.prepare = [&](const std::vector<int>&) { f.emplace(HerdFiles::read()); };
+  rq.key = [&](int n) -> std::optional<ui::SortKey> {
+    if (n < 1 || n > static_cast<int>(f->animals.size())) return std::nullopt;
+    return herdSortKey(col, herdCells(*f, n));
+  };
+  rq.writeTitles = [&] { resetHerdGrid(Grid1); };
+  rq.fillRow = [&](int row, int n) { writeRow(Grid1, row, herdCells(*f, n)); };
+  ui::SortedListBoxSort(rq);
+}
+
+void Lait_ListeTroupeau::MenuFlotTriPlus_Click() { sortList(false); }
+
+void Lait_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
+
+void Lait_ListeTroupeau::MenuFlotRecherche_Click() {}
+
+FORMS_REGISTER(Lait_ListeTroupeau);
+
+}  // namespace milk
