@@ -100,6 +100,32 @@ const std::vector<Counted> kAnimalFiles = {
     {"Production/CourViande.fic", "Production/Viande.fic", 824},
 };
 
+// A cow in lactation since 01/03/2024 (her state and her lactation written as the reproduction
+// register leaves them), chosen for a milk control in the cows in lactation, and the control
+// entry in group mode with a tank of 600 since the calving.
+#define LACTATING_COW                                                                         \
+  NEW_ANIMAL "click Ident_Entrées.Command1(1)\n"                                              \
+  "file Identite/Etat.fic \""                                                                 \
+  "\\x01\\x00FR 1234567890       \\x00\\x00"                                                  \
+  "                                        "                                                  \
+  "\\x00\\x00\\x00\\x00\\x01\\x00\\x01\\x0001/03/2024"                                        \
+  "                                                            "                              \
+  "\\x00\\x00\\x00\\x00"                                                                      \
+  "                                                  "                                        \
+  "                                                  "                                        \
+  "\"\n"                                                                                      \
+  "file Production/Lacta.fic \""                                                              \
+  "\\x01\\x00FR 1234567890       \\x01\\x00\\x00\\x00"                                        \
+  "          01/03/2024"                                                                      \
+  "                                        "                                                  \
+  "\"\n"                                                                                      \
+  "file Production/CourLacta.fic \"1\\r\\n\"\n"
+#define MILK_ENTRY                                                                            \
+  "click Agenda.MenuLait\nclick Lait.Command0(0)\nselectrows Lait_ListeTroupeau.Grid1 1 1\n"  \
+  "rightclick Lait_ListeTroupeau.Grid1\nclick Lait.Option1(0)\n"                              \
+  "type Lait_Saisie.TextNb(0) \"600\"\n"
+const std::vector<Counted> kMilkFiles = {{"Production/CourLait.fic", "Production/Lait.fic", 716}};
+
 // The save paths of the program. Each is driven with a few journey-like lines:
 //   click REF | dblclick REF [ROW COL] | type REF "text" | clear REF | choose REF #N |
 //   key REF Delete|Enter | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
@@ -169,7 +195,11 @@ const SavePath kPaths[] = {
     {"agenda object list", "click Agenda.Command1(3)\nclick Lait_Agenda.CommandPlus(0)\ntype PropAgendaLait.Text1 \"Essai\"\nclick PropAgendaLait.Command1\n",
      "close PropAgendaLait\n", {}},
     {"display settings", "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
-     "click Paramètres.Command1\n", {}},
+     "click Paramètres.Command1\n", {}},    {"milk control", LACTATING_COW MILK_ENTRY, "click Lait_Saisie.Command1\n", kMilkFiles, "Lait_Saisie",
+     MILK_ENTRY},
+    {"deleted milk control", LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command1\n",
+     "dblclick Lait.Grid1 1 1\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kMilkFiles, nullptr,
+     "click Agenda.MenuLait\n"},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }
@@ -235,6 +265,19 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
       const std::string& verb = words[0].plain;
       if (verb == "answer") {
         answers_.queue.push_back(words[1].plain == "Yes" ? forms::mb::Yes : forms::mb::No);
+        continue;
+      }
+      if (verb == "file") {
+        const fs::path target = dir_ / fs::path(reinterpret_cast<const char8_t*>(words[1].plain.c_str()));
+        fs::create_directories(target.parent_path());
+        std::ofstream(target, std::ios::binary) << words[2].bytes();
+        continue;
+      }
+      if (verb == "rightclick") {
+        forms::Control* grid = control(words[1].plain, nullptr);
+        ASSERT_NE(grid, nullptr) << line;
+        auto& g = static_cast<forms::FlexGrid&>(*grid);
+        rt().gridMouseDown(g, g.rowSel(), g.colSel(), forms::RightButton);
         continue;
       }
       if (verb == "activate") {
