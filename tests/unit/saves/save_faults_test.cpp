@@ -200,6 +200,9 @@ const SavePath kPaths[] = {
     {"deleted milk control", LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command1\n",
      "dblclick Lait.Grid1 1 1\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kMilkFiles, nullptr,
      "click Agenda.MenuLait\n"},
+    {"milk aptitudes", LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n",
+     "click Lait_Aptitudes.AptitudesCommand1\n", {{"Production/CourPerf.fic", "Production/Performances.fic", 380}},
+     nullptr, MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n"},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }

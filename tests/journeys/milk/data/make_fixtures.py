@@ -28,6 +28,9 @@ MILK = [("RecNo", "i"), ("Shown", 20), ("WorkNo", "i"), ("Name", 20), ("Age", 10
         ("R7", 40)]
 
 
+LIST = [("Label", 40), ("Code", 4), ("Number", "i"), ("Label2", 40), ("Number2", "i")]
+
+
 def with_work_no(data, work):
     return data[:24] + struct.pack("<h", work) + data[26:]
 
@@ -105,6 +108,9 @@ def milk_herd():
           .encode("cp1252"))
     write("milk", "Propos/Paramètres/Affichages.fic", b"1,10,1,1,68,1,0,0,8\r\n")
     write("milk", "Propos/Animaux/PropLait.fic", b"280,330,15,200,400,800,305,20\r\n")
+    write("milk", "Propos/Animaux/PerfLait.fic",
+          b"".join(record(LIST, 88, 88, Label=label, Number=i + 1)
+                   for i, label in enumerate(["Mamelle", "Traite", "Vélage"])))
     write("milk", "Identite/Identites.fic", b"".join(animals))
     write("milk", "Identite/CourIdentites.fic", b"8\r\n")
     write("milk", "Identite/Etat.fic", b"".join(states))
