@@ -145,69 +145,13 @@ void Lait::buildMenus() {
 }
 
 void Lait::buildSearchPanels() {
-  ui::AddSearchPanel(FrameRecherche, 1, 1320, 960, 3855, 975);
-  ui::AddSearchPanel(FrameRecherche, 2, 2160, 1200, 3855, 975);
-  ui::AddSearchPanel(FrameRecherche, 3, 3000, 1440, 4815, 975);
-  ui::AddSearchPanel(FrameRecherche, 8, 5760, 3960, 4575, 1455);
-  ui::AddSearchPanel(FrameRecherche, 10, 960, 2280, 11295, 3975);
-  FrameRecherche(2).setCaption("N° de Travail");
-  FrameRecherche(10).setCaption("Lots d'animaux et Situations");
-  auto in = [this](forms::Control& c, int panel, int left, int top, int width, int height) {
-    ui::PlaceInPanel(c, FrameRecherche(panel), left, top, width, height);
-  };
-  auto& code = Text.add(1);
-  in(code, 1, 120, 360, 495, 315);
-  code.maxLength = 2;
-  code.setText("FR");
-  auto& number = TextNb.add(1);
-  in(number, 1, 720, 360, 1815, 315);
-  number.maxLength = 10;
-  auto& work = TextNb.add(2);
-  in(work, 2, 120, 360, 1215, 315);
-  work.maxLength = 4;
-  auto& name = Text.add(3);
-  in(name, 3, 120, 360, 3375, 315);
-  const char* periodLabels[] = {" Du", " au"};
-  for (int i = 0; i < 2; ++i) {
-    auto& l = add<forms::Label>("LabelRecherche", i);
-    in(l, 8, 120 + 2160 * i, 420, 375, 255);
-    l.setCaption(periodLabels[i]);
-    auto& box = MaskEdBoxDate.add(i);
-    in(box, 8, 480 + 2160 * i, 360, 1215, 315);
-    ui::setupDateBox(box);
-    box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
-    box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
-    box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
-    box.onKeyPress = [&box](int& k) { ui::DateBoxBackspaceReset(box, k); };
-    auto& button = CommandDate8.add(i);
-    in(button, 8, 1740 + 2160 * i, 360, 315, 315);
-    button.setCaption("...");
-    button.onClick = [this, i] { CommandDate8_Click(i); };
-  }
-  in(Grid10, 10, 120, 300, 11055, 3120);
-  Grid10.setCols(8);
-  for (int p : {1, 2, 3, 8, 10}) {
-    const int x = p == 10 ? 9 : p;
-    ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, p, x,
-                         [this, p] { CommandChercher_Click(p); },
-                         [this, x] { CommandFermer_Click(x); });
-  }
-  for (int i : Text.indexes()) {
-    auto& t = Text(i);
-    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
-    t.onLostFocus = [&t, i] {
-      if (i == 1 && !ui::CountryCodeCheck(t)) return;
-      ui::FocusColoursOut(t);
-    };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
-  for (int i : TextNb.indexes()) {
-    auto& t = TextNb(i);
-    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
-    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
-    t.onKeyPress = [&t](int& k) { ui::DigitBox(t, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
+  milk::buildSearchPanels(*this, searchControls(),
+                          {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
+                           [this](int i) { MaskEdBoxDate_LostFocus(i); }, [this](int i) { CommandDate8_Click(i); }});
+}
+
+SearchPanelControls Lait::searchControls() {
+  return {FrameRecherche, Text, TextNb, MaskEdBoxDate, CommandDate8, CommandChercher, CommandFermer, Grid10};
 }
 
 // ---- load, activation, unload -------------------------------------------------------------------
@@ -374,42 +318,18 @@ void Lait::MenuFlotRecherche_Click() {
   Grid1.setRow(0);
   Grid1.setCol(ChosenColumn);
   switch (ChosenColumn) {
-    case 1:
-      FrameRecherche(1).setCaption("N° national");
-      FrameRecherche(1).setVisible(true);
-      Text(1).SetFocus();
-      break;
-    case 2:
-      FrameRecherche(2).setVisible(true);
-      TextNb(2).SetFocus();
-      break;
-    case 3:
-      FrameRecherche(3).setCaption("Nom");
-      FrameRecherche(3).setVisible(true);
-      Text(3).SetFocus();
-      break;
-    case 5:
-      FrameRecherche(10).setVisible(true);
-      ui::FillLotGrid(Grid10);
-      break;
-    case 6:
-    case 11:
-      FrameRecherche(8).setCaption(ChosenColumn == 6 ? "Vêlage" : "Date Ctrl");
-      FrameRecherche(8).setVisible(true);
-      MaskEdBoxDate(1).setText(session::g_RefDate);
-      MaskEdBoxDate(0).SetFocus();
-      break;
-    default:
-      break;
+    case 1: openSearchPanel(searchControls(), 1, "N° national"); break;
+    case 2: openSearchPanel(searchControls(), 2, ""); break;
+    case 3: openSearchPanel(searchControls(), 3, "Nom"); break;
+    case 5: openSearchPanel(searchControls(), 10, ""); break;
+    case 6: openSearchPanel(searchControls(), 8, "Vêlage"); break;
+    case 11: openSearchPanel(searchControls(), 8, "Date Ctrl"); break;
+    default: break;
   }
 }
 
 void Lait::CommandChercher_Click(int index) {
-  if (index == 1 && !ui::NationalNoSearchCheck(TextNb(1))) return;
-  if (index == 2 && !ui::WorkNoSearchCheck(TextNb(2))) return;
-  if (index == 8 && !ui::PeriodSearchCheck(MaskEdBoxDate(0), MaskEdBoxDate(1),
-                                           "Consultations - Dates Début et Fin"))
-    return;
+  if (!searchPanelCheck(searchControls(), index)) return;
   // The criterion of the chosen column, and whether a control meets it.
   std::string criterion;
   std::string startKey, endKey;
@@ -474,18 +394,7 @@ void Lait::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 // ---- date boxes and calendar ------------------------------------------------------------------------
 
-void Lait::MaskEdBoxDate_LostFocus(int index) {
-  auto& box = MaskEdBoxDate(index);
-  if (box.text() == store::UnsetDate) {
-    ui::FocusColoursOut(box);
-    return;
-  }
-  ui::DateBoxValidate(box);
-  if (ui::periodKey(MaskEdBoxDate(0).text()) > ui::periodKey(MaskEdBoxDate(1).text())) {
-    forms::MsgBox("Dates non concordantes", forms::mb::Critical, PeriodTitle);
-    ui::DateBoxReset(box);
-  }
-}
+void Lait::MaskEdBoxDate_LostFocus(int index) { periodBoxLeft(MaskEdBoxDate, index, PeriodTitle); }
 
 void Lait::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 

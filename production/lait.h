@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "production/lait_grids.h"
 #include "ui/calendar_frame.h"
 
 namespace milk {
@@ -96,7 +97,7 @@ class Lait : public forms::Form {
   void buildMenus();
   void buildSearchPanels();
   void sortRegister(bool descending);
-  void showRecords(const std::vector<int>& recNos);
+  SearchPanelControls searchControls();
 };
 
 }  // namespace milk

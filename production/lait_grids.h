@@ -28,3 +28,34 @@ void resetHerdGrid(forms::FlexGrid& grid);
 double lactationDays();
 
 }  // namespace milk
+
+#include <functional>
+
+#include "forms/forms.h"
+
+namespace milk {
+
+// The search panels both milk windows carry: 1 the national number, 2 the work number, 3 a name,
+// 8 a period with its calendar buttons, 10 the lots grid.
+struct SearchPanelControls {
+  forms::ControlArray<forms::Frame>& frames;
+  forms::ControlArray<forms::TextBox>& text;
+  forms::ControlArray<forms::TextBox>& textNb;
+  forms::ControlArray<forms::MaskEdBox>& dates;
+  forms::ControlArray<forms::CommandButton>& calendarButtons;
+  forms::ControlArray<forms::CommandButton>& search;
+  forms::ControlArray<forms::CommandButton>& close;
+  forms::FlexGrid& lots;
+};
+struct SearchPanelHandlers {
+  std::function<void(int)> search, close, dateLeft, calendar;
+};
+void buildSearchPanels(forms::Form& form, const SearchPanelControls& c, const SearchPanelHandlers& h);
+// Opens the panel of a column: `panel` 1, 2, 3, 8 or 10, captioned `caption` (panels 1, 3 and 8).
+void openSearchPanel(const SearchPanelControls& c, int panel, const std::string& caption);
+// The check of the panel before a search; false when the entry was refused (and said).
+bool searchPanelCheck(const SearchPanelControls& c, int panel);
+// A period box left: the date tested, then a start after the end refused with `title`.
+void periodBoxLeft(forms::ControlArray<forms::MaskEdBox>& dates, int index, const char* title);
+
+}  // namespace milk

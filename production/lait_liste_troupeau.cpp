@@ -110,7 +110,9 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
       Grid1(add<forms::FlexGrid>("Grid1")),
       List0(add<forms::ListBox>("List0")),
       List0Bis(add<forms::ListBox>("List0Bis")),
+      List0ter(add<forms::ListBox>("List0ter")),
       List1(add<forms::ListBox>("List1")),
+      Grid10(add<forms::FlexGrid>("Grid10")),
       CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
       MenuImpression(addMenu("MenuImpression", "Impression")),
       MenuFlot(addMenu("MenuFlot", "MenuFlottant")) {
@@ -133,7 +135,7 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
   resetHerdGrid(Grid1);
   Grid1.onDblClick = [this] { Grid1_DblClick(); };
   Grid1.onMouseDown = [this](int b, int s, double x, double y) { Grid1_MouseDown(b, s, x, y); };
-  for (forms::ListBox* l : {&List0, &List0Bis, &List1}) l->setVisible(false);
+  for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List1}) l->setVisible(false);
   List1.sorted = true;
   CommonDialog1.setVisible(false);
 
@@ -149,17 +151,36 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
   MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
   MenuFlot.add("MenuFlotSepar1", "-");
   MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->setEnabled(false);  // the list's search panels come later
   MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
   MenuFlot.add("MenuFlotSepar2", "-");
   MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
   MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+
+  buildSearchPanels(*this, searchControls(),
+                    {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
+                     [this](int i) { MaskEdBoxDate_LostFocus(i); }, [this](int i) { CommandDate8_Click(i); }});
+  Calendar = ui::buildCalendarFrame(*this, 9240, 1200);
+  ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
+}
+
+SearchPanelControls Lait_ListeTroupeau::searchControls() {
+  return {FrameRecherche, Text, TextNb, MaskEdBoxDate, CommandDate8, CommandChercher, CommandFermer, Grid10};
 }
 
 void Lait_ListeTroupeau::Form_Load() {
   ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   session::g_RefDate = base::formatDate(forms::rt().today());
+  if (const auto ref = base::parseDate(session::g_RefDate)) {
+    Calendar.view->setValue(*ref);
+    MaskEdBoxDate(1).setText(session::g_RefDate);
+    MaskEdBoxDate(0).setText(base::formatDate(base::addDays(*ref, -364)));
+  }
+}
+
+void Lait_ListeTroupeau::Form_Unload(int& cancel) {
+  (void)cancel;
+  ui::HideSearchPanels(FrameRecherche);
 }
 
 void Lait_ListeTroupeau::Form_Activate() { LoadLactatingHerd(); }
@@ -275,7 +296,91 @@ void Lait_ListeTroupeau::MenuFlotTriPlus_Click() { sortList(false); }
 
 void Lait_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 
-void Lait_ListeTroupeau::MenuFlotRecherche_Click() {}
+// ---- search -------------------------------------------------------------------------------------
+
+void Lait_ListeTroupeau::MenuFlotRecherche_Click() {
+  Grid1.setRow(0);
+  Grid1.setCol(ChosenColumn);
+  switch (ChosenColumn) {
+    case 1: openSearchPanel(searchControls(), 1, "N° national"); break;
+    case 2: openSearchPanel(searchControls(), 2, ""); break;
+    case 3: openSearchPanel(searchControls(), 3, "Nom"); break;
+    case 5: openSearchPanel(searchControls(), 10, ""); break;
+    case 6: case 10: case 11: case 13:
+      openSearchPanel(searchControls(), 8, Grid1.textMatrix(0, ChosenColumn));
+      break;
+    default: break;
+  }
+}
+
+void Lait_ListeTroupeau::CommandChercher_Click(int index) {
+  if (!searchPanelCheck(searchControls(), index)) return;
+  const int col = ChosenColumn;
+  std::string criterion;
+  switch (col) {
+    case 1: criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
+    case 2: criterion = TextNb(2).text(); break;
+    case 3: criterion = Text(3).text(); break;
+    case 5: criterion = ui::LotGridCriterion(Grid10); break;
+    default: break;
+  }
+  const std::string startKey = ui::periodKey(MaskEdBoxDate(0).text());
+  const std::string endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  const HerdFiles f = HerdFiles::read();
+  // Only a cow with a date in the period is found by a date column.
+  auto inPeriod = [&](const std::string& date) { return base::val(date) > 0 && ui::inPeriod(startKey, endKey, date); };
+  auto meets = [&](int n) {
+    const store::AnimalRecord& a = f.animal(n);
+    const store::EtatRecord& e = f.state(n);
+    switch (col) {
+      case 1: return ui::equalTrimmed(store::shownNationalNo(a), criterion);
+      case 2: return ui::equalTrimmed(base::format(a.WorkNo, "0000"), criterion);
+      case 3: return ui::equalTrimmed(a.Name, criterion);
+      case 5: return ui::equalTrimmed(a.Lot, criterion);
+      case 6: return inPeriod(e.LactationDate);
+      case 10: return inPeriod(e.HealthDate);
+      case 11: return inPeriod(e.MilkWithdrawalEnd);
+      case 13: {
+        const store::MilkControlRecord* c = f.controls.of(store::shownNationalNo(a));
+        return c && inPeriod(c->ControlDate);
+      }
+      default: return true;
+    }
+  };
+  std::vector<int> found;
+  for (int i = List0Bis.listCount() - 1; i >= 0; --i) {
+    const int n = List0Bis.itemData(i);
+    if (n >= 1 && n <= static_cast<int>(f.animals.size()) && meets(n)) found.push_back(n);
+  }
+  if (found.empty()) {
+    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
+    LoadLactatingHerd();
+    return;
+  }
+  resetHerdGrid(Grid1);
+  Grid1.setRows(static_cast<int>(found.size()) + 1);
+  int row = 0;
+  for (auto it = found.rbegin(); it != found.rend(); ++it) writeRow(Grid1, ++row, herdCells(f, *it));
+  List0ter.clear();
+  List0Bis.clear();
+  for (int n : found) {
+    const std::string shown = store::shownNationalNo(f.animal(n));
+    List0ter.addItem(shown);
+    List0ter.setItemData(List0ter.newIndex(), n);
+    List0Bis.addItem(shown);
+    List0Bis.setItemData(List0Bis.newIndex(), n);
+  }
+  ui::shadeAlternateRows(Grid1, 1);
+  ui::HideSearchPanels(FrameRecherche);
+}
+
+void Lait_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
+
+void Lait_ListeTroupeau::MaskEdBoxDate_LostFocus(int index) {
+  periodBoxLeft(MaskEdBoxDate, index, "Production de Lait - Dates Début et Fin");
+}
+
+void Lait_ListeTroupeau::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 FORMS_REGISTER(Lait_ListeTroupeau);
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "production/lait_grids.h"
+#include "ui/calendar_frame.h"
 
 namespace milk {
 
@@ -21,7 +23,18 @@ class Lait_ListeTroupeau : public forms::Form {
   forms::FlexGrid& Grid1;
   forms::ListBox& List0;
   forms::ListBox& List0Bis;
+  forms::ListBox& List0ter;
   forms::ListBox& List1;
+  forms::FlexGrid& Grid10;
+  // The search panels: 1 national number, 2 work number, 3 name, 8 a period, 10 the lots.
+  forms::ControlArray<forms::Frame> FrameRecherche{*this, "FrameRecherche"};
+  forms::ControlArray<forms::CommandButton> CommandChercher{*this, "CommandChercher"};
+  forms::ControlArray<forms::CommandButton> CommandFermer{*this, "CommandFermer"};
+  forms::ControlArray<forms::TextBox> Text{*this, "Text"};
+  forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
+  forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate{*this, "MaskEdBoxDate"};
+  forms::ControlArray<forms::CommandButton> CommandDate8{*this, "CommandDate8"};
+  ui::CalendarFrame Calendar;
   forms::CommonDialog& CommonDialog1;
   forms::MenuItem& MenuImpression;
   forms::MenuItem& MenuFlot;
@@ -38,6 +51,7 @@ class Lait_ListeTroupeau : public forms::Form {
 
   void Form_Load() override;
   void Form_Activate() override;
+  void Form_Unload(int& cancel) override;
   void Grid1_DblClick();
   void Grid1_MouseDown(int button, int shift, double x, double y);
   void MenuFlotSuivi_Click();
@@ -46,9 +60,14 @@ class Lait_ListeTroupeau : public forms::Form {
   void MenuFlotRecherche_Click();
   void MenuFlotEnsemble_Click();
   void MenuImpression_Click();
+  void CommandChercher_Click(int index);
+  void CommandFermer_Click(int index);
+  void MaskEdBoxDate_LostFocus(int index);
+  void CommandDate8_Click(int index);
 
  private:
   void sortList(bool descending);
+  SearchPanelControls searchControls();
 };
 
 }  // namespace milk
