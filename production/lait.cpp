@@ -198,26 +198,33 @@ void Lait::RefreshMilkRegister() {
   List0.clear();
   List0Bis.clear();
   List0ter.clear();
-  // One pass over the file: only live controls are decoded, then listed newest first.
+  // A first pass over the bytes finds the live controls; a second decodes each into its row,
+  // the newest record in the first row.
   using M = store::MilkControlRecord;
   static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
   store::RecordFile<M> file(store::MilkControlFile);
   const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
-  std::vector<M> listed;
+  auto live = [](std::string_view bytes) {
+    return !bytes.substr(shown.offset, shown.width).starts_with(store::DeletedMarker);
+  };
+  int listed = 0;
+  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) { listed += live(bytes) ? 1 : 0; });
+  Grid1.setRows(std::max(2, listed + 1));
+  std::vector<std::pair<std::string, int>> items(static_cast<std::size_t>(listed));
+  int row = listed;
+  M r;
   file.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
-    if (bytes.substr(shown.offset, shown.width).starts_with(store::DeletedMarker)) return;
-    M r = store::decode<M>(bytes);
+    if (!live(bytes) || row < 1) return;
+    store::decodeInto(r, bytes);
     r.RecNo = static_cast<std::int16_t>(n);
-    listed.push_back(std::move(r));
+    items[static_cast<std::size_t>(row - 1)] = {r.ShownNationalNo, n};
+    fillRegisterRow(Grid1, row--, r);
   });
-  Grid1.setRows(std::max<int>(2, static_cast<int>(listed.size()) + 1));
-  int row = 0;
-  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-    List0.addItem(it->ShownNationalNo);
-    List0.setItemData(List0.newIndex(), it->RecNo);
-    List0Bis.addItem(it->ShownNationalNo);
-    List0Bis.setItemData(List0Bis.newIndex(), it->RecNo);
-    fillRegisterRow(Grid1, ++row, *it);
+  for (const auto& [text, n] : items) {
+    List0.addItem(text);
+    List0.setItemData(List0.newIndex(), n);
+    List0Bis.addItem(text);
+    List0Bis.setItemData(List0Bis.newIndex(), n);
   }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/convert.h"
@@ -27,29 +28,79 @@ namespace {
 
 constexpr forms::Color Red = forms::RGB(255, 0, 0);
 
-// The files the list is built from, read once.
+// The records of the cows a list shows (or a search examines), each cow's newest control and the
+// herd's lactation length, read once.
 struct HerdFiles {
-  std::vector<store::AnimalRecord> animals;
-  std::vector<store::EtatRecord> states;
+  std::unordered_map<int, store::AnimalRecord> animals;
+  std::unordered_map<int, store::EtatRecord> states;
   NewestControls controls;
   double lactationDays = 0;
+  std::int32_t count = 0;  // animals on file
 
-  static HerdFiles read() {
+  static HerdFiles read(const std::vector<int>& cows) {
     HerdFiles f;
-    const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
-    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
-    f.animals = animals.readAll(std::min(count, animals.slotCount()));
-    f.animals.resize(static_cast<std::size_t>(std::max(count, 0)));
-    store::RecordFile<store::EtatRecord> states(store::EtatFile);
-    f.states = states.readAll(std::min(count, states.slotCount()));
-    f.states.resize(static_cast<std::size_t>(std::max(count, 0)));
+    f.count = store::readCounter(store::AnimalsCounterFile);
+    // The cows' records decoded in one pass over each file.
+    std::vector<char> wanted(static_cast<std::size_t>(std::max(f.count, 0)) + 1, 0);
+    int last = 0;
+    for (int n : cows)
+      if (n >= 1 && n <= f.count) wanted[static_cast<std::size_t>(n)] = 1, last = std::max(last, n);
+    auto decodeWanted = [&](const char* file, std::size_t slot, auto& into) {
+      const store::SlotFile slots(file, slot);
+      slots.scan(1, last, [&](std::int32_t n, std::string_view bytes) {
+        if (wanted[static_cast<std::size_t>(n)]) store::decodeInto(into[n], bytes);
+      });
+    };
+    decodeWanted(store::AnimalsFile, store::AnimalRecord::SlotLength, f.animals);
+    decodeWanted(store::EtatFile, store::EtatRecord::SlotLength, f.states);
     f.controls = NewestControls::read(store::readCounter(store::MilkControlCounter));
     f.lactationDays = milk::lactationDays();
     return f;
   }
-  const store::AnimalRecord& animal(int n) const { return animals[static_cast<std::size_t>(n - 1)]; }
-  const store::EtatRecord& state(int n) const { return states[static_cast<std::size_t>(n - 1)]; }
+  bool has(int n) const { return animals.contains(n); }
+  const store::AnimalRecord& animal(int n) const { return animals.at(n); }
+  const store::EtatRecord& state(int n) const { return states.at(n); }
 };
+
+// The present dairy cows of the farm in one pass over the animal bytes, and of those the cows in
+// lactation and the number dried off, in one pass over the state bytes.
+struct HerdCensus {
+  std::vector<int> lactating;
+  int dry = 0;
+};
+HerdCensus herdCensus() {
+  using A = store::AnimalRecord;
+  using E = store::EtatRecord;
+  static const auto& number = store::fieldNamed<A>("NationalNo");
+  static const auto& exit = store::fieldNamed<A>("ExitMarker");
+  static const auto& herdType = store::fieldNamed<A>("HerdType");
+  static const auto& lactation = store::fieldNamed<E>("LactationState");
+  auto int16At = [](std::string_view bytes, std::size_t at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at])) |
+                                     static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 1]) << 8));
+  };
+  HerdCensus c;
+  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
+  const store::SlotFile animals(store::AnimalsFile, A::SlotLength);
+  std::vector<int> dairy;
+  animals.scan(1, std::min(count, animals.slotCount()), [&](std::int32_t n, std::string_view bytes) {
+    if (base::val(bytes.substr(number.offset, number.width)) == 0) return;
+    if (bytes[exit.offset] != ' ' || int16At(bytes, herdType.offset) != 0) return;
+    dairy.push_back(n);
+  });
+  if (dairy.empty()) return c;
+  const store::SlotFile states(store::EtatFile, E::SlotLength);
+  std::size_t next = 0;
+  states.scan(1, dairy.back(), [&](std::int32_t n, std::string_view bytes) {
+    if (next >= dairy.size() || dairy[next] != n) return;
+    ++next;
+    const std::int16_t state = int16At(bytes, lactation.offset);
+    if (state == store::LactationState::DriedOff) ++c.dry;
+    if (state >= 1) c.lactating.push_back(n);
+  });
+  // Animals beyond the end of the state file read as not in lactation.
+  return c;
+}
 
 // The 23 cells of cow `n`.
 std::vector<std::string> herdCells(const HerdFiles& f, int n) {
@@ -189,22 +240,17 @@ void Lait_ListeTroupeau::LoadLactatingHerd() {
   resetHerdGrid(Grid1);
   List0.clear();
   List0Bis.clear();
-  const HerdFiles f = HerdFiles::read();
-  int lactating = 0, treated = 0, mastitis = 0, dry = 0;
-  std::vector<int> listed;
-  for (std::size_t i = 0; i < f.animals.size(); ++i) {
-    const store::AnimalRecord& a = f.animals[i];
-    if (base::val(a.NationalNo) == 0 || base::trim(a.ExitMarker) != "" || a.HerdType != 0) continue;
-    const store::EtatRecord& e = f.states[i];
-    if (e.LactationState == store::LactationState::DriedOff) ++dry;
-    if (e.LactationState < 1) continue;
-    const int n = static_cast<int>(i) + 1;
-    listed.push_back(n);
-    List0.addItem(store::shownNationalNo(a));
+  const HerdCensus census = herdCensus();
+  const std::vector<int>& listed = census.lactating;
+  const HerdFiles f = HerdFiles::read(listed);
+  int treated = 0, mastitis = 0;
+  const int lactating = static_cast<int>(listed.size()), dry = census.dry;
+  for (int n : listed) {
+    const std::string shown = store::shownNationalNo(f.animal(n));
+    List0.addItem(shown);
     List0.setItemData(List0.newIndex(), n);
-    List0Bis.addItem(store::shownNationalNo(a));
+    List0Bis.addItem(shown);
     List0Bis.setItemData(List0Bis.newIndex(), n);
-    ++lactating;
   }
   if (listed.empty()) {
     forms::MsgBox("AUCUN ANIMAL EN LACTATION\r(Pas de vêlage enregistré)", forms::mb::Critical);
@@ -282,9 +328,9 @@ void Lait_ListeTroupeau::sortList(bool descending) {
   rq.list = &List1;
   rq.descending = descending;
   rq.lastCol = HerdCols - 1;
-  rq.prepare = [&](const std::vector<int>&) { f.emplace(HerdFiles::read()); };
+  rq.prepare = [&](const std::vector<int>& cows) { f.emplace(HerdFiles::read(cows)); };
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
-    if (n < 1 || n > static_cast<int>(f->animals.size())) return std::nullopt;
+    if (!f->has(n)) return std::nullopt;
     return herdSortKey(col, herdCells(*f, n));
   };
   rq.writeTitles = [&] { resetHerdGrid(Grid1); };
@@ -326,7 +372,9 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
   }
   const std::string startKey = ui::periodKey(MaskEdBoxDate(0).text());
   const std::string endKey = ui::periodKey(MaskEdBoxDate(1).text());
-  const HerdFiles f = HerdFiles::read();
+  std::vector<int> candidates;
+  for (int i = 0; i < List0Bis.listCount(); ++i) candidates.push_back(List0Bis.itemData(i));
+  const HerdFiles f = HerdFiles::read(candidates);
   // Only a cow with a date in the period is found by a date column.
   auto inPeriod = [&](const std::string& date) { return base::val(date) > 0 && ui::inPeriod(startKey, endKey, date); };
   auto meets = [&](int n) {
@@ -350,7 +398,7 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
   std::vector<int> found;
   for (int i = List0Bis.listCount() - 1; i >= 0; --i) {
     const int n = List0Bis.itemData(i);
-    if (n >= 1 && n <= static_cast<int>(f.animals.size()) && meets(n)) found.push_back(n);
+    if (f.has(n) && meets(n)) found.push_back(n);
   }
   if (found.empty()) {
     forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
