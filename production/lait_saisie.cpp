@@ -343,7 +343,8 @@ void Lait_Saisie::Command1_Click() {
     TextNb(c.box).SetFocus();
     return;
   }
-  const int first = Mode == 0 ? 1 : std::max(1, grid.row());
+  // A group save stopped by a failure goes on, at the next "Enregistrer", from the cow it stopped at.
+  const int first = Mode == 0 ? std::max(1, ResumeRow) : std::max(1, grid.row());
   const int last = Mode == 0 ? grid.rows() - 1 : first;
   if (first >= grid.rows() || base::val(grid.textMatrix(first, 0)) == 0) return;
 
@@ -363,7 +364,7 @@ void Lait_Saisie::Command1_Click() {
     m.PeriodStart = MaskEdBoxDate(0).text();
     m.ControlDate = MaskEdBoxDate(1).text();
     // The first cow takes " N° contrôle"; each other cow of a group her own next control.
-    m.ControlNo = r == first ? number(25) : nextControlNo(shown);
+    m.ControlNo = r == 1 || Mode != 0 ? number(25) : nextControlNo(shown);
     m.Reference = Text1(1).text();
     m.Controller = Combo1.text();
     m.CowsControlled = number(20);
@@ -387,16 +388,21 @@ void Lait_Saisie::Command1_Click() {
     grid.setRow(r);
     const Recorded done = recordControl(m);
     if (done.full) {
+      if (Mode == 0) ResumeRow = r;
       forms::MsgBox("Le registre laitier est plein : aucun autre contrôle ne peut être enregistré.",
                     forms::mb::Critical, "Production laitière - Enregistrement");
       return;
     }
     if (!done.ok()) {
-      (void)ui::Saved(done.written, r > first ? "Les contrôles des animaux précédents sont enregistrés."
-                                              : std::string());
+      if (Mode == 0) ResumeRow = r;
+      (void)ui::Saved(done.written, r > 1 && Mode == 0
+                                        ? "Les contrôles des animaux précédents sont enregistrés ; "
+                                          "« Enregistrer » enregistre les suivants."
+                                        : std::string());
       return;
     }
   }
+  ResumeRow = 0;
 
   if (Mode == 0 || last + 1 >= grid.rows()) {
     Unload();
