@@ -315,7 +315,10 @@ void Lait_ListeTroupeau::Grid1_MouseDown(int button, int shift, double x, double
 void Lait_ListeTroupeau::MenuFlotSuivi_Click() {
   try {
     MenuImpression.setVisible(false);
-    if (forms::rt().isRegistered("Lait_Lactations")) forms::rt().form("Lait_Lactations").Show();
+    if (!forms::rt().isRegistered("Lait_Lactations")) return;
+    // A cow without control: the follow-up says so while it loads and closes at once.
+    forms::Form& followUp = forms::rt().form("Lait_Lactations");
+    if (forms::rt().isLoaded("Lait_Lactations")) followUp.Show();
   } catch (const std::exception&) {
   }
 }

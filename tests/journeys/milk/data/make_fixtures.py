@@ -62,7 +62,7 @@ def write(folder, path, data):
         f.write(data)
 
 
-def milk_herd():
+def milk_herd(folder="milk", calved_again=False):
     animals = [
         with_work_no(animal(1, "0000000001", "Aline", "F", birth="01/01/2020"), 12),
         with_work_no(animal(2, "0000000002", "Bella", "F", birth="01/01/2021"), 345),
@@ -91,6 +91,9 @@ def milk_herd():
         lacta(3, 6, 3, 1, "01/03/2024", "01/02/2024", "3000"),
         lacta(4, 7, 1, 0, "", "15/02/2024", ""),
     ]
+    if calved_again:
+        # Fanny calved again on 10/03/2024 before any control of her new lactation.
+        lactations.append(lacta(5, 6, 4, 0, "", "10/03/2024", ""))
     controls = [
         control(1, 1, 12, "Aline", "22/05/2023", 2, "22/05/2023", "20/06/2023", 29, 1, "900", "900", "20"),
         control(2, 1, 12, "Aline", "22/05/2023", 2, "20/06/2023", "20/07/2023", 30, 2, "1000", "1900", "25"),
@@ -102,23 +105,24 @@ def milk_herd():
         control(7, 6, 6, "Fanny", "01/02/2024", 3, "01/02/2024", "01/03/2024", 29, 1, "3000", "3000", "103"),
         control(8, 2, 345, "Bella", "01/12/2023", 1, "10/01/2024", "10/02/2024", 31, 2, "1000", "2200", "32"),
     ]
-    write("milk", "Init.fic", b"1\r\n")
-    write("milk", "ExplAdmin.fic",
+    write(folder, "Init.fic", b"1\r\n")
+    write(folder, "ExplAdmin.fic",
           '"GAEC des Prés","035123456","Martin","Le Bourg","35000","Rennes",,,,,,"FR35123456",,,,,,,\r\n'
           .encode("cp1252"))
-    write("milk", "Propos/Paramètres/Affichages.fic", b"1,10,1,1,68,1,0,0,8\r\n")
-    write("milk", "Propos/Animaux/PropLait.fic", b"280,330,15,200,400,800,305,20\r\n")
-    write("milk", "Propos/Animaux/PerfLait.fic",
+    write(folder, "Propos/Paramètres/Affichages.fic", b"1,10,1,1,68,1,0,0,8\r\n")
+    write(folder, "Propos/Animaux/PropLait.fic", b"280,330,15,200,400,800,305,20\r\n")
+    write(folder, "Propos/Animaux/PerfLait.fic",
           b"".join(record(LIST, 88, 88, Label=label, Number=i + 1)
                    for i, label in enumerate(["Mamelle", "Traite", "Vélage"])))
-    write("milk", "Identite/Identites.fic", b"".join(animals))
-    write("milk", "Identite/CourIdentites.fic", b"8\r\n")
-    write("milk", "Identite/Etat.fic", b"".join(states))
-    write("milk", "Production/Lacta.fic", b"".join(lactations))
-    write("milk", "Production/CourLacta.fic", b"4\r\n")
-    write("milk", "Production/Lait.fic", b"".join(controls))
-    write("milk", "Production/CourLait.fic", b"8\r\n")
+    write(folder, "Identite/Identites.fic", b"".join(animals))
+    write(folder, "Identite/CourIdentites.fic", b"8\r\n")
+    write(folder, "Identite/Etat.fic", b"".join(states))
+    write(folder, "Production/Lacta.fic", b"".join(lactations))
+    write(folder, "Production/CourLacta.fic", b"%d\r\n" % len(lactations))
+    write(folder, "Production/Lait.fic", b"".join(controls))
+    write(folder, "Production/CourLait.fic", b"8\r\n")
 
 
 if __name__ == "__main__":
     milk_herd()
+    milk_herd("milk_calved_again", calved_again=True)
