@@ -72,4 +72,33 @@ const FieldTable<PerformanceRecord>& PerformanceRecord::fields() {
   return table;
 }
 
+AppendResult appendPerformances(std::vector<PerformanceRecord>& set) {
+  AppendResult out;
+  if (set.empty()) return out;
+  RecordFile<PerformanceRecord> file(PerformanceFile);
+  const std::int32_t first = nextRecordNo(PerformanceCounter, file.slots());
+  const auto n = static_cast<std::int32_t>(set.size());
+  if (first < 1 || first > MaxPerformanceNo - n + 1) {
+    out.full = true;
+    return out;
+  }
+  const std::int32_t before = file.slotCount();
+  // What cannot be taken back lies beyond the counter, where the next append skips it.
+  auto takeBack = [&] { (void)SlotFile(PerformanceFile, PerformanceRecord::SlotLength).cut(before); };
+  for (std::int32_t k = 0; k < n; ++k) {
+    auto& r = set[static_cast<std::size_t>(k)];
+    r.RecNo = static_cast<std::int16_t>(first + k);
+    if (!(out.written = file.write(first + k, r))) {
+      takeBack();
+      return out;
+    }
+  }
+  if (!(out.written = writeCounter(PerformanceCounter, first + n - 1))) {
+    takeBack();
+    return out;
+  }
+  out.recNo = first + n - 1;
+  return out;
+}
+
 }  // namespace store

@@ -4,6 +4,7 @@
 // (Production/Performances.fic, only ever appended), each with its counter beside it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/codec.h"
 #include "store/files.h"
@@ -95,5 +96,11 @@ struct PerformanceRecord {
 // Both files number their records in a 16-bit field.
 inline constexpr std::int32_t MaxMilkControlNo = MaxRecNo16;
 inline constexpr std::int32_t MaxPerformanceNo = MaxRecNo16;
+
+// Appends one set of assessments (one per animal, in order) at the next record numbers, then the
+// counter: the whole set or nothing. A set that would pass the last number is refused whole
+// (`full`); a failed write takes back the records of the set already written. Each record's RecNo
+// receives its number; `recNo` of the result is the last one.
+AppendResult appendPerformances(std::vector<PerformanceRecord>& set);
 
 }  // namespace store

@@ -127,6 +127,7 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
   writeLargeFarmHealth(animals);
   writeLargeFarmCareers(animals);
   writeLargeMeat(animals);
+  writeLargeFarmMilk(animals);
 }
 
 }  // namespace bench_support

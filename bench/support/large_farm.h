@@ -29,5 +29,8 @@ void writeLargeFarmCareers(int animals);
 // The weighing file of the farm's animals (already written): a birth weighing each, then
 // `weighings` weighings over 20 years (large_farm_meat.cpp).
 void writeLargeMeat(int animals, int weighings = 22000);
+// The milk module's files for the animals written above (the data root already set): their state
+// records with 1,000 present dairy cows in lactation, 8,000 lactations and 30,000 milk controls.
+void writeLargeFarmMilk(int animals);
 
 }  // namespace bench_support

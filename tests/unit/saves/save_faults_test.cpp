@@ -122,6 +122,32 @@ const std::vector<Counted> kAnimalFiles = {
     {"Production/CourViande.fic", "Production/Viande.fic", 824},
 };
 
+// A cow in lactation since 01/03/2024 (her state and her lactation written as the reproduction
+// register leaves them), chosen for a milk control in the cows in lactation, and the control
+// entry in group mode with a tank of 600 since the calving.
+#define LACTATING_COW                                                                         \
+  NEW_ANIMAL "click Ident_Entrées.Command1(1)\n"                                              \
+  "file Identite/Etat.fic \""                                                                 \
+  "\\x01\\x00FR 1234567890       \\x00\\x00"                                                  \
+  "                                        "                                                  \
+  "\\x00\\x00\\x00\\x00\\x01\\x00\\x01\\x0001/03/2024"                                        \
+  "                                                            "                              \
+  "\\x00\\x00\\x00\\x00"                                                                      \
+  "                                                  "                                        \
+  "                                                  "                                        \
+  "\"\n"                                                                                      \
+  "file Production/Lacta.fic \""                                                              \
+  "\\x01\\x00FR 1234567890       \\x01\\x00\\x00\\x00"                                        \
+  "          01/03/2024"                                                                      \
+  "                                        "                                                  \
+  "\"\n"                                                                                      \
+  "file Production/CourLacta.fic \"1\\r\\n\"\n"
+#define MILK_ENTRY                                                                            \
+  "click Agenda.MenuLait\nclick Lait.Command0(0)\nselectrows Lait_ListeTroupeau.Grid1 1 1\n"  \
+  "rightclick Lait_ListeTroupeau.Grid1\nclick Lait.Option1(0)\n"                              \
+  "type Lait_Saisie.TextNb(0) \"600\"\n"
+const std::vector<Counted> kMilkFiles = {{"Production/CourLait.fic", "Production/Lait.fic", 716}};
+
 // The save paths of the program. Each is driven with a few journey-like lines:
 //   click REF | dblclick REF [ROW COL] | type REF "text" | clear REF | choose REF #N |
 //   key REF Delete|Enter | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
@@ -242,6 +268,14 @@ const SavePath kPaths[] = {
                 "click Ident_Notification.MenuImprimer\n",
      "click Ident_Notification.MenuFermer\n", kAnimalFiles, "Ident_Notification",
      "click Agenda.MenuIdentification\nclick Identification.MenuNotification\nclick Ident_Notification.MenuImprimer\n"},
+    {"milk control", LACTATING_COW MILK_ENTRY, "click Lait_Saisie.Command1\n", kMilkFiles, "Lait_Saisie",
+     MILK_ENTRY},
+    {"deleted milk control", LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command1\n",
+     "dblclick Lait.Grid1 1 1\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kMilkFiles, nullptr,
+     "click Agenda.MenuLait\n"},
+    {"milk aptitudes", LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n",
+     "click Lait_Aptitudes.AptitudesCommand1\n", {{"Production/CourPerf.fic", "Production/Performances.fic", 380}},
+     nullptr, MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n"},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }
@@ -313,6 +347,13 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
         const std::string path = words[1].plain;
         ASSERT_TRUE(store::makeFolder(path.substr(0, path.rfind('/'))));
         ASSERT_TRUE(store::replaceFile(path, words[2].bytes()));
+        continue;
+      }
+      if (verb == "rightclick") {
+        forms::Control* grid = control(words[1].plain, nullptr);
+        ASSERT_NE(grid, nullptr) << line;
+        auto& g = static_cast<forms::FlexGrid&>(*grid);
+        rt().gridMouseDown(g, g.rowSel(), g.colSel(), forms::RightButton);
         continue;
       }
       if (verb == "activate") {

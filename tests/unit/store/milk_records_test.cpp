@@ -77,3 +77,54 @@ TEST_F(MilkFiles, ControlBytesAndDeletedMarkerReadBack) {
   ASSERT_TRUE(file.write(1, back));
   EXPECT_TRUE(file.read(1).deleted());
 }
+
+TEST_F(MilkFiles, AssessmentSetsFollowTheCounterAndCountWhole) {
+  ASSERT_TRUE(writeCounter(PerformanceCounter, 10));
+  put(PerformanceFile, std::string(10 * 380, ' '));
+  auto set = [] {
+    std::vector<PerformanceRecord> s(3);
+    const char* nos[] = {"FR 1", "FR 2", "FR 3"};
+    for (std::size_t k = 0; k < 3; ++k) {
+      s[k].ShownNationalNo = nos[k];
+      s[k].Kind = PerformanceKindMilkAptitude;
+      s[k].Date = "15/03/2024";
+      s[k].Aptitude = "Traite";
+      s[k].Level = 3;
+    }
+    return s;
+  };
+  auto first = set();
+  const auto added = appendPerformances(first);
+  ASSERT_TRUE(added.ok());
+  EXPECT_EQ(added.recNo, 13);
+  EXPECT_EQ(first[0].RecNo, 11);
+  EXPECT_EQ(get(PerformanceCounter), "13\r\n");
+  auto again = set();
+  ASSERT_TRUE(appendPerformances(again).ok());
+  EXPECT_EQ(get(PerformanceCounter), "16\r\n");
+  const std::string bytes = get(PerformanceFile);
+  ASSERT_EQ(bytes.size(), 16u * 380);
+  const std::string r12 = bytes.substr(11 * 380, 380);
+  EXPECT_EQ(r12.substr(0, 2), std::string("\x0c\x00", 2));
+  EXPECT_EQ(r12.substr(2, 20), "FR 2" + std::string(16, ' '));
+  EXPECT_EQ(r12.substr(22, 2), std::string("\x01\x00", 2));
+  EXPECT_EQ(r12.substr(74, 2), std::string("\x03\x00", 2));
+  EXPECT_EQ(r12.substr(280, 100), std::string(100, ' '));
+}
+
+TEST_F(MilkFiles, AssessmentSetFailingHalfWayLeavesNothing) {
+  std::vector<PerformanceRecord> s(3);
+  injectFault(Fault::Write, 2, 28);  // the second record cannot be written
+  const auto added = appendPerformances(s);
+  clearFault();
+  EXPECT_FALSE(added.ok());
+  EXPECT_FALSE(added.written.ok());
+  EXPECT_EQ(get(PerformanceFile).size(), 0u);
+  EXPECT_EQ(readCounter(PerformanceCounter), 0);
+
+  ASSERT_TRUE(writeCounter(PerformanceCounter, MaxPerformanceNo - 1));
+  std::vector<PerformanceRecord> tooMany(3);
+  const auto refused = appendPerformances(tooMany);
+  EXPECT_TRUE(refused.full);
+  EXPECT_EQ(readCounter(PerformanceCounter), MaxPerformanceNo - 1);
+}

@@ -1,0 +1,426 @@
+#include "production/lait.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "base/convert.h"
+#include "production/lait_grids.h"
+#include "production/milk_controls.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "ui/caption_clock.h"
+#include "ui/date_box.h"
+#include "ui/focus_colours.h"
+#include "ui/grid_shading.h"
+#include "ui/herd_rows.h"
+#include "ui/input_boxes.h"
+#include "ui/module_menu.h"
+#include "ui/save_failure.h"
+#include "ui/search_panels.h"
+#include "ui/shared_window.h"
+#include "ui/sorted_list_sort.h"
+
+namespace milk {
+
+namespace {
+
+bool registered(const char* name) { return forms::rt().isRegistered(name); }
+
+void showIgnoringErrors(const char* window) {
+  try {
+    if (registered(window)) forms::rt().form(window).Show();
+  } catch (const std::exception&) {
+  }
+}
+
+constexpr const char* PeriodTitle = "Production de Lait - Dates Début et Fin";
+
+}  // namespace
+
+Lait::Lait()
+    : forms::Form(FormName),
+      Label1(add<forms::Label>("Label1")),
+      Label2(add<forms::Label>("Label2")),
+      Frame1(add<forms::Frame>("Frame1")),
+      Check1(add<forms::CheckBox>("Check1")),
+      Grid1(add<forms::FlexGrid>("Grid1")),
+      Label3(add<forms::Label>("Label3")),
+      Frame2(add<forms::Frame>("Frame2")),
+      Grid2(add<forms::FlexGrid>("Grid2")),
+      List0(add<forms::ListBox>("List0")),
+      List0Bis(add<forms::ListBox>("List0Bis")),
+      List0ter(add<forms::ListBox>("List0ter")),
+      List1(add<forms::ListBox>("List1")),
+      CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
+      Grid10(add<forms::FlexGrid>("Grid10")),
+      Timer1(add<forms::Timer>("Timer1")),
+      MenuGen(addMenu("MenuGen", "MENU GENERAL")),
+      MenuImpression(addMenu("MenuImpression", "Impression")),
+      MenuCalcul(addMenu("MenuCalcul", "Calculatrice")),
+      MenuAide(addMenu("MenuAide", "Aide")),
+      MenuFlot(addMenu("MenuFlot", "MenuFlottant")) {
+  setCaption(Title);
+  move(0, 0, 15615, 11820);
+
+  // The period of the last year, with its two calendar buttons (which do nothing).
+  Label1.setCaption(" Du");
+  Label1.move(0, 0, 480, 315);
+  Label2.setCaption("au");
+  Label2.move(2040, 0, 480, 315);
+  for (int i = 0; i < 2; ++i) {
+    auto& box = MaskEdBox.add(i);
+    box.move(i == 0 ? 480 : 2520, 0, 1095, 315);
+    ui::setupDateBox(box);
+  }
+  Command0.add(2).move(1560, 0, 495, 315);
+  Command0(2).setCaption("...");
+  Command0.add(1).move(3720, 0, 495, 315);
+  Command0(1).setCaption("...");
+  Frame1.move(9720, 0, 1215, 375);
+  Check1.setContainer(&Frame1);
+  Check1.setCaption("Sortis");
+  Check1.move(120, 90, 975, 255);
+  Check1.onClick = [this] { Check1_Click(); };
+
+  Grid1.move(0, 360, 15400, 6675);
+  Grid1.onDblClick = [this] { Grid1_DblClick(); };
+  resetRegisterGrid(Grid1);
+
+  Label3.setCaption("Animaux concernés");
+  Label3.move(120, 7080, 3000, 255);
+  auto& herd = Command0.add(0);
+  herd.setCaption("Troupeau");
+  herd.move(3360, 7020, 1095, 375);
+  for (int i = 0; i <= 2; ++i) Command0(i).onClick = [this, i] { Command0_Click(i); };
+  Frame2.move(5400, 6990, 6255, 435);
+  const char* modes[] = {"Saisie groupée", "Saisie individuelle", "Saisie individuelle (Qté)"};
+  const int modeLeft[] = {120, 1800, 3720};
+  const int modeWidth[] = {1575, 1815, 2415};
+  for (int i = 0; i < 3; ++i) {
+    auto& o = Option1.add(i);
+    o.setContainer(&Frame2);
+    o.setCaption(modes[i]);
+    o.move(modeLeft[i], 150, modeWidth[i], 255);
+    o.onClick = [this, i] { Option1_Click(i); };
+  }
+  Grid2.move(0, 7440, 15495, 3500);
+  resetHerdGrid(Grid2);
+
+  for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List1}) l->setVisible(false);
+  List1.sorted = true;
+  CommonDialog1.setVisible(false);
+  Timer1.interval = 1000;
+  Timer1.onTimer = [this] { Timer1_Timer(); };
+
+  buildSearchPanels();
+  Calendar = ui::buildCalendarFrame(*this, 9240, 1200);
+  Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
+  Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
+  Calendar.close->onClick = [this] { CommandCalend_Click(); };
+  buildMenus();
+}
+
+void Lait::buildMenus() {
+  ui::ModuleMenu(*this, MenuGen);
+  MenuImpression.onClick = [this] { MenuImpression_Click(); };
+  ui::CalculatorMenu(MenuCalcul);
+  MenuAide.onClick = [this] { MenuAide_Click(); };
+
+  MenuFlot.setVisible(false);
+  MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
+  MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
+  MenuFlot.add("MenuFlotSepar0", "-");
+  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
+  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
+  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
+  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
+  MenuFlot.add("MenuFlotSepar1", "-");
+  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
+  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
+  MenuFlot.add("MenuFlotSepar2", "-");
+  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
+  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+}
+
+void Lait::buildSearchPanels() {
+  milk::buildSearchPanels(*this, searchControls(),
+                          {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
+                           [this](int i) { MaskEdBoxDate_LostFocus(i); }, [this](int i) { CommandDate8_Click(i); }});
+}
+
+SearchPanelControls Lait::searchControls() {
+  return {FrameRecherche, Text, TextNb, MaskEdBoxDate, CommandDate8, CommandChercher, CommandFermer, Grid10};
+}
+
+// ---- load, activation, unload -------------------------------------------------------------------
+
+void Lait::Form_Load() {
+  setCaption(caption() + session::g_CaptionSuffix);
+  session::g_RefDate = base::formatDate(forms::rt().today());
+  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
+  JourComplet = ui::fullDayName(JourSemaine());
+  if (const auto ref = base::parseDate(session::g_RefDate)) {
+    Calendar.view->setValue(*ref);
+    MaskEdBox(1).setText(session::g_RefDate);
+    MaskEdBox(0).setText(base::formatDate(base::addDays(*ref, -364)));
+  }
+  Check1.setValue(session::g_ShowExited);
+  resetHerdGrid(Grid2);
+}
+
+void Lait::Form_Activate() { RefreshMilkRegister(); }
+
+void Lait::Form_Unload(int& cancel) {
+  (void)cancel;
+  for (const char* name : {"Lait_Aptitudes", "Lait_ListeTroupeau", "Lait_Saisie", "Lait_Lactations"})
+    ui::CloseIfOpen(name);
+}
+
+std::string Lait::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
+
+void Lait::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
+
+void Lait::Check1_Click() { session::g_ShowExited = static_cast<std::int16_t>(Check1.value() == 1 ? 1 : 0); }
+
+int Lait::entryMode() const {
+  for (int i = 0; i < 3; ++i)
+    if (Option1(i).value()) return i;
+  return -1;
+}
+
+// ---- the register ----------------------------------------------------------------------------------
+
+void Lait::RefreshMilkRegister() {
+  for (int i = 0; i < 3; ++i) Option1(i).setValue(false);
+  resetRegisterGrid(Grid1);
+  List0.clear();
+  List0Bis.clear();
+  List0ter.clear();
+  // A first pass over the bytes finds the live controls; a second decodes each into its row,
+  // the newest record in the first row.
+  using M = store::MilkControlRecord;
+  static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
+  store::RecordFile<M> file(store::MilkControlFile);
+  const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
+  auto live = [](std::string_view bytes) {
+    return !bytes.substr(shown.offset, shown.width).starts_with(store::DeletedMarker);
+  };
+  int listed = 0;
+  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) { listed += live(bytes) ? 1 : 0; });
+  Grid1.setRows(std::max(2, listed + 1));
+  std::vector<std::pair<std::string, int>> items(static_cast<std::size_t>(listed));
+  int row = listed;
+  M r;
+  file.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+    if (!live(bytes) || row < 1) return;
+    store::decodeInto(r, bytes);
+    r.RecNo = static_cast<std::int16_t>(n);
+    items[static_cast<std::size_t>(row - 1)] = {r.ShownNationalNo, n};
+    fillRegisterRow(Grid1, row--, r);
+  });
+  for (const auto& [text, n] : items) {
+    List0.addItem(text);
+    List0.setItemData(List0.newIndex(), n);
+    List0Bis.addItem(text);
+    List0Bis.setItemData(List0Bis.newIndex(), n);
+  }
+  ui::shadeAlternateRows(Grid1, 1);
+  Grid1.setRow(1);
+  Grid1.setCol(1);
+}
+
+void Lait::Grid1_DblClick() {
+  ChosenColumn = Grid1.colSel();
+  const int row = Grid1.rowSel();
+  Grid1.setRow(row);
+  Grid1.setCol(0);
+  ui::ShadeOddRows(Grid1);
+  if (row >= 1) {
+    Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
+    Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
+  }
+  PopupMenu(MenuFlot);
+}
+
+void Lait::MenuFlotEnsemble_Click() {}
+
+// ---- the selection and the entry modes --------------------------------------------------------------
+
+void Lait::Command0_Click(int index) {
+  if (index != 0) return;
+  resetHerdGrid(Grid2);
+  showIgnoringErrors("Lait_ListeTroupeau");
+}
+
+void Lait::Option1_Click(int index) {
+  (void)index;
+  ui::CloseIfOpen("Lait_ListeTroupeau");
+  const int row = Grid2.rowSel();
+  Grid2.setRow(row);
+  Grid2.setCol(0);
+  if (row < 1 || base::val(Grid2.textMatrix(row, 0)) == 0) return;
+  showIgnoringErrors("Lait_Saisie");
+}
+
+// ---- deletion ---------------------------------------------------------------------------------------
+
+void Lait::MenuFlotEffacer_Click() {
+  forms::rt().beep();
+  const int answer = forms::MsgBox("CONFIRMATION DE LA SUPPRESSION ?",
+                                   forms::mb::YesNo | forms::mb::Exclamation | forms::mb::DefaultButton2,
+                                   "Suppression d'un enregistrement en Production laitière");
+  if (answer != forms::mb::Yes) return;
+  const int row = Grid1.rowSel();
+  Grid1.setRow(row);
+  Grid1.setCol(0);
+  const auto recNo = static_cast<std::int32_t>(base::val(Grid1.textMatrix(row, 0)));
+  if (row < 1 || recNo <= 0) return;
+  const Deleted d = deleteControl(recNo);
+  if (d.deleted && !d.lactationRolledBack && !d.written)
+    (void)ui::Saved(d.written, "Le contrôle est effacé, sa lactation n'a pas été recalculée.");
+  else
+    (void)ui::Saved(d.written);
+  RefreshMilkRegister();
+}
+
+// ---- sorts ------------------------------------------------------------------------------------------
+
+void Lait::sortRegister(bool descending) {
+  const int col = ChosenColumn;
+  store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
+  std::vector<store::MilkControlRecord> records;
+  auto recordOf = [&](int n) -> const store::MilkControlRecord& {
+    return records[static_cast<std::size_t>(n - 1)];
+  };
+  ui::SortRequest rq;
+  rq.grid = &Grid1;
+  rq.list = &List1;
+  rq.descending = descending;
+  rq.lastCol = RegisterCols - 1;
+  rq.prepare = [&](const std::vector<int>& recNos) {
+    int highest = 0;
+    for (int n : recNos) highest = std::max(highest, n);
+    records = file.readAll(std::min<std::int32_t>(highest, file.slotCount()));
+    records.resize(static_cast<std::size_t>(highest));
+  };
+  rq.key = [&](int n) -> std::optional<ui::SortKey> { return registerSortKey(col, recordOf(n)); };
+  rq.writeTitles = [&] { resetRegisterGrid(Grid1); };
+  rq.fillRow = [&](int row, int n) {
+    store::MilkControlRecord r = recordOf(n);
+    r.RecNo = static_cast<std::int16_t>(n);
+    fillRegisterRow(Grid1, row, r);
+  };
+  ui::SortedListBoxSort(rq);
+}
+
+void Lait::MenuFlotTriPlus_Click() { sortRegister(false); }
+
+void Lait::MenuFlotTriMoins_Click() { sortRegister(true); }
+
+// ---- search -----------------------------------------------------------------------------------------
+
+void Lait::MenuFlotRecherche_Click() {
+  Grid1.setRow(0);
+  Grid1.setCol(ChosenColumn);
+  switch (ChosenColumn) {
+    case 1: openSearchPanel(searchControls(), 1, "N° national"); break;
+    case 2: openSearchPanel(searchControls(), 2, ""); break;
+    case 3: openSearchPanel(searchControls(), 3, "Nom"); break;
+    case 5: openSearchPanel(searchControls(), 10, ""); break;
+    case 6: openSearchPanel(searchControls(), 8, "Vêlage"); break;
+    case 11: openSearchPanel(searchControls(), 8, "Date Ctrl"); break;
+    default: break;
+  }
+}
+
+void Lait::CommandChercher_Click(int index) {
+  if (!searchPanelCheck(searchControls(), index)) return;
+  // The criterion of the chosen column, and whether a control meets it.
+  std::string criterion;
+  std::string startKey, endKey;
+  const int col = ChosenColumn;
+  switch (col) {
+    case 1: criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
+    case 2: criterion = base::trim(TextNb(2).text()); break;
+    case 3: criterion = base::trim(Text(3).text()); break;
+    case 5: criterion = ui::LotGridCriterion(Grid10); break;
+    case 6:
+    case 11:
+      startKey = ui::periodKey(MaskEdBoxDate(0).text());
+      endKey = ui::periodKey(MaskEdBoxDate(1).text());
+      break;
+    default: break;
+  }
+  auto meets = [&](const store::MilkControlRecord& r) {
+    switch (col) {
+      case 1: return ui::equalTrimmed(r.ShownNationalNo, criterion);
+      case 2: return ui::equalTrimmed(base::format(r.WorkNo, "0000"), criterion);
+      case 3: return ui::equalTrimmed(r.Name, criterion);
+      case 5: return ui::equalTrimmed(r.Lot, criterion);
+      // Only a control with a date in the period is found.
+      case 6: return base::val(r.CalvingDate) > 0 && ui::inPeriod(startKey, endKey, r.CalvingDate);
+      case 11: return base::val(r.ControlDate) > 0 && ui::inPeriod(startKey, endKey, r.ControlDate);
+      default: return true;
+    }
+  };
+  store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
+  std::vector<int> found;
+  for (int i = List0Bis.listCount() - 1; i >= 0; --i) {
+    const int n = List0Bis.itemData(i);
+    if (n < 1 || n > file.slotCount()) continue;
+    if (meets(file.read(n))) found.push_back(n);
+  }
+  if (found.empty()) {
+    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
+    RefreshMilkRegister();
+    return;
+  }
+  resetRegisterGrid(Grid1);
+  Grid1.setRows(static_cast<int>(found.size()) + 1);
+  int row = 0;
+  for (auto it = found.rbegin(); it != found.rend(); ++it) {
+    store::MilkControlRecord r = file.read(*it);
+    r.RecNo = static_cast<std::int16_t>(*it);
+    fillRegisterRow(Grid1, ++row, r);
+  }
+  List0Bis.clear();
+  List0ter.clear();
+  for (int n : found) {
+    List0ter.addItem(std::to_string(n));
+    List0ter.setItemData(List0ter.newIndex(), n);
+    List0Bis.addItem(std::to_string(n));
+    List0Bis.setItemData(List0Bis.newIndex(), n);
+  }
+  ui::shadeAlternateRows(Grid1, 1);
+  ui::HideSearchPanels(FrameRecherche);
+}
+
+void Lait::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
+
+// ---- date boxes and calendar ------------------------------------------------------------------------
+
+void Lait::MaskEdBoxDate_LostFocus(int index) { periodBoxLeft(MaskEdBoxDate, index, PeriodTitle); }
+
+void Lait::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
+
+void Lait::MonthView_DateClick(const base::Date& day) {
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+}
+
+void Lait::MonthViewCommand_Click() {
+  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
+    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
+}
+
+void Lait::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
+
+// ---- other windows ----------------------------------------------------------------------------------
+
+void Lait::MenuAide_Click() { ui::HelpMenu(); }
+
+FORMS_REGISTER(Lait);
+
+}  // namespace milk

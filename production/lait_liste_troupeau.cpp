@@ -1,0 +1,438 @@
+#include "production/lait_liste_troupeau.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "base/convert.h"
+#include "production/lait_grids.h"
+#include "production/milk_rules.h"
+#include "register/animal_list.h"
+#include "session/herd.h"
+#include "session/program.h"
+#include "store/animal_records.h"
+#include "store/entry_records.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "ui/grid_shading.h"
+#include "ui/herd_rows.h"
+#include "ui/search_panels.h"
+#include "ui/shared_window.h"
+#include "ui/sorted_list_sort.h"
+
+namespace milk {
+
+namespace {
+
+constexpr forms::Color Red = forms::RGB(255, 0, 0);
+
+// The records of the cows a list shows (or a search examines), each cow's newest control and the
+// herd's lactation length, read once.
+struct HerdFiles {
+  std::unordered_map<int, store::AnimalRecord> animals;
+  std::unordered_map<int, store::EtatRecord> states;
+  NewestControls controls;
+  double lactationDays = 0;
+  std::int32_t count = 0;  // animals on file
+
+  static HerdFiles read(const std::vector<int>& cows) {
+    HerdFiles f;
+    f.count = store::readCounter(store::AnimalsCounterFile);
+    // The cows' records decoded in one pass over each file.
+    std::vector<char> wanted(static_cast<std::size_t>(std::max(f.count, 0)) + 1, 0);
+    int last = 0;
+    for (int n : cows)
+      if (n >= 1 && n <= f.count) wanted[static_cast<std::size_t>(n)] = 1, last = std::max(last, n);
+    auto decodeWanted = [&](const char* file, std::size_t slot, auto& into) {
+      const store::SlotFile slots(file, slot);
+      slots.scan(1, last, [&](std::int32_t n, std::string_view bytes) {
+        if (wanted[static_cast<std::size_t>(n)]) store::decodeInto(into[n], bytes);
+      });
+    };
+    decodeWanted(store::AnimalsFile, store::AnimalRecord::SlotLength, f.animals);
+    decodeWanted(store::EtatFile, store::EtatRecord::SlotLength, f.states);
+    f.controls = NewestControls::read(store::readCounter(store::MilkControlCounter));
+    f.lactationDays = milk::lactationDays();
+    return f;
+  }
+  bool has(int n) const { return animals.contains(n); }
+  const store::AnimalRecord& animal(int n) const { return animals.at(n); }
+  const store::EtatRecord& state(int n) const { return states.at(n); }
+};
+
+// The present dairy cows of the farm in one pass over the animal bytes, and of those the cows in
+// lactation and the number dried off, in one pass over the state bytes.
+struct HerdCensus {
+  std::vector<int> lactating;
+  int dry = 0;
+};
+HerdCensus herdCensus() {
+  using A = store::AnimalRecord;
+  using E = store::EtatRecord;
+  static const auto& number = store::fieldNamed<A>("NationalNo");
+  static const auto& exit = store::fieldNamed<A>("ExitMarker");
+  static const auto& herdType = store::fieldNamed<A>("HerdType");
+  static const auto& lactation = store::fieldNamed<E>("LactationState");
+  auto int16At = [](std::string_view bytes, std::size_t at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at])) |
+                                     static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 1]) << 8));
+  };
+  HerdCensus c;
+  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
+  const store::SlotFile animals(store::AnimalsFile, A::SlotLength);
+  std::vector<int> dairy;
+  animals.scan(1, std::min(count, animals.slotCount()), [&](std::int32_t n, std::string_view bytes) {
+    if (base::val(bytes.substr(number.offset, number.width)) == 0) return;
+    if (bytes[exit.offset] != ' ' || int16At(bytes, herdType.offset) != 0) return;
+    dairy.push_back(n);
+  });
+  if (dairy.empty()) return c;
+  const store::SlotFile states(store::EtatFile, E::SlotLength);
+  std::size_t next = 0;
+  states.scan(1, dairy.back(), [&](std::int32_t n, std::string_view bytes) {
+    if (next >= dairy.size() || dairy[next] != n) return;
+    ++next;
+    const std::int16_t state = int16At(bytes, lactation.offset);
+    if (state == store::LactationState::DriedOff) ++c.dry;
+    if (state >= 1) c.lactating.push_back(n);
+  });
+  // Animals beyond the end of the state file read as not in lactation.
+  return c;
+}
+
+// The 23 cells of cow `n`.
+std::vector<std::string> herdCells(const HerdFiles& f, int n) {
+  const store::AnimalRecord& a = f.animal(n);
+  const store::EtatRecord& e = f.state(n);
+  std::vector<std::string> cells(HerdCols);
+  const std::string shown = store::shownNationalNo(a);
+  cells[0] = std::to_string(n);
+  cells[1] = shown;
+  cells[2] = base::format(a.WorkNo, "0000");
+  cells[3] = base::trim(a.Name);
+  if (const auto age = herd::ageDays(base::trim(a.BirthDate), session::g_RefDate)) cells[4] = herd::AgeText(*age);
+  cells[5] = base::trim(a.Lot);
+  cells[6] = e.LactationDate;
+  cells[7] = std::to_string(e.LactationRank);
+  if (const auto days = daysInMilk(e.LactationDate, session::g_RefDate)) cells[8] = std::to_string(*days);
+  cells[9] = e.HealthSubject;
+  cells[10] = e.HealthDate;
+  cells[11] = e.MilkWithdrawalEnd;
+  if (const store::MilkControlRecord* c = f.controls.of(shown)) {
+    cells[12] = std::to_string(c->ControlNo);
+    const std::string* texts[] = {&c->ControlDate, &c->DailyYield, &c->FatRate, &c->ProteinRate,
+                                  &c->Germs,       &c->CellCount,  &c->Spores,  &c->Lipolysis,
+                                  &c->Inhibitors,  &c->Observation};
+    for (std::size_t i = 0; i < std::size(texts); ++i) cells[13 + i] = base::trim(*texts[i]);
+  }
+  return cells;
+}
+
+void writeRow(forms::FlexGrid& grid, int row, const std::vector<std::string>& cells) {
+  for (int c = 0; c < HerdCols; ++c) grid.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
+}
+
+std::optional<ui::SortKey> herdSortKey(int col, const std::vector<std::string>& cells) {
+  const std::string& v = cells[static_cast<std::size_t>(col)];
+  auto date = [&] {
+    if (base::val(v) > 0) return ui::SortKey{ui::periodKey(v)};
+    return ui::SortKey{"", true};
+  };
+  auto number = [&] {
+    if (base::trim(v).empty()) return ui::SortKey{"", true};
+    return ui::SortKey{base::format(base::val(v), "0000")};
+  };
+  switch (col) {
+    case 1: case 2: case 3: case 5: case 9: case 22: return ui::SortKey{base::trim(v)};
+    case 6: case 10: case 11: case 13: return date();
+    case 4: case 7: case 8: case 12: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
+    case 21:
+      return number();
+    default: return ui::SortKey{"", true};
+  }
+}
+
+}  // namespace
+
+Lait_ListeTroupeau::Lait_ListeTroupeau()
+    : forms::Form(FormName),
+      Grid1(add<forms::FlexGrid>("Grid1")),
+      List0(add<forms::ListBox>("List0")),
+      List0Bis(add<forms::ListBox>("List0Bis")),
+      List0ter(add<forms::ListBox>("List0ter")),
+      List1(add<forms::ListBox>("List1")),
+      Grid10(add<forms::FlexGrid>("Grid10")),
+      CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
+      MenuImpression(addMenu("MenuImpression", "Impression")),
+      MenuFlot(addMenu("MenuFlot", "MenuFlottant")) {
+  setCaption(Title);
+  move(0, 0, 15615, 8400);
+  const char* labels[] = {"En lactation :", "Exclues pour traitement en cours :", "dont Mammites :",
+                          "Taries :"};
+  const int left[] = {120, 2640, 7200, 10200};
+  const int width[] = {1335, 3135, 1695, 855};
+  for (int i = 0; i < 4; ++i) {
+    auto& l = Label1.add(i);
+    l.setCaption(labels[i]);
+    l.move(left[i], 150, width[i], 255);
+    auto& t = Text1.add(i);
+    t.move(left[i] + width[i] + 60, 90, 735, 315);
+    t.locked = true;
+    t.setAlignment(forms::Align::Right);
+  }
+  Grid1.move(0, 480, 15495, 7200);
+  resetHerdGrid(Grid1);
+  Grid1.onDblClick = [this] { Grid1_DblClick(); };
+  Grid1.onMouseDown = [this](int b, int s, double x, double y) { Grid1_MouseDown(b, s, x, y); };
+  for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List1}) l->setVisible(false);
+  List1.sorted = true;
+  CommonDialog1.setVisible(false);
+
+  MenuImpression.onClick = [this] { MenuImpression_Click(); };
+  MenuFlot.setVisible(false);
+  MenuFlotSuivi = &MenuFlot.add("MenuFlotSuivi", "Suivi Animal");
+  MenuFlotSuivi->setEnabled(forms::rt().isRegistered("Lait_Lactations"));
+  MenuFlotSuivi->onClick = [this] { MenuFlotSuivi_Click(); };
+  MenuFlot.add("MenuFlotSepar0", "-");
+  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
+  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
+  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
+  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
+  MenuFlot.add("MenuFlotSepar1", "-");
+  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
+  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
+  MenuFlot.add("MenuFlotSepar2", "-");
+  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
+  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+
+  buildSearchPanels(*this, searchControls(),
+                    {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
+                     [this](int i) { MaskEdBoxDate_LostFocus(i); }, [this](int i) { CommandDate8_Click(i); }});
+  Calendar = ui::buildCalendarFrame(*this, 9240, 1200);
+  ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
+}
+
+SearchPanelControls Lait_ListeTroupeau::searchControls() {
+  return {FrameRecherche, Text, TextNb, MaskEdBoxDate, CommandDate8, CommandChercher, CommandFermer, Grid10};
+}
+
+void Lait_ListeTroupeau::Form_Load() {
+  ui::KeepOnTop(*this);
+  setCaption(caption() + session::g_CaptionSuffix);
+  session::g_RefDate = base::formatDate(forms::rt().today());
+  if (const auto ref = base::parseDate(session::g_RefDate)) {
+    Calendar.view->setValue(*ref);
+    MaskEdBoxDate(1).setText(session::g_RefDate);
+    MaskEdBoxDate(0).setText(base::formatDate(base::addDays(*ref, -364)));
+  }
+}
+
+void Lait_ListeTroupeau::Form_Unload(int& cancel) {
+  (void)cancel;
+  ui::HideSearchPanels(FrameRecherche);
+}
+
+void Lait_ListeTroupeau::Form_Activate() { LoadLactatingHerd(); }
+
+void Lait_ListeTroupeau::LoadLactatingHerd() {
+  resetHerdGrid(Grid1);
+  List0.clear();
+  List0Bis.clear();
+  const HerdCensus census = herdCensus();
+  const std::vector<int>& listed = census.lactating;
+  const HerdFiles f = HerdFiles::read(listed);
+  int treated = 0, mastitis = 0;
+  const int lactating = static_cast<int>(listed.size()), dry = census.dry;
+  for (int n : listed) {
+    const std::string shown = store::shownNationalNo(f.animal(n));
+    List0.addItem(shown);
+    List0.setItemData(List0.newIndex(), n);
+    List0Bis.addItem(shown);
+    List0Bis.setItemData(List0Bis.newIndex(), n);
+  }
+  if (listed.empty()) {
+    forms::MsgBox("AUCUN ANIMAL EN LACTATION\r(Pas de vêlage enregistré)", forms::mb::Critical);
+    Unload();
+    return;
+  }
+  Grid1.setRows(static_cast<int>(listed.size()) + 1);
+  int row = 0;
+  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+    const std::vector<std::string> cells = herdCells(f, *it);
+    writeRow(Grid1, ++row, cells);
+    const store::EtatRecord& e = f.state(*it);
+    if (const auto days = daysInMilk(e.LactationDate, session::g_RefDate);
+        days && nearDryingOff(*days, f.lactationDays))
+      Grid1.setCellFore(row, 8, Red);
+    if (underTreatment(session::g_RefDate, e.HealthDate, e.MilkWithdrawalEnd)) {
+      ++treated;
+      if (isMastitis(e.HealthSubject)) ++mastitis;
+      Grid1.setCellFore(row, 10, Red);
+      Grid1.setCellFore(row, 11, Red);
+    }
+  }
+  ui::shadeAlternateRows(Grid1, 1);
+  Grid1.setRow(1);
+  Grid1.setCol(1);
+  const int counts[] = {lactating, treated, mastitis, dry};
+  for (int i = 0; i < 4; ++i) Text1(i).setText(std::to_string(counts[i]));
+}
+
+void Lait_ListeTroupeau::MenuFlotEnsemble_Click() { LoadLactatingHerd(); }
+
+void Lait_ListeTroupeau::Grid1_DblClick() {
+  ChosenColumn = Grid1.colSel();
+  const int row = Grid1.rowSel();
+  Grid1.setRow(row);
+  session::g_CurAnimalNo = base::valAs<std::int16_t>(Grid1.textMatrix(row, 0));
+  if (session::g_CurAnimalNo == 0) return;
+  ui::ShadeOddRows(Grid1);
+  Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
+  Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
+  Grid1.setCol(ChosenColumn);
+  PopupMenu(MenuFlot);
+}
+
+void Lait_ListeTroupeau::Grid1_MouseDown(int button, int shift, double x, double y) {
+  (void)shift, (void)x, (void)y;
+  if (button != 2) return;
+  forms::Form* register_ = forms::rt().find("Lait");
+  if (!register_) return;
+  auto* target = dynamic_cast<forms::FlexGrid*>(register_->findControl("Grid2"));
+  if (!target) return;
+  ui::CopyHerdRows(Grid1, *target, HerdCols);
+  // The days in milk of the selection turn red near the drying off, whatever the row.
+  const double limit = lactationDays();
+  for (int r = 1; r < target->rows(); ++r) {
+    const std::string& days = target->textMatrix(r, 8);
+    if (!base::trim(days).empty() && nearDryingOff(static_cast<std::int64_t>(base::val(days)), limit))
+      target->setCellFore(r, 8, Red);
+  }
+}
+
+void Lait_ListeTroupeau::MenuFlotSuivi_Click() {
+  try {
+    MenuImpression.setVisible(false);
+    if (!forms::rt().isRegistered("Lait_Lactations")) return;
+    // A cow without control: the follow-up says so while it loads and closes at once.
+    forms::Form& followUp = forms::rt().form("Lait_Lactations");
+    if (forms::rt().isLoaded("Lait_Lactations")) followUp.Show();
+  } catch (const std::exception&) {
+  }
+}
+
+void Lait_ListeTroupeau::sortList(bool descending) {
+  const int col = ChosenColumn;
+  std::optional<HerdFiles> f;
+  ui::SortRequest rq;
+  rq.grid = &Grid1;
+  rq.list = &List1;
+  rq.descending = descending;
+  rq.lastCol = HerdCols - 1;
+  rq.prepare = [&](const std::vector<int>& cows) { f.emplace(HerdFiles::read(cows)); };
+  rq.key = [&](int n) -> std::optional<ui::SortKey> {
+    if (!f->has(n)) return std::nullopt;
+    return herdSortKey(col, herdCells(*f, n));
+  };
+  rq.writeTitles = [&] { resetHerdGrid(Grid1); };
+  rq.fillRow = [&](int row, int n) { writeRow(Grid1, row, herdCells(*f, n)); };
+  ui::SortedListBoxSort(rq);
+}
+
+void Lait_ListeTroupeau::MenuFlotTriPlus_Click() { sortList(false); }
+
+void Lait_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
+
+// ---- search -------------------------------------------------------------------------------------
+
+void Lait_ListeTroupeau::MenuFlotRecherche_Click() {
+  Grid1.setRow(0);
+  Grid1.setCol(ChosenColumn);
+  switch (ChosenColumn) {
+    case 1: openSearchPanel(searchControls(), 1, "N° national"); break;
+    case 2: openSearchPanel(searchControls(), 2, ""); break;
+    case 3: openSearchPanel(searchControls(), 3, "Nom"); break;
+    case 5: openSearchPanel(searchControls(), 10, ""); break;
+    case 6: case 10: case 11: case 13:
+      openSearchPanel(searchControls(), 8, Grid1.textMatrix(0, ChosenColumn));
+      break;
+    default: break;
+  }
+}
+
+void Lait_ListeTroupeau::CommandChercher_Click(int index) {
+  if (!searchPanelCheck(searchControls(), index)) return;
+  const int col = ChosenColumn;
+  std::string criterion;
+  switch (col) {
+    case 1: criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
+    case 2: criterion = TextNb(2).text(); break;
+    case 3: criterion = Text(3).text(); break;
+    case 5: criterion = ui::LotGridCriterion(Grid10); break;
+    default: break;
+  }
+  const std::string startKey = ui::periodKey(MaskEdBoxDate(0).text());
+  const std::string endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  std::vector<int> candidates;
+  for (int i = 0; i < List0Bis.listCount(); ++i) candidates.push_back(List0Bis.itemData(i));
+  const HerdFiles f = HerdFiles::read(candidates);
+  // Only a cow with a date in the period is found by a date column.
+  auto inPeriod = [&](const std::string& date) { return base::val(date) > 0 && ui::inPeriod(startKey, endKey, date); };
+  auto meets = [&](int n) {
+    const store::AnimalRecord& a = f.animal(n);
+    const store::EtatRecord& e = f.state(n);
+    switch (col) {
+      case 1: return ui::equalTrimmed(store::shownNationalNo(a), criterion);
+      case 2: return ui::equalTrimmed(base::format(a.WorkNo, "0000"), criterion);
+      case 3: return ui::equalTrimmed(a.Name, criterion);
+      case 5: return ui::equalTrimmed(a.Lot, criterion);
+      case 6: return inPeriod(e.LactationDate);
+      case 10: return inPeriod(e.HealthDate);
+      case 11: return inPeriod(e.MilkWithdrawalEnd);
+      case 13: {
+        const store::MilkControlRecord* c = f.controls.of(store::shownNationalNo(a));
+        return c && inPeriod(c->ControlDate);
+      }
+      default: return true;
+    }
+  };
+  std::vector<int> found;
+  for (int i = List0Bis.listCount() - 1; i >= 0; --i) {
+    const int n = List0Bis.itemData(i);
+    if (f.has(n) && meets(n)) found.push_back(n);
+  }
+  if (found.empty()) {
+    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
+    LoadLactatingHerd();
+    return;
+  }
+  resetHerdGrid(Grid1);
+  Grid1.setRows(static_cast<int>(found.size()) + 1);
+  int row = 0;
+  for (auto it = found.rbegin(); it != found.rend(); ++it) writeRow(Grid1, ++row, herdCells(f, *it));
+  List0ter.clear();
+  List0Bis.clear();
+  for (int n : found) {
+    const std::string shown = store::shownNationalNo(f.animal(n));
+    List0ter.addItem(shown);
+    List0ter.setItemData(List0ter.newIndex(), n);
+    List0Bis.addItem(shown);
+    List0Bis.setItemData(List0Bis.newIndex(), n);
+  }
+  ui::shadeAlternateRows(Grid1, 1);
+  ui::HideSearchPanels(FrameRecherche);
+}
+
+void Lait_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
+
+void Lait_ListeTroupeau::MaskEdBoxDate_LostFocus(int index) {
+  periodBoxLeft(MaskEdBoxDate, index, "Production de Lait - Dates Début et Fin");
+}
+
+void Lait_ListeTroupeau::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
+
+FORMS_REGISTER(Lait_ListeTroupeau);
+
+}  // namespace milk

@@ -1,0 +1,90 @@
+#include "production/milk_controls.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "base/convert.h"
+#include "production/milk_rules.h"
+#include "store/records.h"
+
+namespace milk {
+
+std::int16_t nextControlNo(const std::string& shownNationalNo) {
+  const auto current = store::currentLactation(shownNationalNo);
+  if (!current) return 1;
+  if (current->LastControlNo >= std::numeric_limits<std::int16_t>::max())
+    return current->LastControlNo;
+  return static_cast<std::int16_t>(std::max<int>(0, current->LastControlNo) + 1);
+}
+
+Recorded recordControl(store::MilkControlRecord& r) {
+  Recorded out;
+  store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
+  const std::int32_t next = store::nextRecordNo(store::MilkControlCounter, file.slots());
+  if (next < 1 || next > store::MaxMilkControlNo) {
+    out.full = true;
+    return out;
+  }
+  auto lactation = store::currentLactation(r.ShownNationalNo);
+  const std::string previous = lactation ? lactation->CumulatedQuantity : std::string();
+  r.CumulatedQuantity = base::numberText(base::val(r.Quantity) + base::val(previous));
+  if (lactation) {
+    const store::LactationRecord before = *lactation;
+    store::recordMilkControl(*lactation, r.ControlNo, r.ControlDate, r.CumulatedQuantity);
+    if (!(out.written = store::rewriteLactation(*lactation))) return out;
+    r.RecNo = static_cast<std::int16_t>(next);
+    if (!(out.written = file.write(next, r)) ||
+        !(out.written = store::writeCounter(store::MilkControlCounter, next))) {
+      // The lactation goes back to what it held: the control is not counted.
+      (void)store::rewriteLactation(before);
+      return out;
+    }
+  } else {
+    r.RecNo = static_cast<std::int16_t>(next);
+    if (!(out.written = file.write(next, r))) return out;
+    if (!(out.written = store::writeCounter(store::MilkControlCounter, next))) return out;
+  }
+  out.recNo = next;
+  return out;
+}
+
+Deleted deleteControl(std::int32_t recNo) {
+  Deleted out;
+  store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
+  const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
+  if (recNo < 1 || recNo > count) return out;
+  store::MilkControlRecord r = file.read(recNo);
+  if (r.deleted()) return out;
+  const std::string key = base::trim(r.ShownNationalNo);
+  store::MilkControlRecord marked = r;
+  marked.ShownNationalNo = store::DeletedMarker;
+  if (!(out.written = file.write(recNo, marked))) return out;
+  out.deleted = true;
+
+  auto lactation = store::currentLactation(key);
+  if (!lactation || base::trim(lactation->CalvingDate) != base::trim(r.CalvingDate)) return out;
+  // The cow's remaining controls, in one pass over the file.
+  std::vector<store::MilkControlRecord> hers;
+  store::MilkControlRecord c;
+  file.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+    store::decodeInto(c, bytes);
+    if (c.deleted() || base::trim(c.ShownNationalNo) != key) return;
+    c.RecNo = static_cast<std::int16_t>(n);
+    hers.push_back(c);
+  });
+  const LactationProgress p = progressFrom(hers, lactation->CalvingDate);
+  if (p.lastControlNo == 0 && base::trim(p.lastControlDate).empty())
+    store::clearMilkControls(*lactation);
+  else
+    store::recordMilkControl(*lactation, p.lastControlNo, p.lastControlDate, p.cumulated);
+  if (!(out.written = store::rewriteLactation(*lactation))) {
+    // The control comes back rather than leave a lactation counting a deleted control.
+    if (file.write(recNo, r)) out.deleted = false;
+    return out;
+  }
+  out.lactationRolledBack = true;
+  return out;
+}
+
+}  // namespace milk

@@ -1,0 +1,40 @@
+#pragma once
+// The writes of the milk module: one cow's control with her lactation carried forward, and the
+// deletion of a control with the roll-back of her lactation.
+#include <cstdint>
+#include <string>
+
+#include "store/milk_records.h"
+#include "store/repro_records.h"
+
+namespace milk {
+
+// The control number proposed for a cow: her current lactation's last control number plus one
+// (1 without a lactation).
+std::int16_t nextControlNo(const std::string& shownNationalNo);
+
+// Writes control `r` of the cow it names (r.ShownNationalNo, r.Quantity, r.ControlNo,
+// r.ControlDate filled): her current lactation, when she has one, takes the control's number,
+// date and running total (its previous total plus the quantity), the control receives the same
+// total, then the control goes to the next record number and the counter follows. A failure names
+// the file; nothing is counted that was not written.
+struct Recorded {
+  store::WriteResult written;
+  bool full = false;       // the file holds its last number: nothing written
+  std::int32_t recNo = 0;  // the control's record number
+  bool ok() const { return recNo > 0; }
+};
+Recorded recordControl(store::MilkControlRecord& r);
+
+// Deletes control `recNo` (1..counter, a live one; anything else does nothing): its slot is marked
+// "@@@" for good and the counter stays. When the control belongs to the cow's current lactation
+// (same calving date), that lactation is recomputed from its remaining live controls (see
+// progressFrom); a control of an earlier lactation leaves her lactations as they are.
+struct Deleted {
+  store::WriteResult written;
+  bool deleted = false;
+  bool lactationRolledBack = false;
+};
+Deleted deleteControl(std::int32_t recNo);
+
+}  // namespace milk
