@@ -188,6 +188,14 @@ std::string formatAny(T x, std::string_view pattern, int precision) {
   if (pattern == "0") return fixedText(x, 0, precision);
   if (pattern == "0.0" || pattern == "#0.0") return fixedText(x, 1, precision);
   if (pattern == "0.00" || pattern == "#0.00") return fixedText(x, 2, precision);
+  if (pattern == "##0") return fixedText(x, 0, precision);
+  if (pattern == "####.00") {
+    // No digit is required before the point: 0.5 -> ".50", 0 -> ".00", -0.5 -> "-.50".
+    std::string out = fixedText(x, 2, precision);
+    const std::size_t at = out[0] == '-' ? 1 : 0;
+    if (out.compare(at, 2, "0.") == 0) out.erase(at, 1);
+    return out;
+  }
   throw std::invalid_argument("unknown number format: " + std::string(pattern));
 }
 

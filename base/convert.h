@@ -57,8 +57,10 @@ template <std::integral T>
 std::string numberText(T x) { return numberText(static_cast<double>(x)); }
 
 // Number formats: "0000", "000", "00" (zero-padded whole numbers, rounded half to even),
-// "0.00", "0.0", "#0.0", "#0.00", "0" (fixed decimals, rounded half away from zero as the
-// formats do, on the number's 15 significant decimal digits, 7 for a single: 2.675 -> "2.68").
+// "0.00", "0.0", "#0.0", "#0.00", "0", "##0" (fixed decimals, rounded half away from zero as the
+// formats do, on the number's 15 significant decimal digits, 7 for a single: 2.675 -> "2.68"),
+// "####.00" (two decimals without a digit before the point below 1: 2.5 -> "2.50", 0.5 -> ".50",
+// 0 -> ".00").
 // Any other pattern throws std::invalid_argument.
 std::string format(double x, std::string_view pattern);
 std::string format(float x, std::string_view pattern);

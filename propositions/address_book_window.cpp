@@ -22,40 +22,45 @@ constexpr Color SelectedBack = RGB(0, 0, 100);
 constexpr Color White = RGB(255, 255, 255);
 constexpr Color Black = RGB(0, 0, 0);
 
-struct Box {
-  const char* label;
-  int maxLength;
-  bool digitsOnly;  // digits and blanks only
-  std::string store::AddressCardRecord::*field;
-};
 using R = store::AddressCardRecord;
-const std::array<Box, 11> kBoxes{{
-    {" *** Libellé", 40, false, &R::Title},
-    {" Référence", 10, false, &R::Reference},
-    {" Nom", 40, false, &R::Name},
-    {" Adresse", 40, false, &R::Address},
-    {" Code postal", 5, true, &R::PostCode},
-    {" Ville", 40, false, &R::Town},
-    {" Tél 1", 15, true, &R::Phone1},
-    {" Tél 2", 15, true, &R::Phone2},
-    {" Mobile", 15, true, &R::Mobile},
-    {" Fax", 15, true, &R::Fax},
-    {" Courriel", 30, false, &R::Email},
-}};
-// Label and box places in the frame (twips): four lines under the grid.
-struct Place {
-  int labelLeft, top, labelWidth, boxWidth;
-};
-const std::array<Place, 11> kPlaces{{
-    {120, 2520, 1200, 3600},  {5040, 2520, 1050, 1200}, {7410, 2520, 600, 4200},
-    {120, 2940, 1200, 3600},  {5040, 2940, 1050, 720},  {6960, 2940, 600, 4200},
-    {120, 3360, 600, 1500},   {2340, 3360, 600, 1500},  {4560, 3360, 720, 1500},
-    {6900, 3360, 480, 1500},  {9000, 3360, 900, 1800},
-}};
 
 bool blank(const std::string& s) { return base::trim(s).empty(); }
 
 }  // namespace
+
+const CardLayout AddressCardLayout{
+    {
+        {0, " *** Libellé", 40, CardKeys::Any, &R::Title, 120, 2520, 1200, 3600},
+        {1, " Référence", 10, CardKeys::Any, &R::Reference, 5040, 2520, 1050, 1200},
+        {2, " Nom", 40, CardKeys::Any, &R::Name, 7410, 2520, 600, 4200},
+        {3, " Adresse", 40, CardKeys::Any, &R::Address, 120, 2940, 1200, 3600},
+        {4, " Code postal", 5, CardKeys::DigitsAndBlank, &R::PostCode, 5040, 2940, 1050, 720},
+        {5, " Ville", 40, CardKeys::Any, &R::Town, 6960, 2940, 600, 4200},
+        {6, " Tél 1", 15, CardKeys::DigitsAndBlank, &R::Phone1, 120, 3360, 600, 1500},
+        {7, " Tél 2", 15, CardKeys::DigitsAndBlank, &R::Phone2, 2340, 3360, 600, 1500},
+        {8, " Mobile", 15, CardKeys::DigitsAndBlank, &R::Mobile, 4560, 3360, 720, 1500},
+        {9, " Fax", 15, CardKeys::DigitsAndBlank, &R::Fax, 6900, 3360, 480, 1500},
+        {10, " Courriel", 30, CardKeys::Any, &R::Email, 9000, 3360, 900, 1800},
+    },
+    {
+        {"Libellé", 4000, &R::Title},
+        {"Nom", 4000, &R::Name},
+        {"C P", 800, &R::PostCode},
+        {"Ville", 4000, &R::Town},
+    },
+    13470, 5790, 2160,
+    120, 3780, 780, 12450, 1380,
+    11880, 3330,
+    CardRequired::Title,
+    "Veuillez renseigner l'Intitulé",
+    "Enregistrement",
+};
+
+const CardLayout AnimalSupplierLayout = [] {
+  CardLayout l = AddressCardLayout;
+  l.required = CardRequired::TitleAndReference;
+  return l;
+}();
 
 AddressBookWindow::AddressBookWindow(const AddressBookKind& kind)
     : Form(kind.window),
@@ -66,21 +71,23 @@ AddressBookWindow::AddressBookWindow(const AddressBookKind& kind)
       Text(*this, "Text"),
       RichText(add<RichTextBox>("RichText")),
       Command1(add<CommandButton>("Command1")),
-      kind_(kind) {
+      kind_(kind),
+      layout_(*kind.layout) {
+  const CardLayout& L = layout_;
   setCaption(kind.caption);
-  move(kind.left, kind.top, 13470, 5790);
+  move(kind.left, kind.top, L.width, L.height);
   maxButton = false;
   setBackColor(WindowBack);
 
   Frame1.setCaption(kind.frameCaption);
-  Frame1.move(0, 0, 13350, 5310);
+  Frame1.move(0, 0, L.width - 120, L.height - 480);
   Frame1.setBackColor(WindowBack);
   Frame1.setForeColor(RGB(192, 0, 0));
   Frame1.setFontBold(true);
 
   Grid1.setContainer(&Frame1);
-  Grid1.move(120, 240, 13110, 2160);
-  Grid1.setCols(5);
+  Grid1.move(120, 240, L.width - 360, L.gridHeight);
+  Grid1.setCols(static_cast<int>(L.columns.size()) + 1);
   Grid1.setRows(2);
   Grid1.setFixedRows(1);
   Grid1.setFixedCols(0);
@@ -88,39 +95,44 @@ AddressBookWindow::AddressBookWindow(const AddressBookKind& kind)
   List0.sorted = true;
   List0.setVisible(false);
 
-  for (int i = 0; i < 11; ++i) {
+  const auto label = [this](int i, const char* text) -> Label& {
     Label& l = PropTiersLabel1.add(i);
     l.setContainer(&Frame1);
-    l.setCaption(kBoxes[i].label);
+    l.setCaption(text);
     l.setBackColor(LabelBack);
     l.setForeColor(White);
     l.setFontBold(true);
-    const Place& p = kPlaces[i];
-    l.move(p.labelLeft, p.top + 30, p.labelWidth, 255);
-    TextBox& t = Text.add(i);
+    return l;
+  };
+  int n = 0;
+  for (const CardBox& b : L.boxes) {
+    label(b.index, b.label).move(b.labelLeft, b.top + 30, b.labelWidth, 255);
+    TextBox& t = Text.add(b.index);
     t.setContainer(&Frame1);
-    t.maxLength = kBoxes[i].maxLength;
-    t.move(p.labelLeft + p.labelWidth + 60, p.top, p.boxWidth, 315);
+    t.maxLength = b.maxLength;
+    t.move(b.labelLeft + b.labelWidth + 60, b.top, b.boxWidth, 315);
+    if (b.rightAligned) t.setAlignment(Align::Right);
+    if (b.shownOnly) {
+      t.setBackColor(RGB(192, 192, 192));
+      t.setEnabled(false);
+      t.setTabStop(false);
+    }
+    const int i = b.index;
     t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
-    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
+    t.onLostFocus = [this, i] { Text_LostFocus(i); };
     t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
     t.onKeyPress = [this, i](int& k) { Text_KeyPress(i, k); };
+    ++n;
   }
-  Label& obs = PropTiersLabel1.add(11);
-  obs.setContainer(&Frame1);
-  obs.setCaption(" Obs");
-  obs.setBackColor(LabelBack);
-  obs.setForeColor(White);
-  obs.setFontBold(true);
-  obs.move(120, 3810, 600, 255);
+  label(n, " Obs").move(L.obsLabelLeft, L.obsTop + 30, L.obsLeft - L.obsLabelLeft - 60, 255);
   RichText.setContainer(&Frame1);
-  RichText.move(780, 3780, 12450, 1380);
+  RichText.move(L.obsLeft, L.obsTop, L.obsWidth, L.obsHeight);
   Command1.setContainer(&Frame1);
   Command1.setCaption("Enregistrer");
-  Command1.move(11880, 3330, 1350, 375);
+  Command1.move(L.saveLeft, L.saveTop, 1350, 375);
 
   int tab = 0;
-  for (int i = 0; i < 11; ++i) Text(i).setTabIndex(tab++);
+  for (const CardBox& b : L.boxes) Text(b.index).setTabIndex(tab++);
   for (Control* c : std::initializer_list<Control*>{&RichText, &Command1, &Grid1}) c->setTabIndex(tab++);
 
   Grid1.onClick = [this] { Grid1_Click(); };
@@ -129,16 +141,22 @@ AddressBookWindow::AddressBookWindow(const AddressBookKind& kind)
   Command1.onClick = [this] { Command1_Click(); };
 }
 
+void AddressBookWindow::setUpGrid() {
+  Grid1.setColWidth(0, 0);
+  Grid1.setTextMatrix(0, 0, "");
+  int c = 1;
+  for (const CardColumn& col : layout_.columns) {
+    Grid1.setColWidth(c, col.width);
+    Grid1.setTextMatrix(0, c, col.title);
+    Grid1.setCellAlign(0, c, Align::Center);
+    ++c;
+  }
+}
+
 void AddressBookWindow::Form_Load() {
   ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
-  constexpr int widths[] = {0, 4000, 4000, 800, 4000};
-  constexpr const char* titles[] = {"", "Libellé", "Nom", "C P", "Ville"};
-  for (int c = 0; c < 5; ++c) {
-    Grid1.setColWidth(c, widths[c]);
-    Grid1.setTextMatrix(0, c, titles[c]);
-    if (c > 0) Grid1.setCellAlign(0, c, Align::Center);
-  }
+  setUpGrid();
   rebuild(Rebuild::Load);
   enModif_ = false;
 }
@@ -149,7 +167,7 @@ bool AddressBookWindow::rebuild(Rebuild variant) {
   if (variant == Rebuild::Load && store::readCounter(kind_.files.counter) <= 0) return true;
   if (variant != Rebuild::Load) Grid1.setRows(2);
   if (variant == Rebuild::Delete)
-    for (int c = 0; c < 5; ++c) Grid1.setTextMatrix(1, c, "");
+    for (int c = 0; c < Grid1.cols(); ++c) Grid1.setTextMatrix(1, c, "");
   const auto cards = store::listAddressCards(kind_.files);
   if (variant == Rebuild::Delete && cards.empty()) {
     Unload();
@@ -166,10 +184,8 @@ bool AddressBookWindow::rebuild(Rebuild variant) {
                                  [no](const store::AddressCardRecord& c) { return c.RecNo == no; });
     const int row = k + 1;
     Grid1.setTextMatrix(row, 0, std::to_string(no));
-    Grid1.setTextMatrix(row, 1, base::trim(it->Title));
-    Grid1.setTextMatrix(row, 2, base::trim(it->Name));
-    Grid1.setTextMatrix(row, 3, base::trim(it->PostCode));
-    Grid1.setTextMatrix(row, 4, base::trim(it->Town));
+    int c = 1;
+    for (const CardColumn& col : layout_.columns) Grid1.setTextMatrix(row, c++, base::trim((*it).*col.field));
   }
   colourRows(0);
   Grid1.setRow(1);
@@ -187,7 +203,7 @@ void AddressBookWindow::colourRows(int selected) {
 }
 
 void AddressBookWindow::emptyBoxes() {
-  for (int i = 0; i < 11; ++i) Text(i).setText("");
+  for (const CardBox& b : layout_.boxes) Text(b.index).setText("");
   RichText.setText("");
 }
 
@@ -214,7 +230,7 @@ void AddressBookWindow::Grid1_DblClick() {
   curCardNo_ = no;
   colourRows(row);
   const auto card = store::readAddressCard(kind_.files, no);
-  for (int i = 0; i < 11; ++i) Text(i).setText(base::trim(card.*kBoxes[i].field));
+  for (const CardBox& b : layout_.boxes) Text(b.index).setText(base::trim(card.*b.field));
   RichText.setText(base::trim(card.Obs));
 }
 
@@ -225,45 +241,62 @@ void AddressBookWindow::Grid1_KeyDown(int& keyCode, int) {
   if (MsgBox("CONFIRMATION DE LA SUPPRESSION ?", mb::YesNo | mb::DefaultButton2 | mb::Exclamation,
              "Suppression d'un élément de la liste") != mb::Yes)
     return;
+  const store::WriteResult deleted = deleteCard();
   emptyBoxes();
-  if (!ui::Saved(store::deleteAddressCard(kind_.files, curCardNo_))) return;
+  if (!ui::Saved(deleted)) return;
   if (!rebuild(Rebuild::Delete)) return;
   enModif_ = false;
   emptyBoxes();
 }
 
 void AddressBookWindow::Text_KeyPress(int index, int& keyAscii) {
-  if (!kBoxes[static_cast<std::size_t>(index)].digitsOnly) return;
+  CardKeys keys = CardKeys::Any;
+  for (const CardBox& b : layout_.boxes)
+    if (b.index == index) keys = b.keys;
+  if (keys == CardKeys::Any) return;
+  if (keys == CardKeys::Decimal && keyAscii == ',') keyAscii = '.';
   const bool passes = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == ' ' || keyAscii == 13 ||
-                      keyAscii == 8;
+                      keyAscii == 8 || (keys == CardKeys::Decimal && keyAscii == '.');
   if (!passes) keyAscii = 0;
 }
 
+void AddressBookWindow::Text_LostFocus(int index) { ui::FocusColoursOut(Text(index)); }
+
 store::AddressCardRecord AddressBookWindow::cardFromBoxes() const {
   store::AddressCardRecord card;
-  for (int i = 0; i < 11; ++i) card.*kBoxes[i].field = Text(i).text();
+  for (const CardBox& b : layout_.boxes) card.*b.field = Text(b.index).text();
   card.Obs = RichText.text();
   return card;
 }
 
 void AddressBookWindow::Command1_Click() {
-  const auto refuse = [this](const char* text) {
+  const auto refuse = [this](const char* text, const char* title) {
     Beep();
-    MsgBox(text, mb::Critical, "Enregistrement");
+    MsgBox(text, mb::Critical, title);
     Text(0).SetFocus();
   };
-  if (kind_.referenceRequired) {
-    if (blank(Text(0).text()) || blank(Text(1).text()))
-      return refuse("Veuillez renseigner l'Intitulé et la référence (N° exploitation)");
-  } else if (blank(Text(0).text())) {
-    return refuse("Veuillez renseigner l'Intitulé");
+  const char* missing = nullptr;
+  switch (layout_.required) {
+    case CardRequired::TitleAndReference:
+      if (blank(Text(0).text()) || blank(Text(1).text()))
+        missing = "Veuillez renseigner l'Intitulé et la référence (N° exploitation)";
+      break;
+    case CardRequired::TitleBlockAndArea:
+      if (blank(Text(0).text()) || base::val(Text(1).text()) == 0 || base::val(Text(3).text()) == 0)
+        missing = layout_.missingText;
+      break;
+    case CardRequired::Title:
+      if (blank(Text(0).text())) missing = layout_.missingText;
+      break;
   }
+  if (missing) return refuse(missing, layout_.missingTitle);
   // A title beginning with "@@@" would read as a deleted card: gone at once, beyond correction.
   if (Text(0).text().rfind(ReservedTitleStart, 0) == 0)
-    return refuse("Un Libellé ne peut pas commencer par @@@");
+    return refuse("Un Libellé ne peut pas commencer par @@@", "Enregistrement");
 
   auto card = cardFromBoxes();
-  if (enModif_ && curCardNo_ >= 1) {
+  const bool newCard = !(enModif_ && curCardNo_ >= 1);
+  if (!newCard) {
     card.RecNo = static_cast<std::int16_t>(curCardNo_);
     if (!ui::Saved(store::rewriteAddressCard(kind_.files, card))) return;
   } else {
@@ -278,6 +311,14 @@ void AddressBookWindow::Command1_Click() {
     curCardNo_ = card.RecNo;
   }
   rebuild(Rebuild::Save);
+  afterSave(newCard);
+}
+
+store::WriteResult AddressBookWindow::deleteCard() {
+  return store::deleteAddressCard(kind_.files, curCardNo_);
+}
+
+void AddressBookWindow::afterSave(bool) {
   enModif_ = false;
   emptyBoxes();
   ui::closeAfterSave(*this);

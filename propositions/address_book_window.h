@@ -1,16 +1,68 @@
 #pragma once
 // A book of address cards in a window of its own: the cards sorted by title in a grid, one card
-// shown in eleven boxes and an observation box, "Enregistrer" adds a card or rewrites the card a
-// double click loaded, the Delete key marks that card deleted. Each book is one row of a table
-// (window name, captions, files, position, what a save requires); the farm's parcels and
-// buildings reuse the same cycle.
+// shown in boxes and an observation box, "Enregistrer" adds a card or rewrites the card a double
+// click loaded, the Delete key marks that card deleted. Each book is one row of a table (window
+// name, captions, files, position, what a save requires) over one design of the window (its
+// boxes, its grid columns, its places); the farm's parcels and buildings are the same window on a
+// design of their own.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "forms/forms.h"
 #include "store/address_books.h"
 
 namespace propositions {
+
+// What a box of a card lets through when typed into.
+enum class CardKeys {
+  Any,
+  DigitsAndBlank,  // digits and blanks
+  Decimal,         // digits, blanks and a point; a comma enters a point
+};
+
+// One box of the card: Text(index), its label, the card field it shows and writes.
+struct CardBox {
+  int index;
+  const char* label;
+  int maxLength;
+  CardKeys keys;
+  std::string store::AddressCardRecord::*field;
+  int labelLeft, top, labelWidth, boxWidth;  // twips, in the frame
+  bool shownOnly = false;     // grey, never typed into, out of the tab order
+  bool rightAligned = false;
+};
+
+// One grid column after the hidden card number: its title, width and the field it lists.
+struct CardColumn {
+  const char* title;
+  int width;
+  std::string store::AddressCardRecord::*field;
+};
+
+// What a save requires before anything is written.
+enum class CardRequired {
+  Title,                 // a title
+  TitleAndReference,     // a title and a reference (the animal suppliers' farm number)
+  TitleBlockAndArea,     // a parcel: a name, a block number and an area that read as numbers
+};
+
+struct CardLayout {
+  std::vector<CardBox> boxes;      // in tab order
+  std::vector<CardColumn> columns;
+  int width, height;               // the window
+  int gridHeight;
+  int obsLabelLeft, obsTop, obsLeft, obsWidth, obsHeight;
+  int saveLeft, saveTop;
+  CardRequired required;
+  const char* missingText;   // said when a required box is empty
+  const char* missingTitle;
+};
+
+// The design of the seven books of third parties.
+extern const CardLayout AddressCardLayout;
+// The animal suppliers' book: a save needs the farm number too.
+extern const CardLayout AnimalSupplierLayout;
 
 struct AddressBookKind {
   const char* window;        // class name; also the name a "+" leaves in g_PropListToReload
@@ -18,7 +70,7 @@ struct AddressBookKind {
   const char* frameCaption;
   store::AddressBookFiles files;
   int left, top;             // the window's place, twips
-  bool referenceRequired;    // the animal suppliers: a save needs the farm number too
+  const CardLayout* layout;
 };
 
 class AddressBookWindow : public forms::Form {
@@ -32,6 +84,7 @@ class AddressBookWindow : public forms::Form {
   void Grid1_KeyDown(int& keyCode, int shift);
   void Command1_Click();
   void Text_KeyPress(int index, int& keyAscii);
+  virtual void Text_LostFocus(int index);
 
   forms::Frame& Frame1;
   forms::FlexGrid& Grid1;
@@ -44,15 +97,23 @@ class AddressBookWindow : public forms::Form {
   // A title may not begin with this: it marks a deleted card.
   static constexpr const char* ReservedTitleStart = "@@@";
 
- private:
+ protected:
   enum class Rebuild { Load, Save, Delete };
   // Fills the grid from the book; false when a deletion left no live card (the window closed).
   bool rebuild(Rebuild variant);
   void emptyBoxes();
   void colourRows(int selected);
   store::AddressCardRecord cardFromBoxes() const;
+  // After a card was written and the grid rebuilt: back to a new card, boxes emptied, and a
+  // window opened to pick closes.
+  virtual void afterSave(bool newCard);
+  // Marks the card being corrected deleted.
+  virtual store::WriteResult deleteCard();
+  // The grid's titles and widths.
+  void setUpGrid();
 
   const AddressBookKind& kind_;
+  const CardLayout& layout_;
   std::int32_t curCardNo_ = 0;  // the card last clicked, double-clicked or added
   bool enModif_ = false;        // correcting the card a double click loaded
 };

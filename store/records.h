@@ -12,10 +12,12 @@
 #include "store/address_books.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
+#include "store/crop_rotation.h"
 #include "store/entry_records.h"
 #include "store/health_records.h"
 #include "store/lot_records.h"
 #include "store/repro_records.h"
+#include "store/reproducer_records.h"
 
 namespace store {
 

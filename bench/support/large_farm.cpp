@@ -121,6 +121,8 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
   for (int k = 1; k <= 35; ++k) settings += std::string(k > 1 ? "," : "") + (k == 35 ? "0" : "1");
   must(store::replaceFile("Propos/Paramètres/IdentParamètres.fic", settings + "\r\n"));
   writeLargeFarmRepro();
+  writeLargeCatalogues();
+  writeLargeFarmCategories();
 }
 
 }  // namespace bench_support

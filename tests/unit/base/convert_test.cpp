@@ -161,6 +161,19 @@ TEST(Format, DecimalPatternsRoundHalvesAwayFromZero) {
   EXPECT_EQ(format(7, "000"), "007");
 }
 
+TEST(Format, AreaPatternDropsTheZeroBeforeThePoint) {
+  struct Case { double x; const char* pattern; const char* out; };
+  const Case cases[] = {
+      {2.5, "####.00", "2.50"},    {0.5, "####.00", ".50"},     {0, "####.00", ".00"},
+      {12.5, "####.00", "12.50"},  {0.995, "####.00", "1.00"},  {0.004, "####.00", ".00"},
+      {-0.5, "####.00", "-.50"},   {10.05, "####.00", "10.05"}, {12345.678, "####.00", "12345.68"},
+      {0, "##0", "0"},             {4, "##0", "4"},             {2.5, "##0", "3"},
+      {1234, "##0", "1234"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format(c.x, c.pattern), c.out) << c.x << " " << c.pattern;
+  EXPECT_EQ(format(0.6f, "####.00"), ".60");
+}
+
 TEST(Format, AnUnknownPatternIsRefused) {
   EXPECT_THROW(format(1.0, "#,##0"), std::invalid_argument);
   EXPECT_THROW(format(1.0, ""), std::invalid_argument);

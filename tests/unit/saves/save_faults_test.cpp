@@ -85,6 +85,12 @@ const std::vector<Counted> kMedicineFiles = {
   "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n"            \
   "click PropSanitMédicaments.Command1\n"
 
+// A parcel typed into the parcels window of the farm menu.
+#define NEW_PARCEL_BOXES                                                                      \
+  "click Agenda.MenuProposExploitation\nclick PropExpl.MenuAssol\n"                           \
+  "type PropExplParc.Text(0) \"Pré\"\ntype PropExplParc.Text(1) \"1\"\n"                       \
+  "type PropExplParc.Text(3) \"2\"\n"
+
 const std::vector<Counted> kAdminBookFiles = {
     {"Propos/Admin/PropTiersAdmin.fic", "Propos/Admin/PropTiers.fic", 568}};
 #define NEW_ADMIN_CARD                                                                        \
@@ -155,6 +161,15 @@ const SavePath kPaths[] = {
     {"deletion of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
      "dblclick Identification.Grid1 1 3\nanswer Yes\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kAnimalFiles,
      nullptr, "click Agenda.MenuIdentification\n"},
+    {"pedigree of a new animal", NEW_ANIMAL "click Ident_Entrées.Command1(0)\n", "click Ident_Généalogie.Command1\n",
+     kAnimalFiles, "Ident_Généalogie",
+     "click Agenda.MenuIdentification\nclick Identification.MenuEntrée\n"
+     "type Ident_Entrées.TextNb(1) \"1234567891\"\ntype Ident_Entrées.Text(1) \"Bella\"\n"
+     "click Ident_Entrées.Option2(1)\ntype Ident_Entrées.MaskEdBoxDate(3) \"01032020\"\n"
+     "type Ident_Entrées.TextNb(3) \"40\"\nchoose Ident_Entrées.Combo1(6) #0\nclick Ident_Entrées.Command1(0)\n"},
+    {"pedigree correction", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n",
+     "click Ident_Généalogie_Cons.Command1\n", kAnimalFiles, "Ident_Généalogie_Cons",
+     "click Agenda.MenuIdentification\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n"},
     {"column settings", "click Agenda.MenuIdentification\nclick Identification.MenuAffichage\nclick Ident_Paramètres.Check(4)\n",
      "click Ident_Paramètres.Command1\n", {}, "Ident_Paramètres"},
     {"day notepad", "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n", "click BlocNotes.Command1\n", {}, "BlocNotes"},
@@ -172,6 +187,19 @@ const SavePath kPaths[] = {
      "click Paramètres.Command1\n", {}},
     {"reproduction column settings", "click Agenda.MenuRepro\nclick Repro.MenuAffichage\nclick Repro_Paramètres.Check(5)\n",
      "click Repro_Paramètres.Command1\n", {}, "Repro_Paramètres"},
+    {"farm identity", "click Agenda.MenuProposExploitation\ntype PropExplAdmin.Text(0) \"Essai\"\n"
+     "type PropExplAdmin.Text1 \"Dupont\"\nclick PropExplAdmin.Command1\n",
+     "click PropExplAdmin.Command0\n", {}, "PropExplAdmin"},
+    {"crop list", "click Agenda.MenuProposExploitation\ntype PropExplCultures.Text1 \"Luzerne\"\n",
+     "click PropExplCultures.Command1\n", {}},
+    {"new building", "click Agenda.MenuProposExploitation\ntype PropExplBat.Text(0) \"Stabulation\"\n",
+     "click PropExplBat.Command1\n", {{"Propos/Admin/PropExplBat.fic", "Propos/Admin/PropBat.fic", 568}}},
+    {"new parcel", NEW_PARCEL_BOXES, "click PropExplParc.Command1\n",
+     {{"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}}},
+    {"crop period", NEW_PARCEL_BOXES "click PropExplParc.Command1\n", "click PropExplParc_Cultures.Command1\n",
+     {{"Identite/CourRotCultures.fic", "Identite/RotCultures.fic", 368},
+      {"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}},
+     "PropExplParc_Cultures"},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }

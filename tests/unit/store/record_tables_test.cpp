@@ -136,6 +136,8 @@ using RecordTypes = ::testing::Types<
     , store::AddressCardRecord
     , store::ReproRecord
     , store::LactationRecord
+    , store::ReproducerRecord
+    , store::CropRotationRecord
     >;
 // -------------------------------------------------------------------------------------------
 

@@ -1,0 +1,50 @@
+// The present animals recap on a large farm (8,000 animals): counting the animals by category
+// against reading the bytes of the animal file alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench/support/large_farm.h"
+#include "propositions/prop_expl_anim.h"
+#include "store/animal_records.h"
+#include "store/files.h"
+
+namespace {
+
+void largeFarm() {
+  static const bool written = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    bench_support::writeLargeFarm(pattern, 8000);
+    return true;
+  }();
+  (void)written;
+}
+
+void BM_ReadAnimalFileBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) {
+    std::ifstream in(store::pathOf(store::AnimalsFile), std::ios::binary | std::ios::ate);
+    std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    benchmark::DoNotOptimize(buf.data());
+  }
+}
+BENCHMARK(BM_ReadAnimalFileBytes)->Unit(benchmark::kMillisecond);
+
+void BM_PresentAnimalsRecap(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) {
+    auto rows = propositions::presentAnimalsRecap();
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+BENCHMARK(BM_PresentAnimalsRecap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
