@@ -166,7 +166,6 @@ void Repro::buildMenus() {
   ui::ModuleMenu(*this, MenuGen);
   MenuAffichage.setEnabled(registered("Repro_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
-  MenuImpression.setEnabled(false);
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
@@ -428,7 +427,6 @@ void Repro::Grid2_MouseDown(int button, int shift, double x, double y) {
 // ---- menus -----------------------------------------------------------------------------------
 
 void Repro::MenuAffichage_Click() { forms::rt().form("Repro_Paramètres").Show(); }
-void Repro::MenuImpression_Click() {}
 void Repro::MenuAide_Click() { ui::HelpMenu(); }
 void Repro::MenuFlotEnsemble_Click() { Recharge(); }
 

@@ -91,7 +91,7 @@ class Repro : public forms::Form {
   void Grid2_DblClick();
   void Grid2_MouseDown(int button, int shift, double x, double y);
   void MenuAffichage_Click();
-  void MenuImpression_Click();
+  void MenuImpression_Click();  // repro_print.cpp
   void MenuAide_Click();
   void MenuFlotEffacer_Click();  // repro_deletion.cpp
   void MenuFlotTriPlus_Click();

@@ -138,3 +138,16 @@ counted("calving", "Agendas/Agenda.fic", "Agendas/CourAgenda.fic", [
     record(AGENDA, 274, RecNo=3, Date="10/11/2024", Module="Repro", Source=0,
            Subject="Tarissement", Animal="FR 9999999999"),
 ])
+
+# Fifty events of one female, for a printed register of two pages.
+base("fifty")
+write("fifty", "ExplAdmin.fic",
+      '"GAEC des Prés","035123456","Martin","Le Bourg","35000","Rennes",,,,,,"FR35123456",,,,,,,\r\n'
+      .encode("cp1252"))
+counted("fifty", "Identite/Identites.fic", "Identite/CourIdentites.fic", [
+    animal(1, "FR", "1000000001", "Belle"),
+])
+counted("fifty", "Sanitaire/Repro.fic", "Sanitaire/CourRepro.fic", [
+    event(n, 1, "FR 1000000001", 10, "%02d/02/2024" % (1 + n % 28),
+          observation="Une observation de trente car") for n in range(1, 51)
+])
