@@ -77,6 +77,9 @@ Repro::Repro()
       List2ter(add<forms::ListBox>("List2ter")),
       Grid1bis(add<forms::FlexGrid>("Grid1bis")),
       CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
+      ListeRecherches(add<forms::ListBox>("ListeRecherches")),
+      Grid10(add<forms::FlexGrid>("Grid10")),
+      List10(add<forms::ListBox>("List10")),
       MenuGen(addMenu("MenuGen", "MENU GENERAL")),
       MenuAffichage(addMenu("MenuAffichage", "Affichage")),
       MenuImpression(addMenu("MenuImpression", "Impression")),
@@ -159,6 +162,7 @@ Repro::Repro()
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
+  buildSearchFrames();
   buildMenus();
 }
 
@@ -180,7 +184,7 @@ void Repro::buildMenus() {
   MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
   MenuFlot.add("MenuFlotSepar1", "-");
   MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->setEnabled(false);
+  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
   MenuFlot.add("MenuFlotSepar2", "-");
   MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
   MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
@@ -192,7 +196,7 @@ void Repro::buildMenus() {
   MenuFlotTriMoins2->onClick = [this] { MenuFlotTriMoins2_Click(); };
   MenuFlot2.add("MenuFlotSepar12", "-");
   MenuFlotRecherche2 = &MenuFlot2.add("MenuFlotRecherche2", "Recherche");
-  MenuFlotRecherche2->setEnabled(false);
+  MenuFlotRecherche2->onClick = [this] { MenuFlotRecherche2_Click(); };
 }
 
 // ---- load, activation, unload -----------------------------------------------------------------

@@ -44,6 +44,18 @@ class Repro : public forms::Form {
   forms::CommonDialog& CommonDialog1;
   ui::CalendarFrame Calendar;
 
+  // The search frames and their boxes.
+  forms::ControlArray<forms::Frame> FrameRecherche{*this, "FrameRecherche"};
+  forms::ControlArray<forms::CommandButton> CommandChercher{*this, "CommandChercher"};
+  forms::ControlArray<forms::CommandButton> CommandFermer{*this, "CommandFermer"};
+  forms::ControlArray<forms::TextBox> Text{*this, "Text"};
+  forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
+  forms::ControlArray<forms::Label> LotLabel1{*this, "LotLabel1"};
+  forms::ControlArray<forms::CommandButton> CommandDate8{*this, "CommandDate8"};
+  forms::ListBox& ListeRecherches;
+  forms::FlexGrid& Grid10;
+  forms::ListBox& List10;
+
   forms::MenuItem& MenuGen;
   forms::MenuItem& MenuAffichage;
   forms::MenuItem& MenuImpression;
@@ -99,6 +111,14 @@ class Repro : public forms::Form {
   void MenuFlotTriPlus2_Click();
   void MenuFlotTriMoins2_Click();
   void MenuFlotEnsemble_Click();
+  void MenuFlotRecherche_Click();   // repro_search.cpp
+  void MenuFlotRecherche2_Click();
+  void CommandChercher_Click(int index);
+  void CommandFermer_Click(int index);
+  void CommandDate8_Click(int index);
+  // The event register search and the herd status search.
+  void AfficheRecherche1();
+  void AfficheRecherche2();
 
   // Hides the event register's columns that the settings hide (the indicator turns red then).
   void applyColumnSettings(const ColumnSettings& s);
@@ -115,6 +135,8 @@ class Repro : public forms::Form {
   void sortGrid1(bool descending);
   void sortGrid2(bool descending);
   void closeEntryChain();
+  void buildSearchFrames();
+  void openSearchFrame(forms::FlexGrid& grid, bool herdGrid);
 };
 
 }  // namespace repro

@@ -151,3 +151,19 @@ counted("fifty", "Sanitaire/Repro.fic", "Sanitaire/CourRepro.fic", [
     event(n, 1, "FR 1000000001", 10, "%02d/02/2024" % (1 + n % 28),
           observation="Une observation de trente car") for n in range(1, 51)
 ])
+
+# A dried-off female: her drying-off is deleted first, then the calving that opened her lactation.
+base("dried")
+counted("dried", "Identite/Identites.fic", "Identite/CourIdentites.fic", [
+    animal(1, "FR", "1000000001", "Belle"),
+])
+write("dried", "Identite/Etat.fic",
+      record(ETAT, 246, RecNo=1, Shown="FR 1000000001", WorkNo=1, Name="Belle", State=-1, Rank=2))
+counted("dried", "Sanitaire/Repro.fic", "Sanitaire/CourRepro.fic", [
+    event(1, 1, "FR 1000000001", 9, "10/05/2023", rank=2),
+    event(2, 1, "FR 1000000001", 8, "01/02/2024", rank=2),
+])
+counted("dried", "Production/Lacta.fic", "Production/CourLacta.fic", [
+    record(LACTA, 86, RecNo=1, Shown="FR 1000000001", No=2, LastNo=3, LastDate="10/01/2024",
+           Calving="10/05/2023", End="01/02/2024", Planned="10/03/2024", Total="5200"),
+])
