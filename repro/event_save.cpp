@@ -19,17 +19,21 @@ namespace {
 const std::string RetiredModule = std::string(store::DeletedMarker) + std::string(17, ' ');
 
 // Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
+// With `animal` given, only the reminders of that animal (compared as stored) are decoded.
 template <class Pick>
-store::WriteResult retireReminders(Pick retire) {
+store::WriteResult retireReminders(Pick retire, std::string_view animal = {}) {
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t n =
       std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
   // Only the records of the module "Repro" are decoded.
   static const auto& module = store::fieldNamed<store::AgendaRecord>("Module");
+  static const auto& owner = store::fieldNamed<store::AgendaRecord>("Animal");
+  const std::string stored = base::toCp1252(base::trim(animal));
   if (n > 0) {
     agenda.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
       if (base::trim(bytes.substr(module.offset, module.width)) != "Repro") return;
+      if (!stored.empty() && base::trim(bytes.substr(owner.offset, owner.width)) != stored) return;
       auto r = store::decode<store::AgendaRecord>(bytes);
       if (retire(r)) picked.emplace_back(slot, std::move(r));
     });
@@ -100,10 +104,12 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
 
 store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff) {
   const std::string animal = base::trim(shownNationalNo);
-  return retireReminders([&](const store::AgendaRecord& r) {
-    if (base::trim(r.Animal) != animal) return false;
-    return (base::trim(r.Subject) == "Tarissement") == dryingOff;
-  });
+  return retireReminders(
+      [&](const store::AgendaRecord& r) {
+        if (base::trim(r.Animal) != animal) return false;
+        return (base::trim(r.Subject) == "Tarissement") == dryingOff;
+      },
+      animal);
 }
 
 store::WriteResult retireEventReminders(std::int32_t recNo) {
@@ -125,7 +131,7 @@ store::AppendResult appendReminder(const ReminderText& t) {
 // ---- events ------------------------------------------------------------------------------
 
 store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo) {
-  const std::string wanted = base::trim(shownNationalNo);
+  const std::string wanted = base::toCp1252(base::trim(shownNationalNo));  // as stored
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const std::int32_t n = store::reproEventCount();
   static const auto& key = store::fieldNamed<store::ReproRecord>("ShownNationalNo");
@@ -219,6 +225,7 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
       store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
   // The catalogue keeps 15 characters of the number: she is compared as she would be stored.
   const std::string number = base::trim(base::leftChars(base::trim(dam.NationalNo), 15));
+  const std::string stored = base::toCp1252(number);
 
   store::RecordFile<store::ReproducerRecord> catalogue(store::BreedingFemalesFile);
   const std::int32_t count = std::min(store::readCounter(store::BreedingFemalesCounterFile),
@@ -229,7 +236,7 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   if (count > 0)
     catalogue.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
       if (listed || bytes.substr(name.offset, 3) == store::DeletedMarker) return;
-      if (base::trim(bytes.substr(key.offset, key.width)) == number) listed = true;
+      if (base::trim(bytes.substr(key.offset, key.width)) == stored) listed = true;
     });
   if (listed) return {};
 
