@@ -155,6 +155,19 @@ void BM_SaveInsemination(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveInsemination)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The passes of an insemination alone (nothing to retire or cancel): what the save costs beyond
+// its synced writes.
+void BM_EventSavePasses(benchmark::State& state) {
+  largeRegister();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(repro::retireFemaleReminders("ZZ 0000000000", false));
+    benchmark::DoNotOptimize(repro::cancelLatestDueDate("ZZ 0000000000"));
+    benchmark::DoNotOptimize(store::nextRecordNo(
+        store::ReproCounter, store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength)));
+  }
+}
+BENCHMARK(BM_EventSavePasses)->Unit(benchmark::kMillisecond);
+
 // The dam's side of a calf save on the large farm: the animals scanned for the calf's number,
 // her reminders, lactation, state, category, drying-off reminder, catalogue and calving event.
 void BM_SaveCalving(benchmark::State& state) {
