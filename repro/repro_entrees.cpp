@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* EarTagsFile = "Propos/Animaux/Boucles.fic";
 constexpr const char* CalfPedigree = "Repro_Généalogie";
+constexpr const char* EarTagsWindow = "PropAnimBoucles";
 constexpr forms::Color CaptionBack = forms::RGB(0, 130, 190);
 constexpr forms::Color FrameBack = forms::RGB(5, 40, 80);
 constexpr forms::Color White = forms::RGB(255, 255, 255);
@@ -61,13 +62,19 @@ Repro_Entrées::Repro_Entrées()
 
   forms::ComboBox& number = ComboNb.add(1);
   number.setContainer(IdentFrame1);
-  number.move(TextNb(1).left(), TextNb(1).top(), TextNb(1).width(), TextNb(1).height());
+  number.move(TextNb(1).left(), TextNb(1).top(), 1380, TextNb(1).height());
   number.style = forms::ComboBox::DropDownCombo;
   number.setTabIndex(0);
   number.onKeyDown = [this](int& k, int s) { ComboNb_KeyDown(1, k, s); };
   number.onKeyPress = [this](int& k) { ComboNb_KeyPress(1, k); };
   number.onKeyUp = [this](int& k, int s) { ComboNb_KeyUp(1, k, s); };
   number.onLostFocus = [this] { ComboNb_LostFocus(1); };
+  forms::CommandButton& tagsPlus = CommandPlus.add(8);
+  tagsPlus.setContainer(IdentFrame1);
+  tagsPlus.move(number.left() + number.width() + 30, number.top(), 315, 315);
+  tagsPlus.setCaption("+");
+  tagsPlus.setEnabled(forms::rt().isRegistered(EarTagsWindow));
+  tagsPlus.onClick = [this] { CommandPlus_Click(8); };
   forms::ListBox& scratch = ListNb.add(1);
   scratch.setContainer(IdentFrame1);
   scratch.setVisible(false);
@@ -152,7 +159,7 @@ void Repro_Entrées::Form_Load() {
 
 void Repro_Entrées::Form_Activate() {
   const std::string pending = session::g_PropListToReload;
-  if (pending == "PropAnimBoucles") {
+  if (pending == EarTagsWindow) {
     fillEarTags();
     session::g_PropListToReload.clear();
     return;
@@ -168,6 +175,16 @@ void Repro_Entrées::Form_Activate() {
   if (pending == "PropAnimLots") showFirstLot();
   for (int i : {2, 5, 6})
     if (Combo1(i).text().empty() && Combo1(i).listCount() > 0) Combo1(i).setListIndex(0);
+}
+
+void Repro_Entrées::CommandPlus_Click(int index) {
+  if (index != 8) {
+    EntryFormBase::CommandPlus_Click(index);
+    return;
+  }
+  if (!forms::rt().isRegistered(EarTagsWindow)) return;
+  forms::rt().form(EarTagsWindow).Show();
+  session::g_PropListToReload = EarTagsWindow;
 }
 
 void Repro_Entrées::Option2_Click(int index) {

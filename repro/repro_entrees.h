@@ -27,6 +27,8 @@ class Repro_Entrées : public herd::EntryFormBase {
   void ComboNb_KeyUp(int index, int& keyCode, int shift);
   void ComboNb_LostFocus(int index);
   void MaskEdBoxDate_LostFocus(int index);
+  // The "+" buttons; 8, beside the national number, opens the ear-tag stock.
+  void CommandPlus_Click(int index);
 
  protected:
   std::string nationalNoText() const override { return ComboNb(1).text(); }
