@@ -10,9 +10,12 @@
 
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
+#include "repro/event_save.h"
 #include "repro/repro.h"
 #include "session/session.h"
+#include "store/agenda_records.h"
 #include "store/animal_records.h"
+#include "store/entry_records.h"
 #include "store/files.h"
 #include "store/repro_records.h"
 
@@ -96,6 +99,101 @@ void BM_DeleteEvent(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DeleteEvent)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// What saving an event reads: the agenda, the events and the states (and the animals for a calf).
+std::size_t readBytes(std::initializer_list<const char*> files) {
+  std::size_t bytes = 0;
+  for (const char* f : files) {
+    std::ifstream in(store::pathOf(f), std::ios::binary | std::ios::ate);
+    std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    bytes += buf.size();
+    benchmark::DoNotOptimize(buf.data());
+  }
+  return bytes;
+}
+
+void BM_ReadEventSaveBytes(benchmark::State& state) {
+  largeRegister();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(readBytes({store::AgendaPath, store::ReproFile, store::EtatFile}));
+}
+BENCHMARK(BM_ReadEventSaveBytes)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCalfSaveBytes(benchmark::State& state) {
+  largeRegister();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(readBytes(
+        {store::AgendaPath, store::ReproFile, store::EtatFile, store::AnimalsFile}));
+}
+BENCHMARK(BM_ReadCalfSaveBytes)->Unit(benchmark::kMillisecond);
+
+// The files an insemination of the first female writes: her reminders retired, her pending
+// calving cancelled, the event and its two reminders appended.
+void BM_SaveInsemination(benchmark::State& state) {
+  auto& reg = largeRegister();
+  reg.Recharge();
+  const std::string shown = reg.Grid2.textMatrix(1, 2);
+  for (auto _ : state) {
+    if (!repro::retireFemaleReminders(shown, false) || !repro::cancelLatestDueDate(shown)) {
+      state.SkipWithError("write failed");
+      break;
+    }
+    store::ReproRecord e;
+    e.ShownNationalNo = shown;
+    e.EventKind = 2;
+    e.EventLabel = "Insémination";
+    e.EventDate = "01/03/2024";
+    e.CheckDate = "21/03/2024";
+    e.DueDate = "06/12/2024";
+    const auto appended = repro::appendEvent(e);
+    for (const auto& p : repro::entryReminders(e.EventLabel))
+      benchmark::DoNotOptimize(repro::appendReminder(
+          {e.CheckDate, p.subject, shown, "", "", static_cast<std::int16_t>(appended.recNo)}));
+  }
+}
+BENCHMARK(BM_SaveInsemination)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The passes of an insemination alone (nothing to retire or cancel): what the save costs beyond
+// its synced writes.
+void BM_EventSavePasses(benchmark::State& state) {
+  largeRegister();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(repro::retireFemaleReminders("ZZ 0000000000", false));
+    benchmark::DoNotOptimize(repro::cancelLatestDueDate("ZZ 0000000000"));
+    benchmark::DoNotOptimize(store::nextRecordNo(
+        store::ReproCounter, store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength)));
+  }
+}
+BENCHMARK(BM_EventSavePasses)->Unit(benchmark::kMillisecond);
+
+// The dam's side of a calf save on the large farm: the animals scanned for the calf's number,
+// her reminders, lactation, state, category, drying-off reminder, catalogue and calving event.
+void BM_SaveCalving(benchmark::State& state) {
+  auto& reg = largeRegister();
+  reg.Recharge();
+  const std::string shown = reg.Grid2.textMatrix(1, 2);
+  for (auto _ : state) {
+    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+    int same = 0;
+    for (const auto& a : animals.readAll(
+             std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount())))
+      same += a.NationalNo == "0000000000";
+    benchmark::DoNotOptimize(same);
+    // The bench measures the passes; a failed write on the bench folder is of no interest.
+    (void)repro::retireFemaleReminders(shown, false);
+    const auto dam = repro::UpdateDamLactation(9, shown, "01/03/2024", "2");
+    (void)repro::AddDryOffReminder(shown, "", "01/03/2024", "");
+    (void)repro::AddDamToFemaleCatalogue(dam.animalNo, "2");
+    store::ReproRecord e;
+    e.ShownNationalNo = shown;
+    e.EventKind = 9;
+    e.EventDate = "01/03/2024";
+    benchmark::DoNotOptimize(repro::appendEvent(e));
+  }
+}
+BENCHMARK(BM_SaveCalving)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -15,12 +15,6 @@ class Ident_Entrées : public EntryFormBase {
 
   // The new animal's row at the end of the register grid.
   static void addRegisterRow(std::int16_t animalNo);
-
- private:
-  // The creation of the animal once every check has passed; false when a file could not be
-  // written (nothing is then counted).
-  bool createAnimal(const EntryValues& v, std::int16_t animalNo, std::int16_t lotHistoryNo,
-                    std::int16_t weighingNo);
 };
 
 }  // namespace herd

@@ -507,7 +507,7 @@ void EntryFormBase::CommandPlus_Click(int index) {
 // ---- the save ----------------------------------------------------------------------------
 
 std::string EntryFormBase::chosenSex() const {
-  for (int i = 0; i < 8; ++i)
+  for (int i : Option2.indexes())
     if (Option2(i).value()) return Option2(i).caption();
   return "";
 }
@@ -537,7 +537,7 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
     entryRefusal(numberRefusal);
     return false;
   }
-  const std::string number = trimmed(TextNb(1).text());
+  const std::string number = trimmed(nationalNoText());
   if (number.empty() || static_cast<int>(base::charCount(number)) != digits) {
     entryRefusal(numberRefusal);
     return false;
@@ -555,8 +555,8 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
     return false;
   }
   v.countryCode = Text(0).text();
-  v.nationalNo = TextNb(1).text();
-  v.shownNo = trimmed(Text(0).text() + " " + TextNb(1).text());
+  v.nationalNo = nationalNoText();
+  v.shownNo = trimmed(Text(0).text() + " " + nationalNoText());
   v.workNoText = trimmed(TextNb(2).text());
   v.workNo = static_cast<std::int16_t>(rounded);
   v.nameText = trimmed(Text(1).text());
@@ -585,7 +585,7 @@ store::AnimalRecord EntryFormBase::animalFromBoxes(const EntryValues& v,
   store::AnimalRecord a;
   a.RecNo = kept.RecNo;
   a.CountryCode = Text(0).text();
-  a.NationalNo = TextNb(1).text();
+  a.NationalNo = nationalNoText();
   a.WorkNo = v.workNo;
   a.Name = Text(1).text();
   a.Breed = Combo1(1).text();
@@ -635,7 +635,7 @@ store::AnimalLotRecord EntryFormBase::lotEntryFromBoxes(const EntryValues& v, st
   l.RecNo = recNo;
   l.ShownNationalNo = v.shownNo;
   l.Lot = Combo1(7).text();
-  l.Kind = store::AnimalLotEnters;
+  l.Kind = lotHistoryKind_;
   l.Date = MaskEdBoxDate(4).text();
   l.Location1 = Text(4).text();
   l.Location2 = Text(5).text();
@@ -668,9 +668,175 @@ void EntryFormBase::openMaleCatalogue() {
   };
   setText("Text1", 0, Text(1).text());
   setText("Text1", 1, Text(0).text());
-  setText("Text1", 2, TextNb(1).text());
+  setText("Text1", 2, nationalNoText());
   setText("Combo1", -1, Combo1(1).text());
   setText("Combo2", -1, Combo1(3).text());
+}
+
+
+// ---- the creation of a new animal ----------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t MaxRecordNo = std::numeric_limits<std::int16_t>::max();
+
+// A Yes/No question with the warning icon and No as the default button; true on Yes.
+bool confirm(const std::string& text, const std::string& title) {
+  return forms::MsgBox(text, forms::mb::YesNo | forms::mb::Exclamation | forms::mb::DefaultButton2,
+                       title) == forms::mb::Yes;
+}
+
+}  // namespace
+
+bool EntryFormBase::numberNewAnimal(NewAnimalNumbers& n) {
+  // The numbers the new records take: after every record on file, so that a record an
+  // interrupted save left beyond its counter is never overwritten. Each must fit its 16-bit field.
+  const std::int32_t animalNo = store::nextRecordNo(
+      store::AnimalsCounterFile, store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength));
+  const std::int32_t lotHistoryNo = store::nextRecordNo(
+      store::AnimalLotsCounterFile, store::SlotFile(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength));
+  const std::int32_t weighingNo = store::nextRecordNo(
+      store::WeighingCounter, store::SlotFile(store::WeighingFile, store::WeighingRecord::SlotLength));
+  if (animalNo < 1 || animalNo > MaxRecordNo) {
+    entryRefusal("NOMBRE D'ANIMAUX\rLe registre ne peut pas compter plus de 32767 animaux\r"
+                 "Enregistrement impossible");
+    return false;
+  }
+  if (lotHistoryNo < 1 || lotHistoryNo > MaxRecordNo || weighingNo < 1 || weighingNo > MaxRecordNo) {
+    entryRefusal("ENREGISTREMENT\rLe fichier des lots des animaux ou des pesées est plein\r"
+                 "Enregistrement impossible");
+    return false;
+  }
+
+  n.animalNo = static_cast<std::int16_t>(animalNo);
+  n.lotHistoryNo = static_cast<std::int16_t>(lotHistoryNo);
+  n.weighingNo = static_cast<std::int16_t>(weighingNo);
+  return true;
+}
+
+bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
+  if (base::val(MaskEdBoxDate(3).text()) == 0 &&
+      !confirm("Attention ! Sans Date de naissance certaines opérations seront impossibles\r"
+               "Confirmer l'enregistrement sans Date de naissance ?",
+               "Date de Naissance"))
+    return false;
+  if (base::val(TextNb(3).text()) == 0 &&
+      !confirm("Attention ! Sans Poids de naissance certaines opérations seront impossibles\r"
+               "Confirmer l'enregistrement sans Poids de naissance ?",
+               "Poids de Naissance"))
+    return false;
+
+  // The animals already in the file, deleted ones included.
+  const std::int32_t animals = store::readCounter(store::AnimalsCounterFile);
+  {
+    store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
+    const std::string country = base::trim(Text(0).text());
+    const std::string number = base::trim(nationalNoText());
+    const double workNo = base::val(TextNb(2).text());
+    for (const auto& a : file.readAll(std::min(animals, file.slotCount()))) {
+      if (country == base::trim(a.CountryCode) && number == base::trim(a.NationalNo)) {
+        entryRefusal("NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
+                     "Enregistrement impossible");
+        return false;
+      }
+      if (workNo == a.WorkNo &&
+          !confirm("Attention : Ce Numéro existe déjà\r OUI pour confirmer l'enregistrement\r"
+                   "NON pour modifier",
+                   "NUMERO DE TRAVAIL"))
+        return false;
+      if (v.nameText == base::trim(a.Name) &&
+          !confirm("Attention : Ce Nom existe déjà\r OUI pour confirmer l'enregistrement\r"
+                   "NON pour modifier",
+                   "NOM DE L'ANIMAL"))
+        return false;
+    }
+  }
+
+  return true;
+}
+
+bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n) {
+  const std::int16_t animalNo = n.animalNo, lotHistoryNo = n.lotHistoryNo,
+                     weighingNo = n.weighingNo;
+  const std::string lot = Combo1(7).text();
+
+  store::AnimalRecord kept;
+  kept.RecNo = animalNo;
+  kept.ExitMarker = store::ExitMarkerPresent;
+  const store::AnimalRecord a = animalFromBoxes(v, kept);
+
+  const store::EtatRecord state = store::EtatRecord::forNewAnimal(
+      animalNo, v.shownNo, v.workNo, v.nameText, a.Destination, a.HerdType);
+
+  store::GenealogyRecord g;
+  g.RecNo = animalNo;
+  g.ShownNationalNo = store::genealogyShownNationalNo(v.shownNo);
+  g.WorkNo = v.workNo;
+  g.Name = v.nameText;
+
+  store::ExitRecord e;
+  e.RecNo = animalNo;
+  e.ShownNationalNo = v.shownNo;
+  e.WorkNo = v.workNo;
+  e.Name = v.nameText;
+  e.Breed = Combo1(1).text();
+
+  const store::AnimalLotRecord l = lotEntryFromBoxes(v, lotHistoryNo);
+
+  const store::WeighingRecord w = store::WeighingRecord::birthWeighing(
+      weighingNo, v.shownNo, v.workNo, Text(1).text(), Combo1(6).text(), lot,
+      MaskEdBoxDate(3).text(), TextNb(3).text());
+
+  // The records first, the counters after them, nothing after a write that failed. The three
+  // counters are replaced all or none; when the save fails, the records it appended are taken
+  // back, so that a new try starts from the same state.
+  struct Appended {
+    store::SlotFile file;
+    std::int32_t before;  // the slots the file held
+    std::int32_t no;      // the record written
+  };
+  std::vector<Appended> written;
+  auto failed = [&](const store::WriteResult& r, const std::vector<std::string>& countersLeft) {
+    std::string left;
+    for (auto& appended : written)
+      if (!appended.file.cut(appended.before))
+        left += " " + store::shownPath(appended.file.relative()) + " n°" + std::to_string(appended.no);
+    for (const auto& c : countersLeft) left += " " + c;
+    std::string detail = "L'animal n'est pas enregistré.";
+    if (!left.empty()) detail += "\rRestés écrits :" + left;
+    entryWriteFailure(r, detail);
+    return false;
+  };
+  auto append = [&](const char* file, std::size_t slotLength, std::int32_t no, const auto& record) {
+    store::SlotFile slots(file, slotLength);
+    const std::int32_t before = slots.slotCount();
+    store::WriteResult r = slots.write(no, store::encode(record));
+    if (r) written.push_back({slots, before, no});
+    return r;
+  };
+  if (auto r = append(store::AnimalsFile, store::AnimalRecord::SlotLength, animalNo, a); !r)
+    return failed(r, {});
+  if (auto r = append(store::EtatFile, store::EtatRecord::SlotLength, animalNo, state); !r)
+    return failed(r, {});
+  if (auto r = append(store::GenealogyFile, store::GenealogyRecord::SlotLength, animalNo, g); !r)
+    return failed(r, {});
+  if (auto r = append(store::ExitsFile, store::ExitRecord::SlotLength, animalNo, e); !r)
+    return failed(r, {});
+  if (auto r = append(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength, lotHistoryNo, l); !r)
+    return failed(r, {});
+  if (auto r = append(store::WeighingFile, store::WeighingRecord::SlotLength, weighingNo, w); !r)
+    return failed(r, {});
+  std::vector<std::string> notPutBack;
+  if (auto r = store::writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
+                                     {store::WeighingCounter, weighingNo},
+                                     {store::AnimalsCounterFile, animalNo}},
+                                    &notPutBack);
+      !r)
+    return failed(r, notPutBack);
+
+  rememberCurrentAnimal(animalNo, v, "L'animal n°" + std::to_string(animalNo) + " est enregistré.");
+  session::g_CurAnimalNo = animalNo;
+  return true;
 }
 
 }  // namespace herd

@@ -24,6 +24,13 @@ struct EntryValues {
   std::string nameText;         // Text(1) trimmed
 };
 
+// The record numbers a new animal takes in its files.
+struct NewAnimalNumbers {
+  std::int16_t animalNo = 0;
+  std::int16_t lotHistoryNo = 0;
+  std::int16_t weighingNo = 0;
+};
+
 class EntryFormBase : public forms::Form {
  public:
   explicit EntryFormBase(std::string name);
@@ -94,6 +101,20 @@ class EntryFormBase : public forms::Form {
   // The first checks of both saves, in order: sex, category, country code, national number,
   // name, then the 16-bit work number. Shows the refusal and returns false on the first failure.
   bool checkEntry(EntryValues& v);
+  // The numbers a new animal takes: after every record on file, each within its 16-bit field.
+  // Shows the refusal and returns false when a file is full.
+  bool numberNewAnimal(NewAnimalNumbers& n);
+  // The questions on a missing birth date or weight, then the animals already on file: the same
+  // national number is refused, the same work number or name asked about. True to go on.
+  bool confirmNewAnimal(const EntryValues& v);
+  // The creation of the animal once every check has passed: its animal, state, genealogy and
+  // exit records, its lot history and first weighing, then their counters and the current-animal
+  // file; false when a file could not be written (nothing is then counted).
+  bool createAnimal(const EntryValues& v, const NewAnimalNumbers& n);
+  // The national number as the window's number box holds it.
+  virtual std::string nationalNoText() const { return TextNb(1).text(); }
+  // The kind of the lot-history record of the animal's arrival.
+  const char* lotHistoryKind_ = store::AnimalLotEnters;
   // The caption of the chosen sex option ("" when none).
   std::string chosenSex() const;
   // The index of the chosen calving-ease option (-1 when none).

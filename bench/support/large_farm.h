@@ -9,6 +9,9 @@ namespace bench_support {
 // data root. Every file is written whole at once.
 void writeLargeFarm(const std::filesystem::path& root, int animals = 8000);
 
+// The reproduction events, states, lactations and reminders of the farm's animals (written by
+// writeLargeFarm after the animals).
+void writeLargeFarmRepro();
 // The breeding-animal catalogues of that farm, in the data root: females and males with their
 // pedigrees, a few deleted (large_farm_pedigree.cpp).
 void writeLargeCatalogues(int females = 2000, int males = 300);

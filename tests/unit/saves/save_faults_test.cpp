@@ -147,9 +147,28 @@ const std::vector<Counted> kAnimalFiles = {
   "rightclick Lait_ListeTroupeau.Grid1\nclick Lait.Option1(0)\n"                              \
   "type Lait_Saisie.TextNb(0) \"600\"\n"
 const std::vector<Counted> kMilkFiles = {{"Production/CourLait.fic", "Production/Lait.fic", 716}};
+// An insemination of the register's first female, and the calf of her calving.
+#define REPRO_EVENT                                                                           \
+  "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(2)\n"
+#define REPRO_CALF                                                                            \
+  "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(9)\n"      \
+  "type Repro_Saisie.TextRg \"1\"\nclick Repro_Saisie.Command1(0)\n"                          \
+  "click Repro_Entrées.Option2(1)\ntype Repro_Entrées.ComboNb(1) \"1234567891\"\n"             \
+  "type Repro_Entrées.Text(1) \"Veau\"\ntype Repro_Entrées.TextNb(3) \"40\"\n"
+const std::vector<Counted> kReproEventFiles = {
+    {"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652},
+    {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
+const std::vector<Counted> kCalfFiles = {
+    {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
+    {"Identite/CourIdentites.fic", "Identite/Etat.fic", 246},
+    {"Identite/CourAnimLots.fic", "Identite/AnimLots.fic", 205},
+    {"Production/CourViande.fic", "Production/Viande.fic", 824},
+    {"Production/CourLacta.fic", "Production/Lacta.fic", 86},
+    {"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652},
+    {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
 
 // The save paths of the program. Each is driven with a few journey-like lines:
-//   click REF | dblclick REF [ROW COL] | type REF "text" | clear REF | choose REF #N |
+//   click REF | dblclick REF [ROW COL] | rightclick REF [ROW COL] | type REF "text" | clear REF | choose REF #N |
 //   key REF Delete|Enter | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
 //   answer Yes|No (the next message box's answer)
 const SavePath kPaths[] = {
@@ -235,6 +254,12 @@ const SavePath kPaths[] = {
      "close PropAgendaLait\n", {}},
     {"display settings", "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
      "click Paramètres.Command1\n", {}},
+    {"reproduction event", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_EVENT,
+     "click Repro_Saisie.Command1(0)\n", kReproEventFiles, "Repro_Saisie",
+     "click Agenda.MenuRepro\n" REPRO_EVENT, "L'événement est enregistré"},
+    {"calf at a calving", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF,
+     "click Repro_Entrées.Command1\n", kCalfFiles, "Repro_Entrées",
+     "click Agenda.MenuRepro\n" REPRO_CALF, "est enregistré"},
     {"farm identity", "click Agenda.MenuProposExploitation\ntype PropExplAdmin.Text(0) \"Essai\"\n"
      "type PropExplAdmin.Text1 \"Dupont\"\nclick PropExplAdmin.Command1\n",
      "click PropExplAdmin.Command0\n", {}, "PropExplAdmin"},
@@ -349,13 +374,6 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
         ASSERT_TRUE(store::replaceFile(path, words[2].bytes()));
         continue;
       }
-      if (verb == "rightclick") {
-        forms::Control* grid = control(words[1].plain, nullptr);
-        ASSERT_NE(grid, nullptr) << line;
-        auto& g = static_cast<forms::FlexGrid&>(*grid);
-        rt().gridMouseDown(g, g.rowSel(), g.colSel(), forms::RightButton);
-        continue;
-      }
       if (verb == "activate") {
         rt().activate(rt().form(words[1].plain));
         continue;
@@ -384,6 +402,11 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
       else if (verb == "dblclick" && words.size() == 4)
         rt().gridDblClick(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain));
       else if (verb == "dblclick") rt().dblClick(*c);
+      else if (verb == "rightclick") {  // on the cell given, else on the grid's selection
+        auto& g = static_cast<forms::FlexGrid&>(*c);
+        rt().gridMouseDown(g, words.size() == 4 ? std::stoi(words[2].plain) : g.rowSel(),
+                           words.size() == 4 ? std::stoi(words[3].plain) : g.colSel(), forms::RightButton);
+      }
       else if (verb == "selectrows")
         rt().gridSelect(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain),
                         std::min(static_cast<forms::FlexGrid&>(*c).fixedCols, static_cast<forms::FlexGrid&>(*c).cols() - 1));

@@ -1,0 +1,266 @@
+#include "repro/event_save.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "base/codepage.h"
+#include "base/convert.h"
+#include "store/agenda_records.h"
+#include "store/animal_records.h"
+#include "store/entry_records.h"
+#include "store/records.h"
+#include "store/reproducer_records.h"
+#include "ui/date_box.h"
+
+namespace repro {
+
+namespace {
+
+const std::string RetiredModule = std::string(store::DeletedMarker) + std::string(17, ' ');
+
+// Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
+// With `animal` given, only the reminders of that animal (compared as stored) are decoded.
+template <class Pick>
+store::WriteResult retireReminders(Pick retire, std::string_view animal = {}) {
+  store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
+  const std::int32_t n =
+      std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
+  std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
+  // Only the records of the module "Repro" are decoded.
+  static const auto& module = store::fieldNamed<store::AgendaRecord>("Module");
+  static const auto& owner = store::fieldNamed<store::AgendaRecord>("Animal");
+  const std::string stored = base::toCp1252(base::trim(animal));
+  if (n > 0) {
+    agenda.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
+      if (base::trim(bytes.substr(module.offset, module.width)) != "Repro") return;
+      if (!stored.empty() && base::trim(bytes.substr(owner.offset, owner.width)) != stored) return;
+      auto r = store::decode<store::AgendaRecord>(bytes);
+      if (retire(r)) picked.emplace_back(slot, std::move(r));
+    });
+  }
+  for (auto& [slot, r] : picked) {
+    r.Module = RetiredModule;
+    if (auto w = agenda.write(slot, r); !w) return w;
+  }
+  return {};
+}
+
+int number(const std::vector<store::Value>& v, std::size_t i) {
+  return i < v.size() ? base::saturating<int>(v[i].asNumber()) : 0;
+}
+
+}  // namespace
+
+// ---- kinds ---------------------------------------------------------------------------------
+
+bool closesReminders(int kind) {
+  return kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7 || kind == 9;
+}
+bool cancelsDueDate(int kind) {
+  return kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7;
+}
+bool hasCheckDate(int kind) { return kind >= 1 && kind <= 5; }
+bool hasDueDate(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6; }
+bool takesTypedRank(int kind) { return kind == 7 || kind == 9; }
+
+HerdReferenceValues readHerdReferenceValues() {
+  const auto v = store::readValues("Propos/Animaux/PropLait.fic", 8);
+  return {number(v, 0), number(v, 6), number(v, 7)};
+}
+
+bool isRealDay(std::string_view dateText) {
+  const std::string t = base::trim(dateText);
+  return t.size() == 10 && t != ui::EmptyDate && ui::isAcceptedDate(t) &&
+         base::parseDate(t).has_value();
+}
+
+std::string dateAfter(std::string_view dateText, int days) {
+  if (!isRealDay(dateText)) return "";
+  const auto d = base::parseDate(base::trim(dateText));
+  return base::formatDate(base::addDays(*d, days));
+}
+
+// ---- reminders ---------------------------------------------------------------------------
+
+std::vector<PlannedReminder> entryReminders(std::string_view label) {
+  const std::string l = base::trim(label);
+  if (l == "Chaleurs") return {{"Chaleurs", ReminderDate::CheckDate}};
+  if (l == "Retour") return {{"Retour", ReminderDate::CheckDate}};
+  if (l == "Insémination" || l == "Saillie" || l == "Transplantation")
+    return {{"Retour", ReminderDate::CheckDate}, {"Vêlage", ReminderDate::DueDate}};
+  return {};
+}
+
+std::vector<PlannedReminder> correctionReminders(std::string_view label, bool calvingChosen) {
+  const std::string l = base::trim(label);
+  const bool calls = l == "Vêlage" || l == "Chaleurs" || l == "Insémination" || l == "Saillie" ||
+                     l == "Transplantation";
+  if (!calls) return {};
+  if (calvingChosen) return {{"Tarissement", ReminderDate::DryOff}};
+  if (l == "Chaleurs") return {{"Chaleurs", ReminderDate::CheckDate}};
+  if (l == "Vêlage") return {{"Retour", ReminderDate::CheckDate}};
+  return {{"Retour", ReminderDate::CheckDate}, {"Vêlage", ReminderDate::DueDate}};
+}
+
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff) {
+  const std::string animal = base::trim(shownNationalNo);
+  return retireReminders(
+      [&](const store::AgendaRecord& r) {
+        if (base::trim(r.Animal) != animal) return false;
+        return (base::trim(r.Subject) == "Tarissement") == dryingOff;
+      },
+      animal);
+}
+
+store::WriteResult retireEventReminders(std::int32_t recNo) {
+  return retireReminders([&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; });
+}
+
+store::AppendResult appendReminder(const ReminderText& t) {
+  store::AgendaRecord r;
+  r.Date = t.date;
+  r.Module = "Repro";
+  r.SourceRecNo = t.sourceRecNo;
+  r.Subject = t.subject;
+  r.Animal = t.animal;
+  r.Lot = t.lot;
+  r.Note = base::leftChars(t.note, 120);
+  return store::appendAgendaRecord(r);
+}
+
+// ---- events ------------------------------------------------------------------------------
+
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo) {
+  const std::string wanted = base::toCp1252(base::trim(shownNationalNo));  // as stored
+  store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  const std::int32_t n = store::reproEventCount();
+  static const auto& key = store::fieldNamed<store::ReproRecord>("ShownNationalNo");
+  static const auto& due = store::fieldNamed<store::ReproRecord>("DueDate");
+  std::int32_t found = 0;
+  if (n > 0)
+    events.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
+      if (base::trim(bytes.substr(key.offset, key.width)) != wanted) return;
+      if (base::val(bytes.substr(due.offset, due.width)) > 0) found = slot;  // the last one wins
+    });
+  if (found == 0) return {};
+  store::ReproRecord r = events.read(found);
+  r.RecNo = static_cast<std::int16_t>(found);
+  r.DueDate = store::UnsetDate;
+  return events.write(found, r);
+}
+
+store::AppendResult appendEvent(store::ReproRecord& r) {
+  return store::appendCounted(store::ReproFile, store::ReproCounter, r);
+}
+
+// ---- the dam -------------------------------------------------------------------------------
+
+bool dryingOffRefused(std::string_view shownNationalNo) {
+  const std::int32_t n = store::stateRecordOf(shownNationalNo);
+  if (n <= 0) return false;
+  const auto state = store::RecordFile<store::EtatRecord>(store::EtatFile).read(n);
+  return state.LactationState < store::LactationState::Lactating;
+}
+
+DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
+                             const std::string& eventDate, const std::string& rankText) {
+  DamResult out;
+  const std::int32_t animalNo = store::stateRecordOf(shownNationalNo);
+  if (animalNo <= 0) return out;
+  out.animalNo = animalNo;
+  store::RecordFile<store::EtatRecord> states(store::EtatFile);
+  store::EtatRecord state = states.read(animalNo);
+
+  if (kind == static_cast<int>(store::ReproEventKind::DryingOff)) {
+    auto current = store::currentLactation(state.ShownNationalNo);
+    store::LactationRecord* lactation = current ? &*current : nullptr;
+    if (!store::dryOff(state, lactation, eventDate)) {
+      out.outcome = DamOutcome::Refused;
+      return out;
+    }
+    if (lactation && !(out.written = store::rewriteLactation(*lactation))) {
+      out.outcome = DamOutcome::Failed;
+      return out;
+    }
+  } else {
+    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+    store::AnimalRecord a = animals.read(animalNo);
+    a.Category = a.HerdType == store::HerdDairy ? "Vaches laitières" : "Vaches allaitantes";
+    if (!(out.written = animals.write(animalNo, a))) {
+      out.outcome = DamOutcome::Failed;
+      return out;
+    }
+    const auto values = readHerdReferenceValues();
+    store::LactationRecord l = store::openLactation(
+        state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
+    const auto appended = store::appendLactation(l);
+    if (!appended.ok()) {
+      out.written = appended.full ? store::WriteResult::failure(store::LactationFile, EFBIG)
+                                  : appended.written;
+      out.outcome = DamOutcome::Failed;
+      return out;
+    }
+  }
+  if (!(out.written = states.write(animalNo, state))) {
+    out.outcome = DamOutcome::Failed;
+    return out;
+  }
+  out.outcome = DamOutcome::Done;
+  return out;
+}
+
+store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
+                                      const std::string& eventDate,
+                                      const std::string& observation) {
+  const auto values = readHerdReferenceValues();
+  return appendReminder({dateAfter(eventDate, values.lactationDays), "Tarissement",
+                         shownNationalNo, lot, observation, 0});
+}
+
+store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
+                                           bool* added) {
+  if (added) *added = false;
+  if (animalNo <= 0 || animalNo > store::readCounter(store::AnimalsCounterFile)) return {};
+  const store::AnimalRecord dam =
+      store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
+  // The catalogue keeps 15 characters of the number: she is compared as she would be stored.
+  const std::string number = base::trim(base::leftChars(base::trim(dam.NationalNo), 15));
+  const std::string stored = base::toCp1252(number);
+
+  store::RecordFile<store::ReproducerRecord> catalogue(store::BreedingFemalesFile);
+  const std::int32_t count = std::min(store::readCounter(store::BreedingFemalesCounterFile),
+                                      catalogue.slotCount());
+  static const auto& name = store::fieldNamed<store::ReproducerRecord>("Name");
+  static const auto& key = store::fieldNamed<store::ReproducerRecord>("NationalNo");
+  bool listed = false;
+  if (count > 0)
+    catalogue.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
+      if (listed || bytes.substr(name.offset, 3) == store::DeletedMarker) return;
+      if (base::trim(bytes.substr(key.offset, key.width)) == stored) listed = true;
+    });
+  if (listed) return {};
+
+  store::RecordFile<store::GenealogyRecord> genealogy(store::GenealogyFile);
+  const store::GenealogyRecord g = animalNo <= genealogy.slotCount()
+                                       ? genealogy.read(animalNo)
+                                       : store::GenealogyRecord{};
+  store::ReproducerRecord r;
+  r.Name = base::trim(dam.Name);
+  r.Country = base::trim(dam.CountryCode);
+  r.NationalNo = number;
+  r.Breed = base::trim(dam.Breed);
+  r.HerdBook = g.Reserved0;
+  r.Origin = base::trim(dam.BirthOrigin);
+  r.Ancestors = g.Ancestors;
+  r.CalvingRank = base::valAs<std::int16_t>(rankText);
+  r.Obs = g.Note;
+  const auto appended =
+      store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, r);
+  if (!appended.ok())
+    return appended.full ? store::WriteResult::failure(store::BreedingFemalesFile, EFBIG)
+                         : appended.written;
+  if (added) *added = true;
+  return {};
+}
+
+}  // namespace repro
