@@ -91,6 +91,13 @@ const std::vector<Counted> kAdminBookFiles = {
   "click Agenda.MenuProposAdresses\ntype PropTiersAdmin.Text(0) \"Mairie\"\n"                \
   "click PropTiersAdmin.Command1\n"
 
+const std::vector<Counted> kFemaleCatalogue = {
+    {"Propos/Animaux/PropAnimReproFem.fic", "Propos/Animaux/PropReproFem.fic", 2067}};
+// A female typed into the breeding-female catalogue.
+#define NEW_FEMALE_ENTRY                                                                      \
+  "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuReproFem\n"                              \
+  "type PropAnimReproFem.Text1(0) \"Belle\"\ntype PropAnimReproFem.Text1(2) \"1234567890\"\n"
+
 const std::vector<Counted> kAnimalFiles = {
     {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
     {"Identite/CourIdentites.fic", "Identite/Etat.fic", 246},
@@ -179,6 +186,12 @@ const SavePath kPaths[] = {
      "close PropAgendaLait\n", {}},
     {"display settings", "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
      "click Paramètres.Command1\n", {}},
+    {"new catalogue entry", NEW_FEMALE_ENTRY, "click PropAnimReproFem.Command1\n", kFemaleCatalogue},
+    {"catalogue correction", NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n"
+     "clear PropAnimReproFem.Text\ntype PropAnimReproFem.Text \"2\"\n",
+     "click PropAnimReproFem.Command1\n", kFemaleCatalogue},
+    {"catalogue deletion", NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n",
+     "answer Yes\nkey PropAnimReproFem.List0 Delete\n", kFemaleCatalogue},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }
