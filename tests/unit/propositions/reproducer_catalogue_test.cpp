@@ -125,6 +125,31 @@ TEST_F(CatalogueWindows, TheListIsSortedByItsTextAndThePickListsKeepRecordOrder)
   EXPECT_EQ(males.Check1.value(), 1);
 }
 
+TEST_F(CatalogueWindows, TheFourWindowsDifferByCaptionPlusButtonsColoursAndHerdBookBox) {
+  struct Case {
+    const char* window;
+    const char* caption;
+    std::vector<int> plus;
+    Color back;
+    int herdBook;
+  };
+  const Case cases[] = {
+      {"PropAnimReproFem", "Kelvane - TELMARO - Liste des femelles reproductrices", {0, 2}, RGB(255, 192, 128), 0},
+      {"PropAnimReproMâles", "Kelvane - TELMARO - Liste des reproducteurs mâles", {0, 1}, RGB(255, 192, 128), 1},
+      {"PropAnimReproFem2", "Kelvane - TELMARO - Liste des femelles reproductrices (Ajout)", {}, RGB(255, 224, 192), 0},
+      {"PropAnimReproMâles2", "Kelvane - TELMARO - Liste des reproducteurs mâles (Ajout)", {}, RGB(255, 224, 192), 0},
+  };
+  for (const Case& c : cases) {
+    auto& w = open(c.window);
+    EXPECT_EQ(w.caption(), c.caption);
+    EXPECT_EQ(w.slots.CommandPlus.indexes(), c.plus) << c.window;
+    EXPECT_EQ(w.Frame1.backColor(), c.back) << c.window;
+    EXPECT_EQ(w.slots.GénéalogieFrame1.backColor(), c.back) << c.window;
+    EXPECT_EQ(w.Check1.value(), c.herdBook) << c.window;
+    for (int i : c.plus) EXPECT_TRUE(w.slots.CommandPlus(i).enabled()) << c.window << " " << i;
+  }
+}
+
 TEST_F(CatalogueWindows, ANewEntryFollowsTheCounterAnotherWriterAdvanced) {
   using store::Catalogue;
   write(Catalogue::Females, 1, entry(1, "FR", "1111111111", "Mamie"));
