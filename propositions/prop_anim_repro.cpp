@@ -231,13 +231,15 @@ void ReproducerCatalogue::loadLists(bool keepEntry) {
         std::min(store::readCounter(store::catalogueCounterFile(c)), file.slotCount());
     const bool listed = c == own_;
     store::ReproducerRecord r;
-    file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
+    file.slots().scan(1, count, [&](std::int32_t slot, std::string_view bytes) {
       store::decodeInto(r, bytes);
       // Deleted entries are never listed, nor a slot the counter covers that was never written.
       if (r.RecNo <= 0 || store::isDeletedEntry(r)) return;
       if (listed) {
+        // The entry is found again, shown, corrected and deleted in the slot it was read from
+        // (its own number on a sound file).
         List0.addItem(listItemOf(r));
-        List0.setItemData(List0.newIndex(), r.RecNo);
+        List0.setItemData(List0.newIndex(), slot);
       }
       slots.addToPickLists(c, r);
     });

@@ -180,6 +180,24 @@ TEST_F(CatalogueWindows, ANewEntryFollowsTheCounterAnotherWriterAdvanced) {
   EXPECT_EQ(first.slots.Combo(0).listCount(), 4);
 }
 
+TEST_F(CatalogueWindows, AnEntryWithADamagedNumberIsCorrectedInItsOwnSlot) {
+  using store::Catalogue;
+  write(Catalogue::Females, 1, entry(1, "FR", "1111111111", "Mamie"));
+  write(Catalogue::Females, 2, entry(900, "FR", "5555555555", "Rosette"));
+  ASSERT_TRUE(store::writeCounter(store::BreedingFemalesCounterFile, 2));
+  auto& w = open("PropAnimReproFem");
+  ASSERT_EQ(items(w.List0), (Texts{"FR 1111111111  Mamie", "FR 5555555555  Rosette"}));
+  rt().choose(w.List0, 1);
+  EXPECT_EQ(w.Text1(0).text(), "Rosette");
+  w.slots.Text.setText("2");
+  rt().click(w.Command1);
+  const store::RecordFile<store::ReproducerRecord> file(store::BreedingFemalesFile);
+  EXPECT_EQ(file.slotCount(), 2);
+  EXPECT_EQ(file.read(2).RecNo, 2);
+  EXPECT_EQ(file.read(2).CalvingRank, 2);
+  EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 2);
+}
+
 TEST_F(CatalogueWindows, AFullCatalogueOrARankOutOfRangeIsRefusedWithTheCounterLeftAlone) {
   using store::Catalogue;
   auto& w = open("PropAnimReproMâles");
