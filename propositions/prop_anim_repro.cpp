@@ -257,17 +257,12 @@ void ReproducerCatalogue::Form_Load() {
   ui::KeepOnTop(*this);
   slots.prepareCombos();
   loadLists(false);
-  justLoaded_ = true;
 }
 
 void ReproducerCatalogue::Form_Activate() {
   // Only the first female window follows the catalogues when it comes back to the front: what
   // another window added since is then in its lists. The entry in progress stays.
   if (second_ || own_ != store::Catalogue::Females) return;
-  if (justLoaded_) {
-    justLoaded_ = false;
-    return;
-  }
   loadLists(true);
 }
 

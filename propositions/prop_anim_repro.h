@@ -69,7 +69,6 @@ class ReproducerCatalogue : public forms::Form {
   std::int32_t shownRecNo_ = 0;   // its record number, taken when it was shown
   int numberLength_ = 0;          // the national number's configured length
   bool keepFocusEntry_ = false;   // the focus sent back to a box by the window itself
-  bool justLoaded_ = false;
 };
 
 }  // namespace propositions
