@@ -6,6 +6,7 @@
 #include "session/program.h"
 #include "session/propositions.h"
 #include "register/animal_list.h"
+#include "propositions/prop_anim_repro.h"
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "store/address_books.h"
@@ -659,18 +660,10 @@ void EntryFormBase::openMaleCatalogue() {
   if (!forms::rt().isRegistered(catalogue)) return;
   forms::Form& f = forms::rt().form(catalogue);
   f.Show();
-  auto setText = [&f](const char* name, int index, const std::string& text) {
-    forms::Control* c = f.findControl(name, index);
-    if (auto* combo = dynamic_cast<forms::ComboBox*>(c))
-      combo->setText(text);
-    else if (auto* box = dynamic_cast<forms::TextBox*>(c))
-      box->setText(text);
-  };
-  setText("Text1", 0, Text(1).text());
-  setText("Text1", 1, Text(0).text());
-  setText("Text1", 2, nationalNoText());
-  setText("Combo1", -1, Combo1(1).text());
-  setText("Combo2", -1, Combo1(3).text());
+  // The bull just entered becomes a new entry of the male catalogue, to be completed there.
+  if (auto* males = dynamic_cast<propositions::ReproducerCatalogue*>(&f))
+    males->startEntry(Text(1).text(), Text(0).text(), nationalNoText(), Combo1(1).text(),
+                      Combo1(3).text());
 }
 
 

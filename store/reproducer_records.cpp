@@ -1,5 +1,7 @@
 #include "store/reproducer_records.h"
 
+#include <algorithm>
+
 #include "base/convert.h"
 #include "store/records.h"
 
@@ -69,5 +71,25 @@ std::string shownNationalNo(const ReproducerRecord& r) {
 }
 
 bool isDeletedEntry(const ReproducerRecord& r) { return isDeleted(r.Name); }
+
+}  // namespace store
+
+namespace store {
+
+std::string deletedEntryBytes(std::int16_t recNo, const std::string& country,
+                              const std::string& nationalNo, const std::string& breed,
+                              const std::string& origin) {
+  ReproducerRecord r;
+  r.RecNo = recNo;
+  r.Name = "@@@";
+  r.Country = country;
+  r.NationalNo = nationalNo;
+  r.Breed = breed;
+  r.Origin = origin;
+  std::string bytes = encode(r);
+  const std::size_t from = fieldNamed<ReproducerRecord>("Ancestors[0].Breed").offset;
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(), '\0');
+  return bytes;
+}
 
 }  // namespace store

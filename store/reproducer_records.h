@@ -61,3 +61,14 @@ std::string shownNationalNo(const ReproducerRecord& r);
 bool isDeletedEntry(const ReproducerRecord& r);
 
 }  // namespace store
+
+namespace store {
+
+// The bytes a catalogue deletion writes over an entry: its number, "@@@" as its name, the
+// country, national number, breed and origin given, zero for the herd-book flag and the first
+// spares, blanks in the spare texts, and zero bytes from the first ancestor to the record's end.
+std::string deletedEntryBytes(std::int16_t recNo, const std::string& country,
+                              const std::string& nationalNo, const std::string& breed,
+                              const std::string& origin);
+
+}  // namespace store

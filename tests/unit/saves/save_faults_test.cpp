@@ -112,6 +112,12 @@ const std::vector<Counted> kAdminBookFiles = {
 #define STAY_WINDOW                                                                           \
   "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Suivi des Mouvements du Lot\"\n" \
   "click Mouvements_Lots_Histo.Grid1bis 1 3\ntype Mouvements_Lots_Cons.RichTextBox(1) \"Corrigé\"\n"
+const std::vector<Counted> kFemaleCatalogue = {
+    {"Propos/Animaux/PropAnimReproFem.fic", "Propos/Animaux/PropReproFem.fic", 2067}};
+// A female typed into the breeding-female catalogue.
+#define NEW_FEMALE_ENTRY                                                                      \
+  "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuReproFem\n"                              \
+  "type PropAnimReproFem.Text1(0) \"Belle\"\ntype PropAnimReproFem.Text1(2) \"1234567890\"\n"
 
 const std::vector<Counted> kAnimalFiles = {
     {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
@@ -301,6 +307,12 @@ const SavePath kPaths[] = {
     {"milk aptitudes", LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n",
      "click Lait_Aptitudes.AptitudesCommand1\n", {{"Production/CourPerf.fic", "Production/Performances.fic", 380}},
      nullptr, MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n"},
+    {"new catalogue entry", NEW_FEMALE_ENTRY, "click PropAnimReproFem.Command1\n", kFemaleCatalogue},
+    {"catalogue correction", NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n"
+     "clear PropAnimReproFem.Text\ntype PropAnimReproFem.Text \"2\"\n",
+     "click PropAnimReproFem.Command1\n", kFemaleCatalogue},
+    {"catalogue deletion", NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n",
+     "answer Yes\nkey PropAnimReproFem.List0 Delete\n", kFemaleCatalogue},
 };
 
 void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }

@@ -94,3 +94,19 @@ TEST_F(ReproducerCatalogueFile, EntriesTakeWholeSlotsAndAShortFileReadsAsZeroEnt
   EXPECT_EQ(cut.Name.substr(8), std::string(32, '\0'));
   EXPECT_EQ(file.read(3).RecNo, 0);
 }
+
+TEST(ReproducerDeletion, TheMarkedEntryKeepsItsIdentityAndZeroBytesFromTheFirstAncestorOn) {
+  const std::string bytes = deletedEntryBytes(7, "FR", "5555555555", "68 Frisonne Holstein", "Marché");
+  ASSERT_EQ(bytes.size(), ReproducerRecord::Length);
+  EXPECT_EQ(bytes.substr(0, 2), std::string("\x07\x00", 2));
+  EXPECT_EQ(bytes.substr(2, 40), "@@@" + std::string(37, ' '));
+  EXPECT_EQ(bytes.substr(42, 17), "FR5555555555     ");
+  EXPECT_EQ(bytes.substr(59, 40), "68 Frisonne Holstein" + std::string(20, ' '));
+  EXPECT_EQ(bytes.substr(99, 2), std::string(2, '\0'));  // not in the herd book
+  EXPECT_EQ(bytes.substr(101, 40), "March\xE9" + std::string(34, ' '));  // code page
+  EXPECT_EQ(bytes.substr(141, 4), std::string(4, '\0'));
+  EXPECT_EQ(bytes.substr(145, 80), std::string(80, ' '));
+  // Ancestors, rank, note and the last spares: zero bytes, not blanks.
+  EXPECT_EQ(bytes.substr(225), std::string(ReproducerRecord::Length - 225, '\0'));
+  EXPECT_TRUE(isDeletedEntry(decode<ReproducerRecord>(bytes)));
+}
