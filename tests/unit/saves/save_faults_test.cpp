@@ -79,6 +79,11 @@ struct SavePath {
   "click Identification.Check1\nactivate Agenda\nactivate Identification\n"                    \
   "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche de Sortie\"\n"
 
+// The weighing entry of the herd list's first animal.
+#define WEIGHING_WINDOW                                                                       \
+  "click Agenda.MenuViande\nclick Viande.Command0(0)\nselectrows Viande_ListeTroupeau.Grid1 1 1\n" \
+  "rightclick Viande_ListeTroupeau.Grid1 1 1\nrightclick Viande.Grid2 1 1\n"
+
 const std::vector<Counted> kMedicineFiles = {
     {"Propos/Sanitaire/PropSanitMedic.fic", "Propos/Sanitaire/PropMedic.fic", 696}};
 #define NEW_MEDICINE                                                                          \
@@ -159,6 +164,8 @@ const SavePath kPaths[] = {
      "click Ident_Paramètres.Command1\n", {}, "Ident_Paramètres"},
     {"meat column settings", "click Agenda.MenuViande\nclick Viande.MenuAffichage\nclick Viande_Paramètres.Check(16)\n",
      "click Viande_Paramètres.Command1\n", {}, "Viande_Paramètres"},
+    {"weighing", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n",
+     "click Viande_Pesée.Command1(0)\n", kAnimalFiles, nullptr, WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n"},
     {"day notepad", "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n", "click BlocNotes.Command1\n", {}, "BlocNotes"},
     {"leaving the program", NEW_ANIMAL_OF(4) "click Ident_Entrées.Command1(1)\n", "click Agenda.Image1\n", kAnimalFiles,
      nullptr, ""},
@@ -272,6 +279,10 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
       else if (verb == "clear") rt().clearText(*c);
       else if (verb == "choose") rt().choose(static_cast<forms::ListBox&>(*c), std::stoi(words[2].plain.substr(1)));
       else if (verb == "key") rt().keyDown(*c, words[2].plain == "Enter" ? forms::key::Return : forms::key::Delete);
+      else if (verb == "rightclick" && words.size() == 4)
+        rt().gridMouseDown(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain),
+                           forms::RightButton);
+      else if (verb == "rightclick") rt().mouseDown(*c, forms::RightButton);
       else FAIL() << "unknown line " << line;
     }
   }
