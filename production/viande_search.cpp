@@ -1,6 +1,8 @@
 // The meat register's search frames: "Recherche" opens the frame of the double-clicked column,
 // "Chercher" narrows the listed weighings to those that match, "X" hides every frame.
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "production/viande.h"
 #include "session/program.h"
 #include "store/entry_records.h"
+#include "store/codec.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -148,24 +151,34 @@ void Viande::CommandChercher_Click(int index) {
   // The register's titles and standard widths: the column settings are not applied here.
   resetMeatGrid(Grid1);
 
-  // The listed weighings only, read from the file in one pass up to the highest listed number.
+  // The listed weighings only, in one pass over the file's bytes up to the highest listed number;
+  // only those are decoded.
   std::vector<std::int32_t> listed;
   std::int32_t highest = 0;
   for (int i = 0; i < List0Bis.listCount(); ++i) {
     listed.push_back(List0Bis.itemData(i));
     highest = std::max(highest, listed.back());
   }
-  store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
-  const auto all = file.readAll(std::min(highest, file.slotCount()));
-  auto record = [&](std::int32_t n) -> const store::WeighingRecord* {
-    return n >= 1 && static_cast<std::size_t>(n) <= all.size() ? &all[static_cast<std::size_t>(n - 1)] : nullptr;
+  using W = store::WeighingRecord;
+  store::SlotFile file(store::WeighingFile, W::SlotLength);
+  highest = std::min(highest, file.slotCount());
+  std::vector<bool> wanted(static_cast<std::size_t>(std::max(highest, 0)) + 1, false);
+  for (std::int32_t n : listed)
+    if (n >= 1 && n <= highest) wanted[static_cast<std::size_t>(n)] = true;
+  std::vector<std::optional<W>> records(wanted.size());
+  if (highest > 0)
+    file.scan(1, highest, [&](std::int32_t n, std::string_view bytes) {
+      if (wanted[static_cast<std::size_t>(n)]) records[static_cast<std::size_t>(n)] = store::decode<W>(bytes);
+    });
+  auto record = [&](std::int32_t n) -> const W* {
+    return n >= 1 && n <= highest && records[static_cast<std::size_t>(n)] ? &*records[static_cast<std::size_t>(n)] : nullptr;
   };
   std::vector<std::int32_t> found;
   List0ter.clear();
   for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
     const store::WeighingRecord* w = record(*it);
     if (!w || !matches(*w)) continue;
-    found.push_back(w->RecNo);
+    found.push_back(*it);
     List0ter.addItem("");
     List0ter.setItemData(List0ter.newIndex(), w->RecNo);
   }

@@ -169,6 +169,7 @@ TEST_F(MeatWindows, ConsultationShowsTitledGridsAndOpensTheWeighingEntry) {
 
   rt().event([&] { w.MenuPesée.onClick(); });
   EXPECT_NE(rt().find("Viande_Pesée"), nullptr);
+  EXPECT_TRUE(rt().errors().empty());
   rt().event([&] { w.MenuFermer.onClick(); });
   EXPECT_EQ(rt().find(production::Viande_Consultation::FormName), nullptr);
 }
