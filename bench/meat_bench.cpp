@@ -72,6 +72,25 @@ void BM_RefreshWholePeriod(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshWholePeriod)->Unit(benchmark::kMillisecond);
 
+// A search over the whole 20-year register: the date frame with a period that keeps every row,
+// each round starting from the whole register again.
+void BM_SearchWholeRegister(benchmark::State& state) {
+  largeFarm();
+  auto& reg = forms::rt().form<production::Viande>();
+  reg.MaskEdBoxDate(2).setText("01/01/2000");
+  reg.ClickedColumn = 5;
+  reg.MaskEdBoxDate(0).setText("01/01/1990");
+  reg.MaskEdBoxDate(1).setText("15/03/2024");
+  for (auto _ : state) {
+    state.PauseTiming();
+    reg.RefreshMeatRegister();
+    state.ResumeTiming();
+    reg.CommandChercher_Click(8);
+  }
+  state.counters["rows"] = reg.Grid1.rows() - 1;
+}
+BENCHMARK(BM_SearchWholeRegister)->Unit(benchmark::kMillisecond);
+
 void BM_ReadHerdListFileBytes(benchmark::State& state) {
   largeFarm();
   for (auto _ : state)

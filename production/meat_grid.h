@@ -6,6 +6,11 @@
 
 #include "forms/forms.h"
 #include "store/files.h"
+#include "ui/print_header.h"
+
+namespace store {
+struct WeighingRecord;
+}
 
 namespace production {
 
@@ -23,5 +28,11 @@ MeatSettings readMeatSettings();
 [[nodiscard]] store::WriteResult writeMeatSettings(const MeatSettings& values);
 // Width 0 for every column whose value is 0; true when one was hidden.
 bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values);
+// Writes columns 0 to 18 of a register row with one weighing (texts trimmed, numbers in digits).
+void fillRegisterRow(forms::FlexGrid& grid, int row, const store::WeighingRecord& w);
+// The printed register: 15 columns of the grid's rows 1 to the last, each cell cut to its
+// column's characters; a column whose register column the settings hide gets width 0 (the
+// national number always prints).
+ui::PrintTable meatPrintTable(const forms::FlexGrid& grid, const MeatSettings& settings);
 
 }  // namespace production

@@ -36,19 +36,6 @@ void showIgnoringErrors(const char* window) {
   }
 }
 
-// The register's cells of one weighing, columns 0 to 18.
-void fillRegisterRow(forms::FlexGrid& grid, int row, const store::WeighingRecord& w) {
-  const std::string cells[] = {
-      std::to_string(w.RecNo),        base::trim(w.ShownNationalNo), std::to_string(w.WorkNo),
-      base::trim(w.Name),             base::trim(w.Category),        base::trim(w.WeighingDate),
-      std::to_string(w.GroupSize),    base::trim(w.Lot),             base::trim(w.BirthWeight),
-      std::to_string(w.AgeDays),      base::trim(w.Weight),          base::trim(w.WeightDeviation),
-      base::trim(w.DailyGain),        base::trim(w.DailyGainDeviation), base::trim(w.Aptitude),
-      std::to_string(w.Level),        base::trim(w.Observation),     base::trim(w.TargetWeightDate),
-      base::trim(w.TargetWeight)};
-  for (int c = 0; c <= 18; ++c) grid.setTextMatrix(row, c, cells[c]);
-}
-
 std::string fourDigits(double x) { return base::format(x, "0000"); }
 
 // The sort key of a register column; absent for a date column without a date.
@@ -103,6 +90,9 @@ Viande::Viande()
       Grid1bis(add<forms::FlexGrid>("Grid1bis")),
       CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
       Timer1(add<forms::Timer>("Timer1")),
+      ListeRecherches(add<forms::ListBox>("ListeRecherches")),
+      List10(add<forms::ListBox>("List10")),
+      Grid10(add<forms::FlexGrid>("Grid10")),
       MenuGen(addMenu("MenuGen", "MENU GENERAL")),
       MenuAffichage(addMenu("MenuAffichage", "Affichage")),
       MenuImpression(addMenu("MenuImpression", "Impression")),
@@ -173,6 +163,8 @@ Viande::Viande()
   Grid1bis.setVisible(false);
   Grid1bis.setCols(15);
   CommonDialog1.setVisible(false);
+  List10.setVisible(false);
+  buildSearchFrames();
   Timer1.interval = 1000;
   Timer1.onTimer = [this] { Timer1_Timer(); };
 
@@ -187,7 +179,6 @@ void Viande::buildMenus() {
   ui::ModuleMenu(*this, MenuGen);
   MenuAffichage.setEnabled(registered("Viande_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
-  MenuImpression.setEnabled(registered("Viande_Impression"));
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
@@ -203,7 +194,6 @@ void Viande::buildMenus() {
   MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
   MenuFlot.add("MenuFlotSepar1", "-");
   MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->setEnabled(false);  // the register's search panels come later
   MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
   MenuFlot.add("MenuFlotSepar2", "-");
   MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
@@ -395,23 +385,29 @@ void Viande::MenuFlotTriPlus_Click() { sortRegister(false); }
 
 void Viande::MenuFlotTriMoins_Click() { sortRegister(true); }
 
-void Viande::MenuFlotRecherche_Click() {}
-
 // ---- other windows --------------------------------------------------------------------------------
 
 void Viande::MenuAffichage_Click() { showIgnoringErrors("Viande_Paramètres"); }
 
-void Viande::MenuImpression_Click() {}
-
 void Viande::MenuAide_Click() { ui::HelpMenu(); }
-
-void Viande::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 // ---- date boxes and calendar ------------------------------------------------------------------------
 
-void Viande::MaskEdBoxDate_LostFocus(int index) { ui::DateBoxValidate(MaskEdBoxDate(index)); }
+void Viande::MaskEdBoxDate_LostFocus(int index) {
+  auto& box = MaskEdBoxDate(index);
+  const bool wasEmpty = box.text() == ui::EmptyDate;
+  ui::DateBoxValidate(box);
+  // The search dates are judged against each other when one of them is left; the period boxes
+  // have "Consulter" for that.
+  if (index > 1 || wasEmpty) return;
+  if (ui::periodKey(MaskEdBoxDate(0).text()) <= ui::periodKey(MaskEdBoxDate(1).text())) return;
+  forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Production de Viande - Dates Début et Fin");
+  ui::DateBoxReset(box);
+}
 
 void Viande::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
+
+void Viande::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Viande::MonthView_DateClick(const base::Date& day) {
   if (MaskEdBoxDate.exists(session::g_CalendarTarget))
@@ -424,6 +420,19 @@ void Viande::MonthViewCommand_Click() {
 }
 
 void Viande::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
+
+// The register's cells of one weighing, columns 0 to 18.
+void fillRegisterRow(forms::FlexGrid& grid, int row, const store::WeighingRecord& w) {
+  const std::string cells[] = {
+      std::to_string(w.RecNo),        base::trim(w.ShownNationalNo), std::to_string(w.WorkNo),
+      base::trim(w.Name),             base::trim(w.Category),        base::trim(w.WeighingDate),
+      std::to_string(w.GroupSize),    base::trim(w.Lot),             base::trim(w.BirthWeight),
+      std::to_string(w.AgeDays),      base::trim(w.Weight),          base::trim(w.WeightDeviation),
+      base::trim(w.DailyGain),        base::trim(w.DailyGainDeviation), base::trim(w.Aptitude),
+      std::to_string(w.Level),        base::trim(w.Observation),     base::trim(w.TargetWeightDate),
+      base::trim(w.TargetWeight)};
+  for (int c = 0; c <= 18; ++c) grid.setTextMatrix(row, c, cells[c]);
+}
 
 FORMS_REGISTER(Viande);
 

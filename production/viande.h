@@ -40,6 +40,15 @@ class Viande : public forms::Form {
   forms::CommonDialog& CommonDialog1;
   forms::Timer& Timer1;
   forms::ControlArray<forms::Frame> FrameRecherche{*this, "FrameRecherche"};
+  forms::ControlArray<forms::CommandButton> CommandChercher{*this, "CommandChercher"};
+  forms::ControlArray<forms::CommandButton> CommandFermer{*this, "CommandFermer"};
+  forms::ControlArray<forms::TextBox> Text{*this, "Text"};
+  forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
+  forms::ControlArray<forms::Label> LotLabel1{*this, "LotLabel1"};
+  forms::ControlArray<forms::CommandButton> CommandDate8{*this, "CommandDate8"};
+  forms::ListBox& ListeRecherches;
+  forms::ListBox& List10;
+  forms::FlexGrid& Grid10;
   ui::CalendarFrame Calendar;
 
   forms::MenuItem& MenuGen;
@@ -85,8 +94,15 @@ class Viande : public forms::Form {
   void MenuImpression_Click();
   void MenuAide_Click();
   void CommandFermer_Click(int index);
+  void CommandChercher_Click(int index);  // viande_search.cpp
+  void Text_GotFocus(int index);
+  void Text_LostFocus(int index);
+  void TextNb_GotFocus(int index);
+  void TextNb_LostFocus(int index);
+  void TextNb_KeyPress(int index, int& keyAscii);
   void MaskEdBoxDate_LostFocus(int index);
   void CommandDate_Click(int index);
+  void CommandDate8_Click(int index);
   void MonthView_DateClick(const base::Date& day);
   void MonthViewCommand_Click();
   void CommandCalend_Click();
@@ -94,6 +110,7 @@ class Viande : public forms::Form {
 
  private:
   void buildMenus();
+  void buildSearchFrames();  // viande_search.cpp
   void sortRegister(bool descending);
 };
 

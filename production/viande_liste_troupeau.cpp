@@ -14,7 +14,11 @@
 #include "store/codec.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/date_box.h"
+#include "ui/focus_colours.h"
 #include "ui/grid_shading.h"
+#include "ui/input_boxes.h"
+#include "ui/search_panels.h"
 #include "ui/herd_filter.h"
 #include "ui/herd_rows.h"
 #include "ui/shared_window.h"
@@ -86,6 +90,9 @@ Viande_ListeTroupeau::Viande_ListeTroupeau()
       Grid1(add<forms::FlexGrid>("Grid1")),
       List0(add<forms::ListBox>("List0")),
       List1(add<forms::ListBox>("List1")),
+      ListeRecherches(add<forms::ListBox>("ListeRecherches")),
+      List10(add<forms::ListBox>("List10")),
+      Grid10(add<forms::FlexGrid>("Grid10")),
       MenuFlot(addMenu("MenuFlot", "MenuFlottant")) {
   setCaption(Title);
   move(0, 0, 14520, 7200);
@@ -97,6 +104,8 @@ Viande_ListeTroupeau::Viande_ListeTroupeau()
   List0.setVisible(false);
   List1.setVisible(false);
   List1.sorted = true;
+  List10.setVisible(false);
+  buildSearchFrames();
 
   MenuFlot.setVisible(false);
   MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
@@ -105,7 +114,6 @@ Viande_ListeTroupeau::Viande_ListeTroupeau()
   MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
   MenuFlot.add("MenuFlotSepar1", "-");
   MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->setEnabled(false);  // the list's search panels come later
   MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
   MenuFlot.add("MenuFlotSepar2", "-");
   MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
@@ -206,7 +214,146 @@ void Viande_ListeTroupeau::MenuFlotTriPlus_Click() { sortList(false); }
 
 void Viande_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 
-void Viande_ListeTroupeau::MenuFlotRecherche_Click() {}
+// ---- search ---------------------------------------------------------------------------------
+
+void Viande_ListeTroupeau::buildSearchFrames() {
+  struct Place { int index, left, top, width, height; };
+  constexpr Place places[] = {{1, 2520, 600, 3855, 975},  {2, 4320, 1440, 3855, 975},
+                              {3, 5760, 2280, 4815, 975}, {5, 600, 120, 2895, 4215},
+                              {10, 2400, 360, 11295, 3975}};
+  for (const auto& p : places) ui::AddSearchPanel(FrameRecherche, p.index, p.left, p.top, p.width, p.height);
+  FrameRecherche(2).setCaption("N° de Travail");
+  FrameRecherche(10).setCaption("Lots d'animaux et Situations");
+
+  auto& code = Text.add(1);
+  ui::PlaceInPanel(code, FrameRecherche(1), 120, 360, 495, 315);
+  code.maxLength = 2;
+  code.setText("FR");
+  auto& number = TextNb.add(1);
+  ui::PlaceInPanel(number, FrameRecherche(1), 720, 360, 1815, 315);
+  number.maxLength = 10;
+  auto& work = TextNb.add(2);
+  ui::PlaceInPanel(work, FrameRecherche(2), 120, 360, 1215, 315);
+  work.maxLength = 4;
+  auto& name = Text.add(3);
+  ui::PlaceInPanel(name, FrameRecherche(3), 120, 360, 3375, 315);
+  ui::PlaceInPanel(ListeRecherches, FrameRecherche(5), 120, 300, 2655, 3420);
+  ListeRecherches.multiSelect = true;
+  ui::PlaceInPanel(Grid10, FrameRecherche(10), 120, 300, 11055, 3120);
+  Grid10.setCols(8);
+
+  for (const auto& p : places) {
+    const int index = p.index;
+    const int closeIndex = index == 10 ? 9 : index;
+    ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, index, closeIndex,
+                         [this, index] { CommandChercher_Click(index); },
+                         [this, closeIndex] { CommandFermer_Click(closeIndex); });
+  }
+  for (int i : Text.indexes()) {
+    auto& t = Text(i);
+    t.onLostFocus = [this, i] { Text_LostFocus(i); };
+    t.onKeyPress = [this, i](int& k) { Text_KeyPress(i, k); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
+  }
+  for (int i : TextNb.indexes()) {
+    auto& t = TextNb(i);
+    t.onGotFocus = [this, i] { TextNb_GotFocus(i); };
+    t.onLostFocus = [this, i] { TextNb_LostFocus(i); };
+    t.onKeyPress = [this, i](int& k) { TextNb_KeyPress(i, k); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
+  }
+}
+
+void Viande_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
+
+void Viande_ListeTroupeau::MenuFlotRecherche_Click() {
+  Grid1.setRow(0);
+  Grid1.setCol(ChosenColumn);
+  const std::string title = Grid1.textMatrix(0, ChosenColumn);
+  auto open = [&](int frame, bool withTitle) {
+    if (withTitle) FrameRecherche(frame).setCaption(title);
+    FrameRecherche(frame).setVisible(true);
+  };
+  switch (ChosenColumn) {
+    case 1: open(1, true); Text(1).SetFocus(); break;
+    case 2: open(2, false); TextNb(2).SetFocus(); break;
+    case 3: open(3, true); Text(3).SetFocus(); break;
+    case 4: open(5, true); ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Catégories.fic"); break;
+    case 7: open(10, false); ui::FillLotGrid(Grid10); break;
+    default: break;
+  }
+}
+
+void Viande_ListeTroupeau::CommandChercher_Click(int index) {
+  if (index == 1 && !ui::NationalNoSearchCheck(TextNb(1))) return;
+  if (index == 2 && !ui::WorkNoSearchCheck(TextNb(2))) return;
+  const int col = ChosenColumn;
+  std::string criterion;
+  std::vector<std::string> picked;
+  switch (col) {
+    case 1: criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
+    case 2: criterion = base::trim(TextNb(2).text()); break;
+    case 3: criterion = base::trim(Text(3).text()); break;
+    case 4:
+      picked = ui::SelectedItems(ListeRecherches);
+      if (!picked.empty()) criterion = picked.back();
+      break;
+    case 7: criterion = ui::LotGridCriterion(Grid10); break;
+    default: break;
+  }
+  auto matches = [&](const store::AnimalRecord& a) {
+    switch (col) {
+      case 1: return ui::equalTrimmed(store::shownNationalNo(a), criterion);
+      case 2: return base::format(a.WorkNo, "0000") == criterion;
+      case 3: return ui::equalTrimmed(a.Name, criterion);
+      // With no category picked, the animals without a category are the ones found.
+      case 4: return picked.empty() ? base::trim(a.Category).empty() : ui::oneOf(a.Category, picked);
+      case 7: return ui::equalTrimmed(a.Lot, criterion);
+      default: return true;
+    }
+  };
+
+  resetMeatGrid(Grid1);
+  hideMeatColumns(Grid1, readMeatSettings());
+  List0.clear();
+  // Every animal of the file takes part, whatever the herd filter and the exits.
+  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
+  store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+  const std::vector<store::AnimalRecord> all = animals.readAll(std::min(count, animals.slotCount()));
+  std::vector<const store::AnimalRecord*> found;
+  for (const auto& a : all) {
+    if (base::val(a.NationalNo) == 0) continue;
+    if (!matches(a)) continue;
+    found.push_back(&a);
+    List0.addItem("");
+    List0.setItemData(List0.newIndex(), a.RecNo);
+  }
+  if (found.empty()) {
+    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
+    LoadMeatHerd();
+    return;
+  }
+  Grid1.setRows(static_cast<int>(found.size()) + 1);
+  const LastWeighings weighings;
+  int row = 0;
+  for (const store::AnimalRecord* a : found) fillHerdRow(Grid1, ++row, *a, weighings);
+  ui::shadeAlternateRows(Grid1, 1);
+}
+
+void Viande_ListeTroupeau::Text_KeyPress(int index, int& keyAscii) { ui::LetterCodeBox(keyAscii, index == 1); }
+
+void Viande_ListeTroupeau::Text_LostFocus(int index) {
+  if (index == 1)
+    ui::CountryCodeCheck(Text(1));
+  else
+    ui::FocusColoursOut(Text(index));
+}
+
+void Viande_ListeTroupeau::TextNb_GotFocus(int index) { ui::FocusColoursIn(TextNb(index)); }
+
+void Viande_ListeTroupeau::TextNb_LostFocus(int index) { ui::FocusColoursOut(TextNb(index)); }
+
+void Viande_ListeTroupeau::TextNb_KeyPress(int index, int& keyAscii) { ui::DigitBox(TextNb(index), keyAscii); }
 
 FORMS_REGISTER(Viande_ListeTroupeau);
 

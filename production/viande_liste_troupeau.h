@@ -18,6 +18,14 @@ class Viande_ListeTroupeau : public forms::Form {
   forms::FlexGrid& Grid1;
   forms::ListBox& List0;
   forms::ListBox& List1;
+  forms::ListBox& ListeRecherches;
+  forms::ListBox& List10;
+  forms::FlexGrid& Grid10;
+  forms::ControlArray<forms::Frame> FrameRecherche{*this, "FrameRecherche"};
+  forms::ControlArray<forms::CommandButton> CommandChercher{*this, "CommandChercher"};
+  forms::ControlArray<forms::CommandButton> CommandFermer{*this, "CommandFermer"};
+  forms::ControlArray<forms::TextBox> Text{*this, "Text"};
+  forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
   forms::MenuItem& MenuFlot;
   forms::MenuItem* MenuFlotTriPlus = nullptr;
   forms::MenuItem* MenuFlotTriMoins = nullptr;
@@ -33,11 +41,19 @@ class Viande_ListeTroupeau : public forms::Form {
   void MenuFlotTriMoins_Click();
   void MenuFlotRecherche_Click();
   void MenuFlotEnsemble_Click();
+  void CommandChercher_Click(int index);
+  void CommandFermer_Click(int index);
+  void Text_KeyPress(int index, int& keyAscii);
+  void Text_LostFocus(int index);
+  void TextNb_GotFocus(int index);
+  void TextNb_LostFocus(int index);
+  void TextNb_KeyPress(int index, int& keyAscii);
 
  private:
   // Rebuilds the whole list from the animal and weighing files (one pass over each).
   void LoadMeatHerd();
   void sortList(bool descending);
+  void buildSearchFrames();
 };
 
 }  // namespace production

@@ -155,4 +155,15 @@ std::string LotGridCriterion(const forms::FlexGrid& grid) {
   return grid.textMatrix(row, 1) + " " + grid.textMatrix(row, 2);
 }
 
+void FillLotGridHighestFirst(forms::FlexGrid& grid) {
+  FillLotGrid(grid);
+  // The rows' texts change places; the shading stays with the row positions.
+  for (int top = 1, bottom = grid.rows() - 1; top < bottom; ++top, --bottom)
+    for (int c = 0; c < grid.cols(); ++c) {
+      const std::string t = grid.textMatrix(top, c);
+      grid.setTextMatrix(top, c, grid.textMatrix(bottom, c));
+      grid.setTextMatrix(bottom, c, t);
+    }
+}
+
 }  // namespace ui

@@ -84,5 +84,7 @@ void FillLotGrid(forms::FlexGrid& grid);
 // The lot picked in the lots grid as the animals carry it: "0003 Génisses" (number, a blank, the
 // name) of the current row; " " for the empty row of a grid without lots.
 std::string LotGridCriterion(const forms::FlexGrid& grid);
+// The lots grid as above, the lots listed from the highest lot number down.
+void FillLotGridHighestFirst(forms::FlexGrid& grid);
 
 }  // namespace ui

@@ -84,6 +84,11 @@ struct SavePath {
   "click Identification.Check1\nactivate Agenda\nactivate Identification\n"                    \
   "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche de Sortie\"\n"
 
+// The weighing entry of the herd list's first animal.
+#define WEIGHING_WINDOW                                                                       \
+  "click Agenda.MenuViande\nclick Viande.Command0(0)\nselectrows Viande_ListeTroupeau.Grid1 1 1\n" \
+  "rightclick Viande_ListeTroupeau.Grid1 1 1\nrightclick Viande.Grid2 1 1\n"
+
 const std::vector<Counted> kMedicineFiles = {
     {"Propos/Sanitaire/PropSanitMedic.fic", "Propos/Sanitaire/PropMedic.fic", 696}};
 #define NEW_MEDICINE                                                                          \
@@ -247,6 +252,8 @@ const SavePath kPaths[] = {
      "click Ident_Paramètres.Command1\n", {}, "Ident_Paramètres"},
     {"meat column settings", "click Agenda.MenuViande\nclick Viande.MenuAffichage\nclick Viande_Paramètres.Check(16)\n",
      "click Viande_Paramètres.Command1\n", {}, "Viande_Paramètres"},
+    {"weighing", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n",
+     "click Viande_Pesée.Command1(0)\n", kAnimalFiles, nullptr, WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n"},
     {"day notepad", "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n", "click BlocNotes.Command1\n", {}, "BlocNotes"},
     {"leaving the program", NEW_ANIMAL_OF(4) "click Ident_Entrées.Command1(1)\n", "click Agenda.Image1\n", kAnimalFiles,
      nullptr, ""},
@@ -414,10 +421,12 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
       else if (verb == "dblclick" && words.size() == 4)
         rt().gridDblClick(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain));
       else if (verb == "dblclick") rt().dblClick(*c);
-      else if (verb == "rightclick") {  // on the cell given, else on the grid's selection
-        auto& g = static_cast<forms::FlexGrid&>(*c);
-        rt().gridMouseDown(g, words.size() == 4 ? std::stoi(words[2].plain) : g.rowSel(),
-                           words.size() == 4 ? std::stoi(words[3].plain) : g.colSel(), forms::RightButton);
+      else if (verb == "rightclick") {  // on the cell given, else on a grid's selection
+        if (auto* g = dynamic_cast<forms::FlexGrid*>(c))
+          rt().gridMouseDown(*g, words.size() == 4 ? std::stoi(words[2].plain) : g->rowSel(),
+                             words.size() == 4 ? std::stoi(words[3].plain) : g->colSel(), forms::RightButton);
+        else
+          rt().mouseDown(*c, forms::RightButton);
       }
       else if (verb == "selectrows")
         rt().gridSelect(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain),

@@ -48,6 +48,18 @@ TEST_F(LotGrid, DeletedLotsAndSlotsNeverWrittenAreLeftOut) {
   EXPECT_EQ(f.grid.cellBack(1, 3), ui::ShadeColour);
   EXPECT_EQ(f.grid.row(), 1);
   EXPECT_EQ(ui::LotGridCriterion(f.grid), "0001 Génisses");
+
+  // Highest lot first: the same rows the other way up, shading kept on rows 1, 3, 5, ...
+  LotForm g;
+  ui::FillLotGridHighestFirst(g.grid);
+  ASSERT_EQ(g.grid.rows(), 3);
+  EXPECT_EQ(g.grid.textMatrix(0, 1), "N°Lot");
+  EXPECT_EQ(g.grid.textMatrix(1, 0), "4");
+  EXPECT_EQ(g.grid.textMatrix(1, 2), "Taurillons");
+  EXPECT_EQ(g.grid.textMatrix(2, 2), "Génisses");
+  EXPECT_EQ(g.grid.cellBack(1, 3), ui::ShadeColour);
+  EXPECT_EQ(g.grid.row(), 1);
+  EXPECT_EQ(ui::LotGridCriterion(g.grid), "0004 Taurillons");
 }
 
 TEST_F(LotGrid, NoLotKeepsOneEmptyRowThatFindsBlankLots) {

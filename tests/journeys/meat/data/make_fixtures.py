@@ -26,6 +26,10 @@ def weighing(n, shown, work, name, date, age, weight, birth="40", gmq="", lot=""
                   DailyGain=gmq, TargetDate="__/__/____", TargetWeightDate="__/__/____")
 
 
+LOT = [("RecNo", "i"), ("CurStayNo", "i"), ("LotNo", "i"), ("Name", 40), ("Location1", 40),
+       ("Location2", 40), ("Since", 10), ("Until", 10), ("Note", 200), ("Reserved1", "i"),
+       ("Reserved2", 10), ("Reserved3", 40)]
+
 LIST = [("Label", 40), ("Code", 4), ("Number", "i"), ("Label2", 40), ("Number2", "i")]
 
 
@@ -78,6 +82,11 @@ def meat_herd():
           b"".join(record(LIST, 88, 88, Label=a, Number=w, Number2=g) for a, w, g in curve))
     write("meat", "Propos/Animaux/PerfViande.fic",
           b"".join(record(LIST, 88, 88, Label=t) for t in ["Muscle", "Squelette"]))
+    # Lots 1 and 3; slot 2 was never written.
+    lots = [record(LOT, 398, 398, RecNo=n, CurStayNo=n, LotNo=n, Name=name, Location1="Pré",
+                   Since="01/01/2024", Until="__/__/____") for n, name in [(1, "Génisses"), (3, "Prés")]]
+    write("meat", "Identite/Lots.fic", lots[0] + b"\0" * 398 + lots[1])
+    write("meat", "Identite/CourLots.fic", b"3\r\n")
     write("meat", "Propos/Paramètres/ViandeParamètres.fic", b",".join([b"1"] * 18) + b"\r\n")
 
 
