@@ -18,14 +18,13 @@
 #include "ui/herd_filter.h"
 #include "ui/input_boxes.h"
 #include "ui/module_menu.h"
+#include "ui/search_panels.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
 
 namespace herd {
 
 namespace {
-
-constexpr forms::Color PanelBack = forms::RGB(213, 180, 159);
 
 // The register's secondary windows that its opening items close first.
 constexpr std::array<const char*, 7> kCommonUnloading{
@@ -129,16 +128,10 @@ void Identification::buildSearchPanels() {
                               {9480, 1560, 3975, 2055}, {960, 4560, 11295, 3975}};
   for (int p = 1; p <= 10; ++p) {
     const Place& pl = places[p - 1];
-    auto& f = FrameRecherche.add(p);
-    f.move(pl.left, pl.top, pl.width, pl.height);
-    f.setBackColor(PanelBack);
-    f.setForeColor(forms::RGB(255, 255, 255));
-    f.setFontBold(true);
-    f.setVisible(false);
+    ui::AddSearchPanel(FrameRecherche, p, pl.left, pl.top, pl.width, pl.height);
   }
   auto in = [this](forms::Control& c, int panel, int left, int top, int width, int height) {
-    c.setContainer(&FrameRecherche(panel));
-    c.move(left, top, width, height);
+    ui::PlaceInPanel(c, FrameRecherche(panel), left, top, width, height);
   };
   FrameRecherche(2).setCaption("N° de Travail");
   FrameRecherche(4).setCaption("Sexe");
@@ -225,16 +218,10 @@ void Identification::buildSearchPanels() {
 
   // Each panel's "Chercher" and "X" (X's index: the panel's number, 0 for panel 9, 9 for 10).
   for (int p = 1; p <= 10; ++p) {
-    const auto& f = FrameRecherche(p);
-    auto& search = CommandChercher.add(p);
-    in(search, p, f.width() - 1200, f.height() - 480, 1095, 375);
-    search.setCaption("Chercher");
-    search.onClick = [this, p] { CommandChercher_Click(p); };
     const int x = p <= 8 ? p : p == 9 ? 0 : 9;
-    auto& close = CommandFermer.add(x);
-    in(close, p, f.width() - 255, 0, 255, 255);
-    close.setCaption("X");
-    close.onClick = [this, x] { CommandFermer_Click(x); };
+    ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, p, x,
+                         [this, p] { CommandChercher_Click(p); },
+                         [this, x] { CommandFermer_Click(x); });
   }
 
   // Focus colours, Enter to the next field and the key filters of the boxes.
@@ -499,9 +486,7 @@ void Identification::MenuAide_Click() { ui::HelpMenu(); }
 // search criteria are built.
 
 // "X" of a search panel: every panel is hidden.
-void Identification::CommandFermer_Click(int) {
-  for (int q = 1; q <= 10; ++q) FrameRecherche(q).setVisible(false);
-}
+void Identification::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 void Identification::MenuTitresRecherche_Click() {
   ListeRecherches.clear();
@@ -530,19 +515,19 @@ void Identification::MenuTitresRecherche_Click() {
     case 4: open(4, false); break;
     case 5: case 9: case 12:
       open(5, true);
-      fillPickList("Propos/Animaux/Races.fic");
+      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Races.fic");
       break;
     case 6:
       open(5, true);
-      fillPickList("Propos/Animaux/Catégories.fic");
+      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Catégories.fic");
       break;
     case 19:
       open(5, true);
-      fillPickList("Propos/Animaux/Entrées.fic");
+      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Entrées.fic");
       break;
     case 28:
       open(5, true);
-      fillPickList("Propos/Animaux/Sorties.fic");
+      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Sorties.fic");
       break;
     case 21:
       open(5, true);
@@ -556,7 +541,7 @@ void Identification::MenuTitresRecherche_Click() {
     case 14: open(7, false); break;
     case 16: case 17: case 18:
       open(10, false);
-      fillLotGrid();
+      ui::FillLotGrid(Grid10);
       break;
     case 20: case 23: case 24: case 29: case 31: case 32:
       open(8, true);
@@ -571,43 +556,8 @@ void Identification::MenuTitresRecherche_Click() {
   }
 }
 
-void Identification::fillPickList(const char* list) {
-  // Labels as stored, with their trailing blanks.
-  for (const auto& item : store::readList(list)) ListeRecherches.addItem(item.Label);
-}
-
 void Identification::fillPickListFromBook(const store::AddressBookFiles& book) {
   for (const auto& card : store::listAddressCards(book)) ListeRecherches.addItem(base::trim(card.Title));
-}
-
-void Identification::fillLotGrid() {
-  constexpr int widths[] = {0, 500, 2000, 2000, 2000, 1000, 1000, 2000};
-  constexpr const char* titles[] = {"", "N°Lot", "Nom Lot", "Localisation 1", "Localisation 2",
-                                    "Du", "Au", "Observation"};
-  Grid10.clear();
-  Grid10.setRows(2);
-  for (int c = 0; c < 8; ++c) {
-    Grid10.setColWidth(c, widths[c]);
-    Grid10.setTextMatrix(0, c, titles[c]);
-  }
-  const std::int32_t highest =
-      std::min<std::int32_t>(store::readCounter(store::LastLotNoFile), store::MaxLotNo);
-  store::RecordFile<store::LotRecord> lots(store::LotsFile);
-  int row = 0;
-  for (const auto& lot : lots.readAll(std::min(highest, lots.slotCount()))) {
-    // Deleted lots and slots that were never written are no lots.
-    if (store::isDeleted(lot.Name) || lot.LotNo == 0) continue;
-    ++row;
-    if (row >= Grid10.rows()) Grid10.setRows(row + 1);
-    const std::string cells[] = {std::to_string(lot.RecNo), base::format(lot.LotNo, "0000"),
-                                 base::trim(lot.Name),    base::trim(lot.Location1),
-                                 base::trim(lot.Location2), lot.Since,
-                                 lot.Until,                base::trim(lot.Note)};
-    for (int c = 0; c < 8; ++c) Grid10.setTextMatrix(row, c, cells[c]);
-  }
-  ui::shadeAlternateRows(Grid10, 1);
-  Grid10.setRow(1);
-  Grid10.setCol(1);
 }
 
 // ---- the search boxes ---------------------------------------------------------------------------

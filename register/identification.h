@@ -137,9 +137,7 @@ class Identification : public forms::Form {
   AnimalListRecords records_;
   void buildSearchPanels();
   void buildMenus();
-  void fillPickList(const char* list);
   void fillPickListFromBook(const store::AddressBookFiles& book);
-  void fillLotGrid();
   // Clears the grid, gives every column its default width and writes the titles.
   void resetGrid();
   // Applies the settings file's hidden columns (the marker turns red when one is hidden).

@@ -13,6 +13,7 @@
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
 #include "ui/pick_list.h"
+#include "ui/search_panels.h"
 
 namespace herd {
 
@@ -32,20 +33,6 @@ bool isPeriodColumn(int col) {
   }
 }
 
-bool equalTrimmed(const std::string& a, const std::string& b) {
-  return base::trim(a) == base::trim(b);
-}
-
-bool oneOf(const std::string& value, const std::vector<std::string>& items) {
-  const std::string v = base::trim(value);
-  return std::find(items.begin(), items.end(), v) != items.end();
-}
-
-bool inPeriod(const SearchCriterion& c, const std::string& date) {
-  const std::string key = periodKey(date);
-  return !key.empty() && c.startKey <= key && key <= c.endKey;
-}
-
 std::string chosenCaption(const forms::ControlArray<forms::OptionButton>& options) {
   for (int i : options.indexes())
     if (options(i).value()) return base::trim(options(i).caption());
@@ -56,33 +43,11 @@ void searchMessage(const std::string& text) { forms::MsgBox(text, forms::mb::Cri
 
 // The pre-check of the panel whose button was pressed; false stops the search.
 bool preCheck(Identification& w, int index) {
-  if (index == 1) {
-    const int digits = ui::nationalNoDigits();
-    auto& box = w.TextNb(1);
-    box.maxLength = digits;
-    if (static_cast<int>(base::charCount(box.text())) != digits) {
-      searchMessage("NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect");
-      box.setText("");
-      box.SetFocus();
-      return false;
-    }
-  } else if (index == 2) {
-    auto& box = w.TextNb(2);
-    if (base::charCount(box.text()) != 4) {
-      searchMessage("NUMERO NATIONAL DE TRAVAIL - Nombre incorrect");
-      box.setText("");
-      box.SetFocus();
-      return false;
-    }
-  } else if (index == 8) {
-    if (periodKey(w.MaskEdBoxDate(0).text()) > periodKey(w.MaskEdBoxDate(1).text())) {
-      forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Consultations - Dates Début et Fin");
-      ui::DateBoxReset(w.MaskEdBoxDate(0));
-      w.MaskEdBoxDate(1).setText(session::g_RefDate);
-      w.MaskEdBoxDate(0).SetFocus();
-      return false;
-    }
-  }
+  if (index == 1) return ui::NationalNoSearchCheck(w.TextNb(1));
+  if (index == 2) return ui::WorkNoSearchCheck(w.TextNb(2));
+  if (index == 8)
+    return ui::PeriodSearchCheck(w.MaskEdBoxDate(0), w.MaskEdBoxDate(1),
+                                 "Consultations - Dates Début et Fin");
   return true;
 }
 
@@ -99,15 +64,12 @@ void readCandidates(const char* path, const std::vector<int>& slotOf, std::int32
 
 }  // namespace
 
-std::string periodKey(const std::string& date) {
-  const std::string t = base::trim(date);
-  auto part = [&](std::size_t at, std::size_t n) { return at < t.size() ? t.substr(at, n) : std::string(); };
-  return (t.size() >= 4 ? t.substr(t.size() - 4) : t) + part(3, 2) + part(0, 2);
-}
-
 bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
                    const store::GenealogyRecord& g, const store::ExitRecord& e,
                    const std::string& refDate) {
+  using ui::equalTrimmed;
+  using ui::oneOf;
+  auto inPeriod = [&c](const std::string& date) { return ui::inPeriod(c.startKey, c.endKey, date); };
   const auto& dam = g.Ancestors[store::DamSlot];
   const auto& sire = g.Ancestors[store::SireSlot];
   switch (c.column) {
@@ -130,12 +92,12 @@ bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
     case 13: return equalTrimmed(a.Destination != 0 ? "Engraissement" : "Reproduction", c.text);
     case 14: return equalTrimmed(a.HerdType != 0 ? "Allaitant" : "Laitier", c.text);
     case 16: case 17: case 18: return equalTrimmed(a.Lot, c.text);
-    case 20: return inPeriod(c, a.EntryDate);
-    case 23: return inPeriod(c, a.BirthDate);
-    case 24: return inPeriod(c, a.NotificationDate);
-    case 29: return inPeriod(c, e.ExitDate);
-    case 31: return inPeriod(c, e.ExitNotificationDate);
-    case 32: return inPeriod(c, e.PassportDate);
+    case 20: return inPeriod(a.EntryDate);
+    case 23: return inPeriod(a.BirthDate);
+    case 24: return inPeriod(a.NotificationDate);
+    case 29: return inPeriod(e.ExitDate);
+    case 31: return inPeriod(e.ExitNotificationDate);
+    case 32: return inPeriod(e.PassportDate);
     case 27: {
       const auto days = ageDays(a.BirthDate, refDate);
       if (!days) return false;
@@ -159,16 +121,14 @@ std::optional<SearchCriterion> readCriterion(Identification& w) {
   } else if (col == 4) {
     c.text = chosenCaption(w.Option4);
   } else if (isPickListColumn(col)) {
-    for (int i = 0; i < w.ListeRecherches.listCount(); ++i)
-      if (w.ListeRecherches.selected(i)) c.items.push_back(base::trim(w.ListeRecherches.list(i)));
+    c.items = ui::SelectedItems(w.ListeRecherches);
     if (!c.items.empty()) c.text = c.items.back();
   } else if (col == 13) {
     c.text = w.Option6(0).value() ? "Reproduction" : "Engraissement";
   } else if (col == 14) {
     c.text = w.Option7(0).value() ? "Laitier" : "Allaitant";
   } else if (col == 16 || col == 17 || col == 18) {
-    const int row = w.Grid10.row();
-    c.text = w.Grid10.textMatrix(row, 1) + " " + w.Grid10.textMatrix(row, 2);
+    c.text = ui::LotGridCriterion(w.Grid10);
   } else if (isPeriodColumn(col)) {
     c.startKey = periodKey(w.MaskEdBoxDate(0).text());
     c.endKey = periodKey(w.MaskEdBoxDate(1).text());

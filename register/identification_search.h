@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "store/animal_records.h"
+#include "ui/search_panels.h"
 
 namespace herd {
 
 class Identification;
 
-// Key of a date text for the period searches: built from the trimmed text, its last four
-// characters, then characters 4 and 5, then 1 and 2 ("" for a blank date; "________" for the
-// empty mask, which sorts after every date).
-std::string periodKey(const std::string& date);
+// Key of a date text for the period searches (shared with the other search panels).
+using ui::periodKey;
 
 // The criterion of one search, as read from the panel of the search column.
 struct SearchCriterion {

@@ -1,0 +1,74 @@
+// The shared parts of the search panels: the lots grid and the criterion comparisons.
+#include <gtest/gtest.h>
+
+#include "forms/forms.h"
+#include "store/files.h"
+#include "store/lot_records.h"
+#include "tests/unit/support/temp_root.h"
+#include "ui/grid_shading.h"
+#include "ui/search_panels.h"
+
+namespace {
+
+struct LotForm : forms::Form {
+  LotForm() : Form("LotGridForm"), grid(add<forms::FlexGrid>("Grid10")) {}
+  forms::FlexGrid& grid;
+};
+
+class LotGrid : public TempRoot {};
+
+store::LotRecord lot(std::int16_t no, const std::string& name) {
+  store::LotRecord l;
+  l.RecNo = no;
+  l.LotNo = no;
+  l.Name = name;
+  l.Since = "01/02/2024";
+  l.Until = "__/__/____";
+  return l;
+}
+
+TEST_F(LotGrid, DeletedLotsAndSlotsNeverWrittenAreLeftOut) {
+  ASSERT_TRUE(store::makeFolder("Identite").ok());
+  store::RecordFile<store::LotRecord> lots(store::LotsFile);
+  ASSERT_TRUE(lots.write(1, lot(1, "Génisses")).ok());
+  ASSERT_TRUE(lots.write(2, lot(2, "@@@Vaches")).ok());
+  // Slot 3 never written; lot 4 beyond it; lot 5 beyond the last lot number.
+  ASSERT_TRUE(lots.write(4, lot(4, "Taurillons")).ok());
+  ASSERT_TRUE(lots.write(5, lot(5, "Veaux")).ok());
+  ASSERT_TRUE(store::writeCounter(store::LastLotNoFile, 4).ok());
+
+  LotForm f;
+  ui::FillLotGrid(f.grid);
+  ASSERT_EQ(f.grid.rows(), 3);
+  EXPECT_EQ(f.grid.textMatrix(0, 1), "N°Lot");
+  EXPECT_EQ(f.grid.textMatrix(1, 1), "0001");
+  EXPECT_EQ(f.grid.textMatrix(1, 2), "Génisses");
+  EXPECT_EQ(f.grid.textMatrix(1, 6), "__/__/____");
+  EXPECT_EQ(f.grid.textMatrix(2, 1), "0004");
+  EXPECT_EQ(f.grid.cellBack(1, 3), ui::ShadeColour);
+  EXPECT_EQ(f.grid.row(), 1);
+  EXPECT_EQ(ui::LotGridCriterion(f.grid), "0001 Génisses");
+}
+
+TEST_F(LotGrid, NoLotKeepsOneEmptyRowThatFindsBlankLots) {
+  LotForm f;
+  ui::FillLotGrid(f.grid);
+  EXPECT_EQ(f.grid.rows(), 2);
+  EXPECT_TRUE(ui::equalTrimmed(ui::LotGridCriterion(f.grid), "   "));
+}
+
+TEST(SearchComparisons, TrimmedWholeTextsItemsAndPeriods) {
+  EXPECT_TRUE(ui::equalTrimmed(" Belle ", "Belle"));
+  EXPECT_FALSE(ui::equalTrimmed("Belle", "belle"));
+  EXPECT_FALSE(ui::equalTrimmed("Belle", "Bel"));
+  EXPECT_TRUE(ui::oneOf("Génisse   ", {"Vache", "Génisse"}));
+  EXPECT_FALSE(ui::oneOf("Génisse", {}));
+  EXPECT_TRUE(ui::oneOf("   ", {""}));
+  const std::string from = ui::periodKey("01/01/2024"), to = ui::periodKey("31/03/2024");
+  EXPECT_TRUE(ui::inPeriod(from, to, "01/01/2024"));
+  EXPECT_TRUE(ui::inPeriod(from, to, "31/03/2024"));
+  EXPECT_FALSE(ui::inPeriod(from, to, "01/04/2024"));
+  EXPECT_FALSE(ui::inPeriod("", to, "          "));
+}
+
+}  // namespace

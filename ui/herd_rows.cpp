@@ -1,0 +1,66 @@
+#include "ui/herd_rows.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/convert.h"
+#include "ui/grid_shading.h"
+
+namespace ui {
+
+namespace {
+
+constexpr forms::Color White = forms::RGB(255, 255, 255);
+constexpr forms::Color Black = forms::RGB(0, 0, 0);
+
+std::int32_t animalNo(const forms::FlexGrid& grid, int row) {
+  return base::valAs<std::int32_t>(grid.textMatrix(row, 0));
+}
+
+}  // namespace
+
+void ShadeOddRows(forms::FlexGrid& grid) {
+  for (int r = grid.fixedRows; r < grid.rows(); ++r)
+    for (int c = 0; c < grid.cols(); ++c) {
+      grid.setCellBack(r, c, White);
+      grid.setCellFore(r, c, Black);
+    }
+  shadeAlternateRows(grid, 1);
+}
+
+int CopyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols) {
+  const int anchor = list.row();
+  const int end = list.rowSel();
+  list.setRow(end);
+  list.setCol(0);
+  if (end < list.fixedRows || base::trim(list.textMatrix(end, 0)).empty()) return 0;
+  const int width = cols > 0 ? std::min({cols, list.cols(), target.cols()})
+                             : std::min(list.cols(), target.cols());
+
+  std::set<std::int32_t> present;
+  for (int r = target.fixedRows; r < target.rows(); ++r) {
+    const std::int32_t n = animalNo(target, r);
+    if (n != 0) present.insert(n);
+  }
+
+  int added = 0;
+  for (int r = std::min(anchor, end); r <= std::max(anchor, end); ++r) {
+    if (r < list.fixedRows) continue;
+    const std::int32_t n = animalNo(list, r);
+    if (n == 0 || !present.insert(n).second) continue;
+    int into;
+    if (target.rows() == 2 && animalNo(target, 1) == 0) {
+      into = 1;
+    } else {
+      into = target.rows();
+      target.setRows(into + 1);
+    }
+    for (int c = 0; c < width; ++c) target.setTextMatrix(into, c, list.textMatrix(r, c));
+    ++added;
+  }
+  ShadeOddRows(target);
+  target.setRow(target.rows() - 1);
+  return added;
+}
+
+}  // namespace ui

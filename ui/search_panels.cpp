@@ -1,0 +1,158 @@
+#include "ui/search_panels.h"
+
+#include <algorithm>
+
+#include "base/codepage.h"
+#include "base/convert.h"
+#include "session/program.h"
+#include "store/files.h"
+#include "store/lot_records.h"
+#include "store/records.h"
+#include "ui/date_box.h"
+#include "ui/grid_shading.h"
+#include "ui/pick_list.h"
+
+namespace ui {
+
+forms::Frame& AddSearchPanel(forms::ControlArray<forms::Frame>& frames, int index, int left, int top,
+                             int width, int height) {
+  auto& f = frames.add(index);
+  f.move(left, top, width, height);
+  f.setBackColor(SearchPanelBack);
+  f.setForeColor(forms::RGB(255, 255, 255));
+  f.setFontBold(true);
+  f.setVisible(false);
+  return f;
+}
+
+void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width,
+                  int height) {
+  control.setContainer(&frame);
+  control.move(left, top, width, height);
+}
+
+void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
+                      forms::ControlArray<forms::CommandButton>& chercher,
+                      forms::ControlArray<forms::CommandButton>& fermer, int panel, int closeIndex,
+                      std::function<void()> onSearch, std::function<void()> onClose) {
+  auto& f = frames(panel);
+  auto& search = chercher.add(panel);
+  PlaceInPanel(search, f, f.width() - 1200, f.height() - 480, 1095, 375);
+  search.setCaption("Chercher");
+  search.onClick = std::move(onSearch);
+  auto& close = fermer.add(closeIndex);
+  PlaceInPanel(close, f, f.width() - 255, 0, 255, 255);
+  close.setCaption("X");
+  close.onClick = std::move(onClose);
+}
+
+void HideSearchPanels(forms::ControlArray<forms::Frame>& frames) {
+  for (int i : frames.indexes()) frames(i).setVisible(false);
+}
+
+namespace {
+
+bool refuse(forms::TextBox& box, const char* message) {
+  forms::MsgBox(message, forms::mb::Critical);
+  box.setText("");
+  box.SetFocus();
+  return false;
+}
+
+}  // namespace
+
+bool NationalNoSearchCheck(forms::TextBox& box) {
+  const int digits = nationalNoDigits();
+  box.maxLength = digits;
+  if (static_cast<int>(base::charCount(box.text())) != digits)
+    return refuse(box, NationalNoSearchMessage);
+  return true;
+}
+
+bool WorkNoSearchCheck(forms::TextBox& box) {
+  if (base::charCount(box.text()) != 4) return refuse(box, WorkNoSearchMessage);
+  return true;
+}
+
+bool PeriodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::string& title) {
+  if (periodKey(from.text()) <= periodKey(to.text())) return true;
+  forms::MsgBox("Dates non concordantes", forms::mb::Critical, title);
+  DateBoxReset(from);
+  to.setText(session::g_RefDate);
+  from.SetFocus();
+  return false;
+}
+
+std::string periodKey(const std::string& date) {
+  const std::string t = base::trim(date);
+  auto part = [&](std::size_t at, std::size_t n) { return at < t.size() ? t.substr(at, n) : std::string(); };
+  return (t.size() >= 4 ? t.substr(t.size() - 4) : t) + part(3, 2) + part(0, 2);
+}
+
+bool equalTrimmed(const std::string& a, const std::string& b) {
+  return base::trim(a) == base::trim(b);
+}
+
+bool oneOf(const std::string& value, const std::vector<std::string>& items) {
+  const std::string v = base::trim(value);
+  return std::any_of(items.begin(), items.end(),
+                     [&](const std::string& item) { return base::trim(item) == v; });
+}
+
+bool inPeriod(const std::string& startKey, const std::string& endKey, const std::string& date) {
+  const std::string key = periodKey(date);
+  return !key.empty() && startKey <= key && key <= endKey;
+}
+
+void FillSearchPickList(forms::ListBox& list, const char* relativePath) {
+  list.clear();
+  for (const auto& item : store::readList(relativePath)) {
+    list.addItem(item.Label);
+    list.setItemData(list.newIndex(), item.Number);
+  }
+}
+
+std::vector<std::string> SelectedItems(const forms::ListBox& list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list.listCount(); ++i)
+    if (list.selected(i)) items.push_back(base::trim(list.list(i)));
+  return items;
+}
+
+void FillLotGrid(forms::FlexGrid& grid) {
+  constexpr int widths[] = {0, 500, 2000, 2000, 2000, 1000, 1000, 2000};
+  constexpr const char* titles[] = {"", "N°Lot", "Nom Lot", "Localisation 1", "Localisation 2",
+                                    "Du", "Au", "Observation"};
+  grid.clear();
+  grid.setCols(8);
+  grid.setRows(2);
+  for (int c = 0; c < 8; ++c) {
+    grid.setColWidth(c, widths[c]);
+    grid.setTextMatrix(0, c, titles[c]);
+  }
+  const std::int32_t highest =
+      std::min<std::int32_t>(store::readCounter(store::LastLotNoFile), store::MaxLotNo);
+  store::RecordFile<store::LotRecord> lots(store::LotsFile);
+  int row = 0;
+  for (const auto& lot : lots.readAll(std::min(highest, lots.slotCount()))) {
+    // Deleted lots and slots that were never written are no lots.
+    if (store::isDeleted(lot.Name) || lot.LotNo == 0) continue;
+    ++row;
+    if (row >= grid.rows()) grid.setRows(row + 1);
+    const std::string cells[] = {std::to_string(lot.RecNo), base::format(lot.LotNo, "0000"),
+                                 base::trim(lot.Name),    base::trim(lot.Location1),
+                                 base::trim(lot.Location2), lot.Since,
+                                 lot.Until,                base::trim(lot.Note)};
+    for (int c = 0; c < 8; ++c) grid.setTextMatrix(row, c, cells[c]);
+  }
+  shadeAlternateRows(grid, 1);
+  grid.setRow(1);
+  grid.setCol(1);
+}
+
+std::string LotGridCriterion(const forms::FlexGrid& grid) {
+  const int row = grid.row();
+  return grid.textMatrix(row, 1) + " " + grid.textMatrix(row, 2);
+}
+
+}  // namespace ui

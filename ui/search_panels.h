@@ -1,0 +1,88 @@
+#pragma once
+// The search panels of the registers and herd lists: a double-clicked column's "Recherche" opens
+// a small panel over the grid; its "Chercher" checks the criterion and narrows the grid, its "X"
+// hides every panel. What the windows share is written here:
+// - the panels' look and their "Chercher" / "X" buttons,
+// - the checks of the national-number, work-number and period panels (message, box emptied,
+//   focus back, search stopped),
+// - the criterion comparisons (trimmed texts, one of the picked items, a period of dates),
+// - the pick list of a reference list and the lots grid `Grid10`.
+// Which panel opens for which column, and what each column compares, stays with each window.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/forms.h"
+
+namespace ui {
+
+inline constexpr forms::Color SearchPanelBack = forms::RGB(213, 180, 159);
+
+inline constexpr const char* NationalNoSearchMessage =
+    "NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect";
+inline constexpr const char* WorkNoSearchMessage = "NUMERO NATIONAL DE TRAVAIL - Nombre incorrect";
+
+// ---- building the panels -------------------------------------------------------------------
+
+// Adds panel `index` to `frames` at the rectangle given in twips: hidden, white bold caption on
+// the panels' colour.
+forms::Frame& AddSearchPanel(forms::ControlArray<forms::Frame>& frames, int index, int left, int top,
+                             int width, int height);
+
+// Puts `control` inside panel `frame` at the given place.
+void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width,
+                  int height);
+
+// Adds the panel's "Chercher" (index `panel`, bottom right) and its "X" (index `closeIndex`, top
+// right corner), wired to the given handlers.
+void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
+                      forms::ControlArray<forms::CommandButton>& chercher,
+                      forms::ControlArray<forms::CommandButton>& fermer, int panel, int closeIndex,
+                      std::function<void()> onSearch, std::function<void()> onClose);
+
+// Hides every panel of `frames` (the "X" of any panel, the window's unloading).
+void HideSearchPanels(forms::ControlArray<forms::Frame>& frames);
+
+// ---- the checks of "Chercher" ---------------------------------------------------------------
+// Each returns false after telling the person (error icon, no title unless given): the box is
+// emptied and gets the focus, and the search stops.
+
+// The national number must hold exactly the configured number of characters; the box's maximum
+// length becomes that number.
+bool NationalNoSearchCheck(forms::TextBox& box);
+// The work number must hold exactly 4 characters.
+bool WorkNoSearchCheck(forms::TextBox& box);
+// The start of the period may not lie after its end: "Dates non concordantes" with `title`, the
+// start box emptied and focused, the end box back to the reference date.
+bool PeriodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::string& title);
+
+// ---- comparisons ------------------------------------------------------------------------------
+
+// Key of a date text for the period searches: built from the trimmed text, its last four
+// characters, then characters 4 and 5, then 1 and 2 ("" for a blank date; "________" for the
+// empty mask, which sorts after every date).
+std::string periodKey(const std::string& date);
+// Both texts equal once trimmed (whole text, case kept).
+bool equalTrimmed(const std::string& a, const std::string& b);
+// The trimmed value is one of the (trimmed) picked items.
+bool oneOf(const std::string& value, const std::vector<std::string>& items);
+// The date lies between the two period keys, both included; a blank date never does.
+bool inPeriod(const std::string& startKey, const std::string& endKey, const std::string& date);
+
+// ---- pick lists and the lots grid -------------------------------------------------------------
+
+// Fills `list` (emptied first) with the labels of a reference list as stored, trailing blanks
+// included, each with the record's number as item data.
+void FillSearchPickList(forms::ListBox& list, const char* relativePath);
+// The trimmed texts of the selected items of `list`, in list order.
+std::vector<std::string> SelectedItems(const forms::ListBox& list);
+
+// Lays out the 8 titled columns of the lots grid and lists the lots up to the last lot number,
+// leaving out deleted lots and slots never written; rows 1, 3, 5, ... shaded; the first lot is
+// the current row. With no lot the grid keeps one empty row.
+void FillLotGrid(forms::FlexGrid& grid);
+// The lot picked in the lots grid as the animals carry it: "0003 Génisses" (number, a blank, the
+// name) of the current row; " " for the empty row of a grid without lots.
+std::string LotGridCriterion(const forms::FlexGrid& grid);
+
+}  // namespace ui
