@@ -38,7 +38,6 @@ AnimalListWindow::AnimalListWindow(const char* name, const herd::SearchPanelLayo
   Grid1.onDblClick = [this] { Grid1_DblClick(); };
   List0.setVisible(false);
   List1.setVisible(false);
-  List1.sorted = true;
   Timer1.interval = 1000;
   Timer1.onTimer = [this] { Timer1_Timer(); };
 

@@ -20,7 +20,7 @@ class AnimalListWindow : public forms::Form {
   // ---- controls -----------------------------------------------------------------------------
   forms::FlexGrid& Grid1;
   forms::ListBox& List0;  // the listed animals, increasing animal number (item data)
-  forms::ListBox& List1;  // keys of the last column sort
+  forms::ListBox& List1;  // keys of the last column sort, in the order the sort gives them
   forms::Timer& Timer1;
   herd::SearchPanels Search;
   forms::ControlArray<forms::MaskEdBox>& MaskEdBoxDate = Search.MaskEdBoxDate;
