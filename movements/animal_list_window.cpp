@@ -30,7 +30,7 @@ AnimalListWindow::AnimalListWindow(const char* name, const herd::SearchPanelLayo
       List0(add<forms::ListBox>("List0")),
       List1(add<forms::ListBox>("List1")),
       Timer1(add<forms::Timer>("Timer1")),
-      Search(*this, panels),
+      Search(*this, panels, herd::SearchPanelLabels{"LotLabel1", 6, "Label9", 0}),
       MenuFlot(addMenu("MenuFlot", "Menu Flottant")) {
   maxButton = false;
   Grid1.setCols(herd::AnimalListCols);

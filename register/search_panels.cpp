@@ -80,7 +80,8 @@ bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
   }
 }
 
-SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places)
+SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places,
+                           const SearchPanelLabels& labels)
     : FrameRecherche(form, "FrameRecherche"),
       CommandChercher(form, "CommandChercher"),
       CommandFermer(form, "CommandFermer"),
@@ -88,7 +89,8 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places)
       TextNb(form, "TextNb"),
       MaskEdBoxDate(form, "MaskEdBoxDate"),
       CommandDate8(form, "CommandDate8"),
-      LabelRecherche(form, "LabelRecherche"),
+      LabelPeriod(form, labels.period),
+      LabelAge(form, labels.age),
       Option4(form, "Option4"),
       Option6(form, "Option6"),
       Option7(form, "Option7"),
@@ -150,7 +152,7 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places)
   // Panel 8: period, each box followed by its calendar button.
   const char* periodLabels[] = {" Du", " au"};
   for (int i = 0; i < 2; ++i) {
-    auto& l = LabelRecherche.add(i);
+    auto& l = LabelPeriod.add(labels.periodFirst + i);
     in(l, 8, 120 + 2160 * i, 420, 375, 255);
     l.setCaption(periodLabels[i]);
     auto& box = MaskEdBoxDate.add(i);
@@ -164,7 +166,7 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places)
   // Panel 9: age bounds and unit.
   const char* ageLabels[] = {" De", " à"};
   for (int i = 0; i < 2; ++i) {
-    auto& l = LabelRecherche.add(2 + i);
+    auto& l = LabelAge.add(labels.ageFirst + i);
     in(l, 9, 120 + 1320 * i, 420, 375, 255);
     l.setCaption(ageLabels[i]);
     auto& box = TextNb.add(9 + i);

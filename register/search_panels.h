@@ -37,12 +37,22 @@ struct SearchPanelPlace {
 };
 using SearchPanelLayout = std::array<SearchPanelPlace, 10>;
 
+// The names and first indexes of the period panel's labels (" Du", " au") and of the age panel's
+// labels (" De", " à").
+struct SearchPanelLabels {
+  const char* period = "LabelRecherche";
+  int periodFirst = 0;
+  const char* age = "LabelRecherche";
+  int ageFirst = 2;
+};
+
 class SearchPanels {
  public:
   // Adds the panels to `form`, hidden, at the places given. `chercher` and `fermer` are the
   // window's handlers of the buttons (given the button's index); `calendar` opens the window's
   // calendar for period box 0 or 1.
-  SearchPanels(forms::Form& form, const SearchPanelLayout& places);
+  SearchPanels(forms::Form& form, const SearchPanelLayout& places,
+               const SearchPanelLabels& labels = {});
   void wire(std::function<void(int)> chercher, std::function<void(int)> fermer,
             std::function<void(int)> calendar);
 
@@ -55,7 +65,8 @@ class SearchPanels {
   // behaviours through wireDateBox).
   forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate;
   forms::ControlArray<forms::CommandButton> CommandDate8;
-  forms::ControlArray<forms::Label> LabelRecherche;
+  forms::ControlArray<forms::Label> LabelPeriod;
+  forms::ControlArray<forms::Label> LabelAge;
   forms::ControlArray<forms::OptionButton> Option4;
   forms::ControlArray<forms::OptionButton> Option6;
   forms::ControlArray<forms::OptionButton> Option7;
