@@ -92,6 +92,8 @@ class Form {
   virtual void Form_KeyPress(int& keyAscii) { (void)keyAscii; }
   virtual void Form_KeyDown(int& keyCode, int shift) { (void)keyCode, (void)shift; }
   bool keyPreview = false;  // form key hooks run before the control's
+  // The window that opened this one, when it says so (it closes only what it opened).
+  std::string openedBy;
 
   // ---- life cycle (called by code; the run time does the work) -------------------------
   void Show();    // loads when needed, shows modeless, brings forward and activates

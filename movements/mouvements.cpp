@@ -120,6 +120,8 @@ void Mouvements::buildMenus() {
        "Mvts_Parc_Histo", &Mouvements::MenuRegistreParcelles_Click},
       {&MenuRegistreBatiments, "MenuRegistreBatiments", "Occupation des Bâtiments",
        "Mvts_Bat_Histo", &Mouvements::MenuRegistreBatiments_Click},
+      {&MenuRegistreTroupeau, "MenuRegistreTroupeau", "Liste du Troupeau", "Mouvements_Troupeau",
+       &Mouvements::MenuRegistreTroupeau_Click},
   };
   for (const auto& r : registers) {
     *r.item = &MenuRegistres.add(r.name, r.caption);
@@ -329,6 +331,8 @@ void Mouvements::MenuRegistreLots_Click() { showWindow("Mvts_Lots_Histo"); }
 void Mouvements::MenuRegistreParcelles_Click() { showWindow("Mvts_Parc_Histo"); }
 
 void Mouvements::MenuRegistreBatiments_Click() { showWindow("Mvts_Bat_Histo"); }
+
+void Mouvements::MenuRegistreTroupeau_Click() { showWindow("Mouvements_Troupeau"); }
 
 void Mouvements::MenuAffichage_Click() {
   ui::CloseIfOpen("Ident_Entrées_Cons");

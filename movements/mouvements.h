@@ -42,6 +42,7 @@ class Mouvements : public forms::Form {
   forms::MenuItem* MenuRegistreLots = nullptr;
   forms::MenuItem* MenuRegistreParcelles = nullptr;
   forms::MenuItem* MenuRegistreBatiments = nullptr;
+  forms::MenuItem* MenuRegistreTroupeau = nullptr;
 
   // ---- window state --------------------------------------------------------------------------
   int WeekdayNumber = 0;    // of the reference date, 1 Sunday .. 7 Saturday
@@ -78,6 +79,7 @@ class Mouvements : public forms::Form {
   void MenuRegistreLots_Click();
   void MenuRegistreParcelles_Click();
   void MenuRegistreBatiments_Click();
+  void MenuRegistreTroupeau_Click();
   void MenuAffichage_Click();
   void MenuAide_Click();
 

@@ -39,6 +39,12 @@ constexpr std::array<const char*, 7> kUnloadedWithRegister{
 
 bool registered(const char* name) { return forms::rt().isRegistered(name); }
 
+constexpr SearchPanelLayout kPanelPlaces{{{1320, 960, 3855, 975},  {2160, 1200, 3855, 975},
+                                          {3000, 1440, 4815, 975}, {3720, 1800, 1935, 3135},
+                                          {5760, 2280, 2895, 4215}, {6600, 1320, 3735, 1455},
+                                          {7080, 2640, 3735, 1455}, {5760, 3960, 4575, 1455},
+                                          {9480, 1560, 3975, 2055}, {960, 4560, 11295, 3975}}};
+
 }  // namespace
 
 Identification::Identification()
@@ -57,8 +63,7 @@ Identification::Identification()
       Timer1(add<forms::Timer>("Timer1")),
       CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
       Grid1bis(add<forms::FlexGrid>("Grid1bis")),
-      ListeRecherches(add<forms::ListBox>("ListeRecherches")),
-      Grid10(add<forms::FlexGrid>("Grid10")),
+      Search(*this, kPanelPlaces),
       MenuGen(addMenu("MenuGen", "MENU GENERAL")),
       MenuNotification(addMenu("MenuNotification", "Document de Notification")),
       MenuEntrée(addMenu("MenuEntrée", "Entrée (hors vêlage)")),
@@ -110,136 +115,13 @@ Identification::Identification()
   Timer1.interval = 1000;
   Timer1.onTimer = [this] { Timer1_Timer(); };
 
-  buildSearchPanels();
+  Search.wire([this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
+              [this](int i) { CommandDate8_Click(i); });
   Calendar = ui::buildCalendarFrame(*this, 9240, 3960);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
   buildMenus();
-}
-
-void Identification::buildSearchPanels() {
-  struct Place {
-    int left, top, width, height;
-  };
-  constexpr Place places[] = {{1320, 960, 3855, 975},  {2160, 1200, 3855, 975},
-                              {3000, 1440, 4815, 975}, {3720, 1800, 1935, 3135},
-                              {5760, 2280, 2895, 4215}, {6600, 1320, 3735, 1455},
-                              {7080, 2640, 3735, 1455}, {5760, 3960, 4575, 1455},
-                              {9480, 1560, 3975, 2055}, {960, 4560, 11295, 3975}};
-  for (int p = 1; p <= 10; ++p) {
-    const Place& pl = places[p - 1];
-    ui::AddSearchPanel(FrameRecherche, p, pl.left, pl.top, pl.width, pl.height);
-  }
-  auto in = [this](forms::Control& c, int panel, int left, int top, int width, int height) {
-    ui::PlaceInPanel(c, FrameRecherche(panel), left, top, width, height);
-  };
-  FrameRecherche(2).setCaption("N° de Travail");
-  FrameRecherche(4).setCaption("Sexe");
-  FrameRecherche(6).setCaption("Destination");
-  FrameRecherche(7).setCaption("Troupeau");
-  FrameRecherche(9).setCaption("Age");
-  FrameRecherche(10).setCaption("Lots d'animaux et Situations");
-
-  // Panel 1: country code and number.
-  auto& code = Text.add(1);
-  in(code, 1, 120, 360, 495, 315);
-  code.maxLength = 2;
-  code.setText("FR");
-  auto& number = TextNb.add(1);
-  in(number, 1, 720, 360, 1815, 315);
-  number.maxLength = 10;
-  // Panel 2: work number.
-  auto& work = TextNb.add(2);
-  in(work, 2, 120, 360, 1215, 315);
-  work.maxLength = 4;
-  // Panel 3: a name.
-  auto& name = Text.add(3);
-  in(name, 3, 120, 360, 3375, 315);
-  // Panel 4: sex.
-  for (int i = 0; i < 8; ++i) {
-    auto& o = Option4.add(i);
-    in(o, 4, 240, 300 + 330 * i, 1095, 255);
-    o.setCaption(store::SexCodes[static_cast<std::size_t>(i)]);
-  }
-  Option4(0).setValue(true);
-  // Panel 5: pick list.
-  in(ListeRecherches, 5, 120, 300, 2655, 3420);
-  ListeRecherches.multiSelect = true;
-  // Panels 6 and 7: destination and herd type.
-  const char* destinations[] = {"Reproduction", "Engraissement"};
-  const char* herdTypes[] = {"Laitier", "Allaitant"};
-  for (int i = 0; i < 2; ++i) {
-    auto& d = Option6.add(i);
-    in(d, 6, 240, 360 + 420 * i, 1695, 255);
-    d.setCaption(destinations[i]);
-    auto& h = Option7.add(i);
-    in(h, 7, 240, 360 + 420 * i, 1695, 255);
-    h.setCaption(herdTypes[i]);
-  }
-  Option6(0).setValue(true);
-  Option7(0).setValue(true);
-  // Panel 8: period, each box followed by its calendar button.
-  const char* periodLabels[] = {" Du", " au"};
-  for (int i = 0; i < 2; ++i) {
-    auto& l = LabelRecherche.add(i);
-    in(l, 8, 120 + 2160 * i, 420, 375, 255);
-    l.setCaption(periodLabels[i]);
-    auto& box = MaskEdBoxDate.add(i);
-    in(box, 8, 480 + 2160 * i, 360, 1215, 315);
-    ui::setupDateBox(box);
-    box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
-    box.onKeyDown = [this, i](int& k, int s) { MaskEdBoxDate_KeyDown(i, k, s); };
-    box.onKeyPress = [this, i](int& k) { MaskEdBoxDate_KeyPress(i, k); };
-    auto& button = CommandDate8.add(i);
-    in(button, 8, 1740 + 2160 * i, 360, 315, 315);
-    button.setCaption("...");
-    button.onClick = [this, i] { CommandDate8_Click(i); };
-  }
-  // Panel 9: age bounds and unit.
-  const char* ageLabels[] = {" De", " à"};
-  for (int i = 0; i < 2; ++i) {
-    auto& l = LabelRecherche.add(2 + i);
-    in(l, 9, 120 + 1320 * i, 420, 375, 255);
-    l.setCaption(ageLabels[i]);
-    auto& box = TextNb.add(9 + i);
-    in(box, 9, 480 + 1320 * i, 360, 735, 315);
-    box.maxLength = 4;
-  }
-  const char* units[] = {"Années", "Mois", "Jours"};
-  for (int i = 0; i < 3; ++i) {
-    auto& o = Option9.add(i);
-    in(o, 9, 240 + 1200 * i, 960, 1095, 255);
-    o.setCaption(units[i]);
-  }
-  Option9(2).setValue(true);
-  // Panel 10: the lots.
-  in(Grid10, 10, 120, 300, 11055, 3120);
-  Grid10.setCols(8);
-
-  // Each panel's "Chercher" and "X" (X's index: the panel's number, 0 for panel 9, 9 for 10).
-  for (int p = 1; p <= 10; ++p) {
-    const int x = p <= 8 ? p : p == 9 ? 0 : 9;
-    ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, p, x,
-                         [this, p] { CommandChercher_Click(p); },
-                         [this, x] { CommandFermer_Click(x); });
-  }
-
-  // Focus colours, Enter to the next field and the key filters of the boxes.
-  for (int i : Text.indexes()) {
-    auto& t = Text(i);
-    t.onGotFocus = [this, i] { Text_GotFocus(i); };
-    t.onLostFocus = [this, i] { Text_LostFocus(i); };
-    t.onKeyPress = [this, i](int& k) { Text_KeyPress(i, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
-  for (int i : TextNb.indexes()) {
-    auto& t = TextNb(i);
-    t.onGotFocus = [this, i] { TextNb_GotFocus(i); };
-    t.onLostFocus = [this, i] { TextNb_LostFocus(i); };
-    t.onKeyPress = [this, i](int& k) { TextNb_KeyPress(i, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
 }
 
 void Identification::buildMenus() {
@@ -493,112 +375,7 @@ void Identification::MenuAide_Click() { ui::HelpMenu(); }
 // "X" of a search panel: every panel is hidden.
 void Identification::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
-void Identification::MenuTitresRecherche_Click() {
-  ListeRecherches.clear();
-  Grid1.setRow(0);
-  Grid1.setCol(SearchColumn);
-  const std::string title = Grid1.textMatrix(0, SearchColumn);
-  auto open = [&](int panel, bool withTitle) -> forms::Frame& {
-    auto& f = FrameRecherche(panel);
-    if (withTitle) f.setCaption(title);
-    f.setVisible(true);
-    return f;
-  };
-  switch (SearchColumn) {
-    case 1: case 7: case 10:
-      open(1, true);
-      Text(1).SetFocus();
-      break;
-    case 2:
-      open(2, false).setCaption("N° de Travail");
-      TextNb(2).SetFocus();
-      break;
-    case 3: case 8: case 11:
-      open(3, true);
-      Text(3).SetFocus();
-      break;
-    case 4: open(4, false); break;
-    case 5: case 9: case 12:
-      open(5, true);
-      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Races.fic");
-      break;
-    case 6:
-      open(5, true);
-      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Catégories.fic");
-      break;
-    case 19:
-      open(5, true);
-      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Entrées.fic");
-      break;
-    case 28:
-      open(5, true);
-      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Sorties.fic");
-      break;
-    case 21:
-      open(5, true);
-      fillPickListFromBook(store::AnimalSuppliersBook);
-      break;
-    case 30:
-      open(5, true);
-      fillPickListFromBook(store::AnimalBuyersBook);
-      break;
-    case 13: open(6, false); break;
-    case 14: open(7, false); break;
-    case 16: case 17: case 18:
-      open(10, false);
-      ui::FillLotGrid(Grid10);
-      break;
-    case 20: case 23: case 24: case 29: case 31: case 32:
-      open(8, true);
-      MaskEdBoxDate(1).setText(session::g_RefDate);
-      MaskEdBoxDate(0).SetFocus();
-      break;
-    case 27:
-      open(9, false);
-      TextNb(9).SetFocus();
-      break;
-    default: break;  // no panel for this column
-  }
-}
-
-void Identification::fillPickListFromBook(const store::AddressBookFiles& book) {
-  for (const auto& card : store::listAddressCards(book)) ListeRecherches.addItem(base::trim(card.Title));
-}
-
-// ---- the search boxes ---------------------------------------------------------------------------
-
-void Identification::Text_GotFocus(int index) { ui::FocusColoursIn(Text(index)); }
-
-void Identification::Text_LostFocus(int index) {
-  if (index == 1)
-    ui::CountryCodeCheck(Text(1));
-  else
-    ui::FocusColoursOut(Text(index));
-}
-
-void Identification::Text_KeyPress(int index, int& keyAscii) {
-  ui::LetterCodeBox(keyAscii, index == 1);
-}
-
-void Identification::TextNb_GotFocus(int index) { ui::FocusColoursIn(TextNb(index)); }
-
-void Identification::TextNb_LostFocus(int index) { ui::FocusColoursOut(TextNb(index)); }
-
-void Identification::TextNb_KeyPress(int index, int& keyAscii) {
-  ui::DigitBox(TextNb(index), keyAscii);
-}
-
-void Identification::MaskEdBoxDate_LostFocus(int index) {
-  ui::DateBoxValidate(MaskEdBoxDate(index));
-}
-
-void Identification::MaskEdBoxDate_KeyDown(int index, int& keyCode, int shift) {
-  ui::DateBoxEnterToTab(MaskEdBoxDate(index), keyCode, shift);
-}
-
-void Identification::MaskEdBoxDate_KeyPress(int index, int& keyAscii) {
-  ui::DateBoxBackspaceReset(MaskEdBoxDate(index), keyAscii);
-}
+void Identification::MenuTitresRecherche_Click() { Search.open(Grid1, SearchColumn); }
 
 void Identification::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 

@@ -7,6 +7,7 @@
 
 #include "forms/forms.h"
 #include "register/animal_list.h"
+#include "register/search_panels.h"
 #include "store/address_books.h"
 #include "ui/calendar_frame.h"
 
@@ -38,20 +39,16 @@ class Identification : public forms::Form {
   forms::FlexGrid& Grid1bis;
 
   // Search panels and their boxes.
-  forms::ControlArray<forms::Frame> FrameRecherche{*this, "FrameRecherche"};
-  forms::ControlArray<forms::CommandButton> CommandChercher{*this, "CommandChercher"};
-  forms::ControlArray<forms::CommandButton> CommandFermer{*this, "CommandFermer"};
-  forms::ControlArray<forms::TextBox> Text{*this, "Text"};
-  forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
-  forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate{*this, "MaskEdBoxDate"};
-  forms::ControlArray<forms::CommandButton> CommandDate8{*this, "CommandDate8"};
-  forms::ControlArray<forms::Label> LabelRecherche{*this, "LabelRecherche"};
-  forms::ControlArray<forms::OptionButton> Option4{*this, "Option4"};
-  forms::ControlArray<forms::OptionButton> Option6{*this, "Option6"};
-  forms::ControlArray<forms::OptionButton> Option7{*this, "Option7"};
-  forms::ControlArray<forms::OptionButton> Option9{*this, "Option9"};
-  forms::ListBox& ListeRecherches;
-  forms::FlexGrid& Grid10;
+  SearchPanels Search;
+  forms::ControlArray<forms::Frame>& FrameRecherche = Search.FrameRecherche;
+  forms::ControlArray<forms::CommandButton>& CommandChercher = Search.CommandChercher;
+  forms::ControlArray<forms::CommandButton>& CommandFermer = Search.CommandFermer;
+  forms::ControlArray<forms::TextBox>& Text = Search.Text;
+  forms::ControlArray<forms::TextBox>& TextNb = Search.TextNb;
+  forms::ControlArray<forms::MaskEdBox>& MaskEdBoxDate = Search.MaskEdBoxDate;
+  forms::ControlArray<forms::CommandButton>& CommandDate8 = Search.CommandDate8;
+  forms::ListBox& ListeRecherches = Search.ListeRecherches;
+  forms::FlexGrid& Grid10 = Search.Grid10;
 
   ui::CalendarFrame Calendar;  // FrameCalendrier, MonthView, MonthViewCommand, CommandCalend
 
@@ -115,15 +112,6 @@ class Identification : public forms::Form {
   void MenuTitresRecherche_Click();
   void CommandChercher_Click(int index);  // identification_search.cpp
   void CommandFermer_Click(int index);
-  void Text_GotFocus(int index);
-  void Text_LostFocus(int index);
-  void Text_KeyPress(int index, int& keyAscii);
-  void TextNb_GotFocus(int index);
-  void TextNb_LostFocus(int index);
-  void TextNb_KeyPress(int index, int& keyAscii);
-  void MaskEdBoxDate_LostFocus(int index);
-  void MaskEdBoxDate_KeyDown(int index, int& keyCode, int shift);
-  void MaskEdBoxDate_KeyPress(int index, int& keyAscii);
   void CommandDate8_Click(int index);
   void MonthView_DateClick(const base::Date& day);
   void MonthViewCommand_Click();
@@ -135,9 +123,7 @@ class Identification : public forms::Form {
  private:
   // The files of the last load or sort, kept while they stay unchanged on disk.
   AnimalListRecords records_;
-  void buildSearchPanels();
   void buildMenus();
-  void fillPickListFromBook(const store::AddressBookFiles& book);
   // Clears the grid, gives every column its default width and writes the titles.
   void resetGrid();
   // Applies the settings file's hidden columns (the marker turns red when one is hidden).

@@ -19,37 +19,7 @@ namespace herd {
 
 namespace {
 
-bool isPickListColumn(int col) {
-  switch (col) {
-    case 5: case 6: case 9: case 12: case 19: case 21: case 28: case 30: return true;
-    default: return false;
-  }
-}
-
-bool isPeriodColumn(int col) {
-  switch (col) {
-    case 20: case 23: case 24: case 29: case 31: case 32: return true;
-    default: return false;
-  }
-}
-
-std::string chosenCaption(const forms::ControlArray<forms::OptionButton>& options) {
-  for (int i : options.indexes())
-    if (options(i).value()) return base::trim(options(i).caption());
-  return "";
-}
-
 void searchMessage(const std::string& text) { forms::MsgBox(text, forms::mb::Critical); }
-
-// The pre-check of the panel whose button was pressed; false stops the search.
-bool preCheck(Identification& w, int index) {
-  if (index == 1) return ui::NationalNoSearchCheck(w.TextNb(1));
-  if (index == 2) return ui::WorkNoSearchCheck(w.TextNb(2));
-  if (index == 8)
-    return ui::PeriodSearchCheck(w.MaskEdBoxDate(0), w.MaskEdBoxDate(1),
-                                 "Consultations - Dates Début et Fin");
-  return true;
-}
 
 // Decodes the candidates' records in one pass per file.
 template <class R>
@@ -64,87 +34,12 @@ void readCandidates(const char* path, const std::vector<int>& slotOf, std::int32
 
 }  // namespace
 
-bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
-                   const store::GenealogyRecord& g, const store::ExitRecord& e,
-                   const std::string& refDate) {
-  using ui::equalTrimmed;
-  using ui::oneOf;
-  auto inPeriod = [&c](const std::string& date) { return ui::inPeriod(c.startKey, c.endKey, date); };
-  const auto& dam = g.Ancestors[store::DamSlot];
-  const auto& sire = g.Ancestors[store::SireSlot];
-  switch (c.column) {
-    case 1: return equalTrimmed(a.CountryCode + " " + base::trim(a.NationalNo), c.text);
-    case 7: return equalTrimmed(dam.NationalNo, c.text);
-    case 10: return equalTrimmed(sire.NationalNo, c.text);
-    case 2: return equalTrimmed(base::format(a.WorkNo, "0000"), c.text);
-    case 3: return equalTrimmed(a.Name, c.text);
-    case 8: return equalTrimmed(dam.Name, c.text);
-    case 11: return equalTrimmed(sire.Name, c.text);
-    case 4: return equalTrimmed(base::leftChars(a.Sex, base::charCount(c.text)), c.text);
-    case 5: return oneOf(a.Breed, c.items);
-    case 9: return oneOf(dam.Breed, c.items);
-    case 12: return oneOf(sire.Breed, c.items);
-    case 6: return oneOf(a.Category, c.items);
-    case 19: return oneOf(a.EntryType, c.items);
-    case 21: return oneOf(a.BirthOrigin, c.items) || oneOf(a.PurchaseOrigin, c.items);
-    case 28: return oneOf(e.ExitType, c.items);
-    case 30: return oneOf(e.ExitDestination, c.items);
-    case 13: return equalTrimmed(a.Destination != 0 ? "Engraissement" : "Reproduction", c.text);
-    case 14: return equalTrimmed(a.HerdType != 0 ? "Allaitant" : "Laitier", c.text);
-    case 16: case 17: case 18: return equalTrimmed(a.Lot, c.text);
-    case 20: return inPeriod(a.EntryDate);
-    case 23: return inPeriod(a.BirthDate);
-    case 24: return inPeriod(a.NotificationDate);
-    case 29: return inPeriod(e.ExitDate);
-    case 31: return inPeriod(e.ExitNotificationDate);
-    case 32: return inPeriod(e.PassportDate);
-    case 27: {
-      const auto days = ageDays(a.BirthDate, refDate);
-      if (!days) return false;
-      const double d = static_cast<double>(*days);
-      return c.lowerDays <= d && d <= c.upperDays;
-    }
-    default: return false;
-  }
-}
-
 std::optional<SearchCriterion> readCriterion(Identification& w) {
-  SearchCriterion c;
-  c.column = w.SearchColumn;
-  const int col = c.column;
-  if (col == 1 || col == 7 || col == 10) {
-    c.text = w.Text(1).text() + " " + base::trim(w.TextNb(1).text());
-  } else if (col == 2) {
-    c.text = base::trim(w.TextNb(2).text());
-  } else if (col == 3 || col == 8 || col == 11) {
-    c.text = base::trim(w.Text(3).text());
-  } else if (col == 4) {
-    c.text = chosenCaption(w.Option4);
-  } else if (isPickListColumn(col)) {
-    c.items = ui::SelectedItems(w.ListeRecherches);
-    if (!c.items.empty()) c.text = c.items.back();
-  } else if (col == 13) {
-    c.text = w.Option6(0).value() ? "Reproduction" : "Engraissement";
-  } else if (col == 14) {
-    c.text = w.Option7(0).value() ? "Laitier" : "Allaitant";
-  } else if (col == 16 || col == 17 || col == 18) {
-    c.text = ui::LotGridCriterion(w.Grid10);
-  } else if (isPeriodColumn(col)) {
-    c.startKey = periodKey(w.MaskEdBoxDate(0).text());
-    c.endKey = periodKey(w.MaskEdBoxDate(1).text());
-  } else if (col == 27) {
-    const double unit = w.Option9(0).value() ? 360 : w.Option9(1).value() ? 30.5 : 1;
-    c.lowerDays = base::val(w.TextNb(9).text()) * unit;
-    const double upper = base::val(w.TextNb(10).text());
-    c.upperDays = upper == 0 ? 7200 : upper * unit;
-  } else {
-    return std::nullopt;
-  }
-  return c;
+  return w.Search.criterion(w.SearchColumn);
 }
 
 void Identification::CommandChercher_Click(int index) {
-  if (!preCheck(*this, index)) return;
+  if (!Search.check(index)) return;
   const auto criterion = readCriterion(*this);
   if (!criterion) return;  // no panel for this column: the list stays as it is
 

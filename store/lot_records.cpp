@@ -1,5 +1,8 @@
 #include "store/lot_records.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/convert.h"
 
 namespace store {
@@ -28,9 +31,13 @@ std::string LotLabel(std::int32_t lotNo, std::string_view name) {
 }
 
 std::int32_t lotNoOfLabel(std::string_view label) {
-  const double v = base::val(label);
-  if (!(v > 0)) return 0;
-  return base::saturating<std::int32_t>(v);
+  // Only the digits before the first blank: a lot named "12 x" is never read into its number.
+  std::size_t at = 0;
+  while (at < label.size() && label[at] == ' ') ++at;
+  std::int64_t v = 0;
+  for (; at < label.size() && label[at] >= '0' && label[at] <= '9'; ++at)
+    v = std::min<std::int64_t>(v * 10 + (label[at] - '0'), INT32_MAX);
+  return static_cast<std::int32_t>(v);
 }
 
 }  // namespace store

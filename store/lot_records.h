@@ -39,7 +39,8 @@ inline constexpr std::int32_t MaxLotNo = 32767;
 // The text by which other records name a lot: the number "0000", a blank, the trimmed name
 // ("0003 Génisses").
 std::string LotLabel(std::int32_t lotNo, std::string_view name);
-// The lot number of a label: the numeric value of its leading digits (0 when there are none).
+// The lot number of a label: its digits before the first blank (0 when there are none), so
+// that "0005 12 x" is lot 5.
 std::int32_t lotNoOfLabel(std::string_view label);
 
 }  // namespace store

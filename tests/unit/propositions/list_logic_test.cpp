@@ -131,6 +131,8 @@ TEST(LotLabel, NumberOnFourDigitsAndTrimmedName) {
   EXPECT_EQ(store::LotLabel(3, "  Génisses  "), "0003 Génisses");
   EXPECT_EQ(store::LotLabel(12345, "Lot"), "12345 Lot");
   EXPECT_EQ(store::lotNoOfLabel("0003 Génisses"), 3);
+  EXPECT_EQ(store::lotNoOfLabel("0005 12 x"), 5);
+  EXPECT_EQ(store::lotNoOfLabel("0005 E3"), 5);
   EXPECT_EQ(store::lotNoOfLabel("Génisses"), 0);
   EXPECT_EQ(store::lotNoOfLabel(""), 0);
 }

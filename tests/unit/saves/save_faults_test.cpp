@@ -114,6 +114,12 @@ const std::vector<Counted> kAdminBookFiles = {
 #define MOVE_WINDOW                                                                           \
   "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Déplacement du Lot\"\n"   \
   "clear Mouvements_Lots.MaskEdBoxDate(1)\ntype Mouvements_Lots.MaskEdBoxDate(1) \"15032024\"\n"
+// Both lot lists opened on the animals without a lot (no lot exists yet), the first list's animal
+// right-clicked.
+#define LOT_LISTS                                                                             \
+  "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Liste des Animaux du Lot\"\n" \
+  "activate Mouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Liste des Animaux du Lot\"\n"     \
+  "click Mouvements_Lot0.Grid1 1 3\nrightclick Mouvements_Lot0.Grid1 1 3\n"
 #define STAY_WINDOW                                                                           \
   "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Suivi des Mouvements du Lot\"\n" \
   "click Mouvements_Lots_Histo.Grid1bis 1 3\ntype Mouvements_Lots_Cons.RichTextBox(1) \"Corrigé\"\n"
@@ -222,6 +228,8 @@ const SavePath kPaths[] = {
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
     {"lot move", NEW_LOT MOVE_WINDOW, "click Mouvements_Lots.Command1\n",
      {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}, "Mouvements_Lots", MOVE_WINDOW},
+    {"change of lot", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS, "click Mouvements_Lot0.Command1\n",
+     {{"Identite/CourAnimLots.fic", "Identite/AnimLots.fic", 205}}},
     {"stay correction", NEW_LOT STAY_WINDOW, "click Mouvements_Lots_Cons.Command1\n",
      {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}, "Mouvements_Lots_Cons", STAY_WINDOW},
     {"lot list columns", "click Agenda.MenuMouvements\nclick Mouvements.MenuAffichage\nclick Mouvements_Paramètres.Check(7)\n",

@@ -1,0 +1,67 @@
+// The search panels as one component: what each column's "Chercher" reads from the panels.
+#include <gtest/gtest.h>
+
+#include "forms/forms.h"
+#include "register/search_panels.h"
+
+namespace {
+
+constexpr herd::SearchPanelLayout kPlaces{{{1320, 960, 3855, 975},  {2160, 1200, 3855, 975},
+                                           {3000, 1440, 4815, 975}, {3720, 720, 1935, 3135},
+                                           {9600, 0, 2895, 3975},   {6600, 1320, 3735, 1455},
+                                           {7200, 1560, 3735, 1455}, {6000, 1440, 4575, 1455},
+                                           {9480, 1560, 3975, 2055}, {1440, 120, 11295, 3735}}};
+
+struct PanelForm : forms::Form {
+  herd::SearchPanels Search{*this, kPlaces};
+  PanelForm() : Form("SearchPanelsTest") {}
+};
+
+TEST(SearchPanels, EachColumnReadsItsOwnPanel) {
+  PanelForm f;
+  auto& s = f.Search;
+  s.TextNb(1).setText("0000000007");
+  s.TextNb(2).setText("0012");
+  s.Text(3).setText(" Belle ");
+  s.Option4(7).setValue(true);
+  s.Option7(1).setValue(true);
+  s.MaskEdBoxDate(0).setText("01/02/2024");
+  s.MaskEdBoxDate(1).setText("15/03/2024");
+  s.Option9(1).setValue(true);
+  s.TextNb(9).setText("2");
+  struct Case {
+    int column;
+    const char* text;
+  } cases[] = {{1, "FR 0000000007"}, {10, "FR 0000000007"}, {2, "0012"}, {8, "Belle"},
+               {4, "FA"},            {13, "Reproduction"},  {14, "Allaitant"}};
+  for (const auto& c : cases) {
+    const auto got = s.criterion(c.column);
+    ASSERT_TRUE(got) << c.column;
+    EXPECT_EQ(got->text, c.text) << c.column;
+  }
+  const auto period = s.criterion(23);
+  ASSERT_TRUE(period);
+  EXPECT_EQ(period->startKey, "20240201");
+  EXPECT_EQ(period->endKey, "20240315");
+  // Months count 30.5 days; an empty upper bound is 7200 days.
+  const auto age = s.criterion(27);
+  ASSERT_TRUE(age);
+  EXPECT_DOUBLE_EQ(age->lowerDays, 61);
+  EXPECT_DOUBLE_EQ(age->upperDays, 7200);
+  // Columns without a panel have no criterion: the list stays as it is.
+  for (int col : {0, 15, 22, 25, 26, 33, 34}) EXPECT_FALSE(s.criterion(col)) << col;
+}
+
+TEST(SearchPanels, EveryPanelKeepsItsControlsInside) {
+  PanelForm f;
+  for (int p = 1; p <= 10; ++p) {
+    const auto& frame = f.Search.FrameRecherche(p);
+    for (const forms::Control* c : f.controls()) {
+      if (c->container() != &frame) continue;
+      EXPECT_LE(c->left() + c->width(), frame.width()) << p << " " << c->name();
+      EXPECT_LE(c->top() + c->height(), frame.height()) << p << " " << c->name();
+    }
+  }
+}
+
+}  // namespace
