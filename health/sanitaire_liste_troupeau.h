@@ -74,7 +74,8 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   static std::vector<std::string> rowOf(const store::AnimalRecord& a, std::int32_t medicNo,
                                         const std::vector<std::string>& medic);
   void sortGrid(bool descending);
-  // The cells of each listed animal's row, by animal number, as the last load wrote them.
+  // The cells of each listed animal's row, by animal number, as the last load or search wrote
+  // them.
   std::map<int, std::vector<std::string>> rows_;
 };
 
