@@ -47,6 +47,7 @@ Sanitaire_Carnet::Sanitaire_Carnet()
     : forms::Form(FormName),
       Command0(add<forms::CommandButton>("Command0")),
       Grid1(add<forms::FlexGrid>("Grid1")),
+      CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
       MenuFermer(addMenu("MenuFermer", "Fermer")),
       MenuImpr(addMenu("MenuImpr", "Impression")) {
   setCaption("Kelvane - TELMARO - Carnet sanitaire");
@@ -75,7 +76,8 @@ Sanitaire_Carnet::Sanitaire_Carnet()
   Calendar = ui::buildCalendarFrame(*this, 5640, 1200);
   ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
   MenuFermer.onClick = [this] { MenuFermer_Click(); };
-  MenuImpr.setEnabled(false);  // the booklet's printout is not part of this version
+  MenuImpr.onClick = [this] { MenuImpr_Click(); };
+  CommonDialog1.setVisible(false);
 }
 
 void Sanitaire_Carnet::Form_Load() {

@@ -6,6 +6,7 @@
 
 #include "forms/forms.h"
 #include "ui/calendar_frame.h"
+#include "ui/print_header.h"
 
 namespace health {
 
@@ -19,6 +20,7 @@ class Sanitaire_Carnet : public forms::Form {
   forms::ControlArray<forms::CommandButton> CommandDate{*this, "CommandDate"};
   forms::CommandButton& Command0;  // "Consulter"
   forms::FlexGrid& Grid1;
+  forms::CommonDialog& CommonDialog1;
   ui::CalendarFrame Calendar;
   forms::MenuItem& MenuFermer;
   forms::MenuItem& MenuImpr;
@@ -31,10 +33,16 @@ class Sanitaire_Carnet : public forms::Form {
   void Command0_Click();
   void MaskEdBoxDate_LostFocus(int index);
   void MenuFermer_Click();
+  void MenuImpr_Click();
 
  private:
   void emptyBox(int index);
 };
+
+// The printed booklet: every row of the grid, titles included, in the grid's own column widths,
+// under the title of the period the two boxes show (sanitaire_carnet_print.cpp).
+ui::PrintTable carnetPrintTable(const forms::FlexGrid& grid, const std::string& from,
+                                const std::string& to);
 
 // The dosage of a prescription line as the booklet writes it: "5 ml /100 kg 2 fois/jr ts  5 jrs".
 std::string dosageText(const std::string& qty, const std::string& unit, const std::string& per,

@@ -54,7 +54,9 @@ Sanitaire_ListeTroupeau::Sanitaire_ListeTroupeau()
       List0Bis(add<forms::ListBox>("List0Bis")),
       List0ter(add<forms::ListBox>("List0ter")),
       List2(add<forms::ListBox>("List2")),
-      MenuFlot2(addMenu("MenuFlot2", "MenuFlottant")) {
+      MenuFlot2(addMenu("MenuFlot2", "MenuFlottant")),
+      ListeRecherches(add<forms::ListBox>("ListeRecherches")),
+      Grid10(add<forms::FlexGrid>("Grid10")) {
   setCaption("Kelvane - TELMARO - Liste des animaux de l'exploitation");
   move(0, 0, 14415, 6315);
   Grid1.move(0, 0, 14415, 6315);
@@ -72,15 +74,17 @@ Sanitaire_ListeTroupeau::Sanitaire_ListeTroupeau()
   MenuFlotTriMoins2->onClick = [this] { MenuFlotTriMoins2_Click(); };
   MenuFlot2.add("MenuSepar0", "-");
   MenuFlotRecherche2 = &MenuFlot2.add("MenuFlotRecherche2", "Recherche");
-  MenuFlotRecherche2->setEnabled(false);  // the herd list's search is not part of this version
+  MenuFlotRecherche2->onClick = [this] { MenuFlotRecherche2_Click(); };
   MenuFlot2.add("MenuSepar1", "-");
   MenuEnsemble = &MenuFlot2.add("MenuEnsemble", "Ensemble");
   MenuEnsemble->onClick = [this] { MenuEnsemble_Click(); };
+  buildSearchFrames();
 }
 
 void Sanitaire_ListeTroupeau::Form_Load() {
   ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
+  if (const auto ref = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*ref);
   LoadHealthHerd();
 }
 
@@ -91,6 +95,31 @@ void Sanitaire_ListeTroupeau::resetGrid() {
     Grid1.setColWidth(c, kWidths[c]);
     Grid1.setTextMatrix(0, c, kTitles[c]);
   }
+}
+
+std::vector<std::string> Sanitaire_ListeTroupeau::rowOf(const store::AnimalRecord& a,
+                                                         std::int32_t medicNo,
+                                                         const std::vector<std::string>& medic) {
+  std::vector<std::string> cells(kCols);
+  cells[0] = std::to_string(a.RecNo);
+  cells[2] = store::shownNationalNo(a);
+  cells[3] = base::format(a.WorkNo, "0000");
+  cells[4] = base::trim(a.Name);
+  cells[5] = base::trim(a.Lot);
+  cells[6] = base::trim(a.Category);
+  cells[7] = std::to_string(a.State);
+  if (medicNo >= 1 && static_cast<std::size_t>(medicNo) <= medic.size()) {
+    store::MedicRecord r;
+    store::decodeInto(r, medic[static_cast<std::size_t>(medicNo - 1)]);
+    cells[1] = std::to_string(medicNo);
+    cells[8] = base::trim(r.InterventionDate);
+    cells[9] = base::trim(r.Affection);
+    cells[10] = r.PrescriptionNo;
+    cells[11] = base::trim(r.Observation);
+    cells[12] = base::trim(r.TreatmentEnd);
+    cells[13] = base::trim(r.Recall);
+  }
+  return cells;
 }
 
 void Sanitaire_ListeTroupeau::LoadHealthHerd() {
@@ -111,7 +140,6 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   // animal first once the count is known.
   std::vector<std::vector<std::string>> listed;
   store::AnimalRecord a;
-  store::MedicRecord r;
   animalsFile.scan(1, std::max(0, animalCount), [&](std::int32_t i, std::string_view slot) {
     store::decodeInto(a, slot);
     if (base::val(a.NationalNo) == 0) return;
@@ -122,25 +150,7 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
     List0.setItemData(List0.newIndex(), a.RecNo);
     List0Bis.addItem(shown);
     List0Bis.setItemData(List0Bis.newIndex(), a.RecNo);
-    std::vector<std::string> cells(kCols);
-    cells[0] = std::to_string(a.RecNo);
-    cells[2] = shown;
-    cells[3] = base::format(a.WorkNo, "0000");
-    cells[4] = base::trim(a.Name);
-    cells[5] = base::trim(a.Lot);
-    cells[6] = base::trim(a.Category);
-    cells[7] = std::to_string(a.State);
-    if (const std::int32_t m = last[static_cast<std::size_t>(i)]) {
-      store::decodeInto(r, medic[static_cast<std::size_t>(m - 1)]);
-      cells[1] = std::to_string(m);
-      cells[8] = base::trim(r.InterventionDate);
-      cells[9] = base::trim(r.Affection);
-      cells[10] = r.PrescriptionNo;
-      cells[11] = base::trim(r.Observation);
-      cells[12] = base::trim(r.TreatmentEnd);
-      cells[13] = base::trim(r.Recall);
-    }
-    listed.push_back(std::move(cells));
+    listed.push_back(rowOf(a, last[static_cast<std::size_t>(i)], medic));
   });
   // Rows are added when needed, never removed: rows a smaller herd leaves stay, empty.
   if (static_cast<int>(listed.size()) + 1 > Grid1.rows())

@@ -2,12 +2,19 @@
 // The health module's herd list: the animals the herd filter lets through, the one created last
 // first, each with its last intervention (the one appended last to the register). A right click
 // copies the selected animals into the register's list of animals for a new intervention; a
-// double click opens the menu of the column: its sorts and "Ensemble", which lists the herd again.
+// double click opens the menu of the column: its sorts, the search frame of the column (each
+// search narrows the animals listed) and "Ensemble", which lists the herd again.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "forms/forms.h"
+#include "ui/calendar_frame.h"
+
+namespace store {
+struct AnimalRecord;
+}
 
 namespace health {
 
@@ -26,6 +33,18 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   forms::MenuItem* MenuFlotTriMoins2 = nullptr;
   forms::MenuItem* MenuFlotRecherche2 = nullptr;
   forms::MenuItem* MenuEnsemble = nullptr;
+  // Search frames (sanitaire_liste_troupeau_search.cpp).
+  forms::ControlArray<forms::Frame> FrameRecherche{*this, "FrameRecherche"};
+  forms::ControlArray<forms::CommandButton> CommandChercher{*this, "CommandChercher"};
+  forms::ControlArray<forms::CommandButton> CommandFermer{*this, "CommandFermer"};
+  forms::ControlArray<forms::TextBox> Text{*this, "Text"};
+  forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
+  forms::ControlArray<forms::Label> LabelRecherche{*this, "LabelRecherche"};
+  forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate{*this, "MaskEdBoxDate"};
+  forms::ControlArray<forms::CommandButton> CommandDate8{*this, "CommandDate8"};
+  forms::ListBox& ListeRecherches;
+  forms::FlexGrid& Grid10;
+  ui::CalendarFrame Calendar;
 
   int ClickedColumn = 0;
 
@@ -37,11 +56,26 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   void MenuFlotTriPlus2_Click();
   void MenuFlotTriMoins2_Click();
   void MenuEnsemble_Click();
+  void MenuFlotRecherche2_Click();
+  void CommandChercher_Click(int index);
+  void CommandFermer_Click(int index);
+  void CommandDate8_Click(int index);
+  void Text_GotFocus(int index);
+  void Text_LostFocus(int index);
+  void TextNb_GotFocus(int index);
+  void TextNb_LostFocus(int index);
+  void TextNb_KeyPress(int index, int& keyAscii);
 
  private:
   void resetGrid();
+  void buildSearchFrames();
+  // The cells of an animal's row, with the intervention of slot `medicNo` (1-based, 0 for none)
+  // of the register's slots.
+  static std::vector<std::string> rowOf(const store::AnimalRecord& a, std::int32_t medicNo,
+                                        const std::vector<std::string>& medic);
   void sortGrid(bool descending);
-  // The cells of each listed animal's row, by animal number, as the last load wrote them.
+  // The cells of each listed animal's row, by animal number, as the last load or search wrote
+  // them.
   std::map<int, std::vector<std::string>> rows_;
 };
 

@@ -47,7 +47,11 @@ double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::s
   for (std::size_t c = t.skipFirstColumn ? 1 : 0; c < t.widths.size(); ++c) {
     p.currentX = x[c];
     p.currentY = y;
-    p.print(" " + (c < cells.size() ? cells[c] : std::string()), true);
+    const std::string text = c < cells.size() ? cells[c] : std::string();
+    if (t.wideCellsFromEdge && p.textWidth(text) > x[c + 1] - x[c])
+      p.print(text, true);
+    else
+      p.print(" " + text, true);
   }
   const double y1 = y + p.textHeight();
   p.line(x.front(), y1, t.rulesEnd, y1);
@@ -82,6 +86,7 @@ bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t,
                   const std::function<void()>& fill) {
   forms::Printer& p = forms::rt().printer();
   if (!PrintPageHeaderSetup(dialog, p)) return false;
+  if (!t.fontName.empty()) p.font.name = t.fontName;
   try {
     if (fill) fill();
     const double usable = p.scaleWidth() - 400;

@@ -25,6 +25,9 @@ struct PrintTable {
   int tableWidth = 0;                          // T, the total the column shares are taken of
   double rulesEnd = 15200;                     // right end of the horizontal rules
   bool skipFirstColumn = false;                // column 0 lays out the edges but is not printed
+  std::string fontName;                        // the printout's font, when it names one
+  bool wideCellsFromEdge = false;              // a cell wider than its column starts at the
+                                               // column's edge, without the leading blank
 };
 
 // Rows of table rows per page: a new page starts before rows 50, 100, 150, ...

@@ -74,6 +74,11 @@ struct SavePath {
   "file Sanitaire/Medic.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x07\\x00Belle                                                                           10/03/2024\\x01\\x00                                        Mammite                                                                                                                                                                                                                                                                                                                                                                                                                                                                               10/03/202410/03/2024Non                                                                                                                                         \"\n"                                                          \
   "file Sanitaire/CourMedic.fic \"1\\r\\n\"\nclick Agenda.MenuSanitaire\n"
 
+// One heat of the reproduction register, on animal 1, and the register open.
+#define ONE_REPRO_EVENT                                                                       \
+  "file Sanitaire/Repro.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00x                   Lot A                                   Vaches                                  \\x01\\x00Chaleurs                                \\x00\\x0010/03/2024__/__/______/__/____                                                                                                                                                                                                                                                                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00                                                                                                    \"\n"                                                          \
+  "file Sanitaire/CourRepro.fic \"1\\r\\n\"\nclick Agenda.MenuRepro\n"
+
 // The entry sheet of the register's first animal with a corrected name, the exit window of the
 // register's first animal, and the exit sheet of the first animal gone.
 #define ENTRY_SHEET                                                                           \
@@ -309,6 +314,9 @@ const SavePath kPaths[] = {
     {"deletion of an intervention", ONE_INTERVENTION,
      "dblclick Sanitaire.Grid1 1 3\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
      {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788}}},
+    {"deletion of a reproduction event", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ONE_REPRO_EVENT,
+     "dblclick Repro.Grid1 1 7\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
+     {{"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652}}, nullptr, ONE_REPRO_EVENT},
     {"notification marking",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\nclick Identification.MenuNotification\n"
                 "click Ident_Notification.MenuImprimer\n",

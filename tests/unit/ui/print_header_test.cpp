@@ -123,6 +123,27 @@ TEST_F(PrintHeaderTest, TitlesBoldRowsRegularSize8) {
   }
 }
 
+TEST_F(PrintHeaderTest, AskedForWideCellsStartAtTheColumnEdgeInTheNamedFont) {
+  ui::PrintTable t = table(1);
+  const std::string wide(150, 'W');
+  t.rows[1] = {wide, "x"};
+  for (bool fromEdge : {false, true}) {
+    t.wideCellsFromEdge = fromEdge;
+    t.fontName = fromEdge ? "Courier New" : "";
+    rt().printer().font.name = "Arial";
+    ASSERT_TRUE(print(t));
+    int wideRuns = 0, narrowRuns = 0;
+    for (const auto& run : rt().printJobs().back().pages[0].texts) {
+      wideRuns += run.text == (fromEdge ? wide : " " + wide);
+      narrowRuns += run.text == " x";  // a cell that fits keeps its blank
+      EXPECT_EQ(run.font.name, fromEdge ? "Courier New" : "Arial") << run.text;
+    }
+    EXPECT_EQ(wideRuns, 1) << fromEdge;
+    EXPECT_EQ(narrowRuns, 1) << fromEdge;
+  }
+  rt().printer().font.name = "Arial";
+}
+
 TEST_F(PrintHeaderTest, CancelledDialogPrintsNothing) {
   fe_.printerOk = false;
   EXPECT_FALSE(print(table(3)));
