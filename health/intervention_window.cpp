@@ -10,6 +10,7 @@
 #include "session/session.h"
 #include "store/address_books.h"
 #include "store/records.h"
+#include "store/repro_records.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
@@ -359,16 +360,15 @@ void Sanitaire_Interventions::Command1_Click() {
 
 // ---- consultation and correction of a saved intervention ----------------------------------------
 
-Sanitaire_Interventions_Cons::Sanitaire_Interventions_Cons()
-    : InterventionWindow({FormName, "Kelvane - TELMARO - Sanitaire_Interventions (Consultation)", false, true,
-                          true, "Sanitaire_Prescriptions_Cons"}) {
+InterventionSheet::InterventionSheet(const InterventionWindowDesign& design, bool healthFollowUp)
+    : InterventionWindow(design), healthFollowUp_(healthFollowUp) {
   for (int i : {0, 1}) CommandPlus(i).setEnabled(false);
-  Option4->onClick = nullptr;  // here "Mammite" changes neither the label nor the list
+  if (Option4) Option4->onClick = nullptr;  // here "Mammite" changes neither the label nor the list
   Command1.onClick = [this] { Command1_Click(); };
   Grid1.onClick = [this] { Grid1_Click(); };
 }
 
-void Sanitaire_Interventions_Cons::Form_Load() {
+void InterventionSheet::Form_Load() {
   InterventionWindow::Form_Load();
   session::g_CurOrdoRec = 0;
   // The intervention and its animal are those of the moment of opening.
@@ -378,13 +378,13 @@ void Sanitaire_Interventions_Cons::Form_Load() {
   setCaption(caption() + "  Animal : " + base::trim(m.ShownNationalNo) + "  " + std::to_string(m.WorkNo) +
              "  " + base::trim(m.Name) + "  Lot : " + base::trim(m.Lot));
   MaskEdBoxDate(0).setText(ui::isAcceptedDate(m.InterventionDate) ? m.InterventionDate : ui::EmptyDate);
-  if (m.InterventionKind == 0) {
+  if (Option1 && m.InterventionKind == 0) {
     Option1->setValue(true);
     Option1_Click();
-  } else if (m.InterventionKind == 1) {
+  } else if (Option1 && m.InterventionKind == 1) {
     Option2->setValue(true);
     Option2_Click();
-  } else if (m.InterventionKind > 1) {
+  } else if (Option1 && m.InterventionKind > 1) {
     Option3->setValue(true);
   }
   Combo1(0).setText(base::trim(m.Practitioner));
@@ -396,25 +396,114 @@ void Sanitaire_Interventions_Cons::Form_Load() {
   listSavedLines();
 }
 
-void Sanitaire_Interventions_Cons::Grid1_Click() {
+void InterventionSheet::Grid1_Click() {
   Grid1.setRow(Grid1.rowSel());
   Grid1.setCol(0);
   session::g_CurOrdoRec = static_cast<int>(base::roundEven(base::val(Grid1.textMatrix(Grid1.row(), 0))));
   if (session::g_CurOrdoRec != 0 && rt().isRegistered(design_.lineWindow)) rt().form(design_.lineWindow).Show();
 }
 
-void Sanitaire_Interventions_Cons::Command1_Click() {
+void InterventionSheet::Command1_Click() {
   std::vector<store::OrdoMedicRecord> lines;
   for (int r = 1; r < Grid1.rows(); ++r)
     if (const auto n = base::valAs<std::int32_t>(Grid1.textMatrix(r, 0)); n > 0)
       lines.push_back(store::readPrescriptionLine(n));
   if (!entryComplete(!lines.empty())) return;
-  const EntrySave saved = correctIntervention(recNo_, stored_, entryOnScreen(), lines, true);
+  if (recNo_ < 1) {  // no intervention was shown: there is nothing to correct
+    Unload();
+    return;
+  }
+  const EntrySave saved = correctIntervention(recNo_, stored_, entryOnScreen(), lines, healthFollowUp_);
   if (!ui::Saved(saved.failure, "L'intervention n'est pas entièrement corrigée.")) return;
+  Unload();
+}
+
+Sanitaire_Interventions_Cons::Sanitaire_Interventions_Cons()
+    : InterventionSheet({FormName, "Kelvane - TELMARO - Sanitaire_Interventions (Consultation)", false, true,
+                         true, "Sanitaire_Prescriptions_Cons"},
+                        true) {}
+
+Repro_Interventions_Cons::Repro_Interventions_Cons()
+    : InterventionSheet({FormName, "Kelvane - TELMARO - Reproduction_Interventions (Consultation)", true, true,
+                         false, "Repro_Prescriptions_Cons"},
+                        false) {
+  // Here a line opens on a double click.
+  Grid1.onClick = nullptr;
+  Grid1.onDblClick = [this] { Grid1_Click(); };
+}
+
+void Repro_Interventions_Cons::Form_Unload(int& cancel) {
+  InterventionSheet::Form_Unload(cancel);
+  ui::CloseIfOpen("Repro_Saisie_Cons");
+}
+
+// ---- a new intervention recorded with a reproduction event -------------------------------------
+
+Repro_Interventions::Repro_Interventions()
+    : InterventionWindow({FormName, "Kelvane - TELMARO - Reproduction_Interventions", true, false, false,
+                          "Repro_Prescriptions"}) {
+  for (int i : {0, 1}) CommandPlus(i).setEnabled(false);
+  Command1.onClick = [this] { Command1_Click(); };
+  Grid1.onDblClick = [this] { Grid1_DblClick(); };
+}
+
+void Repro_Interventions::Form_Load() {
+  InterventionWindow::Form_Load();
+  // The event entry chose the kind: the object follows it.
+  if (Form* entry = rt().find("Repro_Saisie")) {
+    const std::pair<int, const char*> objects[] = {
+        {7, "Avortement"}, {8, "Tarissement"}, {9, "Vêlage avec intervention"}};
+    for (const auto& [index, object] : objects)
+      if (auto* o = dynamic_cast<OptionButton*>(entry->findControl("Option1", index)); o && o->value())
+        Combo1(1).setText(object);
+  }
+  // The event just saved is the last of the reproduction file; taken now, it stays the one linked
+  // whatever is recorded meanwhile.
+  if (session::g_WithHealthIntervention == -1)
+    event_ = std::min(store::readCounter(store::ReproCounter),
+                      store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength).slotCount());
+  ui::CloseIfOpen("Repro_Saisie");
+}
+
+void Repro_Interventions::Grid1_DblClick() {
+  const int row = Grid1.rowSel();
+  Grid1.setRow(row);
+  session::g_CurOrdoRec = base::valAs<int>(Grid1.textMatrix(row, 0));
+  if (session::g_CurOrdoRec != 0 && rt().isRegistered(design_.lineWindow)) rt().form(design_.lineWindow).Show();
+}
+
+void Repro_Interventions::Command1_Click() {
+  const auto lines = liveProvisionalLines();
+  if (!entryComplete(store::readCounter(store::ProvisionalLineCountFile) > 0)) return;
+  // The female is the event's own.
+  std::vector<ChosenAnimal> animals;
+  store::ReproRecord event;
+  if (event_ > 0) {
+    event = store::RecordFile<store::ReproRecord>(store::ReproFile).read(event_);
+    if (!store::isDeleted(event.ShownNationalNo) && event.AnimalKey > 0)
+      animals.push_back({event.AnimalKey, base::trim(event.ShownNationalNo), std::to_string(event.WorkNo),
+                         base::trim(event.Name), base::trim(event.Lot)});
+  }
+  if (animals.empty()) {
+    MsgBox("L'événement de reproduction de cette intervention n'est plus enregistré : l'intervention ne l'est pas.",
+           mb::Critical);
+    return;
+  }
+  const EntrySave saved = saveNewIntervention(entryOnScreen(), animals, lines, false);
+  if (!ui::Saved(saved.failure, "L'intervention n'est pas enregistrée.")) return;
+  // The event names its intervention and the last line of it.
+  session::g_WithHealthIntervention = 0;
+  event.MedicRecNo = static_cast<std::int16_t>(saved.interventions.front());
+  event.OrdoRecNo = static_cast<std::int16_t>(lines.empty() ? 0 : saved.lastLineNo);
+  if (!ui::Saved(store::RecordFile<store::ReproRecord>(store::ReproFile).write(event_, event),
+                 "L'intervention est enregistrée, l'événement ne la désigne pas."))
+    return;
   Unload();
 }
 
 FORMS_REGISTER(Sanitaire_Interventions);
 FORMS_REGISTER(Sanitaire_Interventions_Cons);
+FORMS_REGISTER(Repro_Interventions);
+FORMS_REGISTER(Repro_Interventions_Cons);
 
 }  // namespace health

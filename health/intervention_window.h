@@ -84,17 +84,45 @@ class Sanitaire_Interventions : public InterventionWindow {
   void Command1_Click();
 };
 
-class Sanitaire_Interventions_Cons : public InterventionWindow {
+// The sheet of a saved intervention: one design for the health register's and the reproduction
+// register's interventions, the second writing no reminder and no health state.
+class InterventionSheet : public InterventionWindow {
  public:
-  static constexpr const char* FormName = "Sanitaire_Interventions_Cons";
-  Sanitaire_Interventions_Cons();
+  InterventionSheet(const InterventionWindowDesign& design, bool healthFollowUp);
   void Form_Load() override;
   void Grid1_Click();
   void Command1_Click();
 
  private:
-  std::int32_t recNo_ = 0;   // the intervention read at load
+  bool healthFollowUp_;
+  std::int32_t recNo_ = 0;     // the intervention read at load
   store::MedicRecord stored_;  // as read at load: its animal is the one the correction writes
+};
+
+class Sanitaire_Interventions_Cons : public InterventionSheet {
+ public:
+  static constexpr const char* FormName = "Sanitaire_Interventions_Cons";
+  Sanitaire_Interventions_Cons();
+};
+
+class Repro_Interventions_Cons : public InterventionSheet {
+ public:
+  static constexpr const char* FormName = "Repro_Interventions_Cons";
+  Repro_Interventions_Cons();
+  void Form_Unload(int& cancel) override;
+};
+
+// A new intervention recorded with a reproduction event, for the event's female.
+class Repro_Interventions : public InterventionWindow {
+ public:
+  static constexpr const char* FormName = "Repro_Interventions";
+  Repro_Interventions();
+  void Form_Load() override;
+  void Grid1_DblClick();
+  void Command1_Click();
+
+ private:
+  std::int32_t event_ = 0;  // the event just saved that the intervention goes with, 0 none
 };
 
 }  // namespace health

@@ -492,7 +492,17 @@ Sanitaire_Prescriptions_Cons::Sanitaire_Prescriptions_Cons()
     : PrescriptionLineWindow({FormName, "Kelvane - TELMARO - Sanitaire - Prescriptions (Consultation)", false,
                               "Sanitaire_Interventions_Cons", true}) {}
 
+Repro_Prescriptions::Repro_Prescriptions()
+    : PrescriptionLineWindow({FormName, "Kelvane - TELMARO - Reproduction - Prescriptions", false,
+                              "Repro_Interventions", false}) {}
+
+Repro_Prescriptions_Cons::Repro_Prescriptions_Cons()
+    : PrescriptionLineWindow({FormName, "Kelvane - TELMARO - Repro - Prescriptions (Consultation)", false,
+                              "Repro_Interventions_Cons", true}) {}
+
 FORMS_REGISTER(Sanitaire_Prescriptions);
+FORMS_REGISTER(Repro_Prescriptions);
+FORMS_REGISTER(Repro_Prescriptions_Cons);
 FORMS_REGISTER(Sanitaire_Prescriptions_Cons);
 
 }  // namespace health

@@ -93,4 +93,16 @@ class Sanitaire_Prescriptions_Cons : public PrescriptionLineWindow {
   Sanitaire_Prescriptions_Cons();
 };
 
+class Repro_Prescriptions : public PrescriptionLineWindow {
+ public:
+  static constexpr const char* FormName = "Repro_Prescriptions";
+  Repro_Prescriptions();
+};
+
+class Repro_Prescriptions_Cons : public PrescriptionLineWindow {
+ public:
+  static constexpr const char* FormName = "Repro_Prescriptions_Cons";
+  Repro_Prescriptions_Cons();
+};
+
 }  // namespace health
