@@ -20,6 +20,7 @@
 #include "app/program.h"
 #include "forms/forms.h"
 #include "script/lexer.h"
+#include "session/health.h"
 #include "store/files.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +144,11 @@ const std::vector<Counted> kInterventionFiles = {
     {"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788},
     {"Sanitaire/CourOrdo.fic", "Sanitaire/OrdoMedic.fic", 746},
     {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
+
+// An abortion just saved "with a health intervention", and the intervention window its entry opens.
+#define ONE_EVENT_WITH_INTERVENTION                                                           \
+  "file Sanitaire/Repro.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00Belle               0001                                                                            \\x07\\x00Avortement                              \\x00\\x0010/04/2024__/__/______/__/____                                                                                                                                                                                                                                                                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00                                                                                                    \"\n"                                                         \
+  "file Sanitaire/CourRepro.fic \"1\\r\\n\"\nwithhealthintervention\nshow Repro_Interventions\n"
 
 const SavePath kPaths[] = {
     {"breeds list", NEW_LIST_ITEM("PropAnimRaces", "77"), "close PropAnimRaces\n", {}},
@@ -272,6 +278,13 @@ const SavePath kPaths[] = {
      "click Sanitaire_Prescriptions_Cons.Command1\n", kInterventionFiles, "Sanitaire_Prescriptions_Cons"},
     {"deletion of a saved prescription line", ONE_PRESCRIBED_INTERVENTION "click Sanitaire_Interventions_Cons.Grid1 1 1\n",
      "answer Yes\nkey Sanitaire_Interventions_Cons.Grid1 Delete\n", kInterventionFiles},
+    {"health intervention of a reproduction event", ONE_EVENT_WITH_INTERVENTION
+     "type Repro_Interventions.Combo1(1) \"Avortement\"\ntype Repro_Interventions.Text(0) \"17\"\n"
+     "click Repro_Interventions.Command0\ntype Repro_Prescriptions.TextNb(3) \"2\"\nclick Repro_Prescriptions.Command1\n",
+     "click Repro_Interventions.Command1\n",
+     {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788}, {"Sanitaire/CourOrdo.fic", "Sanitaire/OrdoMedic.fic", 746},
+      {"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652}},
+     "Repro_Interventions"},
     {"notification marking",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\nclick Identification.MenuNotification\n"
                 "click Ident_Notification.MenuImprimer\n",
@@ -348,6 +361,15 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
         const std::string path = words[1].plain;
         ASSERT_TRUE(store::makeFolder(path.substr(0, path.rfind('/'))));
         ASSERT_TRUE(store::replaceFile(path, words[2].bytes()));
+        continue;
+      }
+      if (verb == "withhealthintervention") {  // the event entry's "Enregistrer avec Intervention sanitaire"
+        session::g_WithHealthIntervention = -1;
+        continue;
+      }
+      if (verb == "show") {  // a window shown as its opener shows it
+        const std::string name = words[1].plain;
+        rt().event([name] { rt().form(name).Show(); });
         continue;
       }
       if (verb == "activate") {
