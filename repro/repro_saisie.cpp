@@ -145,7 +145,7 @@ EventFormBase::EventFormBase(std::string name, std::string title, int height)
     place(b, i == 0 ? 240 : 2400, height - 660, i == 0 ? 2000 : 4840, 435);
     b.onClick = [this, i] { Command1_Click(i); };
   }
-  // The linked health intervention is entered in a window the program does not have yet.
+  // The linked health intervention is entered in its own window, when the program has it.
   Command1(1).setEnabled(registered(LinkedIntervention));
 
   for (int i = 1; i <= 2; ++i) showDate(i, false);

@@ -209,6 +209,42 @@ OrdoMedicRecord readPrescriptionLine(std::int32_t recNo) {
   return RecordFile<OrdoMedicRecord>(PrescriptionLinesFile).read(recNo);
 }
 
+std::vector<OrdoMedicRecord> readProvisionalLines() {
+  return readCounted<OrdoMedicRecord>(ProvisionalLinesFile, ProvisionalLineCountFile);
+}
+
+WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo) {
+  RecordFile<OrdoMedicRecord> file(ProvisionalLinesFile);
+  const std::int32_t next = nextRecordNo(ProvisionalLineCountFile, file.slots());
+  if (next < 1 || next > MaxPrescriptionLineNo) return WriteResult::failure(ProvisionalLinesFile, EFBIG);
+  line.RecNo = 0;
+  line.PrescriptionNo.clear();
+  line.Reserved1.clear();
+  line.Reserved2.clear();
+  line.Reserved3.clear();
+  line.Reserved4.clear();
+  if (WriteResult w = file.write(next, line); !w) return w;
+  if (WriteResult w = writeCounter(ProvisionalLineCountFile, next); !w) return w;
+  if (recNo) *recNo = next;
+  return {};
+}
+
+WriteResult markLineDeleted(const char* file, std::int32_t recNo) {
+  if (recNo < 1) return WriteResult::failure(file, EINVAL);
+  std::string bytes(OrdoMedicRecord::Length, '\0');
+  const auto& key = fieldNamed<OrdoMedicRecord>("PrescriptionNo");
+  std::string marker(key.width, ' ');
+  marker.replace(0, 3, DeletedMarker);
+  bytes.replace(key.offset, key.width, marker);
+  return SlotFile(file, OrdoMedicRecord::SlotLength).write(recNo, bytes);
+}
+
+WriteResult discardProvisionalLines() {
+  if (WriteResult w = writeCounter(ProvisionalLineCountFile, 0); !w) return w;
+  if (!fileExists(ProvisionalLinesFile)) return {};
+  return removeFile(ProvisionalLinesFile);
+}
+
 std::vector<BatimentsRecord> readBuildingSanitation() {
   return readCounted<BatimentsRecord>(BuildingSanitationFile, BuildingSanitationCountFile);
 }

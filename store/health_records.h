@@ -197,6 +197,18 @@ MedicRecord readIntervention(std::int32_t recNo);
 // Lines 1..min(CourOrdo.fic, records on file) of OrdoMedic.fic, deleted ones included.
 std::vector<OrdoMedicRecord> readPrescriptionLines();
 OrdoMedicRecord readPrescriptionLine(std::int32_t recNo);
+// ---- prescription lines being entered and saved ------------------------------------------------
+// Lines 1..min(CourProvOrdo.fic, records on file) of the provisional file, deleted ones included.
+std::vector<OrdoMedicRecord> readProvisionalLines();
+// Appends a line being entered: RecNo 0, prescription number and reserved fields blank, at the
+// next provisional number, then the counter; `recNo` receives that number.
+WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo);
+// A deleted line: "@@@" and blanks in the prescription number, every other byte 0. The slot
+// keeps its place and the counter does not change.
+WriteResult markLineDeleted(const char* file, std::int32_t recNo);
+// Forgets the lines being entered: counter 0, then the provisional file removed.
+WriteResult discardProvisionalLines();
+
 // Records 1..min(TotBat.fic, records on file) of the building sanitation file, deleted included.
 std::vector<BatimentsRecord> readBuildingSanitation();
 

@@ -20,6 +20,7 @@
 #include "app/program.h"
 #include "forms/forms.h"
 #include "script/lexer.h"
+#include "session/health.h"
 #include "store/files.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +194,29 @@ const std::vector<Counted> kCalfFiles = {
 //   click REF | dblclick REF [ROW COL] | rightclick REF [ROW COL] | type REF "text" | clear REF | choose REF #N |
 //   key REF Delete|Enter | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
 //   answer Yes|No (the next message box's answer)
+// One cow in the herd, with her state, for a new intervention of the health register: the herd
+// list opened, the cow copied into the register's list of animals, the entry window opened.
+#define ONE_COW_CHOSEN                                                                        \
+  "file Identite/Identites.fic \"\\x01\\x00FR1234567890          \\x01\\x00Belle                                   66 Prim'Holstein                        \\x00\\x00\\x00\\x00                                         01/01/2020               \\x00\\x00__/__/____\\x00\\x00__/__/____01/01/2020                                                                                                                                                                                                                                                               \\x00\\x00                                        F  \\x00\\x00                                                                                                                                                                                                                                                                                                                                                                        Vaches laiti\\xE8res                        \\x00\\x000001 Laiti\\xE8res                                                                                                                                                                                                                                                      \\x00\\x00\\x00\\x00                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"\n"                                                      \
+  "file Identite/CourIdentites.fic \"1\\r\\n\"\nfile Identite/Etat.fic \"\\x01\\x00FR 1234567890       \\x01\\x00Belle                                   \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00__/__/____                                                            \\x00\\x00\\x00\\x00                                                                                                    \"\n"       \
+  "click Agenda.MenuSanitaire\nclick Sanitaire.Command0\nselectrows Sanitaire_ListeTroupeau.Grid1 1 1\n" \
+  "rightclick Sanitaire_ListeTroupeau.Grid1\nrightclick Sanitaire.Grid2\n"
+// One intervention with one prescription line under the number "17", and the register open.
+#define ONE_PRESCRIBED_INTERVENTION                                                           \
+  "file Sanitaire/Medic.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00Belle                                   0001 Laiti\\xE8res                          10/03/2024\\x01\\x00                                        Boiterie                                17                                                                                                                                                                                                                                                                                                                                                                                                                                            10/03/202412/03/2024Non       2                                                                                                                                 \"\n"                                                         \
+  "file Sanitaire/CourMedic.fic \"1\\r\\n\"\nfile Sanitaire/OrdoMedic.fic \"\\x01\\x0017                  Oxyt\\xE9tracycline                                                                                                                                                 5                                       2         \\x00\\x002         2                             \\x01\\x00                                                                                                                                                                                                                                                                                                            __/__/____                    __/__/____10/03/202412/03/2024__/__/____                                                                                                    \"\n"    \
+  "file Sanitaire/CourOrdo.fic \"1\\r\\n\"\nfile Identite/Etat.fic \"\\x01\\x00FR 1234567890       \\x01\\x00Belle                                   \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00__/__/____                                                            \\x00\\x00\\x00\\x00                                                                                                    \"\n"           \
+  "click Agenda.MenuSanitaire\ndblclick Sanitaire.Grid1 1 3\npopup \"Voir la Fiche complète\"\n"
+const std::vector<Counted> kInterventionFiles = {
+    {"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788},
+    {"Sanitaire/CourOrdo.fic", "Sanitaire/OrdoMedic.fic", 746},
+    {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
+
+// An abortion just saved "with a health intervention", and the intervention window its entry opens.
+#define ONE_EVENT_WITH_INTERVENTION                                                           \
+  "file Sanitaire/Repro.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00Belle               0001                                                                            \\x07\\x00Avortement                              \\x00\\x0010/04/2024__/__/______/__/____                                                                                                                                                                                                                                                                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00                                                                                                    \"\n"                                                         \
+  "file Sanitaire/CourRepro.fic \"1\\r\\n\"\nwithhealthintervention\nshow Repro_Interventions\n"
+
 const SavePath kPaths[] = {
     {"breeds list", NEW_LIST_ITEM("PropAnimRaces", "77"), "close PropAnimRaces\n", {}},
     {"entry causes list", NEW_LIST_ITEM("PropAnimEntrées", "Z"), "close PropAnimEntrées\n", {}},
@@ -317,6 +341,32 @@ const SavePath kPaths[] = {
     {"deletion of a reproduction event", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ONE_REPRO_EVENT,
      "dblclick Repro.Grid1 1 7\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
      {{"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652}}, nullptr, ONE_REPRO_EVENT},
+    {"new prescription line", ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
+     "type Sanitaire_Prescriptions.TextNb(3) \"2\"\n",
+     "click Sanitaire_Prescriptions.Command1\n", {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}},
+     "Sanitaire_Prescriptions"},
+    {"deletion of a prescription line being entered", ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
+     "click Sanitaire_Prescriptions.Command1\n",
+     "answer Yes\nkey Sanitaire_Interventions.Grid1 Delete\n",
+     {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}}},
+    {"new health intervention", ONE_COW_CHOSEN "type Sanitaire_Interventions.Combo1(1) \"Boiterie\"\n"
+     "type Sanitaire_Interventions.Text(0) \"17\"\nclick Sanitaire_Interventions.Command0\n"
+     "type Sanitaire_Prescriptions.TextNb(3) \"2\"\nclick Sanitaire_Prescriptions.Command1\n",
+     "click Sanitaire_Interventions.Command1\n", kInterventionFiles, "Sanitaire_Interventions"},
+    {"correction of a health intervention", ONE_PRESCRIBED_INTERVENTION,
+     "click Sanitaire_Interventions_Cons.Command1\n", kInterventionFiles, "Sanitaire_Interventions_Cons"},
+    {"correction of a saved prescription line", ONE_PRESCRIBED_INTERVENTION
+     "click Sanitaire_Interventions_Cons.Grid1 1 1\ntype Sanitaire_Prescriptions_Cons.TextNb(3) \"0\"\n",
+     "click Sanitaire_Prescriptions_Cons.Command1\n", kInterventionFiles, "Sanitaire_Prescriptions_Cons"},
+    {"deletion of a saved prescription line", ONE_PRESCRIBED_INTERVENTION "click Sanitaire_Interventions_Cons.Grid1 1 1\n",
+     "answer Yes\nkey Sanitaire_Interventions_Cons.Grid1 Delete\n", kInterventionFiles},
+    {"health intervention of a reproduction event", ONE_EVENT_WITH_INTERVENTION
+     "type Repro_Interventions.Combo1(1) \"Avortement\"\ntype Repro_Interventions.Text(0) \"17\"\n"
+     "click Repro_Interventions.Command0\ntype Repro_Prescriptions.TextNb(3) \"2\"\nclick Repro_Prescriptions.Command1\n",
+     "click Repro_Interventions.Command1\n",
+     {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788}, {"Sanitaire/CourOrdo.fic", "Sanitaire/OrdoMedic.fic", 746},
+      {"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652}},
+     "Repro_Interventions"},
     {"notification marking",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\nclick Identification.MenuNotification\n"
                 "click Ident_Notification.MenuImprimer\n",
@@ -407,6 +457,15 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
         const std::string path = words[1].plain;
         ASSERT_TRUE(store::makeFolder(path.substr(0, path.rfind('/'))));
         ASSERT_TRUE(store::replaceFile(path, words[2].bytes()));
+        continue;
+      }
+      if (verb == "withhealthintervention") {  // the event entry's "Enregistrer avec Intervention sanitaire"
+        session::g_WithHealthIntervention = -1;
+        continue;
+      }
+      if (verb == "show") {  // a window shown as its opener shows it
+        const std::string name = words[1].plain;
+        rt().event([name] { rt().form(name).Show(); });
         continue;
       }
       if (verb == "activate") {

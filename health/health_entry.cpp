@@ -1,0 +1,284 @@
+#include "health/health_entry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <set>
+
+#include "store/agenda_records.h"
+#include "store/entry_records.h"
+#include "store/records.h"
+
+namespace health {
+
+namespace {
+
+// No save can write more records than a 16-bit number counts: a longer span is cut there, and
+// the save then refuses it for its size.
+constexpr std::int64_t kLongestSpan = store::MaxRecNo16 + 1;
+
+std::optional<base::Date> dateOf(std::string_view text) {
+  if (!isGivenDate(text)) return std::nullopt;
+  return base::parseDate(base::trim(text));
+}
+
+std::optional<base::Date> plusDays(const base::Date& d, std::int64_t days) {
+  const base::Date out = base::addDays(d, days);
+  if (!base::isValid(out) || base::daysBetween(d, out) != days) return std::nullopt;
+  return out;
+}
+
+// The largest of a quantity over the lines: a value replaces the one kept only when it is
+// greater, so the first of equal values stays and 0 never replaces nothing.
+void keepLargest(std::string& kept, const std::string& candidate) {
+  if (base::val(candidate) > base::val(kept)) kept = base::trim(candidate);
+}
+
+}  // namespace
+
+bool isGivenDate(std::string_view text) { return base::val(text) > 0; }
+
+std::string posologyText(const store::OrdoMedicRecord& l) {
+  const bool forDays = store::frequencyMode(l.FrequencyMode) == store::FrequencyMode::ForDays;
+  return base::trim(l.DoseQty) + " " + base::trim(l.DoseUnit) + " /" + base::trim(l.DosePer) + " " +
+         base::trim(l.TimesPerDay) + (forDays ? " fois/jr pdt " : " fois/jr ts ") + " " +
+         base::trim(l.FrequencyDays) + " jrs";
+}
+
+std::optional<std::string> treatmentEndFrom(std::string_view start, std::string_view days) {
+  const auto from = dateOf(start);
+  const double n = base::val(days);
+  if (!from || !(n >= 1)) return std::nullopt;
+  if (n > 3'000'000) return std::nullopt;  // past the year 9999 from any start
+  const auto end = plusDays(*from, static_cast<std::int64_t>(std::floor(n)));
+  if (!end) return std::nullopt;
+  return base::formatDate(*end);
+}
+
+TreatmentSummary summarise(const std::string& interventionDate,
+                           const std::vector<store::OrdoMedicRecord>& lines) {
+  TreatmentSummary s;
+  s.start = s.end = interventionDate;
+  const auto date = dateOf(interventionDate);
+  std::optional<base::Date> earliest = date, latest = date;
+  std::set<base::Date> treated;
+  std::optional<base::Date> withdrawalBase, withdrawalEnd;
+  for (const auto& l : lines) {
+    const auto start = dateOf(l.TreatmentStart), end = dateOf(l.TreatmentEnd);
+    if (start && (!earliest || *start <= *earliest)) {
+      earliest = start;
+      s.start = base::trim(l.TreatmentStart);
+    }
+    if (end && (!latest || *end > *latest)) {
+      latest = end;
+      s.end = base::trim(l.TreatmentEnd);
+    }
+    if (dateOf(l.RecallDate)) {
+      s.recall = "Oui";
+      s.recallDate = base::trim(l.RecallDate);
+    }
+    keepLargest(s.milkDays, l.MilkWithdrawalDays);
+    keepLargest(s.meatDays, l.MeatWithdrawalDays);
+    keepLargest(s.milkings, l.MilkingsDiscarded);
+    if (start && end && *end > *start) {
+      const std::int64_t span = std::min(base::daysBetween(*start, *end), kLongestSpan);
+      for (std::int64_t k = 0; k < span; ++k)
+        if (const auto d = plusDays(*start, k)) treated.insert(*d);
+    }
+    // This line's milk withdrawal: whole days after its end, else after the intervention date.
+    const double n = base::val(l.MilkWithdrawalDays);
+    const auto lineBase = end ? end : date;
+    if (n >= 1 && lineBase) {
+      const auto days = static_cast<std::int64_t>(std::min<double>(std::floor(n), kLongestSpan));
+      std::optional<base::Date> last;
+      for (std::int64_t k = days; k >= 1 && !last; --k) last = plusDays(*lineBase, k);
+      if (last && (!withdrawalEnd || *last > *withdrawalEnd)) {
+        withdrawalEnd = last;
+        withdrawalBase = lineBase;
+      }
+    }
+  }
+  if (s.recall == "Oui") s.reminders.push_back({s.recallDate, "Rappel"});
+  for (const auto& d : treated) s.reminders.push_back({base::formatDate(d), "Traitement"});
+  if (withdrawalEnd) {
+    for (auto d = base::addDays(*withdrawalBase, 1); d <= *withdrawalEnd; d = base::addDays(d, 1))
+      s.reminders.push_back({base::formatDate(d), "Rémanence"});
+    s.withdrawalEnd = base::formatDate(*withdrawalEnd);
+  }
+  return s;
+}
+
+namespace {
+
+store::MedicRecord interventionRecord(const InterventionEntry& e, const ChosenAnimal& a,
+                                      const TreatmentSummary& s) {
+  store::MedicRecord m;
+  m.AnimalKey = static_cast<std::int16_t>(a.animalNo);
+  m.ShownNationalNo = a.nationalNo;
+  m.WorkNo = base::valAs<std::int16_t>(a.workNo);
+  m.Name = a.name;
+  m.Lot = a.lot;
+  m.InterventionDate = e.date;
+  m.InterventionKind = e.mastitis ? std::int16_t{0} : e.kind;
+  m.Practitioner = e.practitioner;
+  m.Affection = e.affection;
+  m.PrescriptionNo = e.prescriptionNo;
+  m.Cost = e.cost;
+  m.Analyses = e.analyses;
+  m.Observation = e.observation;
+  m.TreatmentStart = s.start;
+  m.TreatmentEnd = s.end;
+  m.Recall = s.recall;
+  m.MilkWithdrawalDays = s.milkDays;
+  m.MeatWithdrawalDays = s.meatDays;
+  m.MilkingsDiscarded = s.milkings;
+  return m;
+}
+
+store::AgendaRecord reminderRecord(std::int32_t recNo, std::int32_t source, const ChosenAnimal& a,
+                                   const InterventionEntry& e, const Reminder& r) {
+  store::AgendaRecord g;
+  g.RecNo = static_cast<std::int16_t>(recNo);
+  g.Date = r.date;
+  g.Module = "Sanitaire";
+  g.SourceRecNo = static_cast<std::int16_t>(source);
+  g.Subject = r.subject;
+  g.Animal = a.nationalNo;
+  g.Lot = a.lot;
+  g.Note = e.observation;
+  return g;
+}
+
+// The animal's health state after the intervention; nothing written for an animal beyond the
+// state file (it has no state to change).
+store::WriteResult writeHealthState(const ChosenAnimal& a, const InterventionEntry& e,
+                                    const std::string& withdrawalEnd) {
+  store::RecordFile<store::EtatRecord> etat(store::EtatFile);
+  if (a.animalNo < 1 || a.animalNo > etat.slotCount()) return {};
+  store::EtatRecord state = etat.read(a.animalNo);
+  state.HealthSubject = e.affection;
+  state.HealthDate = e.date;
+  state.MilkWithdrawalEnd = withdrawalEnd;
+  return etat.write(a.animalNo, state);
+}
+
+bool fitsAfter(std::int32_t next, std::size_t count) {
+  return count == 0 || (next >= 1 && next - 1 + static_cast<std::int64_t>(count) <= store::MaxRecNo16);
+}
+
+}  // namespace
+
+EntrySave saveNewIntervention(const InterventionEntry& entry, const std::vector<ChosenAnimal>& chosen,
+                              const std::vector<store::OrdoMedicRecord>& lines, bool healthFollowUp) {
+  EntrySave out;
+  std::vector<ChosenAnimal> animals;
+  for (const auto& a : chosen)
+    if (a.animalNo > 0) animals.push_back(a);
+  const TreatmentSummary s = summarise(entry.date, lines);
+  const std::vector<Reminder> none;
+  const std::vector<Reminder>& reminders = healthFollowUp ? s.reminders : none;
+
+  store::RecordFile<store::OrdoMedicRecord> ordo(store::PrescriptionLinesFile);
+  store::RecordFile<store::MedicRecord> medic(store::InterventionsFile);
+  store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
+  std::int32_t ordoNo = store::readCounter(store::PrescriptionLineCountFile);
+  std::int32_t medicNo = store::readCounter(store::InterventionCountFile);
+  std::int32_t agendaNo = store::readCounter(store::AgendaCounterPath);
+  const std::int32_t ordoNext = store::nextRecordNo(store::PrescriptionLineCountFile, ordo.slots());
+  const std::int32_t medicNext = store::nextRecordNo(store::InterventionCountFile, medic.slots());
+  const std::int32_t agendaNext = store::nextRecordNo(store::AgendaCounterPath, agenda.slots());
+  // Every number this save takes must fit its 16-bit field: checked before the first write.
+  if (!fitsAfter(ordoNext, animals.size() * lines.size())) {
+    out.failure = store::WriteResult::failure(store::PrescriptionLinesFile, EFBIG);
+    return out;
+  }
+  if (!fitsAfter(medicNext, animals.size())) {
+    out.failure = store::WriteResult::failure(store::InterventionsFile, EFBIG);
+    return out;
+  }
+  if (!fitsAfter(agendaNext, animals.size() * reminders.size())) {
+    out.failure = store::WriteResult::failure(store::AgendaPath, EFBIG);
+    return out;
+  }
+
+  std::int32_t nextOrdo = ordoNext, nextMedic = medicNext, nextAgenda = agendaNext;
+  for (const auto& a : animals) {
+    for (store::OrdoMedicRecord line : lines) {
+      line.RecNo = static_cast<std::int16_t>(nextOrdo);
+      line.PrescriptionNo = entry.prescriptionNo;
+      if (!(out.failure = ordo.write(nextOrdo, line))) return out;
+      out.lastLineNo = ordoNo = nextOrdo++;
+    }
+    store::MedicRecord m = interventionRecord(entry, a, s);
+    m.RecNo = static_cast<std::int16_t>(nextMedic);
+    if (!(out.failure = medic.write(nextMedic, m))) return out;
+    out.interventions.push_back(medicNo = nextMedic++);
+    for (const auto& r : reminders) {
+      if (!(out.failure = agenda.write(nextAgenda, reminderRecord(nextAgenda, m.RecNo, a, entry, r))))
+        return out;
+      agendaNo = nextAgenda++;
+    }
+    if (healthFollowUp && (entry.mastitis || !s.withdrawalEnd.empty())) {
+      const std::string end = s.withdrawalEnd.empty() ? "00/00/0000" : s.withdrawalEnd;
+      if (!(out.failure = writeHealthState(a, entry, end))) return out;
+    }
+  }
+  out.failure = store::writeCounters({{store::InterventionCountFile, medicNo},
+                                      {store::ProvisionalLineCountFile, 0},
+                                      {store::PrescriptionLineCountFile, ordoNo},
+                                      {store::AgendaCounterPath, agendaNo}});
+  return out;
+}
+
+EntrySave correctIntervention(std::int32_t recNo, const store::MedicRecord& stored,
+                              const InterventionEntry& entry,
+                              const std::vector<store::OrdoMedicRecord>& lines, bool healthFollowUp) {
+  EntrySave out;
+  if (recNo < 1 || recNo > store::MaxInterventionNo) {
+    out.failure = store::WriteResult::failure(store::InterventionsFile, EINVAL);
+    return out;
+  }
+  ChosenAnimal a;
+  a.animalNo = stored.AnimalKey;
+  a.nationalNo = base::trim(stored.ShownNationalNo);
+  a.workNo = std::to_string(stored.WorkNo);
+  a.name = base::trim(stored.Name);
+  a.lot = base::trim(stored.Lot);
+  const TreatmentSummary s = summarise(entry.date, lines);
+
+  store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
+  const std::int32_t agendaNext = store::nextRecordNo(store::AgendaCounterPath, agenda.slots());
+  if (healthFollowUp && !fitsAfter(agendaNext, s.reminders.size())) {
+    out.failure = store::WriteResult::failure(store::AgendaPath, EFBIG);
+    return out;
+  }
+
+  store::MedicRecord m = interventionRecord(entry, a, s);
+  m.RecNo = static_cast<std::int16_t>(recNo);
+  store::RecordFile<store::MedicRecord> medic(store::InterventionsFile);
+  if (!(out.failure = medic.write(recNo, m))) return out;
+  out.interventions.push_back(recNo);
+  if (!healthFollowUp) return out;
+
+  // The reminders of the intervention's earlier saves give way to the new set.
+  const std::int32_t counted = std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
+  std::int32_t i = 0;
+  for (auto& g : agenda.readAll(counted)) {
+    ++i;
+    if (!store::isLiveAgenda(g) || base::trim(g.Module) != "Sanitaire" || g.SourceRecNo != recNo) continue;
+    g.Module = store::DeletedMarker;
+    if (!(out.failure = agenda.write(i, g))) return out;
+  }
+  std::int32_t agendaNo = store::readCounter(store::AgendaCounterPath);
+  std::int32_t next = agendaNext;
+  for (const auto& r : s.reminders) {
+    if (!(out.failure = agenda.write(next, reminderRecord(next, recNo, a, entry, r)))) return out;
+    agendaNo = next++;
+  }
+  if (entry.mastitis || !s.withdrawalEnd.empty())
+    if (!(out.failure = writeHealthState(a, entry, s.withdrawalEnd))) return out;
+  if (!s.reminders.empty()) out.failure = store::writeCounter(store::AgendaCounterPath, agendaNo);
+  return out;
+}
+
+}  // namespace health
