@@ -10,6 +10,7 @@
 
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
+#include "repro/calf_pedigree.h"
 #include "repro/event_save.h"
 #include "repro/repro.h"
 #include "session/session.h"
@@ -196,5 +197,17 @@ void BM_SaveCalving(benchmark::State& state) {
 BENCHMARK(BM_SaveCalving)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+// What the calf's pedigree reads when it opens: the dam's last service in one pass over the
+// events, then the bull's catalogue entry.
+void BM_CalfPedigreeSearch(benchmark::State& state) {
+  largeRegister();
+  for (auto _ : state) {
+    const auto bull = repro::lastServiceBull(1);
+    benchmark::DoNotOptimize(bull);
+    benchmark::DoNotOptimize(repro::breedingMaleShownAs(bull ? bull->nationalNo : "FR 0000000001"));
+  }
+}
+BENCHMARK(BM_CalfPedigreeSearch)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

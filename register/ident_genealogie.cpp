@@ -63,13 +63,13 @@ void PedigreeWindow::CommandPlus_Click(int index) {
 }
 
 void PedigreeWindow::loadPedigree(const std::string& shownNo, const std::string& workNo,
-                                  const std::string& name) {
+                                  const std::string& name, bool femaleLists) {
   ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   slots.prepareCombos();
   setCaption(caption() + "  " + shownNo + "  " + workNo + "  " + name);
   slots.loadBreeds();
-  slots.loadPickLists(store::Catalogue::Females);
+  if (femaleLists) slots.loadPickLists(store::Catalogue::Females);
   slots.loadPickLists(store::Catalogue::Males);
 }
 

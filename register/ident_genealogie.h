@@ -29,8 +29,9 @@ class PedigreeWindow : public forms::Form {
 
  protected:
   // The common part of a load: on top, the pick lists and the breeds, the caption followed by the
-  // farm suffix and the animal's identity.
-  void loadPedigree(const std::string& shownNo, const std::string& workNo, const std::string& name);
+  // farm suffix and the animal's identity. Without `femaleLists` only the male slots get lists.
+  void loadPedigree(const std::string& shownNo, const std::string& workNo, const std::string& name,
+                    bool femaleLists = true);
   // The pedigree as the window shows it, under the animal's identity; false (with the refusal
   // said) when the calving rank cannot be kept.
   bool buildRecord(store::GenealogyRecord& g, std::int32_t animalNo, const std::string& shownNo,

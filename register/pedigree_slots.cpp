@@ -350,4 +350,15 @@ PedigreeSlots::Ancestors PedigreeSlots::ancestors() const {
   return out;
 }
 
+void PedigreeSlots::graftAncestors(int slot, const Ancestors& a) {
+  for (const auto& [e, t] : graftTargets(slot)) {
+    const store::AncestorEntry& from = a[static_cast<std::size_t>(e)];
+    const int u = 2 * t;
+    Frame(u).setCaption(slotPrefix(u) + base::trim(from.Breed));
+    CheckInscr(u).setValue(from.HerdBookFlag != 0 ? 1 : 0);
+    Combo(u).setText(base::trim(from.NationalNo));
+    Combo(u + 1).setText(base::trim(from.Name));
+  }
+}
+
 }  // namespace herd

@@ -107,6 +107,9 @@ class PedigreeSlots {
   // The slots as the records keep them: the breed after the caption's first five characters,
   // number and name as they stand.
   Ancestors ancestors() const;
+  // The parents and grandparents of a recorded pedigree into the slots of the ancestors of slot
+  // `slot`, as a pick of that animal copies them (caption, flag, number and name of each).
+  void graftAncestors(int slot, const Ancestors& a);
 
  private:
   PedigreeSlotsStyle style_;

@@ -39,6 +39,19 @@ constexpr std::array<const char*, 6> kEntryChain{"Repro_Interventions", "Repro_L
 
 bool registered(const char* name) { return forms::rt().isRegistered(name); }
 
+// While a calf's pedigree waits for its save, the calving it ends stays open with it: the event
+// entry, the calf registration and the pedigree itself.
+bool calvingPending() { return forms::rt().isLoaded("Repro_Généalogie"); }
+bool inCalvingRoad(const char* name) {
+  const std::string n = name;
+  return n == "Repro_Saisie" || n == "Repro_Entrées" || n == "Repro_Généalogie";
+}
+void closeChildren(const char* const* first, const char* const* last) {
+  const bool keepRoad = calvingPending();
+  for (auto it = first; it != last; ++it)
+    if (!keepRoad || !inCalvingRoad(*it)) ui::CloseIfOpen(*it);
+}
+
 Filter currentFilter() { return {session::g_HerdFilter, session::g_ShowExited != 0}; }
 
 void layout(forms::FlexGrid& grid, int cols, int (*width)(int), const char* const* titles) {
@@ -311,7 +324,7 @@ void Repro::Recharge() {
   Grid2.setRow(1);
   Grid2.setCol(1);
 
-  for (const char* name : kChildWindows) ui::CloseIfOpen(name);
+  closeChildren(kChildWindows.data(), kChildWindows.data() + kChildWindows.size());
   setMousePointer(0);
 }
 
@@ -395,7 +408,7 @@ bool Repro::gridDblClick(forms::FlexGrid& grid, int target) {
 }
 
 void Repro::closeEntryChain() {
-  for (const char* name : kEntryChain) ui::CloseIfOpen(name);
+  closeChildren(kEntryChain.data(), kEntryChain.data() + kEntryChain.size());
 }
 
 void Repro::Grid1_DblClick() {
@@ -409,6 +422,8 @@ void Repro::Grid2_DblClick() {
 void Repro::Grid2_MouseDown(int button, int shift, double x, double y) {
   (void)shift, (void)x, (void)y;
   if (button != 2 || !registered("Repro_Saisie")) return;
+  // No other event is entered before the calf's pedigree is saved or closed.
+  if (calvingPending()) return;
   // The row under the pointer is the one the entry opens on; it becomes the selected row.
   const int r = Grid2.mouseRow;
   if (r < 1 || r >= Grid2.rows()) return;

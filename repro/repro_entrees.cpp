@@ -241,6 +241,11 @@ void Repro_Entrées::Command1_Click(int index) {
 }
 
 void Repro_Entrées::Command1_Click() {
+  // The calf is saved and its pedigree open: saving again would register a second calf.
+  if (forms::Form* pedigree = forms::rt().find(CalfPedigree)) {
+    pedigree->Show();
+    return;
+  }
   herd::EntryValues v;
   if (!checkEntry(v)) return;
   // The calving being recorded: the entry with "Vêlage" chosen, on the dam's row of the register.
@@ -331,13 +336,7 @@ void Repro_Entrées::Command1_Click() {
 
   openMaleCatalogue();
   session::g_CurAnimalNo = numbers.animalNo;
-  if (forms::rt().isRegistered(CalfPedigree)) {
-    forms::rt().form(CalfPedigree).Show();
-    return;
-  }
-  // Without the calf's pedigree window the chain ends here.
-  Unload();
-  entry->Unload();
+  forms::rt().form(CalfPedigree).Show();
 }
 
 FORMS_REGISTER(Repro_Entrées);

@@ -23,6 +23,7 @@ constexpr forms::Color Grey = forms::RGB(224, 224, 224);
 constexpr const char* BullPicker = "Repro_ListeTaureaux";
 constexpr const char* Practitioners = "PropTiersSanit";
 constexpr const char* CalfWindow = "Repro_Entrées";
+constexpr const char* CalfPedigree = "Repro_Généalogie";
 constexpr const char* LinkedIntervention = "Repro_Interventions";
 
 bool registered(const char* name) { return forms::rt().isRegistered(name); }
@@ -49,6 +50,7 @@ bool readDamRow(DamRow& row) {
   row.lot = grid.textMatrix(r, 5);
   row.category = grid.textMatrix(r, 6);
   row.rank = grid.textMatrix(r, 8);
+  row.breed = grid.textMatrix(r, 16);
   return row.animalNo > 0 && !base::trim(row.shownNo).empty();
 }
 
@@ -293,6 +295,11 @@ void Repro_Saisie::Option1_Click(int index) {
 }
 
 void Repro_Saisie::Command1_Click(int index) {
+  // The calving is saved and its calf's pedigree waits: that pedigree ends it.
+  if (forms::Form* pedigree = forms::rt().find(CalfPedigree)) {
+    pedigree->Show();
+    return;
+  }
   session::g_WithHealthIntervention = 0;
   const int kind = chosenKind();
   if (kind == 0) {

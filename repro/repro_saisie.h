@@ -96,6 +96,7 @@ class Repro_Saisie_Cons : public EventFormBase {
 struct DamRow {
   int animalNo = 0;
   std::string shownNo, workNo, name, lot, category, rank;
+  std::string breed;  // the hidden "Race" column
 };
 bool readDamRow(DamRow& row);
 

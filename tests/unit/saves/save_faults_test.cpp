@@ -308,8 +308,15 @@ const SavePath kPaths[] = {
      "click Repro_Saisie.Command1(0)\n", kReproEventFiles, "Repro_Saisie",
      "click Agenda.MenuRepro\n" REPRO_EVENT, "L'événement est enregistré"},
     {"calf at a calving", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF,
-     "click Repro_Entrées.Command1\n", kCalfFiles, "Repro_Entrées",
+     "click Repro_Entrées.Command1\n", kCalfFiles, nullptr,
      "click Agenda.MenuRepro\n" REPRO_CALF, "est enregistré"},
+    {"calf pedigree", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF "click Repro_Entrées.Command1\n",
+     "click Repro_Généalogie.Command1\n", {{"Identite/CourIdentites.fic", "Identite/Généa.fic", 1794}},
+     "Repro_Généalogie",
+     "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(9)\n"
+     "type Repro_Saisie.TextRg \"1\"\nclick Repro_Saisie.Command1(0)\n"
+     "click Repro_Entrées.Option2(1)\ntype Repro_Entrées.ComboNb(1) \"1234567892\"\n"
+     "type Repro_Entrées.Text(1) \"Veau2\"\ntype Repro_Entrées.TextNb(3) \"40\"\nclick Repro_Entrées.Command1\n"},
     {"farm identity", "click Agenda.MenuProposExploitation\ntype PropExplAdmin.Text(0) \"Essai\"\n"
      "type PropExplAdmin.Text1 \"Dupont\"\nclick PropExplAdmin.Command1\n",
      "click PropExplAdmin.Command0\n", {}, "PropExplAdmin"},

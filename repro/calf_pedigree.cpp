@@ -1,0 +1,65 @@
+#include "repro/calf_pedigree.h"
+
+#include <algorithm>
+
+#include "base/convert.h"
+#include "store/files.h"
+#include "store/repro_records.h"
+
+namespace repro {
+
+namespace {
+
+bool isService(std::int16_t kind) {
+  return kind == static_cast<std::int16_t>(store::ReproEventKind::Insemination) ||
+         kind == static_cast<std::int16_t>(store::ReproEventKind::NaturalService) ||
+         kind == static_cast<std::int16_t>(store::ReproEventKind::EmbryoTransfer);
+}
+
+}  // namespace
+
+std::optional<ServiceBull> lastServiceBull(std::int32_t damNo) {
+  if (damNo < 1) return std::nullopt;
+  const store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  const std::int32_t n = store::reproEventCount();
+  // One pass over the events: only the dam's live services are decoded, the last one kept.
+  static const auto& animal = store::fieldNamed<store::ReproRecord>("AnimalKey");
+  static const auto& shown = store::fieldNamed<store::ReproRecord>("ShownNationalNo");
+  static const auto& kind = store::fieldNamed<store::ReproRecord>("EventKind");
+  auto int16At = [](std::string_view bytes, std::size_t offset) {
+    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[offset]) |
+                                     (static_cast<unsigned char>(bytes[offset + 1]) << 8));
+  };
+  std::int32_t last = 0;
+  if (n > 0)
+    events.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
+      if (int16At(bytes, animal.offset) != damNo) return;
+      if (bytes.substr(shown.offset, 3) == "@@@") return;
+      if (isService(int16At(bytes, kind.offset))) last = slot;
+    });
+  if (last == 0) return std::nullopt;
+  const store::ReproRecord r = events.read(last);
+  return ServiceBull{last, base::trim(r.BullNationalNo), base::trim(r.BullName),
+                     base::trim(r.BullBreed)};
+}
+
+std::optional<store::ReproducerRecord> breedingMaleShownAs(std::string_view shownNo) {
+  const std::string wanted = base::trim(shownNo);
+  if (wanted.empty()) return std::nullopt;
+  const store::RecordFile<store::ReproducerRecord> file(store::BreedingMalesFile);
+  const std::int32_t count =
+      std::min(store::readCounter(store::BreedingMalesCounterFile), file.slotCount());
+  std::optional<store::ReproducerRecord> found;
+  if (count > 0)
+    file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
+      if (found) return;
+      store::ReproducerRecord r;
+      store::decodeInto(r, bytes);
+      // A slot never written, or an entry deleted since: no pedigree to take.
+      if (r.RecNo == 0 || store::isDeletedEntry(r)) return;
+      if (store::shownNationalNo(r) == wanted) found = std::move(r);
+    });
+  return found;
+}
+
+}  // namespace repro
