@@ -27,21 +27,30 @@ constexpr const char* kTitles[kCols] = {"N° animal", "N° acte", "N° national"
 constexpr int kWidths[kCols] = {0, 0, 1300, 500, 1500, 1500, 1500, 0, 1000, 2000, 500, 2000, 1000, 1000};
 
 // The last intervention of each animal: one pass over the register's slots, the record appended
-// last winning whatever its date. Only the key fields are read here.
-std::vector<std::int32_t> lastInterventions(const std::vector<std::string>& slots,
-                                            std::int32_t animals) {
-  std::vector<std::int32_t> last(static_cast<std::size_t>(std::max(0, animals)) + 1, 0);
+// last winning whatever its date. Only the key fields are read here; the winning slot's bytes are
+// kept for the animal.
+struct LastInterventions {
+  std::vector<std::int32_t> recNo;  // by animal number: 0 for none
+  std::vector<std::string> slot;    // by animal number: the bytes of that record
+};
+
+LastInterventions lastInterventions(std::int32_t animals) {
+  LastInterventions last;
+  last.recNo.assign(static_cast<std::size_t>(std::max(0, animals)) + 1, 0);
+  last.slot.resize(last.recNo.size());
   const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
   const auto& animal = store::fieldNamed<store::MedicRecord>("AnimalKey");
-  std::int32_t n = 0;
-  for (const auto& slot : slots) {
-    ++n;
-    if (slot.compare(key.offset, 3, store::DeletedMarker) == 0) continue;
+  store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
+  const std::int32_t count =
+      std::max(0, std::min(store::readCounter(store::InterventionCountFile), medicFile.slotCount()));
+  medicFile.scan(1, count, [&](std::int32_t n, std::string_view slot) {
+    if (slot.compare(key.offset, 3, store::DeletedMarker) == 0) return;
     const auto a = std::bit_cast<std::int16_t>(
         store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + animal.offset));
-    if (a < 1 || a > animals) continue;
-    last[static_cast<std::size_t>(a)] = n;
-  }
+    if (a < 1 || a > animals) return;
+    last.recNo[static_cast<std::size_t>(a)] = n;
+    last.slot[static_cast<std::size_t>(a)].assign(slot);
+  });
   return last;
 }
 
@@ -102,10 +111,7 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   store::SlotFile animalsFile(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount =
       std::min(store::readCounter(store::AnimalsCounterFile), animalsFile.slotCount());
-  store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
-  const std::vector<std::string> medic = medicFile.readRange(
-      1, std::max(0, std::min(store::readCounter(store::InterventionCountFile), medicFile.slotCount())));
-  const auto last = lastInterventions(medic, animalCount);
+  const auto last = lastInterventions(animalCount);
 
   // One pass over the animals, each decoded into the same record; the rows are written newest
   // animal first once the count is known.
@@ -130,8 +136,8 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
     cells[5] = base::trim(a.Lot);
     cells[6] = base::trim(a.Category);
     cells[7] = std::to_string(a.State);
-    if (const std::int32_t m = last[static_cast<std::size_t>(i)]) {
-      store::decodeInto(r, medic[static_cast<std::size_t>(m - 1)]);
+    if (const std::int32_t m = last.recNo[static_cast<std::size_t>(i)]) {
+      store::decodeInto(r, last.slot[static_cast<std::size_t>(i)]);
       cells[1] = std::to_string(m);
       cells[8] = base::trim(r.InterventionDate);
       cells[9] = base::trim(r.Affection);
