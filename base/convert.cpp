@@ -1,5 +1,6 @@
 #include "base/convert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -248,6 +249,15 @@ Date today() {
 }
 
 std::string dateKey(std::string_view text) {
+  // Ten plain characters first (the common case): the parts are cut by their bytes.
+  if (text.size() >= 10 &&
+      std::all_of(text.begin(), text.begin() + 10, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+    std::string key(8, ' ');
+    text.copy(key.data(), 4, 6);
+    text.copy(key.data() + 4, 2, 3);
+    text.copy(key.data() + 6, 2, 0);
+    return key;
+  }
   if (charCount(text) < 10) return "";
   return midChars(text, 6, 4) + midChars(text, 3, 2) + midChars(text, 0, 2);
 }

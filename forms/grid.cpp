@@ -120,6 +120,15 @@ void FlexGrid::setTextMatrix(int row, int col, const std::string& s) {
   bumpContent();
 }
 
+void FlexGrid::setCellText(int row, int col, std::string_view s) {
+  checkCell(row, col);
+  if (data_[row].cells.empty() && s.empty()) return;
+  Cell& c = cellRef(row, col);
+  if (c.text == s) return;
+  c.text.assign(s);
+  bumpContent();
+}
+
 void FlexGrid::setRow(int r) {
   if (r < 0 || r >= rows_) throw RunTimeError("Invalid Row value");
   row_ = rowSel_ = r;

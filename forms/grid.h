@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/controls.h"
@@ -33,6 +34,9 @@ class FlexGrid : public Control {
 
   const std::string& textMatrix(int row, int col) const;
   void setTextMatrix(int row, int col, const std::string& s);
+  // The same from any run of characters, written into the cell's own storage (no text built on
+  // the way): for loaders that fill many cells.
+  void setCellText(int row, int col, std::string_view s);
 
   // Current cell and selection (row/col are the anchor, rowSel/colSel the other corner).
   int row() const { return row_; }

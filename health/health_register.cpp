@@ -1,11 +1,15 @@
 #include "health/health_register.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "base/convert.h"
 #include "forms/grid.h"
 #include "store/agenda_records.h"
+#include "store/codec.h"
 #include "store/entry_records.h"
 #include "store/records.h"
 #include "ui/grid_shading.h"
@@ -105,6 +109,92 @@ std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWor
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r,
                      bool fourDigitWorkNo) {
   for (int c = 0; c < RegisterCols; ++c) grid.setTextMatrix(row, c, registerCell(r, c, fourDigitWorkNo));
+}
+
+namespace {
+
+// A text field of a slot with its blanks cut at both ends: the stored characters themselves when
+// they are plain, else decoded into a scratch text.
+class SlotTexts {
+ public:
+  std::string_view of(std::string_view slot, const store::Field<store::MedicRecord>& f) {
+    const std::string_view raw = slot.substr(f.offset, f.width);
+    // Blanks are plain characters: the field is plain when what is left between them is.
+    std::size_t end = raw.size();
+    constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+    while (end >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, raw.data() + end - 8, 8);
+      if (word != blanks) break;
+      end -= 8;
+    }
+    while (end > 0 && raw[end - 1] == ' ') --end;
+    std::size_t first = 0;
+    while (first < end && raw[first] == ' ') ++first;
+    const std::string_view kept = raw.substr(first, end - first);
+    if (store::codec_detail::isAscii(kept.data(), kept.size())) return kept;
+    store::codec_detail::decodeText(decoded_, raw.data(), raw.size());
+    scratch_ = base::trim(decoded_);
+    return scratch_;
+  }
+
+ private:
+  std::string decoded_, scratch_;
+};
+
+std::int16_t int16At(std::string_view slot, const store::Field<store::MedicRecord>& f) {
+  return std::bit_cast<std::int16_t>(
+      store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + f.offset));
+}
+
+std::string_view numberText(std::int16_t n, std::array<char, 8>& buffer) {
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n).ptr;
+  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+}  // namespace
+
+void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot,
+                             bool fourDigitWorkNo) {
+  using M = store::MedicRecord;
+  // The fields of columns 2, 4..7, 10..17 in column order, then the others.
+  static const std::array<const store::Field<M>*, RegisterCols> texts{
+      nullptr,
+      nullptr,
+      &store::fieldNamed<M>("ShownNationalNo"),
+      nullptr,
+      &store::fieldNamed<M>("Name"),
+      &store::fieldNamed<M>("Lot"),
+      &store::fieldNamed<M>("InterventionDate"),
+      &store::fieldNamed<M>("Affection"),
+      nullptr,
+      nullptr,
+      &store::fieldNamed<M>("Observation"),
+      &store::fieldNamed<M>("TreatmentStart"),
+      &store::fieldNamed<M>("TreatmentEnd"),
+      &store::fieldNamed<M>("Recall"),
+      &store::fieldNamed<M>("MilkWithdrawalDays"),
+      &store::fieldNamed<M>("MilkingsDiscarded"),
+      &store::fieldNamed<M>("MeatWithdrawalDays"),
+      &store::fieldNamed<M>("Practitioner")};
+  static const auto& recNo = store::fieldNamed<M>("RecNo");
+  static const auto& animal = store::fieldNamed<M>("AnimalKey");
+  static const auto& workNo = store::fieldNamed<M>("WorkNo");
+  static const auto& analyses = store::fieldNamed<M>("Analyses");
+  static const auto& prescription = store::fieldNamed<M>("PrescriptionNo");
+  thread_local SlotTexts fields;
+  std::array<char, 8> digits{};
+  grid.setCellText(row, 0, numberText(int16At(slot, recNo), digits));
+  grid.setCellText(row, 1, numberText(int16At(slot, animal), digits));
+  const std::int16_t work = int16At(slot, workNo);
+  if (fourDigitWorkNo)
+    grid.setCellText(row, 3, base::format(work, "0000"));
+  else
+    grid.setCellText(row, 3, numberText(work, digits));
+  grid.setCellText(row, 8, yesNo(!fields.of(slot, analyses).empty()));
+  grid.setCellText(row, 9, yesNo(base::val(fields.of(slot, prescription)) > 0));
+  for (int c = 0; c < RegisterCols; ++c)
+    if (const auto* f = texts[static_cast<std::size_t>(c)]) grid.setCellText(row, c, fields.of(slot, *f));
 }
 
 ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/files.h"
@@ -46,6 +47,9 @@ bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values)
 std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWorkNo);
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r,
                      bool fourDigitWorkNo);
+// The same row straight from the bytes of the record's slot: only the fields shown are read.
+void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot,
+                             bool fourDigitWorkNo);
 
 // The sort key of a record for a column: a text for the named columns, the date key for the
 // date columns (a record without a date is kept, after the others in both directions), the

@@ -235,35 +235,31 @@ void Sanitaire::Recharge() {
   List0ter.clear();
   records_.clear();
 
-  // One read of the file; the rows are written straight from its slots, newest first.
+  // One read of the file; the rows are written straight from the slots' bytes, newest first.
   store::SlotFile file(store::InterventionsFile, store::MedicRecord::SlotLength);
   const std::int32_t count =
       std::min(store::readCounter(store::InterventionCountFile), file.slotCount());
-  const std::vector<std::string> slots = file.readRange(1, std::max(0, count));
   const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
   const auto& number = store::fieldNamed<store::MedicRecord>("RecNo");
-  auto listed = [&](const std::string& slot) {
-    return slot.compare(key.offset, 3, store::DeletedMarker) != 0;
-  };
-  store::MedicRecord r;
-  int rows = 0;
-  for (const auto& slot : slots) {
-    if (!listed(slot)) continue;
-    ++rows;
+  const std::size_t slotLength = store::MedicRecord::SlotLength;
+  std::string listed;  // the listed slots, one after the other
+  if (count > 0) listed.reserve(static_cast<std::size_t>(count) * slotLength);
+  file.scan(1, std::max(0, count), [&](std::int32_t, std::string_view slot) {
+    if (slot.compare(key.offset, 3, store::DeletedMarker) == 0) return;
     const auto recNo = std::bit_cast<std::int16_t>(
         store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + number.offset));
     List0.addItem("");
     List0.setItemData(List0.newIndex(), recNo);
     List0Bis.addItem("");
     List0Bis.setItemData(List0Bis.newIndex(), recNo);
-  }
+    listed.append(slot);
+  });
+  const int rows = static_cast<int>(listed.size() / slotLength);
   Grid1.setRows(std::max(2, rows + 1));
-  int row = 0;
-  for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
-    if (!listed(*it)) continue;
-    store::decodeInto(r, *it);
-    fillRegisterRow(Grid1, ++row, r, true);
-  }
+  const std::string_view all(listed);
+  for (int row = 1; row <= rows; ++row)
+    fillRegisterRowFromSlot(Grid1, row, all.substr(static_cast<std::size_t>(rows - row) * slotLength, slotLength),
+                            true);
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);

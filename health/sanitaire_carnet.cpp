@@ -1,11 +1,13 @@
 #include "health/sanitaire_carnet.h"
 
 #include <map>
+#include <set>
 
 #include "base/convert.h"
 #include "health/health_register.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/codec.h"
 #include "store/health_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -132,14 +134,44 @@ void Sanitaire_Carnet::Recharge() {
   }
   Grid1.setRows(2);
 
-  // The prescription lines grouped by their number in one pass.
+  // The period's interventions in one pass over their file, only those decoded whole; then the
+  // prescription lines of their numbers, grouped by number, in one pass over theirs.
+  std::vector<store::MedicRecord> medic;
+  std::set<std::string> numbers;
+  {
+    using M = store::MedicRecord;
+    const store::SlotFile file(store::InterventionsFile, M::SlotLength);
+    const std::int32_t n = std::min(store::readCounter(store::InterventionCountFile), file.slotCount());
+    static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
+    static const auto& date = store::fieldNamed<M>("InterventionDate");
+    static const auto& number = store::fieldNamed<M>("PrescriptionNo");
+    std::string text;
+    file.scan(1, n, [&](std::int32_t, std::string_view slot) {
+      if (slot.substr(shown.offset, 3) == store::DeletedMarker) return;
+      store::codec_detail::decodeText(text, slot.data() + date.offset, date.width);
+      const std::string key = base::dateKey(base::trim(text));
+      if (key < PeriodStartKey || key > PeriodEndKey) return;
+      store::codec_detail::decodeText(text, slot.data() + number.offset, number.width);
+      numbers.insert(base::trim(text));
+      medic.push_back(store::decode<M>(slot));
+    });
+  }
   std::map<std::string, std::vector<store::OrdoMedicRecord>> byNumber;
-  for (auto& line : store::readPrescriptionLines()) {
-    if (store::isDeleted(line.PrescriptionNo)) continue;
-    byNumber[base::trim(line.PrescriptionNo)].push_back(std::move(line));
+  {
+    using O = store::OrdoMedicRecord;
+    const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
+    const std::int32_t n = std::min(store::readCounter(store::PrescriptionLineCountFile), file.slotCount());
+    static const auto& number = store::fieldNamed<O>("PrescriptionNo");
+    std::string text;
+    file.scan(1, n, [&](std::int32_t, std::string_view slot) {
+      if (slot.substr(number.offset, 3) == store::DeletedMarker) return;
+      store::codec_detail::decodeText(text, slot.data() + number.offset, number.width);
+      std::string key = base::trim(text);
+      if (!numbers.contains(key)) return;
+      byNumber[std::move(key)].push_back(store::decode<O>(slot));
+    });
   }
 
-  const auto medic = store::readInterventions();
   int row = 0;
   auto nextRow = [&] {
     ++row;
@@ -147,9 +179,6 @@ void Sanitaire_Carnet::Recharge() {
   };
   for (auto it = medic.rbegin(); it != medic.rend(); ++it) {
     const auto& r = *it;
-    if (!isListedIntervention(r)) continue;
-    const std::string key = base::dateKey(base::trim(r.InterventionDate));
-    if (key < PeriodStartKey || key > PeriodEndKey) continue;
     nextRow();
     for (int c = 0; c < kCols; ++c) Grid1.setCellBack(row, c, ui::ShadeColour);
     Grid1.setTextMatrix(row, 2, r.InterventionDate);

@@ -52,6 +52,39 @@ struct RawInt {
   }
 };
 
+// The last event of each wanted animal while the events file is read once: the bytes of the
+// animal's latest slot so far are kept, to be decoded once the pass is over.
+class LastSlots {
+ public:
+  LastSlots(int animalCount, const std::vector<int>& wanted)
+      : count_(std::max(animalCount, 0)),
+        wanted_(static_cast<std::size_t>(count_) + 1, false),
+        slots_(static_cast<std::size_t>(count_) + 1) {
+    for (int a : wanted)
+      if (a >= 1 && a <= count_) wanted_[static_cast<std::size_t>(a)] = true;
+  }
+  void see(int key, std::int32_t, std::string_view slot) {
+    if (key < 1 || key > count_ || !wanted_[static_cast<std::size_t>(key)]) return;
+    slots_[static_cast<std::size_t>(key)].assign(slot);
+  }
+  void decodeInto(RegisterData& data, const std::vector<int>& animalNos) const {
+    data.lastEvents.clear();
+    data.lastEventIndex.assign(static_cast<std::size_t>(count_) + 1, -1);
+    for (int a : animalNos) {
+      if (a < 1 || a > count_) continue;
+      const auto i = static_cast<std::size_t>(a);
+      if (slots_[i].empty() || data.lastEventIndex[i] >= 0) continue;
+      data.lastEventIndex[i] = static_cast<int>(data.lastEvents.size());
+      data.lastEvents.push_back(store::decode<store::ReproRecord>(slots_[i]));
+    }
+  }
+
+ private:
+  int count_;
+  std::vector<bool> wanted_;
+  std::vector<std::string> slots_;
+};
+
 }  // namespace
 
 const std::array<const char*, EventCols>& eventTitles() { return kEventTitles; }
@@ -184,33 +217,31 @@ RegisterData readRegister(std::string_view startKey, std::string_view endKey, co
     for (std::size_t i = 0; i < keyed.size(); ++i) data.females[i] = keyed[i].second;
   }
 
-  // One pass over the events: those of the period, and the last event of every animal.
+  // One pass over the events: those of the period, and the last event of every female shown.
   const store::SlotFile file(store::ReproFile, R::SlotLength);
   const std::int32_t n = store::reproEventCount();
   static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
   static const RawText<R> eventDate("EventDate"),
       checkDate("CheckDate"), dueDate("DueDate");
   static const RawInt<R> animalKey("AnimalKey");
-  std::vector<std::string> kept;
+  LastSlots last(animalCount, data.females);
   if (n > 0) {
-    file.scan(1, n, [&](std::int32_t, std::string_view slot) {
+    file.scan(1, n, [&](std::int32_t r, std::string_view slot) {
       if (slot.substr(shownAt, 3) == store::DeletedMarker) return;
       const int key = animalKey(slot);
       if (key == 0) return;
+      last.see(key, r, slot);
       const std::string date = eventDate(slot);
       const std::string e = base::dateKey(date);
       const std::string fk = base::followUpKey(date, checkDate(slot), dueDate(slot));
       if (fk < startKey || e > endKey) return;
       const HerdAnimal* a = animal(key);
       if (!a || !a->female() || !f.passes(*a)) return;
-      kept.emplace_back(slot);
+      data.events.push_back(store::decode<R>(slot));
     });
   }
-  data.events.reserve(kept.size());
-  for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-    data.events.push_back(store::decode<R>(*it));
-
-  readLastEvents(data, data.females);
+  std::reverse(data.events.begin(), data.events.end());
+  last.decodeInto(data, data.females);
   return data;
 }
 
@@ -319,7 +350,7 @@ namespace repro {
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   using R = store::ReproRecord;
   const auto animalCount = static_cast<int>(data.herd.size()) - 1;
-  std::vector<std::int32_t> last(static_cast<std::size_t>(std::max(animalCount, 0)) + 1, 0);
+  LastSlots last(animalCount, animalNos);
   const store::SlotFile file(store::ReproFile, R::SlotLength);
   const std::int32_t n = store::reproEventCount();
   static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
@@ -330,18 +361,10 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
       const auto key = static_cast<std::int16_t>(static_cast<std::uint16_t>(
           static_cast<unsigned char>(slot[keyAt]) |
           (static_cast<unsigned char>(slot[keyAt + 1]) << 8)));
-      if (key >= 1 && key <= animalCount) last[static_cast<std::size_t>(key)] = r;
+      last.see(key, r, slot);
     });
   }
-  data.lastEvents.clear();
-  data.lastEventIndex.assign(last.size(), -1);
-  for (int a : animalNos) {
-    if (a < 1 || a > animalCount) continue;
-    const std::int32_t r = last[static_cast<std::size_t>(a)];
-    if (r == 0 || data.lastEventIndex[static_cast<std::size_t>(a)] >= 0) continue;
-    data.lastEventIndex[static_cast<std::size_t>(a)] = static_cast<int>(data.lastEvents.size());
-    data.lastEvents.push_back(store::decode<R>(file.read(r)));
-  }
+  last.decodeInto(data, animalNos);
 }
 
 }  // namespace repro

@@ -216,3 +216,44 @@ TEST(HealthBooklet, FirstSaleDatesAndDosage) {
 }
 
 }  // namespace
+
+// The register writes its rows from the slots' bytes: every cell reads as the decoded record's,
+// accented, blank, full-width and negative values alike, over a row that held other texts.
+TEST(HealthRegisterRows, RowFromTheSlotReadsAsTheRecordsRow) {
+  struct GridForm : Form {
+    FlexGrid& grid;
+    GridForm() : Form("HealthRowsForm"), grid(add<FlexGrid>("Grid1")) {}
+  } form;
+  form.grid.setCols(health::RegisterCols);
+  form.grid.setRows(3);
+  auto full = intervention(12, 7, "Mammite aiguë", " 25/12/2024", "26/12/2024", "");
+  full.WorkNo = 105;
+  full.Name = "Étoile";
+  full.Lot = "0003 Génisses";
+  full.Analyses = "  Numération ";
+  full.PrescriptionNo = "  12B";
+  full.Observation = std::string(200, 'x');
+  full.Recall = "Oui";
+  full.MilkWithdrawalDays = "7";
+  full.MilkingsDiscarded = " 14 ";
+  full.MeatWithdrawalDays = "30";
+  full.Practitioner = "Dr Müller";
+  auto bare = intervention(-3, 0, "", "", "", "");
+  bare.ShownNationalNo = "";
+  bare.WorkNo = -42;
+  bare.PrescriptionNo = "B12";
+  for (const auto& r : {full, bare}) {
+    for (const bool fourDigits : {true, false}) {
+      for (int c = 0; c < health::RegisterCols; ++c) form.grid.setTextMatrix(2, c, "old");
+      const std::string slot = store::encode(r);
+      health::fillRegisterRow(form.grid, 1, store::decode<store::MedicRecord>(slot), fourDigits);
+      health::fillRegisterRowFromSlot(form.grid, 2, slot, fourDigits);
+      for (int c = 0; c < health::RegisterCols; ++c)
+        EXPECT_EQ(form.grid.textMatrix(2, c), form.grid.textMatrix(1, c)) << r.RecNo << " col " << c;
+      if (r.RecNo == 12) {
+        EXPECT_EQ(form.grid.textMatrix(2, 4), "Étoile");
+        EXPECT_EQ(form.grid.textMatrix(2, 6), "25/12/202");  // the date as stored, cut to its width
+      }
+    }
+  }
+}
