@@ -223,7 +223,11 @@ void Repro::Form_Load() {
   MaskEdBoxDate(3).setText(session::g_RefDate);
   if (ref) MaskEdBoxDate(2).setText(base::formatDate(base::addDays(*ref, -364)));
   ui::HerdFilterLoad(Option1, &Check1);
+  // The activation that follows the load reloads the register again: an empty register is said
+  // once, by that reload.
+  QuietReload = true;
   Recharge();
+  QuietReload = false;
 }
 
 void Repro::Form_Activate() {
@@ -289,7 +293,7 @@ void Repro::Recharge() {
   Grid1.setRow(1);
   Grid1.setCol(1);
   if (base::trim(Grid1.textMatrix(1, 1)).empty()) {
-    forms::MsgBox("\r Rien en fichier pour cette période", forms::mb::Critical);
+    if (!QuietReload) forms::MsgBox("\r Rien en fichier pour cette période", forms::mb::Critical);
     if (const auto ref = base::parseDate(session::g_RefDate)) {
       Calendar.view->setValue(*ref);
       MaskEdBoxDate(3).setText(session::g_RefDate);
