@@ -24,23 +24,7 @@ void Sanitaire::buildSearchFrames() {
                               {3, 1560, 3360, 4815, 975}, {5, 5880, 1080, 2895, 4215},
                               {8, 7080, 1560, 4575, 1455}, {10, 1800, 2160, 11295, 3975}};
   for (const auto& p : places) ui::AddSearchPanel(FrameRecherche, p.index, p.left, p.top, p.width, p.height);
-  FrameRecherche(2).setCaption("N° de Travail");
-  FrameRecherche(10).setCaption("Lots d'animaux et Situations");
-
-  auto& code = Text.add(1);
-  ui::PlaceInPanel(code, FrameRecherche(1), 120, 360, 495, 315);
-  code.maxLength = 2;
-  code.setText("FR");
-  auto& number = TextNb.add(1);
-  ui::PlaceInPanel(number, FrameRecherche(1), 720, 360, 1815, 315);
-  number.maxLength = 10;
-  auto& work = TextNb.add(2);
-  ui::PlaceInPanel(work, FrameRecherche(2), 120, 360, 1215, 315);
-  work.maxLength = 4;
-  auto& name = Text.add(3);
-  ui::PlaceInPanel(name, FrameRecherche(3), 120, 360, 3375, 315);
-  ui::PlaceInPanel(ListeRecherches, FrameRecherche(5), 120, 300, 2655, 3420);
-  ListeRecherches.multiSelect = true;
+  ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
   const char* periodLabels[] = {" Du", " au"};
   for (int i = 0; i < 2; ++i) {
     auto& l = LabelRecherche.add(i);

@@ -112,23 +112,10 @@ void buildSearchPanels(forms::Form& form, const SearchPanelControls& c, const Se
   ui::AddSearchPanel(c.frames, 3, 3000, 1440, 4815, 975);
   ui::AddSearchPanel(c.frames, 8, 5760, 3960, 4575, 1455);
   ui::AddSearchPanel(c.frames, 10, 960, 2280, 11295, 3975);
-  c.frames(2).setCaption("N° de Travail");
-  c.frames(10).setCaption("Lots d'animaux et Situations");
+  ui::AddModuleSearchBoxes(c.frames, c.text, c.textNb, nullptr);
   auto in = [&c](forms::Control& control, int panel, int left, int top, int width, int height) {
     ui::PlaceInPanel(control, c.frames(panel), left, top, width, height);
   };
-  auto& code = c.text.add(1);
-  in(code, 1, 120, 360, 495, 315);
-  code.maxLength = 2;
-  code.setText("FR");
-  auto& number = c.textNb.add(1);
-  in(number, 1, 720, 360, 1815, 315);
-  number.maxLength = 10;
-  auto& work = c.textNb.add(2);
-  in(work, 2, 120, 360, 1215, 315);
-  work.maxLength = 4;
-  auto& name = c.text.add(3);
-  in(name, 3, 120, 360, 3375, 315);
   const char* periodLabels[] = {" Du", " au"};
   for (int i = 0; i < 2; ++i) {
     auto& l = form.add<forms::Label>("LabelRecherche", i);

@@ -25,6 +25,27 @@ forms::Frame& AddSearchPanel(forms::ControlArray<forms::Frame>& frames, int inde
   return f;
 }
 
+void AddModuleSearchBoxes(forms::ControlArray<forms::Frame>& frames,
+                          forms::ControlArray<forms::TextBox>& text,
+                          forms::ControlArray<forms::TextBox>& textNb, forms::ListBox* list) {
+  frames(2).setCaption("N° de Travail");
+  frames(10).setCaption("Lots d'animaux et Situations");
+  auto& code = text.add(1);
+  PlaceInPanel(code, frames(1), 120, 360, 495, 315);
+  code.maxLength = 2;
+  code.setText("FR");
+  auto& number = textNb.add(1);
+  PlaceInPanel(number, frames(1), 720, 360, 1815, 315);
+  number.maxLength = 10;
+  auto& work = textNb.add(2);
+  PlaceInPanel(work, frames(2), 120, 360, 1215, 315);
+  work.maxLength = 4;
+  PlaceInPanel(text.add(3), frames(3), 120, 360, 3375, 315);
+  if (!list) return;
+  PlaceInPanel(*list, frames(5), 120, 300, 2655, 3420);
+  list->multiSelect = true;
+}
+
 void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width,
                   int height) {
   control.setContainer(&frame);

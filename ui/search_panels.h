@@ -29,6 +29,13 @@ inline constexpr const char* WorkNoSearchMessage = "NUMERO NATIONAL DE TRAVAIL -
 forms::Frame& AddSearchPanel(forms::ControlArray<forms::Frame>& frames, int index, int left, int top,
                              int width, int height);
 
+// The boxes the module registers' panels share: the captions of panels 2 and 10, the country code
+// Text(1) ("FR") and national number TextNb(1) in panel 1, the work number TextNb(2) in panel 2,
+// the text Text(3) in panel 3 and, when given, the multi-selection list in panel 5.
+void AddModuleSearchBoxes(forms::ControlArray<forms::Frame>& frames,
+                          forms::ControlArray<forms::TextBox>& text,
+                          forms::ControlArray<forms::TextBox>& textNb, forms::ListBox* list);
+
 // Puts `control` inside panel `frame` at the given place.
 void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width,
                   int height);
