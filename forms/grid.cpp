@@ -35,6 +35,7 @@ FlexGrid::FlexGrid(Form& f, std::string n, int i)
 }
 
 void FlexGrid::bumpContent() {
+  if (running_ > 0) return;  // a deferred row written when first needed: nothing new to show
   ++contentVersion_;
   touch();
 }
@@ -45,6 +46,7 @@ void FlexGrid::checkCell(int row, int col) const {
 
 Cell& FlexGrid::cellRef(int row, int col) {
   checkCell(row, col);
+  realize(row);
   auto& cells = data_[row].cells;
   if (cells.empty()) cells.resize(cols_);
   return cells[col];
@@ -53,6 +55,13 @@ Cell& FlexGrid::cellRef(int row, int col) {
 void FlexGrid::setRows(int n) {
   if (n < 0) throw RunTimeError("Invalid Row value");
   if (n == rows_) return;
+  if (pendingRows_ > 0) {
+    // Dropped rows forget their steps; new rows have none.
+    for (int r = n; r < rows_; ++r)
+      if (done_[r] != steps_.size()) --pendingRows_;
+    done_.resize(n, static_cast<std::uint32_t>(steps_.size()));
+    if (pendingRows_ == 0) forgetSteps();
+  }
   for (int r = n; r < rows_; ++r) {
     blankCells(data_[r].cells);  // keeps the storage for a later refill
     data_[r].height = -1;
@@ -71,6 +80,7 @@ void FlexGrid::setRows(int n) {
 void FlexGrid::setCols(int n) {
   if (n < 0) throw RunTimeError("Invalid Col value");
   if (n == cols_) return;
+  realizeRows();
   cols_ = n;
   // Spare rows beyond rows_ too: their blank cells come back into use with the row.
   for (auto& row : data_)
@@ -107,12 +117,14 @@ void FlexGrid::setFixedCols(int n) {
 
 const std::string& FlexGrid::textMatrix(int row, int col) const {
   checkCell(row, col);
+  realize(row);
   const auto& cells = data_[row].cells;
   return cells.empty() ? emptyText() : cells[col].text;
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const std::string& s) {
   checkCell(row, col);
+  realize(row);
   if (data_[row].cells.empty() && s.empty()) return;
   Cell& c = cellRef(row, col);
   if (c.text == s) return;
@@ -122,6 +134,7 @@ void FlexGrid::setTextMatrix(int row, int col, const std::string& s) {
 
 void FlexGrid::setCellText(int row, int col, std::string_view s) {
   checkCell(row, col);
+  realize(row);
   if (data_[row].cells.empty() && s.empty()) return;
   Cell& c = cellRef(row, col);
   if (c.text == s) return;
@@ -188,6 +201,7 @@ void FlexGrid::setCellFontBold(bool b) {
 
 const Cell* FlexGrid::cell(int row, int col) const {
   if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return nullptr;
+  realize(row);
   const auto& cells = data_[row].cells;
   if (cells.empty() || emptyCell(cells[col])) return nullptr;
   return &cells[col];
@@ -298,6 +312,7 @@ void FlexGrid::setTopRow(int r) {
 }
 
 void FlexGrid::clear() {
+  forgetSteps();
   for (int r = 0; r < rows_; ++r) blankCells(data_[r].cells);
   bumpContent();
 }
@@ -305,6 +320,8 @@ void FlexGrid::clear() {
 void FlexGrid::addItem(const std::string& tabbedText, int index) {
   if (index < -1 || index > rows_) throw RunTimeError("Subscript out of range");
   int at = index < 0 ? rows_ : index;
+  if (at < rows_) realizeRows();  // the rows below move: their steps run at their own places
+  if (pendingRows_ > 0) done_.push_back(static_cast<std::uint32_t>(steps_.size()));
   if (int(data_.size()) == rows_) data_.emplace_back();
   // The first spare row (empty) moves into place.
   std::rotate(data_.begin() + at, data_.begin() + rows_, data_.begin() + rows_ + 1);
@@ -324,6 +341,7 @@ void FlexGrid::removeItem(int index) {
   if (index < 0 || index >= rows_) throw RunTimeError("Subscript out of range");
   if (rows_ - 1 < fixedRows || (index >= fixedRows && rows_ - 1 == fixedRows))
     throw RunTimeError("Cannot remove last non-fixed row");
+  realizeRows();
   blankCells(data_[index].cells);
   data_[index].height = -1;
   std::rotate(data_.begin() + index, data_.begin() + index + 1, data_.begin() + rows_);
@@ -334,6 +352,59 @@ void FlexGrid::removeItem(int index) {
   topRow_ = std::clamp(topRow_, std::min(fixedRows, last), last);
   mouseRow = std::min(mouseRow, last);
   bumpContent();
+}
+
+void FlexGrid::deferRows(int first, int last, std::function<void(int row)> step) {
+  first = std::max(first, 0);
+  last = std::min(last, rows_ - 1);
+  if (first > last || !step) return;
+  const auto before = static_cast<std::uint32_t>(steps_.size());
+  if (done_.empty()) done_.assign(static_cast<std::size_t>(rows_), before);
+  steps_.push_back({first, last, std::move(step)});
+  const auto after = before + 1;
+  for (int r = 0; r < rows_; ++r) {
+    if (done_[r] != before) continue;  // already waiting: the new step runs after the others
+    if (r >= first && r <= last) {
+      ++pendingRows_;  // left at `before`: waits for the new step
+    } else {
+      done_[r] = after;  // nothing for it to run
+    }
+  }
+}
+
+void FlexGrid::realizeRow(int row) const {
+  auto* self = const_cast<FlexGrid*>(this);  // reading a deferred row writes it
+  const auto upTo = static_cast<std::uint32_t>(steps_.size());
+  std::uint32_t k = done_[row];
+  done_[row] = upTo;  // before running: the step's own writes to the row do not come back here
+  --pendingRows_;
+  ++running_;
+  struct Leave {
+    const FlexGrid* g;
+    ~Leave() {
+      if (--g->running_ == 0 && g->pendingRows_ == 0) const_cast<FlexGrid*>(g)->forgetSteps();
+    }
+  } leave{this};
+  for (; k < upTo; ++k) {
+    const Step& s = self->steps_[k];
+    if (row >= s.first && row <= s.last) s.run(row);
+  }
+}
+
+void FlexGrid::realizeRows() const {
+  for (int r = 0; r < rows_ && pendingRows_ > 0; ++r) realize(r);
+}
+
+void FlexGrid::forgetSteps() {
+  if (running_ > 0) {
+    // Steps are being run: the rows stop waiting now, the steps go when the last one returns.
+    if (!done_.empty()) std::fill(done_.begin(), done_.end(), static_cast<std::uint32_t>(steps_.size()));
+    pendingRows_ = 0;
+    return;
+  }
+  steps_.clear();
+  done_.clear();
+  pendingRows_ = 0;
 }
 
 }  // namespace forms

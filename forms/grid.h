@@ -2,6 +2,7 @@
 // Flex grid: rows and columns of texts with fixed title rows/columns, per-cell colours and
 // alignment, column widths (0 hides), row heights, a current cell and a selection. Cells that
 // hold nothing cost no memory.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,6 +99,19 @@ class FlexGrid : public Control {
   // Mouse position of the last mouse event, as rows/cols (the platform's MouseRow/MouseCol).
   int mouseRow = 0, mouseCol = 0;
 
+  // Rows written when first needed: `step(row)` runs on each row of first..last (cut to the rows
+  // the grid has) before anything reads or writes a cell of that row, after the steps deferred on
+  // it before. A register of 30,000 rows then costs at its loading what an index of its rows costs,
+  // and each row is decoded when it is shown, searched, sorted or printed. Rows moved by
+  // addItem/removeItem in the middle, a change of the column count or realizeRows() run every step
+  // left; clear(), and the rows setRows drops, forget them. A step writes through the cell setters
+  // of its own row (reading other rows is allowed); it neither adds, removes nor moves rows, sets
+  // no row height and defers nothing. Running a step changes no contentVersion: the grid shows
+  // what it showed.
+  void deferRows(int first, int last, std::function<void(int row)> step);
+  void realizeRows() const;
+  bool hasDeferredRows() const { return pendingRows_ > 0; }
+
   // Change counters of the content, for front ends that refill only what changed.
   std::uint64_t contentVersion() const { return contentVersion_; }
 
@@ -119,6 +133,22 @@ class FlexGrid : public Control {
   template <class F>
   void forEachTarget(F f);  // the current cell, or every selected cell with fillStyle Repeat
   void bumpContent();
+  // Runs the steps left on a row before one of its cells is read or written.
+  void realize(int row) const {
+    if (pendingRows_ > 0 && row < int(done_.size()) && done_[row] != steps_.size()) realizeRow(row);
+  }
+  void realizeRow(int row) const;
+  void forgetSteps();
+  struct Step {
+    int first, last;
+    std::function<void(int)> run;
+  };
+  // done_[r] counts the steps already run or passed over for row r: the row waits while it is below
+  // steps_.size(). Both are empty when nothing waits.
+  std::vector<Step> steps_;
+  mutable std::vector<std::uint32_t> done_;
+  mutable int pendingRows_ = 0;
+  mutable int running_ = 0;  // depth of steps being run (a step may read another deferred row)
   int rows_ = 2, cols_ = 2;
   std::vector<RowData> data_;
   std::vector<int> colWidth_;

@@ -127,6 +127,10 @@ class SlotFile {
   // Reads slots first..first+count-1 in one pass (always `count` slots, zeros where nothing was
   // written).
   std::vector<std::string> readRange(std::int32_t first, std::int32_t count) const;
+  // The same slots as one block of count × slotLength bytes, slot `first` at offset 0 (zeros where
+  // nothing was written), read in one pass: a register that writes its rows when they are first
+  // shown keeps the block it loaded. Empty when count <= 0 or the block would not fit in memory.
+  std::string readBlock(std::int32_t first, std::int32_t count) const;
   // The same slots handed one by one to `f` (slot number, slotLength bytes valid during the call),
   // read in one pass without keeping the whole range in memory.
   void scan(std::int32_t first, std::int32_t count,

@@ -7,7 +7,12 @@ void GridRowShading(forms::FlexGrid& grid, int row) {
 }
 
 void shadeAlternateRows(forms::FlexGrid& grid, int firstRow) {
-  for (int r = firstRow; r < grid.rows(); r += 2) GridRowShading(grid, r);
+  // Shaded as each row is first needed, so that a register whose rows wait to be written keeps
+  // them waiting.
+  if (firstRow < 0 || firstRow >= grid.rows()) return;
+  grid.deferRows(firstRow, grid.rows() - 1, [&grid, firstRow](int r) {
+    if ((r - firstRow) % 2 == 0) GridRowShading(grid, r);
+  });
 }
 
 }  // namespace ui

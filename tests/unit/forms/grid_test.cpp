@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/unit/forms/test_forms.h"
 
@@ -145,6 +148,83 @@ TEST_F(Grid, CountersSeparateContentFromOtherChanges) {
   content = g->contentVersion();
   g->setTextMatrix(2, 1, "v");
   EXPECT_EQ(g->contentVersion(), content);
+}
+
+// A register of many rows writes each row when it is first needed, after the steps deferred on it
+// before, as if every row had been written at once; the screen sees no change when one runs.
+TEST_F(Grid, DeferredRowsAreWrittenWhenFirstNeededInTheirOrder) {
+  g->setCols(3);
+  g->setRows(6);
+  std::vector<int> filled;
+  g->deferRows(1, 5, [&](int r) {
+    filled.push_back(r);
+    g->setCellText(r, 0, "row " + std::to_string(r));
+  });
+  g->deferRows(2, 9, [&](int r) { g->setCellBack(r, 1, RGB(1, 2, 3)); });  // cut to row 5
+  EXPECT_TRUE(g->hasDeferredRows());
+  EXPECT_TRUE(filled.empty());
+
+  const auto content = g->contentVersion();
+  EXPECT_EQ(g->textMatrix(3, 0), "row 3");
+  EXPECT_EQ(g->cellBack(3, 1), RGB(1, 2, 3));
+  EXPECT_EQ(g->cellBack(1, 1), g->backColor());  // row 1 is outside the second step
+  EXPECT_EQ(g->textMatrix(1, 0), "row 1");
+  EXPECT_EQ(g->contentVersion(), content);
+  EXPECT_EQ(g->cell(0, 0), nullptr);  // the title row had no step
+
+  // A write into a waiting row lands after its steps: they do not overwrite it later.
+  g->setTextMatrix(4, 0, "typed");
+  EXPECT_EQ(g->textMatrix(4, 0), "typed");
+  EXPECT_GT(g->contentVersion(), content);
+  EXPECT_EQ(filled, (std::vector<int>{3, 1, 4}));
+
+  // Rows dropped forget their steps; rows grown again come back empty.
+  g->setRows(5);
+  g->setRows(6);
+  EXPECT_EQ(g->textMatrix(5, 0), "");
+  g->realizeRows();
+  EXPECT_EQ(filled, (std::vector<int>{3, 1, 4, 2}));
+  EXPECT_FALSE(g->hasDeferredRows());
+  EXPECT_EQ(g->cellBack(2, 1), RGB(1, 2, 3));
+}
+
+TEST_F(Grid, RowsThatMoveOrAClearSettleWhatWaits) {
+  struct Case {
+    const char* what;
+    std::function<void(FlexGrid&)> act;
+    std::vector<std::string> column0;  // rows 1 to the last afterwards
+  };
+  const std::vector<Case> cases = {
+      {"insert", [](FlexGrid& x) { x.addItem("new", 1); }, {"new", "r1", "r2", "r3"}},
+      {"append", [](FlexGrid& x) { x.addItem("new"); }, {"r1", "r2", "r3", "new"}},
+      {"remove", [](FlexGrid& x) { x.removeItem(1); }, {"r2", "r3"}},
+      {"columns", [](FlexGrid& x) { x.setCols(4); }, {"r1", "r2", "r3"}},
+      {"clear", [](FlexGrid& x) { x.clear(); }, {"", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g->setCols(2);
+    g->setRows(1);
+    g->setRows(4);
+    g->deferRows(1, 3, [this](int r) { g->setCellText(r, 0, "r" + std::to_string(r)); });
+    c.act(*g);
+    ASSERT_EQ(g->rows(), int(c.column0.size()) + 1);
+    for (int r = 1; r < g->rows(); ++r) EXPECT_EQ(g->textMatrix(r, 0), c.column0[r - 1]) << r;
+    EXPECT_FALSE(g->hasDeferredRows());
+  }
+}
+
+TEST_F(Grid, AStepMayReadAnotherWaitingRow) {
+  g->setCols(2);
+  g->setRows(4);
+  // Each row shows the previous row's text with one more mark: row 3 reads row 2, which reads row 1.
+  g->deferRows(1, 3, [this](int r) {
+    const std::string before = r > 1 ? g->textMatrix(r - 1, 0) : "";
+    g->setCellText(r, 0, before + "*");
+  });
+  EXPECT_EQ(g->textMatrix(3, 0), "***");
+  EXPECT_FALSE(g->hasDeferredRows());
+  EXPECT_EQ(g->textMatrix(1, 0), "*");
 }
 
 TEST_F(Grid, ClickMouseAndDragSelection) {

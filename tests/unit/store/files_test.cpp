@@ -352,6 +352,25 @@ TEST_F(Slots, LongRangesAreReadAcrossChunksUpToATruncatedTail) {
   EXPECT_EQ(f.readRange(3, 2), (std::vector<std::string>{got[3], got[4]}));
 }
 
+TEST_F(Slots, ABlockHoldsTheSlotsOfARangeEndToEnd) {
+  put("x.fic", "aaaabbbbcc");  // a truncated third slot
+  SlotFile f("x.fic", 4);
+  struct Case {
+    std::int32_t first, count;
+    std::string block;
+  };
+  const std::vector<Case> cases = {
+      {1, 2, "aaaabbbb"},
+      {2, 3, "bbbb" + std::string("cc\0\0", 4) + zeros(4)},
+      {-1, 3, zeros(8) + "aaaa"},  // slots -1 and 0 hold nothing
+      {5, 2, zeros(8)},
+      {1, 0, ""},
+      {1, -3, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(f.readBlock(c.first, c.count), c.block) << c.first << "+" << c.count;
+  EXPECT_EQ(SlotFile("missing.fic", 4).readBlock(1, 2), zeros(8));
+}
+
 // ---- folders -----------------------------------------------------------------------------
 
 using Folders = TempRoot;
