@@ -1,5 +1,7 @@
 #include "register/career_dossier.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -8,6 +10,7 @@
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "register/record_keys.h"
+#include "store/codec.h"
 
 namespace herd {
 
@@ -35,6 +38,13 @@ std::string fourWide(double x) {
   return s;
 }
 
+// The age between two days, as ageText gives it.
+std::string ageBetween(const base::Date& a, const base::Date& b) {
+  const long long d = std::llabs(static_cast<long long>(base::daysBetween(a, b)));
+  if (d < 180) return std::to_string(d) + " jours";
+  return std::to_string(static_cast<long long>(std::floor(static_cast<double>(d) / 30.5))) + " mois";
+}
+
 constexpr std::int16_t kCalving = static_cast<std::int16_t>(store::ReproEventKind::Calving);
 constexpr std::int16_t kInsemination = static_cast<std::int16_t>(store::ReproEventKind::Insemination);
 constexpr std::int16_t kEmbryoTransfer = static_cast<std::int16_t>(store::ReproEventKind::EmbryoTransfer);
@@ -44,57 +54,347 @@ constexpr std::int16_t kEmbryoTransfer = static_cast<std::int16_t>(store::ReproE
 std::string ageText(const std::string& from, const std::string& to) {
   const auto a = dateOf(from), b = dateOf(to);
   if (!a || !b) return {};
-  const long long d = std::llabs(static_cast<long long>(base::daysBetween(*a, *b)));
-  if (d < 180) return std::to_string(d) + " jours";
-  return std::to_string(static_cast<long long>(std::floor(static_cast<double>(d) / 30.5))) + " mois";
+  return ageBetween(*a, *b);
+}
+
+// ---- the texts each record gives ---------------------------------------------------------
+
+namespace {
+
+// The kinds of the pieces a record gives.
+constexpr std::uint8_t kLine = 0;           // a whole line of the dossier
+constexpr std::uint8_t kMeat = 1;           // (no text) the weighing opens the meat section
+constexpr std::uint8_t kAptitudeLine = 2;   // a weighing's aptitude line
+constexpr std::uint8_t kWeighingDate = 3;   // a weighing's date, as stored
+constexpr std::uint8_t kWeighingRest = 4;   // the rest of its line after the age
+constexpr std::uint8_t kWeighingNote = 5;   // the line of its observation
+
+// Blanks removed at both ends, as base::trim does; a code-page blank is the UTF-8 blank, so stored
+// bytes trim as their text does.
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+bool blankView(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// Appends stored code-page bytes as their text.
+void put(std::string& out, std::string_view stored) {
+  if (store::codec_detail::isAscii(stored.data(), stored.size()))
+    out.append(stored);
+  else
+    out += base::fromCp1252(stored);
+}
+
+// The bytes of one slot, read field by field through its record's table.
+template <class R>
+struct SlotView {
+  std::string_view bytes;
+  std::string_view operator[](const store::Field<R>& f) const { return bytes.substr(f.offset, f.width); }
+  std::int16_t number(const store::Field<R>& f) const {
+    return std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(bytes.data() + f.offset));
+  }
+  // The field as its text (as decoding the record gives it) into `out`.
+  void decode(std::string& out, const store::Field<R>& f) const {
+    store::codec_detail::decodeText(out, bytes.data() + f.offset, f.width);
+  }
+};
+
+template <class R>
+const store::Field<R>& field(const char* name) {
+  return store::fieldNamed<R>(name);
+}
+
+// A reproduction event: the event and its date, the rank of a calving, the bull of a service,
+// then its acts and its observation.
+struct EventTexts {
+  using R = store::ReproRecord;
+  const store::Field<R>&label = field<R>("EventLabel"), &date = field<R>("EventDate"), &kind = field<R>("EventKind"),
+                        &rank = field<R>("CalvingRank"), &bullNo = field<R>("BullNationalNo"),
+                        &bullName = field<R>("BullName"), &bullBreed = field<R>("BullBreed"),
+                        &practitioner = field<R>("Practitioner"), &medic = field<R>("MedicRecNo"),
+                        &ordo = field<R>("OrdoRecNo"), &observation = field<R>("Observation");
+  void write(TextGroups& g, const SlotView<R>& r) const {
+    std::string& t = g.text();
+    t += "  ";
+    put(t, r[label]);
+    t += "    le ";
+    put(t, r[date]);
+    const std::int16_t k = r.number(kind);
+    if (k == kCalving) {
+      t += "  (Rang : ";
+      t += std::to_string(r.number(rank));
+      t += ")    ";
+    }
+    if (k >= kInsemination && k <= kEmbryoTransfer) {
+      t += "    Père : ";
+      put(t, trimmed(r[bullNo]));
+      t += kBlank4;
+      put(t, trimmed(r[bullName]));
+      t += kBlank4;
+      put(t, trimmed(r[bullBreed]));
+    }
+    g.endPiece(kLine);
+    t += "  ";
+    const std::size_t acts = t.size();
+    if (!blankView(r[practitioner])) put(t, r[practitioner]);
+    if (r.number(medic) > 0) t += "    Intervention";
+    if (const std::int16_t o = r.number(ordo); o > 0) {
+      t += "    Ordonnance : ";
+      t += std::to_string(o);
+    }
+    if (blankView(std::string_view(t).substr(acts)))
+      t.resize(acts - 2);
+    else
+      g.endPiece(kLine);
+    if (!blankView(r[observation])) {
+      t += "  ";
+      put(t, trimmed(r[observation]));
+      g.endPiece(kLine);
+    }
+  }
+};
+
+// A health intervention: the affection and its date, its prescription and analyses, its
+// observation, its practitioner.
+struct InterventionTexts {
+  using R = store::MedicRecord;
+  const store::Field<R>&affection = field<R>("Affection"), &date = field<R>("InterventionDate"),
+                        &prescription = field<R>("PrescriptionNo"), &analyses = field<R>("Analyses"),
+                        &observation = field<R>("Observation"), &practitioner = field<R>("Practitioner");
+  void write(TextGroups& g, const SlotView<R>& m) const {
+    std::string& t = g.text();
+    t += "  ";
+    put(t, m[affection]);
+    t += "    le ";
+    put(t, m[date]);
+    g.endPiece(kLine);
+    const bool hasPrescription = !blankView(m[prescription]), hasAnalyses = !blankView(m[analyses]);
+    if (hasPrescription || hasAnalyses) {
+      t += "  ";
+      if (hasPrescription) {
+        t += "Ordonnance : ";
+        put(t, trimmed(m[prescription]));
+      }
+      if (hasAnalyses) {
+        t += "    Analyses : ";
+        put(t, trimmed(m[analyses]));
+      }
+      g.endPiece(kLine);
+    }
+    if (!blankView(m[observation])) {
+      t += "  ";
+      put(t, trimmed(m[observation]));
+      g.endPiece(kLine);
+    }
+    if (!blankView(m[practitioner])) {
+      t += "  Intervenant : ";
+      put(t, trimmed(m[practitioner]));
+      g.endPiece(kLine);
+    }
+  }
+};
+
+// A milk aptitude: the aptitude, its level, its date and observation.
+struct AptitudeTexts {
+  using R = store::PerformanceRecord;
+  const store::Field<R>&aptitude = field<R>("Aptitude"), &level = field<R>("Level"), &date = field<R>("Date"),
+                        &observation = field<R>("Observation");
+  void write(TextGroups& g, const SlotView<R>& p) const {
+    std::string& t = g.text();
+    t += "  ";
+    put(t, p[aptitude]);
+    t += kBlank4;
+    t += std::to_string(p.number(level));
+    t += "    (le ";
+    put(t, p[date]);
+    t += ")    ";
+    put(t, trimmed(p[observation]));
+    g.endPiece(kLine);
+  }
+};
+
+// A lactation with a calving date and an end (its drying off, else its last control): its number,
+// its dates and days, its quantity. Nothing for the others.
+struct LactationTexts {
+  using R = store::LactationRecord;
+  const store::Field<R>&number = field<R>("LactationNo"), &calving = field<R>("CalvingDate"),
+                        &end = field<R>("EndDate"), &lastControl = field<R>("LastControlDate"),
+                        &quantity = field<R>("CumulatedQuantity");
+  mutable std::string calvingText, endText;
+  void write(TextGroups& g, const SlotView<R>& l) const {
+    l.decode(calvingText, calving);
+    l.decode(endText, base::val(l[end]) > 0 ? end : lastControl);
+    const auto from = dateOf(calvingText), to = dateOf(endText);
+    if (!from || !to) return;
+    const long long days = std::llabs(static_cast<long long>(base::daysBetween(*from, *to)));
+    std::string& t = g.text();
+    t += "  Lactation n° ";
+    t += std::to_string(l.number(number));
+    t += "    du ";
+    t += calvingText;
+    t += "  au ";
+    t += endText;
+    t += "  (";
+    t += std::to_string(days);
+    t += " jours)    Qté : ";
+    put(t, l[quantity]);
+    g.endPiece(kLine);
+  }
+};
+
+// A weighing: whether it opens the meat section (an aptitude or a daily gain), its aptitude line;
+// with a weight, its date and the rest of its line (the age between them is the animal's), then
+// its observation.
+struct WeighingTexts {
+  using R = store::WeighingRecord;
+  const store::Field<R>&aptitude = field<R>("Aptitude"), &level = field<R>("Level"), &gain = field<R>("DailyGain"),
+                        &weight = field<R>("Weight"), &date = field<R>("WeighingDate"),
+                        &deviation = field<R>("WeightDeviation"), &observation = field<R>("Observation");
+  void write(TextGroups& g, const SlotView<R>& w) const {
+    std::string& t = g.text();
+    const bool hasAptitude = !blankView(w[aptitude]);
+    const double dailyGain = base::val(w[gain]);
+    if (hasAptitude || dailyGain != 0) g.endPiece(kMeat);
+    if (hasAptitude) {
+      t += "  Aptitudes : ";
+      put(t, w[aptitude]);
+      t += kBlank4;
+      t += std::to_string(w.number(level));
+      g.endPiece(kAptitudeLine);
+    }
+    if (blankView(w[weight])) return;
+    put(t, w[date]);
+    g.endPiece(kWeighingDate);
+    t += kBlank4;
+    t += fourWide(base::val(w[weight]));
+    t += " kg    (Ecart/Type : ";
+    t += fourWide(base::val(w[deviation]));
+    t += " kg)    GMQ : ";
+    t += fourWide(dailyGain);
+    g.endPiece(kWeighingRest);
+    if (!blankView(w[observation])) {
+      t += "  ";
+      put(t, trimmed(w[observation]));
+      g.endPiece(kWeighingNote);
+    }
+  }
+};
+
+}  // namespace
+
+void TextGroups::record(std::uint32_t group) {
+  recordGroup_.push_back(group);
+  recordFirst_.push_back(static_cast<std::uint32_t>(pieces_.size()));
+}
+
+void TextGroups::endPiece(std::uint8_t kind) {
+  mark_ = static_cast<std::uint32_t>(text_.size());
+  pieces_.push_back({mark_, kind});
+}
+
+void TextGroups::finish() {
+  // A counting sort of the records by group, each group keeping record order.
+  std::uint32_t groups = 0;
+  for (const std::uint32_t g : recordGroup_) groups = std::max(groups, g + 1);
+  groupStart_.assign(std::size_t{groups} + 1, 0);
+  for (const std::uint32_t g : recordGroup_) ++groupStart_[std::size_t{g} + 1];
+  for (std::size_t g = 1; g < groupStart_.size(); ++g) groupStart_[g] += groupStart_[g - 1];
+  order_.resize(recordGroup_.size());
+  std::vector<std::uint32_t> next(groupStart_.begin(), groupStart_.end() - 1);
+  for (std::uint32_t r = 0; r < recordGroup_.size(); ++r) order_[next[recordGroup_[r]]++] = r;
+  recordGroup_.clear();
+  recordGroup_.shrink_to_fit();
+}
+
+std::uint32_t CareerRecords::groupOfShown(std::string_view key) {
+  const auto [it, added] = shownGroups_.try_emplace(std::string(key), static_cast<std::uint32_t>(shownGroups_.size()));
+  return it->second;
+}
+
+std::optional<std::uint32_t> CareerRecords::shownGroup(const std::string& key) const {
+  const auto it = shownGroups_.find(key);
+  if (it == shownGroups_.end()) return std::nullopt;
+  return it->second;
 }
 
 // Reads the five files, keeping the records `byNumber` or `byShown` accepts (a key of 0 or an
 // empty shown number never reaches them: deleted records are left out).
 template <class ByNumber, class ByShown>
-void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
-  // Each file in one pass; when every record is kept, its group takes the file's size at once.
-  auto scan = [everything](auto& groups, const char* file, const char* counter, std::size_t slotLength, auto keep) {
+void CareerRecords::read(ByNumber byNumber, ByShown byShown) {
+  // Each file in one pass, each kept record's texts written as it goes by.
+  auto scan = [](TextGroups& groups, const char* file, const char* counter, std::size_t slotLength, auto keep) {
     const store::SlotFile slots(file, slotLength);
     const std::int32_t count = std::min(store::readCounter(counter), slots.slotCount());
-    if (everything && count > 0) groups.reserve(static_cast<std::size_t>(count));
-    slots.scan(1, count, [&](std::int32_t, std::string_view slot) { keep(slot); });
+    slots.scan(1, count, [&](std::int32_t, std::string_view slot) {
+      if (groups.roomLeft()) keep(slot);
+    });
+    groups.finish();
   };
-  const NumberKey<store::ReproRecord> reproKey("AnimalKey", "ShownNationalNo");
-  scan(events, store::ReproFile, store::ReproCounter, store::ReproRecord::SlotLength, [&](std::string_view slot) {
-    if (const auto k = reproKey.of(slot); k > 0 && byNumber(k)) events.add(k, slot);
-  });
-  const NumberKey<store::MedicRecord> medicKey("AnimalKey", "ShownNationalNo");
-  scan(interventions, store::InterventionsFile, store::InterventionCountFile, store::MedicRecord::SlotLength,
-       [&](std::string_view slot) {
-         if (const auto k = medicKey.of(slot); k > 0 && byNumber(k)) interventions.add(k, slot);
-       });
-  const TextKey<store::PerformanceRecord> aptitudeKey("ShownNationalNo");
-  const store::Field<store::PerformanceRecord>& kind = store::fieldNamed<store::PerformanceRecord>("Kind");
-  scan(aptitudes, store::PerformanceFile, store::PerformanceCounter, store::PerformanceRecord::SlotLength,
-       [&](std::string_view slot) {
-         const auto k = aptitudeKey.of(slot);
-         if (k.empty() || !byShown(k)) return;
-         const auto* p = reinterpret_cast<const unsigned char*>(slot.data() + kind.offset);
-         if ((p[0] | (p[1] << 8)) == store::PerformanceKindMilkAptitude) aptitudes.add(std::string(k), slot);
-       });
-  const TextKey<store::LactationRecord> lactationKey("ShownNationalNo");
-  scan(lactations, store::LactationFile, store::LactationCounter, store::LactationRecord::SlotLength,
-       [&](std::string_view slot) {
-         if (const auto k = lactationKey.of(slot); !k.empty() && byShown(k)) lactations.add(std::string(k), slot);
-       });
-  const TextKey<store::WeighingRecord> weighingKey("ShownNationalNo");
-  scan(weighings, store::WeighingFile, store::WeighingCounter, store::WeighingRecord::SlotLength,
-       [&](std::string_view slot) {
-         if (const auto k = weighingKey.of(slot); !k.empty() && byShown(k)) weighings.add(std::string(k), slot);
-       });
+  {
+    const NumberKey<store::ReproRecord> key("AnimalKey", "ShownNationalNo");
+    const EventTexts texts;
+    scan(events, store::ReproFile, store::ReproCounter, store::ReproRecord::SlotLength, [&](std::string_view slot) {
+      if (const auto k = key.of(slot); k > 0 && byNumber(k)) {
+        events.record(static_cast<std::uint32_t>(k));
+        texts.write(events, {slot});
+      }
+    });
+  }
+  {
+    const NumberKey<store::MedicRecord> key("AnimalKey", "ShownNationalNo");
+    const InterventionTexts texts;
+    scan(interventions, store::InterventionsFile, store::InterventionCountFile, store::MedicRecord::SlotLength,
+         [&](std::string_view slot) {
+           if (const auto k = key.of(slot); k > 0 && byNumber(k)) {
+             interventions.record(static_cast<std::uint32_t>(k));
+             texts.write(interventions, {slot});
+           }
+         });
+  }
+  {
+    const TextKey<store::PerformanceRecord> key("ShownNationalNo");
+    const store::Field<store::PerformanceRecord>& kind = store::fieldNamed<store::PerformanceRecord>("Kind");
+    const AptitudeTexts texts;
+    scan(aptitudes, store::PerformanceFile, store::PerformanceCounter, store::PerformanceRecord::SlotLength,
+         [&](std::string_view slot) {
+           const auto k = key.of(slot);
+           if (k.empty() || !byShown(k)) return;
+           const SlotView<store::PerformanceRecord> p{slot};
+           if (p.number(kind) != store::PerformanceKindMilkAptitude) return;
+           aptitudes.record(groupOfShown(k));
+           texts.write(aptitudes, p);
+         });
+  }
+  {
+    const TextKey<store::LactationRecord> key("ShownNationalNo");
+    const LactationTexts texts;
+    scan(lactations, store::LactationFile, store::LactationCounter, store::LactationRecord::SlotLength,
+         [&](std::string_view slot) {
+           if (const auto k = key.of(slot); !k.empty() && byShown(k)) {
+             lactations.record(groupOfShown(k));
+             texts.write(lactations, {slot});
+           }
+         });
+  }
+  {
+    const TextKey<store::WeighingRecord> key("ShownNationalNo");
+    const WeighingTexts texts;
+    scan(weighings, store::WeighingFile, store::WeighingCounter, store::WeighingRecord::SlotLength,
+         [&](std::string_view slot) {
+           if (const auto k = key.of(slot); !k.empty() && byShown(k)) {
+             weighings.record(groupOfShown(k));
+             texts.write(weighings, {slot});
+           }
+         });
+  }
 }
 
 std::string CareerRecords::shownKey(const std::string& shownNo) { return base::toCp1252(base::trim(shownNo)); }
 
 CareerRecords CareerRecords::all() {
   CareerRecords r;
-  r.read([](std::int32_t) { return true; }, [](std::string_view) { return true; }, true);
+  r.read([](std::int32_t) { return true; }, [](std::string_view) { return true; });
   return r;
 }
 
@@ -102,117 +402,219 @@ CareerRecords CareerRecords::of(std::int32_t animalNo, const std::string& shownN
   CareerRecords r;
   const std::string shown = shownKey(shownNo);
   r.read([&](std::int32_t k) { return k == animalNo; },
-         [&](std::string_view k) { return !shown.empty() && k == shown; }, false);
+         [&](std::string_view k) { return !shown.empty() && k == shown; });
   return r;
 }
+
+// ---- the dossier -------------------------------------------------------------------------
+
+namespace {
+
+// The lines of a dossier written into one kept again and again: the texts of its lines keep their
+// storage from one dossier to the next.
+class DossierWriter {
+ public:
+  explicit DossierWriter(Dossier& d) : d_(d) {}
+  // A new line of the title `t`, empty, to be written.
+  std::string& next(DossierTitle t) {
+    if (used_ == d_.size()) {
+      if (spare_.empty()) {
+        d_.emplace_back();
+      } else {
+        d_.push_back({std::move(spare_.back()), t});
+        spare_.pop_back();
+      }
+    }
+    DossierLine& l = d_[used_++];
+    l.title = t;
+    l.text.clear();
+    return l.text;
+  }
+  std::string& line() {
+    std::string& s = next(DossierTitle::None);
+    s += "  ";
+    return s;
+  }
+  void line(std::string_view text) { line() += text; }
+  void title(const char* text, DossierTitle t) { next(t) += text; }
+  // The dossier ends at the last line written.
+  void done() {
+    while (d_.size() > used_) {
+      spare_.push_back(std::move(d_.back().text));
+      d_.pop_back();
+    }
+  }
+  void restart() { used_ = 0; }
+
+ private:
+  Dossier& d_;
+  std::size_t used_ = 0;
+  std::vector<std::string> spare_;
+};
+
+void appendTrimmed(std::string& out, const std::string& s) { out += trimmed(s); }
+
+void writeDossier(DossierWriter& w, std::int32_t animalNo, const store::AnimalRecord& a,
+                  const store::GenealogyRecord& g, const store::ExitRecord& e, const CareerRecords& records,
+                  const std::string& refDate) {
+  w.title("  IDENTITE", DossierTitle::None);
+  const std::string shown = store::shownNationalNo(a);
+
+  // Identity.
+  {
+    const char sex = a.Sex.empty() ? ' ' : a.Sex.front();
+    std::string& t = w.line();
+    t += shown;
+    t += kBlank4;
+    t += base::format(a.WorkNo, "0000");
+    t += kBlank4;
+    appendTrimmed(t, a.Name);
+    t += kBlank4;
+    t += sex == 'F' ? "Femelle" : sex == 'M' ? "Mâle" : "";
+    t += kBlank4;
+    appendTrimmed(t, a.Breed);
+    t += kBlank4;
+    appendTrimmed(t, a.Category);
+    t += kBlank4;
+    t += g.Reserved1 == 1 ? "(Inscription)" : "";
+  }
+  {
+    std::string& t = w.line();
+    t += a.Destination == 0 ? "  Reproduction" : "  Engraissement";
+    t += kBlank4;
+    t += a.HerdType == 0 ? "Troupeau Laitier" : "Troupeau Allaitant";
+  }
+  const auto parent = [&](const char* label, const store::AncestorEntry& p) {
+    std::string& t = w.line();
+    t += label;
+    t += p.NationalNo;
+    t += kBlank4;
+    t += p.Name;
+    t += kBlank4;
+    t += p.Breed;
+  };
+  parent("Mère : ", g.Ancestors[store::DamSlot]);
+  parent("Père : ", g.Ancestors[store::SireSlot]);
+  {
+    std::string& t = w.line();
+    t += "Origine : ";
+    appendTrimmed(t, a.EntryType);
+    t += "    le ";
+    appendTrimmed(t, a.EntryDate);
+    t += kBlank4;
+    appendTrimmed(t, a.BirthOrigin);
+  }
+  const std::optional<base::Date> born = dateOf(a.BirthDate);
+  {
+    std::string& t = w.line();
+    t += "Naissance le ";
+    t += a.BirthDate;
+    if (!blank(a.BirthWeight)) {
+      t += "    (Poids : ";
+      appendTrimmed(t, a.BirthWeight);
+      t += " Kg)";
+    }
+    if (!blank(a.BirthAttendant)) {
+      t += kBlank4;
+      appendTrimmed(t, a.BirthAttendant);
+    }
+    if (const std::string age = ageText(a.BirthDate, refDate); !age.empty()) {
+      t += "    Age : ";
+      t += age;
+    }
+  }
+  if (!blank(e.ExitType)) {
+    std::string& t = w.line();
+    appendTrimmed(t, e.ExitType);
+    t += "    le ";
+    appendTrimmed(t, e.ExitDate);
+    t += kBlank4;
+    appendTrimmed(t, e.ExitDestination);
+  }
+  w.line("");
+
+  // Lot and locations.
+  w.title("  LOCALISATION", DossierTitle::Location);
+  // A place of blanks only is not listed.
+  if (!trimmed(a.Lot).empty() || !trimmed(a.Location1).empty() || !trimmed(a.Location2).empty()) {
+    std::string& t = w.line();
+    appendTrimmed(t, a.Lot);
+    t += kBlank4;
+    appendTrimmed(t, a.Location1);
+    t += kBlank4;
+    appendTrimmed(t, a.Location2);
+  }
+  w.line("");
+
+  const auto lines = [&](const TextGroups& groups, std::uint32_t group) {
+    groups.each(group, [&](std::uint8_t, std::string_view text) { w.next(DossierTitle::None) += text; });
+  };
+  // Reproduction events and health interventions, tied to the animal by its number.
+  w.title("  REPRODUCTION", DossierTitle::Reproduction);
+  if (animalNo > 0) lines(records.events, static_cast<std::uint32_t>(animalNo));
+  w.line("");
+  w.title("  SANITAIRE", DossierTitle::Health);
+  if (animalNo > 0) lines(records.interventions, static_cast<std::uint32_t>(animalNo));
+
+  const std::optional<std::uint32_t> shownGroup = records.shownGroup(CareerRecords::shownKey(shown));
+  // Milk: dairy cows only.
+  if (trimmed(a.Category) == "Vaches laitières") {
+    w.line("");
+    w.title("  PRODUCTION LAITIERE", DossierTitle::Milk);
+    if (shownGroup) {
+      lines(records.aptitudes, *shownGroup);
+      lines(records.lactations, *shownGroup);
+    }
+  }
+
+  // Meat: only when a weighing of the animal carries an aptitude or a daily gain; their
+  // aptitudes, then the weighings that carry a weight.
+  if (!shownGroup) return;
+  bool meat = false;
+  records.weighings.each(*shownGroup, [&](std::uint8_t kind, std::string_view) { meat = meat || kind == kMeat; });
+  if (!meat) return;
+  w.line("");
+  w.title("  PRODUCTION VIANDE", DossierTitle::Meat);
+  records.weighings.each(*shownGroup, [&](std::uint8_t kind, std::string_view text) {
+    if (kind == kAptitudeLine) w.next(DossierTitle::None) += text;
+  });
+  std::string* weighing = nullptr;
+  records.weighings.each(*shownGroup, [&](std::uint8_t kind, std::string_view text) {
+    switch (kind) {
+      case kWeighingDate: {
+        std::string& t = w.line();
+        t += "Pesée le ";
+        t += text;
+        if (const auto on = dateOf(std::string(text)); born && on) {
+          t += "    Age : ";
+          t += ageBetween(*born, *on);
+        }
+        weighing = &t;
+        break;
+      }
+      case kWeighingRest:
+        if (weighing) *weighing += text;
+        weighing = nullptr;
+        break;
+      case kWeighingNote:
+        w.next(DossierTitle::None) += text;
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+}  // namespace
 
 Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
                       const store::GenealogyRecord& g, const store::ExitRecord& e,
                       const CareerRecords& records, const std::string& refDate) {
   Dossier d;
   d.reserve(32);
-  d.push_back({"  IDENTITE", DossierTitle::None});
-  auto line = [&](const std::string& text) { d.push_back({"  " + text, DossierTitle::None}); };
-  auto spacer = [&] { line(""); };
-  auto title = [&](const char* text, DossierTitle t) { d.push_back({text, t}); };
-  const std::string shown = store::shownNationalNo(a);
-  const std::string key = CareerRecords::shownKey(shown);
-
-  // Identity.
-  const char sex = a.Sex.empty() ? ' ' : a.Sex.front();
-  line(shown + kBlank4 + base::format(a.WorkNo, "0000") + kBlank4 + base::trim(a.Name) + kBlank4 +
-       (sex == 'F' ? "Femelle" : sex == 'M' ? "Mâle" : "") + kBlank4 + base::trim(a.Breed) + kBlank4 +
-       base::trim(a.Category) + kBlank4 + (g.Reserved1 == 1 ? "(Inscription)" : ""));
-  line(std::string(a.Destination == 0 ? "  Reproduction" : "  Engraissement") + kBlank4 +
-       (a.HerdType == 0 ? "Troupeau Laitier" : "Troupeau Allaitant"));
-  const auto& dam = g.Ancestors[store::DamSlot];
-  const auto& sire = g.Ancestors[store::SireSlot];
-  line("Mère : " + dam.NationalNo + kBlank4 + dam.Name + kBlank4 + dam.Breed);
-  line("Père : " + sire.NationalNo + kBlank4 + sire.Name + kBlank4 + sire.Breed);
-  line("Origine : " + base::trim(a.EntryType) + "    le " + base::trim(a.EntryDate) + kBlank4 +
-       base::trim(a.BirthOrigin));
-  std::string birth = "Naissance le " + a.BirthDate;
-  if (!blank(a.BirthWeight)) birth += "    (Poids : " + base::trim(a.BirthWeight) + " Kg)";
-  if (!blank(a.BirthAttendant)) birth += kBlank4 + base::trim(a.BirthAttendant);
-  if (const std::string age = ageText(a.BirthDate, refDate); !age.empty()) birth += "    Age : " + age;
-  line(birth);
-  if (!blank(e.ExitType))
-    line(base::trim(e.ExitType) + "    le " + base::trim(e.ExitDate) + kBlank4 + base::trim(e.ExitDestination));
-  spacer();
-
-  // Lot and locations.
-  title("  LOCALISATION", DossierTitle::Location);
-  const std::string place = base::trim(a.Lot) + kBlank4 + base::trim(a.Location1) + kBlank4 + base::trim(a.Location2);
-  if (!blank(place)) line(place);
-  spacer();
-
-  // Reproduction events, tied to the animal by its number.
-  title("  REPRODUCTION", DossierTitle::Reproduction);
-  records.events.each(animalNo, [&](const store::ReproRecord& r) {
-    std::string event = r.EventLabel + "    le " + r.EventDate;
-    if (r.EventKind == kCalving) event += "  (Rang : " + std::to_string(r.CalvingRank) + ")    ";
-    if (r.EventKind >= kInsemination && r.EventKind <= kEmbryoTransfer)
-      event += "    Père : " + base::trim(r.BullNationalNo) + kBlank4 + base::trim(r.BullName) + kBlank4 +
-               base::trim(r.BullBreed);
-    line(event);
-    std::string acts = blank(r.Practitioner) ? std::string() : r.Practitioner;
-    if (r.MedicRecNo > 0) acts += "    Intervention";
-    if (r.OrdoRecNo > 0) acts += "    Ordonnance : " + std::to_string(r.OrdoRecNo);
-    if (!blank(acts)) line(acts);
-    if (!blank(r.Observation)) line(base::trim(r.Observation));
-  });
-  spacer();
-
-  // Health interventions, tied to the animal by its number.
-  title("  SANITAIRE", DossierTitle::Health);
-  records.interventions.each(animalNo, [&](const store::MedicRecord& m) {
-    line(m.Affection + "    le " + m.InterventionDate);
-    std::string refs;
-    if (!blank(m.PrescriptionNo)) refs += "Ordonnance : " + base::trim(m.PrescriptionNo);
-    if (!blank(m.Analyses)) refs += "    Analyses : " + base::trim(m.Analyses);
-    if (!refs.empty()) line(refs);
-    if (!blank(m.Observation)) line(base::trim(m.Observation));
-    if (!blank(m.Practitioner)) line("Intervenant : " + base::trim(m.Practitioner));
-  });
-
-  // Milk: dairy cows only.
-  if (base::trim(a.Category) == "Vaches laitières") {
-    spacer();
-    title("  PRODUCTION LAITIERE", DossierTitle::Milk);
-    records.aptitudes.each(key, [&](const store::PerformanceRecord& p) {
-      line(p.Aptitude + kBlank4 + std::to_string(p.Level) + "    (le " + p.Date + ")    " +
-           base::trim(p.Observation));
-    });
-    records.lactations.each(key, [&](const store::LactationRecord& l) {
-      const std::string& end = base::val(l.EndDate) > 0 ? l.EndDate : l.LastControlDate;
-      const auto from = dateOf(l.CalvingDate), to = dateOf(end);
-      if (!from || !to) return;  // no calving date or no end yet
-      const long long days = std::llabs(static_cast<long long>(base::daysBetween(*from, *to)));
-      line("Lactation n° " + std::to_string(l.LactationNo) + "    du " + l.CalvingDate + "  au " + end + "  (" +
-           std::to_string(days) + " jours)" + "    Qté : " + l.CumulatedQuantity);
-    });
-  }
-
-  // Meat: only when a weighing of the animal carries an aptitude or a daily gain.
-  // One pass over the animal's weighings: their aptitudes, then the weighings that carry a weight.
-  bool meat = false;
-  std::vector<std::string> aptitudes, weights;
-  records.weighings.each(key, [&](const store::WeighingRecord& w) {
-    if (!blank(w.Aptitude) || base::val(w.DailyGain) != 0) meat = true;
-    if (!blank(w.Aptitude)) aptitudes.push_back("Aptitudes : " + w.Aptitude + kBlank4 + std::to_string(w.Level));
-    if (blank(w.Weight)) return;
-    std::string s = "Pesée le " + w.WeighingDate;
-    if (const std::string age = ageText(a.BirthDate, w.WeighingDate); !age.empty()) s += "    Age : " + age;
-    s += kBlank4 + fourWide(base::val(w.Weight)) + " kg    (Ecart/Type : " + fourWide(base::val(w.WeightDeviation)) +
-         " kg)    GMQ : " + fourWide(base::val(w.DailyGain));
-    weights.push_back(std::move(s));
-    if (!blank(w.Observation)) weights.push_back(base::trim(w.Observation));
-  });
-  if (!meat) return d;
-  spacer();
-  title("  PRODUCTION VIANDE", DossierTitle::Meat);
-  for (const auto& l : aptitudes) line(l);
-  for (const auto& l : weights) line(l);
+  DossierWriter w(d);
+  writeDossier(w, animalNo, a, g, e, records, refDate);
+  w.done();
   return d;
 }
 
@@ -242,6 +644,9 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
   store::AnimalRecord a;
   store::GenealogyRecord g;
   store::ExitRecord e;
+  // One dossier written again and again: its lines keep their storage.
+  Dossier d;
+  DossierWriter w(d);
   for (std::int32_t first = 1; first <= count; first += kChunk) {
     const std::int32_t n0 = std::min(kChunk, count - first + 1);
     const auto animalSlots = animals.readRange(first, n0);
@@ -253,7 +658,10 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
       store::decodeInto(a, animalSlots[i]);
       store::decodeInto(g, pedigreeSlots[i]);
       store::decodeInto(e, exitSlots[i]);
-      f(n, store::shownNationalNo(a), careerDossier(n, a, g, e, records, refDate));
+      w.restart();
+      writeDossier(w, n, a, g, e, records, refDate);
+      w.done();
+      f(n, store::shownNationalNo(a), d);
     }
   }
 }

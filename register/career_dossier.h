@@ -4,6 +4,7 @@
 // interventions, milk aptitudes and lactations (dairy cows), meat aptitudes and weighings.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <string>
 #include <unordered_map>
@@ -28,31 +29,52 @@ using Dossier = std::vector<DossierLine>;
 // a positive number and make a day.
 std::string ageText(const std::string& from, const std::string& to);
 
-// The slots of one file that a read kept, grouped by a key (an animal number or a shown number
-// in the code page), each group in record order. A record is decoded only when it is listed.
-template <class R, class Key>
-class RecordGroups {
+// The texts a file's records give in dossiers, grouped by a key (an animal number, or the number
+// a shown number was given in the read), each group in record order. Each record's texts are
+// written once, while its file is read, as pieces of one block of text, each piece with a kind
+// telling the dossier where it goes.
+class TextGroups {
  public:
-  void reserve(std::size_t slots) { bytes_.reserve(slots * R::SlotLength); }
-  void add(const Key& key, std::string_view slot) {
-    groups_[key].push_back(static_cast<std::uint32_t>(bytes_.size() / R::SlotLength));
-    bytes_.append(slot);
+  // Begins the next record, of group `group`; its pieces follow.
+  void record(std::uint32_t group);
+  // The block the next piece is appended to, then closed with `endPiece`.
+  std::string& text() { return text_; }
+  void endPiece(std::uint8_t kind);
+  // Closes the piece only when something was appended since the last one.
+  void endPieceIfAny(std::uint8_t kind) {
+    if (text_.size() > mark_) endPiece(kind);
   }
-  // Hands each record of the group to `f` (valid during the call only).
+  // True while the block can take more (its places are counted on 32 bits).
+  bool roomLeft() const { return text_.size() < kMaxText; }
+  // Groups the records once the file is read.
+  void finish();
+
+  // Hands each piece of the records of `group`, in record order, to `f(kind, text)`.
   template <class F>
-  void each(const Key& key, F f) const {
-    const auto it = groups_.find(key);
-    if (it == groups_.end()) return;
-    for (const std::uint32_t i : it->second) {
-      store::decodeInto(scratch_, std::string_view(bytes_).substr(std::size_t{i} * R::SlotLength, R::SlotLength));
-      f(static_cast<const R&>(scratch_));
+  void each(std::uint32_t group, F f) const {
+    if (std::size_t{group} + 1 >= groupStart_.size()) return;
+    for (std::uint32_t i = groupStart_[group]; i < groupStart_[group + 1]; ++i) {
+      const std::uint32_t r = order_[i];
+      const std::uint32_t last = r + 1 < recordFirst_.size() ? recordFirst_[r + 1] : static_cast<std::uint32_t>(pieces_.size());
+      for (std::uint32_t p = recordFirst_[r]; p < last; ++p) {
+        const std::uint32_t begin = p == 0 ? 0 : pieces_[p - 1].end;
+        f(pieces_[p].kind, std::string_view(text_).substr(begin, pieces_[p].end - begin));
+      }
     }
   }
 
  private:
-  std::string bytes_;
-  std::unordered_map<Key, std::vector<std::uint32_t>> groups_;
-  mutable R scratch_;  // decoded into again and again: its texts keep their storage
+  static constexpr std::size_t kMaxText = 0xFFF00000u;
+  struct Piece {
+    std::uint32_t end;  // it begins where the one before ends
+    std::uint8_t kind;
+  };
+  std::string text_;
+  std::uint32_t mark_ = 0;
+  std::vector<Piece> pieces_;
+  std::vector<std::uint32_t> recordGroup_, recordFirst_;  // by record: its group, its first piece
+  // Once finished: the records of group g are order_[groupStart_[g]] .. order_[groupStart_[g + 1] - 1].
+  std::vector<std::uint32_t> groupStart_, order_;
 };
 
 // The records of the other files that dossiers list, grouped by animal: reproduction events and
@@ -65,18 +87,22 @@ class CareerRecords {
   // The records of one animal only (one dossier).
   static CareerRecords of(std::int32_t animalNo, const std::string& shownNo);
 
-  RecordGroups<store::ReproRecord, std::int32_t> events;
-  RecordGroups<store::MedicRecord, std::int32_t> interventions;
-  RecordGroups<store::PerformanceRecord, std::string> aptitudes;   // milk aptitudes only
-  RecordGroups<store::LactationRecord, std::string> lactations;
-  RecordGroups<store::WeighingRecord, std::string> weighings;
+  TextGroups events;         // by animal number
+  TextGroups interventions;  // by animal number
+  TextGroups aptitudes;      // milk aptitudes only, by shown number
+  TextGroups lactations;     // by shown number
+  TextGroups weighings;      // by shown number
 
   // The key of a shown number in the groups of the last three.
   static std::string shownKey(const std::string& shownNo);
+  // The group of a shown key in the last three; none when no record of theirs has it.
+  std::optional<std::uint32_t> shownGroup(const std::string& key) const;
 
  private:
   template <class ByNumber, class ByShown>
-  void read(ByNumber byNumber, ByShown byShown, bool everything);
+  void read(ByNumber byNumber, ByShown byShown);
+  std::uint32_t groupOfShown(std::string_view key);
+  std::unordered_map<std::string, std::uint32_t> shownGroups_;
 };
 
 // The dossier of animal `animalNo` from its three records, the grouped records and the reference
