@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -71,12 +72,25 @@ constexpr std::uint8_t kWeighingNote = 5;   // the line of its observation
 
 // Blanks removed at both ends, as base::trim does; a code-page blank is the UTF-8 blank, so stored
 // bytes trim as their text does.
+// Fields are mostly blanks (a long observation left empty): the trailing blanks are skipped eight
+// at a time.
+std::size_t lengthWithoutTrailingBlanks(std::string_view s) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+  std::size_t n = s.size();
+  for (; n >= 8; n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + n - 8, 8);
+    if (w != kBlanks) break;
+  }
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
 std::string_view trimmed(std::string_view s) {
+  s = s.substr(0, lengthWithoutTrailingBlanks(s));
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
-bool blankView(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool blankView(std::string_view s) { return lengthWithoutTrailingBlanks(s) == 0; }
 
 // Appends stored code-page bytes as their text.
 void put(std::string& out, std::string_view stored) {
@@ -283,6 +297,13 @@ struct WeighingTexts {
 
 }  // namespace
 
+void TextGroups::reserve(std::size_t records, std::size_t textPerRecord) {
+  text_.reserve(std::min(records * textPerRecord, kMaxText));
+  recordGroup_.reserve(records);
+  recordFirst_.reserve(records);
+  pieces_.reserve(records * 3);
+}
+
 void TextGroups::record(std::uint32_t group) {
   recordGroup_.push_back(group);
   recordFirst_.push_back(static_cast<std::uint32_t>(pieces_.size()));
@@ -321,11 +342,15 @@ std::optional<std::uint32_t> CareerRecords::shownGroup(const std::string& key) c
 // Reads the five files, keeping the records `byNumber` or `byShown` accepts (a key of 0 or an
 // empty shown number never reaches them: deleted records are left out).
 template <class ByNumber, class ByShown>
-void CareerRecords::read(ByNumber byNumber, ByShown byShown) {
+void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
   // Each file in one pass, each kept record's texts written as it goes by.
-  auto scan = [](TextGroups& groups, const char* file, const char* counter, std::size_t slotLength, auto keep) {
+  auto scan = [everything](TextGroups& groups, const char* file, const char* counter, std::size_t slotLength,
+                           auto keep) {
     const store::SlotFile slots(file, slotLength);
     const std::int32_t count = std::min(store::readCounter(counter), slots.slotCount());
+    // When every record is kept, the texts take their room at once (a record's texts are shorter
+    // than its slot: half of it is room enough for most).
+    if (everything && count > 0) groups.reserve(static_cast<std::size_t>(count), slotLength / 2);
     slots.scan(1, count, [&](std::int32_t, std::string_view slot) {
       if (groups.roomLeft()) keep(slot);
     });
@@ -394,7 +419,7 @@ std::string CareerRecords::shownKey(const std::string& shownNo) { return base::t
 
 CareerRecords CareerRecords::all() {
   CareerRecords r;
-  r.read([](std::int32_t) { return true; }, [](std::string_view) { return true; });
+  r.read([](std::int32_t) { return true; }, [](std::string_view) { return true; }, true);
   return r;
 }
 
@@ -402,7 +427,7 @@ CareerRecords CareerRecords::of(std::int32_t animalNo, const std::string& shownN
   CareerRecords r;
   const std::string shown = shownKey(shownNo);
   r.read([&](std::int32_t k) { return k == animalNo; },
-         [&](std::string_view k) { return !shown.empty() && k == shown; });
+         [&](std::string_view k) { return !shown.empty() && k == shown; }, false);
   return r;
 }
 
@@ -631,12 +656,39 @@ Dossier careerDossierOf(std::int32_t animalNo, const std::string& refDate, std::
 
 namespace herd {
 
+namespace {
+
+// The fields of a pedigree a dossier shows, decoded from its slot: the registration mark and the
+// dam's and sire's numbers, names and breeds (the twelve other ancestors are left as they are).
+class PedigreeFields {
+ public:
+  PedigreeFields() {
+    using R = store::GenealogyRecord;
+    fields_.push_back(&store::fieldNamed<R>("Reserved1"));
+    for (const int slot : {store::DamSlot, store::SireSlot})
+      for (const char* name : {"NationalNo", "Name", "Breed"})
+        fields_.push_back(&store::fieldNamed<R>("Ancestors[" + std::to_string(slot) + "]." + name));
+  }
+  void decodeInto(store::GenealogyRecord& g, std::string_view slot) const {
+    if (slot.size() < store::GenealogyRecord::Length) {
+      store::decodeInto(g, slot);  // a short slot: the codec pads it
+      return;
+    }
+    for (const auto* f : fields_) store::codec_detail::decodeElement(g, *f, slot.data() + f->offset);
+  }
+
+ private:
+  std::vector<const store::Field<store::GenealogyRecord>*> fields_;
+};
+
+}  // namespace
+
 void forEachCareerDossier(std::int32_t count, const std::string& refDate,
                           const std::function<void(std::int32_t, const std::string&, const Dossier&)>& f) {
   if (count <= 0) return;
   const CareerRecords records = CareerRecords::all();
   // The three animal files read a few hundred slots at a time, each record decoded into the same
-  // one again and again.
+  // one again and again (of a pedigree, only what the dossier shows).
   const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const store::SlotFile pedigrees(store::GenealogyFile, store::GenealogyRecord::SlotLength);
   const store::SlotFile exits(store::ExitsFile, store::ExitRecord::SlotLength);
@@ -644,6 +696,7 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
   store::AnimalRecord a;
   store::GenealogyRecord g;
   store::ExitRecord e;
+  const PedigreeFields pedigree;
   // One dossier written again and again: its lines keep their storage.
   Dossier d;
   DossierWriter w(d);
@@ -656,7 +709,7 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
       const auto i = static_cast<std::size_t>(k);
       const std::int32_t n = first + k;
       store::decodeInto(a, animalSlots[i]);
-      store::decodeInto(g, pedigreeSlots[i]);
+      pedigree.decodeInto(g, pedigreeSlots[i]);
       store::decodeInto(e, exitSlots[i]);
       w.restart();
       writeDossier(w, n, a, g, e, records, refDate);

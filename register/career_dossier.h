@@ -35,15 +35,13 @@ std::string ageText(const std::string& from, const std::string& to);
 // telling the dossier where it goes.
 class TextGroups {
  public:
+  // Room for `records` records giving about `textPerRecord` bytes of text each.
+  void reserve(std::size_t records, std::size_t textPerRecord);
   // Begins the next record, of group `group`; its pieces follow.
   void record(std::uint32_t group);
   // The block the next piece is appended to, then closed with `endPiece`.
   std::string& text() { return text_; }
   void endPiece(std::uint8_t kind);
-  // Closes the piece only when something was appended since the last one.
-  void endPieceIfAny(std::uint8_t kind) {
-    if (text_.size() > mark_) endPiece(kind);
-  }
   // True while the block can take more (its places are counted on 32 bits).
   bool roomLeft() const { return text_.size() < kMaxText; }
   // Groups the records once the file is read.
@@ -100,7 +98,7 @@ class CareerRecords {
 
  private:
   template <class ByNumber, class ByShown>
-  void read(ByNumber byNumber, ByShown byShown);
+  void read(ByNumber byNumber, ByShown byShown, bool everything);
   std::uint32_t groupOfShown(std::string_view key);
   std::unordered_map<std::string, std::uint32_t> shownGroups_;
 };
