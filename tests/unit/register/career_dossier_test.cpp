@@ -209,6 +209,82 @@ TEST_F(CareerDossierFiles, EventsInterventionsAndLactations) {
   EXPECT_EQ(std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Saillie", 0) == 0; }), 0);
 }
 
+TEST_F(CareerDossierFiles, StoredTextsTrimmedOfTheirBlanks) {
+  EXPECT_TRUE(store::makeFolder("Sanitaire"));
+  struct Case {
+    std::string observation;
+    std::string line;  // the line after the intervention's; "" for none
+  };
+  const Case cases[] = {
+      {"  Suivi  ", "  Suivi"},
+      {"Suivi de trois jours", "  Suivi de trois jours"},          // blanks past a multiple of eight
+      {std::string(200, 'x'), "  " + std::string(200, 'x')},      // the whole width
+      {std::string(9, ' ') + "a" + std::string(190, ' '), "  a"},  // one letter amid blanks
+      {"Vêlage difficile", "  Vêlage difficile"},                  // beyond ASCII
+      {std::string(200, ' '), ""},
+      {"", ""},
+  };
+  std::int16_t n = 0;
+  for (const Case& c : cases) {
+    store::MedicRecord m;
+    m.RecNo = ++n;
+    m.AnimalKey = 1;
+    m.ShownNationalNo = "FR 1000000001";
+    m.Affection = "Cas " + std::to_string(n);
+    m.InterventionDate = "05/02/2024";
+    m.Observation = c.observation;
+    EXPECT_TRUE(store::RecordFile<store::MedicRecord>(store::InterventionsFile).write(n, m));
+  }
+  EXPECT_TRUE(store::writeCounter(store::InterventionCountFile, n));
+  for (const auto& records : {herd::CareerRecords::of(1, "FR 1000000001"), herd::CareerRecords::all()}) {
+    const auto t = texts(herd::careerDossier(1, cow(), {}, {}, records, "15/03/2024"));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const std::string head = "  Cas " + std::to_string(i + 1) + " ";
+      const auto at = std::find_if(t.begin(), t.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+      ASSERT_NE(at, t.end()) << head;
+      ASSERT_NE(at + 1, t.end());
+      if (cases[i].line.empty())
+        EXPECT_TRUE(at[1].rfind("  Cas ", 0) == 0 || at[1] == "  ") << head << at[1];
+      else
+        EXPECT_EQ(at[1], cases[i].line) << head;
+    }
+  }
+}
+
+TEST(CareerTextGroups, EachGroupInRecordOrder) {
+  herd::TextGroups g;
+  auto record = [&](std::uint32_t group, std::vector<std::string> pieces) {
+    g.record(group);
+    for (const auto& p : pieces) {
+      g.text() += p;
+      g.endPiece(static_cast<std::uint8_t>(p.size()));
+    }
+  };
+  record(3, {"a1", "a2"});
+  record(1, {"b1"});
+  record(3, {});
+  record(3, {"c123"});
+  record(0, {"d"});
+  g.finish();
+  auto group = [&](std::uint32_t n) {
+    std::vector<std::string> out;
+    g.each(n, [&](std::uint8_t kind, std::string_view text) {
+      EXPECT_EQ(kind, text.size());
+      out.emplace_back(text);
+    });
+    return out;
+  };
+  EXPECT_EQ(group(3), (std::vector<std::string>{"a1", "a2", "c123"}));
+  EXPECT_EQ(group(1), std::vector<std::string>{"b1"});
+  EXPECT_EQ(group(0), std::vector<std::string>{"d"});
+  EXPECT_TRUE(group(2).empty());
+  EXPECT_TRUE(group(4).empty());
+  EXPECT_TRUE(group(40000).empty());
+  // Groups never read (no file) give nothing.
+  const herd::TextGroups none;
+  none.each(0, [](std::uint8_t, std::string_view text) { ADD_FAILURE() << text; });
+}
+
 class DossierPages : public ::testing::Test {
  protected:
   std::size_t jobsBefore_ = rt().printJobs().size();
