@@ -697,20 +697,25 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
   store::GenealogyRecord g;
   store::ExitRecord e;
   const PedigreeFields pedigree;
+  std::string animalBlock, pedigreeBlock, exitBlock;
+  // Slot i of a block (nothing past a block that could not be read).
+  const auto slotOf = [](const std::string& block, std::size_t i, std::size_t length) {
+    return i * length < block.size() ? std::string_view(block).substr(i * length, length) : std::string_view();
+  };
   // One dossier written again and again: its lines keep their storage.
   Dossier d;
   DossierWriter w(d);
   for (std::int32_t first = 1; first <= count; first += kChunk) {
     const std::int32_t n0 = std::min(kChunk, count - first + 1);
-    const auto animalSlots = animals.readRange(first, n0);
-    const auto pedigreeSlots = pedigrees.readRange(first, n0);
-    const auto exitSlots = exits.readRange(first, n0);
+    animalBlock = animals.readBlock(first, n0);
+    pedigreeBlock = pedigrees.readBlock(first, n0);
+    exitBlock = exits.readBlock(first, n0);
     for (std::int32_t k = 0; k < n0; ++k) {
       const auto i = static_cast<std::size_t>(k);
       const std::int32_t n = first + k;
-      store::decodeInto(a, animalSlots[i]);
-      pedigree.decodeInto(g, pedigreeSlots[i]);
-      store::decodeInto(e, exitSlots[i]);
+      store::decodeInto(a, slotOf(animalBlock, i, store::AnimalRecord::SlotLength));
+      pedigree.decodeInto(g, slotOf(pedigreeBlock, i, store::GenealogyRecord::SlotLength));
+      store::decodeInto(e, slotOf(exitBlock, i, store::ExitRecord::SlotLength));
       w.restart();
       writeDossier(w, n, a, g, e, records, refDate);
       w.done();
