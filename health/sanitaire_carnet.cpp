@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
