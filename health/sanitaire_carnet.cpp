@@ -190,7 +190,7 @@ void Sanitaire_Carnet::Recharge() {
   using M = store::MedicRecord;
   using O = store::OrdoMedicRecord;
   struct Listed {
-    std::size_t at;      // byte offset of the intervention's slot
+    std::size_t at;      // byte offset of the intervention's slot in the layout's `medic`
     std::string number;  // its prescription number, trimmed
   };
   struct Row {
@@ -200,7 +200,7 @@ void Sanitaire_Carnet::Recharge() {
     bool first = false;  // the intervention's own row
   };
   struct Layout {
-    std::string medic, ordo;                        // the two files' slots
+    std::string medic, ordo;  // the slots of the period's interventions and of their distinct lines
     std::vector<std::vector<std::size_t>> lines;  // each number's distinct lines (byte offsets in `ordo`)
     std::vector<Row> rows;                          // rows 1.. of the grid
   };
@@ -214,15 +214,16 @@ void Sanitaire_Carnet::Recharge() {
     static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
     static const auto& date = store::fieldNamed<M>("InterventionDate");
     static const auto& number = store::fieldNamed<M>("PrescriptionNo");
-    layout->medic = file.readBlock(1, n);
-    const std::string& block = layout->medic;
+    const std::string block = file.readBlock(1, n);
     for (std::size_t at = 0; at + M::SlotLength <= block.size(); at += M::SlotLength) {
       const std::string_view slot(block.data() + at, M::SlotLength);
       if (slot.substr(shown.offset, 3) == store::DeletedMarker) continue;
       if (!inPeriod(slot.substr(date.offset, date.width), text)) continue;
       const std::string_view kept = trimmedField(slot.substr(number.offset, number.width), text);
       if (!kept.empty()) numbers.try_emplace(std::string(kept), -1);
-      listed.push_back({at, std::string(kept)});
+      // The rows keep the slots they show alone, one after the other.
+      listed.push_back({layout->medic.size(), std::string(kept)});
+      layout->medic.append(slot);
     }
   }
   // Every distinct line carrying one of those numbers, in file order.
@@ -230,8 +231,8 @@ void Sanitaire_Carnet::Recharge() {
     const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
     const std::int32_t n = std::max(0, std::min(store::readCounter(store::PrescriptionLineCountFile), file.slotCount()));
     static const auto& number = store::fieldNamed<O>("PrescriptionNo");
-    layout->ordo = file.readBlock(1, n);
-    const std::string_view block = layout->ordo;
+    const std::string bytes = file.readBlock(1, n);
+    const std::string_view block = bytes;
     for (std::size_t at = 0; at + O::SlotLength <= block.size(); at += O::SlotLength) {
       const std::string_view slot = block.substr(at, O::SlotLength);
       if (slot.substr(number.offset, 3) == store::DeletedMarker) continue;
@@ -244,10 +245,13 @@ void Sanitaire_Carnet::Recharge() {
         layout->lines.emplace_back();
       }
       auto& kept = layout->lines[static_cast<std::size_t>(group->second)];
+      const std::string_view lines = layout->ordo;
       if (std::none_of(kept.begin(), kept.end(), [&](std::size_t k) {
-            return sameLineButNumber(block.substr(k, O::SlotLength), slot);
-          }))
-        kept.push_back(at);
+            return sameLineButNumber(lines.substr(k, O::SlotLength), slot);
+          })) {
+        kept.push_back(layout->ordo.size());
+        layout->ordo.append(slot);
+      }
     }
   }
   // Each intervention's row, then a row for each further line, the line recorded last first.
