@@ -270,18 +270,26 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
   return out;
 }
 
+bool sameLineButNumber(std::string_view a, std::string_view b) {
+  static const auto& number = store::fieldNamed<store::OrdoMedicRecord>("RecNo");
+  if (a.size() != b.size()) return false;
+  const std::size_t from = number.offset, to = number.offset + number.width;
+  if (a.size() < to) return a == b;
+  return a.substr(0, from) == b.substr(0, from) && a.substr(to) == b.substr(to);
+}
+
 std::vector<store::OrdoMedicRecord> prescriptionLinesOf(
     const std::vector<store::OrdoMedicRecord>& lines, const std::string& prescriptionNo) {
   std::vector<store::OrdoMedicRecord> out;
   const std::string number = base::trim(prescriptionNo);
   if (number.empty()) return out;
-  std::vector<std::string> seen;  // each line's bytes without its record number
+  std::vector<std::string> seen;  // the bytes of each line kept
   for (const auto& line : lines) {
     if (store::isDeleted(line.PrescriptionNo) || base::trim(line.PrescriptionNo) != number) continue;
-    store::OrdoMedicRecord unnumbered = line;
-    unnumbered.RecNo = 0;
-    std::string bytes = store::encode(unnumbered);
-    if (std::find(seen.begin(), seen.end(), bytes) != seen.end()) continue;
+    std::string bytes = store::encode(line);
+    if (std::any_of(seen.begin(), seen.end(),
+                    [&](const std::string& kept) { return sameLineButNumber(kept, bytes); }))
+      continue;
     seen.push_back(std::move(bytes));
     out.push_back(line);
   }

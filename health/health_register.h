@@ -82,5 +82,9 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
 // save differ only by their record number. In file order.
 std::vector<store::OrdoMedicRecord> prescriptionLinesOf(
     const std::vector<store::OrdoMedicRecord>& lines, const std::string& prescriptionNo);
+// Two lines as stored (OrdoMedic.fic slots, or the encoding of their records) are copies of one
+// line when their bytes agree everywhere but in the record number. A line's stored bytes are
+// what its record encodes to, so loaders that keep the slots keep the same lines as the join.
+bool sameLineButNumber(std::string_view a, std::string_view b);
 
 }  // namespace health

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <exception>
+#include <memory>
 
 #include "base/convert.h"
 #include "session/health.h"
@@ -235,31 +236,37 @@ void Sanitaire::Recharge() {
   List0ter.clear();
   records_.clear();
 
-  // One read of the file; the rows are written straight from the slots' bytes, newest first.
+  // One read of the file, one pass over it deciding which slots are listed; each row is written
+  // from its slot's bytes when it is first needed, newest first.
   store::SlotFile file(store::InterventionsFile, store::MedicRecord::SlotLength);
   const std::int32_t count =
-      std::min(store::readCounter(store::InterventionCountFile), file.slotCount());
+      std::max(0, std::min(store::readCounter(store::InterventionCountFile), file.slotCount()));
   const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
   const auto& number = store::fieldNamed<store::MedicRecord>("RecNo");
   const std::size_t slotLength = store::MedicRecord::SlotLength;
-  std::string listed;  // the listed slots, one after the other
-  if (count > 0) listed.reserve(static_cast<std::size_t>(count) * slotLength);
-  file.scan(1, std::max(0, count), [&](std::int32_t, std::string_view slot) {
-    if (slot.compare(key.offset, 3, store::DeletedMarker) == 0) return;
+  auto block = std::make_shared<const std::string>(file.readBlock(1, count));
+  std::vector<std::size_t> listed;  // byte offsets of the listed slots, in file order
+  listed.reserve(static_cast<std::size_t>(count));
+  for (std::size_t at = 0; at + slotLength <= block->size(); at += slotLength) {
+    const char* slot = block->data() + at;
+    if (std::string_view(slot + key.offset, 3) == store::DeletedMarker) continue;
     const auto recNo = std::bit_cast<std::int16_t>(
-        store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + number.offset));
+        store::codec_detail::loadLittleEndian<std::uint16_t>(slot + number.offset));
     List0.addItem("");
     List0.setItemData(List0.newIndex(), recNo);
     List0Bis.addItem("");
     List0Bis.setItemData(List0Bis.newIndex(), recNo);
-    listed.append(slot);
-  });
-  const int rows = static_cast<int>(listed.size() / slotLength);
+    listed.push_back(at);
+  }
+  const int rows = static_cast<int>(listed.size());
   Grid1.setRows(std::max(2, rows + 1));
-  const std::string_view all(listed);
-  for (int row = 1; row <= rows; ++row)
-    fillRegisterRowFromSlot(Grid1, row, all.substr(static_cast<std::size_t>(rows - row) * slotLength, slotLength),
-                            true);
+  if (rows > 0) {
+    Grid1.deferRows(1, rows, [this, block, offsets = std::move(listed), rows](int row) {
+      const std::size_t at = offsets[static_cast<std::size_t>(rows - row)];
+      fillRegisterRowFromSlot(Grid1, row, std::string_view(*block).substr(at, store::MedicRecord::SlotLength),
+                              true);
+    });
+  }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);

@@ -1,7 +1,13 @@
 #include "health/sanitaire_carnet.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "base/convert.h"
 #include "health/health_register.h"
@@ -28,7 +34,50 @@ constexpr int kWidths[kCols] = {0, 0, 1000, 1000, 1000, 1500, 2000, 3100, 2000, 
 // Year, month and day digits of a date box; eight "_" for an empty box (after every date).
 std::string periodKeyOf(const std::string& text) { return base::dateKey(text); }
 
+// A stored text field with its blanks cut at both ends: a view of the stored characters when they
+// are plain, else of the decoded text kept in `scratch`.
+std::string_view trimmedField(std::string_view raw, std::string& scratch) {
+  // A blank is one byte in the code page as in UTF-8: the blanks are cut from the stored bytes,
+  // and only what is left is decoded when it is not plain.
+  std::size_t end = raw.size();
+  constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+  while (end >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, raw.data() + end - 8, 8);
+    if (word != blanks) break;
+    end -= 8;
+  }
+  while (end > 0 && raw[end - 1] == ' ') --end;
+  std::size_t first = 0;
+  while (first < end && raw[first] == ' ') ++first;
+  const std::string_view kept = raw.substr(first, end - first);
+  if (store::codec_detail::isAscii(kept.data(), kept.size())) return kept;
+  store::codec_detail::decodeText(scratch, kept.data(), kept.size());
+  return scratch;
+}
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 }  // namespace
+
+// The intervention date field `raw` falls in the booklet's period.
+bool Sanitaire_Carnet::inPeriod(std::string_view raw, std::string& scratch) const {
+  const std::string_view date = trimmedField(raw, scratch);
+  if (date.size() == 10 && store::codec_detail::isAscii(date.data(), 10)) {
+    // Ten plain characters: the key is cut from the bytes without building a text.
+    char key[8];
+    date.copy(key, 4, 6);
+    date.copy(key + 4, 2, 3);
+    date.copy(key + 6, 2, 0);
+    const std::string_view k(key, 8);
+    return !(k < PeriodStartKey) && !(k > PeriodEndKey);
+  }
+  const std::string key = base::dateKey(date);
+  return !(key < PeriodStartKey || key > PeriodEndKey);
+}
 
 std::string dosageText(const std::string& qty, const std::string& unit, const std::string& per,
                        const std::string& timesPerDay, int frequencyMode, const std::string& days) {
@@ -134,77 +183,112 @@ void Sanitaire_Carnet::Recharge() {
   }
   Grid1.setRows(2);
 
-  // The period's interventions in one pass over their file, only those decoded whole; then the
-  // prescription lines of their numbers, grouped by number, in one pass over theirs.
-  std::vector<store::MedicRecord> medic;
-  std::set<std::string> numbers;
+  // The period's interventions in one pass over their file's bytes (only the deleted marker, the
+  // date and the prescription number are looked at); then the prescription lines of their
+  // numbers, grouped by number, in one pass over theirs. The rows are laid out from that alone
+  // and each is written when first needed.
+  using M = store::MedicRecord;
+  using O = store::OrdoMedicRecord;
+  struct Listed {
+    std::size_t at;      // byte offset of the intervention's slot in the layout's `medic`
+    std::string number;  // its prescription number, trimmed
+  };
+  struct Row {
+    std::size_t at;    // the intervention's slot
+    int lines = -1;    // its distinct prescription lines (index into `lines`), -1 for none
+    int line = -1;     // the line shown on the row, -1 for none
+    bool first = false;  // the intervention's own row
+  };
+  struct Layout {
+    std::string medic, ordo;  // the slots of the period's interventions and of their distinct lines
+    std::vector<std::vector<std::size_t>> lines;  // each number's distinct lines (byte offsets in `ordo`)
+    std::vector<Row> rows;                          // rows 1.. of the grid
+  };
+  auto layout = std::make_shared<Layout>();
+  std::vector<Listed> listed;
+  std::unordered_map<std::string, int, TextHash, std::equal_to<>> numbers;  // number -> its lines
+  std::string text;
   {
-    using M = store::MedicRecord;
     const store::SlotFile file(store::InterventionsFile, M::SlotLength);
-    const std::int32_t n = std::min(store::readCounter(store::InterventionCountFile), file.slotCount());
+    const std::int32_t n = std::max(0, std::min(store::readCounter(store::InterventionCountFile), file.slotCount()));
     static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
     static const auto& date = store::fieldNamed<M>("InterventionDate");
     static const auto& number = store::fieldNamed<M>("PrescriptionNo");
-    std::string text;
-    file.scan(1, n, [&](std::int32_t, std::string_view slot) {
-      if (slot.substr(shown.offset, 3) == store::DeletedMarker) return;
-      store::codec_detail::decodeText(text, slot.data() + date.offset, date.width);
-      const std::string key = base::dateKey(base::trim(text));
-      if (key < PeriodStartKey || key > PeriodEndKey) return;
-      store::codec_detail::decodeText(text, slot.data() + number.offset, number.width);
-      numbers.insert(base::trim(text));
-      medic.push_back(store::decode<M>(slot));
-    });
-  }
-  std::map<std::string, std::vector<store::OrdoMedicRecord>> byNumber;
-  {
-    using O = store::OrdoMedicRecord;
-    const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
-    const std::int32_t n = std::min(store::readCounter(store::PrescriptionLineCountFile), file.slotCount());
-    static const auto& number = store::fieldNamed<O>("PrescriptionNo");
-    std::string text;
-    file.scan(1, n, [&](std::int32_t, std::string_view slot) {
-      if (slot.substr(number.offset, 3) == store::DeletedMarker) return;
-      store::codec_detail::decodeText(text, slot.data() + number.offset, number.width);
-      std::string key = base::trim(text);
-      if (!numbers.contains(key)) return;
-      byNumber[std::move(key)].push_back(store::decode<O>(slot));
-    });
-  }
-
-  int row = 0;
-  auto nextRow = [&] {
-    ++row;
-    if (row >= Grid1.rows()) Grid1.setRows(row + 1);
-  };
-  for (auto it = medic.rbegin(); it != medic.rend(); ++it) {
-    const auto& r = *it;
-    nextRow();
-    for (int c = 0; c < kCols; ++c) Grid1.setCellBack(row, c, ui::ShadeColour);
-    Grid1.setTextMatrix(row, 2, r.InterventionDate);
-    Grid1.setTextMatrix(row, 4, base::trim(r.PrescriptionNo));
-    Grid1.setTextMatrix(row, 5, base::trim(r.ShownNationalNo));
-    Grid1.setTextMatrix(row, 8, base::trim(r.Affection));
-    Grid1.setTextMatrix(row, 9, base::trim(r.Practitioner));
-
-    // Every distinct line carrying the intervention's number, the one recorded last first.
-    const std::string number = base::trim(r.PrescriptionNo);
-    const auto group = byNumber.find(number);
-    if (group == byNumber.end()) continue;
-    auto lines = prescriptionLinesOf(group->second, number);
-    int n = 0;
-    for (auto l = lines.rbegin(); l != lines.rend(); ++l) {
-      if (n > 0) nextRow();
-      Grid1.setTextMatrix(row, 3, l->TreatmentEnd);
-      Grid1.setTextMatrix(row, 6, base::trim(l->ProductName));
-      Grid1.setTextMatrix(row, 7, dosageText(l->DoseQty, l->DoseUnit, l->DosePer, l->TimesPerDay,
-                                             l->FrequencyMode, l->FrequencyDays));
-      const std::string baseDate =
-          base::val(l->TreatmentEnd) > 0 ? l->TreatmentEnd : r.InterventionDate;
-      Grid1.setTextMatrix(row, 10, firstSaleDate(baseDate, l->MilkWithdrawalDays));
-      Grid1.setTextMatrix(row, 11, firstSaleDate(baseDate, l->MeatWithdrawalDays));
-      ++n;
+    const std::string block = file.readBlock(1, n);
+    for (std::size_t at = 0; at + M::SlotLength <= block.size(); at += M::SlotLength) {
+      const std::string_view slot(block.data() + at, M::SlotLength);
+      if (slot.substr(shown.offset, 3) == store::DeletedMarker) continue;
+      if (!inPeriod(slot.substr(date.offset, date.width), text)) continue;
+      const std::string_view kept = trimmedField(slot.substr(number.offset, number.width), text);
+      if (!kept.empty()) numbers.try_emplace(std::string(kept), -1);
+      // The rows keep the slots they show alone, one after the other.
+      listed.push_back({layout->medic.size(), std::string(kept)});
+      layout->medic.append(slot);
     }
+  }
+  // Every distinct line carrying one of those numbers, in file order.
+  if (!numbers.empty()) {
+    const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
+    const std::int32_t n = std::max(0, std::min(store::readCounter(store::PrescriptionLineCountFile), file.slotCount()));
+    static const auto& number = store::fieldNamed<O>("PrescriptionNo");
+    const std::string bytes = file.readBlock(1, n);
+    const std::string_view block = bytes;
+    for (std::size_t at = 0; at + O::SlotLength <= block.size(); at += O::SlotLength) {
+      const std::string_view slot = block.substr(at, O::SlotLength);
+      if (slot.substr(number.offset, 3) == store::DeletedMarker) continue;
+      const std::string_view key = trimmedField(slot.substr(number.offset, number.width), text);
+      if (key.empty()) continue;
+      const auto group = numbers.find(key);
+      if (group == numbers.end()) continue;
+      if (group->second < 0) {
+        group->second = static_cast<int>(layout->lines.size());
+        layout->lines.emplace_back();
+      }
+      auto& kept = layout->lines[static_cast<std::size_t>(group->second)];
+      const std::string_view lines = layout->ordo;
+      if (std::none_of(kept.begin(), kept.end(), [&](std::size_t k) {
+            return sameLineButNumber(lines.substr(k, O::SlotLength), slot);
+          })) {
+        kept.push_back(layout->ordo.size());
+        layout->ordo.append(slot);
+      }
+    }
+  }
+  // Each intervention's row, then a row for each further line, the line recorded last first.
+  layout->rows.reserve(listed.size());
+  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+    const auto group = it->number.empty() ? numbers.end() : numbers.find(it->number);
+    const int g = group == numbers.end() ? -1 : group->second;
+    const int count = g < 0 ? 0 : static_cast<int>(layout->lines[static_cast<std::size_t>(g)].size());
+    layout->rows.push_back({it->at, g, count > 0 ? count - 1 : -1, true});
+    for (int k = count - 2; k >= 0; --k) layout->rows.push_back({it->at, g, k, false});
+  }
+
+  const int rows = static_cast<int>(layout->rows.size());
+  if (rows + 1 > Grid1.rows()) Grid1.setRows(rows + 1);
+  if (rows > 0) {
+    Grid1.deferRows(1, rows, [this, layout](int row) {
+      const Row& at = layout->rows[static_cast<std::size_t>(row - 1)];
+      const M r = store::decode<M>(std::string_view(layout->medic).substr(at.at, M::SlotLength));
+      if (at.first) {
+        for (int c = 0; c < kCols; ++c) Grid1.setCellBack(row, c, ui::ShadeColour);
+        Grid1.setTextMatrix(row, 2, r.InterventionDate);
+        Grid1.setTextMatrix(row, 4, base::trim(r.PrescriptionNo));
+        Grid1.setTextMatrix(row, 5, base::trim(r.ShownNationalNo));
+        Grid1.setTextMatrix(row, 8, base::trim(r.Affection));
+        Grid1.setTextMatrix(row, 9, base::trim(r.Practitioner));
+      }
+      if (at.line < 0) return;
+      const std::size_t lineAt = layout->lines[static_cast<std::size_t>(at.lines)][static_cast<std::size_t>(at.line)];
+      const O l = store::decode<O>(std::string_view(layout->ordo).substr(lineAt, O::SlotLength));
+      Grid1.setTextMatrix(row, 3, l.TreatmentEnd);
+      Grid1.setTextMatrix(row, 6, base::trim(l.ProductName));
+      Grid1.setTextMatrix(row, 7, dosageText(l.DoseQty, l.DoseUnit, l.DosePer, l.TimesPerDay,
+                                             l.FrequencyMode, l.FrequencyDays));
+      const std::string baseDate = base::val(l.TreatmentEnd) > 0 ? l.TreatmentEnd : r.InterventionDate;
+      Grid1.setTextMatrix(row, 10, firstSaleDate(baseDate, l.MilkWithdrawalDays));
+      Grid1.setTextMatrix(row, 11, firstSaleDate(baseDate, l.MeatWithdrawalDays));
+    });
   }
   Grid1.setRow(1);
   Grid1.setCol(2);

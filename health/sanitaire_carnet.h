@@ -3,6 +3,7 @@
 // intervention dated in it, the one recorded last first, each followed by the lines of its
 // prescription with the dosage as a sentence and the first days its milk and meat may be sold.
 #include <string>
+#include <string_view>
 
 #include "forms/forms.h"
 #include "ui/calendar_frame.h"
@@ -37,6 +38,7 @@ class Sanitaire_Carnet : public forms::Form {
 
  private:
   void emptyBox(int index);
+  bool inPeriod(std::string_view raw, std::string& scratch) const;
 };
 
 // The printed booklet: every row of the grid, titles included, in the grid's own column widths,

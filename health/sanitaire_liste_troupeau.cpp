@@ -28,21 +28,33 @@ constexpr int kWidths[kCols] = {0, 0, 1300, 500, 1500, 1500, 1500, 0, 1000, 2000
 
 // The last intervention of each animal: one pass over the register's slots, the record appended
 // last winning whatever its date. Only the key fields are read here.
-std::vector<std::int32_t> lastInterventions(const std::vector<std::string>& slots,
-                                            std::int32_t animals) {
+std::vector<std::int32_t> lastInterventions(std::string_view slots, std::int32_t animals) {
   std::vector<std::int32_t> last(static_cast<std::size_t>(std::max(0, animals)) + 1, 0);
   const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
   const auto& animal = store::fieldNamed<store::MedicRecord>("AnimalKey");
+  const std::size_t slotLength = store::MedicRecord::SlotLength;
   std::int32_t n = 0;
-  for (const auto& slot : slots) {
+  for (std::size_t at = 0; at + slotLength <= slots.size(); at += slotLength) {
     ++n;
-    if (slot.compare(key.offset, 3, store::DeletedMarker) == 0) continue;
+    const char* slot = slots.data() + at;
+    if (std::string_view(slot + key.offset, 3) == store::DeletedMarker) continue;
     const auto a = std::bit_cast<std::int16_t>(
-        store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + animal.offset));
+        store::codec_detail::loadLittleEndian<std::uint16_t>(slot + animal.offset));
     if (a < 1 || a > animals) continue;
     last[static_cast<std::size_t>(a)] = n;
   }
   return last;
+}
+
+std::int16_t int16At(const char* slot, const store::Field<store::AnimalRecord>& f) {
+  return std::bit_cast<std::int16_t>(
+      store::codec_detail::loadLittleEndian<std::uint16_t>(slot + f.offset));
+}
+
+std::string_view medicSlotOf(const std::string& medic, std::int32_t medicNo) {
+  const std::size_t slotLength = store::MedicRecord::SlotLength;
+  if (medicNo < 1 || static_cast<std::size_t>(medicNo) * slotLength > medic.size()) return {};
+  return std::string_view(medic).substr(static_cast<std::size_t>(medicNo - 1) * slotLength, slotLength);
 }
 
 }  // namespace
@@ -99,7 +111,7 @@ void Sanitaire_ListeTroupeau::resetGrid() {
 
 std::vector<std::string> Sanitaire_ListeTroupeau::rowOf(const store::AnimalRecord& a,
                                                          std::int32_t medicNo,
-                                                         const std::vector<std::string>& medic) {
+                                                         std::string_view medicSlot) {
   std::vector<std::string> cells(kCols);
   cells[0] = std::to_string(a.RecNo);
   cells[2] = store::shownNationalNo(a);
@@ -108,9 +120,9 @@ std::vector<std::string> Sanitaire_ListeTroupeau::rowOf(const store::AnimalRecor
   cells[5] = base::trim(a.Lot);
   cells[6] = base::trim(a.Category);
   cells[7] = std::to_string(a.State);
-  if (medicNo >= 1 && static_cast<std::size_t>(medicNo) <= medic.size()) {
+  if (medicNo >= 1 && !medicSlot.empty()) {
     store::MedicRecord r;
-    store::decodeInto(r, medic[static_cast<std::size_t>(medicNo - 1)]);
+    store::decodeInto(r, medicSlot);
     cells[1] = std::to_string(medicNo);
     cells[8] = base::trim(r.InterventionDate);
     cells[9] = base::trim(r.Affection);
@@ -127,43 +139,76 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   List0.clear();
   List0Bis.clear();
   rows_.clear();
+  listed_.clear();
+  listedPending_ = false;
 
-  store::SlotFile animalsFile(store::AnimalsFile, store::AnimalRecord::SlotLength);
+  // Both files read once; one pass over the interventions finds each animal's last one, one pass
+  // over the animals' bytes decides which are listed. Each row is written when first needed.
+  using A = store::AnimalRecord;
+  store::SlotFile animalsFile(store::AnimalsFile, A::SlotLength);
   const std::int32_t animalCount =
-      std::min(store::readCounter(store::AnimalsCounterFile), animalsFile.slotCount());
+      std::max(0, std::min(store::readCounter(store::AnimalsCounterFile), animalsFile.slotCount()));
   store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
-  const std::vector<std::string> medic = medicFile.readRange(
-      1, std::max(0, std::min(store::readCounter(store::InterventionCountFile), medicFile.slotCount())));
-  const auto last = lastInterventions(medic, animalCount);
+  medicBytes_ = std::make_shared<const std::string>(medicFile.readBlock(
+      1, std::max(0, std::min(store::readCounter(store::InterventionCountFile), medicFile.slotCount()))));
+  animalBytes_ = std::make_shared<const std::string>(animalsFile.readBlock(1, animalCount));
+  const auto last = lastInterventions(*medicBytes_, animalCount);
 
-  // One pass over the animals, each decoded into the same record; the rows are written newest
-  // animal first once the count is known.
-  std::vector<std::vector<std::string>> listed;
-  store::AnimalRecord a;
-  animalsFile.scan(1, std::max(0, animalCount), [&](std::int32_t i, std::string_view slot) {
-    store::decodeInto(a, slot);
-    if (base::val(a.NationalNo) == 0) return;
-    if (a.ExitMarker != " " && session::g_ShowExited == 0) return;
-    if (!ui::herdFilterPasses(a.HerdType)) return;
-    const std::string shown = store::shownNationalNo(a);
+  static const auto& recNo = store::fieldNamed<A>("RecNo");
+  static const auto& country = store::fieldNamed<A>("CountryCode");
+  static const auto& national = store::fieldNamed<A>("NationalNo");
+  static const auto& exit = store::fieldNamed<A>("ExitMarker");
+  static const auto& herd = store::fieldNamed<A>("HerdType");
+  std::string countryText, nationalText, exitText;
+  const std::string& animals = *animalBytes_;
+  listed_.reserve(static_cast<std::size_t>(animalCount));
+  for (std::int32_t i = 1; i <= animalCount; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i - 1) * A::SlotLength;
+    const char* slot = animals.data() + at;
+    store::codec_detail::decodeText(nationalText, slot + national.offset, national.width);
+    if (base::val(nationalText) == 0) continue;
+    store::codec_detail::decodeText(exitText, slot + exit.offset, exit.width);
+    if (exitText != " " && session::g_ShowExited == 0) continue;
+    if (!ui::herdFilterPasses(int16At(slot, herd))) continue;
+    store::codec_detail::decodeText(countryText, slot + country.offset, country.width);
+    const std::string shown = store::shownNationalNo(countryText, nationalText);
+    const std::int16_t n = int16At(slot, recNo);
     List0.addItem(shown);
-    List0.setItemData(List0.newIndex(), a.RecNo);
+    List0.setItemData(List0.newIndex(), n);
     List0Bis.addItem(shown);
-    List0Bis.setItemData(List0Bis.newIndex(), a.RecNo);
-    listed.push_back(rowOf(a, last[static_cast<std::size_t>(i)], medic));
-  });
-  // Rows are added when needed, never removed: rows a smaller herd leaves stay, empty.
-  if (static_cast<int>(listed.size()) + 1 > Grid1.rows())
-    Grid1.setRows(static_cast<int>(listed.size()) + 1);
-  int row = 0;
-  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-    ++row;
-    for (int c = 0; c < kCols; ++c) Grid1.setTextMatrix(row, c, (*it)[static_cast<std::size_t>(c)]);
-    rows_[base::valAs<int>((*it)[0])] = std::move(*it);
+    List0Bis.setItemData(List0Bis.newIndex(), n);
+    listed_.push_back({at, last[static_cast<std::size_t>(i)]});
+  }
+  listedPending_ = !listed_.empty();
+
+  // Rows are added when needed, never removed: rows a smaller herd leaves stay, empty. The animal
+  // created last comes first.
+  const int rows = static_cast<int>(listed_.size());
+  if (rows + 1 > Grid1.rows()) Grid1.setRows(rows + 1);
+  if (rows > 0) {
+    Grid1.deferRows(1, rows, [this, rows, animalBytes = animalBytes_, medicBytes = medicBytes_](int row) {
+      const Listed& l = listed_[static_cast<std::size_t>(rows - row)];
+      A a;
+      store::decodeInto(a, std::string_view(*animalBytes).substr(l.animalAt, A::SlotLength));
+      const auto cells = rowOf(a, l.medicNo, medicSlotOf(*medicBytes, l.medicNo));
+      for (int c = 0; c < kCols; ++c) Grid1.setCellText(row, c, cells[static_cast<std::size_t>(c)]);
+    });
   }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
+}
+
+void Sanitaire_ListeTroupeau::keepLoadedRows() {
+  if (!listedPending_) return;
+  listedPending_ = false;
+  // The animal created last first, as the rows were listed: of two animals bearing one number, the
+  // one created first is kept.
+  store::AnimalRecord a;
+  for (auto it = listed_.rbegin(); it != listed_.rend(); ++it) {
+    store::decodeInto(a, std::string_view(*animalBytes_).substr(it->animalAt, store::AnimalRecord::SlotLength));
+    rows_[a.RecNo] = rowOf(a, it->medicNo, medicSlotOf(*medicBytes_, it->medicNo));
+  }
 }
 
 void Sanitaire_ListeTroupeau::Grid1_DblClick() {
@@ -190,6 +235,7 @@ void Sanitaire_ListeTroupeau::sortGrid(bool descending) {
   // A row sorts by its text in the column; dates by their date, rows without one kept last.
   const int col = ClickedColumn;
   const bool dateColumn = col == 8 || col == 12;
+  keepLoadedRows();
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List2;

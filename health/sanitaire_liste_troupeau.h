@@ -6,7 +6,9 @@
 // search narrows the animals listed) and "Ensemble", which lists the herd again.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/forms.h"
@@ -69,14 +71,24 @@ class Sanitaire_ListeTroupeau : public forms::Form {
  private:
   void resetGrid();
   void buildSearchFrames();
-  // The cells of an animal's row, with the intervention of slot `medicNo` (1-based, 0 for none)
-  // of the register's slots.
+  // The cells of an animal's row, with the intervention `medicNo` (1-based, 0 for none) whose slot
+  // bytes are `medicSlot`.
   static std::vector<std::string> rowOf(const store::AnimalRecord& a, std::int32_t medicNo,
-                                        const std::vector<std::string>& medic);
+                                        std::string_view medicSlot);
   void sortGrid(bool descending);
+  // Writes the cells of the animals the last load listed into rows_ (once after each load).
+  void keepLoadedRows();
   // The cells of each listed animal's row, by animal number, as the last load or search wrote
   // them.
   std::map<int, std::vector<std::string>> rows_;
+  // What the last load listed, in file order, and the bytes its rows are written from.
+  struct Listed {
+    std::size_t animalAt;        // byte offset of the animal's slot
+    std::int32_t medicNo;        // its last intervention, 0 for none
+  };
+  std::vector<Listed> listed_;
+  bool listedPending_ = false;  // listed_ not yet written into rows_
+  std::shared_ptr<const std::string> animalBytes_, medicBytes_;
 };
 
 }  // namespace health

@@ -205,14 +205,20 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
     return;
   }
 
-  // The animals found, in the order they were listed, each with its last intervention.
+  // The animals found, in the order they were listed, each with its last intervention; they
+  // replace the rows the last load kept of them.
+  keepLoadedRows();
   Grid1.setRows(std::max(2, static_cast<int>(matched.size()) + 1));
   int row = 0;
   for (auto it = matched.rbegin(); it != matched.rend(); ++it) {
     const std::int32_t n = *it;
     store::decodeInto(a, animalSlots[static_cast<std::size_t>(n - 1)]);
     const auto& own = interventions[static_cast<std::size_t>(n)];
-    auto cells = rowOf(a, own.empty() ? 0 : own.back(), medic);
+    const std::int32_t medicNo = own.empty() ? 0 : own.back();
+    auto cells = rowOf(a, medicNo,
+                       medicNo >= 1 && static_cast<std::size_t>(medicNo) <= medic.size()
+                           ? std::string_view(medic[static_cast<std::size_t>(medicNo - 1)])
+                           : std::string_view());
     ++row;
     for (int c = 0; c < kCols; ++c) Grid1.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
     rows_[n] = std::move(cells);

@@ -201,6 +201,39 @@ TEST(PrescriptionLines, EveryLineOfTheNumberOnceWhateverItsStart) {
   EXPECT_TRUE(health::prescriptionLinesOf(lines, "   ").empty());
 }
 
+TEST(PrescriptionLines, CopiesAreTheSameBytesButTheNumber) {
+  store::OrdoMedicRecord l;
+  l.RecNo = 3;
+  l.PrescriptionNo = "105";
+  l.ProductName = "Bétamox";
+  l.Observations = "Œil droit";
+  const std::string stored = store::encode(l);
+  l.RecNo = 300;
+  const std::string copy = store::encode(l);
+  l.Observations = "Œil gauche";
+  const std::string other = store::encode(l);
+  struct Case { std::string a, b; bool same; };
+  const Case cases[] = {
+      {stored, stored, true},  {stored, copy, true},  {copy, other, false},
+      {stored, stored.substr(0, 100), false},  {stored.substr(0, 1), stored.substr(0, 1), true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(health::sameLineButNumber(c.a, c.b), c.same) << c.a.size() << " " << c.b.size();
+
+  // Slots are compared as stored: whatever code-page byte a line holds, its record encodes back
+  // to the same bytes, so the slots and the records keep the same lines.
+  std::string slot = stored;
+  const auto& observations = store::fieldNamed<store::OrdoMedicRecord>("Observations");
+  const auto& reserved = store::fieldNamed<store::OrdoMedicRecord>("Reserved1");  // then Reserved2
+  for (std::size_t b = 0; b < 256; ++b) {
+    // Bytes 255 down to 56 in the observations, 55 down to 0 across the two reserved texts.
+    const std::size_t at =
+        b < observations.width ? observations.offset + b : reserved.offset + b - observations.width;
+    slot[at] = static_cast<char>(255 - b);
+  }
+  EXPECT_EQ(store::encode(store::decode<store::OrdoMedicRecord>(slot)), slot);
+}
+
 TEST(HealthBooklet, FirstSaleDatesAndDosage) {
   struct Case { const char* base; const char* days; const char* sale; };
   const Case cases[] = {
