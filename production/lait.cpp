@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "base/convert.h"
 #include "production/lait_grids.h"
 #include "production/milk_controls.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/codec.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/caption_clock.h"
@@ -68,7 +72,7 @@ Lait::Lait()
   Label1.setCaption(" Du");
   Label1.move(0, 0, 480, 315);
   Label2.setCaption("au");
-  Label2.move(2040, 0, 480, 315);
+  Label2.move(2070, 0, 450, 315);
   for (int i = 0; i < 2; ++i) {
     auto& box = MaskEdBox.add(i);
     box.move(i == 0 ? 480 : 2520, 0, 1095, 315);
@@ -198,34 +202,38 @@ void Lait::RefreshMilkRegister() {
   List0.clear();
   List0Bis.clear();
   List0ter.clear();
-  // A first pass over the bytes finds the live controls; a second decodes each into its row,
-  // the newest record in the first row.
+  // The register's bytes are read once and kept: one pass over them finds the live controls,
+  // newest first, and each row decodes its own control when it is first shown.
   using M = store::MilkControlRecord;
   static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
-  store::RecordFile<M> file(store::MilkControlFile);
+  const store::RecordFile<M> file(store::MilkControlFile);
   const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
-  auto live = [](std::string_view bytes) {
-    return !bytes.substr(shown.offset, shown.width).starts_with(store::DeletedMarker);
+  auto block = std::make_shared<const std::string>(file.slots().readBlock(1, count));
+  auto listed = std::make_shared<std::vector<std::int32_t>>();
+  const std::string_view bytes(*block);
+  auto slotOf = [](std::string_view all, std::int32_t n) {
+    return all.substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
   };
-  int listed = 0;
-  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) { listed += live(bytes) ? 1 : 0; });
-  Grid1.setRows(std::max(2, listed + 1));
-  std::vector<std::pair<std::string, int>> items(static_cast<std::size_t>(listed));
-  int row = listed;
-  M r;
-  file.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
-    if (!live(bytes) || row < 1) return;
-    store::decodeInto(r, bytes);
-    r.RecNo = static_cast<std::int16_t>(n);
-    items[static_cast<std::size_t>(row - 1)] = {r.ShownNationalNo, n};
-    fillRegisterRow(Grid1, row--, r);
-  });
-  for (const auto& [text, n] : items) {
+  std::string text;
+  for (std::int32_t n = static_cast<std::int32_t>(bytes.size() / M::SlotLength); n >= 1; --n) {
+    const std::string_view slot = slotOf(bytes, n);
+    if (slot.substr(shown.offset, shown.width).starts_with(store::DeletedMarker)) continue;
+    listed->push_back(n);
+    store::codec_detail::decodeText(text, slot.data() + shown.offset, shown.width);
     List0.addItem(text);
     List0.setItemData(List0.newIndex(), n);
     List0Bis.addItem(text);
     List0Bis.setItemData(List0Bis.newIndex(), n);
   }
+  const int rows = static_cast<int>(listed->size());
+  Grid1.setRows(std::max(2, rows + 1));
+  Grid1.deferRows(1, rows, [this, block, listed, slotOf](int row) {
+    M r;
+    const std::int32_t n = (*listed)[static_cast<std::size_t>(row - 1)];
+    store::decodeInto(r, slotOf(*block, n));
+    r.RecNo = static_cast<std::int16_t>(n);
+    fillRegisterRow(Grid1, row, r);
+  });
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
