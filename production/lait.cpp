@@ -20,6 +20,7 @@
 #include "ui/grid_shading.h"
 #include "ui/herd_rows.h"
 #include "ui/input_boxes.h"
+#include "ui/list_fill.h"
 #include "ui/module_menu.h"
 #include "ui/save_failure.h"
 #include "ui/search_panels.h"
@@ -199,8 +200,6 @@ int Lait::entryMode() const {
 void Lait::RefreshMilkRegister() {
   for (int i = 0; i < 3; ++i) Option1(i).setValue(false);
   resetRegisterGrid(Grid1);
-  List0.clear();
-  List0Bis.clear();
   List0ter.clear();
   // The register's bytes are read once and kept: one pass over them finds the live controls,
   // newest first, and each row decodes its own control when it is first shown.
@@ -209,23 +208,25 @@ void Lait::RefreshMilkRegister() {
   const store::RecordFile<M> file(store::MilkControlFile);
   const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
   auto block = std::make_shared<const std::string>(file.slots().readBlock(1, count));
-  auto listed = std::make_shared<std::vector<std::int32_t>>();
   const std::string_view bytes(*block);
   auto slotOf = [](std::string_view all, std::int32_t n) {
     return all.substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
   };
-  std::string text;
-  for (std::int32_t n = static_cast<std::int32_t>(bytes.size() / M::SlotLength); n >= 1; --n) {
-    const std::string_view slot = slotOf(bytes, n);
-    if (slot.substr(shown.offset, shown.width).starts_with(store::DeletedMarker)) continue;
-    listed->push_back(n);
-    store::codec_detail::decodeText(text, slot.data() + shown.offset, shown.width);
-    List0.addItem(text);
-    List0.setItemData(List0.newIndex(), n);
-    List0Bis.addItem(text);
-    List0Bis.setItemData(List0Bis.newIndex(), n);
-  }
+  auto listed = std::make_shared<std::vector<std::int32_t>>();
+  for (auto n = static_cast<std::int32_t>(bytes.size() / M::SlotLength); n >= 1; --n)
+    if (!slotOf(bytes, n).substr(shown.offset, shown.width).starts_with(store::DeletedMarker))
+      listed->push_back(n);
   const int rows = static_cast<int>(listed->size());
+  // The hidden lists: each row's national number and record number.
+  std::string text;
+  auto number = [&](int i) -> const std::string& {
+    const std::string_view slot = slotOf(bytes, (*listed)[static_cast<std::size_t>(i)]);
+    store::codec_detail::decodeText(text, slot.data() + shown.offset, shown.width);
+    return text;
+  };
+  auto recNo = [&](int i) { return (*listed)[static_cast<std::size_t>(i)]; };
+  ui::refillList(List0, rows, number, recNo);
+  ui::refillList(List0Bis, rows, [this](int i) -> const std::string& { return List0.list(i); }, recNo);
   Grid1.setRows(std::max(2, rows + 1));
   Grid1.deferRows(1, rows, [this, block, listed, slotOf](int row) {
     M r;

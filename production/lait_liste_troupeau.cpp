@@ -21,6 +21,7 @@
 #include "store/records.h"
 #include "ui/grid_shading.h"
 #include "ui/herd_rows.h"
+#include "ui/list_fill.h"
 #include "ui/search_panels.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
@@ -332,16 +333,12 @@ void Lait_ListeTroupeau::Form_Activate() { LoadLactatingHerd(); }
 
 void Lait_ListeTroupeau::LoadLactatingHerd() {
   resetHerdGrid(Grid1);
-  List0.clear();
-  List0Bis.clear();
   auto h = std::make_shared<const LactatingHerd>(LactatingHerd::read());
   const std::size_t listed = h->cows.size();
-  for (std::size_t i = 0; i < listed; ++i) {
-    List0.addItem(h->shown[i]);
-    List0.setItemData(List0.newIndex(), h->cows[i]);
-    List0Bis.addItem(h->shown[i]);
-    List0Bis.setItemData(List0Bis.newIndex(), h->cows[i]);
-  }
+  auto number = [&h](int i) -> const std::string& { return h->shown[static_cast<std::size_t>(i)]; };
+  auto animal = [&h](int i) { return h->cows[static_cast<std::size_t>(i)]; };
+  ui::refillList(List0, static_cast<int>(listed), number, animal);
+  ui::refillList(List0Bis, static_cast<int>(listed), number, animal);
   if (listed == 0) {
     forms::MsgBox("AUCUN ANIMAL EN LACTATION\r(Pas de vêlage enregistré)", forms::mb::Critical);
     Unload();
