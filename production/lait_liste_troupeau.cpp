@@ -193,20 +193,20 @@ void LactatingHerd::findNewestControls() {
   }
 }
 
-// The 23 cells of cow `n`.
+// The 23 cells of cow `n` on the reference date `refDate`.
 std::vector<std::string> herdCells(int n, const store::AnimalRecord& a, const store::EtatRecord& e,
-                                   const store::MilkControlRecord* c) {
+                                   const store::MilkControlRecord* c, const std::string& refDate) {
   std::vector<std::string> cells(HerdCols);
   const std::string shown = store::shownNationalNo(a);
   cells[0] = std::to_string(n);
   cells[1] = shown;
   cells[2] = base::format(a.WorkNo, "0000");
   cells[3] = base::trim(a.Name);
-  if (const auto age = herd::ageDays(base::trim(a.BirthDate), session::g_RefDate)) cells[4] = herd::AgeText(*age);
+  if (const auto age = herd::ageDays(base::trim(a.BirthDate), refDate)) cells[4] = herd::AgeText(*age);
   cells[5] = base::trim(a.Lot);
   cells[6] = e.LactationDate;
   cells[7] = std::to_string(e.LactationRank);
-  if (const auto days = daysInMilk(e.LactationDate, session::g_RefDate)) cells[8] = std::to_string(*days);
+  if (const auto days = daysInMilk(e.LactationDate, refDate)) cells[8] = std::to_string(*days);
   cells[9] = e.HealthSubject;
   cells[10] = e.HealthDate;
   cells[11] = e.MilkWithdrawalEnd;
@@ -222,7 +222,7 @@ std::vector<std::string> herdCells(int n, const store::AnimalRecord& a, const st
 
 std::vector<std::string> herdCells(const HerdFiles& f, int n) {
   const store::AnimalRecord& a = f.animal(n);
-  return herdCells(n, a, f.state(n), f.controls.of(store::shownNationalNo(a)));
+  return herdCells(n, a, f.state(n), f.controls.of(store::shownNationalNo(a)), session::g_RefDate);
 }
 
 void writeRow(forms::FlexGrid& grid, int row, const std::vector<std::string>& cells) {
@@ -347,7 +347,7 @@ void Lait_ListeTroupeau::LoadLactatingHerd() {
   // The newest cow first; each row decoded from the kept bytes when it is first shown.
   const int rows = static_cast<int>(listed);
   Grid1.setRows(rows + 1);
-  Grid1.deferRows(1, rows, [this, h, listed](int row) {
+  Grid1.deferRows(1, rows, [this, h, listed, refDate = session::g_RefDate](int row) {
     const std::size_t i = listed - static_cast<std::size_t>(row);
     const auto n = static_cast<std::size_t>(h->cows[i]);
     const auto a = store::decode<store::AnimalRecord>(slotIn(h->animals, store::AnimalRecord::SlotLength, n));
@@ -355,7 +355,7 @@ void Lait_ListeTroupeau::LoadLactatingHerd() {
     std::optional<store::MilkControlRecord> c;
     if (h->hasControl[i])
       c = store::decode<store::MilkControlRecord>(slotIn(h->controls, store::MilkControlRecord::SlotLength, i + 1));
-    writeRow(Grid1, row, herdCells(h->cows[i], a, e, c ? &*c : nullptr));
+    writeRow(Grid1, row, herdCells(h->cows[i], a, e, c ? &*c : nullptr, refDate));
     if (h->nearDry[i]) Grid1.setCellFore(row, 8, Red);
     if (h->treated[i]) {
       Grid1.setCellFore(row, 10, Red);
