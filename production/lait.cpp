@@ -212,16 +212,23 @@ void Lait::RefreshMilkRegister() {
   auto slotOf = [](std::string_view all, std::int32_t n) {
     return all.substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
   };
+  // One pass over the slots, newest first: the live ones and their national numbers' bytes.
+  const auto slots = static_cast<std::int32_t>(bytes.size() / M::SlotLength);
   auto listed = std::make_shared<std::vector<std::int32_t>>();
-  for (auto n = static_cast<std::int32_t>(bytes.size() / M::SlotLength); n >= 1; --n)
-    if (!slotOf(bytes, n).substr(shown.offset, shown.width).starts_with(store::DeletedMarker))
-      listed->push_back(n);
+  listed->reserve(static_cast<std::size_t>(slots));
+  std::string numbers;
+  numbers.reserve(static_cast<std::size_t>(slots) * shown.width);
+  for (std::int32_t n = slots; n >= 1; --n) {
+    const std::string_view number = slotOf(bytes, n).substr(shown.offset, shown.width);
+    if (number.starts_with(store::DeletedMarker)) continue;
+    listed->push_back(n);
+    numbers.append(number);
+  }
   const int rows = static_cast<int>(listed->size());
   // The hidden lists: each row's national number and record number.
   std::string text;
   auto number = [&](int i) -> const std::string& {
-    const std::string_view slot = slotOf(bytes, (*listed)[static_cast<std::size_t>(i)]);
-    store::codec_detail::decodeText(text, slot.data() + shown.offset, shown.width);
+    store::codec_detail::decodeText(text, numbers.data() + static_cast<std::size_t>(i) * shown.width, shown.width);
     return text;
   };
   auto recNo = [&](int i) { return (*listed)[static_cast<std::size_t>(i)]; };
