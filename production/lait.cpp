@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "base/convert.h"
 #include "production/lait_grids.h"
 #include "production/milk_controls.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/codec.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/caption_clock.h"
@@ -16,6 +20,7 @@
 #include "ui/grid_shading.h"
 #include "ui/herd_rows.h"
 #include "ui/input_boxes.h"
+#include "ui/list_fill.h"
 #include "ui/module_menu.h"
 #include "ui/save_failure.h"
 #include "ui/search_panels.h"
@@ -68,7 +73,7 @@ Lait::Lait()
   Label1.setCaption(" Du");
   Label1.move(0, 0, 480, 315);
   Label2.setCaption("au");
-  Label2.move(2040, 0, 480, 315);
+  Label2.move(2070, 0, 450, 315);
   for (int i = 0; i < 2; ++i) {
     auto& box = MaskEdBox.add(i);
     box.move(i == 0 ? 480 : 2520, 0, 1095, 315);
@@ -195,37 +200,63 @@ int Lait::entryMode() const {
 void Lait::RefreshMilkRegister() {
   for (int i = 0; i < 3; ++i) Option1(i).setValue(false);
   resetRegisterGrid(Grid1);
-  List0.clear();
-  List0Bis.clear();
   List0ter.clear();
-  // A first pass over the bytes finds the live controls; a second decodes each into its row,
-  // the newest record in the first row.
+  // The register's bytes are read once and kept: one pass over them finds the live controls,
+  // newest first, and each row decodes its own control when it is first shown.
   using M = store::MilkControlRecord;
   static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
-  store::RecordFile<M> file(store::MilkControlFile);
+  const store::RecordFile<M> file(store::MilkControlFile);
   const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
-  auto live = [](std::string_view bytes) {
-    return !bytes.substr(shown.offset, shown.width).starts_with(store::DeletedMarker);
+  auto block = std::make_shared<const std::string>(file.slots().readBlock(1, count));
+  const std::string_view bytes(*block);
+  auto slotOf = [](std::string_view all, std::int32_t n) {
+    return all.substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
   };
-  int listed = 0;
-  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) { listed += live(bytes) ? 1 : 0; });
-  Grid1.setRows(std::max(2, listed + 1));
-  std::vector<std::pair<std::string, int>> items(static_cast<std::size_t>(listed));
-  int row = listed;
-  M r;
-  file.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
-    if (!live(bytes) || row < 1) return;
-    store::decodeInto(r, bytes);
-    r.RecNo = static_cast<std::int16_t>(n);
-    items[static_cast<std::size_t>(row - 1)] = {r.ShownNationalNo, n};
-    fillRegisterRow(Grid1, row--, r);
-  });
-  for (const auto& [text, n] : items) {
-    List0.addItem(text);
-    List0.setItemData(List0.newIndex(), n);
-    List0Bis.addItem(text);
-    List0Bis.setItemData(List0Bis.newIndex(), n);
+  // One pass over the slots, newest first: the live ones and their national numbers' bytes.
+  const auto slots = static_cast<std::int32_t>(bytes.size() / M::SlotLength);
+  auto listed = std::make_shared<std::vector<std::int32_t>>();
+  listed->reserve(static_cast<std::size_t>(slots));
+  std::string numbers;
+  numbers.reserve(static_cast<std::size_t>(slots) * shown.width);
+  for (std::int32_t n = slots; n >= 1; --n) {
+    const std::string_view number = slotOf(bytes, n).substr(shown.offset, shown.width);
+    if (number.starts_with(store::DeletedMarker)) continue;
+    listed->push_back(n);
+    numbers.append(number);
   }
+  const int rows = static_cast<int>(listed->size());
+  // The hidden lists: each row's national number and record number.
+  auto holdsRows = [&](const forms::ListBox& l, std::uint64_t version) {
+    if (l.version() != version || l.sorted || l.multiSelect || l.listCount() != rows ||
+        l.listIndex() != -1 || l.newIndex() != rows - 1)
+      return false;
+    const auto& items = l.items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].itemData != (*listed)[i]) return false;
+    return true;
+  };
+  if (numbers == filled_.numbers && holdsRows(List0, filled_.list0) && holdsRows(List0Bis, filled_.list0Bis)) {
+    List0.topIndex = 0;
+    List0Bis.topIndex = 0;
+  } else {
+    std::string text;
+    auto number = [&](int i) -> const std::string& {
+      store::codec_detail::decodeText(text, numbers.data() + static_cast<std::size_t>(i) * shown.width, shown.width);
+      return text;
+    };
+    auto recNo = [&](int i) { return (*listed)[static_cast<std::size_t>(i)]; };
+    ui::refillList(List0, rows, number, recNo);
+    ui::refillList(List0Bis, rows, [this](int i) -> const std::string& { return List0.list(i); }, recNo);
+    filled_ = {std::move(numbers), List0.version(), List0Bis.version()};
+  }
+  Grid1.setRows(std::max(2, rows + 1));
+  Grid1.deferRows(1, rows, [this, block, listed, slotOf](int row) {
+    M r;
+    const std::int32_t n = (*listed)[static_cast<std::size_t>(row - 1)];
+    store::decodeInto(r, slotOf(*block, n));
+    r.RecNo = static_cast<std::int16_t>(n);
+    fillRegisterRow(Grid1, row, r);
+  });
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);

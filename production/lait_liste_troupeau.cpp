@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,10 +16,12 @@
 #include "session/program.h"
 #include "store/animal_records.h"
 #include "store/entry_records.h"
+#include "store/codec.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/grid_shading.h"
 #include "ui/herd_rows.h"
+#include "ui/list_fill.h"
 #include "ui/search_panels.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
@@ -62,65 +66,151 @@ struct HerdFiles {
   const store::EtatRecord& state(int n) const { return states.at(n); }
 };
 
-// The present dairy cows of the farm in one pass over the animal bytes, and of those the cows in
-// lactation and the number dried off, in one pass over the state bytes.
-struct HerdCensus {
-  std::vector<int> lactating;
-  int dry = 0;
+std::int16_t int16At(std::string_view bytes, std::size_t at) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at])) |
+                                   static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+// Slot `n` (from 1) of a block of slots of `length` bytes.
+std::string_view slotIn(std::string_view block, std::size_t length, std::size_t n) {
+  return block.substr((n - 1) * length, length);
+}
+
+// The cows in lactation read for one load of the list: the animal and state bytes kept for the
+// rows, written when first shown, and what the load itself shows at once (the numbers of the
+// hidden lists, the head counts, the red marks), taken from the bytes in one pass over each file.
+struct LactatingHerd {
+  std::string animals, states;  // slots 1.. of each file
+  std::vector<int> cows;        // present dairy cows in lactation, by animal number
+  std::vector<std::string> shown;
+  // Each cow's newest live control (its slot's bytes), `hasControl` when she has one.
+  std::string controls;
+  std::vector<char> hasControl;
+  std::vector<char> nearDry, treated;
+  int dry = 0, inTreatment = 0, mastitis = 0;
+
+  static LactatingHerd read();
+  void findNewestControls();
 };
-HerdCensus herdCensus() {
+
+LactatingHerd LactatingHerd::read() {
   using A = store::AnimalRecord;
   using E = store::EtatRecord;
   static const auto& number = store::fieldNamed<A>("NationalNo");
+  static const auto& country = store::fieldNamed<A>("CountryCode");
   static const auto& exit = store::fieldNamed<A>("ExitMarker");
   static const auto& herdType = store::fieldNamed<A>("HerdType");
   static const auto& lactation = store::fieldNamed<E>("LactationState");
-  auto int16At = [](std::string_view bytes, std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at])) |
-                                     static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 1]) << 8));
-  };
-  HerdCensus c;
-  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
-  const store::SlotFile animals(store::AnimalsFile, A::SlotLength);
+  LactatingHerd h;
+  // The present dairy cows, in one pass over the animal bytes.
+  const store::SlotFile animalSlots(store::AnimalsFile, A::SlotLength);
+  const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), animalSlots.slotCount());
+  h.animals = animalSlots.readBlock(1, count);
   std::vector<int> dairy;
-  animals.scan(1, std::min(count, animals.slotCount()), [&](std::int32_t n, std::string_view bytes) {
-    if (base::val(bytes.substr(number.offset, number.width)) == 0) return;
-    if (bytes[exit.offset] != ' ' || int16At(bytes, herdType.offset) != 0) return;
+  for (int n = 1; n <= count; ++n) {
+    const std::string_view bytes = slotIn(h.animals, A::SlotLength, static_cast<std::size_t>(n));
+    if (base::val(bytes.substr(number.offset, number.width)) == 0) continue;
+    if (bytes[exit.offset] != ' ' || int16At(bytes, herdType.offset) != 0) continue;
     dairy.push_back(n);
-  });
-  if (dairy.empty()) return c;
-  const store::SlotFile states(store::EtatFile, E::SlotLength);
-  std::size_t next = 0;
-  states.scan(1, dairy.back(), [&](std::int32_t n, std::string_view bytes) {
-    if (next >= dairy.size() || dairy[next] != n) return;
-    ++next;
-    const std::int16_t state = int16At(bytes, lactation.offset);
-    if (state == store::LactationState::DriedOff) ++c.dry;
-    if (state >= 1) c.lactating.push_back(n);
-  });
-  // Animals beyond the end of the state file read as not in lactation.
-  return c;
+  }
+  if (dairy.empty()) return h;
+  // Of those, the cows in lactation and the number dried off, in one pass over the state bytes;
+  // animals beyond the end of the state file read as not in lactation.
+  h.states = store::SlotFile(store::EtatFile, E::SlotLength).readBlock(1, dairy.back());
+  for (int n : dairy) {
+    const std::int16_t state =
+        int16At(slotIn(h.states, E::SlotLength, static_cast<std::size_t>(n)), lactation.offset);
+    if (state == store::LactationState::DriedOff) ++h.dry;
+    if (state >= 1) h.cows.push_back(n);
+  }
+  const std::size_t cows = h.cows.size();
+  h.shown.resize(cows);
+  h.nearDry.assign(cows, 0);
+  h.treated.assign(cows, 0);
+  const double days = lactationDays();
+  std::string code, no;
+  E e;
+  for (std::size_t i = 0; i < cows; ++i) {
+    const auto n = static_cast<std::size_t>(h.cows[i]);
+    const std::string_view a = slotIn(h.animals, A::SlotLength, n);
+    store::codec_detail::decodeText(code, a.data() + country.offset, country.width);
+    store::codec_detail::decodeText(no, a.data() + number.offset, number.width);
+    h.shown[i] = store::shownNationalNo(code, no);
+    store::decodeInto(e, slotIn(h.states, E::SlotLength, n));
+    if (const auto inMilk = daysInMilk(e.LactationDate, session::g_RefDate); inMilk && nearDryingOff(*inMilk, days))
+      h.nearDry[i] = 1;
+    if (underTreatment(session::g_RefDate, e.HealthDate, e.MilkWithdrawalEnd)) {
+      h.treated[i] = 1;
+      ++h.inTreatment;
+      if (isMastitis(e.HealthSubject)) ++h.mastitis;
+    }
+  }
+  h.findNewestControls();
+  return h;
 }
 
-// The 23 cells of cow `n`.
-std::vector<std::string> herdCells(const HerdFiles& f, int n) {
-  const store::AnimalRecord& a = f.animal(n);
-  const store::EtatRecord& e = f.state(n);
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The controls are read from the newest backwards, a block at a time: the first live control met
+// with a cow's number is her newest, and the pass stops once every cow has hers.
+void LactatingHerd::findNewestControls() {
+  using M = store::MilkControlRecord;
+  static const auto& key = store::fieldNamed<M>("ShownNationalNo");
+  const std::size_t cowCount = cows.size();
+  controls.assign(cowCount * M::SlotLength, '\0');
+  hasControl.assign(cowCount, 0);
+  // Cows sharing a number share its control.
+  std::unordered_map<std::string, std::vector<std::size_t>, KeyHash, std::equal_to<>> waiting;
+  for (std::size_t i = 0; i < cowCount; ++i) waiting[shown[i]].push_back(i);
+  const store::SlotFile file(store::MilkControlFile, M::SlotLength);
+  std::int32_t next = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
+  constexpr std::int32_t PerBlock = 2048;
+  std::string text;
+  while (next >= 1 && !waiting.empty()) {
+    const std::int32_t first = std::max(1, next - PerBlock + 1);
+    const std::string block = file.readBlock(first, next - first + 1);
+    for (std::int32_t n = next; n >= first && !waiting.empty(); --n) {
+      const std::string_view slot = slotIn(block, M::SlotLength, static_cast<std::size_t>(n - first + 1));
+      const std::string_view raw = slot.substr(key.offset, key.width);
+      if (raw.starts_with(store::DeletedMarker)) continue;
+      store::codec_detail::decodeText(text, raw.data(), raw.size());
+      std::string_view trimmed(text);
+      while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+      while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+      if (trimmed.empty()) continue;
+      const auto it = waiting.find(trimmed);
+      if (it == waiting.end()) continue;
+      for (std::size_t i : it->second) {
+        slot.copy(controls.data() + i * M::SlotLength, M::SlotLength);
+        hasControl[i] = 1;
+      }
+      waiting.erase(it);
+    }
+    next = first - 1;
+  }
+}
+
+// The 23 cells of cow `n` on the reference date `refDate`.
+std::vector<std::string> herdCells(int n, const store::AnimalRecord& a, const store::EtatRecord& e,
+                                   const store::MilkControlRecord* c, const std::string& refDate) {
   std::vector<std::string> cells(HerdCols);
   const std::string shown = store::shownNationalNo(a);
   cells[0] = std::to_string(n);
   cells[1] = shown;
   cells[2] = base::format(a.WorkNo, "0000");
   cells[3] = base::trim(a.Name);
-  if (const auto age = herd::ageDays(base::trim(a.BirthDate), session::g_RefDate)) cells[4] = herd::AgeText(*age);
+  if (const auto age = herd::ageDays(base::trim(a.BirthDate), refDate)) cells[4] = herd::AgeText(*age);
   cells[5] = base::trim(a.Lot);
   cells[6] = e.LactationDate;
   cells[7] = std::to_string(e.LactationRank);
-  if (const auto days = daysInMilk(e.LactationDate, session::g_RefDate)) cells[8] = std::to_string(*days);
+  if (const auto days = daysInMilk(e.LactationDate, refDate)) cells[8] = std::to_string(*days);
   cells[9] = e.HealthSubject;
   cells[10] = e.HealthDate;
   cells[11] = e.MilkWithdrawalEnd;
-  if (const store::MilkControlRecord* c = f.controls.of(shown)) {
+  if (c) {
     cells[12] = std::to_string(c->ControlNo);
     const std::string* texts[] = {&c->ControlDate, &c->DailyYield, &c->FatRate, &c->ProteinRate,
                                   &c->Germs,       &c->CellCount,  &c->Spores,  &c->Lipolysis,
@@ -128,6 +218,11 @@ std::vector<std::string> herdCells(const HerdFiles& f, int n) {
     for (std::size_t i = 0; i < std::size(texts); ++i) cells[13 + i] = base::trim(*texts[i]);
   }
   return cells;
+}
+
+std::vector<std::string> herdCells(const HerdFiles& f, int n) {
+  const store::AnimalRecord& a = f.animal(n);
+  return herdCells(n, a, f.state(n), f.controls.of(store::shownNationalNo(a)), session::g_RefDate);
 }
 
 void writeRow(forms::FlexGrid& grid, int row, const std::vector<std::string>& cells) {
@@ -238,45 +333,39 @@ void Lait_ListeTroupeau::Form_Activate() { LoadLactatingHerd(); }
 
 void Lait_ListeTroupeau::LoadLactatingHerd() {
   resetHerdGrid(Grid1);
-  List0.clear();
-  List0Bis.clear();
-  const HerdCensus census = herdCensus();
-  const std::vector<int>& listed = census.lactating;
-  const HerdFiles f = HerdFiles::read(listed);
-  int treated = 0, mastitis = 0;
-  const int lactating = static_cast<int>(listed.size()), dry = census.dry;
-  for (int n : listed) {
-    const std::string shown = store::shownNationalNo(f.animal(n));
-    List0.addItem(shown);
-    List0.setItemData(List0.newIndex(), n);
-    List0Bis.addItem(shown);
-    List0Bis.setItemData(List0Bis.newIndex(), n);
-  }
-  if (listed.empty()) {
+  auto h = std::make_shared<const LactatingHerd>(LactatingHerd::read());
+  const std::size_t listed = h->cows.size();
+  auto number = [&h](int i) -> const std::string& { return h->shown[static_cast<std::size_t>(i)]; };
+  auto animal = [&h](int i) { return h->cows[static_cast<std::size_t>(i)]; };
+  ui::refillList(List0, static_cast<int>(listed), number, animal);
+  ui::refillList(List0Bis, static_cast<int>(listed), number, animal);
+  if (listed == 0) {
     forms::MsgBox("AUCUN ANIMAL EN LACTATION\r(Pas de vêlage enregistré)", forms::mb::Critical);
     Unload();
     return;
   }
-  Grid1.setRows(static_cast<int>(listed.size()) + 1);
-  int row = 0;
-  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-    const std::vector<std::string> cells = herdCells(f, *it);
-    writeRow(Grid1, ++row, cells);
-    const store::EtatRecord& e = f.state(*it);
-    if (const auto days = daysInMilk(e.LactationDate, session::g_RefDate);
-        days && nearDryingOff(*days, f.lactationDays))
-      Grid1.setCellFore(row, 8, Red);
-    if (underTreatment(session::g_RefDate, e.HealthDate, e.MilkWithdrawalEnd)) {
-      ++treated;
-      if (isMastitis(e.HealthSubject)) ++mastitis;
+  // The newest cow first; each row decoded from the kept bytes when it is first shown.
+  const int rows = static_cast<int>(listed);
+  Grid1.setRows(rows + 1);
+  Grid1.deferRows(1, rows, [this, h, listed, refDate = session::g_RefDate](int row) {
+    const std::size_t i = listed - static_cast<std::size_t>(row);
+    const auto n = static_cast<std::size_t>(h->cows[i]);
+    const auto a = store::decode<store::AnimalRecord>(slotIn(h->animals, store::AnimalRecord::SlotLength, n));
+    const auto e = store::decode<store::EtatRecord>(slotIn(h->states, store::EtatRecord::SlotLength, n));
+    std::optional<store::MilkControlRecord> c;
+    if (h->hasControl[i])
+      c = store::decode<store::MilkControlRecord>(slotIn(h->controls, store::MilkControlRecord::SlotLength, i + 1));
+    writeRow(Grid1, row, herdCells(h->cows[i], a, e, c ? &*c : nullptr, refDate));
+    if (h->nearDry[i]) Grid1.setCellFore(row, 8, Red);
+    if (h->treated[i]) {
       Grid1.setCellFore(row, 10, Red);
       Grid1.setCellFore(row, 11, Red);
     }
-  }
+  });
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
-  const int counts[] = {lactating, treated, mastitis, dry};
+  const int counts[] = {rows, h->inTreatment, h->mastitis, h->dry};
   for (int i = 0; i < 4; ++i) Text1(i).setText(std::to_string(counts[i]));
 }
 
