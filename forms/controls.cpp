@@ -618,7 +618,16 @@ void ListBox::addItem(const std::string& text, int index) {
                items_.begin());
     }
   }
-  items_.insert(items_.begin() + at, ListItem{text, 0, false});
+  ListItem item;
+  if (!spare_.empty()) {
+    item.text = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  item.text.assign(text);
+  if (at == count)
+    items_.push_back(std::move(item));
+  else
+    items_.insert(items_.begin() + at, std::move(item));
   newIndex_ = at;
   if (listIndex_ >= at) ++listIndex_;
   touch();
@@ -636,6 +645,8 @@ void ListBox::removeItem(int index) {
 }
 
 void ListBox::clear() {
+  spare_.reserve(spare_.size() + items_.size());
+  for (ListItem& it : items_) spare_.push_back(std::move(it.text));
   items_.clear();
   listIndex_ = -1;
   newIndex_ = -1;

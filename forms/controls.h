@@ -284,6 +284,11 @@ class ListBox : public Control {
   virtual void listChanged(bool cleared) { (void)cleared; }
   std::vector<ListItem> items_;
   int listIndex_ = -1, newIndex_ = -1;
+
+ private:
+  // Texts of the items a clear() dropped, kept with their storage for the next items: a hidden
+  // list refilled with one item per register row at each refresh allocates nothing again.
+  std::vector<std::string> spare_;
 };
 
 class ComboBox : public ListBox {

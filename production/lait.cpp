@@ -20,7 +20,6 @@
 #include "ui/grid_shading.h"
 #include "ui/herd_rows.h"
 #include "ui/input_boxes.h"
-#include "ui/list_fill.h"
 #include "ui/module_menu.h"
 #include "ui/save_failure.h"
 #include "ui/search_panels.h"
@@ -225,29 +224,18 @@ void Lait::RefreshMilkRegister() {
     numbers.append(number);
   }
   const int rows = static_cast<int>(listed->size());
-  // The hidden lists: each row's national number and record number.
-  auto holdsRows = [&](const forms::ListBox& l, std::uint64_t version) {
-    if (l.version() != version || l.sorted || l.multiSelect || l.listCount() != rows ||
-        l.listIndex() != -1 || l.newIndex() != rows - 1)
-      return false;
-    const auto& items = l.items();
-    for (std::size_t i = 0; i < items.size(); ++i)
-      if (items[i].itemData != (*listed)[i]) return false;
-    return true;
-  };
-  if (numbers == filled_.numbers && holdsRows(List0, filled_.list0) && holdsRows(List0Bis, filled_.list0Bis)) {
-    List0.topIndex = 0;
-    List0Bis.topIndex = 0;
-  } else {
-    std::string text;
-    auto number = [&](int i) -> const std::string& {
-      store::codec_detail::decodeText(text, numbers.data() + static_cast<std::size_t>(i) * shown.width, shown.width);
-      return text;
-    };
-    auto recNo = [&](int i) { return (*listed)[static_cast<std::size_t>(i)]; };
-    ui::refillList(List0, rows, number, recNo);
-    ui::refillList(List0Bis, rows, [this](int i) -> const std::string& { return List0.list(i); }, recNo);
-    filled_ = {std::move(numbers), List0.version(), List0Bis.version()};
+  // The hidden lists: each row's national number and record number (their texts keep their
+  // storage from one refresh to the next).
+  List0.clear();
+  List0Bis.clear();
+  std::string text;
+  for (int i = 0; i < rows; ++i) {
+    store::codec_detail::decodeText(text, numbers.data() + static_cast<std::size_t>(i) * shown.width, shown.width);
+    const std::int32_t n = (*listed)[static_cast<std::size_t>(i)];
+    List0.addItem(text);
+    List0.setItemData(List0.newIndex(), n);
+    List0Bis.addItem(text);
+    List0Bis.setItemData(List0Bis.newIndex(), n);
   }
   Grid1.setRows(std::max(2, rows + 1));
   Grid1.deferRows(1, rows, [this, block, listed, slotOf](int row) {

@@ -95,13 +95,6 @@ class Lait : public forms::Form {
   void CommandCalend_Click();
 
  private:
-  // The rows the hidden lists List0 and List0Bis were last filled with (the national numbers'
-  // bytes, newest first) and the lists' change counters then: a refresh that finds the same rows
-  // in lists left as they were keeps them.
-  struct FilledLists {
-    std::string numbers;
-    std::uint64_t list0 = 0, list0Bis = 0;
-  } filled_;
   void buildMenus();
   void buildSearchPanels();
   void sortRegister(bool descending);

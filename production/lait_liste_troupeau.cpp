@@ -21,7 +21,6 @@
 #include "store/records.h"
 #include "ui/grid_shading.h"
 #include "ui/herd_rows.h"
-#include "ui/list_fill.h"
 #include "ui/search_panels.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
@@ -335,10 +334,14 @@ void Lait_ListeTroupeau::LoadLactatingHerd() {
   resetHerdGrid(Grid1);
   auto h = std::make_shared<const LactatingHerd>(LactatingHerd::read());
   const std::size_t listed = h->cows.size();
-  auto number = [&h](int i) -> const std::string& { return h->shown[static_cast<std::size_t>(i)]; };
-  auto animal = [&h](int i) { return h->cows[static_cast<std::size_t>(i)]; };
-  ui::refillList(List0, static_cast<int>(listed), number, animal);
-  ui::refillList(List0Bis, static_cast<int>(listed), number, animal);
+  List0.clear();
+  List0Bis.clear();
+  for (std::size_t i = 0; i < listed; ++i) {
+    for (forms::ListBox* l : {&List0, &List0Bis}) {
+      l->addItem(h->shown[i]);
+      l->setItemData(l->newIndex(), h->cows[i]);
+    }
+  }
   if (listed == 0) {
     forms::MsgBox("AUCUN ANIMAL EN LACTATION\r(Pas de vêlage enregistré)", forms::mb::Critical);
     Unload();
