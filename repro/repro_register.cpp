@@ -1,6 +1,7 @@
 #include "repro/repro_register.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/convert.h"
 #include "register/animal_list.h"
@@ -146,35 +147,49 @@ std::string HerdAnimal::shownNationalNo() const {
 
 std::string herdItemText(const HerdAnimal& a) { return a.countryCode + " " + a.nationalNo; }
 
-std::vector<HerdAnimal> readHerd() {
+HerdAnimal herdAnimalAt(std::string_view slot) {
   using A = store::AnimalRecord;
-  const store::SlotFile file(store::AnimalsFile, A::SlotLength);
-  const std::int32_t count =
-      std::max(0, std::min({store::readCounter(store::AnimalsCounterFile), file.slotCount(),
-                            store::MaxRecNo16}));
-  std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
-  if (count == 0) return herd;
   static const RawText<A> country("CountryCode"), number("NationalNo"), name("Name"),
       lot("Lot"), category("Category"), birth("BirthDate"), breed("Breed"), sex("Sex"),
       exitMarker("ExitMarker");
   static const RawInt<A> work("WorkNo"), herdType("HerdType");
+  HerdAnimal a;
+  const std::string no = number(slot);
+  a.listed = store::isListedNationalNo(no);
+  if (!a.listed) return a;
+  a.countryCode = country(slot);
+  a.nationalNo = trimmed(no);
+  a.name = trimmed(name(slot));
+  a.lot = trimmed(lot(slot));
+  a.category = trimmed(category(slot));
+  a.birthDate = trimmed(birth(slot));
+  a.breed = trimmed(breed(slot));
+  a.sex = trimmed(sex(slot));
+  const std::string marker = exitMarker(slot);
+  a.left = !marker.empty() && marker != store::ExitMarkerPresent;
+  a.workNo = work(slot);
+  a.herdType = herdType(slot);
+  return a;
+}
+
+namespace {
+
+// The animals the register reads: 1..this count.
+std::int32_t herdCount(const store::SlotFile& file) {
+  return std::max(0, std::min({store::readCounter(store::AnimalsCounterFile), file.slotCount(),
+                               store::MaxRecNo16}));
+}
+
+}  // namespace
+
+std::vector<HerdAnimal> readHerd() {
+  using A = store::AnimalRecord;
+  const store::SlotFile file(store::AnimalsFile, A::SlotLength);
+  const std::int32_t count = herdCount(file);
+  std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
+  if (count == 0) return herd;
   file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
-    HerdAnimal& a = herd[static_cast<std::size_t>(n)];
-    const std::string no = number(slot);
-    a.listed = store::isListedNationalNo(no);
-    if (!a.listed) return;
-    a.countryCode = country(slot);
-    a.nationalNo = trimmed(no);
-    a.name = trimmed(name(slot));
-    a.lot = trimmed(lot(slot));
-    a.category = trimmed(category(slot));
-    a.birthDate = trimmed(birth(slot));
-    a.breed = trimmed(breed(slot));
-    a.sex = trimmed(sex(slot));
-    const std::string marker = exitMarker(slot);
-    a.left = !marker.empty() && marker != store::ExitMarkerPresent;
-    a.workNo = work(slot);
-    a.herdType = herdType(slot);
+    herd[static_cast<std::size_t>(n)] = herdAnimalAt(slot);
   });
   return herd;
 }
@@ -192,56 +207,187 @@ const store::ReproRecord* RegisterData::lastEventOf(int animalNo) const {
   return i < 0 ? nullptr : &lastEvents[static_cast<std::size_t>(i)];
 }
 
-RegisterData readRegister(std::string_view startKey, std::string_view endKey, const Filter& f) {
-  using R = store::ReproRecord;
-  RegisterData data;
-  data.herd = readHerd();
-  const auto animalCount = static_cast<int>(data.herd.size()) - 1;
-  auto animal = [&](int n) -> const HerdAnimal* {
-    return n >= 1 && n <= animalCount ? &data.herd[static_cast<std::size_t>(n)] : nullptr;
-  };
+namespace {
 
-  // The herd grid's females, in the order of their item texts.
-  for (int n = 1; n <= animalCount; ++n) {
-    const HerdAnimal& a = data.herd[static_cast<std::size_t>(n)];
-    if (a.listed && a.female() && f.passes(a)) data.females.push_back(n);
+// A text field of a slot as the decoded text would read: its bytes themselves when they are plain
+// ASCII (the common case, nothing copied), else the decoded text kept in `scratch`.
+struct Span {
+  std::size_t offset, width;
+  template <class R>
+  static Span of(const char* name) {
+    const auto& f = store::fieldNamed<R>(name);
+    return {f.offset, f.width};
+  }
+  std::string decoded(std::string_view slot) const {
+    std::string out;
+    store::codec_detail::decodeText(out, slot.data() + offset, width);
+    return out;
+  }
+};
+
+std::string_view fieldText(std::string_view slot, const Span& f, std::string& scratch) {
+  const char* p = slot.data() + f.offset;
+  if (store::codec_detail::isAscii(p, f.width)) return {p, f.width};
+  store::codec_detail::decodeText(scratch, p, f.width);
+  return scratch;
+}
+
+std::string_view trimmedView(std::string_view s) {
+  std::size_t i = 0, n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  while (n > i && s[n - 1] == ' ') --n;
+  return s.substr(i, n - i);
+}
+
+std::int16_t int16At(std::string_view slot, std::size_t offset) {
+  const auto lo = static_cast<unsigned char>(slot[offset]);
+  const auto hi = static_cast<unsigned char>(slot[offset + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+}
+
+// base::dateKey of ten plain bytes: year, month and day.
+void plainDateKey(const char* d, char* key) {
+  std::memcpy(key, d + 6, 4);
+  std::memcpy(key + 4, d + 3, 2);
+  std::memcpy(key + 6, d, 2);
+}
+
+// Whether a date key reads as a number above 0 (base::val), the plain cases without parsing.
+bool keyHasValue(std::string_view key) {
+  bool digits = true, blanks = true, nonZero = false;
+  for (char ch : key) {
+    digits = digits && ch >= '0' && ch <= '9';
+    blanks = blanks && ch == ' ';
+    nonZero = nonZero || (ch >= '1' && ch <= '9');
+  }
+  if (blanks) return false;
+  if (digits) return nonZero;
+  return base::val(key) > 0;
+}
+
+// Whether an event slot falls in the period: its follow-up key not before the start, its date
+// not after the end (base::followUpKey and base::dateKey, without a text made for plain dates).
+class PeriodTest {
+ public:
+  PeriodTest(std::string_view startKey, std::string_view endKey) : start_(startKey), end_(endKey) {}
+  bool operator()(std::string_view slot) const {
+    using R = store::ReproRecord;
+    static const Span event = Span::of<R>("EventDate"), check = Span::of<R>("CheckDate"),
+                      due = Span::of<R>("DueDate");
+    const char* e = slot.data() + event.offset;
+    const char* c = slot.data() + check.offset;
+    const char* t = slot.data() + due.offset;
+    if (event.width == 10 && check.width == 10 && due.width == 10 &&
+        store::codec_detail::isAscii(e, 10) && store::codec_detail::isAscii(c, 10) &&
+        store::codec_detail::isAscii(t, 10)) {
+      char ek[8], ck[8], tk[8];
+      plainDateKey(e, ek);
+      plainDateKey(c, ck);
+      plainDateKey(t, tk);
+      const std::string_view ev(ek, 8), cv(ck, 8), tv(tk, 8);
+      std::string_view f = cv > ev ? cv : ev;
+      if (f > tv && keyHasValue(tv)) f = tv;
+      return !(f < start_ || ev > end_);
+    }
+    const std::string date = event.decoded(slot);
+    const std::string fk = base::followUpKey(date, check.decoded(slot), due.decoded(slot));
+    return !(fk < start_ || base::dateKey(date) > end_);
+  }
+
+ private:
+  std::string_view start_, end_;
+};
+
+}  // namespace
+
+std::string_view RegisterBytes::animalSlot(int animalNo) const {
+  constexpr std::size_t len = store::AnimalRecord::SlotLength;
+  return std::string_view(animals).substr(static_cast<std::size_t>(animalNo - 1) * len, len);
+}
+
+std::string_view RegisterBytes::eventSlot(std::int32_t slot) const {
+  constexpr std::size_t len = store::ReproRecord::SlotLength;
+  return std::string_view(events).substr(static_cast<std::size_t>(slot - 1) * len, len);
+}
+
+HerdAnimal RegisterBytes::animal(int animalNo) const {
+  if (animalNo < 1 || animalNo > animalCount) return {};
+  return herdAnimalAt(animalSlot(animalNo));
+}
+
+store::ReproRecord RegisterBytes::event(std::int32_t slot) const {
+  return store::decode<store::ReproRecord>(eventSlot(slot));
+}
+
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f) {
+  using A = store::AnimalRecord;
+  using R = store::ReproRecord;
+  RegisterBytes data;
+
+  // The animals: which are females the filter shows, with their item texts.
+  {
+    const store::SlotFile file(store::AnimalsFile, A::SlotLength);
+    data.animalCount = herdCount(file);
+    if (data.animalCount > 0) data.animals = file.readBlock(1, data.animalCount);
+  }
+  std::vector<char> shown(static_cast<std::size_t>(data.animalCount) + 1, 0);
+  {
+    static const Span country = Span::of<A>("CountryCode"), number = Span::of<A>("NationalNo"),
+                      sex = Span::of<A>("Sex"), exitMarker = Span::of<A>("ExitMarker");
+    static const std::size_t herdTypeAt = store::fieldNamed<A>("HerdType").offset;
+    std::string scratch;
+    for (int n = 1; n <= data.animalCount; ++n) {
+      const std::string_view slot = data.animalSlot(n);
+      const std::string_view no = fieldText(slot, number, scratch);
+      if (!store::isListedNationalNo(no)) continue;
+      const std::string_view s = trimmedView(fieldText(slot, sex, scratch));
+      if (s.empty() || s[0] != 'F') continue;
+      HerdAnimal a;
+      a.listed = true;
+      a.sex = "F";
+      const std::string_view marker = fieldText(slot, exitMarker, scratch);
+      a.left = !marker.empty() && marker != store::ExitMarkerPresent;
+      a.herdType = int16At(slot, herdTypeAt);
+      if (!f.passes(a)) continue;
+      shown[static_cast<std::size_t>(n)] = 1;
+      std::string item = country.decoded(slot);
+      item += ' ';
+      item += trimmedView(fieldText(slot, number, scratch));
+      data.females.push_back({n, std::move(item)});
+    }
   }
   {
-    // Each item's collation key once, not at every comparison.
+    // The herd grid's females in the order of their item texts; each item's collation key
+    // once, not at every comparison.
     std::vector<std::pair<std::string, int>> keyed;
     keyed.reserve(data.females.size());
-    for (int a : data.females)
-      keyed.emplace_back(ui::collationKey(herdItemText(data.herd[static_cast<std::size_t>(a)])), a);
+    for (std::size_t i = 0; i < data.females.size(); ++i)
+      keyed.emplace_back(ui::collationKey(data.females[i].item), static_cast<int>(i));
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) data.females[i] = keyed[i].second;
+    data.herdOrder.reserve(keyed.size());
+    for (const auto& k : keyed) data.herdOrder.push_back(k.second);
   }
 
   // One pass over the events: those of the period, and the last event of every female shown.
-  const store::SlotFile file(store::ReproFile, R::SlotLength);
-  const std::int32_t n = store::reproEventCount();
-  static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
-  static const RawText<R> eventDate("EventDate"),
-      checkDate("CheckDate"), dueDate("DueDate");
-  static const RawInt<R> animalKey("AnimalKey");
-  LastSlots last(animalCount, data.females);
-  if (n > 0) {
-    file.scan(1, n, [&](std::int32_t r, std::string_view slot) {
-      if (slot.substr(shownAt, 3) == store::DeletedMarker) return;
-      const int key = animalKey(slot);
-      if (key == 0) return;
-      last.see(key, r, slot);
-      const std::string date = eventDate(slot);
-      const std::string e = base::dateKey(date);
-      const std::string fk = base::followUpKey(date, checkDate(slot), dueDate(slot));
-      if (fk < startKey || e > endKey) return;
-      const HerdAnimal* a = animal(key);
-      if (!a || !a->female() || !f.passes(*a)) return;
-      data.events.push_back(store::decode<R>(slot));
-    });
+  {
+    const store::SlotFile file(store::ReproFile, R::SlotLength);
+    data.eventCount = store::reproEventCount();
+    if (data.eventCount > 0) data.events = file.readBlock(1, data.eventCount);
   }
-  std::reverse(data.events.begin(), data.events.end());
-  last.decodeInto(data, data.females);
+  data.lastEvent.assign(static_cast<std::size_t>(data.animalCount) + 1, 0);
+  static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
+  static const std::size_t keyAt = store::fieldNamed<R>("AnimalKey").offset;
+  const PeriodTest inPeriod(startKey, endKey);
+  for (std::int32_t r = 1; r <= data.eventCount; ++r) {
+    const std::string_view slot = data.eventSlot(r);
+    if (slot.substr(shownAt, 3) == store::DeletedMarker) continue;
+    const int key = int16At(slot, keyAt);
+    if (key < 1 || key > data.animalCount || !shown[static_cast<std::size_t>(key)]) continue;
+    data.lastEvent[static_cast<std::size_t>(key)] = r;
+    if (inPeriod(slot)) data.periodEvents.push_back(r);
+  }
+  std::reverse(data.periodEvents.begin(), data.periodEvents.end());
   return data;
 }
 

@@ -59,17 +59,41 @@ struct Filter {
   bool passes(const HerdAnimal& a) const;
 };
 
-// The events and females of one reload, read in one pass over each file.
+// An animal of the herd from the bytes of its slot.
+HerdAnimal herdAnimalAt(std::string_view slot);
+
+// One reload of the register, kept as the bytes of the two files: what the load needs of every
+// row is found in one pass over each file, and a row's records are decoded when the grid first
+// needs the row.
+struct RegisterBytes {
+  std::string animals;                  // animal slots 1..animalCount
+  std::string events;                   // event slots 1..eventCount
+  int animalCount = 0;
+  std::int32_t eventCount = 0;
+  std::vector<std::int32_t> periodEvents;  // event slot numbers of the period, newest first
+  struct Female {
+    int animalNo;
+    std::string item;                   // herdItemText
+  };
+  std::vector<Female> females;          // the females shown, by animal number
+  std::vector<int> herdOrder;           // indices in `females`, in the herd grid's order
+  std::vector<std::int32_t> lastEvent;  // by animal number: her last event's slot number, 0 none
+
+  std::string_view animalSlot(int animalNo) const;
+  std::string_view eventSlot(std::int32_t slot) const;
+  HerdAnimal animal(int animalNo) const;  // blank outside the herd
+  store::ReproRecord event(std::int32_t slot) const;
+};
+// Reads the files for the period given by its two keys, under the filter.
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
+
+// The females of the herd grid with their last events (the sorts and the searches).
 struct RegisterData {
   std::vector<HerdAnimal> herd;                 // by animal number (index 0 unused)
-  std::vector<store::ReproRecord> events;       // the period's events, newest record first
-  std::vector<int> females;                     // animal numbers, in the herd grid's order
   std::vector<store::ReproRecord> lastEvents;   // the females' last events
   std::vector<int> lastEventIndex;              // by animal number: index in lastEvents, -1 none
   const store::ReproRecord* lastEventOf(int animalNo) const;
 };
-// Reads the files for the period given by its two keys, under the filter.
-RegisterData readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
 // The last event of each of these animals (index by animal number up to `animals`), one pass.
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
 
