@@ -282,21 +282,19 @@ void Repro::Recharge() {
   List0Bis.clear();
   List0ter.clear();
 
-  // The rows are written when first shown: the load lists the record numbers, and keeps the
-  // bytes the rows are decoded from.
-  const auto data = std::make_shared<const RegisterBytes>(
-      readRegister(PeriodStartKey, PeriodEndKey, currentFilter()));
-  const auto eventCount = static_cast<int>(data->periodEvents.size());
+  // The rows are written when first shown: the load lists the records, and keeps the bytes the
+  // rows are decoded from.
+  const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter());
+  const auto eventCount = static_cast<int>(data.events->periodEvents.size());
   Grid1.setRows(std::max(2, eventCount + 1));
   {
     using R = store::ReproRecord;
-    static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
-    static const std::size_t shownWidth = store::fieldNamed<R>("ShownNationalNo").width;
+    static const auto& shownField = store::fieldNamed<R>("ShownNationalNo");
     static const std::size_t recNoAt = store::fieldNamed<R>("RecNo").offset;
     std::string shown;
-    for (const std::int32_t slot : data->periodEvents) {
-      const std::string_view bytes = data->eventSlot(slot);
-      store::codec_detail::decodeText(shown, bytes.data() + shownAt, shownWidth);
+    for (const std::int32_t slot : data.events->periodEvents) {
+      const std::string_view bytes = data.events->slot(slot);
+      store::codec_detail::decodeText(shown, bytes.data() + shownField.offset, shownField.width);
       const auto recNo = static_cast<std::int16_t>(static_cast<std::uint16_t>(
           static_cast<unsigned char>(bytes[recNoAt]) |
           (static_cast<unsigned char>(bytes[recNoAt + 1]) << 8)));
@@ -306,9 +304,10 @@ void Repro::Recharge() {
       List0Bis.setItemData(List0Bis.newIndex(), recNo);
     }
   }
-  Grid1.deferRows(1, eventCount, [this, data](int row) {
-    const store::ReproRecord e = data->event(data->periodEvents[static_cast<std::size_t>(row - 1)]);
-    fillEventRow(row, eventCells(e, data->animal(e.AnimalKey)));
+  Grid1.deferRows(1, eventCount, [this, herd = data.herd, events = data.events](int row) {
+    const store::ReproRecord e =
+        events->event(events->periodEvents[static_cast<std::size_t>(row - 1)]);
+    fillEventRow(row, eventCells(e, herd->animal(e.AnimalKey)));
   });
   ui::shadeAlternateRows(Grid1, 2);
   Grid1.setRow(1);
@@ -327,26 +326,25 @@ void Repro::Recharge() {
   List2.clear();
   List2bis.clear();
   List2ter.clear();
-  const auto femaleCount = static_cast<int>(data->herdOrder.size());
+  const HerdBytes& herd = *data.herd;
+  const auto femaleCount = static_cast<int>(herd.herdOrder.size());
   Grid2.setRows(std::max(2, femaleCount + 1));
-  for (const int i : data->herdOrder) {
-    const auto& female = data->females[static_cast<std::size_t>(i)];
+  for (const int i : herd.herdOrder) {
+    const auto& female = herd.females[static_cast<std::size_t>(i)];
     List2.addItem(female.item);
     List2.setItemData(List2.newIndex(), female.animalNo);
   }
-  Grid2.deferRows(1, femaleCount, [this, data, refDate = session::g_RefDate](int row) {
-    const int i = data->herdOrder[static_cast<std::size_t>(row - 1)];
-    const int a = data->females[static_cast<std::size_t>(i)].animalNo;
-    const std::int32_t last = data->lastEvent[static_cast<std::size_t>(a)];
-    std::optional<store::ReproRecord> e;
-    if (last > 0) e = data->event(last);
-    const auto cells = herdCells(a, data->animal(a), e ? &*e : nullptr, refDate);
+  Grid2.deferRows(1, femaleCount, [this, herd = data.herd, refDate = session::g_RefDate](int row) {
+    const int i = herd->herdOrder[static_cast<std::size_t>(row - 1)];
+    const int a = herd->females[static_cast<std::size_t>(i)].animalNo;
+    const auto last = herd->lastEvent(a);
+    const auto cells = herdCells(a, herd->animal(a), last ? &*last : nullptr, refDate);
     for (int c = 0; c < HerdCols; ++c)
       if (!cells[static_cast<std::size_t>(c)].empty())
         Grid2.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
   });
   ui::shadeAlternateRows(Grid2, 2);
-  for (const auto& female : data->females) {
+  for (const auto& female : herd.females) {
     List2bis.addItem(female.item);
     List2bis.setItemData(List2bis.newIndex(), female.animalNo);
   }

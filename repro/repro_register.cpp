@@ -26,32 +26,97 @@ std::string trimmed(std::string_view s) { return base::trim(s); }
 
 std::string yesNo(std::int16_t recNo) { return recNo >= 1 ? "Oui" : "Non"; }
 
-// One text field of a raw slot, decoded.
-template <class R>
-struct RawText {
-  std::size_t offset, width;
-  explicit RawText(const char* name) {
+// Where a field lies in a slot: offset and width in bytes.
+struct Span {
+  std::size_t offset = 0, width = 0;
+  template <class R>
+  static Span of(const char* name) {
     const auto& f = store::fieldNamed<R>(name);
-    offset = f.offset;
-    width = f.width;
+    return {f.offset, f.width};
   }
-  std::string operator()(std::string_view slot) const {
+  std::string text(std::string_view slot) const {
     std::string out;
     store::codec_detail::decodeText(out, slot.data() + offset, width);
     return out;
   }
-};
-
-template <class R>
-struct RawInt {
-  std::size_t offset;
-  explicit RawInt(const char* name) : offset(store::fieldNamed<R>(name).offset) {}
-  std::int16_t operator()(std::string_view slot) const {
+  std::int16_t int16(std::string_view slot) const {
     const auto lo = static_cast<unsigned char>(slot[offset]);
     const auto hi = static_cast<unsigned char>(slot[offset + 1]);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
   }
 };
+
+// The animal fields the register shows: where they lie in an animal slot, or in the shorter copy
+// the register keeps of them for each female it shows.
+struct AnimalFields {
+  Span country, number, name, lot, category, birth, breed, sex, exitMarker, work, herdType;
+  std::size_t length = 0;
+  std::array<Span*, 11> all() {
+    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work,
+            &herdType};
+  }
+  std::array<const Span*, 11> all() const {
+    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work,
+            &herdType};
+  }
+  static const AnimalFields& inSlot() {
+    static const AnimalFields f = [] {
+      using A = store::AnimalRecord;
+      AnimalFields r;
+      r.country = Span::of<A>("CountryCode");
+      r.number = Span::of<A>("NationalNo");
+      r.name = Span::of<A>("Name");
+      r.lot = Span::of<A>("Lot");
+      r.category = Span::of<A>("Category");
+      r.birth = Span::of<A>("BirthDate");
+      r.breed = Span::of<A>("Breed");
+      r.sex = Span::of<A>("Sex");
+      r.exitMarker = Span::of<A>("ExitMarker");
+      r.work = Span::of<A>("WorkNo");
+      r.herdType = Span::of<A>("HerdType");
+      r.length = A::SlotLength;
+      return r;
+    }();
+    return f;
+  }
+  static const AnimalFields& compact() {
+    static const AnimalFields f = [] {
+      AnimalFields r = inSlot();
+      std::size_t at = 0;
+      for (Span* s : r.all()) {
+        s->offset = at;
+        at += s->width;
+      }
+      r.length = at;
+      return r;
+    }();
+    return f;
+  }
+  // Appends the compact copy of a slot's fields to `out`.
+  static void copy(std::string_view slot, std::string& out) {
+    for (const Span* s : inSlot().all()) out.append(slot.substr(s->offset, s->width));
+  }
+};
+
+HerdAnimal herdAnimalIn(std::string_view bytes, const AnimalFields& f) {
+  HerdAnimal a;
+  const std::string no = f.number.text(bytes);
+  a.listed = store::isListedNationalNo(no);
+  if (!a.listed) return a;
+  a.countryCode = f.country.text(bytes);
+  a.nationalNo = trimmed(no);
+  a.name = trimmed(f.name.text(bytes));
+  a.lot = trimmed(f.lot.text(bytes));
+  a.category = trimmed(f.category.text(bytes));
+  a.birthDate = trimmed(f.birth.text(bytes));
+  a.breed = trimmed(f.breed.text(bytes));
+  a.sex = trimmed(f.sex.text(bytes));
+  const std::string marker = f.exitMarker.text(bytes);
+  a.left = !marker.empty() && marker != store::ExitMarkerPresent;
+  a.workNo = f.work.int16(bytes);
+  a.herdType = f.herdType.int16(bytes);
+  return a;
+}
 
 // The last event of each wanted animal while the events file is read once: the bytes of the
 // animal's latest slot so far are kept, to be decoded once the pass is over.
@@ -147,30 +212,7 @@ std::string HerdAnimal::shownNationalNo() const {
 
 std::string herdItemText(const HerdAnimal& a) { return a.countryCode + " " + a.nationalNo; }
 
-HerdAnimal herdAnimalAt(std::string_view slot) {
-  using A = store::AnimalRecord;
-  static const RawText<A> country("CountryCode"), number("NationalNo"), name("Name"),
-      lot("Lot"), category("Category"), birth("BirthDate"), breed("Breed"), sex("Sex"),
-      exitMarker("ExitMarker");
-  static const RawInt<A> work("WorkNo"), herdType("HerdType");
-  HerdAnimal a;
-  const std::string no = number(slot);
-  a.listed = store::isListedNationalNo(no);
-  if (!a.listed) return a;
-  a.countryCode = country(slot);
-  a.nationalNo = trimmed(no);
-  a.name = trimmed(name(slot));
-  a.lot = trimmed(lot(slot));
-  a.category = trimmed(category(slot));
-  a.birthDate = trimmed(birth(slot));
-  a.breed = trimmed(breed(slot));
-  a.sex = trimmed(sex(slot));
-  const std::string marker = exitMarker(slot);
-  a.left = !marker.empty() && marker != store::ExitMarkerPresent;
-  a.workNo = work(slot);
-  a.herdType = herdType(slot);
-  return a;
-}
+HerdAnimal herdAnimalAt(std::string_view slot) { return herdAnimalIn(slot, AnimalFields::inSlot()); }
 
 namespace {
 
@@ -211,20 +253,6 @@ namespace {
 
 // A text field of a slot as the decoded text would read: its bytes themselves when they are plain
 // ASCII (the common case, nothing copied), else the decoded text kept in `scratch`.
-struct Span {
-  std::size_t offset, width;
-  template <class R>
-  static Span of(const char* name) {
-    const auto& f = store::fieldNamed<R>(name);
-    return {f.offset, f.width};
-  }
-  std::string decoded(std::string_view slot) const {
-    std::string out;
-    store::codec_detail::decodeText(out, slot.data() + offset, width);
-    return out;
-  }
-};
-
 std::string_view fieldText(std::string_view slot, const Span& f, std::string& scratch) {
   const char* p = slot.data() + f.offset;
   if (store::codec_detail::isAscii(p, f.width)) return {p, f.width};
@@ -239,37 +267,43 @@ std::string_view trimmedView(std::string_view s) {
   return s.substr(i, n - i);
 }
 
-std::int16_t int16At(std::string_view slot, std::size_t offset) {
-  const auto lo = static_cast<unsigned char>(slot[offset]);
-  const auto hi = static_cast<unsigned char>(slot[offset + 1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-}
-
-// base::dateKey of ten plain bytes: year, month and day.
-void plainDateKey(const char* d, char* key) {
-  std::memcpy(key, d + 6, 4);
-  std::memcpy(key + 4, d + 3, 2);
-  std::memcpy(key + 6, d, 2);
+// base::dateKey of ten plain bytes (year, month and day) as a number that orders as the text.
+std::uint64_t plainDateKey(const char* d) {
+  unsigned char k[8];
+  std::memcpy(k, d + 6, 4);
+  std::memcpy(k + 4, d + 3, 2);
+  std::memcpy(k + 6, d, 2);
+  std::uint64_t v = 0;
+  for (unsigned char b : k) v = v << 8 | b;
+  return v;
 }
 
 // Whether a date key reads as a number above 0 (base::val), the plain cases without parsing.
-bool keyHasValue(std::string_view key) {
+bool keyHasValue(std::uint64_t key) {
+  char k[8];
+  for (int i = 7; i >= 0; --i, key >>= 8) k[i] = static_cast<char>(key & 0xFF);
   bool digits = true, blanks = true, nonZero = false;
-  for (char ch : key) {
+  for (char ch : k) {
     digits = digits && ch >= '0' && ch <= '9';
     blanks = blanks && ch == ' ';
     nonZero = nonZero || (ch >= '1' && ch <= '9');
   }
   if (blanks) return false;
   if (digits) return nonZero;
-  return base::val(key) > 0;
+  return base::val(std::string_view(k, 8)) > 0;
 }
 
 // Whether an event slot falls in the period: its follow-up key not before the start, its date
 // not after the end (base::followUpKey and base::dateKey, without a text made for plain dates).
 class PeriodTest {
  public:
-  PeriodTest(std::string_view startKey, std::string_view endKey) : start_(startKey), end_(endKey) {}
+  PeriodTest(std::string_view startKey, std::string_view endKey) : start_(startKey), end_(endKey) {
+    plainBounds_ = start_.size() == 8 && end_.size() == 8;
+    if (plainBounds_) {
+      startNo_ = number(start_);
+      endNo_ = number(end_);
+    }
+  }
   bool operator()(std::string_view slot) const {
     using R = store::ReproRecord;
     static const Span event = Span::of<R>("EventDate"), check = Span::of<R>("CheckDate"),
@@ -277,118 +311,135 @@ class PeriodTest {
     const char* e = slot.data() + event.offset;
     const char* c = slot.data() + check.offset;
     const char* t = slot.data() + due.offset;
-    if (event.width == 10 && check.width == 10 && due.width == 10 &&
+    if (plainBounds_ && event.width == 10 && check.width == 10 && due.width == 10 &&
         store::codec_detail::isAscii(e, 10) && store::codec_detail::isAscii(c, 10) &&
         store::codec_detail::isAscii(t, 10)) {
-      char ek[8], ck[8], tk[8];
-      plainDateKey(e, ek);
-      plainDateKey(c, ck);
-      plainDateKey(t, tk);
-      const std::string_view ev(ek, 8), cv(ck, 8), tv(tk, 8);
-      std::string_view f = cv > ev ? cv : ev;
-      if (f > tv && keyHasValue(tv)) f = tv;
-      return !(f < start_ || ev > end_);
+      const std::uint64_t ek = plainDateKey(e), ck = plainDateKey(c), tk = plainDateKey(t);
+      std::uint64_t fk = ck > ek ? ck : ek;
+      if (fk > tk && keyHasValue(tk)) fk = tk;
+      return !(fk < startNo_ || ek > endNo_);
     }
-    const std::string date = event.decoded(slot);
-    const std::string fk = base::followUpKey(date, check.decoded(slot), due.decoded(slot));
+    const std::string date = event.text(slot);
+    const std::string fk = base::followUpKey(date, check.text(slot), due.text(slot));
     return !(fk < start_ || base::dateKey(date) > end_);
   }
 
  private:
+  static std::uint64_t number(std::string_view key) {
+    std::uint64_t v = 0;
+    for (char ch : key) v = v << 8 | static_cast<unsigned char>(ch);
+    return v;
+  }
   std::string_view start_, end_;
+  bool plainBounds_ = false;
+  std::uint64_t startNo_ = 0, endNo_ = 0;
 };
 
 }  // namespace
 
-std::string_view RegisterBytes::animalSlot(int animalNo) const {
-  constexpr std::size_t len = store::AnimalRecord::SlotLength;
-  return std::string_view(animals).substr(static_cast<std::size_t>(animalNo - 1) * len, len);
+HerdAnimal HerdBytes::animal(int animalNo) const {
+  if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
+  const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
+  if (i < 0) return {};
+  const auto& f = AnimalFields::compact();
+  return herdAnimalIn(std::string_view(animals).substr(static_cast<std::size_t>(i) * f.length, f.length), f);
 }
 
-std::string_view RegisterBytes::eventSlot(std::int32_t slot) const {
+std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
+  if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
+  const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
+  if (i < 0 || !hasLastEvent[static_cast<std::size_t>(i)]) return {};
   constexpr std::size_t len = store::ReproRecord::SlotLength;
-  return std::string_view(events).substr(static_cast<std::size_t>(slot - 1) * len, len);
+  return store::decode<store::ReproRecord>(
+      std::string_view(lastEvents).substr(static_cast<std::size_t>(i) * len, len));
 }
 
-HerdAnimal RegisterBytes::animal(int animalNo) const {
-  if (animalNo < 1 || animalNo > animalCount) return {};
-  return herdAnimalAt(animalSlot(animalNo));
+std::string_view EventBytes::slot(std::int32_t n) const {
+  constexpr std::size_t len = store::ReproRecord::SlotLength;
+  return std::string_view(events).substr(static_cast<std::size_t>(n - 1) * len, len);
 }
 
-store::ReproRecord RegisterBytes::event(std::int32_t slot) const {
-  return store::decode<store::ReproRecord>(eventSlot(slot));
+store::ReproRecord EventBytes::event(std::int32_t n) const {
+  return store::decode<store::ReproRecord>(slot(n));
 }
 
 RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f) {
   using A = store::AnimalRecord;
   using R = store::ReproRecord;
-  RegisterBytes data;
+  auto herd = std::make_shared<HerdBytes>();
+  auto events = std::make_shared<EventBytes>();
 
-  // The animals: which are females the filter shows, with their item texts.
-  {
-    const store::SlotFile file(store::AnimalsFile, A::SlotLength);
-    data.animalCount = herdCount(file);
-    if (data.animalCount > 0) data.animals = file.readBlock(1, data.animalCount);
-  }
-  std::vector<char> shown(static_cast<std::size_t>(data.animalCount) + 1, 0);
-  {
-    static const Span country = Span::of<A>("CountryCode"), number = Span::of<A>("NationalNo"),
-                      sex = Span::of<A>("Sex"), exitMarker = Span::of<A>("ExitMarker");
-    static const std::size_t herdTypeAt = store::fieldNamed<A>("HerdType").offset;
+  // One pass over the animals: the females the filter shows, their item texts and the fields
+  // their rows show.
+  const store::SlotFile animalFile(store::AnimalsFile, A::SlotLength);
+  const std::int32_t animalCount = herdCount(animalFile);
+  herd->femaleIndex.assign(static_cast<std::size_t>(animalCount) + 1, -1);
+  if (animalCount > 0) {
+    const AnimalFields& at = AnimalFields::inSlot();
     std::string scratch;
-    for (int n = 1; n <= data.animalCount; ++n) {
-      const std::string_view slot = data.animalSlot(n);
-      const std::string_view no = fieldText(slot, number, scratch);
-      if (!store::isListedNationalNo(no)) continue;
-      const std::string_view s = trimmedView(fieldText(slot, sex, scratch));
-      if (s.empty() || s[0] != 'F') continue;
+    animalFile.scan(1, animalCount, [&](std::int32_t n, std::string_view slot) {
+      if (!store::isListedNationalNo(fieldText(slot, at.number, scratch))) return;
+      const std::string_view s = trimmedView(fieldText(slot, at.sex, scratch));
+      if (s.empty() || s[0] != 'F') return;
       HerdAnimal a;
       a.listed = true;
       a.sex = "F";
-      const std::string_view marker = fieldText(slot, exitMarker, scratch);
+      const std::string_view marker = fieldText(slot, at.exitMarker, scratch);
       a.left = !marker.empty() && marker != store::ExitMarkerPresent;
-      a.herdType = int16At(slot, herdTypeAt);
-      if (!f.passes(a)) continue;
-      shown[static_cast<std::size_t>(n)] = 1;
-      std::string item = country.decoded(slot);
+      a.herdType = at.herdType.int16(slot);
+      if (!f.passes(a)) return;
+      herd->femaleIndex[static_cast<std::size_t>(n)] = static_cast<int>(herd->females.size());
+      std::string item = at.country.text(slot);
       item += ' ';
-      item += trimmedView(fieldText(slot, number, scratch));
-      data.females.push_back({n, std::move(item)});
-    }
+      item += trimmedView(fieldText(slot, at.number, scratch));
+      herd->females.push_back({n, std::move(item)});
+      AnimalFields::copy(slot, herd->animals);
+    });
   }
   {
     // The herd grid's females in the order of their item texts; each item's collation key
     // once, not at every comparison.
     std::vector<std::pair<std::string, int>> keyed;
-    keyed.reserve(data.females.size());
-    for (std::size_t i = 0; i < data.females.size(); ++i)
-      keyed.emplace_back(ui::collationKey(data.females[i].item), static_cast<int>(i));
+    keyed.reserve(herd->females.size());
+    for (std::size_t i = 0; i < herd->females.size(); ++i)
+      keyed.emplace_back(ui::collationKey(herd->females[i].item), static_cast<int>(i));
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    data.herdOrder.reserve(keyed.size());
-    for (const auto& k : keyed) data.herdOrder.push_back(k.second);
+    herd->herdOrder.reserve(keyed.size());
+    for (const auto& k : keyed) herd->herdOrder.push_back(k.second);
   }
 
   // One pass over the events: those of the period, and the last event of every female shown.
-  {
-    const store::SlotFile file(store::ReproFile, R::SlotLength);
-    data.eventCount = store::reproEventCount();
-    if (data.eventCount > 0) data.events = file.readBlock(1, data.eventCount);
-  }
-  data.lastEvent.assign(static_cast<std::size_t>(data.animalCount) + 1, 0);
+  const std::int32_t eventCount = store::reproEventCount();
+  if (eventCount > 0)
+    events->events = store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, eventCount);
+  std::vector<std::int32_t> last(herd->females.size(), 0);
   static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
-  static const std::size_t keyAt = store::fieldNamed<R>("AnimalKey").offset;
+  static const Span animalKey = Span::of<R>("AnimalKey");
   const PeriodTest inPeriod(startKey, endKey);
-  for (std::int32_t r = 1; r <= data.eventCount; ++r) {
-    const std::string_view slot = data.eventSlot(r);
-    if (slot.substr(shownAt, 3) == store::DeletedMarker) continue;
-    const int key = int16At(slot, keyAt);
-    if (key < 1 || key > data.animalCount || !shown[static_cast<std::size_t>(key)]) continue;
-    data.lastEvent[static_cast<std::size_t>(key)] = r;
-    if (inPeriod(slot)) data.periodEvents.push_back(r);
+  const std::string_view deleted = store::DeletedMarker;
+  for (std::int32_t r = 1; r <= eventCount; ++r) {
+    const std::string_view slot = events->slot(r);
+    if (slot.substr(shownAt, deleted.size()) == deleted) continue;
+    const int key = animalKey.int16(slot);
+    if (key < 1 || key > animalCount) continue;
+    const int i = herd->femaleIndex[static_cast<std::size_t>(key)];
+    if (i < 0) continue;
+    last[static_cast<std::size_t>(i)] = r;
+    if (inPeriod(slot)) events->periodEvents.push_back(r);
   }
-  std::reverse(data.periodEvents.begin(), data.periodEvents.end());
-  return data;
+  std::reverse(events->periodEvents.begin(), events->periodEvents.end());
+  // The last events are copied: the herd grid keeps them without the events file.
+  herd->lastEvents.reserve(last.size() * R::SlotLength);
+  herd->hasLastEvent.reserve(last.size());
+  for (const std::int32_t r : last) {
+    if (r > 0)
+      herd->lastEvents.append(events->slot(r));
+    else
+      herd->lastEvents.append(R::SlotLength, '\0');
+    herd->hasLastEvent.push_back(r > 0);
+  }
+  return {std::move(herd), std::move(events)};
 }
 
 // ---- cells -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // and their last event (the herd status), the register's column settings and the sort keys.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,27 +63,34 @@ struct Filter {
 // An animal of the herd from the bytes of its slot.
 HerdAnimal herdAnimalAt(std::string_view slot);
 
-// One reload of the register, kept as the bytes of the two files: what the load needs of every
-// row is found in one pass over each file, and a row's records are decoded when the grid first
-// needs the row.
-struct RegisterBytes {
-  std::string animals;                  // animal slots 1..animalCount
-  std::string events;                   // event slots 1..eventCount
-  int animalCount = 0;
-  std::int32_t eventCount = 0;
-  std::vector<std::int32_t> periodEvents;  // event slot numbers of the period, newest first
+// One reload of the register, kept as bytes: what the load needs of every row is found in one
+// pass over each file, and a row's records are decoded when the grid first needs the row.
+// The herd grid's side: the females shown, with the bytes of their animal fields and last events.
+struct HerdBytes {
   struct Female {
     int animalNo;
-    std::string item;                   // herdItemText
+    std::string item;                // herdItemText
   };
-  std::vector<Female> females;          // the females shown, by animal number
-  std::vector<int> herdOrder;           // indices in `females`, in the herd grid's order
-  std::vector<std::int32_t> lastEvent;  // by animal number: her last event's slot number, 0 none
+  std::vector<Female> females;       // by animal number
+  std::vector<int> herdOrder;        // indices in `females`, in the herd grid's order
+  std::vector<int> femaleIndex;      // by animal number: index in `females`, -1 not shown
+  std::string animals;               // per female, the animal fields the grids show
+  std::string lastEvents;            // per female, the slot of her last event
+  std::vector<char> hasLastEvent;    // per female
 
-  std::string_view animalSlot(int animalNo) const;
-  std::string_view eventSlot(std::int32_t slot) const;
-  HerdAnimal animal(int animalNo) const;  // blank outside the herd
-  store::ReproRecord event(std::int32_t slot) const;
+  HerdAnimal animal(int animalNo) const;  // blank for an animal not shown
+  std::optional<store::ReproRecord> lastEvent(int animalNo) const;
+};
+// The event register's side: the events file and the period's slots.
+struct EventBytes {
+  std::string events;                      // event slots 1..count
+  std::vector<std::int32_t> periodEvents;  // slot numbers of the period, newest first
+  std::string_view slot(std::int32_t n) const;
+  store::ReproRecord event(std::int32_t n) const;
+};
+struct RegisterBytes {
+  std::shared_ptr<const HerdBytes> herd;
+  std::shared_ptr<const EventBytes> events;
 };
 // Reads the files for the period given by its two keys, under the filter.
 RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
