@@ -518,7 +518,7 @@ void Repro::sortGrid2(bool descending) {
   rq.list = &List2;
   rq.descending = descending;
   rq.prepare = [&](const std::vector<int>& recNos) {
-    data.herd = readHerd();
+    data.herd = readHerdOf(recNos);
     readLastEvents(data, recNos);
   };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {

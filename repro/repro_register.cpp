@@ -98,10 +98,21 @@ struct AnimalFields {
   }
 };
 
+// store::isListedNationalNo: a number of digits between blanks is read without parsing.
+bool listedNumber(std::string_view no) {
+  const std::size_t n = no.size();
+  std::size_t i = 0;
+  while (i < n && no[i] == ' ') ++i;
+  bool nonZero = false;
+  for (; i < n && no[i] >= '0' && no[i] <= '9'; ++i) nonZero = nonZero || no[i] != '0';
+  while (i < n && no[i] == ' ') ++i;
+  return i == n ? nonZero : store::isListedNationalNo(no);
+}
+
 HerdAnimal herdAnimalIn(std::string_view bytes, const AnimalFields& f) {
   HerdAnimal a;
   const std::string no = f.number.text(bytes);
-  a.listed = store::isListedNationalNo(no);
+  a.listed = listedNumber(no);
   if (!a.listed) return a;
   a.countryCode = f.country.text(bytes);
   a.nationalNo = trimmed(no);
@@ -117,39 +128,6 @@ HerdAnimal herdAnimalIn(std::string_view bytes, const AnimalFields& f) {
   a.herdType = f.herdType.int16(bytes);
   return a;
 }
-
-// The last event of each wanted animal while the events file is read once: the bytes of the
-// animal's latest slot so far are kept, to be decoded once the pass is over.
-class LastSlots {
- public:
-  LastSlots(int animalCount, const std::vector<int>& wanted)
-      : count_(std::max(animalCount, 0)),
-        wanted_(static_cast<std::size_t>(count_) + 1, false),
-        slots_(static_cast<std::size_t>(count_) + 1) {
-    for (int a : wanted)
-      if (a >= 1 && a <= count_) wanted_[static_cast<std::size_t>(a)] = true;
-  }
-  void see(int key, std::int32_t, std::string_view slot) {
-    if (key < 1 || key > count_ || !wanted_[static_cast<std::size_t>(key)]) return;
-    slots_[static_cast<std::size_t>(key)].assign(slot);
-  }
-  void decodeInto(RegisterData& data, const std::vector<int>& animalNos) const {
-    data.lastEvents.clear();
-    data.lastEventIndex.assign(static_cast<std::size_t>(count_) + 1, -1);
-    for (int a : animalNos) {
-      if (a < 1 || a > count_) continue;
-      const auto i = static_cast<std::size_t>(a);
-      if (slots_[i].empty() || data.lastEventIndex[i] >= 0) continue;
-      data.lastEventIndex[i] = static_cast<int>(data.lastEvents.size());
-      data.lastEvents.push_back(store::decode<store::ReproRecord>(slots_[i]));
-    }
-  }
-
- private:
-  int count_;
-  std::vector<bool> wanted_;
-  std::vector<std::string> slots_;
-};
 
 }  // namespace
 
@@ -232,6 +210,21 @@ std::vector<HerdAnimal> readHerd() {
   if (count == 0) return herd;
   file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
     herd[static_cast<std::size_t>(n)] = herdAnimalAt(slot);
+  });
+  return herd;
+}
+
+std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos) {
+  using A = store::AnimalRecord;
+  const store::SlotFile file(store::AnimalsFile, A::SlotLength);
+  const std::int32_t count = herdCount(file);
+  std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
+  if (count == 0) return herd;
+  std::vector<char> wanted(herd.size(), 0);
+  for (int a : animalNos)
+    if (a >= 1 && a <= count) wanted[static_cast<std::size_t>(a)] = 1;
+  file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
+    if (wanted[static_cast<std::size_t>(n)]) herd[static_cast<std::size_t>(n)] = herdAnimalAt(slot);
   });
   return herd;
 }
@@ -346,12 +339,23 @@ HerdAnimal HerdBytes::animal(int animalNo) const {
 }
 
 std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
+  using R = store::ReproRecord;
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
   if (i < 0 || !hasLastEvent[static_cast<std::size_t>(i)]) return {};
-  constexpr std::size_t len = store::ReproRecord::SlotLength;
-  return store::decode<store::ReproRecord>(
-      std::string_view(lastEvents).substr(static_cast<std::size_t>(i) * len, len));
+  const std::string_view slot =
+      std::string_view(lastEvents).substr(static_cast<std::size_t>(i) * R::SlotLength, R::SlotLength);
+  static const Span rank = Span::of<R>("CalvingRank"), date = Span::of<R>("EventDate"),
+                    label = Span::of<R>("EventLabel"), observation = Span::of<R>("Observation"),
+                    medic = Span::of<R>("MedicRecNo"), ordo = Span::of<R>("OrdoRecNo");
+  std::optional<R> e(std::in_place);
+  e->CalvingRank = rank.int16(slot);
+  e->EventDate = date.text(slot);
+  e->EventLabel = label.text(slot);
+  e->Observation = observation.text(slot);
+  e->MedicRecNo = medic.int16(slot);
+  e->OrdoRecNo = ordo.int16(slot);
+  return e;
 }
 
 std::string_view EventBytes::slot(std::int32_t n) const {
@@ -378,7 +382,7 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
     const AnimalFields& at = AnimalFields::inSlot();
     std::string scratch;
     animalFile.scan(1, animalCount, [&](std::int32_t n, std::string_view slot) {
-      if (!store::isListedNationalNo(fieldText(slot, at.number, scratch))) return;
+      if (!listedNumber(fieldText(slot, at.number, scratch))) return;
       const std::string_view s = trimmedView(fieldText(slot, at.sex, scratch));
       if (s.empty() || s[0] != 'F') return;
       HerdAnimal a;
@@ -546,22 +550,39 @@ namespace repro {
 
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   using R = store::ReproRecord;
-  const auto animalCount = static_cast<int>(data.herd.size()) - 1;
-  LastSlots last(animalCount, animalNos);
-  const store::SlotFile file(store::ReproFile, R::SlotLength);
+  const auto animalCount = std::max(static_cast<int>(data.herd.size()) - 1, 0);
+  const auto count = static_cast<std::size_t>(animalCount) + 1;
+  std::vector<char> wanted(count, 0);
+  for (int a : animalNos)
+    if (a >= 1 && a <= animalCount) wanted[static_cast<std::size_t>(a)] = 1;
+  // The slot number of each wanted animal's last event, from the events read in one block.
+  std::vector<std::int32_t> last(count, 0);
   const std::int32_t n = store::reproEventCount();
+  const std::string block =
+      n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : std::string();
+  auto slot = [&](std::int32_t r) {
+    return std::string_view(block).substr(static_cast<std::size_t>(r - 1) * R::SlotLength,
+                                          R::SlotLength);
+  };
   static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
-  static const std::size_t keyAt = store::fieldNamed<R>("AnimalKey").offset;
-  if (n > 0) {
-    file.scan(1, n, [&](std::int32_t r, std::string_view slot) {
-      if (slot.substr(shownAt, 3) == store::DeletedMarker) return;
-      const auto key = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-          static_cast<unsigned char>(slot[keyAt]) |
-          (static_cast<unsigned char>(slot[keyAt + 1]) << 8)));
-      last.see(key, r, slot);
-    });
+  static const Span animalKey = Span::of<R>("AnimalKey");
+  const std::string_view deleted = store::DeletedMarker;
+  for (std::int32_t r = 1; r <= n; ++r) {
+    const std::string_view bytes = slot(r);
+    if (bytes.substr(shownAt, deleted.size()) == deleted) continue;
+    const int key = animalKey.int16(bytes);
+    if (key >= 1 && key <= animalCount && wanted[static_cast<std::size_t>(key)])
+      last[static_cast<std::size_t>(key)] = r;
   }
-  last.decodeInto(data, animalNos);
+  data.lastEvents.clear();
+  data.lastEventIndex.assign(count, -1);
+  for (int a : animalNos) {
+    if (a < 1 || a > animalCount) continue;
+    const auto i = static_cast<std::size_t>(a);
+    if (last[i] == 0 || data.lastEventIndex[i] >= 0) continue;
+    data.lastEventIndex[i] = static_cast<int>(data.lastEvents.size());
+    data.lastEvents.push_back(store::decode<R>(slot(last[i])));
+  }
 }
 
 }  // namespace repro

@@ -52,6 +52,8 @@ struct HerdAnimal {
 };
 // Animals 1..count (index 0 unused), from one pass over the animal file.
 std::vector<HerdAnimal> readHerd();
+// The same table with only these animals read (the others left blank), in the same pass.
+std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos);
 
 // The herd filter and "Sortis" as a register applies them.
 struct Filter {
@@ -79,6 +81,8 @@ struct HerdBytes {
   std::vector<char> hasLastEvent;    // per female
 
   HerdAnimal animal(int animalNo) const;  // blank for an animal not shown
+  // Her last event with the fields the herd grid shows (rank, date, label, observation and
+  // the two record numbers); nullopt without one.
   std::optional<store::ReproRecord> lastEvent(int animalNo) const;
 };
 // The event register's side: the events file and the period's slots.
