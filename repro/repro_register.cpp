@@ -330,6 +330,10 @@ class PeriodTest {
 
 }  // namespace
 
+bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_view endKey) {
+  return PeriodTest(startKey, endKey)(slot);
+}
+
 HerdAnimal HerdBytes::animal(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
@@ -380,6 +384,8 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   herd->femaleIndex.assign(static_cast<std::size_t>(animalCount) + 1, -1);
   if (animalCount > 0) {
     const AnimalFields& at = AnimalFields::inSlot();
+    herd->females.reserve(static_cast<std::size_t>(animalCount));
+    herd->animals.reserve(static_cast<std::size_t>(animalCount) * AnimalFields::compact().length);
     std::string scratch;
     animalFile.scan(1, animalCount, [&](std::int32_t n, std::string_view slot) {
       if (!listedNumber(fieldText(slot, at.number, scratch))) return;

@@ -96,6 +96,9 @@ struct RegisterBytes {
   std::shared_ptr<const HerdBytes> herd;
   std::shared_ptr<const EventBytes> events;
 };
+// Whether the event in these slot bytes falls in the period given by its two keys: its
+// follow-up key not before the start and its date not after the end.
+bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_view endKey);
 // Reads the files for the period given by its two keys, under the filter.
 RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
 
