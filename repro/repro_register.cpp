@@ -1,6 +1,7 @@
 #include "repro/repro_register.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/convert.h"
@@ -262,13 +263,23 @@ std::string_view trimmedView(std::string_view s) {
 
 // base::dateKey of ten plain bytes (year, month and day) as a number that orders as the text.
 std::uint64_t plainDateKey(const char* d) {
-  unsigned char k[8];
-  std::memcpy(k, d + 6, 4);
-  std::memcpy(k + 4, d + 3, 2);
-  std::memcpy(k + 6, d, 2);
-  std::uint64_t v = 0;
-  for (unsigned char b : k) v = v << 8 | b;
-  return v;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t year;
+    std::uint16_t month, day;
+    std::memcpy(&year, d + 6, 4);
+    std::memcpy(&month, d + 3, 2);
+    std::memcpy(&day, d, 2);
+    return std::uint64_t{__builtin_bswap32(year)} << 32 |
+           std::uint64_t{__builtin_bswap16(month)} << 16 | __builtin_bswap16(day);
+  } else {
+    unsigned char k[8];
+    std::memcpy(k, d + 6, 4);
+    std::memcpy(k + 4, d + 3, 2);
+    std::memcpy(k + 6, d, 2);
+    std::uint64_t v = 0;
+    for (unsigned char b : k) v = v << 8 | b;
+    return v;
+  }
 }
 
 // Whether a date key reads as a number above 0 (base::val), the plain cases without parsing.
@@ -291,22 +302,24 @@ bool keyHasValue(std::uint64_t key) {
 class PeriodTest {
  public:
   PeriodTest(std::string_view startKey, std::string_view endKey) : start_(startKey), end_(endKey) {
-    plainBounds_ = start_.size() == 8 && end_.size() == 8;
+    using R = store::ReproRecord;
+    event_ = Span::of<R>("EventDate");
+    check_ = Span::of<R>("CheckDate");
+    due_ = Span::of<R>("DueDate");
+    plainBounds_ = start_.size() == 8 && end_.size() == 8 && event_.width == 10 &&
+                   check_.width == 10 && due_.width == 10;
     if (plainBounds_) {
       startNo_ = number(start_);
       endNo_ = number(end_);
     }
   }
   bool operator()(std::string_view slot) const {
-    using R = store::ReproRecord;
-    static const Span event = Span::of<R>("EventDate"), check = Span::of<R>("CheckDate"),
-                      due = Span::of<R>("DueDate");
+    const Span &event = event_, &check = check_, &due = due_;
     const char* e = slot.data() + event.offset;
     const char* c = slot.data() + check.offset;
     const char* t = slot.data() + due.offset;
-    if (plainBounds_ && event.width == 10 && check.width == 10 && due.width == 10 &&
-        store::codec_detail::isAscii(e, 10) && store::codec_detail::isAscii(c, 10) &&
-        store::codec_detail::isAscii(t, 10)) {
+    if (plainBounds_ && store::codec_detail::isAscii(e, 10) &&
+        store::codec_detail::isAscii(c, 10) && store::codec_detail::isAscii(t, 10)) {
       const std::uint64_t ek = plainDateKey(e), ck = plainDateKey(c), tk = plainDateKey(t);
       std::uint64_t fk = ck > ek ? ck : ek;
       if (fk > tk && keyHasValue(tk)) fk = tk;
@@ -324,6 +337,7 @@ class PeriodTest {
     return v;
   }
   std::string_view start_, end_;
+  Span event_, check_, due_;
   bool plainBounds_ = false;
   std::uint64_t startNo_ = 0, endNo_ = 0;
 };
@@ -430,7 +444,7 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   const std::string_view deleted = store::DeletedMarker;
   for (std::int32_t r = 1; r <= eventCount; ++r) {
     const std::string_view slot = events->slot(r);
-    if (slot.substr(shownAt, deleted.size()) == deleted) continue;
+    if (std::memcmp(slot.data() + shownAt, deleted.data(), deleted.size()) == 0) continue;
     const int key = animalKey.int16(slot);
     if (key < 1 || key > animalCount) continue;
     const int i = herd->femaleIndex[static_cast<std::size_t>(key)];
