@@ -342,6 +342,23 @@ class PeriodTest {
   std::uint64_t startNo_ = 0, endNo_ = 0;
 };
 
+// The fields of a female's last event the herd grid shows and its search reads: rank, date,
+// label, observation and the two record numbers.
+store::ReproRecord lastEventFields(std::string_view slot) {
+  using R = store::ReproRecord;
+  static const Span rank = Span::of<R>("CalvingRank"), date = Span::of<R>("EventDate"),
+                    label = Span::of<R>("EventLabel"), observation = Span::of<R>("Observation"),
+                    medic = Span::of<R>("MedicRecNo"), ordo = Span::of<R>("OrdoRecNo");
+  R e;
+  e.CalvingRank = rank.int16(slot);
+  e.EventDate = date.text(slot);
+  e.EventLabel = label.text(slot);
+  e.Observation = observation.text(slot);
+  e.MedicRecNo = medic.int16(slot);
+  e.OrdoRecNo = ordo.int16(slot);
+  return e;
+}
+
 }  // namespace
 
 bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_view endKey) {
@@ -361,19 +378,8 @@ std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
   if (i < 0 || !hasLastEvent[static_cast<std::size_t>(i)]) return {};
-  const std::string_view slot =
-      std::string_view(lastEvents).substr(static_cast<std::size_t>(i) * R::SlotLength, R::SlotLength);
-  static const Span rank = Span::of<R>("CalvingRank"), date = Span::of<R>("EventDate"),
-                    label = Span::of<R>("EventLabel"), observation = Span::of<R>("Observation"),
-                    medic = Span::of<R>("MedicRecNo"), ordo = Span::of<R>("OrdoRecNo");
-  std::optional<R> e(std::in_place);
-  e->CalvingRank = rank.int16(slot);
-  e->EventDate = date.text(slot);
-  e->EventLabel = label.text(slot);
-  e->Observation = observation.text(slot);
-  e->MedicRecNo = medic.int16(slot);
-  e->OrdoRecNo = ordo.int16(slot);
-  return e;
+  return lastEventFields(
+      std::string_view(lastEvents).substr(static_cast<std::size_t>(i) * R::SlotLength, R::SlotLength));
 }
 
 std::string_view EventBytes::slot(std::int32_t n) const {
@@ -601,7 +607,7 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
     const auto i = static_cast<std::size_t>(a);
     if (last[i] == 0 || data.lastEventIndex[i] >= 0) continue;
     data.lastEventIndex[i] = static_cast<int>(data.lastEvents.size());
-    data.lastEvents.push_back(store::decode<R>(slot(last[i])));
+    data.lastEvents.push_back(lastEventFields(slot(last[i])));
   }
 }
 

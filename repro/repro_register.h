@@ -105,7 +105,9 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
 // The females of the herd grid with their last events (the sorts and the searches).
 struct RegisterData {
   std::vector<HerdAnimal> herd;                 // by animal number (index 0 unused)
-  std::vector<store::ReproRecord> lastEvents;   // the females' last events
+  // The females' last events, with the fields the herd grid shows (rank, date, label,
+  // observation and the two record numbers).
+  std::vector<store::ReproRecord> lastEvents;
   std::vector<int> lastEventIndex;              // by animal number: index in lastEvents, -1 none
   const store::ReproRecord* lastEventOf(int animalNo) const;
 };
