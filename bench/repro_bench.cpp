@@ -83,6 +83,20 @@ void BM_SortFemalesByAge(benchmark::State& state) {
 }
 BENCHMARK(BM_SortFemalesByAge)->Unit(benchmark::kMillisecond);
 
+// The first sort after a reload: it also writes the rows the reload left to be written when shown.
+void BM_SortFemalesAfterReload(benchmark::State& state) {
+  auto& reg = largeRegister();
+  for (auto _ : state) {
+    state.PauseTiming();
+    reg.Recharge();
+    state.ResumeTiming();
+    reg.ClickedColumn = 7;
+    reg.MenuFlotTriPlus2_Click();
+  }
+  state.counters["rows"] = reg.Grid2.rows() - 1;
+}
+BENCHMARK(BM_SortFemalesAfterReload)->Unit(benchmark::kMillisecond);
+
 void BM_DeleteEvent(benchmark::State& state) {
   auto& reg = largeRegister();
   reg.Recharge();

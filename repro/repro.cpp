@@ -2,12 +2,15 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "base/convert.h"
 #include "forms/runtime.h"
 #include "session/health.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/codec.h"
 #include "ui/caption_clock.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
@@ -279,20 +282,37 @@ void Repro::Recharge() {
   List0Bis.clear();
   List0ter.clear();
 
-  const RegisterData data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter());
-  Grid1.setRows(std::max<int>(2, static_cast<int>(data.events.size()) + 1));
-  int row = 0;
-  for (const auto& e : data.events) {
-    List0.addItem(e.ShownNationalNo);
-    List0.setItemData(List0.newIndex(), e.RecNo);
-    List0Bis.addItem(e.ShownNationalNo);
-    List0Bis.setItemData(List0Bis.newIndex(), e.RecNo);
-    fillEventRow(++row, eventCells(e, data.herd[static_cast<std::size_t>(e.AnimalKey)]));
-    if (row % 2 == 0) ui::GridRowShading(Grid1, row);
+  // The rows are written when first shown: the load lists the records, and keeps the bytes the
+  // rows are decoded from.
+  const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter());
+  const auto eventCount = static_cast<int>(data.events->periodEvents.size());
+  Grid1.setRows(std::max(2, eventCount + 1));
+  {
+    using R = store::ReproRecord;
+    static const auto& shownField = store::fieldNamed<R>("ShownNationalNo");
+    static const std::size_t recNoAt = store::fieldNamed<R>("RecNo").offset;
+    std::string shown;
+    for (const std::int32_t slot : data.events->periodEvents) {
+      const std::string_view bytes = data.events->slot(slot);
+      store::codec_detail::decodeText(shown, bytes.data() + shownField.offset, shownField.width);
+      const auto recNo = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+          static_cast<unsigned char>(bytes[recNoAt]) |
+          (static_cast<unsigned char>(bytes[recNoAt + 1]) << 8)));
+      List0.addItem(shown);
+      List0.setItemData(List0.newIndex(), recNo);
+      List0Bis.addItem(shown);
+      List0Bis.setItemData(List0Bis.newIndex(), recNo);
+    }
   }
+  Grid1.deferRows(1, eventCount, [this, herd = data.herd, events = data.events](int row) {
+    const store::ReproRecord e =
+        events->event(events->periodEvents[static_cast<std::size_t>(row - 1)]);
+    fillEventRow(row, eventCells(e, herd->animal(e.AnimalKey)));
+  });
+  ui::shadeAlternateRows(Grid1, 2);
   Grid1.setRow(1);
   Grid1.setCol(1);
-  if (base::trim(Grid1.textMatrix(1, 1)).empty()) {
+  if (eventCount == 0) {
     if (!QuietReload) forms::MsgBox("\r Rien en fichier pour cette période", forms::mb::Critical);
     if (const auto ref = base::parseDate(session::g_RefDate)) {
       Calendar.view->setValue(*ref);
@@ -306,24 +326,27 @@ void Repro::Recharge() {
   List2.clear();
   List2bis.clear();
   List2ter.clear();
-  Grid2.setRows(std::max<int>(2, static_cast<int>(data.females.size()) + 1));
-  row = 0;
-  for (int a : data.females) {
-    const HerdAnimal& animal = data.herd[static_cast<std::size_t>(a)];
-    List2.addItem(herdItemText(animal));
-    List2.setItemData(List2.newIndex(), a);
-    ++row;
-    const auto cells = herdCells(a, animal, data.lastEventOf(a), session::g_RefDate);
+  const HerdBytes& herd = *data.herd;
+  const auto femaleCount = static_cast<int>(herd.herdOrder.size());
+  Grid2.setRows(std::max(2, femaleCount + 1));
+  for (const int i : herd.herdOrder) {
+    const auto& female = herd.females[static_cast<std::size_t>(i)];
+    List2.addItem(female.item);
+    List2.setItemData(List2.newIndex(), female.animalNo);
+  }
+  Grid2.deferRows(1, femaleCount, [this, herd = data.herd, refDate = session::g_RefDate](int row) {
+    const int i = herd->herdOrder[static_cast<std::size_t>(row - 1)];
+    const int a = herd->females[static_cast<std::size_t>(i)].animalNo;
+    const auto last = herd->lastEvent(a);
+    const auto cells = herdCells(a, herd->animal(a), last ? &*last : nullptr, refDate);
     for (int c = 0; c < HerdCols; ++c)
       if (!cells[static_cast<std::size_t>(c)].empty())
         Grid2.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
-    if (row % 2 == 0) ui::GridRowShading(Grid2, row);
-  }
-  for (int n = 1; n < static_cast<int>(data.herd.size()); ++n) {
-    const HerdAnimal& animal = data.herd[static_cast<std::size_t>(n)];
-    if (!animal.listed || !animal.female() || !currentFilter().passes(animal)) continue;
-    List2bis.addItem(herdItemText(animal));
-    List2bis.setItemData(List2bis.newIndex(), n);
+  });
+  ui::shadeAlternateRows(Grid2, 2);
+  for (const auto& female : herd.females) {
+    List2bis.addItem(female.item);
+    List2bis.setItemData(List2bis.newIndex(), female.animalNo);
   }
   Grid2.setRow(1);
   Grid2.setCol(1);
@@ -495,7 +518,7 @@ void Repro::sortGrid2(bool descending) {
   rq.list = &List2;
   rq.descending = descending;
   rq.prepare = [&](const std::vector<int>& recNos) {
-    data.herd = readHerd();
+    data.herd = readHerdOf(recNos);
     readLastEvents(data, recNos);
   };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {

@@ -1,6 +1,8 @@
 #include "repro/repro_register.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "base/convert.h"
 #include "register/animal_list.h"
@@ -25,65 +27,108 @@ std::string trimmed(std::string_view s) { return base::trim(s); }
 
 std::string yesNo(std::int16_t recNo) { return recNo >= 1 ? "Oui" : "Non"; }
 
-// One text field of a raw slot, decoded.
-template <class R>
-struct RawText {
-  std::size_t offset, width;
-  explicit RawText(const char* name) {
+// Where a field lies in a slot: offset and width in bytes.
+struct Span {
+  std::size_t offset = 0, width = 0;
+  template <class R>
+  static Span of(const char* name) {
     const auto& f = store::fieldNamed<R>(name);
-    offset = f.offset;
-    width = f.width;
+    return {f.offset, f.width};
   }
-  std::string operator()(std::string_view slot) const {
+  std::string text(std::string_view slot) const {
     std::string out;
     store::codec_detail::decodeText(out, slot.data() + offset, width);
     return out;
   }
-};
-
-template <class R>
-struct RawInt {
-  std::size_t offset;
-  explicit RawInt(const char* name) : offset(store::fieldNamed<R>(name).offset) {}
-  std::int16_t operator()(std::string_view slot) const {
+  std::int16_t int16(std::string_view slot) const {
     const auto lo = static_cast<unsigned char>(slot[offset]);
     const auto hi = static_cast<unsigned char>(slot[offset + 1]);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
   }
 };
 
-// The last event of each wanted animal while the events file is read once: the bytes of the
-// animal's latest slot so far are kept, to be decoded once the pass is over.
-class LastSlots {
- public:
-  LastSlots(int animalCount, const std::vector<int>& wanted)
-      : count_(std::max(animalCount, 0)),
-        wanted_(static_cast<std::size_t>(count_) + 1, false),
-        slots_(static_cast<std::size_t>(count_) + 1) {
-    for (int a : wanted)
-      if (a >= 1 && a <= count_) wanted_[static_cast<std::size_t>(a)] = true;
+// The animal fields the register shows: where they lie in an animal slot, or in the shorter copy
+// the register keeps of them for each female it shows.
+struct AnimalFields {
+  Span country, number, name, lot, category, birth, breed, sex, exitMarker, work, herdType;
+  std::size_t length = 0;
+  std::array<Span*, 11> all() {
+    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work,
+            &herdType};
   }
-  void see(int key, std::int32_t, std::string_view slot) {
-    if (key < 1 || key > count_ || !wanted_[static_cast<std::size_t>(key)]) return;
-    slots_[static_cast<std::size_t>(key)].assign(slot);
+  std::array<const Span*, 11> all() const {
+    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work,
+            &herdType};
   }
-  void decodeInto(RegisterData& data, const std::vector<int>& animalNos) const {
-    data.lastEvents.clear();
-    data.lastEventIndex.assign(static_cast<std::size_t>(count_) + 1, -1);
-    for (int a : animalNos) {
-      if (a < 1 || a > count_) continue;
-      const auto i = static_cast<std::size_t>(a);
-      if (slots_[i].empty() || data.lastEventIndex[i] >= 0) continue;
-      data.lastEventIndex[i] = static_cast<int>(data.lastEvents.size());
-      data.lastEvents.push_back(store::decode<store::ReproRecord>(slots_[i]));
-    }
+  static const AnimalFields& inSlot() {
+    static const AnimalFields f = [] {
+      using A = store::AnimalRecord;
+      AnimalFields r;
+      r.country = Span::of<A>("CountryCode");
+      r.number = Span::of<A>("NationalNo");
+      r.name = Span::of<A>("Name");
+      r.lot = Span::of<A>("Lot");
+      r.category = Span::of<A>("Category");
+      r.birth = Span::of<A>("BirthDate");
+      r.breed = Span::of<A>("Breed");
+      r.sex = Span::of<A>("Sex");
+      r.exitMarker = Span::of<A>("ExitMarker");
+      r.work = Span::of<A>("WorkNo");
+      r.herdType = Span::of<A>("HerdType");
+      r.length = A::SlotLength;
+      return r;
+    }();
+    return f;
   }
-
- private:
-  int count_;
-  std::vector<bool> wanted_;
-  std::vector<std::string> slots_;
+  static const AnimalFields& compact() {
+    static const AnimalFields f = [] {
+      AnimalFields r = inSlot();
+      std::size_t at = 0;
+      for (Span* s : r.all()) {
+        s->offset = at;
+        at += s->width;
+      }
+      r.length = at;
+      return r;
+    }();
+    return f;
+  }
+  // Appends the compact copy of a slot's fields to `out`.
+  static void copy(std::string_view slot, std::string& out) {
+    for (const Span* s : inSlot().all()) out.append(slot.substr(s->offset, s->width));
+  }
 };
+
+// store::isListedNationalNo: a number of digits between blanks is read without parsing.
+bool listedNumber(std::string_view no) {
+  const std::size_t n = no.size();
+  std::size_t i = 0;
+  while (i < n && no[i] == ' ') ++i;
+  bool nonZero = false;
+  for (; i < n && no[i] >= '0' && no[i] <= '9'; ++i) nonZero = nonZero || no[i] != '0';
+  while (i < n && no[i] == ' ') ++i;
+  return i == n ? nonZero : store::isListedNationalNo(no);
+}
+
+HerdAnimal herdAnimalIn(std::string_view bytes, const AnimalFields& f) {
+  HerdAnimal a;
+  const std::string no = f.number.text(bytes);
+  a.listed = listedNumber(no);
+  if (!a.listed) return a;
+  a.countryCode = f.country.text(bytes);
+  a.nationalNo = trimmed(no);
+  a.name = trimmed(f.name.text(bytes));
+  a.lot = trimmed(f.lot.text(bytes));
+  a.category = trimmed(f.category.text(bytes));
+  a.birthDate = trimmed(f.birth.text(bytes));
+  a.breed = trimmed(f.breed.text(bytes));
+  a.sex = trimmed(f.sex.text(bytes));
+  const std::string marker = f.exitMarker.text(bytes);
+  a.left = !marker.empty() && marker != store::ExitMarkerPresent;
+  a.workNo = f.work.int16(bytes);
+  a.herdType = f.herdType.int16(bytes);
+  return a;
+}
 
 }  // namespace
 
@@ -146,35 +191,41 @@ std::string HerdAnimal::shownNationalNo() const {
 
 std::string herdItemText(const HerdAnimal& a) { return a.countryCode + " " + a.nationalNo; }
 
+HerdAnimal herdAnimalAt(std::string_view slot) { return herdAnimalIn(slot, AnimalFields::inSlot()); }
+
+namespace {
+
+// The animals the register reads: 1..this count.
+std::int32_t herdCount(const store::SlotFile& file) {
+  return std::max(0, std::min({store::readCounter(store::AnimalsCounterFile), file.slotCount(),
+                               store::MaxRecNo16}));
+}
+
+}  // namespace
+
 std::vector<HerdAnimal> readHerd() {
   using A = store::AnimalRecord;
   const store::SlotFile file(store::AnimalsFile, A::SlotLength);
-  const std::int32_t count =
-      std::max(0, std::min({store::readCounter(store::AnimalsCounterFile), file.slotCount(),
-                            store::MaxRecNo16}));
+  const std::int32_t count = herdCount(file);
   std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
   if (count == 0) return herd;
-  static const RawText<A> country("CountryCode"), number("NationalNo"), name("Name"),
-      lot("Lot"), category("Category"), birth("BirthDate"), breed("Breed"), sex("Sex"),
-      exitMarker("ExitMarker");
-  static const RawInt<A> work("WorkNo"), herdType("HerdType");
   file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
-    HerdAnimal& a = herd[static_cast<std::size_t>(n)];
-    const std::string no = number(slot);
-    a.listed = store::isListedNationalNo(no);
-    if (!a.listed) return;
-    a.countryCode = country(slot);
-    a.nationalNo = trimmed(no);
-    a.name = trimmed(name(slot));
-    a.lot = trimmed(lot(slot));
-    a.category = trimmed(category(slot));
-    a.birthDate = trimmed(birth(slot));
-    a.breed = trimmed(breed(slot));
-    a.sex = trimmed(sex(slot));
-    const std::string marker = exitMarker(slot);
-    a.left = !marker.empty() && marker != store::ExitMarkerPresent;
-    a.workNo = work(slot);
-    a.herdType = herdType(slot);
+    herd[static_cast<std::size_t>(n)] = herdAnimalAt(slot);
+  });
+  return herd;
+}
+
+std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos) {
+  using A = store::AnimalRecord;
+  const store::SlotFile file(store::AnimalsFile, A::SlotLength);
+  const std::int32_t count = herdCount(file);
+  std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
+  if (count == 0) return herd;
+  std::vector<char> wanted(herd.size(), 0);
+  for (int a : animalNos)
+    if (a >= 1 && a <= count) wanted[static_cast<std::size_t>(a)] = 1;
+  file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
+    if (wanted[static_cast<std::size_t>(n)]) herd[static_cast<std::size_t>(n)] = herdAnimalAt(slot);
   });
   return herd;
 }
@@ -192,57 +243,233 @@ const store::ReproRecord* RegisterData::lastEventOf(int animalNo) const {
   return i < 0 ? nullptr : &lastEvents[static_cast<std::size_t>(i)];
 }
 
-RegisterData readRegister(std::string_view startKey, std::string_view endKey, const Filter& f) {
-  using R = store::ReproRecord;
-  RegisterData data;
-  data.herd = readHerd();
-  const auto animalCount = static_cast<int>(data.herd.size()) - 1;
-  auto animal = [&](int n) -> const HerdAnimal* {
-    return n >= 1 && n <= animalCount ? &data.herd[static_cast<std::size_t>(n)] : nullptr;
-  };
+namespace {
 
-  // The herd grid's females, in the order of their item texts.
-  for (int n = 1; n <= animalCount; ++n) {
-    const HerdAnimal& a = data.herd[static_cast<std::size_t>(n)];
-    if (a.listed && a.female() && f.passes(a)) data.females.push_back(n);
+// A text field of a slot as the decoded text would read: its bytes themselves when they are plain
+// ASCII (the common case, nothing copied), else the decoded text kept in `scratch`.
+std::string_view fieldText(std::string_view slot, const Span& f, std::string& scratch) {
+  const char* p = slot.data() + f.offset;
+  if (store::codec_detail::isAscii(p, f.width)) return {p, f.width};
+  store::codec_detail::decodeText(scratch, p, f.width);
+  return scratch;
+}
+
+std::string_view trimmedView(std::string_view s) {
+  std::size_t i = 0, n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  while (n > i && s[n - 1] == ' ') --n;
+  return s.substr(i, n - i);
+}
+
+// base::dateKey of ten plain bytes (year, month and day) as a number that orders as the text.
+std::uint64_t plainDateKey(const char* d) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t year;
+    std::uint16_t month, day;
+    std::memcpy(&year, d + 6, 4);
+    std::memcpy(&month, d + 3, 2);
+    std::memcpy(&day, d, 2);
+    return std::uint64_t{__builtin_bswap32(year)} << 32 |
+           std::uint64_t{__builtin_bswap16(month)} << 16 | __builtin_bswap16(day);
+  } else {
+    unsigned char k[8];
+    std::memcpy(k, d + 6, 4);
+    std::memcpy(k + 4, d + 3, 2);
+    std::memcpy(k + 6, d, 2);
+    std::uint64_t v = 0;
+    for (unsigned char b : k) v = v << 8 | b;
+    return v;
+  }
+}
+
+// Whether a date key reads as a number above 0 (base::val), the plain cases without parsing.
+bool keyHasValue(std::uint64_t key) {
+  char k[8];
+  for (int i = 7; i >= 0; --i, key >>= 8) k[i] = static_cast<char>(key & 0xFF);
+  bool digits = true, blanks = true, nonZero = false;
+  for (char ch : k) {
+    digits = digits && ch >= '0' && ch <= '9';
+    blanks = blanks && ch == ' ';
+    nonZero = nonZero || (ch >= '1' && ch <= '9');
+  }
+  if (blanks) return false;
+  if (digits) return nonZero;
+  return base::val(std::string_view(k, 8)) > 0;
+}
+
+// Whether an event slot falls in the period: its follow-up key not before the start, its date
+// not after the end (base::followUpKey and base::dateKey, without a text made for plain dates).
+class PeriodTest {
+ public:
+  PeriodTest(std::string_view startKey, std::string_view endKey) : start_(startKey), end_(endKey) {
+    using R = store::ReproRecord;
+    event_ = Span::of<R>("EventDate");
+    check_ = Span::of<R>("CheckDate");
+    due_ = Span::of<R>("DueDate");
+    plainBounds_ = start_.size() == 8 && end_.size() == 8 && event_.width == 10 &&
+                   check_.width == 10 && due_.width == 10;
+    if (plainBounds_) {
+      startNo_ = number(start_);
+      endNo_ = number(end_);
+    }
+  }
+  bool operator()(std::string_view slot) const {
+    const Span &event = event_, &check = check_, &due = due_;
+    const char* e = slot.data() + event.offset;
+    const char* c = slot.data() + check.offset;
+    const char* t = slot.data() + due.offset;
+    if (plainBounds_ && store::codec_detail::isAscii(e, 10) &&
+        store::codec_detail::isAscii(c, 10) && store::codec_detail::isAscii(t, 10)) {
+      const std::uint64_t ek = plainDateKey(e), ck = plainDateKey(c), tk = plainDateKey(t);
+      std::uint64_t fk = ck > ek ? ck : ek;
+      if (fk > tk && keyHasValue(tk)) fk = tk;
+      return !(fk < startNo_ || ek > endNo_);
+    }
+    const std::string date = event.text(slot);
+    const std::string fk = base::followUpKey(date, check.text(slot), due.text(slot));
+    return !(fk < start_ || base::dateKey(date) > end_);
+  }
+
+ private:
+  static std::uint64_t number(std::string_view key) {
+    std::uint64_t v = 0;
+    for (char ch : key) v = v << 8 | static_cast<unsigned char>(ch);
+    return v;
+  }
+  std::string_view start_, end_;
+  Span event_, check_, due_;
+  bool plainBounds_ = false;
+  std::uint64_t startNo_ = 0, endNo_ = 0;
+};
+
+// The fields of a female's last event the herd grid shows and its search reads: rank, date,
+// label, observation and the two record numbers.
+store::ReproRecord lastEventFields(std::string_view slot) {
+  using R = store::ReproRecord;
+  static const Span rank = Span::of<R>("CalvingRank"), date = Span::of<R>("EventDate"),
+                    label = Span::of<R>("EventLabel"), observation = Span::of<R>("Observation"),
+                    medic = Span::of<R>("MedicRecNo"), ordo = Span::of<R>("OrdoRecNo");
+  R e;
+  e.CalvingRank = rank.int16(slot);
+  e.EventDate = date.text(slot);
+  e.EventLabel = label.text(slot);
+  e.Observation = observation.text(slot);
+  e.MedicRecNo = medic.int16(slot);
+  e.OrdoRecNo = ordo.int16(slot);
+  return e;
+}
+
+}  // namespace
+
+bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_view endKey) {
+  return PeriodTest(startKey, endKey)(slot);
+}
+
+HerdAnimal HerdBytes::animal(int animalNo) const {
+  if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
+  const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
+  if (i < 0) return {};
+  const auto& f = AnimalFields::compact();
+  return herdAnimalIn(std::string_view(animals).substr(static_cast<std::size_t>(i) * f.length, f.length), f);
+}
+
+std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
+  using R = store::ReproRecord;
+  if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
+  const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
+  if (i < 0 || !hasLastEvent[static_cast<std::size_t>(i)]) return {};
+  return lastEventFields(
+      std::string_view(lastEvents).substr(static_cast<std::size_t>(i) * R::SlotLength, R::SlotLength));
+}
+
+std::string_view EventBytes::slot(std::int32_t n) const {
+  constexpr std::size_t len = store::ReproRecord::SlotLength;
+  return std::string_view(events).substr(static_cast<std::size_t>(n - 1) * len, len);
+}
+
+store::ReproRecord EventBytes::event(std::int32_t n) const {
+  return store::decode<store::ReproRecord>(slot(n));
+}
+
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f) {
+  using A = store::AnimalRecord;
+  using R = store::ReproRecord;
+  auto herd = std::make_shared<HerdBytes>();
+  auto events = std::make_shared<EventBytes>();
+
+  // One pass over the animals: the females the filter shows, their item texts and the fields
+  // their rows show.
+  const store::SlotFile animalFile(store::AnimalsFile, A::SlotLength);
+  const std::int32_t animalCount = herdCount(animalFile);
+  herd->femaleIndex.assign(static_cast<std::size_t>(animalCount) + 1, -1);
+  if (animalCount > 0) {
+    const AnimalFields& at = AnimalFields::inSlot();
+    herd->females.reserve(static_cast<std::size_t>(animalCount));
+    herd->animals.reserve(static_cast<std::size_t>(animalCount) * AnimalFields::compact().length);
+    std::string scratch;
+    animalFile.scan(1, animalCount, [&](std::int32_t n, std::string_view slot) {
+      if (!listedNumber(fieldText(slot, at.number, scratch))) return;
+      const std::string_view s = trimmedView(fieldText(slot, at.sex, scratch));
+      if (s.empty() || s[0] != 'F') return;
+      HerdAnimal a;
+      a.listed = true;
+      a.sex = "F";
+      const std::string_view marker = fieldText(slot, at.exitMarker, scratch);
+      a.left = !marker.empty() && marker != store::ExitMarkerPresent;
+      a.herdType = at.herdType.int16(slot);
+      if (!f.passes(a)) return;
+      herd->femaleIndex[static_cast<std::size_t>(n)] = static_cast<int>(herd->females.size());
+      std::string item = at.country.text(slot);
+      item += ' ';
+      item += trimmedView(fieldText(slot, at.number, scratch));
+      herd->females.push_back({n, std::move(item)});
+      AnimalFields::copy(slot, herd->animals);
+    });
   }
   {
-    // Each item's collation key once, not at every comparison.
+    // The herd grid's females in the order of their item texts; each item's collation key
+    // once, not at every comparison.
     std::vector<std::pair<std::string, int>> keyed;
-    keyed.reserve(data.females.size());
-    for (int a : data.females)
-      keyed.emplace_back(ui::collationKey(herdItemText(data.herd[static_cast<std::size_t>(a)])), a);
+    keyed.reserve(herd->females.size());
+    for (std::size_t i = 0; i < herd->females.size(); ++i)
+      keyed.emplace_back(ui::collationKey(herd->females[i].item), static_cast<int>(i));
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) data.females[i] = keyed[i].second;
+    herd->herdOrder.reserve(keyed.size());
+    for (const auto& k : keyed) herd->herdOrder.push_back(k.second);
   }
 
   // One pass over the events: those of the period, and the last event of every female shown.
-  const store::SlotFile file(store::ReproFile, R::SlotLength);
-  const std::int32_t n = store::reproEventCount();
+  const std::int32_t eventCount = store::reproEventCount();
+  if (eventCount > 0)
+    events->events = store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, eventCount);
+  std::vector<std::int32_t> last(herd->females.size(), 0);
   static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
-  static const RawText<R> eventDate("EventDate"),
-      checkDate("CheckDate"), dueDate("DueDate");
-  static const RawInt<R> animalKey("AnimalKey");
-  LastSlots last(animalCount, data.females);
-  if (n > 0) {
-    file.scan(1, n, [&](std::int32_t r, std::string_view slot) {
-      if (slot.substr(shownAt, 3) == store::DeletedMarker) return;
-      const int key = animalKey(slot);
-      if (key == 0) return;
-      last.see(key, r, slot);
-      const std::string date = eventDate(slot);
-      const std::string e = base::dateKey(date);
-      const std::string fk = base::followUpKey(date, checkDate(slot), dueDate(slot));
-      if (fk < startKey || e > endKey) return;
-      const HerdAnimal* a = animal(key);
-      if (!a || !a->female() || !f.passes(*a)) return;
-      data.events.push_back(store::decode<R>(slot));
-    });
+  static const Span animalKey = Span::of<R>("AnimalKey");
+  const PeriodTest inPeriod(startKey, endKey);
+  const std::string_view deleted = store::DeletedMarker;
+  for (std::int32_t r = 1; r <= eventCount; ++r) {
+    const std::string_view slot = events->slot(r);
+    if (std::memcmp(slot.data() + shownAt, deleted.data(), deleted.size()) == 0) continue;
+    const int key = animalKey.int16(slot);
+    if (key < 1 || key > animalCount) continue;
+    const int i = herd->femaleIndex[static_cast<std::size_t>(key)];
+    if (i < 0) continue;
+    last[static_cast<std::size_t>(i)] = r;
+    if (inPeriod(slot)) events->periodEvents.push_back(r);
   }
-  std::reverse(data.events.begin(), data.events.end());
-  last.decodeInto(data, data.females);
-  return data;
+  std::reverse(events->periodEvents.begin(), events->periodEvents.end());
+  // The last events are copied: the herd grid keeps them without the events file.
+  herd->lastEvents.reserve(last.size() * R::SlotLength);
+  herd->hasLastEvent.reserve(last.size());
+  for (const std::int32_t r : last) {
+    if (r > 0)
+      herd->lastEvents.append(events->slot(r));
+    else
+      herd->lastEvents.append(R::SlotLength, '\0');
+    herd->hasLastEvent.push_back(r > 0);
+  }
+  return {std::move(herd), std::move(events)};
 }
 
 // ---- cells -------------------------------------------------------------------------------
@@ -349,22 +576,39 @@ namespace repro {
 
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   using R = store::ReproRecord;
-  const auto animalCount = static_cast<int>(data.herd.size()) - 1;
-  LastSlots last(animalCount, animalNos);
-  const store::SlotFile file(store::ReproFile, R::SlotLength);
+  const auto animalCount = std::max(static_cast<int>(data.herd.size()) - 1, 0);
+  const auto count = static_cast<std::size_t>(animalCount) + 1;
+  std::vector<char> wanted(count, 0);
+  for (int a : animalNos)
+    if (a >= 1 && a <= animalCount) wanted[static_cast<std::size_t>(a)] = 1;
+  // The slot number of each wanted animal's last event, from the events read in one block.
+  std::vector<std::int32_t> last(count, 0);
   const std::int32_t n = store::reproEventCount();
+  const std::string block =
+      n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : std::string();
+  auto slot = [&](std::int32_t r) {
+    return std::string_view(block).substr(static_cast<std::size_t>(r - 1) * R::SlotLength,
+                                          R::SlotLength);
+  };
   static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
-  static const std::size_t keyAt = store::fieldNamed<R>("AnimalKey").offset;
-  if (n > 0) {
-    file.scan(1, n, [&](std::int32_t r, std::string_view slot) {
-      if (slot.substr(shownAt, 3) == store::DeletedMarker) return;
-      const auto key = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-          static_cast<unsigned char>(slot[keyAt]) |
-          (static_cast<unsigned char>(slot[keyAt + 1]) << 8)));
-      last.see(key, r, slot);
-    });
+  static const Span animalKey = Span::of<R>("AnimalKey");
+  const std::string_view deleted = store::DeletedMarker;
+  for (std::int32_t r = 1; r <= n; ++r) {
+    const std::string_view bytes = slot(r);
+    if (bytes.substr(shownAt, deleted.size()) == deleted) continue;
+    const int key = animalKey.int16(bytes);
+    if (key >= 1 && key <= animalCount && wanted[static_cast<std::size_t>(key)])
+      last[static_cast<std::size_t>(key)] = r;
   }
-  last.decodeInto(data, animalNos);
+  data.lastEvents.clear();
+  data.lastEventIndex.assign(count, -1);
+  for (int a : animalNos) {
+    if (a < 1 || a > animalCount) continue;
+    const auto i = static_cast<std::size_t>(a);
+    if (last[i] == 0 || data.lastEventIndex[i] >= 0) continue;
+    data.lastEventIndex[i] = static_cast<int>(data.lastEvents.size());
+    data.lastEvents.push_back(lastEventFields(slot(last[i])));
+  }
 }
 
 }  // namespace repro

@@ -4,6 +4,7 @@
 // and their last event (the herd status), the register's column settings and the sort keys.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,8 @@ struct HerdAnimal {
 };
 // Animals 1..count (index 0 unused), from one pass over the animal file.
 std::vector<HerdAnimal> readHerd();
+// The same table with only these animals read (the others left blank), in the same pass.
+std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos);
 
 // The herd filter and "Sortis" as a register applies them.
 struct Filter {
@@ -59,17 +62,55 @@ struct Filter {
   bool passes(const HerdAnimal& a) const;
 };
 
-// The events and females of one reload, read in one pass over each file.
+// An animal of the herd from the bytes of its slot.
+HerdAnimal herdAnimalAt(std::string_view slot);
+
+// One reload of the register, kept as bytes: what the load needs of every row is found in one
+// pass over each file, and a row's records are decoded when the grid first needs the row.
+// The herd grid's side: the females shown, with the bytes of their animal fields and last events.
+struct HerdBytes {
+  struct Female {
+    int animalNo;
+    std::string item;                // herdItemText
+  };
+  std::vector<Female> females;       // by animal number
+  std::vector<int> herdOrder;        // indices in `females`, in the herd grid's order
+  std::vector<int> femaleIndex;      // by animal number: index in `females`, -1 not shown
+  std::string animals;               // per female, the animal fields the grids show
+  std::string lastEvents;            // per female, the slot of her last event
+  std::vector<char> hasLastEvent;    // per female
+
+  HerdAnimal animal(int animalNo) const;  // blank for an animal not shown
+  // Her last event with the fields the herd grid shows (rank, date, label, observation and
+  // the two record numbers); nullopt without one.
+  std::optional<store::ReproRecord> lastEvent(int animalNo) const;
+};
+// The event register's side: the events file and the period's slots.
+struct EventBytes {
+  std::string events;                      // event slots 1..count
+  std::vector<std::int32_t> periodEvents;  // slot numbers of the period, newest first
+  std::string_view slot(std::int32_t n) const;
+  store::ReproRecord event(std::int32_t n) const;
+};
+struct RegisterBytes {
+  std::shared_ptr<const HerdBytes> herd;
+  std::shared_ptr<const EventBytes> events;
+};
+// Whether the event in these slot bytes falls in the period given by its two keys: its
+// follow-up key not before the start and its date not after the end.
+bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_view endKey);
+// Reads the files for the period given by its two keys, under the filter.
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
+
+// The females of the herd grid with their last events (the sorts and the searches).
 struct RegisterData {
   std::vector<HerdAnimal> herd;                 // by animal number (index 0 unused)
-  std::vector<store::ReproRecord> events;       // the period's events, newest record first
-  std::vector<int> females;                     // animal numbers, in the herd grid's order
-  std::vector<store::ReproRecord> lastEvents;   // the females' last events
+  // The females' last events, with the fields the herd grid shows (rank, date, label,
+  // observation and the two record numbers).
+  std::vector<store::ReproRecord> lastEvents;
   std::vector<int> lastEventIndex;              // by animal number: index in lastEvents, -1 none
   const store::ReproRecord* lastEventOf(int animalNo) const;
 };
-// Reads the files for the period given by its two keys, under the filter.
-RegisterData readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
 // The last event of each of these animals (index by animal number up to `animals`), one pass.
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
 

@@ -246,9 +246,9 @@ void Repro::AfficheRecherche2() {
   layoutGrid2();
   Grid2.setRows(2);
   RegisterData data;
-  data.herd = readHerd();
   std::vector<int> shown;
   for (int i = 0; i < List2bis.listCount(); ++i) shown.push_back(List2bis.itemData(i));
+  data.herd = readHerdOf(shown);
   readLastEvents(data, shown);
   const int c = ClickedColumn;
   Criterion crit;

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "base/convert.h"
 #include "repro/repro_register.h"
+#include "store/codec.h"
 #include "store/repro_records.h"
 #include "tests/unit/support/temp_root.h"
 
@@ -65,6 +67,45 @@ TEST(ReproRegister, EachKindShowsItsDatesInItsColumns) {
       bool red = false;
       for (int r : c.red) red = red || r == col;
       EXPECT_EQ(cells.red[static_cast<std::size_t>(col)], red) << c.kind << " col " << col;
+    }
+  }
+}
+
+TEST(ReproRegister, AnEventIsInThePeriodFromItsFollowUpKeyToItsDate) {
+  struct Case {
+    const char* what;
+    const char* date;
+    const char* check;
+    const char* due;
+    bool in;  // for the period 03/03/2023 to 01/03/2024
+  };
+  const Case cases[] = {
+      {"inside", "10/06/2023", "30/06/2023", "          ", true},
+      {"check on the first day", "01/02/2023", "03/03/2023", "          ", true},
+      {"check the day before", "01/02/2023", "02/03/2023", "          ", false},
+      {"due date brings the key back", "01/02/2023", "30/03/2023", "01/03/2023", false},
+      {"due date after the start", "01/06/2022", "__/__/____", "08/03/2023", true},
+      {"pregnancy without due date", "01/06/2022", "__/__/____", "__/__/____", true},
+      {"zero due date is unset", "01/02/2023", "30/03/2023", "00/00/0000", true},
+      {"blank dates", "          ", "          ", "          ", false},
+      {"on the last day", "01/03/2024", "          ", "          ", true},
+      {"after the last day", "02/03/2024", "          ", "          ", false},
+      {"accented date", "é1/03/2024", "          ", "          ", false},
+      {"zero bytes", "", "", "", false},
+  };
+  const std::string start = base::dateKey("03/03/2023"), end = base::dateKey("01/03/2024");
+  for (const auto& c : cases) {
+    store::ReproRecord r = event(2, c.date, c.check, c.due);
+    if (*c.date == '\0') r.EventDate = r.CheckDate = r.DueDate = std::string(10, '\0');
+    const std::string slot = store::encode(r);
+    EXPECT_EQ(slotInPeriod(slot, start, end), c.in) << c.what;
+    // The rule the register has always applied to the decoded record, for any period.
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {start, end}, {"", end}, {start, ""}, {"2023", "2024"}, {"        ", "99999999"}}) {
+      const store::ReproRecord d = store::decode<store::ReproRecord>(slot);
+      const bool rule = !(base::followUpKey(d.EventDate, d.CheckDate, d.DueDate) < from ||
+                          base::dateKey(d.EventDate) > to);
+      EXPECT_EQ(slotInPeriod(slot, from, to), rule) << c.what << " [" << from << ", " << to << "]";
     }
   }
 }
