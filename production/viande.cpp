@@ -1,6 +1,10 @@
 #include "production/viande.h"
 
+#include <bit>
 #include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "base/convert.h"
 #include "production/meat_grid.h"
@@ -240,35 +244,48 @@ void Viande::RefreshMeatRegister() {
   List0Bis.clear();
   List0ter.clear();
 
-  // One pass over the file's bytes: the filter looks at four fields of each slot; only the
-  // listed weighings are decoded whole, newest record first.
+  // The file's bytes read once and kept for the rows: one pass decides which weighings are
+  // listed from four fields of each slot, and a row's weighing is decoded when the row is first
+  // shown, newest record first.
   using W = store::WeighingRecord;
   static const auto& shown = store::fieldNamed<W>("ShownNationalNo");
+  static const auto& recNo = store::fieldNamed<W>("RecNo");
   static const auto& weight = store::fieldNamed<W>("Weight");
   static const auto& birthWeight = store::fieldNamed<W>("BirthWeight");
   static const auto& date = store::fieldNamed<W>("WeighingDate");
   const std::int32_t count = store::readCounter(store::WeighingCounter);
   store::SlotFile file(store::WeighingFile, W::SlotLength);
-  std::vector<std::string> listed;
-  file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
+  auto block = std::make_shared<const std::string>(file.readBlock(1, std::min(count, file.slotCount())));
+  constexpr std::size_t slot = W::SlotLength;
+  auto listed = std::make_shared<std::vector<std::size_t>>();  // byte offsets, newest first
+  for (std::size_t at = block->size() / slot * slot; at >= slot;) {
+    at -= slot;
+    const std::string_view bytes(block->data() + at, slot);
     auto field = [&](const auto& f) { return bytes.substr(f.offset, f.width); };
-    if (field(shown).starts_with(store::DeletedMarker)) return;
+    if (field(shown).starts_with(store::DeletedMarker)) continue;
     const std::string_view w = field(weight);
-    if (w.find_first_not_of(' ') == std::string_view::npos || w == field(birthWeight)) return;
+    if (w.find_first_not_of(' ') == std::string_view::npos || w == field(birthWeight)) continue;
     const std::string key = ui::periodKey(std::string(field(date)));
-    if (key < startKey || key > endKey) return;
-    listed.emplace_back(bytes);
-  });
-  Grid1.setRows(std::max<int>(2, static_cast<int>(listed.size()) + 1));
-  int row = 0;
-  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-    const W w = store::decode<W>(*it);
-    List0.addItem(w.ShownNationalNo);
-    List0.setItemData(List0.newIndex(), w.RecNo);
-    List0Bis.addItem(w.ShownNationalNo);
-    List0Bis.setItemData(List0Bis.newIndex(), w.RecNo);
-    fillRegisterRow(Grid1, ++row, w);
+    if (key < startKey || key > endKey) continue;
+    listed->push_back(at);
   }
+  const int rows = static_cast<int>(listed->size());
+  Grid1.setRows(std::max(2, rows + 1));
+  std::string shownText;
+  for (std::size_t at : *listed) {
+    const char* bytes = block->data() + at;
+    store::codec_detail::decodeText(shownText, bytes + shown.offset, shown.width);
+    const auto no = std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(bytes + recNo.offset));
+    List0.addItem(shownText);
+    List0.setItemData(List0.newIndex(), no);
+    List0Bis.addItem(shownText);
+    List0Bis.setItemData(List0Bis.newIndex(), no);
+  }
+  auto scratch = std::make_shared<W>();  // its texts keep their storage from row to row
+  Grid1.deferRows(1, rows, [grid = &Grid1, block, listed, scratch](int row) {
+    store::decodeInto(*scratch, std::string_view(*block).substr((*listed)[static_cast<std::size_t>(row - 1)], slot));
+    fillRegisterRow(*grid, row, *scratch);
+  });
   ui::shadeAlternateRows(Grid1, 1);
   ui::HideSearchPanels(FrameRecherche);
 }
