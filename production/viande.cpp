@@ -73,6 +73,36 @@ std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) 
   }
 }
 
+// The period of the register as two date keys (ui::periodKey), with the test of a stored date:
+// a plain "jj/mm/aaaa" against two plain keys is compared in place, as one number.
+class PeriodTest {
+ public:
+  PeriodTest(std::string startKey, std::string endKey)
+      : start_(std::move(startKey)), end_(std::move(endKey)),
+        plain_(start_.size() == 8 && end_.size() == 8), startNo_(plain_ ? number(start_.data()) : 0),
+        endNo_(plain_ ? number(end_.data()) : 0) {}
+  bool holds(std::string_view stored) const {
+    if (plain_ && stored.size() == 10 && stored.front() != ' ' && stored.back() != ' ') {
+      const char k[8] = {stored[6], stored[7], stored[8], stored[9], stored[3], stored[4], stored[0], stored[1]};
+      const std::uint64_t key = number(k);
+      return key >= startNo_ && key <= endNo_;
+    }
+    const std::string key = ui::periodKey(std::string(stored));
+    return key >= start_ && key <= end_;
+  }
+
+ private:
+  // Eight characters as a number that orders as the text does.
+  static std::uint64_t number(const char* p) {
+    std::uint64_t n = 0;
+    for (int i = 0; i < 8; ++i) n = n << 8 | static_cast<unsigned char>(p[i]);
+    return n;
+  }
+  std::string start_, end_;
+  bool plain_;
+  std::uint64_t startNo_, endNo_;
+};
+
 }  // namespace
 
 Viande::Viande()
@@ -238,42 +268,38 @@ void Viande::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); 
 void Viande::RefreshMeatRegister() {
   resetMeatGrid(Grid1);
   hideMeatColumns(Grid1, readMeatSettings());
-  const std::string startKey = ui::periodKey(MaskEdBoxDate(2).text());
-  const std::string endKey = ui::periodKey(MaskEdBoxDate(3).text());
+  const PeriodTest period(ui::periodKey(MaskEdBoxDate(2).text()), ui::periodKey(MaskEdBoxDate(3).text()));
   List0.clear();
   List0Bis.clear();
   List0ter.clear();
 
-  // The file's bytes read once and kept for the rows: one pass decides which weighings are
-  // listed from four fields of each slot, and a row's weighing is decoded when the row is first
-  // shown, newest record first.
+  // One pass over the file's bytes: the filter looks at four fields of each slot and keeps the
+  // bytes of the listed weighings only; a row's weighing is decoded when the row is first shown,
+  // newest record first.
   using W = store::WeighingRecord;
   static const auto& shown = store::fieldNamed<W>("ShownNationalNo");
   static const auto& recNo = store::fieldNamed<W>("RecNo");
   static const auto& weight = store::fieldNamed<W>("Weight");
   static const auto& birthWeight = store::fieldNamed<W>("BirthWeight");
   static const auto& date = store::fieldNamed<W>("WeighingDate");
-  const std::int32_t count = store::readCounter(store::WeighingCounter);
-  store::SlotFile file(store::WeighingFile, W::SlotLength);
-  auto block = std::make_shared<const std::string>(file.readBlock(1, std::min(count, file.slotCount())));
   constexpr std::size_t slot = W::SlotLength;
-  auto listed = std::make_shared<std::vector<std::size_t>>();  // byte offsets, newest first
-  for (std::size_t at = block->size() / slot * slot; at >= slot;) {
-    at -= slot;
-    const std::string_view bytes(block->data() + at, slot);
+  const std::int32_t count = store::readCounter(store::WeighingCounter);
+  store::SlotFile file(store::WeighingFile, slot);
+  auto kept = std::make_shared<std::string>();  // the listed slots, in file order
+  file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
     auto field = [&](const auto& f) { return bytes.substr(f.offset, f.width); };
-    if (field(shown).starts_with(store::DeletedMarker)) continue;
+    // The date first: it leaves out most slots, and the three fields after it lie next to it.
+    if (!period.holds(field(date))) return;
     const std::string_view w = field(weight);
-    if (w.find_first_not_of(' ') == std::string_view::npos || w == field(birthWeight)) continue;
-    const std::string key = ui::periodKey(std::string(field(date)));
-    if (key < startKey || key > endKey) continue;
-    listed->push_back(at);
-  }
-  const int rows = static_cast<int>(listed->size());
+    if (w.find_first_not_of(' ') == std::string_view::npos || w == field(birthWeight)) return;
+    if (field(shown).starts_with(store::DeletedMarker)) return;
+    kept->append(bytes);
+  });
+  const int rows = static_cast<int>(kept->size() / slot);
   Grid1.setRows(std::max(2, rows + 1));
   std::string shownText;
-  for (std::size_t at : *listed) {
-    const char* bytes = block->data() + at;
+  for (int row = 1; row <= rows; ++row) {
+    const char* bytes = kept->data() + static_cast<std::size_t>(rows - row) * slot;
     store::codec_detail::decodeText(shownText, bytes + shown.offset, shown.width);
     const auto no = std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(bytes + recNo.offset));
     List0.addItem(shownText);
@@ -282,8 +308,8 @@ void Viande::RefreshMeatRegister() {
     List0Bis.setItemData(List0Bis.newIndex(), no);
   }
   auto scratch = std::make_shared<W>();  // its texts keep their storage from row to row
-  Grid1.deferRows(1, rows, [grid = &Grid1, block, listed, scratch](int row) {
-    store::decodeInto(*scratch, std::string_view(*block).substr((*listed)[static_cast<std::size_t>(row - 1)], slot));
+  Grid1.deferRows(1, rows, [grid = &Grid1, kept, rows, scratch](int row) {
+    store::decodeInto(*scratch, std::string_view(*kept).substr(static_cast<std::size_t>(rows - row) * slot, slot));
     fillRegisterRow(*grid, row, *scratch);
   });
   ui::shadeAlternateRows(Grid1, 1);

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 #include <string>
-#include <unordered_map>
 
 #include "base/convert.h"
 #include "production/meat_grid.h"
+#include "production/shown_number_index.h"
 #include "register/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
@@ -54,17 +54,13 @@ class LastWeighings {
         store::codec_detail::decodeText(decoded, key.data(), key.size());
         text = decoded;
       }
-      text = trimmed(text);
-      if (auto it = last_.find(text); it != last_.end())
-        it->second = at;
-      else
-        last_.emplace(text, at);
+      last_.put(trimmed(text), at);
     }
   }
   const store::WeighingRecord* of(const std::string& shownNo) const {
-    auto it = last_.find(std::string_view(shownNo));
-    if (it == last_.end()) return nullptr;
-    store::decodeInto(decoded_, std::string_view(bytes_).substr(it->second, store::WeighingRecord::SlotLength));
+    const std::size_t* at = last_.find(shownNo);
+    if (!at) return nullptr;
+    store::decodeInto(decoded_, std::string_view(bytes_).substr(*at, store::WeighingRecord::SlotLength));
     return &decoded_;
   }
 
@@ -75,12 +71,8 @@ class LastWeighings {
     if (first == std::string_view::npos) return {};
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
   }
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   std::string bytes_;
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> last_;
+  ShownNumberIndex last_;
   mutable store::WeighingRecord decoded_;
 };
 
