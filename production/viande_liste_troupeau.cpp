@@ -36,7 +36,7 @@ namespace {
 // one pass over the weighing file.
 class LastWeighings {
  public:
-  // The file's bytes read once: each shown number keeps the place of its highest record, and a
+  // The file's bytes read once: each shown number keeps the slot of its highest record, and a
   // weighing is decoded only when its animal's row is written.
   LastWeighings() {
     using W = store::WeighingRecord;
@@ -46,6 +46,8 @@ class LastWeighings {
     bytes_ = file.readBlock(1, std::min(count, file.slotCount()));
     std::string decoded;
     for (std::size_t at = 0; at + W::SlotLength <= bytes_.size(); at += W::SlotLength) {
+      // The key of a slot a few places on is fetched while this one is looked up.
+      if (at + 8 * W::SlotLength < bytes_.size()) __builtin_prefetch(bytes_.data() + at + 8 * W::SlotLength + shown.offset);
       const std::string_view key(bytes_.data() + at + shown.offset, shown.width);
       if (key.starts_with(store::DeletedMarker)) continue;
       // Plain ASCII numbers are their own key; any other text is decoded from the code page.
@@ -54,13 +56,14 @@ class LastWeighings {
         store::codec_detail::decodeText(decoded, key.data(), key.size());
         text = decoded;
       }
-      last_.put(trimmed(text), at);
+      last_.put(trimmed(text), static_cast<std::uint32_t>(at / W::SlotLength));
     }
   }
   const store::WeighingRecord* of(const std::string& shownNo) const {
-    const std::size_t* at = last_.find(shownNo);
-    if (!at) return nullptr;
-    store::decodeInto(decoded_, std::string_view(bytes_).substr(*at, store::WeighingRecord::SlotLength));
+    const std::uint32_t* slot = last_.find(shownNo);
+    if (!slot) return nullptr;
+    constexpr std::size_t length = store::WeighingRecord::SlotLength;
+    store::decodeInto(decoded_, std::string_view(bytes_).substr(*slot * length, length));
     return &decoded_;
   }
 
@@ -168,15 +171,16 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
   auto int16At = [](const char* p) {
     return std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(p));
   };
-  std::string countryText, numberText;
+  std::string countryText, numberText, shownText;
   for (std::size_t at = 0; at + A::SlotLength <= herd->animals.size(); at += A::SlotLength) {
     const char* bytes = herd->animals.data() + at;
     store::codec_detail::decodeText(numberText, bytes + number.offset, number.width);
-    if (base::val(numberText) == 0) continue;
+    if (!hasNumberValue(numberText)) continue;
     if (bytes[exit.offset] != ' ' && session::g_ShowExited == 0) continue;
     if (!ui::herdFilterPasses(int16At(bytes + herdType.offset))) continue;
     store::codec_detail::decodeText(countryText, bytes + country.offset, country.width);
-    List0.addItem(store::shownNationalNo(countryText, numberText));
+    writeShownNationalNo(shownText, countryText, numberText);
+    List0.addItem(shownText);
     List0.setItemData(List0.newIndex(), int16At(bytes + recNo.offset));
     herd->listed.push_back(at);
   }
