@@ -287,6 +287,9 @@ void Viande::RefreshMeatRegister() {
   store::SlotFile file(store::WeighingFile, slot);
   auto kept = std::make_shared<std::string>();  // the listed slots, in file order
   file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
+    // The date of a slot a few places on is fetched while this one is judged (a fetch never
+    // faults, even past the end of the bytes read).
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(bytes.data()) + 8 * slot + date.offset));
     auto field = [&](const auto& f) { return bytes.substr(f.offset, f.width); };
     // The date first: it leaves out most slots, and the three fields after it lie next to it.
     if (!period.holds(field(date))) return;
