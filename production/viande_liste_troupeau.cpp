@@ -79,7 +79,9 @@ class LastWeighings {
   mutable store::WeighingRecord decoded_;
 };
 
-void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, const LastWeighings& weighings) {
+// The ages are counted to `refDate`.
+void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, const LastWeighings& weighings,
+                 const std::string& refDate) {
   const std::string shown = store::shownNationalNo(a);
   grid.setTextMatrix(row, 0, std::to_string(a.RecNo));
   grid.setTextMatrix(row, 1, shown);
@@ -88,7 +90,7 @@ void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, c
   grid.setTextMatrix(row, 4, base::trim(a.Category));
   grid.setTextMatrix(row, 7, base::trim(a.Lot));
   grid.setTextMatrix(row, 8, base::trim(a.BirthWeight));
-  const auto days = herd::ageDays(a.BirthDate, session::g_RefDate);
+  const auto days = herd::ageDays(a.BirthDate, refDate);
   grid.setTextMatrix(row, 9, days ? herd::AgeText(*days) : "");
   const store::WeighingRecord* w = weighings.of(shown);
   const std::string cells[] = {
@@ -162,6 +164,7 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
     std::string animals;
     std::vector<std::size_t> listed;  // byte offsets of the listed animals, in file order
     LastWeighings weighings;
+    std::string refDate = session::g_RefDate;  // the ages as of the load
     A scratch;  // its texts keep their storage from row to row
   };
   auto herd = std::make_shared<Herd>();
@@ -189,7 +192,7 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
   Grid1.deferRows(1, rows, [grid = &Grid1, herd](int row) {
     const std::size_t at = herd->listed[static_cast<std::size_t>(row - 1)];
     store::decodeInto(herd->scratch, std::string_view(herd->animals).substr(at, A::SlotLength));
-    fillHerdRow(*grid, row, herd->scratch, herd->weighings);
+    fillHerdRow(*grid, row, herd->scratch, herd->weighings, herd->refDate);
   });
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
@@ -251,7 +254,7 @@ void Viande_ListeTroupeau::sortList(bool descending) {
     resetMeatGrid(Grid1);
     hideMeatColumns(Grid1, readMeatSettings());
   };
-  rq.fillRow = [&](int row, int n) { fillHerdRow(Grid1, row, animal(n), *weighings); };
+  rq.fillRow = [&](int row, int n) { fillHerdRow(Grid1, row, animal(n), *weighings, session::g_RefDate); };
   ui::SortedListBoxSort(rq);
 }
 
@@ -365,7 +368,7 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   Grid1.setRows(static_cast<int>(found.size()) + 1);
   const LastWeighings weighings;
   int row = 0;
-  for (const store::AnimalRecord* a : found) fillHerdRow(Grid1, ++row, *a, weighings);
+  for (const store::AnimalRecord* a : found) fillHerdRow(Grid1, ++row, *a, weighings, session::g_RefDate);
   ui::shadeAlternateRows(Grid1, 1);
 }
 
