@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
 #include "base/convert.h"
 #include "production/meat_grid.h"
