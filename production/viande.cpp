@@ -1,6 +1,10 @@
 #include "production/viande.h"
 
+#include <bit>
 #include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "base/convert.h"
 #include "production/meat_grid.h"
@@ -68,6 +72,36 @@ std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) 
     default: return ui::SortKey{"", true};
   }
 }
+
+// The period of the register as two date keys (ui::periodKey), with the test of a stored date:
+// a plain "jj/mm/aaaa" against two plain keys is compared in place, as one number.
+class PeriodTest {
+ public:
+  PeriodTest(std::string startKey, std::string endKey)
+      : start_(std::move(startKey)), end_(std::move(endKey)),
+        plain_(start_.size() == 8 && end_.size() == 8), startNo_(plain_ ? number(start_.data()) : 0),
+        endNo_(plain_ ? number(end_.data()) : 0) {}
+  bool holds(std::string_view stored) const {
+    if (plain_ && stored.size() == 10 && stored.front() != ' ' && stored.back() != ' ') {
+      const char k[8] = {stored[6], stored[7], stored[8], stored[9], stored[3], stored[4], stored[0], stored[1]};
+      const std::uint64_t key = number(k);
+      return key >= startNo_ && key <= endNo_;
+    }
+    const std::string key = ui::periodKey(std::string(stored));
+    return key >= start_ && key <= end_;
+  }
+
+ private:
+  // Eight characters as a number that orders as the text does.
+  static std::uint64_t number(const char* p) {
+    std::uint64_t n = 0;
+    for (int i = 0; i < 8; ++i) n = n << 8 | static_cast<unsigned char>(p[i]);
+    return n;
+  }
+  std::string start_, end_;
+  bool plain_;
+  std::uint64_t startNo_, endNo_;
+};
 
 }  // namespace
 
@@ -234,41 +268,53 @@ void Viande::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); 
 void Viande::RefreshMeatRegister() {
   resetMeatGrid(Grid1);
   hideMeatColumns(Grid1, readMeatSettings());
-  const std::string startKey = ui::periodKey(MaskEdBoxDate(2).text());
-  const std::string endKey = ui::periodKey(MaskEdBoxDate(3).text());
+  const PeriodTest period(ui::periodKey(MaskEdBoxDate(2).text()), ui::periodKey(MaskEdBoxDate(3).text()));
   List0.clear();
   List0Bis.clear();
   List0ter.clear();
 
-  // One pass over the file's bytes: the filter looks at four fields of each slot; only the
-  // listed weighings are decoded whole, newest record first.
+  // One pass over the file's bytes: the filter looks at four fields of each slot and keeps the
+  // bytes of the listed weighings only; a row's weighing is decoded when the row is first shown,
+  // newest record first.
   using W = store::WeighingRecord;
   static const auto& shown = store::fieldNamed<W>("ShownNationalNo");
+  static const auto& recNo = store::fieldNamed<W>("RecNo");
   static const auto& weight = store::fieldNamed<W>("Weight");
   static const auto& birthWeight = store::fieldNamed<W>("BirthWeight");
   static const auto& date = store::fieldNamed<W>("WeighingDate");
+  constexpr std::size_t slot = W::SlotLength;
   const std::int32_t count = store::readCounter(store::WeighingCounter);
-  store::SlotFile file(store::WeighingFile, W::SlotLength);
-  std::vector<std::string> listed;
+  store::SlotFile file(store::WeighingFile, slot);
+  auto kept = std::make_shared<std::string>();  // the listed slots, in file order
   file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
+    // The date of a slot a few places on is fetched while this one is judged (a fetch never
+    // faults, even past the end of the bytes read).
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(bytes.data()) + 8 * slot + date.offset));
     auto field = [&](const auto& f) { return bytes.substr(f.offset, f.width); };
-    if (field(shown).starts_with(store::DeletedMarker)) return;
+    // The date first: it leaves out most slots, and the three fields after it lie next to it.
+    if (!period.holds(field(date))) return;
     const std::string_view w = field(weight);
     if (w.find_first_not_of(' ') == std::string_view::npos || w == field(birthWeight)) return;
-    const std::string key = ui::periodKey(std::string(field(date)));
-    if (key < startKey || key > endKey) return;
-    listed.emplace_back(bytes);
+    if (field(shown).starts_with(store::DeletedMarker)) return;
+    kept->append(bytes);
   });
-  Grid1.setRows(std::max<int>(2, static_cast<int>(listed.size()) + 1));
-  int row = 0;
-  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-    const W w = store::decode<W>(*it);
-    List0.addItem(w.ShownNationalNo);
-    List0.setItemData(List0.newIndex(), w.RecNo);
-    List0Bis.addItem(w.ShownNationalNo);
-    List0Bis.setItemData(List0Bis.newIndex(), w.RecNo);
-    fillRegisterRow(Grid1, ++row, w);
+  const int rows = static_cast<int>(kept->size() / slot);
+  Grid1.setRows(std::max(2, rows + 1));
+  std::string shownText;
+  for (int row = 1; row <= rows; ++row) {
+    const char* bytes = kept->data() + static_cast<std::size_t>(rows - row) * slot;
+    store::codec_detail::decodeText(shownText, bytes + shown.offset, shown.width);
+    const auto no = std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(bytes + recNo.offset));
+    List0.addItem(shownText);
+    List0.setItemData(List0.newIndex(), no);
+    List0Bis.addItem(shownText);
+    List0Bis.setItemData(List0Bis.newIndex(), no);
   }
+  auto scratch = std::make_shared<W>();  // its texts keep their storage from row to row
+  Grid1.deferRows(1, rows, [grid = &Grid1, kept, rows, scratch](int row) {
+    store::decodeInto(*scratch, std::string_view(*kept).substr(static_cast<std::size_t>(rows - row) * slot, slot));
+    fillRegisterRow(*grid, row, *scratch);
+  });
   ui::shadeAlternateRows(Grid1, 1);
   ui::HideSearchPanels(FrameRecherche);
 }

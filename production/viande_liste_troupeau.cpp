@@ -1,11 +1,15 @@
 #include "production/viande_liste_troupeau.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "base/convert.h"
 #include "production/meat_grid.h"
+#include "production/shown_number_index.h"
 #include "register/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
@@ -32,35 +36,52 @@ namespace {
 // one pass over the weighing file.
 class LastWeighings {
  public:
-  // One pass over the file's bytes: each shown number keeps the bytes of its highest record; a
-  // weighing is decoded only when its animal is listed.
+  // The file's bytes read once: each shown number keeps the slot of its highest record, and a
+  // weighing is decoded only when its animal's row is written.
   LastWeighings() {
     using W = store::WeighingRecord;
     static const auto& shown = store::fieldNamed<W>("ShownNationalNo");
     const std::int32_t count = store::readCounter(store::WeighingCounter);
     store::SlotFile file(store::WeighingFile, W::SlotLength);
-    file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
-      const std::string_view key = bytes.substr(shown.offset, shown.width);
-      if (key.starts_with(store::DeletedMarker)) return;
+    bytes_ = file.readBlock(1, std::min(count, file.slotCount()));
+    std::string decoded;
+    for (std::size_t at = 0; at + W::SlotLength <= bytes_.size(); at += W::SlotLength) {
+      // The key of a slot a few places on is fetched while this one is looked up.
+      if (at + 8 * W::SlotLength < bytes_.size()) __builtin_prefetch(bytes_.data() + at + 8 * W::SlotLength + shown.offset);
+      const std::string_view key(bytes_.data() + at + shown.offset, shown.width);
+      if (key.starts_with(store::DeletedMarker)) continue;
       // Plain ASCII numbers are their own key; any other text is decoded from the code page.
-      const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-      std::string text = ascii ? base::trim(key) : base::trim(store::decode<W>(bytes).ShownNationalNo);
-      last_[std::move(text)] = std::string(bytes);
-    });
+      std::string_view text = key;
+      if (!store::codec_detail::isAscii(key.data(), key.size())) {
+        store::codec_detail::decodeText(decoded, key.data(), key.size());
+        text = decoded;
+      }
+      last_.put(trimmed(text), static_cast<std::uint32_t>(at / W::SlotLength));
+    }
   }
   const store::WeighingRecord* of(const std::string& shownNo) const {
-    auto it = last_.find(shownNo);
-    if (it == last_.end()) return nullptr;
-    decoded_ = store::decode<store::WeighingRecord>(it->second);
+    const std::uint32_t* slot = last_.find(shownNo);
+    if (!slot) return nullptr;
+    constexpr std::size_t length = store::WeighingRecord::SlotLength;
+    store::decodeInto(decoded_, std::string_view(bytes_).substr(*slot * length, length));
     return &decoded_;
   }
 
  private:
-  std::unordered_map<std::string, std::string> last_;
+  // Blanks off both ends, as base::trim, without a copy.
+  static std::string_view trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  }
+  std::string bytes_;
+  ShownNumberIndex last_;
   mutable store::WeighingRecord decoded_;
 };
 
-void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, const LastWeighings& weighings) {
+// The ages are counted to `refDate`.
+void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, const LastWeighings& weighings,
+                 const std::string& refDate) {
   const std::string shown = store::shownNationalNo(a);
   grid.setTextMatrix(row, 0, std::to_string(a.RecNo));
   grid.setTextMatrix(row, 1, shown);
@@ -69,7 +90,7 @@ void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, c
   grid.setTextMatrix(row, 4, base::trim(a.Category));
   grid.setTextMatrix(row, 7, base::trim(a.Lot));
   grid.setTextMatrix(row, 8, base::trim(a.BirthWeight));
-  const auto days = herd::ageDays(a.BirthDate, session::g_RefDate);
+  const auto days = herd::ageDays(a.BirthDate, refDate);
   grid.setTextMatrix(row, 9, days ? herd::AgeText(*days) : "");
   const store::WeighingRecord* w = weighings.of(shown);
   const std::string cells[] = {
@@ -131,21 +152,48 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
   resetMeatGrid(Grid1);
   hideMeatColumns(Grid1, readMeatSettings());
   List0.clear();
+  // The two files' bytes read once and kept for the rows: one pass over the animals decides which
+  // are listed from four fields of each slot, and a row is written when it is first shown.
+  using A = store::AnimalRecord;
+  static const auto& recNo = store::fieldNamed<A>("RecNo");
+  static const auto& country = store::fieldNamed<A>("CountryCode");
+  static const auto& number = store::fieldNamed<A>("NationalNo");
+  static const auto& exit = store::fieldNamed<A>("ExitMarker");
+  static const auto& herdType = store::fieldNamed<A>("HerdType");
+  struct Herd {
+    std::string animals;
+    std::vector<std::size_t> listed;  // byte offsets of the listed animals, in file order
+    LastWeighings weighings;
+    std::string refDate = session::g_RefDate;  // the ages as of the load
+    A scratch;  // its texts keep their storage from row to row
+  };
+  auto herd = std::make_shared<Herd>();
   const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
-  store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
-  const std::vector<store::AnimalRecord> all = animals.readAll(std::min(count, animals.slotCount()));
-  const LastWeighings weighings;
-  int row = 0;
-  for (const auto& a : all) {
-    if (base::val(a.NationalNo) == 0) continue;
-    if (base::trim(a.ExitMarker) != "" && session::g_ShowExited == 0) continue;
-    if (!ui::herdFilterPasses(a.HerdType)) continue;
-    List0.addItem(store::shownNationalNo(a));
-    List0.setItemData(List0.newIndex(), a.RecNo);
-    ++row;
-    if (row >= Grid1.rows()) Grid1.setRows(row + 1);
-    fillHerdRow(Grid1, row, a, weighings);
+  const store::SlotFile animals(store::AnimalsFile, A::SlotLength);
+  herd->animals = animals.readBlock(1, std::min(count, animals.slotCount()));
+  auto int16At = [](const char* p) {
+    return std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(p));
+  };
+  std::string countryText, numberText, shownText;
+  for (std::size_t at = 0; at + A::SlotLength <= herd->animals.size(); at += A::SlotLength) {
+    const char* bytes = herd->animals.data() + at;
+    store::codec_detail::decodeText(numberText, bytes + number.offset, number.width);
+    if (!hasNumberValue(numberText)) continue;
+    if (bytes[exit.offset] != ' ' && session::g_ShowExited == 0) continue;
+    if (!ui::herdFilterPasses(int16At(bytes + herdType.offset))) continue;
+    store::codec_detail::decodeText(countryText, bytes + country.offset, country.width);
+    writeShownNationalNo(shownText, countryText, numberText);
+    List0.addItem(shownText);
+    List0.setItemData(List0.newIndex(), int16At(bytes + recNo.offset));
+    herd->listed.push_back(at);
   }
+  const int rows = static_cast<int>(herd->listed.size());
+  Grid1.setRows(std::max(2, rows + 1));
+  Grid1.deferRows(1, rows, [grid = &Grid1, herd](int row) {
+    const std::size_t at = herd->listed[static_cast<std::size_t>(row - 1)];
+    store::decodeInto(herd->scratch, std::string_view(herd->animals).substr(at, A::SlotLength));
+    fillHerdRow(*grid, row, herd->scratch, herd->weighings, herd->refDate);
+  });
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
@@ -206,7 +254,7 @@ void Viande_ListeTroupeau::sortList(bool descending) {
     resetMeatGrid(Grid1);
     hideMeatColumns(Grid1, readMeatSettings());
   };
-  rq.fillRow = [&](int row, int n) { fillHerdRow(Grid1, row, animal(n), *weighings); };
+  rq.fillRow = [&](int row, int n) { fillHerdRow(Grid1, row, animal(n), *weighings, session::g_RefDate); };
   ui::SortedListBoxSort(rq);
 }
 
@@ -320,7 +368,7 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   Grid1.setRows(static_cast<int>(found.size()) + 1);
   const LastWeighings weighings;
   int row = 0;
-  for (const store::AnimalRecord* a : found) fillHerdRow(Grid1, ++row, *a, weighings);
+  for (const store::AnimalRecord* a : found) fillHerdRow(Grid1, ++row, *a, weighings, session::g_RefDate);
   ui::shadeAlternateRows(Grid1, 1);
 }
 

@@ -1,0 +1,126 @@
+// The herd list for weighings on a small herd: the animals the filter lets through, each with the
+// figures of its last live weighing (a number written with an accented letter included), whatever
+// the order in which its rows are first read, and the ages counted to the date of the load.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/first_run.h"
+#include "forms/forms.h"
+#include "production/viande_liste_troupeau.h"
+#include "session/herd.h"
+#include "session/session.h"
+#include "store/animal_records.h"
+#include "store/codec.h"
+#include "store/entry_records.h"
+#include "store/files.h"
+#include "tests/unit/support/temp_root.h"
+
+using namespace forms;
+
+namespace {
+
+class Blank : public Form {
+ public:
+  static constexpr const char* FormName = "MeatHerdListTestBlank";
+  Blank() : Form(FormName) {}
+};
+
+class MeatHerdList : public TempRoot {
+ protected:
+  void SetUp() override {
+    rt().end(false);
+    TempRoot::SetUp();
+    session::reset();
+    app::InitialiseDataTree();
+    rt().setClock(base::Date{2024, 3, 15}, base::Time{10, 0, 0});
+    rt().registerForm<Blank>();
+    rt().start(Blank::FormName);
+
+    struct Animal { const char* country; const char* number; const char* birth; char exit; std::int16_t herd; };
+    const Animal animals[] = {{"FR", "1000000001", "05/12/2023", ' ', store::HerdSuckler},
+                              {"FR", "@@@", "01/01/2024", ' ', store::HerdSuckler},      // deleted
+                              {"FR", "1000000003", "01/01/2020", 'V', store::HerdSuckler},  // left
+                              {"FR", "1000000004", "", ' ', store::HerdDairy},
+                              {"D\xC3\x89", "1000000005", "15/09/2023", ' ', store::HerdSuckler}};
+    store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
+    std::int16_t n = 0;
+    for (const auto& x : animals) {
+      store::AnimalRecord a;
+      a.RecNo = ++n;
+      a.CountryCode = x.country;
+      a.NationalNo = x.number;
+      a.WorkNo = n;
+      a.Name = "Animal " + std::to_string(n);
+      a.ExitMarker = std::string(1, x.exit);
+      a.HerdType = x.herd;
+      a.BirthDate = x.birth;
+      a.BirthWeight = "4" + std::to_string(n);
+      ASSERT_TRUE(file.write(n, a));
+    }
+    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
+
+    struct Weighing { const char* shown; const char* weight; };
+    const Weighing weighings[] = {{"FR 1000000001", "41"},  {"DÉ 1000000005", "45"},
+                                  {"FR 1000000001", "150"}, {"FR 1000000004", "300"},
+                                  {"DÉ 1000000005", "210"}, {"@@@", "999"},
+                                  {"FR 1000000001", "180"}, {"@@@ 1000000004", "320"}};
+    store::RecordFile<store::WeighingRecord> w(store::WeighingFile);
+    std::int16_t m = 0;
+    for (const auto& x : weighings) {
+      store::WeighingRecord r;
+      r.RecNo = ++m;
+      r.ShownNationalNo = x.shown;
+      r.Weight = x.weight;
+      r.WeighingDate = "01/03/2024";
+      ASSERT_TRUE(w.write(m, r));
+    }
+    ASSERT_TRUE(store::writeCounter(store::WeighingCounter, m));
+  }
+  void TearDown() override {
+    rt().end(false);
+    TempRoot::TearDown();
+  }
+  production::Viande_ListeTroupeau& open() {
+    rt().event([] { rt().form(production::Viande_ListeTroupeau::FormName).Show(); });
+    return rt().form<production::Viande_ListeTroupeau>();
+  }
+};
+
+TEST_F(MeatHerdList, EachAnimalWithItsLastLiveWeighingAndItsAgeAtTheLoad) {
+  struct Row { const char* animal; const char* shown; const char* age; const char* weight; const char* weighing; };
+  auto check = [](const FlexGrid& g, const std::vector<Row>& rows, const std::vector<int>& order) {
+    ASSERT_EQ(g.rows(), static_cast<int>(rows.size()) + 1);
+    for (int i : order) {  // bottom rows first: each row is written when first read
+      const Row& r = rows[static_cast<std::size_t>(i)];
+      SCOPED_TRACE(r.shown);
+      EXPECT_EQ(g.textMatrix(i + 1, 0), r.animal);
+      EXPECT_EQ(g.textMatrix(i + 1, 1), r.shown);
+      EXPECT_EQ(g.textMatrix(i + 1, 9), r.age);
+      EXPECT_EQ(g.textMatrix(i + 1, 10), r.weight);
+      EXPECT_EQ(g.textMatrix(i + 1, 19), r.weighing);
+    }
+  };
+
+  session::g_HerdFilter = 2;  // "Allaitant", without the animals that left
+  auto& w = open();
+  EXPECT_EQ(session::g_RefDate, "15/03/2024");
+  session::g_RefDate = "15/03/2025";  // changed after the load: the ages stay as loaded
+  check(w.Grid1, {{"1", "FR 1000000001", "101 jours", "180", "7"}, {"5", "DÉ 1000000005", "5 mois", "210", "5"}},
+        {1, 0});
+  ASSERT_EQ(w.List0.listCount(), 2);
+  EXPECT_EQ(w.List0.list(1), "DÉ 1000000005");
+  EXPECT_EQ(w.List0.itemData(1), 5);
+  rt().event([&] { w.Unload(); });
+
+  session::g_HerdFilter = 0;  // "Ensemble", with the animals that left
+  session::g_ShowExited = 1;
+  auto& all = open();
+  check(all.Grid1,
+        {{"1", "FR 1000000001", "101 jours", "180", "7"}, {"3", "FR 1000000003", "50 mois", "", ""},
+         {"4", "FR 1000000004", "", "300", "4"}, {"5", "DÉ 1000000005", "5 mois", "210", "5"}},
+        {3, 1, 2, 0});
+}
+
+}  // namespace
