@@ -608,16 +608,27 @@ void SlotFile::scan(std::int32_t first, std::int32_t count,
   if (slot > last) return;
   Fd fd(slotLength_ == 0 ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
   const std::uint64_t size = fd.ok() ? sizeOf(fd.get()) : 0;
-  // The file is read in one sequential pass, a few megabytes at a time, into one buffer.
-  const std::size_t perChunk = std::max<std::size_t>(1, (4u << 20) / std::max<std::size_t>(1, slotLength_));
-  std::string buffer;
+  // The file is read in one sequential pass, a few hundred kilobytes at a time, into one buffer
+  // small enough to stay in the processor's cache while `f` reads it. The buffer is kept for the
+  // next scan of this thread (a scan inside `f` takes its own).
+  const std::size_t perChunk = std::max<std::size_t>(1, (256u << 10) / std::max<std::size_t>(1, slotLength_));
+  static thread_local std::string kept;
+  static thread_local int depth = 0;
+  std::string own;
+  std::string& buffer = depth == 0 ? kept : own;
+  struct Depth {
+    int& d;
+    ~Depth() { --d; }
+  } inScan{++depth};
   while (slot <= last) {
     const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * slotLength_;
     if (start >= size) break;
     const std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(perChunk), last - slot + 1);
-    const std::uint64_t want = std::min<std::uint64_t>(static_cast<std::uint64_t>(n) * slotLength_, size - start);
-    buffer.assign(static_cast<std::size_t>(n) * slotLength_, '\0');
+    const std::size_t bytes = static_cast<std::size_t>(n) * slotLength_;
+    const std::uint64_t want = std::min<std::uint64_t>(bytes, size - start);
+    if (buffer.size() < bytes) buffer.resize(bytes);
     std::size_t got = readAt(fd.get(), buffer.data(), static_cast<std::size_t>(want), static_cast<off_t>(start));
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.begin() + static_cast<std::ptrdiff_t>(bytes), '\0');
     for (std::int64_t k = 0; k < n; ++k)
       f(static_cast<std::int32_t>(slot + k),
         std::string_view(buffer).substr(static_cast<std::size_t>(k) * slotLength_, slotLength_));

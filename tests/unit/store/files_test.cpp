@@ -352,6 +352,24 @@ TEST_F(Slots, LongRangesAreReadAcrossChunksUpToATruncatedTail) {
   EXPECT_EQ(f.readRange(3, 2), (std::vector<std::string>{got[3], got[4]}));
 }
 
+TEST_F(Slots, AScanInsideAScanLeavesTheOuterSlotsWhole) {
+  put("a.fic", "aaaabbbbcccc");
+  put("b.fic", "xxyyzz");
+  SlotFile outer("a.fic", 4), inner("b.fic", 2);
+  std::vector<std::string> seen;
+  outer.scan(1, 3, [&](std::int32_t, std::string_view bytes) {
+    std::string innerSeen;
+    inner.scan(1, 3, [&](std::int32_t, std::string_view b) { innerSeen += b; });
+    seen.push_back(std::string(bytes) + "/" + innerSeen);
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"aaaa/xxyyzz", "bbbb/xxyyzz", "cccc/xxyyzz"}));
+  // A later, shorter file reads its own bytes and zeros, nothing left from the scans before.
+  put("c.fic", "q");
+  std::string last;
+  SlotFile("c.fic", 4).scan(1, 2, [&](std::int32_t, std::string_view b) { last += b; });
+  EXPECT_EQ(last, std::string("q\0\0\0", 4) + zeros(4));
+}
+
 TEST_F(Slots, ABlockHoldsTheSlotsOfARangeEndToEnd) {
   put("x.fic", "aaaabbbbcc");  // a truncated third slot
   SlotFile f("x.fic", 4);
