@@ -370,6 +370,7 @@ void FlexGrid::deferRows(int first, int last, std::function<void(int row)> step)
       done_[r] = after;  // nothing for it to run
     }
   }
+  bumpContent();  // what rows already shown will show changes
 }
 
 void FlexGrid::realizeRow(int row) const {

@@ -106,8 +106,8 @@ class FlexGrid : public Control {
   // addItem/removeItem in the middle, a change of the column count or realizeRows() run every step
   // left; clear(), and the rows setRows drops, forget them. A step writes through the cell setters
   // of its own row (reading other rows is allowed); it neither adds, removes nor moves rows, sets
-  // no row height and defers nothing. Running a step changes no contentVersion: the grid shows
-  // what it showed.
+  // no row height and defers nothing. Deferring a step changes the contentVersion (rows already
+  // shown may change); running one does not: the grid shows what it showed.
   void deferRows(int first, int last, std::function<void(int row)> step);
   void realizeRows() const;
   bool hasDeferredRows() const { return pendingRows_ > 0; }

@@ -20,11 +20,13 @@ std::int32_t animalNo(const forms::FlexGrid& grid, int row) {
 }  // namespace
 
 void ShadeOddRows(forms::FlexGrid& grid) {
-  for (int r = grid.fixedRows; r < grid.rows(); ++r)
+  // As each row is next needed, so that rows still waiting to be written keep waiting.
+  grid.deferRows(grid.fixedRows, grid.rows() - 1, [&grid](int r) {
     for (int c = 0; c < grid.cols(); ++c) {
       grid.setCellBack(r, c, White);
       grid.setCellFore(r, c, Black);
     }
+  });
   shadeAlternateRows(grid, 1);
 }
 

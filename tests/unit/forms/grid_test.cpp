@@ -160,7 +160,9 @@ TEST_F(Grid, DeferredRowsAreWrittenWhenFirstNeededInTheirOrder) {
     filled.push_back(r);
     g->setCellText(r, 0, "row " + std::to_string(r));
   });
+  const auto beforeStep = g->contentVersion();
   g->deferRows(2, 9, [&](int r) { g->setCellBack(r, 1, RGB(1, 2, 3)); });  // cut to row 5
+  EXPECT_GT(g->contentVersion(), beforeStep);  // rows on screen are to be read again
   EXPECT_TRUE(g->hasDeferredRows());
   EXPECT_TRUE(filled.empty());
 
