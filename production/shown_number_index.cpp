@@ -7,7 +7,7 @@
 namespace production {
 
 ShownNumberIndex::Key::Key(std::string_view key) : words{}, length(static_cast<std::uint8_t>(key.size())) {
-  std::memcpy(words, key.data(), key.size());
+  if (!key.empty()) std::memcpy(words, key.data(), key.size());  // an empty view may hold no pointer
 }
 
 std::uint64_t ShownNumberIndex::Key::hash() const {
