@@ -371,14 +371,10 @@ void Sanitaire::Check1_Click() { ui::HerdFilterExited(Check1); }
 void Sanitaire::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Sanitaire::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Sanitaire::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Sanitaire::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 void Sanitaire::MaskEdBoxDate_GotFocus(int index) { ui::DateBoxFocusIn(MaskEdBoxDate(index)); }
 

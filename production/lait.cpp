@@ -395,14 +395,10 @@ void Lait::MaskEdBoxDate_LostFocus(int index) { periodBoxLeft(MaskEdBoxDate, ind
 void Lait::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Lait::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Lait::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Lait::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 void Lait::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 

@@ -412,14 +412,10 @@ void Viande::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, inde
 void Viande::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Viande::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Viande::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Viande::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 void Viande::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 

@@ -356,14 +356,10 @@ void Identification::MenuTitresRecherche_Click() { Search.open(Grid1, SearchColu
 void Identification::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Identification::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Identification::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Identification::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 // The register's "X" closes its calendar too, as every other window's does.
 void Identification::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }

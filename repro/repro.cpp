@@ -365,14 +365,10 @@ void Repro::Check1_Click() { ui::HerdFilterExited(Check1); }
 void Repro::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Repro::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Repro::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Repro::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 void Repro::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 

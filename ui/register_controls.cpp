@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "forms/runtime.h"
+#include "session/herd.h"
 #include "ui/date_box.h"
 #include "ui/shared_window.h"
 
@@ -59,6 +60,15 @@ void buildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& bu
   setupDateBox(box);
   place(button, buttonAt);
   button.setCaption("...");
+}
+
+void CalendarFrameDayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes,
+                              const base::Date& day) {
+  if (boxes.exists(session::g_CalendarTarget)) CalendarFrameDay(cal, boxes(session::g_CalendarTarget), day);
+}
+
+void CalendarFrameTodayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes) {
+  if (boxes.exists(session::g_CalendarTarget)) CalendarFrameToday(cal, boxes(session::g_CalendarTarget));
 }
 
 PopupSortItems addPopupSortItems(forms::MenuItem& menu, const std::string& itemPrefix,

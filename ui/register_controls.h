@@ -10,6 +10,7 @@
 
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "ui/calendar_frame.h"
 
 namespace ui {
 
@@ -49,6 +50,12 @@ void ToggleDetailsMarker(forms::Label& marker, const std::function<void()>& hide
 // A period date box (date mask and look of every date box) with its "..." calendar button;
 // the box's own events are left to the window.
 void buildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& button, Place buttonAt);
+
+// The calendar frame's day and "Date du Jour" for a window whose date boxes form one control
+// array: they go to the box the calendar was opened for (g_CalendarTarget), when it has one.
+void CalendarFrameDayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes,
+                              const base::Date& day);
+void CalendarFrameTodayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes);
 
 // The items that end a register's pop-up menu, in this order: "Tri croissant", "Tri décroissant",
 // "-", "Recherche", "-", "Ensemble du Troupeau". Items are named `itemPrefix` + "TriPlus",
