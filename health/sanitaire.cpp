@@ -16,6 +16,7 @@
 #include "ui/grid_shading.h"
 #include "ui/herd_filter.h"
 #include "ui/module_menu.h"
+#include "ui/register_controls.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
@@ -23,9 +24,6 @@
 namespace health {
 
 namespace {
-
-constexpr forms::Color MarkerGreen = forms::RGB(0, 255, 0);
-constexpr forms::Color MarkerRed = forms::RGB(255, 0, 0);
 
 // The register's secondary windows, closed before its pop-up menu opens and when it closes.
 constexpr std::array<const char*, 7> kSecondary{
@@ -84,40 +82,23 @@ Sanitaire::Sanitaire()
     auto& l = LabelDate.add(i);
     l.setCaption(periodLabels[i]);
     l.move(120 + 2280 * i, 60, 360, 255);
-    auto& box = MaskEdBoxDate.add(2 + i);
-    box.move(480 + 2280 * i, 0, 1035, 315);
-    ui::setupDateBox(box);
     const int index = 2 + i;
+    auto& box = MaskEdBoxDate.add(index);
+    auto& button = CommandDate.add(index);
+    ui::buildPeriodBox(box, {480 + 2280 * i, 0, 1035, 315}, button, {1560 + 2280 * i, 0, 315, 315});
     box.onGotFocus = [this, index] { MaskEdBoxDate_GotFocus(index); };
     box.onLostFocus = [this, index] { MaskEdBoxDate_LostFocus(index); };
     box.onKeyDown = [this, index](int& k, int s) { MaskEdBoxDate_KeyDown(index, k, s); };
     box.onKeyPress = [this, index](int& k) { MaskEdBoxDate_KeyPress(index, k); };
-    auto& button = CommandDate.add(2 + i);
-    button.move(1560 + 2280 * i, 0, 315, 315);
-    button.setCaption("...");
     button.onClick = [this, index] { CommandDate_Click(index); };
   }
 
-  Frame1.move(8760, 0, 4455, 375);
-  Check1.setContainer(&Frame1);
-  Check1.setCaption("Sortis");
-  Check1.move(3360, 90, 855, 255);
-  Check1.onClick = [this] { Check1_Click(); };
-  const char* herds[] = {"Ensemble", "Laitier", "Allaitant"};
-  for (int i = 0; i < 3; ++i) {
-    auto& o = Option1.add(i);
-    o.setContainer(&Frame1);
-    o.setCaption(herds[i]);
-    o.move(120 + 1080 * i, 90, 1035, 255);
-  }
-  Option1(0).setValue(true);
-  for (int i = 0; i < 3; ++i) Option1(i).onClick = [this, i] { Option1_Click(i); };
+  ui::buildHerdFilterFrame(
+      Frame1, Check1, Option1, {{8760, 0, 4455, 375}, {3360, 90, 855, 255}, {120, 90, 1035, 255}, 1080},
+      [this] { Check1_Click(); }, [this](int i) { Option1_Click(i); });
 
-  Label0.move(14160, 0, 210, 330);
-  Label0.setBackColor(MarkerGreen);
-  CommandDétails.setCaption("Détails");
-  CommandDétails.move(14400, 0, 855, 330);
-  CommandDétails.onClick = [this] { CommandDétails_Click(); };
+  ui::buildDetailsMarker(Label0, {14160, 0, 210, 330}, CommandDétails, {14400, 0, 855, 330},
+                         [this] { CommandDétails_Click(); });
 
   Grid1.move(0, 360, 15405, 6795);
   Grid1.setCols(RegisterCols);
@@ -163,24 +144,10 @@ void Sanitaire::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlot.setVisible(false);
-  MenuFlotFiche = &MenuFlot.add("MenuFlotFiche", "Voir la Fiche complète");
-  MenuFlotFiche->setEnabled(registered("Sanitaire_Interventions_Cons"));
-  MenuFlotFiche->onClick = [this] { MenuFlotFiche_Click(); };
-  MenuFlot.add("MenuSepar0", "-");
-  MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
-  MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
-  MenuFlot.add("MenuSepar1", "-");
-  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
-  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
-  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
-  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
-  MenuFlot.add("MenuSepar2", "-");
-  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
-  MenuFlot.add("MenuSepar3", "-");
-  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
-  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuSepar",
+                                         {.sheet = [this] { MenuFlotFiche_Click(); },
+                                          .sheetWindow = "Sanitaire_Interventions_Cons",
+                                          .erase = [this] { MenuFlotEffacer_Click(); }});
 }
 
 // ---- load, activation, unload -----------------------------------------------------------------
@@ -214,7 +181,7 @@ void Sanitaire::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet
 // ---- the register ----------------------------------------------------------------------------
 
 void Sanitaire::applyHiddenColumns() {
-  if (hideRegisterColumns(Grid1, readSanitaireSettings())) Label0.setBackColor(MarkerRed);
+  if (hideRegisterColumns(Grid1, readSanitaireSettings())) Label0.setBackColor(ui::MarkerRed);
 }
 
 void Sanitaire::fillRows(const std::vector<std::int32_t>& recNos, bool fourDigitWorkNo) {
@@ -288,19 +255,14 @@ void Sanitaire::RechargeEnCours() {
 }
 
 void Sanitaire::CommandDétails_Click() {
-  if (Label0.backColor() == MarkerGreen) {
-    Label0.setBackColor(MarkerRed);
-    hideRegisterColumns(Grid1, readSanitaireSettings());
-  } else {
-    Label0.setBackColor(MarkerGreen);
-    applyRegisterWidths(Grid1);
-  }
+  ui::ToggleDetailsMarker(
+      Label0, [this] { hideRegisterColumns(Grid1, readSanitaireSettings()); }, [this] { applyRegisterWidths(Grid1); });
 }
 
 void Sanitaire::applyColumnSettings(const SanitaireSettings& values) {
   applyRegisterWidths(Grid1);
-  Label0.setBackColor(MarkerGreen);
-  if (hideRegisterColumns(Grid1, values)) Label0.setBackColor(MarkerRed);
+  Label0.setBackColor(ui::MarkerGreen);
+  if (hideRegisterColumns(Grid1, values)) Label0.setBackColor(ui::MarkerRed);
 }
 
 void Sanitaire::Grid1_DblClick() {
@@ -409,14 +371,10 @@ void Sanitaire::Check1_Click() { ui::HerdFilterExited(Check1); }
 void Sanitaire::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Sanitaire::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Sanitaire::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Sanitaire::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 void Sanitaire::MaskEdBoxDate_GotFocus(int index) { ui::DateBoxFocusIn(MaskEdBoxDate(index)); }
 

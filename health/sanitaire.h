@@ -11,6 +11,7 @@
 #include "health/health_register.h"
 #include "store/health_records.h"
 #include "ui/calendar_frame.h"
+#include "ui/register_controls.h"
 #include "ui/print_header.h"
 
 namespace health {
@@ -65,12 +66,7 @@ class Sanitaire : public forms::Form {
   forms::MenuItem& MenuCalcul;
   forms::MenuItem& MenuAide;
   forms::MenuItem& MenuFlot;
-  forms::MenuItem* MenuFlotFiche = nullptr;
-  forms::MenuItem* MenuFlotEffacer = nullptr;
-  forms::MenuItem* MenuFlotTriPlus = nullptr;
-  forms::MenuItem* MenuFlotTriMoins = nullptr;
-  forms::MenuItem* MenuFlotRecherche = nullptr;
-  forms::MenuItem* MenuFlotEnsemble = nullptr;
+  ui::RegisterPopupItems MenuFlotItems;
 
   // ---- window state --------------------------------------------------------------------------
   int ColonneChoisie = 0;     // column of the last double-clicked cell

@@ -21,6 +21,7 @@
 #include "ui/herd_rows.h"
 #include "ui/input_boxes.h"
 #include "ui/module_menu.h"
+#include "ui/register_controls.h"
 #include "ui/save_failure.h"
 #include "ui/search_panels.h"
 #include "ui/shared_window.h"
@@ -73,15 +74,10 @@ Lait::Lait()
   Label1.move(0, 0, 480, 315);
   Label2.setCaption("au");
   Label2.move(2070, 0, 450, 315);
-  for (int i = 0; i < 2; ++i) {
-    auto& box = MaskEdBox.add(i);
-    box.move(i == 0 ? 480 : 2520, 0, 1095, 315);
-    ui::setupDateBox(box);
-  }
-  Command0.add(2).move(1560, 0, 495, 315);
-  Command0(2).setCaption("...");
-  Command0.add(1).move(3720, 0, 495, 315);
-  Command0(1).setCaption("...");
+  auto& from = MaskEdBox.add(0);
+  auto& to = MaskEdBox.add(1);
+  ui::buildPeriodBox(from, {480, 0, 1095, 315}, Command0.add(2), {1560, 0, 495, 315});
+  ui::buildPeriodBox(to, {2520, 0, 1095, 315}, Command0.add(1), {3720, 0, 495, 315});
   Frame1.move(9720, 0, 1215, 375);
   Check1.setContainer(&Frame1);
   Check1.setCaption("Sortis");
@@ -132,20 +128,8 @@ void Lait::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlot.setVisible(false);
-  MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
-  MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
-  MenuFlot.add("MenuFlotSepar0", "-");
-  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
-  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
-  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
-  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
-  MenuFlot.add("MenuFlotSepar1", "-");
-  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
-  MenuFlot.add("MenuFlotSepar2", "-");
-  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
-  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+  MenuFlotItems =
+      ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {.erase = [this] { MenuFlotEffacer_Click(); }});
 }
 
 void Lait::buildSearchPanels() {
@@ -178,8 +162,7 @@ void Lait::Form_Activate() { RefreshMilkRegister(); }
 
 void Lait::Form_Unload(int& cancel) {
   (void)cancel;
-  for (const char* name : {"Lait_Aptitudes", "Lait_ListeTroupeau", "Lait_Saisie", "Lait_Lactations"})
-    ui::CloseIfOpen(name);
+  ui::CloseAllIfOpen({"Lait_Aptitudes", "Lait_ListeTroupeau", "Lait_Saisie", "Lait_Lactations"});
 }
 
 std::string Lait::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
@@ -308,26 +291,13 @@ void Lait::MenuFlotEffacer_Click() {
 
 void Lait::sortRegister(bool descending) {
   const int col = ChosenColumn;
-  store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
-  std::vector<store::MilkControlRecord> records;
-  auto recordOf = [&](int n) -> const store::MilkControlRecord& {
-    return records[static_cast<std::size_t>(n - 1)];
-  };
-  ui::SortRequest rq;
-  rq.grid = &Grid1;
-  rq.list = &List1;
-  rq.descending = descending;
-  rq.lastCol = RegisterCols - 1;
-  rq.prepare = [&](const std::vector<int>& recNos) {
-    int highest = 0;
-    for (int n : recNos) highest = std::max(highest, n);
-    records = file.readAll(std::min<std::int32_t>(highest, file.slotCount()));
-    records.resize(static_cast<std::size_t>(highest));
-  };
-  rq.key = [&](int n) -> std::optional<ui::SortKey> { return registerSortKey(col, recordOf(n)); };
+  ui::RecordsForSort<store::MilkControlRecord> records(store::MilkControlFile);
+  ui::SortRequest rq{&Grid1, &List1, descending, RegisterCols - 1};
+  rq.prepare = [&](const std::vector<int>& recNos) { records.read(recNos); };
+  rq.key = [&](int n) -> std::optional<ui::SortKey> { return registerSortKey(col, records.at(n)); };
   rq.writeTitles = [&] { resetRegisterGrid(Grid1); };
   rq.fillRow = [&](int row, int n) {
-    store::MilkControlRecord r = recordOf(n);
+    store::MilkControlRecord r = records.at(n);
     r.RecNo = static_cast<std::int16_t>(n);
     fillRegisterRow(Grid1, row, r);
   };
@@ -425,14 +395,10 @@ void Lait::MaskEdBoxDate_LostFocus(int index) { periodBoxLeft(MaskEdBoxDate, ind
 void Lait::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Lait::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Lait::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Lait::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 void Lait::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 

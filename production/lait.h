@@ -9,6 +9,7 @@
 #include "forms/forms.h"
 #include "production/lait_grids.h"
 #include "ui/calendar_frame.h"
+#include "ui/register_controls.h"
 
 namespace milk {
 
@@ -53,11 +54,7 @@ class Lait : public forms::Form {
   forms::MenuItem& MenuCalcul;
   forms::MenuItem& MenuAide;
   forms::MenuItem& MenuFlot;
-  forms::MenuItem* MenuFlotEffacer = nullptr;
-  forms::MenuItem* MenuFlotTriPlus = nullptr;
-  forms::MenuItem* MenuFlotTriMoins = nullptr;
-  forms::MenuItem* MenuFlotRecherche = nullptr;
-  forms::MenuItem* MenuFlotEnsemble = nullptr;
+  ui::RegisterPopupItems MenuFlotItems;
 
   // ---- window state --------------------------------------------------------------------------
   int ChosenColumn = 0;

@@ -20,6 +20,7 @@
 #include "ui/herd_filter.h"
 #include "ui/herd_rows.h"
 #include "ui/module_menu.h"
+#include "ui/register_controls.h"
 #include "ui/search_panels.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
@@ -27,9 +28,6 @@
 namespace production {
 
 namespace {
-
-constexpr forms::Color MarkerGreen = forms::RGB(0, 255, 0);
-constexpr forms::Color MarkerRed = forms::RGB(255, 0, 0);
 
 bool registered(const char* name) { return forms::rt().isRegistered(name); }
 
@@ -136,19 +134,9 @@ Viande::Viande()
   setCaption(Title);
   move(0, 0, 14520, 9780);
 
-  Frame1.move(120, 0, 4575, 495);
-  Check1.setContainer(&Frame1);
-  Check1.setCaption("Sortis");
-  Check1.move(120, 180, 855, 255);
-  Check1.onClick = [this] { Check1_Click(); };
-  const char* herds[] = {"Ensemble", "Laitier", "Allaitant"};
-  for (int i = 0; i < 3; ++i) {
-    auto& o = Option1.add(i);
-    o.setContainer(&Frame1);
-    o.setCaption(herds[i]);
-    o.move(1080 + 1140 * i, 180, 1095, 255);
-    o.onClick = [this, i] { Option1_Click(i); };
-  }
+  ui::buildHerdFilterFrame(
+      Frame1, Check1, Option1, {{120, 0, 4575, 495}, {120, 180, 855, 255}, {1080, 180, 1095, 255}, 1140, false},
+      [this] { Check1_Click(); }, [this](int i) { Option1_Click(i); });
 
   // The period: "Du" box 2, "au" box 3, each with its calendar button.
   Label1.setCaption("Du");
@@ -157,15 +145,12 @@ Viande::Viande()
   Label2.move(6840, 150, 375, 255);
   for (int i = 2; i <= 3; ++i) {
     auto& box = MaskEdBoxDate.add(i);
-    box.move(i == 2 ? 5280 : 7200, 90, 1215, 315);
-    ui::setupDateBox(box);
+    auto& button = CommandDate.add(i);
+    ui::buildPeriodBox(box, {i == 2 ? 5280 : 7200, 90, 1215, 315}, button, {i == 2 ? 6495 : 8415, 90, 315, 315});
     box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
     box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
     box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
     box.onKeyPress = [&box](int& k) { ui::DateBoxBackspaceReset(box, k); };
-    auto& button = CommandDate.add(i);
-    button.move(i == 2 ? 6495 : 8415, 90, 315, 315);
-    button.setCaption("...");
     button.onClick = [this, i] { CommandDate_Click(i); };
   }
   Command1.setCaption("Consulter");
@@ -175,11 +160,8 @@ Viande::Viande()
   herd.setCaption("Troupeau");
   herd.move(10200, 60, 1095, 375);
   herd.onClick = [this] { Command0_Click(0); };
-  CommandDétails.setCaption("Détails");
-  CommandDétails.move(13200, 0, 855, 330);
-  CommandDétails.onClick = [this] { CommandDétails_Click(); };
-  Label0.move(14160, 0, 210, 330);
-  Label0.setBackColor(MarkerGreen);
+  ui::buildDetailsMarker(Label0, {14160, 0, 210, 330}, CommandDétails, {13200, 0, 855, 330},
+                         [this] { CommandDétails_Click(); });
 
   Grid1.move(0, 600, 14400, 5640);
   Grid1.setCols(MeatCols);
@@ -217,21 +199,8 @@ void Viande::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlot.setVisible(false);
-  MenuFlotFiche = &MenuFlot.add("MenuFlotFiche", "Voir la Fiche complète");
-  MenuFlotFiche->setEnabled(registered("Viande_Pesée"));
-  MenuFlotFiche->onClick = [this] { MenuFlotFiche_Click(); };
-  MenuFlot.add("MenuFlotSepar0", "-");
-  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
-  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
-  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
-  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
-  MenuFlot.add("MenuFlotSepar1", "-");
-  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
-  MenuFlot.add("MenuFlotSepar2", "-");
-  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
-  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+  MenuFlotItems = ui::buildRegisterPopup(
+      *this, MenuFlot, "MenuFlotSepar", {.sheet = [this] { MenuFlotFiche_Click(); }, .sheetWindow = "Viande_Pesée"});
 }
 
 // ---- load, activation, unload -----------------------------------------------------------------
@@ -255,8 +224,7 @@ void Viande::Form_Activate() { RefreshMeatRegister(); }
 
 void Viande::Form_Unload(int& cancel) {
   (void)cancel;
-  for (const char* name : {"Viande_Consultation", "Viande_ListeTroupeau", "Viande_Pesée", "Viande_Paramètres"})
-    ui::CloseIfOpen(name);
+  ui::CloseAllIfOpen({"Viande_Consultation", "Viande_ListeTroupeau", "Viande_Pesée", "Viande_Paramètres"});
 }
 
 std::string Viande::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
@@ -351,20 +319,21 @@ void Viande::CommandDétails_Click() {
   }
   std::vector<forms::FlexGrid*> grids{&Grid1, &Grid2};
   if (herdList) grids.push_back(herdList);
-  if (Label0.backColor() == MarkerGreen) {
-    Label0.setBackColor(MarkerRed);
-    const MeatSettings values = readMeatSettings();
-    for (forms::FlexGrid* g : grids) hideMeatColumns(*g, values);
-  } else {
-    Label0.setBackColor(MarkerGreen);
-    for (forms::FlexGrid* g : grids) applyMeatLayout(*g);
-  }
+  ui::ToggleDetailsMarker(
+      Label0,
+      [&grids] {
+        const MeatSettings values = readMeatSettings();
+        for (forms::FlexGrid* g : grids) hideMeatColumns(*g, values);
+      },
+      [&grids] {
+        for (forms::FlexGrid* g : grids) applyMeatLayout(*g);
+      });
 }
 
 void Viande::applyColumnSettings(const std::array<int, 19>& values) {
   applyMeatLayout(Grid1);
-  Label0.setBackColor(MarkerGreen);
-  if (hideMeatColumns(Grid1, values)) Label0.setBackColor(MarkerRed);
+  Label0.setBackColor(ui::MarkerGreen);
+  if (hideMeatColumns(Grid1, values)) Label0.setBackColor(ui::MarkerRed);
 }
 
 void Viande::Grid1_DblClick() {
@@ -405,25 +374,12 @@ void Viande::Grid2_MouseDown(int button, int shift, double x, double y) {
 
 void Viande::sortRegister(bool descending) {
   const int col = ClickedColumn;
-  store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
-  std::vector<store::WeighingRecord> records;
-  auto recordOf = [&](int n) -> const store::WeighingRecord& {
-    return records[static_cast<std::size_t>(n - 1)];
-  };
-  ui::SortRequest rq;
-  rq.grid = &Grid1;
-  rq.list = &List1;
-  rq.descending = descending;
-  rq.lastCol = MeatCols - 1;
-  rq.prepare = [&](const std::vector<int>& recNos) {
-    int highest = 0;
-    for (int n : recNos) highest = std::max(highest, n);
-    records = file.readAll(std::min<std::int32_t>(highest, file.slotCount()));
-    records.resize(static_cast<std::size_t>(highest));
-  };
-  rq.key = [&](int n) { return meatSortKey(col, recordOf(n)); };
+  ui::RecordsForSort<store::WeighingRecord> records(store::WeighingFile);
+  ui::SortRequest rq{&Grid1, &List1, descending, MeatCols - 1};
+  rq.prepare = [&](const std::vector<int>& recNos) { records.read(recNos); };
+  rq.key = [&](int n) { return meatSortKey(col, records.at(n)); };
   rq.writeTitles = [&] { resetMeatGrid(Grid1); };
-  rq.fillRow = [&](int row, int n) { fillRegisterRow(Grid1, row, recordOf(n)); };
+  rq.fillRow = [&](int row, int n) { fillRegisterRow(Grid1, row, records.at(n)); };
   ui::SortedListBoxSort(rq);
 }
 
@@ -456,14 +412,10 @@ void Viande::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, inde
 void Viande::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Viande::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Viande::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Viande::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 void Viande::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 

@@ -7,6 +7,7 @@
 
 #include "forms/forms.h"
 #include "ui/calendar_frame.h"
+#include "ui/register_controls.h"
 
 namespace production {
 
@@ -57,11 +58,7 @@ class Viande : public forms::Form {
   forms::MenuItem& MenuCalcul;
   forms::MenuItem& MenuAide;
   forms::MenuItem& MenuFlot;
-  forms::MenuItem* MenuFlotFiche = nullptr;
-  forms::MenuItem* MenuFlotTriPlus = nullptr;
-  forms::MenuItem* MenuFlotTriMoins = nullptr;
-  forms::MenuItem* MenuFlotRecherche = nullptr;
-  forms::MenuItem* MenuFlotEnsemble = nullptr;
+  ui::RegisterPopupItems MenuFlotItems;
 
   // ---- window state --------------------------------------------------------------------------
   int ClickedColumn = 0;

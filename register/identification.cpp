@@ -19,6 +19,7 @@
 #include "ui/herd_filter.h"
 #include "ui/input_boxes.h"
 #include "ui/module_menu.h"
+#include "ui/register_controls.h"
 #include "ui/search_panels.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
@@ -78,30 +79,16 @@ Identification::Identification()
   move(0, 0, 14520, 9780);
 
   // Filters.
-  Frame1.move(120, 0, 4575, 495);
-  Check1.setContainer(&Frame1);
-  Check1.setCaption("Sortis");
-  Check1.move(120, 180, 855, 255);
-  Check1.onClick = [this] { Check1_Click(); };
-  const char* herds[] = {"Ensemble", "Laitier", "Allaitant"};
-  for (int i = 0; i < 3; ++i) {
-    auto& o = Option1.add(i);
-    o.setContainer(&Frame1);
-    o.setCaption(herds[i]);
-    o.move(1080 + 1140 * i, 180, 1095, 255);
-  }
   // "Ensemble" is selected as designed, before the buttons are wired to the shared filter.
-  Option1(0).setValue(true);
-  for (int i = 0; i < 3; ++i) Option1(i).onClick = [this, i] { Option1_Click(i); };
+  ui::buildHerdFilterFrame(
+      Frame1, Check1, Option1, {{120, 0, 4575, 495}, {120, 180, 855, 255}, {1080, 180, 1095, 255}, 1140},
+      [this] { Check1_Click(); }, [this](int i) { Option1_Click(i); });
 
   CommandEns.setCaption("Ensemble du Troupeau");
   CommandEns.move(4920, 60, 2055, 375);
   CommandEns.onClick = [this] { CommandEns_Click(); };
-  CommandDétails.setCaption("Détails");
-  CommandDétails.move(13200, 0, 855, 330);
-  CommandDétails.onClick = [this] { CommandDétails_Click(); };
-  Label0.move(14160, 0, 210, 330);
-  Label0.setBackColor(MarkerGreen);
+  ui::buildDetailsMarker(Label0, {14160, 0, 210, 330}, CommandDétails, {13200, 0, 855, 330},
+                         [this] { CommandDétails_Click(); });
 
   Grid1.move(0, 600, 14400, 8400);
   Grid1.setCols(AnimalListCols);
@@ -161,16 +148,10 @@ void Identification::buildMenus() {
   MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
   MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
   MenuFlot.add("MenuSeparx", "-");
-  MenuTitresTriPlus = &MenuFlot.add("MenuTitresTriPlus", "Tri croissant");
-  MenuTitresTriPlus->onClick = [this] { MenuTitresTriPlus_Click(); };
-  MenuTitresTriMoins = &MenuFlot.add("MenuTitresTriMoins", "Tri décroissant");
-  MenuTitresTriMoins->onClick = [this] { MenuTitresTriMoins_Click(); };
-  MenuFlot.add("MenuSepar2", "-");
-  MenuTitresRecherche = &MenuFlot.add("MenuTitresRecherche", "Recherche");
-  MenuTitresRecherche->onClick = [this] { MenuTitresRecherche_Click(); };
-  MenuFlot.add("MenuSepar3", "-");
-  MenuTitresEnsemble = &MenuFlot.add("MenuTitresEnsemble", "Ensemble du Troupeau");
-  MenuTitresEnsemble->onClick = [this] { MenuTitresEnsemble_Click(); };
+  MenuTitresSorts = ui::addPopupSortItems(
+      MenuFlot, "MenuTitres", "MenuSepar", 2,
+      {[this] { MenuTitresTriPlus_Click(); }, [this] { MenuTitresTriMoins_Click(); },
+       [this] { MenuTitresRecherche_Click(); }, [this] { MenuTitresEnsemble_Click(); }});
 }
 
 // ---- load, activation, unload -----------------------------------------------------------------
@@ -278,13 +259,8 @@ void Identification::Check1_Click() { ui::HerdFilterExited(Check1); }
 void Identification::Option1_Click(int index) { ui::HerdFilterOption(index); }
 
 void Identification::CommandDétails_Click() {
-  if (Label0.backColor() == MarkerGreen) {
-    Label0.setBackColor(MarkerRed);
-    hideColumns(Grid1, readIdentSettings());
-  } else {
-    Label0.setBackColor(MarkerGreen);
-    applyAnimalListDefaultWidths(Grid1);
-  }
+  ui::ToggleDetailsMarker(
+      Label0, [this] { hideColumns(Grid1, readIdentSettings()); }, [this] { applyAnimalListDefaultWidths(Grid1); });
 }
 
 void Identification::applyColumnSettings(const std::array<int, IdentSettingsCount + 1>& values) {
@@ -380,14 +356,10 @@ void Identification::MenuTitresRecherche_Click() { Search.open(Grid1, SearchColu
 void Identification::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Identification::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Identification::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Identification::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 // The register's "X" closes its calendar too, as every other window's does.
 void Identification::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }

@@ -10,6 +10,7 @@
 #include "register/search_panels.h"
 #include "store/address_books.h"
 #include "ui/calendar_frame.h"
+#include "ui/register_controls.h"
 
 namespace herd {
 
@@ -68,10 +69,7 @@ class Identification : public forms::Form {
   forms::MenuItem* MenuFlotEnrSortie = nullptr;
   forms::MenuItem* MenuFlotConsSortie = nullptr;
   forms::MenuItem* MenuFlotEffacer = nullptr;
-  forms::MenuItem* MenuTitresTriPlus = nullptr;
-  forms::MenuItem* MenuTitresTriMoins = nullptr;
-  forms::MenuItem* MenuTitresRecherche = nullptr;
-  forms::MenuItem* MenuTitresEnsemble = nullptr;
+  ui::PopupSortItems MenuTitresSorts;  // "Tri croissant" ... "Ensemble du Troupeau"
 
   // ---- window state --------------------------------------------------------------------------
   int SearchColumn = 0;        // column of the last double-clicked cell

@@ -16,6 +16,7 @@
 #include "ui/grid_shading.h"
 #include "ui/herd_filter.h"
 #include "ui/module_menu.h"
+#include "ui/register_controls.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
 
@@ -115,12 +116,9 @@ Repro::Repro()
   for (int k = 0; k < 2; ++k) {
     const int i = 2 + k;
     auto& box = MaskEdBoxDate.add(i);
-    box.move(boxLeft[k], 90, 1215, 315);
-    ui::setupDateBox(box);
-    ui::wireDateBox(box);
     auto& button = CommandDate.add(i);
-    button.move(boxLeft[k] + 1260, 90, 315, 315);
-    button.setCaption("...");
+    ui::buildPeriodBox(box, {boxLeft[k], 90, 1215, 315}, button, {boxLeft[k] + 1260, 90, 315, 315});
+    ui::wireDateBox(box);
     button.onClick = [this, i] { CommandDate_Click(i); };
   }
   Command1.setCaption("Consulter");
@@ -128,26 +126,12 @@ Repro::Repro()
   Command1.onClick = [this] { Command1_Click(); };
 
   // The herd filter.
-  Frame1.move(5880, 0, 4575, 495);
-  Check1.setContainer(&Frame1);
-  Check1.setCaption("Sortis");
-  Check1.move(120, 180, 855, 255);
-  Check1.onClick = [this] { Check1_Click(); };
-  const char* herds[] = {"Ensemble", "Laitier", "Allaitant"};
-  for (int i = 0; i < 3; ++i) {
-    auto& o = Option1.add(i);
-    o.setContainer(&Frame1);
-    o.setCaption(herds[i]);
-    o.move(1080 + 1140 * i, 180, 1095, 255);
-  }
-  Option1(0).setValue(true);
-  for (int i = 0; i < 3; ++i) Option1(i).onClick = [this, i] { Option1_Click(i); };
+  ui::buildHerdFilterFrame(
+      Frame1, Check1, Option1, {{5880, 0, 4575, 495}, {120, 180, 855, 255}, {1080, 180, 1095, 255}, 1140},
+      [this] { Check1_Click(); }, [this](int i) { Option1_Click(i); });
 
-  Label0.move(12960, 60, 210, 330);
-  Label0.setBackColor(Green);
-  CommandDétails.setCaption("Détails");
-  CommandDétails.move(13260, 60, 855, 330);
-  CommandDétails.onClick = [this] { CommandDétails_Click(); };
+  ui::buildDetailsMarker(Label0, {12960, 60, 210, 330}, CommandDétails, {13260, 60, 855, 330},
+                         [this] { CommandDétails_Click(); });
 
   Grid1.move(0, 600, 14400, 4800);
   Grid1.setCols(EventCols);
@@ -190,20 +174,8 @@ void Repro::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlot.setVisible(false);
-  MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
-  MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
-  MenuFlot.add("MenuFlotSepar0", "-");
-  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
-  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
-  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
-  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
-  MenuFlot.add("MenuFlotSepar1", "-");
-  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
-  MenuFlot.add("MenuFlotSepar2", "-");
-  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
-  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+  MenuFlotItems =
+      ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {.erase = [this] { MenuFlotEffacer_Click(); }});
 
   MenuFlot2.setVisible(false);
   MenuFlotTriPlus2 = &MenuFlot2.add("MenuFlotTriPlus2", "Tri croissant");
@@ -375,13 +347,8 @@ void Repro::Command1_Click() {
 }
 
 void Repro::CommandDétails_Click() {
-  if (Label0.backColor() == Green) {
-    Label0.setBackColor(Red);
-    applyColumnSettings(readColumnSettings());
-    return;
-  }
-  Label0.setBackColor(Green);
-  standardColumns();
+  ui::ToggleDetailsMarker(
+      Label0, [this] { applyColumnSettings(readColumnSettings()); }, [this] { standardColumns(); });
 }
 
 void Repro::standardColumns() {
@@ -398,14 +365,10 @@ void Repro::Check1_Click() { ui::HerdFilterExited(Check1); }
 void Repro::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Repro::MonthView_DateClick(const base::Date& day) {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Repro::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
-}
+void Repro::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 void Repro::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 

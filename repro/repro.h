@@ -7,6 +7,7 @@
 #include "forms/forms.h"
 #include "repro/repro_register.h"
 #include "ui/calendar_frame.h"
+#include "ui/register_controls.h"
 
 namespace repro {
 
@@ -63,11 +64,7 @@ class Repro : public forms::Form {
   forms::MenuItem& MenuAide;
   forms::MenuItem& MenuFlot;
   forms::MenuItem& MenuFlot2;
-  forms::MenuItem* MenuFlotEffacer = nullptr;
-  forms::MenuItem* MenuFlotTriPlus = nullptr;
-  forms::MenuItem* MenuFlotTriMoins = nullptr;
-  forms::MenuItem* MenuFlotRecherche = nullptr;
-  forms::MenuItem* MenuFlotEnsemble = nullptr;
+  ui::RegisterPopupItems MenuFlotItems;
   forms::MenuItem* MenuFlotTriPlus2 = nullptr;
   forms::MenuItem* MenuFlotTriMoins2 = nullptr;
   forms::MenuItem* MenuFlotRecherche2 = nullptr;

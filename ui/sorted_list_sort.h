@@ -2,6 +2,8 @@
 // Sorting a register grid through a hidden list of keys and record numbers: every data row of the
 // grid gets a key built from its records (read again), the grid is rebuilt in key order, ascending
 // or descending, and rows 1, 3, 5, ... are shaded.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "forms/controls.h"
 #include "forms/grid.h"
+#include "store/codec.h"
 
 namespace ui {
 
@@ -31,17 +34,36 @@ struct SortRequest {
   int lastCol = -1;                 // columns shaded 0..lastCol (-1: every column of the grid)
   // Called once with the record numbers of the rows, top to bottom, before any key is built,
   // so the records can be read in one pass.
-  std::function<void(const std::vector<int>& recNos)> prepare;
+  std::function<void(const std::vector<int>& recNos)> prepare{};
   // The key of a row; nullopt leaves the row out of the sorted grid.
-  std::function<std::optional<SortKey>(int recNo)> key;
+  std::function<std::optional<SortKey>(int recNo)> key{};
   // Writes the title row after the grid was cleared.
-  std::function<void()> writeTitles;
+  std::function<void()> writeTitles{};
   // Writes one row (column 0 and the others) from the records of recNo.
-  std::function<void(int row, int recNo)> fillRow;
+  std::function<void(int row, int recNo)> fillRow{};
   // Called after the rows were written (the records may be released).
-  std::function<void()> finish;
+  std::function<void()> finish{};
 };
 
 void SortedListBoxSort(const SortRequest& request);
+
+// The records a register's sort needs, read once from their file up to the highest record
+// number listed; at(n) is record n (an empty record past the file's end).
+template <class R>
+class RecordsForSort {
+ public:
+  explicit RecordsForSort(std::string_view fileName) : file_(fileName) {}
+  void read(const std::vector<int>& recNos) {
+    int highest = 0;
+    for (int n : recNos) highest = std::max(highest, n);
+    records_ = file_.readAll(std::min<std::int32_t>(highest, file_.slotCount()));
+    records_.resize(static_cast<std::size_t>(highest));
+  }
+  const R& at(int n) const { return records_[static_cast<std::size_t>(n - 1)]; }
+
+ private:
+  store::RecordFile<R> file_;
+  std::vector<R> records_;
+};
 
 }  // namespace ui

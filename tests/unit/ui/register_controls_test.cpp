@@ -1,0 +1,136 @@
+// The controls the module registers share: the pop-up menu of their grid, built from its head,
+// and the "Détails" marker.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/forms.h"
+#include "session/session.h"
+#include "ui/register_controls.h"
+
+namespace {
+
+using forms::rt;
+
+struct Window : forms::Form {
+  static constexpr const char* FormName = "UiRegisterPopup";
+  forms::MenuItem& MenuFlot;
+  forms::Label& Label0;
+  std::vector<std::string> clicked;
+  Window() : Form(FormName), MenuFlot(addMenu("MenuFlot", "MenuFlottant")), Label0(add<forms::Label>("Label0")) {}
+  void MenuFlotTriPlus_Click() { clicked.push_back("TriPlus"); }
+  void MenuFlotTriMoins_Click() { clicked.push_back("TriMoins"); }
+  void MenuFlotRecherche_Click() { clicked.push_back("Recherche"); }
+  void MenuFlotEnsemble_Click() { clicked.push_back("Ensemble"); }
+};
+
+struct Sheet : forms::Form {
+  static constexpr const char* FormName = "UiRegisterSheet";
+  Sheet() : Form(FormName) {}
+};
+
+using Items = std::vector<std::pair<std::string, std::string>>;  // name, caption
+
+Items itemsOf(const forms::MenuItem& menu) {
+  Items items;
+  for (const auto& child : menu.children()) items.emplace_back(child->name(), child->caption());
+  return items;
+}
+
+class RegisterControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt().end(false);
+    rt().setFrontend(nullptr);
+    session::reset();
+  }
+  void TearDown() override { rt().end(false); }
+};
+
+TEST_F(RegisterControls, PopupMenuHeadThenSortsWithNumberedSeparators) {
+  const Items sorts{{"MenuFlotTriPlus", "Tri croissant"},
+                    {"MenuFlotTriMoins", "Tri décroissant"},
+                    {"SEP+0", "-"},
+                    {"MenuFlotRecherche", "Recherche"},
+                    {"SEP+1", "-"},
+                    {"MenuFlotEnsemble", "Ensemble du Troupeau"}};
+  struct Case {
+    bool sheet, erase;
+    Items head;
+  };
+  const Case cases[] = {
+      {false, false, {}},
+      {false, true, {{"MenuFlotEffacer", "Effacer l'enregistrement"}, {"SEP0", "-"}}},
+      {true, false, {{"MenuFlotFiche", "Voir la Fiche complète"}, {"SEP0", "-"}}},
+      {true, true,
+       {{"MenuFlotFiche", "Voir la Fiche complète"},
+        {"SEP0", "-"},
+        {"MenuFlotEffacer", "Effacer l'enregistrement"},
+        {"SEP1", "-"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sheet " << c.sheet << " erase " << c.erase);
+    Window w;
+    ui::PopupHead head;
+    if (c.sheet) head.sheet = [&w] { w.clicked.push_back("Fiche"); };
+    if (c.erase) head.erase = [&w] { w.clicked.push_back("Effacer"); };
+    const ui::RegisterPopupItems items = ui::buildRegisterPopup(w, w.MenuFlot, "MenuSepar", head);
+
+    // The separators go on numbering after the head's.
+    Items expected = c.head;
+    const int headSeparators = static_cast<int>(c.head.size() / 2);
+    for (auto item : sorts) {
+      if (item.first.starts_with("SEP+"))
+        item.first = "SEP" + std::to_string(headSeparators + (item.first.back() - '0'));
+      expected.push_back(item);
+    }
+    for (auto& item : expected)
+      if (item.first.starts_with("SEP")) item.first = "MenuSepar" + item.first.substr(3);
+    EXPECT_EQ(itemsOf(w.MenuFlot), expected);
+    EXPECT_FALSE(w.MenuFlot.visible());
+    EXPECT_EQ(items.sheet != nullptr, c.sheet);
+    EXPECT_EQ(items.erase != nullptr, c.erase);
+
+    // Every item runs its own handler.
+    for (forms::MenuItem* item : {items.sheet, items.erase, items.sorts.ascending, items.sorts.descending,
+                                  items.sorts.search, items.sorts.wholeHerd})
+      if (item) item->onClick();
+    std::vector<std::string> handlers;
+    if (c.sheet) handlers.push_back("Fiche");
+    if (c.erase) handlers.push_back("Effacer");
+    for (const char* h : {"TriPlus", "TriMoins", "Recherche", "Ensemble"}) handlers.push_back(h);
+    EXPECT_EQ(w.clicked, handlers);
+  }
+}
+
+TEST_F(RegisterControls, SheetItemEnabledOnlyWhileItsWindowIsBuilt) {
+  for (const bool built : {false, true}) {
+    SCOPED_TRACE(built);
+    rt().end(false);
+    if (built) rt().registerForm<Sheet>();
+    Window w;
+    const auto items = ui::buildRegisterPopup(w, w.MenuFlot, "MenuFlotSepar",
+                                              {.sheet = [] {}, .sheetWindow = Sheet::FormName});
+    EXPECT_EQ(items.sheet->enabled(), built);
+  }
+}
+
+TEST_F(RegisterControls, DetailsMarkerTurnsRedToHideAndGreenToShowAgain) {
+  Window w;
+  forms::CommandButton& details = w.add<forms::CommandButton>("CommandDétails");
+  std::vector<std::string> done;
+  ui::buildDetailsMarker(w.Label0, {14160, 0, 210, 330}, details, {13200, 0, 855, 330}, [&] {
+    ui::ToggleDetailsMarker(w.Label0, [&] { done.push_back("hide"); }, [&] { done.push_back("show"); });
+  });
+  EXPECT_EQ(w.Label0.backColor(), ui::MarkerGreen);
+  EXPECT_EQ(details.caption(), "Détails");
+  details.onClick();
+  EXPECT_EQ(w.Label0.backColor(), ui::MarkerRed);
+  details.onClick();
+  EXPECT_EQ(w.Label0.backColor(), ui::MarkerGreen);
+  EXPECT_EQ(done, (std::vector<std::string>{"hide", "show"}));
+}
+
+}  // namespace
