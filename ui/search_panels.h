@@ -9,6 +9,7 @@
 // - the pick list of a reference list and the lots grid `Grid10`.
 // Which panel opens for which column, and what each column compares, stays with each window.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ inline constexpr const char* WorkNoSearchMessage = "NUMERO NATIONAL DE TRAVAIL -
 forms::Frame& AddSearchPanel(forms::ControlArray<forms::Frame>& frames, int index, int left, int top,
                              int width, int height);
 
+// Where one panel of a window stands, in twips.
+struct SearchPanelPlace {
+  int index, left, top, width, height;
+};
+// Adds the window's panels in the order given.
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames,
+                     std::initializer_list<SearchPanelPlace> places);
+
 // The boxes the module registers' panels share: the captions of panels 2 and 10, the country code
 // Text(1) ("FR") and national number TextNb(1) in panel 1, the work number TextNb(2) in panel 2,
 // the text Text(3) in panel 3 and, when given, the multi-selection list in panel 5.
@@ -47,6 +56,36 @@ void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
                       forms::ControlArray<forms::CommandButton>& fermer, int panel, int closeIndex,
                       std::function<void()> onSearch, std::function<void()> onClose);
 
+// Adds the "Chercher" and "X" of each panel in the order given; the "X" of the lots panel 10 takes
+// index 9 when `lotsCloseNine`. Both handlers receive the button's own index.
+void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
+                      forms::ControlArray<forms::CommandButton>& chercher,
+                      forms::ControlArray<forms::CommandButton>& fermer, std::initializer_list<int> panels,
+                      bool lotsCloseNine, const std::function<void(int)>& onSearch,
+                      const std::function<void(int)>& onClose);
+
+// The period panel 8: for each end, its label (" Du", " au") made by `addLabel(i)`, its date box
+// MaskEdBoxDate(i) and its "..." button, which calls `onCalendar(i)`. The boxes are left unwired.
+struct PeriodBoxesLayout {
+  int boxWidth = 1215;
+  int buttonLeft = 1740;
+};
+void AddPeriodBoxes(forms::Frame& panel, const std::function<forms::Label&(int)>& addLabel,
+                    forms::ControlArray<forms::MaskEdBox>& dates,
+                    forms::ControlArray<forms::CommandButton>& calendarButtons,
+                    const std::function<void(int)>& onCalendar, PeriodBoxesLayout layout = {});
+// Wires the period's date boxes as the date boxes of the registers, the box left handed to
+// `onLeft(i)`.
+void WirePeriodBoxes(forms::ControlArray<forms::MaskEdBox>& dates, const std::function<void(int)>& onLeft);
+// Places the lots grid in panel 10 with its 8 columns.
+void PlaceLotGrid(forms::Frame& panel, forms::FlexGrid& grid, int left = 120, int top = 300,
+                  int width = 11055, int height = 3120);
+
+// The boxes' own behaviour: focus colours, Enter moves on; the country code Text(1) is checked
+// when left, the number boxes take digits only.
+void WireSearchTextBoxes(forms::ControlArray<forms::TextBox>& text);
+void WireSearchNumberBoxes(forms::ControlArray<forms::TextBox>& textNb);
+
 // Hides every panel of `frames` (the "X" of any panel, the window's unloading).
 void HideSearchPanels(forms::ControlArray<forms::Frame>& frames);
 
@@ -62,6 +101,34 @@ bool WorkNoSearchCheck(forms::TextBox& box);
 // The start of the period may not lie after its end: "Dates non concordantes" with `title`, the
 // start box emptied and focused, the end box back to the reference date.
 bool PeriodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::string& title);
+
+// ---- opening a panel and reading its criterion --------------------------------------------------
+
+// The panels of one window and how that window uses them.
+struct SearchPanelSet {
+  forms::ControlArray<forms::Frame>& frames;
+  forms::ControlArray<forms::TextBox>& text;
+  forms::ControlArray<forms::TextBox>& textNb;
+  forms::ControlArray<forms::MaskEdBox>* dates = nullptr;  // the period panel 8
+  forms::FlexGrid* lots = nullptr;                         // the lots panel 10
+  forms::ListBox* list = nullptr;                          // the pick list of panel 5
+  const char* pickList = nullptr;                          // the reference list panel 5 offers
+  bool lotsHighestFirst = false;    // the lots listed from the highest number down
+  bool nationalNoChecked = true;    // "Chercher" checks the national number
+  const char* periodTitle = nullptr;  // "Chercher" checks the period, this title on its message
+  bool trimmedCriterion = false;    // the work number and the text are trimmed
+};
+
+// Shows `panel` (1, 2, 3, 5, 8 or 10), captioned `caption` unless it is 2 or 10, and makes it
+// ready: the focus in its box, the period's end at the reference date, the pick list or the lots
+// grid filled.
+void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption);
+// The checks of "Chercher" in `panel` the window asks for; false when the entry was refused.
+bool SearchPanelCheck(const SearchPanelSet& set, int panel);
+// What was typed or picked in `panel`: 1 the country code, a blank and the trimmed national
+// number; 2 the work number; 3 the text; 5 the last picked item; 10 the lot picked ("" for any
+// other panel).
+std::string SearchCriterion(const SearchPanelSet& set, int panel);
 
 // ---- comparisons ------------------------------------------------------------------------------
 
