@@ -93,10 +93,7 @@ void Sanitaire_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(Fr
 void Sanitaire_ListeTroupeau::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Sanitaire_ListeTroupeau::MenuFlotRecherche2_Click() {
-  Grid1.setRow(0);
-  Grid1.setCol(ClickedColumn);
-  if (const int panel = panelOf(ClickedColumn))
-    ui::OpenSearchPanel(searchPanels(), panel, Grid1.textMatrix(0, ClickedColumn));
+  ui::OpenColumnSearch(searchPanels(), Grid1, ClickedColumn, panelOf(ClickedColumn));
 }
 
 void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {

@@ -70,29 +70,23 @@ void Sanitaire::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, 
 
 void Sanitaire::MenuFlotRecherche_Click() {
   ListeRecherches.clear();
-  Grid1.setRow(0);
-  Grid1.setCol(ColonneChoisie);
-  if (const int panel = panelOf(ColonneChoisie))
-    ui::OpenSearchPanel(searchPanels(), panel, Grid1.textMatrix(0, ColonneChoisie));
+  ui::OpenColumnSearch(searchPanels(), Grid1, ColonneChoisie, panelOf(ColonneChoisie));
 }
 
 void Sanitaire::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ColonneChoisie;
-  const std::string criterion = ui::SearchCriterion(searchPanels(), panelOf(col));
-  const std::vector<std::string> picked = col == 7 ? ui::SelectedItems(ListeRecherches) : std::vector<std::string>();
-  const std::string from = ui::periodKey(MaskEdBoxDate(0).text());
-  const std::string to = ui::periodKey(MaskEdBoxDate(1).text());
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
   auto matches = [&](const store::MedicRecord& r) {
     switch (col) {
-      case 2: return ui::equalTrimmed(r.ShownNationalNo, criterion);
-      case 3: return base::format(r.WorkNo, "0000") == base::trim(criterion);
-      case 4: return ui::equalTrimmed(r.Name, criterion);
-      case 5: return ui::equalTrimmed(r.Lot, criterion);
-      case 6: return ui::inPeriod(from, to, r.InterventionDate);
-      case 11: return ui::inPeriod(from, to, r.TreatmentStart);
-      case 12: return ui::inPeriod(from, to, r.TreatmentEnd);
-      case 7: return !picked.empty() && ui::oneOf(r.Affection, picked);
+      case 2: return ui::equalTrimmed(r.ShownNationalNo, asked.criterion);
+      case 3: return base::format(r.WorkNo, "0000") == base::trim(asked.criterion);
+      case 4: return ui::equalTrimmed(r.Name, asked.criterion);
+      case 5: return ui::equalTrimmed(r.Lot, asked.criterion);
+      case 6: return ui::inPeriod(asked.startKey, asked.endKey, r.InterventionDate);
+      case 11: return ui::inPeriod(asked.startKey, asked.endKey, r.TreatmentStart);
+      case 12: return ui::inPeriod(asked.startKey, asked.endKey, r.TreatmentEnd);
+      case 7: return !asked.picked.empty() && ui::oneOf(r.Affection, asked.picked);
       default: return true;
     }
   };
@@ -120,7 +114,7 @@ void Sanitaire::CommandChercher_Click(int index) {
     List0ter.setItemData(List0ter.newIndex(), n);
   }
   if (found.empty()) {
-    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
+    forms::MsgBox(asked.criterion + "\r Rien en fichier", forms::mb::Critical);
     return;
   }
   Grid1.setRows(static_cast<int>(found.size()) + 1);

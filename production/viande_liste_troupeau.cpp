@@ -307,25 +307,21 @@ void Viande_ListeTroupeau::buildSearchFrames() {
 void Viande_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 void Viande_ListeTroupeau::MenuFlotRecherche_Click() {
-  Grid1.setRow(0);
-  Grid1.setCol(ChosenColumn);
-  if (const int panel = panelOf(ChosenColumn))
-    ui::OpenSearchPanel(searchPanels(), panel, Grid1.textMatrix(0, ChosenColumn));
+  ui::OpenColumnSearch(searchPanels(), Grid1, ChosenColumn, panelOf(ChosenColumn));
 }
 
 void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ChosenColumn;
-  const std::string criterion = ui::SearchCriterion(searchPanels(), panelOf(col));
-  const std::vector<std::string> picked = col == 4 ? ui::SelectedItems(ListeRecherches) : std::vector<std::string>();
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
   auto matches = [&](const store::AnimalRecord& a) {
     switch (col) {
-      case 1: return ui::equalTrimmed(store::shownNationalNo(a), criterion);
-      case 2: return base::format(a.WorkNo, "0000") == criterion;
-      case 3: return ui::equalTrimmed(a.Name, criterion);
+      case 1: return ui::equalTrimmed(store::shownNationalNo(a), asked.criterion);
+      case 2: return base::format(a.WorkNo, "0000") == asked.criterion;
+      case 3: return ui::equalTrimmed(a.Name, asked.criterion);
       // With no category picked, the animals without a category are the ones found.
-      case 4: return picked.empty() ? base::trim(a.Category).empty() : ui::oneOf(a.Category, picked);
-      case 7: return ui::equalTrimmed(a.Lot, criterion);
+      case 4: return asked.picked.empty() ? base::trim(a.Category).empty() : ui::oneOf(a.Category, asked.picked);
+      case 7: return ui::equalTrimmed(a.Lot, asked.criterion);
       default: return true;
     }
   };
@@ -346,7 +342,7 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
     List0.setItemData(List0.newIndex(), a.RecNo);
   }
   if (found.empty()) {
-    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
+    forms::MsgBox(asked.criterion + "\r Rien en fichier", forms::mb::Critical);
     LoadMeatHerd();
     return;
   }

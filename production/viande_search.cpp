@@ -66,28 +66,22 @@ void Viande::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 void Viande::MenuFlotRecherche_Click() {
   ListeRecherches.clear();
-  Grid1.setRow(0);
-  Grid1.setCol(ClickedColumn);
-  if (const int panel = panelOf(ClickedColumn))
-    ui::OpenSearchPanel(searchPanels(), panel, Grid1.textMatrix(0, ClickedColumn));
+  ui::OpenColumnSearch(searchPanels(), Grid1, ClickedColumn, panelOf(ClickedColumn));
 }
 
 void Viande::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ClickedColumn;
-  const std::string criterion = ui::SearchCriterion(searchPanels(), panelOf(col));
-  const std::vector<std::string> picked = col == 4 ? ui::SelectedItems(ListeRecherches) : std::vector<std::string>();
-  const std::string from = ui::periodKey(MaskEdBoxDate(0).text());
-  const std::string to = ui::periodKey(MaskEdBoxDate(1).text());
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
   auto matches = [&](const store::WeighingRecord& w) {
     switch (col) {
-      case 1: return ui::equalTrimmed(w.ShownNationalNo, criterion);
-      case 2: return base::format(w.WorkNo, "0000") == criterion;
-      case 3: return ui::equalTrimmed(w.Name, criterion);
-      case 4: return ui::oneOf(w.Category, picked);
-      case 5: return ui::inPeriod(from, to, w.WeighingDate);
-      case 7: return ui::equalTrimmed(w.Lot, criterion);
-      case 17: return ui::inPeriod(from, to, w.TargetWeightDate);
+      case 1: return ui::equalTrimmed(w.ShownNationalNo, asked.criterion);
+      case 2: return base::format(w.WorkNo, "0000") == asked.criterion;
+      case 3: return ui::equalTrimmed(w.Name, asked.criterion);
+      case 4: return ui::oneOf(w.Category, asked.picked);
+      case 5: return ui::inPeriod(asked.startKey, asked.endKey, w.WeighingDate);
+      case 7: return ui::equalTrimmed(w.Lot, asked.criterion);
+      case 17: return ui::inPeriod(asked.startKey, asked.endKey, w.TargetWeightDate);
       default: return true;
     }
   };
@@ -127,7 +121,7 @@ void Viande::CommandChercher_Click(int index) {
     List0ter.setItemData(List0ter.newIndex(), w->RecNo);
   }
   if (found.empty()) {
-    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
+    forms::MsgBox(asked.criterion + "\r Rien en fichier", forms::mb::Critical);
     RefreshMeatRegister();
     return;
   }

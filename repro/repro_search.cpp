@@ -82,17 +82,14 @@ void Repro::MenuFlotRecherche_Click() { openSearchFrame(Grid1, false); }
 void Repro::MenuFlotRecherche2_Click() { openSearchFrame(Grid2, true); }
 
 void Repro::openSearchFrame(forms::FlexGrid& grid, bool herdGrid) {
-  grid.setRow(0);
-  grid.setCol(ClickedColumn);
   const int c = ClickedColumn;
   const bool dateColumn = herdGrid ? c == 9 : ((c >= 7 && c <= 9) || (c >= 11 && c <= 15));
   const int panel = c == 2 ? 1 : c == 3 ? 2 : c == 4 ? 3 : c == 5 ? 10 : c == 6 ? 5 : dateColumn ? 8 : 0;
-  if (panel == 0) return;
   // The work number's panel takes its title when it first opens.
   if (panel == 2) FrameRecherche(2).setCaption("N° de Travail");
-  ui::OpenSearchPanel({.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
-                       .lots = &Grid10, .list = &ListeRecherches, .pickList = "Propos/Animaux/Catégories.fic"},
-                      panel, grid.textMatrix(0, c));
+  ui::OpenColumnSearch({.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
+                        .lots = &Grid10, .list = &ListeRecherches, .pickList = "Propos/Animaux/Catégories.fic"},
+                       grid, c, panel);
 }
 
 void Repro::CommandChercher_Click(int index) {

@@ -193,6 +193,23 @@ std::string SearchCriterion(const SearchPanelSet& set, int panel) {
   }
 }
 
+void OpenColumnSearch(const SearchPanelSet& set, forms::FlexGrid& grid, int column, int panel) {
+  grid.setRow(0);
+  grid.setCol(column);
+  if (panel != 0) OpenSearchPanel(set, panel, grid.textMatrix(0, column));
+}
+
+SearchAsked ReadSearch(const SearchPanelSet& set, int panel) {
+  SearchAsked asked;
+  asked.criterion = SearchCriterion(set, panel);
+  if (panel == 5) asked.picked = SelectedItems(*set.list);
+  if (set.dates) {
+    asked.startKey = periodKey((*set.dates)(0).text());
+    asked.endKey = periodKey((*set.dates)(1).text());
+  }
+  return asked;
+}
+
 namespace {
 
 bool refuse(forms::TextBox& box, const char* message) {

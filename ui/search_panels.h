@@ -130,6 +130,19 @@ bool SearchPanelCheck(const SearchPanelSet& set, int panel);
 // other panel).
 std::string SearchCriterion(const SearchPanelSet& set, int panel);
 
+// "Recherche" on `column` of `grid`: the title cell of the column becomes current and, when the
+// column has a panel, that panel opens captioned with the column's title.
+void OpenColumnSearch(const SearchPanelSet& set, forms::FlexGrid& grid, int column, int panel);
+
+// All a "Chercher" in `panel` asks: its criterion, the items picked (panel 5) and the keys of the
+// period's two ends.
+struct SearchAsked {
+  std::string criterion;
+  std::vector<std::string> picked;
+  std::string startKey, endKey;
+};
+SearchAsked ReadSearch(const SearchPanelSet& set, int panel);
+
 // ---- comparisons ------------------------------------------------------------------------------
 
 // Key of a date text for the period searches: built from the trimmed text, its last four
