@@ -44,18 +44,10 @@ std::vector<std::vector<std::int32_t>> interventionsByAnimal(const std::vector<s
 }
 
 // The panel of each searchable column of the list.
-int panelOf(int column) {
-  switch (column) {
-    case 2: return 1;
-    case 3: return 2;
-    case 4: case 9: return 3;
-    case 5: return 10;
-    case 6: return 5;
-    // "Rappel" holds "Oui" or "Non", no date: it has no search.
-    case 8: case 12: return 8;
-    default: return 0;
-  }
-}
+// "Rappel" holds "Oui" or "Non", no date: it has no search.
+constexpr ui::ColumnPanel ColumnPanels[] = {{2, 1}, {3, 2}, {4, 3}, {5, 10}, {6, 5}, {8, 8}, {9, 3}, {12, 8}};
+
+int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 
 }  // namespace
 

@@ -19,17 +19,9 @@ namespace health {
 namespace {
 
 // The panel of each searchable column of the register.
-int panelOf(int column) {
-  switch (column) {
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 10;
-    case 6: case 11: case 12: return 8;
-    case 7: return 5;
-    default: return 0;
-  }
-}
+constexpr ui::ColumnPanel ColumnPanels[] = {{2, 1}, {3, 2}, {4, 3}, {5, 10}, {6, 8}, {7, 5}, {11, 8}, {12, 8}};
+
+int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 
 }  // namespace
 
@@ -40,12 +32,7 @@ ui::SearchPanelSet Sanitaire::searchPanels() {
 }
 
 void Sanitaire::buildSearchFrames() {
-  ui::AddSearchPanels(FrameRecherche, {{1, 600, 1560, 3855, 975},
-                                       {2, 1320, 2520, 3855, 975},
-                                       {3, 1560, 3360, 4815, 975},
-                                       {5, 5880, 1080, 2895, 4215},
-                                       {8, 7080, 1560, 4575, 1455},
-                                       {10, 1800, 2160, 11295, 3975}});
+  ui::AddSearchPanels(FrameRecherche, ui::RegisterSearchPanelPlaces);
   ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
   ui::AddPeriodBoxes(
       FrameRecherche(8), [this](int i) -> forms::Label& { return LabelRecherche.add(i); }, MaskEdBoxDate,

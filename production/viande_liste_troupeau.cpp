@@ -267,16 +267,9 @@ void Viande_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 namespace {
 
 // The panel of each searchable column of the list.
-int panelOf(int column) {
-  switch (column) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 5;
-    case 7: return 10;
-    default: return 0;
-  }
-}
+constexpr ui::ColumnPanel ColumnPanels[] = {{1, 1}, {2, 2}, {3, 3}, {4, 5}, {7, 10}};
+
+int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 
 }  // namespace
 

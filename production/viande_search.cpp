@@ -23,17 +23,9 @@ namespace production {
 namespace {
 
 // The panel of each searchable column of the register.
-int panelOf(int column) {
-  switch (column) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 5;
-    case 7: return 10;
-    case 5: case 17: return 8;
-    default: return 0;
-  }
-}
+constexpr ui::ColumnPanel ColumnPanels[] = {{1, 1}, {2, 2}, {3, 3}, {4, 5}, {5, 8}, {7, 10}, {17, 8}};
+
+int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 
 }  // namespace
 
@@ -44,12 +36,7 @@ ui::SearchPanelSet Viande::searchPanels() {
 }
 
 void Viande::buildSearchFrames() {
-  ui::AddSearchPanels(FrameRecherche, {{1, 600, 1560, 3855, 975},
-                                       {2, 1320, 2520, 3855, 975},
-                                       {3, 1560, 3360, 4815, 975},
-                                       {5, 5880, 1080, 2895, 4215},
-                                       {8, 7080, 1560, 4575, 1455},
-                                       {10, 1800, 2160, 11295, 3975}});
+  ui::AddSearchPanels(FrameRecherche, ui::RegisterSearchPanelPlaces);
   ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
   ui::AddPeriodBoxes(
       FrameRecherche(8), [this](int i) -> forms::Label& { return LotLabel1.add(6 + i); }, MaskEdBoxDate,

@@ -69,9 +69,13 @@ void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
   close.onClick = std::move(onClose);
 }
 
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames, std::span<const SearchPanelPlace> places) {
+  for (const auto& p : places) AddSearchPanel(frames, p.index, p.left, p.top, p.width, p.height);
+}
+
 void AddSearchPanels(forms::ControlArray<forms::Frame>& frames,
                      std::initializer_list<SearchPanelPlace> places) {
-  for (const auto& p : places) AddSearchPanel(frames, p.index, p.left, p.top, p.width, p.height);
+  AddSearchPanels(frames, std::span<const SearchPanelPlace>(places.begin(), places.size()));
 }
 
 void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
@@ -144,6 +148,12 @@ void WireSearchNumberBoxes(forms::ControlArray<forms::TextBox>& textNb) {
 
 void HideSearchPanels(forms::ControlArray<forms::Frame>& frames) {
   for (int i : frames.indexes()) frames(i).setVisible(false);
+}
+
+int PanelOfColumn(std::span<const ColumnPanel> table, int column) {
+  for (const auto& c : table)
+    if (c.column == column) return c.panel;
+  return 0;
 }
 
 void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption) {

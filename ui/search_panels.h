@@ -10,6 +10,7 @@
 // Which panel opens for which column, and what each column compares, stays with each window.
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,13 @@ struct SearchPanelPlace {
   int index, left, top, width, height;
 };
 // Adds the window's panels in the order given.
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames, std::span<const SearchPanelPlace> places);
 void AddSearchPanels(forms::ControlArray<forms::Frame>& frames,
                      std::initializer_list<SearchPanelPlace> places);
+// Where the health and meat registers' panels stand.
+inline constexpr SearchPanelPlace RegisterSearchPanelPlaces[] = {
+    {1, 600, 1560, 3855, 975},   {2, 1320, 2520, 3855, 975}, {3, 1560, 3360, 4815, 975},
+    {5, 5880, 1080, 2895, 4215}, {8, 7080, 1560, 4575, 1455}, {10, 1800, 2160, 11295, 3975}};
 
 // The boxes the module registers' panels share: the captions of panels 2 and 10, the country code
 // Text(1) ("FR") and national number TextNb(1) in panel 1, the work number TextNb(2) in panel 2,
@@ -118,6 +124,13 @@ struct SearchPanelSet {
   const char* periodTitle = nullptr;  // "Chercher" checks the period, this title on its message
   bool trimmedCriterion = false;    // the work number and the text are trimmed
 };
+
+// The search panel of one column of a window's grid.
+struct ColumnPanel {
+  int column, panel;
+};
+// The panel of `column` in the window's table; 0 for a column without a search.
+int PanelOfColumn(std::span<const ColumnPanel> table, int column);
 
 // Shows `panel` (1, 2, 3, 5, 8 or 10), captioned `caption` unless it is 2 or 10, and makes it
 // ready: the focus in its box, the period's end at the reference date, the pick list or the lots
