@@ -2,7 +2,9 @@
 // The search panels of the registers and herd lists: a double-clicked column's "Recherche" opens
 // a small panel over the grid; its "Chercher" checks the criterion and narrows the grid, its "X"
 // hides every panel. What the windows share is written here:
-// - the panels' look and their "Chercher" / "X" buttons,
+// - the panels' look, their boxes, the period's date boxes, the lots grid and their "Chercher" /
+//   "X" buttons,
+// - opening the panel of a column and reading what it asks (criterion, picked items, period),
 // - the checks of the national-number, work-number and period panels (message, box emptied,
 //   focus back, search stopped),
 // - the criterion comparisons (trimmed texts, one of the picked items, a period of dates),
