@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "ui/search_panels.h"
 #include "health/health_register.h"
 #include "store/health_records.h"
 #include "ui/calendar_frame.h"
@@ -112,11 +113,6 @@ class Sanitaire : public forms::Form {
   void CommandChercher_Click(int index);   // sanitaire_search.cpp
   void CommandFermer_Click(int index);
   void CommandDate8_Click(int index);
-  void Text_GotFocus(int index);
-  void Text_LostFocus(int index);
-  void TextNb_GotFocus(int index);
-  void TextNb_LostFocus(int index);
-  void TextNb_KeyPress(int index, int& keyAscii);
   void MenuCarnetSanitaire_Click();
   void MenuBâtiments_Click();
   void MenuAffichage_Click();
@@ -126,6 +122,7 @@ class Sanitaire : public forms::Form {
  private:
   void buildMenus();
   void buildSearchFrames();  // sanitaire_search.cpp
+  ui::SearchPanelSet searchPanels();
   void applyHiddenColumns();
   // Writes the records named by `recNos` into rows 1.. in that order and shades the rows.
   void fillRows(const std::vector<std::int32_t>& recNos, bool fourDigitWorkNo);

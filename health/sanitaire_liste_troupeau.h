@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "ui/search_panels.h"
 #include "ui/calendar_frame.h"
 
 namespace store {
@@ -62,15 +63,11 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   void CommandChercher_Click(int index);
   void CommandFermer_Click(int index);
   void CommandDate8_Click(int index);
-  void Text_GotFocus(int index);
-  void Text_LostFocus(int index);
-  void TextNb_GotFocus(int index);
-  void TextNb_LostFocus(int index);
-  void TextNb_KeyPress(int index, int& keyAscii);
 
  private:
   void resetGrid();
   void buildSearchFrames();
+  ui::SearchPanelSet searchPanels();
   // The cells of an animal's row, with the intervention `medicNo` (1-based, 0 for none) whose slot
   // bytes are `medicSlot`.
   static std::vector<std::string> rowOf(const store::AnimalRecord& a, std::int32_t medicNo,

@@ -14,9 +14,7 @@
 #include "store/health_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
-#include "ui/focus_colours.h"
 #include "ui/grid_shading.h"
-#include "ui/input_boxes.h"
 #include "ui/search_panels.h"
 
 namespace health {
@@ -45,51 +43,37 @@ std::vector<std::vector<std::int32_t>> interventionsByAnimal(const std::vector<s
   return of;
 }
 
+// The panel of each searchable column of the list.
+// "Rappel" holds "Oui" or "Non", no date: it has no search.
+constexpr ui::ColumnPanel ColumnPanels[] = {{2, 1}, {3, 2}, {4, 3}, {5, 10}, {6, 5}, {8, 8}, {9, 3}, {12, 8}};
+
+int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
+
 }  // namespace
 
-void Sanitaire_ListeTroupeau::buildSearchFrames() {
-  struct Place { int index, left, top, width, height; };
-  constexpr Place places[] = {{1, 600, 1200, 3855, 975},  {2, 1320, 1680, 3855, 975},
-                              {3, 1560, 2160, 4815, 975}, {5, 5880, 600, 2895, 4215},
-                              {8, 7080, 1200, 4575, 1455}, {10, 1800, 600, 11295, 3975}};
-  for (const auto& p : places) ui::AddSearchPanel(FrameRecherche, p.index, p.left, p.top, p.width, p.height);
-  ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
-  const char* periodLabels[] = {" Du", " au"};
-  for (int i = 0; i < 2; ++i) {
-    auto& l = LabelRecherche.add(i);
-    ui::PlaceInPanel(l, FrameRecherche(8), 120 + 2160 * i, 420, 375, 255);
-    l.setCaption(periodLabels[i]);
-    auto& box = MaskEdBoxDate.add(i);
-    ui::PlaceInPanel(box, FrameRecherche(8), 480 + 2160 * i, 360, 1215, 315);
-    ui::setupDateBox(box);
-    ui::wireDateBox(box);
-    auto& button = CommandDate8.add(i);
-    ui::PlaceInPanel(button, FrameRecherche(8), 1740 + 2160 * i, 360, 315, 315);
-    button.setCaption("...");
-    button.onClick = [this, i] { CommandDate8_Click(i); };
-  }
-  ui::PlaceInPanel(Grid10, FrameRecherche(10), 120, 300, 11055, 3120);
-  Grid10.setCols(8);
+ui::SearchPanelSet Sanitaire_ListeTroupeau::searchPanels() {
+  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate, .lots = &Grid10,
+          .list = &ListeRecherches, .pickList = "Propos/Animaux/Catégories.fic", .nationalNoChecked = false,
+          .trimmedCriterion = true};
+}
 
-  for (const auto& p : places) {
-    const int index = p.index;
-    ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, index, index,
-                         [this, index] { CommandChercher_Click(index); },
-                         [this, index] { CommandFermer_Click(index); });
-  }
-  for (int i : Text.indexes()) {
-    auto& t = Text(i);
-    t.onGotFocus = [this, i] { Text_GotFocus(i); };
-    t.onLostFocus = [this, i] { Text_LostFocus(i); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
-  for (int i : TextNb.indexes()) {
-    auto& t = TextNb(i);
-    t.onGotFocus = [this, i] { TextNb_GotFocus(i); };
-    t.onLostFocus = [this, i] { TextNb_LostFocus(i); };
-    t.onKeyPress = [this, i](int& k) { TextNb_KeyPress(i, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
+void Sanitaire_ListeTroupeau::buildSearchFrames() {
+  ui::AddSearchPanels(FrameRecherche, {{1, 600, 1200, 3855, 975},
+                                       {2, 1320, 1680, 3855, 975},
+                                       {3, 1560, 2160, 4815, 975},
+                                       {5, 5880, 600, 2895, 4215},
+                                       {8, 7080, 1200, 4575, 1455},
+                                       {10, 1800, 600, 11295, 3975}});
+  ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
+  ui::AddPeriodBoxes(
+      FrameRecherche(8), [this](int i) -> forms::Label& { return LabelRecherche.add(i); }, MaskEdBoxDate,
+      CommandDate8, [this](int i) { CommandDate8_Click(i); });
+  for (int i = 0; i < 2; ++i) ui::wireDateBox(MaskEdBoxDate(i));
+  ui::PlaceLotGrid(FrameRecherche(10), Grid10);
+  ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, false,
+                       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
+  ui::WireSearchTextBoxes(Text);
+  ui::WireSearchNumberBoxes(TextNb);
 
   // The period boxes' calendar: a button opens it for its box.
   Calendar = ui::buildCalendarFrame(*this, 9960, 2760);
@@ -101,36 +85,14 @@ void Sanitaire_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(Fr
 void Sanitaire_ListeTroupeau::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Sanitaire_ListeTroupeau::MenuFlotRecherche2_Click() {
-  Grid1.setRow(0);
-  Grid1.setCol(ClickedColumn);
-  const std::string title = Grid1.textMatrix(0, ClickedColumn);
-  auto open = [&](int frame, bool withTitle) {
-    if (withTitle) FrameRecherche(frame).setCaption(title);
-    FrameRecherche(frame).setVisible(true);
-  };
-  switch (ClickedColumn) {
-    case 2: open(1, true); Text(1).SetFocus(); break;
-    case 3: open(2, false); TextNb(2).SetFocus(); break;
-    case 4: case 9: open(3, true); Text(3).SetFocus(); break;
-    case 5: open(10, false); ui::FillLotGrid(Grid10); break;
-    case 6: open(5, true); ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Catégories.fic"); break;
-    // "Rappel" holds "Oui" or "Non", no date: it has no search.
-    case 8: case 12:
-      open(8, true);
-      MaskEdBoxDate(1).setText(session::g_RefDate);
-      MaskEdBoxDate(0).SetFocus();
-      break;
-    default: break;
-  }
+  ui::OpenColumnSearch(searchPanels(), Grid1, ClickedColumn, panelOf(ClickedColumn));
 }
 
 void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
-  if (index == 2 && !ui::WorkNoSearchCheck(TextNb(2))) return;
+  if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ClickedColumn;
-  const std::string typed = col == 2   ? Text(1).text() + " " + base::trim(TextNb(1).text())
-                            : col == 3 ? base::trim(TextNb(2).text())
-                            : col == 5 ? ui::LotGridCriterion(Grid10)
-                                       : base::trim(Text(3).text());
+  // The columns without a box of their own read the text of panel 3.
+  const std::string typed = ui::SearchCriterion(searchPanels(), col == 2 ? 1 : col == 3 ? 2 : col == 5 ? 10 : 3);
   const std::vector<std::string> picked =
       col == 6 ? ui::SelectedItems(ListeRecherches) : std::vector<std::string>();
   const std::string from = ui::periodKey(MaskEdBoxDate(0).text());
@@ -231,21 +193,6 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
-}
-
-void Sanitaire_ListeTroupeau::Text_GotFocus(int index) { ui::FocusColoursIn(Text(index)); }
-
-void Sanitaire_ListeTroupeau::Text_LostFocus(int index) {
-  if (index == 1 && !ui::CountryCodeCheck(Text(1))) return;
-  ui::FocusColoursOut(Text(index));
-}
-
-void Sanitaire_ListeTroupeau::TextNb_GotFocus(int index) { ui::FocusColoursIn(TextNb(index)); }
-
-void Sanitaire_ListeTroupeau::TextNb_LostFocus(int index) { ui::FocusColoursOut(TextNb(index)); }
-
-void Sanitaire_ListeTroupeau::TextNb_KeyPress(int index, int& keyAscii) {
-  ui::DigitBox(TextNb(index), keyAscii);
 }
 
 }  // namespace health

@@ -311,13 +311,8 @@ void Lait::MenuFlotTriMoins_Click() { sortRegister(true); }
 // ---- search -----------------------------------------------------------------------------------------
 
 void Lait::MenuFlotRecherche_Click() {
-  Grid1.setRow(0);
-  Grid1.setCol(ChosenColumn);
+  if (openColumnSearch(searchControls(), Grid1, ChosenColumn)) return;
   switch (ChosenColumn) {
-    case 1: openSearchPanel(searchControls(), 1, "N° national"); break;
-    case 2: openSearchPanel(searchControls(), 2, ""); break;
-    case 3: openSearchPanel(searchControls(), 3, "Nom"); break;
-    case 5: openSearchPanel(searchControls(), 10, ""); break;
     case 6: openSearchPanel(searchControls(), 8, "Vêlage"); break;
     case 11: openSearchPanel(searchControls(), 8, "Date Ctrl"); break;
     default: break;

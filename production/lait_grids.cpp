@@ -107,81 +107,48 @@ double lactationDays() {
 // ---- search panels ------------------------------------------------------------------------------
 
 void buildSearchPanels(forms::Form& form, const SearchPanelControls& c, const SearchPanelHandlers& h) {
-  ui::AddSearchPanel(c.frames, 1, 1320, 960, 3855, 975);
-  ui::AddSearchPanel(c.frames, 2, 2160, 1200, 3855, 975);
-  ui::AddSearchPanel(c.frames, 3, 3000, 1440, 4815, 975);
-  ui::AddSearchPanel(c.frames, 8, 5760, 3960, 4575, 1455);
-  ui::AddSearchPanel(c.frames, 10, 960, 2280, 11295, 3975);
+  ui::AddSearchPanels(c.frames, {{1, 1320, 960, 3855, 975},
+                                 {2, 2160, 1200, 3855, 975},
+                                 {3, 3000, 1440, 4815, 975},
+                                 {8, 5760, 3960, 4575, 1455},
+                                 {10, 960, 2280, 11295, 3975}});
   ui::AddModuleSearchBoxes(c.frames, c.text, c.textNb, nullptr);
-  auto in = [&c](forms::Control& control, int panel, int left, int top, int width, int height) {
-    ui::PlaceInPanel(control, c.frames(panel), left, top, width, height);
-  };
-  const char* periodLabels[] = {" Du", " au"};
-  for (int i = 0; i < 2; ++i) {
-    auto& l = form.add<forms::Label>("LabelRecherche", i);
-    in(l, 8, 120 + 2160 * i, 420, 375, 255);
-    l.setCaption(periodLabels[i]);
-    auto& box = c.dates.add(i);
-    in(box, 8, 480 + 2160 * i, 360, 1215, 315);
-    ui::setupDateBox(box);
-    box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
-    box.onLostFocus = [h, i] { h.dateLeft(i); };
-    box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
-    box.onKeyPress = [&box](int& k) { ui::DateBoxBackspaceReset(box, k); };
-    auto& button = c.calendarButtons.add(i);
-    in(button, 8, 1740 + 2160 * i, 360, 315, 315);
-    button.setCaption("...");
-    button.onClick = [h, i] { h.calendar(i); };
-  }
-  in(c.lots, 10, 120, 300, 11055, 3120);
-  c.lots.setCols(8);
-  for (int p : {1, 2, 3, 8, 10}) {
-    const int x = p == 10 ? 9 : p;
-    ui::AddSearchButtons(c.frames, c.search, c.close, p, x, [h, p] { h.search(p); }, [h, x] { h.close(x); });
-  }
-  for (int i : c.text.indexes()) {
-    auto& t = c.text(i);
-    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
-    t.onLostFocus = [&t, i] {
-      if (i == 1 && !ui::CountryCodeCheck(t)) return;
-      ui::FocusColoursOut(t);
-    };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
-  for (int i : c.textNb.indexes()) {
-    auto& t = c.textNb(i);
-    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
-    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
-    t.onKeyPress = [&t](int& k) { ui::DigitBox(t, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
+  ui::AddPeriodBoxes(
+      c.frames(8), [&form](int i) -> forms::Label& { return form.add<forms::Label>("LabelRecherche", i); },
+      c.dates, c.calendarButtons, h.calendar);
+  ui::WirePeriodBoxes(c.dates, h.dateLeft);
+  ui::PlaceLotGrid(c.frames(10), c.lots);
+  ui::AddSearchButtons(c.frames, c.search, c.close, {1, 2, 3, 8, 10}, true, h.search, h.close);
+  ui::WireSearchTextBoxes(c.text);
+  ui::WireSearchNumberBoxes(c.textNb);
 }
+
+namespace {
+
+ui::SearchPanelSet panelSet(const SearchPanelControls& c) {
+  return {.frames = c.frames, .text = c.text, .textNb = c.textNb, .dates = &c.dates, .lots = &c.lots,
+          .periodTitle = "Consultations - Dates Début et Fin"};
+}
+
+}  // namespace
 
 void openSearchPanel(const SearchPanelControls& c, int panel, const std::string& caption) {
-  forms::Frame& frame = c.frames(panel);
-  if (panel == 1 || panel == 3 || panel == 8) frame.setCaption(caption);
-  frame.setVisible(true);
-  switch (panel) {
-    case 1: c.text(1).SetFocus(); break;
-    case 2: c.textNb(2).SetFocus(); break;
-    case 3: c.text(3).SetFocus(); break;
-    case 8:
-      c.dates(1).setText(session::g_RefDate);
-      c.dates(0).SetFocus();
-      break;
-    case 10: ui::FillLotGrid(c.lots); break;
-    default: break;
+  ui::OpenSearchPanel(panelSet(c), panel, caption);
+}
+
+bool openColumnSearch(const SearchPanelControls& c, forms::FlexGrid& grid, int column) {
+  grid.setRow(0);
+  grid.setCol(column);
+  switch (column) {
+    case 1: openSearchPanel(c, 1, "N° national"); return true;
+    case 2: openSearchPanel(c, 2, ""); return true;
+    case 3: openSearchPanel(c, 3, "Nom"); return true;
+    case 5: openSearchPanel(c, 10, ""); return true;
+    default: return false;
   }
 }
 
-bool searchPanelCheck(const SearchPanelControls& c, int panel) {
-  switch (panel) {
-    case 1: return ui::NationalNoSearchCheck(c.textNb(1));
-    case 2: return ui::WorkNoSearchCheck(c.textNb(2));
-    case 8: return ui::PeriodSearchCheck(c.dates(0), c.dates(1), "Consultations - Dates Début et Fin");
-    default: return true;
-  }
-}
+bool searchPanelCheck(const SearchPanelControls& c, int panel) { return ui::SearchPanelCheck(panelSet(c), panel); }
 
 void periodBoxLeft(forms::ControlArray<forms::MaskEdBox>& dates, int index, const char* title) {
   auto& box = dates(index);

@@ -440,13 +440,8 @@ void Lait_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 // ---- search -------------------------------------------------------------------------------------
 
 void Lait_ListeTroupeau::MenuFlotRecherche_Click() {
-  Grid1.setRow(0);
-  Grid1.setCol(ChosenColumn);
+  if (openColumnSearch(searchControls(), Grid1, ChosenColumn)) return;
   switch (ChosenColumn) {
-    case 1: openSearchPanel(searchControls(), 1, "N° national"); break;
-    case 2: openSearchPanel(searchControls(), 2, ""); break;
-    case 3: openSearchPanel(searchControls(), 3, "Nom"); break;
-    case 5: openSearchPanel(searchControls(), 10, ""); break;
     case 6: case 10: case 11: case 13:
       openSearchPanel(searchControls(), 8, Grid1.textMatrix(0, ChosenColumn));
       break;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "ui/search_panels.h"
 #include "ui/calendar_frame.h"
 #include "ui/register_controls.h"
 
@@ -92,11 +93,6 @@ class Viande : public forms::Form {
   void MenuAide_Click();
   void CommandFermer_Click(int index);
   void CommandChercher_Click(int index);  // viande_search.cpp
-  void Text_GotFocus(int index);
-  void Text_LostFocus(int index);
-  void TextNb_GotFocus(int index);
-  void TextNb_LostFocus(int index);
-  void TextNb_KeyPress(int index, int& keyAscii);
   void MaskEdBoxDate_LostFocus(int index);
   void CommandDate_Click(int index);
   void CommandDate8_Click(int index);
@@ -108,6 +104,7 @@ class Viande : public forms::Form {
  private:
   void buildMenus();
   void buildSearchFrames();  // viande_search.cpp
+  ui::SearchPanelSet searchPanels();
   void sortRegister(bool descending);
 };
 

@@ -264,83 +264,57 @@ void Viande_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 
 // ---- search ---------------------------------------------------------------------------------
 
-void Viande_ListeTroupeau::buildSearchFrames() {
-  struct Place { int index, left, top, width, height; };
-  constexpr Place places[] = {{1, 2520, 600, 3855, 975},  {2, 4320, 1440, 3855, 975},
-                              {3, 5760, 2280, 4815, 975}, {5, 600, 120, 2895, 4215},
-                              {10, 2400, 360, 11295, 3975}};
-  for (const auto& p : places) ui::AddSearchPanel(FrameRecherche, p.index, p.left, p.top, p.width, p.height);
-  ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
-  ui::PlaceInPanel(Grid10, FrameRecherche(10), 120, 300, 11055, 3120);
-  Grid10.setCols(8);
+namespace {
 
-  for (const auto& p : places) {
-    const int index = p.index;
-    const int closeIndex = index == 10 ? 9 : index;
-    ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, index, closeIndex,
-                         [this, index] { CommandChercher_Click(index); },
-                         [this, closeIndex] { CommandFermer_Click(closeIndex); });
-  }
+// The panel of each searchable column of the list.
+constexpr ui::ColumnPanel ColumnPanels[] = {{1, 1}, {2, 2}, {3, 3}, {4, 5}, {7, 10}};
+
+int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
+
+}  // namespace
+
+ui::SearchPanelSet Viande_ListeTroupeau::searchPanels() {
+  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .lots = &Grid10, .list = &ListeRecherches,
+          .pickList = "Propos/Animaux/Catégories.fic", .trimmedCriterion = true};
+}
+
+void Viande_ListeTroupeau::buildSearchFrames() {
+  ui::AddSearchPanels(FrameRecherche, {{1, 2520, 600, 3855, 975},
+                                       {2, 4320, 1440, 3855, 975},
+                                       {3, 5760, 2280, 4815, 975},
+                                       {5, 600, 120, 2895, 4215},
+                                       {10, 2400, 360, 11295, 3975}});
+  ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
+  ui::PlaceLotGrid(FrameRecherche(10), Grid10);
+  ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 10}, true,
+                       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
   for (int i : Text.indexes()) {
     auto& t = Text(i);
     t.onLostFocus = [this, i] { Text_LostFocus(i); };
     t.onKeyPress = [this, i](int& k) { Text_KeyPress(i, k); };
     t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
   }
-  for (int i : TextNb.indexes()) {
-    auto& t = TextNb(i);
-    t.onGotFocus = [this, i] { TextNb_GotFocus(i); };
-    t.onLostFocus = [this, i] { TextNb_LostFocus(i); };
-    t.onKeyPress = [this, i](int& k) { TextNb_KeyPress(i, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
+  ui::WireSearchNumberBoxes(TextNb);
 }
 
 void Viande_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 void Viande_ListeTroupeau::MenuFlotRecherche_Click() {
-  Grid1.setRow(0);
-  Grid1.setCol(ChosenColumn);
-  const std::string title = Grid1.textMatrix(0, ChosenColumn);
-  auto open = [&](int frame, bool withTitle) {
-    if (withTitle) FrameRecherche(frame).setCaption(title);
-    FrameRecherche(frame).setVisible(true);
-  };
-  switch (ChosenColumn) {
-    case 1: open(1, true); Text(1).SetFocus(); break;
-    case 2: open(2, false); TextNb(2).SetFocus(); break;
-    case 3: open(3, true); Text(3).SetFocus(); break;
-    case 4: open(5, true); ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Catégories.fic"); break;
-    case 7: open(10, false); ui::FillLotGrid(Grid10); break;
-    default: break;
-  }
+  ui::OpenColumnSearch(searchPanels(), Grid1, ChosenColumn, panelOf(ChosenColumn));
 }
 
 void Viande_ListeTroupeau::CommandChercher_Click(int index) {
-  if (index == 1 && !ui::NationalNoSearchCheck(TextNb(1))) return;
-  if (index == 2 && !ui::WorkNoSearchCheck(TextNb(2))) return;
+  if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ChosenColumn;
-  std::string criterion;
-  std::vector<std::string> picked;
-  switch (col) {
-    case 1: criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
-    case 2: criterion = base::trim(TextNb(2).text()); break;
-    case 3: criterion = base::trim(Text(3).text()); break;
-    case 4:
-      picked = ui::SelectedItems(ListeRecherches);
-      if (!picked.empty()) criterion = picked.back();
-      break;
-    case 7: criterion = ui::LotGridCriterion(Grid10); break;
-    default: break;
-  }
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
   auto matches = [&](const store::AnimalRecord& a) {
     switch (col) {
-      case 1: return ui::equalTrimmed(store::shownNationalNo(a), criterion);
-      case 2: return base::format(a.WorkNo, "0000") == criterion;
-      case 3: return ui::equalTrimmed(a.Name, criterion);
+      case 1: return ui::equalTrimmed(store::shownNationalNo(a), asked.criterion);
+      case 2: return base::format(a.WorkNo, "0000") == asked.criterion;
+      case 3: return ui::equalTrimmed(a.Name, asked.criterion);
       // With no category picked, the animals without a category are the ones found.
-      case 4: return picked.empty() ? base::trim(a.Category).empty() : ui::oneOf(a.Category, picked);
-      case 7: return ui::equalTrimmed(a.Lot, criterion);
+      case 4: return asked.picked.empty() ? base::trim(a.Category).empty() : ui::oneOf(a.Category, asked.picked);
+      case 7: return ui::equalTrimmed(a.Lot, asked.criterion);
       default: return true;
     }
   };
@@ -361,7 +335,7 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
     List0.setItemData(List0.newIndex(), a.RecNo);
   }
   if (found.empty()) {
-    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
+    forms::MsgBox(asked.criterion + "\r Rien en fichier", forms::mb::Critical);
     LoadMeatHerd();
     return;
   }
@@ -381,11 +355,6 @@ void Viande_ListeTroupeau::Text_LostFocus(int index) {
     ui::FocusColoursOut(Text(index));
 }
 
-void Viande_ListeTroupeau::TextNb_GotFocus(int index) { ui::FocusColoursIn(TextNb(index)); }
-
-void Viande_ListeTroupeau::TextNb_LostFocus(int index) { ui::FocusColoursOut(TextNb(index)); }
-
-void Viande_ListeTroupeau::TextNb_KeyPress(int index, int& keyAscii) { ui::DigitBox(TextNb(index), keyAscii); }
 
 FORMS_REGISTER(Viande_ListeTroupeau);
 

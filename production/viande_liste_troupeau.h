@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "forms/forms.h"
+#include "ui/search_panels.h"
 
 namespace production {
 
@@ -45,15 +46,13 @@ class Viande_ListeTroupeau : public forms::Form {
   void CommandFermer_Click(int index);
   void Text_KeyPress(int index, int& keyAscii);
   void Text_LostFocus(int index);
-  void TextNb_GotFocus(int index);
-  void TextNb_LostFocus(int index);
-  void TextNb_KeyPress(int index, int& keyAscii);
 
  private:
   // Rebuilds the whole list from the animal and weighing files (one pass over each).
   void LoadMeatHerd();
   void sortList(bool descending);
   void buildSearchFrames();
+  ui::SearchPanelSet searchPanels();
 };
 
 }  // namespace production

@@ -12,8 +12,6 @@
 #include "store/records.h"
 #include "ui/calendar_frame.h"
 #include "ui/date_box.h"
-#include "ui/focus_colours.h"
-#include "ui/input_boxes.h"
 #include "ui/grid_shading.h"
 #include "ui/search_panels.h"
 
@@ -40,12 +38,9 @@ bool inRange(const Criterion& c, const std::string& date) {
 }  // namespace
 
 void Repro::buildSearchFrames() {
-  struct Place {
-    int index, left, top, width, height;
-  };
-  constexpr Place places[] = {{1, 1080, 1560, 3855, 975},  {2, 1560, 1920, 3855, 975},
-                              {3, 1800, 2760, 4815, 975},  {5, 3960, 2520, 2895, 4215},
-                              {8, 6000, 960, 4575, 1455},  {10, 2040, 2400, 11295, 3975}};
+  const ui::SearchPanelPlace places[] = {{1, 1080, 1560, 3855, 975}, {2, 1560, 1920, 3855, 975},
+                                         {3, 1800, 2760, 4815, 975}, {5, 3960, 2520, 2895, 4215},
+                                         {8, 6000, 960, 4575, 1455},  {10, 2040, 2400, 11295, 3975}};
   for (const auto& p : places) {
     auto& f = ui::AddSearchPanel(FrameRecherche, p.index, p.left, p.top, p.width, p.height);
     f.setCaption(p.index == 10 ? "Lots d'animaux et Situations" : "FrameRecherche " + std::to_string(p.index));
@@ -64,44 +59,16 @@ void Repro::buildSearchFrames() {
   ui::PlaceInPanel(name, FrameRecherche(3), 120, 360, 2880, 315);
   ui::PlaceInPanel(ListeRecherches, FrameRecherche(5), 120, 360, 2640, 3210);
   ListeRecherches.multiSelect = true;
-  const char* periodLabels[] = {" Du", " au"};
-  for (int i = 0; i < 2; ++i) {
-    auto& l = LotLabel1.add(6 + i);
-    ui::PlaceInPanel(l, FrameRecherche(8), 120 + 2160 * i, 420, 375, 255);
-    l.setCaption(periodLabels[i]);
-    auto& box = MaskEdBoxDate.add(i);
-    ui::PlaceInPanel(box, FrameRecherche(8), 480 + 2160 * i, 360, 1095, 315);
-    ui::setupDateBox(box);
-    ui::wireDateBox(box);
-    auto& button = CommandDate8.add(i);
-    ui::PlaceInPanel(button, FrameRecherche(8), 1620 + 2160 * i, 360, 315, 315);
-    button.setCaption("...");
-    button.onClick = [this, i] { CommandDate8_Click(i); };
-  }
-  ui::PlaceInPanel(Grid10, FrameRecherche(10), 120, 240, 10800, 3000);
-  Grid10.setCols(8);
+  ui::AddPeriodBoxes(
+      FrameRecherche(8), [this](int i) -> forms::Label& { return LotLabel1.add(6 + i); }, MaskEdBoxDate,
+      CommandDate8, [this](int i) { CommandDate8_Click(i); }, {.boxWidth = 1095, .buttonLeft = 1620});
+  for (int i = 0; i < 2; ++i) ui::wireDateBox(MaskEdBoxDate(i));
+  ui::PlaceLotGrid(FrameRecherche(10), Grid10, 120, 240, 10800, 3000);
   List10.setVisible(false);
-  for (int p : {1, 2, 3, 5, 8, 10})
-    ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, p, p == 10 ? 9 : p,
-                         [this, p] { CommandChercher_Click(p); },
-                         [this, p] { CommandFermer_Click(p == 10 ? 9 : p); });
-
-  for (int i : Text.indexes()) {
-    auto& t = Text(i);
-    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
-    t.onLostFocus = [&t, i] {
-      if (i == 1 && !ui::CountryCodeCheck(t)) return;
-      ui::FocusColoursOut(t);
-    };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
-  for (int i : TextNb.indexes()) {
-    auto& t = TextNb(i);
-    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
-    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
-    t.onKeyPress = [&t](int& k) { ui::DigitBox(t, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
+  ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, true,
+                       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
+  ui::WireSearchTextBoxes(Text);
+  ui::WireSearchNumberBoxes(TextNb);
 }
 
 void Repro::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
@@ -115,40 +82,14 @@ void Repro::MenuFlotRecherche_Click() { openSearchFrame(Grid1, false); }
 void Repro::MenuFlotRecherche2_Click() { openSearchFrame(Grid2, true); }
 
 void Repro::openSearchFrame(forms::FlexGrid& grid, bool herdGrid) {
-  grid.setRow(0);
-  grid.setCol(ClickedColumn);
-  const std::string title = grid.textMatrix(0, ClickedColumn);
   const int c = ClickedColumn;
   const bool dateColumn = herdGrid ? c == 9 : ((c >= 7 && c <= 9) || (c >= 11 && c <= 15));
-  if (c == 2) {
-    FrameRecherche(1).setVisible(true);
-    FrameRecherche(1).setCaption(title);
-    Text(1).SetFocus();
-  } else if (c == 3) {
-    FrameRecherche(2).setVisible(true);
-    FrameRecherche(2).setCaption("N° de Travail");
-    TextNb(2).SetFocus();
-  } else if (c == 4) {
-    FrameRecherche(3).setVisible(true);
-    FrameRecherche(3).setCaption(title);
-    Text(3).SetFocus();
-  } else if (c == 5) {
-    FrameRecherche(10).setVisible(true);
-    ui::FillLotGrid(Grid10);
-  } else if (c == 6) {
-    FrameRecherche(5).setVisible(true);
-    FrameRecherche(5).setCaption(title);
-    ListeRecherches.clear();
-    for (const auto& item : store::readList("Propos/Animaux/Catégories.fic")) {
-      ListeRecherches.addItem(item.Label);
-      ListeRecherches.setItemData(ListeRecherches.newIndex(), item.Number);
-    }
-  } else if (dateColumn) {
-    FrameRecherche(8).setVisible(true);
-    FrameRecherche(8).setCaption(title);
-    MaskEdBoxDate(1).setText(session::g_RefDate);
-    MaskEdBoxDate(0).SetFocus();
-  }
+  const int panel = c == 2 ? 1 : c == 3 ? 2 : c == 4 ? 3 : c == 5 ? 10 : c == 6 ? 5 : dateColumn ? 8 : 0;
+  // The work number's panel takes its title when it first opens.
+  if (panel == 2) FrameRecherche(2).setCaption("N° de Travail");
+  ui::OpenColumnSearch({.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
+                        .lots = &Grid10, .list = &ListeRecherches, .pickList = "Propos/Animaux/Catégories.fic"},
+                       grid, c, panel);
 }
 
 void Repro::CommandChercher_Click(int index) {

@@ -9,6 +9,8 @@
 #include "store/lot_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
+#include "ui/focus_colours.h"
+#include "ui/input_boxes.h"
 #include "ui/grid_shading.h"
 #include "ui/pick_list.h"
 
@@ -67,8 +69,155 @@ void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
   close.onClick = std::move(onClose);
 }
 
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames, std::span<const SearchPanelPlace> places) {
+  for (const auto& p : places) AddSearchPanel(frames, p.index, p.left, p.top, p.width, p.height);
+}
+
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames,
+                     std::initializer_list<SearchPanelPlace> places) {
+  AddSearchPanels(frames, std::span<const SearchPanelPlace>(places.begin(), places.size()));
+}
+
+void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
+                      forms::ControlArray<forms::CommandButton>& chercher,
+                      forms::ControlArray<forms::CommandButton>& fermer, std::initializer_list<int> panels,
+                      bool lotsCloseNine, const std::function<void(int)>& onSearch,
+                      const std::function<void(int)>& onClose) {
+  for (int p : panels) {
+    const int x = lotsCloseNine && p == 10 ? 9 : p;
+    AddSearchButtons(frames, chercher, fermer, p, x, [onSearch, p] { onSearch(p); },
+                     [onClose, x] { onClose(x); });
+  }
+}
+
+void AddPeriodBoxes(forms::Frame& panel, const std::function<forms::Label&(int)>& addLabel,
+                    forms::ControlArray<forms::MaskEdBox>& dates,
+                    forms::ControlArray<forms::CommandButton>& calendarButtons,
+                    const std::function<void(int)>& onCalendar, PeriodBoxesLayout layout) {
+  const char* labels[] = {" Du", " au"};
+  for (int i = 0; i < 2; ++i) {
+    auto& l = addLabel(i);
+    PlaceInPanel(l, panel, 120 + 2160 * i, 420, 375, 255);
+    l.setCaption(labels[i]);
+    auto& box = dates.add(i);
+    PlaceInPanel(box, panel, 480 + 2160 * i, 360, layout.boxWidth, 315);
+    setupDateBox(box);
+    auto& button = calendarButtons.add(i);
+    PlaceInPanel(button, panel, layout.buttonLeft + 2160 * i, 360, 315, 315);
+    button.setCaption("...");
+    button.onClick = [onCalendar, i] { onCalendar(i); };
+  }
+}
+
+void WirePeriodBoxes(forms::ControlArray<forms::MaskEdBox>& dates, const std::function<void(int)>& onLeft) {
+  for (int i = 0; i < 2; ++i) {
+    auto& box = dates(i);
+    box.onGotFocus = [&box] { DateBoxFocusIn(box); };
+    box.onLostFocus = [onLeft, i] { onLeft(i); };
+    box.onKeyDown = [&box](int& k, int s) { DateBoxEnterToTab(box, k, s); };
+    box.onKeyPress = [&box](int& k) { DateBoxBackspaceReset(box, k); };
+  }
+}
+
+void PlaceLotGrid(forms::Frame& panel, forms::FlexGrid& grid, int left, int top, int width, int height) {
+  PlaceInPanel(grid, panel, left, top, width, height);
+  grid.setCols(8);
+}
+
+void WireSearchTextBoxes(forms::ControlArray<forms::TextBox>& text) {
+  for (int i : text.indexes()) {
+    auto& t = text(i);
+    t.onGotFocus = [&t] { FocusColoursIn(t); };
+    t.onLostFocus = [&t, i] {
+      if (i == 1 && !CountryCodeCheck(t)) return;
+      FocusColoursOut(t);
+    };
+    t.onKeyDown = [&t](int& k, int s) { EnterToTab(t, k, s); };
+  }
+}
+
+void WireSearchNumberBoxes(forms::ControlArray<forms::TextBox>& textNb) {
+  for (int i : textNb.indexes()) {
+    auto& t = textNb(i);
+    t.onGotFocus = [&t] { FocusColoursIn(t); };
+    t.onLostFocus = [&t] { FocusColoursOut(t); };
+    t.onKeyPress = [&t](int& k) { DigitBox(t, k); };
+    t.onKeyDown = [&t](int& k, int s) { EnterToTab(t, k, s); };
+  }
+}
+
 void HideSearchPanels(forms::ControlArray<forms::Frame>& frames) {
   for (int i : frames.indexes()) frames(i).setVisible(false);
+}
+
+int PanelOfColumn(std::span<const ColumnPanel> table, int column) {
+  for (const auto& c : table)
+    if (c.column == column) return c.panel;
+  return 0;
+}
+
+void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption) {
+  forms::Frame& frame = set.frames(panel);
+  if (panel != 2 && panel != 10) frame.setCaption(caption);
+  frame.setVisible(true);
+  switch (panel) {
+    case 1: set.text(1).SetFocus(); break;
+    case 2: set.textNb(2).SetFocus(); break;
+    case 3: set.text(3).SetFocus(); break;
+    case 5: FillSearchPickList(*set.list, set.pickList); break;
+    case 8:
+      (*set.dates)(1).setText(session::g_RefDate);
+      (*set.dates)(0).SetFocus();
+      break;
+    case 10:
+      if (set.lotsHighestFirst)
+        FillLotGridHighestFirst(*set.lots);
+      else
+        FillLotGrid(*set.lots);
+      break;
+    default: break;
+  }
+}
+
+bool SearchPanelCheck(const SearchPanelSet& set, int panel) {
+  switch (panel) {
+    case 1: return !set.nationalNoChecked || NationalNoSearchCheck(set.textNb(1));
+    case 2: return WorkNoSearchCheck(set.textNb(2));
+    case 8: return !set.periodTitle || PeriodSearchCheck((*set.dates)(0), (*set.dates)(1), set.periodTitle);
+    default: return true;
+  }
+}
+
+std::string SearchCriterion(const SearchPanelSet& set, int panel) {
+  auto typed = [&set](const std::string& text) { return set.trimmedCriterion ? base::trim(text) : text; };
+  switch (panel) {
+    case 1: return set.text(1).text() + " " + base::trim(set.textNb(1).text());
+    case 2: return typed(set.textNb(2).text());
+    case 3: return typed(set.text(3).text());
+    case 5: {
+      const std::vector<std::string> picked = SelectedItems(*set.list);
+      return picked.empty() ? std::string() : picked.back();
+    }
+    case 10: return LotGridCriterion(*set.lots);
+    default: return "";
+  }
+}
+
+void OpenColumnSearch(const SearchPanelSet& set, forms::FlexGrid& grid, int column, int panel) {
+  grid.setRow(0);
+  grid.setCol(column);
+  if (panel != 0) OpenSearchPanel(set, panel, grid.textMatrix(0, column));
+}
+
+SearchAsked ReadSearch(const SearchPanelSet& set, int panel) {
+  SearchAsked asked;
+  asked.criterion = SearchCriterion(set, panel);
+  if (panel == 5) asked.picked = SelectedItems(*set.list);
+  if (set.dates) {
+    asked.startKey = periodKey((*set.dates)(0).text());
+    asked.endKey = periodKey((*set.dates)(1).text());
+  }
+  return asked;
 }
 
 namespace {

@@ -2,13 +2,17 @@
 // The search panels of the registers and herd lists: a double-clicked column's "Recherche" opens
 // a small panel over the grid; its "Chercher" checks the criterion and narrows the grid, its "X"
 // hides every panel. What the windows share is written here:
-// - the panels' look and their "Chercher" / "X" buttons,
+// - the panels' look, their boxes, the period's date boxes, the lots grid and their "Chercher" /
+//   "X" buttons,
+// - opening the panel of a column and reading what it asks (criterion, picked items, period),
 // - the checks of the national-number, work-number and period panels (message, box emptied,
 //   focus back, search stopped),
 // - the criterion comparisons (trimmed texts, one of the picked items, a period of dates),
 // - the pick list of a reference list and the lots grid `Grid10`.
 // Which panel opens for which column, and what each column compares, stays with each window.
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,19 @@ inline constexpr const char* WorkNoSearchMessage = "NUMERO NATIONAL DE TRAVAIL -
 forms::Frame& AddSearchPanel(forms::ControlArray<forms::Frame>& frames, int index, int left, int top,
                              int width, int height);
 
+// Where one panel of a window stands, in twips.
+struct SearchPanelPlace {
+  int index, left, top, width, height;
+};
+// Adds the window's panels in the order given.
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames, std::span<const SearchPanelPlace> places);
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames,
+                     std::initializer_list<SearchPanelPlace> places);
+// Where the health and meat registers' panels stand.
+inline constexpr SearchPanelPlace RegisterSearchPanelPlaces[] = {
+    {1, 600, 1560, 3855, 975},   {2, 1320, 2520, 3855, 975}, {3, 1560, 3360, 4815, 975},
+    {5, 5880, 1080, 2895, 4215}, {8, 7080, 1560, 4575, 1455}, {10, 1800, 2160, 11295, 3975}};
+
 // The boxes the module registers' panels share: the captions of panels 2 and 10, the country code
 // Text(1) ("FR") and national number TextNb(1) in panel 1, the work number TextNb(2) in panel 2,
 // the text Text(3) in panel 3 and, when given, the multi-selection list in panel 5.
@@ -47,6 +64,36 @@ void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
                       forms::ControlArray<forms::CommandButton>& fermer, int panel, int closeIndex,
                       std::function<void()> onSearch, std::function<void()> onClose);
 
+// Adds the "Chercher" and "X" of each panel in the order given; the "X" of the lots panel 10 takes
+// index 9 when `lotsCloseNine`. Both handlers receive the button's own index.
+void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
+                      forms::ControlArray<forms::CommandButton>& chercher,
+                      forms::ControlArray<forms::CommandButton>& fermer, std::initializer_list<int> panels,
+                      bool lotsCloseNine, const std::function<void(int)>& onSearch,
+                      const std::function<void(int)>& onClose);
+
+// The period panel 8: for each end, its label (" Du", " au") made by `addLabel(i)`, its date box
+// MaskEdBoxDate(i) and its "..." button, which calls `onCalendar(i)`. The boxes are left unwired.
+struct PeriodBoxesLayout {
+  int boxWidth = 1215;
+  int buttonLeft = 1740;
+};
+void AddPeriodBoxes(forms::Frame& panel, const std::function<forms::Label&(int)>& addLabel,
+                    forms::ControlArray<forms::MaskEdBox>& dates,
+                    forms::ControlArray<forms::CommandButton>& calendarButtons,
+                    const std::function<void(int)>& onCalendar, PeriodBoxesLayout layout = {});
+// Wires the period's date boxes as the date boxes of the registers, the box left handed to
+// `onLeft(i)`.
+void WirePeriodBoxes(forms::ControlArray<forms::MaskEdBox>& dates, const std::function<void(int)>& onLeft);
+// Places the lots grid in panel 10 with its 8 columns.
+void PlaceLotGrid(forms::Frame& panel, forms::FlexGrid& grid, int left = 120, int top = 300,
+                  int width = 11055, int height = 3120);
+
+// The boxes' own behaviour: focus colours, Enter moves on; the country code Text(1) is checked
+// when left, the number boxes take digits only.
+void WireSearchTextBoxes(forms::ControlArray<forms::TextBox>& text);
+void WireSearchNumberBoxes(forms::ControlArray<forms::TextBox>& textNb);
+
 // Hides every panel of `frames` (the "X" of any panel, the window's unloading).
 void HideSearchPanels(forms::ControlArray<forms::Frame>& frames);
 
@@ -62,6 +109,54 @@ bool WorkNoSearchCheck(forms::TextBox& box);
 // The start of the period may not lie after its end: "Dates non concordantes" with `title`, the
 // start box emptied and focused, the end box back to the reference date.
 bool PeriodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::string& title);
+
+// ---- opening a panel and reading its criterion --------------------------------------------------
+
+// The panels of one window and how that window uses them.
+struct SearchPanelSet {
+  forms::ControlArray<forms::Frame>& frames;
+  forms::ControlArray<forms::TextBox>& text;
+  forms::ControlArray<forms::TextBox>& textNb;
+  forms::ControlArray<forms::MaskEdBox>* dates = nullptr;  // the period panel 8
+  forms::FlexGrid* lots = nullptr;                         // the lots panel 10
+  forms::ListBox* list = nullptr;                          // the pick list of panel 5
+  const char* pickList = nullptr;                          // the reference list panel 5 offers
+  bool lotsHighestFirst = false;    // the lots listed from the highest number down
+  bool nationalNoChecked = true;    // "Chercher" checks the national number
+  const char* periodTitle = nullptr;  // "Chercher" checks the period, this title on its message
+  bool trimmedCriterion = false;    // the work number and the text are trimmed
+};
+
+// The search panel of one column of a window's grid.
+struct ColumnPanel {
+  int column, panel;
+};
+// The panel of `column` in the window's table; 0 for a column without a search.
+int PanelOfColumn(std::span<const ColumnPanel> table, int column);
+
+// Shows `panel` (1, 2, 3, 5, 8 or 10), captioned `caption` unless it is 2 or 10, and makes it
+// ready: the focus in its box, the period's end at the reference date, the pick list or the lots
+// grid filled.
+void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption);
+// The checks of "Chercher" in `panel` the window asks for; false when the entry was refused.
+bool SearchPanelCheck(const SearchPanelSet& set, int panel);
+// What was typed or picked in `panel`: 1 the country code, a blank and the trimmed national
+// number; 2 the work number; 3 the text; 5 the last picked item; 10 the lot picked ("" for any
+// other panel).
+std::string SearchCriterion(const SearchPanelSet& set, int panel);
+
+// "Recherche" on `column` of `grid`: the title cell of the column becomes current and, when the
+// column has a panel, that panel opens captioned with the column's title.
+void OpenColumnSearch(const SearchPanelSet& set, forms::FlexGrid& grid, int column, int panel);
+
+// All a "Chercher" in `panel` asks: its criterion, the items picked (panel 5) and the keys of the
+// period's two ends.
+struct SearchAsked {
+  std::string criterion;
+  std::vector<std::string> picked;
+  std::string startKey, endKey;
+};
+SearchAsked ReadSearch(const SearchPanelSet& set, int panel);
 
 // ---- comparisons ------------------------------------------------------------------------------
 

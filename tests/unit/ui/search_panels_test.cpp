@@ -1,4 +1,5 @@
-// The shared parts of the search panels: the lots grid and the criterion comparisons.
+// The shared parts of the search panels: the lots grid, the criterion read from a panel and the
+// criterion comparisons.
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
@@ -81,6 +82,49 @@ TEST(SearchComparisons, TrimmedWholeTextsItemsAndPeriods) {
   EXPECT_TRUE(ui::inPeriod(from, to, "31/03/2024"));
   EXPECT_FALSE(ui::inPeriod(from, to, "01/04/2024"));
   EXPECT_FALSE(ui::inPeriod("", to, "          "));
+}
+
+// A window with the register's panels, its boxes and pick list.
+struct PanelForm : forms::Form {
+  PanelForm() : Form("SearchPanelForm") {
+    ui::AddSearchPanels(frames, ui::RegisterSearchPanelPlaces);
+    ui::AddModuleSearchBoxes(frames, text, textNb, &list);
+  }
+  forms::ControlArray<forms::Frame> frames{*this, "FrameRecherche"};
+  forms::ControlArray<forms::TextBox> text{*this, "Text"};
+  forms::ControlArray<forms::TextBox> textNb{*this, "TextNb"};
+  forms::ListBox& list = add<forms::ListBox>("ListeRecherches");
+  ui::SearchPanelSet set(bool trimmed) {
+    return {.frames = frames, .text = text, .textNb = textNb, .list = &list, .trimmedCriterion = trimmed};
+  }
+};
+
+TEST(SearchCriterion, EachPanelReadsItsOwnBoxesTrimmedOnlyWhenTheWindowAsks) {
+  PanelForm f;
+  f.text(1).setText("FR");
+  f.textNb(1).setText(" 1234567890 ");
+  f.textNb(2).setText("0042 ");
+  f.text(3).setText(" Belle ");
+  for (const char* item : {"Vache  ", " Génisse ", "Veau"}) f.list.addItem(item);
+  f.list.setSelected(0, true);
+  f.list.setSelected(1, true);
+  struct Case {
+    int panel;
+    bool trimmed;
+    std::string criterion;
+  };
+  const Case cases[] = {
+      {1, false, "FR 1234567890"}, {1, true, "FR 1234567890"}, {2, false, "0042 "}, {2, true, "0042"},
+      {3, false, " Belle "},       {3, true, "Belle"},         {5, false, "Génisse"}, {8, true, ""},
+  };
+  for (const auto& c : cases) {
+    const ui::SearchAsked asked = ui::ReadSearch(f.set(c.trimmed), c.panel);
+    EXPECT_EQ(asked.criterion, c.criterion) << "panel " << c.panel << (c.trimmed ? " trimmed" : "");
+    EXPECT_EQ(asked.picked.size(), c.panel == 5 ? 2u : 0u) << "panel " << c.panel;
+  }
+  f.list.setSelected(0, false);
+  f.list.setSelected(1, false);
+  EXPECT_EQ(ui::SearchCriterion(f.set(true), 5), "");
 }
 
 }  // namespace
