@@ -248,6 +248,17 @@ Date today() {
   return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+std::uint64_t keyNumber(std::string_view key) {
+  std::uint64_t v = 0;
+  for (char ch : key.substr(0, 8)) v = v << 8 | static_cast<unsigned char>(ch);
+  return v;
+}
+
+std::uint64_t dateKeyNumber(const char* d) {
+  const char key[8] = {d[6], d[7], d[8], d[9], d[3], d[4], d[0], d[1]};
+  return keyNumber(std::string_view(key, 8));
+}
+
 std::string dateKey(std::string_view text) {
   // Ten plain characters first (the common case): the parts are cut by their bytes.
   if (text.size() >= 10 &&

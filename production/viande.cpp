@@ -77,12 +77,11 @@ class PeriodTest {
  public:
   PeriodTest(std::string startKey, std::string endKey)
       : start_(std::move(startKey)), end_(std::move(endKey)),
-        plain_(start_.size() == 8 && end_.size() == 8), startNo_(plain_ ? number(start_.data()) : 0),
-        endNo_(plain_ ? number(end_.data()) : 0) {}
+        plain_(start_.size() == 8 && end_.size() == 8), startNo_(plain_ ? base::keyNumber(start_) : 0),
+        endNo_(plain_ ? base::keyNumber(end_) : 0) {}
   bool holds(std::string_view stored) const {
     if (plain_ && stored.size() == 10 && stored.front() != ' ' && stored.back() != ' ') {
-      const char k[8] = {stored[6], stored[7], stored[8], stored[9], stored[3], stored[4], stored[0], stored[1]};
-      const std::uint64_t key = number(k);
+      const std::uint64_t key = base::dateKeyNumber(stored.data());
       return key >= startNo_ && key <= endNo_;
     }
     const std::string key = ui::periodKey(std::string(stored));
@@ -90,12 +89,6 @@ class PeriodTest {
   }
 
  private:
-  // Eight characters as a number that orders as the text does.
-  static std::uint64_t number(const char* p) {
-    std::uint64_t n = 0;
-    for (int i = 0; i < 8; ++i) n = n << 8 | static_cast<unsigned char>(p[i]);
-    return n;
-  }
   std::string start_, end_;
   bool plain_;
   std::uint64_t startNo_, endNo_;

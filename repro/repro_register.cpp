@@ -1,7 +1,6 @@
 #include "repro/repro_register.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "base/convert.h"
@@ -261,27 +260,6 @@ std::string_view trimmedView(std::string_view s) {
   return s.substr(i, n - i);
 }
 
-// base::dateKey of ten plain bytes (year, month and day) as a number that orders as the text.
-std::uint64_t plainDateKey(const char* d) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint32_t year;
-    std::uint16_t month, day;
-    std::memcpy(&year, d + 6, 4);
-    std::memcpy(&month, d + 3, 2);
-    std::memcpy(&day, d, 2);
-    return std::uint64_t{__builtin_bswap32(year)} << 32 |
-           std::uint64_t{__builtin_bswap16(month)} << 16 | __builtin_bswap16(day);
-  } else {
-    unsigned char k[8];
-    std::memcpy(k, d + 6, 4);
-    std::memcpy(k + 4, d + 3, 2);
-    std::memcpy(k + 6, d, 2);
-    std::uint64_t v = 0;
-    for (unsigned char b : k) v = v << 8 | b;
-    return v;
-  }
-}
-
 // Whether a date key reads as a number above 0 (base::val), the plain cases without parsing.
 bool keyHasValue(std::uint64_t key) {
   char k[8];
@@ -309,8 +287,8 @@ class PeriodTest {
     plainBounds_ = start_.size() == 8 && end_.size() == 8 && event_.width == 10 &&
                    check_.width == 10 && due_.width == 10;
     if (plainBounds_) {
-      startNo_ = number(start_);
-      endNo_ = number(end_);
+      startNo_ = base::keyNumber(start_);
+      endNo_ = base::keyNumber(end_);
     }
   }
   bool operator()(std::string_view slot) const {
@@ -320,7 +298,7 @@ class PeriodTest {
     const char* t = slot.data() + due.offset;
     if (plainBounds_ && store::codec_detail::isAscii(e, 10) &&
         store::codec_detail::isAscii(c, 10) && store::codec_detail::isAscii(t, 10)) {
-      const std::uint64_t ek = plainDateKey(e), ck = plainDateKey(c), tk = plainDateKey(t);
+      const std::uint64_t ek = base::dateKeyNumber(e), ck = base::dateKeyNumber(c), tk = base::dateKeyNumber(t);
       std::uint64_t fk = ck > ek ? ck : ek;
       if (fk > tk && keyHasValue(tk)) fk = tk;
       return !(fk < startNo_ || ek > endNo_);
@@ -331,11 +309,6 @@ class PeriodTest {
   }
 
  private:
-  static std::uint64_t number(std::string_view key) {
-    std::uint64_t v = 0;
-    for (char ch : key) v = v << 8 | static_cast<unsigned char>(ch);
-    return v;
-  }
   std::string_view start_, end_;
   Span event_, check_, due_;
   bool plainBounds_ = false;

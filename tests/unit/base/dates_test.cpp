@@ -74,6 +74,17 @@ TEST(Dates, FormatAndKeys) {
   for (const auto& c : cases) EXPECT_EQ(dateKey(c.text), c.key) << '"' << c.text << '"';
 }
 
+// Loaders compare stored dates as numbers: they must order exactly as the text keys do.
+TEST(Dates, KeyNumbersOrderAsTheKeys) {
+  const char* dates[] = {"15/03/2024", "16/03/2024", "01/04/2024", "31/12/2023", "          ",
+                         "__/__/____", "00/00/0000", "01/01/1900"};
+  for (const char* a : dates) {
+    EXPECT_EQ(dateKeyNumber(a), keyNumber(dateKey(a))) << a;
+    for (const char* b : dates)
+      EXPECT_EQ(dateKeyNumber(a) < dateKeyNumber(b), dateKey(a) < dateKey(b)) << a << " " << b;
+  }
+}
+
 TEST(Dates, FollowUpKeyOfAReproductionEvent) {
   struct Case { const char* what; const char* event; const char* check; const char* due; const char* key; };
   const Case cases[] = {
