@@ -146,16 +146,6 @@ int main(int argc, char** argv) {
     cursor.insertFragment(fragment);
   }
 
-  // Titles in the blue of the program's caption strips.
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-    if (b.blockFormat().headingLevel() > 0) {
-      QTextCursor c(b);
-      c.select(QTextCursor::BlockUnderCursor);
-      QTextCharFormat title;
-      title.setForeground(QColor(0x1f, 0x4e, 0x79));
-      c.mergeCharFormat(title);
-    }
-
   // The pictures: each window's photograph, no wider than the text column (in the pixels of a
   // screen, which the printing scales; the pages keep a margin of 2 cm on either side).
   const double column = (210.0 - 2 * 20.0) / 25.4 * 96.0;
