@@ -170,6 +170,10 @@ class Runtime {
   };
   void offerDrive(const std::string& text, const std::filesystem::path& root);
   const std::vector<OfferedDrive>& offeredDrives() const { return offeredDrives_; }
+  // The folder of the files delivered with the program (its user manual), as the front end
+  // found it beside its own executable; empty when it has none.
+  void setDeliveredFolder(std::filesystem::path p) { deliveredFolder_ = std::move(p); }
+  const std::filesystem::path& deliveredFolder() const { return deliveredFolder_; }
   void clearOfferedDrives() { offeredDrives_.clear(); }
   // The folder a drive list's item stands for: an offered drive's root, else the item itself.
   std::filesystem::path driveRoot(const std::string& item) const;
@@ -232,6 +236,7 @@ class Runtime {
   Frontend* frontend_ = nullptr;
   std::vector<std::string> errors_;
   std::vector<OfferedDrive> offeredDrives_;
+  std::filesystem::path deliveredFolder_;
   std::vector<MessageBoxRequest> shownBoxes_;
   int beeps_ = 0;
   int depth_ = 0;
