@@ -1,10 +1,10 @@
-// telmaro-manual SOURCE_FOLDER OUTPUT_PDF: makes the user manual.
+// telmaro-manual SOURCE_FOLDER OUTPUT_PDF [EXAMPLE_FOLDER]: makes the user manual.
 //
 // The chapters (SOURCE_FOLDER/chapitres/*.md, in the order of their names) are laid out one after
 // the other, each on a new page, and written as a PDF. The pictures they show are the program's
-// own windows: the program is started offscreen on a new data folder (a copy of
-// SOURCE_FOLDER/exemple when there is one), each window a chapter names as
-// "![caption](fenetre:NAME)" is opened through the run time and photographed.
+// own windows: the program is started offscreen on a new data folder, which then receives the
+// files of EXAMPLE_FOLDER (an example farm) over those of the first start, and each window a
+// chapter names as "![caption](fenetre:NAME)" is opened through the run time and photographed.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -59,9 +59,7 @@ std::map<QString, QImage> photograph(const std::set<QString>& names, const fs::p
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
-  if (fs::is_directory(example, ec))
-    fs::copy(example, folder, fs::copy_options::recursive, ec);
-  if (!fs::exists(folder / "Init.fic")) {
+  {
     QFile init(QString::fromStdString((folder / "Init.fic").string()));
     if (init.open(QIODevice::WriteOnly)) init.write("0\r\n");
   }
@@ -72,7 +70,14 @@ std::map<QString, QImage> photograph(const std::set<QString>& names, const fs::p
     Photographer frontend("Agenda");
     frontend.onProgramEnded = [] {};
     forms::rt().setFrontend(&frontend);
-    frontend.input([&] { app::startProgram(folder); });
+    frontend.input([&] { app::startProgram(folder); });  // the data tree of a first start
+    if (!example.empty() && fs::is_directory(example, ec)) {
+      frontend.input([] { forms::rt().end(false); });
+      fs::copy(example, folder,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+      if (ec) std::cerr << "telmaro-manual: " << example.string() << ": " << ec.message() << '\n';
+      frontend.input([&] { app::startProgram(folder); });
+    }
     for (const QString& name : names) {
       const std::string n = name.toStdString();
       try {
@@ -100,8 +105,8 @@ std::map<QString, QImage> photograph(const std::set<QString>& names, const fs::p
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setStyle("Fusion");
-  if (argc != 3) {
-    std::cerr << "usage: telmaro-manual SOURCE_FOLDER OUTPUT_PDF\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: telmaro-manual SOURCE_FOLDER OUTPUT_PDF [EXAMPLE_FOLDER]\n";
     return 2;
   }
   const QString source = QString::fromLocal8Bit(argv[1]);
@@ -120,7 +125,7 @@ int main(int argc, char** argv) {
     texts << text;
     for (auto it = picture.globalMatch(text); it.hasNext();) windows.insert(it.next().captured(1));
   }
-  const auto pictures = photograph(windows, fs::path(source.toStdString()) / "exemple");
+  const auto pictures = photograph(windows, argc == 4 ? fs::path(argv[3]) : fs::path());
 
   QPdfWriter pdf(output);
   pdf.setTitle("TELMARO - Manuel d'utilisation");
