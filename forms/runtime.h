@@ -97,6 +97,11 @@ class Runtime {
   void show(Form& f);
   void hide(Form& f);
   bool unload(Form& f, int unloadMode = 1);  // false when Form_QueryUnload/Form_Unload cancelled
+  // Runs Form_Load. While a window loads, no other window becomes the active one: when its load
+  // closes or hides the active window, the window that follows is chosen once the load is over
+  // and the handlers have returned (as the platform's activation waits in the message queue), so
+  // that a window reacting to its activation (a register reloading and closing its children)
+  // cannot unload the window still loading. A window shown meanwhile is the one that stays active.
   void load(Form& f);
 
   // Starts the program: loads and shows the start-up form.
@@ -204,6 +209,10 @@ class Runtime {
  private:
   struct Depth;
   void activateTop();
+  void showLoaded(Form& f0);
+  // The activation put off by a load, once no load runs: the top-most shown window, unless a
+  // window has become the active one meanwhile.
+  void settleActivation();
   // `target`: the control the input that activates the window goes to, if any.
   void activateForm(Form& f, Control* target = nullptr);
   void raise(Form& f);
@@ -219,6 +228,8 @@ class Runtime {
   void pressKey(Control& c, int keyCode);
   void pressChar(Control& c, char32_t ch);
   void tabFrom(Form& f);
+  // Runs an action as a handler: its error is reported and the program goes on.
+  void handled(const std::function<void()>& action);
   void afterOutermost();
   void collect();  // discards unloaded instances once no handler runs
   std::vector<Form*> pendingTabs_;
@@ -240,6 +251,8 @@ class Runtime {
   std::vector<MessageBoxRequest> shownBoxes_;
   int beeps_ = 0;
   int depth_ = 0;
+  int loading_ = 0;                  // Form_Load handlers running
+  bool activationPending_ = false;   // a load closed or hid the active window
   bool fixedClock_ = false;
   base::Date clockDate_{};
   base::Time clockTime_{};
