@@ -110,8 +110,13 @@ int captionNeeds(QWidget* widget) {
   return 0;
 }
 
-// A label that wraps its caption needs the height of its lines.
+// A label that wraps its caption needs the height of its lines; so does an option or check
+// box whose caption goes on several lines.
 int wrappedLabelNeeds(QWidget* widget) {
+  if (auto* a = qobject_cast<QAbstractButton*>(widget); a && !qobject_cast<QPushButton*>(widget)) {
+    const int lines = int(a->text().count('\n')) + 1;
+    return lines > 1 ? lines * QFontMetrics(widget->font()).height() : 0;
+  }
   auto* l = qobject_cast<QLabel*>(widget);
   if (!l || l->text().isEmpty() || !l->wordWrap()) return 0;
   return l->heightForWidth(l->width());
