@@ -67,6 +67,11 @@ Qt::Alignment qtAlign(forms::Align a) {
   }
 }
 
+// The background of whatever a control lies on: its frame's, or the window's.
+forms::Color groundOf(const forms::Control& c) {
+  return c.container() ? c.container()->backColor() : c.form().backColor();
+}
+
 // ---- labels, frames, pictures ------------------------------------------------------------
 
 class LabelView : public ControlView {
@@ -88,7 +93,9 @@ class LabelView : public ControlView {
     // A label of fixed size wraps its text at its width; an autosized one only when asked.
     label_->setWordWrap(!l.autoSize || l.wordWrap);
     label_->setFrameShape(l.border ? QFrame::Box : QFrame::NoFrame);
-    label_->setAutoFillBackground(!l.transparent);
+    // A label of its ground's colour paints no background, so it never covers the edge of a
+    // neighbour it touches.
+    label_->setAutoFillBackground(!l.transparent && l.backColor() != groundOf(l));
   }
 
  private:
@@ -243,11 +250,6 @@ class CommandButtonView : public ControlView {
   QPushButton* button_ = nullptr;
   std::string shownPicture_;
 };
-
-// The background of whatever a control lies on: its frame's, or the window's.
-forms::Color groundOf(const forms::Control& c) {
-  return c.container() ? c.container()->backColor() : c.form().backColor();
-}
 
 // Check boxes and options answer a click anywhere on the control, not only on their text.
 template <class Button>
