@@ -123,8 +123,7 @@ PropSanitMédicaments::PropSanitMédicaments()
   };
   label("Qté", L, row(5) + 30, 600);
   qty(0, L + 630, row(5), 900, 30);
-  label("Unité", L + 1620, row(5) + 30, 600);
-  pick(2, L + 1620, 600, L + 2250, row(5), 1500);
+  pick(2, L + 1620, 600, L + 2250, row(5), 1500);  // "Unité"
   pick(3, L, 600, L + 630, row(6), 2100);
 
   label(" Fréquence :", L, row(7) + 30, 1860);

@@ -96,9 +96,10 @@ void LotStayWindow::addLabel(forms::Frame& frame, int index, const char* caption
 void LotStayWindow::addDateBox(forms::Frame& frame, int index, const char* label, int left, int top) {
   if (left == kBoxLeft) addLabel(frame, index, label, top);
   else {
+    // Between the calendar button of the box before it and its own box.
     auto& l = Label.add(index);
     l.setContainer(&frame);
-    l.move(left - 420, top + 30, 375, 255);
+    l.move(left - 315, top + 30, 300, 255);
     l.setCaption(label);
   }
   auto& box = MaskEdBoxDate.add(index);

@@ -1,21 +1,13 @@
 #include "movements/mouvements_parametres.h"
 
 #include "movements/movement_rules.h"
+#include "ui/register_controls.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
 namespace movements {
 
 namespace {
-
-constexpr const char* kCaptions[] = {
-    "",
-    "N° national", "N° travail", "Nom", "Sexe", "Race", "Catégorie", "N° Mère", "Nom Mère",
-    "Race Mère", "N° Père", "Nom Père", "Race Père", "Destination", "Laitier Allaitant", "Etat",
-    "Lot", "Local 1", "Local 2", "Cause entrée", "Date entrée", "Origine", "Observation Entrée",
-    "Date naissance", "Notification naissance", "Intervention naissance",
-    "Observation naissance", "Age", "Sortie", "Date sortie", "Destination",
-    "Notification sortie", "Passeport sortie", "Observation Sortie", "Photo"};
 
 constexpr forms::Color FrameBack = forms::RGB(179, 200, 227);
 
@@ -29,16 +21,7 @@ Mouvements_Paramètres::Mouvements_Paramètres()
   move(0, 0, 7350, 5175);
   FrameIdent.move(0, 0, 7335, 5175);
   FrameIdent.setBackColor(FrameBack);
-  // Four columns of boxes, one row every 480 twips from the top.
-  constexpr int lefts[] = {120, 2280, 4080, 5640};
-  for (int k = 1; k <= MvtsSettingsCount; ++k) {
-    auto& c = Check.add(k);
-    c.setContainer(&FrameIdent);
-    c.setCaption(kCaptions[k]);
-    c.setBackColor(FrameBack);
-    const int column = (k - 1) / 10, line = (k - 1) % 10;
-    c.move(lefts[column], 240 + 480 * line, column == 3 ? 1575 : 1935, 375);
-  }
+  ui::buildAnimalColumnBoxes(FrameIdent, Check);
   // The lot lists always show the lot and its locations.
   for (int k : {16, 17, 18}) Check(k).setEnabled(false);
   Command1.setContainer(&FrameIdent);

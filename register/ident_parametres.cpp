@@ -2,22 +2,13 @@
 
 #include "register/animal_list.h"
 #include "register/identification.h"
+#include "ui/register_controls.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
 namespace herd {
 
 namespace {
-
-constexpr const char* kCaptions[] = {
-    "",
-    "N° national", "N° travail", "Nom", "Sexe", "Race", "Catégorie", "N° Mère", "Nom Mère",
-    "Race Mère", "N° Père", "Nom Père", "Race Père", "Destination", "Laitier Allaitant", "Etat",
-    "Lot", "Local 1", "Local 2", "Cause entrée", "Date entrée", "Origine", "Observation Entrée",
-    "Date naissance", "Notification naissance", "Intervention naissance",
-    "Observation naissance", "Age", "Sortie", "Date sortie", "Destination",
-    "Notification sortie", "Passeport sortie", "Observation Sortie", "Photo",
-    "Voir les animaux sortis"};
 
 constexpr forms::Color FrameBack = forms::RGB(179, 200, 227);
 
@@ -35,20 +26,11 @@ Ident_Paramètres::Ident_Paramètres()
   auto& hidden = Check.add(0);
   hidden.setContainer(&FrameIdent);
   hidden.setVisible(false);
-  // Four columns of boxes, one row every 480 twips from the top.
-  constexpr int lefts[] = {120, 2280, 4080, 5640};
-  for (int k = 1; k <= 34; ++k) {
-    auto& c = Check.add(k);
-    c.setContainer(&FrameIdent);
-    c.setCaption(kCaptions[k]);
-    c.setBackColor(FrameBack);
-    const int column = (k - 1) / 10, line = (k - 1) % 10;
-    c.move(lefts[column], 240 + 480 * line, column == 3 ? 1575 : 1935, 375);
-  }
+  ui::buildAnimalColumnBoxes(FrameIdent, Check);
   Check(15).setEnabled(false);  // "Etat" cannot be changed
   auto& exited = Check.add(35);
   exited.setContainer(&FrameIdent);
-  exited.setCaption(kCaptions[35]);
+  exited.setCaption("Voir les animaux sortis");
   exited.move(5760, 3600, 1095, 615);
   exited.setVisible(false);
 

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextBlock>
@@ -65,6 +67,11 @@ Qt::Alignment qtAlign(forms::Align a) {
   }
 }
 
+// The background of whatever a control lies on: its frame's, or the window's.
+forms::Color groundOf(const forms::Control& c) {
+  return c.container() ? c.container()->backColor() : c.form().backColor();
+}
+
 // ---- labels, frames, pictures ------------------------------------------------------------
 
 class LabelView : public ControlView {
@@ -86,7 +93,9 @@ class LabelView : public ControlView {
     // A label of fixed size wraps its text at its width; an autosized one only when asked.
     label_->setWordWrap(!l.autoSize || l.wordWrap);
     label_->setFrameShape(l.border ? QFrame::Box : QFrame::NoFrame);
-    label_->setAutoFillBackground(!l.transparent);
+    // A label of its ground's colour paints no background, so it never covers the edge of a
+    // neighbour it touches.
+    label_->setAutoFillBackground(!l.transparent && l.backColor() != groundOf(l));
   }
 
  private:
@@ -182,6 +191,27 @@ class PictureView : public ControlView {
 
 // ---- buttons -----------------------------------------------------------------------------
 
+// A caption wider than `room` pixels goes on several lines, broken between words (a single word
+// stays whole on its line).
+QString wrapCaption(const QString& caption, const QFont& font, int room) {
+  const QFontMetrics fm(font);
+  auto width = [&](const QString& t) { return fm.horizontalAdvance(withoutMnemonics(ss(t))); };
+  if (room <= 0 || width(caption) <= room || !caption.contains(' ')) return caption;
+  QStringList lines;
+  QString line;
+  for (const QString& word : caption.split(' ', Qt::SkipEmptyParts)) {
+    const QString candidate = line.isEmpty() ? word : line + ' ' + word;
+    if (!line.isEmpty() && width(candidate) > room) {
+      lines << line;
+      line = word;
+    } else {
+      line = candidate;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join('\n');
+}
+
 class CommandButtonView : public ControlView {
  public:
   using ControlView::ControlView;
@@ -211,36 +241,15 @@ class CommandButtonView : public ControlView {
     }
   }
 
-  // A caption wider than the button goes on several lines, broken between words.
+  // A caption wider than the button goes on several lines, inside the button's bevel.
   QString wrapped(const QString& caption) const {
-    const QFontMetrics fm(button_->font());
-    const int room = toPixels(control().width()) - 8;
-    auto width = [&](const QString& t) { return fm.horizontalAdvance(withoutMnemonics(ss(t))); };
-    if (room <= 0 || width(caption) <= room || !caption.contains(' ')) return caption;
-    QStringList lines;
-    QString line;
-    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts)) {
-      const QString candidate = line.isEmpty() ? word : line + ' ' + word;
-      if (!line.isEmpty() && width(candidate) > room) {
-        lines << line;
-        line = word;
-      } else {
-        line = candidate;
-      }
-    }
-    if (!line.isEmpty()) lines << line;
-    return lines.join('\n');
+    return wrapCaption(caption, button_->font(), toPixels(control().width()) - 8);
   }
 
  private:
   QPushButton* button_ = nullptr;
   std::string shownPicture_;
 };
-
-// The background of whatever a control lies on: its frame's, or the window's.
-forms::Color groundOf(const forms::Control& c) {
-  return c.container() ? c.container()->backColor() : c.form().backColor();
-}
 
 // Check boxes and options answer a click anywhere on the control, not only on their text.
 template <class Button>
@@ -252,29 +261,66 @@ class WholeAreaButton : public Button {
   bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
-class CheckBoxView : public ControlView {
+// Check boxes and options. Whatever their colours, they draw their box or circle as a light
+// well with a dark mark (a blue or black control would otherwise hide which one is chosen); the
+// caption keeps the control's colours, and goes on several lines when wider than its room.
+class ChoiceView : public ControlView {
  public:
   using ControlView::ControlView;
 
  protected:
-  QWidget* createWidget(QWidget* parent) override {
-    box_ = new WholeAreaButton<QCheckBox>(parent);
-    box_->setAutoFillBackground(true);
+  template <class Button>
+  Button* createButton(QWidget* parent) {
+    auto* b = new WholeAreaButton<Button>(parent);
+    button_ = b;
+    b->setAutoFillBackground(true);
     keyMode = KeyMode::Button;
     forms::Control* c = &control();
-    QObject::connect(box_, &QCheckBox::clicked, this, [this, c] {
-      resyncLater();  // Qt toggled its box; the control's value decides
+    QObject::connect(b, &QAbstractButton::clicked, this, [this, c] {
+      resyncLater();  // Qt toggled its button; the control's value decides
       send([c] { rt().click(*c); });
       sync(true);
     });
-    return box_;
+    return b;
   }
+  void applyColours() override {
+    ControlView::applyColours();
+    QPalette pal = button_->palette();
+    pal.setColor(QPalette::Base, IndicatorWell);
+    pal.setColor(QPalette::Text, IndicatorMark);
+    pal.setColor(QPalette::Disabled, QPalette::Base, DisabledWell);
+    pal.setColor(QPalette::Disabled, QPalette::Text, DisabledMark);
+    button_->setPalette(pal);
+  }
+  void syncChoice(const forms::Control& c) {
+    // On a ground of its own colour the button paints no background, so a neighbour laid over
+    // its right end does not hide the end of its caption.
+    button_->setAutoFillBackground(c.backColor() != groundOf(c));
+    const QStyle* st = button_->style();
+    const bool radio = qobject_cast<QRadioButton*>(button_) != nullptr;
+    const int indicator =
+        st->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
+                        nullptr, button_) +
+        st->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                        nullptr, button_);
+    button_->setText(wrapCaption(qs(c.caption()), button_->font(), toPixels(c.width()) - indicator));
+  }
+
+ private:
+  static constexpr QColor IndicatorWell{255, 255, 255}, IndicatorMark{0, 0, 0};
+  static constexpr QColor DisabledWell{224, 224, 224}, DisabledMark{128, 128, 128};
+  QAbstractButton* button_ = nullptr;
+};
+
+class CheckBoxView : public ChoiceView {
+ public:
+  using ChoiceView::ChoiceView;
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override { return box_ = createButton<QCheckBox>(parent); }
   void syncContent() override {
     auto& b = static_cast<forms::CheckBox&>(control());
-    // On a ground of its own colour the box paints no background, so a neighbour laid over
-    // its right end does not hide the end of its caption.
-    box_->setAutoFillBackground(b.backColor() != groundOf(b));
-    box_->setText(qs(b.caption()));
+    syncChoice(b);
     box_->setTristate(b.value() == 2);
     box_->setCheckState(b.value() == 1   ? Qt::Checked
                         : b.value() == 2 ? Qt::PartiallyChecked
@@ -285,28 +331,19 @@ class CheckBoxView : public ControlView {
   QCheckBox* box_ = nullptr;
 };
 
-class OptionButtonView : public ControlView {
+class OptionButtonView : public ChoiceView {
  public:
-  using ControlView::ControlView;
+  using ChoiceView::ChoiceView;
 
  protected:
   QWidget* createWidget(QWidget* parent) override {
-    button_ = new WholeAreaButton<QRadioButton>(parent);
+    button_ = createButton<QRadioButton>(parent);
     button_->setAutoExclusive(false);  // the run time clears the other options
-    button_->setAutoFillBackground(true);
-    keyMode = KeyMode::Button;
-    forms::Control* c = &control();
-    QObject::connect(button_, &QRadioButton::clicked, this, [this, c] {
-      resyncLater();
-      send([c] { rt().click(*c); });
-      sync(true);
-    });
     return button_;
   }
   void syncContent() override {
     auto& b = static_cast<forms::OptionButton&>(control());
-    button_->setAutoFillBackground(b.backColor() != groundOf(b));
-    button_->setText(qs(b.caption()));
+    syncChoice(b);
     button_->setChecked(b.value());
   }
 
@@ -952,6 +989,25 @@ class GridTable : public QTableView {
   int bandHeight_ = 0;
 };
 
+// Cells draw their text with the grid's alignment, cut at the cell's edge without "…"; a text
+// wider than its cell keeps its start (cut on the right), whatever its alignment, so a title too
+// wide for its column still reads from its first letter.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const Qt::Alignment horizontal = option->displayAlignment & Qt::AlignHorizontal_Mask;
+    if (horizontal == Qt::AlignLeft || option->text.isEmpty()) return;
+    const QStyle* st = option->widget ? option->widget->style() : QApplication::style();
+    const int margin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+    if (option->fontMetrics.horizontalAdvance(option->text) > option->rect.width() - 2 * margin)
+      option->displayAlignment = (option->displayAlignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+  }
+};
+
 class GridView : public ControlView {
  public:
   using ControlView::ControlView;
@@ -973,6 +1029,10 @@ class GridView : public ControlView {
     table_->setWordWrap(false);
     // A cell too narrow for its text shows it cut at the cell's edge, without "…".
     table_->setTextElideMode(Qt::ElideNone);
+    table_->setItemDelegate(new CellDelegate(table_));
+    // The current cell the run time sets does not scroll the table (its TopRow does); arrow
+    // and page keys make the table follow it (followCurrent_).
+    table_->setAutoScroll(false);
     table_->setContextMenuPolicy(Qt::NoContextMenu);
     table_->horizontalHeader()->setMinimumSectionSize(1);
     table_->verticalHeader()->setMinimumSectionSize(1);
@@ -992,6 +1052,7 @@ class GridView : public ControlView {
     frozen_->setFrameShape(QFrame::NoFrame);
     frozen_->setWordWrap(false);
     frozen_->setTextElideMode(Qt::ElideNone);
+    frozen_->setItemDelegate(new CellDelegate(frozen_));
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->horizontalHeader()->setMinimumSectionSize(1);

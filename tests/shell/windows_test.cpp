@@ -22,6 +22,7 @@
 #include "session/agenda.h"
 #include "app/program.h"
 #include "shell/qt_bridge.h"
+#include "program_windows.h"
 #include "support.h"
 #include "ui/focus_colours.h"
 
@@ -29,52 +30,6 @@ namespace {
 
 using namespace shelltest;
 using forms::rt;
-
-// The program started on a fresh data folder (or a copy of `herd`), with its main window open.
-class ProgramWindows : public ::testing::Test {
- protected:
-  TempFolder data{"telmaro-shell-windows"};
-  std::filesystem::path before = std::filesystem::current_path();
-  shell::Shell shell{app::StartupForm};
-  BoxAnswerer answerer;  // whatever a window asks while it opens, the default answer
-  std::filesystem::path herd;
-
-  void SetUp() override {
-    if (herd.empty())
-      data.write("Init.fic", "0\r\n");
-    else
-      std::filesystem::copy(herd, data.path(), std::filesystem::copy_options::recursive |
-                                                   std::filesystem::copy_options::overwrite_existing);
-    shell.onProgramEnded = [] {};
-    rt().setFrontend(&shell);
-    shell.input([this] { app::startProgram(data.path()); });
-    ASSERT_NE(shell.windowOf(app::StartupForm), nullptr);
-  }
-  void TearDown() override {
-    shell.input([] { rt().end(true); });
-    rt().setFrontend(nullptr);
-    std::filesystem::current_path(before);
-  }
-
-  // Opens each registered window in turn (the main window as it is) and hands its Qt window to
-  // `check`, which returns what is wrong with it ("" when nothing).
-  std::string eachWindow(const std::function<std::string(forms::Form&, shell::FormWindow&)>& check) {
-    std::string faults;
-    for (const auto& [name, factory] : forms::registeredForms()) {
-      const bool main = name == app::StartupForm;
-      if (!main) shell.input([n = name] { rt().event([n] { rt().form(n).Show(); }); });
-      forms::Form* f = rt().find(name);
-      shell::FormWindow* w = shell.windowOf(name);
-      if (f && w && f->visible() && w->isVisible()) {
-        const std::string fault = check(*f, *w);
-        if (!fault.empty()) faults += name + ": " + fault + "\n";
-      }
-      if (!main)
-        if (forms::Form* open = rt().find(name)) shell.input([open] { open->Unload(); });
-    }
-    return faults;
-  }
-};
 
 std::string describe(const forms::Control& c, const QRect& r) {
   return c.fullName() + " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
@@ -137,6 +92,9 @@ int captionNeeds(QWidget* widget) {
   }
   if (auto* a = qobject_cast<QAbstractButton*>(widget)) {
     if (a->text().isEmpty()) return 0;
+    // A caption too long for one line goes on several: the widest line counts.
+    int widest = 0;
+    for (const QString& line : a->text().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
     const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
     const QStyle* st = widget->style();
     const int indicator =
@@ -145,15 +103,20 @@ int captionNeeds(QWidget* widget) {
     const int spacing =
         st->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
                         nullptr, widget);
-    return indicator + spacing + fm.horizontalAdvance(a->text());
+    return indicator + spacing + widest;
   }
   if (auto* l = qobject_cast<QLabel*>(widget); l && !l->text().isEmpty() && !l->wordWrap())
     return fm.horizontalAdvance(l->text()) + 2 * l->frameWidth();
   return 0;
 }
 
-// A label that wraps its caption needs the height of its lines.
+// A label that wraps its caption needs the height of its lines; so does an option or check
+// box whose caption goes on several lines.
 int wrappedLabelNeeds(QWidget* widget) {
+  if (auto* a = qobject_cast<QAbstractButton*>(widget); a && !qobject_cast<QPushButton*>(widget)) {
+    const int lines = int(a->text().count('\n')) + 1;
+    return lines > 1 ? lines * QFontMetrics(widget->font()).height() : 0;
+  }
   auto* l = qobject_cast<QLabel*>(widget);
   if (!l || l->text().isEmpty() || !l->wordWrap()) return 0;
   return l->heightForWidth(l->width());
