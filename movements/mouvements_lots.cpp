@@ -1,5 +1,6 @@
 #include "movements/mouvements_lots.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/codepage.h"
@@ -256,7 +257,7 @@ void Mouvements_Lots::Command1_Click() {
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount =
       std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
-  std::vector<std::pair<std::int32_t, std::string>> moved;
+  std::vector<std::pair<std::int32_t, std::string>> moved, movedBefore;
   if (animalCount > 0) {
     animals.scan(1, animalCount, [&](std::int32_t n, std::string_view bytes) {
       const std::string label = base::fromCp1252(bytes.substr(lotField.offset, lotField.width));
@@ -264,6 +265,7 @@ void Mouvements_Lots::Command1_Click() {
       if (!base::trim(base::fromCp1252(bytes.substr(exitField.offset, exitField.width))).empty())
         return;
       std::string r(bytes.substr(0, store::AnimalRecord::Length));
+      movedBefore.emplace_back(n, r);
       auto put = [&](const store::Field<store::AnimalRecord>& f, const std::string& text) {
         store::codec_detail::encodeText(r.data() + f.offset, f.width, text);
       };
@@ -276,19 +278,51 @@ void Mouvements_Lots::Command1_Click() {
     });
   }
 
-  // The records first, the stay counter last. A failure puts the stays and the lot back as they
-  // were, so that the lot still names a counted stay.
+  // Stays of this lot that an earlier move appended (counted or not: the new stay's count takes
+  // in those it skips) but never got the lot to name, a power cut having stopped it: marked
+  // deleted before the lot names a stay after them.
+  static const auto& stayName = store::fieldNamed<store::LotRecord>("Name");
+  std::vector<std::pair<std::int32_t, std::string>> unclaimed;
+  const std::int32_t lastSkipped = std::min(stayNo - 1, stays.slotCount());
+  const std::int32_t firstUnclaimed = std::max(before.CurStayNo + 1, 1);
+  if (before.CurStayNo >= 1 && lastSkipped >= firstUnclaimed) {
+    stays.slots().scan(firstUnclaimed, lastSkipped - firstUnclaimed + 1,
+                       [&](std::int32_t n, std::string_view bytes) {
+                         const store::LotRecord s = store::decode<store::LotRecord>(bytes);
+                         if (s.LotNo != lotNo || store::isDeleted(s.Name)) return;
+                         std::string r(bytes);
+                         store::codec_detail::encodeText(r.data() + stayName.offset, stayName.width,
+                                                         store::DeletedMarker + base::trim(s.Name));
+                         unclaimed.emplace_back(n, std::move(r));
+                       });
+  }
+
+  // As a power cut sees it: the new stay is appended and counted first, then the stay it follows
+  // is closed and the animals take the new place, and the lot names its new stay last. A cut
+  // before the lot's write leaves the lot where it was (its new stay unclaimed, so listed nowhere,
+  // and the move can be made again); after it, the move is whole. A failure puts back what was
+  // written, the new stay taken back with its count.
   const std::int32_t staysBefore = stays.slotCount();
+  const std::int32_t countBefore = store::readCounter(store::LotStayCountFile);
+  bool counted = false, closedWritten = false, animalsWritten = false;
   auto undo = [&] {
-    (void)lots.write(lotNo, before);  // best effort: the failure is already being said
-    if (closes) (void)stays.write(closedNo, closedBefore);
-    store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).cut(staysBefore).ok();
+    // Best effort: the failure is already being said.
+    if (animalsWritten) (void)store::rewriteSlots(animals, movedBefore);
+    if (closedWritten) (void)stays.write(closedNo, closedBefore);
+    if (counted)
+      (void)store::takeBackAppended(store::LotStayCountFile, countBefore, stays.slots(), staysBefore);
+    else
+      (void)store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).cut(staysBefore);
   };
   if (!ui::Saved(stays.write(stayNo, stay))) return undo();
-  if (closes && !ui::Saved(stays.write(closedNo, closed))) return undo();
-  if (!ui::Saved(lots.write(lotNo, lot))) return undo();
-  if (!ui::Saved(store::rewriteSlots(animals, moved))) return undo();
   if (!ui::Saved(store::writeCounter(store::LotStayCountFile, stayNo))) return undo();
+  counted = true;
+  if (!ui::Saved(store::rewriteSlots(stays.slots(), unclaimed))) return undo();
+  if (closes && !ui::Saved(stays.write(closedNo, closed))) return undo();
+  closedWritten = closes;
+  if (!ui::Saved(store::rewriteSlots(animals, moved))) return undo();
+  animalsWritten = true;
+  if (!ui::Saved(lots.write(lotNo, lot))) return undo();
 
   if (Mouvements* main = openMouvements()) {
     if (const int row = main->rowOfLot(lotNo)) writeLotRow(main->Grid1, row, std::to_string(lot.RecNo), lot);
