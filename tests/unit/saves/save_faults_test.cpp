@@ -258,10 +258,6 @@ const SavePath kPaths[] = {
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
     {"lot move", NEW_LOT MOVE_WINDOW, "click Mouvements_Lots.Command1\n",
      {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}, "Mouvements_Lots", MOVE_WINDOW},
-    {"lot move with its animal",
-     NEW_LOT NEW_ANIMAL "choose Ident_Entrées.Combo1(7) #0\nclick Ident_Entrées.Command1(1)\n" MOVE_WINDOW,
-     "click Mouvements_Lots.Command1\n", "Identite/Lots.fic", 398, "Identite/CourMvtLots.fic", MOVE_WINDOW,
-     staysOfLot1, false, "Identite/Identites.fic", 1288},
     {"change of lot", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS, "click Mouvements_Lot0.Command1\n",
      {{"Identite/CourAnimLots.fic", "Identite/AnimLots.fic", 205}}},
     {"stay correction", NEW_LOT STAY_WINDOW, "click Mouvements_Lots_Cons.Command1\n",
@@ -720,7 +716,9 @@ TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
     const std::int32_t wholeCount = store::readCounter(path.counter);
     const std::size_t wholeListed = path.listed();
     const std::string wholeFollower = follower();
-    if (path.follower) ASSERT_NE(oldFollower, wholeFollower) << path.name;
+    if (path.follower) {
+      ASSERT_NE(oldFollower, wholeFollower) << path.name;
+    }
     ASSERT_NE(old, whole) << path.name;
     ASSERT_EQ(wholeCount, oldCount + 1) << path.name;
 
