@@ -278,25 +278,6 @@ void Mouvements_Lots::Command1_Click() {
     });
   }
 
-  // Stays of this lot that an earlier move appended (counted or not: the new stay's count takes
-  // in those it skips) but never got the lot to name, a power cut having stopped it: marked
-  // deleted before the lot names a stay after them.
-  static const auto& stayName = store::fieldNamed<store::LotRecord>("Name");
-  std::vector<std::pair<std::int32_t, std::string>> unclaimed;
-  const std::int32_t lastSkipped = std::min(stayNo - 1, stays.slotCount());
-  const std::int32_t firstUnclaimed = std::max(before.CurStayNo + 1, 1);
-  if (before.CurStayNo >= 1 && lastSkipped >= firstUnclaimed) {
-    stays.slots().scan(firstUnclaimed, lastSkipped - firstUnclaimed + 1,
-                       [&](std::int32_t n, std::string_view bytes) {
-                         const store::LotRecord s = store::decode<store::LotRecord>(bytes);
-                         if (s.LotNo != lotNo || store::isDeleted(s.Name)) return;
-                         std::string r(bytes);
-                         store::codec_detail::encodeText(r.data() + stayName.offset, stayName.width,
-                                                         store::DeletedMarker + base::trim(s.Name));
-                         unclaimed.emplace_back(n, std::move(r));
-                       });
-  }
-
   // As a power cut sees it: the new stay is appended and counted first, then the stay it follows
   // is closed and the animals take the new place, and the lot names its new stay last. A cut
   // before the lot's write leaves the lot where it was (its new stay unclaimed, so listed nowhere,
@@ -317,7 +298,9 @@ void Mouvements_Lots::Command1_Click() {
   if (!ui::Saved(stays.write(stayNo, stay))) return undo();
   if (!ui::Saved(store::writeCounter(store::LotStayCountFile, stayNo))) return undo();
   counted = true;
-  if (!ui::Saved(store::rewriteSlots(stays.slots(), unclaimed))) return undo();
+  // Stays of this lot an earlier move appended (counted or not) but never got the lot to name, a
+  // power cut having stopped it: marked deleted before the lot names a stay after them.
+  if (closedNo >= 1 && !ui::Saved(store::retireUnclaimedStays(lotNo, closedNo, stayNo))) return undo();
   if (closes && !ui::Saved(stays.write(closedNo, closed))) return undo();
   closedWritten = closes;
   if (!ui::Saved(store::rewriteSlots(animals, moved))) return undo();

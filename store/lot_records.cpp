@@ -46,6 +46,25 @@ bool isUnclaimedStay(const LotRecord& stay, const LotRecord& lot) {
   return lot.CurStayNo >= 1 && stay.RecNo > lot.CurStayNo;
 }
 
+WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before) {
+  SlotFile stays(LotStaysFile, LotRecord::SlotLength);
+  const std::int32_t first = std::max(after + 1, 1);
+  const std::int32_t last = std::min(before - 1, stays.slotCount());
+  if (last < first) return {};
+  std::vector<std::pair<std::int32_t, std::string>> marked;
+  LotRecord stay;
+  stays.scan(first, last - first + 1, [&](std::int32_t n, std::string_view bytes) {
+    decodeInto(stay, bytes);
+    if (stay.LotNo != lotNo || isDeleted(stay.Name)) return;
+    stay.Name = DeletedMarker + base::trim(stay.Name);
+    marked.emplace_back(n, encode(stay));
+  });
+  // One by one: the last may be the torn tail of the file, written whole here.
+  for (const auto& [n, bytes] : marked)
+    if (WriteResult w = stays.write(n, bytes); !w) return w;
+  return {};
+}
+
 std::vector<std::int16_t> currentStays() {
   RecordFile<LotRecord> lots(LotsFile);
   const std::int32_t count = std::min(lots.slotCount(), MaxLotNo);

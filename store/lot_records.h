@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/codec.h"
+#include "store/files.h"
 
 namespace store {
 
@@ -51,6 +52,10 @@ std::int32_t lotNoOfLabel(std::string_view label);
 bool isUnclaimedStay(const LotRecord& stay, const LotRecord& lot);
 // The current stay of every lot of the lot file, by lot number (index 0 unused).
 std::vector<std::int16_t> currentStays();
+// Marks deleted (the DeletedMarker before the name) the stays of lot `lotNo` numbered between
+// `after` and `before` (both left out), counted or not: those a lot move or a lot creation stopped
+// by a power cut appended without the lot ever naming them, before the lot names a later one.
+WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before);
 // The stays the registers and histories list, in record order: records 1 to the stay counter (no
 // further than the file), without the deleted ones and the unclaimed ones.
 std::vector<LotRecord> listedStays();

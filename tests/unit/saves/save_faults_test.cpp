@@ -649,7 +649,7 @@ INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(kPaths),
 namespace {
 
 // A power cut at every step of a save that makes one record name another: the lot naming its
-// current stay, the animal naming its lot (its lot history counted). After the cut and a restart
+// current stay (a new lot its first one), the animal naming its lot (its lot history counted). After the cut and a restart
 // the record is as it was or as the whole save leaves it, never naming what is not counted; the
 // lists show the old state or the new one; and the save made again gives what one clean save
 // gives.
@@ -662,8 +662,9 @@ struct CutPath {
   const char* counter;  // the counter of what it names
   const char* after;    // lines that open the save's windows again after a restart
   std::size_t (*listed)();  // what the lists show of what the save appends
-  // What the save appends may be counted before the record names it: the history entry of a
-  // change the cut stopped stands alone until the change made again takes it as its own.
+  // What the save appends may be listed before the record names it (the history entry of a
+  // change, the first stay of a lot not yet written) until the save made again takes it as its
+  // own.
   bool countedAhead = false;
   // A record the save rewrites before the one that names (record 1): as the whole save leaves it
   // whenever the naming record is, and once the save is made again.
@@ -686,7 +687,11 @@ std::size_t liveLotEntries() {
   return n;
 }
 
+#define LOT_WINDOW \
+  "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n"
 const CutPath kCutPaths[] = {
+    {"new lot", LOT_WINDOW, "click PropAnimLots.Command1\n", "Identite/Lots.fic", 398, "Identite/CourMvtLots.fic",
+     LOT_WINDOW, staysOfLot1, true},
     {"lot move", NEW_LOT MOVE_WINDOW, "click Mouvements_Lots.Command1\n", "Identite/Lots.fic", 398,
      "Identite/CourMvtLots.fic", MOVE_WINDOW, staysOfLot1},
     {"lot move with its animal",
