@@ -166,6 +166,8 @@ struct GroupState {
   bool fontTable = false;
   bool colourTable = false;
   int uc = 1;            // characters that follow a \u as its fallback
+  int font = -1;         // \fN of the text (-1: the default font \deffN)
+  int halfPoints = 0;    // \fsN of the text (0: none given)
 };
 
 class Reader {
@@ -195,7 +197,15 @@ class Reader {
     flushFontName();
     doc_.text = out_;
     doc_.runs = runsOf(formats_);
-    if (!fontName_.empty()) doc_.fontName = fontName_;
+    // The font and size of the text itself (of its first character), not those of the style
+    // sheet or of the default font, unless the text names none.
+    if (!textSeen_) noteTextFont();
+    auto named = [&](int n) { return n >= 0 && fonts_.count(n) ? fonts_[n] : std::string(); };
+    std::string name = named(textFont_ >= 0 ? textFont_ : deff_);
+    if (name.empty()) name = named(deff_);
+    if (name.empty() && !fonts_.empty()) name = fonts_.begin()->second;
+    if (!name.empty()) doc_.fontName = name;
+    if (textHalfPoints_ > 0) doc_.fontSize = double(textHalfPoints_) / 2;
     return std::move(doc_);
   }
 
@@ -313,7 +323,22 @@ class Reader {
       }
       return;
     }
+    if (w == "deff") {
+      deff_ = int(p);
+      return;
+    }
+    if (st_.skip) return;
     if (w == "par" || w == "line" || w == "sect" || w == "page") {
+      text(U"\r\n");
+    } else if (w == "cell" || w == "nestcell") {
+      // Table cells are separated by a tab, rows by a line break.
+      character(U'\t');
+      cellEnded_ = true;
+    } else if (w == "row" || w == "nestrow") {
+      if (cellEnded_ && !out_.empty() && out_.back() == '\t') {
+        out_.pop_back();
+        formats_.pop_back();
+      }
       text(U"\r\n");
     } else if (w == "tab") {
       character(U'\t');
@@ -321,20 +346,22 @@ class Reader {
       st_.format.bold = on;
     } else if (w == "i") {
       st_.format.italic = on;
-    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash") {
-      st_.format.underline = on;
     } else if (w == "ulnone") {
       st_.format.underline = false;
+    } else if (w.size() >= 2 && w.compare(0, 2, "ul") == 0 && w != "ulc") {
+      // Every underline style (dotted, double, word, wave, thick, long dash...) reads as one.
+      st_.format.underline = on;
     } else if (w == "plain") {
       st_.format = CharFormat{};
+      st_.font = -1;
+      st_.halfPoints = 24;  // the size \plain gives back: 12 points
+    } else if (w == "f") {
+      st_.font = int(p);
     } else if (w == "cf") {
       st_.format.color =
           p > 0 && std::size_t(p) < colourTable_.size() ? colourTable_[std::size_t(p)] : 0;
     } else if (w == "fs") {
-      if (!sizeSeen_ && p > 0) {
-        doc_.fontSize = double(p) / 2;
-        sizeSeen_ = true;
-      }
+      if (p > 0) st_.halfPoints = int(std::min(p, 3276L));
     } else if (w == "uc") {
       st_.uc = int(std::clamp(p, 0L, 10L));
     } else if (w == "u") {
@@ -402,12 +429,22 @@ class Reader {
     if (st_.skip) return;
     skipFallback_ = 0;
     highSurrogate_ = 0;
+    cellEnded_ = false;
+    if (!textSeen_ && c != U'\r' && c != U'\n' && c != U'\t') {
+      noteTextFont();
+      textSeen_ = true;
+    }
     out_ += base::utf8Of(c);
     formats_.push_back(st_.format);
   }
 
   void text(const std::u32string& s) {
     for (char32_t c : s) character(c);
+  }
+
+  void noteTextFont() {
+    textFont_ = st_.font;
+    textHalfPoints_ = st_.halfPoints;
   }
 
   void flushFontName() {
@@ -418,7 +455,7 @@ class Reader {
     std::size_t semi = name.find(';');
     if (semi != std::string::npos) name.resize(semi);
     while (!name.empty() && name.front() == ' ') name.erase(name.begin());
-    if (!name.empty() && currentFont_ == 0 && fontName_.empty()) fontName_ = name;
+    if (!name.empty() && currentFont_ >= 0 && !fonts_.count(currentFont_)) fonts_[currentFont_] = name;
   }
 
   std::string_view in_;
@@ -432,11 +469,14 @@ class Reader {
   int red_ = 0, green_ = 0, blue_ = 0;
   int skipFallback_ = 0;
   char32_t highSurrogate_ = 0;
-  bool sizeSeen_ = false;
   bool inFontTable_ = false;
   int currentFont_ = -1;
   std::string fontBytes_;
-  std::string fontName_;
+  std::map<int, std::string> fonts_;  // the font table: number -> name
+  int deff_ = -1;                     // \deffN
+  bool textSeen_ = false;             // the first character of the text was read
+  int textFont_ = -1, textHalfPoints_ = 0;
+  bool cellEnded_ = false;            // the last character written ended a table cell
 };
 
 }  // namespace

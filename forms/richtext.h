@@ -34,8 +34,10 @@ struct RichDoc {
 
 std::string writeRtf(const RichDoc& doc);
 // Reads what writeRtf writes and the common output of word processors (groups, \par, \line,
-// \tab, \b \i \ul \ulnone \cf with a colour table, \'xx, \uN, destinations skipped). Damaged
-// input gives as much text as could be read; never throws.
+// \tab, \b \i \cf with a colour table, every underline style and \ulnone, \'xx, \uN,
+// destinations skipped; table cells separated by a tab and rows by a line break). The font and
+// size are those of the text's first character (the style sheet's and the default's only when
+// the text names none). Damaged input gives as much text as could be read; never throws.
 RichDoc readRtf(std::string_view rtf);
 
 }  // namespace forms

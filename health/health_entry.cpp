@@ -223,10 +223,12 @@ EntrySave saveNewIntervention(const InterventionEntry& entry, const std::vector<
       if (!(out.failure = writeHealthState(a, entry, end))) return out;
     }
   }
+  // The provisional lines are let go last: a power cut before that leaves them to the next entry
+  // (which discards them), never an intervention whose lines are counted nowhere.
   out.failure = store::writeCounters({{store::InterventionCountFile, medicNo},
-                                      {store::ProvisionalLineCountFile, 0},
                                       {store::PrescriptionLineCountFile, ordoNo},
-                                      {store::AgendaCounterPath, agendaNo}});
+                                      {store::AgendaCounterPath, agendaNo},
+                                      {store::ProvisionalLineCountFile, 0}});
   return out;
 }
 

@@ -66,20 +66,15 @@ void MovementHistory::Fill(const std::string& lotText) {
   Grid1bis.setColWidth(6, 1000);
   for (int c = 0; c < 8; ++c) Grid1bis.setTextMatrix(0, c, kTitles[static_cast<std::size_t>(c)]);
 
-  store::RecordFile<store::LotRecord> file(store::LotStaysFile);
-  const std::int32_t count =
-      std::min(store::readCounter(store::LotStayCountFile), file.slotCount());
   List0bis.clear();
   std::vector<store::LotRecord> taken;
-  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
-    store::LotRecord stay = store::decode<store::LotRecord>(bytes);
-    if (store::isDeleted(stay.Name)) return;
+  for (store::LotRecord& stay : store::listedStays()) {
     const std::string lotNo = base::format(stay.LotNo, "0000");
-    if (oneLot_ && lotNo != lotText) return;
+    if (oneLot_ && lotNo != lotText) continue;
     List0bis.addItem(lotNo);
     List0bis.setItemData(List0bis.newIndex(), stay.RecNo);
     taken.push_back(std::move(stay));
-  });
+  }
   Grid1bis.setRows(std::max<int>(2, static_cast<int>(taken.size()) + 1));
   int row = 0;
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) {

@@ -212,8 +212,10 @@ void LotListWindow::Command1_Click() {
   put("Location1", m.location1);
   put("Location2", m.location2);
   put("LotSince", date);
-  if (!ui::Saved(animals.write(m.animalNo, after))) return;
 
+  // The entry of the lot history is appended and counted before the animal names its new lot: a
+  // power cut between the two leaves the animal in its old lot, and the change made again takes
+  // that entry as its own.
   store::AnimalLotRecord entry;
   entry.ShownNationalNo = m.shownNo;
   entry.Lot = m.lot;
@@ -221,15 +223,35 @@ void LotListWindow::Command1_Click() {
   entry.Date = date;
   entry.Location1 = m.location1;
   entry.Location2 = m.location2;
-  const store::AppendResult appended =
-      store::appendCounted(store::AnimalLotsFile, store::AnimalLotsCounterFile, entry);
-  if (!appended.ok()) {
-    (void)animals.write(m.animalNo, before);  // best effort: the failure is being said
-    if (appended.full)
-      forms::MsgBox("Le fichier des lots des animaux est complet : changement de lot impossible",
-                    forms::mb::Critical, "Changement de lot d'un animal");
-    else
-      (void)ui::Saved(appended.written);
+  // Entries of a change a power cut stopped before it counted them are counted by this append:
+  // marked deleted first, so that no animal's history shows one twice.
+  static const auto& key = store::fieldNamed<store::AnimalLotRecord>("ShownNationalNo");
+  if (!ui::Saved(store::retireUncounted(history.slots(), store::AnimalLotsCounterFile, key.offset))) return;
+  const std::int32_t countBefore = store::readCounter(store::AnimalLotsCounterFile);
+  const std::int32_t slotsBefore = history.slotCount();
+  // The last entry counted being this very change, counted by a try that a power cut stopped
+  // before the animal took its lot, it serves again rather than being written twice.
+  bool counted = false;
+  if (countBefore >= 1 && countBefore <= slotsBefore) {
+    entry.RecNo = static_cast<std::int16_t>(countBefore);
+    counted = history.slots().read(countBefore) == store::encode(entry);
+  }
+  if (!counted) {
+    const store::AppendResult appended =
+        store::appendCounted(store::AnimalLotsFile, store::AnimalLotsCounterFile, entry);
+    if (!appended.ok()) {
+      if (appended.full)
+        forms::MsgBox("Le fichier des lots des animaux est complet : changement de lot impossible",
+                      forms::mb::Critical, "Changement de lot d'un animal");
+      else
+        (void)ui::Saved(appended.written);
+      return;
+    }
+  }
+  if (!ui::Saved(animals.write(m.animalNo, after))) {
+    // Best effort: the failure is being said.
+    if (!counted)
+      (void)store::takeBackAppended(store::AnimalLotsCounterFile, countBefore, history.slots(), slotsBefore);
     return;
   }
 

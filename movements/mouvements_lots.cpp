@@ -1,5 +1,6 @@
 #include "movements/mouvements_lots.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/codepage.h"
@@ -257,7 +258,7 @@ void Mouvements_Lots::Command1_Click() {
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount =
       std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
-  std::vector<std::pair<std::int32_t, std::string>> moved;
+  std::vector<std::pair<std::int32_t, std::string>> moved, movedBefore;
   if (animalCount > 0) {
     animals.scan(1, animalCount, [&](std::int32_t n, std::string_view bytes) {
       const std::string label = base::fromCp1252(bytes.substr(lotField.offset, lotField.width));
@@ -265,6 +266,7 @@ void Mouvements_Lots::Command1_Click() {
       if (!base::trim(base::fromCp1252(bytes.substr(exitField.offset, exitField.width))).empty())
         return;
       std::string r(bytes.substr(0, store::AnimalRecord::Length));
+      movedBefore.emplace_back(n, r);
       auto put = [&](const store::Field<store::AnimalRecord>& f, const std::string& text) {
         store::codec_detail::encodeText(r.data() + f.offset, f.width, text);
       };
@@ -277,19 +279,34 @@ void Mouvements_Lots::Command1_Click() {
     });
   }
 
-  // The records first, the stay counter last. A failure puts the stays and the lot back as they
-  // were, so that the lot still names a counted stay.
+  // As a power cut sees it: the new stay is appended and counted first, then the stay it follows
+  // is closed and the animals take the new place, and the lot names its new stay last. A cut
+  // before the lot's write leaves the lot where it was (its new stay unclaimed, so listed nowhere,
+  // and the move can be made again); after it, the move is whole. A failure puts back what was
+  // written, the new stay taken back with its count.
   const std::int32_t staysBefore = stays.slotCount();
+  const std::int32_t countBefore = store::readCounter(store::LotStayCountFile);
+  bool counted = false, closedWritten = false, animalsWritten = false;
   auto undo = [&] {
-    (void)lots.write(lotNo, before);  // best effort: the failure is already being said
-    if (closes) (void)stays.write(closedNo, closedBefore);
-    store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).cut(staysBefore).ok();
+    // Best effort: the failure is already being said.
+    if (animalsWritten) (void)store::rewriteSlots(animals, movedBefore);
+    if (closedWritten) (void)stays.write(closedNo, closedBefore);
+    if (counted)
+      (void)store::takeBackAppended(store::LotStayCountFile, countBefore, stays.slots(), staysBefore);
+    else
+      (void)store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).cut(staysBefore);
   };
   if (!ui::Saved(stays.write(stayNo, stay))) return undo();
-  if (closes && !ui::Saved(stays.write(closedNo, closed))) return undo();
-  if (!ui::Saved(lots.write(lotNo, lot))) return undo();
-  if (!ui::Saved(store::rewriteSlots(animals, moved))) return undo();
   if (!ui::Saved(store::writeCounter(store::LotStayCountFile, stayNo))) return undo();
+  counted = true;
+  // Stays of this lot an earlier move appended (counted or not) but never got the lot to name, a
+  // power cut having stopped it: marked deleted before the lot names a stay after them.
+  if (closedNo >= 1 && !ui::Saved(store::retireUnclaimedStays(lotNo, closedNo, stayNo))) return undo();
+  if (closes && !ui::Saved(stays.write(closedNo, closed))) return undo();
+  closedWritten = closes;
+  if (!ui::Saved(store::rewriteSlots(animals, moved))) return undo();
+  animalsWritten = true;
+  if (!ui::Saved(lots.write(lotNo, lot))) return undo();
 
   if (Mouvements* main = openMouvements()) {
     if (const int row = main->rowOfLot(lotNo)) writeLotRow(main->Grid1, row, std::to_string(lot.RecNo), lot);

@@ -41,11 +41,8 @@ void Mvts_Parc_Histo::build() {
   const std::vector<store::CropRotationRecord> crops = store::readCropPeriods();
   std::vector<store::LotRecord> stays;
   {
-    store::RecordFile<store::LotRecord> file(store::LotStaysFile);
-    const std::int32_t count = std::min(store::readCounter(store::LotStayCountFile), file.slotCount());
-    for (auto& s : file.readAll(count))
-      if (!store::isDeleted(s.Name) && StayInPeriod(startKey_, endKey_, s.Since, s.Until))
-        stays.push_back(std::move(s));
+    for (auto& s : store::listedStays())
+      if (StayInPeriod(startKey_, endKey_, s.Since, s.Until)) stays.push_back(std::move(s));
   }
   for (const auto& p : parcels) {
     // The stays are matched by the parcel name of its last crop row of the period; a parcel

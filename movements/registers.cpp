@@ -24,20 +24,6 @@ namespace {
 constexpr forms::Color White = forms::RGB(255, 255, 255);
 constexpr forms::Color Black = forms::RGB(0, 0, 0);
 
-// Every stay of the stays file that is not deleted, in record order.
-std::vector<store::LotRecord> liveStays() {
-  store::RecordFile<store::LotRecord> file(store::LotStaysFile);
-  const std::int32_t count = std::min(store::readCounter(store::LotStayCountFile), file.slotCount());
-  std::vector<store::LotRecord> out;
-  if (count < 1) return out;
-  out.reserve(static_cast<std::size_t>(count));
-  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
-    store::LotRecord stay = store::decode<store::LotRecord>(bytes);
-    if (!store::isDeleted(stay.Name)) out.push_back(std::move(stay));
-  });
-  return out;
-}
-
 // A date cell of the occupation registers: the date only when it reads as a number.
 std::string shownDate(const std::string& stored) {
   return base::val(stored) > 0 ? base::trim(stored) : std::string();
@@ -124,7 +110,7 @@ void Mvts_Lots_Histo::build() {
   if (Mouvements* main = openMouvements())
     for (int r = 1; r < main->Grid1.rows(); ++r) lots.push_back(main->Grid1.textMatrix(r, 1));
   std::map<std::string, std::vector<store::LotRecord>> byLot;
-  for (auto& stay : liveStays()) {
+  for (auto& stay : store::listedStays()) {
     if (!StayInPeriod(startKey_, endKey_, stay.Since, stay.Until)) continue;
     byLot[base::format(stay.LotNo, "0000")].push_back(std::move(stay));
   }
@@ -169,7 +155,7 @@ void Mvts_Bat_Histo::build() {
     List0.setItemData(List0.newIndex(), b.RecNo);
   }
   if (store::readCounter(store::LotStayCountFile) < 1) return;
-  std::vector<store::LotRecord> stays = liveStays();
+  std::vector<store::LotRecord> stays = store::listedStays();
   std::erase_if(stays, [&](const store::LotRecord& s) {
     return !StayInPeriod(startKey_, endKey_, s.Since, s.Until);
   });

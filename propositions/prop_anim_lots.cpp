@@ -220,25 +220,41 @@ void PropAnimLots::Command1_Click() {
   stay.CurStayNo = listwin::toInt16(lotNo);
   stay.Until = "";
 
-  // The records first, then the counters, nothing after a write that failed: an interrupted or
-  // failed save never leaves a counter naming a record that was not written. A new lot that
-  // cannot be saved whole takes back the records it appended.
   store::SlotFile lots(store::LotsFile, store::LotRecord::SlotLength);
   store::SlotFile stays(store::LotStaysFile, store::LotRecord::SlotLength);
-  const std::int32_t lotsBefore = lots.slotCount(), staysBefore = stays.slotCount();
-  auto saved = [&](const store::WriteResult& r) {
-    if (r) return true;
-    if (!editing_) {
-      (void)lots.cut(lotsBefore);  // what could not be taken back is beyond the counters
-      (void)stays.cut(staysBefore);
-    }
-    return ui::Saved(r, editing_ ? "Les modifications du lot ne sont pas toutes enregistrées."
-                                 : "Le lot n'est pas enregistré.");
-  };
-  if (!saved(lots.write(lotNo, store::encode(lot)))) return;
-  if (stayNo >= 1 && !saved(stays.write(stayNo, store::encode(stay)))) return;
-  if (!editing_) {
-    if (!saved(store::writeCounters({{store::LastLotNoFile, lotNo}, {store::LotStayCountFile, stayNo}}))) return;
+  const char* const notAll = "Les modifications du lot ne sont pas toutes enregistrées.";
+  const char* const notSaved = "Le lot n'est pas enregistré.";
+  if (editing_) {
+    if (!ui::Saved(lots.write(lotNo, store::encode(lot)), notAll)) return;
+    if (stayNo >= 1 && !ui::Saved(stays.write(stayNo, store::encode(stay)), notAll)) return;
+  } else {
+    // As a power cut sees it: the first stay is appended and counted before the lot names it,
+    // and the last lot number follows the lot. A new lot that cannot be saved whole takes back
+    // what it wrote.
+    const std::int32_t lotsBefore = lots.slotCount(), staysBefore = stays.slotCount();
+    const std::int32_t staysCounted = store::readCounter(store::LotStayCountFile);
+    const std::string lotBefore = lots.read(lotNo);
+    bool counted = false, lotWritten = false;
+    auto failed = [&](const store::WriteResult& r) {
+      // Best effort: what could not be taken back is beyond the counters.
+      if (lotWritten && lotNo <= lotsBefore) (void)lots.write(lotNo, lotBefore);
+      (void)lots.cut(lotsBefore);
+      if (counted)
+        (void)store::takeBackAppended(store::LotStayCountFile, staysCounted, stays, staysBefore);
+      else
+        (void)stays.cut(staysBefore);
+      return !ui::Saved(r, notSaved);
+    };
+    if (const auto r = stays.write(stayNo, store::encode(stay)); !r && failed(r)) return;
+    if (const auto r = store::writeCounter(store::LotStayCountFile, stayNo); !r && failed(r)) return;
+    counted = true;
+    // Stays of this number that no lot names (a creation a power cut stopped before the lot's
+    // write) are no stays of the new lot.
+    if (store::decode<store::LotRecord>(lotBefore).CurStayNo < 1)
+      if (const auto r = store::retireUnclaimedStays(lotNo, 0, stayNo); !r && failed(r)) return;
+    if (const auto r = lots.write(lotNo, store::encode(lot)); !r && failed(r)) return;
+    lotWritten = true;
+    if (const auto r = store::writeCounter(store::LastLotNoFile, lotNo); !r && failed(r)) return;
     lastLotNo_ = lotNo;
   }
 

@@ -64,6 +64,7 @@ struct FaultState {
   int nth = 0;
   int error = 0;
   int failNextWriteWith = 0;  // after a short write: the error the next write gives
+  bool cutOff = false;        // a cut happened: the disk takes nothing more
   OperationCounts counts;
 };
 
@@ -77,9 +78,17 @@ bool hits(Fault kind, int count) {
   return f.armed && f.fault == kind && f.nth == count;
 }
 
+// After a cut nothing reaches the disk any more, the putting back of old bytes included.
+bool cutOff() { return faults().cutOff; }
+// One more write or rename went through: the cut falls after the Nth.
+void stepDone() {
+  FaultState& f = faults();
+  if (f.armed && f.fault == Fault::Cut && f.counts.writes + f.counts.renames == f.nth) f.cutOff = true;
+}
+
 int openForWriting(const fs::path& path, int flags) {
   FaultState& f = faults();
-  if (hits(Fault::Open, ++f.counts.opens)) {
+  if (hits(Fault::Open, ++f.counts.opens) || f.cutOff) {
     errno = f.error;
     return -1;
   }
@@ -88,6 +97,10 @@ int openForWriting(const fs::path& path, int flags) {
 
 ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at) {
   FaultState& f = faults();
+  if (f.cutOff) {
+    errno = f.error;
+    return -1;
+  }
   const int count = ++f.counts.writes;
   if (f.failNextWriteWith != 0) {
     errno = f.failNextWriteWith;
@@ -102,12 +115,14 @@ ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at) {
     f.failNextWriteWith = f.error;
     length /= 2;
   }
-  return ::pwrite(fd, data, length, at);
+  const ssize_t written = ::pwrite(fd, data, length, at);
+  stepDone();
+  return written;
 }
 
 int syncFile(int fd) {
   FaultState& f = faults();
-  if (hits(Fault::Sync, ++f.counts.syncs)) {
+  if (hits(Fault::Sync, ++f.counts.syncs) || f.cutOff) {
     errno = f.error;
     return -1;
   }
@@ -116,11 +131,17 @@ int syncFile(int fd) {
 
 int renameFile(const fs::path& from, const fs::path& to) {
   FaultState& f = faults();
+  if (f.cutOff) {
+    errno = f.error;
+    return -1;
+  }
   if (hits(Fault::Rename, ++f.counts.renames)) {
     errno = f.error;
     return -1;
   }
-  return ::rename(from.c_str(), to.c_str());
+  const int renamed = ::rename(from.c_str(), to.c_str());
+  stepDone();
+  return renamed;
 }
 
 // Writes every byte, asking again for the rest after a short write. 0, or the error number.
@@ -140,6 +161,7 @@ int writeAll(int fd, std::string_view bytes, off_t at) {
 
 // The same without the fault hook, for putting old bytes back after a failed write.
 void writeBack(int fd, std::string_view bytes, off_t at) {
+  if (cutOff()) return;
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
@@ -267,16 +289,23 @@ std::optional<std::string> readFile(std::string_view relative) {
   return out;
 }
 
-WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
+namespace {
+
+// A hidden name beside the target, unique to this process and this write.
+fs::path temporaryBeside(const fs::path& target) {
   static std::atomic<unsigned> sequence{0};
+  return target.parent_path() / fromUtf8("." + toUtf8(target.filename()) + ".tmp" +
+                                         std::to_string(::getpid()) + "-" + std::to_string(sequence++));
+}
+
+}  // namespace
+
+WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
   const fs::path target = pathOf(relative);
   const fs::path folder = target.parent_path();
   std::error_code ec;
   if (fs::is_directory(target, ec)) return WriteResult::failure(relative, EISDIR);
-  // A hidden name beside the target, unique to this process and this write.
-  fs::path temp = folder / fromUtf8("." + toUtf8(target.filename()) + ".tmp" +
-                                    std::to_string(::getpid()) + "-" +
-                                    std::to_string(sequence++));
+  const fs::path temp = temporaryBeside(target);
   {
     Fd fd(openForWriting(temp, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC));
     if (!fd.ok()) return WriteResult::failure(relative, errno);
@@ -284,13 +313,13 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
     if (error == 0 && syncFile(fd.get()) != 0) error = errno;
     if (!fd.close() && error == 0) error = errno;
     if (error != 0) {
-      ::unlink(temp.c_str());
+      if (!cutOff()) ::unlink(temp.c_str());
       return WriteResult::failure(relative, error);
     }
   }
   if (renameFile(temp, target) != 0) {
     const int error = errno;
-    ::unlink(temp.c_str());
+    if (!cutOff()) ::unlink(temp.c_str());
     return WriteResult::failure(relative, error);
   }
   // Make the rename itself durable. Its failure is not reported: the file is whole under either
@@ -300,6 +329,46 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
   return {};
 }
 
+int copyFileWhole(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (fs::is_directory(to, ec)) return EISDIR;
+  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.ok()) return errno != 0 ? errno : EIO;
+  const fs::path temp = temporaryBeside(to);
+  {
+    Fd out(openForWriting(temp, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC));
+    if (!out.ok()) return errno != 0 ? errno : EIO;
+    int error = 0;
+    std::string block(1 << 16, '\0');
+    off_t at = 0;
+    for (;;) {
+      const ssize_t n = ::read(in.get(), block.data(), block.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno != 0 ? errno : EIO;
+        break;
+      }
+      if (n == 0) break;
+      if ((error = writeAll(out.get(), std::string_view(block.data(), static_cast<std::size_t>(n)), at)) != 0) break;
+      at += static_cast<off_t>(n);
+    }
+    if (error == 0 && syncFile(out.get()) != 0) error = errno;
+    if (!out.close() && error == 0) error = errno;
+    if (error != 0) {
+      if (!cutOff()) ::unlink(temp.c_str());
+      return error;
+    }
+  }
+  if (renameFile(temp, to) != 0) {
+    const int error = errno;
+    if (!cutOff()) ::unlink(temp.c_str());
+    return error;
+  }
+  Fd dir(::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.ok()) ::fsync(dir.get());
+  return 0;
+}
+
 bool fileExists(std::string_view relative) {
   std::error_code ec;
   return fs::is_regular_file(pathOf(relative), ec);
@@ -307,6 +376,7 @@ bool fileExists(std::string_view relative) {
 
 WriteResult removeFile(std::string_view relative) {
   const fs::path p = pathOf(relative);
+  if (cutOff()) return WriteResult::failure(relative, faults().error);
   std::error_code ec;
   if (fs::is_directory(p, ec)) return WriteResult::failure(relative, EISDIR);
   fs::remove(p, ec);
@@ -513,7 +583,7 @@ WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
   if (error != 0) {
     // Never half old, half new: the old bytes go back, and a slot the file did not hold is cut off.
     writeBack(fd.get(), old, static_cast<off_t>(start));
-    if (size < start + slotLength_) if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
+    if (size < start + slotLength_ && !cutOff()) if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
       }
     ::fsync(fd.get());
     return WriteResult::failure(relative_, error);
@@ -559,7 +629,26 @@ WriteResult rewriteSlots(const SlotFile& file,
   return {};
 }
 
+WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset) {
+  const std::int32_t counted = std::max(readCounter(counter), 0);
+  const std::int32_t slots = file.slotCount();
+  if (slots <= counted || keyOffset + 3 > file.slotLength()) return {};
+  std::vector<std::pair<std::int32_t, std::string>> marked;
+  file.scan(counted + 1, slots - counted, [&](std::int32_t n, std::string_view bytes) {
+    if (bytes.substr(keyOffset, 3) == "@@@") return;
+    std::string r(bytes);
+    r.replace(keyOffset, 3, "@@@");
+    marked.emplace_back(n, std::move(r));
+  });
+  // One by one: the last may be the torn tail of the file, written whole here.
+  SlotFile out(file.relative(), file.slotLength());
+  for (const auto& [n, bytes] : marked)
+    if (WriteResult w = out.write(n, bytes); !w) return w;
+  return {};
+}
+
 WriteResult SlotFile::cut(std::int32_t slots) {
+  if (cutOff()) return WriteResult::failure(relative_, faults().error);
   Fd fd(::open(path_.c_str(), O_RDWR | O_CLOEXEC));
   if (!fd.ok()) return errno == ENOENT ? WriteResult{} : WriteResult::failure(relative_, errno);
   const std::uint64_t size = sizeOf(fd.get());
@@ -644,7 +733,7 @@ void SlotFile::scan(std::int32_t first, std::int32_t count,
 WriteResult makeFolder(std::string_view relative) {
   const fs::path p = pathOf(relative);
   std::error_code ec;
-  fs::create_directories(p, ec);
+  if (!cutOff()) fs::create_directories(p, ec);
   std::error_code e;
   if (fs::is_directory(p, e)) return {};
   return WriteResult::failure(relative, ec ? ec.value() : ENOTDIR);
@@ -652,6 +741,7 @@ WriteResult makeFolder(std::string_view relative) {
 
 WriteResult emptyFolder(std::string_view relative) {
   const fs::path p = pathOf(relative);
+  if (cutOff()) return WriteResult::failure(relative, faults().error);
   std::error_code ec;
   if (!fs::is_directory(p, ec)) return WriteResult::failure(relative, fs::exists(p, ec) ? ENOTDIR : ENOENT);
   fs::directory_iterator it(p, ec);
@@ -688,6 +778,12 @@ std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records) {
   const std::int32_t last = std::max(readCounter(counter), records.slotCount());
   if (last >= std::numeric_limits<std::int32_t>::max()) return 0;
   return last + 1;
+}
+
+WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore, const SlotFile& records,
+                             std::int32_t slotsBefore) {
+  if (WriteResult r = writeCounter(counter, countBefore); !r) return r;
+  return SlotFile(records.relative(), records.slotLength()).cut(slotsBefore);
 }
 
 // ---- fault injection -----------------------------------------------------------------------

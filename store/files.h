@@ -52,6 +52,11 @@ std::optional<std::string> readFile(std::string_view relative);
 // but the file (the folder must exist). On failure the old file is untouched and the temporary
 // file removed.
 WriteResult replaceFile(std::string_view relative, std::string_view bytes);
+// Copies the file `from` to `to` (whole paths: `to` may lie outside the data folder, on a backup
+// key) without ever spoiling `to`: the bytes go to a temporary file beside it (".NAME.tmpPID-N"),
+// synced, and renamed over `to` only once whole. On failure `to` is as it was and the temporary
+// removed. 0, or the system's error number (ENOSPC when the disk is full).
+int copyFileWhole(const std::filesystem::path& from, const std::filesystem::path& to);
 bool fileExists(std::string_view relative);   // a file (not a folder) of that name exists
 // Succeeds when no such file remains (a missing one too).
 WriteResult removeFile(std::string_view relative);
@@ -151,6 +156,11 @@ class SlotFile {
 // wrote beyond its counter is so skipped, never overwritten. Every append of the program takes its
 // number here. 0 when the file is full (no 32-bit record number is left).
 std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records);
+// Takes back what a save appended and counted when a later write of the same save fails: the
+// counter gets `countBefore` back and, only once it has, `records` is cut to `slotsBefore` slots
+// (a counter that could not be put back keeps naming records that are still there).
+WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore, const SlotFile& records,
+                             std::int32_t slotsBefore);
 
 // ---- folders -----------------------------------------------------------------------------
 WriteResult makeFolder(std::string_view relative);   // creates it (and parents); ok when it exists
@@ -165,7 +175,11 @@ std::vector<std::string> listFiles(std::string_view relative);
 // of the store's writes fail: the Nth open for writing, write, sync or rename counted from the
 // call, or the Nth write made short (fewer bytes written than asked, and the next write fails with
 // `error`; an error of 0 lets the rest of the bytes through). Reads are never counted.
-enum class Fault { Open, Write, ShortWrite, Sync, Rename };
+// A Cut is a power cut: the Nth write or rename (counted together, the steps a restart can see)
+// goes through, and from then on the disk takes nothing more: every later operation of the
+// store's writes fails with `error` and nothing is put back or removed, so the data tree stays
+// as the cut left it until the fault is cleared.
+enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut };
 void injectFault(Fault fault, int nth, int error);
 void clearFault();  // no fault armed; the counts start again from zero
 // Operations of each kind since the last injectFault / clearFault: how many a save makes.

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "base/convert.h"
+#include "store/files.h"
+#include "store/records.h"
 
 namespace store {
 
@@ -38,6 +40,62 @@ std::int32_t lotNoOfLabel(std::string_view label) {
   for (; at < label.size() && label[at] >= '0' && label[at] <= '9'; ++at)
     v = std::min<std::int64_t>(v * 10 + (label[at] - '0'), INT32_MAX);
   return static_cast<std::int32_t>(v);
+}
+
+bool isUnclaimedStay(const LotRecord& stay, const LotRecord& lot) {
+  return lot.CurStayNo >= 1 && stay.RecNo > lot.CurStayNo;
+}
+
+WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before) {
+  SlotFile stays(LotStaysFile, LotRecord::SlotLength);
+  const std::int32_t first = std::max(after + 1, 1);
+  const std::int32_t last = std::min(before - 1, stays.slotCount());
+  if (last < first) return {};
+  std::vector<std::pair<std::int32_t, std::string>> marked;
+  LotRecord stay;
+  stays.scan(first, last - first + 1, [&](std::int32_t n, std::string_view bytes) {
+    decodeInto(stay, bytes);
+    if (stay.LotNo != lotNo || isDeleted(stay.Name)) return;
+    stay.Name = DeletedMarker + base::trim(stay.Name);
+    marked.emplace_back(n, encode(stay));
+  });
+  // One by one: the last may be the torn tail of the file, written whole here.
+  for (const auto& [n, bytes] : marked)
+    if (WriteResult w = stays.write(n, bytes); !w) return w;
+  return {};
+}
+
+std::vector<std::int16_t> currentStays() {
+  RecordFile<LotRecord> lots(LotsFile);
+  const std::int32_t count = std::min(lots.slotCount(), MaxLotNo);
+  std::vector<std::int16_t> current(static_cast<std::size_t>(count) + 1, 0);
+  if (count < 1) return current;
+  LotRecord lot;
+  lots.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+    decodeInto(lot, bytes);
+    current[static_cast<std::size_t>(n)] = lot.CurStayNo;
+  });
+  return current;
+}
+
+std::vector<LotRecord> listedStays() {
+  RecordFile<LotRecord> file(LotStaysFile);
+  const std::int32_t count = std::min(readCounter(LotStayCountFile), file.slotCount());
+  std::vector<LotRecord> out;
+  if (count < 1) return out;
+  const std::vector<std::int16_t> current = currentStays();
+  out.reserve(static_cast<std::size_t>(count));
+  LotRecord lot;
+  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
+    LotRecord stay = decode<LotRecord>(bytes);
+    if (isDeleted(stay.Name)) return;
+    lot.CurStayNo = stay.LotNo >= 1 && static_cast<std::size_t>(stay.LotNo) < current.size()
+                        ? current[static_cast<std::size_t>(stay.LotNo)]
+                        : std::int16_t{0};
+    if (isUnclaimedStay(stay, lot)) return;
+    out.push_back(std::move(stay));
+  });
+  return out;
 }
 
 }  // namespace store

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/codec.h"
+#include "store/files.h"
 
 namespace store {
 
@@ -42,5 +44,20 @@ std::string LotLabel(std::int32_t lotNo, std::string_view name);
 // The lot number of a label: its digits before the first blank (0 when there are none), so
 // that "0005 12 x" is lot 5.
 std::int32_t lotNoOfLabel(std::string_view label);
+
+// A lot move appends its stay and counts it before the lot names it, so a power cut between the
+// two leaves a counted stay that its lot never named: numbered above the lot's current stay. Such
+// a stay is no stay of the lot. `lot` is the record of the stay's lot (a lot naming no stay claims
+// every stay of its number).
+bool isUnclaimedStay(const LotRecord& stay, const LotRecord& lot);
+// The current stay of every lot of the lot file, by lot number (index 0 unused).
+std::vector<std::int16_t> currentStays();
+// Marks deleted (the DeletedMarker before the name) the stays of lot `lotNo` numbered between
+// `after` and `before` (both left out), counted or not: those a lot move or a lot creation stopped
+// by a power cut appended without the lot ever naming them, before the lot names a later one.
+WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before);
+// The stays the registers and histories list, in record order: records 1 to the stay counter (no
+// further than the file), without the deleted ones and the unclaimed ones.
+std::vector<LotRecord> listedStays();
 
 }  // namespace store

@@ -15,4 +15,10 @@ namespace store {
 WriteResult rewriteSlots(const SlotFile& file,
                          const std::vector<std::pair<std::int32_t, std::string>>& slots);
 
+// Records an interrupted save left beyond `counter`, which the next append skips and then counts:
+// marked deleted before it does (the DeletedMarker over the first characters of the key field at
+// `keyOffset`), so that no reader takes one for a saved record. Nothing is written when there is
+// none.
+WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset);
+
 }  // namespace store

@@ -48,6 +48,13 @@ bool within(const fs::path& inner, const fs::path& outer) {
 
 std::string reasonOf(const std::error_code& ec) { return store::reasonText(ec.value()); }
 
+// A file copied beside its earlier copy and put in its place only when whole: a key that fills up
+// keeps its last good copy.
+std::error_code copyOne(const fs::path& from, const fs::path& to) {
+  const int error = store::copyFileWhole(from, to);
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
 }  // namespace
 
 std::error_code copyTree(const fs::path& from, const fs::path& to) {
@@ -62,7 +69,7 @@ std::error_code copyTree(const fs::path& from, const fs::path& to) {
     if (it->is_directory(step))
       step = copyTree(it->path(), target);
     else
-      fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, step);
+      step = copyOne(it->path(), target);
     if (step && !first) first = step;
   }
   if (ec && !first) first = ec;
@@ -174,7 +181,7 @@ void Sauve::Command1_Click() {
   for (fs::directory_iterator it(store::root(), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code step;
     if (!it->is_regular_file(step)) continue;
-    fs::copy_file(it->path(), target / it->path().filename(), fs::copy_options::overwrite_existing, step);
+    step = copyOne(it->path(), target / it->path().filename());
     if (step && !first) first = step;
   }
   if (ec && !first) first = ec;

@@ -22,6 +22,7 @@
 #include "script/lexer.h"
 #include "session/health.h"
 #include "store/files.h"
+#include "store/lot_records.h"
 
 namespace fs = std::filesystem;
 using forms::rt;
@@ -646,6 +647,125 @@ INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(kPaths),
 }  // namespace
 
 namespace {
+
+// A power cut at every step of a save that makes one record name another: the lot naming its
+// current stay (a new lot its first one), the animal naming its lot (its lot history counted). After the cut and a restart
+// the record is as it was or as the whole save leaves it, never naming what is not counted; the
+// lists show the old state or the new one; and the save made again gives what one clean save
+// gives.
+struct CutPath {
+  const char* name;
+  const char* prepare;
+  const char* save;
+  const char* records;  // the file of the record that names another
+  std::size_t slotLength;
+  const char* counter;  // the counter of what it names
+  const char* after;    // lines that open the save's windows again after a restart
+  std::size_t (*listed)();  // what the lists show of what the save appends
+  // What the save appends may be listed before the record names it (the history entry of a
+  // change, the first stay of a lot not yet written) until the save made again takes it as its
+  // own.
+  bool countedAhead = false;
+  // A record the save rewrites before the one that names (record 1): as the whole save leaves it
+  // whenever the naming record is, and once the save is made again.
+  const char* follower = nullptr;
+  std::size_t followerLength = 0;
+};
+
+// The stays of lot 1 the histories list.
+std::size_t staysOfLot1() {
+  std::size_t n = 0;
+  for (const auto& s : store::listedStays()) n += s.LotNo == 1;
+  return n;
+}
+// The entries of the animals' lot history that are counted and not deleted.
+std::size_t liveLotEntries() {
+  const store::SlotFile file("Identite/AnimLots.fic", 205);
+  const std::int32_t count = std::min(store::readCounter("Identite/CourAnimLots.fic"), file.slotCount());
+  std::size_t n = 0;
+  for (std::int32_t r = 1; r <= count; ++r) n += file.read(r).substr(2, 3) != "@@@";
+  return n;
+}
+
+#define LOT_WINDOW \
+  "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n"
+const CutPath kCutPaths[] = {
+    {"new lot", LOT_WINDOW, "click PropAnimLots.Command1\n", "Identite/Lots.fic", 398, "Identite/CourMvtLots.fic",
+     LOT_WINDOW, staysOfLot1, true},
+    {"lot move", NEW_LOT MOVE_WINDOW, "click Mouvements_Lots.Command1\n", "Identite/Lots.fic", 398,
+     "Identite/CourMvtLots.fic", MOVE_WINDOW, staysOfLot1},
+    {"lot move with its animal",
+     NEW_LOT NEW_ANIMAL "choose Ident_Entrées.Combo1(7) #0\nclick Ident_Entrées.Command1(1)\n" MOVE_WINDOW,
+     "click Mouvements_Lots.Command1\n", "Identite/Lots.fic", 398, "Identite/CourMvtLots.fic", MOVE_WINDOW,
+     staysOfLot1, false, "Identite/Identites.fic", 1288},
+    {"change of lot", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS, "click Mouvements_Lot0.Command1\n",
+     "Identite/Identites.fic", 1288, "Identite/CourAnimLots.fic", LOT_LISTS, liveLotEntries, true},
+};
+
+TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
+  for (const CutPath& path : kCutPaths) {
+    auto record = [&] { return store::SlotFile(path.records, path.slotLength).read(1); };
+    auto follower = [&] {
+      return path.follower ? store::SlotFile(path.follower, path.followerLength).read(1) : std::string();
+    };
+    startFresh();
+    run(path.prepare);
+    const std::string old = record();
+    const std::string oldFollower = follower();
+    const std::int32_t oldCount = store::readCounter(path.counter);
+    const std::size_t oldListed = path.listed();
+    store::clearFault();
+    run(path.save);
+    const store::OperationCounts counts = store::operationCounts();
+    const std::string whole = record();
+    const std::int32_t wholeCount = store::readCounter(path.counter);
+    const std::size_t wholeListed = path.listed();
+    const std::string wholeFollower = follower();
+    if (path.follower) {
+      ASSERT_NE(oldFollower, wholeFollower) << path.name;
+    }
+    ASSERT_NE(old, whole) << path.name;
+    ASSERT_EQ(wholeCount, oldCount + 1) << path.name;
+
+    const int steps = counts.writes + counts.renames;
+    for (int n = 1; n <= steps; ++n) {
+      SCOPED_TRACE(std::string(path.name) + ": cut after step " + std::to_string(n));
+      startFresh();
+      run(path.prepare);
+      store::injectFault(store::Fault::Cut, n, EIO);
+      run(path.save);
+      store::clearFault();
+      start();  // the restart reads what the cut left
+
+      const std::string now = record();
+      const std::int32_t count = store::readCounter(path.counter);
+      ASSERT_TRUE(now == old || now == whole);
+      if (now == whole) {
+        EXPECT_EQ(count, wholeCount) << "the record names what is not counted";
+        EXPECT_EQ(path.listed(), wholeListed);
+        EXPECT_TRUE(follower() == wholeFollower) << "the record names a half-done save";
+      } else {
+        const std::size_t listed = path.listed();
+        EXPECT_TRUE(listed == oldListed || (path.countedAhead && listed == wholeListed))
+            << listed << ": what an unfinished save appended is listed";
+      }
+      const auto lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(1);
+      EXPECT_LE(lot.CurStayNo, store::readCounter(store::LotStayCountFile));
+
+      // From the old state, the save made again is whole and lists what one save lists.
+      if (now == old) {
+        run(path.after);
+        const std::size_t from = boxes();
+        run(path.save);
+        EXPECT_FALSE(saidNotSaved(from)) << textsSince(from);
+        EXPECT_NE(record(), old);
+        EXPECT_EQ(path.listed(), wholeListed);
+        EXPECT_TRUE(follower() == wholeFollower);
+      }
+      EXPECT_TRUE(rt().errors().empty());
+    }
+  }
+}
 
 // A creation whose animal counter cannot be replaced: the message names the counter, the two
 // other counters are put back and the records appended taken back, so that the next try gives

@@ -27,6 +27,20 @@ TEST_F(SlotBatch, ASlotTheFileDoesNotHoldPutsTheOthersBack) {
   }
 }
 
+// Records beyond the counter, the torn last one included, are marked deleted at their key; the
+// counted ones and those already marked stay as they are.
+TEST_F(SlotBatch, UncountedRecordsAreMarkedDeletedBeforeAnAppendCountsThem) {
+  put("Data/C.fic", "1\r\n");
+  put("Data/R.fic", "k1aa" "k2bb" "x@@@" "k4");
+  store::SlotFile file("Data/R.fic", 4);
+  ASSERT_TRUE(store::retireUncounted(file, "Data/C.fic", 1).ok());
+  EXPECT_EQ(get("Data/R.fic"), "k1aa" "k@@@" "x@@@" "k@@@");
+  put("Data/C.fic", "4\r\n");
+  put("Data/R.fic", "k1aa" "k2bb");
+  ASSERT_TRUE(store::retireUncounted(file, "Data/C.fic", 1).ok());  // nothing beyond the counter
+  EXPECT_EQ(get("Data/R.fic"), "k1aa" "k2bb");
+}
+
 TEST_F(SlotBatch, AFailingWriteIsSaidAndLosesNothing) {
   put("Data/R.fic", "aaaa" "bbbb");
   store::SlotFile file("Data/R.fic", 4);

@@ -170,6 +170,65 @@ TEST_F(Faults, ASaveTakesBackWhatItAppended) {
   EXPECT_FALSE(fileExists("absent.fic"));
 }
 
+TEST_F(Faults, AnAppendTakenBackLeavesTheCounterAndTheFileAsBefore) {
+  put("c.fic", "1\r\n");
+  put("s.fic", "aaaabbbb");
+  SlotFile f("s.fic", 4);
+  EXPECT_TRUE(takeBackAppended("c.fic", 1, f, 1));
+  EXPECT_EQ(get("c.fic"), "1\r\n");
+  EXPECT_EQ(get("s.fic"), "aaaa");
+  // A counter that cannot be put back keeps its records: it never names a missing one.
+  put("c.fic", "2\r\n");
+  put("s.fic", "aaaabbbb");
+  injectFault(Fault::Rename, 1, ENOSPC);
+  EXPECT_FALSE(takeBackAppended("c.fic", 1, f, 1));
+  clearFault();
+  EXPECT_EQ(get("c.fic"), "2\r\n");
+  EXPECT_EQ(get("s.fic"), "aaaabbbb");
+}
+
+// ---- power cuts ---------------------------------------------------------------------------
+
+// A cut after the Nth write or rename: what was written stays, nothing later reaches the disk,
+// nothing is put back, and the temporary file of a replace cut short stays for the next start.
+TEST_F(Faults, ACutFreezesTheDiskAfterTheNthStep) {
+  put("s.fic", "aaaabbbb");
+  put("c.fic", "2\r\n");
+  struct Case {
+    int nth;
+    const char* slots;
+    const char* counter;
+  };
+  // One save: slot 3 appended, slot 1 rewritten, the counter replaced (its write, then its rename).
+  const Case cases[] = {{1, "aaaabbbbcccc", "2\r\n"},
+                        {2, "xxxxbbbbcccc", "2\r\n"},
+                        {3, "xxxxbbbbcccc", "2\r\n"},
+                        {4, "xxxxbbbbcccc", "3\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nth);
+    put("s.fic", "aaaabbbb");
+    put("c.fic", "2\r\n");
+    SlotFile f("s.fic", 4);
+    injectFault(Fault::Cut, c.nth, EIO);
+    const bool appended = f.write(3, "cccc").ok();
+    const bool rewritten = appended && f.write(1, "xxxx").ok();
+    const bool counted = rewritten && writeCounter("c.fic", 3).ok();
+    // A step refused after the cut is said, and nothing is taken back.
+    if (!counted) {
+      EXPECT_FALSE(takeBackAppended("c.fic", 2, f, 2));
+      EXPECT_FALSE(f.write(2, "zzzz"));
+      EXPECT_FALSE(removeFile("c.fic"));
+    }
+    clearFault();
+    EXPECT_EQ(get("s.fic"), c.slots);
+    EXPECT_EQ(get("c.fic"), c.counter);
+    EXPECT_EQ(counted, c.nth == 4);
+    // The counter's temporary written before a cut at its rename stays until the next start.
+    EXPECT_EQ(entries(dir_).size(), c.nth == 3 ? 3u : 2u);
+    removeInterruptedTemporaries();
+  }
+}
+
 // ---- interrupted replaces ------------------------------------------------------------------
 
 TEST_F(Faults, TemporariesOfInterruptedReplacesAreRemovedAtTheNextStart) {

@@ -1,0 +1,87 @@
+// A backup onto a key that fills up part-way: every file the key held keeps its earlier copy
+// whole (a new copy takes its place only once whole), no temporary file is left on the key, and
+// the message says that the key is full.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "store/files.h"
+#include "tests/unit/app/program_fixture.h"
+#include "utilities/sauve.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupFullKey : public ProgramTest {
+ protected:
+  // Every file under the key's backup folder with its bytes.
+  std::map<std::string, std::string> key() {
+    std::map<std::string, std::string> files;
+    const fs::path folder = dir_ / "cle" / "RERUDERURA";
+    for (auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file()) files[fs::relative(e.path(), folder).generic_string()] = get(fs::relative(e.path(), dir_).generic_string());
+    return files;
+  }
+  void backup() {
+    forms::rt().form("Sauve").Show();
+    auto& w = forms::rt().form<utilities::Sauve>();
+    forms::rt().chooseDrive(w.Drive1, static_cast<int>(w.Drive1.drives.size()) - 1);
+    forms::rt().click(w.Command1);
+  }
+};
+
+TEST_F(BackupFullKey, TheEarlierCopyStaysWholeAndTheMessageSaysTheKeyIsFull) {
+  start(base::Date{2024, 3, 15});
+  fs::create_directories(dir_ / "cle");
+  forms::rt().offerDrive("e:", dir_ / "cle");
+  // A small data tree (two files of the herd, one larger than a block of the copy) and its
+  // earlier backup, older and shorter, on the key.
+  for (const char* folder : utilities::BackupFolders) {
+    fs::remove_all(store::pathOf(folder));
+    fs::create_directories(store::pathOf(folder));
+  }
+  put("Identite/Identites.fic", std::string(3 * 1288, 'A'));
+  put("Identite/Généa.fic", std::string(70000, 'G'));
+  backup();
+  const std::map<std::string, std::string> earlier = key();
+  ASSERT_EQ(earlier.at("Identite/Identites.fic").size(), 3u * 1288);
+  put("Identite/Identites.fic", std::string(4 * 1288, 'B'));
+  put("Identite/Généa.fic", std::string(90000, 'H'));
+
+  // How many writes a whole backup makes.
+  store::clearFault();
+  backup();
+  const int writes = store::operationCounts().writes;
+  const std::map<std::string, std::string> whole = key();
+  ASSERT_GT(writes, 8);  // the copies write through the store, not only the five Sauve.bat
+
+  for (int n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("the key full at write " + std::to_string(n));
+    // The earlier backup back on the key.
+    fs::remove_all(dir_ / "cle");
+    fs::create_directories(dir_ / "cle");
+    for (const auto& [name, bytes] : earlier) put("cle/RERUDERURA/" + name, bytes);
+    const std::size_t from = forms::rt().messageBoxes().size();
+    store::injectFault(store::Fault::ShortWrite, n, ENOSPC);
+    backup();
+    store::clearFault();
+
+    // Every file is its earlier copy or its new one, whole; nothing else is on the key.
+    const std::map<std::string, std::string> now = key();
+    for (const auto& [name, bytes] : now) {
+      const bool wasThere = earlier.count(name) != 0, isNew = whole.count(name) != 0;
+      EXPECT_TRUE((wasThere && bytes == earlier.at(name)) || (isNew && bytes == whole.at(name))) << name;
+    }
+    for (const auto& [name, bytes] : earlier) EXPECT_EQ(now.count(name), 1u) << name;
+    ASSERT_EQ(forms::rt().messageBoxes().size(), from + 1);
+    const std::string said = forms::rt().messageBoxes().back().text;
+    EXPECT_NE(said.find("plus de place"), std::string::npos) << said;
+    EXPECT_EQ(said.find("lecture ou d'écriture"), std::string::npos) << said;
+  }
+}
+
+}  // namespace
