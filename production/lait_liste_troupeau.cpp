@@ -42,9 +42,10 @@ struct HerdFiles {
 
   static HerdFiles read(const std::vector<int>& cows) {
     HerdFiles f;
-    f.count = store::readCounter(store::AnimalsCounterFile);
+    f.count = store::countedRecords(store::AnimalsCounterFile,
+                                    store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength));
     // The cows' records decoded in one pass over each file.
-    std::vector<char> wanted(static_cast<std::size_t>(std::max(f.count, 0)) + 1, 0);
+    std::vector<char> wanted(static_cast<std::size_t>(f.count) + 1, 0);
     int last = 0;
     for (int n : cows)
       if (n >= 1 && n <= f.count) wanted[static_cast<std::size_t>(n)] = 1, last = std::max(last, n);
