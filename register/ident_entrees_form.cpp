@@ -557,20 +557,14 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
   }
   // A weight, count or price its field would not hold whole is refused rather than stored cut.
   using A = store::AnimalRecord;
-  struct NumberBox {
-    int box;
-    std::string A::*field;
-    const char* title;
-  };
-  static constexpr NumberBox numbers[] = {
+  static constexpr ui::NumberField<A> numbers[] = {
       {0, &A::EntryWeight, "POIDS A L'ENTREE"},       {3, &A::BirthWeight, "POIDS DE NAISSANCE"},
       {4, &A::PurchaseHeadCount, "NOMBRE D'ANIMAUX"}, {5, &A::PurchaseTotalWeight, "POIDS TOTAL"},
       {6, &A::PurchaseUnitWeight, "POIDS UNITAIRE"},  {7, &A::PurchaseTotalPrice, "PRIX TOTAL"},
       {8, &A::PurchaseUnitPrice, "PRIX UNITAIRE"}};
-  for (const NumberBox& n : numbers) {
-    if (store::fitsField(n.field, TextNb(n.box).text())) continue;
-    entryRefusal(std::string(n.title) + "\rNombre incorrect\rEnregistrement impossible");
-    if (TextNb(n.box).enabled()) TextNb(n.box).SetFocus();
+  if (const auto* cut = ui::firstCutNumber<A>(TextNb, numbers)) {
+    entryRefusal(std::string(cut->name) + "\rNombre incorrect\rEnregistrement impossible");
+    ui::FocusIfEnabled(TextNb(cut->box));
     return false;
   }
   v.countryCode = Text(0).text();
