@@ -20,6 +20,7 @@
 #include "store/entry_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
+#include "ui/entry_boxes.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
@@ -371,26 +372,21 @@ void Lait_Saisie::Command1_Click() {
   // written: the box it comes from is named and gets the focus.
   {
     using M = store::MilkControlRecord;
-    struct FigureBox {
-      std::string M::*field;
-      int box;
-      const char* label;
-    };
-    static constexpr FigureBox boxes[] = {
-        {&M::Quantity, 0, "Qté lait"}, {&M::DailyYield, 0, "Qté lait"}, {&M::CumulatedQuantity, 0, "Qté lait"},
-        {&M::FatRate, 1, "TB"},        {&M::ProteinRate, 2, "TP"},      {&M::Germs, 3, "Germes"},
-        {&M::CellCount, 4, "Cellules"}, {&M::Spores, 5, "Spores"},      {&M::Lipolysis, 6, "Lipolyse"},
-        {&M::Inhibitors, 7, "Inhib."},  {&M::Reference, -1, "Référence"}};
+    static constexpr ui::NumberField<M> boxes[] = {
+        {0, &M::Quantity, "Qté lait"}, {0, &M::DailyYield, "Qté lait"}, {0, &M::CumulatedQuantity, "Qté lait"},
+        {1, &M::FatRate, "TB"},        {2, &M::ProteinRate, "TP"},      {3, &M::Germs, "Germes"},
+        {4, &M::CellCount, "Cellules"}, {5, &M::Spores, "Spores"},      {6, &M::Lipolysis, "Lipolyse"},
+        {7, &M::Inhibitors, "Inhib."},  {-1, &M::Reference, "Référence"}};
     store::MilkControlRecord m;
     putFigures(m);
     for (int r = first; r <= last; ++r) {
       m.ShownNationalNo = grid.textMatrix(r, 1);
       const auto cut = firstCutFigure(m);
       if (!cut) continue;
-      const auto* b = std::find_if(std::begin(boxes), std::end(boxes), [&](const FigureBox& f) { return f.field == cut; });
-      forms::MsgBox(std::string(b->label) + " : nombre incorrect", forms::mb::Critical,
+      const auto* b = std::find_if(std::begin(boxes), std::end(boxes), [&](const auto& f) { return f.field == cut; });
+      forms::MsgBox(std::string(b->name) + " : nombre incorrect", forms::mb::Critical,
                     "Production laitière - Enregistrement");
-      if (b->box >= 0) TextNb(b->box).SetFocus(); else Text1(1).SetFocus();
+      ui::FocusIfEnabled(b->box >= 0 ? TextNb(b->box) : Text1(1));
       return;
     }
   }
