@@ -240,6 +240,9 @@ void EntryFormBase::build() {
   label(LotFrame1, " Localisation   2", 120, 1530, 1500);
   TextBox& loc2 = Text.add(5);
   place(loc2, LotFrame1, 1650, 1500, 3600);
+  // A location box takes no more characters than its field holds.
+  for (TextBox* loc : {&loc1, &loc2})
+    loc->maxLength = static_cast<int>(store::textWidth(&store::AnimalRecord::Location1));
   for (int i : {4, 5}) {
     Text(i).setBackColor(Grey);
     Text(i).setEnabled(false);
