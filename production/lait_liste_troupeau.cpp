@@ -104,7 +104,7 @@ LactatingHerd LactatingHerd::read() {
   LactatingHerd h;
   // The present dairy cows, in one pass over the animal bytes.
   const store::SlotFile animalSlots(store::AnimalsFile, A::SlotLength);
-  const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), animalSlots.slotCount());
+  const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, animalSlots);
   h.animals = animalSlots.readBlock(1, count);
   std::vector<int> dairy;
   for (int n = 1; n <= count; ++n) {
@@ -166,7 +166,7 @@ void LactatingHerd::findNewestControls() {
   std::unordered_map<std::string, std::vector<std::size_t>, KeyHash, std::equal_to<>> waiting;
   for (std::size_t i = 0; i < cowCount; ++i) waiting[shown[i]].push_back(i);
   const store::SlotFile file(store::MilkControlFile, M::SlotLength);
-  std::int32_t next = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
+  std::int32_t next = store::countedRecords(store::MilkControlCounter, file);
   constexpr std::int32_t PerBlock = 2048;
   std::string text;
   while (next >= 1 && !waiting.empty()) {

@@ -75,7 +75,7 @@ Recorded recordControl(store::MilkControlRecord& r) {
 Deleted deleteControl(std::int32_t recNo) {
   Deleted out;
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
-  const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::MilkControlCounter, file.slots());
   if (recNo < 1 || recNo > count) return out;
   store::MilkControlRecord r = file.read(recNo);
   if (r.deleted()) return out;

@@ -347,7 +347,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
   auto scan = [everything](TextGroups& groups, const char* file, const char* counter, std::size_t slotLength,
                            auto keep) {
     const store::SlotFile slots(file, slotLength);
-    const std::int32_t count = std::min(store::readCounter(counter), slots.slotCount());
+    const std::int32_t count = store::countedRecords(counter, slots);
     // When every record is kept, the texts take their room at once (a record's texts are shorter
     // than its slot: half of it is room enough for most).
     if (everything && count > 0) groups.reserve(static_cast<std::size_t>(count), slotLength / 2);

@@ -392,7 +392,7 @@ void EntryFormBase::fillLots() {
   forms::ComboBox& c = Combo1(7);
   c.clear();
   store::RecordFile<store::LotRecord> lots(store::LotsFile);
-  const std::int32_t count = std::min(store::readCounter(store::LastLotNoFile), lots.slotCount());
+  const std::int32_t count = store::countedRecords(store::LastLotNoFile, lots.slots());
   for (const auto& r : lots.readAll(count)) {
     // A slot no lot creation wrote (lot number 0) is no lot.
     if (r.LotNo <= 0 || store::isDeleted(r.Name)) continue;

@@ -69,7 +69,7 @@ std::vector<std::string> embryoTransferAnswers(const std::vector<PendingBirth>& 
   if (events.empty()) return answers;
   const TextKey<store::ReproRecord> key("ShownNationalNo");
   const store::SlotFile slots(store::ReproFile, store::ReproRecord::SlotLength);
-  const std::int32_t count = std::min(store::readCounter(store::ReproCounter), slots.slotCount());
+  const std::int32_t count = store::countedRecords(store::ReproCounter, slots);
   slots.scan(1, count, [&](std::int32_t, std::string_view slot) {
     const auto it = events.find(std::string(key.of(slot)));
     if (it == events.end()) return;
