@@ -209,7 +209,10 @@ void Agenda::Form_Load() {
   // The flag is rewritten before the tree is built, so an interrupted initialisation is not
   // started again; a flag that cannot be rewritten starts nothing (it would wipe the data at
   // every start).
-  if (readFirstRunFlag() == FirstRun::Initialise && writeFirstRunDone()) InitialiseDataTree();
+  if (readFirstRunFlag() == FirstRun::Initialise && writeFirstRunDone()) {
+    InitialiseDataTree();
+    DeliverManual();
+  }
 
   session::g_CaptionSuffix = readCaptionSuffix();
   setCaption(caption() + session::g_CaptionSuffix);

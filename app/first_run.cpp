@@ -1,12 +1,17 @@
 #include "app/first_run.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "session/herd.h"
 #include "app/installation.h"
 #include "base/convert.h"
+#include "forms/runtime.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/shared_window.h"
 
 namespace app {
 namespace {
@@ -129,6 +134,18 @@ void ResetPropositions() {
 void InitialiseDataTree() {
   ResetRecordFiles();
   ResetPropositions();
+}
+
+void DeliverManual() {
+  const std::filesystem::path delivered = forms::rt().deliveredFolder() / ui::ManualFile;
+  std::error_code ec;
+  if (forms::rt().deliveredFolder().empty() || !std::filesystem::is_regular_file(delivered, ec) ||
+      std::filesystem::exists(store::pathOf(ui::ManualFile), ec))
+    return;
+  std::ifstream in(delivered, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.bad() && !bytes.empty())
+    (void)store::replaceFile(ui::ManualFile, bytes);  // a failure leaves the help's own message
 }
 
 FirstRun readFirstRunFlag() {

@@ -19,6 +19,11 @@ void ResetRecordFiles();
 // reproducer catalogues and medicine catalogue emptied with their counters at 0.
 void ResetPropositions();
 
+// The user manual delivered with the program (in the run time's delivered folder) copied into
+// the data folder, where the help opens it, unless the folder already has one. Nothing is shown
+// on a failure: the help then says the manual cannot be found.
+void DeliverManual();
+
 // What Init.fic asks for at start.
 enum class FirstRun {
   Missing,     // no flag file, or no value in it: nothing to decide, nothing is written

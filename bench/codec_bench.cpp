@@ -12,6 +12,8 @@
 #include "store/animal_records.h"
 #include "store/files.h"
 
+#include "bench/support/large_farm.h"
+
 namespace {
 
 constexpr int AgendaCount = 100000;
@@ -96,8 +98,7 @@ const std::string& animalBytes() {
 // A scratch data folder holding both files.
 void writeFiles() {
   static const bool done = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-codec-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
+    const std::string pattern = bench_support::temporaryFolder("telmaro-codec");
     store::setRoot(pattern);
     if (!store::makeFolder("Agendas") || !store::makeFolder("Identite")) std::abort();
     if (!store::replaceFile(store::AgendaPath, agendaBytes())) std::abort();

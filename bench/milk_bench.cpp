@@ -20,8 +20,7 @@ namespace {
 
 void largeFarm() {
   static const bool written = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
+    const std::string pattern = bench_support::temporaryFolder("telmaro-bench");
     bench_support::writeLargeFarm(pattern, 8000);
     session::reset();
     session::g_RefDate = "15/03/2024";

@@ -21,8 +21,7 @@ constexpr int kAnimals = 8000;
 
 void largeFarm() {
   static const bool ready = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "telmaro-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
+    const std::string pattern = bench_support::temporaryFolder("telmaro-bench");
     bench_support::writeLargeFarm(pattern, kAnimals);
     session::reset();
     session::g_RefDate = "15/03/2024";

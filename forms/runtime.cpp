@@ -188,7 +188,20 @@ void Runtime::load(Form& f) {
   if (f.loaded_) return;
   f.loaded_ = true;
   f.normaliseTabOrder();
-  f.Form_Load();
+  ++loading_;
+  try {
+    f.Form_Load();
+  } catch (...) {
+    --loading_;
+    throw;
+  }
+  --loading_;
+}
+
+void Runtime::settleActivation() {
+  if (loading_ > 0 || !activationPending_) return;
+  activationPending_ = false;
+  if (!active_) activateTop();
 }
 
 void Runtime::raise(Form& f) {
@@ -200,6 +213,11 @@ void Runtime::raise(Form& f) {
 }
 
 void Runtime::show(Form& f0) {
+  showLoaded(f0);
+  settleActivation();
+}
+
+void Runtime::showLoaded(Form& f0) {
   Form* f = &f0;
   if (!f->loaded_) {
     // A discarded instance (or one never loaded): the form of that name, fresh.
@@ -292,6 +310,7 @@ void Runtime::discard(Form& f) {
 void Runtime::discardAll() {
   std::vector<Form*> all = loadedForms();
   active_ = nullptr;
+  activationPending_ = false;
   zorder_.clear();
   popup_ = nullptr;
   popupForm_ = nullptr;
@@ -343,6 +362,15 @@ void Runtime::activateForm(Form& f, Control* target) {
 }
 
 void Runtime::activateTop() {
+  if (loading_ > 0) {
+    // Put off until the load is over (see load).
+    Form* old = active_;
+    active_ = nullptr;
+    activationPending_ = true;
+    touch();
+    if (old && old->loaded_) old->Form_Deactivate();
+    return;
+  }
   std::vector<Form*> shown = shownForms();
   if (shown.empty()) {
     Form* old = active_;
@@ -406,33 +434,29 @@ void Runtime::end(bool runHandlers) {
 // ---- event entries -----------------------------------------------------------------------
 
 void Runtime::event(const std::function<void()>& action) {
-  {
-    Depth d(*this);
-    try {
-      action();
-    } catch (const std::exception& e) {
-      reportError(e.what());
-    } catch (...) {
-      reportError("Unknown error");
-    }
-  }
+  handled(action);
   if (depth_ == 0) afterOutermost();
 }
 
+void Runtime::handled(const std::function<void()>& action) {
+  Depth d(*this);
+  try {
+    action();
+  } catch (const std::exception& e) {
+    reportError(e.what());
+  } catch (...) {
+    reportError("Unknown error");
+  }
+}
+
 void Runtime::afterOutermost() {
+  // An activation a load put off, when the handlers showed no window after it.
+  while (activationPending_ && loading_ == 0) handled([this] { settleActivation(); });
   // Tab keystrokes sent by the handlers, each as its own event.
   while (!pendingTabs_.empty()) {
     Form* f = pendingTabs_.front();
     pendingTabs_.erase(pendingTabs_.begin());
-    if (!isLive(f)) continue;
-    Depth d(*this);
-    try {
-      tabFrom(*f);
-    } catch (const std::exception& e) {
-      reportError(e.what());
-    } catch (...) {
-      reportError("Unknown error");
-    }
+    if (isLive(f)) handled([this, f] { tabFrom(*f); });
   }
   collect();
 }

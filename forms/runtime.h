@@ -97,6 +97,11 @@ class Runtime {
   void show(Form& f);
   void hide(Form& f);
   bool unload(Form& f, int unloadMode = 1);  // false when Form_QueryUnload/Form_Unload cancelled
+  // Runs Form_Load. While a window loads, no other window becomes the active one: when its load
+  // closes or hides the active window, the window that follows is chosen once the load is over
+  // and the handlers have returned (as the platform's activation waits in the message queue), so
+  // that a window reacting to its activation (a register reloading and closing its children)
+  // cannot unload the window still loading. A window shown meanwhile is the one that stays active.
   void load(Form& f);
 
   // Starts the program: loads and shows the start-up form.
@@ -170,6 +175,10 @@ class Runtime {
   };
   void offerDrive(const std::string& text, const std::filesystem::path& root);
   const std::vector<OfferedDrive>& offeredDrives() const { return offeredDrives_; }
+  // The folder of the files delivered with the program (its user manual), as the front end
+  // found it beside its own executable; empty when it has none.
+  void setDeliveredFolder(std::filesystem::path p) { deliveredFolder_ = std::move(p); }
+  const std::filesystem::path& deliveredFolder() const { return deliveredFolder_; }
   void clearOfferedDrives() { offeredDrives_.clear(); }
   // The folder a drive list's item stands for: an offered drive's root, else the item itself.
   std::filesystem::path driveRoot(const std::string& item) const;
@@ -200,6 +209,10 @@ class Runtime {
  private:
   struct Depth;
   void activateTop();
+  void showLoaded(Form& f0);
+  // The activation put off by a load, once no load runs: the top-most shown window, unless a
+  // window has become the active one meanwhile.
+  void settleActivation();
   // `target`: the control the input that activates the window goes to, if any.
   void activateForm(Form& f, Control* target = nullptr);
   void raise(Form& f);
@@ -215,6 +228,8 @@ class Runtime {
   void pressKey(Control& c, int keyCode);
   void pressChar(Control& c, char32_t ch);
   void tabFrom(Form& f);
+  // Runs an action as a handler: its error is reported and the program goes on.
+  void handled(const std::function<void()>& action);
   void afterOutermost();
   void collect();  // discards unloaded instances once no handler runs
   std::vector<Form*> pendingTabs_;
@@ -232,9 +247,12 @@ class Runtime {
   Frontend* frontend_ = nullptr;
   std::vector<std::string> errors_;
   std::vector<OfferedDrive> offeredDrives_;
+  std::filesystem::path deliveredFolder_;
   std::vector<MessageBoxRequest> shownBoxes_;
   int beeps_ = 0;
   int depth_ = 0;
+  int loading_ = 0;                  // Form_Load handlers running
+  bool activationPending_ = false;   // a load closed or hid the active window
   bool fixedClock_ = false;
   base::Date clockDate_{};
   base::Time clockTime_{};

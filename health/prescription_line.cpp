@@ -157,7 +157,8 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   };
   auto pick = [&](int i, int left, int top, int width) {
     ComboBox& c = Combo1.add(i);
-    c.style = (!design.consultation && (i == 2 || i == 3)) ? ComboBox::DropDownList : ComboBox::DropDownCombo;
+    const bool fixed = design.fixedLists || (!design.consultation && (i == 2 || i == 3));
+    c.style = fixed ? ComboBox::DropDownList : ComboBox::DropDownCombo;
     c.move(left, top, width, 300);
     CommandButton& plus = Commandplus.add(i);
     plus.setCaption("+");
@@ -174,7 +175,7 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   textBox(0, row(0), W, 40);
   label(" Matière active", L, row(1) + 30, 2400);
   textBox(1, row(1), W, 40);
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 2 && !design.typedNames; ++i) {
     Text(i).setEnabled(false);
     Text(i).setBackColor(kGrey);
   }
@@ -255,12 +256,14 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
            &TextNb(6), &TextNb(7), &MaskEdBoxDate(1), &MaskEdBoxDate(2), &MaskEdBoxDate(3),
            &MaskEdBoxDate(4), &RichTextBox1, &Command1, &List0, &Commandplus0, &Option1(0), &Option1(1),
            &Check1(0), &Check1(1), &CommandDate(0), &CommandDate(1), &CommandDate(2), &CommandDate(3),
-           &CommandDate(4)})
+           &CommandDate(4), &Text(0), &Text(1)})
     c->setTabIndex(tab++);
-  TextBox& invoice = Text(2);
-  invoice.onGotFocus = [&invoice] { ui::FocusColoursIn(invoice); };
-  invoice.onLostFocus = [&invoice] { ui::FocusColoursOut(invoice); };
-  invoice.onKeyDown = [&invoice](int& k, int s) { ui::EnterToTab(invoice, k, s); };
+  for (int i = design.typedNames ? 0 : 2; i <= 2; ++i) {
+    TextBox& t = Text(i);
+    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
+    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
+  }
   for (int i = 0; i < 8; ++i) {
     TextBox& t = TextNb(i);
     t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
@@ -371,7 +374,7 @@ void PrescriptionLineWindow::List0_Click() {
   const std::int32_t recNo = List0.itemData(sel);
   if (recNo < 1) return;
   copyMedicine(store::readMedicine(recNo));
-  if (design_.consultation) return;  // a saved line keeps its treatment dates
+  if (!design_.proposesDates) return;  // the treatment dates stay as typed
   // A new line starts on the intervention date, and ends the days after when there are several.
   if (LineGridOwner* o = opener()) setDate(MaskEdBoxDate(2), o->interventionDate());
   if (base::val(TextNb(2).text()) > 1) endFromStart();
@@ -384,12 +387,12 @@ void PrescriptionLineWindow::endFromStart() {
 
 void PrescriptionLineWindow::MaskEdBoxDate_LostFocus(int index) {
   const bool accepted = ui::DateBoxValidate(MaskEdBoxDate(index));
-  if (index == 2 && accepted && !design_.consultation) endFromStart();
+  if (index == 2 && accepted && design_.proposesDates) endFromStart();
 }
 
 void PrescriptionLineWindow::TextNb_LostFocus(int index) {
   ui::FocusColoursOut(TextNb(index));
-  if (index == 2 && !design_.consultation) endFromStart();
+  if (index == 2 && design_.proposesDates) endFromStart();
 }
 
 void PrescriptionLineWindow::Commandplus0_Click() {
@@ -495,20 +498,44 @@ void PrescriptionLineWindow::Command1_Click() {
 }
 
 Sanitaire_Prescriptions::Sanitaire_Prescriptions()
-    : PrescriptionLineWindow({FormName, "Kelvane - TELMARO - Sanitaire - Prescriptions", true,
-                              "Sanitaire_Interventions", false}) {}
+    : PrescriptionLineWindow({.formName = FormName,
+                              .caption = "Kelvane - TELMARO - Sanitaire - Prescriptions",
+                              .captionSuffix = true,
+                              .opener = "Sanitaire_Interventions",
+                              .consultation = false,
+                              .proposesDates = true,
+                              .typedNames = false,
+                              .fixedLists = false}) {}
 
 Sanitaire_Prescriptions_Cons::Sanitaire_Prescriptions_Cons()
-    : PrescriptionLineWindow({FormName, "Kelvane - TELMARO - Sanitaire - Prescriptions (Consultation)", false,
-                              "Sanitaire_Interventions_Cons", true}) {}
+    : PrescriptionLineWindow({.formName = FormName,
+                              .caption = "Kelvane - TELMARO - Sanitaire - Prescriptions (Consultation)",
+                              .captionSuffix = false,
+                              .opener = "Sanitaire_Interventions_Cons",
+                              .consultation = true,
+                              .proposesDates = false,
+                              .typedNames = false,
+                              .fixedLists = false}) {}
 
 Repro_Prescriptions::Repro_Prescriptions()
-    : PrescriptionLineWindow({FormName, "Kelvane - TELMARO - Reproduction - Prescriptions", false,
-                              "Repro_Interventions", false}) {}
+    : PrescriptionLineWindow({.formName = FormName,
+                              .caption = "Kelvane - TELMARO - Reproduction - Prescriptions",
+                              .captionSuffix = false,
+                              .opener = "Repro_Interventions",
+                              .consultation = false,
+                              .proposesDates = false,
+                              .typedNames = true,
+                              .fixedLists = true}) {}
 
 Repro_Prescriptions_Cons::Repro_Prescriptions_Cons()
-    : PrescriptionLineWindow({FormName, "Kelvane - TELMARO - Repro - Prescriptions (Consultation)", false,
-                              "Repro_Interventions_Cons", true}) {}
+    : PrescriptionLineWindow({.formName = FormName,
+                              .caption = "Kelvane - TELMARO - Repro - Prescriptions (Consultation)",
+                              .captionSuffix = false,
+                              .opener = "Repro_Interventions_Cons",
+                              .consultation = true,
+                              .proposesDates = false,
+                              .typedNames = false,
+                              .fixedLists = false}) {}
 
 FORMS_REGISTER(Sanitaire_Prescriptions);
 FORMS_REGISTER(Repro_Prescriptions);

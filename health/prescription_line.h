@@ -37,6 +37,14 @@ struct LineWindowDesign {
   bool captionSuffix;  // the farm's suffix appended to the caption
   const char* opener;  // the intervention window whose grid receives the line
   bool consultation;   // a saved line of OrdoMedic.fic rather than a new provisional one
+  // The treatment dates proposed: the start from the intervention's date when a medicine is
+  // picked, the end from the start and the days. Otherwise they hold only what the user typed.
+  bool proposesDates;
+  // The product name and active substance may be typed; otherwise they come from the catalogue.
+  bool typedNames;
+  // Every pick list is chosen from, never typed into; otherwise only the unit and per-unit lists
+  // of a new line are.
+  bool fixedLists;
 };
 
 class PrescriptionLineWindow : public forms::Form {
@@ -56,7 +64,7 @@ class PrescriptionLineWindow : public forms::Form {
   forms::ListBox& List0;
   forms::CommandButton& Commandplus0;
   forms::ControlArray<forms::Label> Label;
-  forms::ControlArray<forms::TextBox> Text;      // 0 name, 1 substance (disabled), 2 invoice
+  forms::ControlArray<forms::TextBox> Text;      // 0 name, 1 substance, 2 invoice
   forms::ControlArray<forms::ComboBox> Combo1;   // 0 mode, 1 packaging, 2 unit, 3 per, 4 indication, 5 supplier
   forms::ControlArray<forms::CommandButton> Commandplus;
   forms::ControlArray<forms::TextBox> TextNb;    // 0 qty, 1 a day, 2 days, 3 milk, 4 meat, 5 milkings, 6 cost, 7 total

@@ -52,8 +52,9 @@ int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 }  // namespace
 
 ui::SearchPanelSet Sanitaire_ListeTroupeau::searchPanels() {
-  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate, .lots = &Grid10,
-          .list = &ListeRecherches, .pickList = "Propos/Animaux/Catégories.fic", .nationalNoChecked = false,
+  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
+          .lots = {Grid10, ui::LotOrder::RecordOrder}, .list = &ListeRecherches,
+          .pickList = "Propos/Animaux/Catégories.fic", .nationalNoChecked = false,
           .trimmedCriterion = true};
 }
 

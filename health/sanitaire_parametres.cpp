@@ -9,6 +9,7 @@ namespace health {
 
 namespace {
 
+// The caption of value k (1 to 16).
 constexpr const char* kCaptions[] = {
     "",
     "N° national",      "N° travail",         "Nom",                "Lot",
@@ -16,28 +17,36 @@ constexpr const char* kCaptions[] = {
     "Observation Acte", "Début du traitement", "Fin du traitement", "Rappel",
     "Rémanence lait",   "Traites supprimées",  "Rémanence viande",  "Intervenant"};
 
+// The boxes are numbered by the register column they govern; value k of the file is column k + 1.
+constexpr int FirstColumn = 2, LastColumn = SanitaireSettingsCount + 1;
+constexpr int DateColumn = 6, ObjectColumn = 7;
+
 constexpr forms::Color FrameBack = forms::RGB(179, 200, 227);
 
 }  // namespace
 
 Sanitaire_Paramètres::Sanitaire_Paramètres()
     : forms::Form(FormName),
-      Frame1(add<forms::Frame>("Frame1")),
+      FrameIdent(add<forms::Frame>("FrameIdent")),
       Command1(add<forms::CommandButton>("Command1")) {
   setCaption("Paramètres d'affichage - Sanitaire");
   move(0, 0, 4935, 4575);
-  Frame1.move(0, 0, 4935, 4575);
-  Frame1.setBackColor(FrameBack);
-  // Two columns of eight boxes.
-  for (int k = 1; k <= SanitaireSettingsCount; ++k) {
-    auto& c = Check.add(k);
-    c.setContainer(&Frame1);
-    c.setCaption(kCaptions[k]);
+  FrameIdent.move(0, 0, 4935, 4575);
+  FrameIdent.setBackColor(FrameBack);
+  // Two columns of eight boxes: columns 2 to 9 on the left, 10 to 17 on the right.
+  for (int column = FirstColumn; column <= LastColumn; ++column) {
+    auto& c = Check.add(column);
+    c.setContainer(&FrameIdent);
+    c.setCaption(kCaptions[column - 1]);
     c.setBackColor(FrameBack);
-    const int column = (k - 1) / 8, line = (k - 1) % 8;
-    c.move(120 + 2400 * column, 120 + 480 * line, 2295, 375);
+    const int side = (column - FirstColumn) / 8, line = (column - FirstColumn) % 8;
+    c.move(120 + 2400 * side, 120 + 480 * line, 2295, 375);
   }
-  Command1.setContainer(&Frame1);
+  for (int column : {DateColumn, ObjectColumn}) {
+    Check(column).setValue(1);
+    Check(column).setEnabled(false);
+  }
+  Command1.setContainer(&FrameIdent);
   Command1.setCaption("OK");
   Command1.move(4200, 4080, 615, 375);
   Command1.onClick = [this] { Command1_Click(); };
@@ -45,15 +54,16 @@ Sanitaire_Paramètres::Sanitaire_Paramètres()
 
 void Sanitaire_Paramètres::Form_Load() {
   ui::KeepOnTop(*this);
+  // The locked boxes show the file's values like the others.
   const auto values = readSanitaireSettings();
-  for (int k = 1; k <= SanitaireSettingsCount; ++k)
-    Check(k).setValue(values[static_cast<std::size_t>(k)]);
+  for (int column = FirstColumn; column <= LastColumn; ++column)
+    Check(column).setValue(values[static_cast<std::size_t>(column - 1)]);
 }
 
 void Sanitaire_Paramètres::Command1_Click() {
   SanitaireSettings values{};
-  for (int k = 1; k <= SanitaireSettingsCount; ++k)
-    values[static_cast<std::size_t>(k)] = Check(k).value() != 0 ? 1 : 0;
+  for (int column = FirstColumn; column <= LastColumn; ++column)
+    values[static_cast<std::size_t>(column - 1)] = Check(column).value() != 0 ? 1 : 0;
   // The file is written before the register is touched; when it cannot be, the window stays open.
   if (!ui::Saved(writeSanitaireSettings(values))) return;
   if (forms::Form* f = forms::rt().find(Sanitaire::FormName))

@@ -26,8 +26,9 @@ int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 }  // namespace
 
 ui::SearchPanelSet Sanitaire::searchPanels() {
-  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate, .lots = &Grid10,
-          .list = &ListeRecherches, .pickList = "Propos/Sanitaire/Affections.fic", .nationalNoChecked = false,
+  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
+          .lots = {Grid10, ui::LotOrder::HighestFirst}, .list = &ListeRecherches,
+          .pickList = "Propos/Sanitaire/Affections.fic", .nationalNoChecked = false,
           .periodTitle = "Consultations - Dates Début et Fin"};
 }
 

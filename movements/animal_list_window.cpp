@@ -30,7 +30,9 @@ AnimalListWindow::AnimalListWindow(const char* name, const herd::SearchPanelLayo
       List0(add<forms::ListBox>("List0")),
       List1(add<forms::ListBox>("List1")),
       Timer1(add<forms::Timer>("Timer1")),
-      Search(*this, panels, herd::SearchPanelLabels{"LotLabel1", 6, "Label9", 0}),
+      // The lot lists and the herd list show the highest lot first.
+      Search(*this, panels, ui::LotOrder::HighestFirst,
+             herd::SearchPanelLabels{"LotLabel1", 6, "Label9", 0}),
       MenuFlot(addMenu("MenuFlot", "Menu Flottant")) {
   maxButton = false;
   Grid1.setCols(herd::AnimalListCols);

@@ -126,7 +126,8 @@ void buildSearchPanels(forms::Form& form, const SearchPanelControls& c, const Se
 namespace {
 
 ui::SearchPanelSet panelSet(const SearchPanelControls& c) {
-  return {.frames = c.frames, .text = c.text, .textNb = c.textNb, .dates = &c.dates, .lots = &c.lots,
+  return {.frames = c.frames, .text = c.text, .textNb = c.textNb, .dates = &c.dates,
+          .lots = {c.lots, ui::LotOrder::HighestFirst},
           .periodTitle = "Consultations - Dates Début et Fin"};
 }
 

@@ -105,7 +105,9 @@ std::vector<std::optional<double>> animalSeries(const std::vector<double>& typeA
   for (std::size_t i = 0; i < typeAges.size() && i < history.size(); ++i) {
     const PastWeighing& w = history[history.size() - 1 - i];
     const double carried = static_cast<double>(base::roundEven(w.dailyGain * (w.ageDays - typeAges[i])));
-    points[i] = w.weight - std::trunc(carried / 1000);
+    const double weight = w.weight - std::trunc(carried / 1000);
+    // A weighing carried far back along a steep gain falls below zero: no animal weighs that.
+    if (weight >= 0) points[i] = weight;
   }
   return points;
 }

@@ -274,7 +274,8 @@ int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 }  // namespace
 
 ui::SearchPanelSet Viande_ListeTroupeau::searchPanels() {
-  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .lots = &Grid10, .list = &ListeRecherches,
+  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb,
+          .lots = {Grid10, ui::LotOrder::RecordOrder}, .list = &ListeRecherches,
           .pickList = "Propos/Animaux/Catégories.fic", .trimmedCriterion = true};
 }
 

@@ -28,7 +28,12 @@ constexpr const char* GrowthCurveFile = "Propos/Animaux/CroissViande.fic";
 constexpr const char* MeatAptitudesFile = "Propos/Animaux/PerfViande.fic";
 constexpr int MaxCurvePoints = 12;
 
-std::string num(double x) { return base::numberText(x); }
+// A number as the boxes show it, in its own precision: a single (the mean birth weight, the gain)
+// keeps its 7 significant digits, as 40.67 is written "40.67" and not as the double it widens to.
+template <class T>
+std::string num(T x) {
+  return base::numberText(x);
+}
 
 bool fits16(double x) {
   return x >= std::numeric_limits<std::int16_t>::min() && x <= std::numeric_limits<std::int16_t>::max();
@@ -37,6 +42,16 @@ bool fits16(double x) {
 forms::FlexGrid* selectionGrid() {
   forms::Form* meat = forms::rt().find("Viande");
   return meat ? dynamic_cast<forms::FlexGrid*>(meat->findControl("Grid2")) : nullptr;
+}
+
+// The rows of the selection grid that hold an animal (its national number in column 1). "Troupeau"
+// in the register empties the grid to one blank row while this window may stay open: that row is
+// no animal, to be neither counted in the group nor weighed.
+std::vector<int> animalRows(const forms::FlexGrid& grid) {
+  std::vector<int> rows;
+  for (int r = 1; r < grid.rows(); ++r)
+    if (!base::trim(grid.textMatrix(r, 1)).empty()) rows.push_back(r);
+  return rows;
 }
 
 // The age in days of a selection-grid row: a herd-list row shows the age as "45 jours" or
@@ -255,13 +270,13 @@ void Viande_Pesée::LoadWeighingForm() {
   MeanAgeDays = 1;
   MeanBirthWeight = 0;
   std::string firstAnimal;
-  if (forms::FlexGrid* grid = selectionGrid(); grid && grid->rows() > 1) {
-    const int rows = grid->rows() - 1;
-    AnimalCount = static_cast<std::int16_t>(std::min(rows, 32767));
+  const forms::FlexGrid* grid = selectionGrid();
+  if (const std::vector<int> rows = grid ? animalRows(*grid) : std::vector<int>{}; !rows.empty()) {
+    AnimalCount = static_cast<std::int16_t>(std::min<std::size_t>(rows.size(), 32767));
     store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
     const auto animals = file.readAll(std::min(store::readCounter(store::AnimalsCounterFile), file.slotCount()));
     std::vector<double> ages, birthWeights;
-    for (int r = 1; r <= rows; ++r) {
+    for (int r : rows) {
       ages.push_back(rowAge(*grid, r, animals));
       birthWeights.push_back(base::val(grid->textMatrix(r, 8)));
     }
@@ -270,11 +285,12 @@ void Viande_Pesée::LoadWeighingForm() {
     MeanAgeDays = mean == 0 ? std::int16_t{1} : mean;
     MeanBirthWeight = meanBirthWeight(birthWeights).value_or(0.0f);
     TextGris0(7).setText(num(MeanBirthWeight));
-    LabelTitre(0).setCaption(grid->textMatrix(1, 7));
-    LabelTitre(1).setCaption(grid->textMatrix(1, 1));
-    LabelTitre(2).setCaption(grid->textMatrix(1, 2));
-    LabelTitre(3).setCaption(grid->textMatrix(1, 3));
-    firstAnimal = base::trim(grid->textMatrix(1, 1));
+    const int first = rows.front();
+    LabelTitre(0).setCaption(grid->textMatrix(first, 7));
+    LabelTitre(1).setCaption(grid->textMatrix(first, 1));
+    LabelTitre(2).setCaption(grid->textMatrix(first, 2));
+    LabelTitre(3).setCaption(grid->textMatrix(first, 3));
+    firstAnimal = base::trim(grid->textMatrix(first, 1));
   }
   TextGris0(1).setText(num(AnimalCount));
 
@@ -453,14 +469,19 @@ void Viande_Pesée::TextNb_KeyPress(int index, int& keyAscii) { ui::DigitBox(Tex
 
 void Viande_Pesée::Command1_Click(int) {
   forms::FlexGrid* grid = selectionGrid();
-  if (!grid || grid->rows() < 2) return;
-  const int rows = grid->rows() - 1;
+  if (!grid) return;
+  const std::vector<int> animalsWeighed = animalRows(*grid);
+  if (animalsWeighed.empty()) {
+    forms::MsgBox("Veuillez choisir les animaux de la pesée", forms::mb::Exclamation, "Croissance - Pesées");
+    return;
+  }
+  const int rows = static_cast<int>(animalsWeighed.size());
   // Every 16-bit value is checked before the first write.
   const double values[] = {base::val(TextNb(3).text()), base::val(TextGris0(0).text()),
                            base::val(TextGris0(1).text())};
   bool fit = true;
   for (double v : values) fit = fit && fits16(static_cast<double>(base::roundEven(v)));
-  for (int r = 1; r <= rows; ++r) fit = fit && fits16(static_cast<double>(base::roundEven(base::val(grid->textMatrix(r, 2)))));
+  for (int r : animalsWeighed) fit = fit && fits16(static_cast<double>(base::roundEven(base::val(grid->textMatrix(r, 2)))));
   store::SlotFile slots(store::WeighingFile, store::WeighingRecord::SlotLength);
   const std::int32_t first = store::nextRecordNo(store::WeighingCounter, slots);
   store::WeighingRecord w;
@@ -495,7 +516,7 @@ void Viande_Pesée::Command1_Click(int) {
   if (!ui::Saved(store::makeFolder("Production"))) return;
   store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
   std::int32_t n = first - 1;
-  for (int r = 1; r <= rows; ++r) {
+  for (int r : animalsWeighed) {
     w.RecNo = static_cast<std::int16_t>(++n);
     w.ShownNationalNo = grid->textMatrix(r, 1);
     w.WorkNo = static_cast<std::int16_t>(base::roundEven(base::val(grid->textMatrix(r, 2))));

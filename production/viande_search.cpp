@@ -30,9 +30,10 @@ int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 }  // namespace
 
 ui::SearchPanelSet Viande::searchPanels() {
-  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate, .lots = &Grid10,
-          .list = &ListeRecherches, .pickList = "Propos/Animaux/Catégories.fic", .lotsHighestFirst = true,
-          .periodTitle = "Consultations - Dates Début et Fin", .trimmedCriterion = true};
+  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
+          .lots = {Grid10, ui::LotOrder::HighestFirst}, .list = &ListeRecherches,
+          .pickList = "Propos/Animaux/Catégories.fic", .periodTitle = "Consultations - Dates Début et Fin",
+          .trimmedCriterion = true};
 }
 
 void Viande::buildSearchFrames() {

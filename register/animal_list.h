@@ -40,7 +40,8 @@ std::optional<std::int64_t> ageDays(std::string_view birthDate, std::string_view
 std::string AgeText(std::int64_t days);
 
 // ---- the records of the list ----------------------------------------------------------------
-// The fields the list shows, of the three files of animals 1..n. Each file is read in one pass,
+// The fields the list shows and its searches compare (every field herd::searchMatches reads), of
+// the three files of animals 1..n. Each file is read in one pass,
 // in chunks, and only those fields are kept (texts in UTF-8 without their trailing blanks, the
 // country code and exit marker as stored), while the file stays unchanged on disk (size and
 // modification time): a reload or a sort of an unchanged herd reads nothing again.
@@ -66,9 +67,9 @@ class AnimalListRecords {
   // larger than the file never makes us read past it.
   void read(std::int32_t count);
   std::int32_t count() const { return count_; }
-  // Records of animal n holding the fields the list shows (blank records outside 1..count()).
-  // Each call reuses one record per type: the reference is valid until the next call for the
-  // same type.
+  // Records of animal n holding the kept fields, the others blank (blank records outside
+  // 1..count()). Each call reuses one record per type: the reference is valid until the next
+  // call for the same type.
   const store::AnimalRecord& animal(int n) const;
   const store::GenealogyRecord& genealogy(int n) const;
   const store::ExitRecord& exit(int n) const;
@@ -78,8 +79,8 @@ class AnimalListRecords {
   // The kept fields, by file: animal, genealogy, exit.
   enum Text : int {
     CountryCode, NationalNo, Name, Breed, EntryType, ExitMarker, EntryDate, NotificationDate,
-    BirthDate, BirthAttendant, BirthNote, BirthOrigin, Sex, EntryNote, Category, Lot, Location1,
-    Location2, PhotoRef,
+    BirthDate, BirthAttendant, BirthNote, BirthOrigin, PurchaseOrigin, Sex, EntryNote, Category,
+    Lot, Location1, Location2, PhotoRef,
     DamBreed, DamNationalNo, DamName, SireBreed, SireNationalNo, SireName,
     ExitType, ExitDestination, ExitDate, ExitNotificationDate, PassportDate, ExitNote,
     TextCount

@@ -60,6 +60,9 @@ class Ident_Généalogie_Cons : public PedigreeWindow {
   void Form_Load() override;
   void Command1_Click() override;
 
+  // The animal whose pedigree the window shows (the current animal when it loaded).
+  std::int32_t animalNo() const { return animalNo_; }
+
  private:
   std::int32_t animalNo_ = 0;  // the current animal at the load
   std::string shownNo_, workNo_, name_;

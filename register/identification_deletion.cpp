@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "session/herd.h"
 #include "forms/runtime.h"
+#include "register/ident_entrees_cons.h"
+#include "register/ident_genealogie.h"
+#include "register/ident_sorties.h"
+#include "register/ident_sorties_cons.h"
 #include "register/identification.h"
+#include "store/agenda_records.h"
 #include "store/animal_acts.h"
 #include "store/animal_records.h"
 #include "base/codepage.h"
@@ -48,32 +54,46 @@ bool sharedByAnotherAnimal(std::int32_t animalNo, const std::string& shownNo) {
   return shared;
 }
 
+// The windows the register opened on one animal, each of which can save it: its entry, its exit
+// and its pedigree sheets. Those showing `animalNo` close, as the pop-up items close them before
+// opening another; the others stay.
+void closeWindowsOf(std::int32_t animalNo) {
+  auto animalOf = [](forms::Form& f) -> std::int32_t {
+    if (auto* entry = dynamic_cast<Ident_Entrées_Cons*>(&f)) return entry->animalNo();
+    if (auto* exit = dynamic_cast<ExitFormBase*>(&f)) return exit->animalNo();
+    if (auto* pedigree = dynamic_cast<Ident_Généalogie_Cons*>(&f)) return pedigree->animalNo();
+    return 0;
+  };
+  for (const char* name : {Ident_Entrées_Cons::FormName, Ident_Sorties::FormName, Ident_Sorties_Cons::FormName,
+                           Ident_Généalogie_Cons::FormName})
+    if (forms::Form* f = forms::rt().find(name); f && animalOf(*f) == animalNo) f->Unload();
+}
+
 }  // namespace
 
 DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo) {
   DeletionResult result;
   if (animalNo <= 0) return result;
 
+  // The records to mark, file by file, found before anything is written.
+  struct Marks {
+    const store::AnimalActsFile* file;
+    std::vector<std::pair<std::int32_t, std::string>> rewrites;
+  };
+  std::vector<Marks> marks;
   // Asked once, and only when a file without the animal number needs it.
   int shared = -1;
   const std::string key = base::trim(shownNo);
   for (const auto& f : store::animalActsFiles()) {
-    int marked = 0;
+    Marks& m = marks.emplace_back(Marks{&f, {}});
     const bool byNumber = f.holdsAnimalNo;
-    if (!byNumber && key.empty()) {
-      result.marked.push_back(0);
-      continue;
-    }
+    if (!byNumber && key.empty()) continue;
     if (!byNumber) {
       if (shared < 0) shared = sharedByAnotherAnimal(animalNo, key) ? 1 : 0;
-      if (shared == 1) {
-        result.marked.push_back(0);
-        continue;
-      }
+      if (shared == 1) continue;
     }
-    store::SlotFile file(f.path, f.slotLength);
+    const store::SlotFile file(f.path, f.slotLength);
     const std::int32_t count = std::min(store::readCounter(f.counter), file.slotCount());
-    std::vector<std::pair<std::int32_t, std::string>> rewrites;
     file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
       const std::string shown = base::fromCp1252(slot.substr(f.shownNoOffset, f.shownNoWidth));
       if (store::isDeleted(shown)) return;
@@ -82,9 +102,25 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
       if (!match) return;
       std::string bytes(slot);
       bytes.replace(f.shownNoOffset, f.shownNoWidth, marker(f.shownNoWidth));
-      rewrites.emplace_back(n, std::move(bytes));
+      m.rewrites.emplace_back(n, std::move(bytes));
     });
-    for (const auto& [n, bytes] : rewrites) {
+  }
+
+  // The reminders of the acts go first: a deletion stopped after them finds the same acts again.
+  for (const Marks& m : marks) {
+    if (!m.file->reminderModule || m.rewrites.empty()) continue;
+    std::set<std::int32_t> acts;
+    for (const auto& rewrite : m.rewrites) acts.insert(rewrite.first);
+    result.failure = store::retireReminders(m.file->reminderModule, [&](const store::AgendaRecord& r) {
+      return acts.contains(r.SourceRecNo);
+    });
+    if (!result.failure) return result;
+  }
+
+  for (const Marks& m : marks) {
+    store::SlotFile file(m.file->path, m.file->slotLength);
+    int marked = 0;
+    for (const auto& [n, bytes] : m.rewrites) {
       result.failure = file.write(n, bytes);
       if (!result.failure) return result;
       ++marked;
@@ -116,6 +152,7 @@ void Identification::MenuFlotEffacer_Click() {
   const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 0));
   if (animalNo == 0) return;
   session::g_DeletedAnimalShownNo = base::trim(Grid1.textMatrix(row, 1));
+  closeWindowsOf(animalNo);
   const DeletionResult deleted = deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
   ui::Saved(deleted.failure, "L'animal n'est pas effacé du registre ; une nouvelle suppression achèvera celle-ci.");
   Recharge();

@@ -80,7 +80,7 @@ bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
   }
 }
 
-SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places,
+SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, ui::LotOrder lotOrder,
                            const SearchPanelLabels& labels)
     : FrameRecherche(form, "FrameRecherche"),
       CommandChercher(form, "CommandChercher"),
@@ -96,7 +96,8 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places,
       Option7(form, "Option7"),
       Option9(form, "Option9"),
       ListeRecherches(form.add<forms::ListBox>("ListeRecherches")),
-      Grid10(form.add<forms::FlexGrid>("Grid10")) {
+      Grid10(form.add<forms::FlexGrid>("Grid10")),
+      lotOrder_(lotOrder) {
   for (int p = 1; p <= 10; ++p) {
     const SearchPanelPlace& pl = places[static_cast<std::size_t>(p - 1)];
     ui::AddSearchPanel(FrameRecherche, p, pl.left, pl.top, pl.width, pl.height);
@@ -283,7 +284,7 @@ void SearchPanels::open(forms::FlexGrid& grid, int column) {
     case 14: show(7, false); break;
     case 16: case 17: case 18:
       show(10, false);
-      ui::FillLotGrid(Grid10);
+      ui::FillLotGrid(Grid10, lotOrder_);
       break;
     case 20: case 23: case 24: case 29: case 31: case 32:
       show(8, true);

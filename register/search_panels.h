@@ -48,10 +48,10 @@ struct SearchPanelLabels {
 
 class SearchPanels {
  public:
-  // Adds the panels to `form`, hidden, at the places given. `chercher` and `fermer` are the
-  // window's handlers of the buttons (given the button's index); `calendar` opens the window's
-  // calendar for period box 0 or 1.
-  SearchPanels(forms::Form& form, const SearchPanelLayout& places,
+  // Adds the panels to `form`, hidden, at the places given; the lots grid lists the lots in
+  // `lotOrder`. `chercher` and `fermer` are the window's handlers of the buttons (given the
+  // button's index); `calendar` opens the window's calendar for period box 0 or 1.
+  SearchPanels(forms::Form& form, const SearchPanelLayout& places, ui::LotOrder lotOrder,
                const SearchPanelLabels& labels = {});
   void wire(std::function<void(int)> chercher, std::function<void(int)> fermer,
             std::function<void(int)> calendar);
@@ -89,6 +89,7 @@ class SearchPanels {
 
  private:
   void fillPickListFromBook(const store::AddressBookFiles& book);
+  ui::LotOrder lotOrder_;
 };
 
 // Key of a date text for the period searches (shared with the other search panels).

@@ -223,20 +223,24 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   if (animalNo <= 0 || animalNo > store::readCounter(store::AnimalsCounterFile)) return {};
   const store::AnimalRecord dam =
       store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
-  // The catalogue keeps 15 characters of the number: she is compared as she would be stored.
+  // An entry is hers when it holds her country and her number; the catalogue keeps 15 characters
+  // of the number, so she is compared as she would be stored.
   const std::string number = base::trim(base::leftChars(base::trim(dam.NationalNo), 15));
-  const std::string stored = base::toCp1252(number);
+  const std::string storedNumber = base::toCp1252(number);
+  const std::string storedCountry = base::toCp1252(base::trim(dam.CountryCode));
 
   store::RecordFile<store::ReproducerRecord> catalogue(store::BreedingFemalesFile);
   const std::int32_t count = std::min(store::readCounter(store::BreedingFemalesCounterFile),
                                       catalogue.slotCount());
   static const auto& name = store::fieldNamed<store::ReproducerRecord>("Name");
   static const auto& key = store::fieldNamed<store::ReproducerRecord>("NationalNo");
+  static const auto& country = store::fieldNamed<store::ReproducerRecord>("Country");
   bool listed = false;
   if (count > 0)
     catalogue.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
       if (listed || bytes.substr(name.offset, 3) == store::DeletedMarker) return;
-      if (base::trim(bytes.substr(key.offset, key.width)) == stored) listed = true;
+      listed = base::trim(bytes.substr(key.offset, key.width)) == storedNumber &&
+               base::trim(bytes.substr(country.offset, country.width)) == storedCountry;
     });
   if (listed) return {};
 

@@ -99,7 +99,8 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate, const std::string& observation);
 // Lists the dam (animal `animalNo`) in the breeding-female catalogue with her pedigree unless a
-// live entry already holds her national number (as its 15 stored characters). True when written
+// live entry already holds her country and her national number (as its 15 stored characters):
+// "BE 1000000001" is another cow than "FR 1000000001". True when written
 // or already listed; a failed write is in `written`.
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
                                            bool* added = nullptr);

@@ -14,35 +14,6 @@
 
 namespace repro {
 
-namespace {
-
-const std::string RetiredModule = std::string(store::DeletedMarker) + std::string(17, ' ');
-
-// Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
-template <class Pick>
-store::WriteResult retireReminders(Pick retire) {
-  store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
-  const std::int32_t n =
-      std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
-  std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
-  // Only the records of the module "Repro" are decoded.
-  static const auto& module = store::fieldNamed<store::AgendaRecord>("Module");
-  if (n > 0) {
-    agenda.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
-      if (base::trim(bytes.substr(module.offset, module.width)) != "Repro") return;
-      auto r = store::decode<store::AgendaRecord>(bytes);
-      if (retire(r)) picked.emplace_back(slot, std::move(r));
-    });
-  }
-  for (auto& [slot, r] : picked) {
-    r.Module = RetiredModule;
-    if (auto w = agenda.write(slot, r); !w) return w;
-  }
-  return {};
-}
-
-}  // namespace
-
 void Repro::MenuFlotEffacer_Click() {
   forms::Beep();
   const int answer =
@@ -61,7 +32,7 @@ void Repro::MenuFlotEffacer_Click() {
                               cell(15).empty();
 
   if (ui::Saved(store::blankReproEvent(recNo)) &&
-      ui::Saved(retireReminders([&](const store::AgendaRecord& r) {
+      ui::Saved(store::retireReminders("Repro", [&](const store::AgendaRecord& r) {
         return r.SourceRecNo == recNo;
       })) &&
       lactationEvent) {
@@ -85,7 +56,7 @@ void Repro::MenuFlotEffacer_Click() {
     if (ok && done.lactation && !base::trim(plannedDryOff).empty()) {
       const std::string animal = base::trim(state.ShownNationalNo);
       const std::string date = base::trim(plannedDryOff);
-      ui::Saved(retireReminders([&](const store::AgendaRecord& r) {
+      ui::Saved(store::retireReminders("Repro", [&](const store::AgendaRecord& r) {
         return r.SourceRecNo == 0 && base::trim(r.Subject) == "Tarissement" &&
                base::trim(r.Animal) == animal && base::trim(r.Date) == date;
       }));

@@ -88,7 +88,8 @@ void Repro::openSearchFrame(forms::FlexGrid& grid, bool herdGrid) {
   // The work number's panel takes its title when it first opens.
   if (panel == 2) FrameRecherche(2).setCaption("N° de Travail");
   ui::OpenColumnSearch({.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
-                        .lots = &Grid10, .list = &ListeRecherches, .pickList = "Propos/Animaux/Catégories.fic"},
+                        .lots = {Grid10, ui::LotOrder::HighestFirst}, .list = &ListeRecherches,
+                        .pickList = "Propos/Animaux/Catégories.fic"},
                        grid, c, panel);
 }
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "base/codepage.h"
+#include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
 
@@ -40,6 +42,26 @@ WriteResult markAgendaDeleted(std::int32_t recNo) {
   bytes.replace(module.offset, module.width, marker);
   SlotFile file(AgendaPath, AgendaRecord::SlotLength);
   return file.write(recNo, bytes);
+}
+
+WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick) {
+  RecordFile<AgendaRecord> agenda(AgendaPath);
+  const std::int32_t n = std::min(readCounter(AgendaCounterPath), agenda.slotCount());
+  if (n <= 0) return {};
+  static const auto& moduleField = fieldNamed<AgendaRecord>("Module");
+  const std::string stored = base::toCp1252(base::trim(module));
+  std::vector<std::pair<std::int32_t, AgendaRecord>> picked;
+  agenda.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
+    // A retired record's module begins with the marker: it is never the module asked for.
+    if (base::trim(bytes.substr(moduleField.offset, moduleField.width)) != stored) return;
+    auto r = decode<AgendaRecord>(bytes);
+    if (pick(r)) picked.emplace_back(slot, std::move(r));
+  });
+  for (auto& [slot, r] : picked) {
+    r.Module = std::string(DeletedMarker) + std::string(moduleField.width - 3, ' ');
+    if (WriteResult w = agenda.write(slot, r); !w) return w;
+  }
+  return {};
 }
 
 std::vector<AgendaRecord> readAgenda() {

@@ -2,6 +2,7 @@
 // The agenda file: one fixed-length record per dated entry (appointments and reminders), its
 // counter, and the rich-text note of each day.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,12 @@ AgendaAppend appendAgendaRecord(AgendaRecord r);
 // The day notepad's deletion: slot `recNo` becomes a fresh deleted record (RecNo 0, SourceRecNo 0,
 // Module "@@@" and 17 blanks, every other text zero bytes). The counter is not changed.
 WriteResult markAgendaDeleted(std::int32_t recNo);
+
+// The retirement of reminders by the modules that wrote them: each live record of `module`
+// (compared trimmed) that `pick` chooses is written back in its slot with Module "@@@" and 17
+// blanks, every other field kept. One pass over the counted records; only those of `module` are
+// decoded. The first failed write is returned; the records retired before it stay retired.
+WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick);
 
 // Records 1..count of the agenda file, count read from its counter, in one pass.
 std::vector<AgendaRecord> readAgenda();

@@ -38,6 +38,9 @@ struct AnimalActsFile {
   std::size_t shownNoOffset;  // ShownNationalNo
   std::size_t shownNoWidth;   // 20 characters
   bool holdsAnimalNo;         // the records begin with a NumberedActHead
+  // The agenda module whose reminders name a record of this file by its number (SourceRecNo);
+  // nullptr when no reminder does.
+  const char* reminderModule = nullptr;
 };
 
 // Lot history, health interventions, reproduction events, weighings, lactations, milk controls.

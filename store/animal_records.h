@@ -75,6 +75,7 @@ struct AnimalRecord {
   std::string Reserved6;    // 40
   static constexpr std::size_t Length = 1278;
   static constexpr std::size_t SlotLength = 1288;
+  static constexpr const char* DeletedKey = "NationalNo";  // a deleted animal stays deleted
   static const FieldTable<AnimalRecord>& fields();
 };
 
@@ -111,6 +112,7 @@ struct ExitRecord {
   std::string Reserved6;        // 40
   static constexpr std::size_t Length = 657;
   static constexpr std::size_t SlotLength = 657;
+  static constexpr const char* DeletedKey = "ShownNationalNo";  // a deleted animal stays deleted
   static const FieldTable<ExitRecord>& fields();
 };
 
@@ -146,6 +148,7 @@ struct GenealogyRecord {
   std::string Reserved6;        // 40
   static constexpr std::size_t Length = 1790;
   static constexpr std::size_t SlotLength = 1794;
+  static constexpr const char* DeletedKey = "ShownNationalNo";  // a deleted animal stays deleted
   static const FieldTable<GenealogyRecord>& fields();
 };
 

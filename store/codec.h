@@ -8,6 +8,7 @@
 // (`.text("Name", 40, &AnimalRecord::Name)`).
 #include <algorithm>
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -383,6 +384,14 @@ std::string R::*firstCutField(const R& r, std::initializer_list<std::string R::*
   return nullptr;
 }
 
+// The text "@@@" at the start of a key field marks a deleted record.
+inline constexpr const char* DeletedMarker = "@@@";
+
+// A record type whose deleted records carry the marker at the start of a key field names that
+// field: `static constexpr const char* DeletedKey = "NationalNo";`.
+template <class R>
+concept MarksDeletion = requires { { R::DeletedKey } -> std::convertible_to<const char*>; };
+
 // A random-access file of records of one type.
 template <class R>
 class RecordFile {
@@ -390,7 +399,18 @@ class RecordFile {
   explicit RecordFile(std::string_view relative) : file_(relative, R::SlotLength) {}
   std::int32_t slotCount() const { return file_.slotCount(); }
   R read(std::int32_t slot) const { return decode<R>(file_.read(slot)); }
-  WriteResult write(std::int32_t slot, const R& r) { return file_.write(slot, encode(r)); }
+  // A deleted record stays deleted: a live record written over a slot that holds the deleted
+  // marker is refused (DeletedRecordError) and the slot is left as it is.
+  WriteResult write(std::int32_t slot, const R& r) {
+    if constexpr (MarksDeletion<R>) {
+      if (!isMarked(r) && slot >= 1 && slot <= file_.slotCount()) {
+        const auto& key = fieldNamed<R>(R::DeletedKey);
+        if (file_.read(slot).compare(key.offset, 3, DeletedMarker) == 0)
+          return WriteResult::failure(file_.relative(), DeletedRecordError);
+      }
+    }
+    return file_.write(slot, encode(r));
+  }
   const SlotFile& slots() const { return file_; }
   // Records 1..count (count records, zero records beyond the end of the file).
   std::vector<R> readAll(std::int32_t count) const {
@@ -404,6 +424,9 @@ class RecordFile {
   }
 
  private:
+  static bool isMarked(const R& r) {
+    return (r.*(fieldNamed<R>(R::DeletedKey).member.text)).starts_with(DeletedMarker);
+  }
   SlotFile file_;
 };
 

@@ -228,6 +228,7 @@ std::string reasonText(int error) {
     case EEXIST: return "un fichier de ce nom existe déjà";
     case EBUSY:
     case ETXTBSY: return "le fichier est occupé";
+    case DeletedRecordError: return "cette fiche a été effacée";
     default: return "erreur système " + std::to_string(error) + " (" + std::strerror(error) + ")";
   }
 }

@@ -38,6 +38,9 @@ class [[nodiscard]] WriteResult {
   int error_ = 0;
 };
 
+// Not a system's error: the write would have put a live record over a deleted one.
+inline constexpr int DeletedRecordError = -1;
+
 // The system's reason for an error number, in French ("il n'y a plus de place sur le disque").
 std::string reasonText(int error);
 

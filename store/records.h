@@ -22,8 +22,7 @@
 
 namespace store {
 
-// The text "@@@" at the start of a key field marks a deleted record.
-inline constexpr const char* DeletedMarker = "@@@";
+// DeletedMarker, the text "@@@" at the start of a key field, marks a deleted record (codec.h).
 bool isDeleted(const std::string& keyField);  // the field begins with "@@@"
 
 // One item of a simple reference list (88 bytes), files under Propos/.

@@ -169,12 +169,7 @@ void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& ca
       (*set.dates)(1).setText(session::g_RefDate);
       (*set.dates)(0).SetFocus();
       break;
-    case 10:
-      if (set.lotsHighestFirst)
-        FillLotGridHighestFirst(*set.lots);
-      else
-        FillLotGrid(*set.lots);
-      break;
+    case 10: FillLotGrid(*set.lots.grid, set.lots.order); break;
     default: break;
   }
 }
@@ -198,7 +193,7 @@ std::string SearchCriterion(const SearchPanelSet& set, int panel) {
       const std::vector<std::string> picked = SelectedItems(*set.list);
       return picked.empty() ? std::string() : picked.back();
     }
-    case 10: return LotGridCriterion(*set.lots);
+    case 10: return LotGridCriterion(*set.lots.grid);
     default: return "";
   }
 }
@@ -289,7 +284,7 @@ std::vector<std::string> SelectedItems(const forms::ListBox& list) {
   return items;
 }
 
-void FillLotGrid(forms::FlexGrid& grid) {
+void FillLotGrid(forms::FlexGrid& grid, LotOrder order) {
   constexpr int widths[] = {0, 500, 2000, 2000, 2000, 1000, 1000, 2000};
   constexpr const char* titles[] = {"", "N°Lot", "Nom Lot", "Localisation 1", "Localisation 2",
                                     "Du", "Au", "Observation"};
@@ -302,13 +297,16 @@ void FillLotGrid(forms::FlexGrid& grid) {
   }
   const std::int32_t highest =
       std::min<std::int32_t>(store::readCounter(store::LastLotNoFile), store::MaxLotNo);
-  store::RecordFile<store::LotRecord> lots(store::LotsFile);
+  store::RecordFile<store::LotRecord> file(store::LotsFile);
+  std::vector<store::LotRecord> lots = file.readAll(std::min(highest, file.slotCount()));
+  // Deleted lots and slots that were never written are no lots.
+  std::erase_if(lots,
+                [](const store::LotRecord& lot) { return store::isDeleted(lot.Name) || lot.LotNo == 0; });
+  if (order == LotOrder::HighestFirst) std::reverse(lots.begin(), lots.end());
+  grid.setRows(std::max<int>(2, static_cast<int>(lots.size()) + 1));
   int row = 0;
-  for (const auto& lot : lots.readAll(std::min(highest, lots.slotCount()))) {
-    // Deleted lots and slots that were never written are no lots.
-    if (store::isDeleted(lot.Name) || lot.LotNo == 0) continue;
+  for (const auto& lot : lots) {
     ++row;
-    if (row >= grid.rows()) grid.setRows(row + 1);
     const std::string cells[] = {std::to_string(lot.RecNo), base::format(lot.LotNo, "0000"),
                                  base::trim(lot.Name),    base::trim(lot.Location1),
                                  base::trim(lot.Location2), lot.Since,
@@ -323,17 +321,6 @@ void FillLotGrid(forms::FlexGrid& grid) {
 std::string LotGridCriterion(const forms::FlexGrid& grid) {
   const int row = grid.row();
   return grid.textMatrix(row, 1) + " " + grid.textMatrix(row, 2);
-}
-
-void FillLotGridHighestFirst(forms::FlexGrid& grid) {
-  FillLotGrid(grid);
-  // The rows' texts change places; the shading stays with the row positions.
-  for (int top = 1, bottom = grid.rows() - 1; top < bottom; ++top, --bottom)
-    for (int c = 0; c < grid.cols(); ++c) {
-      const std::string t = grid.textMatrix(top, c);
-      grid.setTextMatrix(top, c, grid.textMatrix(bottom, c));
-      grid.setTextMatrix(bottom, c, t);
-    }
 }
 
 }  // namespace ui

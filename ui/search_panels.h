@@ -112,16 +112,32 @@ bool PeriodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::
 
 // ---- opening a panel and reading its criterion --------------------------------------------------
 
+// The order of the lots in the lots grid: the lots file's order, or the highest lot number first
+// (a "Chercher" without a click then searches the highest lot).
+enum class LotOrder { RecordOrder, HighestFirst };
+
+// The lots grid of panel 10 with the order the window lists its lots in. It has no default: each
+// window names its order (or says it has no lots panel).
+class LotTable {
+ public:
+  LotTable(forms::FlexGrid& lotsGrid, LotOrder lotOrder) : grid(&lotsGrid), order(lotOrder) {}
+  static LotTable none() { return LotTable(); }
+  forms::FlexGrid* grid = nullptr;
+  LotOrder order = LotOrder::RecordOrder;
+
+ private:
+  LotTable() = default;
+};
+
 // The panels of one window and how that window uses them.
 struct SearchPanelSet {
   forms::ControlArray<forms::Frame>& frames;
   forms::ControlArray<forms::TextBox>& text;
   forms::ControlArray<forms::TextBox>& textNb;
   forms::ControlArray<forms::MaskEdBox>* dates = nullptr;  // the period panel 8
-  forms::FlexGrid* lots = nullptr;                         // the lots panel 10
+  LotTable lots;                                           // the lots panel 10
   forms::ListBox* list = nullptr;                          // the pick list of panel 5
   const char* pickList = nullptr;                          // the reference list panel 5 offers
-  bool lotsHighestFirst = false;    // the lots listed from the highest number down
   bool nationalNoChecked = true;    // "Chercher" checks the national number
   const char* periodTitle = nullptr;  // "Chercher" checks the period, this title on its message
   bool trimmedCriterion = false;    // the work number and the text are trimmed
@@ -179,14 +195,12 @@ void FillSearchPickList(forms::ListBox& list, const char* relativePath);
 // The trimmed texts of the selected items of `list`, in list order.
 std::vector<std::string> SelectedItems(const forms::ListBox& list);
 
-// Lays out the 8 titled columns of the lots grid and lists the lots up to the last lot number,
-// leaving out deleted lots and slots never written; rows 1, 3, 5, ... shaded; the first lot is
-// the current row. With no lot the grid keeps one empty row.
-void FillLotGrid(forms::FlexGrid& grid);
+// Lays out the 8 titled columns of the lots grid and lists the lots up to the last lot number in
+// `order`, leaving out deleted lots and slots never written; rows 1, 3, 5, ... shaded; the first
+// row is the current row. With no lot the grid keeps one empty row.
+void FillLotGrid(forms::FlexGrid& grid, LotOrder order);
 // The lot picked in the lots grid as the animals carry it: "0003 Génisses" (number, a blank, the
 // name) of the current row; " " for the empty row of a grid without lots.
 std::string LotGridCriterion(const forms::FlexGrid& grid);
-// The lots grid as above, the lots listed from the highest lot number down.
-void FillLotGridHighestFirst(forms::FlexGrid& grid);
 
 }  // namespace ui

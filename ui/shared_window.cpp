@@ -24,8 +24,12 @@ void CloseIfOpen(const char* name) {
 }
 
 void HelpMenu() {
-  const std::filesystem::path manual = store::pathOf(ManualFile);
+  std::filesystem::path manual = store::pathOf(ManualFile);
   std::error_code ec;
+  // A data folder made before the manual was delivered opens the program's own copy.
+  if (!std::filesystem::is_regular_file(manual, ec) && !forms::rt().deliveredFolder().empty() &&
+      std::filesystem::is_regular_file(forms::rt().deliveredFolder() / ManualFile, ec))
+    manual = forms::rt().deliveredFolder() / ManualFile;
   if (!std::filesystem::is_regular_file(manual, ec)) {
     forms::MsgBox("Le manuel d'utilisation est introuvable :\r" + manual.string(),
                   forms::mb::OKOnly + forms::mb::Exclamation, "Aide");

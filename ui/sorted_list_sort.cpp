@@ -93,8 +93,10 @@ void SortedListBoxSort(const SortRequest& rq) {
     if (a.absent != b.absent) return !a.absent;
     return a.collated < b.collated;
   });
+  // Each key goes at the end of the list, whatever its sorted flag: the list keeps the keys in the
+  // order of the sort, and the grid is refilled from that order, never from the list's positions.
   for (const Item& it : items) {
-    list.addItem(it.text);
+    list.addItem(it.text, list.listCount());
     list.setItemData(list.newIndex(), it.recNo);
   }
 
@@ -119,7 +121,7 @@ void SortedListBoxSort(const SortRequest& rq) {
   }
   grid.setRows(static_cast<int>(items.size()) + 1);
   int row = 0;
-  for (int i : order) rq.fillRow(++row, list.itemData(i));
+  for (int i : order) rq.fillRow(++row, items[static_cast<std::size_t>(i)].recNo);
   if (rq.finish) rq.finish();
 
   const int lastCol = rq.lastCol < 0 ? grid.cols() - 1 : rq.lastCol;

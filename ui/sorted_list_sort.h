@@ -29,7 +29,9 @@ struct SortKey {
 
 struct SortRequest {
   forms::FlexGrid* grid = nullptr;  // record number of each row in hidden column 0
-  forms::ListBox* list = nullptr;   // the hidden list of keys (item data: record number)
+  // The hidden list of keys (item data: record number), left in the order of the sort whether
+  // the list is sorted or not.
+  forms::ListBox* list = nullptr;
   bool descending = false;
   int lastCol = -1;                 // columns shaded 0..lastCol (-1: every column of the grid)
   // Called once with the record numbers of the rows, top to bottom, before any key is built,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "store/animal_records.h"
 #include "base/convert.h"
@@ -12,6 +13,15 @@
 namespace bench_support {
 
 namespace {
+
+// The folders temporaryFolder made, removed when the program ends.
+struct TemporaryFolders {
+  std::vector<std::filesystem::path> made;
+  ~TemporaryFolders() {
+    std::error_code ec;
+    for (const auto& f : made) std::filesystem::remove_all(f, ec);
+  }
+};
 
 // A bench's data must be written whole: it stops at once when it cannot be.
 void must(const store::WriteResult& written) {
@@ -33,6 +43,15 @@ std::string dateOf(std::mt19937& rng, int fromYear, int years) {
 }
 
 }  // namespace
+
+std::string temporaryFolder(const char* prefix) {
+  static TemporaryFolders folders;
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) std::abort();
+  folders.made.emplace_back(pattern);
+  return pattern;
+}
 
 void writeLargeFarm(const std::filesystem::path& root, int animals) {
   store::setRoot(root);

@@ -2,8 +2,13 @@
 // A large farm written in the record layouts, for the benchmarks: animals with their pedigree,
 // exit and lot-history records, the counters and the register's column settings.
 #include <filesystem>
+#include <string>
 
 namespace bench_support {
+
+// A new folder under the system's temporary folder, named from `prefix`, removed with all it holds
+// when the benchmark program ends (a large farm takes some 150 MB).
+std::string temporaryFolder(const char* prefix);
 
 // Writes `animals` animals (a tenth of them exited, a few deleted) under `root`, which becomes the
 // data root. Every file is written whole at once.

@@ -1,6 +1,9 @@
 // The year planner: the alert table and the months in view at start and after scrolling.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/agenda.h"
 #include "program_fixture.h"
 
@@ -169,6 +172,48 @@ TEST_F(PlannerTest, ManualOpensInTheViewerOrIsSaidMissing) {
   forms::rt().event([&] { a.MenuManuel_Click(); });
   ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);
   EXPECT_EQ(forms::rt().messageBoxes().back().text.rfind("Le manuel d'utilisation n'a pas pu", 0), 0u);
+}
+
+// The manual delivered with the program: copied into a new data folder at its first start (never
+// over a copy already there), and opened from the program's folder by a data folder without one.
+TEST_F(PlannerTest, DeliveredManualReachesTheDataFolder) {
+  const std::filesystem::path delivered = dir_ / "program";
+  std::filesystem::create_directories(delivered);
+  std::ofstream(delivered / "Aide_générale.pdf", std::ios::binary) << "%PDF delivered";
+  forms::rt().setDeliveredFolder(delivered);
+  struct Restore {
+    ~Restore() { forms::rt().setDeliveredFolder({}); }
+  } restore;
+
+  struct Case {
+    const char* init;      // Init.fic before the start
+    const char* existing;  // the data folder's manual before the start ("" none)
+    const char* after;     // the data folder's manual after it
+    const char* opened;    // the manual the help opens
+  };
+  const Case cases[] = {
+      {"0\r\n", "", "%PDF delivered", "data"},
+      {"0\r\n", "%PDF farmer's own", "%PDF farmer's own", "data"},
+      {"1\r\n", "", "", "program"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.init) + " / " + c.existing);
+    forms::rt().end(false);
+    std::filesystem::remove(store::pathOf("Aide_générale.pdf"));
+    put("Init.fic", c.init);
+    if (*c.existing) put("Aide_générale.pdf", c.existing);
+    frontend_.opened.clear();
+    start({2024, 3, 15});
+    EXPECT_EQ(get("Aide_générale.pdf"), c.after);
+    auto& a = forms::rt().form<app::Agenda>();
+    const auto boxes = forms::rt().messageBoxes().size();
+    forms::rt().event([&] { a.MenuManuel_Click(); });
+    EXPECT_EQ(forms::rt().messageBoxes().size(), boxes);
+    const std::string expected = std::string(c.opened) == "data"
+                                     ? store::pathOf("Aide_générale.pdf").string()
+                                     : (delivered / "Aide_générale.pdf").string();
+    EXPECT_EQ(frontend_.opened, std::vector<std::string>{expected});
+  }
 }
 
 }  // namespace

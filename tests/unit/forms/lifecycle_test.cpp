@@ -131,6 +131,76 @@ TEST_F(Lifecycle, UnloadInsideOwnHandlerKeepsTheInstanceUntilTheHandlerReturns) 
   EXPECT_EQ(again.Text1.text(), "");
 }
 
+// A window whose load closes the active one: the window below is activated only once the load
+// is over, so a window that closes others when it becomes active (as a register reloading does)
+// cannot unload the window still loading, and showing it makes no second instance.
+TEST_F(Lifecycle, AWindowLoadingIsNotUnloadedByTheActivationItsLoadCauses) {
+  struct Case {
+    const char* what;
+    bool shown;                          // shown (form().Show()) or only touched (form())
+    std::vector<std::string> expected;   // the log from the load on
+  };
+  const Case cases[] = {
+      {"shown", true,
+       {"C.Load", "B.QueryUnload(1)", "B.Unload", "C.Activate", "C.Text1.GotFocus"}},
+      {"touched", false,
+       {"C.Load", "B.QueryUnload(1)", "B.Unload", "A.Activate", "C.QueryUnload(1)", "C.Unload",
+        "A.Text1.GotFocus"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    formtest::resetRuntime();
+    rt().start("A");
+    rt().event([] { rt().form("B").Show(); });
+    formtest::behaviours()["C"].load = [](Form&) {
+      if (Form* b = rt().find("B")) b->Unload();
+    };
+    formtest::behaviours()["A"].activate = [](Form&) {
+      if (Form* f = rt().find("C")) f->Unload();
+    };
+    const int before = formtest::instances();
+    log().clear();
+    const bool shown = c.shown;
+    rt().event([shown] {
+      Form& f = rt().form("C");
+      if (shown) f.Show();
+    });
+    EXPECT_EQ(log(), c.expected);
+    EXPECT_EQ(formtest::instances(), before + 1);  // one window, never a second one
+    EXPECT_FALSE(rt().isLoaded("B"));
+    EXPECT_EQ(rt().isLoaded("C"), c.shown);
+    EXPECT_EQ(rt().activeForm(), rt().find(c.shown ? "C" : "A"));
+    EXPECT_TRUE(rt().errors().empty());
+  }
+}
+
+// A load that closes the active window and then unloads itself leaves the next one active once
+// the handler is over; outside a load the active window's closing activates the next one at once.
+TEST_F(Lifecycle, ActivationPutOffByALoadIsNotLost) {
+  rt().start("A");
+  rt().event([] { rt().form("B").Show(); });
+  formtest::behaviours()["C"].load = [](Form& self) {
+    rt().find("B")->Unload();
+    self.Unload();
+  };
+  log().clear();
+  rt().event([] { rt().form("C"); });
+  EXPECT_EQ(log(), (std::vector<std::string>{"C.Load", "B.QueryUnload(1)", "B.Unload", "C.QueryUnload(1)",
+                                             "C.Unload", "A.Activate", "A.Text1.GotFocus"}));
+  EXPECT_FALSE(rt().isLoaded("C"));
+  EXPECT_EQ(rt().activeForm(), rt().find("A"));
+
+  // Closing the active window from a handler that loads nothing: the next one at once.
+  rt().event([] { rt().form("B").Show(); });
+  log().clear();
+  rt().event([] {
+    rt().find("B")->Unload();
+    log().push_back("after");
+  });
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.QueryUnload(1)", "B.Unload", "A.Activate", "A.Text1.GotFocus",
+                                             "after"}));
+}
+
 TEST_F(Lifecycle, AThrowingHandlerIsReportedAndTheProgramGoesOn) {
   rt().start("A");
   LogForm& a = logForm("A");

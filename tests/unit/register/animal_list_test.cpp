@@ -7,6 +7,7 @@
 
 #include "tests/unit/support/temp_root.h"
 #include "register/animal_list.h"
+#include "register/search_panels.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
 #include "base/convert.h"
@@ -230,6 +231,103 @@ TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
       }
     }
   }
+}
+
+// The lot lists and the herd list search the whole animal file through the kept fields: every
+// criterion of their panels finds through them exactly the animals the decoded records match.
+TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
+  EXPECT_TRUE(store::makeFolder("Identite"));
+  // Animal 1 was bought (purchase origin only), animal 2 born on the farm (birth origin only).
+  std::vector<store::AnimalRecord> animals(2, animal());
+  for (auto& a : animals) {
+    a.Sex = "MF ";
+    a.Breed = "38 Charolaise";
+    a.Category = "Génisses";
+    a.EntryType = "A  Achat";
+    a.EntryDate = "01/02/2024";
+    a.Lot = "0003 Génisses";
+    a.Location1 = "Pré";
+    a.Location2 = "Étable";
+  }
+  animals[0].PurchaseOrigin = "Marché de Rennes";
+  animals[1].RecNo = 2;
+  animals[1].BirthOrigin = "GAEC Martin";
+  store::GenealogyRecord g;
+  g.Ancestors[store::DamSlot] = {"56 Montbéliarde", 0, "FR 2", "Mama"};
+  g.Ancestors[store::SireSlot] = {"38 Charolaise", 0, "FR 3", "Papa"};
+  store::ExitRecord e;
+  e.ExitType = "B  Boucherie";
+  e.ExitDestination = "Abattoir";
+  e.ExitDate = "05/03/2024";
+  e.ExitNotificationDate = "06/03/2024";
+  e.PassportDate = "07/03/2024";
+  auto slot = [](std::string bytes, std::size_t length) {
+    bytes.resize(length, ' ');
+    return bytes;
+  };
+  std::string aBytes, gBytes, eBytes;
+  for (const auto& a : animals) {
+    aBytes += slot(store::encode(a), store::AnimalRecord::SlotLength);
+    gBytes += slot(store::encode(g), store::GenealogyRecord::SlotLength);
+    eBytes += slot(store::encode(e), store::ExitRecord::SlotLength);
+  }
+  ASSERT_TRUE(store::replaceFile(store::AnimalsFile, aBytes));
+  ASSERT_TRUE(store::replaceFile(store::GenealogyFile, gBytes));
+  ASSERT_TRUE(store::replaceFile(store::ExitsFile, eBytes));
+  herd::AnimalListRecords records;
+  records.read(2);
+
+  auto text = [](int column, const char* t) {
+    herd::SearchCriterion c;
+    c.column = column;
+    c.text = t;
+    return c;
+  };
+  auto items = [](int column, std::vector<std::string> i) {
+    herd::SearchCriterion c;
+    c.column = column;
+    c.items = std::move(i);
+    return c;
+  };
+  auto period = [](int column) {
+    herd::SearchCriterion c;
+    c.column = column;
+    c.startKey = herd::periodKey("01/01/2023");
+    c.endKey = herd::periodKey("31/12/2024");
+    return c;
+  };
+  herd::SearchCriterion age;
+  age.column = 27;
+  age.lowerDays = 0;
+  age.upperDays = 7200;
+  // Each criterion with the animals it finds: 1 both, or only animal 1 or 2.
+  const std::pair<herd::SearchCriterion, std::vector<bool>> cases[] = {
+      {text(1, "FR 1234567890"), {true, true}},   {text(2, "0012"), {true, true}},
+      {text(3, "Belle"), {true, true}},           {text(4, "MF"), {true, true}},
+      {items(5, {"38 Charolaise"}), {true, true}}, {items(6, {"Génisses"}), {true, true}},
+      {text(7, "FR 2"), {true, true}},            {text(8, "Mama"), {true, true}},
+      {items(9, {"56 Montbéliarde"}), {true, true}}, {text(10, "FR 3"), {true, true}},
+      {text(11, "Papa"), {true, true}},           {items(12, {"38 Charolaise"}), {true, true}},
+      {text(13, "Engraissement"), {true, true}},  {text(14, "Laitier"), {true, true}},
+      {text(16, "0003 Génisses"), {true, true}},  {text(17, "0003 Génisses"), {true, true}},
+      {text(18, "0003 Génisses"), {true, true}},  {items(19, {"A  Achat"}), {true, true}},
+      {period(20), {true, true}},                 {items(21, {"Marché de Rennes"}), {true, false}},
+      {items(21, {"GAEC Martin"}), {false, true}}, {period(23), {true, true}},
+      {period(24), {true, true}},                 {age, {true, true}},
+      {items(28, {"B  Boucherie"}), {true, true}}, {period(29), {true, true}},
+      {items(30, {"Abattoir"}), {true, true}},    {period(31), {true, true}},
+      {period(32), {true, true}},
+  };
+  for (const auto& [c, found] : cases)
+    for (int n = 1; n <= 2; ++n) {
+      const auto& a = animals[static_cast<std::size_t>(n - 1)];
+      const bool decoded = herd::searchMatches(c, store::decode<store::AnimalRecord>(store::encode(a)),
+                                               g, e, "15/03/2024");
+      EXPECT_EQ(decoded, found[static_cast<std::size_t>(n - 1)]) << "column " << c.column << " animal " << n;
+      const bool kept =
+          herd::searchMatches(c, records.animal(n), records.genealogy(n), records.exit(n), "15/03/2024");
+      EXPECT_EQ(kept, decoded) << "column " << c.column << " animal " << n;
+    }
 }
 
 }  // namespace

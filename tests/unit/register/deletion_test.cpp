@@ -1,12 +1,14 @@
 // The deletion of an animal: its three register slots blanked and marked, its acts marked in every
 // per-animal file that knows the deleted marker, matched on the animal number where the file holds
-// it and on the shown number otherwise, never the records of another animal.
+// it and on the shown number otherwise, never the records of another animal; the reminders of its
+// acts retired; and no later save written over its slots.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "register/identification_deletion.h"
 #include "tests/unit/support/temp_root.h"
+#include "store/agenda_records.h"
 #include "store/animal_acts.h"
 #include "store/animal_records.h"
 #include "base/codepage.h"
@@ -112,6 +114,98 @@ TEST_F(DeletionTest, MissingFilesAndCountersBeyondTheFileAreNoFailure) {
   EXPECT_EQ(result.marked.front(), 1);
   EXPECT_EQ(get(lots.path).size(), lots.slotLength);
   EXPECT_FALSE(store::fileExists("Sanitaire/Medic.fic"));
+}
+
+TEST_F(DeletionTest, TheRemindersOfItsActsAreRetiredAndNoOthers) {
+  animal(1, "1000000001");
+  animal(2, "1000000002");
+  const auto& files = store::animalActsFiles();
+  for (const auto& f : files) {
+    if (!f.reminderModule) continue;
+    // Record 1 is the deleted animal's, 2 another animal's, 3 the deleted animal's again.
+    put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000002") + act(f, 3, 1, "FR 1000000001"));
+    EXPECT_TRUE(store::writeCounter(f.counter, 3));
+  }
+  struct Reminder {
+    const char* module;
+    std::int16_t source;
+    bool retired;
+  } reminders[] = {
+      {"Sanitaire", 1, true}, {"Sanitaire", 2, false}, {"Repro", 1, true},     {"Repro", 2, false},
+      {"Repro", 3, true},     {"Lait", 1, false},      {"Sanitaire", 0, false}, {"Sanitaire", 3, true},
+  };
+  EXPECT_TRUE(store::makeFolder("Agendas"));
+  for (const auto& r : reminders) {
+    store::AgendaRecord g;
+    g.Date = "20/03/2024";
+    g.Module = r.module;
+    g.SourceRecNo = r.source;
+    g.Subject = "Rappel";
+    g.Animal = r.source == 2 ? "FR 1000000002" : "FR 1000000001";
+    g.Note = "à voir";
+    EXPECT_TRUE(store::appendAgendaRecord(g).ok());
+  }
+  const std::string before = get(store::AgendaPath);
+
+  const auto result = herd::deleteAnimalRecords(1, "FR 1000000001");
+  ASSERT_TRUE(result.failure.ok());
+  const std::string after = get(store::AgendaPath);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < std::size(reminders); ++i) {
+    SCOPED_TRACE(i + 1);
+    const std::string was = before.substr(i * 274, 274), is = after.substr(i * 274, 274);
+    if (!reminders[i].retired) {
+      EXPECT_EQ(is, was);
+      continue;
+    }
+    // The module is marked; every other byte stays.
+    EXPECT_EQ(is.substr(12, 20), "@@@" + std::string(17, ' '));
+    EXPECT_EQ(is.substr(0, 12), was.substr(0, 12));
+    EXPECT_EQ(is.substr(32), was.substr(32));
+  }
+  EXPECT_EQ(get(store::AgendaCounterPath), "8\r\n");
+}
+
+TEST_F(DeletionTest, NoSaveWritesIntoTheSlotsOfADeletedAnimal) {
+  animal(1, "1000000001");
+  animal(2, "1000000002");
+  ASSERT_TRUE(herd::deleteAnimalRecords(1, "FR 1000000001").failure.ok());
+  const std::string animals = get(store::AnimalsFile), exits = get(store::ExitsFile),
+                    pedigrees = get(store::GenealogyFile);
+
+  // An entry window, an exit window or a pedigree window still open on the animal saves it.
+  store::AnimalRecord a;
+  a.RecNo = 1;
+  a.CountryCode = "FR";
+  a.NationalNo = "1000000001";
+  store::ExitRecord e;
+  e.RecNo = 1;
+  e.ShownNationalNo = "FR 1000000001";
+  store::GenealogyRecord g;
+  g.RecNo = 1;
+  g.ShownNationalNo = "FR 100000";
+  const store::WriteResult refused[] = {store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a),
+                                        store::RecordFile<store::ExitRecord>(store::ExitsFile).write(1, e),
+                                        store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(1, g)};
+  for (const auto& r : refused) {
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), store::DeletedRecordError);
+    EXPECT_EQ(r.reason(), "cette fiche a été effacée");
+  }
+  EXPECT_EQ(refused[0].file(), "Identite/Identites.fic");
+  EXPECT_EQ(get(store::AnimalsFile), animals);
+  EXPECT_EQ(get(store::ExitsFile), exits);
+  EXPECT_EQ(get(store::GenealogyFile), pedigrees);
+
+  // The other animal is saved as before, and a new animal takes a new slot.
+  a.RecNo = 2;
+  a.NationalNo = "1000000002";
+  a.Name = "Rosette";
+  EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(2, a));
+  EXPECT_EQ(get(store::AnimalsFile).substr(1288 + 26, 7), "Rosette");
+  a.RecNo = 3;
+  a.NationalNo = "1000000003";
+  EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(3, a));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ constexpr herd::SearchPanelLayout kPlaces{{{1320, 960, 3855, 975},  {2160, 1200,
                                            {9480, 1560, 3975, 2055}, {1440, 120, 11295, 3735}}};
 
 struct PanelForm : forms::Form {
-  herd::SearchPanels Search{*this, kPlaces};
+  herd::SearchPanels Search{*this, kPlaces, ui::LotOrder::RecordOrder};
   PanelForm() : Form("SearchPanelsTest") {}
 };
 

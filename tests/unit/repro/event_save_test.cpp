@@ -166,4 +166,28 @@ TEST_F(DamLactation, TheCatalogueListsADamOnceByHerStoredNumber) {
   EXPECT_EQ(base::trim(r.Name), "Belle");
 }
 
+// An entry is the dam's when it holds her country and her number; a deleted entry never is.
+TEST_F(DamLactation, TheCatalogueFindsADamByCountryAndNumber) {
+  female(1);  // FR 1000000001
+  store::ReproducerRecord listed;
+  listed.Name = "Belle";
+  listed.Country = "BE";
+  listed.NationalNo = "1000000001";
+  ASSERT_TRUE(store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, listed).ok());
+  listed.Name = "@@@Belle";
+  listed.Country = "FR";
+  ASSERT_TRUE(store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, listed).ok());
+  bool added = false;
+  ASSERT_TRUE(AddDamToFemaleCatalogue(1, "2", &added));
+  EXPECT_TRUE(added);
+  EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 3);
+  const auto r = store::RecordFile<store::ReproducerRecord>(store::BreedingFemalesFile).read(3);
+  EXPECT_EQ(base::trim(r.Country) + " " + base::trim(r.NationalNo), "FR 1000000001");
+
+  // Listed now: "FR 1000000001" is not added again; "BE 1000000001" was never taken for her.
+  ASSERT_TRUE(AddDamToFemaleCatalogue(1, "3", &added));
+  EXPECT_FALSE(added);
+  EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 3);
+}
+
 }  // namespace

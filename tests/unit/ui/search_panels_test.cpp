@@ -39,7 +39,7 @@ TEST_F(LotGrid, DeletedLotsAndSlotsNeverWrittenAreLeftOut) {
   ASSERT_TRUE(store::writeCounter(store::LastLotNoFile, 4).ok());
 
   LotForm f;
-  ui::FillLotGrid(f.grid);
+  ui::FillLotGrid(f.grid, ui::LotOrder::RecordOrder);
   ASSERT_EQ(f.grid.rows(), 3);
   EXPECT_EQ(f.grid.textMatrix(0, 1), "N°Lot");
   EXPECT_EQ(f.grid.textMatrix(1, 1), "0001");
@@ -52,7 +52,7 @@ TEST_F(LotGrid, DeletedLotsAndSlotsNeverWrittenAreLeftOut) {
 
   // Highest lot first: the same rows the other way up, shading kept on rows 1, 3, 5, ...
   LotForm g;
-  ui::FillLotGridHighestFirst(g.grid);
+  ui::FillLotGrid(g.grid, ui::LotOrder::HighestFirst);
   ASSERT_EQ(g.grid.rows(), 3);
   EXPECT_EQ(g.grid.textMatrix(0, 1), "N°Lot");
   EXPECT_EQ(g.grid.textMatrix(1, 0), "4");
@@ -64,10 +64,12 @@ TEST_F(LotGrid, DeletedLotsAndSlotsNeverWrittenAreLeftOut) {
 }
 
 TEST_F(LotGrid, NoLotKeepsOneEmptyRowThatFindsBlankLots) {
-  LotForm f;
-  ui::FillLotGrid(f.grid);
-  EXPECT_EQ(f.grid.rows(), 2);
-  EXPECT_TRUE(ui::equalTrimmed(ui::LotGridCriterion(f.grid), "   "));
+  for (const auto order : {ui::LotOrder::RecordOrder, ui::LotOrder::HighestFirst}) {
+    LotForm f;
+    ui::FillLotGrid(f.grid, order);
+    EXPECT_EQ(f.grid.rows(), 2);
+    EXPECT_TRUE(ui::equalTrimmed(ui::LotGridCriterion(f.grid), "   "));
+  }
 }
 
 TEST(SearchComparisons, TrimmedWholeTextsItemsAndPeriods) {
@@ -95,7 +97,8 @@ struct PanelForm : forms::Form {
   forms::ControlArray<forms::TextBox> textNb{*this, "TextNb"};
   forms::ListBox& list = add<forms::ListBox>("ListeRecherches");
   ui::SearchPanelSet set(bool trimmed) {
-    return {.frames = frames, .text = text, .textNb = textNb, .list = &list, .trimmedCriterion = trimmed};
+    return {.frames = frames, .text = text, .textNb = textNb, .lots = ui::LotTable::none(), .list = &list,
+            .trimmedCriterion = trimmed};
   }
 };
 

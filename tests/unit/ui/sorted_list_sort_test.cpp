@@ -19,10 +19,11 @@ struct SortForm : forms::Form {
 };
 
 // Rows: record number in column 0, its key source in column 1; "-" marks no value (kept last),
-// "x" leaves the row out.
+// "x" leaves the row out. `sortedList`: the window's hidden list sorts what it is given.
 std::vector<std::string> sortRows(const std::map<int, std::string>& keys, const std::vector<int>& rows,
-                                  bool descending) {
+                                  bool descending, bool sortedList) {
   SortForm f;
+  f.list.sorted = sortedList;
   f.grid.setRows(static_cast<int>(rows.size()) + 1);
   for (std::size_t i = 0; i < rows.size(); ++i)
     f.grid.setTextMatrix(static_cast<int>(i) + 1, 0, std::to_string(rows[i]));
@@ -56,22 +57,31 @@ std::vector<std::string> sortRows(const std::map<int, std::string>& keys, const 
   return out;
 }
 
-TEST(SortedListBoxSort, AscendingDescendingAndCaseInsensitive) {
+// Every case runs over an unsorted hidden list and over a sorted one (the production windows'
+// lists sort by text): the order comes from the keys, never from where the list put them.
+class SortedListBoxSortOverList : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SortedListBoxSortOverList, AscendingDescendingAndCaseInsensitive) {
   const std::map<int, std::string> keys{{1, "banane"}, {2, "Abricot"}, {3, "abricot"}, {4, "Cerise"},
-                                        {5, ""},       {6, "0012"},    {7, "Églantine"}};
-  const std::vector<int> rows{1, 2, 3, 4, 5, 6, 7};
-  EXPECT_EQ(sortRows(keys, rows, false),
-            (std::vector<std::string>{"", "0012", "Abricot", "abricot", "banane", "Cerise", "Églantine"}));
+                                        {5, ""},       {6, "0012"},    {7, "Églantine"}, {8, "Fraise"}};
+  const std::vector<int> rows{1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(sortRows(keys, rows, false, GetParam()),
+            (std::vector<std::string>{"", "0012", "Abricot", "abricot", "banane", "Cerise", "Églantine",
+                                      "Fraise"}));
   // The exact reverse: equal keys come out in the reverse of their ascending order.
-  EXPECT_EQ(sortRows(keys, rows, true),
-            (std::vector<std::string>{"Églantine", "Cerise", "banane", "abricot", "Abricot", "0012", ""}));
+  EXPECT_EQ(sortRows(keys, rows, true, GetParam()),
+            (std::vector<std::string>{"Fraise", "Églantine", "Cerise", "banane", "abricot", "Abricot",
+                                      "0012", ""}));
 }
 
-TEST(SortedListBoxSort, RowsWithoutTheValueStayLastAndRowsWithoutAKeyGo) {
-  const std::map<int, std::string> keys{{1, "20240105"}, {2, "-"}, {3, "20230101"}, {4, "x"}, {5, "-"}};
-  const std::vector<int> rows{1, 2, 3, 4, 5};
-  EXPECT_EQ(sortRows(keys, rows, false), (std::vector<std::string>{"20230101", "20240105", "-", "-"}));
-  EXPECT_EQ(sortRows(keys, rows, true), (std::vector<std::string>{"20240105", "20230101", "-", "-"}));
+TEST_P(SortedListBoxSortOverList, RowsWithoutTheValueStayLastAndRowsWithoutAKeyGo) {
+  const std::map<int, std::string> keys{{1, "20240105"}, {2, "-"}, {3, "20230101"}, {4, "x"}, {5, "-"},
+                                        {6, "20240310"}};
+  const std::vector<int> rows{1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(sortRows(keys, rows, false, GetParam()),
+            (std::vector<std::string>{"20230101", "20240105", "20240310", "-", "-"}));
+  EXPECT_EQ(sortRows(keys, rows, true, GetParam()),
+            (std::vector<std::string>{"20240310", "20240105", "20230101", "-", "-"}));
 }
 
 TEST(SortedListBoxSort, NoKeyAtAllLeavesTitlesAndOneEmptyRow) {
@@ -91,23 +101,36 @@ TEST(SortedListBoxSort, NoKeyAtAllLeavesTitlesAndOneEmptyRow) {
   EXPECT_EQ(f.list.listCount(), 0);
 }
 
-TEST(SortedListBoxSort, TheListKeepsTheKeysAndRecordNumbers) {
+TEST_P(SortedListBoxSortOverList, TheListKeepsTheKeysAndRecordNumbersInTheOrderOfTheSort) {
   SortForm f;
-  f.grid.setRows(3);
+  f.list.sorted = GetParam();
+  f.grid.setRows(4);
   f.grid.setTextMatrix(1, 0, "8");
-  f.grid.setTextMatrix(2, 0, "3");
+  f.grid.setTextMatrix(2, 0, "5");
+  f.grid.setTextMatrix(3, 0, "3");
   ui::SortRequest rq;
   rq.grid = &f.grid;
   rq.list = &f.list;
-  rq.key = [](int n) { return std::optional<ui::SortKey>(ui::SortKey{n == 8 ? "b" : "a"}); };
+  rq.key = [](int n) {
+    // Record 5 has no value: its empty key stays after "a" and "b".
+    return std::optional<ui::SortKey>(n == 5 ? ui::SortKey{"", true} : ui::SortKey{n == 8 ? "b" : "a"});
+  };
   rq.fillRow = [&](int row, int n) { f.grid.setTextMatrix(row, 0, std::to_string(n)); };
   ui::SortedListBoxSort(rq);
-  ASSERT_EQ(f.list.listCount(), 2);
+  ASSERT_EQ(f.list.listCount(), 3);
   EXPECT_EQ(f.list.list(0), "a");
   EXPECT_EQ(f.list.itemData(0), 3);
   EXPECT_EQ(f.list.itemData(1), 8);
+  EXPECT_EQ(f.list.list(2), "");
+  EXPECT_EQ(f.list.itemData(2), 5);
   EXPECT_EQ(f.grid.textMatrix(1, 0), "3");
+  EXPECT_EQ(f.grid.textMatrix(3, 0), "5");
 }
+
+INSTANTIATE_TEST_SUITE_P(HiddenList, SortedListBoxSortOverList, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "Sorted" : "Unsorted";
+                         });
 
 TEST(Collation, FoldsCaseAndAccents) {
   EXPECT_EQ(ui::collationKey("Émile"), ui::collationKey("emile"));

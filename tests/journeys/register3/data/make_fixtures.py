@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Writes the data folder the deletion journeys copy: three cows, the first two each with a health
+intervention, a reproduction event and their reminders in the agenda, beside an appointment.
+Run from this folder: python3 make_fixtures.py"""
+import importlib.util
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location(
+    "register_fixtures", os.path.join(HERE, "..", "..", "register2", "data", "make_fixtures.py"))
+register = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(register)
+
+
+def write(folder, path, data):
+    full = os.path.join(HERE, folder, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data)
+
+
+def text(value, width):
+    data = value.encode("cp1252")[:width]
+    return data + b" " * (width - len(data))
+
+
+def agenda(n, date, module, source, subject, animal):
+    return (struct.pack("<h", n) + text(date, 10) + text(module, 20) + struct.pack("<h", source) +
+            text(subject, 40) + text(animal, 40) + text("", 40) + text("", 120))
+
+
+def reminders():
+    cows = [(1, "1000000011", "Rosette"), (2, "1000000012", "Pâquerette"), (3, "1000000013", "Violette")]
+    write("reminders", "Init.fic", b"1\r\n")
+    write("reminders", "Identite/Identites.fic",
+          b"".join(register.animal(n, number, name, "F", category="Vaches") for n, number, name in cows))
+    write("reminders", "Identite/Sorties.fic",
+          b"".join(register.exit_record(n, number, name) for n, number, name in cows))
+    write("reminders", "Identite/Généa.fic",
+          b"".join(register.genea(n, number, name) for n, number, name in cows))
+    write("reminders", "Identite/CourIdentites.fic", b"3\r\n")
+    # One intervention (788 bytes) and one reproduction event (652 bytes) for each of the first two
+    # cows, each record beginning with its number, the animal number and the shown national number.
+    write("reminders", "Sanitaire/Medic.fic", b"".join(
+        struct.pack("<hh", n, n) + text("FR " + number, 20) + b" " * 764 for n, number, _ in cows[:2]))
+    write("reminders", "Sanitaire/CourMedic.fic", b"2\r\n")
+    write("reminders", "Sanitaire/Repro.fic", b"".join(
+        struct.pack("<hh", n, n) + text("FR " + number, 20) + b" " * 628 for n, number, _ in cows[:2]))
+    write("reminders", "Sanitaire/CourRepro.fic", b"2\r\n")
+    entries = [
+        agenda(1, "20/03/2024", "Sanitaire", 1, "Rappel", "FR 1000000011"),
+        agenda(2, "20/03/2024", "Sanitaire", 2, "Rappel", "FR 1000000012"),
+        agenda(3, "25/03/2024", "Repro", 1, "Vêlage", "FR 1000000011"),
+        agenda(4, "25/03/2024", "Repro", 2, "Chaleurs", "FR 1000000012"),
+        # An appointment typed for the first cow: not a reminder of its acts.
+        agenda(5, "20/03/2024", "Divers", 0, "Rendez-vous", "FR 1000000011"),
+    ]
+    write("reminders", "Agendas/Agenda.fic", b"".join(entries))
+    write("reminders", "Agendas/CourAgenda.fic", b"5\r\n")
+    write("reminders", "Propos/Paramètres/Affichages.fic", b"1,10,1,1,68,1,0,0,8\r\n")
+
+
+if __name__ == "__main__":
+    reminders()
