@@ -6,6 +6,7 @@
 
 #include "base/convert.h"
 #include "health/health_entry.h"
+#include "health/treatment_numbers.h"
 #include "session/health.h"
 #include "session/session.h"
 #include "store/address_books.h"
@@ -458,6 +459,15 @@ void PrescriptionLineWindow::showStoredLine(std::int32_t recNo) {
 
 void PrescriptionLineWindow::Command1_Click() {
   LineGridOwner* o = opener();
+  // A dose, frequency, withdrawal, cost or quantity too long for its field is refused rather than
+  // stored cut.
+  using R = store::OrdoMedicRecord;
+  static constexpr auto numbers = treatmentNumbers<R>();
+  if (const auto* cut = ui::firstCutNumber<R>(TextNb, numbers)) {
+    MsgBox(std::string(cut->name) + " - Nombre incorrect", mb::Critical);
+    ui::FocusIfEnabled(TextNb(cut->box));
+    return;
+  }
   store::OrdoMedicRecord line = fromScreen();
   if (!design_.consultation) {
     // A line belongs to the intervention being entered: without its window it has no place.

@@ -5,6 +5,7 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "health/treatment_numbers.h"
 #include "propositions/list_window.h"
 #include "session/propositions.h"
 #include "session/session.h"
@@ -368,6 +369,15 @@ void PropSanitMédicaments::Command1_Click() {
   if (base::trim(Text(0).text()).empty()) {
     listwin::refuseSave("Veuillez compléter les données");
     Text(0).SetFocus();
+    return;
+  }
+  // A dose, frequency, withdrawal, cost or quantity too long for its field is refused rather
+  // than stored cut.
+  using R = store::MedicineRecord;
+  static constexpr auto numbers = treatmentNumbers<R>();
+  if (const auto* cut = ui::firstCutNumber<R>(TextQte, numbers)) {
+    listwin::refuseSave(std::string(cut->name) + " - Nombre incorrect");
+    ui::FocusIfEnabled(TextQte(cut->box));
     return;
   }
   store::MedicineRecord r = fromScreen();

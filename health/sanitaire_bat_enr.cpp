@@ -144,6 +144,12 @@ void Sanitaire_Bat_Enr::Command3_Click() {
   r.Date = MaskEdBoxDate(0).text();
   r.Cost = TextNb(0).text();
   r.Observation = RichTextBox.text();
+  // A cost too long for its field is refused rather than stored cut.
+  if (!store::fitsField(&store::BatimentsRecord::Cost, r.Cost)) {
+    forms::MsgBox("Coût - Nombre incorrect", forms::mb::Critical);
+    TextNb(0).SetFocus();
+    return;
+  }
   // A failed write is said and the window stays open with what was typed.
   if (!ui::Saved(store::appendBuildingSanitation(r))) return;
   Unload();

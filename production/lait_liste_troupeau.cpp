@@ -42,9 +42,10 @@ struct HerdFiles {
 
   static HerdFiles read(const std::vector<int>& cows) {
     HerdFiles f;
-    f.count = store::readCounter(store::AnimalsCounterFile);
+    f.count = store::countedRecords(store::AnimalsCounterFile,
+                                    store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength));
     // The cows' records decoded in one pass over each file.
-    std::vector<char> wanted(static_cast<std::size_t>(std::max(f.count, 0)) + 1, 0);
+    std::vector<char> wanted(static_cast<std::size_t>(f.count) + 1, 0);
     int last = 0;
     for (int n : cows)
       if (n >= 1 && n <= f.count) wanted[static_cast<std::size_t>(n)] = 1, last = std::max(last, n);
@@ -103,7 +104,7 @@ LactatingHerd LactatingHerd::read() {
   LactatingHerd h;
   // The present dairy cows, in one pass over the animal bytes.
   const store::SlotFile animalSlots(store::AnimalsFile, A::SlotLength);
-  const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), animalSlots.slotCount());
+  const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, animalSlots);
   h.animals = animalSlots.readBlock(1, count);
   std::vector<int> dairy;
   for (int n = 1; n <= count; ++n) {
@@ -165,7 +166,7 @@ void LactatingHerd::findNewestControls() {
   std::unordered_map<std::string, std::vector<std::size_t>, KeyHash, std::equal_to<>> waiting;
   for (std::size_t i = 0; i < cowCount; ++i) waiting[shown[i]].push_back(i);
   const store::SlotFile file(store::MilkControlFile, M::SlotLength);
-  std::int32_t next = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
+  std::int32_t next = store::countedRecords(store::MilkControlCounter, file);
   constexpr std::int32_t PerBlock = 2048;
   std::string text;
   while (next >= 1 && !waiting.empty()) {

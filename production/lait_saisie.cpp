@@ -1,6 +1,8 @@
 #include "production/lait_saisie.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "store/entry_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
+#include "ui/entry_boxes.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
@@ -116,6 +119,7 @@ Lait_Saisie::Lait_Saisie()
   field(Frame1, " N° contrôle", TextNb.add(25), 3720, 240, 1095, 1095);
   field(Frame1, " Référence", Text1.add(1), 4920, 240, 1335, 1335);
   Text1(1).setAlignment(forms::Align::Right);
+  Text1(1).maxLength = static_cast<int>(store::textWidth(&store::MilkControlRecord::Reference));
   field(Frame1, " Contrôleur", Combo1, 6360, 240, 3615, 3615);
   auto& plus = NaissanceCommand1.add(2);
   plus.setContainer(&Frame1);
@@ -348,6 +352,45 @@ void Lait_Saisie::Command1_Click() {
   const int last = Mode == 0 ? grid.rows() - 1 : first;
   if (first >= grid.rows() || base::val(grid.textMatrix(first, 0)) == 0) return;
 
+  // The figures every cow of the save receives: the quantity (a cow's share of the tank in a
+  // group), its daily yield and the rates.
+  const auto putFigures = [&](store::MilkControlRecord& m) {
+    m.Reference = Text1(1).text();
+    m.Quantity = TextGris(0).text();
+    const ControlFigures figures = controlFigures(*periodDaysOf, m.Quantity, "");
+    m.PeriodDays = figures.periodDays;
+    m.DailyYield = figures.dailyYield;
+    m.FatRate = TextGris(1).text();
+    m.ProteinRate = TextGris(2).text();
+    m.Germs = TextGris(3).text();
+    m.CellCount = TextGris(4).text();
+    m.Spores = TextGris(5).text();
+    m.Lipolysis = TextGris(6).text();
+    m.Inhibitors = TextGris(7).text();
+  };
+  // A figure, or a cow's lactation total, too long for its field is refused before any cow is
+  // written: the box it comes from is named and gets the focus.
+  {
+    using M = store::MilkControlRecord;
+    static constexpr ui::NumberField<M> boxes[] = {
+        {0, &M::Quantity, "Qté lait"}, {0, &M::DailyYield, "Qté lait"}, {0, &M::CumulatedQuantity, "Qté lait"},
+        {1, &M::FatRate, "TB"},        {2, &M::ProteinRate, "TP"},      {3, &M::Germs, "Germes"},
+        {4, &M::CellCount, "Cellules"}, {5, &M::Spores, "Spores"},      {6, &M::Lipolysis, "Lipolyse"},
+        {7, &M::Inhibitors, "Inhib."},  {-1, &M::Reference, "Référence"}};
+    store::MilkControlRecord m;
+    putFigures(m);
+    for (int r = first; r <= last; ++r) {
+      m.ShownNationalNo = grid.textMatrix(r, 1);
+      const auto cut = firstCutFigure(m);
+      if (!cut) continue;
+      const auto* b = std::find_if(std::begin(boxes), std::end(boxes), [&](const auto& f) { return f.field == cut; });
+      forms::MsgBox(std::string(b->name) + " : nombre incorrect", forms::mb::Critical,
+                    "Production laitière - Enregistrement");
+      ui::FocusIfEnabled(b->box >= 0 ? TextNb(b->box) : Text1(1));
+      return;
+    }
+  }
+
   auto number = [this](int box) { return wholeNumber16(TextNb(box).text()).value_or(0); };
   for (int r = first; r <= last; ++r) {
     const std::string shown = base::trim(grid.textMatrix(r, 1));
@@ -365,24 +408,13 @@ void Lait_Saisie::Command1_Click() {
     m.ControlDate = MaskEdBoxDate(1).text();
     // The first cow takes " N° contrôle"; each other cow of a group her own next control.
     m.ControlNo = r == 1 || Mode != 0 ? number(25) : nextControlNo(shown);
-    m.Reference = Text1(1).text();
     m.Controller = Combo1.text();
     m.CowsControlled = number(20);
     m.CowsLactating = number(21);
     m.CowsExcluded = number(22);
     m.DaysExcluded = number(23);
     m.CowsDry = number(24);
-    m.Quantity = TextGris(0).text();
-    const ControlFigures figures = controlFigures(*periodDaysOf, m.Quantity, "");
-    m.PeriodDays = figures.periodDays;
-    m.DailyYield = figures.dailyYield;
-    m.FatRate = TextGris(1).text();
-    m.ProteinRate = TextGris(2).text();
-    m.Germs = TextGris(3).text();
-    m.CellCount = TextGris(4).text();
-    m.Spores = TextGris(5).text();
-    m.Lipolysis = TextGris(6).text();
-    m.Inhibitors = TextGris(7).text();
+    putFigures(m);
     m.MastitisDate = state.mastitisDate;
     m.Observation = RichTextBox.text();
     grid.setRow(r);

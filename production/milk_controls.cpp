@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "base/convert.h"
@@ -18,6 +19,29 @@ std::int16_t nextControlNo(const std::string& shownNationalNo) {
   return static_cast<std::int16_t>(std::max<int>(0, current->LastControlNo) + 1);
 }
 
+namespace {
+
+// The cow's running total once control `r` is added to her current lactation's.
+std::string cumulatedQuantity(const store::MilkControlRecord& r,
+                              const std::optional<store::LactationRecord>& lactation) {
+  return base::numberText(base::val(r.Quantity) + base::val(lactation ? lactation->CumulatedQuantity : std::string()));
+}
+
+}  // namespace
+
+std::string store::MilkControlRecord::*firstCutFigure(const store::MilkControlRecord& r) {
+  using M = store::MilkControlRecord;
+  if (const auto cut = store::firstCutField(r, {&M::Quantity, &M::DailyYield, &M::FatRate, &M::ProteinRate,
+                                                &M::Germs, &M::CellCount, &M::Spores, &M::Lipolysis,
+                                                &M::Inhibitors, &M::Reference}))
+    return cut;
+  const std::string total = cumulatedQuantity(r, store::currentLactation(r.ShownNationalNo));
+  if (!store::fitsField(&M::CumulatedQuantity, total) ||
+      !store::fitsField(&store::LactationRecord::CumulatedQuantity, total))
+    return &M::CumulatedQuantity;
+  return nullptr;
+}
+
 Recorded recordControl(store::MilkControlRecord& r) {
   Recorded out;
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
@@ -27,8 +51,7 @@ Recorded recordControl(store::MilkControlRecord& r) {
     return out;
   }
   auto lactation = store::currentLactation(r.ShownNationalNo);
-  const std::string previous = lactation ? lactation->CumulatedQuantity : std::string();
-  r.CumulatedQuantity = base::numberText(base::val(r.Quantity) + base::val(previous));
+  r.CumulatedQuantity = cumulatedQuantity(r, lactation);
   if (lactation) {
     const store::LactationRecord before = *lactation;
     store::recordMilkControl(*lactation, r.ControlNo, r.ControlDate, r.CumulatedQuantity);
@@ -52,7 +75,7 @@ Recorded recordControl(store::MilkControlRecord& r) {
 Deleted deleteControl(std::int32_t recNo) {
   Deleted out;
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
-  const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::MilkControlCounter, file.slots());
   if (recNo < 1 || recNo > count) return out;
   store::MilkControlRecord r = file.read(recNo);
   if (r.deleted()) return out;

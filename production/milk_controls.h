@@ -26,6 +26,12 @@ struct Recorded {
 };
 Recorded recordControl(store::MilkControlRecord& r);
 
+// The first text of control `r` (quantity, daily yield, rates, reference) that its field would
+// not hold whole, or &MilkControlRecord::CumulatedQuantity when the running total the control
+// would give the cow's lactation is too long; nullptr when recordControl can store it all whole.
+// A save refuses such a control before it writes anything.
+std::string store::MilkControlRecord::*firstCutFigure(const store::MilkControlRecord& r);
+
 // Deletes control `recNo` (1..counter, a live one; anything else does nothing): its slot is marked
 // "@@@" for good and the counter stays. When the control belongs to the cow's current lactation
 // (same calving date), that lactation is recomputed from its remaining live controls (see

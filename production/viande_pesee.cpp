@@ -484,10 +484,6 @@ void Viande_Pesée::Command1_Click(int) {
   for (int r : animalsWeighed) fit = fit && fits16(static_cast<double>(base::roundEven(base::val(grid->textMatrix(r, 2)))));
   store::SlotFile slots(store::WeighingFile, store::WeighingRecord::SlotLength);
   const std::int32_t first = store::nextRecordNo(store::WeighingCounter, slots);
-  if (!fit || first < 1 || first + rows - 1 > store::MaxRecNo16) {
-    forms::MsgBox("Nombre incorrect", forms::mb::Critical, "Croissance - Pesées");
-    return;
-  }
   store::WeighingRecord w;
   w.Aptitude = Combo1(1).text();
   w.Level = static_cast<std::int16_t>(base::roundEven(values[0]));
@@ -507,6 +503,16 @@ void Viande_Pesée::Command1_Click(int) {
   w.WeightAtTargetDate = TextGris2(0).text();
   w.TargetWeight = TextNb(2).text();
   w.TargetWeightDate = MaskEdBoxDate(2).text();
+  // A weight or a figure worked out from it that its field would not hold whole is refused, as
+  // a number too large for a whole-number field is: nothing is written.
+  using W = store::WeighingRecord;
+  const bool cut = store::firstCutField(w, {&W::BirthWeight, &W::TotalWeight, &W::Weight, &W::DailyGain,
+                                            &W::DailyGainDeviation, &W::GainSinceBirth, &W::WeightDeviation,
+                                            &W::TargetDailyGain, &W::WeightAtTargetDate, &W::TargetWeight}) != nullptr;
+  if (!fit || cut || first < 1 || first + rows - 1 > store::MaxRecNo16) {
+    forms::MsgBox("Nombre incorrect", forms::mb::Critical, "Croissance - Pesées");
+    return;
+  }
   if (!ui::Saved(store::makeFolder("Production"))) return;
   store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
   std::int32_t n = first - 1;

@@ -347,7 +347,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
   auto scan = [everything](TextGroups& groups, const char* file, const char* counter, std::size_t slotLength,
                            auto keep) {
     const store::SlotFile slots(file, slotLength);
-    const std::int32_t count = std::min(store::readCounter(counter), slots.slotCount());
+    const std::int32_t count = store::countedRecords(counter, slots);
     // When every record is kept, the texts take their room at once (a record's texts are shorter
     // than its slot: half of it is room enough for most).
     if (everything && count > 0) groups.reserve(static_cast<std::size_t>(count), slotLength / 2);
@@ -643,6 +643,11 @@ Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
   return d;
 }
 
+std::int32_t dossierCount() {
+  return store::countedRecords(store::AnimalsCounterFile,
+                               store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength));
+}
+
 Dossier careerDossierOf(std::int32_t animalNo, const std::string& refDate, std::string* shownNo) {
   const auto a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
   const auto g = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).read(animalNo);
@@ -705,8 +710,11 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
   // One dossier written again and again: its lines keep their storage.
   Dossier d;
   DossierWriter w(d);
-  for (std::int32_t first = 1; first <= count; first += kChunk) {
-    const std::int32_t n0 = std::min(kChunk, count - first + 1);
+  // Counted by the animals done, which never pass `count`: no step overflows near its top.
+  for (std::int32_t done = 0; done < count;) {
+    const std::int32_t first = done + 1;
+    const std::int32_t n0 = std::min(kChunk, count - done);
+    done += n0;
     animalBlock = animals.readBlock(first, n0);
     pedigreeBlock = pedigrees.readBlock(first, n0);
     exitBlock = exits.readBlock(first, n0);

@@ -109,6 +109,10 @@ Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
                       const store::GenealogyRecord& g, const store::ExitRecord& e,
                       const CareerRecords& records, const std::string& refDate);
 
+// The animals that have a dossier: 1 to this number, the animal counter never taken past the
+// records of the animal file.
+std::int32_t dossierCount();
+
 // The dossiers of animals 1 to `count`, in order, every file read once: `f` receives the animal
 // number, its shown number and its dossier.
 void forEachCareerDossier(std::int32_t count, const std::string& refDate,

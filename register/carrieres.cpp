@@ -82,7 +82,7 @@ void Carrières::showDossier(const Dossier& d) {
 }
 
 void Carrières::BuildCareerDossier() {
-  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
+  const std::int32_t count = dossierCount();
   const int n = session::g_CurAnimalNo;
   if (n < 1 || n > count) {
     // No animal of the register: the dossier shows its title only.
@@ -96,7 +96,7 @@ void Carrières::BuildCareerDossier() {
 }
 
 void Carrières::Command1_Click(int index) {
-  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
+  const std::int32_t count = dossierCount();
   int& n = session::g_CurAnimalNo;
   if (index == 0) {
     if (n <= 1) {

@@ -82,7 +82,8 @@ void Carrières::MenuImprTout_Click() {
   forms::Printer& p = forms::rt().printer();
   try {
     if (!CommonDialog1.showPrinter()) throw std::runtime_error("cancelled");
-    const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
+    // A dossier for each animal on file: a counter beyond the file prints no empty dossiers.
+    const std::int32_t count = dossierCount();
     const std::string farmLine = ui::FarmLine();
     const std::string title = kTitle + session::g_RefDate;
     if (count <= 0) return;

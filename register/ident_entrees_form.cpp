@@ -240,6 +240,9 @@ void EntryFormBase::build() {
   label(LotFrame1, " Localisation   2", 120, 1530, 1500);
   TextBox& loc2 = Text.add(5);
   place(loc2, LotFrame1, 1650, 1500, 3600);
+  // A location box takes no more characters than its field holds.
+  for (TextBox* loc : {&loc1, &loc2})
+    loc->maxLength = static_cast<int>(store::textWidth(&store::AnimalRecord::Location1));
   for (int i : {4, 5}) {
     Text(i).setBackColor(Grey);
     Text(i).setEnabled(false);
@@ -389,7 +392,7 @@ void EntryFormBase::fillLots() {
   forms::ComboBox& c = Combo1(7);
   c.clear();
   store::RecordFile<store::LotRecord> lots(store::LotsFile);
-  const std::int32_t count = std::min(store::readCounter(store::LastLotNoFile), lots.slotCount());
+  const std::int32_t count = store::countedRecords(store::LastLotNoFile, lots.slots());
   for (const auto& r : lots.readAll(count)) {
     // A slot no lot creation wrote (lot number 0) is no lot.
     if (r.LotNo <= 0 || store::isDeleted(r.Name)) continue;
@@ -553,6 +556,18 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
   if (rounded < std::numeric_limits<std::int16_t>::min() ||
       rounded > std::numeric_limits<std::int16_t>::max()) {
     entryRefusal(WorkNoRefusal);
+    return false;
+  }
+  // A weight, count or price its field would not hold whole is refused rather than stored cut.
+  using A = store::AnimalRecord;
+  static constexpr ui::NumberField<A> numbers[] = {
+      {0, &A::EntryWeight, "POIDS A L'ENTREE"},       {3, &A::BirthWeight, "POIDS DE NAISSANCE"},
+      {4, &A::PurchaseHeadCount, "NOMBRE D'ANIMAUX"}, {5, &A::PurchaseTotalWeight, "POIDS TOTAL"},
+      {6, &A::PurchaseUnitWeight, "POIDS UNITAIRE"},  {7, &A::PurchaseTotalPrice, "PRIX TOTAL"},
+      {8, &A::PurchaseUnitPrice, "PRIX UNITAIRE"}};
+  if (const auto* cut = ui::firstCutNumber<A>(TextNb, numbers)) {
+    entryRefusal(std::string(cut->name) + "\rNombre incorrect\rEnregistrement impossible");
+    ui::FocusIfEnabled(TextNb(cut->box));
     return false;
   }
   v.countryCode = Text(0).text();

@@ -69,7 +69,7 @@ std::vector<std::string> embryoTransferAnswers(const std::vector<PendingBirth>& 
   if (events.empty()) return answers;
   const TextKey<store::ReproRecord> key("ShownNationalNo");
   const store::SlotFile slots(store::ReproFile, store::ReproRecord::SlotLength);
-  const std::int32_t count = std::min(store::readCounter(store::ReproCounter), slots.slotCount());
+  const std::int32_t count = store::countedRecords(store::ReproCounter, slots);
   slots.scan(1, count, [&](std::int32_t, std::string_view slot) {
     const auto it = events.find(std::string(key.of(slot)));
     if (it == events.end()) return;
@@ -135,9 +135,10 @@ void Ident_Notification::Recharge() {
   MovementKinds.fill(NoticeKind::None);
   Label1.setCaption(session::g_RefDate);
 
-  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
-  if (count <= 0) return;
   const store::SlotFile animalSlots(store::AnimalsFile, store::AnimalRecord::SlotLength);
+  // The animals on file (a damaged counter sizes nothing beyond them).
+  const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, animalSlots);
+  if (count <= 0) return;
   const store::SlotFile exitSlots(store::ExitsFile, store::ExitRecord::SlotLength);
   const store::RecordFile<store::GenealogyRecord> pedigrees(store::GenealogyFile);
   const store::RecordFile<store::ExitRecord> exits(store::ExitsFile);
@@ -189,7 +190,7 @@ void Ident_Notification::Recharge() {
   };
 
   store::AnimalRecord a;
-  animalSlots.scan(1, std::min(count, animalSlots.slotCount()), [&](std::int32_t n, std::string_view b) {
+  animalSlots.scan(1, count, [&](std::int32_t n, std::string_view b) {
     if (births.size() >= BirthRows && movements >= MovementRows) return;
     store::decodeInto(a, b);
     if (!hasNotifiableNumber(a)) return;

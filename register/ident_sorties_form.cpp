@@ -10,6 +10,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
+#include "ui/entry_boxes.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/shared_window.h"
@@ -303,6 +304,17 @@ void ExitFormBase::Command1_Click() {
   }
   if (base::val(MaskEdBoxDate(0).text()) == 0) {
     entryRefusal("Date de sortie - Veuillez renseigner la date de sortie");
+    return;
+  }
+  // A count, weight or price its field would not hold whole is refused rather than stored cut.
+  using E = store::ExitRecord;
+  static constexpr ui::NumberField<E> numbers[] = {{0, &E::HeadCount, "Nb animaux"},
+                                                   {1, &E::TotalLiveWeight, "Poids vif tot"},
+                                                   {3, &E::TotalCarcassWeight, "Poids Carc tot"},
+                                                   {5, &E::TotalPrice, "Prix tot."}};
+  if (const auto* cut = ui::firstCutNumber<E>(TextNb, numbers)) {
+    entryRefusal(std::string(cut->name) + " - Nombre incorrect");
+    ui::FocusIfEnabled(TextNb(cut->box));
     return;
   }
   if (!writeExit(exitFromBoxes(), base::leftChars(type, 1))) return;

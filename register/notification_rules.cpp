@@ -46,13 +46,14 @@ bool isBirth(const store::AnimalRecord& a) { return !a.EntryType.empty() && a.En
 int PendingNotificationCount() {
   const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const store::SlotFile exits(store::ExitsFile, store::ExitRecord::SlotLength);
-  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
+  // The animals on file (a damaged counter sizes nothing beyond them).
+  const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, animals);
   if (count <= 0) return 0;
   // One pass over each file: the animals first, then the exits of the animals that can have one.
   std::vector<bool> live(static_cast<std::size_t>(count) + 1, false);
   int pending = 0;
   store::AnimalRecord a;
-  animals.scan(1, std::min(count, animals.slotCount()), [&](std::int32_t n, std::string_view bytes) {
+  animals.scan(1, count, [&](std::int32_t n, std::string_view bytes) {
     store::decodeInto(a, bytes);
     live[static_cast<std::size_t>(n)] = hasNotifiableNumber(a);
     if (entryPending(a)) ++pending;

@@ -67,10 +67,8 @@ WriteResult retireReminders(std::string_view module, const std::function<bool(co
 std::vector<AgendaRecord> readAgenda() {
   // A counter larger than the file (a damaged counter, a truncated file) reads only the slots
   // the file really holds: the others would be empty records belonging to no day.
-  const std::int32_t n = readCounter(AgendaCounterPath);
-  if (n <= 0) return {};
   RecordFile<AgendaRecord> file(AgendaPath);
-  return file.readAll(std::min(n, file.slotCount()));
+  return file.readAll(countedRecords(AgendaCounterPath, file.slots()));
 }
 
 std::string dayNoteName(std::string_view t) {

@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -193,6 +194,9 @@ inline void decodeText(std::string& text, const char* stored, std::size_t width)
     text = std::string(stored, width);  // allocated at its size (assign would round it up)
 }
 
+// The number of code-page characters of a UTF-8 text, its trailing blanks left out.
+std::size_t codeTextLength(std::string_view text);
+
 // The text cut to `width` code-page characters and padded with blanks.
 void encodeCodePageText(char* out, std::size_t width, const std::string& text);
 inline void encodeText(char* out, std::size_t width, const std::string& text) {
@@ -349,6 +353,35 @@ std::string encode(const R& record) {
   std::string buf(std::max(R::Length, c.extent), '\0');
   codec_detail::encodeAll(record, c, buf.data());
   return buf;
+}
+
+// ---- texts that fit their field ---------------------------------------------------------------
+// The codec cuts a text longer than its field. A window that writes what a person typed (or a
+// figure it computed from it) asks first whether the text is stored whole, and refuses it with
+// its own message rather than let part of a number be written.
+
+// The width, in code-page characters, of the text field whose member is `member`;
+// std::out_of_range when R's table has no such text field.
+template <class R>
+std::size_t textWidth(std::string R::*member) {
+  for (const auto& f : R::fields())
+    if (f.kind == FieldKind::Text && !f.element && f.member.text == member) return f.width;
+  throw std::out_of_range("no such text field in this record");
+}
+
+// True when `text` is stored whole in the text field `member`: without its trailing blanks it
+// holds no more code-page characters than the field's width.
+template <class R>
+bool fitsField(std::string R::*member, std::string_view text) {
+  return codec_detail::codeTextLength(text) <= textWidth(member);
+}
+
+// The first of `members` whose text in `r` the codec would cut; nullptr when each one fits.
+template <class R>
+std::string R::*firstCutField(const R& r, std::initializer_list<std::string R::*> members) {
+  for (std::string R::*m : members)
+    if (!fitsField(m, r.*m)) return m;
+  return nullptr;
 }
 
 // The text "@@@" at the start of a key field marks a deleted record.

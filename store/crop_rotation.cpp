@@ -39,7 +39,7 @@ void clearReserved(CropRotationRecord& r) {
 constexpr std::size_t ParcelRecNoOffset = 2;
 
 std::int32_t periodsOnFile(const RecordFile<CropRotationRecord>& file) {
-  return std::min(readCounter(CropRotationCountFile), file.slotCount());
+  return countedRecords(CropRotationCountFile, file.slots());
 }
 
 }  // namespace

@@ -772,6 +772,13 @@ std::vector<std::string> listFiles(std::string_view relative) {
   return names;
 }
 
+// ---- reading counted records ---------------------------------------------------------------
+
+std::int32_t countedRecords(std::string_view counter, const SlotFile& records) {
+  const std::int32_t counted = readCounter(counter);  // never negative
+  return counted > 0 ? std::min(counted, records.slotCount()) : 0;
+}
+
 // ---- appending -----------------------------------------------------------------------------
 
 std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records) {

@@ -150,6 +150,12 @@ class SlotFile {
   std::size_t slotLength_;
 };
 
+// ---- reading counted records ---------------------------------------------------------------
+// The records 1..n a reader takes from `records`, where `counter` counts them: the smaller of the
+// counter and the slots the file holds (0 for none). A damaged counter (1000 for one animal, or
+// 2147483647) or a truncated file so never sends a reader past the records really there.
+std::int32_t countedRecords(std::string_view counter, const SlotFile& records);
+
 // ---- appending -----------------------------------------------------------------------------
 // The number the next record appended to `records` takes, where `counter` counts its records: one
 // more than the larger of the counter and the records the file holds. A record an interrupted save

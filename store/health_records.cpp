@@ -62,7 +62,7 @@ std::vector<MedicineEntry> listMedicines() {
   RecordFile<MedicineRecord> file(MedicinesFile);
   // A counter larger than the file (a damaged counter, a truncated file) reads only the records
   // the file really holds.
-  const std::int32_t n = std::min(readCounter(MedicineCountFile), file.slotCount());
+  const std::int32_t n = countedRecords(MedicineCountFile, file.slots());
   std::vector<MedicineEntry> out;
   if (n <= 0) return out;
   std::int32_t recNo = 0;
@@ -187,7 +187,7 @@ namespace {
 template <class R>
 std::vector<R> readCounted(const char* records, const char* counter) {
   RecordFile<R> file(records);
-  const std::int32_t n = std::min(readCounter(counter), file.slotCount());
+  const std::int32_t n = countedRecords(counter, file.slots());
   return file.readAll(n);
 }
 

@@ -84,7 +84,7 @@ WriteResult blankReproEvent(std::int32_t recNo) {
 
 std::int32_t reproEventCount() {
   const SlotFile file(ReproFile, ReproRecord::SlotLength);
-  return std::max(0, std::min(readCounter(ReproCounter), file.slotCount()));
+  return countedRecords(ReproCounter, file);
 }
 
 const FieldTable<LactationRecord>& LactationRecord::fields() {
@@ -108,7 +108,7 @@ std::optional<LactationRecord> currentLactation(std::string_view shownNationalNo
   const std::string wanted = base::trim(shownNationalNo);
   if (wanted.empty()) return std::nullopt;
   const RecordFile<LactationRecord> file(LactationFile);
-  const std::int32_t n = std::min(readCounter(LactationCounter), file.slotCount());
+  const std::int32_t n = countedRecords(LactationCounter, file.slots());
   if (n <= 0) return std::nullopt;
   // One forward pass keeps the last match: the highest record number is the current lactation.
   std::optional<LactationRecord> found;
@@ -130,7 +130,7 @@ std::int32_t stateRecordOf(std::string_view shownNationalNo) {
   const std::string wanted = base::trim(shownNationalNo);
   if (wanted.empty()) return 0;
   const SlotFile file(EtatFile, EtatRecord::SlotLength);
-  const std::int32_t n = std::min(readCounter(AnimalsCounterFile), file.slotCount());
+  const std::int32_t n = countedRecords(AnimalsCounterFile, file);
   if (n <= 0) return 0;
   const auto& key = fieldNamed<EtatRecord>("ShownNationalNo");
   std::int32_t found = 0;

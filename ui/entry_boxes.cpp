@@ -22,4 +22,8 @@ void EntryNationalNumberCheck(forms::TextBox& number, forms::TextBox& workNo) {
   workNo.setText(length > 4 ? base::midChars(text, length - 4) : text);
 }
 
+void FocusIfEnabled(forms::TextBox& box) {
+  if (box.enabled() && box.visible()) box.SetFocus();
+}
+
 }  // namespace ui

@@ -234,6 +234,22 @@ TEST_F(Counters, WriteGivesTheNumberAndCrLfAtomically) {
   EXPECT_FALSE(writeCounter("\\NoFolder\\CourAgenda.fic", 1));
 }
 
+TEST_F(Counters, ReadersTakeTheSmallerOfTheCounterAndTheRecordsOnFile) {
+  put("Rec.fic", std::string(3 * 4 + 2, 'x'));  // three slots of 4 bytes and a partial fourth
+  const struct {
+    const char* counter;
+    std::int32_t counted;
+  } cases[] = {{"2\r\n", 2}, {"4\r\n", 4}, {"1000\r\n", 4}, {"2147483647\r\n", 4},
+               {"-5\r\n", 0}, {"abc\r\n", 0}};
+  for (const auto& c : cases) {
+    put("Cour.fic", c.counter);
+    EXPECT_EQ(countedRecords("Cour.fic", SlotFile("Rec.fic", 4)), c.counted) << c.counter;
+  }
+  put("Cour.fic", "1000\r\n");
+  EXPECT_EQ(countedRecords("Cour.fic", SlotFile("Absent.fic", 4)), 0);
+  EXPECT_EQ(countedRecords("Absent.fic", SlotFile("Rec.fic", 4)), 0);
+}
+
 // ---- random-access files -----------------------------------------------------------------
 
 using Slots = TempRoot;
