@@ -37,14 +37,12 @@ constexpr std::array<RegisterColumn, 14> kColumns{{
 }};
 
 constexpr int kTableWidth = 14685;
-constexpr double kRulesEnd = 15200;
 
 }  // namespace
 
 ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
   ui::PrintTable t;
   t.tableWidth = kTableWidth;
-  t.rulesEnd = kRulesEnd;
   std::vector<std::string> titles;
   for (const auto& c : kColumns) {
     t.widths.push_back(c.width);

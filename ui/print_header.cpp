@@ -112,7 +112,7 @@ std::string fitting(const forms::Printer& p, const std::string& text, double roo
 
 // One table row whose top is the rule at y0; returns its bottom, the next row's top.
 double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::string>& cells,
-                double y0, bool firstOnPage, const std::vector<double>& x, double rulesEnd) {
+                double y0, bool firstOnPage, const std::vector<double>& x) {
   const double y = firstOnPage ? y0 + 10 : y0;
   for (std::size_t c = 0; c < t.widths.size(); ++c) {
     if (!printed(t, c)) continue;
@@ -126,10 +126,9 @@ double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::s
       p.print(fitting(p, " " + text, room), true);
   }
   const double y1 = y + p.textHeight();
-  p.line(x.front(), y1, rulesEnd, y1);
-  const double right = p.scaleWidth() - 400 + 200;
+  // The rules run over the table's width, its last column's edge being its right border.
+  p.line(x.front(), y1, x.back(), y1);
   for (double xc : x) p.line(xc, y0, xc, y1);
-  p.line(right, y0, right, y1);
   return y1;
 }
 
@@ -137,7 +136,6 @@ double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::s
 
 double PrintPageHeader(forms::Printer& p, const PrintTable& t, int page,
                        const std::vector<double>& x) {
-  const double rulesEnd = std::max(t.rulesEnd, x.back());
   p.currentX = 0;
   p.currentY = 200;
   p.font.bold = true;
@@ -147,7 +145,7 @@ double PrintPageHeader(forms::Printer& p, const PrintTable& t, int page,
   p.print("Page " + base::str(page));
   p.print();
   const double y = p.currentY;
-  p.line(x.front(), y, rulesEnd, y);
+  p.line(x.front(), y, x.back(), y);
   return y;
 }
 
@@ -164,7 +162,6 @@ bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t,
     if (fill) fill();
     const double usable = p.scaleWidth() - 400;
     const std::vector<double> x = fittedColumnPositions(t, p.font, usable);
-    const double rulesEnd = std::max(t.rulesEnd, x.back());
     int page = 1;
     double y = PrintPageHeader(p, t, page, x);
     bool firstOnPage = true;
@@ -175,11 +172,11 @@ bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t,
         ++page;
         p.newPage();
         y = PrintPageHeader(p, t, page, x);
-        y = printRow(p, t, titles, y, true, x, rulesEnd);
+        y = printRow(p, t, titles, y, true, x);
         firstOnPage = false;
       }
       if (r > 0) p.font.bold = false;
-      y = printRow(p, t, t.rows[r], y, firstOnPage, x, rulesEnd);
+      y = printRow(p, t, t.rows[r], y, firstOnPage, x);
       firstOnPage = false;
     }
     p.font.bold = false;

@@ -23,7 +23,6 @@ struct PrintTable {
   std::vector<int> widths;                     // width of each print column, twips
   std::vector<std::vector<std::string>> rows;  // row 0: the column titles
   int tableWidth = 0;                          // T, the total the column shares are taken of
-  double rulesEnd = 15200;                     // right end of the horizontal rules
   bool skipFirstColumn = false;                // column 0 lays out the edges but is not printed
   std::string fontName;                        // the printout's font, when it names one
   bool wideCellsFromEdge = false;              // a cell wider than its column starts at the
@@ -52,7 +51,7 @@ std::vector<double> fittedColumnPositions(const PrintTable& table, const forms::
 // printed and nothing is said.
 bool PrintPageHeaderSetup(forms::CommonDialog& dialog, forms::Printer& printer);
 // The heading of a page from y = 200: the farm line, the title with "Page " and the number, an
-// empty line, then the rule over the table from X(0) to the rules' end. Returns that rule's y.
+// empty line, then the rule over the table from X(0) to X(n). Returns that rule's y.
 double PrintPageHeader(forms::Printer& printer, const PrintTable& table, int page,
                        const std::vector<double>& x);
 

@@ -168,10 +168,11 @@ TEST_F(BookletPrint, AnEmptyBookletPrintsItsTitlesAndOneRuledRowAndACancelPrints
   int headings = 0;
   for (const auto& run : page.texts) headings += run.text == heading;
   EXPECT_EQ(headings, 1);
-  // The header's rule, then the rules under the title row and the empty row.
+  // The header's rule, then the rules under the title row and the empty row, each over the
+  // table's width.
   const double origin = originOf(page, heading);
   int horizontal = 0;
-  for (const auto& l : page.lines) horizontal += l.y1 == l.y2 && l.x2 == 16100 + origin;
+  for (const auto& l : page.lines) horizontal += l.y1 == l.y2 && l.x1 == 200 + origin && l.x2 > l.x1;
   EXPECT_EQ(horizontal, 3);
 }
 
