@@ -52,7 +52,8 @@ double boxEnd(const double* positions, std::size_t count, std::size_t i, double 
 
 void printBirthRow(forms::Printer& p, const forms::FlexGrid& g, int r) {
   const double y = p.currentY;
-  const double right = p.scaleWidth();
+  // The birth weight's box, last of the line, is 500 twips wide on the form.
+  const double right = kBirthBoxes[std::size(kBirthBoxes) - 1] + 500;
   at(p, 140, y, 18, "  " + g.textMatrix(r, 0), 2860 - 140);
   at(p, 2860, y + 150, 8, base::leftChars(g.textMatrix(r, 1), 10), kBirthDetails[0] - 2860);
   for (std::size_t c = 2; c <= 8; ++c)
