@@ -12,7 +12,6 @@ namespace {
 const char* const kTitles[Agenda_Grille::Columns] = {"",    "Date", "Acte",       "Objet",
                                                      "Animal", "Lot", "Observation"};
 constexpr int kTableWidth = 14835;
-constexpr double kRulesEnd = 15400;
 
 }  // namespace
 
@@ -73,7 +72,6 @@ ui::PrintTable Agenda_Grille::printTable() {
 
   ui::PrintTable t;
   t.tableWidth = kTableWidth;
-  t.rulesEnd = kRulesEnd;
   // The hidden record-number column takes no room on paper.
   for (int r = 0; r < GridAgenda_bis.rows(); ++r) {
     std::vector<std::string> row;

@@ -1,6 +1,7 @@
 #include "forms/controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -356,6 +357,42 @@ void MonthView::setValue(const base::Date& d) {
 
 Chart::Chart(Form& f, std::string n, int i) : Control(f, ControlType::Chart, std::move(n), i) {
   setTabStop(false);
+}
+
+int ChartScale::steps() const { return static_cast<int>(std::lround((max - min) / step)); }
+
+ChartScale roundScale(double lo, double hi, int maxSteps) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0, hi = 1;
+  if (lo > hi) std::swap(lo, hi);
+  if (hi - lo < 1e-9) {
+    // One value: a step of its own size around it (or 0 to 1 for nothing but zeros).
+    const double size = std::abs(hi) > 0 ? std::abs(hi) : 1;
+    if (hi > 0) lo = 0;
+    else if (lo < 0) hi = 0;
+    else hi = lo + size;
+  }
+  maxSteps = std::max(1, maxSteps);
+  const double raw = (hi - lo) / maxSteps;
+  double power = std::pow(10.0, std::floor(std::log10(raw)));
+  ChartScale s;
+  for (int tries = 0; tries < 8; ++tries) {
+    for (double m : {1.0, 2.0, 5.0}) {
+      const double step = m * power;
+      // A little tolerance so that 30 / 10 is 3 steps, not 4 for a rounding of the last bit.
+      const double first = std::floor(lo / step + 1e-9) * step;
+      const double last = std::ceil(hi / step - 1e-9) * step;
+      if (std::lround((last - first) / step) <= maxSteps) {
+        s.step = step;
+        s.min = first == 0 ? 0 : first;  // no "-0"
+        s.max = last;
+        s.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+        return s;
+      }
+    }
+    power *= 10;
+  }
+  s.min = lo, s.max = hi, s.step = hi - lo;
+  return s;
 }
 
 StatusBar::StatusBar(Form& f, std::string n, int i)

@@ -405,6 +405,16 @@ class Chart : public Control {
   }
 };
 
+// A value axis a person reads at a glance: from `min` to `max` in steps of 1, 2 or 5 times a
+// power of ten (0, 10, 20, 30 rather than 7.9, 15.8, 23.6), at most `maxSteps` steps, holding
+// every value from lo to hi; `decimals` is what a step's label needs (0 for whole steps).
+struct ChartScale {
+  double min = 0, max = 1, step = 1;
+  int decimals = 0;
+  int steps() const;
+};
+ChartScale roundScale(double lo, double hi, int maxSteps = 6);
+
 class StatusBar : public Control {
  public:
   StatusBar(Form& f, std::string n, int i);

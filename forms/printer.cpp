@@ -114,6 +114,65 @@ void Printer::killDoc() {
   currentX = currentY = 0;
 }
 
+namespace {
+
+struct Ink {
+  double x0, x1, y0, y1;
+  const TextRun* run;
+};
+
+// Overlaps smaller than this (rounding of positions) do not count.
+constexpr double kTolerance = 2;
+
+bool crosses(double a0, double a1, double b0, double b1) {
+  return std::min(a1, b1) - std::max(a0, b0) > kTolerance;
+}
+
+std::string quoted(const TextRun& r) {
+  std::string t = r.text;
+  const auto first = t.find_first_not_of(' ');
+  const auto last = t.find_last_not_of(' ');
+  return "\"" + (first == std::string::npos ? t : t.substr(first, last - first + 1)) + "\"";
+}
+
+}  // namespace
+
+std::vector<std::string> pageFaults(const PrintJob& job) {
+  std::vector<std::string> faults;
+  for (std::size_t n = 0; n < job.pages.size(); ++n) {
+    const Page& page = job.pages[n];
+    const std::string where = "page " + std::to_string(n + 1) + ": ";
+    std::vector<Ink> inks;
+    inks.reserve(page.texts.size());
+    for (const TextRun& r : page.texts) {
+      const auto first = r.text.find_first_not_of(' ');
+      if (first == std::string::npos) continue;
+      const auto last = r.text.find_last_not_of(' ');
+      const double x0 = r.x + textWidth(r.font, r.text.substr(0, first));
+      const double x1 = x0 + textWidth(r.font, r.text.substr(first, last - first + 1));
+      inks.push_back({x0, x1, r.y, r.y + textHeight(r.font), &r});
+    }
+    // Sorted by their left edge, each run is compared only with the runs that start before it
+    // ends: a page of a thousand cells stays fast.
+    std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.x0 < b.x0; });
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+      const Ink& a = inks[i];
+      if (a.x1 > job.width + kTolerance || a.x0 < -kTolerance)
+        faults.push_back(where + quoted(*a.run) + " runs off the sheet");
+      for (std::size_t j = i + 1; j < inks.size() && inks[j].x0 < a.x1 - kTolerance; ++j)
+        if (crosses(a.y0, a.y1, inks[j].y0, inks[j].y1))
+          faults.push_back(where + quoted(*a.run) + " runs into " + quoted(*inks[j].run));
+      for (const LineShape& l : page.lines) {
+        if (l.box || l.x1 != l.x2) continue;
+        if (l.x1 > a.x0 + kTolerance && l.x1 < a.x1 - kTolerance &&
+            crosses(a.y0, a.y1, std::min(l.y1, l.y2), std::max(l.y1, l.y2)))
+          faults.push_back(where + "a rule crosses " + quoted(*a.run));
+      }
+    }
+  }
+  return faults;
+}
+
 int Printer::page() const { return started_ ? int(job_.pages.size()) : 1; }
 
 }  // namespace forms

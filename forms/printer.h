@@ -40,6 +40,11 @@ struct PrintJob {
 double textWidth(const Font& font, const std::string& text);
 double textHeight(const Font& font);
 
+// What spoils a printed page, one sentence per fault: a text run drawn over another, a text run
+// crossed by a vertical rule, a text run running off the sheet. A run counts by its ink, from
+// its first to its last character that is not a blank, over the height of one line of its font.
+std::vector<std::string> pageFaults(const PrintJob& job);
+
 class Printer {
  public:
   // Page setup of the job to come (or of the current one, before its first output).

@@ -7,7 +7,6 @@ namespace health {
 
 namespace {
 
-constexpr double kRulesEnd = 16100;
 
 }  // namespace
 
@@ -16,7 +15,6 @@ ui::PrintTable carnetPrintTable(const forms::FlexGrid& grid, const std::string& 
   ui::PrintTable t;
   t.title = "Carnet Sanitaire     -  Du  " + from + "  au  " + to;
   t.tableWidth = grid.width();
-  t.rulesEnd = kRulesEnd;
   t.fontName = "Arial";
   // A product or a dosage wider than its column is printed whole from the column's edge.
   t.wideCellsFromEdge = true;

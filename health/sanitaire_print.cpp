@@ -2,7 +2,6 @@
 // of 16 columns under the heading of every register.
 #include <array>
 
-#include "base/codepage.h"
 #include "health/sanitaire.h"
 #include "session/program.h"
 #include "ui/print_header.h"
@@ -27,17 +26,12 @@ constexpr std::array<PrintColumn, 16> kColumns{{
 }};
 
 constexpr int kTableWidth = 15405;
-constexpr double kRulesEnd = 16000;
-
-// Characters a column keeps: the whole part of its width / 100 x 1.2.
-std::size_t kept(int width) { return static_cast<std::size_t>(width / 100.0 * 1.2); }
 
 }  // namespace
 
 ui::PrintTable sanitairePrintTable(const forms::FlexGrid& grid) {
   ui::PrintTable t;
   t.tableWidth = kTableWidth;
-  t.rulesEnd = kRulesEnd;
   std::vector<std::string> titles;
   for (const auto& c : kColumns) {
     t.widths.push_back(c.width);
@@ -47,8 +41,7 @@ ui::PrintTable sanitairePrintTable(const forms::FlexGrid& grid) {
   for (int r = 1; r < grid.rows(); ++r) {
     std::vector<std::string> row;
     row.reserve(kColumns.size());
-    for (const auto& c : kColumns)
-      row.push_back(base::leftChars(grid.textMatrix(r, c.source), kept(c.width)));
+    for (const auto& c : kColumns) row.push_back(grid.textMatrix(r, c.source));
     t.rows.push_back(std::move(row));
   }
   return t;

@@ -45,7 +45,6 @@ bool RegisterPrint(forms::CommonDialog& dialog, forms::FlexGrid& grid, int gridW
   t.farmLine = ui::FarmLine();
   t.title = layout.title;
   t.tableWidth = gridWidth;
-  t.rulesEnd = layout.rulesEnd;
   t.skipFirstColumn = true;
   for (int c = 0; c < layout.columns; ++c) t.widths.push_back(grid.colWidth(c));
   // The cells are prepared as the rows are taken: the window's grid keeps what was prepared.

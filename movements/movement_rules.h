@@ -34,7 +34,6 @@ void shadeOddRows(forms::FlexGrid& grid);
 struct RegisterLayout {
   std::string title;            // the title line, with its period
   int columns = 0;              // grid columns laid out (0..columns-1); column 0 never printed
-  double rulesEnd = 15000;      // right end of the horizontal rules
   // Prepares one cell before printing (may change the window's grid too).
   std::function<void(forms::FlexGrid&, int row, int col)> prepare;
 };

@@ -87,7 +87,7 @@ void Mvts_Parc_Histo::build() {
 }
 
 RegisterLayout Mvts_Parc_Histo::layout() const {
-  return {"Registre d'occupation des Parcelles - " + periodTitle(), 12, 15450,
+  return {"Registre d'occupation des Parcelles - " + periodTitle(), 12,
           [](forms::FlexGrid& g, int row, int col) {
             if (col == 3) padCellTo10(g, row, col);
             blankWhiteCell(g, row, col);

@@ -132,7 +132,7 @@ void Mvts_Lots_Histo::build() {
 }
 
 RegisterLayout Mvts_Lots_Histo::layout() const {
-  return {"Registre des Mouvements de Lots d'animaux - " + periodTitle(), 8, 15000, blankWhiteCell};
+  return {"Registre des Mouvements de Lots d'animaux - " + periodTitle(), 8, blankWhiteCell};
 }
 
 // ---- the building occupation register ------------------------------------------------------
@@ -182,7 +182,7 @@ void Mvts_Bat_Histo::build() {
 }
 
 RegisterLayout Mvts_Bat_Histo::layout() const {
-  return {"Registre d'occupation des Bâtiments - " + periodTitle(), 10, 15150,
+  return {"Registre d'occupation des Bâtiments - " + periodTitle(), 10,
           [](forms::FlexGrid& g, int row, int col) {
             if (col == 3) padCellTo10(g, row, col);
             blankWhiteCell(g, row, col);
@@ -282,7 +282,7 @@ void Mvts_Categ::build() {
 }
 
 RegisterLayout Mvts_Categ::layout() const {
-  return {"Registre des Mouvements d'animaux (Lots et Catégories) - " + session::g_RefDate, 14, 15400,
+  return {"Registre des Mouvements d'animaux (Lots et Catégories) - " + session::g_RefDate, 14,
           padCellTo10};
 }
 

@@ -1,8 +1,7 @@
 // "Impression" of the meat register: the rows the grid shows, in their order, as a ruled table of
-// 15 columns under the heading of every register; the columns the settings hide print empty.
+// 15 columns under the heading of every register; the columns the settings hide are left out.
 #include <array>
 
-#include "base/codepage.h"
 #include "production/meat_grid.h"
 #include "production/viande.h"
 #include "session/program.h"
@@ -25,17 +24,12 @@ constexpr std::array<PrintColumn, 15> kColumns{{
 }};
 
 constexpr int kTableWidth = 15345;
-constexpr double kRulesEnd = 16100;
-
-// Characters a column keeps: the whole part of its width / 100 x 1.2.
-std::size_t kept(int width) { return static_cast<std::size_t>(width / 100.0 * 1.2); }
 
 }  // namespace
 
 ui::PrintTable meatPrintTable(const forms::FlexGrid& grid, const MeatSettings& settings) {
   ui::PrintTable t;
   t.tableWidth = kTableWidth;
-  t.rulesEnd = kRulesEnd;
   std::vector<std::string> titles;
   for (std::size_t c = 0; c < kColumns.size(); ++c) {
     // The national number is always printed.
@@ -48,8 +42,7 @@ ui::PrintTable meatPrintTable(const forms::FlexGrid& grid, const MeatSettings& s
     std::vector<std::string> row;
     row.reserve(kColumns.size());
     for (std::size_t c = 0; c < kColumns.size(); ++c)
-      row.push_back(base::leftChars(grid.textMatrix(r, kColumns[c].source),
-                                    kept(t.widths[c])));
+      row.push_back(t.widths[c] > 0 ? grid.textMatrix(r, kColumns[c].source) : std::string());
     t.rows.push_back(std::move(row));
   }
   return t;

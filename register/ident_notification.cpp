@@ -84,7 +84,78 @@ std::vector<std::string> embryoTransferAnswers(const std::vector<PendingBirth>& 
   return answers;
 }
 
+// The title of each box of the official form, over the grid column that holds its value; the
+// first box also names its section.
+constexpr const char* kBirthTitles[BirthCols - 1] = {
+    "NAISSANCES : N° national du veau", "Nom (facultatif)", "Sexe", "Race père", "Race mère",
+    "Race veau", "Jour naiss.", "Mois naiss.", "An naiss.", "N° national de la mère",
+    "N° national du père", "T.E. O/N", "Cond. 1 à 5", "Avort. O/N", "Jum. O/N", "Rang vêl.",
+    "Poids kg"};
+
+constexpr const char* kMovementTitles[MovementCols - 1] = {
+    "ENTRÉES ET SORTIES : pays et N° national", "N° travail", "Sexe", "Race père", "Race mère",
+    "Race bovin", "Jour naiss.", "Mois naiss.", "An naiss.", "Exploitation de naissance",
+    "Jour mouv.", "Mois mouv.", "An mouv.", "Ent.", "Sort.",
+    "Vendeur ou acheteur : N° d'exploitation, ou nom et adresse"};
+
+// The titles stand in the band between the two grids, so both sections have titles this high.
+constexpr int kTitlesHeight = 465;
+constexpr forms::Color kSectionBack = forms::RGB(214, 234, 214);
+constexpr forms::Color kBoxBack = forms::RGB(240, 248, 240);
+
+// Lines of the text wrapped at its blanks to the width; 0 when a word is wider than the width.
+int wrappedLines(const std::string& text, const forms::Font& font, double width) {
+  const double space = forms::textWidth(font, " ");
+  double line = 0;
+  int lines = 1;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const double word = forms::textWidth(font, text.substr(start, end - start));
+    if (word > width) return 0;
+    if (line > 0 && line + space + word > width) ++lines, line = word;
+    else line += (line > 0 ? space : 0) + word;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The largest size, 7 points or less, in which the title holds in two lines of its box.
+forms::Font titleFont(const std::string& text, int width, bool bold) {
+  forms::Font font{"Arial", 7, bold};
+  for (; font.size > 5; font.size -= 0.5) {
+    const int lines = wrappedLines(text, font, width - 60);
+    if (lines > 0 && lines <= 2) break;
+  }
+  return font;
+}
+
 }  // namespace
+
+void Ident_Notification::drawOutline() {
+  int index = 0;
+  auto titles = [&](const forms::FlexGrid& grid, const int* widths, const char* const* texts) {
+    int x = grid.left();
+    for (int c = 0; c + 1 < grid.cols(); ++c) {
+      forms::Label& l = LabelCase.add(index++);
+      l.move(x, grid.top() - kTitlesHeight, widths[c], kTitlesHeight);
+      l.setCaption(texts[c]);
+      l.border = true;
+      l.wordWrap = true;
+      l.setAlignment(forms::Align::Center);
+      l.setFont(titleFont(texts[c], widths[c], c == 0));
+      l.setBackColor(c == 0 ? kSectionBack : kBoxBack);
+      x += widths[c];
+    }
+  };
+  titles(Grid1, kBirthWidths, kBirthTitles);
+  titles(Grid2, kMovementWidths, kMovementTitles);
+  forms::Label& date = LabelCase.add(index++);
+  date.move(240, Label1.top(), Label1.left() - 240 - 60, Label1.height());
+  date.setCaption("Date et signature :");
+  date.autoSize = true;  // one line, as the date beside it
+  date.setFont(titleFont(date.caption(), date.width(), false));
+  date.setAlignment(forms::Align::Right);
+}
 
 std::string embryoTransferAnswer(const std::vector<DamEvent>& events, const std::string& birthDate) {
   const auto birth = base::parseDate(birthDate);
@@ -119,6 +190,10 @@ Ident_Notification::Ident_Notification()
   }
   Grid1.defaultRowHeight = 380;
   Grid2.defaultRowHeight = 355;
+  // The grids' column widths are set here already, so that the outline stands over them.
+  prepare(Grid1, BirthRows, BirthCols, kBirthWidths);
+  prepare(Grid2, MovementRows, MovementCols, kMovementWidths);
+  drawOutline();
   MenuFermer.onClick = [this] { MenuFermer_Click(); };
   MenuImprimer.onClick = [this] { MenuImprimer_Click(); };
 }

@@ -35,6 +35,9 @@ class Ident_Notification : public forms::Form {
   forms::FlexGrid& Grid1;  // births
   forms::FlexGrid& Grid2;  // entries and exits
   forms::Label& Label1;    // the reference date
+  // The outline of the official form drawn behind the values: the name of each section and the
+  // title of each box, over the grid columns that hold the boxes' values.
+  forms::ControlArray<forms::Label> LabelCase{*this, "LabelCase"};
   forms::CommonDialog& CommonDialog1;
   forms::MenuItem& MenuFermer;
   forms::MenuItem& MenuImprimer;
@@ -50,6 +53,9 @@ class Ident_Notification : public forms::Form {
   void Form_Load() override;
   void MenuFermer_Click();
   void MenuImprimer_Click();  // ident_notification_print.cpp
+
+ private:
+  void drawOutline();
 };
 
 }  // namespace herd

@@ -1,7 +1,9 @@
 // The notification document printed onto the official pre-printed form: landscape, bold
 // Courier New, each value at the place of its box, every row printed (empty ones too) so that the
-// lines always fall in the form's boxes, and the reference date in the date box at the foot.
+// lines always fall in the form's boxes, and the reference date in the date box at the foot. A
+// value wider than its box is printed smaller, so that it stays in its box whole.
 #include <exception>
+#include <iterator>
 
 #include "base/codepage.h"
 #include "forms/runtime.h"
@@ -19,11 +21,21 @@ constexpr double kMovementBoxes[] = {4350, 4780, 5300, 5800, 6400, 6900, 7400,
                                      8000, 9500, 10100, 10650, 11200, 11500};  // columns 2 to 14
 constexpr int kDateColumn = 14;  // the reference date begins in this character position
 
-void at(forms::Printer& p, double x, double y, double size, const std::string& text) {
+// Smallest size a value is shrunk to; below it the value is cut to its box.
+constexpr double kSmallest = 6;
+
+// The value at (x, y) in `size` points, or smaller when that is wider than `room` twips.
+void at(forms::Printer& p, double x, double y, double size, const std::string& text,
+        double room) {
   p.currentX = x;
   p.currentY = y;
   p.font.size = size;
-  p.print(text, true);
+  const std::string ink = text.substr(0, text.find_last_not_of(' ') + 1);  // trailing blanks
+  while (p.font.size > kSmallest && p.textWidth(ink) > room) p.font.size -= 1;
+  std::string shown = ink;
+  for (std::size_t n = base::charCount(shown); n > 0 && p.textWidth(shown) > room;)
+    shown = base::leftChars(ink, --n);
+  p.print(shown, true);
 }
 
 // The end of a form row: a blank in 16 points, then the line ends (down one 16-point line).
@@ -33,24 +45,36 @@ void endRow(forms::Printer& p, double y) {
   p.print(" ");
 }
 
+// Where each value's box ends: the next value's position, the printable width for the last.
+double boxEnd(const double* positions, std::size_t count, std::size_t i, double last) {
+  return i + 1 < count ? positions[i + 1] : last;
+}
+
 void printBirthRow(forms::Printer& p, const forms::FlexGrid& g, int r) {
   const double y = p.currentY;
-  at(p, 140, y, 18, "  ");
-  p.print(g.textMatrix(r, 0), true);
-  at(p, 2860, y + 150, 8, base::leftChars(g.textMatrix(r, 1), 10));
-  for (int c = 2; c <= 8; ++c) at(p, kBirthDetails[c - 2], y + 50, 14, g.textMatrix(r, c));
-  at(p, 8000, y, 18, g.textMatrix(r, 9));
-  at(p, 10800, y, 18, g.textMatrix(r, 10));
-  for (int c = 11; c <= 16; ++c) at(p, kBirthBoxes[c - 11], y + 50, 14, g.textMatrix(r, c));
+  // The birth weight's box, last of the line, is 500 twips wide on the form.
+  const double right = kBirthBoxes[std::size(kBirthBoxes) - 1] + 500;
+  at(p, 140, y, 18, "  " + g.textMatrix(r, 0), 2860 - 140);
+  at(p, 2860, y + 150, 8, base::leftChars(g.textMatrix(r, 1), 10), kBirthDetails[0] - 2860);
+  for (std::size_t c = 2; c <= 8; ++c)
+    at(p, kBirthDetails[c - 2], y + 50, 14, g.textMatrix(r, int(c)),
+       boxEnd(kBirthDetails, std::size(kBirthDetails), c - 2, 8000) - kBirthDetails[c - 2]);
+  at(p, 8000, y, 18, g.textMatrix(r, 9), 10800 - 8000);
+  at(p, 10800, y, 18, g.textMatrix(r, 10), kBirthBoxes[0] - 10800);
+  for (std::size_t c = 11; c <= 16; ++c)
+    at(p, kBirthBoxes[c - 11], y + 50, 14, g.textMatrix(r, int(c)),
+       boxEnd(kBirthBoxes, std::size(kBirthBoxes), c - 11, right) - kBirthBoxes[c - 11]);
   endRow(p, y);
 }
 
 void printMovementRow(forms::Printer& p, const forms::FlexGrid& g, int r) {
   const double y = p.currentY;
-  at(p, 140, y, 18, g.textMatrix(r, 0));
-  at(p, 3000, y + 50, 14, base::leftChars(g.textMatrix(r, 1), 10));
-  for (int c = 2; c <= 14; ++c) at(p, kMovementBoxes[c - 2], y + 50, 14, g.textMatrix(r, c));
-  at(p, 11850, y + 100, 10, g.textMatrix(r, 15));
+  at(p, 140, y, 18, g.textMatrix(r, 0), 3000 - 140);
+  at(p, 3000, y + 50, 14, base::leftChars(g.textMatrix(r, 1), 10), kMovementBoxes[0] - 3000);
+  for (std::size_t c = 2; c <= 14; ++c)
+    at(p, kMovementBoxes[c - 2], y + 50, 14, g.textMatrix(r, int(c)),
+       boxEnd(kMovementBoxes, std::size(kMovementBoxes), c - 2, 11850) - kMovementBoxes[c - 2]);
+  at(p, 11850, y + 100, 10, g.textMatrix(r, 15), p.scaleWidth() - 11850);
   endRow(p, y);
 }
 

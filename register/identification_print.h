@@ -8,7 +8,7 @@
 namespace herd {
 
 // The print table of the register from its grid: the 14 columns with their widths and titles,
-// every grid row from 1 on, each cell cut to the characters its column keeps.
+// every grid row from 1 on, each text whole but the breed's and the entry cause's codes.
 ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid);
 
 }  // namespace herd

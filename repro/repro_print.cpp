@@ -2,7 +2,6 @@
 // landscape pages under the farm line and the title with the reference date.
 #include <array>
 
-#include "base/codepage.h"
 #include "repro/repro.h"
 #include "session/program.h"
 #include "ui/print_header.h"
@@ -26,17 +25,12 @@ constexpr std::array<PrintColumn, 14> kColumns{{
 }};
 
 constexpr int kTableWidth = 13335;  // the print copy's width
-constexpr double kRulesEnd = 14730;
-
-// Characters kept of a cell: 1.3 for every 100 twips of the column's reference width.
-std::size_t kept(int width) { return static_cast<std::size_t>(width * 13 / 1000); }
 
 }  // namespace
 
 void Repro::MenuImpression_Click() {
   ui::PrintTable t;
   t.tableWidth = kTableWidth;
-  t.rulesEnd = kRulesEnd;
   std::vector<std::string> titles;
   Grid1bis.clear();
   Grid1bis.setCols(static_cast<int>(kColumns.size()));
@@ -51,7 +45,7 @@ void Repro::MenuImpression_Click() {
   for (int r = 1; r < Grid1.rows(); ++r) {
     std::vector<std::string> row;
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
-      row.push_back(base::leftChars(Grid1.textMatrix(r, kColumns[c].source), kept(kColumns[c].width)));
+      row.push_back(Grid1.textMatrix(r, kColumns[c].source));  // whole: the table fits its texts
       Grid1bis.setTextMatrix(r, static_cast<int>(c), row.back());
     }
     t.rows.push_back(std::move(row));

@@ -144,7 +144,12 @@ class ScriptFrontend : public forms::Frontend {
     (void)copies;
     return printerOk;
   }
-  void printJob(const forms::PrintJob& job) override { jobs.push_back(job); }
+  // Every printout of a journey is also checked for a spoilt page: texts drawn over one
+  // another, crossed by a rule or running off the sheet fail the journey.
+  void printJob(const forms::PrintJob& job) override {
+    jobs.push_back(job);
+    for (const std::string& fault : forms::pageFaults(job)) problems.push_back("printed " + fault);
+  }
   void beep() override { ++beeps; }
   // Another program is never really started from a journey; it is recorded as started.
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override {

@@ -867,7 +867,6 @@ class ChartView : public ControlView {
       for (size_t i = 0; i < values.size(); ++i)
         if (!ChartSnapshot::isMissing(s, k, i)) lo = std::min(lo, values[i]), hi = std::max(hi, values[i]);
     }
-    if (hi <= lo) hi = lo + 1;
     QStringList cats;
     for (size_t i = 0; i < points; ++i)
       cats << (i < s.labels.size() ? qs(s.labels[i]) : QString::number(i + 1));
@@ -875,7 +874,11 @@ class ChartView : public ControlView {
     axisX->append(cats);
     axisX->setTitleText(qs(s.xTitle));
     auto* axisY = new QValueAxis();
-    axisY->setRange(lo, hi + (hi - lo) * 0.05);
+    // A little room above the highest value, so that its point is not cut by the top edge.
+    const forms::ChartScale scale = forms::roundScale(lo, hi + (hi - lo) * 0.02);
+    axisY->setRange(scale.min, scale.max);
+    axisY->setTickCount(scale.steps() + 1);
+    axisY->setLabelFormat(QString("%.%1f").arg(scale.decimals));
     axisY->setTitleText(qs(s.yTitle));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
@@ -899,6 +902,18 @@ class ChartView : public ControlView {
         for (size_t i = 0; i < values.size(); ++i)
           if (!ChartSnapshot::isMissing(s, k, i)) xy->append(double(i), values[i]);
         chart->addSeries(xy);
+        // Once the theme gave it its colour: a series drawn later lies over the earlier ones,
+        // so each earlier one is drawn wider and a line equal to another still shows around it.
+        const double wider = 4.0 * static_cast<double>(s.series.size() - 1 - k);
+        if (auto* line = qobject_cast<QLineSeries*>(xy)) {
+          QPen pen = line->pen();
+          pen.setWidthF(2 + wider);
+          line->setPen(pen);
+          line->setPointsVisible(true);  // a single control is a point, no line
+          line->setMarkerSize(7 + wider);
+        } else if (auto* dots = qobject_cast<QScatterSeries*>(xy)) {
+          dots->setMarkerSize(10 + wider);
+        }
         xy->attachAxis(axisX);
         xy->attachAxis(axisY);
       }

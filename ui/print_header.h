@@ -23,7 +23,6 @@ struct PrintTable {
   std::vector<int> widths;                     // width of each print column, twips
   std::vector<std::vector<std::string>> rows;  // row 0: the column titles
   int tableWidth = 0;                          // T, the total the column shares are taken of
-  double rulesEnd = 15200;                     // right end of the horizontal rules
   bool skipFirstColumn = false;                // column 0 lays out the edges but is not printed
   std::string fontName;                        // the printout's font, when it names one
   bool wideCellsFromEdge = false;              // a cell wider than its column starts at the
@@ -40,11 +39,19 @@ inline constexpr int PageNumberColumn = 100;
 // percentage of the table width, both rounded half to even.
 std::vector<double> columnPositions(const std::vector<int>& widths, int tableWidth, double usable);
 
+// The edges the table is printed with: the proportional edges above, each column widened to hold
+// its widest text (titles in bold, rows in regular type, in `font`) and the others moved right,
+// within the usable width from X(0). When the texts need more than the page holds, the columns
+// with room to spare give it up first, then the widest ones share what is left equally, and
+// their longest texts are cut at print. A column of width 0 stays hidden.
+std::vector<double> fittedColumnPositions(const PrintTable& table, const forms::Font& font,
+                                          double usable);
+
 // The printer dialog, then size 8 and landscape. False when the user cancelled: nothing is
 // printed and nothing is said.
 bool PrintPageHeaderSetup(forms::CommonDialog& dialog, forms::Printer& printer);
 // The heading of a page from y = 200: the farm line, the title with "Page " and the number, an
-// empty line, then the rule over the table from X(0) to the rules' end. Returns that rule's y.
+// empty line, then the rule over the table from X(0) to X(n). Returns that rule's y.
 double PrintPageHeader(forms::Printer& printer, const PrintTable& table, int page,
                        const std::vector<double>& x);
 

@@ -1,5 +1,6 @@
 // The other kinds of controls: what the user does reaches the run time, what the form holds is
 // what the widget shows.
+#include <QImage>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 #include "shell/qt_bridge.h"
 #include "support.h"
@@ -222,6 +224,44 @@ TEST_F(ShellTest, ChartsFollowTheirSeries) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->count(), 3);
   EXPECT_EQ(line->at(2).y(), 14);
+}
+
+TEST_F(ShellTest, ChartAxesInRoundStepsAndEqualLinesBothShow) {
+  BoxesForm& f = showForm<BoxesForm>();
+  auto* view = widgetOf<QChartView>(f.chart);
+  ASSERT_NE(view, nullptr);
+  // The cow's milk equal to the herd's at every control.
+  shell.input([&f] {
+    rt().event([&f] {
+      f.chart.kind = forms::Chart::Line;
+      f.chart.labels = {"1", "2", "3"};
+      f.chart.series = {{"Animal", {30.1, 25, 12}}, {"Troupeau", {30.1, 25, 12}}};
+    });
+  });
+  const auto axes = view->chart()->axes(Qt::Vertical);
+  ASSERT_EQ(axes.size(), 1);
+  auto* y = qobject_cast<QValueAxis*>(axes[0]);
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(y->min(), 0);
+  EXPECT_EQ(y->max(), 40);
+  EXPECT_EQ(y->tickCount(), 5);  // 0, 10, 20, 30, 40
+  ASSERT_EQ(view->chart()->series().size(), 2);
+  auto* animal = qobject_cast<QLineSeries*>(view->chart()->series()[0]);
+  auto* herd = qobject_cast<QLineSeries*>(view->chart()->series()[1]);
+  ASSERT_NE(animal, nullptr);
+  ASSERT_NE(herd, nullptr);
+  // The herd's line lies over the cow's: the cow's is wider, so it shows on both sides.
+  EXPECT_GE(animal->pen().widthF(), herd->pen().widthF() + 2);
+  EXPECT_NE(animal->pen().color(), herd->pen().color());
+  // Drawn, the cow's colour is still seen along the line.
+  view->resize(600, 400);
+  QCoreApplication::processEvents();
+  QImage image = view->grab().toImage();
+  int animalPixels = 0;
+  for (int py = 0; py < image.height(); ++py)
+    for (int px = 0; px < image.width(); ++px)
+      animalPixels += image.pixelColor(px, py) == animal->pen().color();
+  EXPECT_GT(animalPixels, 100);
 }
 
 }  // namespace

@@ -94,10 +94,11 @@ TEST_F(BookletPrint, EveryRowOnceUnderThePeriodTitlesOnEveryPage) {
 
   const std::string heading = "Carnet Sanitaire     -  Du  01/01/2020  au  15/03/2024";
   const double usable = rt().printer().scaleWidth() - 400;
-  auto x = ui::columnPositions({0, 0, 1000, 1000, 1000, 1500, 2000, 3100, 2000, 2000, 1000, 1000},
-                               15405, usable);
-  EXPECT_EQ(x[1], 100);  // each hidden column moves the next edge 100 twips to the left
-  EXPECT_EQ(x[2], 0);
+  const ui::PrintTable table = health::carnetPrintTable(w.Grid1, "01/01/2020", "15/03/2024");
+  EXPECT_EQ(table.widths, (std::vector<int>{0, 0, 1000, 1000, 1000, 1500, 2000, 3100, 2000, 2000, 1000, 1000}));
+  auto x = ui::fittedColumnPositions(table, forms::Font{"Arial", 8}, usable);
+  EXPECT_EQ(x[1], 200);  // the hidden columns take no room: the dates begin at the table's edge
+  EXPECT_EQ(x[2], 200);
   const double origin = originOf(job.pages[0], heading);
   for (double& edge : x) edge += origin;
 
@@ -132,15 +133,20 @@ TEST_F(BookletPrint, EveryRowOnceUnderThePeriodTitlesOnEveryPage) {
   EXPECT_EQ(printed.size(), 60u);
   for (const auto& [n, times] : printed) EXPECT_EQ(times, 1) << n;
 
-  // The wide name starts at its column's edge, without a blank; a name that fits follows one.
+  // The wide name, far wider than its column's share, widens its column and prints whole; the
+  // next column starts after it.
   int wideRuns = 0, narrowRuns = 0;
   for (const auto& page : job.pages)
     for (const auto& run : page.texts) {
-      if (run.text == wide && run.x == x[9]) ++wideRuns;
+      if (run.text == " " + wide && run.x == x[9]) {
+        ++wideRuns;
+        EXPECT_LE(run.x + forms::textWidth(run.font, run.text), x[10]);
+      }
       if (run.text == " Dr Martin" && run.x == x[9]) ++narrowRuns;
     }
   EXPECT_EQ(wideRuns, 1);
   EXPECT_EQ(narrowRuns, 59);
+  EXPECT_EQ(forms::pageFaults(job), std::vector<std::string>{});
   EXPECT_EQ(w.MaskEdBoxDate(0).text(), "01/01/2020");
   EXPECT_EQ(w.Grid1.rows(), 61);
 }
@@ -162,10 +168,11 @@ TEST_F(BookletPrint, AnEmptyBookletPrintsItsTitlesAndOneRuledRowAndACancelPrints
   int headings = 0;
   for (const auto& run : page.texts) headings += run.text == heading;
   EXPECT_EQ(headings, 1);
-  // The header's rule, then the rules under the title row and the empty row.
+  // The header's rule, then the rules under the title row and the empty row, each over the
+  // table's width.
   const double origin = originOf(page, heading);
   int horizontal = 0;
-  for (const auto& l : page.lines) horizontal += l.y1 == l.y2 && l.x2 == 16100 + origin;
+  for (const auto& l : page.lines) horizontal += l.y1 == l.y2 && l.x1 == 200 + origin && l.x2 > l.x1;
   EXPECT_EQ(horizontal, 3);
 }
 

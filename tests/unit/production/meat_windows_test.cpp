@@ -51,12 +51,11 @@ void fillRegister(forms::FlexGrid& grid, int rows) {
   grid.setTextMatrix(1, 7, "0003 Prés de la rivière du bas");
 }
 
-TEST(MeatPrintTable, TitlesColumnsCutsAndHiddenColumns) {
+TEST(MeatPrintTable, TitlesColumnsWholeTextsAndHiddenColumns) {
   GridForm f;
   fillRegister(f.grid, 2);
   const ui::PrintTable t = production::meatPrintTable(f.grid, allShown());
   EXPECT_EQ(t.tableWidth, 15345);
-  EXPECT_EQ(t.rulesEnd, 16100);
   ASSERT_EQ(t.rows.size(), 3u);
   const std::vector<std::string> titles{"N° national", "N° tra", "Catégorie", "Date", "Grp",
                                         "Lot", "Pds Naiss", "Age", "Poids", "Ecart", "GMQ",
@@ -64,15 +63,15 @@ TEST(MeatPrintTable, TitlesColumnsCutsAndHiddenColumns) {
   EXPECT_EQ(t.rows[0], titles);
   EXPECT_EQ(t.widths, (std::vector<int>{1800, 500, 1800, 1000, 500, 1800, 700, 700, 700, 700, 700,
                                         700, 1800, 500, 1800}));
-  // The name (column 3) is never printed; 21 characters for 1800 twips, 6 for 500.
+  // The name (column 3) is never printed; texts are taken whole, the printout fits them.
   EXPECT_EQ(t.rows[2][0], "r2 c1");
   EXPECT_EQ(t.rows[2][2], "r2 c4");
-  EXPECT_EQ(t.rows[1][14], std::string(21, 'o'));
-  EXPECT_EQ(t.rows[1][5], "0003 Prés de la riviè");
+  EXPECT_EQ(t.rows[1][14], std::string(40, 'o'));
+  EXPECT_EQ(t.rows[1][5], "0003 Prés de la rivière du bas");
   EXPECT_EQ(t.rows[2][1], "r2 c2");
 
-  // "Poids" hidden: its print column has width 0 and empty cells, its title stays; the
-  // national number prints whatever its setting.
+  // "Poids" hidden: its print column has width 0 and empty cells; the national number prints
+  // whatever its setting.
   auto s = allShown();
   s[10] = 0;
   s[1] = 0;
@@ -82,9 +81,9 @@ TEST(MeatPrintTable, TitlesColumnsCutsAndHiddenColumns) {
   EXPECT_EQ(h.rows[1][8], "");
   EXPECT_EQ(h.widths[0], 1800);
   EXPECT_EQ(h.rows[1][0], "r1 c1");
-  // The next column starts 100 twips left of the hidden one's start.
-  const auto x = ui::columnPositions(h.widths, h.tableWidth, 15000);
-  EXPECT_EQ(x[9], x[8] - 100);
+  // On paper the hidden column takes no room and shows nothing, not even its title.
+  const auto x = ui::fittedColumnPositions(h, forms::Font{"Arial", 8}, 15000);
+  EXPECT_EQ(x[9], x[8]);
   const auto all = ui::columnPositions(t.widths, t.tableWidth, 15000);
   EXPECT_EQ(all, (std::vector<double>{200, 1900, 2250, 3950, 4900, 5250, 6950, 7600, 8250, 8900,
                                       9550, 10200, 10850, 12550, 12900, 14600}));
@@ -134,12 +133,17 @@ TEST_F(MeatWindows, PrintedRegisterPagesRulesAndHeading) {
   EXPECT_FALSE(has(job.pages[0], " r50 c1"));
   EXPECT_TRUE(has(job.pages[1], " r50 c1"));
   EXPECT_TRUE(has(job.pages[2], " r120 c1"));
-  // Every horizontal rule runs from the table's left edge (200) to 16,100 twips, whatever the
-  // page width (the page keeps its margin outside these positions).
+  // Every horizontal rule runs over the table's width, from its left edge to its last
+  // column's edge, where the right border stands: no ruled box without a title beyond it.
+  double right = 0;
+  for (const auto& line : job.pages[0].lines)
+    if (line.x1 == line.x2) right = std::max(right, line.x1);
   for (const auto& line : job.pages[0].lines)
     if (line.y1 == line.y2) {
-      EXPECT_EQ(line.x2 - line.x1, 15900);
+      EXPECT_EQ(line.x1, 200 + 360);
+      EXPECT_EQ(line.x2, right);
     }
+  EXPECT_EQ(forms::pageFaults(job), std::vector<std::string>{});
 }
 
 TEST_F(MeatWindows, ConsultationShowsTitledGridsAndOpensTheWeighingEntry) {

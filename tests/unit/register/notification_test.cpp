@@ -157,3 +157,63 @@ TEST_F(NotificationFiles, EachLineMarksOnlyWhatItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The extent of a control, in twips.
+struct Box {
+  int l, t, r, b;
+  bool meets(const Box& o) const { return l < o.r && o.l < r && t < o.b && o.t < b; }
+};
+Box boxOf(const forms::Control& c) { return {c.left(), c.top(), c.left() + c.width(), c.top() + c.height()}; }
+
+TEST(NotificationOutline, EveryBoxTitledOverItsColumnsReadableAndClearOfTheValues) {
+  herd::Ident_Notification form;
+  const std::vector<int> indexes = form.LabelCase.indexes();
+  ASSERT_FALSE(indexes.empty());
+  // Every column that shows a value has a title right above it, in each grid.
+  for (const forms::FlexGrid* grid : {&form.Grid1, &form.Grid2}) {
+    SCOPED_TRACE(grid->name());
+    int x = grid->left();
+    for (int c = 0; c < grid->cols(); ++c) {
+      const int w = grid->colWidth(c);
+      if (w == 0) continue;  // the hidden animal number
+      int over = 0;
+      for (int i : indexes) {
+        const Box b = boxOf(form.LabelCase(i));
+        over += b.l <= x && x + w <= b.r && b.b == grid->top() && !form.LabelCase(i).caption().empty();
+      }
+      EXPECT_EQ(over, 1) << "column " << c;
+      x += w;
+    }
+  }
+  for (std::size_t k = 0; k < indexes.size(); ++k) {
+    const forms::Label& l = form.LabelCase(indexes[k]);
+    SCOPED_TRACE(l.caption());
+    const Box b = boxOf(l);
+    EXPECT_GE(b.l, 0);
+    EXPECT_LE(b.r, form.width());
+    for (const forms::Control* values : std::initializer_list<const forms::Control*>{&form.Grid1, &form.Grid2, &form.Label1})
+      EXPECT_FALSE(b.meets(boxOf(*values))) << values->name();
+    for (std::size_t j = k + 1; j < indexes.size(); ++j)
+      EXPECT_FALSE(b.meets(boxOf(form.LabelCase(indexes[j])))) << form.LabelCase(indexes[j]).caption();
+    // Its words fit its width, and its lines (wrapped at blanks) its height.
+    const std::string& text = l.caption();
+    const double room = l.width() - 40, space = forms::textWidth(l.font(), " ");
+    double line = 0;
+    int lines = 1;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = std::min(text.find(' ', start), text.size());
+      const double word = forms::textWidth(l.font(), text.substr(start, end - start));
+      EXPECT_LE(word, room) << text.substr(start, end - start);
+      if (line > 0 && line + space + word > room) ++lines, line = word;
+      else line += (line > 0 ? space : 0) + word;
+      start = end + 1;
+    }
+    EXPECT_LE(lines * forms::textHeight(l.font()), l.height() + 1) << lines << " lines";
+    EXPECT_GE(l.font().size, 5.5);
+  }
+}
+
+}  // namespace

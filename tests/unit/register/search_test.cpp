@@ -117,7 +117,7 @@ TEST(RegisterSearch, PeriodKeys) {
   EXPECT_GT(herd::periodKey("__/__/____"), herd::periodKey("31/12/2099"));
 }
 
-TEST(RegisterPrint, CellsAreCutToTheirColumns) {
+TEST(RegisterPrint, TextsWholeCodesCutEveryColumnTitled) {
   forms::FlexGrid* grid = nullptr;
   struct GridForm : forms::Form {
     forms::FlexGrid& g;
@@ -134,10 +134,11 @@ TEST(RegisterPrint, CellsAreCutToTheirColumns) {
   const auto t = herd::identificationPrintTable(*grid);
   ASSERT_EQ(t.rows.size(), 2u);
   EXPECT_EQ(t.rows[0][0], "     N° NATIONAL");
-  EXPECT_EQ(t.rows[0][11], "");
-  EXPECT_EQ(t.rows[1][2], "Abcdefghijklmnopqr");
+  for (const std::string& title : t.rows[0]) EXPECT_NE(title, "");
+  EXPECT_EQ(t.rows[0][11], "CAUSE");
+  EXPECT_EQ(t.rows[1][2], "Abcdefghijklmnopqrstuvwxy");
   EXPECT_EQ(t.rows[1][4], "38");
-  EXPECT_EQ(t.rows[1][9], "Alla");
+  EXPECT_EQ(t.rows[1][9], "Allaitant");
   EXPECT_EQ(t.rows[1][11], "N");
   EXPECT_EQ(t.rows[1][13], "15/03/2023");
   EXPECT_EQ(t.tableWidth, 14685);

@@ -37,7 +37,7 @@ class Saisie : public Form {
   int ticks = 0;
 
   Saisie() : Form(FormName) {
-    for (int i = 0; i <= 5; ++i) Command1.add(i).onClick = [this, i] { Command1_Click(i); };
+    for (int i = 0; i <= 6; ++i) Command1.add(i).onClick = [this, i] { Command1_Click(i); };
     Command1(5).setEnabled(false);
     Libellé.add(2).setCaption("Né le");
     Cache.setVisible(false);
@@ -102,6 +102,15 @@ class Saisie : public Form {
         p.print("Liste des animaux");
         p.newPage();
         p.print("Page 2 : FR 1234");
+        p.endDoc();
+        break;
+      }
+      case 6: {
+        // Two titles printed one over the other.
+        Printer& p = rt().printer();
+        p.print("SEXE", true);
+        p.currentX -= 100;
+        p.print("RACE");
         p.endDoc();
         break;
       }
@@ -263,6 +272,7 @@ TEST_F(RunnerTest, FailsWithTheLineAndTheReason) {
       {"expect wibble X", "unknown check"},
       {"click Saisie_Entrées.Command9", "window Saisie_Entrées has no control or menu item Command9"},
       {"click Saisie_Entrées.Command1(7)", "has no control or menu item Command1(7)"},
+      {"click Saisie_Entrées.Command1(6)", "printed page 1: \"SEXE\" runs into \"RACE\""},
       {"click Saisie_Entrées.Command1(x)", "expected a control index"},
       {"click Saisie_Entrées.Command1(", "NAME(INDEX)"},
       {"click Saisie_Entrées", "expected FORM.CONTROL"},

@@ -2,6 +2,7 @@
 // table rows with the titles repeated, the heading of each page and the cancelled dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "forms/forms.h"
@@ -124,24 +125,111 @@ TEST_F(PrintHeaderTest, TitlesBoldRowsRegularSize8) {
 }
 
 TEST_F(PrintHeaderTest, AskedForWideCellsStartAtTheColumnEdgeInTheNamedFont) {
+  // A cell wider than the whole page: cut at the page's right border, from the column's edge
+  // when the table asks for it, else after its blank.
   ui::PrintTable t = table(1);
-  const std::string wide(150, 'W');
+  const std::string wide(300, 'W');
   t.rows[1] = {wide, "x"};
   for (bool fromEdge : {false, true}) {
     t.wideCellsFromEdge = fromEdge;
     t.fontName = fromEdge ? "Courier New" : "";
     rt().printer().font.name = "Arial";
     ASSERT_TRUE(print(t));
+    const auto& job = rt().printJobs().back();
     int wideRuns = 0, narrowRuns = 0;
-    for (const auto& run : rt().printJobs().back().pages[0].texts) {
-      wideRuns += run.text == (fromEdge ? wide : " " + wide);
+    for (const auto& run : job.pages[0].texts) {
+      if (run.text.find("WW") != std::string::npos) {
+        ++wideRuns;
+        EXPECT_EQ(run.text.rfind(fromEdge ? "WW" : " WW", 0), 0u);
+        EXPECT_LT(run.text.size(), wide.size());
+      }
       narrowRuns += run.text == " x";  // a cell that fits keeps its blank
       EXPECT_EQ(run.font.name, fromEdge ? "Courier New" : "Arial") << run.text;
     }
     EXPECT_EQ(wideRuns, 1) << fromEdge;
     EXPECT_EQ(narrowRuns, 1) << fromEdge;
+    EXPECT_EQ(forms::pageFaults(job), std::vector<std::string>{});
   }
   rt().printer().font.name = "Arial";
+}
+
+// Texts of a page: every run's text.
+std::vector<std::string> textsOf(const forms::Page& page) {
+  std::vector<std::string> texts;
+  for (const auto& run : page.texts) texts.push_back(run.text);
+  return texts;
+}
+
+TEST_F(PrintHeaderTest, ColumnsWidenToTheirTextsWhenThePageHasRoom) {
+  // Narrow shares for long titles and values, as in the identification register: each title and
+  // value printed whole, none over its neighbour, the columns in their order.
+  ui::PrintTable t;
+  t.farmLine = "Ferme";
+  t.title = "Registre     - 15/03/2024";
+  t.widths = {1500, 500, 500, 500, 400, 1000};
+  t.tableWidth = 14685;
+  t.rows = {{"        NOM", "SEXE", "RACE", "L/Al", "CAUSE", "NAISSANCE"},
+            {"MARGUERITE DES PRES FLEURIS", "F", "38", "Allaitant", "N", "15/03/2023"},
+            {"", "", "", "", "", ""}};
+  ASSERT_TRUE(print(t));
+  const auto& page = rt().printJobs().back().pages[0];
+  EXPECT_EQ(forms::pageFaults(rt().printJobs().back()), std::vector<std::string>{});
+  const auto texts = textsOf(page);
+  for (const auto& row : t.rows)
+    for (const auto& cell : row)
+      if (!cell.empty()) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), " " + cell), texts.end()) << cell;
+      }
+  // Left to right in their order, on the titles' line.
+  double lastX = -1;
+  for (const auto& title : t.rows[0])
+    for (const auto& run : page.texts)
+      if (run.text == " " + title) {
+        EXPECT_GT(run.x, lastX) << title;
+        lastX = run.x;
+      }
+  // Texts that fit their shares leave the proportional edges as they are.
+  t.rows = {{"NOM", "S", "R", "L", "C", "N"}, {"A", "F", "38", "L", "N", "1"}};
+  EXPECT_EQ(ui::fittedColumnPositions(t, forms::Font{"Arial", 8}, 15718),
+            ui::columnPositions(t.widths, t.tableWidth, 15718));
+}
+
+TEST_F(PrintHeaderTest, TextsCutOnlyWhenThePageIsFull) {
+  // Twelve columns of 40-character texts do not fit a landscape page: the short columns keep
+  // their texts whole, the long ones share the rest and print the start of their texts.
+  ui::PrintTable t = table(0);
+  t.widths.assign(12, 1000);
+  t.tableWidth = 12000;
+  std::vector<std::string> titles, cells;
+  for (int c = 0; c < 12; ++c) {
+    titles.push_back("T" + std::to_string(c));
+    cells.push_back(c % 2 ? "N" : std::string(40, 'M'));
+  }
+  t.rows = {titles, cells};
+  ASSERT_TRUE(print(t));
+  const auto& job = rt().printJobs().back();
+  EXPECT_EQ(forms::pageFaults(job), std::vector<std::string>{});
+  int whole = 0, cut = 0;
+  for (const auto& run : job.pages[0].texts) {
+    if (run.text == " N") ++whole;
+    if (run.text.rfind(" MMM", 0) == 0) {
+      ++cut;
+      EXPECT_LT(run.text.size(), 41u);
+    }
+  }
+  EXPECT_EQ(whole, 6);
+  EXPECT_EQ(cut, 6);
+}
+
+TEST_F(PrintHeaderTest, AColumnOfWidthZeroPrintsNothing) {
+  ui::PrintTable t = table(1);
+  t.widths = {1000, 0, 1000};
+  t.rows = {{"TITRE A", "CACHE", "TITRE C"}, {"a", "", "c"}};
+  ASSERT_TRUE(print(t));
+  const auto& job = rt().printJobs().back();
+  EXPECT_EQ(count(job.pages[0], " CACHE"), 0);
+  EXPECT_EQ(count(job.pages[0], " TITRE C"), 1);
+  EXPECT_EQ(forms::pageFaults(job), std::vector<std::string>{});
 }
 
 TEST_F(PrintHeaderTest, CancelledDialogPrintsNothing) {
