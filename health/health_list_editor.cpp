@@ -4,7 +4,7 @@
 
 #include "base/convert.h"
 #include "propositions/list_logic.h"
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 #include "ui/window_common.h"
 
 namespace health {

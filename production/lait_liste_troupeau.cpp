@@ -11,7 +11,7 @@
 #include "base/convert.h"
 #include "production/lait_grids.h"
 #include "production/milk_rules.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/animal_records.h"

@@ -11,7 +11,7 @@
 #include "production/lait.h"
 #include "production/milk_controls.h"
 #include "production/milk_rules.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "session/propositions.h"

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "base/convert.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "store/records.h"
 
 namespace milk {

@@ -10,7 +10,7 @@
 #include "base/convert.h"
 #include "production/meat_grid.h"
 #include "production/shown_number_index.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/animal_records.h"

@@ -5,7 +5,7 @@
 #include "session/herd.h"
 #include "session/program.h"
 #include "session/propositions.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "propositions/prop_anim_repro.h"
 #include "base/codepage.h"
 #include "base/convert.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/convert.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
 #include "store/records.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "tests/unit/support/temp_root.h"
-#include "register/animal_list.h"
-#include "register/search_panels.h"
+#include "ui/animal_list.h"
+#include "ui/animal_search_panels.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
 #include "base/convert.h"

@@ -1,4 +1,4 @@
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,10 +1,10 @@
-#include "register/search_panels.h"
+#include "ui/animal_search_panels.h"
 
 #include <algorithm>
 
 #include "base/codepage.h"
 #include "base/convert.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "session/program.h"
 #include "ui/date_box.h"
 #include "ui/focus_colours.h"
