@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/convert.h"
-#include "propositions/list_logic.h"
 #include "ui/list_window.h"
 #include "session/propositions.h"
 #include "ui/window_common.h"

@@ -90,7 +90,7 @@ void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, c
   grid.setTextMatrix(row, 4, base::trim(a.Category));
   grid.setTextMatrix(row, 7, base::trim(a.Lot));
   grid.setTextMatrix(row, 8, base::trim(a.BirthWeight));
-  const auto days = herd::ageDays(a.BirthDate, refDate);
+  const auto days = base::ageDays(a.BirthDate, refDate);
   grid.setTextMatrix(row, 9, days ? herd::AgeText(*days) : "");
   const store::WeighingRecord* w = weighings.of(shown);
   const std::string cells[] = {

@@ -71,7 +71,7 @@ bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
     case 31: return inPeriod(e.ExitNotificationDate);
     case 32: return inPeriod(e.PassportDate);
     case 27: {
-      const auto days = ageDays(a.BirthDate, refDate);
+      const auto days = base::ageDays(a.BirthDate, refDate);
       if (!days) return false;
       const double d = static_cast<double>(*days);
       return c.lowerDays <= d && d <= c.upperDays;

@@ -1,6 +1,6 @@
 #include "ui/list_editor.h"
 
-#include "propositions/list_logic.h"
+#include "ui/list_labels.h"
 #include "ui/list_window.h"
 #include "base/convert.h"
 #include "store/files.h"

@@ -16,7 +16,6 @@
 namespace {
 
 using herd::AgeText;
-using herd::ageDays;
 
 TEST(AnimalList, AgeTextTable) {
   struct Case {
@@ -31,7 +30,7 @@ TEST(AnimalList, AgeTextTable) {
       {"15/03/2024", "__/__/____", ""},          {"15/xx/2024", "15/03/2024", ""},
   };
   for (const auto& c : cases) {
-    const auto d = herd::ageDays(c.birth, c.ref);
+    const auto d = base::ageDays(c.birth, c.ref);
     EXPECT_EQ(d ? herd::AgeText(*d) : std::string(), c.text) << c.birth;
   }
 }
