@@ -3,8 +3,7 @@
 #include <string>
 
 #include "base/convert.h"
-#include "propositions/list_logic.h"
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 #include "ui/window_common.h"
 
 namespace agenda {

@@ -320,6 +320,35 @@ Date addDays(const Date& d, std::int64_t days) { return fromSerial(serial(d) + d
 
 std::int64_t daysBetween(const Date& from, const Date& to) { return serial(to) - serial(from); }
 
+namespace {
+
+// One part of a date text, by position, as its leading number.
+int datePart(std::string_view s, std::size_t at, std::size_t n) {
+  if (at >= s.size()) return 0;
+  return valAs<int>(s.substr(at, n));
+}
+
+}  // namespace
+
+std::optional<Date> ageDate(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (!(val(text) > 0) || text.size() < 10) return std::nullopt;
+  const Date d{datePart(text, text.size() - 4, 4), datePart(text, 3, 2), datePart(text, 0, 2)};
+  if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) return std::nullopt;
+  return d;
+}
+
+std::optional<std::int64_t> daysApart(const std::optional<Date>& a, const std::optional<Date>& b) {
+  if (!a || !b) return std::nullopt;
+  const std::int64_t d = daysBetween(*a, *b);
+  return d < 0 ? -d : d;
+}
+
+std::optional<std::int64_t> ageDays(std::string_view birthDate, std::string_view refDate) {
+  return daysApart(ageDate(birthDate), ageDate(refDate));
+}
+
 int weekday(const Date& d) {
   // Serial day 0, 30/12/1899, was a Saturday.
   std::int64_t r = (serial(d) + 6) % 7;

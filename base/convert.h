@@ -109,6 +109,16 @@ Date addDays(const Date& d, std::int64_t days);
 std::int64_t daysBetween(const Date& from, const Date& to);  // to - from
 int weekday(const Date& d);  // Sunday 1 .. Saturday 7
 
+// ---- ages ----------------------------------------------------------------------------------
+// The date an age is counted from: a text (its blanks at both ends ignored) whose numeric value is
+// above 0, split by position (day: its first two characters, month: the 4th and 5th, year: the
+// last four); nullopt when it is shorter than ten characters or its parts make no calendar date.
+std::optional<Date> ageDate(std::string_view text);
+// Days between two such dates (absolute); nullopt when either is missing.
+std::optional<std::int64_t> daysApart(const std::optional<Date>& a, const std::optional<Date>& b);
+// Days between a birth date and the reference date, both read as ageDate reads them.
+std::optional<std::int64_t> ageDays(std::string_view birthDate, std::string_view refDate);
+
 struct Time {
   int hour = 0, minute = 0, second = 0;
   friend bool operator==(const Time&, const Time&) = default;

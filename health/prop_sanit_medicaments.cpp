@@ -6,7 +6,7 @@
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "health/treatment_numbers.h"
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 #include "session/propositions.h"
 #include "session/session.h"
 #include "store/files.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "forms/forms.h"
-#include "register/animal_list.h"
-#include "register/search_panels.h"
+#include "ui/animal_list.h"
+#include "ui/animal_search_panels.h"
 
 namespace movements {
 

@@ -11,7 +11,7 @@
 #include "base/convert.h"
 #include "production/lait_grids.h"
 #include "production/milk_rules.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/animal_records.h"
@@ -202,7 +202,7 @@ std::vector<std::string> herdCells(int n, const store::AnimalRecord& a, const st
   cells[1] = shown;
   cells[2] = base::format(a.WorkNo, "0000");
   cells[3] = base::trim(a.Name);
-  if (const auto age = herd::ageDays(base::trim(a.BirthDate), refDate)) cells[4] = herd::AgeText(*age);
+  if (const auto age = base::ageDays(base::trim(a.BirthDate), refDate)) cells[4] = herd::AgeText(*age);
   cells[5] = base::trim(a.Lot);
   cells[6] = e.LactationDate;
   cells[7] = std::to_string(e.LactationRank);

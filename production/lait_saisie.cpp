@@ -11,7 +11,7 @@
 #include "production/lait.h"
 #include "production/milk_controls.h"
 #include "production/milk_rules.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "session/propositions.h"
@@ -61,7 +61,7 @@ CowState cowState(const std::string& shownNo, const std::string& controlDate) {
   const store::EtatRecord e = store::RecordFile<store::EtatRecord>(store::EtatFile).read(n);
   const store::AnimalRecord a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n);
   if (base::val(a.BirthDate) > 0 && base::val(controlDate) > 0)
-    if (const auto days = herd::ageDays(a.BirthDate, controlDate)) s.age = herd::AgeText(*days);
+    if (const auto days = base::ageDays(a.BirthDate, controlDate)) s.age = herd::AgeText(*days);
   if (isMastitis(e.HealthSubject)) s.mastitisDate = e.HealthDate;
   return s;
 }

@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "base/convert.h"
-#include "register/animal_list.h"
 #include "store/records.h"
 
 namespace milk {
@@ -20,7 +19,7 @@ std::string wholeText(double x) { return std::to_string(static_cast<long long>(s
 }  // namespace
 
 std::optional<std::int16_t> periodDays(std::string_view start, std::string_view controlDate) {
-  const auto days = herd::ageDays(start, controlDate);
+  const auto days = base::ageDays(start, controlDate);
   if (!days) return std::nullopt;
   return clamp16(std::max<double>(1.0, static_cast<double>(*days)));
 }
@@ -48,7 +47,7 @@ std::optional<std::int16_t> wholeNumber16(std::string_view typed) {
 // ---- the list ------------------------------------------------------------------------------------
 
 std::optional<std::int64_t> daysInMilk(std::string_view calvingDate, std::string_view refDate) {
-  const auto days = herd::ageDays(calvingDate, refDate);
+  const auto days = base::ageDays(calvingDate, refDate);
   if (!days) return std::nullopt;
   return std::max<std::int64_t>(1, *days);
 }
@@ -203,7 +202,7 @@ FollowUp followUp(const std::vector<store::MilkControlRecord>& controls, std::st
 FollowUpHeader followUpHeader(std::string_view calvingDate, std::string_view newestControlDate,
                               std::string_view lactationTotal, double lactationDays) {
   FollowUpHeader h;
-  const auto days = herd::ageDays(calvingDate, newestControlDate);
+  const auto days = base::ageDays(calvingDate, newestControlDate);
   if (!days) return h;
   const std::int64_t duration = std::max<std::int64_t>(1, *days);
   const double mean = std::floor(base::val(lactationTotal) / static_cast<double>(duration));

@@ -10,7 +10,7 @@
 #include "base/convert.h"
 #include "production/meat_grid.h"
 #include "production/shown_number_index.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/animal_records.h"
@@ -90,7 +90,7 @@ void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, c
   grid.setTextMatrix(row, 4, base::trim(a.Category));
   grid.setTextMatrix(row, 7, base::trim(a.Lot));
   grid.setTextMatrix(row, 8, base::trim(a.BirthWeight));
-  const auto days = herd::ageDays(a.BirthDate, refDate);
+  const auto days = base::ageDays(a.BirthDate, refDate);
   grid.setTextMatrix(row, 9, days ? herd::AgeText(*days) : "");
   const store::WeighingRecord* w = weighings.of(shown);
   const std::string cells[] = {

@@ -1,7 +1,7 @@
 #include "propositions/aptitude_window.h"
 
 #include "propositions/list_logic.h"
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"

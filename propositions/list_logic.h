@@ -1,27 +1,18 @@
 #pragma once
-// The rules of the animal reference lists that do not depend on a window: what may be stored
-// in a list without ending it when it is read back, duplicates, the ear-tag proposal and merge,
-// the livestock-unit coefficient and the standard growth table.
+// The rules of the animal reference lists that do not depend on a window (beside the label rules
+// every list shares, ui/list_labels.h): the ear-tag proposal and merge, the livestock-unit
+// coefficient and the standard growth table.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ui/list_labels.h"
+
 namespace propositions {
-
-// A label ends its list when it is read back if its first character is below "0" (a blank, a
-// control character, a bracket, a dash...) or when it is empty.
-bool endsList(std::string_view label);
-
-// A typed label made fit to store: leading blanks removed. Empty when what remains is empty or
-// would still end the list (the caller refuses it with its own message).
-std::string storableLabel(std::string_view typed);
 
 // An ear-tag number ends the stock when read back if its numeric value is below 1.
 bool endsEarTagList(std::string_view number);
-
-// Index of the first item equal to `label` once both are trimmed of blanks; -1 when none.
-int findTrimmed(const std::vector<std::string>& items, std::string_view label);
 
 // The label text of a coded item without its code and separator: "A  Entrée Achat" with code
 // "A" and separator "  " gives "Entrée Achat"; a label that does not begin with them is given

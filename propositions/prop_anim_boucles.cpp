@@ -1,7 +1,7 @@
 #include "propositions/prop_anim_boucles.h"
 
 #include "propositions/list_logic.h"
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "store/files.h"

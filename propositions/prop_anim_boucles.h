@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "forms/forms.h"
-#include "propositions/list_editor.h"
+#include "ui/list_editor.h"
 
 namespace propositions {
 

@@ -1,7 +1,7 @@
 #include "propositions/prop_anim_categ.h"
 
 #include "propositions/list_logic.h"
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"

@@ -2,7 +2,7 @@
 
 #include "session/herd.h"
 #include "session/program.h"
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "store/files.h"

@@ -4,7 +4,7 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 #include "session/propositions.h"
 #include "store/address_books.h"
 #include "store/files.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "forms/forms.h"
-#include "register/pedigree_slots.h"
+#include "ui/pedigree_slots.h"
 #include "store/records.h"
 
 namespace propositions {

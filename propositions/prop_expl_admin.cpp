@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/convert.h"
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 #include "session/program.h"
 #include "session/propositions.h"
 #include "store/files.h"

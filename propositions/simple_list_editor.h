@@ -6,7 +6,7 @@
 #include <string>
 
 #include "forms/forms.h"
-#include "propositions/list_editor.h"
+#include "ui/list_editor.h"
 
 namespace propositions {
 

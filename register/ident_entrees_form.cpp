@@ -5,7 +5,7 @@
 #include "session/herd.h"
 #include "session/program.h"
 #include "session/propositions.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "propositions/prop_anim_repro.h"
 #include "base/codepage.h"
 #include "base/convert.h"
@@ -904,7 +904,7 @@ void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store:
   put(24, a.IdentNotifEntrée >= 1 ? a.NotificationDate : std::string());
   put(25, a.BirthAttendant);
   put(26, a.BirthNote);
-  if (const auto days = ageDays(a.BirthDate, session::g_RefDate)) put(27, AgeText(*days));
+  if (const auto days = base::ageDays(a.BirthDate, session::g_RefDate)) put(27, AgeText(*days));
   if (!base::trim(a.PhotoRef).empty()) put(34, "*");
 }
 

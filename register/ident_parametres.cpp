@@ -1,6 +1,6 @@
 #include "register/ident_parametres.h"
 
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "register/identification.h"
 #include "ui/register_controls.h"
 #include "ui/save_failure.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "forms/forms.h"
-#include "register/animal_list.h"
-#include "register/search_panels.h"
+#include "ui/animal_list.h"
+#include "ui/animal_search_panels.h"
 #include "store/address_books.h"
 #include "ui/calendar_frame.h"
 #include "ui/register_controls.h"

@@ -4,7 +4,7 @@
 
 #include "session/program.h"
 #include "forms/runtime.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "register/identification.h"
 #include "store/codec.h"
 #include "base/codepage.h"

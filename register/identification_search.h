@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "store/animal_records.h"
-#include "register/search_panels.h"
+#include "ui/animal_search_panels.h"
 
 namespace herd {
 

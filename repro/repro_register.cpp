@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/convert.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
 #include "store/records.h"
@@ -497,7 +497,7 @@ std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a,
   t[4] = a.name;
   t[5] = a.lot;
   t[6] = a.category;
-  if (auto days = herd::ageDays(a.birthDate, refDate)) t[7] = herd::AgeText(*days);
+  if (auto days = base::ageDays(a.birthDate, refDate)) t[7] = herd::AgeText(*days);
   if (last) {
     t[8] = std::to_string(last->CalvingRank);
     t[9] = trimmed(last->EventDate);
@@ -530,7 +530,7 @@ std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell) {
 std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
                                        std::string_view refDate) {
   if (col == 7) {
-    if (auto days = herd::ageDays(birthDate, refDate))
+    if (auto days = base::ageDays(birthDate, refDate))
     {
       std::string digits = std::to_string(*days);
       return ui::SortKey{std::string(digits.size() < 7 ? 7 - digits.size() : 0, '0') + digits,

@@ -174,3 +174,22 @@ TEST(Times, LongFormat) {
   EXPECT_EQ(formatTime({23, 59, 59}), "23:59:59");
   EXPECT_EQ(formatTime({0, 0, 0}), "00:00:00");
 }
+
+TEST(Dates, AgeDaysReadTheDatesByPosition) {
+  struct Case {
+    const char* birth;
+    const char* ref;
+    std::int64_t days;  // -1 when no age
+  } cases[] = {
+      {"30/01/2024", "15/03/2024", 45},    {"15/03/2024", "30/01/2024", 45},  // absolute
+      {" 30/01/2024  ", "15/03/2024", 45}, {"30/01/2024", "15/03/2024 ", 45},
+      {"30-01-2024", "15/03/2024", 45},    // parts by position, any separator
+      {"__/__/____", "15/03/2024", -1},    {"", "15/03/2024", -1},
+      {"30/01/24", "15/03/2024", -1},      {"30/13/2024", "15/03/2024", -1},
+      {"00/01/2024", "15/03/2024", -1},    {"15/03/2024", "          ", -1},
+  };
+  for (const auto& c : cases) {
+    const auto d = base::ageDays(c.birth, c.ref);
+    EXPECT_EQ(d ? *d : -1, c.days) << c.birth << " " << c.ref;
+  }
+}

@@ -4,7 +4,7 @@
 
 #include "app/program.h"
 #include "forms/runtime.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "register/identification.h"
 #include "tests/unit/support/temp_root.h"
 

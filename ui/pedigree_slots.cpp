@@ -1,4 +1,4 @@
-#include "register/pedigree_slots.h"
+#include "ui/pedigree_slots.h"
 
 #include <algorithm>
 #include <limits>

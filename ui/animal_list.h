@@ -32,10 +32,7 @@ void writeAnimalListTitles(forms::FlexGrid& grid);
 void applyAnimalListDefaultWidths(forms::FlexGrid& grid);
 
 // ---- ages ----------------------------------------------------------------------------------
-// Days between a birth date and the reference date (absolute), each split by position (day: its
-// first two characters, month: the 4th and 5th, year: the last four); nullopt when either does
-// not begin with a number above 0 or its parts make no calendar date.
-std::optional<std::int64_t> ageDays(std::string_view birthDate, std::string_view refDate);
+// (The days of an age: base::ageDays.)
 // Under 180 days "45 jours", otherwise the whole part of days / 30.5 and " mois" ("5 mois").
 std::string AgeText(std::int64_t days);
 

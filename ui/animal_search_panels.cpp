@@ -1,10 +1,10 @@
-#include "register/search_panels.h"
+#include "ui/animal_search_panels.h"
 
 #include <algorithm>
 
 #include "base/codepage.h"
 #include "base/convert.h"
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 #include "session/program.h"
 #include "ui/date_box.h"
 #include "ui/focus_colours.h"
@@ -71,7 +71,7 @@ bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
     case 31: return inPeriod(e.ExitNotificationDate);
     case 32: return inPeriod(e.PassportDate);
     case 27: {
-      const auto days = ageDays(a.BirthDate, refDate);
+      const auto days = base::ageDays(a.BirthDate, refDate);
       if (!days) return false;
       const double d = static_cast<double>(*days);
       return c.lowerDays <= d && d <= c.upperDays;

@@ -1,7 +1,7 @@
-#include "propositions/list_editor.h"
+#include "ui/list_editor.h"
 
-#include "propositions/list_logic.h"
-#include "propositions/list_window.h"
+#include "ui/list_labels.h"
+#include "ui/list_window.h"
 #include "base/convert.h"
 #include "store/files.h"
 #include "ui/pick_list.h"

@@ -1,4 +1,4 @@
-#include "register/animal_list.h"
+#include "ui/animal_list.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,19 +29,6 @@ bool present(std::string_view date) { return base::val(date) > 0; }
 
 std::string dateKeyOf(const std::string& date) { return base::dateKey(base::trim(date)); }
 
-// One part of a date text, by position, as its leading number.
-int part(std::string_view s, std::size_t at, std::size_t n) {
-  if (at >= s.size()) return 0;
-  return base::valAs<int>(s.substr(at, n));
-}
-
-std::optional<base::Date> datePartsOf(std::string_view text) {
-  if (text.size() < 10) return std::nullopt;
-  base::Date d{part(text, text.size() - 4, 4), part(text, 3, 2), part(text, 0, 2)};
-  if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) return std::nullopt;
-  return d;
-}
-
 // Record texts are mostly blank padding (a 200-character note often wholly): the trailing blanks
 // go eight bytes at a time.
 std::string_view stripTrailingBlanks(std::string_view s) {
@@ -60,21 +47,6 @@ std::string_view stripBlanks(std::string_view s) {
   s = stripTrailingBlanks(s);
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
-}
-
-// The calendar date an age is counted from: the text without its blanks, when its numeric value
-// is above 0 and its parts make a date.
-std::optional<base::Date> agePartsOf(std::string_view text) {
-  const std::string_view t = stripBlanks(text);
-  if (!(base::val(t) > 0)) return std::nullopt;
-  return datePartsOf(t);
-}
-
-std::optional<std::int64_t> daysApart(const std::optional<base::Date>& a,
-                                      const std::optional<base::Date>& b) {
-  if (!a || !b) return std::nullopt;
-  const std::int64_t d = base::daysBetween(*a, *b);
-  return d < 0 ? -d : d;
 }
 
 }  // namespace
@@ -108,10 +80,6 @@ void applyAnimalListDefaultWidths(forms::FlexGrid& grid) {
     grid.setColAlignment(c, forms::Align::Center);
     grid.setColWidth(c, animalListDefaultWidth(c));
   }
-}
-
-std::optional<std::int64_t> ageDays(std::string_view birthDate, std::string_view refDate) {
-  return daysApart(agePartsOf(birthDate), agePartsOf(refDate));
 }
 
 std::string AgeText(std::int64_t days) {
@@ -399,7 +367,7 @@ std::string animalListCell(int col, const store::AnimalRecord& a, const store::G
     case 25: return trim(a.BirthAttendant);
     case 26: return trim(a.BirthNote);
     case 27: {
-      const auto days = ageDays(a.BirthDate, refDate);
+      const auto days = base::ageDays(a.BirthDate, refDate);
       return days ? AgeText(*days) : std::string();
     }
     case 28: return trim(e.ExitType);
@@ -436,7 +404,7 @@ std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
     case 23: return dateKey(a.BirthDate);
     case 24: return dateKey(a.NotificationDate);  // the stored date, whatever the flag
     case 27: {
-      const auto days = ageDays(a.BirthDate, refDate);
+      const auto days = base::ageDays(a.BirthDate, refDate);
       if (!days) return ui::SortKey{"", true};
       return ui::SortKey{base::format(*days, "0000")};
     }
@@ -482,7 +450,7 @@ std::string AnimalListSlots::shownNationalNo() const {
                                 records->text(AnimalListRecords::NationalNo, recNo));
 }
 
-AnimalListCells::AnimalListCells(std::string_view refDate) : ref_(agePartsOf(refDate)) {}
+AnimalListCells::AnimalListCells(std::string_view refDate) : ref_(base::ageDate(refDate)) {}
 
 void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) {
   using R = AnimalListRecords;
@@ -542,7 +510,7 @@ void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) 
     case 25: text(R::BirthAttendant); return;
     case 26: text(R::BirthNote); return;
     case 27: {
-      const auto days = daysApart(agePartsOf(r.text(R::BirthDate, n)), ref_);
+      const auto days = base::daysApart(base::ageDate(r.text(R::BirthDate, n)), ref_);
       if (days) out = AgeText(*days);
       return;
     }
@@ -582,7 +550,7 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
     case 23: return dateKey(R::BirthDate);
     case 24: return dateKey(R::NotificationDate);  // the stored date, whatever the flag
     case 27: {
-      const auto days = daysApart(agePartsOf(r.text(R::BirthDate, n)), ref_);
+      const auto days = base::daysApart(base::ageDate(r.text(R::BirthDate, n)), ref_);
       if (!days) return ui::SortKey{"", true};
       return ui::SortKey{base::format(*days, "0000")};
     }

@@ -8,8 +8,8 @@
 
 #include "base/convert.h"
 #include "forms/forms.h"
-#include "propositions/list_editor.h"
-#include "propositions/list_window.h"
+#include "ui/list_editor.h"
+#include "ui/list_window.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
 

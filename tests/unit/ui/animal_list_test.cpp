@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "tests/unit/support/temp_root.h"
-#include "register/animal_list.h"
-#include "register/search_panels.h"
+#include "ui/animal_list.h"
+#include "ui/animal_search_panels.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
 #include "base/convert.h"
@@ -16,7 +16,6 @@
 namespace {
 
 using herd::AgeText;
-using herd::ageDays;
 
 TEST(AnimalList, AgeTextTable) {
   struct Case {
@@ -31,7 +30,7 @@ TEST(AnimalList, AgeTextTable) {
       {"15/03/2024", "__/__/____", ""},          {"15/xx/2024", "15/03/2024", ""},
   };
   for (const auto& c : cases) {
-    const auto d = herd::ageDays(c.birth, c.ref);
+    const auto d = base::ageDays(c.birth, c.ref);
     EXPECT_EQ(d ? herd::AgeText(*d) : std::string(), c.text) << c.birth;
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "forms/forms.h"
-#include "register/pedigree_slots.h"
+#include "ui/pedigree_slots.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
 

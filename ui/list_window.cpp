@@ -1,4 +1,4 @@
-#include "propositions/list_window.h"
+#include "ui/list_window.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
-#include "register/search_panels.h"
+#include "ui/animal_search_panels.h"
 
 namespace {
 
