@@ -257,14 +257,15 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
 
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate,
-                                      const std::string& observation) {
+                                      const std::string& observation, Undo* undo) {
   const auto values = readHerdReferenceValues();
   return appendReminder({dateAfter(eventDate, values.lactationDays), "Tarissement",
-                         shownNationalNo, lot, observation, 0});
+                         shownNationalNo, lot, observation, 0},
+                        undo);
 }
 
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
-                                           bool* added) {
+                                           bool* added, Undo* undo) {
   if (added) *added = false;
   if (animalNo <= 0 || animalNo > store::readCounter(store::AnimalsCounterFile)) return {};
   const store::AnimalRecord dam =
@@ -304,6 +305,8 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   r.Ancestors = g.Ancestors;
   r.CalvingRank = base::valAs<std::int16_t>(rankText);
   r.Obs = g.Note;
+  if (undo)
+    undo->keepAppend(catalogue.slots(), store::BreedingFemalesCounterFile);
   const auto appended =
       store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, r);
   if (!appended.ok())
@@ -385,6 +388,39 @@ EventSaved saveEvent(EventEntry entry) {
   out.outcome = EventOutcome::Saved;
   out.recNo = appended.recNo;
   return out;
+}
+
+
+store::WriteResult saveCalving(CalvingEntry entry) {
+  store::ReproRecord& e = entry.event;
+  const std::string dam = e.ShownNationalNo;
+  if (!takes(store::ReproFile, store::ReproRecord::SlotLength, store::ReproCounter, 1))
+    return store::WriteResult::failure(store::ReproFile, EFBIG);
+  if (!takes(store::AgendaPath, store::AgendaRecord::SlotLength, store::AgendaCounterPath, 1))
+    return store::WriteResult::failure(store::AgendaPath, EFBIG);
+
+  Undo undo;
+  // A failed write: what was written before it goes back (a failed put-back leaves the first
+  // failure the one said).
+  const auto failed = [&](const store::WriteResult& w) {
+    (void)undo.putBack();
+    return w;
+  };
+  if (auto w = retireFemaleReminders(dam, false, &undo); !w) return failed(w);
+  const DamResult lactation = UpdateDamLactation(
+      static_cast<int>(store::ReproEventKind::Calving), dam, e.EventDate, entry.rank, &undo);
+  if (lactation.outcome == DamOutcome::Failed) return failed(lactation.written);
+  const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, &undo);
+  if (!reminder.ok())
+    return failed(reminder.full ? store::WriteResult::failure(store::AgendaPath, EFBIG)
+                                : reminder.written);
+  const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : entry.damNo;
+  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &undo); !w) return failed(w);
+  if (const auto a = appendEvent(e, &undo); !a.ok())
+    return failed(a.full ? store::WriteResult::failure(store::ReproFile, EFBIG) : a.written);
+  // The stock is replaced whole and nothing follows it: it is written last.
+  if (auto w = store::writeList(entry.earTagsFile, entry.earTags); !w) return failed(w);
+  return {};
 }
 
 }  // namespace repro

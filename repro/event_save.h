@@ -10,6 +10,7 @@
 
 #include "store/codec.h"
 #include "store/files.h"
+#include "store/records.h"
 #include "store/repro_records.h"
 
 namespace repro {
@@ -126,6 +127,22 @@ struct EventSaved {
 // everything written before it is put back.
 EventSaved saveEvent(EventEntry entry);
 
+// ---- the calving, once its calf is registered ---------------------------------------------
+struct CalvingEntry {
+  store::ReproRecord event;   // the calving as the boxes give it, CalfNo the calf's number
+  std::string rank;           // "Rang vêlage" as typed
+  std::string observation;    // the note of her drying-off reminder
+  std::int32_t damNo = 0;     // her number in the register, when no state record carries her
+  std::string earTagsFile;    // the ear-tag stock, and the tags it keeps once the calf's is used
+  std::vector<store::ReferenceListRecord> earTags;
+};
+// Saves the calving of the female `entry.event.ShownNationalNo`: her earlier reminders (all but
+// the drying-off ones) are retired, her lactation opens, her state and category follow, her
+// drying-off reminder is appended, she is listed in the breeding-female catalogue, the calving is
+// appended and counted, and last the ear-tag stock loses the calf's tag. When a write fails,
+// everything written before it is put back and the failure is returned (a full file as EFBIG).
+store::WriteResult saveCalving(CalvingEntry entry);
+
 // ---- the dam -------------------------------------------------------------------------------
 enum class DamOutcome {
   NoState,   // no state record carries her number: nothing was written
@@ -153,12 +170,13 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
 // The "Tarissement" reminder of a calving, on the event date plus the lactation length, without
 // an event number.
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
-                                      const std::string& eventDate, const std::string& observation);
+                                      const std::string& eventDate, const std::string& observation,
+                                      Undo* undo = nullptr);
 // Lists the dam (animal `animalNo`) in the breeding-female catalogue with her pedigree unless a
 // live entry already holds her country and her national number (as its 15 stored characters):
 // "BE 1000000001" is another cow than "FR 1000000001". True when written
 // or already listed; a failed write is in `written`.
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
-                                           bool* added = nullptr);
+                                           bool* added = nullptr, Undo* undo = nullptr);
 
 }  // namespace repro

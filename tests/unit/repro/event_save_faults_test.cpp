@@ -1,10 +1,11 @@
-// The save of a reproduction event under a failing system: whichever write fails, the files are
-// as they were before the save; under a power cut, no counter names a record that is not there
-// and no reminder points at an event that is not counted.
+// The saves of a reproduction event and of a calving under a failing system: whichever write
+// fails, the files are as they were before the save; under a power cut, no counter names a record
+// that is not there and no reminder points at an event that is not counted.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
+#include "store/reproducer_records.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {
@@ -23,6 +25,32 @@ using namespace repro;
 namespace fs = std::filesystem;
 
 constexpr const char* Dam = "FR 1000000001";
+constexpr const char* EarTags = "Propos/Animaux/Boucles.fic";
+
+std::vector<store::ReferenceListRecord> tagStock(const std::vector<std::string>& labels) {
+  std::vector<store::ReferenceListRecord> out;
+  for (const auto& l : labels) {
+    store::ReferenceListRecord t;
+    t.Label = l;
+    t.Code = std::string(4, '\0');
+    t.Number = static_cast<std::int16_t>(out.size() + 1);
+    out.push_back(t);
+  }
+  return out;
+}
+
+EventEntry entryOf(store::ReproEventKind kind, const char* label) {
+  EventEntry entry;
+  entry.event.ShownNationalNo = Dam;
+  entry.event.EventKind = static_cast<std::int16_t>(kind);
+  entry.event.EventLabel = label;
+  entry.event.EventDate = "01/09/2024";
+  entry.rank = "3";
+  entry.checkDate = "22/09/2024";
+  entry.dueDate = "08/06/2025";
+  entry.observation = "Note";
+  return entry;
+}
 
 class EventSaveFaults : public TempRoot {
  protected:
@@ -58,6 +86,7 @@ class EventSaveFaults : public TempRoot {
     earlier.CheckDate = "22/06/2024";
     earlier.DueDate = "07/03/2025";
     ASSERT_TRUE(appendEvent(earlier).ok());
+    ASSERT_TRUE(store::writeList(EarTags, tagStock({"1234567891", "1234567892"})));
   }
 
   // Every file of the data folder with its bytes.
@@ -66,19 +95,6 @@ class EventSaveFaults : public TempRoot {
     for (const auto& f : fs::recursive_directory_iterator(dir_))
       if (f.is_regular_file()) out[fs::relative(f.path(), dir_).string()] = get(fs::relative(f.path(), dir_).string());
     return out;
-  }
-
-  static EventEntry entryOf(store::ReproEventKind kind, const char* label) {
-    EventEntry entry;
-    entry.event.ShownNationalNo = Dam;
-    entry.event.EventKind = static_cast<std::int16_t>(kind);
-    entry.event.EventLabel = label;
-    entry.event.EventDate = "01/09/2024";
-    entry.rank = "3";
-    entry.checkDate = "22/09/2024";
-    entry.dueDate = "08/06/2025";
-    entry.observation = "Note";
-    return entry;
   }
 
   // The agenda's reminders of module "Repro" still live, by subject.
@@ -93,14 +109,38 @@ class EventSaveFaults : public TempRoot {
   }
 };
 
-struct Kind {
-  store::ReproEventKind kind;
-  const char* label;
+// Her calving of calf 2, whose tag "1234567891" leaves the stock.
+CalvingEntry calvingOf() {
+  CalvingEntry entry;
+  entry.event.ShownNationalNo = Dam;
+  entry.event.EventKind = static_cast<std::int16_t>(store::ReproEventKind::Calving);
+  entry.event.EventLabel = "Vêlage";
+  entry.event.EventDate = "01/09/2025";
+  entry.event.CalfNo = 2;
+  entry.rank = "4";
+  entry.observation = "Note";
+  entry.damNo = 1;
+  entry.earTagsFile = EarTags;
+  entry.earTags = tagStock({"1234567892"});
+  return entry;
+}
+
+struct Save {
+  const char* name;
+  std::function<bool()> run;  // true when the save went through
 };
-const Kind kKinds[] = {
-    {store::ReproEventKind::Insemination, "Insémination"},  // reminders retired and appended
-    {store::ReproEventKind::Abortion, "Avortement"},       // category, lactation and state
-    {store::ReproEventKind::DryingOff, "Tarissement"},     // lactation rewritten, state
+const Save kSaves[] = {
+    // her reminders retired and appended, her expected calving cancelled
+    {"insemination",
+     [] { return saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination")).ok(); }},
+    // her category, lactation and state
+    {"abortion",
+     [] { return saveEvent(entryOf(store::ReproEventKind::Abortion, "Avortement")).ok(); }},
+    // her lactation rewritten, her state
+    {"drying-off",
+     [] { return saveEvent(entryOf(store::ReproEventKind::DryingOff, "Tarissement")).ok(); }},
+    // all of the dam's files, the catalogue, the event and the ear-tag stock
+    {"calving", [] { return saveCalving(calvingOf()).ok(); }},
 };
 
 TEST_F(EventSaveFaults, ACleanSaveWritesTheEventThenTheRemindersThatPointAtIt) {
@@ -118,23 +158,37 @@ TEST_F(EventSaveFaults, ACleanSaveWritesTheEventThenTheRemindersThatPointAtIt) {
   EXPECT_EQ(live.at("Vêlage"), 2);
 }
 
+TEST_F(EventSaveFaults, ACleanCalvingListsTheDamAndUsesTheCalfsTag) {
+  herd();
+  ASSERT_TRUE(saveCalving(calvingOf()));
+  EXPECT_EQ(store::readCounter(store::ReproCounter), 2);
+  EXPECT_EQ(store::RecordFile<store::ReproRecord>(store::ReproFile).read(2).CalfNo, 2);
+  EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 1);
+  EXPECT_EQ(store::currentLactation(Dam)->CalvingDate, "01/09/2025");
+  const auto live = liveReminders();
+  EXPECT_EQ(live.count("Retour"), 0U);
+  EXPECT_EQ(live.count("Tarissement"), 1U);
+  const auto stock = store::readEarTagList(EarTags);
+  ASSERT_EQ(stock.size(), 1U);
+  EXPECT_EQ(base::trim(stock[0].Label), "1234567892");
+}
+
 TEST_F(EventSaveFaults, AFailedWriteLeavesNothingOfTheSaveBehind) {
-  for (const Kind& k : kKinds) {
+  for (const Save& save : kSaves) {
     herd();
     store::clearFault();
-    ASSERT_TRUE(saveEvent(entryOf(k.kind, k.label)).ok()) << k.label;
+    ASSERT_TRUE(save.run()) << save.name;
     const int writes = store::operationCounts().writes;
-    ASSERT_GT(writes, 2) << k.label;
+    ASSERT_GT(writes, 2) << save.name;
     for (const store::Fault fault : {store::Fault::Write, store::Fault::ShortWrite}) {
       for (int nth = 1; nth <= writes; ++nth) {
-        SCOPED_TRACE(std::string(k.label) + " write " + std::to_string(nth));
+        SCOPED_TRACE(std::string(save.name) + " write " + std::to_string(nth));
         herd();
         const auto before = files();
         store::injectFault(fault, nth, ENOSPC);
-        const EventSaved saved = saveEvent(entryOf(k.kind, k.label));
+        const bool saved = save.run();
         store::clearFault();
-        EXPECT_EQ(saved.outcome, EventOutcome::Failed);
-        EXPECT_FALSE(saved.written.ok());
+        EXPECT_FALSE(saved);
         EXPECT_EQ(files(), before);
       }
     }
@@ -142,16 +196,16 @@ TEST_F(EventSaveFaults, AFailedWriteLeavesNothingOfTheSaveBehind) {
 }
 
 TEST_F(EventSaveFaults, APowerCutLeavesNoCounterAheadOfItsRecords) {
-  for (const Kind& k : kKinds) {
+  for (const Save& save : kSaves) {
     herd();
     store::clearFault();
-    ASSERT_TRUE(saveEvent(entryOf(k.kind, k.label)).ok()) << k.label;
+    ASSERT_TRUE(save.run()) << save.name;
     const auto ops = store::operationCounts();
     for (int nth = 1; nth <= ops.writes + ops.renames; ++nth) {
-      SCOPED_TRACE(std::string(k.label) + " cut " + std::to_string(nth));
+      SCOPED_TRACE(std::string(save.name) + " cut " + std::to_string(nth));
       herd();
       store::injectFault(store::Fault::Cut, nth, EIO);
-      (void)saveEvent(entryOf(k.kind, k.label));
+      (void)save.run();
       store::clearFault();
       const std::int32_t events = store::readCounter(store::ReproCounter);
       EXPECT_LE(events, store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength).slotCount());
@@ -159,6 +213,8 @@ TEST_F(EventSaveFaults, APowerCutLeavesNoCounterAheadOfItsRecords) {
                 store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength).slotCount());
       EXPECT_LE(store::readCounter(store::LactationCounter),
                 store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength).slotCount());
+      EXPECT_LE(store::readCounter(store::BreedingFemalesCounterFile),
+                store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength).slotCount());
       for (const auto& [subject, event] : liveReminders()) EXPECT_LE(event, events) << subject;
     }
   }
