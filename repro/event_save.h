@@ -18,7 +18,7 @@ namespace repro {
 // ---- taking a save back --------------------------------------------------------------------
 // What a save has written so far, kept before each write, so that a later write that fails puts
 // the files back as they were: rewritten slots get their old bytes, appended records are taken
-// back with their counter. A power cut leaves nothing to put back with: what was written stays,
+// back with their counter, and a file the save created is removed. A power cut leaves nothing to put back with: what was written stays,
 // each counter naming only records written before it.
 class Undo {
  public:
@@ -32,9 +32,11 @@ class Undo {
  private:
   struct Step {
     store::SlotFile file;
-    std::int32_t slot = 0;      // a rewritten slot (0 for an append)
-    std::string bytes;          // its bytes before
-    std::string counter;        // an append's counter
+    bool existed = true;          // whether the file was there before the save
+    std::int32_t slot = 0;        // a rewritten slot (0 for an append)
+    std::string bytes;            // its bytes before
+    std::string counter;          // an append's counter
+    bool counterExisted = true;
     std::int32_t countBefore = 0;
     std::int32_t slotsBefore = 0;
   };
