@@ -17,7 +17,7 @@
 #include "store/records.h"
 #include "store/repro_records.h"
 #include "store/reproducer_records.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/repro/dam_fixture.h"
 
 namespace {
 
@@ -52,29 +52,14 @@ EventEntry entryOf(store::ReproEventKind kind, const char* label) {
   return entry;
 }
 
-class EventSaveFaults : public TempRoot {
+class EventSaveFaults : public DamLactation {
  protected:
   // A dairy cow in lactation since 10/03/2024, two live reminders of hers ("Retour" and
   // "Tarissement") and an insemination of hers expecting a calving.
   void herd() {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const char* folder : {"Identite", "Production", "Propos/Animaux", "Agendas", "Sanitaire"})
-      ASSERT_TRUE(store::makeFolder(folder));
-    store::AnimalRecord a;
-    a.RecNo = 1;
-    a.CountryCode = "FR";
-    a.NationalNo = "1000000001";
-    a.Name = "Belle";
-    a.HerdType = store::HerdDairy;
-    a.Category = "Génisses";
-    ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
-    store::EtatRecord e;
-    e.RecNo = 1;
-    e.ShownNationalNo = Dam;
-    ASSERT_TRUE(store::RecordFile<store::EtatRecord>(store::EtatFile).write(1, e));
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 1));
-    put("Propos/Animaux/PropLait.fic", "280,365,15,250,300,400,305,20\r\n");
+    female(0);
     ASSERT_EQ(UpdateDamLactation(9, Dam, "10/03/2024", "3").outcome, DamOutcome::Done);
     ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 0}).ok());
     ASSERT_TRUE(appendReminder({"01/01/2025", "Tarissement", Dam, "", "", 0}).ok());
