@@ -18,8 +18,9 @@ namespace repro {
 // ---- taking a save back --------------------------------------------------------------------
 // What a save has written so far, kept before each write, so that a later write that fails puts
 // the files back as they were: rewritten slots get their old bytes, appended records are taken
-// back with their counter, and a file the save created is removed. A power cut leaves nothing to put back with: what was written stays,
-// each counter naming only records written before it.
+// back with their counter, and a file the save created is removed. A power cut leaves nothing to
+// put back with: what was written stays, each counter naming only records written before it.
+// The writers below that take an `Undo*` keep there what each of their writes replaces.
 class Undo {
  public:
   // Before slot `slot` of `file` is rewritten (or first written).
