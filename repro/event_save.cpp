@@ -21,7 +21,8 @@ const std::string RetiredModule = std::string(store::DeletedMarker) + std::strin
 // Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
 // With `animal` given, only the reminders of that animal (compared as stored) are decoded.
 template <class Pick>
-store::WriteResult retireReminders(Pick retire, std::string_view animal = {}) {
+store::WriteResult retireReminders(Pick retire, std::string_view animal = {},
+                                   Undo* undo = nullptr) {
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t n =
       std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
@@ -40,6 +41,7 @@ store::WriteResult retireReminders(Pick retire, std::string_view animal = {}) {
   }
   for (auto& [slot, r] : picked) {
     r.Module = RetiredModule;
+    if (undo) undo->keep(agenda.slots(), slot);
     if (auto w = agenda.write(slot, r); !w) return w;
   }
   return {};
@@ -50,6 +52,40 @@ int number(const std::vector<store::Value>& v, std::size_t i) {
 }
 
 }  // namespace
+
+// ---- taking a save back --------------------------------------------------------------------
+
+void Undo::keep(const store::SlotFile& file, std::int32_t slot) {
+  steps_.push_back({file, store::fileExists(file.relative()), slot, file.read(slot), {}, false, 0,
+                    file.slotCount()});
+}
+
+void Undo::keepAppend(const store::SlotFile& records, std::string_view counter) {
+  steps_.push_back({records, store::fileExists(records.relative()), 0, {}, std::string(counter),
+                    store::fileExists(counter), store::readCounter(counter), records.slotCount()});
+}
+
+store::WriteResult Undo::putBack() {
+  store::WriteResult first;
+  const auto track = [&](store::WriteResult w) {
+    if (!w && first) first = std::move(w);
+  };
+  for (auto s = steps_.rbegin(); s != steps_.rend(); ++s) {
+    if (s->slot == 0 && s->counterExisted)
+      track(store::takeBackAppended(s->counter, s->countBefore, s->file, s->slotsBefore));
+    else if (s->slot == 0)
+      track(store::removeFile(s->counter));  // a counter the save created: no record counted
+    // A file the save created goes; a slot the file did not hold is cut off again.
+    if (!s->existed)
+      track(store::removeFile(s->file.relative()));
+    else if (s->slot > s->slotsBefore || (s->slot == 0 && !s->counterExisted))
+      track(s->file.cut(s->slotsBefore));
+    else if (s->slot > 0)
+      track(s->file.write(s->slot, s->bytes));
+  }
+  steps_.clear();
+  return first;
+}
 
 // ---- kinds ---------------------------------------------------------------------------------
 
@@ -102,21 +138,22 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
   return {{"Retour", ReminderDate::CheckDate}, {"Vêlage", ReminderDate::DueDate}};
 }
 
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff) {
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
+                                         Undo* undo) {
   const std::string animal = base::trim(shownNationalNo);
   return retireReminders(
       [&](const store::AgendaRecord& r) {
         if (base::trim(r.Animal) != animal) return false;
         return (base::trim(r.Subject) == "Tarissement") == dryingOff;
       },
-      animal);
+      animal, undo);
 }
 
 store::WriteResult retireEventReminders(std::int32_t recNo) {
   return retireReminders([&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; });
 }
 
-store::AppendResult appendReminder(const ReminderText& t) {
+store::AppendResult appendReminder(const ReminderText& t, Undo* undo) {
   store::AgendaRecord r;
   r.Date = t.date;
   r.Module = "Repro";
@@ -125,12 +162,15 @@ store::AppendResult appendReminder(const ReminderText& t) {
   r.Animal = t.animal;
   r.Lot = t.lot;
   r.Note = base::leftChars(t.note, 120);
+  if (undo)
+    undo->keepAppend(store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
+                     store::AgendaCounterPath);
   return store::appendAgendaRecord(r);
 }
 
 // ---- events ------------------------------------------------------------------------------
 
-store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo) {
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* undo) {
   const std::string wanted = base::toCp1252(base::trim(shownNationalNo));  // as stored
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const std::int32_t n = store::reproEventCount();
@@ -146,10 +186,14 @@ store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo) {
   store::ReproRecord r = events.read(found);
   r.RecNo = static_cast<std::int16_t>(found);
   r.DueDate = store::UnsetDate;
+  if (undo) undo->keep(events.slots(), found);
   return events.write(found, r);
 }
 
-store::AppendResult appendEvent(store::ReproRecord& r) {
+store::AppendResult appendEvent(store::ReproRecord& r, Undo* undo) {
+  if (undo)
+    undo->keepAppend(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
+                     store::ReproCounter);
   return store::appendCounted(store::ReproFile, store::ReproCounter, r);
 }
 
@@ -163,7 +207,8 @@ bool dryingOffRefused(std::string_view shownNationalNo) {
 }
 
 DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
-                             const std::string& eventDate, const std::string& rankText) {
+                             const std::string& eventDate, const std::string& rankText,
+                             Undo* undo) {
   DamResult out;
   const std::int32_t animalNo = store::stateRecordOf(shownNationalNo);
   if (animalNo <= 0) return out;
@@ -178,6 +223,9 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
       out.outcome = DamOutcome::Refused;
       return out;
     }
+    if (lactation && undo)
+      undo->keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
+                 lactation->RecNo);
     if (lactation && !(out.written = store::rewriteLactation(*lactation))) {
       out.outcome = DamOutcome::Failed;
       return out;
@@ -186,6 +234,7 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     store::AnimalRecord a = animals.read(animalNo);
     a.Category = a.HerdType == store::HerdDairy ? "Vaches laitières" : "Vaches allaitantes";
+    if (undo) undo->keep(animals.slots(), animalNo);
     if (!(out.written = animals.write(animalNo, a))) {
       out.outcome = DamOutcome::Failed;
       return out;
@@ -193,6 +242,9 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
     const auto values = readHerdReferenceValues();
     store::LactationRecord l = store::openLactation(
         state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
+    if (undo)
+      undo->keepAppend(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
+                       store::LactationCounter);
     const auto appended = store::appendLactation(l);
     if (!appended.ok()) {
       out.written = appended.full ? store::WriteResult::failure(store::LactationFile, EFBIG)
@@ -201,6 +253,7 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
       return out;
     }
   }
+  if (undo) undo->keep(states.slots(), animalNo);
   if (!(out.written = states.write(animalNo, state))) {
     out.outcome = DamOutcome::Failed;
     return out;
@@ -211,14 +264,15 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
 
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate,
-                                      const std::string& observation) {
+                                      const std::string& observation, Undo* undo) {
   const auto values = readHerdReferenceValues();
   return appendReminder({dateAfter(eventDate, values.lactationDays), "Tarissement",
-                         shownNationalNo, lot, observation, 0});
+                         shownNationalNo, lot, observation, 0},
+                        undo);
 }
 
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
-                                           bool* added) {
+                                           bool* added, Undo* undo) {
   if (added) *added = false;
   if (animalNo <= 0 || animalNo > store::readCounter(store::AnimalsCounterFile)) return {};
   const store::AnimalRecord dam =
@@ -258,12 +312,121 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   r.Ancestors = g.Ancestors;
   r.CalvingRank = base::valAs<std::int16_t>(rankText);
   r.Obs = g.Note;
+  if (undo)
+    undo->keepAppend(catalogue.slots(), store::BreedingFemalesCounterFile);
   const auto appended =
       store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, r);
   if (!appended.ok())
     return appended.full ? store::WriteResult::failure(store::BreedingFemalesFile, EFBIG)
                          : appended.written;
   if (added) *added = true;
+  return {};
+}
+
+// ---- the entry of an event -----------------------------------------------------------------
+
+namespace {
+
+// Whether `file`, counted by `counter`, still takes `count` more records of 16-bit numbers.
+bool takes(const char* file, std::size_t slotLength, const char* counter, std::size_t count) {
+  const std::int32_t next = store::nextRecordNo(counter, store::SlotFile(file, slotLength));
+  return next >= 1 && static_cast<std::int64_t>(next) + static_cast<std::int64_t>(count) - 1 <=
+                          store::MaxRecNo16;
+}
+
+}  // namespace
+
+EventSaved saveEvent(EventEntry entry) {
+  EventSaved out;
+  store::ReproRecord& e = entry.event;
+  const int kind = e.EventKind;
+  const std::string dam = e.ShownNationalNo;
+  const std::vector<PlannedReminder> planned = entryReminders(e.EventLabel);
+  if (!takes(store::ReproFile, store::ReproRecord::SlotLength, store::ReproCounter, 1)) {
+    out.outcome = EventOutcome::EventsFull;
+    return out;
+  }
+  if (!planned.empty() && !takes(store::AgendaPath, store::AgendaRecord::SlotLength,
+                                 store::AgendaCounterPath, planned.size())) {
+    out.outcome = EventOutcome::AgendaFull;
+    return out;
+  }
+
+  Undo undo;
+  // A failed write: what was written before it goes back (a failed put-back leaves the first
+  // failure the one said).
+  const auto failed = [&](const store::WriteResult& w) {
+    out.outcome = EventOutcome::Failed;
+    out.written = w;
+    (void)undo.putBack();
+    return out;
+  };
+  const auto appendFailure = [](const store::AppendResult& a, const char* file) {
+    return a.full ? store::WriteResult::failure(file, EFBIG) : a.written;
+  };
+
+  if (closesReminders(kind))
+    if (auto w = retireFemaleReminders(dam, false, &undo); !w) return failed(w);
+  if (kind == static_cast<int>(store::ReproEventKind::DryingOff))
+    if (auto w = retireFemaleReminders(dam, true, &undo); !w) return failed(w);
+  if (kind == static_cast<int>(store::ReproEventKind::Abortion) ||
+      kind == static_cast<int>(store::ReproEventKind::DryingOff)) {
+    const DamResult r = UpdateDamLactation(kind, dam, e.EventDate, entry.rank, &undo);
+    if (r.outcome == DamOutcome::Refused) {
+      (void)undo.putBack();  // only her reminders were written; a failed put-back is not said
+      out.outcome = EventOutcome::DryOffRefused;
+      return out;
+    }
+    if (r.outcome == DamOutcome::Failed) return failed(r.written);
+  }
+  if (cancelsDueDate(kind))
+    if (auto w = cancelLatestDueDate(dam, &undo); !w) return failed(w);
+
+  const store::AppendResult appended = appendEvent(e, &undo);
+  if (!appended.ok()) return failed(appendFailure(appended, store::ReproFile));
+  // The reminders point at the event: they are written once it is counted.
+  for (const PlannedReminder& p : planned) {
+    const std::string& date = p.date == ReminderDate::CheckDate ? entry.checkDate : entry.dueDate;
+    const auto r = appendReminder({date, p.subject, dam, e.Lot, entry.observation,
+                                   static_cast<std::int16_t>(appended.recNo)},
+                                  &undo);
+    if (!r.ok()) return failed(appendFailure(r, store::AgendaPath));
+  }
+  out.outcome = EventOutcome::Saved;
+  out.recNo = appended.recNo;
+  return out;
+}
+
+
+store::WriteResult saveCalving(CalvingEntry entry) {
+  store::ReproRecord& e = entry.event;
+  const std::string dam = e.ShownNationalNo;
+  if (!takes(store::ReproFile, store::ReproRecord::SlotLength, store::ReproCounter, 1))
+    return store::WriteResult::failure(store::ReproFile, EFBIG);
+  if (!takes(store::AgendaPath, store::AgendaRecord::SlotLength, store::AgendaCounterPath, 1))
+    return store::WriteResult::failure(store::AgendaPath, EFBIG);
+
+  Undo undo;
+  // A failed write: what was written before it goes back (a failed put-back leaves the first
+  // failure the one said).
+  const auto failed = [&](const store::WriteResult& w) {
+    (void)undo.putBack();
+    return w;
+  };
+  if (auto w = retireFemaleReminders(dam, false, &undo); !w) return failed(w);
+  const DamResult lactation = UpdateDamLactation(
+      static_cast<int>(store::ReproEventKind::Calving), dam, e.EventDate, entry.rank, &undo);
+  if (lactation.outcome == DamOutcome::Failed) return failed(lactation.written);
+  const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, &undo);
+  if (!reminder.ok())
+    return failed(reminder.full ? store::WriteResult::failure(store::AgendaPath, EFBIG)
+                                : reminder.written);
+  const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : entry.damNo;
+  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &undo); !w) return failed(w);
+  if (const auto a = appendEvent(e, &undo); !a.ok())
+    return failed(a.full ? store::WriteResult::failure(store::ReproFile, EFBIG) : a.written);
+  // The stock is replaced whole and nothing follows it: it is written last.
+  if (auto w = store::writeList(entry.earTagsFile, entry.earTags); !w) return failed(w);
   return {};
 }
 

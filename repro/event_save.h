@@ -8,10 +8,41 @@
 #include <string_view>
 #include <vector>
 
+#include "store/codec.h"
 #include "store/files.h"
+#include "store/records.h"
 #include "store/repro_records.h"
 
 namespace repro {
+
+// ---- taking a save back --------------------------------------------------------------------
+// What a save has written so far, kept before each write, so that a later write that fails puts
+// the files back as they were: rewritten slots get their old bytes, appended records are taken
+// back with their counter, and a file the save created is removed. A power cut leaves nothing to
+// put back with: what was written stays, each counter naming only records written before it.
+// The writers below that take an `Undo*` keep there what each of their writes replaces.
+class Undo {
+ public:
+  // Before slot `slot` of `file` is rewritten (or first written).
+  void keep(const store::SlotFile& file, std::int32_t slot);
+  // Before a record is appended to `records`, counted by `counter`.
+  void keepAppend(const store::SlotFile& records, std::string_view counter);
+  // Puts everything back, the last write first; the first put-back that fails is returned.
+  store::WriteResult putBack();
+
+ private:
+  struct Step {
+    store::SlotFile file;
+    bool existed = true;          // whether the file was there before the save
+    std::int32_t slot = 0;        // a rewritten slot (0 for an append)
+    std::string bytes;            // its bytes before
+    std::string counter;          // an append's counter
+    bool counterExisted = true;
+    std::int32_t countBefore = 0;
+    std::int32_t slotsBefore = 0;
+  };
+  std::vector<Step> steps_;
+};
 
 // ---- the kinds of event ------------------------------------------------------------------
 // Heats, inseminations, natural services, returns, abortions and calvings close the female's
@@ -54,7 +85,8 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
 
 // Marks "@@@" in the Module of the female's live "Repro" reminders: all but the "Tarissement"
 // ones (dryingOff false), or only those (dryingOff true).
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff);
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
+                                         Undo* undo = nullptr);
 // Marks "@@@" in the Module of the live "Repro" reminders of event `recNo`.
 store::WriteResult retireEventReminders(std::int32_t recNo);
 
@@ -63,13 +95,56 @@ struct ReminderText {
   std::string date, subject, animal, lot, note;
   std::int16_t sourceRecNo = 0;
 };
-store::AppendResult appendReminder(const ReminderText& r);
+store::AppendResult appendReminder(const ReminderText& r, Undo* undo = nullptr);
 
 // ---- events ------------------------------------------------------------------------------
 // The female's latest event (from the last record down) whose expected calving is a date loses it.
-store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo);
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* undo = nullptr);
 // Appends the event at the next number, then its counter.
-store::AppendResult appendEvent(store::ReproRecord& r);
+store::AppendResult appendEvent(store::ReproRecord& r, Undo* undo = nullptr);
+
+// ---- the entry of an event (other than a calving, which its calf's save writes) -------------
+struct EventEntry {
+  store::ReproRecord event;       // as the boxes give it: kind, dam, label, dates, bull, note
+  std::string rank;               // "Rang vêlage" as typed (an abortion's lactation takes it)
+  std::string checkDate, dueDate; // "Voir le" and "Terme le" as shown: the dates of its reminders
+  std::string observation;        // the note its reminders carry
+};
+enum class EventOutcome {
+  Saved,          // the event and all it brings are written
+  EventsFull,     // the events file holds its last number: nothing written
+  AgendaFull,     // the agenda cannot take the event's reminders: nothing written
+  DryOffRefused,  // a drying-off of a female not in lactation: nothing written
+  Failed,         // a write failed (see `written`): what was written before it is put back
+};
+struct EventSaved {
+  EventOutcome outcome = EventOutcome::Failed;
+  store::WriteResult written;
+  std::int32_t recNo = 0;  // the event's record number once saved
+  bool ok() const { return outcome == EventOutcome::Saved; }
+};
+// Saves the event of the female `entry.event.ShownNationalNo`: her earlier reminders are retired
+// (those its kind closes; a drying-off's "Tarissement" ones), her lactation, state and category
+// follow an abortion or a drying-off, the expected calving it cancels loses its date, then the
+// event is appended and counted, and last the reminders that point at it. When a write fails,
+// everything written before it is put back.
+EventSaved saveEvent(EventEntry entry);
+
+// ---- the calving, once its calf is registered ---------------------------------------------
+struct CalvingEntry {
+  store::ReproRecord event;   // the calving as the boxes give it, CalfNo the calf's number
+  std::string rank;           // "Rang vêlage" as typed
+  std::string observation;    // the note of her drying-off reminder
+  std::int32_t damNo = 0;     // her number in the register, when no state record carries her
+  std::string earTagsFile;    // the ear-tag stock, and the tags it keeps once the calf's is used
+  std::vector<store::ReferenceListRecord> earTags;
+};
+// Saves the calving of the female `entry.event.ShownNationalNo`: her earlier reminders (all but
+// the drying-off ones) are retired, her lactation opens, her state and category follow, her
+// drying-off reminder is appended, she is listed in the breeding-female catalogue, the calving is
+// appended and counted, and last the ear-tag stock loses the calf's tag. When a write fails,
+// everything written before it is put back and the failure is returned (a full file as EFBIG).
+store::WriteResult saveCalving(CalvingEntry entry);
 
 // ---- the dam -------------------------------------------------------------------------------
 enum class DamOutcome {
@@ -93,16 +168,18 @@ bool dryingOffRefused(std::string_view shownNationalNo);
 // An abortion (7), a drying-off (8) or a calving (9) of the female with this shown number on
 // `eventDate` of calving rank `rankText`: her state and lactation, and her category for 7 and 9.
 DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
-                             const std::string& eventDate, const std::string& rankText);
+                             const std::string& eventDate, const std::string& rankText,
+                             Undo* undo = nullptr);
 // The "Tarissement" reminder of a calving, on the event date plus the lactation length, without
 // an event number.
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
-                                      const std::string& eventDate, const std::string& observation);
+                                      const std::string& eventDate, const std::string& observation,
+                                      Undo* undo = nullptr);
 // Lists the dam (animal `animalNo`) in the breeding-female catalogue with her pedigree unless a
 // live entry already holds her country and her national number (as its 15 stored characters):
 // "BE 1000000001" is another cow than "FR 1000000001". True when written
 // or already listed; a failed write is in `written`.
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
-                                           bool* added = nullptr);
+                                           bool* added = nullptr, Undo* undo = nullptr);
 
 }  // namespace repro

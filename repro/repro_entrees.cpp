@@ -278,7 +278,9 @@ void Repro_Entrées::Command1_Click() {
                                 std::to_string(numbers.animalNo) + "), le vêlage ne l'est pas.";
 
   // The calf's ear tag leaves the stock.
-  std::vector<store::ReferenceListRecord> tags;
+  CalvingEntry calving;
+  calving.earTagsFile = EarTagsFile;
+  std::vector<store::ReferenceListRecord>& tags = calving.earTags;
   const std::string used = base::trim(ComboNb(1).text());
   for (const auto& r : store::readEarTagList(EarTagsFile)) {
     if (base::trim(r.Label) == used) continue;
@@ -290,26 +292,14 @@ void Repro_Entrées::Command1_Click() {
   }
   ListNb(1).clear();
   for (const auto& t : tags) ListNb(1).addItem(t.Label);
-  if (!ui::Saved(store::writeList(EarTagsFile, tags), calfSaved)) return;
 
-  // The dam: her earlier reminders, her lactation, state and category, her drying-off reminder
-  // and her place in the breeding-female catalogue.
+  // The dam's calving: her reminders, lactation, state, category, drying-off reminder and place
+  // in the breeding-female catalogue, with the event.
   const std::string rank = entry->TextRg.text();
-  const std::string observation = entry->RichTextBox(0).text();
-  if (!ui::Saved(retireFemaleReminders(dam.shownNo, false), calfSaved)) return;
-  const DamResult lactation = UpdateDamLactation(9, dam.shownNo, eventDate, rank);
-  if (lactation.outcome == DamOutcome::Failed) {
-    ui::Saved(lactation.written, calfSaved);
-    return;
-  }
-  if (const auto r = AddDryOffReminder(dam.shownNo, dam.lot, eventDate, observation); !r.ok()) {
-    if (!r.full) ui::Saved(r.written, calfSaved);
-    return;
-  }
-  const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : dam.animalNo;
-  if (!ui::Saved(AddDamToFemaleCatalogue(damNo, rank), calfSaved)) return;
-
-  store::ReproRecord e;
+  calving.rank = rank;
+  calving.observation = entry->RichTextBox(0).text();
+  calving.damNo = dam.animalNo;
+  store::ReproRecord& e = calving.event;
   e.AnimalKey = static_cast<std::int16_t>(base::saturating<std::int16_t>(dam.animalNo));
   e.ShownNationalNo = dam.shownNo;
   e.WorkNo = base::valAs<std::int16_t>(dam.workNo);
@@ -326,13 +316,10 @@ void Repro_Entrées::Command1_Click() {
   e.BullName = entry->Text0(2).text();
   e.BullBreed = entry->Text0(3).text();
   e.Practitioner = entry->Combo1(0).text();
-  e.Observation = observation;
+  e.Observation = calving.observation;
   e.CalfNo = numbers.animalNo;
   e.CalvingEase = static_cast<std::int16_t>(std::max(0, chosenCalvingEase()));
-  if (const auto r = appendEvent(e); !r.ok()) {
-    ui::Saved(r.written, calfSaved);
-    return;
-  }
+  if (!ui::Saved(saveCalving(std::move(calving)), calfSaved)) return;
 
   openMaleCatalogue();
   session::g_CurAnimalNo = numbers.animalNo;

@@ -324,34 +324,8 @@ void Repro_Saisie::Command1_Click(int index) {
     forms::MsgBox(DryOffRefusal, forms::mb::Critical);
     return;
   }
-  if (store::nextRecordNo(store::ReproCounter,
-                          store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength)) >
-      store::MaxRecNo16) {
-    forms::MsgBox("ENREGISTREMENT\rLe fichier des événements de reproduction est plein\r"
-                  "Enregistrement impossible",
-                  forms::mb::Critical);
-    return;
-  }
-
-  const std::string observation = RichTextBox(0).text();
-  if (closesReminders(kind) && !ui::Saved(retireFemaleReminders(dam.shownNo, false))) return;
-  if (kind == static_cast<int>(store::ReproEventKind::DryingOff) &&
-      !ui::Saved(retireFemaleReminders(dam.shownNo, true)))
-    return;
-  if (kind == 7 || kind == 8) {
-    const DamResult r = UpdateDamLactation(kind, dam.shownNo, eventDate, TextRg.text());
-    if (r.outcome == DamOutcome::Refused) {
-      forms::MsgBox(DryOffRefusal, forms::mb::Critical);
-      return;
-    }
-    if (r.outcome == DamOutcome::Failed) {
-      ui::Saved(r.written, "L'événement n'est pas enregistré.");
-      return;
-    }
-  }
-  if (cancelsDueDate(kind) && !ui::Saved(cancelLatestDueDate(dam.shownNo))) return;
-
-  store::ReproRecord e;
+  EventEntry entry;
+  store::ReproRecord& e = entry.event;
   e.AnimalKey = base::valAs<std::int16_t>(std::to_string(dam.animalNo));
   e.ShownNationalNo = dam.shownNo;
   e.WorkNo = base::valAs<std::int16_t>(dam.workNo);
@@ -368,25 +342,30 @@ void Repro_Saisie::Command1_Click(int index) {
   e.BullName = Text0(2).text();
   e.BullBreed = Text0(3).text();
   e.Practitioner = Combo1(0).text();
-  e.Observation = observation;
-  const store::AppendResult appended = appendEvent(e);
-  if (!appended.ok()) {
-    ui::Saved(appended.written, "L'événement n'est pas enregistré.");
-    return;
-  }
-  for (const PlannedReminder& p : entryReminders(Text0(0).text())) {
-    const std::string date =
-        p.date == ReminderDate::CheckDate ? MaskEdBoxDate(1).text() : MaskEdBoxDate(2).text();
-    const auto r = appendReminder({date, p.subject, dam.shownNo, dam.lot, observation,
-                                   static_cast<std::int16_t>(appended.recNo)});
-    if (!r.ok()) {
-      if (r.full)
-        forms::MsgBox("ENREGISTREMENT\rL'agenda est plein : le rappel n'est pas enregistré",
-                      forms::mb::Critical);
-      else
-        ui::Saved(r.written, "L'événement est enregistré, son rappel ne l'est pas.");
+  e.Observation = RichTextBox(0).text();
+  entry.rank = TextRg.text();
+  entry.checkDate = MaskEdBoxDate(1).text();
+  entry.dueDate = MaskEdBoxDate(2).text();
+  entry.observation = e.Observation;
+  const EventSaved saved = saveEvent(std::move(entry));
+  switch (saved.outcome) {
+    case EventOutcome::Saved:
+      break;
+    case EventOutcome::EventsFull:
+      forms::MsgBox("ENREGISTREMENT\rLe fichier des événements de reproduction est plein\r"
+                    "Enregistrement impossible",
+                    forms::mb::Critical);
       return;
-    }
+    case EventOutcome::AgendaFull:
+      forms::MsgBox("ENREGISTREMENT\rL'agenda est plein : l'événement n'est pas enregistré",
+                    forms::mb::Critical);
+      return;
+    case EventOutcome::DryOffRefused:
+      forms::MsgBox(DryOffRefusal, forms::mb::Critical);
+      return;
+    case EventOutcome::Failed:
+      ui::Saved(saved.written, "L'événement n'est pas enregistré.");
+      return;
   }
   if (index == 1 && registered(LinkedIntervention)) {
     forms::rt().form(LinkedIntervention).Show();

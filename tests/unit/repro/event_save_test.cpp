@@ -12,7 +12,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/repro/dam_fixture.h"
 
 namespace {
 
@@ -80,34 +80,6 @@ TEST(EventSave, KindsKeepTheirDatesAndRanks) {
   EXPECT_FALSE(isRealDay("__/__/____"));
   EXPECT_TRUE(isRealDay("29/02/2024"));
 }
-
-class DamLactation : public TempRoot {
- protected:
-  void female(std::int16_t state, std::int16_t herdType = store::HerdDairy) {
-    for (const char* folder : {"Identite", "Production", "Propos/Animaux", "Agendas", "Sanitaire"})
-      ASSERT_TRUE(store::makeFolder(folder));
-    store::AnimalRecord a;
-    a.RecNo = 1;
-    a.CountryCode = "FR";
-    a.NationalNo = "1000000001";
-    a.Name = "Belle";
-    a.HerdType = herdType;
-    a.Category = "Génisses";
-    ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
-    store::EtatRecord e;
-    e.RecNo = 1;
-    e.ShownNationalNo = "FR 1000000001";
-    e.LactationState = state;
-    e.LactationRank = 2;
-    e.LactationDate = state == 1 ? "10/05/2022" : "";
-    ASSERT_TRUE(store::RecordFile<store::EtatRecord>(store::EtatFile).write(1, e));
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 1));
-    put("Propos/Animaux/PropLait.fic", "280,365,15,250,300,400,305,20\r\n");
-  }
-  store::EtatRecord state() {
-    return store::RecordFile<store::EtatRecord>(store::EtatFile).read(1);
-  }
-};
 
 TEST_F(DamLactation, CalvingOpensALactationAndSetsTheCategory) {
   for (std::int16_t herd : {store::HerdDairy, store::HerdSuckler}) {

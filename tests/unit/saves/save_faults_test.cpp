@@ -307,7 +307,7 @@ const SavePath kPaths[] = {
      "click Paramètres.Command1\n", {}},
     {"reproduction event", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_EVENT,
      "click Repro_Saisie.Command1(0)\n", kReproEventFiles, "Repro_Saisie",
-     "click Agenda.MenuRepro\n" REPRO_EVENT, "L'événement est enregistré"},
+     "click Agenda.MenuRepro\n" REPRO_EVENT},
     {"calf at a calving", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF,
      "click Repro_Entrées.Command1\n", kCalfFiles, nullptr,
      "click Agenda.MenuRepro\n" REPRO_CALF, "est enregistré"},

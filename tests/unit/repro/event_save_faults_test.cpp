@@ -1,0 +1,231 @@
+// The saves of a reproduction event and of a calving under a failing system: whichever write
+// fails, the files are as they were before the save; under a power cut, no counter names a record
+// that is not there and no reminder points at an event that is not counted.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "base/convert.h"
+#include "repro/event_save.h"
+#include "store/agenda_records.h"
+#include "store/animal_records.h"
+#include "store/files.h"
+#include "store/records.h"
+#include "store/repro_records.h"
+#include "store/reproducer_records.h"
+#include "tests/unit/repro/dam_fixture.h"
+
+namespace {
+
+using namespace repro;
+namespace fs = std::filesystem;
+
+constexpr const char* Dam = "FR 1000000001";
+constexpr const char* EarTags = "Propos/Animaux/Boucles.fic";
+
+std::vector<store::ReferenceListRecord> tagStock(const std::vector<std::string>& labels) {
+  std::vector<store::ReferenceListRecord> out;
+  for (const auto& l : labels) {
+    store::ReferenceListRecord t;
+    t.Label = l;
+    t.Code = std::string(4, '\0');
+    t.Number = static_cast<std::int16_t>(out.size() + 1);
+    out.push_back(t);
+  }
+  return out;
+}
+
+EventEntry entryOf(store::ReproEventKind kind, const char* label) {
+  EventEntry entry;
+  entry.event.ShownNationalNo = Dam;
+  entry.event.EventKind = static_cast<std::int16_t>(kind);
+  entry.event.EventLabel = label;
+  entry.event.EventDate = "01/09/2024";
+  entry.rank = "3";
+  entry.checkDate = "22/09/2024";
+  entry.dueDate = "08/06/2025";
+  entry.observation = "Note";
+  return entry;
+}
+
+class EventSaveFaults : public DamLactation {
+ protected:
+  // A dairy cow in lactation since 10/03/2024, two live reminders of hers ("Retour" and
+  // "Tarissement") and an insemination of hers expecting a calving.
+  void herd() {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    female(0);
+    ASSERT_EQ(UpdateDamLactation(9, Dam, "10/03/2024", "3").outcome, DamOutcome::Done);
+    ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 0}).ok());
+    ASSERT_TRUE(appendReminder({"01/01/2025", "Tarissement", Dam, "", "", 0}).ok());
+    store::ReproRecord earlier;
+    earlier.ShownNationalNo = Dam;
+    earlier.EventKind = 2;
+    earlier.EventLabel = "Insémination";
+    earlier.EventDate = "01/06/2024";
+    earlier.CheckDate = "22/06/2024";
+    earlier.DueDate = "07/03/2025";
+    ASSERT_TRUE(appendEvent(earlier).ok());
+    ASSERT_TRUE(store::writeList(EarTags, tagStock({"1234567891", "1234567892"})));
+  }
+
+  // Every file of the data folder with its bytes.
+  std::map<std::string, std::string> files() {
+    std::map<std::string, std::string> out;
+    for (const auto& f : fs::recursive_directory_iterator(dir_))
+      if (f.is_regular_file()) out[fs::relative(f.path(), dir_).string()] = get(fs::relative(f.path(), dir_).string());
+    return out;
+  }
+
+  // The agenda's reminders of module "Repro" still live, by subject.
+  std::map<std::string, std::int16_t> liveReminders() {
+    std::map<std::string, std::int16_t> out;
+    store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
+    for (std::int32_t n = 1; n <= store::readCounter(store::AgendaCounterPath); ++n) {
+      const auto r = agenda.read(n);
+      if (store::isLiveAgenda(r)) out[base::trim(r.Subject)] = r.SourceRecNo;
+    }
+    return out;
+  }
+};
+
+// Her calving of calf 2, whose tag "1234567891" leaves the stock.
+CalvingEntry calvingOf() {
+  CalvingEntry entry;
+  entry.event.ShownNationalNo = Dam;
+  entry.event.EventKind = static_cast<std::int16_t>(store::ReproEventKind::Calving);
+  entry.event.EventLabel = "Vêlage";
+  entry.event.EventDate = "01/09/2025";
+  entry.event.CalfNo = 2;
+  entry.rank = "4";
+  entry.observation = "Note";
+  entry.damNo = 1;
+  entry.earTagsFile = EarTags;
+  entry.earTags = tagStock({"1234567892"});
+  return entry;
+}
+
+struct Save {
+  const char* name;
+  std::function<bool()> run;  // true when the save went through
+};
+const Save kSaves[] = {
+    // her reminders retired and appended, her expected calving cancelled
+    {"insemination",
+     [] { return saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination")).ok(); }},
+    // her category, lactation and state
+    {"abortion",
+     [] { return saveEvent(entryOf(store::ReproEventKind::Abortion, "Avortement")).ok(); }},
+    // her lactation rewritten, her state
+    {"drying-off",
+     [] { return saveEvent(entryOf(store::ReproEventKind::DryingOff, "Tarissement")).ok(); }},
+    // all of the dam's files, the catalogue, the event and the ear-tag stock
+    {"calving", [] { return saveCalving(calvingOf()).ok(); }},
+};
+
+TEST_F(EventSaveFaults, ACleanSaveWritesTheEventThenTheRemindersThatPointAtIt) {
+  herd();
+  const EventSaved saved = saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination"));
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(saved.recNo, 2);
+  EXPECT_EQ(store::readCounter(store::ReproCounter), 2);
+  // Her earlier insemination lost its expected calving; her "Retour" went, her drying-off stays.
+  EXPECT_EQ(store::RecordFile<store::ReproRecord>(store::ReproFile).read(1).DueDate, store::UnsetDate);
+  const auto live = liveReminders();
+  EXPECT_EQ(live.size(), 3U);
+  EXPECT_EQ(live.count("Tarissement"), 1U);
+  EXPECT_EQ(live.at("Retour"), 2);
+  EXPECT_EQ(live.at("Vêlage"), 2);
+}
+
+TEST_F(EventSaveFaults, ACleanCalvingListsTheDamAndUsesTheCalfsTag) {
+  herd();
+  ASSERT_TRUE(saveCalving(calvingOf()));
+  EXPECT_EQ(store::readCounter(store::ReproCounter), 2);
+  EXPECT_EQ(store::RecordFile<store::ReproRecord>(store::ReproFile).read(2).CalfNo, 2);
+  EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 1);
+  EXPECT_EQ(store::currentLactation(Dam)->CalvingDate, "01/09/2025");
+  const auto live = liveReminders();
+  EXPECT_EQ(live.count("Retour"), 0U);
+  EXPECT_EQ(live.count("Tarissement"), 1U);
+  const auto stock = store::readEarTagList(EarTags);
+  ASSERT_EQ(stock.size(), 1U);
+  EXPECT_EQ(base::trim(stock[0].Label), "1234567892");
+}
+
+TEST_F(EventSaveFaults, AFailedWriteLeavesNothingOfTheSaveBehind) {
+  for (const Save& save : kSaves) {
+    herd();
+    store::clearFault();
+    ASSERT_TRUE(save.run()) << save.name;
+    const int writes = store::operationCounts().writes;
+    ASSERT_GT(writes, 2) << save.name;
+    for (const store::Fault fault : {store::Fault::Write, store::Fault::ShortWrite}) {
+      for (int nth = 1; nth <= writes; ++nth) {
+        SCOPED_TRACE(std::string(save.name) + " write " + std::to_string(nth));
+        herd();
+        const auto before = files();
+        store::injectFault(fault, nth, ENOSPC);
+        const bool saved = save.run();
+        store::clearFault();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(files(), before);
+      }
+    }
+  }
+}
+
+TEST_F(EventSaveFaults, APowerCutLeavesNoCounterAheadOfItsRecords) {
+  for (const Save& save : kSaves) {
+    herd();
+    store::clearFault();
+    ASSERT_TRUE(save.run()) << save.name;
+    const auto ops = store::operationCounts();
+    for (int nth = 1; nth <= ops.writes + ops.renames; ++nth) {
+      SCOPED_TRACE(std::string(save.name) + " cut " + std::to_string(nth));
+      herd();
+      store::injectFault(store::Fault::Cut, nth, EIO);
+      (void)save.run();
+      store::clearFault();
+      const std::int32_t events = store::readCounter(store::ReproCounter);
+      EXPECT_LE(events, store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength).slotCount());
+      EXPECT_LE(store::readCounter(store::AgendaCounterPath),
+                store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength).slotCount());
+      EXPECT_LE(store::readCounter(store::LactationCounter),
+                store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength).slotCount());
+      EXPECT_LE(store::readCounter(store::BreedingFemalesCounterFile),
+                store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength).slotCount());
+      for (const auto& [subject, event] : liveReminders()) EXPECT_LE(event, events) << subject;
+    }
+  }
+}
+
+TEST_F(EventSaveFaults, AFullFileRefusesTheEventBeforeAnyWrite) {
+  struct Case {
+    const char* counter;
+    EventOutcome outcome;
+  };
+  const Case cases[] = {
+      {store::ReproCounter, EventOutcome::EventsFull},
+      {store::AgendaCounterPath, EventOutcome::AgendaFull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counter);
+    herd();
+    // One number left: the event takes one, its two reminders would need two.
+    ASSERT_TRUE(store::writeCounter(c.counter, c.outcome == EventOutcome::EventsFull
+                                                   ? store::MaxRecNo16
+                                                   : store::MaxRecNo16 - 1));
+    const auto before = files();
+    EXPECT_EQ(saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination")).outcome,
+              c.outcome);
+    EXPECT_EQ(files(), before);
+  }
+}
+
+}  // namespace
