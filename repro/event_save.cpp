@@ -195,8 +195,7 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
         state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
     const auto appended = store::appendLactation(l);
     if (!appended.ok()) {
-      out.written = appended.full ? store::WriteResult::failure(store::LactationFile, EFBIG)
-                                  : appended.written;
+      out.written = appended.written;
       out.outcome = DamOutcome::Failed;
       return out;
     }
@@ -260,9 +259,7 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   r.Obs = g.Note;
   const auto appended =
       store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, r);
-  if (!appended.ok())
-    return appended.full ? store::WriteResult::failure(store::BreedingFemalesFile, EFBIG)
-                         : appended.written;
+  if (!appended.ok()) return appended.written;
   if (added) *added = true;
   return {};
 }

@@ -262,14 +262,10 @@ void Repro_Entrées::Command1_Click() {
     forms::MsgBox("Veuillez compléter la fiche", forms::mb::Critical);
     return;
   }
-  if (store::nextRecordNo(store::ReproCounter,
-                          store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength)) >
-      store::MaxRecNo16) {
-    forms::MsgBox("ENREGISTREMENT\rLe fichier des événements de reproduction est plein\r"
-                  "Enregistrement impossible",
-                  forms::mb::Critical);
+  if (!ui::Saved(store::roomFor(store::ReproCounter,
+                                store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
+                                store::MaxRecNo16)))
     return;
-  }
   herd::NewAnimalNumbers numbers;
   if (!numberNewAnimal(numbers)) return;
   if (!confirmNewAnimal(v)) return;
@@ -303,7 +299,7 @@ void Repro_Entrées::Command1_Click() {
     return;
   }
   if (const auto r = AddDryOffReminder(dam.shownNo, dam.lot, eventDate, observation); !r.ok()) {
-    if (!r.full) ui::Saved(r.written, calfSaved);
+    ui::Saved(r.written, calfSaved);
     return;
   }
   const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : dam.animalNo;

@@ -324,14 +324,10 @@ void Repro_Saisie::Command1_Click(int index) {
     forms::MsgBox(DryOffRefusal, forms::mb::Critical);
     return;
   }
-  if (store::nextRecordNo(store::ReproCounter,
-                          store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength)) >
-      store::MaxRecNo16) {
-    forms::MsgBox("ENREGISTREMENT\rLe fichier des événements de reproduction est plein\r"
-                  "Enregistrement impossible",
-                  forms::mb::Critical);
+  if (!ui::Saved(store::roomFor(store::ReproCounter,
+                                store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
+                                store::MaxRecNo16)))
     return;
-  }
 
   const std::string observation = RichTextBox(0).text();
   if (closesReminders(kind) && !ui::Saved(retireFemaleReminders(dam.shownNo, false))) return;
@@ -380,11 +376,7 @@ void Repro_Saisie::Command1_Click(int index) {
     const auto r = appendReminder({date, p.subject, dam.shownNo, dam.lot, observation,
                                    static_cast<std::int16_t>(appended.recNo)});
     if (!r.ok()) {
-      if (r.full)
-        forms::MsgBox("ENREGISTREMENT\rL'agenda est plein : le rappel n'est pas enregistré",
-                      forms::mb::Critical);
-      else
-        ui::Saved(r.written, "L'événement est enregistré, son rappel ne l'est pas.");
+      ui::Saved(r.written, "L'événement est enregistré, son rappel ne l'est pas.");
       return;
     }
   }

@@ -79,9 +79,7 @@ MedicineRecord readMedicine(std::int32_t recNo) {
 }
 
 WriteResult appendMedicine(MedicineRecord& r) {
-  const AppendResult a = appendCounted(MedicinesFile, MedicineCountFile, r, MaxMedicineNo);
-  if (a.full) return WriteResult::failure(MedicinesFile, EFBIG);
-  return a.written;
+  return appendCounted(MedicinesFile, MedicineCountFile, r, MaxMedicineNo).written;
 }
 
 WriteResult rewriteMedicine(const MedicineRecord& r) {
