@@ -224,7 +224,7 @@ void Mouvements_Lots::Command1_Click() {
   const std::int32_t closedNo = before.CurStayNo;
   // A stay left beyond its counter by an interrupted save is skipped, never overwritten.
   if (!ui::Saved(store::roomFor(store::LotStayCountFile, stays.slots(), store::MaxLotNo), {},
-                 "Déplacement de Lot"))
+                 "Déplacement de Lot", "déplacement"))
     return;
   const std::int32_t stayNo = store::nextRecordNo(store::LotStayCountFile, stays.slots());
 

@@ -213,8 +213,9 @@ std::vector<OrdoMedicRecord> readProvisionalLines() {
 
 WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo) {
   RecordFile<OrdoMedicRecord> file(ProvisionalLinesFile);
+  if (WriteResult room = roomFor(ProvisionalLineCountFile, file.slots(), MaxPrescriptionLineNo); !room)
+    return room;
   const std::int32_t next = nextRecordNo(ProvisionalLineCountFile, file.slots());
-  if (next < 1 || next > MaxPrescriptionLineNo) return WriteResult::failure(ProvisionalLinesFile, EFBIG);
   line.RecNo = 0;
   line.PrescriptionNo.clear();
   line.Reserved1.clear();

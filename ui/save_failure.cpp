@@ -19,26 +19,29 @@ namespace ui {
 namespace {
 
 // How a full record file is named to the person: "<what> est plein (32767 <records>), <refused>
-// impossible", or a sentence of its own.
+// impossible". The moves of lots have always said "est complet" and ":".
 struct FullFileWords {
   const char* file;
   const char* what;
   const char* records;
-  const char* sentence = nullptr;  // said as it stands, instead of the common wording
+  const char* full = "plein";
+  const char* joint = ", ";
 };
 
 constexpr FullFileWords FullFiles[] = {
     {store::AnimalsFile, "Le registre", "animaux"},
     {store::AnimalLotsFile, "Le fichier des lots des animaux", "entrées"},
     {store::WeighingFile, "Le fichier des pesées", "pesées"},
-    {store::LotStaysFile, nullptr, nullptr,
-     "Le fichier des mouvements de lots est complet (32767 séjours) : déplacement impossible"},
+    {store::LotStaysFile, "Le fichier des mouvements de lots", "séjours", "complet", " : "},
     {store::ReproFile, "Le fichier des événements de reproduction", "événements"},
     {store::LactationFile, "Le fichier des lactations", "lactations"},
     {store::MilkControlFile, "Le registre laitier", "contrôles"},
     {store::PerformanceFile, "Le fichier des aptitudes", "aptitudes"},
     {store::AgendaPath, "L'agenda", "rendez-vous"},
     {store::MedicinesFile, "Le catalogue des médicaments", "médicaments"},
+    {store::InterventionsFile, "Le registre sanitaire", "interventions"},
+    {store::PrescriptionLinesFile, "Le fichier des ordonnances", "lignes"},
+    {store::ProvisionalLinesFile, "L'ordonnance en cours", "lignes"},
     {store::BreedingFemalesFile, "Le catalogue", "fiches"},
     {store::BreedingMalesFile, "Le catalogue", "fiches"},
     {store::CropRotationFile, "Le fichier des rotations", "périodes"},
@@ -54,17 +57,12 @@ constexpr FullFileWords FullFiles[] = {
 };
 
 std::string fullFileText(const store::WriteResult& result, const std::string& refused) {
-  std::string what = "Le fichier " + result.file();
-  std::string records = "fiches";
-  for (const FullFileWords& w : FullFiles) {
-    if (store::shownPath(w.file) != result.file()) continue;
-    if (w.sentence) return w.sentence;
-    what = w.what;
-    records = w.records;
-    break;
-  }
-  return what + " est plein (" + std::to_string(store::MaxRecNo16) + " " + records + "), " + refused +
-         " impossible";
+  const std::string unlisted = "Le fichier " + result.file();
+  FullFileWords words{"", unlisted.c_str(), "fiches"};
+  for (const FullFileWords& w : FullFiles)
+    if (store::shownPath(w.file) == result.file()) words = w;
+  return std::string(words.what) + " est " + words.full + " (" + std::to_string(store::MaxRecNo16) + " " +
+         words.records + ")" + words.joint + refused + " impossible";
 }
 
 }  // namespace

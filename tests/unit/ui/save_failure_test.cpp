@@ -48,6 +48,8 @@ TEST(SaveFailure, AFullFileIsSaidInItsOwnWordsWithWhatCannotBeDone) {
        "Le fichier des lots des animaux est plein (32767 entrées), changement de lot impossible"},
       {"Identite/MvtLots.fic", "", "déplacement",
        "Le fichier des mouvements de lots est complet (32767 séjours) : déplacement impossible"},
+      {"Identite/MvtLots.fic", "", nullptr,
+       "Le fichier des mouvements de lots est complet (32767 séjours) : enregistrement impossible"},
       {"Divers/Autre.fic", "", nullptr,
        "Le fichier Divers/Autre.fic est plein (32767 fiches), enregistrement impossible"},
   };
