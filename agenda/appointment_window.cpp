@@ -191,13 +191,7 @@ void AppointmentWindow::Command1_Click() {
   r.Lot = Combo1(2).text();
   r.Note = RichTextBox1.text();
   const auto appended = store::appendAgendaRecord(r);
-  if (appended.full) {
-    MsgBox("L'agenda est complet (" + std::to_string(store::MaxAgendaRecords) +
-               " rendez-vous) : enregistrement impossible",
-           mb::Critical, "Enregistrement");
-    return;
-  }
-  if (!ui::Saved(appended.written)) return;
+  if (!ui::Saved(appended.written, {}, "Enregistrement")) return;
   Unload();
 }
 

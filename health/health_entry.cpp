@@ -162,8 +162,12 @@ store::WriteResult writeHealthState(const ChosenAnimal& a, const InterventionEnt
   return etat.write(a.animalNo, state);
 }
 
-bool fitsAfter(std::int32_t next, std::size_t count) {
-  return count == 0 || (next >= 1 && next - 1 + static_cast<std::int64_t>(count) <= store::MaxRecNo16);
+// Room in `records` for the `count` records this save appends, each number fitting its 16-bit
+// field: checked before the first write.
+store::WriteResult roomForSave(std::string_view counter, const store::SlotFile& records, std::size_t count) {
+  if (count == 0) return {};
+  const auto n = static_cast<std::int32_t>(std::min<std::size_t>(count, static_cast<std::size_t>(store::MaxRecNo16) + 1));
+  return store::roomFor(counter, records, store::MaxRecNo16, n);
 }
 
 }  // namespace
@@ -188,18 +192,11 @@ EntrySave saveNewIntervention(const InterventionEntry& entry, const std::vector<
   const std::int32_t medicNext = store::nextRecordNo(store::InterventionCountFile, medic.slots());
   const std::int32_t agendaNext = store::nextRecordNo(store::AgendaCounterPath, agenda.slots());
   // Every number this save takes must fit its 16-bit field: checked before the first write.
-  if (!fitsAfter(ordoNext, animals.size() * lines.size())) {
-    out.failure = store::WriteResult::failure(store::PrescriptionLinesFile, EFBIG);
+  if (!(out.failure = roomForSave(store::PrescriptionLineCountFile, ordo.slots(), animals.size() * lines.size())))
     return out;
-  }
-  if (!fitsAfter(medicNext, animals.size())) {
-    out.failure = store::WriteResult::failure(store::InterventionsFile, EFBIG);
+  if (!(out.failure = roomForSave(store::InterventionCountFile, medic.slots(), animals.size()))) return out;
+  if (!(out.failure = roomForSave(store::AgendaCounterPath, agenda.slots(), animals.size() * reminders.size())))
     return out;
-  }
-  if (!fitsAfter(agendaNext, animals.size() * reminders.size())) {
-    out.failure = store::WriteResult::failure(store::AgendaPath, EFBIG);
-    return out;
-  }
 
   std::int32_t nextOrdo = ordoNext, nextMedic = medicNext, nextAgenda = agendaNext;
   for (const auto& a : animals) {
@@ -250,10 +247,8 @@ EntrySave correctIntervention(std::int32_t recNo, const store::MedicRecord& stor
 
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t agendaNext = store::nextRecordNo(store::AgendaCounterPath, agenda.slots());
-  if (healthFollowUp && !fitsAfter(agendaNext, s.reminders.size())) {
-    out.failure = store::WriteResult::failure(store::AgendaPath, EFBIG);
+  if (healthFollowUp && !(out.failure = roomForSave(store::AgendaCounterPath, agenda.slots(), s.reminders.size())))
     return out;
-  }
 
   store::MedicRecord m = interventionRecord(entry, a, s);
   m.RecNo = static_cast<std::int16_t>(recNo);

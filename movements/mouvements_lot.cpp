@@ -26,6 +26,9 @@ namespace movements {
 
 namespace {
 
+constexpr const char* ChangeTitle = "Changement de lot d'un animal";
+constexpr const char* ChangeRefused = "changement de lot";  // what a full lot history refuses
+
 // The search panels over the list.
 constexpr herd::SearchPanelLayout kPanelPlaces{{{1320, 960, 3855, 975},  {2160, 1200, 3855, 975},
                                                 {3000, 1440, 4815, 975}, {3720, 720, 1935, 3135},
@@ -67,7 +70,7 @@ LotListWindow::LotListWindow(const char* name, bool first)
 
   // The change-of-lot frame.
   Frame1.move(3600, 960, 7800, 1635);
-  Frame1.setCaption("Changement de lot d'un animal");
+  Frame1.setCaption(ChangeTitle);
   Frame1.setVisible(false);
   struct Line {
     const char* label;
@@ -191,13 +194,9 @@ void LotListWindow::Command1_Click() {
 
   // The lot history has room for one more entry: checked before anything is written.
   store::RecordFile<store::AnimalLotRecord> history(store::AnimalLotsFile);
-  const std::int32_t next = store::nextRecordNo(store::AnimalLotsCounterFile, history.slots());
-  if (next < 1 || next > store::MaxRecNo16) {
-    forms::MsgBox("Le fichier des lots des animaux est complet (" +
-                      std::to_string(store::MaxRecNo16) + " entrées) : changement de lot impossible",
-                  forms::mb::Critical, "Changement de lot d'un animal");
+  if (!ui::Saved(store::roomFor(store::AnimalLotsCounterFile, history.slots(), store::MaxRecNo16), {},
+                 ChangeTitle, ChangeRefused))
     return;
-  }
 
   // The animal record: only its lot block changes, every other byte stays.
   const std::string date = MaskEdBoxDate(2).text();
@@ -240,11 +239,7 @@ void LotListWindow::Command1_Click() {
     const store::AppendResult appended =
         store::appendCounted(store::AnimalLotsFile, store::AnimalLotsCounterFile, entry);
     if (!appended.ok()) {
-      if (appended.full)
-        forms::MsgBox("Le fichier des lots des animaux est complet : changement de lot impossible",
-                      forms::mb::Critical, "Changement de lot d'un animal");
-      else
-        (void)ui::Saved(appended.written);
+      (void)ui::Saved(appended.written, {}, ChangeTitle, ChangeRefused);
       return;
     }
   }

@@ -223,13 +223,10 @@ void Mouvements_Lots::Command1_Click() {
   const store::LotRecord before = lots.read(lotNo);
   const std::int32_t closedNo = before.CurStayNo;
   // A stay left beyond its counter by an interrupted save is skipped, never overwritten.
-  const std::int32_t stayNo = store::nextRecordNo(store::LotStayCountFile, stays.slots());
-  if (stayNo < 1 || stayNo > store::MaxLotNo) {
-    forms::MsgBox("Le fichier des mouvements de lots est complet (" +
-                      std::to_string(store::MaxLotNo) + " séjours) : déplacement impossible",
-                  forms::mb::Critical, "Déplacement de Lot");
+  if (!ui::Saved(store::roomFor(store::LotStayCountFile, stays.slots(), store::MaxLotNo), {},
+                 "Déplacement de Lot", "déplacement"))
     return;
-  }
+  const std::int32_t stayNo = store::nextRecordNo(store::LotStayCountFile, stays.slots());
 
   store::LotRecord lot = before;
   lot.CurStayNo = static_cast<std::int16_t>(stayNo);

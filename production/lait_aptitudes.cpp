@@ -152,12 +152,7 @@ void Lait_Aptitudes::AptitudesCommand1_Click() {
   }
   if (set.empty()) return;
   const store::AppendResult done = store::appendPerformances(set);
-  if (done.full) {
-    forms::MsgBox("Le fichier des aptitudes est plein : aucune aptitude enregistrée.", forms::mb::Critical,
-                  "Aptitudes Lait");
-    return;
-  }
-  (void)ui::Saved(done.written);
+  (void)ui::Saved(done.written, {}, "Aptitudes Lait");
 }
 
 FORMS_REGISTER(Lait_Aptitudes);

@@ -419,18 +419,13 @@ void Lait_Saisie::Command1_Click() {
     m.Observation = RichTextBox.text();
     grid.setRow(r);
     const Recorded done = recordControl(m);
-    if (done.full) {
-      if (Mode == 0) ResumeRow = r;
-      forms::MsgBox("Le registre laitier est plein : aucun autre contrôle ne peut être enregistré.",
-                    forms::mb::Critical, "Production laitière - Enregistrement");
-      return;
-    }
     if (!done.ok()) {
       if (Mode == 0) ResumeRow = r;
-      (void)ui::Saved(done.written, r > 1 && Mode == 0
-                                        ? "Les contrôles des animaux précédents sont enregistrés ; "
-                                          "« Enregistrer » enregistre les suivants."
-                                        : std::string());
+      (void)ui::Saved(done.written,
+                      r > 1 && Mode == 0 ? "Les contrôles des animaux précédents sont enregistrés ; "
+                                           "« Enregistrer » enregistre les suivants."
+                                         : std::string(),
+                      "Production laitière - Enregistrement");
       return;
     }
   }

@@ -45,11 +45,9 @@ std::string store::MilkControlRecord::*firstCutFigure(const store::MilkControlRe
 Recorded recordControl(store::MilkControlRecord& r) {
   Recorded out;
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
-  const std::int32_t next = store::nextRecordNo(store::MilkControlCounter, file.slots());
-  if (next < 1 || next > store::MaxMilkControlNo) {
-    out.full = true;
+  if (!(out.written = store::roomFor(store::MilkControlCounter, file.slots(), store::MaxMilkControlNo)))
     return out;
-  }
+  const std::int32_t next = store::nextRecordNo(store::MilkControlCounter, file.slots());
   auto lactation = store::currentLactation(r.ShownNationalNo);
   r.CumulatedQuantity = cumulatedQuantity(r, lactation);
   if (lactation) {

@@ -19,9 +19,8 @@ std::int16_t nextControlNo(const std::string& shownNationalNo);
 // total, then the control goes to the next record number and the counter follows. A failure names
 // the file; nothing is counted that was not written.
 struct Recorded {
-  store::WriteResult written;
-  bool full = false;       // the file holds its last number: nothing written
-  std::int32_t recNo = 0;  // the control's record number
+  store::WriteResult written;  // the file that could not be written, or the register full
+  std::int32_t recNo = 0;      // the control's record number
   bool ok() const { return recNo > 0; }
 };
 Recorded recordControl(store::MilkControlRecord& r);

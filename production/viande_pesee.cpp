@@ -509,10 +509,13 @@ void Viande_Pesée::Command1_Click(int) {
   const bool cut = store::firstCutField(w, {&W::BirthWeight, &W::TotalWeight, &W::Weight, &W::DailyGain,
                                             &W::DailyGainDeviation, &W::GainSinceBirth, &W::WeightDeviation,
                                             &W::TargetDailyGain, &W::WeightAtTargetDate, &W::TargetWeight}) != nullptr;
-  if (!fit || cut || first < 1 || first + rows - 1 > store::MaxRecNo16) {
+  if (!fit || cut) {
     forms::MsgBox("Nombre incorrect", forms::mb::Critical, "Croissance - Pesées");
     return;
   }
+  if (!ui::Saved(store::roomFor(store::WeighingCounter, slots, store::MaxRecNo16, rows), {},
+                 "Croissance - Pesées"))
+    return;
   if (!ui::Saved(store::makeFolder("Production"))) return;
   store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
   std::int32_t n = first - 1;

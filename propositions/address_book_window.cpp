@@ -300,14 +300,9 @@ void AddressBookWindow::Command1_Click() {
     card.RecNo = static_cast<std::int16_t>(curCardNo_);
     if (!ui::Saved(store::rewriteAddressCard(kind_.files, card))) return;
   } else {
-    const auto r = store::appendAddressCard(kind_.files, card);
-    if (r.outcome == store::AddressAppend::Full) {
-      Beep();
-      MsgBox("Le carnet est plein (32767 fiches), enregistrement impossible", mb::Critical,
-             "Enregistrement");
-      return;
-    }
-    if (!ui::Saved(r.written)) return;
+    const store::WriteResult r = store::appendAddressCard(kind_.files, card);
+    if (r.full()) Beep();
+    if (!ui::Saved(r, {}, "Enregistrement")) return;
     curCardNo_ = card.RecNo;
   }
   rebuild(Rebuild::Save);

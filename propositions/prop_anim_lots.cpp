@@ -186,16 +186,22 @@ void PropAnimLots::Command1_Click() {
     return;
   }
   // A stay left beyond its counter by an interrupted save is skipped, never overwritten.
-  const std::int32_t nextStay = store::nextRecordNo(
-      store::LotStayCountFile, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength));
+  store::SlotFile stays(store::LotStaysFile, store::LotRecord::SlotLength);
+  const std::int32_t nextStay = store::nextRecordNo(store::LotStayCountFile, stays);
   const auto typedNo = base::valAs<std::int32_t>(Text2.text());
   std::int32_t lotNo = 0, stayNo = 0;
   if (!editing_) {
     lotNo = typedNo;
     stayNo = nextStay;
     // Lot and stay numbers live in 16-bit fields.
-    if (lotNo < 1 || lotNo > store::MaxLotNo || stayNo < 1 || stayNo > store::MaxLotNo) {
+    if (lotNo < 1 || lotNo > store::MaxLotNo) {
       listwin::refuseSave("Nombre maximum de lots atteint, enregistrement impossible");
+      return;
+    }
+    if (const store::WriteResult room = store::roomFor(store::LotStayCountFile, stays, store::MaxLotNo);
+        !room) {
+      Beep();
+      (void)ui::Saved(room, {}, "Enregistrement");
       return;
     }
   } else {
@@ -221,7 +227,6 @@ void PropAnimLots::Command1_Click() {
   stay.Until = "";
 
   store::SlotFile lots(store::LotsFile, store::LotRecord::SlotLength);
-  store::SlotFile stays(store::LotStaysFile, store::LotRecord::SlotLength);
   const char* const notAll = "Les modifications du lot ne sont pas toutes enregistrées.";
   const char* const notSaved = "Le lot n'est pas enregistré.";
   if (editing_) {

@@ -353,12 +353,7 @@ void ReproducerCatalogue::Command1_Click() {
     // reproduction entry added meanwhile is never overwritten.
     const store::AppendResult added =
         store::appendCounted(file, store::catalogueCounterFile(own_), r);
-    if (added.full) {
-      MsgBox("Le catalogue compte déjà 32767 fiches\rEnregistrement impossible", mb::Critical,
-             "Enregistrement");
-      return;
-    }
-    if (!ui::Saved(added.written)) return;
+    if (!ui::Saved(added.written, {}, "Enregistrement")) return;
   }
   loadLists(false);
 }

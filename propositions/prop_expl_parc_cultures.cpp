@@ -233,13 +233,8 @@ void PropExplParc_Cultures::Command1_Click() {
   period.Until = MaskEdBoxDate(3).text();
   period.Note = RichTextBox(1).text();
   const store::AppendResult a = store::appendCropPeriod(period);
-  if (a.full) {
-    Beep();
-    MsgBox("Le fichier des rotations est plein (32767 périodes), enregistrement impossible",
-           mb::Critical, Title);
-    return;
-  }
-  if (!ui::Saved(a.written)) return;
+  if (a.full()) Beep();
+  if (!ui::Saved(a.written, {}, Title)) return;
   if (previous) {
     store::CropRotationRecord ended = *previous;
     ended.Until = MaskEdBoxDate(1).text();

@@ -699,22 +699,16 @@ bool confirm(const std::string& text, const std::string& title) {
 bool EntryFormBase::numberNewAnimal(NewAnimalNumbers& n) {
   // The numbers the new records take: after every record on file, so that a record an
   // interrupted save left beyond its counter is never overwritten. Each must fit its 16-bit field.
-  const std::int32_t animalNo = store::nextRecordNo(
-      store::AnimalsCounterFile, store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength));
-  const std::int32_t lotHistoryNo = store::nextRecordNo(
-      store::AnimalLotsCounterFile, store::SlotFile(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength));
-  const std::int32_t weighingNo = store::nextRecordNo(
-      store::WeighingCounter, store::SlotFile(store::WeighingFile, store::WeighingRecord::SlotLength));
-  if (animalNo < 1 || animalNo > MaxRecordNo) {
-    entryRefusal("NOMBRE D'ANIMAUX\rLe registre ne peut pas compter plus de 32767 animaux\r"
-                 "Enregistrement impossible");
-    return false;
-  }
-  if (lotHistoryNo < 1 || lotHistoryNo > MaxRecordNo || weighingNo < 1 || weighingNo > MaxRecordNo) {
-    entryRefusal("ENREGISTREMENT\rLe fichier des lots des animaux ou des pesées est plein\r"
-                 "Enregistrement impossible");
-    return false;
-  }
+  const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
+  const store::SlotFile lotHistory(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength);
+  const store::SlotFile weighings(store::WeighingFile, store::WeighingRecord::SlotLength);
+  for (const auto& [counter, file] : {std::pair{store::AnimalsCounterFile, &animals},
+                                      std::pair{store::AnimalLotsCounterFile, &lotHistory},
+                                      std::pair{store::WeighingCounter, &weighings}})
+    if (!ui::Saved(store::roomFor(counter, *file, MaxRecordNo))) return false;
+  const std::int32_t animalNo = store::nextRecordNo(store::AnimalsCounterFile, animals);
+  const std::int32_t lotHistoryNo = store::nextRecordNo(store::AnimalLotsCounterFile, lotHistory);
+  const std::int32_t weighingNo = store::nextRecordNo(store::WeighingCounter, weighings);
 
   n.animalNo = static_cast<std::int16_t>(animalNo);
   n.lotHistoryNo = static_cast<std::int16_t>(lotHistoryNo);

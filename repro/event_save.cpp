@@ -247,8 +247,7 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
                        store::LactationCounter);
     const auto appended = store::appendLactation(l);
     if (!appended.ok()) {
-      out.written = appended.full ? store::WriteResult::failure(store::LactationFile, EFBIG)
-                                  : appended.written;
+      out.written = appended.written;
       out.outcome = DamOutcome::Failed;
       return out;
     }
@@ -316,9 +315,7 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
     undo->keepAppend(catalogue.slots(), store::BreedingFemalesCounterFile);
   const auto appended =
       store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, r);
-  if (!appended.ok())
-    return appended.full ? store::WriteResult::failure(store::BreedingFemalesFile, EFBIG)
-                         : appended.written;
+  if (!appended.ok()) return appended.written;
   if (added) *added = true;
   return {};
 }
@@ -361,9 +358,6 @@ EventSaved saveEvent(EventEntry entry) {
     (void)undo.putBack();
     return out;
   };
-  const auto appendFailure = [](const store::AppendResult& a, const char* file) {
-    return a.full ? store::WriteResult::failure(file, EFBIG) : a.written;
-  };
 
   if (closesReminders(kind))
     if (auto w = retireFemaleReminders(dam, false, &undo); !w) return failed(w);
@@ -383,14 +377,14 @@ EventSaved saveEvent(EventEntry entry) {
     if (auto w = cancelLatestDueDate(dam, &undo); !w) return failed(w);
 
   const store::AppendResult appended = appendEvent(e, &undo);
-  if (!appended.ok()) return failed(appendFailure(appended, store::ReproFile));
+  if (!appended.ok()) return failed(appended.written);
   // The reminders point at the event: they are written once it is counted.
   for (const PlannedReminder& p : planned) {
     const std::string& date = p.date == ReminderDate::CheckDate ? entry.checkDate : entry.dueDate;
     const auto r = appendReminder({date, p.subject, dam, e.Lot, entry.observation,
                                    static_cast<std::int16_t>(appended.recNo)},
                                   &undo);
-    if (!r.ok()) return failed(appendFailure(r, store::AgendaPath));
+    if (!r.ok()) return failed(r.written);
   }
   out.outcome = EventOutcome::Saved;
   out.recNo = appended.recNo;
@@ -402,9 +396,9 @@ store::WriteResult saveCalving(CalvingEntry entry) {
   store::ReproRecord& e = entry.event;
   const std::string dam = e.ShownNationalNo;
   if (!takes(store::ReproFile, store::ReproRecord::SlotLength, store::ReproCounter, 1))
-    return store::WriteResult::failure(store::ReproFile, EFBIG);
+    return store::WriteResult::fileFull(store::ReproFile);
   if (!takes(store::AgendaPath, store::AgendaRecord::SlotLength, store::AgendaCounterPath, 1))
-    return store::WriteResult::failure(store::AgendaPath, EFBIG);
+    return store::WriteResult::fileFull(store::AgendaPath);
 
   Undo undo;
   // A failed write: what was written before it goes back (a failed put-back leaves the first
@@ -419,12 +413,11 @@ store::WriteResult saveCalving(CalvingEntry entry) {
   if (lactation.outcome == DamOutcome::Failed) return failed(lactation.written);
   const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, &undo);
   if (!reminder.ok())
-    return failed(reminder.full ? store::WriteResult::failure(store::AgendaPath, EFBIG)
-                                : reminder.written);
+    return failed(reminder.written);
   const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : entry.damNo;
   if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &undo); !w) return failed(w);
   if (const auto a = appendEvent(e, &undo); !a.ok())
-    return failed(a.full ? store::WriteResult::failure(store::ReproFile, EFBIG) : a.written);
+    return failed(a.written);
   // The stock is replaced whole and nothing follows it: it is written last.
   if (auto w = store::writeList(entry.earTagsFile, entry.earTags); !w) return failed(w);
   return {};

@@ -262,14 +262,10 @@ void Repro_Entrées::Command1_Click() {
     forms::MsgBox("Veuillez compléter la fiche", forms::mb::Critical);
     return;
   }
-  if (store::nextRecordNo(store::ReproCounter,
-                          store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength)) >
-      store::MaxRecNo16) {
-    forms::MsgBox("ENREGISTREMENT\rLe fichier des événements de reproduction est plein\r"
-                  "Enregistrement impossible",
-                  forms::mb::Critical);
+  if (!ui::Saved(store::roomFor(store::ReproCounter,
+                                store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
+                                store::MaxRecNo16)))
     return;
-  }
   herd::NewAnimalNumbers numbers;
   if (!numberNewAnimal(numbers)) return;
   if (!confirmNewAnimal(v)) return;

@@ -9,6 +9,7 @@
 #include "session/health.h"
 #include "session/repro.h"
 #include "store/address_books.h"
+#include "store/agenda_records.h"
 #include "store/repro_records.h"
 #include "ui/date_box.h"
 #include "ui/focus_colours.h"
@@ -352,13 +353,10 @@ void Repro_Saisie::Command1_Click(int index) {
     case EventOutcome::Saved:
       break;
     case EventOutcome::EventsFull:
-      forms::MsgBox("ENREGISTREMENT\rLe fichier des événements de reproduction est plein\r"
-                    "Enregistrement impossible",
-                    forms::mb::Critical);
+      ui::Saved(store::WriteResult::fileFull(store::ReproFile));
       return;
     case EventOutcome::AgendaFull:
-      forms::MsgBox("ENREGISTREMENT\rL'agenda est plein : l'événement n'est pas enregistré",
-                    forms::mb::Critical);
+      ui::Saved(store::WriteResult::fileFull(store::AgendaPath), "L'événement n'est pas enregistré.");
       return;
     case EventOutcome::DryOffRefused:
       forms::MsgBox(DryOffRefusal, forms::mb::Critical);

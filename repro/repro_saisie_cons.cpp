@@ -170,11 +170,7 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
     const auto a = appendReminder({date, p.subject, r.ShownNationalNo, r.Lot, r.Observation,
                                    static_cast<std::int16_t>(recNo)});
     if (!a.ok()) {
-      if (a.full)
-        forms::MsgBox("ENREGISTREMENT\rL'agenda est plein : le rappel n'est pas enregistré",
-                      forms::mb::Critical);
-      else
-        ui::Saved(a.written, "L'événement est corrigé, son rappel n'est pas enregistré.");
+      ui::Saved(a.written, "L'événement est corrigé, son rappel n'est pas enregistré.");
       return;
     }
   }

@@ -58,12 +58,9 @@ AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t rec
   return RecordFile<AddressCardRecord>(book.cards).read(recNo);
 }
 
-AddressAppendResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card) {
+WriteResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card) {
   blankSpares(card);
-  const AppendResult a = appendCounted(book.cards, book.counter, card, MaxAddressCardNo);
-  if (a.full) return {AddressAppend::Full, {}};
-  if (!a.ok()) return {AddressAppend::Failed, a.written};
-  return {};
+  return appendCounted(book.cards, book.counter, card, MaxAddressCardNo).written;
 }
 
 WriteResult rewriteAddressCard(const AddressBookFiles& book, AddressCardRecord card) {

@@ -70,17 +70,11 @@ std::vector<AddressCardRecord> listAddressCards(const AddressBookFiles& book);
 // Card `recNo` as stored (zeros read as an empty card past the end of the file).
 AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t recNo);
 
-// Why an append was refused before anything was written.
-enum class AddressAppend { Written, Full, Failed };
-struct AddressAppendResult {
-  AddressAppend outcome = AddressAppend::Written;
-  WriteResult written;  // the file or counter that could not be written
-};
 // Appends `card` as a new card: its number is one more than the counter read now (and than any
 // card an interrupted save left past the counter), the card is written there with the spares blank
-// and then the counter. `card.RecNo` receives the number. Refused, with nothing written, once the
-// book holds card 32767.
-AddressAppendResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card);
+// and then the counter. `card.RecNo` receives the number. Refused (WriteResult::full), with nothing
+// written, once the book holds card 32767.
+WriteResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card);
 // Rewrites card `card.RecNo` (1 to 32767) in its own slot, the spares blank; the counter stays.
 WriteResult rewriteAddressCard(const AddressBookFiles& book, AddressCardRecord card);
 // Marks card `recNo` deleted: its number, "@@@" and blanks everywhere else; the counter stays.

@@ -436,9 +436,9 @@ inline constexpr std::int32_t MaxRecNo16 = 32767;
 // What an append did: the new record's number, or why there is none.
 struct AppendResult {
   std::int32_t recNo = 0;  // 0 when nothing was appended
-  bool full = false;       // the file already reached its last number: nothing written
-  WriteResult written;     // the file or counter that could not be written
+  WriteResult written;     // the file or counter that could not be written, or the file full
   bool ok() const { return recNo > 0; }
+  bool full() const { return written.full(); }  // the file already reached its last number
 };
 
 // Appends a record to a file counted by a counter file, as every writer does: the record goes to
@@ -450,11 +450,8 @@ AppendResult appendCounted(std::string_view records, std::string_view counter, R
                            std::int32_t maxNo = MaxRecNo16) {
   AppendResult out;
   RecordFile<R> file(records);
+  if (!(out.written = roomFor(counter, file.slots(), maxNo))) return out;
   const std::int32_t next = nextRecordNo(counter, file.slots());
-  if (next < 1 || next > maxNo) {
-    out.full = true;
-    return out;
-  }
   r.RecNo = static_cast<decltype(r.RecNo)>(next);
   if (!(out.written = file.write(next, r))) return out;
   if (!(out.written = writeCounter(counter, next))) return out;

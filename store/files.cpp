@@ -230,6 +230,10 @@ WriteResult WriteResult::failure(std::string_view relative, int error) {
   return r;
 }
 
+WriteResult WriteResult::fileFull(std::string_view relative) {
+  return failure(relative, FileFullError);
+}
+
 std::string WriteResult::reason() const { return ok() ? std::string() : reasonText(error_); }
 
 std::string reasonText(int error) {
@@ -251,6 +255,7 @@ std::string reasonText(int error) {
     case EBUSY:
     case ETXTBSY: return "le fichier est occupé";
     case DeletedRecordError: return "cette fiche a été effacée";
+    case FileFullError: return "il a atteint son dernier numéro de fiche";
     default: return "erreur système " + std::to_string(error) + " (" + std::strerror(error) + ")";
   }
 }
@@ -785,6 +790,13 @@ std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records) {
   const std::int32_t last = std::max(readCounter(counter), records.slotCount());
   if (last >= std::numeric_limits<std::int32_t>::max()) return 0;
   return last + 1;
+}
+
+WriteResult roomFor(std::string_view counter, const SlotFile& records, std::int32_t lastNo,
+                    std::int32_t count) {
+  const std::int32_t next = nextRecordNo(counter, records);
+  if (next < 1 || count > lastNo || next > lastNo - count + 1) return WriteResult::fileFull(records.relative());
+  return {};
 }
 
 WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore, const SlotFile& records,

@@ -22,12 +22,16 @@ std::string shownPath(std::string_view relative);
 
 // ---- what a write did ---------------------------------------------------------------------
 // Every write says what went wrong: nothing, or the file (relative to the data folder) and the
-// system's reason. A caller tells the person (ui::tellNotSaved) or says why it may ignore it.
+// system's reason, or that the file is full: it holds its last record number and takes no more.
+// A caller tells the person (ui::Saved) or says why it may ignore it.
 class [[nodiscard]] WriteResult {
  public:
   WriteResult() = default;  // written
   static WriteResult failure(std::string_view relative, int error);
+  // Nothing written: the record file `relative` already holds its last record number.
+  static WriteResult fileFull(std::string_view relative);
   bool ok() const { return error_ == 0; }
+  bool full() const;  // the file is full (fileFull), not a system's error
   explicit operator bool() const { return ok(); }
   const std::string& file() const { return file_; }  // "Propos/Animaux/Boucles.fic"
   int error() const { return error_; }               // the system's error number
@@ -40,6 +44,10 @@ class [[nodiscard]] WriteResult {
 
 // Not a system's error: the write would have put a live record over a deleted one.
 inline constexpr int DeletedRecordError = -1;
+// Not a system's error: the record file holds its last record number.
+inline constexpr int FileFullError = -2;
+
+inline bool WriteResult::full() const { return error_ == FileFullError; }
 
 // The system's reason for an error number, in French ("il n'y a plus de place sur le disque").
 std::string reasonText(int error);
@@ -162,6 +170,11 @@ std::int32_t countedRecords(std::string_view counter, const SlotFile& records);
 // wrote beyond its counter is so skipped, never overwritten. Every append of the program takes its
 // number here. 0 when the file is full (no 32-bit record number is left).
 std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records);
+// Whether `records`, counted by `counter`, still has room for `count` more records numbered up to
+// `lastNo`: written (ok) when it has, else WriteResult::fileFull naming the file. A save checks it
+// before its first write, so that a full file leaves nothing half written.
+WriteResult roomFor(std::string_view counter, const SlotFile& records, std::int32_t lastNo,
+                    std::int32_t count = 1);
 // Takes back what a save appended and counted when a later write of the same save fails: the
 // counter gets `countBefore` back and, only once it has, `records` is cut to `slotsBefore` slots
 // (a counter that could not be put back keeps naming records that are still there).

@@ -79,9 +79,7 @@ MedicineRecord readMedicine(std::int32_t recNo) {
 }
 
 WriteResult appendMedicine(MedicineRecord& r) {
-  const AppendResult a = appendCounted(MedicinesFile, MedicineCountFile, r, MaxMedicineNo);
-  if (a.full) return WriteResult::failure(MedicinesFile, EFBIG);
-  return a.written;
+  return appendCounted(MedicinesFile, MedicineCountFile, r, MaxMedicineNo).written;
 }
 
 WriteResult rewriteMedicine(const MedicineRecord& r) {
@@ -215,8 +213,9 @@ std::vector<OrdoMedicRecord> readProvisionalLines() {
 
 WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo) {
   RecordFile<OrdoMedicRecord> file(ProvisionalLinesFile);
+  if (WriteResult room = roomFor(ProvisionalLineCountFile, file.slots(), MaxPrescriptionLineNo); !room)
+    return room;
   const std::int32_t next = nextRecordNo(ProvisionalLineCountFile, file.slots());
-  if (next < 1 || next > MaxPrescriptionLineNo) return WriteResult::failure(ProvisionalLinesFile, EFBIG);
   line.RecNo = 0;
   line.PrescriptionNo.clear();
   line.Reserved1.clear();

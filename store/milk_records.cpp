@@ -76,12 +76,9 @@ AppendResult appendPerformances(std::vector<PerformanceRecord>& set) {
   AppendResult out;
   if (set.empty()) return out;
   RecordFile<PerformanceRecord> file(PerformanceFile);
-  const std::int32_t first = nextRecordNo(PerformanceCounter, file.slots());
   const auto n = static_cast<std::int32_t>(set.size());
-  if (first < 1 || first > MaxPerformanceNo - n + 1) {
-    out.full = true;
-    return out;
-  }
+  if (!(out.written = roomFor(PerformanceCounter, file.slots(), MaxPerformanceNo, n))) return out;
+  const std::int32_t first = nextRecordNo(PerformanceCounter, file.slots());
   const std::int32_t before = file.slotCount();
   // What cannot be taken back lies beyond the counter, where the next append skips it.
   auto takeBack = [&] { (void)SlotFile(PerformanceFile, PerformanceRecord::SlotLength).cut(before); };

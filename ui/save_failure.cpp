@@ -1,19 +1,85 @@
 #include "ui/save_failure.h"
 
+
 #include "forms/runtime.h"
+#include "store/address_books.h"
+#include "store/agenda_records.h"
+#include "store/animal_records.h"
+#include "store/codec.h"
+#include "store/crop_rotation.h"
+#include "store/entry_records.h"
+#include "store/health_records.h"
+#include "store/lot_records.h"
+#include "store/milk_records.h"
+#include "store/repro_records.h"
+#include "store/reproducer_records.h"
 
 namespace ui {
 
-std::string NotSavedText(const store::WriteResult& result, const std::string& detail) {
-  std::string text = "ENREGISTREMENT IMPOSSIBLE\rLe fichier " + result.file() +
-                     " n'a pas été enregistré : " + result.reason() + ".";
+namespace {
+
+// How a full record file is named to the person: "<what> est plein (32767 <records>), <refused>
+// impossible". The moves of lots have always said "est complet" and ":".
+struct FullFileWords {
+  const char* file;
+  const char* what;
+  const char* records;
+  const char* full = "plein";
+  const char* joint = ", ";
+};
+
+constexpr FullFileWords FullFiles[] = {
+    {store::AnimalsFile, "Le registre", "animaux"},
+    {store::AnimalLotsFile, "Le fichier des lots des animaux", "entrées"},
+    {store::WeighingFile, "Le fichier des pesées", "pesées"},
+    {store::LotStaysFile, "Le fichier des mouvements de lots", "séjours", "complet", " : "},
+    {store::ReproFile, "Le fichier des événements de reproduction", "événements"},
+    {store::LactationFile, "Le fichier des lactations", "lactations"},
+    {store::MilkControlFile, "Le registre laitier", "contrôles"},
+    {store::PerformanceFile, "Le fichier des aptitudes", "aptitudes"},
+    {store::AgendaPath, "L'agenda", "rendez-vous"},
+    {store::MedicinesFile, "Le catalogue des médicaments", "médicaments"},
+    {store::InterventionsFile, "Le registre sanitaire", "interventions"},
+    {store::PrescriptionLinesFile, "Le fichier des ordonnances", "lignes"},
+    {store::ProvisionalLinesFile, "L'ordonnance en cours", "lignes"},
+    {store::BreedingFemalesFile, "Le catalogue", "fiches"},
+    {store::BreedingMalesFile, "Le catalogue", "fiches"},
+    {store::CropRotationFile, "Le fichier des rotations", "périodes"},
+    {store::AdministrationsBook.cards, "Le carnet", "fiches"},
+    {store::AnimalBuyersBook.cards, "Le carnet", "fiches"},
+    {store::FeedSuppliersBook.cards, "Le carnet", "fiches"},
+    {store::AnimalSuppliersBook.cards, "Le carnet", "fiches"},
+    {store::OtherSuppliersBook.cards, "Le carnet", "fiches"},
+    {store::HealthContactsBook.cards, "Le carnet", "fiches"},
+    {store::OtherThirdPartiesBook.cards, "Le carnet", "fiches"},
+    {store::BuildingsBook.cards, "Le carnet", "fiches"},
+    {store::ParcelsBook.cards, "Le carnet", "fiches"},
+};
+
+std::string fullFileText(const store::WriteResult& result, const std::string& refused) {
+  const std::string unlisted = "Le fichier " + result.file();
+  FullFileWords words{"", unlisted.c_str(), "fiches"};
+  for (const FullFileWords& w : FullFiles)
+    if (store::shownPath(w.file) == result.file()) words = w;
+  return std::string(words.what) + " est " + words.full + " (" + std::to_string(store::MaxRecNo16) + " " +
+         words.records + ")" + words.joint + refused + " impossible";
+}
+
+}  // namespace
+
+std::string NotSavedText(const store::WriteResult& result, const std::string& detail,
+                         const std::string& refused) {
+  std::string text = result.full() ? fullFileText(result, refused)
+                                   : "ENREGISTREMENT IMPOSSIBLE\rLe fichier " + result.file() +
+                                         " n'a pas été enregistré : " + result.reason() + ".";
   if (!detail.empty()) text += "\r" + detail;
   return text;
 }
 
-bool Saved(const store::WriteResult& result, const std::string& detail) {
+bool Saved(const store::WriteResult& result, const std::string& detail, const std::string& title,
+           const std::string& refused) {
   if (result.ok()) return true;
-  forms::MsgBox(NotSavedText(result, detail), forms::mb::Critical, "TELMARO");
+  forms::MsgBox(NotSavedText(result, detail, refused), forms::mb::Critical, title);
   return false;
 }
 

@@ -10,12 +10,18 @@ namespace ui {
 // folder) and the system's reason:
 //   ENREGISTREMENT IMPOSSIBLE
 //   Le fichier Propos/Animaux/Boucles.fic n'a pas été enregistré : un dossier porte ce nom.
+// or, for a record file that holds its last record number (WriteResult::full), what the file
+// holds, in the words of one table, and what cannot be done (`refused`, "enregistrement" unless the
+// window names its action, "changement de lot"):
+//   Le carnet est plein (32767 fiches), enregistrement impossible
 // followed by `detail` when given (what the save did write before the failure, for instance).
-// Does nothing for a write that went through. Returns whether the write went through, so that a
-// save reads `if (!ui::Saved(store::writeList(...))) return;`.
-bool Saved(const store::WriteResult& result, const std::string& detail = {});
+// The box bears `title`. Does nothing for a write that went through. Returns whether the write
+// went through, so that a save reads `if (!ui::Saved(store::writeList(...))) return;`.
+bool Saved(const store::WriteResult& result, const std::string& detail = {},
+           const std::string& title = "TELMARO", const std::string& refused = "enregistrement");
 
 // The message itself (lines joined by "\r"), for a window that words a question around it.
-std::string NotSavedText(const store::WriteResult& result, const std::string& detail = {});
+std::string NotSavedText(const store::WriteResult& result, const std::string& detail = {},
+                         const std::string& refused = "enregistrement");
 
 }  // namespace ui

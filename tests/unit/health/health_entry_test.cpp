@@ -199,6 +199,8 @@ TEST_F(HealthEntrySave, NumbersPastSixteenBitsAreRefusedBeforeAnyWrite) {
   put("Sanitaire/CourOrdo.fic", "32766\r\n");
   const auto saved = health::saveNewIntervention(entry(), twoCows(), {line("01/03/2024", "__/__/____", "")}, true);
   EXPECT_FALSE(saved.ok());
+  EXPECT_TRUE(saved.failure.full());
+  EXPECT_EQ(saved.failure.file(), "Sanitaire/OrdoMedic.fic");
   EXPECT_FALSE(exists("Sanitaire/Medic.fic"));
   EXPECT_FALSE(exists("Sanitaire/OrdoMedic.fic"));
   EXPECT_EQ(get("Sanitaire/CourMedic.fic"), "20\r\n");

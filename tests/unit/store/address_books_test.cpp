@@ -37,8 +37,8 @@ class AddressBookFile : public TempRoot {
   }
   std::int32_t add(const std::string& title) {
     auto c = card(title);
-    const auto r = appendAddressCard(AnimalSuppliersBook, c);
-    EXPECT_EQ(r.outcome, AddressAppend::Written) << title;
+    const WriteResult r = appendAddressCard(AnimalSuppliersBook, c);
+    EXPECT_TRUE(r.ok()) << title;
     return c.RecNo;
   }
 };
@@ -110,7 +110,9 @@ TEST_F(AddressBookFile, AppendReadsTheCounterAtEachSaveAndRefusesAFullBook) {
   put(AnimalSuppliersBook.counter, "32767\r\n");
   const std::string cards = get(AnimalSuppliersBook.cards);
   auto c = card("De trop");
-  EXPECT_EQ(appendAddressCard(AnimalSuppliersBook, c).outcome, AddressAppend::Full);
+  const WriteResult refused = appendAddressCard(AnimalSuppliersBook, c);
+  EXPECT_TRUE(refused.full());
+  EXPECT_EQ(refused.file(), "Propos/Admin/PropFournAnim.fic");
   EXPECT_EQ(get(AnimalSuppliersBook.counter), "32767\r\n");
   EXPECT_EQ(get(AnimalSuppliersBook.cards), cards);
 }

@@ -125,10 +125,10 @@ TEST_F(AgendaFile, AFullAgendaRefusesTheAppendAndWritesNothing) {
   ASSERT_TRUE(store::writeCounter(store::AgendaCounterPath, 32766));
   const auto last = store::appendAgendaRecord(entry("05/03/2024", "Lait"));
   EXPECT_EQ(last.recNo, 32767);
-  EXPECT_FALSE(last.full);
+  EXPECT_FALSE(last.full());
   const std::string before = get("Agendas/Agenda.fic");
   const auto refused = store::appendAgendaRecord(entry("06/03/2024", "Lait"));
-  EXPECT_TRUE(refused.full);
+  EXPECT_TRUE(refused.full());
   EXPECT_FALSE(refused.ok());
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "32767\r\n");
   EXPECT_EQ(get("Agendas/Agenda.fic"), before);

@@ -122,6 +122,6 @@ TEST_F(CropRotationFileTest, AFullFileRefusesTheAppend) {
   auto r = period(1, "Blé", "01/01/2020");
   const AppendResult a = appendCropPeriod(r);
   EXPECT_FALSE(a.ok());
-  EXPECT_TRUE(a.full);
+  EXPECT_TRUE(a.full());
   EXPECT_FALSE(exists(CropRotationFile));
 }

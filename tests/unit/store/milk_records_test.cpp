@@ -125,6 +125,6 @@ TEST_F(MilkFiles, AssessmentSetFailingHalfWayLeavesNothing) {
   ASSERT_TRUE(writeCounter(PerformanceCounter, MaxPerformanceNo - 1));
   std::vector<PerformanceRecord> tooMany(3);
   const auto refused = appendPerformances(tooMany);
-  EXPECT_TRUE(refused.full);
+  EXPECT_TRUE(refused.full());
   EXPECT_EQ(readCounter(PerformanceCounter), MaxPerformanceNo - 1);
 }

@@ -307,3 +307,36 @@ TEST_F(Faults, AnAppendTakesTheNumberAfterTheCounterAndEveryRecordOnFile) {
   }
   EXPECT_EQ(nextRecordNo("Cour.fic", SlotFile("Absent.fic", 4)), 0);
 }
+
+TEST_F(Faults, AFileAtItsLastNumberIsFullAndSaysWhichFile) {
+  struct Case {
+    const char* counter;
+    std::size_t records;  // slots of 4 bytes on file
+    std::int32_t count;   // records the save would append
+    bool room;
+  };
+  const Case cases[] = {
+      {"32766\r\n", 32766, 1, true},   // the last number is free
+      {"32767\r\n", 32767, 1, false},  // taken
+      {"32766\r\n", 32767, 1, false},  // taken by an orphan beyond the counter
+      {"32765\r\n", 32765, 2, true},   // a set that ends on the last number
+      {"32766\r\n", 32766, 2, false},  // a set that would pass it is refused whole
+      {"2147483647\r\n", 0, 1, false}, // no number left at all
+  };
+  for (const auto& c : cases) {
+    put("Cour.fic", c.counter);
+    put("Sub/Rec.fic", std::string(c.records * 4, 'r'));
+    const WriteResult r = roomFor("Cour.fic", SlotFile("\\Sub\\Rec.fic", 4), 32767, c.count);
+    EXPECT_EQ(r.ok(), c.room) << c.counter << " " << c.records << " " << c.count;
+    EXPECT_EQ(r.full(), !c.room) << c.counter << " " << c.records << " " << c.count;
+    EXPECT_EQ(r.file(), c.room ? "" : "Sub/Rec.fic");
+  }
+
+  // A full file is no system's error, and a system's error is no full file.
+  const WriteResult full = WriteResult::fileFull("Rec.fic");
+  EXPECT_FALSE(full);
+  EXPECT_NE(full.error(), 0);
+  EXPECT_EQ(full.reason(), "il a atteint son dernier numéro de fiche");
+  EXPECT_FALSE(WriteResult::failure("Rec.fic", ENOSPC).full());
+  EXPECT_FALSE(WriteResult{}.full());
+}

@@ -31,4 +31,37 @@ TEST(SaveFailure, SaysTheFileAndTheReasonOnlyWhenAWriteFailed) {
             "il n'y a plus de place sur le disque.\rL'animal n°4 est enregistré ; son compteur ne l'est pas.");
 }
 
+TEST(SaveFailure, AFullFileIsSaidInItsOwnWordsWithWhatCannotBeDone) {
+  struct Case {
+    const char* file;
+    const char* detail;
+    const char* refused;  // nullptr: the common "enregistrement"
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Propos/Admin/PropFournAnim.fic", "", nullptr,
+       "Le carnet est plein (32767 fiches), enregistrement impossible"},
+      {"\\Agendas\\Agenda.fic", "L'événement est enregistré, son rappel ne l'est pas.", nullptr,
+       "L'agenda est plein (32767 rendez-vous), enregistrement impossible\r"
+       "L'événement est enregistré, son rappel ne l'est pas."},
+      {"Identite/AnimLots.fic", "", "changement de lot",
+       "Le fichier des lots des animaux est plein (32767 entrées), changement de lot impossible"},
+      {"Identite/MvtLots.fic", "", "déplacement",
+       "Le fichier des mouvements de lots est complet (32767 séjours) : déplacement impossible"},
+      {"Identite/MvtLots.fic", "", nullptr,
+       "Le fichier des mouvements de lots est complet (32767 séjours) : enregistrement impossible"},
+      {"Divers/Autre.fic", "", nullptr,
+       "Le fichier Divers/Autre.fic est plein (32767 fiches), enregistrement impossible"},
+  };
+  for (const auto& c : cases) {
+    const auto full = store::WriteResult::fileFull(c.file);
+    EXPECT_FALSE(c.refused ? ui::Saved(full, c.detail, "Enregistrement", c.refused)
+                           : ui::Saved(full, c.detail, "Enregistrement"));
+    const auto& box = rt().messageBoxes().back();
+    EXPECT_EQ(box.text, c.text) << c.file;
+    EXPECT_EQ(box.title, "Enregistrement");
+    EXPECT_EQ(box.icon, forms::mb::Critical);
+  }
+}
+
 }  // namespace
