@@ -102,17 +102,30 @@ bool laidOnClientArea(const Control& c) {
 }
 }  // namespace
 
+// How far past the declared client area a control may run and still be shown whole: a border's
+// width (a frame drawn a border wider than its window). A control that begins outside the area,
+// or runs farther past its edge, was placed out of view on purpose (the planner's month columns
+// beyond the three in view) and is clipped: it never grows the window.
+constexpr int BorderSliver = 120;
+
+bool Form::countsForSize(const Control& c) const {
+  if (!laidOnClientArea(c)) return false;
+  const int right = c.left() + c.width(), bottom = c.top() + c.height();
+  return c.left() < width_ && c.top() < height_ && right > 0 && bottom > 0 &&
+         right <= width_ + BorderSliver && bottom <= height_ + BorderSliver;
+}
+
 int Form::clientWidth() const {
   int w = width_;
   for (const Control* c : order_)
-    if (laidOnClientArea(*c)) w = std::max(w, c->left() + c->width());
+    if (countsForSize(*c)) w = std::max(w, c->left() + c->width());
   return w;
 }
 
 int Form::clientHeight() const {
   int h = height_;
   for (const Control* c : order_)
-    if (laidOnClientArea(*c)) h = std::max(h, c->top() + c->height());
+    if (countsForSize(*c)) h = std::max(h, c->top() + c->height());
   return h;
 }
 

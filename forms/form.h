@@ -112,10 +112,12 @@ class Form {
   int width() const { return width_; }
   int height() const { return height_; }
   void move(int left, int top, int width = -1, int height = -1);
-  // The client area a front end draws: the window's size, grown where a visible control lies
-  // beyond it, so that every visible control is shown whole.
+  // The client area a front end draws: the window's size, grown where a visible control that
+  // begins inside it runs a border's width past its edge, so that such a control is shown whole.
+  // A control placed out of view on purpose is clipped, never a reason to grow the window.
   int clientWidth() const;
   int clientHeight() const;
+  bool countsForSize(const Control& c) const;
   Color backColor() const { return back_; }
   void setBackColor(Color c);
   bool keepOnTop() const { return keepOnTop_; }

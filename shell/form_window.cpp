@@ -3,10 +3,16 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <unordered_set>
 
@@ -20,10 +26,15 @@ namespace shell {
 FormWindow::FormWindow(Shell& shell, forms::Form& form, QWidget* owner)
     : QMainWindow(owner, Qt::Window), shell_(shell), form_(&form), name_(form.name()) {
   setObjectName(qs(form.name()));
-  canvas_ = new QWidget(this);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("client");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(false);
+  canvas_ = new QWidget;
   canvas_->setObjectName("canvas");
   canvas_->setAutoFillBackground(true);
-  setCentralWidget(canvas_);
+  scroll_->setWidget(canvas_);
+  setCentralWidget(scroll_);
   statusBar()->hide();
   menuBar()->hide();
   // Menus in the font the layouts were drawn with, so the menu bar holds every menu.
@@ -63,7 +74,33 @@ void FormWindow::sync() {
   syncSize();
 }
 
-// The canvas is the form's client area; menu bar and status bar come around it.
+namespace {
+// The frame of the last window the window manager framed: the best guess for a window not yet
+// framed (every window gets the same title bar and borders).
+QMargins g_lastFrame;
+}  // namespace
+
+QMargins FormWindow::frame() const {
+  if (QWindow* handle = windowHandle(); handle && isVisible()) {
+    const QMargins m = handle->frameMargins();
+    if (!m.isNull()) {
+      g_lastFrame = m;
+      return m;
+    }
+  }
+  return g_lastFrame;
+}
+
+QRect FormWindow::workArea() const {
+  QScreen* s = nullptr;
+  if (form_) s = QGuiApplication::screenAt(QPoint(toPixels(form_->left()), toPixels(form_->top())));
+  if (!s) s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// The canvas is the form's client area; menu bar and status bar come around it. Where the
+// screen's work area is too small for the window, frame included, the scroll area around the
+// canvas shrinks to it and shows scroll bars.
 void FormWindow::syncSize() {
   forms::Form& f = *form_;
   // A status bar lies along the bottom of the client area; here it is the window's own, below
@@ -73,20 +110,54 @@ void FormWindow::syncSize() {
     if (c->type() == forms::ControlType::StatusBar && c->visible()) docked = std::max(docked, c->height());
   const int w = std::max(1, toPixels(f.clientWidth()));
   const int h = std::max(1, toPixels(f.clientHeight() - docked));
-  if (w == appliedWidth_ && h == appliedHeight_ && f.resizable == appliedResizable_) return;
+  const QMargins fr = frame();
+  const QRect area = workArea();
+  if (w == appliedWidth_ && h == appliedHeight_ && f.resizable == appliedResizable_ &&
+      fr == appliedFrame_ && area == appliedWorkArea_)
+    return;
   appliedWidth_ = w, appliedHeight_ = h, appliedResizable_ = f.resizable;
+  appliedFrame_ = fr, appliedWorkArea_ = area;
+  canvas_->setFixedSize(w, h);
+  const int menus = menuBar()->isVisibleTo(this) ? menuBar()->sizeHint().height() : 0;
+  const int status = statusBar()->isVisibleTo(this) ? statusBar()->sizeHint().height() : 0;
+  const int roomW = std::max(100, area.width() - fr.left() - fr.right());
+  const int roomH = std::max(100, area.height() - fr.top() - fr.bottom() - menus - status);
+  // A scroll bar in one direction takes room from the other.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  bool across = w > roomW, down = h > roomH;
+  if (across && !down) down = h + bar > roomH;
+  if (down && !across) across = w + bar > roomW;
+  const int viewW = std::min(roomW, w + (down ? bar : 0));
+  const int viewH = std::min(roomH, h + (across ? bar : 0));
   if (f.resizable) {
-    canvas_->setMinimumSize(0, 0);
-    canvas_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    scroll_->setMinimumSize(0, 0);
+    scroll_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-    canvas_->resize(w, h);
-    const bool menus = menuBar()->isVisibleTo(this);
-    resize(w, h + (menus ? menuBar()->sizeHint().height() : 0) +
-                  (statusBar()->isVisibleTo(this) ? statusBar()->sizeHint().height() : 0));
+    scroll_->resize(viewW, viewH);
+    resize(viewW, viewH + menus + status);
   } else {
-    canvas_->setFixedSize(w, h);
+    scroll_->setFixedSize(viewW, viewH);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
   }
+  // A window not yet on the screen, or one its new size pushes out of the work area, is placed
+  // again; one the user moved elsewhere inside the work area stays there.
+  if (layout()) layout()->activate();
+  const QRect outer(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
+  if (!isVisible() || !area.contains(outer)) place();
+}
+
+void FormWindow::place() {
+  forms::Form& f = *form_;
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+  if (layout()) layout()->activate();
+  const QMargins fr = frame();
+  const QRect area = workArea();
+  const QSize outer = size().grownBy(fr);
+  const int x = std::max(area.left(), std::min(toPixels(f.left()), area.left() + area.width() - outer.width()));
+  const int y = std::max(area.top(), std::min(toPixels(f.top()), area.top() + area.height() - outer.height()));
+  // The client area goes inside the frame; until the window manager framed a window, the frame
+  // of the others stands for its own, and the window is placed again once its own is known.
+  setGeometry(QRect(QPoint(x + fr.left(), y + fr.top()), size()));
 }
 
 void FormWindow::syncForm() {
@@ -105,18 +176,22 @@ void FormWindow::syncForm() {
   if (windowFlags() != flags) {
     const bool wasVisible = isVisible();
     setWindowFlags(flags);
+    appliedLeft_ = -1;  // a new native window: placed afresh
     if (wasVisible) show();
   }
 
   if (f.left() != appliedLeft_ || f.top() != appliedTop_) {
     appliedLeft_ = f.left(), appliedTop_ = f.top();
-    move(toPixels(f.left()), toPixels(f.top()));
+    place();
   }
   if (f.windowState() != appliedState_) {
     appliedState_ = f.windowState();
     switch (appliedState_) {
       case forms::WindowState::Minimized: setWindowState(Qt::WindowMinimized); break;
-      case forms::WindowState::Maximized: setWindowState(Qt::WindowMaximized); break;
+      // A window of fixed size cannot fill the screen: it stays at its size, inside the work area.
+      case forms::WindowState::Maximized:
+        setWindowState(f.resizable ? Qt::WindowMaximized : Qt::WindowNoState);
+        break;
       case forms::WindowState::Normal: setWindowState(Qt::WindowNoState); break;
     }
   }
@@ -288,6 +363,20 @@ void FormWindow::activateForRuntime() {
 }
 
 bool FormWindow::event(QEvent* e) {
+  // Once the window manager framed the window (or the window moved), its size and place are
+  // worked out again with the frame drawn: the whole frame stays in the work area.
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && form_)
+    QTimer::singleShot(0, this, [this] {
+      if (!form_ || !isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        return;
+      if (frame() != appliedFrame_) {
+        syncSize();
+        return;
+      }
+      const QMargins fr = frame();
+      const QRect outer(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
+      if (!workArea().contains(outer)) place();
+    });
   if (e->type() == QEvent::WindowActivate && form_) {
     // The activation the shell asked for (it may arrive late, after another window was asked
     // for) is not the user's choice.

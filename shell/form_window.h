@@ -1,7 +1,9 @@
 #pragma once
 // The window of one open form: a menu bar, a canvas holding the control widgets at the form's
-// geometry, and a status bar when the form has one.
+// geometry, and a status bar when the form has one. The canvas lies in a scroll area that shows
+// scroll bars only when the screen's work area is smaller than the canvas.
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <cstdint>
 #include <string>
@@ -12,6 +14,7 @@
 
 class QMenu;
 class QAction;
+class QScrollArea;
 
 namespace shell {
 
@@ -27,6 +30,8 @@ class FormWindow : public QMainWindow {
   forms::Form* form() const { return form_; }  // nullptr once the form is unloaded
   const std::string& formName() const { return name_; }
   QWidget* canvas() const { return canvas_; }
+  // The scroll area around the canvas (its scroll bars show only when the canvas does not fit).
+  QScrollArea* scrollArea() const { return scroll_; }
 
   // Redraws what changed since the last sync.
   void sync();
@@ -46,6 +51,13 @@ class FormWindow : public QMainWindow {
  private:
   void syncForm();
   void syncSize();
+  // Puts the frame (title bar included) at the form's position, moved as little as needed to
+  // lie whole in the screen's work area.
+  void place();
+  // The frame the window manager draws around the window: this window's once it is known,
+  // else the last one seen on another window.
+  QMargins frame() const;
+  QRect workArea() const;
   void syncControls();
   void syncMenus();
   void rebuildMenus();
@@ -55,6 +67,7 @@ class FormWindow : public QMainWindow {
   Shell& shell_;
   forms::Form* form_;
   std::string name_;
+  QScrollArea* scroll_;
   QWidget* canvas_;
   std::uint64_t formVersion_ = 0;
   std::vector<forms::Control*> knownControls_;
@@ -66,6 +79,8 @@ class FormWindow : public QMainWindow {
   std::vector<QPointer<QObject>> menuObjects_;
   // Geometry and flags last applied from the form (a user's move is not undone).
   int appliedLeft_ = -1, appliedTop_ = -1, appliedWidth_ = -1, appliedHeight_ = -1;
+  QMargins appliedFrame_;  // the frame the size and place were worked out with
+  QRect appliedWorkArea_;
   bool appliedResizable_ = false;
   bool appliedOnTop_ = false;
   forms::WindowState appliedState_ = forms::WindowState::Normal;

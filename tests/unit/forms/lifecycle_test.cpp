@@ -395,7 +395,7 @@ TEST_F(Lifecycle, ClockIsFixedWhenSet) {
   EXPECT_TRUE(base::isValid(rt().today()));
 }
 
-TEST(ClientArea, IsTheLayoutsSizeGrownToHoldEveryVisibleControl) {
+TEST(ClientArea, IsTheLayoutsSizeGrownToHoldAControlRunningABorderPastIt) {
   struct Case {
     const char* what;
     int left, top, width, height;
@@ -403,8 +403,13 @@ TEST(ClientArea, IsTheLayoutsSizeGrownToHoldEveryVisibleControl) {
     int clientWidth, clientHeight;
   } cases[] = {
       {"inside", 100, 100, 1000, 300, true, false, 6000, 4500},
-      {"past the right edge", 5500, 100, 1000, 300, true, false, 6500, 4500},
-      {"past the bottom", 100, 4400, 1000, 300, true, false, 6000, 4700},
+      {"a border past the right edge", 5100, 100, 1000, 300, true, false, 6100, 4500},
+      {"a border past the bottom", 100, 4300, 1000, 300, true, false, 6000, 4600},
+      {"the whole window wide and a border more", 0, 0, 6090, 4545, true, false, 6090, 4545},
+      {"mostly past the right edge (slid in)", 5800, 100, 1000, 300, true, false, 6000, 4500},
+      {"half past the bottom", 100, 4000, 1000, 1000, true, false, 6000, 4500},
+      {"beyond the right edge (out of view)", 6000, 100, 1000, 300, true, false, 6000, 4500},
+      {"below the window", 100, 4600, 1000, 300, true, false, 6000, 4500},
       {"hidden", 5500, 4400, 1000, 300, false, false, 6000, 4500},
       {"in a frame", 5500, 4400, 1000, 300, true, true, 6000, 4500},
       {"slid out to the left", -3000, 100, 1000, 300, true, false, 6000, 4500},
