@@ -24,6 +24,8 @@
 #include <map>
 #include <set>
 
+#include <unistd.h>
+
 #include "app/program.h"
 #include "forms/runtime.h"
 #include "shell/form_window.h"
@@ -103,7 +105,21 @@ std::map<QString, QImage> photograph(const std::set<QString>& names, const fs::p
 }  // namespace
 
 int main(int argc, char** argv) {
+  // On the offscreen platform, a screen as large as a desktop monitor: every window is
+  // photographed whole, without the scroll bars a small screen would give it.
+  QString screen;
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+    screen = QDir::temp().filePath(
+        QString("telmaro-manual-screen-%1.json").arg(QString::number(qint64(::getpid()))));
+    QFile file(screen);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,
+                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toLocal8Bit());
+  }
   QApplication qapp(argc, argv);
+  if (!screen.isEmpty()) QFile::remove(screen);  // read by now
   QApplication::setStyle("Fusion");
   if (argc != 3 && argc != 4) {
     std::cerr << "usage: telmaro-manual SOURCE_FOLDER OUTPUT_PDF [EXAMPLE_FOLDER]\n";
