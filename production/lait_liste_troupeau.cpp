@@ -286,21 +286,11 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
   CommonDialog1.setVisible(false);
 
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
-  MenuFlot.setVisible(false);
-  MenuFlotSuivi = &MenuFlot.add("MenuFlotSuivi", "Suivi Animal");
-  MenuFlotSuivi->setEnabled(forms::rt().isRegistered("Lait_Lactations"));
-  MenuFlotSuivi->onClick = [this] { MenuFlotSuivi_Click(); };
-  MenuFlot.add("MenuFlotSepar0", "-");
-  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
-  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
-  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
-  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
-  MenuFlot.add("MenuFlotSepar1", "-");
-  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
-  MenuFlot.add("MenuFlotSepar2", "-");
-  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
-  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
+                                         {.sheet = [this] { MenuFlotSuivi_Click(); },
+                                          .sheetWindow = "Lait_Lactations",
+                                          .sheetItem = "MenuFlotSuivi",
+                                          .sheetCaption = "Suivi Animal"});
 
   buildSearchPanels(*this, searchControls(),
                     {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },

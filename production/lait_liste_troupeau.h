@@ -9,6 +9,7 @@
 #include "forms/forms.h"
 #include "production/lait_grids.h"
 #include "ui/calendar_frame.h"
+#include "ui/register_controls.h"
 
 namespace milk {
 
@@ -38,11 +39,7 @@ class Lait_ListeTroupeau : public forms::Form {
   forms::CommonDialog& CommonDialog1;
   forms::MenuItem& MenuImpression;
   forms::MenuItem& MenuFlot;
-  forms::MenuItem* MenuFlotSuivi = nullptr;
-  forms::MenuItem* MenuFlotTriPlus = nullptr;
-  forms::MenuItem* MenuFlotTriMoins = nullptr;
-  forms::MenuItem* MenuFlotRecherche = nullptr;
-  forms::MenuItem* MenuFlotEnsemble = nullptr;
+  ui::RegisterPopupItems MenuFlotItems;
 
   int ChosenColumn = 0;
 

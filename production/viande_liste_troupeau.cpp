@@ -128,17 +128,7 @@ Viande_ListeTroupeau::Viande_ListeTroupeau()
   List10.setVisible(false);
   buildSearchFrames();
 
-  MenuFlot.setVisible(false);
-  MenuFlotTriPlus = &MenuFlot.add("MenuFlotTriPlus", "Tri croissant");
-  MenuFlotTriPlus->onClick = [this] { MenuFlotTriPlus_Click(); };
-  MenuFlotTriMoins = &MenuFlot.add("MenuFlotTriMoins", "Tri décroissant");
-  MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
-  MenuFlot.add("MenuFlotSepar1", "-");
-  MenuFlotRecherche = &MenuFlot.add("MenuFlotRecherche", "Recherche");
-  MenuFlotRecherche->onClick = [this] { MenuFlotRecherche_Click(); };
-  MenuFlot.add("MenuFlotSepar2", "-");
-  MenuFlotEnsemble = &MenuFlot.add("MenuFlotEnsemble", "Ensemble du Troupeau");
-  MenuFlotEnsemble->onClick = [this] { MenuFlotEnsemble_Click(); };
+  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {});
 }
 
 void Viande_ListeTroupeau::Form_Load() {

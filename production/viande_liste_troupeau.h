@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "forms/forms.h"
+#include "ui/register_controls.h"
 #include "ui/search_panels.h"
 
 namespace production {
@@ -28,10 +29,7 @@ class Viande_ListeTroupeau : public forms::Form {
   forms::ControlArray<forms::TextBox> Text{*this, "Text"};
   forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
   forms::MenuItem& MenuFlot;
-  forms::MenuItem* MenuFlotTriPlus = nullptr;
-  forms::MenuItem* MenuFlotTriMoins = nullptr;
-  forms::MenuItem* MenuFlotRecherche = nullptr;
-  forms::MenuItem* MenuFlotEnsemble = nullptr;
+  ui::RegisterPopupItems MenuFlotItems;
 
   std::int16_t ChosenColumn = 0;
 

@@ -79,11 +79,15 @@ PopupSortItems addPopupSortItems(forms::MenuItem& menu, const std::string& itemP
                                  PopupSortHandlers handlers);
 
 // The head of a register's pop-up menu: "Voir la Fiche complète" when `sheet` is set (enabled
-// while the window `sheetWindow` is built), "Effacer l'enregistrement" when `erase` is set.
+// while the window `sheetWindow` is built), "Effacer l'enregistrement" when `erase` is set. A
+// register whose first item opens another window than the animal's sheet names it and words it
+// in `sheetItem` and `sheetCaption`.
 struct PopupHead {
   std::function<void()> sheet{};
   const char* sheetWindow = nullptr;
   std::function<void()> erase{};
+  const char* sheetItem = "MenuFlotFiche";
+  const char* sheetCaption = "Voir la Fiche complète";
 };
 struct RegisterPopupItems {
   forms::MenuItem* sheet = nullptr;

@@ -55,6 +55,9 @@ struct SavePath {
   const char* closes = nullptr;  // a window a save that went through has closed
   const char* reopen = nullptr;  // lines that open the windows again after a restart (default: prepare)
   const char* savedDespite = nullptr;  // how a failure says that the save itself went through
+  // The failures of a long save are tried in this many tests that run side by side: part k of n
+  // tries every nth failure from the kth.
+  int parts = 1;
 };
 
 // An animal entered through "Enregistrement direct", born on 01/03/2020, of category N of the
@@ -296,9 +299,9 @@ const SavePath kPaths[] = {
     {"leaving the program", NEW_ANIMAL_OF(4) "click Ident_Entrées.Command1(1)\n", "click Agenda.Image1\n", kAnimalFiles,
      nullptr, ""},
     {"reset of the records", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
-     "answer Yes\nanswer Yes\nclick Agenda.MenuInitFic\n", kAnimalFiles, nullptr, ""},
+     "answer Yes\nanswer Yes\nclick Agenda.MenuInitFic\n", kAnimalFiles, nullptr, "", nullptr, 3},
     {"reset of the lists", NEW_LIST_ITEM("PropAnimRaces", "77") "close PropAnimRaces\n",
-     "answer Yes\nanswer Yes\nclick Agenda.MenuInitProp\n", {}, nullptr, ""},
+     "answer Yes\nanswer Yes\nclick Agenda.MenuInitProp\n", {}, nullptr, "", nullptr, 8},
     {"appointment", "click Agenda.Command1(3)\n", "click Lait_Agenda.Command1\n",
      {{"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}}, "Lait_Agenda"},
     {"agenda object list", "click Agenda.Command1(3)\nclick Lait_Agenda.CommandPlus(0)\ntype PropAgendaLait.Text1 \"Essai\"\nclick PropAgendaLait.Command1\n",
@@ -310,7 +313,7 @@ const SavePath kPaths[] = {
      "click Agenda.MenuRepro\n" REPRO_EVENT},
     {"calf at a calving", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF,
      "click Repro_Entrées.Command1\n", kCalfFiles, nullptr,
-     "click Agenda.MenuRepro\n" REPRO_CALF, "est enregistré"},
+     "click Agenda.MenuRepro\n" REPRO_CALF, "est enregistré", 3},
     {"calf pedigree", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF "click Repro_Entrées.Command1\n",
      "click Repro_Généalogie.Command1\n", {{"Identite/CourIdentites.fic", "Identite/Généa.fic", 1794}},
      "Repro_Généalogie",
@@ -396,9 +399,28 @@ const SavePath kPaths[] = {
      "answer Yes\nkey PropAnimReproFem.List0 Delete\n", kFemaleCatalogue},
 };
 
-void PrintTo(const SavePath& path, std::ostream* os) { *os << path.name; }
+// One part of the failures of a save.
+struct SavePart {
+  const SavePath* path;
+  int part;  // from 0 to path->parts - 1
+};
 
-class SaveFaults : public ::testing::TestWithParam<SavePath> {
+std::vector<SavePart> allParts() {
+  std::vector<SavePart> parts;
+  for (const SavePath& path : kPaths)
+    for (int k = 0; k < path.parts; ++k) parts.push_back({&path, k});
+  return parts;
+}
+
+std::string partName(const SavePart& p) {
+  std::string n = p.path->name;
+  if (p.path->parts > 1) n += " part " + std::to_string(p.part + 1) + " of " + std::to_string(p.path->parts);
+  return n;
+}
+
+void PrintTo(const SavePart& p, std::ostream* os) { *os << partName(p); }
+
+class SaveFaults : public ::testing::TestWithParam<SavePart> {
  protected:
   void SetUp() override { rt().setFrontend(&answers_); }
   void TearDown() override {
@@ -567,7 +589,8 @@ class SaveFaults : public ::testing::TestWithParam<SavePath> {
 };
 
 TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
-  const SavePath& path = GetParam();
+  const SavePath& path = *GetParam().path;
+  const int part = GetParam().part;
   // A clean save: what it leaves, and how many operations of each kind it makes.
   startFresh();
   run(path.prepare);
@@ -595,8 +618,11 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
                         {store::Fault::ShortWrite, counts.writes, "short write"},
                         {store::Fault::Sync, counts.syncs, "sync"},
                         {store::Fault::Rename, counts.renames, "rename"}};
+  int failure = 0, tried = 0;
   for (const Kind& kind : kinds) {
     for (int n = 1; n <= kind.count; ++n) {
+      if (failure++ % path.parts != part) continue;
+      ++tried;
       SCOPED_TRACE(std::string(path.name) + ": " + kind.name + " " + std::to_string(n));
       startFresh();
       run(path.prepare);
@@ -635,12 +661,16 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       }
     }
   }
+  // Every failure of the save is tried by one part and one only.
+  RecordProperty("failures", failure);
+  RecordProperty("failures_tried", tried);
+  EXPECT_GT(tried, 0) << "a part with no failure to try";
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(kPaths),
-                         [](const ::testing::TestParamInfo<SavePath>& path) {
+INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(allParts()),
+                         [](const ::testing::TestParamInfo<SavePart>& p) {
                            std::string n;
-                           for (char c : std::string(path.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (char c : partName(p.param)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return n;
                          });
 

@@ -117,6 +117,28 @@ TEST_F(RegisterControls, SheetItemEnabledOnlyWhileItsWindowIsBuilt) {
   }
 }
 
+// A register whose first item opens another window names and words that item; the rest of the
+// menu is the same.
+TEST_F(RegisterControls, AHeadItemMayBeNamedAndWordedByItsRegister) {
+  rt().registerForm<Sheet>();
+  Window w;
+  const auto items = ui::buildRegisterPopup(
+      w, w.MenuFlot, "MenuFlotSepar",
+      {.sheet = [&w] { w.clicked.push_back("Suivi"); }, .sheetWindow = Sheet::FormName, .sheetItem = "MenuFlotSuivi",
+       .sheetCaption = "Suivi Animal"});
+  EXPECT_EQ(itemsOf(w.MenuFlot), (Items{{"MenuFlotSuivi", "Suivi Animal"},
+                                        {"MenuFlotSepar0", "-"},
+                                        {"MenuFlotTriPlus", "Tri croissant"},
+                                        {"MenuFlotTriMoins", "Tri décroissant"},
+                                        {"MenuFlotSepar1", "-"},
+                                        {"MenuFlotRecherche", "Recherche"},
+                                        {"MenuFlotSepar2", "-"},
+                                        {"MenuFlotEnsemble", "Ensemble du Troupeau"}}));
+  EXPECT_TRUE(items.sheet->enabled());
+  items.sheet->onClick();
+  EXPECT_EQ(w.clicked, std::vector<std::string>{"Suivi"});
+}
+
 TEST_F(RegisterControls, DetailsMarkerTurnsRedToHideAndGreenToShowAgain) {
   Window w;
   forms::CommandButton& details = w.add<forms::CommandButton>("CommandDétails");
