@@ -78,11 +78,10 @@ PopupSortItems addPopupSortItems(forms::MenuItem& menu, const std::string& itemP
                                  const std::string& separatorPrefix, int separatorNo,
                                  PopupSortHandlers handlers);
 
-// The head of a register's pop-up menu: "Voir la Fiche complète" when `sheet` is set (enabled
-// while the window `sheetWindow` is built), "Effacer l'enregistrement" when `erase` is set.
+// The head of a register's pop-up menu: "Voir la Fiche complète" when `sheet` is set, "Effacer
+// l'enregistrement" when `erase` is set.
 struct PopupHead {
   std::function<void()> sheet{};
-  const char* sheetWindow = nullptr;
   std::function<void()> erase{};
 };
 struct RegisterPopupItems {

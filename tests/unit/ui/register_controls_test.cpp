@@ -26,11 +26,6 @@ struct Window : forms::Form {
   void MenuFlotEnsemble_Click() { clicked.push_back("Ensemble"); }
 };
 
-struct Sheet : forms::Form {
-  static constexpr const char* FormName = "UiRegisterSheet";
-  Sheet() : Form(FormName) {}
-};
-
 using Items = std::vector<std::pair<std::string, std::string>>;  // name, caption
 
 Items itemsOf(const forms::MenuItem& menu) {
@@ -102,18 +97,6 @@ TEST_F(RegisterControls, PopupMenuHeadThenSortsWithNumberedSeparators) {
     if (c.erase) handlers.push_back("Effacer");
     for (const char* h : {"TriPlus", "TriMoins", "Recherche", "Ensemble"}) handlers.push_back(h);
     EXPECT_EQ(w.clicked, handlers);
-  }
-}
-
-TEST_F(RegisterControls, SheetItemEnabledOnlyWhileItsWindowIsBuilt) {
-  for (const bool built : {false, true}) {
-    SCOPED_TRACE(built);
-    rt().end(false);
-    if (built) rt().registerForm<Sheet>();
-    Window w;
-    const auto items = ui::buildRegisterPopup(w, w.MenuFlot, "MenuFlotSepar",
-                                              {.sheet = [] {}, .sheetWindow = Sheet::FormName});
-    EXPECT_EQ(items.sheet->enabled(), built);
   }
 }
 
