@@ -197,7 +197,6 @@ void AppointmentWindow::Command1_Click() {
 
 void AppointmentWindow::CommandPlus_Click(int) {
   // The editor writes its list when it closes; this window reads it again when it is active.
-  if (!forms::rt().isRegistered(m_.editor)) return;
   forms::rt().form(m_.editor).Show();
 }
 

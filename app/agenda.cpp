@@ -193,9 +193,7 @@ Agenda::Agenda()
     Grid1(i).onMouseDown = [this, i](int button, int, double, double) { Grid1_MouseDown(i, button); };
   for (int i : Grid2.indexes()) Grid2(i).onClick = [this, i] { Grid2_Click(i); };
   for (int i = 0; i < 6; ++i) {
-    auto& button = Command1(i);
-    button.setEnabled(forms::rt().isRegistered(AppointmentWindows[i]));
-    button.onClick = [this, i] { Command1_Click(i); };
+    Command1(i).onClick = [this, i] { Command1_Click(i); };
   }
   Image1.onClick = [this] { Image1_Click(); };
   Label3.onClick = [this] { Label3_Click(); };

@@ -27,11 +27,10 @@ void moduleMenu(const char* target) {
   }
 }
 
-// An item that shows `window`: present always, enabled once that window exists in the program.
+// An item that shows `window`.
 forms::MenuItem& windowItem(forms::MenuItem& parent, const char* name, const char* caption,
                             const char* window) {
   auto& item = parent.add(name, caption);
-  item.setEnabled(forms::rt().isRegistered(window));
   item.onClick = [window] { moduleMenu(window); };
   return item;
 }
@@ -39,7 +38,6 @@ forms::MenuItem& windowItem(forms::MenuItem& parent, const char* name, const cha
 forms::MenuItem& topWindowItem(Agenda& agenda, const char* name, const char* caption,
                                const char* window) {
   auto& item = agenda.addMenu(name, caption);
-  item.setEnabled(forms::rt().isRegistered(window));
   item.onClick = [window] { moduleMenu(window); };
   return item;
 }
@@ -76,7 +74,6 @@ void Agenda::buildMainMenu() {
   tools.add("SeparManuel", "-");
   // "Sauvegardes" closes nothing first.
   auto& backup = tools.add("MenuSauve", "Sauvegardes");
-  backup.setEnabled(forms::rt().isRegistered("Sauve"));
   backup.onClick = [] { forms::rt().form("Sauve").Show(); };
 
   auto& manual = addMenu("MenuManuel", "[Manuel d'utilisation]");

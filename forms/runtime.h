@@ -272,8 +272,7 @@ T& ControlArray<T>::operator()(int i) const {
 }
 
 // Self-registration of window classes: FORMS_REGISTER(Agenda) in the window's .cpp file makes
-// the form known to every run time by its FormName. A menu item whose window is not registered
-// stays disabled.
+// the form known to every run time by its FormName.
 std::map<std::string, Runtime::Factory>& registeredForms();
 template <class T>
 struct Registration {

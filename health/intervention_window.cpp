@@ -131,7 +131,6 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
   Command0.setCaption(kLinesButton);
   Command0.move(13320, 1020, 1935, 660);
   Command0.onClick = [this] { Command0_Click(); };
-  Command0.setEnabled(rt().isRegistered(design.lineWindow));
 
   Grid1.move(0, 1800, 15255, 3000);
   layoutLineGrid(Grid1);
@@ -223,7 +222,6 @@ void InterventionWindow::CommandDate_Click(int index) {
 }
 
 void InterventionWindow::Command0_Click() {
-  if (!rt().isRegistered(design_.lineWindow)) return;
   Form& lines = rt().form(design_.lineWindow);
   lines.Show();
   lines.move(2000, 500);
@@ -332,7 +330,7 @@ void Sanitaire_Interventions::CommandPlus_Click(int index) {
   if (index == 0) window = "PropTiersSanit";
   else if (Option2->value()) window = "PropSanitAffections";
   else if (Option1->value()) window = "PropSanitProphylaxie";
-  if (!window || !rt().isRegistered(window)) return;
+  if (!window) return;
   session::g_PropListToReload = window;
   rt().form(window).Show();
 }
@@ -400,7 +398,7 @@ void InterventionSheet::Grid1_Click() {
   Grid1.setRow(Grid1.rowSel());
   Grid1.setCol(0);
   session::g_CurOrdoRec = static_cast<int>(base::roundEven(base::val(Grid1.textMatrix(Grid1.row(), 0))));
-  if (session::g_CurOrdoRec != 0 && rt().isRegistered(design_.lineWindow)) rt().form(design_.lineWindow).Show();
+  if (session::g_CurOrdoRec != 0) rt().form(design_.lineWindow).Show();
 }
 
 void InterventionSheet::Command1_Click() {
@@ -469,7 +467,7 @@ void Repro_Interventions::Grid1_DblClick() {
   const int row = Grid1.rowSel();
   Grid1.setRow(row);
   session::g_CurOrdoRec = base::valAs<int>(Grid1.textMatrix(row, 0));
-  if (session::g_CurOrdoRec != 0 && rt().isRegistered(design_.lineWindow)) rt().form(design_.lineWindow).Show();
+  if (session::g_CurOrdoRec != 0) rt().form(design_.lineWindow).Show();
 }
 
 void Repro_Interventions::Command1_Click() {

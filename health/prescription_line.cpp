@@ -137,7 +137,6 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   List0.move(60, 60, 6495, 1755);
   Commandplus0.setCaption("+");
   Commandplus0.move(6555 - 345, 1830 - 345, 315, 315);
-  Commandplus0.setEnabled(rt().isRegistered("PropSanitMédicaments"));
   Commandplus0.onClick = [this] { Commandplus0_Click(); };
 
   int labelNo = 0;
@@ -396,7 +395,7 @@ void PrescriptionLineWindow::TextNb_LostFocus(int index) {
 }
 
 void PrescriptionLineWindow::Commandplus0_Click() {
-  if (rt().isRegistered("PropSanitMédicaments")) rt().form("PropSanitMédicaments").Show();
+  rt().form("PropSanitMédicaments").Show();
 }
 
 void PrescriptionLineWindow::CommandDate_Click(int index) {

@@ -34,10 +34,9 @@ const ListItem kListItems[] = {
     {"MenuTiers", "Carnet d'adresses", "PropTiersSanit"},
 };
 
-// Shows a window that is part of the program (loaded when closed, brought to the front when open);
-// one that fails to open is left alone.
+// Shows a window (loaded when closed, brought to the front when open); one that fails to open is
+// left alone.
 void showWindow(const char* name) {
-  if (!rt().isRegistered(name)) return;
   try {
     rt().form(name).Show();
   } catch (const RunTimeError&) {
@@ -59,7 +58,6 @@ PropSanit::PropSanit() : Form(FormName) {
   for (const ListItem& it : kListItems) {
     MenuItem& m = addMenu(it.menu, it.caption);
     const char* window = it.window;
-    m.setEnabled(rt().isRegistered(window));
     m.onClick = [window] { showWindow(window); };
   }
   addMenu("MenuAide", "Aide").onClick = [] { ui::HelpMenu(); };

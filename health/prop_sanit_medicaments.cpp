@@ -109,7 +109,6 @@ PropSanitMédicaments::PropSanitMédicaments()
     CommandButton& plus = CommandPlus.add(i);
     plus.setCaption("+");
     plus.move(left + width + 30, top, 315, 315);
-    plus.setEnabled(rt().isRegistered(kPickLists[i].window));
     plus.onClick = [this, i] { CommandPlus_Click(i); };
   };
   pick(0, L, 1860, B, row(2), W - 345);
@@ -283,7 +282,6 @@ void PropSanitMédicaments::CommandPlus_Click(int index) {
   // The name first, as every "+" of the program does, so that the list window, as it comes to the
   // front, knows which of its lists is wanted.
   const PickList& p = kPickLists[index];
-  if (!rt().isRegistered(p.window)) return;
   session::g_PropListToReload = p.pickName;
   rt().form(p.window).Show();
 }

@@ -37,12 +37,7 @@ constexpr std::array<const char*, 14> kAnimalTitles{
 constexpr std::array<int, 14> kAnimalWidths{0,    0,    1300, 500, 1500, 1500, 1500,
                                             0,    1000, 2000, 500, 2000, 1000, 500};
 
-bool registered(const char* name) { return forms::rt().isRegistered(name); }
-
-void show(const char* name) {
-  if (!registered(name)) return;
-  forms::rt().form(name).Show();
-}
+void show(const char* name) { forms::rt().form(name).Show(); }
 
 }  // namespace
 
@@ -109,7 +104,6 @@ Sanitaire::Sanitaire()
   Label1.move(120, 7260, 4335, 255);
   Command0.setCaption("Troupeau");
   Command0.move(5880, 7200, 1215, 375);
-  Command0.setEnabled(registered("Sanitaire_ListeTroupeau"));
   Command0.onClick = [this] { Command0_Click(); };
 
   Grid2.move(0, 7600, 15495, 3345);
@@ -134,11 +128,8 @@ Sanitaire::Sanitaire()
 
 void Sanitaire::buildMenus() {
   ui::ModuleMenu(*this, MenuGen);
-  MenuCarnetSanitaire.setEnabled(registered("Sanitaire_Carnet"));
   MenuCarnetSanitaire.onClick = [this] { MenuCarnetSanitaire_Click(); };
-  MenuBâtiments.setEnabled(registered("Sanitaire_Batiments"));
   MenuBâtiments.onClick = [this] { MenuBâtiments_Click(); };
-  MenuAffichage.setEnabled(registered("Sanitaire_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
   ui::CalculatorMenu(MenuCalcul);
@@ -146,7 +137,6 @@ void Sanitaire::buildMenus() {
 
   MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuSepar",
                                          {.sheet = [this] { MenuFlotFiche_Click(); },
-                                          .sheetWindow = "Sanitaire_Interventions_Cons",
                                           .erase = [this] { MenuFlotEffacer_Click(); }});
 }
 

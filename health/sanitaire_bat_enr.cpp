@@ -132,7 +132,7 @@ void Sanitaire_Bat_Enr::List2_DblClick() {
 }
 
 void Sanitaire_Bat_Enr::Command1_Click() {
-  if (forms::rt().isRegistered("PropExplBat")) forms::rt().form("PropExplBat").Show();
+  forms::rt().form("PropExplBat").Show();
 }
 
 void Sanitaire_Bat_Enr::Command2_Click() { forms::rt().form("PropSanitBatiments").Show(); }

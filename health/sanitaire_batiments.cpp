@@ -46,7 +46,6 @@ Sanitaire_Batiments::Sanitaire_Batiments()
   List0.setVisible(false);
   List2.setVisible(false);
 
-  MenuEnr.setEnabled(forms::rt().isRegistered("Sanitaire_Bat_Enr"));
   MenuEnr.onClick = [this] { MenuEnr_Click(); };
   MenuImpr.setEnabled(false);  // the list has no printout
   MenuFlot.setVisible(false);
@@ -113,7 +112,7 @@ void Sanitaire_Batiments::Grid1_DblClick() {
 }
 
 void Sanitaire_Batiments::MenuEnr_Click() {
-  if (forms::rt().isRegistered("Sanitaire_Bat_Enr")) forms::rt().form("Sanitaire_Bat_Enr").Show();
+  forms::rt().form("Sanitaire_Bat_Enr").Show();
 }
 
 void Sanitaire_Batiments::MenuFlotEffacer_Click() {

@@ -50,7 +50,6 @@ AnimalListWindow::AnimalListWindow(const char* name, const herd::SearchPanelLayo
 
   MenuFlot.setVisible(false);
   MenuFlotConsEntrée = &MenuFlot.add("MenuFlotConsEntrée", "Voir la Fiche d'Entrée");
-  MenuFlotConsEntrée->setEnabled(forms::rt().isRegistered("Ident_Entrées_Cons"));
   MenuFlotConsEntrée->onClick = [this] { MenuFlotConsEntrée_Click(); };
   MenuFlotConsSortie = &MenuFlot.add("MenuFlotConsSortie", "Voir la Fiche de Sortie");
   MenuFlotConsSortie->setEnabled(false);

@@ -99,7 +99,7 @@ void Mouvements_Lots_Histo::Grid1bis_Click() {
   // The empty row of an empty history holds no stay.
   if (row < 1 || stayNo < 1) return;
   session::g_CurLotRecNo = stayNo;
-  if (forms::rt().isRegistered("Mouvements_Lots_Cons")) forms::rt().form("Mouvements_Lots_Cons").Show();
+  forms::rt().form("Mouvements_Lots_Cons").Show();
 }
 
 Mouvements_Troupeau_Histo::Mouvements_Troupeau_Histo()

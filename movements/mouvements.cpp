@@ -23,12 +23,7 @@ namespace movements {
 
 namespace {
 
-bool registered(const char* name) { return forms::rt().isRegistered(name); }
-
-void showWindow(const char* name) {
-  if (!registered(name)) return;
-  forms::rt().form(name).Show();
-}
+void showWindow(const char* name) { forms::rt().form(name).Show(); }
 
 // What the window closes when it is closed, in this order.
 constexpr std::array<const char*, 12> kModuleWindows{
@@ -108,47 +103,40 @@ void Mouvements::buildMenus() {
     forms::MenuItem** item;
     const char* name;
     const char* caption;
-    const char* window;
     void (Mouvements::*handler)();
   };
   const Register registers[] = {
-      {&MenuRegistreCateg, "MenuRegistreCateg", "Effectifs par Lots et Catégories", "Mvts_Categ",
+      {&MenuRegistreCateg, "MenuRegistreCateg", "Effectifs par Lots et Catégories",
        &Mouvements::MenuRegistreCateg_Click},
-      {&MenuRegistreLots, "MenuRegistreLots", "Mouvements des Lots", "Mvts_Lots_Histo",
+      {&MenuRegistreLots, "MenuRegistreLots", "Mouvements des Lots",
        &Mouvements::MenuRegistreLots_Click},
       {&MenuRegistreParcelles, "MenuRegistreParcelles", "Occupation des Parcelles",
-       "Mvts_Parc_Histo", &Mouvements::MenuRegistreParcelles_Click},
+       &Mouvements::MenuRegistreParcelles_Click},
       {&MenuRegistreBatiments, "MenuRegistreBatiments", "Occupation des Bâtiments",
-       "Mvts_Bat_Histo", &Mouvements::MenuRegistreBatiments_Click},
-      {&MenuRegistreTroupeau, "MenuRegistreTroupeau", "Liste du Troupeau", "Mouvements_Troupeau",
+       &Mouvements::MenuRegistreBatiments_Click},
+      {&MenuRegistreTroupeau, "MenuRegistreTroupeau", "Liste du Troupeau",
        &Mouvements::MenuRegistreTroupeau_Click},
   };
   for (const auto& r : registers) {
     *r.item = &MenuRegistres.add(r.name, r.caption);
-    (*r.item)->setEnabled(registered(r.window));
     auto handler = r.handler;
     (*r.item)->onClick = [this, handler] { (this->*handler)(); };
   }
-  MenuAffichage.setEnabled(registered("Mouvements_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
   MenuFlotLot.setVisible(false);
   MenuFlotSuiviTroupeau = &MenuFlotLot.add("MenuFlotSuiviTroupeau", "Suivi des Mouvements du Troupeau");
-  MenuFlotSuiviTroupeau->setEnabled(registered("Mouvements_Troupeau_Histo"));
   MenuFlotSuiviTroupeau->onClick = [this] { MenuFlotSuiviTroupeau_Click(); };
   MenuFlotSuiviLot = &MenuFlotLot.add("MenuFlotSuiviLot", "Suivi des Mouvements du Lot");
-  MenuFlotSuiviLot->setEnabled(registered("Mouvements_Lots_Histo"));
   MenuFlotSuiviLot->onClick = [this] { MenuFlotSuiviLot_Click(); };
   MenuFlotDeplacer = &MenuFlotLot.add("MenuFlotDeplacer", "Déplacement du Lot");
   MenuFlotDeplacer->onClick = [this] { MenuFlotDeplacer_Click(); };
   MenuFlotLot.add("MenuSepar1", "-");
   MenuFlotAnimLot = &MenuFlotLot.add("MenuFlotAnimLot", "Liste des Animaux du Lot");
-  MenuFlotAnimLot->setEnabled(registered("Mouvements_Lot0"));
   MenuFlotAnimLot->onClick = [this] { MenuFlotAnimLot_Click(); };
   MenuFlotLot.add("MenuSepar2", "-");
   MenuFlotNouveauLot = &MenuFlotLot.add("MenuFlotNouveauLot", "Nouveau Lot");
-  MenuFlotNouveauLot->setEnabled(registered("PropAnimLots"));
   MenuFlotNouveauLot->onClick = [this] { MenuFlotNouveauLot_Click(); };
 }
 
@@ -233,7 +221,7 @@ void Mouvements::Grid1_DblClick() {
   Grid1.setCol(0);
   session::g_CurLotRecNo = base::valAs<std::int16_t>(Grid1.text());
   // The move works on a lot: a row without one offers the other items only.
-  MenuFlotDeplacer->setEnabled(session::g_CurLotRecNo >= 1 && registered("Mouvements_Lots"));
+  MenuFlotDeplacer->setEnabled(session::g_CurLotRecNo >= 1);
   PopupMenu(MenuFlotLot);
 }
 

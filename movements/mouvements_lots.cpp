@@ -71,7 +71,6 @@ LotStayWindow::LotStayWindow(const char* name, int frameTop)
     plus.setContainer(&Frame1);
     plus.move(kBoxLeft + kBoxWidth + 60, kRow[i], 315, 315);
     plus.setCaption("+");
-    plus.setEnabled(forms::rt().isRegistered(kLists[i]));
     plus.onClick = [this, i] { CommandPlus_Click(i); };
   }
   addDateBox(Frame1, 2, " Du", kBoxLeft, kRow[2]);

@@ -31,11 +31,9 @@ namespace milk {
 
 namespace {
 
-bool registered(const char* name) { return forms::rt().isRegistered(name); }
-
 void showIgnoringErrors(const char* window) {
   try {
-    if (registered(window)) forms::rt().form(window).Show();
+    forms::rt().form(window).Show();
   } catch (const std::exception&) {
   }
 }

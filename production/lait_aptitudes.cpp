@@ -50,7 +50,6 @@ Lait_Aptitudes::Lait_Aptitudes()
   Command1.setContainer(&Frame);
   Command1.setCaption("+");
   Command1.move(120, 3000, 375, 375);
-  Command1.setEnabled(forms::rt().isRegistered("PropAnimLait"));
   Command1.onClick = [this] { Command1_Click(); };
 
   AptitudesFrame1.setCaption("Enregistrement");

@@ -288,7 +288,6 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
   MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
                                          {.sheet = [this] { MenuFlotSuivi_Click(); },
-                                          .sheetWindow = "Lait_Lactations",
                                           .sheetItem = "MenuFlotSuivi",
                                           .sheetCaption = "Suivi Animal"});
 
@@ -398,7 +397,6 @@ void Lait_ListeTroupeau::Grid1_MouseDown(int button, int shift, double x, double
 void Lait_ListeTroupeau::MenuFlotSuivi_Click() {
   try {
     MenuImpression.setVisible(false);
-    if (!forms::rt().isRegistered("Lait_Lactations")) return;
     // A cow without control: the follow-up says so while it loads and closes at once.
     forms::Form& followUp = forms::rt().form("Lait_Lactations");
     if (forms::rt().isLoaded("Lait_Lactations")) followUp.Show();

@@ -144,7 +144,6 @@ Lait_Saisie::Lait_Saisie()
   Command2.setCaption("Aptitudes");
   Command2.move(7920, 3600, 1455, 615);
   Command2.setBackColor(Green);
-  Command2.setEnabled(forms::rt().isRegistered("Lait_Aptitudes"));
   Command2.onClick = [this] { Command2_Click(); };
   Command1.setCaption("Enregistrer");
   Command1.move(9600, 3600, 1455, 615);
@@ -263,7 +262,7 @@ void Lait_Saisie::NaissanceCommand1_Click(int) { ui::openForPick("PropTiersSanit
 
 void Lait_Saisie::Command2_Click() {
   try {
-    if (forms::rt().isRegistered("Lait_Aptitudes")) forms::rt().form("Lait_Aptitudes").Show();
+    forms::rt().form("Lait_Aptitudes").Show();
   } catch (const std::exception&) {
   }
 }

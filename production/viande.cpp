@@ -29,11 +29,9 @@ namespace production {
 
 namespace {
 
-bool registered(const char* name) { return forms::rt().isRegistered(name); }
-
 void showIgnoringErrors(const char* window) {
   try {
-    if (registered(window)) forms::rt().form(window).Show();
+    forms::rt().form(window).Show();
   } catch (const std::exception&) {
   }
 }
@@ -186,14 +184,13 @@ Viande::Viande()
 
 void Viande::buildMenus() {
   ui::ModuleMenu(*this, MenuGen);
-  MenuAffichage.setEnabled(registered("Viande_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlotItems = ui::buildRegisterPopup(
-      *this, MenuFlot, "MenuFlotSepar", {.sheet = [this] { MenuFlotFiche_Click(); }, .sheetWindow = "Viande_Pesée"});
+  MenuFlotItems =
+      ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {.sheet = [this] { MenuFlotFiche_Click(); }});
 }
 
 // ---- load, activation, unload -----------------------------------------------------------------
@@ -305,11 +302,8 @@ void Viande::Command0_Click(int index) {
 }
 
 void Viande::CommandDétails_Click() {
-  forms::FlexGrid* herdList = nullptr;
-  if (registered("Viande_ListeTroupeau")) {
-    forms::Form& list = forms::rt().form("Viande_ListeTroupeau");  // loaded hidden when needed
-    herdList = dynamic_cast<forms::FlexGrid*>(list.findControl("Grid1"));
-  }
+  forms::Form& list = forms::rt().form("Viande_ListeTroupeau");  // loaded hidden when needed
+  auto* herdList = dynamic_cast<forms::FlexGrid*>(list.findControl("Grid1"));
   std::vector<forms::FlexGrid*> grids{&Grid1, &Grid2};
   if (herdList) grids.push_back(herdList);
   ui::ToggleDetailsMarker(

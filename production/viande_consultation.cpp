@@ -60,7 +60,7 @@ void Viande_Consultation::Form_Load() {
 void Viande_Consultation::MenuFermer_Click() { ui::CloseWindowMenu(*this); }
 
 void Viande_Consultation::MenuPesée_Click() {
-  if (forms::rt().isRegistered("Viande_Pesée")) forms::rt().form("Viande_Pesée").Show();
+  forms::rt().form("Viande_Pesée").Show();
 }
 
 FORMS_REGISTER(Viande_Consultation);

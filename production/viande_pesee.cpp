@@ -570,7 +570,6 @@ void Viande_Pesée::MonthViewCommand_Click() {
 }
 
 void Viande_Pesée::CommandPlus_Click(int) {
-  if (!forms::rt().isRegistered("PropAnimViande")) return;
   forms::Form& editor = forms::rt().form("PropAnimViande");
   editor.Show();
   ui::KeepOnTop(editor);

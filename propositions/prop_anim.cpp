@@ -52,11 +52,10 @@ const ListItem kListItems[] = {
     {"MenuPropViande", "Production viande", "PropAnimViande"},
 };
 
-// Runs a step on a window that is part of the program; a window that fails to open or close
-// is left alone, and the others go on.
+// Runs a step on a window; a window that fails to open or close is left alone, and the others go
+// on.
 template <class F>
-void onWindow(const char* name, F step) {
-  if (!rt().isRegistered(name)) return;
+void ignoringFailure(F step) {
   try {
     step();
   } catch (const RunTimeError&) {
@@ -77,7 +76,6 @@ PropAnim::PropAnim() : Form(FormName) {
   for (const ListItem& it : kListItems) {
     MenuItem& m = addMenu(it.menu, it.caption);
     const std::string window = it.window;
-    m.setEnabled(rt().isRegistered(window));
     m.onClick = [this, window] { showOnly(window); };
   }
   addMenu("MenuAide", "Aide").onClick = [] { ui::HelpMenu(); };
@@ -95,7 +93,7 @@ void PropAnim::Form_Activate() {
   if (!opening_) return;
   opening_ = false;
   for (const char* w : kOpenOrder)
-    onWindow(w, [w] { rt().form(w).Show(); });
+    ignoringFailure([w] { rt().form(w).Show(); });
 }
 
 void PropAnim::Form_Unload(int&) {
@@ -106,13 +104,13 @@ void PropAnim::Form_Unload(int&) {
 
 void PropAnim::showOnly(const std::string& window) {
   for (const char* w : kHideOrder)
-    onWindow(w, [w] { rt().form(w).Hide(); });
-  onWindow(window.c_str(), [&window] { rt().form(window).Show(); });
+    ignoringFailure([w] { rt().form(w).Hide(); });
+  ignoringFailure([&window] { rt().form(window).Show(); });
 }
 
 void PropAnim::MenuToutAffich_Click() {
   for (const char* w : kShowAllOrder)
-    onWindow(w, [w] { rt().form(w).Show(); });
+    ignoringFailure([w] { rt().form(w).Show(); });
 }
 
 FORMS_REGISTER(PropAnim);

@@ -67,7 +67,6 @@ PropAnimLots::PropAnimLots()
     CommandButton& plus = CommandPlus.add(i);
     plus.setCaption("+");
     plus.move(8400, 840 + 390 * i, 315, 315);
-    plus.setEnabled(forms::rt().isRegistered(kCards[i].window));
     c.onKeyPress = [this, i](int& k) { Combo1_KeyPress(i, k); };
     plus.onClick = [this, i] { CommandPlus_Click(i); };
   }

@@ -126,7 +126,6 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
   Command3.setContainer(&Frame1);
   Command3.setCaption("+");
   Command3.move(10920, 1440, 315, 315);
-  Command3.setEnabled(rt().isRegistered("PropTiersFournAnim"));
   Check1.setContainer(&Frame1);
   Check1.setCaption("Inscription");
   Check1.setBackColor(back);
@@ -163,9 +162,6 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
   Command1.onClick = [this] { Command1_Click(); };
   Command2.onClick = [this] { Command2_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
-  for (int i : slots.CommandPlus.indexes())
-    slots.CommandPlus(i).setEnabled(
-        rt().isRegistered(herd::isFemaleIndex(i) ? "PropAnimReproFem2" : "PropAnimReproMâles2"));
   herd::wirePedigreeSlots(*this, slots);
 }
 
@@ -418,7 +414,6 @@ void ReproducerCatalogue::Text1_LostFocus(int index) {
 
 void ReproducerCatalogue::CommandPlus_Click(int index) {
   const char* window = herd::isFemaleIndex(index) ? "PropAnimReproFem2" : "PropAnimReproMâles2";
-  if (!rt().isRegistered(window)) return;
   rt().form(window).Show();
   session::g_PropListToReload = window;
 }

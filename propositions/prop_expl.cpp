@@ -29,7 +29,6 @@ constexpr WindowItem kItems[5] = {
 };
 
 void showWindow(const char* name) {
-  if (!rt().isRegistered(name)) return;
   try {
     rt().form(name).Show();
   } catch (const RunTimeError&) {
@@ -46,7 +45,6 @@ PropExpl::PropExpl() : Form(FormName) {
   ui::ModuleMenu(*this, menuGen);
   for (const WindowItem& item : kItems) {
     MenuItem& m = addMenu(item.menu, item.caption);
-    m.setEnabled(rt().isRegistered(item.window));
     const char* window = item.window;
     m.onClick = [window] { showWindow(window); };
   }

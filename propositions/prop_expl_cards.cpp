@@ -136,7 +136,6 @@ store::WriteResult PropExplParc::deleteCard() {
 }
 
 void PropExplParc::handOver() {
-  if (!rt().isRegistered(PropExplParc_Cultures::FormName)) return;
   Form& window = rt().form(PropExplParc_Cultures::FormName);
   window.Show();
   if (auto* rotation = dynamic_cast<PropExplParc_Cultures*>(&window))

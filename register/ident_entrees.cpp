@@ -20,10 +20,7 @@ constexpr const char* PedigreeWindow = "Ident_Généalogie";
 
 }  // namespace
 
-Ident_Entrées::Ident_Entrées() : EntryFormBase(FormName) {
-  // Until the pedigree window is part of the program, the direct save is the only way on.
-  Command1(0).setEnabled(forms::rt().isRegistered(PedigreeWindow));
-}
+Ident_Entrées::Ident_Entrées() : EntryFormBase(FormName) {}
 
 void Ident_Entrées::Form_Load() {
   ui::KeepOnTop(*this);
@@ -67,7 +64,7 @@ void Ident_Entrées::Command1_Click(int index) {
   openMaleCatalogue();
 
   if (index == 0) {
-    if (forms::rt().isRegistered(PedigreeWindow)) forms::rt().form(PedigreeWindow).Show();
+    forms::rt().form(PedigreeWindow).Show();
     return;
   }
   addRegisterRow(numbers.animalNo);

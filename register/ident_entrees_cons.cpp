@@ -33,7 +33,6 @@ Ident_Entrées_Cons::Ident_Entrées_Cons()
   LabelPhoto.move(120, 8280, 2000, 255);
   CommandPhoto.setCaption("Photo");
   CommandPhoto.move(120, 8280, 1200, 435);
-  Command1(0).setEnabled(forms::rt().isRegistered(PedigreeWindow));
   proposeOnlyWhenChanged_ = true;
   // The design state of the options: "M" and "1- Sans aide".
   Option2(0).setValue(true);
@@ -216,7 +215,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   rememberCurrentAnimal(animalNo_, v, "La correction de l'animal est enregistrée.");
 
   if (index == 0) {
-    if (forms::rt().isRegistered(PedigreeWindow)) forms::rt().form(PedigreeWindow).Show();
+    forms::rt().form(PedigreeWindow).Show();
     return;
   }
   refreshRegisterRow();

@@ -264,9 +264,6 @@ void EntryFormBase::build() {
 
   // The calendar over the right part of the birth frame.
   calendar = ui::buildCalendarFrame(*this, 7500, 2430);
-
-  // A "+" whose list window is not part of the program yet stays disabled.
-  for (int i = 0; i < 8; ++i) CommandPlus(i).setEnabled(forms::rt().isRegistered(PlusWindows[i]));
 }
 
 void EntryFormBase::wireEvents() {
@@ -503,7 +500,6 @@ void EntryFormBase::Combo1_Click(int index) {
 void EntryFormBase::CommandPlus_Click(int index) {
   if (index < 0 || index > 7) return;
   const std::string window = PlusWindows[index];
-  if (!forms::rt().isRegistered(window)) return;
   forms::rt().form(window).Show();
   session::g_PropListToReload = window;
 }
@@ -672,7 +668,6 @@ void EntryFormBase::rememberCurrentAnimal(int animalNo, const EntryValues& v,
 void EntryFormBase::openMaleCatalogue() {
   if (trimmed(Combo1(6).text()) != "Taureaux") return;
   const char* catalogue = "PropAnimReproMâles";
-  if (!forms::rt().isRegistered(catalogue)) return;
   forms::Form& f = forms::rt().form(catalogue);
   f.Show();
   // The bull just entered becomes a new entry of the male catalogue, to be completed there.

@@ -40,8 +40,6 @@ PedigreeWindow::PedigreeWindow(std::string name, const std::string& caption,
   Command1.setCaption("Enregistrer");
   Command1.move(11460, 6240, 1920, 495);
   Command1.onClick = [this] { Command1_Click(); };
-  for (int i : slots.CommandPlus.indexes())
-    slots.CommandPlus(i).setEnabled(rt().isRegistered(catalogueWindow(slotCatalogue(i))));
   wirePedigreeSlots(*this, slots);
 }
 
@@ -57,7 +55,6 @@ void PedigreeWindow::CommandFermer_Click() { slots.closeBreedPanel(); }
 
 void PedigreeWindow::CommandPlus_Click(int index) {
   const char* window = catalogueWindow(slots.plusClicked(index));
-  if (!rt().isRegistered(window)) return;
   rt().form(window).Show();
   session::g_PropListToReload = window;
 }

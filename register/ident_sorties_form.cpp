@@ -168,9 +168,6 @@ void ExitFormBase::build() {
 
   // The calendar over the right half of the exit frame.
   calendar = ui::buildCalendarFrame(*this, 7300, 1470);
-
-  for (int i = 0; i < 3; ++i) CommandPlus(i).setEnabled(forms::rt().isRegistered(PlusWindows[i]));
-  Command0->setEnabled(forms::rt().isRegistered("Ident_Entrées_Cons"));
 }
 
 void ExitFormBase::wireEvents() {
@@ -323,7 +320,6 @@ void ExitFormBase::Command1_Click() {
 
 void ExitFormBase::Command0_Click() {
   const char* entryWindow = "Ident_Entrées_Cons";
-  if (!forms::rt().isRegistered(entryWindow)) return;
   // The entry shown is this window's animal's, whatever the current animal is now.
   if (auto* open = dynamic_cast<Ident_Entrées_Cons*>(forms::rt().find(entryWindow));
       open && open->animalNo() != animalNo_)
@@ -335,7 +331,6 @@ void ExitFormBase::Command0_Click() {
 void ExitFormBase::CommandPlus_Click(int index) {
   if (index < 0 || index > 2) return;
   const std::string window = PlusWindows[index];
-  if (!forms::rt().isRegistered(window)) return;
   forms::rt().form(window).Show();
   session::g_PropListToReload = window;
 }

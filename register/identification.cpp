@@ -38,8 +38,6 @@ constexpr std::array<const char*, 7> kUnloadedWithRegister{
     "Ident_Entrées",         "Ident_Entrées_Cons", "Ident_Généalogie", "Ident_Sorties",
     "Ident_Généalogie_Cons", "Ident_Sorties_Cons", "Ident_Agenda"};
 
-bool registered(const char* name) { return forms::rt().isRegistered(name); }
-
 constexpr SearchPanelLayout kPanelPlaces{{{1320, 960, 3855, 975},  {2160, 1200, 3855, 975},
                                           {3000, 1440, 4815, 975}, {3720, 1800, 1935, 3135},
                                           {5760, 2280, 2895, 4215}, {6600, 1320, 3735, 1455},
@@ -115,31 +113,23 @@ void Identification::buildMenus() {
   // "MENU GENERAL": the module navigation every module window carries.
   ui::ModuleMenu(*this, MenuGen);
 
-  MenuNotification.setEnabled(registered("Ident_Notification"));
   MenuNotification.onClick = [this] { MenuNotification_Click(); };
-  MenuEntrée.setEnabled(registered("Ident_Entrées"));
   MenuEntrée.onClick = [this] { MenuEntrée_Click(); };
-  MenuEtatTroupeau.setEnabled(registered("PropExplAnim"));
   MenuEtatTroupeau.onClick = [this] { MenuEtatTroupeau_Click(); };
-  MenuAgenda.setEnabled(registered("Ident_Agenda"));
   MenuAgenda.onClick = [this] { MenuAgenda_Click(); };
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
-  MenuAffichage.setEnabled(registered("Ident_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
 
   // The pop-up menu of the grid.
   MenuFlot.setVisible(false);
   MenuFlotConsEntrée = &MenuFlot.add("MenuFlotConsEntrée", "Voir la Fiche d'Entrée");
-  MenuFlotConsEntrée->setEnabled(registered("Ident_Entrées_Cons"));
   MenuFlotConsEntrée->onClick = [this] { MenuFlotConsEntrée_Click(); };
   MenuFlotConsCarrière = &MenuFlot.add("MenuFlotConsCarrière", "Voir le dossier de carrière");
-  MenuFlotConsCarrière->setEnabled(registered("Carrières"));
   MenuFlotConsCarrière->onClick = [this] { MenuFlotConsCarrière_Click(); };
   MenuFlot.add("MenuSepar0", "-");
   MenuFlotEnrSortie = &MenuFlot.add("MenuFlotEnrSortie", "Enregistrer la sortie");
-  MenuFlotEnrSortie->setEnabled(registered("Ident_Sorties"));
   MenuFlotEnrSortie->onClick = [this] { MenuFlotEnrSortie_Click(); };
   MenuFlotConsSortie = &MenuFlot.add("MenuFlotConsSortie", "Voir la Fiche de Sortie");
   MenuFlotConsSortie->setEnabled(false);
@@ -278,8 +268,8 @@ void Identification::Grid1_DblClick() {
   if (session::g_CurAnimalNo == 0) return;
   session::g_CurAnimalShownNo = Grid1.textMatrix(row, 1);
   const bool exited = base::val(Grid1.textMatrix(row, 29)) > 0;
-  MenuFlotConsSortie->setEnabled(exited && registered("Ident_Sorties_Cons"));
-  MenuFlotEnrSortie->setEnabled(!exited && registered("Ident_Sorties"));
+  MenuFlotConsSortie->setEnabled(exited);
+  MenuFlotEnrSortie->setEnabled(!exited);
   PopupMenu(MenuFlot);
 }
 

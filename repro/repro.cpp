@@ -41,8 +41,6 @@ constexpr std::array<const char*, 6> kEntryChain{"Repro_Interventions", "Repro_L
                                                  "Repro_Prescriptions", "Repro_Saisie",
                                                  "Repro_Entrées",       "Repro_Généalogie"};
 
-bool registered(const char* name) { return forms::rt().isRegistered(name); }
-
 // While a calf's pedigree waits for its save, the calving it ends stays open with it: the event
 // entry, the calf registration and the pedigree itself.
 bool calvingPending() { return forms::rt().isLoaded("Repro_Généalogie"); }
@@ -168,7 +166,6 @@ Repro::Repro()
 
 void Repro::buildMenus() {
   ui::ModuleMenu(*this, MenuGen);
-  MenuAffichage.setEnabled(registered("Repro_Paramètres"));
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
   ui::CalculatorMenu(MenuCalcul);
@@ -411,7 +408,7 @@ void Repro::Grid2_DblClick() {
 
 void Repro::Grid2_MouseDown(int button, int shift, double x, double y) {
   (void)shift, (void)x, (void)y;
-  if (button != 2 || !registered("Repro_Saisie")) return;
+  if (button != 2) return;
   // No other event is entered before the calf's pedigree is saved or closed.
   if (calvingPending()) return;
   // The row under the pointer is the one the entry opens on; it becomes the selected row.

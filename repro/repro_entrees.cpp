@@ -73,7 +73,6 @@ Repro_Entrées::Repro_Entrées()
   tagsPlus.setContainer(IdentFrame1);
   tagsPlus.move(number.left() + number.width() + 30, number.top(), 315, 315);
   tagsPlus.setCaption("+");
-  tagsPlus.setEnabled(forms::rt().isRegistered(EarTagsWindow));
   tagsPlus.onClick = [this] { CommandPlus_Click(8); };
   forms::ListBox& scratch = ListNb.add(1);
   scratch.setContainer(IdentFrame1);
@@ -182,7 +181,6 @@ void Repro_Entrées::CommandPlus_Click(int index) {
     EntryFormBase::CommandPlus_Click(index);
     return;
   }
-  if (!forms::rt().isRegistered(EarTagsWindow)) return;
   forms::rt().form(EarTagsWindow).Show();
   session::g_PropListToReload = EarTagsWindow;
 }

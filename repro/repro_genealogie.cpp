@@ -65,8 +65,7 @@ void Repro_Généalogie::Command1_Click() {
   if (!buildRecord(g, calfNo_, shownNo_, workNo_, name_)) return;
   if (!write(g)) return;
   // The intervention reads the event still chosen in the event entry: it opens first.
-  if (session::g_WithHealthIntervention == -1 && forms::rt().isRegistered(HealthIntervention))
-    forms::rt().form(HealthIntervention).Show();
+  if (session::g_WithHealthIntervention == -1) forms::rt().form(HealthIntervention).Show();
   ui::CloseIfOpen(Repro_Saisie::FormName);
   ui::CloseIfOpen("Repro_Entrées");
   Unload();

@@ -48,8 +48,6 @@ Repro_ListeTaureaux::Repro_ListeTaureaux()
   Command2.move(120, 3840, 435, 435);
   Command2.setCaption("+");
   Command2.onClick = [this] { Command2_Click(); };
-  // The catalogue editor is not part of the program yet.
-  Command2.setEnabled(forms::rt().isRegistered(MaleCatalogue));
 }
 
 void Repro_ListeTaureaux::Form_Load() { FillBullList(); }
@@ -137,7 +135,6 @@ void Repro_ListeTaureaux::Grid1_MouseDown(int button, int shift, double x, doubl
 }
 
 void Repro_ListeTaureaux::Command2_Click() {
-  if (!forms::rt().isRegistered(MaleCatalogue)) return;
   session::g_PropListToReload = MaleCatalogue;
   forms::rt().form(MaleCatalogue).Show();
 }

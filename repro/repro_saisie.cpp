@@ -27,8 +27,6 @@ constexpr const char* CalfWindow = "Repro_Entrées";
 constexpr const char* CalfPedigree = "Repro_Généalogie";
 constexpr const char* LinkedIntervention = "Repro_Interventions";
 
-bool registered(const char* name) { return forms::rt().isRegistered(name); }
-
 void place(forms::Control& c, int left, int top, int width, int height = 315) {
   c.move(left, top, width, height);
 }
@@ -136,7 +134,6 @@ EventFormBase::EventFormBase(std::string name, std::string title, int height)
   place(plus, 5970, 3150, 315);
   plus.setCaption("+");
   plus.onClick = [this] { CommandPlus_Click(0); };
-  plus.setEnabled(registered(Practitioners));
   label(Repro_SaisieLabel7, " Obs.", 240, 3600, 600);
   forms::RichTextBox& obs = RichTextBox.add(0);
   obs.setContainer(&Frame1);
@@ -148,9 +145,6 @@ EventFormBase::EventFormBase(std::string name, std::string title, int height)
     place(b, i == 0 ? 240 : 2400, height - 660, i == 0 ? 2000 : 4840, 435);
     b.onClick = [this, i] { Command1_Click(i); };
   }
-  // The linked health intervention is entered in its own window, when the program has it.
-  Command1(1).setEnabled(registered(LinkedIntervention));
-
   for (int i = 1; i <= 2; ++i) showDate(i, false);
   LabelRg.setVisible(false);
   TextRg.setVisible(false);
@@ -175,7 +169,7 @@ void EventFormBase::showDate(int index, bool shown) {
 }
 
 void EventFormBase::showBullPicker() {
-  if (registered(BullPicker)) forms::rt().form(BullPicker).Show();
+  forms::rt().form(BullPicker).Show();
 }
 
 void EventFormBase::FillPractitionerList() {
@@ -220,7 +214,6 @@ void EventFormBase::MaskEdBoxDate_Change(int index) {
 
 void EventFormBase::CommandPlus_Click(int index) {
   (void)index;
-  if (!registered(Practitioners)) return;
   session::g_PropListToReload = Practitioners;
   forms::rt().form(Practitioners).Show();
 }
@@ -318,7 +311,7 @@ void Repro_Saisie::Command1_Click(int index) {
 
   // A calving is written with its calf: nothing is written before the calf is saved.
   if (kind == static_cast<int>(store::ReproEventKind::Calving)) {
-    if (registered(CalfWindow)) forms::rt().form(CalfWindow).Show();
+    forms::rt().form(CalfWindow).Show();
     return;
   }
   if (kind == static_cast<int>(store::ReproEventKind::DryingOff) && dryingOffRefused(dam.shownNo)) {
@@ -365,7 +358,7 @@ void Repro_Saisie::Command1_Click(int index) {
       ui::Saved(saved.written, "L'événement n'est pas enregistré.");
       return;
   }
-  if (index == 1 && registered(LinkedIntervention)) {
+  if (index == 1) {
     forms::rt().form(LinkedIntervention).Show();
     return;
   }

@@ -58,7 +58,7 @@ class EventFormBase : public forms::Form {
   void FillPractitionerList();
   // Shows or hides "Voir le" / "Terme le" with their label and calendar button.
   void showDate(int index, bool shown);
-  // Shows the bull picker (loaded when needed), when it is part of the program.
+  // Shows the bull picker (loaded when needed).
   void showBullPicker();
   // Whether the date change recomputes the derived dates for this kind.
   virtual bool recomputesCheckDate(int kind) const;

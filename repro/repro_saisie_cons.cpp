@@ -20,10 +20,6 @@ namespace {
 
 constexpr const char* InterventionView = "Repro_Interventions_Cons";
 
-void showIfPresent(const char* name) {
-  if (forms::rt().isRegistered(name)) forms::rt().form(name).Show();
-}
-
 // A stored date shown in its box; a text the mask cannot take leaves the box empty.
 void showStoredDate(forms::MaskEdBox& box, const std::string& stored) {
   const std::string t = base::trim(stored);
@@ -93,7 +89,7 @@ void Repro_Saisie_Cons::Form_Load() {
   RichTextBox(0).setText(base::trim(r.Observation));
   TextRg.setText(std::to_string(r.CalvingRank));
   session::g_CurMedicRec = r.MedicRecNo > 0 ? r.MedicRecNo : 0;
-  if (session::g_CurMedicRec > 0) showIfPresent(InterventionView);
+  if (session::g_CurMedicRec > 0) forms::rt().form(InterventionView).Show();
 }
 
 void Repro_Saisie_Cons::Option1_Click(int index) {
@@ -174,7 +170,7 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
       return;
     }
   }
-  if (index == 1 && forms::rt().isRegistered(InterventionView)) {
+  if (index == 1) {
     forms::rt().form(InterventionView).Show();
     return;
   }

@@ -33,7 +33,6 @@ void ModuleMenu(forms::Form& window, forms::MenuItem& menuGen) {
   for (const auto& item : ModuleMenuItems) {
     forms::MenuItem& parent = item.propositions ? propos : menuGen;
     forms::MenuItem& m = childOrNew(parent, item.name, item.caption);
-    m.setEnabled(forms::rt().isRegistered(item.window));
     const char* target = item.window;
     m.onClick = [&window, target] { ModuleMenuGo(window, target); };
   }
@@ -47,7 +46,6 @@ void ModuleMenu(forms::Form& window, forms::MenuItem& menuGen) {
 }
 
 void CalculatorMenu(forms::MenuItem& item) {
-  item.setEnabled(forms::rt().isRegistered("Calcul"));
   item.onClick = [] { forms::rt().form("Calcul").Show(); };
 }
 

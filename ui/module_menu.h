@@ -36,8 +36,7 @@ inline constexpr std::array<ModuleMenuItem, 10> ModuleMenuItems{{
 
 // Gives `menuGen` ("MENU GENERAL" of `window`) its submenu "Propositions" with four items, the
 // six module items, a separator and "Fermer", and wires them. Items the window already has
-// (same control name) are kept and wired, so a window may lay its menu out itself. An item whose
-// window is not part of the program yet stays disabled.
+// (same control name) are kept and wired, so a window may lay its menu out itself.
 void ModuleMenu(forms::Form& window, forms::MenuItem& menuGen);
 
 // One item's action: shows `target`, then closes `window`.

@@ -34,7 +34,6 @@ std::vector<std::string> animalListSetWithEarTags() {
 
 void openForPick(const std::string& listWindow) {
   session::g_PropListToReload = listWindow;
-  if (!forms::rt().isRegistered(listWindow)) return;
   forms::rt().form(listWindow).Show();
 }
 
@@ -53,7 +52,7 @@ void reloadDone() { session::g_PropListToReload.clear(); }
 void restoreOnClose(const std::vector<std::string>& set, const std::string& closing) {
   if (session::g_PropListToReload != PropositionsMode) return;
   for (const auto& name : set) {
-    if (name == closing || !forms::rt().isRegistered(name)) continue;
+    if (name == closing) continue;
     // A window being closed elsewhere meanwhile, or one that fails to open, is left alone: this
     // step never stops the close.
     try {

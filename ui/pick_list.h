@@ -29,7 +29,7 @@ std::vector<std::string> animalListSetWithout(const std::string& window);
 std::vector<std::string> animalListSetWithEarTags();
 
 // Open for pick: records the list window's name, then shows that window modeless (loaded first
-// when it is not). A window that is not part of the program yet is not shown.
+// when it is not).
 void openForPick(const std::string& listWindow);
 
 // Close after save, at the end of a list window's save of a new item: unloads `self` when the
@@ -43,7 +43,7 @@ void reloadDone();
 
 // Restore on close: when the Propositions window is open, makes each window of `set` visible,
 // in order, loading those that are not loaded. `closing` (the window that is closing) is
-// skipped: it closes all the same. Windows not yet part of the program are left out.
+// skipped: it closes all the same.
 void restoreOnClose(const std::vector<std::string>& set, const std::string& closing);
 
 // The configured length of a national number: value 2 of Propos/Paramètres/Affichages.fic.

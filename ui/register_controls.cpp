@@ -114,7 +114,6 @@ RegisterPopupItems buildRegisterPopup(forms::MenuItem& menu, const std::string& 
   int separatorNo = 0;
   if (head.sheet) {
     items.sheet = addPopupItem(menu, head.sheetItem, head.sheetCaption, std::move(head.sheet));
-    items.sheet->setEnabled(head.sheetWindow && forms::rt().isRegistered(head.sheetWindow));
     menu.add(separatorPrefix + std::to_string(separatorNo++), "-");
   }
   if (head.erase) {

@@ -78,13 +78,11 @@ PopupSortItems addPopupSortItems(forms::MenuItem& menu, const std::string& itemP
                                  const std::string& separatorPrefix, int separatorNo,
                                  PopupSortHandlers handlers);
 
-// The head of a register's pop-up menu: "Voir la Fiche complète" when `sheet` is set (enabled
-// while the window `sheetWindow` is built), "Effacer l'enregistrement" when `erase` is set. A
-// register whose first item opens another window than the animal's sheet names it and words it
-// in `sheetItem` and `sheetCaption`.
+// The head of a register's pop-up menu: "Voir la Fiche complète" when `sheet` is set, "Effacer
+// l'enregistrement" when `erase` is set. A register whose first item opens another window than the
+// animal's sheet names it and words it in `sheetItem` and `sheetCaption`.
 struct PopupHead {
   std::function<void()> sheet{};
-  const char* sheetWindow = nullptr;
   std::function<void()> erase{};
   const char* sheetItem = "MenuFlotFiche";
   const char* sheetCaption = "Voir la Fiche complète";

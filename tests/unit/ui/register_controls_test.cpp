@@ -26,11 +26,6 @@ struct Window : forms::Form {
   void MenuFlotEnsemble_Click() { clicked.push_back("Ensemble"); }
 };
 
-struct Sheet : forms::Form {
-  static constexpr const char* FormName = "UiRegisterSheet";
-  Sheet() : Form(FormName) {}
-};
-
 using Items = std::vector<std::pair<std::string, std::string>>;  // name, caption
 
 Items itemsOf(const forms::MenuItem& menu) {
@@ -105,26 +100,13 @@ TEST_F(RegisterControls, PopupMenuHeadThenSortsWithNumberedSeparators) {
   }
 }
 
-TEST_F(RegisterControls, SheetItemEnabledOnlyWhileItsWindowIsBuilt) {
-  for (const bool built : {false, true}) {
-    SCOPED_TRACE(built);
-    rt().end(false);
-    if (built) rt().registerForm<Sheet>();
-    Window w;
-    const auto items = ui::buildRegisterPopup(w, w.MenuFlot, "MenuFlotSepar",
-                                              {.sheet = [] {}, .sheetWindow = Sheet::FormName});
-    EXPECT_EQ(items.sheet->enabled(), built);
-  }
-}
-
 // A register whose first item opens another window names and words that item; the rest of the
 // menu is the same.
 TEST_F(RegisterControls, AHeadItemMayBeNamedAndWordedByItsRegister) {
-  rt().registerForm<Sheet>();
   Window w;
   const auto items = ui::buildRegisterPopup(
       w, w.MenuFlot, "MenuFlotSepar",
-      {.sheet = [&w] { w.clicked.push_back("Suivi"); }, .sheetWindow = Sheet::FormName, .sheetItem = "MenuFlotSuivi",
+      {.sheet = [&w] { w.clicked.push_back("Suivi"); }, .sheetItem = "MenuFlotSuivi",
        .sheetCaption = "Suivi Animal"});
   EXPECT_EQ(itemsOf(w.MenuFlot), (Items{{"MenuFlotSuivi", "Suivi Animal"},
                                         {"MenuFlotSepar0", "-"},
