@@ -12,6 +12,7 @@
 
 #include "store/files.h"
 #include "store/repro_records.h"
+#include "ui/column_settings.h"
 #include "ui/sorted_list_sort.h"
 
 namespace repro {
@@ -20,6 +21,8 @@ inline constexpr int EventCols = 19;   // Grid1: columns 0..18
 inline constexpr int HerdCols = 17;    // Grid2: columns 0..16
 inline constexpr const char* SettingsFile = "Propos/Paramètres/ReproParamètres.fic";
 inline constexpr int SettingsCount = 18;
+// Value 1 of the settings file means nothing: it is ignored and written empty.
+inline constexpr ui::ColumnSettingsFile ReproColumnSettings{SettingsFile, SettingsCount, 2};
 
 // Titles of row 0 and default widths (twips) of the two grids.
 const std::array<const char*, EventCols>& eventTitles();
