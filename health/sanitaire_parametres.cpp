@@ -1,7 +1,5 @@
 #include "health/sanitaire_parametres.h"
 
-#include <algorithm>
-
 #include "health/health_register.h"
 #include "health/sanitaire.h"
 
@@ -18,14 +16,6 @@ constexpr const char* kCaptions[] = {
 constexpr ui::BoxColumn kColumns[] = {{120, 2295, 2, 9}, {2520, 2295, 10, 17}};
 constexpr int kLocked[] = {6, 7};  // "Date" and "Objet"
 
-void applyToRegister(const std::vector<int>& values) {
-  if (forms::Form* f = forms::rt().find(Sanitaire::FormName)) {
-    SanitaireSettings v{};
-    std::copy(values.begin(), values.end(), v.begin());
-    static_cast<Sanitaire*>(f)->applyColumnSettings(v);
-  }
-}
-
 constexpr ui::ColumnSettingsTable kTable{
     .file = &SanitaireColumnSettings,
     .caption = "Paramètres d'affichage - Sanitaire",
@@ -39,7 +29,7 @@ constexpr ui::ColumnSettingsTable kTable{
     .locked = kLocked,
     .lockedTicked = true,
     .ok = {4200, 4080, 615, 375},
-    .applied = applyToRegister,
+    .applied = ui::applyToOpenRegister<Sanitaire, SanitaireSettings>,
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "production/viande_parametres.h"
 
-#include <algorithm>
-
 #include "production/meat_grid.h"
 #include "production/viande.h"
 
@@ -20,14 +18,6 @@ constexpr int kLocked[] = {5};  // the weighing date is always shown
 // expected weight.
 constexpr std::pair<int, int> kDependents[] = {{10, 11}, {12, 13}, {14, 15}, {17, 18}};
 
-void applyToRegister(const std::vector<int>& values) {
-  if (forms::Form* f = forms::rt().find(Viande::FormName)) {
-    MeatSettings v{};
-    std::copy(values.begin(), values.end(), v.begin());
-    static_cast<Viande*>(f)->applyColumnSettings(v);
-  }
-}
-
 constexpr ui::ColumnSettingsTable kTable{
     .file = &MeatColumnSettings,
     .caption = "Paramètres d'affichage - Viande",
@@ -40,7 +30,7 @@ constexpr ui::ColumnSettingsTable kTable{
     .locked = kLocked,
     .dependents = kDependents,
     .ok = {1320, 4680, 615, 375},
-    .applied = applyToRegister,
+    .applied = ui::applyToOpenRegister<Viande, MeatSettings>,
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "register/ident_parametres.h"
 
-#include <algorithm>
-
 #include "register/identification.h"
 #include "ui/animal_list.h"
 
@@ -11,14 +9,6 @@ namespace {
 
 constexpr ui::HiddenBox kHidden[] = {{0}, {35, "Voir les animaux sortis", {5760, 3600, 1095, 615}}};
 constexpr int kLocked[] = {15};  // "Etat"
-
-void applyToRegister(const std::vector<int>& values) {
-  if (forms::Form* f = forms::rt().find(Identification::FormName)) {
-    std::array<int, IdentSettingsCount + 1> v{};
-    std::copy(values.begin(), values.end(), v.begin());
-    static_cast<Identification*>(f)->applyColumnSettings(v);
-  }
-}
 
 constexpr ui::ColumnSettingsTable kTable{
     .file = &IdentColumnSettings,
@@ -32,7 +22,7 @@ constexpr ui::ColumnSettingsTable kTable{
     .hidden = kHidden,
     .locked = kLocked,
     .ok = {6600, 4680, 615, 375},
-    .applied = applyToRegister,
+    .applied = ui::applyToOpenRegister<Identification, std::array<int, IdentSettingsCount + 1>>,
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // take the new values at once and closes the window. Closing the window otherwise writes nothing.
 // Each register describes its file and its window by a table; the code that reads, writes and
 // lays out the boxes is here only.
+#include <algorithm>
 #include <climits>
 #include <span>
 #include <utility>
@@ -76,6 +77,17 @@ struct ColumnSettingsTable {
   // What the register does with the values just written (values[k]: value k); null for nothing.
   void (*applied)(const std::vector<int>& values) = nullptr;
 };
+
+// A table's `applied` for a register whose `applyColumnSettings` takes the values as an array
+// `Values` (values[k]: value k): the register window gets them when it is open.
+template <class Register, class Values>
+void applyToOpenRegister(const std::vector<int>& values) {
+  forms::Form* f = forms::rt().find(Register::FormName);
+  if (f == nullptr) return;
+  Values v{};
+  std::copy_n(values.begin(), std::min(values.size(), v.size()), v.begin());
+  static_cast<Register*>(f)->applyColumnSettings(v);
+}
 
 class ColumnSettingsWindow : public forms::Form {
  public:
