@@ -20,13 +20,9 @@ constexpr ui::HiddenBox kHidden[] = {{0}, {1}};
 void applyToRegister(const std::vector<int>& values) {
   forms::Form* f = forms::rt().find(Repro::FormName);
   if (f == nullptr) return;
-  ColumnSettings s;
-  s.shown.fill(true);
-  for (int k = ReproColumnSettings.firstUsed; k <= SettingsCount; ++k)
-    s.shown[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)] != 0;
   auto* register_ = static_cast<Repro*>(f);
   register_->standardColumns();
-  register_->applyColumnSettings(s);
+  register_->applyColumnSettings(columnSettingsOf(values));
 }
 
 constexpr ui::ColumnSettingsTable kTable{

@@ -163,14 +163,18 @@ bool ColumnSettings::hidesAny() const {
   return false;
 }
 
-ColumnSettings readColumnSettings() {
-  std::array<int, EventCols> values{};
-  ui::readColumnSettings(ReproColumnSettings, values);
+ColumnSettings columnSettingsOf(std::span<const int> values) {
   ColumnSettings s;
   s.shown.fill(true);
   for (int k = ReproColumnSettings.firstUsed; k <= SettingsCount; ++k)
     s.shown[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)] != 0;
   return s;
+}
+
+ColumnSettings readColumnSettings() {
+  std::array<int, EventCols> values{};
+  ui::readColumnSettings(ReproColumnSettings, values);
+  return columnSettingsOf(values);
 }
 
 store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ struct ColumnSettings {
   std::array<bool, EventCols> shown{};
   bool hidesAny() const;
 };
+// From values 1 to 18 of the file (values[k]: value k; value 1 is not looked at).
+ColumnSettings columnSettingsOf(std::span<const int> values);
 ColumnSettings readColumnSettings();
 // The editor's line: value 1 empty, then 1 for a shown column and 0 for a hidden one.
 store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown);
