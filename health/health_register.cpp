@@ -38,20 +38,12 @@ std::optional<std::string> dateKeyOf(const std::string& field) {
 
 SanitaireSettings readSanitaireSettings() {
   SanitaireSettings v{};
-  std::size_t found = 0;
-  const auto values = store::readValues(SanitaireSettingsFile, SanitaireSettingsCount, &found);
-  for (int k = 1; k <= SanitaireSettingsCount; ++k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    v[static_cast<std::size_t>(k)] = i < found && values[i].asNumber() == 0 ? 0 : 1;
-  }
+  ui::readColumnSettings(SanitaireColumnSettings, v);
   return v;
 }
 
 store::WriteResult writeSanitaireSettings(const SanitaireSettings& values) {
-  std::vector<store::Value> line;
-  for (int k = 1; k <= SanitaireSettingsCount; ++k)
-    line.push_back(store::Value::number(values[static_cast<std::size_t>(k)]));
-  return store::writeValues(SanitaireSettingsFile, line);
+  return ui::writeColumnSettings(SanitaireColumnSettings, values);
 }
 
 void applyRegisterWidths(forms::FlexGrid& grid) {

@@ -11,6 +11,7 @@
 
 #include "store/files.h"
 #include "store/health_records.h"
+#include "ui/column_settings.h"
 #include "ui/sorted_list_sort.h"
 
 namespace forms {
@@ -26,6 +27,7 @@ inline constexpr const char* SanitaireSettingsFile = "Propos/Paramètres/Sanitai
 inline constexpr int SanitaireSettingsCount = 16;
 // Value k (1..16) of the settings governs column k + 1; index 0 is unused.
 using SanitaireSettings = std::array<int, SanitaireSettingsCount + 1>;
+inline constexpr ui::ColumnSettingsFile SanitaireColumnSettings{SanitaireSettingsFile, SanitaireSettingsCount};
 
 // The sixteen values, 1 (shown) or 0 (hidden); a value missing from a short or missing file
 // reads 1.

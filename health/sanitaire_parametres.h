@@ -3,22 +3,15 @@
 // "Nom Inter" (17), kept in Propos/Paramètres/SanitaireParamètres.fic. "Date" and "Objet" cannot
 // be changed, so those columns stay shown. "OK" saves the boxes and applies them at once to the
 // open register, without reloading it.
-#include "forms/forms.h"
+#include "ui/column_settings.h"
 
 namespace health {
 
-class Sanitaire_Paramètres : public forms::Form {
+// Box c governs register column c (2 to 17) and holds value c - 1 of the file.
+class Sanitaire_Paramètres : public ui::ColumnSettingsWindow {
  public:
   static constexpr const char* FormName = "Sanitaire_Paramètres";
   Sanitaire_Paramètres();
-
-  forms::Frame& FrameIdent;
-  // Index c: the register column the box governs (2 to 17), value c - 1 of the file.
-  forms::ControlArray<forms::CheckBox> Check{*this, "Check"};
-  forms::CommandButton& Command1;                              // "OK"
-
-  void Form_Load() override;
-  void Command1_Click();
 };
 
 }  // namespace health

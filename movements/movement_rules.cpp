@@ -81,22 +81,12 @@ int installedMvtsSetting(int k) {
 
 std::array<int, MvtsSettingsCount + 1> readMvtsSettings() {
   std::array<int, MvtsSettingsCount + 1> v{};
-  std::size_t found = 0;
-  const auto values = store::readValues(MvtsSettingsFile, MvtsSettingsCount, &found);
-  for (int k = 1; k <= MvtsSettingsCount; ++k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    v[static_cast<std::size_t>(k)] =
-        i < found ? (values[i].asNumber() != 0 ? 1 : 0) : installedMvtsSetting(k);
-  }
+  ui::readColumnSettings(MvtsColumnSettings, v);
   return v;
 }
 
 store::WriteResult writeMvtsSettings(const std::array<int, MvtsSettingsCount + 1>& values) {
-  std::vector<store::Value> line;
-  for (int k = 1; k <= MvtsSettingsCount; ++k)
-    line.push_back(store::Value::number(values[static_cast<std::size_t>(k)]));
-  if (store::WriteResult folder = store::makeFolder("Propos/Paramètres"); !folder) return folder;
-  return store::writeValues(MvtsSettingsFile, line);
+  return ui::writeColumnSettings(MvtsColumnSettings, values);
 }
 
 }  // namespace movements

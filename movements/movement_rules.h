@@ -10,6 +10,7 @@
 #include "forms/forms.h"
 #include "store/files.h"
 #include "store/lot_records.h"
+#include "ui/column_settings.h"
 
 namespace movements {
 
@@ -51,6 +52,7 @@ inline constexpr const char* MvtsSettingsFile = "Propos/Paramètres/MvtsParamèt
 inline constexpr int MvtsSettingsCount = 34;
 // The value of column k as installed: 1 for the columns 1 to 6, 13 to 18, 27 and 34.
 int installedMvtsSetting(int k);
+inline constexpr ui::ColumnSettingsFile MvtsColumnSettings{MvtsSettingsFile, MvtsSettingsCount, 1, installedMvtsSetting};
 // Values 1..34 (index 0 unused), 0 or 1; a value missing from a short or missing file takes its
 // installed value.
 std::array<int, MvtsSettingsCount + 1> readMvtsSettings();

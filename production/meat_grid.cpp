@@ -40,21 +40,12 @@ void resetMeatGrid(forms::FlexGrid& grid) {
 
 MeatSettings readMeatSettings() {
   MeatSettings v{};
-  std::size_t found = 0;
-  const auto values = store::readValues(MeatSettingsFile, MeatSettingsCount, &found);
-  for (int k = 1; k <= MeatSettingsCount; ++k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    v[static_cast<std::size_t>(k)] = i < found && values[i].asNumber() == 0 ? 0 : 1;
-  }
+  ui::readColumnSettings(MeatColumnSettings, v);
   return v;
 }
 
 store::WriteResult writeMeatSettings(const MeatSettings& values) {
-  std::vector<store::Value> line;
-  for (int k = 1; k <= MeatSettingsCount; ++k)
-    line.push_back(store::Value::number(values[static_cast<std::size_t>(k)]));
-  if (store::WriteResult folder = store::makeFolder("Propos/Paramètres"); !folder) return folder;
-  return store::writeValues(MeatSettingsFile, line);
+  return ui::writeColumnSettings(MeatColumnSettings, values);
 }
 
 bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values) {

@@ -6,6 +6,7 @@
 
 #include "forms/forms.h"
 #include "store/files.h"
+#include "ui/column_settings.h"
 #include "ui/print_header.h"
 
 namespace store {
@@ -18,6 +19,7 @@ inline constexpr int MeatCols = 20;
 inline constexpr int MeatSettingsCount = 18;
 inline constexpr const char* MeatSettingsFile = "Propos/Paramètres/ViandeParamètres.fic";
 using MeatSettings = std::array<int, MeatSettingsCount + 1>;  // index 1..18
+inline constexpr ui::ColumnSettingsFile MeatColumnSettings{MeatSettingsFile, MeatSettingsCount};
 
 // Column widths and alignments (columns 0 and 19 hidden); no clearing, titles or hiding.
 void applyMeatLayout(forms::FlexGrid& grid);

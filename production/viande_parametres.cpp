@@ -2,76 +2,40 @@
 
 #include "production/meat_grid.h"
 #include "production/viande.h"
-#include "ui/save_failure.h"
-#include "ui/shared_window.h"
 
 namespace production {
 
 namespace {
 
+// Two columns of nine boxes.
 constexpr const char* kCaptions[] = {
-    "",         "N° national", "N° travail", "Nom",   "Catégorie",   "Date",
-    "Grp",      "Lot",         "Poids naissance", "Age", "Poids",    "Ecart",
-    "GMQ",      "Ecart",       "Aptitude",   "Niveau", "Observation", "Date Prév.",
-    "Poids Prév."};
+    "N° national", "N° travail", "Nom",      "Catégorie", "Date",        "Grp",
+    "Lot",         "Poids naissance", "Age", "Poids",     "Ecart",       "GMQ",
+    "Ecart",       "Aptitude",   "Niveau",   "Observation", "Date Prév.", "Poids Prév."};
+constexpr ui::BoxColumn kColumns[] = {{120, 1815, 1, 9}, {2040, 1455, 10, 18}};
+constexpr int kLocked[] = {5};  // the weighing date is always shown
+// "Poids" and its "Ecart", "GMQ" and its "Ecart", "Aptitude" and the level, "Date Prév." and the
+// expected weight.
+constexpr std::pair<int, int> kDependents[] = {{10, 11}, {12, 13}, {14, 15}, {17, 18}};
 
-constexpr forms::Color FrameBack = forms::RGB(179, 200, 227);
-
-// Unticking a column unticks the one that depends on it: "Poids" its "Ecart", "GMQ" its "Ecart",
-// "Aptitude" the level, "Date Prév." the expected weight.
-int dependentOf(int index) {
-  switch (index) {
-    case 10: case 12: case 14: case 17: return index + 1;
-    default: return 0;
-  }
-}
+constexpr ui::ColumnSettingsTable kTable{
+    .file = &MeatColumnSettings,
+    .caption = "Paramètres d'affichage - Viande",
+    .width = 3525,
+    .height = 5340,
+    .frameWidth = 3525,
+    .top = 240,
+    .columns = kColumns,
+    .captions = kCaptions,
+    .locked = kLocked,
+    .dependents = kDependents,
+    .ok = {1320, 4680, 615, 375},
+    .applied = ui::applyToOpenRegister<Viande, MeatSettings>,
+};
 
 }  // namespace
 
-Viande_Paramètres::Viande_Paramètres()
-    : forms::Form(FormName),
-      FrameIdent(add<forms::Frame>("FrameIdent")),
-      Command1(add<forms::CommandButton>("Command1")) {
-  setCaption("Paramètres d'affichage - Viande");
-  move(0, 0, 3525, 5340);  // the client area
-  FrameIdent.move(0, 0, 3525, 5340);
-  FrameIdent.setBackColor(FrameBack);
-  // Two columns of nine boxes, one row every 480 twips from the top.
-  for (int k = 1; k <= MeatSettingsCount; ++k) {
-    auto& c = Check.add(k);
-    c.setContainer(&FrameIdent);
-    c.setCaption(kCaptions[k]);
-    c.setBackColor(FrameBack);
-    const int column = (k - 1) / 9, line = (k - 1) % 9;
-    c.move(column == 0 ? 120 : 2040, 240 + 480 * line, column == 0 ? 1815 : 1455, 375);
-    c.onClick = [this, k] { Check_Click(k); };
-  }
-  Check(5).setEnabled(false);  // the weighing date is always shown
-  Command1.setContainer(&FrameIdent);
-  Command1.setCaption("OK");
-  Command1.move(1320, 4680, 615, 375);
-  Command1.onClick = [this] { Command1_Click(); };
-}
-
-void Viande_Paramètres::Form_Load() {
-  ui::KeepOnTop(*this);
-  const MeatSettings values = readMeatSettings();
-  for (int k = 1; k <= MeatSettingsCount; ++k) Check(k).setValue(values[static_cast<std::size_t>(k)]);
-}
-
-void Viande_Paramètres::Check_Click(int index) {
-  if (const int dependent = dependentOf(index); dependent != 0 && Check(index).value() == 0)
-    Check(dependent).setValue(0);
-}
-
-void Viande_Paramètres::Command1_Click() {
-  MeatSettings values{};
-  for (int k = 1; k <= MeatSettingsCount; ++k)
-    values[static_cast<std::size_t>(k)] = Check(k).value() != 0 ? 1 : 0;
-  if (!ui::Saved(writeMeatSettings(values))) return;
-  if (forms::Form* f = forms::rt().find(Viande::FormName)) static_cast<Viande*>(f)->applyColumnSettings(values);
-  Unload();
-}
+Viande_Paramètres::Viande_Paramètres() : ui::ColumnSettingsWindow(FormName, kTable) {}
 
 FORMS_REGISTER(Viande_Paramètres);
 

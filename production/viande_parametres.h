@@ -1,23 +1,16 @@
 #pragma once
 // The meat register's column settings: which of the 18 data columns are shown, kept in
-// Propos/Paramètres/ViandeParamètres.fic. "OK" saves the boxes and applies them at once to the
+// Propos/Paramètres/ViandeParamètres.fic. The weighing date cannot be changed, and unticking a
+// column unticks the one that depends on it. "OK" saves the boxes and applies them at once to the
 // open register's grid.
-#include "forms/forms.h"
+#include "ui/column_settings.h"
 
 namespace production {
 
-class Viande_Paramètres : public forms::Form {
+class Viande_Paramètres : public ui::ColumnSettingsWindow {
  public:
   static constexpr const char* FormName = "Viande_Paramètres";
   Viande_Paramètres();
-
-  forms::Frame& FrameIdent;
-  forms::ControlArray<forms::CheckBox> Check{*this, "Check"};  // index k: value k of the file
-  forms::CommandButton& Command1;                              // "OK"
-
-  void Form_Load() override;
-  void Check_Click(int index);
-  void Command1_Click();
 };
 
 }  // namespace production

@@ -163,23 +163,25 @@ bool ColumnSettings::hidesAny() const {
   return false;
 }
 
-ColumnSettings readColumnSettings() {
+ColumnSettings columnSettingsOf(std::span<const int> values) {
   ColumnSettings s;
   s.shown.fill(true);
-  std::size_t found = 0;
-  const auto values = store::readValues(SettingsFile, SettingsCount, &found);
-  for (int k = 2; k <= SettingsCount && static_cast<std::size_t>(k) <= found; ++k) {
-    const auto& v = values[static_cast<std::size_t>(k - 1)];
-    s.shown[static_cast<std::size_t>(k)] = v.asNumber() != 0;
-  }
+  for (int k = ReproColumnSettings.firstUsed; k <= SettingsCount; ++k)
+    s.shown[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)] != 0;
   return s;
 }
 
+ColumnSettings readColumnSettings() {
+  std::array<int, EventCols> values{};
+  ui::readColumnSettings(ReproColumnSettings, values);
+  return columnSettingsOf(values);
+}
+
 store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown) {
-  std::vector<store::Value> values{store::Value::empty()};
-  for (int k = 2; k <= SettingsCount; ++k)
-    values.push_back(store::Value::number(shown[static_cast<std::size_t>(k)] ? 1 : 0));
-  return store::writeValues(SettingsFile, values);
+  std::array<int, EventCols> values{};
+  for (int k = ReproColumnSettings.firstUsed; k <= SettingsCount; ++k)
+    values[static_cast<std::size_t>(k)] = shown[static_cast<std::size_t>(k)] ? 1 : 0;
+  return ui::writeColumnSettings(ReproColumnSettings, values);
 }
 
 // ---- the herd ----------------------------------------------------------------------------

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/files.h"
 #include "store/repro_records.h"
+#include "ui/column_settings.h"
 #include "ui/sorted_list_sort.h"
 
 namespace repro {
@@ -20,6 +22,8 @@ inline constexpr int EventCols = 19;   // Grid1: columns 0..18
 inline constexpr int HerdCols = 17;    // Grid2: columns 0..16
 inline constexpr const char* SettingsFile = "Propos/Paramètres/ReproParamètres.fic";
 inline constexpr int SettingsCount = 18;
+// Value 1 of the settings file means nothing: it is ignored and written empty.
+inline constexpr ui::ColumnSettingsFile ReproColumnSettings{SettingsFile, SettingsCount, 2};
 
 // Titles of row 0 and default widths (twips) of the two grids.
 const std::array<const char*, EventCols>& eventTitles();
@@ -34,6 +38,8 @@ struct ColumnSettings {
   std::array<bool, EventCols> shown{};
   bool hidesAny() const;
 };
+// From values 1 to 18 of the file (values[k]: value k; value 1 is not looked at).
+ColumnSettings columnSettingsOf(std::span<const int> values);
 ColumnSettings readColumnSettings();
 // The editor's line: value 1 empty, then 1 for a shown column and 0 for a hidden one.
 store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown);

@@ -571,24 +571,12 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
 
 std::array<int, IdentSettingsCount + 1> readIdentSettings() {
   std::array<int, IdentSettingsCount + 1> v{};
-  std::size_t found = 0;
-  const auto values = store::readValues(IdentSettingsFile, IdentSettingsCount, &found);
-  for (int k = 1; k <= IdentSettingsCount; ++k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    if (i < found)
-      v[static_cast<std::size_t>(k)] = values[i].asNumber() != 0 ? 1 : 0;
-    else
-      v[static_cast<std::size_t>(k)] = k == IdentSettingsCount ? 0 : 1;
-  }
+  ui::readColumnSettings(IdentColumnSettings, v);
   return v;
 }
 
 store::WriteResult writeIdentSettings(const std::array<int, IdentSettingsCount + 1>& values) {
-  std::vector<store::Value> line;
-  for (int k = 1; k <= IdentSettingsCount; ++k)
-    line.push_back(store::Value::number(values[static_cast<std::size_t>(k)]));
-  if (store::WriteResult folder = store::makeFolder("Propos/Paramètres"); !folder) return folder;
-  return store::writeValues(IdentSettingsFile, line);
+  return ui::writeColumnSettings(IdentColumnSettings, values);
 }
 
 bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values) {

@@ -14,6 +14,7 @@
 #include "store/animal_records.h"
 #include "store/files.h"
 #include "base/convert.h"
+#include "ui/column_settings.h"
 #include "ui/sorted_list_sort.h"
 
 namespace herd {
@@ -144,8 +145,12 @@ class AnimalListCells {
 // ---- column settings: Propos/Paramètres/IdentParamètres.fic ------------------------------------
 inline constexpr const char* IdentSettingsFile = "Propos/Paramètres/IdentParamètres.fic";
 inline constexpr int IdentSettingsCount = 35;
+// Installed: 1 for columns 1..34, 0 for value 35 (the invisible "Voir les animaux sortis").
+inline int installedIdentSetting(int k) { return k == IdentSettingsCount ? 0 : 1; }
+inline constexpr ui::ColumnSettingsFile IdentColumnSettings{IdentSettingsFile, IdentSettingsCount, 1,
+                                                      installedIdentSetting};
 // Values 1..35 (index 0 unused). Values missing from a short or missing file take their
-// installation value (1 for columns 1..34, 0 for value 35): a damaged file never hides a column.
+// installation value: a damaged file never hides a column.
 std::array<int, IdentSettingsCount + 1> readIdentSettings();
 store::WriteResult writeIdentSettings(const std::array<int, IdentSettingsCount + 1>& values);
 // Hides (width 0) every column 1..34 whose value is 0; true when one was hidden.

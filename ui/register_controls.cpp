@@ -62,27 +62,6 @@ void buildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& bu
   button.setCaption("...");
 }
 
-void buildAnimalColumnBoxes(forms::Frame& frame, forms::ControlArray<forms::CheckBox>& boxes) {
-  static constexpr const char* captions[] = {
-      "N° national", "N° travail", "Nom", "Sexe", "Race", "Catégorie", "N° Mère", "Nom Mère",
-      "Race Mère", "N° Père", "Nom Père", "Race Père", "Destination", "Laitier Allaitant", "Etat",
-      "Lot", "Local 1", "Local 2", "Cause entrée", "Date entrée", "Origine", "Observation Entrée",
-      "Date naissance", "Notification naissance", "Intervention naissance",
-      "Observation naissance", "Age", "Sortie", "Date sortie", "Destination",
-      "Notification sortie", "Passeport sortie", "Observation Sortie", "Photo"};
-  constexpr int lefts[] = {120, 2280, 4080, 5640};
-  constexpr int gap = 60, lastWidth = 1575;
-  for (int k = 1; k <= 34; ++k) {
-    auto& c = boxes.add(k);
-    c.setContainer(&frame);
-    c.setCaption(captions[k - 1]);
-    c.setBackColor(frame.backColor());
-    const int column = (k - 1) / 10, line = (k - 1) % 10;
-    const int width = column == 3 ? lastWidth : lefts[column + 1] - lefts[column] - gap;
-    c.move(lefts[column], 240 + 480 * line, width, 375);
-  }
-}
-
 void CalendarFrameDayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes,
                               const base::Date& day) {
   if (boxes.exists(session::g_CalendarTarget)) CalendarFrameDay(cal, boxes(session::g_CalendarTarget), day);

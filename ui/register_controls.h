@@ -51,11 +51,6 @@ void ToggleDetailsMarker(forms::Label& marker, const std::function<void()>& hide
 // the box's own events are left to the window.
 void buildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& button, Place buttonAt);
 
-// The 34 check boxes of an animal list's column settings, `boxes` 1 to 34 in `frame`, with the
-// frame's background: four columns of boxes (tops from 240, one every 480), each box as wide as
-// the room before the next column, so a caption too long for one line goes on two.
-void buildAnimalColumnBoxes(forms::Frame& frame, forms::ControlArray<forms::CheckBox>& boxes);
-
 // The calendar frame's day and "Date du Jour" for a window whose date boxes form one control
 // array: they go to the box the calendar was opened for (g_CalendarTarget), when it has one.
 void CalendarFrameDayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes,

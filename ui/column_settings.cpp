@@ -1,0 +1,118 @@
+#include "ui/column_settings.h"
+
+#include <string>
+
+#include "ui/save_failure.h"
+#include "ui/shared_window.h"
+
+namespace ui {
+
+namespace {
+
+constexpr forms::Color FrameBack = forms::RGB(179, 200, 227);
+constexpr int BoxStep = 480, BoxHeight = 375;
+
+}  // namespace
+
+void readColumnSettings(const ColumnSettingsFile& file, std::span<int> values) {
+  std::size_t found = 0;
+  const auto read = store::readValues(file.path, static_cast<std::size_t>(file.count), &found);
+  for (int k = file.firstUsed; k <= file.count; ++k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    int v = 1;
+    if (i < found)
+      v = read[i].asNumber() != 0 ? 1 : 0;
+    else if (file.installed != nullptr)
+      v = file.installed(k);
+    values[static_cast<std::size_t>(k)] = v;
+  }
+}
+
+store::WriteResult writeColumnSettings(const ColumnSettingsFile& file, std::span<const int> values) {
+  std::vector<store::Value> line;
+  line.reserve(static_cast<std::size_t>(file.count));
+  for (int k = 1; k <= file.count; ++k)
+    line.push_back(k < file.firstUsed ? store::Value::empty()
+                                      : store::Value::number(values[static_cast<std::size_t>(k)]));
+  const std::string path = file.path;
+  if (const auto slash = path.rfind('/'); slash != std::string::npos)
+    if (store::WriteResult folder = store::makeFolder(path.substr(0, slash)); !folder) return folder;
+  return store::writeValues(file.path, line);
+}
+
+ColumnSettingsWindow::ColumnSettingsWindow(const char* formName, const ColumnSettingsTable& table)
+    : forms::Form(formName),
+      FrameIdent(add<forms::Frame>("FrameIdent")),
+      Command1(add<forms::CommandButton>("Command1")),
+      table_(table) {
+  const ColumnSettingsTable& t = table_;
+  setCaption(t.caption);
+  move(0, 0, t.width, t.height);
+  FrameIdent.move(0, 0, t.frameWidth, t.height);
+  FrameIdent.setBackColor(FrameBack);
+
+  // The boxes in index order, the hidden ones among them.
+  const int firstBox = t.columns.front().first;
+  auto hiddenBox = t.hidden.begin();
+  const auto addHidden = [&](int upTo) {
+    for (; hiddenBox != t.hidden.end() && hiddenBox->index < upTo; ++hiddenBox) {
+      auto& c = Check.add(hiddenBox->index);
+      c.setContainer(&FrameIdent);
+      c.setVisible(false);
+      if (*hiddenBox->caption != '\0') c.setCaption(hiddenBox->caption);
+      const Place& p = hiddenBox->place;
+      if (p.width != 0) c.move(p.left, p.top, p.width, p.height);
+    }
+  };
+  for (const BoxColumn& column : t.columns) {
+    for (int k = column.first; k <= column.last; ++k) {
+      addHidden(k);
+      auto& c = Check.add(k);
+      c.setContainer(&FrameIdent);
+      c.setCaption(t.captions[static_cast<std::size_t>(k - firstBox)]);
+      c.setBackColor(FrameBack);
+      c.move(column.left, t.top + BoxStep * (k - column.first), column.width, BoxHeight);
+      c.onClick = [this, k] { Check_Click(k); };
+    }
+  }
+  addHidden(INT_MAX);
+  for (int k : t.locked) {
+    if (t.lockedTicked) Check(k).setValue(1);
+    Check(k).setEnabled(false);
+  }
+
+  Command1.setContainer(&FrameIdent);
+  Command1.setCaption("OK");
+  Command1.move(t.ok.left, t.ok.top, t.ok.width, t.ok.height);
+  Command1.onClick = [this] { Command1_Click(); };
+}
+
+void ColumnSettingsWindow::Form_Load() {
+  KeepOnTop(*this);
+  const ColumnSettingsFile& file = *table_.file;
+  std::vector<int> values(static_cast<std::size_t>(file.count + 1), 0);
+  readColumnSettings(file, values);
+  // The locked boxes show the file's values like the others.
+  for (int k = file.firstUsed; k <= file.count; ++k)
+    Check(k + table_.boxOffset).setValue(values[static_cast<std::size_t>(k)]);
+}
+
+void ColumnSettingsWindow::Check_Click(int index) {
+  if (Check(index).value() != 0) return;
+  for (const auto& [box, dependent] : table_.dependents)
+    if (box == index) Check(dependent).setValue(0);
+}
+
+void ColumnSettingsWindow::Command1_Click() {
+  const ColumnSettingsFile& file = *table_.file;
+  std::vector<int> values(static_cast<std::size_t>(file.count + 1), 0);
+  for (int k = file.firstUsed; k <= file.count; ++k)
+    values[static_cast<std::size_t>(k)] = Check(k + table_.boxOffset).value() != 0 ? 1 : 0;
+  // The file is written before the register is touched; when it cannot be, the window stays
+  // open with the boxes as ticked.
+  if (!Saved(writeColumnSettings(file, values))) return;
+  if (table_.applied != nullptr) table_.applied(values);
+  Unload();
+}
+
+}  // namespace ui
