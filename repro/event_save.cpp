@@ -53,40 +53,6 @@ int number(const std::vector<store::Value>& v, std::size_t i) {
 
 }  // namespace
 
-// ---- taking a save back --------------------------------------------------------------------
-
-void Undo::keep(const store::SlotFile& file, std::int32_t slot) {
-  steps_.push_back({file, store::fileExists(file.relative()), slot, file.read(slot), {}, false, 0,
-                    file.slotCount()});
-}
-
-void Undo::keepAppend(const store::SlotFile& records, std::string_view counter) {
-  steps_.push_back({records, store::fileExists(records.relative()), 0, {}, std::string(counter),
-                    store::fileExists(counter), store::readCounter(counter), records.slotCount()});
-}
-
-store::WriteResult Undo::putBack() {
-  store::WriteResult first;
-  const auto track = [&](store::WriteResult w) {
-    if (!w && first) first = std::move(w);
-  };
-  for (auto s = steps_.rbegin(); s != steps_.rend(); ++s) {
-    if (s->slot == 0 && s->counterExisted)
-      track(store::takeBackAppended(s->counter, s->countBefore, s->file, s->slotsBefore));
-    else if (s->slot == 0)
-      track(store::removeFile(s->counter));  // a counter the save created: no record counted
-    // A file the save created goes; a slot the file did not hold is cut off again.
-    if (!s->existed)
-      track(store::removeFile(s->file.relative()));
-    else if (s->slot > s->slotsBefore || (s->slot == 0 && !s->counterExisted))
-      track(s->file.cut(s->slotsBefore));
-    else if (s->slot > 0)
-      track(s->file.write(s->slot, s->bytes));
-  }
-  steps_.clear();
-  return first;
-}
-
 // ---- kinds ---------------------------------------------------------------------------------
 
 bool closesReminders(int kind) {

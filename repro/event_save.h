@@ -12,37 +12,13 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
+#include "store/save_undo.h"
 
 namespace repro {
 
 // ---- taking a save back --------------------------------------------------------------------
-// What a save has written so far, kept before each write, so that a later write that fails puts
-// the files back as they were: rewritten slots get their old bytes, appended records are taken
-// back with their counter, and a file the save created is removed. A power cut leaves nothing to
-// put back with: what was written stays, each counter naming only records written before it.
 // The writers below that take an `Undo*` keep there what each of their writes replaces.
-class Undo {
- public:
-  // Before slot `slot` of `file` is rewritten (or first written).
-  void keep(const store::SlotFile& file, std::int32_t slot);
-  // Before a record is appended to `records`, counted by `counter`.
-  void keepAppend(const store::SlotFile& records, std::string_view counter);
-  // Puts everything back, the last write first; the first put-back that fails is returned.
-  store::WriteResult putBack();
-
- private:
-  struct Step {
-    store::SlotFile file;
-    bool existed = true;          // whether the file was there before the save
-    std::int32_t slot = 0;        // a rewritten slot (0 for an append)
-    std::string bytes;            // its bytes before
-    std::string counter;          // an append's counter
-    bool counterExisted = true;
-    std::int32_t countBefore = 0;
-    std::int32_t slotsBefore = 0;
-  };
-  std::vector<Step> steps_;
-};
+using Undo = store::Undo;
 
 // ---- the kinds of event ------------------------------------------------------------------
 // Heats, inseminations, natural services, returns, abortions and calvings close the female's

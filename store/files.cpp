@@ -1,4 +1,5 @@
 #include "store/files.h"
+#include "store/save_undo.h"
 #include "store/slot_batch.h"
 
 #include <fcntl.h>
@@ -634,7 +635,8 @@ WriteResult rewriteSlots(const SlotFile& file,
   return {};
 }
 
-WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset) {
+WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
+                            Undo* undo) {
   const std::int32_t counted = std::max(readCounter(counter), 0);
   const std::int32_t slots = file.slotCount();
   if (slots <= counted || keyOffset + 3 > file.slotLength()) return {};
@@ -647,8 +649,10 @@ WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std:
   });
   // One by one: the last may be the torn tail of the file, written whole here.
   SlotFile out(file.relative(), file.slotLength());
-  for (const auto& [n, bytes] : marked)
+  for (const auto& [n, bytes] : marked) {
+    if (undo) undo->keep(out, n);
     if (WriteResult w = out.write(n, bytes); !w) return w;
+  }
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "store/save_undo.h"
 
 namespace store {
 
@@ -46,7 +47,8 @@ bool isUnclaimedStay(const LotRecord& stay, const LotRecord& lot) {
   return lot.CurStayNo >= 1 && stay.RecNo > lot.CurStayNo;
 }
 
-WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before) {
+WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before,
+                                 Undo* undo) {
   SlotFile stays(LotStaysFile, LotRecord::SlotLength);
   const std::int32_t first = std::max(after + 1, 1);
   const std::int32_t last = std::min(before - 1, stays.slotCount());
@@ -60,8 +62,10 @@ WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::in
     marked.emplace_back(n, encode(stay));
   });
   // One by one: the last may be the torn tail of the file, written whole here.
-  for (const auto& [n, bytes] : marked)
+  for (const auto& [n, bytes] : marked) {
+    if (undo) undo->keep(stays, n);
     if (WriteResult w = stays.write(n, bytes); !w) return w;
+  }
   return {};
 }
 

@@ -9,6 +9,8 @@
 
 namespace store {
 
+class Undo;
+
 // Rewrites slots the file already holds whole (slot number, bytes: at most the slot length, the
 // rest of the slot left as it is). When one cannot be written every slot written before it gets
 // its old bytes back, and the result names the file.
@@ -18,7 +20,8 @@ WriteResult rewriteSlots(const SlotFile& file,
 // Records an interrupted save left beyond `counter`, which the next append skips and then counts:
 // marked deleted before it does (the DeletedMarker over the first characters of the key field at
 // `keyOffset`), so that no reader takes one for a saved record. Nothing is written when there is
-// none.
-WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset);
+// none. With `undo` given, each slot marked is kept there first.
+WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
+                            Undo* undo = nullptr);
 
 }  // namespace store
