@@ -5,6 +5,7 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "movements/lot_saves.h"
 #include "movements/mouvements.h"
 #include "movements/movement_rules.h"
 #include "session/herd.h"
@@ -14,7 +15,6 @@
 #include "store/codec.h"
 #include "store/files.h"
 #include "store/lot_records.h"
-#include "store/slot_batch.h"
 #include "ui/caption_clock.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
@@ -192,63 +192,13 @@ void LotListWindow::Command1_Click() {
     return;
   }
 
-  // The lot history has room for one more entry: checked before anything is written.
-  store::RecordFile<store::AnimalLotRecord> history(store::AnimalLotsFile);
-  if (!ui::Saved(store::roomFor(store::AnimalLotsCounterFile, history.slots(), store::MaxRecNo16), {},
-                 ChangeTitle, ChangeRefused))
-    return;
-
-  // The animal record: only its lot block changes, every other byte stays.
-  const std::string date = MaskEdBoxDate(2).text();
-  store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const std::string before = animals.read(m.animalNo);
-  std::string after = before;
-  auto put = [&](const char* field, const std::string& text) {
-    const auto& f = store::fieldNamed<store::AnimalRecord>(field);
-    store::codec_detail::encodeText(after.data() + f.offset, f.width, text);
-  };
-  put("Lot", m.lot);
-  put("Location1", m.location1);
-  put("Location2", m.location2);
-  put("LotSince", date);
-
-  // The entry of the lot history is appended and counted before the animal names its new lot: a
-  // power cut between the two leaves the animal in its old lot, and the change made again takes
-  // that entry as its own.
-  store::AnimalLotRecord entry;
-  entry.ShownNationalNo = m.shownNo;
-  entry.Lot = m.lot;
-  entry.Kind = store::AnimalLotEnters;
-  entry.Date = date;
-  entry.Location1 = m.location1;
-  entry.Location2 = m.location2;
-  // Entries of a change a power cut stopped before it counted them are counted by this append:
-  // marked deleted first, so that no animal's history shows one twice.
-  static const auto& key = store::fieldNamed<store::AnimalLotRecord>("ShownNationalNo");
-  if (!ui::Saved(store::retireUncounted(history.slots(), store::AnimalLotsCounterFile, key.offset))) return;
-  const std::int32_t countBefore = store::readCounter(store::AnimalLotsCounterFile);
-  const std::int32_t slotsBefore = history.slotCount();
-  // The last entry counted being this very change, counted by a try that a power cut stopped
-  // before the animal took its lot, it serves again rather than being written twice.
-  bool counted = false;
-  if (countBefore >= 1 && countBefore <= slotsBefore) {
-    entry.RecNo = static_cast<std::int16_t>(countBefore);
-    counted = history.slots().read(countBefore) == store::encode(entry);
-  }
-  if (!counted) {
-    const store::AppendResult appended =
-        store::appendCounted(store::AnimalLotsFile, store::AnimalLotsCounterFile, entry);
-    if (!appended.ok()) {
-      (void)ui::Saved(appended.written, {}, ChangeTitle, ChangeRefused);
-      return;
-    }
-  }
-  if (!ui::Saved(animals.write(m.animalNo, after))) {
-    // Best effort: the failure is being said.
-    if (!counted)
-      (void)store::takeBackAppended(store::AnimalLotsCounterFile, countBefore, history.slots(), slotsBefore);
+  const LotChanged changed =
+      changeLot({m.animalNo, m.shownNo, m.lot, m.location1, m.location2, MaskEdBoxDate(2).text()});
+  if (changed.outcome == LotChangeOutcome::HistoryRefused) {
+    (void)ui::Saved(changed.written, {}, ChangeTitle, ChangeRefused);
     return;
   }
+  if (!ui::Saved(changed.written)) return;
 
   // The row takes its new lot and passes into the other list, when it is still open.
   Grid1.setTextMatrix(row, 16, m.lot);

@@ -6,6 +6,7 @@
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "movements/histories.h"
+#include "movements/lot_saves.h"
 #include "movements/mouvements.h"
 #include "movements/movement_rules.h"
 #include "session/herd.h"
@@ -15,7 +16,6 @@
 #include "store/animal_records.h"
 #include "store/files.h"
 #include "store/records.h"
-#include "store/slot_batch.h"
 #include "ui/date_box.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
@@ -217,92 +217,20 @@ void Mouvements_Lots::Command1_Click() {
   if (!datesInOrder()) return;
   const std::int32_t lotNo = store::lotNoOfLabel(Text(0).text());
   if (lotNo < 1 || lotNo > store::MaxLotNo) return;
-  store::RecordFile<store::LotRecord> lots(store::LotsFile);
-  store::RecordFile<store::LotRecord> stays(store::LotStaysFile);
-  const store::LotRecord before = lots.read(lotNo);
-  const std::int32_t closedNo = before.CurStayNo;
-  // A stay left beyond its counter by an interrupted save is skipped, never overwritten.
-  if (!ui::Saved(store::roomFor(store::LotStayCountFile, stays.slots(), store::MaxLotNo), {},
-                 "Déplacement de Lot", "déplacement"))
+  LotMove move;
+  move.lotNo = lotNo;
+  move.lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(lotNo);
+  frameIntoStay(move.lot);
+  move.closingDate = MaskEdBoxDate(1).text();
+  move.closingNote = base::leftChars(RichTextBox(0).text(), 200);
+  move.animalNote = base::leftChars(RichTextBox(1).text(), 80);
+  const LotMoved moved = moveLot(move);
+  if (moved.outcome == LotMoveOutcome::StaysFull) {
+    (void)ui::Saved(moved.written, {}, "Déplacement de Lot", "déplacement");
     return;
-  const std::int32_t stayNo = store::nextRecordNo(store::LotStayCountFile, stays.slots());
-
-  store::LotRecord lot = before;
-  lot.CurStayNo = static_cast<std::int16_t>(stayNo);
-  frameIntoStay(lot);
-  store::LotRecord stay = lot;
-  stay.RecNo = static_cast<std::int16_t>(stayNo);
-  stay.CurStayNo = 0;
-  stay.LotNo = static_cast<std::int16_t>(lotNo);
-  const bool closes = closedNo >= 1 && closedNo < stayNo;
-  store::LotRecord closedBefore, closed;
-  if (closes) {
-    closedBefore = closed = stays.read(closedNo);
-    closed.Until = MaskEdBoxDate(1).text();
-    closed.Note = base::leftChars(RichTextBox(0).text(), 200);
   }
-
-  // The animals present in the lot: one pass over the animal file, only their location block
-  // changes. An animal that has left the farm keeps its last location.
-  static const auto& lotField = store::fieldNamed<store::AnimalRecord>("Lot");
-  static const auto& exitField = store::fieldNamed<store::AnimalRecord>("ExitMarker");
-  static const auto& loc1 = store::fieldNamed<store::AnimalRecord>("Location1");
-  static const auto& loc2 = store::fieldNamed<store::AnimalRecord>("Location2");
-  static const auto& since = store::fieldNamed<store::AnimalRecord>("LotSince");
-  static const auto& until = store::fieldNamed<store::AnimalRecord>("LotUntil");
-  static const auto& note = store::fieldNamed<store::AnimalRecord>("LotNote");
-  store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const std::int32_t animalCount =
-      std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
-  std::vector<std::pair<std::int32_t, std::string>> moved, movedBefore;
-  if (animalCount > 0) {
-    animals.scan(1, animalCount, [&](std::int32_t n, std::string_view bytes) {
-      const std::string label = base::fromCp1252(bytes.substr(lotField.offset, lotField.width));
-      if (store::lotNoOfLabel(label) != lotNo) return;
-      if (!base::trim(base::fromCp1252(bytes.substr(exitField.offset, exitField.width))).empty())
-        return;
-      std::string r(bytes.substr(0, store::AnimalRecord::Length));
-      movedBefore.emplace_back(n, r);
-      auto put = [&](const store::Field<store::AnimalRecord>& f, const std::string& text) {
-        store::codec_detail::encodeText(r.data() + f.offset, f.width, text);
-      };
-      put(loc1, stay.Location1);
-      put(loc2, stay.Location2);
-      put(since, stay.Since);
-      put(until, stay.Until);
-      put(note, base::leftChars(RichTextBox(1).text(), 80));
-      moved.emplace_back(n, std::move(r));
-    });
-  }
-
-  // As a power cut sees it: the new stay is appended and counted first, then the stay it follows
-  // is closed and the animals take the new place, and the lot names its new stay last. A cut
-  // before the lot's write leaves the lot where it was (its new stay unclaimed, so listed nowhere,
-  // and the move can be made again); after it, the move is whole. A failure puts back what was
-  // written, the new stay taken back with its count.
-  const std::int32_t staysBefore = stays.slotCount();
-  const std::int32_t countBefore = store::readCounter(store::LotStayCountFile);
-  bool counted = false, closedWritten = false, animalsWritten = false;
-  auto undo = [&] {
-    // Best effort: the failure is already being said.
-    if (animalsWritten) (void)store::rewriteSlots(animals, movedBefore);
-    if (closedWritten) (void)stays.write(closedNo, closedBefore);
-    if (counted)
-      (void)store::takeBackAppended(store::LotStayCountFile, countBefore, stays.slots(), staysBefore);
-    else
-      (void)store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).cut(staysBefore);
-  };
-  if (!ui::Saved(stays.write(stayNo, stay))) return undo();
-  if (!ui::Saved(store::writeCounter(store::LotStayCountFile, stayNo))) return undo();
-  counted = true;
-  // Stays of this lot an earlier move appended (counted or not) but never got the lot to name, a
-  // power cut having stopped it: marked deleted before the lot names a stay after them.
-  if (closedNo >= 1 && !ui::Saved(store::retireUnclaimedStays(lotNo, closedNo, stayNo))) return undo();
-  if (closes && !ui::Saved(stays.write(closedNo, closed))) return undo();
-  closedWritten = closes;
-  if (!ui::Saved(store::rewriteSlots(animals, moved))) return undo();
-  animalsWritten = true;
-  if (!ui::Saved(lots.write(lotNo, lot))) return undo();
+  if (!ui::Saved(moved.written)) return;
+  const store::LotRecord& lot = moved.lot;
 
   if (Mouvements* main = openMouvements()) {
     if (const int row = main->rowOfLot(lotNo)) writeLotRow(main->Grid1, row, std::to_string(lot.RecNo), lot);

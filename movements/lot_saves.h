@@ -1,0 +1,65 @@
+#pragma once
+// The saves of the lot windows that write several files: the move of a lot into a new stay and
+// the change of lot of one animal. The windows check the boxes and say what happened; these
+// functions do the files, in the order a power cut leaves sound, and take back what they wrote
+// when a later write fails.
+#include <cstdint>
+#include <string>
+
+#include "store/files.h"
+#include "store/lot_records.h"
+
+namespace movements {
+
+// ---- the move of a lot ---------------------------------------------------------------------
+struct LotMove {
+  // The lot as read, its place (Location1, Location2, Since, Until, Note, reserved fields) being
+  // the new stay's; CurStayNo still names the stay the move closes.
+  store::LotRecord lot;
+  std::int32_t lotNo = 0;
+  std::string closingDate;  // the end of the stay it closes ("au" of the previous place)
+  std::string closingNote;  // that stay's observation (at most 200 characters)
+  std::string animalNote;   // the observation the lot's animals carry (at most 80 characters)
+};
+enum class LotMoveOutcome {
+  Saved,       // the new stay, the closed one, the animals and the lot are written
+  StaysFull,   // the stays file holds its last number: nothing written
+  Failed,      // a write failed (see `written`): what was written before it is put back
+};
+struct LotMoved {
+  LotMoveOutcome outcome = LotMoveOutcome::Failed;
+  store::WriteResult written;
+  store::LotRecord lot;  // the lot as saved, naming its new stay
+  bool ok() const { return outcome == LotMoveOutcome::Saved; }
+};
+// Moves lot `m.lotNo`: the new stay is appended and counted, the unclaimed stays a stopped move
+// left between the closed stay and the new one are marked deleted, the stay it follows is closed
+// on `closingDate`, the animals present in the lot (not those that left the farm) take the new
+// place, and last the lot names its new stay. A power cut before the lot's write leaves the lot
+// where it was (its new stay unclaimed, listed nowhere, and the move can be made again).
+LotMoved moveLot(const LotMove& m);
+
+// ---- the change of lot of an animal --------------------------------------------------------
+struct LotChange {
+  std::int32_t animalNo = 0;
+  std::string shownNo;  // the animal's shown national number, as its history entry names it
+  std::string lot, location1, location2;  // the lot it enters, as its label and places show
+  std::string date;     // the day it enters
+};
+enum class LotChangeOutcome {
+  Saved,           // the history entry is counted and the animal names its new lot
+  HistoryRefused,  // the lot history is full or its entry could not be appended (see `written`)
+  Failed,          // another write failed (see `written`): what was written before it is put back
+};
+struct LotChanged {
+  LotChangeOutcome outcome = LotChangeOutcome::Failed;
+  store::WriteResult written;
+  bool ok() const { return outcome == LotChangeOutcome::Saved; }
+};
+// Moves animal `c.animalNo` into lot `c.lot`: its entry of the lot history is appended and counted
+// before the animal names its new lot (only its lot block changes, every other byte stays). A
+// power cut between the two leaves the animal in its old lot, and the change made again takes the
+// last entry counted as its own when it is that very change.
+LotChanged changeLot(const LotChange& c);
+
+}  // namespace movements

@@ -1,0 +1,247 @@
+// The move of a lot and the change of lot of an animal, called directly under a failing system:
+// a clean save writes every file in its order, a failed write leaves the files as they were, and a
+// power cut never leaves a counter ahead of its records nor a lot naming a stay that is not there.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "base/convert.h"
+#include "movements/lot_saves.h"
+#include "store/animal_records.h"
+#include "store/files.h"
+#include "store/lot_records.h"
+#include "store/records.h"
+#include "tests/unit/support/temp_root.h"
+
+namespace {
+
+using namespace movements;
+namespace fs = std::filesystem;
+
+const std::string Lot1 = store::LotLabel(1, "Génisses");
+const std::string Lot2 = store::LotLabel(2, "Vaches");
+
+class LotSaves : public TempRoot {
+ protected:
+  // Lots 1 and 2, each in its first stay; lot 1 holds animals 1 and 3 (3 has left the farm), lot 2
+  // holds animal 2. `unclaimed` adds a stay of lot 1 a stopped move appended and counted without
+  // the lot ever naming it. Animal 1 already has one entry in the lot history.
+  void herd(bool unclaimed = false) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(store::makeFolder("Identite"));
+    store::RecordFile<store::LotRecord> lots(store::LotsFile), stays(store::LotStaysFile);
+    for (std::int16_t n = 1; n <= 2; ++n) {
+      store::LotRecord lot;
+      lot.RecNo = n;
+      lot.CurStayNo = n;
+      lot.LotNo = n;
+      lot.Name = n == 1 ? "Génisses" : "Vaches";
+      lot.Location1 = "Pré du bas";
+      lot.Since = "01/03/2024";
+      ASSERT_TRUE(lots.write(n, lot));
+      ASSERT_TRUE(stays.write(n, lot));
+    }
+    std::int32_t stayCount = 2;
+    if (unclaimed) {
+      store::LotRecord stray;
+      stray.RecNo = 3;
+      stray.LotNo = 1;
+      stray.Name = "Génisses";
+      stray.Location1 = "Pré du haut";
+      ASSERT_TRUE(stays.write(3, stray));
+      stayCount = 3;
+    }
+    ASSERT_TRUE(store::writeCounter(store::LotStayCountFile, stayCount));
+    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+    const struct {
+      const char* no;
+      const std::string& lot;
+      const char* exit;
+    } cattle[] = {{"1000000001", Lot1, ""}, {"1000000002", Lot2, ""}, {"1000000003", Lot1, "V"}};
+    std::int16_t n = 0;
+    for (const auto& h : cattle) {
+      store::AnimalRecord a;
+      a.RecNo = ++n;
+      a.CountryCode = "FR";
+      a.NationalNo = h.no;
+      a.ExitMarker = h.exit;
+      a.Lot = h.lot;
+      a.Location1 = "Pré du bas";
+      a.LotSince = "01/03/2024";
+      ASSERT_TRUE(animals.write(n, a));
+    }
+    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
+    store::AnimalLotRecord entry;
+    entry.ShownNationalNo = "FR 1000000001";
+    entry.Lot = Lot1;
+    entry.Kind = store::AnimalLotEnters;
+    entry.Date = "01/03/2024";
+    ASSERT_TRUE(store::appendCounted(store::AnimalLotsFile, store::AnimalLotsCounterFile, entry).ok());
+  }
+
+  // Every file of the data folder with its bytes.
+  std::map<std::string, std::string> files() {
+    std::map<std::string, std::string> out;
+    for (const auto& f : fs::recursive_directory_iterator(dir_))
+      if (f.is_regular_file()) {
+        const std::string name = fs::relative(f.path(), dir_).string();
+        out[name] = get(name);
+      }
+    return out;
+  }
+
+  store::AnimalRecord animal(std::int32_t n) {
+    return store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n);
+  }
+};
+
+// Lot 1 into "Stabulation", closing its first stay on 14/06/2024.
+LotMove moveOfLot1() {
+  LotMove m;
+  m.lotNo = 1;
+  m.lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(1);
+  m.lot.Location1 = "Stabulation";
+  m.lot.Location2 = "Bâtiment A";
+  m.lot.Since = "15/06/2024";
+  m.lot.Until = "__/__/____";
+  m.lot.Note = "Rentrée";
+  m.closingDate = "14/06/2024";
+  m.closingNote = "Fin de pâture";
+  m.animalNote = "Rentrée";
+  return m;
+}
+
+// Animal 2 from lot 2 into lot 1.
+LotChange changeOfAnimal2() {
+  return {2, "FR 1000000002", Lot1, "Pré du bas", "", "10/05/2024"};
+}
+
+struct Save {
+  const char* name;
+  bool unclaimed;              // the herd holds an unclaimed stay of lot 1
+  std::function<bool()> run;   // true when the save went through
+};
+const Save kSaves[] = {
+    {"lot move", false, [] { return moveLot(moveOfLot1()).ok(); }},
+    // the unclaimed stay is marked deleted before the lot names a later one
+    {"lot move over an unclaimed stay", true, [] { return moveLot(moveOfLot1()).ok(); }},
+    {"change of lot", false, [] { return changeLot(changeOfAnimal2()).ok(); }},
+};
+
+TEST_F(LotSaves, AMoveOpensTheNewStayClosesTheOldAndMovesThePresentAnimals) {
+  herd(true);
+  const LotMoved moved = moveLot(moveOfLot1());
+  ASSERT_TRUE(moved.ok());
+  EXPECT_EQ(moved.lot.CurStayNo, 4);
+  EXPECT_EQ(store::readCounter(store::LotStayCountFile), 4);
+  store::RecordFile<store::LotRecord> stays(store::LotStaysFile);
+  const store::LotRecord stay = stays.read(4), closed = stays.read(1);
+  EXPECT_EQ(stay.LotNo, 1);
+  EXPECT_EQ(stay.CurStayNo, 0);
+  EXPECT_EQ(base::trim(stay.Location1), "Stabulation");
+  EXPECT_EQ(base::trim(closed.Until), "14/06/2024");
+  EXPECT_EQ(base::trim(closed.Note), "Fin de pâture");
+  EXPECT_TRUE(store::isDeleted(stays.read(3).Name));
+  EXPECT_EQ(store::RecordFile<store::LotRecord>(store::LotsFile).read(1).CurStayNo, 4);
+  // The present animal of the lot moves; the one that left and the other lot's stay put.
+  EXPECT_EQ(base::trim(animal(1).Location1), "Stabulation");
+  EXPECT_EQ(base::trim(animal(1).LotNote), "Rentrée");
+  EXPECT_EQ(base::trim(animal(3).Location1), "Pré du bas");
+  EXPECT_EQ(base::trim(animal(2).Location1), "Pré du bas");
+}
+
+TEST_F(LotSaves, AChangeOfLotCountsItsEntryAndTheAnimalTakesItsLot) {
+  herd();
+  ASSERT_TRUE(changeLot(changeOfAnimal2()).ok());
+  EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
+  const auto entry = store::RecordFile<store::AnimalLotRecord>(store::AnimalLotsFile).read(2);
+  EXPECT_EQ(base::trim(entry.ShownNationalNo), "FR 1000000002");
+  EXPECT_EQ(base::trim(entry.Lot), Lot1);
+  EXPECT_EQ(base::trim(animal(2).Lot), Lot1);
+  EXPECT_EQ(base::trim(animal(2).LotSince), "10/05/2024");
+  // Made again after a power cut stopped it before the animal took its lot, the entry counted
+  // serves again: it is not written twice.
+  const store::AnimalRecord taken = animal(2);
+  store::AnimalRecord back = taken;
+  back.Lot = Lot2;
+  ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(2, back));
+  ASSERT_TRUE(changeLot(changeOfAnimal2()).ok());
+  EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
+  EXPECT_EQ(base::trim(animal(2).Lot), Lot1);
+}
+
+TEST_F(LotSaves, AFullFileRefusesTheSaveBeforeAnyWrite) {
+  herd();
+  ASSERT_TRUE(store::writeCounter(store::LotStayCountFile, store::MaxLotNo));
+  auto before = files();
+  const LotMoved moved = moveLot(moveOfLot1());
+  EXPECT_EQ(moved.outcome, LotMoveOutcome::StaysFull);
+  EXPECT_TRUE(moved.written.full());
+  EXPECT_EQ(files(), before);
+
+  herd();
+  ASSERT_TRUE(store::writeCounter(store::AnimalLotsCounterFile, store::MaxRecNo16));
+  before = files();
+  const LotChanged changed = changeLot(changeOfAnimal2());
+  EXPECT_EQ(changed.outcome, LotChangeOutcome::HistoryRefused);
+  EXPECT_TRUE(changed.written.full());
+  EXPECT_EQ(files(), before);
+}
+
+TEST_F(LotSaves, AFailedWriteLeavesNothingOfTheSaveBehind) {
+  for (const Save& save : kSaves) {
+    herd(save.unclaimed);
+    store::clearFault();
+    ASSERT_TRUE(save.run()) << save.name;
+    const int writes = store::operationCounts().writes;
+    ASSERT_GE(writes, 2) << save.name;
+    for (const store::Fault fault : {store::Fault::Write, store::Fault::ShortWrite}) {
+      for (int nth = 1; nth <= writes; ++nth) {
+        SCOPED_TRACE(std::string(save.name) + (fault == store::Fault::Write ? " write " : " short ") +
+                     std::to_string(nth));
+        herd(save.unclaimed);
+        const auto before = files();
+        store::injectFault(fault, nth, ENOSPC);
+        const bool saved = save.run();
+        store::clearFault();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(files(), before);
+      }
+    }
+  }
+}
+
+TEST_F(LotSaves, APowerCutLeavesNoCounterAheadOfItsRecords) {
+  for (const Save& save : kSaves) {
+    herd(save.unclaimed);
+    store::clearFault();
+    ASSERT_TRUE(save.run()) << save.name;
+    const auto ops = store::operationCounts();
+    for (int nth = 1; nth <= ops.writes + ops.renames; ++nth) {
+      SCOPED_TRACE(std::string(save.name) + " cut " + std::to_string(nth));
+      herd(save.unclaimed);
+      store::injectFault(store::Fault::Cut, nth, EIO);
+      (void)save.run();
+      store::clearFault();
+      const std::int32_t stays = store::readCounter(store::LotStayCountFile);
+      EXPECT_LE(stays, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).slotCount());
+      EXPECT_LE(store::readCounter(store::AnimalLotsCounterFile),
+                store::SlotFile(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength).slotCount());
+      // The lot names a stay that is written and counted, its own.
+      const store::LotRecord lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(1);
+      EXPECT_LE(lot.CurStayNo, stays);
+      EXPECT_EQ(store::RecordFile<store::LotRecord>(store::LotStaysFile).read(lot.CurStayNo).LotNo, 1);
+      // An animal in its new lot has its entry counted in the history.
+      if (base::trim(animal(2).Lot) == Lot1) {
+        EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
+      }
+    }
+  }
+}
+
+}  // namespace
