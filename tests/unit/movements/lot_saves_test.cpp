@@ -3,7 +3,6 @@
 // power cut never leaves a counter ahead of its records nor a lot naming a stay that is not there.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +14,7 @@
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
+#include "tests/unit/support/fault_sweep.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {
@@ -195,39 +195,21 @@ TEST_F(LotSaves, AFullFileRefusesTheSaveBeforeAnyWrite) {
 
 TEST_F(LotSaves, AFailedWriteLeavesNothingOfTheSaveBehind) {
   for (const Save& save : kSaves) {
-    herd(save.unclaimed);
-    store::clearFault();
-    ASSERT_TRUE(save.run()) << save.name;
-    const int writes = store::operationCounts().writes;
-    ASSERT_GE(writes, 2) << save.name;
-    for (const store::Fault fault : {store::Fault::Write, store::Fault::ShortWrite}) {
-      for (int nth = 1; nth <= writes; ++nth) {
-        SCOPED_TRACE(std::string(save.name) + (fault == store::Fault::Write ? " write " : " short ") +
-                     std::to_string(nth));
-        herd(save.unclaimed);
-        const auto before = files();
-        store::injectFault(fault, nth, ENOSPC);
-        const bool saved = save.run();
-        store::clearFault();
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(files(), before);
-      }
-    }
+    std::map<std::string, std::string> before;
+    const auto reset = [&] {
+      herd(save.unclaimed);
+      before = files();
+    };
+    sweepWriteFaults(save.name, reset, save.run, [&](bool saved) {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(files(), before);
+    });
   }
 }
 
 TEST_F(LotSaves, APowerCutLeavesNoCounterAheadOfItsRecords) {
   for (const Save& save : kSaves) {
-    herd(save.unclaimed);
-    store::clearFault();
-    ASSERT_TRUE(save.run()) << save.name;
-    const auto ops = store::operationCounts();
-    for (int nth = 1; nth <= ops.writes + ops.renames; ++nth) {
-      SCOPED_TRACE(std::string(save.name) + " cut " + std::to_string(nth));
-      herd(save.unclaimed);
-      store::injectFault(store::Fault::Cut, nth, EIO);
-      (void)save.run();
-      store::clearFault();
+    sweepPowerCuts(save.name, [&] { herd(save.unclaimed); }, save.run, [&] {
       const std::int32_t stays = store::readCounter(store::LotStayCountFile);
       EXPECT_LE(stays, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).slotCount());
       EXPECT_LE(store::readCounter(store::AnimalLotsCounterFile),
@@ -240,7 +222,7 @@ TEST_F(LotSaves, APowerCutLeavesNoCounterAheadOfItsRecords) {
       if (base::trim(animal(2).Lot) == Lot1) {
         EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
       }
-    }
+    });
   }
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// A save run again under every failure the store can inject: each of its writes failing (and made
+// short), then a power cut at each of its writes and renames. The test gives the save, how to set
+// the files up again before each run, and what it checks afterwards.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "store/files.h"
+
+// Runs `save` once cleanly (it must go through) to count its writes, then once for each failure,
+// `reset` before every run and `check` after it (the fault cleared), under a trace naming the case.
+inline void sweepWriteFaults(const std::string& name, const std::function<void()>& reset,
+                             const std::function<bool()>& save,
+                             const std::function<void(bool saved)>& check) {
+  reset();
+  store::clearFault();
+  ASSERT_TRUE(save()) << name;
+  const int writes = store::operationCounts().writes;
+  for (const store::Fault fault : {store::Fault::Write, store::Fault::ShortWrite}) {
+    for (int nth = 1; nth <= writes; ++nth) {
+      SCOPED_TRACE(name + (fault == store::Fault::Write ? " write " : " short write ") +
+                   std::to_string(nth));
+      reset();
+      store::injectFault(fault, nth, ENOSPC);
+      const bool saved = save();
+      store::clearFault();
+      check(saved);
+    }
+  }
+}
+
+inline void sweepPowerCuts(const std::string& name, const std::function<void()>& reset,
+                           const std::function<bool()>& save, const std::function<void()>& check) {
+  reset();
+  store::clearFault();
+  ASSERT_TRUE(save()) << name;
+  const auto ops = store::operationCounts();
+  for (int nth = 1; nth <= ops.writes + ops.renames; ++nth) {
+    SCOPED_TRACE(name + " cut " + std::to_string(nth));
+    reset();
+    store::injectFault(store::Fault::Cut, nth, EIO);
+    (void)save();
+    store::clearFault();
+    check();
+  }
+}
