@@ -14,18 +14,18 @@ namespace listwin = propositions::listwin;
 namespace {
 
 const AgendaListMember kMembers[AgendaListCount] = {
-    {"PropAgendaIdent", "Kelvane - TELMARO - Ident - Agenda", "Propos/Agendas/Ident.fic",
-     RGB(0, 0, 128), RGB(0, 0, 255)},
+    {"PropAgendaIdent", "Kelvane - TELMARO - Ident - Agenda", "Propos/Agendas/Ident.fic", RGB(0, 0, 128),
+     RGB(0, 0, 255)},
     {"PropAgendaMvts", "Kelvane - TELMARO - Mouvements - Agenda", "Propos/Agendas/Mvts.fic",
      RGB(192, 255, 192), RGB(0, 192, 0)},
     {"PropAgendaSanitaire", "Kelvane - TELMARO - Sanitaire - Agenda", "Propos/Agendas/Sanitaire.fic",
      RGB(0, 0, 128), RGB(0, 0, 255)},
-    {"PropAgendaLait", "Kelvane - TELMARO - Lait - Agenda", "Propos/Agendas/Lait.fic",
-     RGB(255, 255, 220), RGB(213, 180, 159)},
-    {"PropAgendaViande", "Kelvane - TELMARO - Viande - Agenda", "Propos/Agendas/Viande.fic",
-     RGB(192, 0, 0), RGB(128, 0, 0)},
-    {"PropAgendaDivers", "Kelvane - TELMARO - Divers - Agenda", "Propos/Agendas/Divers.fic",
-     RGB(64, 64, 64), RGB(0, 0, 0)},
+    {"PropAgendaLait", "Kelvane - TELMARO - Lait - Agenda", "Propos/Agendas/Lait.fic", RGB(255, 255, 220),
+     RGB(213, 180, 159)},
+    {"PropAgendaViande", "Kelvane - TELMARO - Viande - Agenda", "Propos/Agendas/Viande.fic", RGB(192, 0, 0),
+     RGB(128, 0, 0)},
+    {"PropAgendaDivers", "Kelvane - TELMARO - Divers - Agenda", "Propos/Agendas/Divers.fic", RGB(64, 64, 64),
+     RGB(0, 0, 0)},
 };
 
 }  // namespace
@@ -72,8 +72,8 @@ AgendaListEditor::AgendaListEditor(const AgendaListMember& member)
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
-                         [this](int& k, int) { List1_KeyDown(k); });
+  listwin::wireListPress(
+      List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { Text1_GotFocus(); };
   Text1.onLostFocus = [this] { Text1_LostFocus(); };
   Text1.onKeyDown = [this](int& k, int s) { Text1_KeyDown(k, s); };
@@ -90,9 +90,7 @@ void AgendaListEditor::Form_Unload(int&) {
   ui::restoreOnClose(ui::animalListSet(), name());
 }
 
-void AgendaListEditor::Command1_Click() {
-  editor_.saveLabel();
-}
+void AgendaListEditor::Command1_Click() { editor_.saveLabel(); }
 
 void AgendaListEditor::List1_MouseDown() { editor_.press(); }
 

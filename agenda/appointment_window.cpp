@@ -28,12 +28,12 @@ const AppointmentMember kMembers[AppointmentCount] = {
      "Propos/Agendas/Mvts.fic", "Mouvements", "PropAgendaMvts", 'B'},
     {"Sanitaire_Agenda", "Kelvane - TELMARO - Agenda Sanitaire", RGB(0, 100, 150),
      "Propos/Agendas/Sanitaire.fic", "Sanitaire", "PropAgendaSanitaire", 'B'},
-    {"Lait_Agenda", "Kelvane - TELMARO - Agenda Lait", RGB(255, 255, 220), "Propos/Agendas/Lait.fic",
-     "Lait", "PropAgendaLait", 'B'},
-    {"Viande_Agenda", "Kelvane - TELMARO - Agenda Viande", RGB(128, 0, 0),
-     "Propos/Agendas/Viande.fic", "Viande", "PropAgendaViande", 'B'},
-    {"Divers_Agenda", "Kelvane - TELMARO - Agenda Divers", RGB(64, 64, 64),
-     "Propos/Agendas/Divers.fic", "Divers", "PropAgendaDivers", 'B'},
+    {"Lait_Agenda", "Kelvane - TELMARO - Agenda Lait", RGB(255, 255, 220), "Propos/Agendas/Lait.fic", "Lait",
+     "PropAgendaLait", 'B'},
+    {"Viande_Agenda", "Kelvane - TELMARO - Agenda Viande", RGB(128, 0, 0), "Propos/Agendas/Viande.fic",
+     "Viande", "PropAgendaViande", 'B'},
+    {"Divers_Agenda", "Kelvane - TELMARO - Agenda Divers", RGB(64, 64, 64), "Propos/Agendas/Divers.fic",
+     "Divers", "PropAgendaDivers", 'B'},
 };
 
 constexpr const char* RowCaptions[5] = {" Date", " Objet", " Animal ", " Lot", " Note"};
@@ -154,8 +154,8 @@ void AppointmentWindow::fillAnimals() {
     file.scan(1, count, [&](std::int32_t, std::string_view bytes) {
       const std::string nationalNo = base::fromCp1252(bytes.substr(number.offset, number.width));
       if (!store::isListedNationalNo(nationalNo)) return;
-      box.addItem(store::shownNationalNo(base::fromCp1252(bytes.substr(country.offset, country.width)),
-                                         nationalNo));
+      box.addItem(
+          store::shownNationalNo(base::fromCp1252(bytes.substr(country.offset, country.width)), nationalNo));
     });
   }
   box.setText(kept);

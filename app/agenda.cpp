@@ -49,8 +49,8 @@ constexpr AlertColumn Alerts[12] = {
     {13, "D", "  D Rendez-vous divers", RGB(0, 180, 0), false},
 };
 
-const char* const MonthNames[14] = {"Janvier", "Février", "Mars",     "Avril",   "Mai",
-                                    "Juin",    "Juillet", "Aôut",     "Septembre", "Octobre",
+const char* const MonthNames[14] = {"Janvier",  "Février",  "Mars",     "Avril",     "Mai",
+                                    "Juin",     "Juillet",  "Aôut",     "Septembre", "Octobre",
                                     "Novembre", "Décembre", "Décembre", "Janvier"};
 
 const char* const Buttons[6] = {"Rendez-vous Identification", "Rendez-vous Mouvements",
@@ -226,8 +226,7 @@ void Agenda::Form_Load() {
 
   WeekdayNumber = base::weekday(forms::rt().today());
   WeekdayText = JourSemaine();
-  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " +
-                    base::formatTime(forms::rt().now()));
+  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " + base::formatTime(forms::rt().now()));
 
   scrollToCurrentMonth();
 }
@@ -513,8 +512,10 @@ void Agenda::Année_LostFocus() {
     Année.setForeColor(Red);
     Année.setBackColor(forms::White);
     const int year = base::saturating<int>(typed);
-    if (year != shownYear_) changeYear(year);
-    else PlannerYear = year;
+    if (year != shownYear_)
+      changeYear(year);
+    else
+      PlannerYear = year;
   } else {
     Année.setText("");
     Année.SetFocus();
@@ -524,14 +525,12 @@ void Agenda::Année_LostFocus() {
 // ---- clock ----------------------------------------------------------------------------------
 
 void Agenda::Timer1_Timer() {
-  static const char* const full[][2] = {{"Lun", "Lundi "},    {"Mar", "Mardi "},
-                                        {"Mer", "Mercredi "}, {"Jeu", "Jeudi "},
-                                        {"Ven", "Vendredi "}, {"Sam", "Samedi "},
+  static const char* const full[][2] = {{"Lun", "Lundi "},   {"Mar", "Mardi "},    {"Mer", "Mercredi "},
+                                        {"Jeu", "Jeudi "},   {"Ven", "Vendredi "}, {"Sam", "Samedi "},
                                         {"Dim", "Dimanche "}};
   for (const auto& f : full)
     if (WeekdayText == f[0]) WeekdayText = f[1];
-  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " +
-                    base::formatTime(forms::rt().now()));
+  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " + base::formatTime(forms::rt().now()));
 }
 
 FORMS_REGISTER(Agenda);

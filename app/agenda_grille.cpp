@@ -9,8 +9,8 @@ namespace app {
 
 namespace {
 
-const char* const kTitles[Agenda_Grille::Columns] = {"",    "Date", "Acte",       "Objet",
-                                                     "Animal", "Lot", "Observation"};
+const char* const kTitles[Agenda_Grille::Columns] = {"",       "Date", "Acte",       "Objet",
+                                                     "Animal", "Lot",  "Observation"};
 constexpr int kTableWidth = 14835;
 
 }  // namespace
@@ -68,7 +68,7 @@ ui::PrintTable Agenda_Grille::printTable() {
       GridAgenda_bis.setTextMatrix(
           r, c,
           base::leftChars(GridAgenda.textMatrix(r, c),
-                           static_cast<std::size_t>(printedChars(GridAgenda_bis.colWidth(c)))));
+                          static_cast<std::size_t>(printedChars(GridAgenda_bis.colWidth(c)))));
 
   ui::PrintTable t;
   t.tableWidth = kTableWidth;

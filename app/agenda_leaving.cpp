@@ -32,9 +32,8 @@ constexpr Step kSteps[] = {
 // make no day.
 std::optional<base::Date> dateByPosition(const std::string& text) {
   if (text.size() < 10) return std::nullopt;
-  base::Date d{base::valAs<int>(text.substr(6, 4)),
-                base::valAs<int>(text.substr(3, 2)),
-                base::valAs<int>(text.substr(0, 2))};
+  base::Date d{base::valAs<int>(text.substr(6, 4)), base::valAs<int>(text.substr(3, 2)),
+               base::valAs<int>(text.substr(0, 2))};
   if (!base::isValid(d)) return std::nullopt;
   return d;
 }

@@ -12,8 +12,8 @@ namespace {
 // The appointment windows of the agenda entries, each followed by the editor of its object list:
 // the main menu's module items close them before showing their window.
 constexpr std::array<const char*, 12> kAppointmentWindows{
-    "Ident_Agenda",     "PropAgendaIdent",     "Mvts_Agenda",  "PropAgendaMvts",
-    "Sanitaire_Agenda", "PropAgendaSanitaire", "Lait_Agenda",  "PropAgendaLait",
+    "Ident_Agenda",     "PropAgendaIdent",     "Mvts_Agenda",   "PropAgendaMvts",
+    "Sanitaire_Agenda", "PropAgendaSanitaire", "Lait_Agenda",   "PropAgendaLait",
     "Viande_Agenda",    "PropAgendaViande",    "Divers_Agenda", "PropAgendaDivers"};
 
 // The main window's variant of the module navigation: the appointment windows that are open are
@@ -35,8 +35,7 @@ forms::MenuItem& windowItem(forms::MenuItem& parent, const char* name, const cha
   return item;
 }
 
-forms::MenuItem& topWindowItem(Agenda& agenda, const char* name, const char* caption,
-                               const char* window) {
+forms::MenuItem& topWindowItem(Agenda& agenda, const char* name, const char* caption, const char* window) {
   auto& item = agenda.addMenu(name, caption);
   item.onClick = [window] { moduleMenu(window); };
   return item;
@@ -65,11 +64,8 @@ void Agenda::buildMainMenu() {
   init.add("MenuInitFic", "Initialisation des Fichiers d'enregistrements").onClick = [this] {
     MenuInitFic_Click();
   };
-  init.add("MenuInitProp", "Initialisation des Propositions").onClick = [this] {
-    MenuInitProp_Click();
-  };
-  windowItem(tools, "MenuParamètres", "Paramètres d'affichage et d'utilisation du logiciel",
-             "Paramètres");
+  init.add("MenuInitProp", "Initialisation des Propositions").onClick = [this] { MenuInitProp_Click(); };
+  windowItem(tools, "MenuParamètres", "Paramètres d'affichage et d'utilisation du logiciel", "Paramètres");
   windowItem(tools, "MenuEcran", "Résolution d'écran", "ResolutionEcran");
   tools.add("SeparManuel", "-");
   // "Sauvegardes" closes nothing first.

@@ -48,14 +48,13 @@ void Agenda::Grid1_MouseDown(int index, int button) {
       ++row;
       if (row >= grid.rows()) grid.setRows(row + 1);
       grid.setRow(row);
-      const std::string cells[Agenda_Grille::Columns] = {
-          base::str(static_cast<std::int64_t>(i + 1)),
-          dayText + " " + month + " " + year,
-          base::trim(rec.Module),
-          base::trim(rec.Subject),
-          base::trim(rec.Animal),
-          base::trim(rec.Lot),
-          base::trim(rec.Note)};
+      const std::string cells[Agenda_Grille::Columns] = {base::str(static_cast<std::int64_t>(i + 1)),
+                                                         dayText + " " + month + " " + year,
+                                                         base::trim(rec.Module),
+                                                         base::trim(rec.Subject),
+                                                         base::trim(rec.Animal),
+                                                         base::trim(rec.Lot),
+                                                         base::trim(rec.Note)};
       for (int c = 0; c < Agenda_Grille::Columns; ++c) grid.setTextMatrix(row, c, cells[c]);
     }
   }

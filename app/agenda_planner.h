@@ -6,8 +6,7 @@
 namespace app {
 
 // The appointment window of each button.
-inline constexpr const char* AppointmentWindows[6] = {"Ident_Agenda",  "Mvts_Agenda",
-                                                      "Sanitaire_Agenda", "Lait_Agenda",
-                                                      "Viande_Agenda", "Divers_Agenda"};
+inline constexpr const char* AppointmentWindows[6] = {"Ident_Agenda", "Mvts_Agenda",   "Sanitaire_Agenda",
+                                                      "Lait_Agenda",  "Viande_Agenda", "Divers_Agenda"};
 
 }  // namespace app

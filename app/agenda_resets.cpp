@@ -22,22 +22,25 @@ constexpr const char* kZero = "0\r\n";
 
 struct Folder {
   const char* path;
-  bool emptied;                         // its other files are deleted by the reset
-  std::vector<const char*> counters;    // written 0
-  std::vector<const char*> lists;       // written with their installation content
+  bool emptied;                       // its other files are deleted by the reset
+  std::vector<const char*> counters;  // written 0
+  std::vector<const char*> lists;     // written with their installation content
 };
 
 const std::vector<Folder>& recordFolders() {
   static const std::vector<Folder> f{
-      {"Sanitaire", true,
+      {"Sanitaire",
+       true,
        {"Sanitaire/CourMedic.fic", "Sanitaire/CourProvOrdo.fic", "Sanitaire/CourOrdo.fic",
         "Sanitaire/CourRepro.fic"},
        {}},
-      {"Identite", true,
+      {"Identite",
+       true,
        {"Identite/CourIdentites.fic", "Identite/IdentParamètres.fic", "Identite/CourLots.fic",
         "Identite/CourMvtLots.fic", "Identite/CourAnimLots.fic", "Identite/CourRotCultures.fic"},
        {}},
-      {"Production", true,
+      {"Production",
+       true,
        {"Production/CourViande.fic", "Production/CourLait.fic", "Production/CourLacta.fic",
         "Production/CourPerf.fic"},
        {}},
@@ -50,26 +53,30 @@ const std::vector<Folder>& propositionFolders() {
   static const std::vector<Folder> f{
       {"Propos", false, {}, {}},
       {"Propos/Paramètres", false, {}, {}},
-      {"Propos/Admin", true,
+      {"Propos/Admin",
+       true,
        {"Propos/Admin/PropTiersFournAnim.fic", "Propos/Admin/PropTiersCliAnim.fic",
         "Propos/Admin/PropTiersSanit.fic", "Propos/Admin/PropTiersFournAlim.fic",
         "Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropTiersAdmin.fic",
         "Propos/Admin/PropTiersDiv.fic", "Propos/Admin/PropExplParcelles.fic",
         "Propos/Admin/PropExplBat.fic"},
        {"Propos/Admin/ExplInter.fic", "Propos/Admin/Cultures.fic"}},
-      {"Propos/Animaux", true,
+      {"Propos/Animaux",
+       true,
        {"Propos/Animaux/PropAnimReproMâles.fic", "Propos/Animaux/PropAnimReproFem.fic"},
        {"Propos/Animaux/Races.fic", "Propos/Animaux/Catégories.fic", "Propos/Animaux/Entrées.fic",
         "Propos/Animaux/Sorties.fic", "Propos/Animaux/Espèces.fic", "Propos/Animaux/Boucles.fic",
-        "Propos/Animaux/PropViande.fic", "Propos/Animaux/PerfViande.fic",
-        "Propos/Animaux/CroissViande.fic", "Propos/Animaux/PropLait.fic",
-        "Propos/Animaux/PerfLait.fic"}},
-      {"Propos/Sanitaire", true,
+        "Propos/Animaux/PropViande.fic", "Propos/Animaux/PerfViande.fic", "Propos/Animaux/CroissViande.fic",
+        "Propos/Animaux/PropLait.fic", "Propos/Animaux/PerfLait.fic"}},
+      {"Propos/Sanitaire",
+       true,
        {"Propos/Sanitaire/PropSanitMedic.fic"},
        {"Propos/Sanitaire/Affections.fic", "Propos/Sanitaire/Prophylaxie.fic",
         "Propos/Sanitaire/ModeAdministration.fic", "Propos/Sanitaire/Unités.fic",
         "Propos/Sanitaire/UnitésPar.fic", "Propos/Sanitaire/Conditionnement.fic"}},
-      {"Propos/Agendas", true, {},
+      {"Propos/Agendas",
+       true,
+       {},
        {"Propos/Agendas/Ident.fic", "Propos/Agendas/Mvts.fic", "Propos/Agendas/Sanitaire.fic",
         "Propos/Agendas/Divers.fic", "Propos/Agendas/Viande.fic", "Propos/Agendas/Lait.fic"}},
   };
@@ -135,8 +142,8 @@ void report(const char* done, const char* failed, const std::vector<std::string>
 }
 
 bool yes(const std::string& text, const char* title) {
-  return forms::MsgBox(text, forms::mb::YesNo + forms::mb::Critical + forms::mb::DefaultButton2,
-                       title) == forms::mb::Yes;
+  return forms::MsgBox(text, forms::mb::YesNo + forms::mb::Critical + forms::mb::DefaultButton2, title) ==
+         forms::mb::Yes;
 }
 
 }  // namespace
@@ -144,8 +151,7 @@ bool yes(const std::string& text, const char* title) {
 std::vector<std::string> recordFilesNotReset() {
   std::vector<std::string> wrong;
   if (store::readFile("ExplAdmin.fic") != std::string(18, ',') + "\r\n") wrong.emplace_back("ExplAdmin.fic");
-  for (const auto& f : recordFolders())
-    checkFolder(f, wrong, [](const std::string&) { return true; });
+  for (const auto& f : recordFolders()) checkFolder(f, wrong, [](const std::string&) { return true; });
   if (isFolder("Identite")) {
     // IdentParamètres.fic holds 0 like a counter; CourAnimal.fic five empty texts.
     if (store::readFile("Identite/CourAnimal.fic") != std::string("\"\",\"\",\"\",\"\",\"\"\r\n"))
@@ -157,8 +163,10 @@ std::vector<std::string> recordFilesNotReset() {
 std::vector<std::string> propositionsNotReset() {
   std::vector<std::string> wrong;
   const auto fileOk = [](const std::string& path) {
-    if (path == installedHerdReferenceValues().path) return settingsAsInstalled(installedHerdReferenceValues());
-    if (path == installedMeatReferenceValues().path) return settingsAsInstalled(installedMeatReferenceValues());
+    if (path == installedHerdReferenceValues().path)
+      return settingsAsInstalled(installedHerdReferenceValues());
+    if (path == installedMeatReferenceValues().path)
+      return settingsAsInstalled(installedMeatReferenceValues());
     return listAsInstalled(path);
   };
   for (const auto& f : propositionFolders()) checkFolder(f, wrong, fileOk);
@@ -189,8 +197,8 @@ void Agenda::MenuInitProp_Click() {
            "Réinitialisation des Propositions"))
     return;
   ResetPropositions();
-  report("Réinitialisation des Propositions effectuée",
-         "La réinitialisation des Propositions a échoué", propositionsNotReset());
+  report("Réinitialisation des Propositions effectuée", "La réinitialisation des Propositions a échoué",
+         propositionsNotReset());
 }
 
 }  // namespace app

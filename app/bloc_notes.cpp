@@ -36,9 +36,9 @@ BlocNotes::BlocNotes()
     int left;
     bool bold, italic, underline;
   };
-  for (const Toggle& t : {Toggle{Label1, "G", 120, true, false, false},
-                          Toggle{Label2, "I", 720, true, true, false},
-                          Toggle{Label3, "S", 1320, false, false, true}}) {
+  for (const Toggle& t :
+       {Toggle{Label1, "G", 120, true, false, false}, Toggle{Label2, "I", 720, true, true, false},
+        Toggle{Label3, "S", 1320, false, false, true}}) {
     t.label.setCaption(t.caption);
     t.label.move(t.left, 120, 375, 375);
     t.label.setFont(forms::Font{"Times New Roman", 12, t.bold, t.italic, t.underline});
@@ -140,9 +140,10 @@ void BlocNotes::Grid1_KeyDown(int& keyCode, int /*shift*/) {
   if (r < 1 || recNo <= 0) return;
 
   if (Grid1.textMatrix(r, 1).compare(0, 5, "Repro") == 0) {
-    forms::MsgBox("Suppression d'un événement de Reproduction\rVous devez passer par le module "
-                  "REPRO\rSuppression impossible",
-                  forms::mb::OKOnly + forms::mb::Critical);
+    forms::MsgBox(
+        "Suppression d'un événement de Reproduction\rVous devez passer par le module "
+        "REPRO\rSuppression impossible",
+        forms::mb::OKOnly + forms::mb::Critical);
     return;
   }
   if (forms::MsgBox("CONFIRMATION DE LA SUPPRESSION ?",

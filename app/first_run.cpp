@@ -54,11 +54,13 @@ void settings(const InstalledSettings& s) {
 }  // namespace
 
 void ResetRecordFiles() {
-  write([] { return store::writeValues("ExplAdmin.fic", std::vector<store::Value>(19, store::Value::empty())); });
+  write([] {
+    return store::writeValues("ExplAdmin.fic", std::vector<store::Value>(19, store::Value::empty()));
+  });
 
   if (prepareFolder("Sanitaire", true))
-    for (const char* c : {"Sanitaire/CourMedic.fic", "Sanitaire/CourProvOrdo.fic",
-                          "Sanitaire/CourOrdo.fic", "Sanitaire/CourRepro.fic"})
+    for (const char* c : {"Sanitaire/CourMedic.fic", "Sanitaire/CourProvOrdo.fic", "Sanitaire/CourOrdo.fic",
+                          "Sanitaire/CourRepro.fic"})
       counter(c);
 
   if (prepareFolder("Identite", true)) {
@@ -68,14 +70,14 @@ void ResetRecordFiles() {
                                 std::vector<store::Value>(5, store::Value::string("")));
     });
     write([] { return store::writeValues("Identite/IdentParamètres.fic", {store::Value::number(0)}); });
-    for (const char* c : {"Identite/CourLots.fic", "Identite/CourMvtLots.fic",
-                          "Identite/CourAnimLots.fic", "Identite/CourRotCultures.fic"})
+    for (const char* c : {"Identite/CourLots.fic", "Identite/CourMvtLots.fic", "Identite/CourAnimLots.fic",
+                          "Identite/CourRotCultures.fic"})
       counter(c);
   }
 
   if (prepareFolder("Production", true))
-    for (const char* c : {"Production/CourViande.fic", "Production/CourLait.fic",
-                          "Production/CourLacta.fic", "Production/CourPerf.fic"})
+    for (const char* c : {"Production/CourViande.fic", "Production/CourLait.fic", "Production/CourLacta.fic",
+                          "Production/CourPerf.fic"})
       counter(c);
 
   if (prepareFolder("Agendas", true)) counter("Agendas/CourAgenda.fic");
@@ -90,12 +92,11 @@ void ResetPropositions() {
     for (const auto& s : installedDisplaySettings()) settings(s);
 
   if (prepareFolder("Propos/Admin", true)) {
-    for (const char* c :
-         {"Propos/Admin/PropTiersFournAnim.fic", "Propos/Admin/PropTiersCliAnim.fic",
-          "Propos/Admin/PropTiersSanit.fic", "Propos/Admin/PropTiersFournAlim.fic",
-          "Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropTiersAdmin.fic",
-          "Propos/Admin/PropTiersDiv.fic", "Propos/Admin/PropExplParcelles.fic",
-          "Propos/Admin/PropExplBat.fic"})
+    for (const char* c : {"Propos/Admin/PropTiersFournAnim.fic", "Propos/Admin/PropTiersCliAnim.fic",
+                          "Propos/Admin/PropTiersSanit.fic", "Propos/Admin/PropTiersFournAlim.fic",
+                          "Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropTiersAdmin.fic",
+                          "Propos/Admin/PropTiersDiv.fic", "Propos/Admin/PropExplParcelles.fic",
+                          "Propos/Admin/PropExplBat.fic"})
       counter(c);
     list("Propos/Admin/ExplInter.fic");
     list("Propos/Admin/Cultures.fic");
@@ -104,9 +105,9 @@ void ResetPropositions() {
   if (prepareFolder("Propos/Animaux", true)) {
     counter("Propos/Animaux/PropAnimReproMâles.fic");
     counter("Propos/Animaux/PropAnimReproFem.fic");
-    for (const char* l : {"Propos/Animaux/Races.fic", "Propos/Animaux/Catégories.fic",
-                          "Propos/Animaux/Entrées.fic", "Propos/Animaux/Sorties.fic",
-                          "Propos/Animaux/Espèces.fic", "Propos/Animaux/Boucles.fic"})
+    for (const char* l :
+         {"Propos/Animaux/Races.fic", "Propos/Animaux/Catégories.fic", "Propos/Animaux/Entrées.fic",
+          "Propos/Animaux/Sorties.fic", "Propos/Animaux/Espèces.fic", "Propos/Animaux/Boucles.fic"})
       list(l);
     settings(installedMeatReferenceValues());
     list("Propos/Animaux/PerfViande.fic");
@@ -125,9 +126,9 @@ void ResetPropositions() {
   }
 
   if (prepareFolder("Propos/Agendas", true))
-    for (const char* l : {"Propos/Agendas/Ident.fic", "Propos/Agendas/Mvts.fic",
-                          "Propos/Agendas/Sanitaire.fic", "Propos/Agendas/Divers.fic",
-                          "Propos/Agendas/Viande.fic", "Propos/Agendas/Lait.fic"})
+    for (const char* l :
+         {"Propos/Agendas/Ident.fic", "Propos/Agendas/Mvts.fic", "Propos/Agendas/Sanitaire.fic",
+          "Propos/Agendas/Divers.fic", "Propos/Agendas/Viande.fic", "Propos/Agendas/Lait.fic"})
       list(l);
 }
 

@@ -25,15 +25,30 @@ std::vector<store::ReferenceListRecord> labels(std::initializer_list<const char*
 
 // The breeds: label "NN Name", code "NN", number NN ("00 Inconnu" stays editable: number 0).
 std::vector<store::ReferenceListRecord> breeds() {
-  static const char* const names[] = {
-      "00 Inconnu",         "12 Abondance",        "14 Aubrac",
-      "15 Jersiaise",       "21 Brune",            "23 Salers",
-      "24 Bazadaise",       "29 Bretonne Pie Noire", "31 Tarentaise",
-      "33 Lourdaise",       "34 Limousine",        "38 Charolaise",
-      "39 Croisé",          "44 Autre race étrangère traite", "46 Montbéliarde",
-      "48 Autre race étrangère allaitante", "56 Normande", "57 Vosgienne",
-      "61 Béarnaise",       "66 Prim' Holstein",   "68 Frisonne Holstein",
-      "71 Parthenaise",     "79 Blonde d'Aquitaine", "93 Coopelso 93"};
+  static const char* const names[] = {"00 Inconnu",
+                                      "12 Abondance",
+                                      "14 Aubrac",
+                                      "15 Jersiaise",
+                                      "21 Brune",
+                                      "23 Salers",
+                                      "24 Bazadaise",
+                                      "29 Bretonne Pie Noire",
+                                      "31 Tarentaise",
+                                      "33 Lourdaise",
+                                      "34 Limousine",
+                                      "38 Charolaise",
+                                      "39 Croisé",
+                                      "44 Autre race étrangère traite",
+                                      "46 Montbéliarde",
+                                      "48 Autre race étrangère allaitante",
+                                      "56 Normande",
+                                      "57 Vosgienne",
+                                      "61 Béarnaise",
+                                      "66 Prim' Holstein",
+                                      "68 Frisonne Holstein",
+                                      "71 Parthenaise",
+                                      "79 Blonde d'Aquitaine",
+                                      "93 Coopelso 93"};
   std::vector<store::ReferenceListRecord> v;
   for (const char* n : names) {
     std::string code(n, 2);
@@ -45,36 +60,37 @@ std::vector<store::ReferenceListRecord> breeds() {
 std::vector<InstalledList> buildLists() {
   std::vector<InstalledList> lists;
   lists.push_back({"Propos/Admin/ExplInter.fic", {item("Exploitant")}});
-  lists.push_back({"Propos/Admin/Cultures.fic",
-                   labels({"Prairies naturelles (pâture)", "Prairies naturelles (foin)",
-                           "Prairies artificielles (pâture)", "Prairies artificielles (foin)",
-                           "Maïs ensilage"})});
+  lists.push_back(
+      {"Propos/Admin/Cultures.fic",
+       labels({"Prairies naturelles (pâture)", "Prairies naturelles (foin)",
+               "Prairies artificielles (pâture)", "Prairies artificielles (foin)", "Maïs ensilage"})});
   lists.push_back({"Propos/Animaux/Races.fic", breeds()});
-  lists.push_back({"Propos/Animaux/Catégories.fic",
-                   {item("Vaches laitières", "1", 1), item("Vaches allaitantes", "1", 2),
-                    item("Génisses > 2 ans", "1", 3), item("Génisses 1 à 2 ans", "0.6", 4),
-                    item("Génisses < 1 an", "0.45", 5), item("Taureaux", "1", 6),
-                    item("Bovins viande > 2 ans", "1", 7),
-                    item("Bovins viande 1 à 2 ans", "0.6", 8),
-                    item("Bovins viande < 1 an", "0.45", 9)}});
+  lists.push_back(
+      {"Propos/Animaux/Catégories.fic",
+       {item("Vaches laitières", "1", 1), item("Vaches allaitantes", "1", 2),
+        item("Génisses > 2 ans", "1", 3), item("Génisses 1 à 2 ans", "0.6", 4),
+        item("Génisses < 1 an", "0.45", 5), item("Taureaux", "1", 6), item("Bovins viande > 2 ans", "1", 7),
+        item("Bovins viande 1 à 2 ans", "0.6", 8), item("Bovins viande < 1 an", "0.45", 9)}});
   lists.push_back({"Propos/Animaux/Entrées.fic",
                    {item("A  Entrée Achat", "A", 1), item("F  Entrée Centre rassemblement", "F", 6),
                     item("G  Entrée Négoce", "G", 7), item("L  Entrée Location", "L", 9),
-                    item("N  Entrée Naissance", "N", 12),
-                    item("P  Entrée Prêt ou Pension", "P", 13), item("X  Autre Entrée", "X", 18)}});
+                    item("N  Entrée Naissance", "N", 12), item("P  Entrée Prêt ou Pension", "P", 13),
+                    item("X  Autre Entrée", "X", 18)}});
   lists.push_back({"Propos/Animaux/Sorties.fic",
                    {item("B  Sortie Boucherie", "B", 2), item("C  Sortie Auto-consommation", "C", 3),
                     item("D  Sortie Don", "D", 4), item("E  Sortie Elevage ou Vente", "E", 5),
                     item("H  Sortie Prêt ou Pension", "H", 8), item("L  Sortie Location", "L", 10),
-                    item("M  Sortie Mort", "M", 11),
-                    item("S  Sortie Centre rassemblement", "S", 15),
+                    item("M  Sortie Mort", "M", 11), item("S  Sortie Centre rassemblement", "S", 15),
                     item("T  Sortie Négoce", "T", 16), item("U  Sortie Multipropriété", "U", 17)}});
   {
-    static const char* const species[] = {
-        "B  Bovin",  "C  Caprin", "D  Dinde",          "E  Caille", "F  Faisan",
-        "G  Perdrix", "H  Pigeon", "J  Pintade",       "K  Canard", "L  Oie",
-        "M  Poule - Poulet", "O  Ovin", "P  Porcin", "V  Volailles (regroupement)",
-        "Z  Petits ruminants"};
+    static const char* const species[] = {"B  Bovin",           "C  Caprin",
+                                          "D  Dinde",           "E  Caille",
+                                          "F  Faisan",          "G  Perdrix",
+                                          "H  Pigeon",          "J  Pintade",
+                                          "K  Canard",          "L  Oie",
+                                          "M  Poule - Poulet",  "O  Ovin",
+                                          "P  Porcin",          "V  Volailles (regroupement)",
+                                          "Z  Petits ruminants"};
     std::vector<store::ReferenceListRecord> v;
     std::int16_t n = 0;
     for (const char* s : species) v.push_back(item(s, std::string(s, 1), ++n));
@@ -82,49 +98,72 @@ std::vector<InstalledList> buildLists() {
   }
   // The ear-tag stock: one blank record, which ends the list at once (an empty stock).
   lists.push_back({"Propos/Animaux/Boucles.fic", {item("", "", 1)}});
-  lists.push_back({"Propos/Animaux/PerfViande.fic",
-                   labels({"Naissance", "Allaitement", "Qualités maternelles", "Muscle",
-                           "Squelette", "Type race"},
-                          0)});
+  lists.push_back(
+      {"Propos/Animaux/PerfViande.fic",
+       labels({"Naissance", "Allaitement", "Qualités maternelles", "Muscle", "Squelette", "Type race"}, 0)});
   // The standard growth table: age in days, weight in kg, daily gain in g per day.
   lists.push_back({"Propos/Animaux/CroissViande.fic",
-                   {item("001", "", 40, 1000), item("030", "", 70, 1000),
-                    item("090", "", 130, 1000), item("120", "", 160, 1000)}});
-  lists.push_back(
-      {"Propos/Animaux/PerfLait.fic", labels({"Mamelle", "Traite", "Vélage"}, 0)});
-  lists.push_back(
-      {"Propos/Sanitaire/Affections.fic",
-       labels({"Acétonémie", "Acidose", "Alcalose", "Arthrite", "Avortement", "Blessure",
-               "Boîterie du membre", "Boîterie du pied", "Brucellose",
-               "Déplacement de la caillette", "Diarrhée", "Fièvre de lait", "Grippe",
-               "Gros nombril", "Indigestion", "Leucose", "Mammite", "Météorisation", "Métrite",
-               "Occlusion intestinale", "Panaris", "Parasitisme", "Grande douve", "Petite douve",
-               "Strongles intestinaux", "Strongles pulmonaires", "Ascaris", "Ténia", "Coccidies",
-               "Piroplasmes", "Gales", "Tiques", "Teignes", "Varron", "Poux", "Pneumonie",
-               "Rétention placenta", "Retournement matrice", "Tarissement", "Tuberculose",
-               "Vêlage avec intervention", "Couchée après vêlage"})});
+                   {item("001", "", 40, 1000), item("030", "", 70, 1000), item("090", "", 130, 1000),
+                    item("120", "", 160, 1000)}});
+  lists.push_back({"Propos/Animaux/PerfLait.fic", labels({"Mamelle", "Traite", "Vélage"}, 0)});
+  lists.push_back({"Propos/Sanitaire/Affections.fic", labels({"Acétonémie",
+                                                              "Acidose",
+                                                              "Alcalose",
+                                                              "Arthrite",
+                                                              "Avortement",
+                                                              "Blessure",
+                                                              "Boîterie du membre",
+                                                              "Boîterie du pied",
+                                                              "Brucellose",
+                                                              "Déplacement de la caillette",
+                                                              "Diarrhée",
+                                                              "Fièvre de lait",
+                                                              "Grippe",
+                                                              "Gros nombril",
+                                                              "Indigestion",
+                                                              "Leucose",
+                                                              "Mammite",
+                                                              "Météorisation",
+                                                              "Métrite",
+                                                              "Occlusion intestinale",
+                                                              "Panaris",
+                                                              "Parasitisme",
+                                                              "Grande douve",
+                                                              "Petite douve",
+                                                              "Strongles intestinaux",
+                                                              "Strongles pulmonaires",
+                                                              "Ascaris",
+                                                              "Ténia",
+                                                              "Coccidies",
+                                                              "Piroplasmes",
+                                                              "Gales",
+                                                              "Tiques",
+                                                              "Teignes",
+                                                              "Varron",
+                                                              "Poux",
+                                                              "Pneumonie",
+                                                              "Rétention placenta",
+                                                              "Retournement matrice",
+                                                              "Tarissement",
+                                                              "Tuberculose",
+                                                              "Vêlage avec intervention",
+                                                              "Couchée après vêlage"})});
   lists.push_back({"Propos/Sanitaire/Prophylaxie.fic",
-                   labels({"Prise de sang vente", "Prise de sang brucellose",
-                           "Prise de sang tuberculose", "Prise de sang IBR",
-                           "Prise de sang leucose", "Vaccination BVD", "Vaccination RSV",
-                           "Vaccination Salmonellose", "Vaccination IBR",
-                           "Vaccination Colibacile"})});
+                   labels({"Prise de sang vente", "Prise de sang brucellose", "Prise de sang tuberculose",
+                           "Prise de sang IBR", "Prise de sang leucose", "Vaccination BVD", "Vaccination RSV",
+                           "Vaccination Salmonellose", "Vaccination IBR", "Vaccination Colibacile"})});
   lists.push_back({"Propos/Sanitaire/ModeAdministration.fic",
-                   labels({"IMU  Intra-musculaire", "IMA  Intra-mammaire",
-                           "IPE  Intra-péritonéale", "IVE  Intra-veineuse", "SSC  Sous-cutanée",
-                           "VOR  Voie orale"})});
+                   labels({"IMU  Intra-musculaire", "IMA  Intra-mammaire", "IPE  Intra-péritonéale",
+                           "IVE  Intra-veineuse", "SSC  Sous-cutanée", "VOR  Voie orale"})});
   lists.push_back({"Propos/Sanitaire/Unités.fic",
                    labels({"cc", "ml", "sachet", "ampoule", "comprimé", "flacon", "goutte"})});
-  lists.push_back(
-      {"Propos/Sanitaire/UnitésPar.fic", labels({"kg", "100 kg", "Bovin adulte", "Veau"})});
+  lists.push_back({"Propos/Sanitaire/UnitésPar.fic", labels({"kg", "100 kg", "Bovin adulte", "Veau"})});
   lists.push_back({"Propos/Sanitaire/Conditionnement.fic",
                    labels({"Sachets", "Ampoules", "Comprimés", "Flacon", "Tube"})});
   lists.push_back({"Propos/Agendas/Ident.fic", labels({"Entrée", "Sortie", "Divers"})});
   lists.push_back({"Propos/Agendas/Mvts.fic", labels({"Pâturage", "Bâtiment", "Divers"})});
-  lists.push_back(
-      {"Propos/Agendas/Sanitaire.fic", labels({"Prophylaxie", "Intervention", "Divers"})});
-  lists.push_back(
-      {"Propos/Agendas/Divers.fic", labels({"Rendez-vous", "Livraison", "Divers"})});
+  lists.push_back({"Propos/Agendas/Sanitaire.fic", labels({"Prophylaxie", "Intervention", "Divers"})});
+  lists.push_back({"Propos/Agendas/Divers.fic", labels({"Rendez-vous", "Livraison", "Divers"})});
   lists.push_back({"Propos/Agendas/Viande.fic", labels({"Pesée", "Divers"})});
   lists.push_back({"Propos/Agendas/Lait.fic", labels({"Contrôle", "Divers"})});
   return lists;
@@ -152,9 +191,9 @@ const std::vector<InstalledSettings>& installedDisplaySettings() {
     std::vector<double> ident = repeated(1, 34);
     ident.push_back(0);
     v.push_back({"Propos/Paramètres/IdentParamètres.fic", ident});
-    v.push_back({"Propos/Paramètres/MvtsParamètres.fic",
-                 {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1,
-                  1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}});
+    v.push_back(
+        {"Propos/Paramètres/MvtsParamètres.fic", {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1,
+                                                  1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}});
     v.push_back({"Propos/Paramètres/SanitaireParamètres.fic", repeated(1, 16)});
     v.push_back({"Propos/Paramètres/ReproParamètres.fic", repeated(1, 18)});
     v.push_back({"Propos/Paramètres/ViandeParamètres.fic", repeated(1, 18)});
@@ -164,8 +203,7 @@ const std::vector<InstalledSettings>& installedDisplaySettings() {
 }
 
 const InstalledSettings& installedHerdReferenceValues() {
-  static const InstalledSettings s{"Propos/Animaux/PropLait.fic",
-                                   {280, 330, 15, 200, 400, 800, 305, 20}};
+  static const InstalledSettings s{"Propos/Animaux/PropLait.fic", {280, 330, 15, 200, 400, 800, 305, 20}};
   return s;
 }
 

@@ -9,10 +9,10 @@ namespace base {
 namespace {
 
 // cp1252 bytes 0x80..0x9F; 0 marks the five undefined bytes (kept as C1 controls).
-constexpr std::array<char32_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 constexpr char32_t decodeByte(unsigned char b) {
   if (b >= 0x80 && b <= 0x9F) {
@@ -36,8 +36,9 @@ constexpr std::array<Utf8Bytes, 128> kHighUtf8 = [] {
     if (c < 0x800) {
       u = {2, {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}};
     } else {
-      u = {3, {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-               static_cast<char>(0x80 | (c & 0x3F))}};
+      u = {3,
+           {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))}};
     }
   }
   return t;
@@ -54,13 +55,22 @@ int encodeChar(char32_t c) {
 // Decodes one code point at s[i]; advances i. Malformed sequences yield the byte's cp1252 meaning.
 char32_t next(std::string_view s, std::size_t& i) {
   unsigned char b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) { ++i; return b; }
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
   int len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) { ++i; return decodeByte(b); }
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return decodeByte(b);
+  }
   char32_t c = b & (0xFF >> (len + 1));
   for (int k = 1; k < len; ++k) {
     unsigned char cb = static_cast<unsigned char>(s[i + k]);
-    if ((cb & 0xC0) != 0x80) { ++i; return decodeByte(b); }
+    if ((cb & 0xC0) != 0x80) {
+      ++i;
+      return decodeByte(b);
+    }
     c = (c << 6) | (cb & 0x3F);
   }
   i += len;
@@ -173,10 +183,16 @@ std::size_t charCount(std::string_view utf8) {
 
 std::string midChars(std::string_view utf8, std::size_t start, std::size_t n) {
   std::size_t i = 0, k = 0;
-  while (i < utf8.size() && k < start) { next(utf8, i); ++k; }
+  while (i < utf8.size() && k < start) {
+    next(utf8, i);
+    ++k;
+  }
   std::size_t from = i;
   k = 0;
-  while (i < utf8.size() && k < n) { next(utf8, i); ++k; }
+  while (i < utf8.size() && k < n) {
+    next(utf8, i);
+    ++k;
+  }
   return std::string(utf8.substr(from, i - from));
 }
 

@@ -48,7 +48,10 @@ double val(std::string_view s) {
   // The number is rebuilt in a plain form that from_chars reads whatever the locale.
   std::string number;
   std::size_t digits = 0;
-  while (i < s.size() && isDigit(s[i])) { number += s[i++]; ++digits; }
+  while (i < s.size() && isDigit(s[i])) {
+    number += s[i++];
+    ++digits;
+  }
   if (i < s.size() && s[i] == '.') {
     std::size_t j = i + 1;
     std::string fraction;
@@ -129,8 +132,8 @@ std::string fixedText(T x, int decimals, int precision) {
     digits = "0";
   } else {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, negative ? -x : x,
-                                   std::chars_format::scientific, precision - 1);
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, negative ? -x : x, std::chars_format::scientific, precision - 1);
     if (ec != std::errc()) return "0";
     std::string_view s(buf, static_cast<std::size_t>(end - buf));
     std::size_t e = s.find('e');
@@ -261,8 +264,8 @@ std::uint64_t dateKeyNumber(const char* d) {
 
 std::string dateKey(std::string_view text) {
   // Ten plain characters first (the common case): the parts are cut by their bytes.
-  if (text.size() >= 10 &&
-      std::all_of(text.begin(), text.begin() + 10, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+  if (text.size() >= 10 && std::all_of(text.begin(), text.begin() + 10,
+                                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
     std::string key(8, ' ');
     text.copy(key.data(), 4, 6);
     text.copy(key.data() + 4, 2, 3);
@@ -273,8 +276,7 @@ std::string dateKey(std::string_view text) {
   return midChars(text, 6, 4) + midChars(text, 3, 2) + midChars(text, 0, 2);
 }
 
-std::string followUpKey(std::string_view eventDate, std::string_view checkDate,
-                        std::string_view dueDate) {
+std::string followUpKey(std::string_view eventDate, std::string_view checkDate, std::string_view dueDate) {
   const std::string e = dateKey(eventDate), c = dateKey(checkDate), t = dateKey(dueDate);
   std::string f = c > e ? c : e;
   if (val(t) > 0 && f > t) f = t;

@@ -10,7 +10,7 @@
 namespace base {
 
 // ---- texts -------------------------------------------------------------------------------
-std::string trim(std::string_view s);   // blanks removed at both ends (blanks only, not tabs)
+std::string trim(std::string_view s);  // blanks removed at both ends (blanks only, not tabs)
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
 
@@ -39,7 +39,9 @@ T saturating(double x) {
 
 // The numeric value of a text (as val reads it) as an integer of type T, saturated as above.
 template <std::integral T>
-T valAs(std::string_view s) { return saturating<T>(val(s)); }
+T valAs(std::string_view s) {
+  return saturating<T>(val(s));
+}
 
 // A number as text: a positive number (or 0) gets a leading blank, a negative one its minus sign;
 // whole numbers without decimals, others with the shortest decimals within 15 significant digits
@@ -48,13 +50,17 @@ std::string str(double x);
 // A single (a float field of a record) shows its 7 significant digits: 0.6f -> " 0.6".
 std::string str(float x);
 template <std::integral T>
-std::string str(T x) { return str(static_cast<double>(x)); }
+std::string str(T x) {
+  return str(static_cast<double>(x));
+}
 
 // A number as plain text without leading blank: "12", "-3", "0.45" (value-line writing).
 std::string numberText(double x);
 std::string numberText(float x);
 template <std::integral T>
-std::string numberText(T x) { return numberText(static_cast<double>(x)); }
+std::string numberText(T x) {
+  return numberText(static_cast<double>(x));
+}
 
 // Number formats: "0000", "000", "00" (zero-padded whole numbers, rounded half to even),
 // "0.00", "0.0", "#0.0", "#0.00", "0", "##0" (fixed decimals, rounded half away from zero as the
@@ -65,7 +71,9 @@ std::string numberText(T x) { return numberText(static_cast<double>(x)); }
 std::string format(double x, std::string_view pattern);
 std::string format(float x, std::string_view pattern);
 template <std::integral T>
-std::string format(T x, std::string_view pattern) { return format(static_cast<double>(x), pattern); }
+std::string format(T x, std::string_view pattern) {
+  return format(static_cast<double>(x), pattern);
+}
 
 // ---- dates -------------------------------------------------------------------------------
 struct Date {
@@ -74,9 +82,9 @@ struct Date {
   friend auto operator<=>(const Date&, const Date&) = default;
 };
 
-bool isLeapYear(int year);              // the calendar's rule: 2000 yes, 1900 and 2100 no
-int daysInMonth(int year, int month);   // 1..12; 0 for a month out of range
-bool isValid(const Date& d);            // a real calendar day, year 1 to 9999
+bool isLeapYear(int year);             // the calendar's rule: 2000 yes, 1900 and 2100 no
+int daysInMonth(int year, int month);  // 1..12; 0 for a month out of range
+bool isValid(const Date& d);           // a real calendar day, year 1 to 9999
 
 // "dd/mm/yyyy" -> a real calendar date; anything else (blanks, "__/__/____", 31/04, 29/02/2023,
 // "5_/07/2024", wrong length) -> nullopt.
@@ -97,8 +105,7 @@ std::uint64_t dateKeyNumber(const char* tenBytes);
 // that comes after the event date, else the event date's; a set due date (a key whose leading
 // digits are above 0) that comes before it takes its place. An unset date "__/__/____" keys as
 // eight "_", after every date.
-std::string followUpKey(std::string_view eventDate, std::string_view checkDate,
-                        std::string_view dueDate);
+std::string followUpKey(std::string_view eventDate, std::string_view checkDate, std::string_view dueDate);
 // Numeric key yyyymmdd of a real date.
 int dateNumber(const Date& d);
 
@@ -107,7 +114,7 @@ std::int64_t serial(const Date& d);
 Date fromSerial(std::int64_t serial);
 Date addDays(const Date& d, std::int64_t days);
 std::int64_t daysBetween(const Date& from, const Date& to);  // to - from
-int weekday(const Date& d);  // Sunday 1 .. Saturday 7
+int weekday(const Date& d);                                  // Sunday 1 .. Saturday 7
 
 // ---- ages ----------------------------------------------------------------------------------
 // The date an age is counted from: a text (its blanks at both ends ignored) whose numeric value is

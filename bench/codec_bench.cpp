@@ -20,11 +20,10 @@ constexpr int AgendaCount = 100000;
 constexpr int AnimalCount = 8000;
 
 store::AgendaRecord agendaEntry(int i) {
-  static const char* modules[][2] = {{"Identification", "Entrée"}, {"Mouvements", "Pâturage"},
-                                     {"Repro", "Chaleurs"},        {"Repro", "Vêlage"},
-                                     {"Sanitaire", "Traitement"},  {"Sanitaire", "Rémanence"},
-                                     {"Lait", "Contrôle"},         {"Viande", "Pesée"},
-                                     {"Divers", "Livraison"},      {"@@@", "Divers"}};
+  static const char* modules[][2] = {
+      {"Identification", "Entrée"}, {"Mouvements", "Pâturage"}, {"Repro", "Chaleurs"}, {"Repro", "Vêlage"},
+      {"Sanitaire", "Traitement"},  {"Sanitaire", "Rémanence"}, {"Lait", "Contrôle"},  {"Viande", "Pesée"},
+      {"Divers", "Livraison"},      {"@@@", "Divers"}};
   store::AgendaRecord r;
   r.RecNo = static_cast<std::int16_t>(i & 0x7FFF);
   r.Date = std::to_string(10 + i % 18) + "/0" + std::to_string(1 + i % 9) + "/2024";

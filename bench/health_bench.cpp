@@ -62,8 +62,7 @@ BENCHMARK(BM_OpenHealthRegister)->Unit(benchmark::kMillisecond);
 
 void BM_ReadIdentitiesAndMedicBytes(benchmark::State& state) {
   largeFarm();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(readBytes({store::AnimalsFile, store::InterventionsFile}));
+  for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::AnimalsFile, store::InterventionsFile}));
 }
 BENCHMARK(BM_ReadIdentitiesAndMedicBytes)->Unit(benchmark::kMillisecond);
 

@@ -31,9 +31,9 @@ void largeFarm() {
 }
 
 // The eight files of the dossiers.
-const char* const kCareerFiles[] = {store::AnimalsFile,       store::GenealogyFile,   store::ExitsFile,
-                                    store::ReproFile,         store::InterventionsFile, store::PerformanceFile,
-                                    store::LactationFile,     store::WeighingFile};
+const char* const kCareerFiles[] = {store::AnimalsFile,   store::GenealogyFile,     store::ExitsFile,
+                                    store::ReproFile,     store::InterventionsFile, store::PerformanceFile,
+                                    store::LactationFile, store::WeighingFile};
 
 void BM_ReadCareerFileBytes(benchmark::State& state) {
   largeFarm();
@@ -85,8 +85,9 @@ void BM_AllCareerDossiers(benchmark::State& state) {
   largeFarm();
   for (auto _ : state) {
     std::size_t lines = 0;
-    herd::forEachCareerDossier(kAnimals, session::g_RefDate,
-                               [&](std::int32_t, const std::string&, const herd::Dossier& d) { lines += d.size(); });
+    herd::forEachCareerDossier(
+        kAnimals, session::g_RefDate,
+        [&](std::int32_t, const std::string&, const herd::Dossier& d) { lines += d.size(); });
     benchmark::DoNotOptimize(lines);
   }
 }

@@ -19,7 +19,6 @@ void must(const store::WriteResult& written) {
   if (!written) std::abort();
 }
 
-
 constexpr int Entries = 100000;
 
 std::filesystem::path makeFarm() {
@@ -30,11 +29,10 @@ std::filesystem::path makeFarm() {
   must(store::replaceFile("Init.fic", "1\r\n"));
   must(store::replaceFile("ExplAdmin.fic", std::string(18, ',') + "\r\n"));
 
-  const char* modules[][2] = {{"Identification", "Entrée"}, {"Mouvements", "Pâturage"},
-                              {"Repro", "Chaleurs"},        {"Repro", "Vêlage"},
-                              {"Sanitaire", "Traitement"},  {"Sanitaire", "Rémanence"},
-                              {"Lait", "Contrôle"},         {"Viande", "Pesée"},
-                              {"Divers", "Livraison"},      {"@@@", "Divers"}};
+  const char* modules[][2] = {
+      {"Identification", "Entrée"}, {"Mouvements", "Pâturage"}, {"Repro", "Chaleurs"}, {"Repro", "Vêlage"},
+      {"Sanitaire", "Traitement"},  {"Sanitaire", "Rémanence"}, {"Lait", "Contrôle"},  {"Viande", "Pesée"},
+      {"Divers", "Livraison"},      {"@@@", "Divers"}};
   std::mt19937 rng(42);
   std::string bytes;
   bytes.reserve(std::size_t(Entries) * store::AgendaRecord::Length);
@@ -55,7 +53,7 @@ std::filesystem::path makeFarm() {
   for (int day = 1; day <= 365; day += 10) {
     const auto d = base::addDays(base::Date{2024, 1, 1}, day - 1);
     must(store::replaceFile(store::dayNotePath(base::formatDate(d)),
-                       "{\\rtf1\\ansi Note du jour " + std::to_string(day) + "}"));
+                            "{\\rtf1\\ansi Note du jour " + std::to_string(day) + "}"));
   }
   return dir;
 }

@@ -138,8 +138,8 @@ BENCHMARK(BM_ReadEventSaveBytes)->Unit(benchmark::kMillisecond);
 void BM_ReadCalfSaveBytes(benchmark::State& state) {
   largeRegister();
   for (auto _ : state)
-    benchmark::DoNotOptimize(readBytes(
-        {store::AgendaPath, store::ReproFile, store::EtatFile, store::AnimalsFile}));
+    benchmark::DoNotOptimize(
+        readBytes({store::AgendaPath, store::ReproFile, store::EtatFile, store::AnimalsFile}));
 }
 BENCHMARK(BM_ReadCalfSaveBytes)->Unit(benchmark::kMillisecond);
 
@@ -191,8 +191,8 @@ void BM_SaveCalving(benchmark::State& state) {
   for (auto _ : state) {
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     int same = 0;
-    for (const auto& a : animals.readAll(
-             std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount())))
+    for (const auto& a :
+         animals.readAll(std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount())))
       same += a.NationalNo == "0000000000";
     benchmark::DoNotOptimize(same);
     // The bench measures the passes; a failed write on the bench folder is of no interest.

@@ -36,10 +36,8 @@ bool focusableType(ControlType t) {
     case ControlType::DriveList:
     case ControlType::FlexGrid:
     case ControlType::MonthView:
-    case ControlType::RichTextBox:
-      return true;
-    default:
-      return false;
+    case ControlType::RichTextBox: return true;
+    default: return false;
   }
 }
 
@@ -226,9 +224,7 @@ void Control::setTabStop(bool b) {
   touch();
 }
 
-bool Control::canFocus() const {
-  return focusableType(type_) && shown() && usable();
-}
+bool Control::canFocus() const { return focusableType(type_) && shown() && usable(); }
 
 bool Control::hasFocus() const { return form_.activeControl() == this; }
 
@@ -250,8 +246,7 @@ Frame::Frame(Form& f, std::string n, int i) : Control(f, ControlType::Frame, std
   setTabStop(false);
 }
 
-Picture::Picture(Form& f, std::string n, int i)
-    : Control(f, ControlType::Picture, std::move(n), i) {
+Picture::Picture(Form& f, std::string n, int i) : Control(f, ControlType::Picture, std::move(n), i) {
   setBackColor(ButtonFace);
   setTabStop(false);
 }
@@ -261,8 +256,7 @@ CommandButton::CommandButton(Form& f, std::string n, int i)
   setBackColor(ButtonFace);
 }
 
-CheckBox::CheckBox(Form& f, std::string n, int i)
-    : Control(f, ControlType::CheckBox, std::move(n), i) {
+CheckBox::CheckBox(Form& f, std::string n, int i) : Control(f, ControlType::CheckBox, std::move(n), i) {
   setBackColor(ButtonFace);
 }
 
@@ -288,8 +282,7 @@ void OptionButton::setValue(bool v) {
     return;
   }
   for (Control* c : form().controls()) {
-    if (c == this || c->type() != ControlType::OptionButton || c->container() != container())
-      continue;
+    if (c == this || c->type() != ControlType::OptionButton || c->container() != container()) continue;
     auto* o = static_cast<OptionButton*>(c);
     if (o->value_) {
       o->value_ = false;
@@ -307,22 +300,19 @@ Timer::Timer(Form& f, std::string n, int i) : Control(f, ControlType::Timer, std
   setTabStop(false);
 }
 
-HScrollBar::HScrollBar(Form& f, std::string n, int i)
-    : Control(f, ControlType::HScrollBar, std::move(n), i) {
+HScrollBar::HScrollBar(Form& f, std::string n, int i) : Control(f, ControlType::HScrollBar, std::move(n), i) {
   setBackColor(ButtonFace);
 }
 
 void HScrollBar::setValue(int v) {
-  if (v < std::min(min, max) || v > std::max(min, max))
-    throw RunTimeError("Invalid property value");
+  if (v < std::min(min, max) || v > std::max(min, max)) throw RunTimeError("Invalid property value");
   if (v == value_) return;
   value_ = v;
   touch();
   fire(onChange);
 }
 
-DriveList::DriveList(Form& f, std::string n, int i)
-    : Control(f, ControlType::DriveList, std::move(n), i) {
+DriveList::DriveList(Form& f, std::string n, int i) : Control(f, ControlType::DriveList, std::move(n), i) {
   // The machine's root and its removable or mounted volumes.
   drives.push_back("/");
   std::ifstream mounts("/proc/mounts");
@@ -331,8 +321,7 @@ DriveList::DriveList(Form& f, std::string n, int i)
     std::istringstream in(line);
     std::string device, point;
     in >> device >> point;
-    if (point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 ||
-        point.rfind("/run/media/", 0) == 0)
+    if (point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 || point.rfind("/run/media/", 0) == 0)
       drives.push_back(point);
   }
   for (const auto& offered : rt().offeredDrives()) drives.push_back(offered.text);
@@ -346,8 +335,7 @@ void DriveList::setDrive(const std::string& d) {
   fire(onChange);
 }
 
-MonthView::MonthView(Form& f, std::string n, int i)
-    : Control(f, ControlType::MonthView, std::move(n), i) {}
+MonthView::MonthView(Form& f, std::string n, int i) : Control(f, ControlType::MonthView, std::move(n), i) {}
 
 void MonthView::setValue(const base::Date& d) {
   if (d == value_) return;
@@ -367,9 +355,12 @@ ChartScale roundScale(double lo, double hi, int maxSteps) {
   if (hi - lo < 1e-9) {
     // One value: a step of its own size around it (or 0 to 1 for nothing but zeros).
     const double size = std::abs(hi) > 0 ? std::abs(hi) : 1;
-    if (hi > 0) lo = 0;
-    else if (lo < 0) hi = 0;
-    else hi = lo + size;
+    if (hi > 0)
+      lo = 0;
+    else if (lo < 0)
+      hi = 0;
+    else
+      hi = lo + size;
   }
   maxSteps = std::max(1, maxSteps);
   const double raw = (hi - lo) / maxSteps;
@@ -395,8 +386,7 @@ ChartScale roundScale(double lo, double hi, int maxSteps) {
   return s;
 }
 
-StatusBar::StatusBar(Form& f, std::string n, int i)
-    : Control(f, ControlType::StatusBar, std::move(n), i) {
+StatusBar::StatusBar(Form& f, std::string n, int i) : Control(f, ControlType::StatusBar, std::move(n), i) {
   setBackColor(ButtonFace);
   setTabStop(false);
 }
@@ -424,8 +414,7 @@ bool CommonDialog::showPrinter() {
 
 // ---- TextBox -----------------------------------------------------------------------------
 
-TextBox::TextBox(Form& f, std::string n, int i)
-    : Control(f, ControlType::TextBox, std::move(n), i) {}
+TextBox::TextBox(Form& f, std::string n, int i) : Control(f, ControlType::TextBox, std::move(n), i) {}
 
 TextBox::TextBox(Form& f, ControlType t, std::string n, int i) : Control(f, t, std::move(n), i) {}
 
@@ -512,8 +501,7 @@ void TextBox::deleteForward() {
 // ---- MaskEdBox ---------------------------------------------------------------------------
 // The masks in use are made of "#" places and ASCII literals, so a place is a byte position.
 
-MaskEdBox::MaskEdBox(Form& f, std::string n, int i)
-    : TextBox(f, ControlType::MaskEdBox, std::move(n), i) {}
+MaskEdBox::MaskEdBox(Form& f, std::string n, int i) : TextBox(f, ControlType::MaskEdBox, std::move(n), i) {}
 
 namespace {
 std::string emptyMask(const std::string& mask, char prompt) {
@@ -637,8 +625,7 @@ void MaskEdBox::deleteForward() {
 
 // ---- ListBox / ComboBox ------------------------------------------------------------------
 
-ListBox::ListBox(Form& f, std::string n, int i)
-    : Control(f, ControlType::ListBox, std::move(n), i) {}
+ListBox::ListBox(Form& f, std::string n, int i) : Control(f, ControlType::ListBox, std::move(n), i) {}
 
 void ListBox::addItem(const std::string& text, int index) {
   int count = int(items_.size());
@@ -648,11 +635,10 @@ void ListBox::addItem(const std::string& text, int index) {
     at = count;
     if (sorted) {
       std::string key = sortKey(text);
-      at = int(std::upper_bound(items_.begin(), items_.end(), key,
-                                [](const std::string& k, const ListItem& it) {
-                                  return k < sortKey(it.text);
-                                }) -
-               items_.begin());
+      at = int(
+          std::upper_bound(items_.begin(), items_.end(), key,
+                           [](const std::string& k, const ListItem& it) { return k < sortKey(it.text); }) -
+          items_.begin());
     }
   }
   ListItem item;
@@ -759,8 +745,7 @@ ListBox::ListBox(Form& f, ControlType t, std::string n, int i) : Control(f, t, s
 
 // ---- ComboBox ----------------------------------------------------------------------------
 
-ComboBox::ComboBox(Form& f, std::string n, int i)
-    : ListBox(f, ControlType::ComboBox, std::move(n), i) {}
+ComboBox::ComboBox(Form& f, std::string n, int i) : ListBox(f, ControlType::ComboBox, std::move(n), i) {}
 
 void ComboBox::setText(const std::string& s) {
   if (style == DropDownList) {
@@ -957,8 +942,8 @@ void RichTextBox::setSelText(const std::string& s) {
   std::vector<CharFormat> v = formatsOf(doc_);
   v.erase(v.begin() + selStart, v.begin() + selStart + selLength);
   v.insert(v.begin() + selStart, base::charCount(s), f);
-  std::string next = base::leftChars(doc_.text, selStart) + s +
-                     base::midChars(doc_.text, selStart + selLength);
+  std::string next =
+      base::leftChars(doc_.text, selStart) + s + base::midChars(doc_.text, selStart + selLength);
   bool changed = next != doc_.text;
   doc_.text = std::move(next);
   setFormats(doc_, v);

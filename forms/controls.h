@@ -37,15 +37,30 @@ struct Font {
 
 // Key codes (KeyDown) and mouse buttons.
 namespace key {
-inline constexpr int Back = 8, Tab = 9, Return = 13, Escape = 27, Space = 32, PageUp = 33,
-                     PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
-                     Delete = 46, F1 = 112;
+inline constexpr int Back = 8, Tab = 9, Return = 13, Escape = 27, Space = 32, PageUp = 33, PageDown = 34,
+                     End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46, F1 = 112;
 }
 inline constexpr int LeftButton = 1, RightButton = 2;
 
 enum class ControlType {
-  Label, TextBox, MaskEdBox, ListBox, ComboBox, CheckBox, OptionButton, CommandButton, Frame,
-  Picture, Timer, HScrollBar, DriveList, FlexGrid, MonthView, RichTextBox, Chart, StatusBar,
+  Label,
+  TextBox,
+  MaskEdBox,
+  ListBox,
+  ComboBox,
+  CheckBox,
+  OptionButton,
+  CommandButton,
+  Frame,
+  Picture,
+  Timer,
+  HScrollBar,
+  DriveList,
+  FlexGrid,
+  MonthView,
+  RichTextBox,
+  Chart,
+  StatusBar,
   CommonDialog
 };
 const char* typeName(ControlType t);
@@ -82,10 +97,10 @@ class Control {
 
   bool visible() const { return visible_; }  // own flag
   void setVisible(bool v);
-  bool shown() const;                        // own flag and every container's, and the form shown
+  bool shown() const;  // own flag and every container's, and the form shown
   bool enabled() const { return enabled_; }
   void setEnabled(bool v);
-  bool usable() const;                       // enabled and every container enabled
+  bool usable() const;  // enabled and every container enabled
 
   // Caption (labels, buttons, frames, check and option boxes) or text (boxes). Both names reach
   // the same string; each control type documents which it shows.
@@ -110,8 +125,8 @@ class Control {
   void setTabIndex(int i);  // renumbers like the platform: others shift to keep indexes unique
   bool tabStop() const { return tabStop_; }
   void setTabStop(bool b);
-  bool canFocus() const;    // a focusable type, shown, usable
-  bool hasFocus() const;    // the active control of its form
+  bool canFocus() const;  // a focusable type, shown, usable
+  bool hasFocus() const;  // the active control of its form
   // Moves the focus here (LostFocus of the previous control first). On a form that is not shown
   // yet (Form_Load) the control becomes the one that gets the focus when the form is shown; a
   // hidden or disabled control raises RunTimeError, as on the platform.
@@ -125,7 +140,7 @@ class Control {
 
   // Events common to most controls.
   std::function<void()> onClick, onDblClick, onGotFocus, onLostFocus, onChange;
-  std::function<void(int& keyCode, int shift)> onKeyDown, onKeyUp;
+  std::function<void(int&keyCode, int shift)> onKeyDown, onKeyUp;
   std::function<void(int& keyAscii)> onKeyPress;
   std::function<void(int button, int shift, double x, double y)> onMouseDown, onMouseUp;
 
@@ -180,7 +195,7 @@ class CheckBox : public Control {
  public:
   CheckBox(Form& f, std::string n, int i);
   int value() const { return value_; }  // 0 unchecked, 1 checked, 2 grayed
-  void setValue(int v);                  // fires onClick when the value changes
+  void setValue(int v);                 // fires onClick when the value changes
  private:
   int value_ = 0;
 };
@@ -192,6 +207,7 @@ class OptionButton : public Control {
   // Setting true clears the other option buttons of the same container and fires onClick
   // (also when it was already true, as a click on a selected option does).
   void setValue(bool v);
+
  private:
   friend class Runtime;
   bool value_ = false;
@@ -204,7 +220,7 @@ class TextBox : public Control {
   // Fires onChange when the text changes (also by code); the caret goes back to the start.
   virtual void setText(const std::string& s);
   void setCaption(const std::string& s) override { setText(s); }
-  int maxLength = 0;                   // characters; 0 = no limit
+  int maxLength = 0;  // characters; 0 = no limit
   bool locked = false, multiLine = false, password = false;
   // Selection and caret, in characters.
   int selStart() const { return selStart_; }
@@ -234,7 +250,7 @@ class MaskEdBox : public TextBox {
   void setMask(const std::string& m);  // resets the text to the empty mask
   char promptChar = '_';
   std::string clipText() const;
-  bool isEmpty() const;                // no place filled
+  bool isEmpty() const;  // no place filled
   // setText accepts a text matching the mask: "" or a text shorter than the mask fills the places
   // from the start and leaves the rest empty; a character that does not fit its place (a letter
   // in a "#" place, a wrong literal, a text longer than the mask) raises RunTimeError, as the
@@ -243,6 +259,7 @@ class MaskEdBox : public TextBox {
   void insertTyped(char32_t c) override;  // a digit into the next place from the caret; others ignored
   void backspace() override;
   void deleteForward() override;
+
  private:
   std::string mask_;
 };
@@ -256,7 +273,7 @@ struct ListItem {
 class ListBox : public Control {
  public:
   ListBox(Form& f, std::string n, int i);
-  bool sorted = false;        // AddItem without index inserts in case-insensitive order
+  bool sorted = false;  // AddItem without index inserts in case-insensitive order
   bool multiSelect = false;
   void addItem(const std::string& text, int index = -1);  // sets newIndex()
   void removeItem(int index);
@@ -300,13 +317,14 @@ class ComboBox : public ListBox {
   // Editable styles: fires onChange; the list index follows an item of exactly that text. The
   // drop-down list style only takes the text of an item (or ""), else RunTimeError.
   void setText(const std::string& s);
-  void setListIndex(int i) override;   // sets the text to the item's and fires onClick
+  void setListIndex(int i) override;  // sets the text to the item's and fires onClick
   int maxLength = 0;
   std::function<void()> onDropDown;
-  void insertTyped(char32_t c);        // typing into the edit part (editable styles)
+  void insertTyped(char32_t c);  // typing into the edit part (editable styles)
   void backspace();
   void deleteForward();
   int selStart = 0, selLength = 0;
+
  private:
   void listChanged(bool cleared) override;
   std::string comboText_;
@@ -327,6 +345,7 @@ class HScrollBar : public Control {
   int value() const { return value_; }
   void setValue(int v);  // fires onChange when it changes; out of min..max raises RunTimeError
   std::function<void()> onScroll;
+
  private:
   int value_ = 0;
 };
@@ -347,6 +366,7 @@ class MonthView : public Control {
   base::Date value() const { return value_; }
   void setValue(const base::Date& d);
   std::function<void(const base::Date&)> onDateClick;
+
  private:
   base::Date value_{};
 };
@@ -374,6 +394,7 @@ class RichTextBox : public Control {
   void backspace();
   void replaceDoc(RichDoc d);  // what the shell's editor hands back after the user's editing
   void deleteForward();
+
  private:
   template <class F>
   void changeSelFormat(F change);

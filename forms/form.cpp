@@ -9,8 +9,7 @@ namespace forms {
 // ---- MenuItem ------------------------------------------------------------------------------
 
 MenuItem::MenuItem(Form& form, std::string name, int index, std::string caption, MenuItem* parent)
-    : form_(form), name_(std::move(name)), index_(index), caption_(std::move(caption)),
-      parent_(parent) {}
+    : form_(form), name_(std::move(name)), index_(index), caption_(std::move(caption)), parent_(parent) {}
 
 std::string MenuItem::fullName() const {
   return index_ >= 0 ? name_ + "(" + std::to_string(index_) + ")" : name_;
@@ -213,9 +212,7 @@ MenuItem* findIn(const MenuItem& m, const std::string& name, int index) {
 }
 }  // namespace
 
-MenuItem* Form::findMenu(const std::string& name, int index) const {
-  return findIn(*menuRoot_, name, index);
-}
+MenuItem* Form::findMenu(const std::string& name, int index) const { return findIn(*menuRoot_, name, index); }
 
 void Form::PopupMenu(MenuItem& menu) { rt().setPopup(*this, menu); }
 

@@ -55,7 +55,7 @@ class ControlArray {
   T& operator()(int i) const;  // throws RunTimeError "Control array element 'i' doesn't exist"
   bool exists(int i) const { return items_.count(i) != 0; }
   T& add(int i);
-  void unload(int i);          // removes a member created after construction
+  void unload(int i);  // removes a member created after construction
   std::vector<int> indexes() const {
     std::vector<int> v;
     for (auto& [i, p] : items_) v.push_back(i);
@@ -96,7 +96,7 @@ class Form {
   std::string openedBy;
 
   // ---- life cycle (called by code; the run time does the work) -------------------------
-  void Show();    // loads when needed, shows modeless, brings forward and activates
+  void Show();  // loads when needed, shows modeless, brings forward and activates
   void Hide();
   void Unload();  // Form_QueryUnload / Form_Unload, then the instance is discarded
   bool loaded() const { return loaded_; }

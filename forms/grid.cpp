@@ -7,9 +7,7 @@
 namespace forms {
 
 namespace {
-bool emptyCell(const Cell& c) {
-  return c.text.empty() && !c.back && !c.fore && !c.align && !c.bold;
-}
+bool emptyCell(const Cell& c) { return c.text.empty() && !c.back && !c.fore && !c.align && !c.bold; }
 const std::string& emptyText() {
   static const std::string empty;
   return empty;
@@ -27,8 +25,7 @@ void blankCells(std::vector<Cell>& cells) {
 }
 }  // namespace
 
-FlexGrid::FlexGrid(Form& f, std::string n, int i)
-    : Control(f, ControlType::FlexGrid, std::move(n), i) {
+FlexGrid::FlexGrid(Form& f, std::string n, int i) : Control(f, ControlType::FlexGrid, std::move(n), i) {
   data_.resize(rows_);
   colWidth_.assign(cols_, -1);
   colAlign_.assign(cols_, std::nullopt);

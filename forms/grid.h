@@ -50,7 +50,7 @@ class FlexGrid : public Control {
   void setColSel(int c);
   // The current cell's text and format (the platform's Text, CellBackColor, ...).
   const std::string& text() const { return textMatrix(row_, col_); }
-  void setText(const std::string& s);   // with fillStyle == Repeat, every selected cell
+  void setText(const std::string& s);  // with fillStyle == Repeat, every selected cell
   void setCellBackColor(Color c);
   void setCellForeColor(Color c);
   void setCellAlignment(Align a);
@@ -73,7 +73,7 @@ class FlexGrid : public Control {
   void setBackColorFixed(Color c);
   void setForeColorFixed(Color c);
 
-  int colWidth(int col) const;           // twips; 0 hides the column
+  int colWidth(int col) const;  // twips; 0 hides the column
   void setColWidth(int col, int width);
   int rowHeight(int row) const;
   void setRowHeight(int row, int height);

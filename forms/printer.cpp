@@ -85,8 +85,7 @@ double Printer::textHeight(const std::string& text) const {
   // Each line of the text counts once.
   int lines = 1;
   for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
-      ++lines;
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++lines;
   return lines * forms::textHeight(font);
 }
 

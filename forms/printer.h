@@ -20,7 +20,7 @@ struct LineShape {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // twips
   double width = 1;                       // pixels of the platform's DrawWidth
   Color color = Black;
-  bool box = false, filled = false;       // a rectangle from (x1,y1) to (x2,y2)
+  bool box = false, filled = false;  // a rectangle from (x1,y1) to (x2,y2)
 };
 
 struct Page {
@@ -48,8 +48,8 @@ std::vector<std::string> pageFaults(const PrintJob& job);
 class Printer {
  public:
   // Page setup of the job to come (or of the current one, before its first output).
-  int orientation = 1;  // 1 portrait, 2 landscape
-  double scaleWidth() const;   // printable width and height in twips
+  int orientation = 1;        // 1 portrait, 2 landscape
+  double scaleWidth() const;  // printable width and height in twips
   double scaleHeight() const;
   double currentX = 0, currentY = 0;
   Font font{"Arial", 10};
@@ -65,8 +65,8 @@ class Printer {
   double textWidth(const std::string& text) const;
   double textHeight(const std::string& text = "A") const;
   void newPage();
-  void endDoc();   // hands the job to the run time (and the front end) and starts afresh
-  void killDoc();  // abandons the current job: nothing is printed
+  void endDoc();     // hands the job to the run time (and the front end) and starts afresh
+  void killDoc();    // abandons the current job: nothing is printed
   int page() const;  // number of the current page, 1 for the first
   bool busy() const { return started_; }
 

@@ -18,11 +18,13 @@ std::u32string codePoints(std::string_view s) {
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     unsigned char b = static_cast<unsigned char>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3
-                                    : (b & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t len = b < 0x80             ? 1
+                      : (b & 0xE0) == 0xC0 ? 2
+                      : (b & 0xF0) == 0xE0 ? 3
+                      : (b & 0xF8) == 0xF0 ? 4
+                                           : 0;
     bool ok = len > 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k)
-      ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    for (std::size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
     if (!ok) {
       out += base::firstChar(base::fromCp1252(s.substr(i, 1)));
       ++i;
@@ -89,8 +91,8 @@ std::string writeRtf(const RichDoc& doc) {
   out += base::toCp1252(doc.fontName);
   out += ";}}{\\colortbl ;";
   for (std::uint32_t c : colours)
-    out += "\\red" + std::to_string((c >> 16) & 255) + "\\green" + std::to_string((c >> 8) & 255) +
-           "\\blue" + std::to_string(c & 255) + ";";
+    out += "\\red" + std::to_string((c >> 16) & 255) + "\\green" + std::to_string((c >> 8) & 255) + "\\blue" +
+           std::to_string(c & 255) + ";";
   out += "}\\f0\\fs" + std::to_string(int(std::lround(doc.fontSize * 2)));
 
   CharFormat cur;
@@ -161,13 +163,13 @@ namespace {
 
 struct GroupState {
   CharFormat format;
-  bool skip = false;     // a destination whose text is not part of the document
+  bool skip = false;       // a destination whose text is not part of the document
   bool ignorable = false;  // a "\*" destination (inside the font table: not the font name)
   bool fontTable = false;
   bool colourTable = false;
-  int uc = 1;            // characters that follow a \u as its fallback
-  int font = -1;         // \fN of the text (-1: the default font \deffN)
-  int halfPoints = 0;    // \fsN of the text (0: none given)
+  int uc = 1;          // characters that follow a \u as its fallback
+  int font = -1;       // \fN of the text (-1: the default font \deffN)
+  int halfPoints = 0;  // \fsN of the text (0: none given)
 };
 
 class Reader {
@@ -248,9 +250,7 @@ class Reader {
     switch (c) {
       case '\\':
       case '{':
-      case '}':
-        character(char32_t(c));
-        break;
+      case '}': character(char32_t(c)); break;
       case '\'': {
         if (pos_ + 2 > in_.size()) {
           pos_ = in_.size();
@@ -266,32 +266,26 @@ class Reader {
         st_.skip = true;
         st_.ignorable = true;
         break;
-      case '~':
-        character(0xA0);
-        break;
-      case '_':
-        character(U'-');
-        break;
+      case '~': character(0xA0); break;
+      case '_': character(U'-'); break;
       case '\r':
-      case '\n':
-        text(U"\r\n");
-        break;
-      case '\t':
-        character(U'\t');
-        break;
-      default:
-        break;  // \- (optional hyphen) and unknown symbols
+      case '\n': text(U"\r\n"); break;
+      case '\t': character(U'\t'); break;
+      default: break;  // \- (optional hyphen) and unknown symbols
     }
   }
 
   void controlWord(const std::string& w, bool hasParam, long p) {
     bool on = !hasParam || p != 0;
     static const char* const skipped[] = {
-        "stylesheet", "info", "pict", "header", "footer", "headerl", "headerr", "headerf",
-        "footerl", "footerr", "footerf", "footnote", "object", "themedata", "colorschememapping",
-        "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable", "rsidtbl",
-        "generator", "fldinst", "filetbl", "revtbl", "pgdsctbl", "nonshppict", "private",
-        "xe", "tc", "bkmkstart", "bkmkend", "atnid", "annotation", "mmathPr", "wgrffmtfilter"};
+        "stylesheet",   "info",       "pict",     "header",     "footer",
+        "headerl",      "headerr",    "headerf",  "footerl",    "footerr",
+        "footerf",      "footnote",   "object",   "themedata",  "colorschememapping",
+        "latentstyles", "datastore",  "xmlnstbl", "listtable",  "listoverridetable",
+        "rsidtbl",      "generator",  "fldinst",  "filetbl",    "revtbl",
+        "pgdsctbl",     "nonshppict", "private",  "xe",         "tc",
+        "bkmkstart",    "bkmkend",    "atnid",    "annotation", "mmathPr",
+        "wgrffmtfilter"};
     if (w == "fonttbl") {
       st_.skip = true;
       st_.fontTable = true;
@@ -358,8 +352,7 @@ class Reader {
     } else if (w == "f") {
       st_.font = int(p);
     } else if (w == "cf") {
-      st_.format.color =
-          p > 0 && std::size_t(p) < colourTable_.size() ? colourTable_[std::size_t(p)] : 0;
+      st_.format.color = p > 0 && std::size_t(p) < colourTable_.size() ? colourTable_[std::size_t(p)] : 0;
     } else if (w == "fs") {
       if (p > 0) st_.halfPoints = int(std::min(p, 3276L));
     } else if (w == "uc") {
@@ -476,7 +469,7 @@ class Reader {
   int deff_ = -1;                     // \deffN
   bool textSeen_ = false;             // the first character of the text was read
   int textFont_ = -1, textHalfPoints_ = 0;
-  bool cellEnded_ = false;            // the last character written ended a table cell
+  bool cellEnded_ = false;  // the last character written ended a table cell
 };
 
 }  // namespace

@@ -16,14 +16,14 @@ struct CharFormat {
 };
 
 struct FormatRun {
-  std::size_t start = 0;   // in characters (code points) of RichDoc::text
+  std::size_t start = 0;  // in characters (code points) of RichDoc::text
   std::size_t length = 0;
   CharFormat format;
 };
 
 struct RichDoc {
-  std::string text;              // UTF-8; paragraphs separated by "\r\n"
-  std::vector<FormatRun> runs;   // cover the text in order; gaps are the default format
+  std::string text;             // UTF-8; paragraphs separated by "\r\n"
+  std::vector<FormatRun> runs;  // cover the text in order; gaps are the default format
   std::string fontName = "Arial";
   double fontSize = 10;
   CharFormat formatAt(std::size_t charIndex) const;

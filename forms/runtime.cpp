@@ -54,10 +54,8 @@ bool focusable(const Control& c) {
     case ControlType::Timer:
     case ControlType::Chart:
     case ControlType::StatusBar:
-    case ControlType::CommonDialog:
-      return false;
-    default:
-      return true;
+    case ControlType::CommonDialog: return false;
+    default: return true;
   }
 }
 
@@ -89,12 +87,12 @@ bool Frontend::openDocument(const std::string& path) {
 
 int MessageBoxRequest::defaultAnswer() const {
   static const std::vector<int> answers[] = {
-      {mb::OK},                              // OKOnly
-      {mb::OK, mb::Cancel},                  // OKCancel
-      {mb::Abort, mb::Retry, mb::Ignore},    // AbortRetryIgnore
-      {mb::Yes, mb::No, mb::Cancel},         // YesNoCancel
-      {mb::Yes, mb::No},                     // YesNo
-      {mb::Retry, mb::Cancel},               // RetryCancel
+      {mb::OK},                            // OKOnly
+      {mb::OK, mb::Cancel},                // OKCancel
+      {mb::Abort, mb::Retry, mb::Ignore},  // AbortRetryIgnore
+      {mb::Yes, mb::No, mb::Cancel},       // YesNoCancel
+      {mb::Yes, mb::No},                   // YesNo
+      {mb::Retry, mb::Cancel},             // RetryCancel
   };
   const std::vector<int>& set = answers[buttons >= 0 && buttons <= 5 ? buttons : 0];
   int i = defaultButton - 1;
@@ -582,8 +580,7 @@ void Runtime::click(Control& c) {
       case ControlType::OptionButton:
         static_cast<OptionButton&>(c).setValue(true);  // fires Click
         break;
-      default:
-        fire(c.onClick);
+      default: fire(c.onClick);
     }
   });
 }
@@ -681,9 +678,7 @@ void Runtime::gridMouseDown(FlexGrid& g, int row, int col, int button) {
 
 void Runtime::gridSelect(FlexGrid& g, int row1, int row2, int col) {
   event([&] {
-    if (row1 < 0 || row1 >= g.rows() || row2 < 0 || row2 >= g.rows() || col < 0 ||
-        col >= g.cols())
-      return;
+    if (row1 < 0 || row1 >= g.rows() || row2 < 0 || row2 >= g.rows() || col < 0 || col >= g.cols()) return;
     if (!prepare(g) || !giveFocus(g)) return;
     g.mouseRow = row1;
     g.mouseCol = col;
@@ -759,8 +754,7 @@ void navigate(Control& c, int k) {
       s.setValue(std::clamp(v, lo, hi));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 }  // namespace
@@ -784,14 +778,11 @@ void Runtime::pressChar(Control& c, char32_t ch) {
     if (c.type() == ControlType::RichTextBox && ascii == pressed) typed = ch;
     switch (c.type()) {
       case ControlType::TextBox:
-      case ControlType::MaskEdBox:
-        static_cast<TextBox&>(c).insertTyped(typed);
-        break;
+      case ControlType::MaskEdBox: static_cast<TextBox&>(c).insertTyped(typed); break;
       case ControlType::ComboBox:
       case ControlType::ListBox: {
         auto& l = static_cast<ListBox&>(c);
-        if (c.type() == ControlType::ComboBox &&
-            static_cast<ComboBox&>(c).style != ComboBox::DropDownList) {
+        if (c.type() == ControlType::ComboBox && static_cast<ComboBox&>(c).style != ComboBox::DropDownList) {
           static_cast<ComboBox&>(c).insertTyped(typed);
           break;
         }
@@ -807,9 +798,7 @@ void Runtime::pressChar(Control& c, char32_t ch) {
         }
         break;
       }
-      case ControlType::RichTextBox:
-        static_cast<RichTextBox&>(c).insertTyped(typed);
-        break;
+      case ControlType::RichTextBox: static_cast<RichTextBox&>(c).insertTyped(typed); break;
       case ControlType::CheckBox:
         if (typed == U' ') {
           auto& b = static_cast<CheckBox&>(c);
@@ -822,8 +811,7 @@ void Runtime::pressChar(Control& c, char32_t ch) {
       case ControlType::CommandButton:
         if (typed == U' ') fire(c.onClick);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (code != 0) fire(c.onKeyUp, code, shift);
@@ -849,34 +837,20 @@ void Runtime::pressKey(Control& c, int keyCode) {
         if (keyPress(8) == 8) {
           switch (c.type()) {
             case ControlType::TextBox:
-            case ControlType::MaskEdBox:
-              static_cast<TextBox&>(c).backspace();
-              break;
-            case ControlType::ComboBox:
-              static_cast<ComboBox&>(c).backspace();
-              break;
-            case ControlType::RichTextBox:
-              static_cast<RichTextBox&>(c).backspace();
-              break;
-            default:
-              break;
+            case ControlType::MaskEdBox: static_cast<TextBox&>(c).backspace(); break;
+            case ControlType::ComboBox: static_cast<ComboBox&>(c).backspace(); break;
+            case ControlType::RichTextBox: static_cast<RichTextBox&>(c).backspace(); break;
+            default: break;
           }
         }
         break;
       case key::Delete:
         switch (c.type()) {
           case ControlType::TextBox:
-          case ControlType::MaskEdBox:
-            static_cast<TextBox&>(c).deleteForward();
-            break;
-          case ControlType::ComboBox:
-            static_cast<ComboBox&>(c).deleteForward();
-            break;
-          case ControlType::RichTextBox:
-            static_cast<RichTextBox&>(c).deleteForward();
-            break;
-          default:
-            break;
+          case ControlType::MaskEdBox: static_cast<TextBox&>(c).deleteForward(); break;
+          case ControlType::ComboBox: static_cast<ComboBox&>(c).deleteForward(); break;
+          case ControlType::RichTextBox: static_cast<RichTextBox&>(c).deleteForward(); break;
+          default: break;
         }
         break;
       case key::Return: {
@@ -897,9 +871,7 @@ void Runtime::pressKey(Control& c, int keyCode) {
         if (keyPress(27) != 0)
           if (CommandButton* b = buttonOf(f, false)) fire(b->onClick);
         break;
-      case key::Tab:
-        tabFrom(f);
-        break;
+      case key::Tab: tabFrom(f); break;
       case key::Left:
       case key::Right:
       case key::Up:
@@ -907,11 +879,8 @@ void Runtime::pressKey(Control& c, int keyCode) {
       case key::Home:
       case key::End:
       case key::PageUp:
-      case key::PageDown:
-        navigate(c, keyCode);
-        break;
-      default:
-        break;
+      case key::PageDown: navigate(c, keyCode); break;
+      default: break;
     }
   }
   fire(c.onKeyUp, keyCode, 0);
@@ -978,8 +947,7 @@ void Runtime::clearText(Control& c) {
         r.selLength = int(base::charCount(r.text()));
         break;
       }
-      default:
-        return;
+      default: return;
     }
     pressKey(c, key::Delete);
   });
@@ -1072,8 +1040,7 @@ void Runtime::setText(Control& c, const std::string& text) {
       case ControlType::RichTextBox:
         if (!static_cast<RichTextBox&>(c).locked) static_cast<RichTextBox&>(c).setText(text);
         break;
-      default:
-        break;
+      default: break;
     }
   });
 }
@@ -1153,9 +1120,7 @@ bool Runtime::startProgram(const std::string& program, const std::vector<std::st
 
 bool Runtime::openDocument(const std::string& path) { return frontend().openDocument(path); }
 
-bool Runtime::changeDisplayMode(int width, int height) {
-  return frontend().changeDisplayMode(width, height);
-}
+bool Runtime::changeDisplayMode(int width, int height) { return frontend().changeDisplayMode(width, height); }
 
 void Runtime::offerDrive(const std::string& text, const std::filesystem::path& root) {
   offeredDrives_.push_back({text, root});

@@ -34,11 +34,11 @@ inline constexpr int OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes =
 }  // namespace mb
 
 struct MessageBoxRequest {
-  std::string text;   // lines joined by "\r"
-  int buttons = 0;    // mb::OKOnly ..
-  int icon = 0;       // 0 or mb::Critical ..
-  int defaultButton = 1;  // 1, 2 or 3
-  std::string title;  // the window's own title, or the application's title
+  std::string text;           // lines joined by "\r"
+  int buttons = 0;            // mb::OKOnly ..
+  int icon = 0;               // 0 or mb::Critical ..
+  int defaultButton = 1;      // 1, 2 or 3
+  std::string title;          // the window's own title, or the application's title
   int defaultAnswer() const;  // the answer of the default button
 };
 
@@ -48,7 +48,10 @@ class Frontend {
  public:
   virtual ~Frontend() = default;
   virtual int messageBox(const MessageBoxRequest& r) { return r.defaultAnswer(); }
-  virtual bool printerDialog(int& copies) { (void)copies; return true; }
+  virtual bool printerDialog(int& copies) {
+    (void)copies;
+    return true;
+  }
   virtual void printJob(const PrintJob& job) { (void)job; }
   virtual void popupMenu(Form& form, MenuItem& menu) { (void)form, (void)menu; }
   virtual void beep() {}
@@ -59,7 +62,10 @@ class Frontend {
   virtual bool openDocument(const std::string& path);
   // Switches the screen to a display mode; true when the mode changed. A front end that changes
   // it puts the first mode back when the program ends. Headless, the screen is never changed.
-  virtual bool changeDisplayMode(int width, int height) { (void)width, (void)height; return false; }
+  virtual bool changeDisplayMode(int width, int height) {
+    (void)width, (void)height;
+    return false;
+  }
   virtual void formShown(Form& f) { (void)f; }
   virtual void formHidden(Form& f) { (void)f; }
   virtual void formUnloaded(const std::string& name) { (void)name; }
@@ -90,7 +96,7 @@ class Runtime {
   Form* find(const std::string& name) const;  // loaded form or nullptr (never loads)
   bool isLoaded(const std::string& name) const { return find(name) != nullptr; }
   std::vector<Form*> loadedForms() const;
-  std::vector<Form*> shownForms() const;      // bottom to top
+  std::vector<Form*> shownForms() const;  // bottom to top
   Form* activeForm() const { return active_; }
 
   // Life cycle used by Form::Show/Hide/Unload.
@@ -113,26 +119,26 @@ class Runtime {
 
   // ---- the one door: input, as a person gives it ------------------------------------------
   void click(Control& c);
-  void click(MenuItem& m);              // menu item (only when visible and enabled)
+  void click(MenuItem& m);  // menu item (only when visible and enabled)
   void dblClick(Control& c);
   void gridDblClick(FlexGrid& g, int row, int col);
   void gridClick(FlexGrid& g, int row, int col);
   void mouseDown(Control& c, int button, double x = 0, double y = 0);
   void gridMouseDown(FlexGrid& g, int row, int col, int button);
   void gridSelect(FlexGrid& g, int row1, int row2, int col);  // a drag from row1 to row2
-  void typeChar(Control& c, char32_t ch);   // focus first, then KeyDown, KeyPress, insert, KeyUp
+  void typeChar(Control& c, char32_t ch);  // focus first, then KeyDown, KeyPress, insert, KeyUp
   void typeText(Control& c, const std::string& utf8);
-  void keyDown(Control& c, int keyCode);    // Enter, Tab, Backspace, Delete, Escape, arrows, F-keys
-  void clearText(Control& c);               // select all and delete
+  void keyDown(Control& c, int keyCode);  // Enter, Tab, Backspace, Delete, Escape, arrows, F-keys
+  void clearText(Control& c);             // select all and delete
   void focus(Control& c);
-  void choose(ListBox& l, int index);       // a click on an item (list or combo)
+  void choose(ListBox& l, int index);         // a click on an item (list or combo)
   void chooseDrive(DriveList& d, int index);  // a click on a drive of the drop-down drive list
   void scroll(HScrollBar& s, int value);
   void tick(Timer& t, int times = 1);
   void activate(Form& f);
-  void close(Form& f);                      // the close box
+  void close(Form& f);  // the close box
   void calendarClick(MonthView& m, const base::Date& d);
-  void editRich(RichTextBox& r, RichDoc doc);  // the front end's editor hands back its content
+  void editRich(RichTextBox& r, RichDoc doc);         // the front end's editor hands back its content
   void setText(Control& c, const std::string& text);  // a front end's edit of a whole box
   // Runs any action as an event entry (errors reported, forms discarded after, front end told).
   void event(const std::function<void()>& action);
@@ -224,7 +230,7 @@ class Runtime {
   // Input to c: reachable, its window brought forward (`takesFocus`: the input then gives c the
   // focus, so the window's previously focused control does not take it back first).
   bool prepare(Control& c, bool takesFocus = true);
-  bool giveFocus(Control& c);    // false when the focus could not land on c
+  bool giveFocus(Control& c);  // false when the focus could not land on c
   void pressKey(Control& c, int keyCode);
   void pressChar(Control& c, char32_t ch);
   void tabFrom(Form& f);
@@ -251,8 +257,8 @@ class Runtime {
   std::vector<MessageBoxRequest> shownBoxes_;
   int beeps_ = 0;
   int depth_ = 0;
-  int loading_ = 0;                  // Form_Load handlers running
-  bool activationPending_ = false;   // a load closed or hid the active window
+  int loading_ = 0;                 // Form_Load handlers running
+  bool activationPending_ = false;  // a load closed or hid the active window
   bool fixedClock_ = false;
   base::Date clockDate_{};
   base::Time clockTime_{};

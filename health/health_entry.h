@@ -32,13 +32,13 @@ struct Reminder {
 
 // The summary of an intervention's lines (live lines only, in their order).
 struct TreatmentSummary {
-  std::string start;               // earliest start, the intervention date at least
-  std::string end;                 // latest end, the intervention date at least
-  std::string recall = "Non";      // "Oui" when a line has a recall date
-  std::string recallDate;          // the last line's recall date
+  std::string start;                         // earliest start, the intervention date at least
+  std::string end;                           // latest end, the intervention date at least
+  std::string recall = "Non";                // "Oui" when a line has a recall date
+  std::string recallDate;                    // the last line's recall date
   std::string milkDays, meatDays, milkings;  // the largest of the lines, as typed
-  std::vector<Reminder> reminders;  // "Rappel", then "Traitement" days, then "Rémanence" days
-  std::string withdrawalEnd;        // the last "Rémanence" day, empty without one
+  std::vector<Reminder> reminders;           // "Rappel", then "Traitement" days, then "Rémanence" days
+  std::string withdrawalEnd;                 // the last "Rémanence" day, empty without one
 };
 // Treatment days: every day on which some line is under treatment (its start to the day before
 // its end), each once, in date order. Withdrawal days: the days after the base of the line whose
@@ -62,7 +62,7 @@ struct InterventionEntry {
 
 // What a save or correction did.
 struct EntrySave {
-  store::WriteResult failure;             // the first write that failed
+  store::WriteResult failure;               // the first write that failed
   std::vector<std::int32_t> interventions;  // record numbers written in Medic.fic
   std::int32_t lastLineNo = 0;              // the last line written in OrdoMedic.fic (0: none)
   bool ok() const { return failure.ok(); }

@@ -14,12 +14,12 @@ using propositions::ListEditor;
 
 namespace {
 
-const HealthListMember kAffections{"Affections, Interventions", "Propos/Sanitaire/Affections.fic",
-                                   true, 120, 1200};
-const HealthListMember kProphylaxie{"Prophylaxies, Vaccinations", "Propos/Sanitaire/Prophylaxie.fic",
-                                    false, 3300, 1200};
-const HealthListMember kBatiments{"Interventions Bâtiments", "Propos/Sanitaire/Batiments.fic", false,
-                                  6480, 1200};
+const HealthListMember kAffections{"Affections, Interventions", "Propos/Sanitaire/Affections.fic", true, 120,
+                                   1200};
+const HealthListMember kProphylaxie{"Prophylaxies, Vaccinations", "Propos/Sanitaire/Prophylaxie.fic", false,
+                                    3300, 1200};
+const HealthListMember kBatiments{"Interventions Bâtiments", "Propos/Sanitaire/Batiments.fic", false, 6480,
+                                  1200};
 
 ListEditor::Setup setupOf(const HealthListMember& m) {
   ListEditor::Setup s(m.file);
@@ -58,8 +58,8 @@ HealthListEditor::HealthListEditor(const char* formName, const HealthListMember&
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
-                         [this](int& k, int) { List1_KeyDown(k); });
+  listwin::wireListPress(
+      List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { Text1_KeyDown(k, s); };

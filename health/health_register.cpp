@@ -18,12 +18,11 @@ namespace health {
 
 namespace {
 
-constexpr std::array<int, RegisterCols> kWidths{0,    0,   1300, 500, 1700, 1700, 1000, 2000, 400,
-                                                400,  2000, 1000, 1000, 500, 500,  500,  500,  1300};
+constexpr std::array<int, RegisterCols> kWidths{0,   0,    1300, 500,  1700, 1700, 1000, 2000, 400,
+                                                400, 2000, 1000, 1000, 500,  500,  500,  500,  1300};
 constexpr std::array<const char*, RegisterCols> kTitles{
-    "",      "",    "N° national", "N° travail", "Nom",    "Lot",     "Date Inter",
-    "Objet", "An",  "Ord",         "Obs",        "Début",  "Fin",     "Rappel",
-    "Lait",  "Traites", "Viande",  "Nom Inter"};
+    "",    "",    "N° national", "N° travail", "Nom",    "Lot",  "Date Inter", "Objet",  "An",
+    "Ord", "Obs", "Début",       "Fin",        "Rappel", "Lait", "Traites",    "Viande", "Nom Inter"};
 
 std::string yesNo(bool b) { return b ? "Oui" : "Non"; }
 
@@ -98,8 +97,7 @@ std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWor
   }
 }
 
-void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r,
-                     bool fourDigitWorkNo) {
+void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r, bool fourDigitWorkNo) {
   for (int c = 0; c < RegisterCols; ++c) grid.setTextMatrix(row, c, registerCell(r, c, fourDigitWorkNo));
 }
 
@@ -146,8 +144,7 @@ std::string_view numberText(std::int16_t n, std::array<char, 8>& buffer) {
 
 }  // namespace
 
-void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot,
-                             bool fourDigitWorkNo) {
+void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot, bool fourDigitWorkNo) {
   using M = store::MedicRecord;
   // The fields of columns 2, 4..7, 10..17 in column order, then the others.
   static const std::array<const store::Field<M>*, RegisterCols> texts{
@@ -190,7 +187,7 @@ void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view sl
 }
 
 ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {
-  const std::string* date = col == 6 ? &r.InterventionDate
+  const std::string* date = col == 6    ? &r.InterventionDate
                             : col == 11 ? &r.TreatmentStart
                             : col == 12 ? &r.TreatmentEnd
                                         : nullptr;
@@ -204,7 +201,7 @@ ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {
 }
 
 std::vector<std::int32_t> interventionsInProgress(const std::vector<store::MedicRecord>& records,
-                                                   const std::string& refDate) {
+                                                  const std::string& refDate) {
   std::vector<std::int32_t> out;
   const std::string today = base::dateKey(refDate);
   std::int32_t recNo = 0;
@@ -251,8 +248,7 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
   store::RecordFile<store::EtatRecord> etat(store::EtatFile);
   if (animalNo > etat.slotCount()) return out;
   store::EtatRecord state = etat.read(animalNo);
-  if (object.empty() || base::trim(state.HealthSubject) != object ||
-      base::trim(state.HealthDate) != date)
+  if (object.empty() || base::trim(state.HealthSubject) != object || base::trim(state.HealthDate) != date)
     return out;
   state.HealthSubject.clear();
   state.HealthDate.clear();
@@ -270,8 +266,8 @@ bool sameLineButNumber(std::string_view a, std::string_view b) {
   return a.substr(0, from) == b.substr(0, from) && a.substr(to) == b.substr(to);
 }
 
-std::vector<store::OrdoMedicRecord> prescriptionLinesOf(
-    const std::vector<store::OrdoMedicRecord>& lines, const std::string& prescriptionNo) {
+std::vector<store::OrdoMedicRecord> prescriptionLinesOf(const std::vector<store::OrdoMedicRecord>& lines,
+                                                        const std::string& prescriptionNo) {
   std::vector<store::OrdoMedicRecord> out;
   const std::string number = base::trim(prescriptionNo);
   if (number.empty()) return out;

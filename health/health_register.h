@@ -27,7 +27,8 @@ inline constexpr const char* SanitaireSettingsFile = "Propos/Paramètres/Sanitai
 inline constexpr int SanitaireSettingsCount = 16;
 // Value k (1..16) of the settings governs column k + 1; index 0 is unused.
 using SanitaireSettings = std::array<int, SanitaireSettingsCount + 1>;
-inline constexpr ui::ColumnSettingsFile SanitaireColumnSettings{SanitaireSettingsFile, SanitaireSettingsCount};
+inline constexpr ui::ColumnSettingsFile SanitaireColumnSettings{SanitaireSettingsFile,
+                                                                SanitaireSettingsCount};
 
 // The sixteen values, 1 (shown) or 0 (hidden); a value missing from a short or missing file
 // reads 1.
@@ -47,11 +48,9 @@ bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values)
 // The text of one cell of a record's row. `fourDigitWorkNo`: the register's load writes the work
 // number "0007", the sorts and the lists built from them write "7".
 std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWorkNo);
-void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r,
-                     bool fourDigitWorkNo);
+void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r, bool fourDigitWorkNo);
 // The same row straight from the bytes of the record's slot: only the fields shown are read.
-void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot,
-                             bool fourDigitWorkNo);
+void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot, bool fourDigitWorkNo);
 
 // The sort key of a record for a column: a text for the named columns, the date key for the
 // date columns (a record without a date is kept, after the others in both directions), the
@@ -64,7 +63,7 @@ bool isListedIntervention(const store::MedicRecord& r);
 // The numbers of the interventions whose treatment period, from start to end, holds `refDate`
 // ("dd/mm/yyyy"), deleted ones left out, in file order.
 std::vector<std::int32_t> interventionsInProgress(const std::vector<store::MedicRecord>& records,
-                                                   const std::string& refDate);
+                                                  const std::string& refDate);
 
 // ---- deleting one intervention ---------------------------------------------------------------
 // Blanks intervention `recNo` (national number "@@@" and blanks, every integer 0, every other
@@ -82,8 +81,8 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
 // The lines of OrdoMedic.fic (1..counter) that carry the prescription number (trimmed, not
 // empty, not deleted), each distinct line once: the copies written for the other animals of one
 // save differ only by their record number. In file order.
-std::vector<store::OrdoMedicRecord> prescriptionLinesOf(
-    const std::vector<store::OrdoMedicRecord>& lines, const std::string& prescriptionNo);
+std::vector<store::OrdoMedicRecord> prescriptionLinesOf(const std::vector<store::OrdoMedicRecord>& lines,
+                                                        const std::string& prescriptionNo);
 // Two lines as stored (OrdoMedic.fic slots, or the encoding of their records) are copies of one
 // line when their bytes agree everywhere but in the record number. A line's stored bytes are
 // what its record encodes to, so loaders that keep the slots keep the same lines as the join.

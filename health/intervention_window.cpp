@@ -27,9 +27,7 @@ constexpr const char* kLinesButton = "              Prescriptions               
 
 void refuse(const std::string& text) { MsgBox(text, mb::Critical); }
 
-bool isEraseKey(int keyCode) {
-  return keyCode == key::Back || keyCode == key::Delete || keyCode == 3;
-}
+bool isEraseKey(int keyCode) { return keyCode == key::Back || keyCode == key::Delete || keyCode == 3; }
 
 bool confirmLineDeletion() {
   Beep();
@@ -140,9 +138,9 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
   Command1.move(13755, 4920, 1500, 420);
 
   int tab = 0;
-  for (Control* c : std::initializer_list<Control*>{&MaskEdBoxDate(0), &Combo1(1), &Combo1(0), &Text(0),
-                                                    &TextNb(1), &RichTextBox(0), &RichTextBox(1),
-                                                    &Command0, &Command1, &Grid1})
+  for (Control* c :
+       std::initializer_list<Control*>{&MaskEdBoxDate(0), &Combo1(1), &Combo1(0), &Text(0), &TextNb(1),
+                                       &RichTextBox(0), &RichTextBox(1), &Command0, &Command1, &Grid1})
     c->setTabIndex(tab++);
 
   // The calendar fills this window's date box, whatever another window's calendar chose.
@@ -304,7 +302,8 @@ void InterventionWindow::Grid1_KeyDown(int& keyCode, int) {
     store::OrdoMedicRecord copy = lines[i];
     copy.RecNo = 0;
     if (store::isDeleted(copy.PrescriptionNo) || store::encode(copy) != bytes) continue;
-    if (!ui::Saved(store::markLineDeleted(store::PrescriptionLinesFile, static_cast<std::int32_t>(i + 1)))) break;
+    if (!ui::Saved(store::markLineDeleted(store::PrescriptionLinesFile, static_cast<std::int32_t>(i + 1))))
+      break;
   }
   listSavedLines();
 }
@@ -327,9 +326,12 @@ void Sanitaire_Interventions::Form_Activate() {
 
 void Sanitaire_Interventions::CommandPlus_Click(int index) {
   const char* window = nullptr;
-  if (index == 0) window = "PropTiersSanit";
-  else if (Option2->value()) window = "PropSanitAffections";
-  else if (Option1->value()) window = "PropSanitProphylaxie";
+  if (index == 0)
+    window = "PropTiersSanit";
+  else if (Option2->value())
+    window = "PropSanitAffections";
+  else if (Option1->value())
+    window = "PropSanitProphylaxie";
   if (!window) return;
   session::g_PropListToReload = window;
   rt().form(window).Show();
@@ -422,8 +424,8 @@ Sanitaire_Interventions_Cons::Sanitaire_Interventions_Cons()
                         true) {}
 
 Repro_Interventions_Cons::Repro_Interventions_Cons()
-    : InterventionSheet({FormName, "Kelvane - TELMARO - Reproduction_Interventions (Consultation)", true, true,
-                         false, "Repro_Prescriptions_Cons"},
+    : InterventionSheet({FormName, "Kelvane - TELMARO - Reproduction_Interventions (Consultation)", true,
+                         true, false, "Repro_Prescriptions_Cons"},
                         false) {
   // Here a line opens on a double click.
   Grid1.onClick = nullptr;
@@ -483,8 +485,9 @@ void Repro_Interventions::Command1_Click() {
                          base::trim(event.Name), base::trim(event.Lot)});
   }
   if (animals.empty()) {
-    MsgBox("L'événement de reproduction de cette intervention n'est plus enregistré : l'intervention ne l'est pas.",
-           mb::Critical);
+    MsgBox(
+        "L'événement de reproduction de cette intervention n'est plus enregistré : l'intervention ne l'est pas.",
+        mb::Critical);
     return;
   }
   const EntrySave saved = saveNewIntervention(entryOnScreen(), animals, lines, false);

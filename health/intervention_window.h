@@ -18,10 +18,10 @@ namespace health {
 struct InterventionWindowDesign {
   const char* formName;
   const char* caption;
-  bool captionSuffix;     // the farm's suffix appended to the caption at load
-  bool consultation;      // a saved intervention rather than a new one
-  bool kindOptions;       // the four kind options (the reproduction windows have none)
-  const char* lineWindow; // the prescription line window it opens
+  bool captionSuffix;      // the farm's suffix appended to the caption at load
+  bool consultation;       // a saved intervention rather than a new one
+  bool kindOptions;        // the four kind options (the reproduction windows have none)
+  const char* lineWindow;  // the prescription line window it opens
 };
 
 class InterventionWindow : public forms::Form, public LineGridOwner {
@@ -48,10 +48,10 @@ class InterventionWindow : public forms::Form, public LineGridOwner {
   forms::OptionButton* Option3 = nullptr;  // "Reproduction"
   forms::OptionButton* Option4 = nullptr;  // "Mammite"
   forms::Label& Label1;
-  forms::ControlArray<forms::ComboBox> Combo1;   // 0 practitioner, 1 disease or act
+  forms::ControlArray<forms::ComboBox> Combo1;  // 0 practitioner, 1 disease or act
   forms::ControlArray<forms::CommandButton> CommandPlus;
-  forms::ControlArray<forms::TextBox> Text;      // 0 prescription number
-  forms::ControlArray<forms::TextBox> TextNb;    // 1 cost
+  forms::ControlArray<forms::TextBox> Text;             // 0 prescription number
+  forms::ControlArray<forms::TextBox> TextNb;           // 1 cost
   forms::ControlArray<forms::RichTextBox> RichTextBox;  // 0 analyses, 1 observation
   forms::CommandButton& Command0;
   forms::CommandButton& Command1;

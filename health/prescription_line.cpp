@@ -41,13 +41,17 @@ struct GridColumn {
   int width;
   Align align;
 };
-const GridColumn kLineColumns[LineGridCols] = {
-    {"", 0, Align::Left},           {"Nom du produit", 2000, Align::Left},
-    {"Matière active", 2000, Align::Left}, {"Début", 1000, Align::Left},
-    {"Fin", 1000, Align::Left},     {"Rappel", 1000, Align::Left},
-    {"Posologie", 4000, Align::Left}, {"Lait", 600, Align::Center},
-    {"Traites", 600, Align::Center}, {"Viande", 600, Align::Center},
-    {"Observation", 2000, Align::Left}};
+const GridColumn kLineColumns[LineGridCols] = {{"", 0, Align::Left},
+                                               {"Nom du produit", 2000, Align::Left},
+                                               {"Matière active", 2000, Align::Left},
+                                               {"Début", 1000, Align::Left},
+                                               {"Fin", 1000, Align::Left},
+                                               {"Rappel", 1000, Align::Left},
+                                               {"Posologie", 4000, Align::Left},
+                                               {"Lait", 600, Align::Center},
+                                               {"Traites", 600, Align::Center},
+                                               {"Viande", 600, Align::Center},
+                                               {"Observation", 2000, Align::Left}};
 
 std::string dateText(const MaskEdBox& box) {
   const std::string t = box.text();
@@ -96,11 +100,17 @@ int newLineRow(FlexGrid& grid) {
 }
 
 void fillLineRow(FlexGrid& grid, int row, std::int32_t recNo, const store::OrdoMedicRecord& l) {
-  const std::string cells[LineGridCols] = {
-      std::to_string(recNo), base::trim(l.ProductName), base::trim(l.ActiveSubstance),
-      base::trim(l.TreatmentStart), base::trim(l.TreatmentEnd), base::trim(l.RecallDate),
-      posologyText(l), base::trim(l.MilkWithdrawalDays), base::trim(l.MilkingsDiscarded),
-      base::trim(l.MeatWithdrawalDays), base::trim(l.Observations)};
+  const std::string cells[LineGridCols] = {std::to_string(recNo),
+                                           base::trim(l.ProductName),
+                                           base::trim(l.ActiveSubstance),
+                                           base::trim(l.TreatmentStart),
+                                           base::trim(l.TreatmentEnd),
+                                           base::trim(l.RecallDate),
+                                           posologyText(l),
+                                           base::trim(l.MilkWithdrawalDays),
+                                           base::trim(l.MilkingsDiscarded),
+                                           base::trim(l.MeatWithdrawalDays),
+                                           base::trim(l.Observations)};
   for (int c = 0; c < LineGridCols; ++c) grid.setTextMatrix(row, c, cells[c]);
 }
 
@@ -221,7 +231,8 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   pick(5, B, row(12), W - 330);
   label(" Facture", L, row(13) + 30, 2400);
   textBox(2, row(13), 1500, 10);
-  const char* dateLabels[] = {" Date achat", " Péremption", " Début Traitement", " Fin Traitement", " Rappel"};
+  const char* dateLabels[] = {" Date achat", " Péremption", " Début Traitement", " Fin Traitement",
+                              " Rappel"};
   const int dateRows[] = {14, 17, 18, 19, 20};
   for (int i = 0; i < 5; ++i) {
     label(dateLabels[i], L, row(dateRows[i]) + 30, 2400);
@@ -249,13 +260,41 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   Command1.onClick = [this] { Command1_Click(); };
 
   int tab = 0;
-  for (Control* c : std::initializer_list<Control*>{
-           &Combo1(0), &Combo1(1), &TextNb(0), &Combo1(2), &Combo1(3), &TextNb(1), &TextNb(2),
-           &TextNb(3), &TextNb(4), &TextNb(5), &Combo1(4), &Combo1(5), &Text(2), &MaskEdBoxDate(0),
-           &TextNb(6), &TextNb(7), &MaskEdBoxDate(1), &MaskEdBoxDate(2), &MaskEdBoxDate(3),
-           &MaskEdBoxDate(4), &RichTextBox1, &Command1, &List0, &Commandplus0, &Option1(0), &Option1(1),
-           &Check1(0), &Check1(1), &CommandDate(0), &CommandDate(1), &CommandDate(2), &CommandDate(3),
-           &CommandDate(4), &Text(0), &Text(1)})
+  for (Control* c : std::initializer_list<Control*>{&Combo1(0),
+                                                    &Combo1(1),
+                                                    &TextNb(0),
+                                                    &Combo1(2),
+                                                    &Combo1(3),
+                                                    &TextNb(1),
+                                                    &TextNb(2),
+                                                    &TextNb(3),
+                                                    &TextNb(4),
+                                                    &TextNb(5),
+                                                    &Combo1(4),
+                                                    &Combo1(5),
+                                                    &Text(2),
+                                                    &MaskEdBoxDate(0),
+                                                    &TextNb(6),
+                                                    &TextNb(7),
+                                                    &MaskEdBoxDate(1),
+                                                    &MaskEdBoxDate(2),
+                                                    &MaskEdBoxDate(3),
+                                                    &MaskEdBoxDate(4),
+                                                    &RichTextBox1,
+                                                    &Command1,
+                                                    &List0,
+                                                    &Commandplus0,
+                                                    &Option1(0),
+                                                    &Option1(1),
+                                                    &Check1(0),
+                                                    &Check1(1),
+                                                    &CommandDate(0),
+                                                    &CommandDate(1),
+                                                    &CommandDate(2),
+                                                    &CommandDate(3),
+                                                    &CommandDate(4),
+                                                    &Text(0),
+                                                    &Text(1)})
     c->setTabIndex(tab++);
   for (int i = design.typedNames ? 0 : 2; i <= 2; ++i) {
     TextBox& t = Text(i);
@@ -350,12 +389,13 @@ void PrescriptionLineWindow::loadLists() {
 void PrescriptionLineWindow::copyMedicine(const store::MedicineRecord& m) {
   Text(0).setText(base::trim(m.ProductName));
   Text(1).setText(base::trim(m.ActiveSubstance));
-  const std::string* picks[] = {&m.AdministrationMode, &m.Packaging, &m.DoseUnit,
-                                &m.DosePer,            &m.Indication, &m.Supplier};
+  const std::string* picks[] = {&m.AdministrationMode, &m.Packaging, &m.DoseUnit, &m.DosePer,
+                                &m.Indication,         &m.Supplier};
   for (int i = 0; i < kPickLists; ++i)
     if (const int at = matchingItem(Combo1(i), *picks[i]); at >= 0) Combo1(i).setListIndex(at);
-  const std::string* numbers[] = {&m.DoseQty, &m.TimesPerDay, &m.FrequencyDays, &m.MilkWithdrawalDays,
-                                  &m.MeatWithdrawalDays, &m.MilkingsDiscarded, &m.UnitCost, &m.TotalQty};
+  const std::string* numbers[] = {
+      &m.DoseQty,           &m.TimesPerDay, &m.FrequencyDays, &m.MilkWithdrawalDays, &m.MeatWithdrawalDays,
+      &m.MilkingsDiscarded, &m.UnitCost,    &m.TotalQty};
   for (int i = 0; i < 8; ++i) TextNb(i).setText(base::trim(*numbers[i]));
   Option1(store::frequencyMode(m.FrequencyMode) == store::FrequencyMode::EveryDays ? 1 : 0).setValue(true);
   const auto use = store::useBoxes(m.Use);
@@ -394,9 +434,7 @@ void PrescriptionLineWindow::TextNb_LostFocus(int index) {
   if (index == 2 && design_.proposesDates) endFromStart();
 }
 
-void PrescriptionLineWindow::Commandplus0_Click() {
-  rt().form("PropSanitMédicaments").Show();
-}
+void PrescriptionLineWindow::Commandplus0_Click() { rt().form("PropSanitMédicaments").Show(); }
 
 void PrescriptionLineWindow::CommandDate_Click(int index) {
   calendarTarget_ = index;
@@ -439,11 +477,12 @@ void PrescriptionLineWindow::showStoredLine(std::int32_t recNo) {
   const store::OrdoMedicRecord l = store::readPrescriptionLine(recNo);
   Text(0).setText(base::trim(l.ProductName));
   Text(1).setText(base::trim(l.ActiveSubstance));
-  const std::string* picks[] = {&l.AdministrationMode, &l.Packaging, &l.DoseUnit,
-                                &l.DosePer,            &l.Indication, &l.Supplier};
+  const std::string* picks[] = {&l.AdministrationMode, &l.Packaging, &l.DoseUnit, &l.DosePer,
+                                &l.Indication,         &l.Supplier};
   for (int i = 0; i < kPickLists; ++i) Combo1(i).setText(base::trim(*picks[i]));
-  const std::string* numbers[] = {&l.DoseQty, &l.TimesPerDay, &l.FrequencyDays, &l.MilkWithdrawalDays,
-                                  &l.MeatWithdrawalDays, &l.MilkingsDiscarded, &l.UnitCost, &l.TotalQty};
+  const std::string* numbers[] = {
+      &l.DoseQty,           &l.TimesPerDay, &l.FrequencyDays, &l.MilkWithdrawalDays, &l.MeatWithdrawalDays,
+      &l.MilkingsDiscarded, &l.UnitCost,    &l.TotalQty};
   for (int i = 0; i < 8; ++i) TextNb(i).setText(base::trim(*numbers[i]));
   Option1(store::frequencyMode(l.FrequencyMode) == store::FrequencyMode::EveryDays ? 1 : 0).setValue(true);
   const auto use = store::useBoxes(l.Use);
@@ -475,7 +514,8 @@ void PrescriptionLineWindow::Command1_Click() {
       return;
     }
     std::int32_t recNo = 0;
-    if (!ui::Saved(store::appendProvisionalLine(line, &recNo), "La ligne d'ordonnance n'est pas enregistrée."))
+    if (!ui::Saved(store::appendProvisionalLine(line, &recNo),
+                   "La ligne d'ordonnance n'est pas enregistrée."))
       return;
     FlexGrid& grid = o->lineGrid();
     fillLineRow(grid, newLineRow(grid), recNo, line);
@@ -486,8 +526,9 @@ void PrescriptionLineWindow::Command1_Click() {
     const store::OrdoMedicRecord stored = store::readPrescriptionLine(shownRecNo_);
     line.RecNo = static_cast<std::int16_t>(shownRecNo_);
     line.PrescriptionNo = stored.PrescriptionNo;
-    if (!ui::Saved(store::RecordFile<store::OrdoMedicRecord>(store::PrescriptionLinesFile).write(shownRecNo_, line),
-                   "La ligne d'ordonnance n'est pas modifiée."))
+    if (!ui::Saved(
+            store::RecordFile<store::OrdoMedicRecord>(store::PrescriptionLinesFile).write(shownRecNo_, line),
+            "La ligne d'ordonnance n'est pas modifiée."))
       return;
     if (o)
       if (const int row = lineRowOf(o->lineGrid(), shownRecNo_); row > 0)

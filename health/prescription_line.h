@@ -64,12 +64,14 @@ class PrescriptionLineWindow : public forms::Form {
   forms::ListBox& List0;
   forms::CommandButton& Commandplus0;
   forms::ControlArray<forms::Label> Label;
-  forms::ControlArray<forms::TextBox> Text;      // 0 name, 1 substance, 2 invoice
-  forms::ControlArray<forms::ComboBox> Combo1;   // 0 mode, 1 packaging, 2 unit, 3 per, 4 indication, 5 supplier
+  forms::ControlArray<forms::TextBox> Text;  // 0 name, 1 substance, 2 invoice
+  forms::ControlArray<forms::ComboBox>
+      Combo1;  // 0 mode, 1 packaging, 2 unit, 3 per, 4 indication, 5 supplier
   forms::ControlArray<forms::CommandButton> Commandplus;
-  forms::ControlArray<forms::TextBox> TextNb;    // 0 qty, 1 a day, 2 days, 3 milk, 4 meat, 5 milkings, 6 cost, 7 total
-  forms::ControlArray<forms::OptionButton> Option1;  // "pendant", "tous les"
-  forms::ControlArray<forms::CheckBox> Check1;       // "Préventif", "Curatif"
+  forms::ControlArray<forms::TextBox>
+      TextNb;  // 0 qty, 1 a day, 2 days, 3 milk, 4 meat, 5 milkings, 6 cost, 7 total
+  forms::ControlArray<forms::OptionButton> Option1;     // "pendant", "tous les"
+  forms::ControlArray<forms::CheckBox> Check1;          // "Préventif", "Curatif"
   forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate;  // purchase, expiry, start, end, recall
   forms::ControlArray<forms::CommandButton> CommandDate;
   forms::RichTextBox& RichTextBox1;
@@ -85,7 +87,7 @@ class PrescriptionLineWindow : public forms::Form {
   LineGridOwner* opener() const;
 
   LineWindowDesign design_;
-  int calendarTarget_ = 0;      // the date box this window's calendar fills
+  int calendarTarget_ = 0;       // the date box this window's calendar fills
   std::int32_t shownRecNo_ = 0;  // the saved line shown (consultation)
 };
 

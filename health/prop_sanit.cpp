@@ -16,9 +16,8 @@ namespace {
 const char* const kOpenOrder[] = {"PropSanitProphylaxie", "PropSanitAffections", "PropSanitBatiments",
                                   "PropSanitAdministration", "PropSanitMédicaments"};
 // Closed with this window, the health address book last.
-const char* const kCloseOrder[] = {"PropSanitProphylaxie",    "PropSanitAffections",
-                                   "PropSanitBatiments",      "PropSanitAdministration",
-                                   "PropSanitMédicaments",    "PropTiersSanit"};
+const char* const kCloseOrder[] = {"PropSanitProphylaxie",    "PropSanitAffections",  "PropSanitBatiments",
+                                   "PropSanitAdministration", "PropSanitMédicaments", "PropTiersSanit"};
 
 struct ListItem {
   const char* menu;

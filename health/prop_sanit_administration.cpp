@@ -18,8 +18,8 @@ namespace {
 struct ListPlace {
   const char* file;
   const char* label;
-  int maxLength;     // 0: no limit
-  bool upToZero;     // read up to a zero byte only (the modes stop below "0")
+  int maxLength;           // 0: no limit
+  bool upToZero;           // read up to a zero byte only (the modes stop below "0")
   int frame, left, width;  // inside its frame, in twips
 };
 const ListPlace kLists[PropSanitAdministration::Lists] = {
@@ -75,8 +75,8 @@ PropSanitAdministration::PropSanitAdministration()
 
     ok.onClick = [this, k] { Command_Click(k); };
     list.onDblClick = [this, k] { List_DblClick(k); };
-    listwin::wireListPress(list, [this, k] { List_MouseDown(k); },
-                           [this, k](int& key, int) { List_KeyDown(k, key); });
+    listwin::wireListPress(
+        list, [this, k] { List_MouseDown(k); }, [this, k](int& key, int) { List_KeyDown(k, key); });
     text.onGotFocus = [&text] { ui::FocusColoursIn(text); };
     text.onLostFocus = [&text] { ui::FocusColoursOut(text); };
     text.onKeyDown = [this, k](int& key, int) { Text_KeyDown(k, key); };

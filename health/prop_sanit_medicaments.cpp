@@ -29,10 +29,10 @@ constexpr std::size_t kCardLength = 568;
 
 struct PickList {
   const char* label;
-  const char* file;     // nullptr: the health third parties
-  bool stopBelowZero;   // the list ends at a label below "0" (else only at a zero byte)
-  const char* window;   // the list window of its "+"
-  const char* pickName; // the name that window answers to
+  const char* file;      // nullptr: the health third parties
+  bool stopBelowZero;    // the list ends at a label below "0" (else only at a zero byte)
+  const char* window;    // the list window of its "+"
+  const char* pickName;  // the name that window answers to
 };
 const PickList kPickLists[PropSanitMédicaments::PickLists] = {
     {" Administration", "Propos/Sanitaire/ModeAdministration.fic", true, "PropSanitAdministration",
@@ -185,12 +185,13 @@ PropSanitMédicaments::PropSanitMédicaments()
   // Enter in a box moves along the tab order as Tab does.
   int tab = 0;
   for (Control* c : std::initializer_list<Control*>{
-           &Text(0), &Text(1), &Combo1(0), &Combo1(1), &TextQte(0), &Combo1(2), &Combo1(3), &TextQte(2),
-           &TextQte(3), &TextQte(4), &TextQte(5), &Combo1(4), &RichTextBox1, &Combo1(5), &Text(2),
-           &MaskEdBoxDate(0), &TextQte(6), &TextQte(7), &MaskEdBoxDate(1), &Command1, &TextQte(1),
-           &CommandPlus(0), &Check1(1), &Check1(0), &Option1(0), &Option1(1), &List0, &CommandPlus(1),
-           &CommandPlus(2), &CommandPlus(3), &CommandPlus(4), &CommandPlus(5), &CommandDate(0),
-           &CommandDate(1)})
+           &Text(0),          &Text(1),        &Combo1(0),      &Combo1(1),        &TextQte(0),
+           &Combo1(2),        &Combo1(3),      &TextQte(2),     &TextQte(3),       &TextQte(4),
+           &TextQte(5),       &Combo1(4),      &RichTextBox1,   &Combo1(5),        &Text(2),
+           &MaskEdBoxDate(0), &TextQte(6),     &TextQte(7),     &MaskEdBoxDate(1), &Command1,
+           &TextQte(1),       &CommandPlus(0), &Check1(1),      &Check1(0),        &Option1(0),
+           &Option1(1),       &List0,          &CommandPlus(1), &CommandPlus(2),   &CommandPlus(3),
+           &CommandPlus(4),   &CommandPlus(5), &CommandDate(0), &CommandDate(1)})
     c->setTabIndex(tab++);
   for (int i = 0; i < 3; ++i) {
     TextBox& t = Text(i);
@@ -210,8 +211,8 @@ PropSanitMédicaments::PropSanitMédicaments()
 
   Command1.onClick = [this] { Command1_Click(); };
   List0.onDblClick = [this] { List0_DblClick(); };
-  listwin::wireListPress(List0, [this] { List0_MouseDown(); },
-                         [this](int& k, int) { List0_KeyDown(k); });
+  listwin::wireListPress(
+      List0, [this] { List0_MouseDown(); }, [this](int& k, int) { List0_KeyDown(k); });
 }
 
 bool PropSanitMédicaments::fillPickList(int index) {
@@ -298,11 +299,17 @@ void PropSanitMédicaments::List0_DblClick() {
   const std::int32_t recNo = List0.itemData(sel);
   if (recNo < 1) return;
   const store::MedicineRecord r = store::readMedicine(recNo);
-  const std::pair<TextBox*, const std::string*> boxes[] = {
-      {&Text(0), &r.ProductName},      {&Text(1), &r.ActiveSubstance},   {&TextQte(0), &r.DoseQty},
-      {&TextQte(1), &r.TimesPerDay},   {&TextQte(2), &r.FrequencyDays},  {&TextQte(3), &r.MilkWithdrawalDays},
-      {&TextQte(4), &r.MeatWithdrawalDays}, {&TextQte(5), &r.MilkingsDiscarded}, {&Text(2), &r.Invoice},
-      {&TextQte(6), &r.UnitCost},      {&TextQte(7), &r.TotalQty}};
+  const std::pair<TextBox*, const std::string*> boxes[] = {{&Text(0), &r.ProductName},
+                                                           {&Text(1), &r.ActiveSubstance},
+                                                           {&TextQte(0), &r.DoseQty},
+                                                           {&TextQte(1), &r.TimesPerDay},
+                                                           {&TextQte(2), &r.FrequencyDays},
+                                                           {&TextQte(3), &r.MilkWithdrawalDays},
+                                                           {&TextQte(4), &r.MeatWithdrawalDays},
+                                                           {&TextQte(5), &r.MilkingsDiscarded},
+                                                           {&Text(2), &r.Invoice},
+                                                           {&TextQte(6), &r.UnitCost},
+                                                           {&TextQte(7), &r.TotalQty}};
   for (auto [box, field] : boxes) box->setText(base::trim(*field));
   RichTextBox1.setText(base::trim(r.Observations));
   const std::string* dates[] = {&r.PurchaseDate, &r.ExpiryDate};
@@ -313,8 +320,8 @@ void PropSanitMédicaments::List0_DblClick() {
     else
       ui::DateBoxReset(MaskEdBoxDate(i));  // a stored text the date mask cannot take
   }
-  const std::string* picks[] = {&r.AdministrationMode, &r.Packaging, &r.DoseUnit,
-                                &r.DosePer,            &r.Indication, &r.Supplier};
+  const std::string* picks[] = {&r.AdministrationMode, &r.Packaging, &r.DoseUnit, &r.DosePer,
+                                &r.Indication,         &r.Supplier};
   for (int i = 0; i < PickLists; ++i)
     if (const int at = matchingEntry(Combo1(i), *picks[i]); at >= 0) Combo1(i).setListIndex(at);
   Option1(store::frequencyMode(r.FrequencyMode) == store::FrequencyMode::EveryDays ? 1 : 0).setValue(true);

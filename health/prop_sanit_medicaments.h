@@ -29,10 +29,11 @@ class PropSanitMédicaments : public forms::Form {
 
   forms::ListBox& List0;  // the medicines by name, each with its record number attached
   forms::ControlArray<forms::Label> Label;
-  forms::ControlArray<forms::TextBox> Text;      // 0 name, 1 active substance, 2 invoice
-  forms::ControlArray<forms::ComboBox> Combo1;   // 0 mode, 1 packaging, 2 unit, 3 per, 4 indication, 5 supplier
+  forms::ControlArray<forms::TextBox> Text;  // 0 name, 1 active substance, 2 invoice
+  forms::ControlArray<forms::ComboBox>
+      Combo1;  // 0 mode, 1 packaging, 2 unit, 3 per, 4 indication, 5 supplier
   forms::ControlArray<forms::CommandButton> CommandPlus;
-  forms::ControlArray<forms::TextBox> TextQte;   // digits and "." only
+  forms::ControlArray<forms::TextBox> TextQte;       // digits and "." only
   forms::ControlArray<forms::OptionButton> Option1;  // "pendant", "tous les"
   forms::ControlArray<forms::CheckBox> Check1;       // "Préventif", "Curatif"
   forms::RichTextBox& RichTextBox1;

@@ -26,16 +26,16 @@ namespace health {
 namespace {
 
 // The register's secondary windows, closed before its pop-up menu opens and when it closes.
-constexpr std::array<const char*, 7> kSecondary{
-    "Sanitaire_Batiments",    "Sanitaire_Interventions",     "Sanitaire_Prescriptions",
-    "Sanitaire_ListeTroupeau", "Sanitaire_Paramètres",        "Sanitaire_Interventions_Cons",
-    "Sanitaire_Prescriptions_Cons"};
+constexpr std::array<const char*, 7> kSecondary{"Sanitaire_Batiments",         "Sanitaire_Interventions",
+                                                "Sanitaire_Prescriptions",     "Sanitaire_ListeTroupeau",
+                                                "Sanitaire_Paramètres",        "Sanitaire_Interventions_Cons",
+                                                "Sanitaire_Prescriptions_Cons"};
 
 constexpr std::array<const char*, 14> kAnimalTitles{
-    "N° animal", "N° acte", "N° national", "N° travail", "Nom",        "Lot",        "Catégorie",
-    "Etat (F)",  "Dern.Inter", "Objet",    "Ord",        "Obs",        "Fin Trait.", "Rappel"};
-constexpr std::array<int, 14> kAnimalWidths{0,    0,    1300, 500, 1500, 1500, 1500,
-                                            0,    1000, 2000, 500, 2000, 1000, 500};
+    "N° animal", "N° acte",    "N° national", "N° travail", "Nom", "Lot",        "Catégorie",
+    "Etat (F)",  "Dern.Inter", "Objet",       "Ord",        "Obs", "Fin Trait.", "Rappel"};
+constexpr std::array<int, 14> kAnimalWidths{0, 0,    1300, 500, 1500, 1500, 1500,
+                                            0, 1000, 2000, 500, 2000, 1000, 500};
 
 void show(const char* name) { forms::rt().form(name).Show(); }
 
@@ -135,9 +135,9 @@ void Sanitaire::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuSepar",
-                                         {.sheet = [this] { MenuFlotFiche_Click(); },
-                                          .erase = [this] { MenuFlotEffacer_Click(); }});
+  MenuFlotItems = ui::buildRegisterPopup(
+      *this, MenuFlot, "MenuSepar",
+      {.sheet = [this] { MenuFlotFiche_Click(); }, .erase = [this] { MenuFlotEffacer_Click(); }});
 }
 
 // ---- load, activation, unload -----------------------------------------------------------------
@@ -246,7 +246,8 @@ void Sanitaire::RechargeEnCours() {
 
 void Sanitaire::CommandDétails_Click() {
   ui::ToggleDetailsMarker(
-      Label0, [this] { hideRegisterColumns(Grid1, readSanitaireSettings()); }, [this] { applyRegisterWidths(Grid1); });
+      Label0, [this] { hideRegisterColumns(Grid1, readSanitaireSettings()); },
+      [this] { applyRegisterWidths(Grid1); });
 }
 
 void Sanitaire::applyColumnSettings(const SanitaireSettings& values) {
@@ -273,8 +274,8 @@ void Sanitaire::MenuFlotFiche_Click() { show("Sanitaire_Interventions_Cons"); }
 void Sanitaire::MenuFlotEffacer_Click() {
   forms::Beep();
   const int flags = forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2;
-  if (forms::MsgBox("CONFIRMATION DE LA SUPPRESSION ?", flags,
-                    "Suppression d'un enregistrement sanitaire") != forms::mb::Yes)
+  if (forms::MsgBox("CONFIRMATION DE LA SUPPRESSION ?", flags, "Suppression d'un enregistrement sanitaire") !=
+      forms::mb::Yes)
     return;
   const int row = Grid1.row();
   const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 0));

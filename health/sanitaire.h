@@ -28,16 +28,16 @@ class Sanitaire : public forms::Form {
   Sanitaire();
 
   // ---- controls -----------------------------------------------------------------------------
-  forms::FlexGrid& Grid1;   // the register, 18 columns
-  forms::FlexGrid& Grid2;   // the animals of a new intervention, 14 columns
-  forms::Label& Label1;     // "Nouvelle intervention - Animaux concernés :"
+  forms::FlexGrid& Grid1;                // the register, 18 columns
+  forms::FlexGrid& Grid2;                // the animals of a new intervention, 14 columns
+  forms::Label& Label1;                  // "Nouvelle intervention - Animaux concernés :"
   forms::CommandButton& Command0;        // "Troupeau"
   forms::CommandButton& CommandDétails;  // "Détails"
   forms::Label& Label0;                  // green: every column; red: the settings apply
   forms::Frame& Frame1;
   forms::ControlArray<forms::OptionButton> Option1{*this, "Option1"};  // Ensemble, Laitier, Allaitant
-  forms::CheckBox& Check1;  // "Sortis"
-  forms::ControlArray<forms::Label> LabelDate{*this, "LabelDate"};  // " Du", " au"
+  forms::CheckBox& Check1;                                             // "Sortis"
+  forms::ControlArray<forms::Label> LabelDate{*this, "LabelDate"};     // " Du", " au"
   forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate{*this, "MaskEdBoxDate"};  // 2 " Du", 3 " au"
   forms::ControlArray<forms::CommandButton> CommandDate{*this, "CommandDate"};
   forms::ListBox& List0;
@@ -70,9 +70,9 @@ class Sanitaire : public forms::Form {
   ui::RegisterPopupItems MenuFlotItems;
 
   // ---- window state --------------------------------------------------------------------------
-  int ColonneChoisie = 0;     // column of the last double-clicked cell
-  int WeekdayNumber = 0;      // of the reference date, 1 Sunday .. 7 Saturday
-  std::string JourComplet;    // "Lundi " .. "Dimanche "
+  int ColonneChoisie = 0;   // column of the last double-clicked cell
+  int WeekdayNumber = 0;    // of the reference date, 1 Sunday .. 7 Saturday
+  std::string JourComplet;  // "Lundi " .. "Dimanche "
 
   // ---- public methods -------------------------------------------------------------------------
   // Rebuilds the register from Medic.fic and the column settings.
@@ -109,8 +109,8 @@ class Sanitaire : public forms::Form {
   void MenuFlotTriPlus_Click();
   void MenuFlotTriMoins_Click();
   void MenuFlotEnsemble_Click();
-  void MenuFlotRecherche_Click();          // sanitaire_search.cpp
-  void CommandChercher_Click(int index);   // sanitaire_search.cpp
+  void MenuFlotRecherche_Click();         // sanitaire_search.cpp
+  void CommandChercher_Click(int index);  // sanitaire_search.cpp
   void CommandFermer_Click(int index);
   void CommandDate8_Click(int index);
   void MenuCarnetSanitaire_Click();

@@ -131,9 +131,7 @@ void Sanitaire_Bat_Enr::List2_DblClick() {
   if (List2.listIndex() >= 0) TextGris(1).setText(List2.list(List2.listIndex()));
 }
 
-void Sanitaire_Bat_Enr::Command1_Click() {
-  forms::rt().form("PropExplBat").Show();
-}
+void Sanitaire_Bat_Enr::Command1_Click() { forms::rt().form("PropExplBat").Show(); }
 
 void Sanitaire_Bat_Enr::Command2_Click() { forms::rt().form("PropSanitBatiments").Show(); }
 
@@ -165,9 +163,7 @@ void Sanitaire_Bat_Enr::TextNb_KeyDown(int index, int& keyCode, int shift) {
   ui::EnterToTab(TextNb(index), keyCode, shift);
 }
 
-void Sanitaire_Bat_Enr::TextNb_KeyPress(int index, int& keyAscii) {
-  ui::DigitBox(TextNb(index), keyAscii);
-}
+void Sanitaire_Bat_Enr::TextNb_KeyPress(int index, int& keyAscii) { ui::DigitBox(TextNb(index), keyAscii); }
 
 FORMS_REGISTER(Sanitaire_Bat_Enr);
 

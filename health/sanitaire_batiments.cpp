@@ -20,7 +20,7 @@ constexpr const char* kTitles[kCols] = {"", "Date", "Bâtiment", "Intervention",
 constexpr int kWidths[kCols] = {0, 1000, 2000, 2000, 1000, 5000};
 
 void fillRow(forms::FlexGrid& grid, int row, std::int32_t recNo, const store::BatimentsRecord& r) {
-  const std::string cells[kCols] = {std::to_string(recNo), base::trim(r.Date),
+  const std::string cells[kCols] = {std::to_string(recNo),  base::trim(r.Date),
                                     base::trim(r.Building), base::trim(r.Intervention),
                                     base::trim(r.Cost),     base::trim(r.Observation)};
   for (int c = 0; c < kCols; ++c) grid.setTextMatrix(row, c, cells[c]);
@@ -111,9 +111,7 @@ void Sanitaire_Batiments::Grid1_DblClick() {
   PopupMenu(MenuFlot);
 }
 
-void Sanitaire_Batiments::MenuEnr_Click() {
-  forms::rt().form("Sanitaire_Bat_Enr").Show();
-}
+void Sanitaire_Batiments::MenuEnr_Click() { forms::rt().form("Sanitaire_Bat_Enr").Show(); }
 
 void Sanitaire_Batiments::MenuFlotEffacer_Click() {
   forms::Beep();

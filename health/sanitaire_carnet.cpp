@@ -25,10 +25,18 @@ namespace health {
 namespace {
 
 constexpr int kCols = 12;
-constexpr const char* kTitles[kCols] = {
-    "", "", "  Date Inter", "      Fin", "   N° Ordo", "   Animal ou Lot", "          Produit",
-    "                Prescription", "          Objet", "        Intervenant", "  Vte Lait",
-    " Vte Viande"};
+constexpr const char* kTitles[kCols] = {"",
+                                        "",
+                                        "  Date Inter",
+                                        "      Fin",
+                                        "   N° Ordo",
+                                        "   Animal ou Lot",
+                                        "          Produit",
+                                        "                Prescription",
+                                        "          Objet",
+                                        "        Intervenant",
+                                        "  Vte Lait",
+                                        " Vte Viande"};
 constexpr int kWidths[kCols] = {0, 0, 1000, 1000, 1000, 1500, 2000, 3100, 2000, 2000, 1000, 1000};
 
 // Year, month and day digits of a date box; eight "_" for an empty box (after every date).
@@ -81,9 +89,8 @@ bool Sanitaire_Carnet::inPeriod(std::string_view raw, std::string& scratch) cons
 
 std::string dosageText(const std::string& qty, const std::string& unit, const std::string& per,
                        const std::string& timesPerDay, int frequencyMode, const std::string& days) {
-  return base::trim(qty) + " " + base::trim(unit) + " /" + base::trim(per) + " " +
-         base::trim(timesPerDay) + (frequencyMode == 0 ? " fois/jr pdt " : " fois/jr ts ") + " " +
-         base::trim(days) + " jrs";
+  return base::trim(qty) + " " + base::trim(unit) + " /" + base::trim(per) + " " + base::trim(timesPerDay) +
+         (frequencyMode == 0 ? " fois/jr pdt " : " fois/jr ts ") + " " + base::trim(days) + " jrs";
 }
 
 std::string firstSaleDate(const std::string& baseDate, const std::string& withdrawalDays) {
@@ -157,8 +164,7 @@ void Sanitaire_Carnet::Command0_Click() {
     Recharge();
     return;
   }
-  forms::MsgBox("Dates non concordantes", forms::mb::Critical,
-                "Carnet sanitaire - Dates Début et Fin");
+  forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Carnet sanitaire - Dates Début et Fin");
   emptyBox(0);
 }
 
@@ -169,8 +175,7 @@ void Sanitaire_Carnet::MaskEdBoxDate_LostFocus(int index) {
   PeriodStartKey = periodKeyOf(MaskEdBoxDate(0).text());
   PeriodEndKey = periodKeyOf(MaskEdBoxDate(1).text());
   if (PeriodStartKey <= PeriodEndKey) return;
-  forms::MsgBox("Dates non concordantes", forms::mb::Critical,
-                "Carnet sanitaire - Dates Début et Fin");
+  forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Carnet sanitaire - Dates Début et Fin");
   emptyBox(index);
 }
 
@@ -194,15 +199,15 @@ void Sanitaire_Carnet::Recharge() {
     std::string number;  // its prescription number, trimmed
   };
   struct Row {
-    std::size_t at;    // the intervention's slot
-    int lines = -1;    // its distinct prescription lines (index into `lines`), -1 for none
-    int line = -1;     // the line shown on the row, -1 for none
+    std::size_t at;      // the intervention's slot
+    int lines = -1;      // its distinct prescription lines (index into `lines`), -1 for none
+    int line = -1;       // the line shown on the row, -1 for none
     bool first = false;  // the intervention's own row
   };
   struct Layout {
     std::string medic, ordo;  // the slots of the period's interventions and of their distinct lines
     std::vector<std::vector<std::size_t>> lines;  // each number's distinct lines (byte offsets in `ordo`)
-    std::vector<Row> rows;                          // rows 1.. of the grid
+    std::vector<Row> rows;                        // rows 1.. of the grid
   };
   auto layout = std::make_shared<Layout>();
   std::vector<Listed> listed;
@@ -210,7 +215,8 @@ void Sanitaire_Carnet::Recharge() {
   std::string text;
   {
     const store::SlotFile file(store::InterventionsFile, M::SlotLength);
-    const std::int32_t n = std::max(0, std::min(store::readCounter(store::InterventionCountFile), file.slotCount()));
+    const std::int32_t n =
+        std::max(0, std::min(store::readCounter(store::InterventionCountFile), file.slotCount()));
     static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
     static const auto& date = store::fieldNamed<M>("InterventionDate");
     static const auto& number = store::fieldNamed<M>("PrescriptionNo");
@@ -229,7 +235,8 @@ void Sanitaire_Carnet::Recharge() {
   // Every distinct line carrying one of those numbers, in file order.
   if (!numbers.empty()) {
     const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
-    const std::int32_t n = std::max(0, std::min(store::readCounter(store::PrescriptionLineCountFile), file.slotCount()));
+    const std::int32_t n =
+        std::max(0, std::min(store::readCounter(store::PrescriptionLineCountFile), file.slotCount()));
     static const auto& number = store::fieldNamed<O>("PrescriptionNo");
     const std::string bytes = file.readBlock(1, n);
     const std::string_view block = bytes;
@@ -279,12 +286,14 @@ void Sanitaire_Carnet::Recharge() {
         Grid1.setTextMatrix(row, 9, base::trim(r.Practitioner));
       }
       if (at.line < 0) return;
-      const std::size_t lineAt = layout->lines[static_cast<std::size_t>(at.lines)][static_cast<std::size_t>(at.line)];
+      const std::size_t lineAt =
+          layout->lines[static_cast<std::size_t>(at.lines)][static_cast<std::size_t>(at.line)];
       const O l = store::decode<O>(std::string_view(layout->ordo).substr(lineAt, O::SlotLength));
       Grid1.setTextMatrix(row, 3, l.TreatmentEnd);
       Grid1.setTextMatrix(row, 6, base::trim(l.ProductName));
-      Grid1.setTextMatrix(row, 7, dosageText(l.DoseQty, l.DoseUnit, l.DosePer, l.TimesPerDay,
-                                             l.FrequencyMode, l.FrequencyDays));
+      Grid1.setTextMatrix(
+          row, 7,
+          dosageText(l.DoseQty, l.DoseUnit, l.DosePer, l.TimesPerDay, l.FrequencyMode, l.FrequencyDays));
       const std::string baseDate = base::val(l.TreatmentEnd) > 0 ? l.TreatmentEnd : r.InterventionDate;
       Grid1.setTextMatrix(row, 10, firstSaleDate(baseDate, l.MilkWithdrawalDays));
       Grid1.setTextMatrix(row, 11, firstSaleDate(baseDate, l.MeatWithdrawalDays));

@@ -43,13 +43,11 @@ class Sanitaire_Carnet : public forms::Form {
 
 // The printed booklet: every row of the grid, titles included, in the grid's own column widths,
 // under the title of the period the two boxes show (sanitaire_carnet_print.cpp).
-ui::PrintTable carnetPrintTable(const forms::FlexGrid& grid, const std::string& from,
-                                const std::string& to);
+ui::PrintTable carnetPrintTable(const forms::FlexGrid& grid, const std::string& from, const std::string& to);
 
 // The dosage of a prescription line as the booklet writes it: "5 ml /100 kg 2 fois/jr ts  5 jrs".
 std::string dosageText(const std::string& qty, const std::string& unit, const std::string& per,
-                       const std::string& timesPerDay, int frequencyMode,
-                       const std::string& days);
+                       const std::string& timesPerDay, int frequencyMode, const std::string& days);
 // The first day the milk or meat may be sold: the base date plus the withdrawal days plus one;
 // "" when the withdrawal is -1 or less or the base is no date.
 std::string firstSaleDate(const std::string& baseDate, const std::string& withdrawalDays);

@@ -5,13 +5,9 @@
 
 namespace health {
 
-namespace {
+namespace {}  // namespace
 
-
-}  // namespace
-
-ui::PrintTable carnetPrintTable(const forms::FlexGrid& grid, const std::string& from,
-                                const std::string& to) {
+ui::PrintTable carnetPrintTable(const forms::FlexGrid& grid, const std::string& from, const std::string& to) {
   ui::PrintTable t;
   t.title = "Carnet Sanitaire     -  Du  " + from + "  au  " + to;
   t.tableWidth = grid.width();

@@ -21,9 +21,9 @@ namespace health {
 namespace {
 
 constexpr int kCols = 14;
-constexpr const char* kTitles[kCols] = {"N° animal", "N° acte", "N° national", "N° travail", "Nom",
-                                        "Lot",       "Catégorie", "Etat (F)", "Dern.Inter", "Objet",
-                                        "Ord",       "Obs",      "Fin Trait.", "Rappel"};
+constexpr const char* kTitles[kCols] = {"N° animal", "N° acte",   "N° national", "N° travail", "Nom",
+                                        "Lot",       "Catégorie", "Etat (F)",    "Dern.Inter", "Objet",
+                                        "Ord",       "Obs",       "Fin Trait.",  "Rappel"};
 constexpr int kWidths[kCols] = {0, 0, 1300, 500, 1500, 1500, 1500, 0, 1000, 2000, 500, 2000, 1000, 1000};
 
 // The last intervention of each animal: one pass over the register's slots, the record appended
@@ -47,8 +47,7 @@ std::vector<std::int32_t> lastInterventions(std::string_view slots, std::int32_t
 }
 
 std::int16_t int16At(const char* slot, const store::Field<store::AnimalRecord>& f) {
-  return std::bit_cast<std::int16_t>(
-      store::codec_detail::loadLittleEndian<std::uint16_t>(slot + f.offset));
+  return std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(slot + f.offset));
 }
 
 std::string_view medicSlotOf(const std::string& medic, std::int32_t medicNo) {
@@ -109,9 +108,8 @@ void Sanitaire_ListeTroupeau::resetGrid() {
   }
 }
 
-std::vector<std::string> Sanitaire_ListeTroupeau::rowOf(const store::AnimalRecord& a,
-                                                         std::int32_t medicNo,
-                                                         std::string_view medicSlot) {
+std::vector<std::string> Sanitaire_ListeTroupeau::rowOf(const store::AnimalRecord& a, std::int32_t medicNo,
+                                                        std::string_view medicSlot) {
   std::vector<std::string> cells(kCols);
   cells[0] = std::to_string(a.RecNo);
   cells[2] = store::shownNationalNo(a);
@@ -206,7 +204,8 @@ void Sanitaire_ListeTroupeau::keepLoadedRows() {
   // one created first is kept.
   store::AnimalRecord a;
   for (auto it = listed_.rbegin(); it != listed_.rend(); ++it) {
-    store::decodeInto(a, std::string_view(*animalBytes_).substr(it->animalAt, store::AnimalRecord::SlotLength));
+    store::decodeInto(a,
+                      std::string_view(*animalBytes_).substr(it->animalAt, store::AnimalRecord::SlotLength));
     rows_[a.RecNo] = rowOf(a, it->medicNo, medicSlotOf(*medicBytes_, it->medicNo));
   }
 }

@@ -80,8 +80,8 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   std::map<int, std::vector<std::string>> rows_;
   // What the last load listed, in file order, and the bytes its rows are written from.
   struct Listed {
-    std::size_t animalAt;        // byte offset of the animal's slot
-    std::int32_t medicNo;        // its last intervention, 0 for none
+    std::size_t animalAt;  // byte offset of the animal's slot
+    std::int32_t medicNo;  // its last intervention, 0 for none
   };
   std::vector<Listed> listed_;
   bool listedPending_ = false;  // listed_ not yet written into rows_

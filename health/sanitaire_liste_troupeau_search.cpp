@@ -52,9 +52,14 @@ int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 }  // namespace
 
 ui::SearchPanelSet Sanitaire_ListeTroupeau::searchPanels() {
-  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
-          .lots = {Grid10, ui::LotOrder::RecordOrder}, .list = &ListeRecherches,
-          .pickList = "Propos/Animaux/Catégories.fic", .nationalNoChecked = false,
+  return {.frames = FrameRecherche,
+          .text = Text,
+          .textNb = TextNb,
+          .dates = &MaskEdBoxDate,
+          .lots = {Grid10, ui::LotOrder::RecordOrder},
+          .list = &ListeRecherches,
+          .pickList = "Propos/Animaux/Catégories.fic",
+          .nationalNoChecked = false,
           .trimmedCriterion = true};
 }
 
@@ -71,8 +76,9 @@ void Sanitaire_ListeTroupeau::buildSearchFrames() {
       CommandDate8, [this](int i) { CommandDate8_Click(i); });
   for (int i = 0; i < 2; ++i) ui::wireDateBox(MaskEdBoxDate(i));
   ui::PlaceLotGrid(FrameRecherche(10), Grid10);
-  ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, false,
-                       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
+  ui::AddSearchButtons(
+      FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, false,
+      [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
   ui::WireSearchTextBoxes(Text);
   ui::WireSearchNumberBoxes(TextNb);
 
@@ -93,7 +99,10 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ClickedColumn;
   // The columns without a box of their own read the text of panel 3.
-  const std::string typed = ui::SearchCriterion(searchPanels(), col == 2 ? 1 : col == 3 ? 2 : col == 5 ? 10 : 3);
+  const std::string typed = ui::SearchCriterion(searchPanels(), col == 2   ? 1
+                                                                : col == 3 ? 2
+                                                                : col == 5 ? 10
+                                                                           : 3);
   const std::vector<std::string> picked =
       col == 6 ? ui::SelectedItems(ListeRecherches) : std::vector<std::string>();
   const std::string from = ui::periodKey(MaskEdBoxDate(0).text());
@@ -118,15 +127,30 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   std::string said;
   auto found = [&](std::int32_t n) -> std::optional<std::string> {
     switch (col) {
-      case 2: said = typed; if (ui::equalTrimmed(store::shownNationalNo(a), typed)) return base::trim(typed); break;
-      case 3: said = typed; if (base::format(a.WorkNo, "0000") == typed) return typed; break;
-      case 4: said = typed; if (base::trim(a.Name) == typed) return typed; break;
-      case 5: said = typed; if (ui::equalTrimmed(a.Lot, typed)) return base::trim(typed); break;
+      case 2:
+        said = typed;
+        if (ui::equalTrimmed(store::shownNationalNo(a), typed)) return base::trim(typed);
+        break;
+      case 3:
+        said = typed;
+        if (base::format(a.WorkNo, "0000") == typed) return typed;
+        break;
+      case 4:
+        said = typed;
+        if (base::trim(a.Name) == typed) return typed;
+        break;
+      case 5:
+        said = typed;
+        if (ui::equalTrimmed(a.Lot, typed)) return base::trim(typed);
+        break;
       case 6:
         said = picked.empty() ? std::string() : picked.back();
         if (ui::oneOf(a.Category, picked)) return base::trim(a.Category);
         break;
-      case 8: case 9: case 10: case 12: {
+      case 8:
+      case 9:
+      case 10:
+      case 12: {
         said.clear();
         const auto& own = interventions[static_cast<std::size_t>(n)];
         for (auto m = own.rbegin(); m != own.rend(); ++m) {

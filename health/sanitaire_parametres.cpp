@@ -8,11 +8,22 @@ namespace health {
 namespace {
 
 // Boxes 2 to 17, numbered by the register column they govern: two columns of eight.
-constexpr const char* kCaptions[] = {
-    "N° national",      "N° travail",          "Nom",               "Lot",
-    "Date",             "Objet",               "Analyse",           "Ordonnance",
-    "Observation Acte", "Début du traitement", "Fin du traitement", "Rappel",
-    "Rémanence lait",   "Traites supprimées",  "Rémanence viande",  "Intervenant"};
+constexpr const char* kCaptions[] = {"N° national",
+                                     "N° travail",
+                                     "Nom",
+                                     "Lot",
+                                     "Date",
+                                     "Objet",
+                                     "Analyse",
+                                     "Ordonnance",
+                                     "Observation Acte",
+                                     "Début du traitement",
+                                     "Fin du traitement",
+                                     "Rappel",
+                                     "Rémanence lait",
+                                     "Traites supprimées",
+                                     "Rémanence viande",
+                                     "Intervenant"};
 constexpr ui::BoxColumn kColumns[] = {{120, 2295, 2, 9}, {2520, 2295, 10, 17}};
 constexpr int kLocked[] = {6, 7};  // "Date" and "Objet"
 

@@ -17,11 +17,21 @@ struct PrintColumn {
 };
 
 constexpr std::array<PrintColumn, 16> kColumns{{
-    {"     N° NATIONAL", 2, 1500},  {"TRAV", 3, 600},        {"          NOM", 4, 1500},
-    {"          LOT", 5, 1500},     {"DATE INTER", 6, 1000}, {"     INTERVENTION", 7, 1500},
-    {"ANA", 8, 400},                {"ORD", 9, 400},         {"         OBSERVATION", 10, 2000},
-    {"DEB. TRAIT.", 11, 1000},      {" FIN TRAIT.", 12, 1000}, {"RAPP", 13, 500},
-    {"LAIT", 14, 500},              {"TRAI", 15, 500},       {"VIAN", 16, 500},
+    {"     N° NATIONAL", 2, 1500},
+    {"TRAV", 3, 600},
+    {"          NOM", 4, 1500},
+    {"          LOT", 5, 1500},
+    {"DATE INTER", 6, 1000},
+    {"     INTERVENTION", 7, 1500},
+    {"ANA", 8, 400},
+    {"ORD", 9, 400},
+    {"         OBSERVATION", 10, 2000},
+    {"DEB. TRAIT.", 11, 1000},
+    {" FIN TRAIT.", 12, 1000},
+    {"RAPP", 13, 500},
+    {"LAIT", 14, 500},
+    {"TRAI", 15, 500},
+    {"VIAN", 16, 500},
     {"     NOM INTER", 17, 1500},
 }};
 

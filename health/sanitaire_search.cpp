@@ -19,16 +19,22 @@ namespace health {
 namespace {
 
 // The panel of each searchable column of the register.
-constexpr ui::ColumnPanel ColumnPanels[] = {{2, 1}, {3, 2}, {4, 3}, {5, 10}, {6, 8}, {7, 5}, {11, 8}, {12, 8}};
+constexpr ui::ColumnPanel ColumnPanels[] = {{2, 1}, {3, 2}, {4, 3},  {5, 10},
+                                            {6, 8}, {7, 5}, {11, 8}, {12, 8}};
 
 int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 
 }  // namespace
 
 ui::SearchPanelSet Sanitaire::searchPanels() {
-  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
-          .lots = {Grid10, ui::LotOrder::HighestFirst}, .list = &ListeRecherches,
-          .pickList = "Propos/Sanitaire/Affections.fic", .nationalNoChecked = false,
+  return {.frames = FrameRecherche,
+          .text = Text,
+          .textNb = TextNb,
+          .dates = &MaskEdBoxDate,
+          .lots = {Grid10, ui::LotOrder::HighestFirst},
+          .list = &ListeRecherches,
+          .pickList = "Propos/Sanitaire/Affections.fic",
+          .nationalNoChecked = false,
           .periodTitle = "Consultations - Dates Début et Fin"};
 }
 
@@ -46,8 +52,9 @@ void Sanitaire::buildSearchFrames() {
     box.onKeyPress = [this, i](int& k) { MaskEdBoxDate_KeyPress(i, k); };
   }
   ui::PlaceLotGrid(FrameRecherche(10), Grid10);
-  ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, false,
-                       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
+  ui::AddSearchButtons(
+      FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, false,
+      [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
   ui::WireSearchTextBoxes(Text);
   ui::WireSearchNumberBoxes(TextNb);
 }

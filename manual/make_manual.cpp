@@ -56,8 +56,8 @@ QString readText(const QString& path) {
 // (the manual is still made; its caption stays).
 std::map<QString, QImage> photograph(const std::set<QString>& names, const fs::path& example) {
   std::map<QString, QImage> pictures;
-  const fs::path folder = fs::temp_directory_path() /
-                          ("telmaro-manual-" + std::to_string(QCoreApplication::applicationPid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("telmaro-manual-" + std::to_string(QCoreApplication::applicationPid()));
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
@@ -75,8 +75,7 @@ std::map<QString, QImage> photograph(const std::set<QString>& names, const fs::p
     frontend.input([&] { app::startProgram(folder); });  // the data tree of a first start
     if (!example.empty() && fs::is_directory(example, ec)) {
       frontend.input([] { forms::rt().end(false); });
-      fs::copy(example, folder,
-               fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+      fs::copy(example, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
       if (ec) std::cerr << "telmaro-manual: " << example.string() << ": " << ec.message() << '\n';
       frontend.input([&] { app::startProgram(folder); });
     }

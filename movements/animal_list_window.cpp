@@ -31,8 +31,7 @@ AnimalListWindow::AnimalListWindow(const char* name, const herd::SearchPanelLayo
       List1(add<forms::ListBox>("List1")),
       Timer1(add<forms::Timer>("Timer1")),
       // The lot lists and the herd list show the highest lot first.
-      Search(*this, panels, ui::LotOrder::HighestFirst,
-             herd::SearchPanelLabels{"LotLabel1", 6, "Label9", 0}),
+      Search(*this, panels, ui::LotOrder::HighestFirst, herd::SearchPanelLabels{"LotLabel1", 6, "Label9", 0}),
       MenuFlot(addMenu("MenuFlot", "Menu Flottant")) {
   maxButton = false;
   Grid1.setCols(herd::AnimalListCols);
@@ -92,8 +91,7 @@ void AnimalListWindow::fillRows(const std::vector<int>& animals, bool fourDigitW
     ++row;
     cells.fillRow(Grid1, row, records_.slots(*it));
     if (!fourDigitWorkNo)
-      Grid1.setTextMatrix(row, 2,
-                          std::to_string(records_.number(herd::AnimalListRecords::WorkNo, *it)));
+      Grid1.setTextMatrix(row, 2, std::to_string(records_.number(herd::AnimalListRecords::WorkNo, *it)));
   }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);

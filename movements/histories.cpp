@@ -17,9 +17,8 @@ namespace movements {
 
 namespace {
 
-constexpr std::array<const char*, 8> kTitles{"",           "N° Lot", "Nom du Lot",
-                                             "Localisation 1", "Localisation 2",
-                                             "Du",         "Au",     "Observation"};
+constexpr std::array<const char*, 8> kTitles{"",   "N° Lot", "Nom du Lot", "Localisation 1", "Localisation 2",
+                                             "Du", "Au",     "Observation"};
 
 }  // namespace
 

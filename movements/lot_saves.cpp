@@ -61,8 +61,7 @@ LotMoved moveLot(const LotMove& m) {
     animals.scan(1, animalCount, [&](std::int32_t n, std::string_view bytes) {
       const std::string label = base::fromCp1252(bytes.substr(lotField.offset, lotField.width));
       if (store::lotNoOfLabel(label) != lotNo) return;
-      if (!base::trim(base::fromCp1252(bytes.substr(exitField.offset, exitField.width))).empty())
-        return;
+      if (!base::trim(base::fromCp1252(bytes.substr(exitField.offset, exitField.width))).empty()) return;
       std::string r(bytes.substr(0, store::AnimalRecord::Length));
       movedBefore.emplace_back(n, r);
       auto put = [&](const store::Field<store::AnimalRecord>& f, const std::string& text) {
@@ -112,8 +111,7 @@ LotChanged changeLot(const LotChange& c) {
   LotChanged out;
   // The lot history has room for one more entry: checked before anything is written.
   store::RecordFile<store::AnimalLotRecord> history(store::AnimalLotsFile);
-  if (!(out.written =
-            store::roomFor(store::AnimalLotsCounterFile, history.slots(), store::MaxRecNo16))) {
+  if (!(out.written = store::roomFor(store::AnimalLotsCounterFile, history.slots(), store::MaxRecNo16))) {
     out.outcome = LotChangeOutcome::HistoryRefused;
     return out;
   }
@@ -148,9 +146,7 @@ LotChanged changeLot(const LotChange& c) {
   // Entries of a change a power cut stopped before it counted them are counted by this append:
   // marked deleted first, so that no animal's history shows one twice.
   static const auto& key = store::fieldNamed<store::AnimalLotRecord>("ShownNationalNo");
-  if (auto w = store::retireUncounted(history.slots(), store::AnimalLotsCounterFile, key.offset,
-                                      &undo);
-      !w)
+  if (auto w = store::retireUncounted(history.slots(), store::AnimalLotsCounterFile, key.offset, &undo); !w)
     return failed(w, LotChangeOutcome::Failed);
   const std::int32_t countBefore = store::readCounter(store::AnimalLotsCounterFile);
   const std::int32_t slotsBefore = history.slotCount();

@@ -22,9 +22,9 @@ struct LotMove {
   std::string animalNote;   // the observation the lot's animals carry (at most 80 characters)
 };
 enum class LotMoveOutcome {
-  Saved,       // the new stay, the closed one, the animals and the lot are written
-  StaysFull,   // the stays file holds its last number: nothing written
-  Failed,      // a write failed (see `written`): what was written before it is put back
+  Saved,      // the new stay, the closed one, the animals and the lot are written
+  StaysFull,  // the stays file holds its last number: nothing written
+  Failed,     // a write failed (see `written`): what was written before it is put back
 };
 struct LotMoved {
   LotMoveOutcome outcome = LotMoveOutcome::Failed;
@@ -42,9 +42,9 @@ LotMoved moveLot(const LotMove& m);
 // ---- the change of lot of an animal --------------------------------------------------------
 struct LotChange {
   std::int32_t animalNo = 0;
-  std::string shownNo;  // the animal's shown national number, as its history entry names it
+  std::string shownNo;                    // the animal's shown national number, as its history entry names it
   std::string lot, location1, location2;  // the lot it enters, as its label and places show
-  std::string date;     // the day it enters
+  std::string date;                       // the day it enters
 };
 enum class LotChangeOutcome {
   Saved,           // the history entry is counted and the animal names its new lot

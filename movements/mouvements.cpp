@@ -27,19 +27,17 @@ void showWindow(const char* name) { forms::rt().form(name).Show(); }
 
 // What the window closes when it is closed, in this order.
 constexpr std::array<const char*, 12> kModuleWindows{
-    "Mouvements_Lot",        "Mouvements_Lot0",           "Mouvements_Lots",
-    "Mouvements_Lots_Cons",  "Mouvements_Lots_Histo",     "Mouvements_Paramètres",
-    "Mouvements_Troupeau",   "Mouvements_Troupeau_Histo", "Mvts_Categ",
-    "Mvts_Lots_Histo",       "Mvts_Parc_Histo",           "Mvts_Bat_Histo"};
+    "Mouvements_Lot",       "Mouvements_Lot0",           "Mouvements_Lots",
+    "Mouvements_Lots_Cons", "Mouvements_Lots_Histo",     "Mouvements_Paramètres",
+    "Mouvements_Troupeau",  "Mouvements_Troupeau_Histo", "Mvts_Categ",
+    "Mvts_Lots_Histo",      "Mvts_Parc_Histo",           "Mvts_Bat_Histo"};
 
-constexpr std::array<const char*, 8> kTitles{"",           "N°Lot", "Nom Lot", "Localisation 1",
-                                             "Localisation 2", "Du", "Au",     "Observation"};
+constexpr std::array<const char*, 8> kTitles{"",   "N°Lot", "Nom Lot",    "Localisation 1", "Localisation 2",
+                                             "Du", "Au",    "Observation"};
 
 }  // namespace
 
-Mouvements* openMouvements() {
-  return dynamic_cast<Mouvements*>(forms::rt().find(Mouvements::FormName));
-}
+Mouvements* openMouvements() { return dynamic_cast<Mouvements*>(forms::rt().find(Mouvements::FormName)); }
 
 Mouvements::Mouvements()
     : forms::Form(FormName),
@@ -108,8 +106,7 @@ void Mouvements::buildMenus() {
   const Register registers[] = {
       {&MenuRegistreCateg, "MenuRegistreCateg", "Effectifs par Lots et Catégories",
        &Mouvements::MenuRegistreCateg_Click},
-      {&MenuRegistreLots, "MenuRegistreLots", "Mouvements des Lots",
-       &Mouvements::MenuRegistreLots_Click},
+      {&MenuRegistreLots, "MenuRegistreLots", "Mouvements des Lots", &Mouvements::MenuRegistreLots_Click},
       {&MenuRegistreParcelles, "MenuRegistreParcelles", "Occupation des Parcelles",
        &Mouvements::MenuRegistreParcelles_Click},
       {&MenuRegistreBatiments, "MenuRegistreBatiments", "Occupation des Bâtiments",
@@ -182,8 +179,7 @@ void Mouvements::Recharge() {
   for (int c = 0; c < 8; ++c) Grid1.setTextMatrix(0, c, kTitles[static_cast<std::size_t>(c)]);
 
   store::RecordFile<store::LotRecord> file(store::LotsFile);
-  const std::int32_t count =
-      std::min(store::readCounter(store::LastLotNoFile), file.slotCount());
+  const std::int32_t count = std::min(store::readCounter(store::LastLotNoFile), file.slotCount());
   List0.clear();
   Grid1.setRows(2);
   const std::vector<store::LotRecord> lots = file.readAll(count);

@@ -94,7 +94,8 @@ void LotStayWindow::addLabel(forms::Frame& frame, int index, const char* caption
 }
 
 void LotStayWindow::addDateBox(forms::Frame& frame, int index, const char* label, int left, int top) {
-  if (left == kBoxLeft) addLabel(frame, index, label, top);
+  if (left == kBoxLeft)
+    addLabel(frame, index, label, top);
   else {
     // Between the calendar button of the box before it and its own box.
     auto& l = Label.add(index);
@@ -280,8 +281,7 @@ void Mouvements_Lots_Cons::Command1_Click() {
   frameIntoStay(stay);
   if (!ui::Saved(stays.write(stayNo_, stay))) return;
 
-  auto* history =
-      dynamic_cast<Mouvements_Lots_Histo*>(forms::rt().find(Mouvements_Lots_Histo::FormName));
+  auto* history = dynamic_cast<Mouvements_Lots_Histo*>(forms::rt().find(Mouvements_Lots_Histo::FormName));
   if (history && historyRow_ >= 1 && historyRow_ < history->Grid1bis.rows())
     writeLotRow(history->Grid1bis, historyRow_, std::to_string(stay.RecNo), stay);
 

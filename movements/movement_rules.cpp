@@ -23,8 +23,7 @@ bool StayInPeriod(std::string_view start, std::string_view end, std::string_view
   return true;
 }
 
-void writeLotRow(forms::FlexGrid& grid, int row, const std::string& hidden,
-                 const store::LotRecord& lot) {
+void writeLotRow(forms::FlexGrid& grid, int row, const std::string& hidden, const store::LotRecord& lot) {
   grid.setTextMatrix(row, 0, hidden);
   grid.setTextMatrix(row, 1, base::format(lot.LotNo, "0000"));
   grid.setTextMatrix(row, 2, base::trim(lot.Name));

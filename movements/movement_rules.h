@@ -26,15 +26,14 @@ bool StayInPeriod(std::string_view start, std::string_view end, std::string_view
 
 // The eight cells of a lot or stay row: the hidden number, "0000", name, the two locations, the
 // two dates as stored and the observation.
-void writeLotRow(forms::FlexGrid& grid, int row, const std::string& hidden,
-                 const store::LotRecord& lot);
+void writeLotRow(forms::FlexGrid& grid, int row, const std::string& hidden, const store::LotRecord& lot);
 // Rows 1, 3, 5... shaded over every column.
 void shadeOddRows(forms::FlexGrid& grid);
 
 // ---- printed registers ----------------------------------------------------------------------
 struct RegisterLayout {
-  std::string title;            // the title line, with its period
-  int columns = 0;              // grid columns laid out (0..columns-1); column 0 never printed
+  std::string title;  // the title line, with its period
+  int columns = 0;    // grid columns laid out (0..columns-1); column 0 never printed
   // Prepares one cell before printing (may change the window's grid too).
   std::function<void(forms::FlexGrid&, int row, int col)> prepare;
 };
@@ -52,7 +51,8 @@ inline constexpr const char* MvtsSettingsFile = "Propos/Paramètres/MvtsParamèt
 inline constexpr int MvtsSettingsCount = 34;
 // The value of column k as installed: 1 for the columns 1 to 6, 13 to 18, 27 and 34.
 int installedMvtsSetting(int k);
-inline constexpr ui::ColumnSettingsFile MvtsColumnSettings{MvtsSettingsFile, MvtsSettingsCount, 1, installedMvtsSetting};
+inline constexpr ui::ColumnSettingsFile MvtsColumnSettings{MvtsSettingsFile, MvtsSettingsCount, 1,
+                                                           installedMvtsSetting};
 // Values 1..34 (index 0 unused), 0 or 1; a value missing from a short or missing file takes its
 // installed value.
 std::array<int, MvtsSettingsCount + 1> readMvtsSettings();

@@ -25,8 +25,8 @@ Mvts_Parc_Histo::Mvts_Parc_Histo()
     : RegisterWindow(FormName, "Kelvane - TELMARO - Occupation des Parcelles", 14940, 13) {}
 
 void Mvts_Parc_Histo::build() {
-  static const char* const titles[] = {"",   "Ilôt", "Parcelle", "Sup.", "Culture", "Du", "Au",
-                                       "N° Lot", "Nom du Lot", "Du", "Au", "Observation", ""};
+  static const char* const titles[] = {"",       "Ilôt",       "Parcelle", "Sup.", "Culture",     "Du", "Au",
+                                       "N° Lot", "Nom du Lot", "Du",       "Au",   "Observation", ""};
   resetGrid(titles);
   constexpr int widths[] = {0, 500, 2000, 800, 2000, 1000, 1000, 500, 2000, 1000, 1000, 2800, 0};
   for (int c = 0; c < 13; ++c) Grid1.setColWidth(c, widths[c]);

@@ -87,9 +87,7 @@ int RegisterWindow::addRow() {
   return ++current_;
 }
 
-std::string RegisterWindow::periodTitle() const {
-  return " du " + startText_ + "  au  " + endText_;
-}
+std::string RegisterWindow::periodTitle() const { return " du " + startText_ + "  au  " + endText_; }
 
 // ---- the lot movement register -----------------------------------------------------------------
 
@@ -97,8 +95,8 @@ Mvts_Lots_Histo::Mvts_Lots_Histo()
     : RegisterWindow(FormName, "Kelvane - TELMARO - Mouvements de Lots (historique)", 10860, 8) {}
 
 void Mvts_Lots_Histo::build() {
-  static const char* const titles[] = {"",           "N° Lot", "Nom du Lot", "Localisation 1",
-                                       "Localisation 2", "Du", "Au",        "Observation"};
+  static const char* const titles[] = {"",   "N° Lot", "Nom du Lot", "Localisation 1", "Localisation 2",
+                                       "Du", "Au",     "Observation"};
   resetGrid(titles);
   Grid1.setColWidth(0, 0);
   Grid1.setColWidth(1, 500);
@@ -141,8 +139,8 @@ Mvts_Bat_Histo::Mvts_Bat_Histo()
     : RegisterWindow(FormName, "Kelvane - TELMARO - Occupation des Bâtiments", 12900, 11) {}
 
 void Mvts_Bat_Histo::build() {
-  static const char* const titles[] = {"",   "Réf",        "Bâtiment", "Sup.", "Situation", "N° Lot",
-                                       "Nom du Lot", "Du", "Au",       "Observation", ""};
+  static const char* const titles[] = {"",           "Réf", "Bâtiment", "Sup.",        "Situation", "N° Lot",
+                                       "Nom du Lot", "Du",  "Au",       "Observation", ""};
   resetGrid(titles);
   constexpr int widths[] = {0, 500, 2000, 800, 2000, 500, 2000, 1000, 1000, 2800, 0};
   for (int c = 0; c < 11; ++c) Grid1.setColWidth(c, widths[c]);
@@ -156,9 +154,8 @@ void Mvts_Bat_Histo::build() {
   }
   if (store::readCounter(store::LotStayCountFile) < 1) return;
   std::vector<store::LotRecord> stays = store::listedStays();
-  std::erase_if(stays, [&](const store::LotRecord& s) {
-    return !StayInPeriod(startKey_, endKey_, s.Since, s.Until);
-  });
+  std::erase_if(
+      stays, [&](const store::LotRecord& s) { return !StayInPeriod(startKey_, endKey_, s.Since, s.Until); });
   for (const auto& b : buildings) {
     const int row = addRow();
     Grid1.setTextMatrix(row, 0, std::to_string(b.RecNo));
@@ -194,9 +191,9 @@ RegisterLayout Mvts_Bat_Histo::layout() const {
 namespace {
 
 constexpr std::array<const char*, 9> kCategories{
-    "Vaches laitières",       "Vaches allaitantes",    "Génisses > 2 ans",
-    "Génisses 1 à 2 ans",     "Génisses < 1 an",       "Taureaux",
-    "Bovins viande > 2 ans",  "Bovins viande 1 à 2 ans", "Bovins viande < 1 an"};
+    "Vaches laitières",      "Vaches allaitantes",      "Génisses > 2 ans",
+    "Génisses 1 à 2 ans",    "Génisses < 1 an",         "Taureaux",
+    "Bovins viande > 2 ans", "Bovins viande 1 à 2 ans", "Bovins viande < 1 an"};
 
 }  // namespace
 
@@ -207,9 +204,9 @@ Mvts_Categ::Mvts_Categ()
 
 void Mvts_Categ::build() {
   Frame1.setCaption("Situation au " + session::g_RefDate);
-  static const char* const titles[] = {"",        "N° Lot",   "Nom Lot", "VL",       "VA",
-                                       "Gén > 2", "Gén 1 à 2", "Gén < 1", "Taureaux", "BV > 2",
-                                       "BV 1 à 2", "BV < 1",   "TOTAL",   "Observation"};
+  static const char* const titles[] = {"",         "N° Lot",    "Nom Lot", "VL",         "VA",
+                                       "Gén > 2",  "Gén 1 à 2", "Gén < 1", "Taureaux",   "BV > 2",
+                                       "BV 1 à 2", "BV < 1",    "TOTAL",   "Observation"};
   resetGrid(titles);
   for (int c = 1; c <= 12; ++c) {
     Grid1.setColWidth(c, 800);
@@ -246,8 +243,8 @@ void Mvts_Categ::build() {
       const std::string no = base::fromCp1252(bytes.substr(national.offset, national.width));
       if (base::val(no) == 0 || store::isDeleted(no)) return;
       if (bytes[exitMarker.offset] != ' ') return;
-      const std::int32_t lotNo = base::valAs<std::int32_t>(
-          base::fromCp1252(bytes.substr(lotField.offset, lotField.width)));
+      const std::int32_t lotNo =
+          base::valAs<std::int32_t>(base::fromCp1252(bytes.substr(lotField.offset, lotField.width)));
       if (lotNo < 1) return;
       auto& c = counts[lotNo];
       const std::string cat = base::trim(base::fromCp1252(bytes.substr(category.offset, category.width)));
@@ -282,8 +279,7 @@ void Mvts_Categ::build() {
 }
 
 RegisterLayout Mvts_Categ::layout() const {
-  return {"Registre des Mouvements d'animaux (Lots et Catégories) - " + session::g_RefDate, 14,
-          padCellTo10};
+  return {"Registre des Mouvements d'animaux (Lots et Catégories) - " + session::g_RefDate, 14, padCellTo10};
 }
 
 FORMS_REGISTER(Mvts_Lots_Histo);

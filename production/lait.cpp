@@ -126,14 +126,15 @@ void Lait::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlotItems =
-      ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {.erase = [this] { MenuFlotEffacer_Click(); }});
+  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
+                                         {.erase = [this] { MenuFlotEffacer_Click(); }});
 }
 
 void Lait::buildSearchPanels() {
-  milk::buildSearchPanels(*this, searchControls(),
-                          {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
-                           [this](int i) { MaskEdBoxDate_LostFocus(i); }, [this](int i) { CommandDate8_Click(i); }});
+  milk::buildSearchPanels(
+      *this, searchControls(),
+      {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
+       [this](int i) { MaskEdBoxDate_LostFocus(i); }, [this](int i) { CommandDate8_Click(i); }});
 }
 
 SearchPanelControls Lait::searchControls() {
@@ -211,7 +212,8 @@ void Lait::RefreshMilkRegister() {
   List0Bis.clear();
   std::string text;
   for (int i = 0; i < rows; ++i) {
-    store::codec_detail::decodeText(text, numbers.data() + static_cast<std::size_t>(i) * shown.width, shown.width);
+    store::codec_detail::decodeText(text, numbers.data() + static_cast<std::size_t>(i) * shown.width,
+                                    shown.width);
     const std::int32_t n = (*listed)[static_cast<std::size_t>(i)];
     List0.addItem(text);
     List0.setItemData(List0.newIndex(), n);

@@ -19,21 +19,51 @@ struct Column {
   int width;
 };
 
-constexpr Column RegisterColumns[RegisterCols] = {
-    {"", 0},          {"N° national", 1800}, {"N° travail", 500}, {"Nom", 1800},
-    {"Age", 700},     {"Lot", 1800},         {"Vêlage", 1000},    {"N°Lact", 500},
-    {"Durée", 500},   {"Sanitaire", 1000},   {"N°Ctrl", 700},     {"Date Ctrl", 1000},
-    {"Prod/J", 500},  {"TB", 500},           {"TP", 500},         {"Germes", 500},
-    {"Cell.", 500},   {"Spores", 500},       {"Lipo", 500},       {"Inhib", 500},
-    {"Observation", 4000}};
+constexpr Column RegisterColumns[RegisterCols] = {{"", 0},
+                                                  {"N° national", 1800},
+                                                  {"N° travail", 500},
+                                                  {"Nom", 1800},
+                                                  {"Age", 700},
+                                                  {"Lot", 1800},
+                                                  {"Vêlage", 1000},
+                                                  {"N°Lact", 500},
+                                                  {"Durée", 500},
+                                                  {"Sanitaire", 1000},
+                                                  {"N°Ctrl", 700},
+                                                  {"Date Ctrl", 1000},
+                                                  {"Prod/J", 500},
+                                                  {"TB", 500},
+                                                  {"TP", 500},
+                                                  {"Germes", 500},
+                                                  {"Cell.", 500},
+                                                  {"Spores", 500},
+                                                  {"Lipo", 500},
+                                                  {"Inhib", 500},
+                                                  {"Observation", 4000}};
 
-constexpr Column HerdColumns[HerdCols] = {
-    {"", 0},              {"N° national", 1800}, {"N° travail", 500}, {"Nom", 1800},
-    {"Age", 700},         {"Lot", 1800},         {"Vêlage", 1000},    {"N°Lact.", 700},
-    {"Dur.Lact.", 700},   {"Sanitaire", 1500},   {"Déb.Sanit", 1000}, {"Fin Sanit", 1000},
-    {"N°Ctrl", 700},      {"Date Ctrl", 1000},   {"Prod/J", 700},     {"TB", 700},
-    {"TP", 700},          {"Germes", 700},       {"Cell.", 700},      {"Spores", 700},
-    {"Lipo", 700},        {"Inhib", 700},        {"Observation", 4000}};
+constexpr Column HerdColumns[HerdCols] = {{"", 0},
+                                          {"N° national", 1800},
+                                          {"N° travail", 500},
+                                          {"Nom", 1800},
+                                          {"Age", 700},
+                                          {"Lot", 1800},
+                                          {"Vêlage", 1000},
+                                          {"N°Lact.", 700},
+                                          {"Dur.Lact.", 700},
+                                          {"Sanitaire", 1500},
+                                          {"Déb.Sanit", 1000},
+                                          {"Fin Sanit", 1000},
+                                          {"N°Ctrl", 700},
+                                          {"Date Ctrl", 1000},
+                                          {"Prod/J", 700},
+                                          {"TB", 700},
+                                          {"TP", 700},
+                                          {"Germes", 700},
+                                          {"Cell.", 700},
+                                          {"Spores", 700},
+                                          {"Lipo", 700},
+                                          {"Inhib", 700},
+                                          {"Observation", 4000}};
 
 template <int N>
 void layOut(forms::FlexGrid& grid, const Column (&columns)[N]) {
@@ -55,14 +85,27 @@ void resetRegisterGrid(forms::FlexGrid& grid) {
 }
 
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MilkControlRecord& r) {
-  const std::string cells[RegisterCols] = {
-      std::to_string(r.RecNo),        base::trim(r.ShownNationalNo), std::to_string(r.WorkNo),
-      base::trim(r.Name),             base::trim(r.Age),             base::trim(r.Lot),
-      base::trim(r.CalvingDate),      std::to_string(r.LactationNo), std::to_string(r.PeriodDays),
-      base::trim(r.MastitisDate),     std::to_string(r.ControlNo),   base::trim(r.ControlDate),
-      base::trim(r.DailyYield),       base::trim(r.FatRate),         base::trim(r.ProteinRate),
-      base::trim(r.Germs),            base::trim(r.CellCount),       base::trim(r.Spores),
-      base::trim(r.Lipolysis),        base::trim(r.Inhibitors),      base::trim(r.Observation)};
+  const std::string cells[RegisterCols] = {std::to_string(r.RecNo),
+                                           base::trim(r.ShownNationalNo),
+                                           std::to_string(r.WorkNo),
+                                           base::trim(r.Name),
+                                           base::trim(r.Age),
+                                           base::trim(r.Lot),
+                                           base::trim(r.CalvingDate),
+                                           std::to_string(r.LactationNo),
+                                           std::to_string(r.PeriodDays),
+                                           base::trim(r.MastitisDate),
+                                           std::to_string(r.ControlNo),
+                                           base::trim(r.ControlDate),
+                                           base::trim(r.DailyYield),
+                                           base::trim(r.FatRate),
+                                           base::trim(r.ProteinRate),
+                                           base::trim(r.Germs),
+                                           base::trim(r.CellCount),
+                                           base::trim(r.Spores),
+                                           base::trim(r.Lipolysis),
+                                           base::trim(r.Inhibitors),
+                                           base::trim(r.Observation)};
   for (int c = 0; c < RegisterCols; ++c) grid.setTextMatrix(row, c, cells[c]);
 }
 
@@ -100,9 +143,7 @@ ui::SortKey registerSortKey(int col, const store::MilkControlRecord& r) {
 
 void resetHerdGrid(forms::FlexGrid& grid) { layOut(grid, HerdColumns); }
 
-double lactationDays() {
-  return store::readValues("Propos/Animaux/PropLait.fic", 8)[6].asNumber();
-}
+double lactationDays() { return store::readValues("Propos/Animaux/PropLait.fic", 8)[6].asNumber(); }
 
 // ---- search panels ------------------------------------------------------------------------------
 
@@ -126,7 +167,10 @@ void buildSearchPanels(forms::Form& form, const SearchPanelControls& c, const Se
 namespace {
 
 ui::SearchPanelSet panelSet(const SearchPanelControls& c) {
-  return {.frames = c.frames, .text = c.text, .textNb = c.textNb, .dates = &c.dates,
+  return {.frames = c.frames,
+          .text = c.text,
+          .textNb = c.textNb,
+          .dates = &c.dates,
           .lots = {c.lots, ui::LotOrder::HighestFirst},
           .periodTitle = "Consultations - Dates Début et Fin"};
 }
@@ -149,7 +193,9 @@ bool openColumnSearch(const SearchPanelControls& c, forms::FlexGrid& grid, int c
   }
 }
 
-bool searchPanelCheck(const SearchPanelControls& c, int panel) { return ui::SearchPanelCheck(panelSet(c), panel); }
+bool searchPanelCheck(const SearchPanelControls& c, int panel) {
+  return ui::SearchPanelCheck(panelSet(c), panel);
+}
 
 void periodBoxLeft(forms::ControlArray<forms::MaskEdBox>& dates, int index, const char* title) {
   auto& box = dates(index);

@@ -13,8 +13,8 @@ namespace milk {
 
 namespace {
 
-constexpr const char* HerdCaptions[] = {"Ensemble du troupeau - Total lactation : ", "Moyenne / Jour :", "TB : ",
-                                        "TP : ", "Cell : "};
+constexpr const char* HerdCaptions[] = {
+    "Ensemble du troupeau - Total lactation : ", "Moyenne / Jour :", "TB : ", "TP : ", "Cell : "};
 constexpr const char* Separator = "      - ";
 
 // The lactation the header speaks of: the cow's lactation begun on the calving of the controls
@@ -90,7 +90,7 @@ void Lait_Lactations::Form_Load() {
   Grid2.clear();
   Grid2.setCols(15);
   Grid2.setRows(2);
-  const char* titles[] = {"",   "N° Lact", "N°Ctrl", "Déb Ctrl", "Fin Ctrl", "Prod/Ctrl", "Prod/J", "TB",
+  const char* titles[] = {"",   "N° Lact", "N°Ctrl", "Déb Ctrl", "Fin Ctrl", "Prod/Ctrl", "Prod/J",     "TB",
                           "TP", "Germes",  "Cell.",  "Spores",   "Lipo",     "Inhib",     "Observation"};
   for (int c = 0; c < 15; ++c) {
     Grid2.setColWidth(c, c == 0 ? 0 : c == 3 || c == 4 ? 1000 : c == 14 ? 5000 : 700);
@@ -121,14 +121,12 @@ void Lait_Lactations::Form_Load() {
   int row = 0;
   for (const FollowUpRow& r : f.rows) {
     const store::MilkControlRecord& c = r.control;
-    const std::string texts[15] = {std::to_string(r.recNo),  std::to_string(c.LactationNo),
-                                   std::to_string(c.ControlNo), base::trim(c.PeriodStart),
-                                   base::trim(c.ControlDate), base::trim(c.Quantity),
-                                   base::trim(c.DailyYield),  base::trim(c.FatRate),
-                                   base::trim(c.ProteinRate), base::trim(c.Germs),
-                                   base::trim(c.CellCount),   base::trim(c.Spores),
-                                   base::trim(c.Lipolysis),   base::trim(c.Inhibitors),
-                                   base::trim(c.Observation)};
+    const std::string texts[15] = {
+        std::to_string(r.recNo),   std::to_string(c.LactationNo), std::to_string(c.ControlNo),
+        base::trim(c.PeriodStart), base::trim(c.ControlDate),     base::trim(c.Quantity),
+        base::trim(c.DailyYield),  base::trim(c.FatRate),         base::trim(c.ProteinRate),
+        base::trim(c.Germs),       base::trim(c.CellCount),       base::trim(c.Spores),
+        base::trim(c.Lipolysis),   base::trim(c.Inhibitors),      base::trim(c.Observation)};
     ++row;
     for (int col = 0; col < 15; ++col) Grid2.setTextMatrix(row, col, texts[col]);
   }
@@ -146,11 +144,11 @@ void Lait_Lactations::Form_Load() {
       followUpHeader(calving, base::trim(f.rows.front().control.ControlDate), total, lactationDays());
   Label2(0).setCaption(key + Separator + cells[2] + Separator + cells[3] + Separator + "Age : " + cells[4] +
                        Separator + "Lot : " + cells[5]);
-  Label2(1).setCaption("Vêlage : " + cells[6] + Separator + "N° lact. : " + cells[7] + Separator + "Durée : " +
-                       h.duration + " jours" + Separator + "à tarir le : " +
+  Label2(1).setCaption("Vêlage : " + cells[6] + Separator + "N° lact. : " + cells[7] + Separator +
+                       "Durée : " + h.duration + " jours" + Separator + "à tarir le : " +
                        (lactation ? base::trim(lactation->PlannedDryOffDate) : std::string()));
-  Label2(2).setCaption("Total lactation : " + total + Separator + "Moyenne/jour : " + h.dailyMean + Separator +
-                       "Total prév/lactation : " + base::trim(h.projection));
+  Label2(2).setCaption("Total lactation : " + total + Separator + "Moyenne/jour : " + h.dailyMean +
+                       Separator + "Total prév/lactation : " + base::trim(h.projection));
 
   setChart(Graph1, "Lait par Jour", yieldSeries(f), {"Animal", "Troupeau"});
   setChart(Graph2, "Taux butyreux, Taux protéique, Cellules x 10000", ratesSeries(f), {"TB", "TP", "Cell"});

@@ -67,8 +67,9 @@ struct HerdFiles {
 };
 
 std::int16_t int16At(std::string_view bytes, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at])) |
-                                   static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 1]) << 8));
+  return static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at])) |
+      static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
 // Slot `n` (from 1) of a block of slots of `length` bytes.
@@ -137,7 +138,8 @@ LactatingHerd LactatingHerd::read() {
     store::codec_detail::decodeText(no, a.data() + number.offset, number.width);
     h.shown[i] = store::shownNationalNo(code, no);
     store::decodeInto(e, slotIn(h.states, E::SlotLength, n));
-    if (const auto inMilk = daysInMilk(e.LactationDate, session::g_RefDate); inMilk && nearDryingOff(*inMilk, days))
+    if (const auto inMilk = daysInMilk(e.LactationDate, session::g_RefDate);
+        inMilk && nearDryingOff(*inMilk, days))
       h.nearDry[i] = 1;
     if (underTreatment(session::g_RefDate, e.HealthDate, e.MilkWithdrawalEnd)) {
       h.treated[i] = 1;
@@ -240,11 +242,28 @@ std::optional<ui::SortKey> herdSortKey(int col, const std::vector<std::string>& 
     return ui::SortKey{base::format(base::val(v), "0000")};
   };
   switch (col) {
-    case 1: case 2: case 3: case 5: case 9: case 22: return ui::SortKey{base::trim(v)};
-    case 6: case 10: case 11: case 13: return date();
-    case 4: case 7: case 8: case 12: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
-    case 21:
-      return number();
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 9:
+    case 22: return ui::SortKey{base::trim(v)};
+    case 6:
+    case 10:
+    case 11:
+    case 13: return date();
+    case 4:
+    case 7:
+    case 8:
+    case 12:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return number();
     default: return ui::SortKey{"", true};
   }
 }
@@ -264,8 +283,8 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
       MenuFlot(addMenu("MenuFlot", "MenuFlottant")) {
   setCaption(Title);
   move(0, 0, 15615, 8400);
-  const char* labels[] = {"En lactation :", "Exclues pour traitement en cours :", "dont Mammites :",
-                          "Taries :"};
+  const char* labels[] = {
+      "En lactation :", "Exclues pour traitement en cours :", "dont Mammites :", "Taries :"};
   const int left[] = {120, 2640, 7200, 10200};
   const int width[] = {1335, 3135, 1695, 855};
   for (int i = 0; i < 4; ++i) {
@@ -291,9 +310,10 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
                                           .sheetItem = "MenuFlotSuivi",
                                           .sheetCaption = "Suivi Animal"});
 
-  buildSearchPanels(*this, searchControls(),
-                    {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
-                     [this](int i) { MaskEdBoxDate_LostFocus(i); }, [this](int i) { CommandDate8_Click(i); }});
+  buildSearchPanels(
+      *this, searchControls(),
+      {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
+       [this](int i) { MaskEdBoxDate_LostFocus(i); }, [this](int i) { CommandDate8_Click(i); }});
   Calendar = ui::buildCalendarFrame(*this, 9240, 1200);
   ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
 }
@@ -347,7 +367,8 @@ void Lait_ListeTroupeau::LoadLactatingHerd() {
     const auto e = store::decode<store::EtatRecord>(slotIn(h->states, store::EtatRecord::SlotLength, n));
     std::optional<store::MilkControlRecord> c;
     if (h->hasControl[i])
-      c = store::decode<store::MilkControlRecord>(slotIn(h->controls, store::MilkControlRecord::SlotLength, i + 1));
+      c = store::decode<store::MilkControlRecord>(
+          slotIn(h->controls, store::MilkControlRecord::SlotLength, i + 1));
     writeRow(Grid1, row, herdCells(h->cows[i], a, e, c ? &*c : nullptr, refDate));
     if (h->nearDry[i]) Grid1.setCellFore(row, 8, Red);
     if (h->treated[i]) {
@@ -431,9 +452,10 @@ void Lait_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 void Lait_ListeTroupeau::MenuFlotRecherche_Click() {
   if (openColumnSearch(searchControls(), Grid1, ChosenColumn)) return;
   switch (ChosenColumn) {
-    case 6: case 10: case 11: case 13:
-      openSearchPanel(searchControls(), 8, Grid1.textMatrix(0, ChosenColumn));
-      break;
+    case 6:
+    case 10:
+    case 11:
+    case 13: openSearchPanel(searchControls(), 8, Grid1.textMatrix(0, ChosenColumn)); break;
     default: break;
   }
 }
@@ -455,7 +477,9 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
   for (int i = 0; i < List0Bis.listCount(); ++i) candidates.push_back(List0Bis.itemData(i));
   const HerdFiles f = HerdFiles::read(candidates);
   // Only a cow with a date in the period is found by a date column.
-  auto inPeriod = [&](const std::string& date) { return base::val(date) > 0 && ui::inPeriod(startKey, endKey, date); };
+  auto inPeriod = [&](const std::string& date) {
+    return base::val(date) > 0 && ui::inPeriod(startKey, endKey, date);
+  };
   auto meets = [&](int n) {
     const store::AnimalRecord& a = f.animal(n);
     const store::EtatRecord& e = f.state(n);

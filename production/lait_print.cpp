@@ -13,8 +13,8 @@ namespace {
 
 struct PrintColumn {
   const char* title;
-  int source;    // column of the window's grid
-  int width;     // nominal width, twips
+  int source;  // column of the window's grid
+  int width;   // nominal width, twips
 };
 
 ui::PrintTable printTable(const forms::FlexGrid& grid, const std::vector<PrintColumn>& columns) {
@@ -37,22 +37,43 @@ ui::PrintTable printTable(const forms::FlexGrid& grid, const std::vector<PrintCo
   return t;
 }
 
-const std::vector<PrintColumn> RegisterPrint{
-    {"     N° NATIONAL", 1, 1500}, {"TRAV", 2, 600},     {"          NOM", 3, 1500},
-    {"          LOT", 5, 1500},    {"   VELAGE", 6, 1000}, {"LAC", 7, 400},
-    {"DUR", 8, 400},                {"  SANITAIRE", 9, 1000}, {"CTR", 10, 400},
-    {"    DATE", 11, 1000},        {" /J", 12, 400},     {"TB", 13, 400},
-    {"TP", 14, 400},                {" G", 15, 400},      {" C", 16, 400},
-    {" S", 17, 400},                {" L", 18, 400},      {"  I", 19, 400},
-    {"                  Observation", 20, 3100}};
+const std::vector<PrintColumn> RegisterPrint{{"     N° NATIONAL", 1, 1500},
+                                             {"TRAV", 2, 600},
+                                             {"          NOM", 3, 1500},
+                                             {"          LOT", 5, 1500},
+                                             {"   VELAGE", 6, 1000},
+                                             {"LAC", 7, 400},
+                                             {"DUR", 8, 400},
+                                             {"  SANITAIRE", 9, 1000},
+                                             {"CTR", 10, 400},
+                                             {"    DATE", 11, 1000},
+                                             {" /J", 12, 400},
+                                             {"TB", 13, 400},
+                                             {"TP", 14, 400},
+                                             {" G", 15, 400},
+                                             {" C", 16, 400},
+                                             {" S", 17, 400},
+                                             {" L", 18, 400},
+                                             {"  I", 19, 400},
+                                             {"                  Observation", 20, 3100}};
 
-const std::vector<PrintColumn> HerdPrint{
-    {"     N° NATIONAL", 1, 1500}, {"TRAV", 2, 600},       {"          NOM", 3, 1500},
-    {"  AGE", 4, 600},             {"          LOT", 5, 1500}, {"   VELAGE", 6, 1000},
-    {"LAC", 7, 400},                {"JOURS", 8, 500},      {"  SANITAIRE", 9, 1000},
-    {"  FIN SANIT", 11, 1000},     {"CTR", 12, 400},       {"    DATE", 13, 1000},
-    {" /J", 14, 400},               {"TB", 15, 400},        {"TP", 16, 400},
-    {" C", 18, 400},                {"         Observation", 22, 1800}};
+const std::vector<PrintColumn> HerdPrint{{"     N° NATIONAL", 1, 1500},
+                                         {"TRAV", 2, 600},
+                                         {"          NOM", 3, 1500},
+                                         {"  AGE", 4, 600},
+                                         {"          LOT", 5, 1500},
+                                         {"   VELAGE", 6, 1000},
+                                         {"LAC", 7, 400},
+                                         {"JOURS", 8, 500},
+                                         {"  SANITAIRE", 9, 1000},
+                                         {"  FIN SANIT", 11, 1000},
+                                         {"CTR", 12, 400},
+                                         {"    DATE", 13, 1000},
+                                         {" /J", 14, 400},
+                                         {"TB", 15, 400},
+                                         {"TP", 16, 400},
+                                         {" C", 18, 400},
+                                         {"         Observation", 22, 1800}};
 
 }  // namespace
 

@@ -127,7 +127,8 @@ Lait_Saisie::Lait_Saisie()
   plus.move(10020, 510, 315, 315);
   plus.onClick = [this] { NaissanceCommand1_Click(2); };
   // Line 2: the quantity and the seven rates.
-  const char* rates[] = {" Qté lait", " TB", " TP", " Germes", " Cellules", " Spores", " Lipolyse", " Inhib."};
+  const char* rates[] = {" Qté lait", " TB",     " TP",       " Germes",
+                         " Cellules", " Spores", " Lipolyse", " Inhib."};
   for (int i = 0; i < 8; ++i) field(Frame1, rates[i], TextNb.add(i), 120 + 1350 * i, 1020, 1215, 1215);
   // Line 3: the observation.
   field(Frame1, " Observation", RichTextBox, 120, 1800, 1335, 10815);
@@ -190,10 +191,11 @@ Lait_Saisie::Lait_Saisie()
   // Enter follows the entry order.
   int tab = 0;
   for (forms::Control* c : std::vector<forms::Control*>{
-           &MaskEdBoxDate(0), &MaskEdBoxDate(1), &TextNb(25), &Text1(1), &Combo1, &TextNb(0),
-           &TextNb(1), &TextNb(2), &TextNb(3), &TextNb(4), &TextNb(5), &TextNb(6), &TextNb(7),
-           &RichTextBox, &Command1, &TextNb(21), &TextNb(22), &TextNb(23), &TextNb(24),
-           &NaissanceCommand1(2), &CommandDate(0), &CommandDate(1), &Command2})
+           &MaskEdBoxDate(0), &MaskEdBoxDate(1), &TextNb(25), &Text1(1),    &Combo1,
+           &TextNb(0),        &TextNb(1),        &TextNb(2),  &TextNb(3),   &TextNb(4),
+           &TextNb(5),        &TextNb(6),        &TextNb(7),  &RichTextBox, &Command1,
+           &TextNb(21),       &TextNb(22),       &TextNb(23), &TextNb(24),  &NaissanceCommand1(2),
+           &CommandDate(0),   &CommandDate(1),   &Command2})
     c->setTabIndex(tab++);
 
   Calendar = ui::buildCalendarFrame(*this, 3600, 600);
@@ -242,7 +244,7 @@ void Lait_Saisie::showCow(int row) {
   TextNb(25).setText(std::to_string(nextControlNo(base::trim(reg->Grid2.textMatrix(row, 1)))));
   if (row == 1)
     MaskEdBoxDate(0).setText(lactation->LastControlNo != 0 ? lactation->LastControlDate
-                                                            : lactation->CalvingDate);
+                                                           : lactation->CalvingDate);
 }
 
 void Lait_Saisie::fillControllers() {
@@ -337,8 +339,8 @@ void Lait_Saisie::Command1_Click() {
     int box;
     const char* label;
   };
-  constexpr Count counts[] = {{25, "N° contrôle"}, {21, "En lactation"}, {22, "Exclues"},
-                              {23, "Jours exclus"}, {24, "Taries"}};
+  constexpr Count counts[] = {
+      {25, "N° contrôle"}, {21, "En lactation"}, {22, "Exclues"}, {23, "Jours exclus"}, {24, "Taries"}};
   for (const Count& c : counts) {
     if (base::trim(TextNb(c.box).text()).empty() || wholeNumber16(TextNb(c.box).text())) continue;
     forms::MsgBox(std::string(c.label) + " : nombre entier de 0 à 32767 attendu", forms::mb::Critical,
@@ -371,18 +373,25 @@ void Lait_Saisie::Command1_Click() {
   // written: the box it comes from is named and gets the focus.
   {
     using M = store::MilkControlRecord;
-    static constexpr ui::NumberField<M> boxes[] = {
-        {0, &M::Quantity, "Qté lait"}, {0, &M::DailyYield, "Qté lait"}, {0, &M::CumulatedQuantity, "Qté lait"},
-        {1, &M::FatRate, "TB"},        {2, &M::ProteinRate, "TP"},      {3, &M::Germs, "Germes"},
-        {4, &M::CellCount, "Cellules"}, {5, &M::Spores, "Spores"},      {6, &M::Lipolysis, "Lipolyse"},
-        {7, &M::Inhibitors, "Inhib."},  {-1, &M::Reference, "Référence"}};
+    static constexpr ui::NumberField<M> boxes[] = {{0, &M::Quantity, "Qté lait"},
+                                                   {0, &M::DailyYield, "Qté lait"},
+                                                   {0, &M::CumulatedQuantity, "Qté lait"},
+                                                   {1, &M::FatRate, "TB"},
+                                                   {2, &M::ProteinRate, "TP"},
+                                                   {3, &M::Germs, "Germes"},
+                                                   {4, &M::CellCount, "Cellules"},
+                                                   {5, &M::Spores, "Spores"},
+                                                   {6, &M::Lipolysis, "Lipolyse"},
+                                                   {7, &M::Inhibitors, "Inhib."},
+                                                   {-1, &M::Reference, "Référence"}};
     store::MilkControlRecord m;
     putFigures(m);
     for (int r = first; r <= last; ++r) {
       m.ShownNationalNo = grid.textMatrix(r, 1);
       const auto cut = firstCutFigure(m);
       if (!cut) continue;
-      const auto* b = std::find_if(std::begin(boxes), std::end(boxes), [&](const auto& f) { return f.field == cut; });
+      const auto* b =
+          std::find_if(std::begin(boxes), std::end(boxes), [&](const auto& f) { return f.field == cut; });
       forms::MsgBox(std::string(b->name) + " : nombre incorrect", forms::mb::Critical,
                     "Production laitière - Enregistrement");
       ui::FocusIfEnabled(b->box >= 0 ? TextNb(b->box) : Text1(1));

@@ -61,7 +61,8 @@ std::optional<WeighingFigures> weighingFigures(const WeighingInput& in) {
   f.gain = static_cast<float>(gain);
   if (in.ageDays != 0) {
     const double daily = std::floor(gain / in.ageDays * 1000);
-    if (daily >= std::numeric_limits<std::int32_t>::min() && daily <= std::numeric_limits<std::int32_t>::max()) {
+    if (daily >= std::numeric_limits<std::int32_t>::min() &&
+        daily <= std::numeric_limits<std::int32_t>::max()) {
       f.dailyGain = static_cast<std::int32_t>(daily);
       f.dailyGainDeviation = daily - in.typeDailyGain;
     }

@@ -37,20 +37,20 @@ std::optional<int> nearestTypeAge(const std::vector<double>& ages, double age);
 // ---- the weighing figures -----------------------------------------------------------------------
 
 struct WeighingInput {
-  double totalWeight = 0;      // kg, the group's total
+  double totalWeight = 0;  // kg, the group's total
   int animalCount = 0;
-  float meanBirthWeight = 0;   // kg
-  double ageDays = 0;          // the age used for the daily gain and the deviation
-  double typeAge = 0;          // days, the selected standard age
-  double typeWeight = 0;       // kg at the type age
-  double typeDailyGain = 0;    // g per day at the type age
+  float meanBirthWeight = 0;  // kg
+  double ageDays = 0;         // the age used for the daily gain and the deviation
+  double typeAge = 0;         // days, the selected standard age
+  double typeWeight = 0;      // kg at the type age
+  double typeDailyGain = 0;   // g per day at the type age
 };
 
 struct WeighingFigures {
-  std::int16_t individualWeight = 0;        // kg, halves to even
-  float gain = 0;                           // kg since birth
-  std::optional<std::int32_t> dailyGain;    // g per day, rounded down; absent at age 0
-  std::optional<double> dailyGainDeviation; // g per day against the type; with the daily gain
+  std::int16_t individualWeight = 0;            // kg, halves to even
+  float gain = 0;                               // kg since birth
+  std::optional<std::int32_t> dailyGain;        // g per day, rounded down; absent at age 0
+  std::optional<double> dailyGainDeviation;     // g per day against the type; with the daily gain
   std::optional<std::int64_t> weightDeviation;  // kg against the type line; absent at type age 0
 };
 

@@ -4,10 +4,10 @@ namespace production {
 
 namespace {
 
-constexpr const char* kTitles[MeatCols] = {
-    "",     "N° national", "N° travail", "Nom",  "Catégorie", "Date",     "Grp",
-    "Lot",  "Pds Naiss",   "Age",        "Poids", "Ecart",    "GMQ",      "Ecart",
-    "Aptitude", "Niv.",    "Observation", "Date Prév", "Pds Prév", ""};
+constexpr const char* kTitles[MeatCols] = {"",      "N° national", "N° travail", "Nom",       "Catégorie",
+                                           "Date",  "Grp",         "Lot",        "Pds Naiss", "Age",
+                                           "Poids", "Ecart",       "GMQ",        "Ecart",     "Aptitude",
+                                           "Niv.",  "Observation", "Date Prév",  "Pds Prév",  ""};
 
 }  // namespace
 
@@ -23,7 +23,7 @@ void applyMeatLayout(forms::FlexGrid& grid) {
     grid.setColWidth(c, 700);
     grid.setColAlignment(c, forms::Align::Center);
   }
-  constexpr std::pair<int, int> widths[] = {{5, 1000}, {6, 500},  {7, 1800}, {14, 1800},
+  constexpr std::pair<int, int> widths[] = {{5, 1000}, {6, 500},   {7, 1800},  {14, 1800},
                                             {15, 500}, {16, 2000}, {17, 1000}, {19, 0}};
   for (const auto& [c, w] : widths) grid.setColWidth(c, w);
 }

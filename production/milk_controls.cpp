@@ -14,8 +14,7 @@ namespace milk {
 std::int16_t nextControlNo(const std::string& shownNationalNo) {
   const auto current = store::currentLactation(shownNationalNo);
   if (!current) return 1;
-  if (current->LastControlNo >= std::numeric_limits<std::int16_t>::max())
-    return current->LastControlNo;
+  if (current->LastControlNo >= std::numeric_limits<std::int16_t>::max()) return current->LastControlNo;
   return static_cast<std::int16_t>(std::max<int>(0, current->LastControlNo) + 1);
 }
 
@@ -24,16 +23,17 @@ namespace {
 // The cow's running total once control `r` is added to her current lactation's.
 std::string cumulatedQuantity(const store::MilkControlRecord& r,
                               const std::optional<store::LactationRecord>& lactation) {
-  return base::numberText(base::val(r.Quantity) + base::val(lactation ? lactation->CumulatedQuantity : std::string()));
+  return base::numberText(base::val(r.Quantity) +
+                          base::val(lactation ? lactation->CumulatedQuantity : std::string()));
 }
 
 }  // namespace
 
 std::string store::MilkControlRecord::*firstCutFigure(const store::MilkControlRecord& r) {
   using M = store::MilkControlRecord;
-  if (const auto cut = store::firstCutField(r, {&M::Quantity, &M::DailyYield, &M::FatRate, &M::ProteinRate,
-                                                &M::Germs, &M::CellCount, &M::Spores, &M::Lipolysis,
-                                                &M::Inhibitors, &M::Reference}))
+  if (const auto cut =
+          store::firstCutField(r, {&M::Quantity, &M::DailyYield, &M::FatRate, &M::ProteinRate, &M::Germs,
+                                   &M::CellCount, &M::Spores, &M::Lipolysis, &M::Inhibitors, &M::Reference}))
     return cut;
   const std::string total = cumulatedQuantity(r, store::currentLactation(r.ShownNationalNo));
   if (!store::fitsField(&M::CumulatedQuantity, total) ||

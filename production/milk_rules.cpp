@@ -24,8 +24,7 @@ std::optional<std::int16_t> periodDays(std::string_view start, std::string_view 
   return clamp16(std::max<double>(1.0, static_cast<double>(*days)));
 }
 
-ControlFigures controlFigures(std::int16_t days, std::string_view quantity,
-                              std::string_view previousTotal) {
+ControlFigures controlFigures(std::int16_t days, std::string_view quantity, std::string_view previousTotal) {
   ControlFigures f;
   f.periodDays = std::max<std::int16_t>(1, days);
   const double q = base::val(quantity);
@@ -37,8 +36,7 @@ ControlFigures controlFigures(std::int16_t days, std::string_view quantity,
 std::optional<std::int16_t> wholeNumber16(std::string_view typed) {
   const std::string t = base::trim(typed);
   if (t.empty() || t.size() > 5) return std::nullopt;
-  if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
+  if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
   const long v = std::stol(t);
   if (v > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
   return static_cast<std::int16_t>(v);
@@ -56,8 +54,7 @@ bool nearDryingOff(std::int64_t days, double lactationDays) {
   return static_cast<double>(days) >= lactationDays - 7;
 }
 
-bool underTreatment(std::string_view refDate, std::string_view healthDate,
-                    std::string_view withdrawalEnd) {
+bool underTreatment(std::string_view refDate, std::string_view healthDate, std::string_view withdrawalEnd) {
   // An unset date box ("__/__/____") counts as no date, not as a date after every other.
   auto key = [](std::string_view date) {
     std::string k = base::dateKey(base::trim(date));
@@ -166,8 +163,8 @@ FollowUp followUp(const std::vector<store::MilkControlRecord>& controls, std::st
     byStart[base::trim(controls[i].PeriodStart)].push_back(i);
     byDate[base::trim(controls[i].ControlDate)].push_back(i);
   }
-  double herdCount = 0, herdYield = 0, fatSum = 0, fatCount = 0, protSum = 0, protCount = 0,
-         cellSum = 0, cellCount = 0;
+  double herdCount = 0, herdYield = 0, fatSum = 0, fatCount = 0, protSum = 0, protCount = 0, cellSum = 0,
+         cellCount = 0;
   for (auto& row : f.rows) {
     std::unordered_set<std::size_t> group;
     if (auto it = byStart.find(base::trim(row.control.PeriodStart)); it != byStart.end())

@@ -26,8 +26,7 @@ struct ControlFigures {
 };
 // The figures written with a control of `quantity` over `days`, after a lactation total of
 // `previousTotal` (texts read by their leading number, nothing counting 0).
-ControlFigures controlFigures(std::int16_t days, std::string_view quantity,
-                              std::string_view previousTotal);
+ControlFigures controlFigures(std::int16_t days, std::string_view quantity, std::string_view previousTotal);
 
 // A typed 16-bit whole number ("N° contrôle", the herd counts, a level): blanks around allowed;
 // nullopt for anything else (empty, a point, letters, above 32,767).
@@ -40,8 +39,7 @@ std::optional<std::int64_t> daysInMilk(std::string_view calvingDate, std::string
 bool nearDryingOff(std::int64_t daysInMilk, double lactationDays);
 // The reference date lies within the treatment, both ends included (date keys compared as text:
 // a blank or unset end, "__/__/____" included, never holds it).
-bool underTreatment(std::string_view refDate, std::string_view healthDate,
-                    std::string_view withdrawalEnd);
+bool underTreatment(std::string_view refDate, std::string_view healthDate, std::string_view withdrawalEnd);
 // The health subject begins with "Mammite", in that case.
 bool isMastitis(std::string_view healthSubject);
 

@@ -74,8 +74,10 @@ std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) 
 class PeriodTest {
  public:
   PeriodTest(std::string startKey, std::string endKey)
-      : start_(std::move(startKey)), end_(std::move(endKey)),
-        plain_(start_.size() == 8 && end_.size() == 8), startNo_(plain_ ? base::keyNumber(start_) : 0),
+      : start_(std::move(startKey)),
+        end_(std::move(endKey)),
+        plain_(start_.size() == 8 && end_.size() == 8),
+        startNo_(plain_ ? base::keyNumber(start_) : 0),
         endNo_(plain_ ? base::keyNumber(end_) : 0) {}
   bool holds(std::string_view stored) const {
     if (plain_ && stored.size() == 10 && stored.front() != ' ' && stored.back() != ' ') {
@@ -126,7 +128,8 @@ Viande::Viande()
   move(0, 0, 14520, 9780);
 
   ui::buildHerdFilterFrame(
-      Frame1, Check1, Option1, {{120, 0, 4575, 495}, {120, 180, 855, 255}, {1080, 180, 1095, 255}, 1140, false},
+      Frame1, Check1, Option1,
+      {{120, 0, 4575, 495}, {120, 180, 855, 255}, {1080, 180, 1095, 255}, 1140, false},
       [this] { Check1_Click(); }, [this](int i) { Option1_Click(i); });
 
   // The period: "Du" box 2, "au" box 3, each with its calendar button.
@@ -137,7 +140,8 @@ Viande::Viande()
   for (int i = 2; i <= 3; ++i) {
     auto& box = MaskEdBoxDate.add(i);
     auto& button = CommandDate.add(i);
-    ui::buildPeriodBox(box, {i == 2 ? 5280 : 7200, 90, 1215, 315}, button, {i == 2 ? 6495 : 8415, 90, 315, 315});
+    ui::buildPeriodBox(box, {i == 2 ? 5280 : 7200, 90, 1215, 315}, button,
+                       {i == 2 ? 6495 : 8415, 90, 315, 315});
     box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
     box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
     box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
@@ -247,7 +251,8 @@ void Viande::RefreshMeatRegister() {
   file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
     // The date of a slot a few places on is fetched while this one is judged (a fetch never
     // faults, even past the end of the bytes read).
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(bytes.data()) + 8 * slot + date.offset));
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(bytes.data()) +
+                                                     8 * slot + date.offset));
     auto field = [&](const auto& f) { return bytes.substr(f.offset, f.width); };
     // The date first: it leaves out most slots, and the three fields after it lie next to it.
     if (!period.holds(field(date))) return;
@@ -262,7 +267,8 @@ void Viande::RefreshMeatRegister() {
   for (int row = 1; row <= rows; ++row) {
     const char* bytes = kept->data() + static_cast<std::size_t>(rows - row) * slot;
     store::codec_detail::decodeText(shownText, bytes + shown.offset, shown.width);
-    const auto no = std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(bytes + recNo.offset));
+    const auto no = std::bit_cast<std::int16_t>(
+        store::codec_detail::loadLittleEndian<std::uint16_t>(bytes + recNo.offset));
     List0.addItem(shownText);
     List0.setItemData(List0.newIndex(), no);
     List0Bis.addItem(shownText);
@@ -270,7 +276,8 @@ void Viande::RefreshMeatRegister() {
   }
   auto scratch = std::make_shared<W>();  // its texts keep their storage from row to row
   Grid1.deferRows(1, rows, [grid = &Grid1, kept, rows, scratch](int row) {
-    store::decodeInto(*scratch, std::string_view(*kept).substr(static_cast<std::size_t>(rows - row) * slot, slot));
+    store::decodeInto(*scratch,
+                      std::string_view(*kept).substr(static_cast<std::size_t>(rows - row) * slot, slot));
     fillRegisterRow(*grid, row, *scratch);
   });
   ui::shadeAlternateRows(Grid1, 1);
@@ -408,14 +415,16 @@ void Viande::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 // The register's cells of one weighing, columns 0 to 18.
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::WeighingRecord& w) {
-  const std::string cells[] = {
-      std::to_string(w.RecNo),        base::trim(w.ShownNationalNo), std::to_string(w.WorkNo),
-      base::trim(w.Name),             base::trim(w.Category),        base::trim(w.WeighingDate),
-      std::to_string(w.GroupSize),    base::trim(w.Lot),             base::trim(w.BirthWeight),
-      std::to_string(w.AgeDays),      base::trim(w.Weight),          base::trim(w.WeightDeviation),
-      base::trim(w.DailyGain),        base::trim(w.DailyGainDeviation), base::trim(w.Aptitude),
-      std::to_string(w.Level),        base::trim(w.Observation),     base::trim(w.TargetWeightDate),
-      base::trim(w.TargetWeight)};
+  const std::string cells[] = {std::to_string(w.RecNo),     base::trim(w.ShownNationalNo),
+                               std::to_string(w.WorkNo),    base::trim(w.Name),
+                               base::trim(w.Category),      base::trim(w.WeighingDate),
+                               std::to_string(w.GroupSize), base::trim(w.Lot),
+                               base::trim(w.BirthWeight),   std::to_string(w.AgeDays),
+                               base::trim(w.Weight),        base::trim(w.WeightDeviation),
+                               base::trim(w.DailyGain),     base::trim(w.DailyGainDeviation),
+                               base::trim(w.Aptitude),      std::to_string(w.Level),
+                               base::trim(w.Observation),   base::trim(w.TargetWeightDate),
+                               base::trim(w.TargetWeight)};
   for (int c = 0; c <= 18; ++c) grid.setTextMatrix(row, c, cells[c]);
 }
 

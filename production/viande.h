@@ -27,7 +27,7 @@ class Viande : public forms::Form {
   forms::Label& Label2;
   forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate{*this, "MaskEdBoxDate"};
   forms::ControlArray<forms::CommandButton> CommandDate{*this, "CommandDate"};
-  forms::CommandButton& Command1;  // "Consulter"
+  forms::CommandButton& Command1;                                         // "Consulter"
   forms::ControlArray<forms::CommandButton> Command0{*this, "Command0"};  // "Troupeau"
   forms::CommandButton& CommandDétails;
   forms::Label& Label0;

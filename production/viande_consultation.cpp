@@ -59,9 +59,7 @@ void Viande_Consultation::Form_Load() {
 
 void Viande_Consultation::MenuFermer_Click() { ui::CloseWindowMenu(*this); }
 
-void Viande_Consultation::MenuPesée_Click() {
-  forms::rt().form("Viande_Pesée").Show();
-}
+void Viande_Consultation::MenuPesée_Click() { forms::rt().form("Viande_Pesée").Show(); }
 
 FORMS_REGISTER(Viande_Consultation);
 

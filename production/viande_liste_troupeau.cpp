@@ -47,7 +47,8 @@ class LastWeighings {
     std::string decoded;
     for (std::size_t at = 0; at + W::SlotLength <= bytes_.size(); at += W::SlotLength) {
       // The key of a slot a few places on is fetched while this one is looked up.
-      if (at + 8 * W::SlotLength < bytes_.size()) __builtin_prefetch(bytes_.data() + at + 8 * W::SlotLength + shown.offset);
+      if (at + 8 * W::SlotLength < bytes_.size())
+        __builtin_prefetch(bytes_.data() + at + 8 * W::SlotLength + shown.offset);
       const std::string_view key(bytes_.data() + at + shown.offset, shown.width);
       if (key.starts_with(store::DeletedMarker)) continue;
       // Plain ASCII numbers are their own key; any other text is decoded from the code page.
@@ -94,12 +95,12 @@ void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, c
   grid.setTextMatrix(row, 9, days ? herd::AgeText(*days) : "");
   const store::WeighingRecord* w = weighings.of(shown);
   const std::string cells[] = {
-      w ? base::trim(w->WeighingDate) : "",   w ? std::to_string(w->GroupSize) : "",
-      w ? base::trim(w->Weight) : "",         w ? base::trim(w->WeightDeviation) : "",
-      w ? base::trim(w->DailyGain) : "",      w ? base::trim(w->DailyGainDeviation) : "",
-      w ? base::trim(w->Aptitude) : "",       w ? std::to_string(w->Level) : "",
-      w ? base::trim(w->Observation) : "",    w ? base::trim(w->TargetWeightDate) : "",
-      w ? base::trim(w->TargetWeight) : "",   w ? std::to_string(w->RecNo) : ""};
+      w ? base::trim(w->WeighingDate) : "", w ? std::to_string(w->GroupSize) : "",
+      w ? base::trim(w->Weight) : "",       w ? base::trim(w->WeightDeviation) : "",
+      w ? base::trim(w->DailyGain) : "",    w ? base::trim(w->DailyGainDeviation) : "",
+      w ? base::trim(w->Aptitude) : "",     w ? std::to_string(w->Level) : "",
+      w ? base::trim(w->Observation) : "",  w ? base::trim(w->TargetWeightDate) : "",
+      w ? base::trim(w->TargetWeight) : "", w ? std::to_string(w->RecNo) : ""};
   constexpr int cols[] = {5, 6, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
   for (std::size_t i = 0; i < std::size(cols); ++i) grid.setTextMatrix(row, cols[i], cells[i]);
 }
@@ -155,7 +156,7 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
     std::vector<std::size_t> listed;  // byte offsets of the listed animals, in file order
     LastWeighings weighings;
     std::string refDate = session::g_RefDate;  // the ages as of the load
-    A scratch;  // its texts keep their storage from row to row
+    A scratch;                                 // its texts keep their storage from row to row
   };
   auto herd = std::make_shared<Herd>();
   const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
@@ -264,9 +265,13 @@ int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 }  // namespace
 
 ui::SearchPanelSet Viande_ListeTroupeau::searchPanels() {
-  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb,
-          .lots = {Grid10, ui::LotOrder::RecordOrder}, .list = &ListeRecherches,
-          .pickList = "Propos/Animaux/Catégories.fic", .trimmedCriterion = true};
+  return {.frames = FrameRecherche,
+          .text = Text,
+          .textNb = TextNb,
+          .lots = {Grid10, ui::LotOrder::RecordOrder},
+          .list = &ListeRecherches,
+          .pickList = "Propos/Animaux/Catégories.fic",
+          .trimmedCriterion = true};
 }
 
 void Viande_ListeTroupeau::buildSearchFrames() {
@@ -277,8 +282,9 @@ void Viande_ListeTroupeau::buildSearchFrames() {
                                        {10, 2400, 360, 11295, 3975}});
   ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
   ui::PlaceLotGrid(FrameRecherche(10), Grid10);
-  ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 10}, true,
-                       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
+  ui::AddSearchButtons(
+      FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 10}, true,
+      [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
   for (int i : Text.indexes()) {
     auto& t = Text(i);
     t.onLostFocus = [this, i] { Text_LostFocus(i); };
@@ -304,7 +310,8 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
       case 2: return base::format(a.WorkNo, "0000") == asked.criterion;
       case 3: return ui::equalTrimmed(a.Name, asked.criterion);
       // With no category picked, the animals without a category are the ones found.
-      case 4: return asked.picked.empty() ? base::trim(a.Category).empty() : ui::oneOf(a.Category, asked.picked);
+      case 4:
+        return asked.picked.empty() ? base::trim(a.Category).empty() : ui::oneOf(a.Category, asked.picked);
       case 7: return ui::equalTrimmed(a.Lot, asked.criterion);
       default: return true;
     }
@@ -337,7 +344,9 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   ui::shadeAlternateRows(Grid1, 1);
 }
 
-void Viande_ListeTroupeau::Text_KeyPress(int index, int& keyAscii) { ui::LetterCodeBox(keyAscii, index == 1); }
+void Viande_ListeTroupeau::Text_KeyPress(int index, int& keyAscii) {
+  ui::LetterCodeBox(keyAscii, index == 1);
+}
 
 void Viande_ListeTroupeau::Text_LostFocus(int index) {
   if (index == 1)
@@ -345,7 +354,6 @@ void Viande_ListeTroupeau::Text_LostFocus(int index) {
   else
     ui::FocusColoursOut(Text(index));
 }
-
 
 FORMS_REGISTER(Viande_ListeTroupeau);
 

@@ -9,9 +9,9 @@ namespace {
 
 // Two columns of nine boxes.
 constexpr const char* kCaptions[] = {
-    "N° national", "N° travail", "Nom",      "Catégorie", "Date",        "Grp",
-    "Lot",         "Poids naissance", "Age", "Poids",     "Ecart",       "GMQ",
-    "Ecart",       "Aptitude",   "Niveau",   "Observation", "Date Prév.", "Poids Prév."};
+    "N° national", "N° travail",      "Nom",    "Catégorie",   "Date",       "Grp",
+    "Lot",         "Poids naissance", "Age",    "Poids",       "Ecart",      "GMQ",
+    "Ecart",       "Aptitude",        "Niveau", "Observation", "Date Prév.", "Poids Prév."};
 constexpr ui::BoxColumn kColumns[] = {{120, 1815, 1, 9}, {2040, 1455, 10, 18}};
 constexpr int kLocked[] = {5};  // the weighing date is always shown
 // "Poids" and its "Ecart", "GMQ" and its "Ecart", "Aptitude" and the level, "Date Prév." and the

@@ -63,7 +63,8 @@ double rowAge(const forms::FlexGrid& grid, int row, const std::vector<store::Ani
   if (!herdRow) return base::val(shown);
   const auto n = base::valAs<std::int32_t>(grid.textMatrix(row, 0));
   if (n < 1 || n > static_cast<std::int32_t>(animals.size())) return 0;
-  return static_cast<double>(ageFromBirth(animals[static_cast<std::size_t>(n - 1)].BirthDate, session::g_RefDate));
+  return static_cast<double>(
+      ageFromBirth(animals[static_cast<std::size_t>(n - 1)].BirthDate, session::g_RefDate));
 }
 
 }  // namespace
@@ -256,12 +257,12 @@ void Viande_Pesée::LoadWeighingForm() {
     Grid1.setColWidth(c, 700);
     Grid1.setColAlignment(c, forms::Align::Center);
   }
-  constexpr std::pair<int, int> widths[] = {{0, 0},     {1, 1000},  {2, 500},   {3, 1800},
+  constexpr std::pair<int, int> widths[] = {{0, 0},     {1, 1000}, {2, 500},   {3, 1800},
                                             {10, 1800}, {11, 500}, {12, 2000}, {13, 1000}};
   for (const auto& [c, w] : widths) Grid1.setColWidth(c, w);
-  constexpr const char* titles[] = {"",      "Date",  "Grp",      "Lot",  "Pds Naiss",
-                                    "Age",   "Poids", "Ecart",    "GMQ",  "Ecart",
-                                    "Aptitude", "Niv.", "Observation", "Date Prév", "Pds Prév"};
+  constexpr const char* titles[] = {"",         "Date",  "Grp",         "Lot",       "Pds Naiss",
+                                    "Age",      "Poids", "Ecart",       "GMQ",       "Ecart",
+                                    "Aptitude", "Niv.",  "Observation", "Date Prév", "Pds Prév"};
   for (int c = 0; c < 15; ++c) Grid1.setTextMatrix(0, c, titles[c]);
   for (int i = 0; i < 4; ++i) LabelTitre(i).setCaption("");
 
@@ -274,7 +275,8 @@ void Viande_Pesée::LoadWeighingForm() {
   if (const std::vector<int> rows = grid ? animalRows(*grid) : std::vector<int>{}; !rows.empty()) {
     AnimalCount = static_cast<std::int16_t>(std::min<std::size_t>(rows.size(), 32767));
     store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
-    const auto animals = file.readAll(std::min(store::readCounter(store::AnimalsCounterFile), file.slotCount()));
+    const auto animals =
+        file.readAll(std::min(store::readCounter(store::AnimalsCounterFile), file.slotCount()));
     std::vector<double> ages, birthWeights;
     for (int r : rows) {
       ages.push_back(rowAge(*grid, r, animals));
@@ -322,7 +324,8 @@ void Viande_Pesée::LoadWeighingForm() {
     const std::int32_t count = store::readCounter(store::WeighingCounter);
     store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
     for (auto& w : file.readAll(std::min(count, file.slotCount())))
-      if (!firstAnimal.empty() && !store::isDeleted(w.ShownNationalNo) && base::trim(w.ShownNationalNo) == firstAnimal)
+      if (!firstAnimal.empty() && !store::isDeleted(w.ShownNationalNo) &&
+          base::trim(w.ShownNationalNo) == firstAnimal)
         history.push_back(std::move(w));
   }
   std::vector<PastWeighing> past;
@@ -331,13 +334,13 @@ void Viande_Pesée::LoadWeighingForm() {
     const auto& w = *it;
     ++row;
     if (row >= Grid1.rows()) Grid1.setRows(row + 1);
-    const std::string cells[] = {std::to_string(w.RecNo),   base::trim(w.WeighingDate),
+    const std::string cells[] = {std::to_string(w.RecNo),     base::trim(w.WeighingDate),
                                  std::to_string(w.GroupSize), base::trim(w.Lot),
-                                 base::trim(w.BirthWeight), std::to_string(w.AgeDays),
-                                 base::trim(w.Weight),      base::trim(w.WeightDeviation),
-                                 base::trim(w.DailyGain),   base::trim(w.DailyGainDeviation),
-                                 base::trim(w.Aptitude),    std::to_string(w.Level),
-                                 base::trim(w.Observation), base::trim(w.TargetWeightDate),
+                                 base::trim(w.BirthWeight),   std::to_string(w.AgeDays),
+                                 base::trim(w.Weight),        base::trim(w.WeightDeviation),
+                                 base::trim(w.DailyGain),     base::trim(w.DailyGainDeviation),
+                                 base::trim(w.Aptitude),      std::to_string(w.Level),
+                                 base::trim(w.Observation),   base::trim(w.TargetWeightDate),
                                  base::trim(w.TargetWeight)};
     for (int c = 0; c < 15; ++c) Grid1.setTextMatrix(row, c, cells[c]);
     past.push_back({static_cast<double>(w.AgeDays), base::val(w.Weight), base::val(w.DailyGain)});
@@ -481,7 +484,8 @@ void Viande_Pesée::Command1_Click(int) {
                            base::val(TextGris0(1).text())};
   bool fit = true;
   for (double v : values) fit = fit && fits16(static_cast<double>(base::roundEven(v)));
-  for (int r : animalsWeighed) fit = fit && fits16(static_cast<double>(base::roundEven(base::val(grid->textMatrix(r, 2)))));
+  for (int r : animalsWeighed)
+    fit = fit && fits16(static_cast<double>(base::roundEven(base::val(grid->textMatrix(r, 2)))));
   store::SlotFile slots(store::WeighingFile, store::WeighingRecord::SlotLength);
   const std::int32_t first = store::nextRecordNo(store::WeighingCounter, slots);
   store::WeighingRecord w;
@@ -506,9 +510,10 @@ void Viande_Pesée::Command1_Click(int) {
   // A weight or a figure worked out from it that its field would not hold whole is refused, as
   // a number too large for a whole-number field is: nothing is written.
   using W = store::WeighingRecord;
-  const bool cut = store::firstCutField(w, {&W::BirthWeight, &W::TotalWeight, &W::Weight, &W::DailyGain,
-                                            &W::DailyGainDeviation, &W::GainSinceBirth, &W::WeightDeviation,
-                                            &W::TargetDailyGain, &W::WeightAtTargetDate, &W::TargetWeight}) != nullptr;
+  const bool cut =
+      store::firstCutField(w, {&W::BirthWeight, &W::TotalWeight, &W::Weight, &W::DailyGain,
+                               &W::DailyGainDeviation, &W::GainSinceBirth, &W::WeightDeviation,
+                               &W::TargetDailyGain, &W::WeightAtTargetDate, &W::TargetWeight}) != nullptr;
   if (!fit || cut) {
     forms::MsgBox("Nombre incorrect", forms::mb::Critical, "Croissance - Pesées");
     return;

@@ -17,10 +17,21 @@ struct PrintColumn {
 };
 
 constexpr std::array<PrintColumn, 15> kColumns{{
-    {"N° national", 1, 1800}, {"N° tra", 2, 500},     {"Catégorie", 4, 1800}, {"Date", 5, 1000},
-    {"Grp", 6, 500},          {"Lot", 7, 1800},       {"Pds Naiss", 8, 700},  {"Age", 9, 700},
-    {"Poids", 10, 700},       {"Ecart", 11, 700},     {"GMQ", 12, 700},       {"Ecart", 13, 700},
-    {"Aptitude", 14, 1800},   {"Niv.", 15, 500},      {"Observation", 16, 1800},
+    {"N° national", 1, 1800},
+    {"N° tra", 2, 500},
+    {"Catégorie", 4, 1800},
+    {"Date", 5, 1000},
+    {"Grp", 6, 500},
+    {"Lot", 7, 1800},
+    {"Pds Naiss", 8, 700},
+    {"Age", 9, 700},
+    {"Poids", 10, 700},
+    {"Ecart", 11, 700},
+    {"GMQ", 12, 700},
+    {"Ecart", 13, 700},
+    {"Aptitude", 14, 1800},
+    {"Niv.", 15, 500},
+    {"Observation", 16, 1800},
 }};
 
 constexpr int kTableWidth = 15345;

@@ -30,9 +30,14 @@ int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
 }  // namespace
 
 ui::SearchPanelSet Viande::searchPanels() {
-  return {.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
-          .lots = {Grid10, ui::LotOrder::HighestFirst}, .list = &ListeRecherches,
-          .pickList = "Propos/Animaux/Catégories.fic", .periodTitle = "Consultations - Dates Début et Fin",
+  return {.frames = FrameRecherche,
+          .text = Text,
+          .textNb = TextNb,
+          .dates = &MaskEdBoxDate,
+          .lots = {Grid10, ui::LotOrder::HighestFirst},
+          .list = &ListeRecherches,
+          .pickList = "Propos/Animaux/Catégories.fic",
+          .periodTitle = "Consultations - Dates Début et Fin",
           .trimmedCriterion = true};
 }
 
@@ -44,8 +49,9 @@ void Viande::buildSearchFrames() {
       CommandDate8, [this](int i) { CommandDate8_Click(i); });
   ui::WirePeriodBoxes(MaskEdBoxDate, [this](int i) { MaskEdBoxDate_LostFocus(i); });
   ui::PlaceLotGrid(FrameRecherche(10), Grid10);
-  ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, true,
-                       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
+  ui::AddSearchButtons(
+      FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, true,
+      [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
   ui::WireSearchTextBoxes(Text);
   ui::WireSearchNumberBoxes(TextNb);
 }
@@ -97,7 +103,9 @@ void Viande::CommandChercher_Click(int index) {
       if (wanted[static_cast<std::size_t>(n)]) records[static_cast<std::size_t>(n)] = store::decode<W>(bytes);
     });
   auto record = [&](std::int32_t n) -> const W* {
-    return n >= 1 && n <= highest && records[static_cast<std::size_t>(n)] ? &*records[static_cast<std::size_t>(n)] : nullptr;
+    return n >= 1 && n <= highest && records[static_cast<std::size_t>(n)]
+               ? &*records[static_cast<std::size_t>(n)]
+               : nullptr;
   };
   std::vector<std::int32_t> found;
   List0ter.clear();
@@ -126,6 +134,5 @@ void Viande::CommandChercher_Click(int index) {
   ui::shadeAlternateRows(Grid1, 1);
   ui::HideSearchPanels(FrameRecherche);
 }
-
 
 }  // namespace production

@@ -48,9 +48,16 @@ const CardLayout AddressCardLayout{
         {"C P", 800, &R::PostCode},
         {"Ville", 4000, &R::Town},
     },
-    13470, 5790, 2160,
-    120, 3780, 780, 12450, 1380,
-    11880, 3330,
+    13470,
+    5790,
+    2160,
+    120,
+    3780,
+    780,
+    12450,
+    1380,
+    11880,
+    3330,
     CardRequired::Title,
     "Veuillez renseigner l'Intitulé",
     "Enregistrement",
@@ -218,8 +225,7 @@ void AddressBookWindow::Grid1_Click() {
 void AddressBookWindow::Grid1_DblClick() {
   emptyBoxes();
   const int row = Grid1.rowSel();
-  const std::int32_t no =
-      row >= 1 ? static_cast<std::int32_t>(base::val(Grid1.textMatrix(row, 0))) : 0;
+  const std::int32_t no = row >= 1 ? static_cast<std::int32_t>(base::val(Grid1.textMatrix(row, 0))) : 0;
   // The empty row of a book without live cards names no card: nothing to correct.
   if (no < 1) {
     enModif_ = false;

@@ -29,7 +29,7 @@ struct CardBox {
   CardKeys keys;
   std::string store::AddressCardRecord::*field;
   int labelLeft, top, labelWidth, boxWidth;  // twips, in the frame
-  bool shownOnly = false;     // grey, never typed into, out of the tab order
+  bool shownOnly = false;                    // grey, never typed into, out of the tab order
   bool rightAligned = false;
 };
 
@@ -42,20 +42,20 @@ struct CardColumn {
 
 // What a save requires before anything is written.
 enum class CardRequired {
-  Title,                 // a title
-  TitleAndReference,     // a title and a reference (the animal suppliers' farm number)
-  TitleBlockAndArea,     // a parcel: a name, a block number and an area that read as numbers
+  Title,              // a title
+  TitleAndReference,  // a title and a reference (the animal suppliers' farm number)
+  TitleBlockAndArea,  // a parcel: a name, a block number and an area that read as numbers
 };
 
 struct CardLayout {
-  std::vector<CardBox> boxes;      // in tab order
+  std::vector<CardBox> boxes;  // in tab order
   std::vector<CardColumn> columns;
-  int width, height;               // the window
+  int width, height;  // the window
   int gridHeight;
   int obsLabelLeft, obsTop, obsLeft, obsWidth, obsHeight;
   int saveLeft, saveTop;
   CardRequired required;
-  const char* missingText;   // said when a required box is empty
+  const char* missingText;  // said when a required box is empty
   const char* missingTitle;
 };
 
@@ -65,11 +65,11 @@ extern const CardLayout AddressCardLayout;
 extern const CardLayout AnimalSupplierLayout;
 
 struct AddressBookKind {
-  const char* window;        // class name; also the name a "+" leaves in g_PropListToReload
-  const char* caption;       // the caption suffix is appended at load
+  const char* window;   // class name; also the name a "+" leaves in g_PropListToReload
+  const char* caption;  // the caption suffix is appended at load
   const char* frameCaption;
   store::AddressBookFiles files;
-  int left, top;             // the window's place, twips
+  int left, top;  // the window's place, twips
   const CardLayout* layout;
 };
 

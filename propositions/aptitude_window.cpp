@@ -12,9 +12,8 @@ namespace propositions {
 
 using namespace forms;
 
-AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile,
-                               const char* valueFile, std::vector<int> valueBoxes,
-                               std::vector<int> installedValues)
+AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile, const char* valueFile,
+                               std::vector<int> valueBoxes, std::vector<int> installedValues)
     : Form(formName),
       PropReproFrame(add<Frame>("PropReproFrame")),
       PropCroissFrame(add<Frame>("PropCroissFrame")),
@@ -29,7 +28,9 @@ AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile,
       valueBoxes_(std::move(valueBoxes)),
       installedValues_(std::move(installedValues)),
       editor_(*this, List1, Text1,
-              ListEditor::Setup(aptitudeFile).officialItems(false, ListEditor::Official::Free).withCodeOnFile("    ")) {
+              ListEditor::Setup(aptitudeFile)
+                  .officialItems(false, ListEditor::Official::Free)
+                  .withCodeOnFile("    ")) {
   maxButton = false;
   PropReproFrame.setCaption("Reproduction");
   PropPerfFrame.setCaption("Aptitudes et Performances");
@@ -43,8 +44,8 @@ AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile,
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
-                         [this](int& k, int) { List1_KeyDown(k); });
+  listwin::wireListPress(
+      List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { Text1_KeyDown(k, s); };
@@ -67,8 +68,8 @@ TextBox& AptitudeWindow::addValueBox(int index, Control& frame, int left, int to
   return b;
 }
 
-Label& AptitudeWindow::addLabel(const std::string& name, const std::string& caption,
-                                Control& frame, int left, int top, int width) {
+Label& AptitudeWindow::addLabel(const std::string& name, const std::string& caption, Control& frame, int left,
+                                int top, int width) {
   Label& l = add<Label>(name);
   l.setContainer(&frame);
   l.setCaption(caption);

@@ -26,9 +26,9 @@ class AptitudeWindow : public forms::Form {
   forms::Frame& PropReproFrame;
   forms::Frame& PropCroissFrame;
   forms::Frame& PropPerfFrame;
-  forms::ListBox& List1;       // aptitudes, each with its number attached
+  forms::ListBox& List1;  // aptitudes, each with its number attached
   forms::Label& PropPerfLabel;
-  forms::TextBox& Text1;       // aptitude label
+  forms::TextBox& Text1;  // aptitude label
   forms::CommandButton& Command1;
   forms::ControlArray<forms::TextBox> TextInteger;
 
@@ -39,10 +39,13 @@ class AptitudeWindow : public forms::Form {
                  std::vector<int> valueBoxes, std::vector<int> installedValues);
   // Adds value box `index` inside `frame` at the given place.
   forms::TextBox& addValueBox(int index, forms::Control& frame, int left, int top, int maxLength);
-  forms::Label& addLabel(const std::string& name, const std::string& caption,
-                         forms::Control& frame, int left, int top, int width);
+  forms::Label& addLabel(const std::string& name, const std::string& caption, forms::Control& frame, int left,
+                         int top, int width);
   // Whether Enter in value box `index` may go on to the save of the aptitude list.
-  virtual bool valueBoxAccepts(int index) { (void)index; return true; }
+  virtual bool valueBoxAccepts(int index) {
+    (void)index;
+    return true;
+  }
   // The value a box holds as stored at closing.
   virtual std::int64_t valueToStore(std::size_t position);
 

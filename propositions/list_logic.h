@@ -17,8 +17,7 @@ bool endsEarTagList(std::string_view number);
 // The label text of a coded item without its code and separator: "A  Entrée Achat" with code
 // "A" and separator "  " gives "Entrée Achat"; a label that does not begin with them is given
 // whole (trimmed).
-std::string textWithoutCode(std::string_view label, std::string_view code,
-                            std::string_view separator);
+std::string textWithoutCode(std::string_view label, std::string_view code, std::string_view separator);
 
 // The number proposed after the last ear tag of the stock: its value plus one, digits only
 // (leading zeros dropped), exact for any number of digits. Empty when the last number's value is
@@ -38,7 +37,7 @@ Coefficient checkCoefficient(std::string_view text);
 
 // ---- the standard growth table --------------------------------------------------------------
 struct GrowthRow {
-  std::string age;  // age text as listed ("030", or a loaded label with its blanks)
+  std::string age;          // age text as listed ("030", or a loaded label with its blanks)
   std::int16_t weight = 0;  // kg
   std::int16_t gain = 0;    // g per day
 };

@@ -17,21 +17,20 @@ const char* const kOpenOrder[] = {"PropAnimEspèces", "PropAnimReproMâles", "Pr
                                   "PropAnimSorties", "PropAnimLots",       "PropAnimViande",
                                   "PropAnimLait",    "PropAnimBoucles"};
 // "[Tout afficher]".
-const char* const kShowAllOrder[] = {"PropAnimEspèces", "PropAnimRaces",   "PropAnimCateg",
+const char* const kShowAllOrder[] = {"PropAnimEspèces",    "PropAnimRaces",    "PropAnimCateg",
                                      "PropAnimReproMâles", "PropAnimReproFem", "PropAnimEntrées",
-                                     "PropAnimSorties", "PropAnimLots",    "PropAnimViande",
-                                     "PropAnimLait",    "PropAnimBoucles"};
+                                     "PropAnimSorties",    "PropAnimLots",     "PropAnimViande",
+                                     "PropAnimLait",       "PropAnimBoucles"};
 // Hidden before one of them is brought forward.
-const char* const kHideOrder[] = {"PropAnimCateg",   "PropAnimEntrées",    "PropAnimEspèces",
-                                  "PropAnimLots",    "PropAnimRaces",      "PropAnimReproMâles",
-                                  "PropAnimReproFem", "PropAnimSorties",   "PropAnimViande",
-                                  "PropAnimLait",    "PropAnimBoucles"};
+const char* const kHideOrder[] = {"PropAnimCateg",    "PropAnimEntrées", "PropAnimEspèces",
+                                  "PropAnimLots",     "PropAnimRaces",   "PropAnimReproMâles",
+                                  "PropAnimReproFem", "PropAnimSorties", "PropAnimViande",
+                                  "PropAnimLait",     "PropAnimBoucles"};
 // Closed with this window.
-const char* const kCloseOrder[] = {"PropAnimCateg",      "PropAnimEntrées",  "PropAnimEspèces",
-                                   "PropAnimLots",       "PropAnimRaces",    "PropAnimReproMâles",
-                                   "PropAnimReproFem",   "PropAnimReproMâles2", "PropAnimReproFem2",
-                                   "PropAnimSorties",    "PropAnimViande",   "PropAnimLait",
-                                   "PropAnimBoucles"};
+const char* const kCloseOrder[] = {
+    "PropAnimCateg",      "PropAnimEntrées",  "PropAnimEspèces",     "PropAnimLots",      "PropAnimRaces",
+    "PropAnimReproMâles", "PropAnimReproFem", "PropAnimReproMâles2", "PropAnimReproFem2", "PropAnimSorties",
+    "PropAnimViande",     "PropAnimLait",     "PropAnimBoucles"};
 
 struct ListItem {
   const char* menu;
@@ -92,8 +91,7 @@ void PropAnim::Form_Activate() {
   // one shown, the ear tags, is the active window.
   if (!opening_) return;
   opening_ = false;
-  for (const char* w : kOpenOrder)
-    ignoringFailure([w] { rt().form(w).Show(); });
+  for (const char* w : kOpenOrder) ignoringFailure([w] { rt().form(w).Show(); });
 }
 
 void PropAnim::Form_Unload(int&) {
@@ -103,14 +101,12 @@ void PropAnim::Form_Unload(int&) {
 }
 
 void PropAnim::showOnly(const std::string& window) {
-  for (const char* w : kHideOrder)
-    ignoringFailure([w] { rt().form(w).Hide(); });
+  for (const char* w : kHideOrder) ignoringFailure([w] { rt().form(w).Hide(); });
   ignoringFailure([&window] { rt().form(window).Show(); });
 }
 
 void PropAnim::MenuToutAffich_Click() {
-  for (const char* w : kShowAllOrder)
-    ignoringFailure([w] { rt().form(w).Show(); });
+  for (const char* w : kShowAllOrder) ignoringFailure([w] { rt().form(w).Show(); });
 }
 
 FORMS_REGISTER(PropAnim);

@@ -49,8 +49,8 @@ PropAnimBoucles::PropAnimBoucles()
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
-                         [this](int& k, int) { List1_KeyDown(k); });
+  listwin::wireListPress(
+      List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
   Text1.onKeyPress = [this](int& k) { Text1_KeyPress(k); };
@@ -64,8 +64,7 @@ void PropAnimBoucles::Form_Load() {
   atOpening_.clear();
   for (const auto& r : editor_.load()) atOpening_.push_back(r.Label);
   // The next number after the last of the stock.
-  if (List1.listCount() > 0)
-    Text1.setText(propositions::nextEarTag(List1.list(List1.listCount() - 1)));
+  if (List1.listCount() > 0) Text1.setText(propositions::nextEarTag(List1.list(List1.listCount() - 1)));
 }
 
 void PropAnimBoucles::Form_Unload(int&) {
@@ -110,8 +109,7 @@ void PropAnimBoucles::Text1_KeyPress(int& keyAscii) {
 }
 
 void PropAnimBoucles::Text1_KeyUp() {
-  if (static_cast<int>(base::charCount(Text1.text())) == digits_ && Text1.hasFocus())
-    Command1.SetFocus();
+  if (static_cast<int>(base::charCount(Text1.text())) == digits_ && Text1.hasFocus()) Command1.SetFocus();
 }
 
 void PropAnimBoucles::Text1_LostFocus() { ui::NationalNumberCheck(Text1, digits_); }

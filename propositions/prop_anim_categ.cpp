@@ -43,8 +43,8 @@ PropAnimCateg::PropAnimCateg()
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
-                         [this](int& k, int) { List1_KeyDown(k); });
+  listwin::wireListPress(
+      List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text2.onGotFocus = [this] { ui::FocusColoursIn(Text2); };
   Text2.onKeyDown = [this](int& k, int s) { Text2_KeyDown(k, s); };
   Text2.onKeyPress = [this](int& k) { Text2_KeyPress(k); };
@@ -65,11 +65,8 @@ void PropAnimCateg::Command1_Click() {
   // The coefficient: above 0 and at most 1, whether the save comes from the button or from Enter
   // in the coefficient box (which runs before the box is left).
   switch (propositions::checkCoefficient(Text2.text())) {
-    case propositions::Coefficient::Accepted:
-      break;
-    case propositions::Coefficient::AboveOne:
-      Text2.setText("");
-      [[fallthrough]];
+    case propositions::Coefficient::Accepted: break;
+    case propositions::Coefficient::AboveOne: Text2.setText(""); [[fallthrough]];
     case propositions::Coefficient::Missing:
       listwin::refuseSave("Veuillez renseigner le coefficient UGB");
       Text2.SetFocus();

@@ -17,8 +17,8 @@ using namespace forms;
 namespace {
 
 struct CardFiles {
-  const char* window;               // the window of the "+" beside the pick list
-  store::AddressBookFiles book;     // its cards
+  const char* window;            // the window of the "+" beside the pick list
+  store::AddressBookFiles book;  // its cards
 };
 const CardFiles kCards[2] = {
     {"PropExplParc", store::ParcelsBook},
@@ -86,9 +86,9 @@ PropAnimLots::PropAnimLots()
 
   // Tab order: the name first, then the places, the date, the note and the button.
   int tab = 0;
-  for (Control* c : std::initializer_list<Control*>{&Text1, &Combo1(0), &CommandPlus(0), &Combo1(1),
-                                                    &CommandPlus(1), &MaskEdBoxDate(0),
-                                                    &CommandDate(0), &RichTextBox, &Command1, &List0})
+  for (Control* c :
+       std::initializer_list<Control*>{&Text1, &Combo1(0), &CommandPlus(0), &Combo1(1), &CommandPlus(1),
+                                       &MaskEdBoxDate(0), &CommandDate(0), &RichTextBox, &Command1, &List0})
     c->setTabIndex(tab++);
 
   calendar = ui::buildCalendarFrame(*this, 4740, 60);
@@ -153,9 +153,7 @@ void PropAnimLots::Form_Activate() {
   }
 }
 
-void PropAnimLots::Form_Unload(int&) {
-  ui::restoreOnClose(ui::animalListSetWithout(FormName), name());
-}
+void PropAnimLots::Form_Unload(int&) { ui::restoreOnClose(ui::animalListSetWithout(FormName), name()); }
 
 void PropAnimLots::List0_Click() {
   const int sel = List0.listIndex();
@@ -268,9 +266,7 @@ void PropAnimLots::Command1_Click() {
   editing_ = false;
 }
 
-void PropAnimLots::CommandPlus_Click(int index) {
-  ui::openForPick(kCards[index == 0 ? 0 : 1].window);
-}
+void PropAnimLots::CommandPlus_Click(int index) { ui::openForPick(kCards[index == 0 ? 0 : 1].window); }
 
 void PropAnimLots::Combo1_KeyPress(int, int& keyAscii) {
   if (keyAscii != key::Return) keyAscii = 0;

@@ -23,13 +23,13 @@ class PropAnimLots : public forms::Form {
   void Combo1_KeyPress(int index, int& keyAscii);
   void CommandDate_Click(int index);
 
-  forms::ListBox& List0;    // the lots, one LotLabel each, the lot number attached
+  forms::ListBox& List0;  // the lots, one LotLabel each, the lot number attached
   forms::Label& Label1;
-  forms::TextBox& Text2;    // lot number, not typed
+  forms::TextBox& Text2;  // lot number, not typed
   forms::Label& Label2;
-  forms::TextBox& Text1;    // lot name
+  forms::TextBox& Text1;  // lot name
   forms::ControlArray<forms::Label> LabelLoc;
-  forms::ControlArray<forms::ComboBox> Combo1;         // 0 parcels, 1 buildings
+  forms::ControlArray<forms::ComboBox> Combo1;  // 0 parcels, 1 buildings
   forms::ControlArray<forms::CommandButton> CommandPlus;
   forms::Label& Label3;
   forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate;
@@ -44,9 +44,9 @@ class PropAnimLots : public forms::Form {
   // Fills pick list `index` from the address cards; false when the count is 0 (nothing done).
   bool fillLocations(int index);
 
-  bool editing_ = false;            // correction mode
-  std::int32_t lastLotNo_ = 0;      // the last lot number
-  std::int32_t stayNo_ = 0;         // the stay a correction rewrites
+  bool editing_ = false;        // correction mode
+  std::int32_t lastLotNo_ = 0;  // the last lot number
+  std::int32_t stayNo_ = 0;     // the stay a correction rewrites
 };
 
 }  // namespace propositions

@@ -24,9 +24,8 @@ constexpr const char* BreedsFile = "Propos/Animaux/Races.fic";
 constexpr const char* SettingsFile = "Propos/Paramètres/Affichages.fic";
 
 std::string captionOf(store::Catalogue own, bool second) {
-  std::string c = own == store::Catalogue::Females
-                      ? "Kelvane - TELMARO - Liste des femelles reproductrices"
-                      : "Kelvane - TELMARO - Liste des reproducteurs mâles";
+  std::string c = own == store::Catalogue::Females ? "Kelvane - TELMARO - Liste des femelles reproductrices"
+                                                   : "Kelvane - TELMARO - Liste des reproducteurs mâles";
   if (second) c += " (Ajout)";
   return c;
 }
@@ -145,9 +144,9 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
   // The pedigree's boxes come first in the tab order, then the identity, the note and the list.
   slots.prepareCombos();
   int tab = herd::PedigreeControls;
-  for (Control* c : std::initializer_list<Control*>{&Text1(0), &Text1(1), &Text1(2), &Combo1,
-                                                    &Command2, &Combo2, &Command3, &Check1,
-                                                    &slots.Text, &RichTextBox, &Command1, &List0})
+  for (Control* c :
+       std::initializer_list<Control*>{&Text1(0), &Text1(1), &Text1(2), &Combo1, &Command2, &Combo2,
+                                       &Command3, &Check1, &slots.Text, &RichTextBox, &Command1, &List0})
     c->setTabIndex(tab++);
 
   for (int i = 0; i < 3; ++i) {
@@ -223,8 +222,7 @@ void ReproducerCatalogue::loadLists(bool keepEntry) {
   List0.clear();
   for (const store::Catalogue c : {own_, otherOf(own_)}) {
     const store::RecordFile<store::ReproducerRecord> file(store::catalogueFile(c));
-    const std::int32_t count =
-        std::min(store::readCounter(store::catalogueCounterFile(c)), file.slotCount());
+    const std::int32_t count = std::min(store::readCounter(store::catalogueCounterFile(c)), file.slotCount());
     const bool listed = c == own_;
     store::ReproducerRecord r;
     file.slots().scan(1, count, [&](std::int32_t slot, std::string_view bytes) {
@@ -323,9 +321,10 @@ void ReproducerCatalogue::Command1_Click() {
   }
   const auto rank = herd::calvingRankOf(slots.Text.text());
   if (!rank) {
-    MsgBox("RANG DE VELAGE\rLe rang de vêlage doit être compris entre -32768 et 32767\r"
-           "Enregistrement impossible",
-           mb::Critical, "Enregistrement");
+    MsgBox(
+        "RANG DE VELAGE\rLe rang de vêlage doit être compris entre -32768 et 32767\r"
+        "Enregistrement impossible",
+        mb::Critical, "Enregistrement");
     return;
   }
 
@@ -347,8 +346,7 @@ void ReproducerCatalogue::Command1_Click() {
   } else {
     // The number follows the counter as it stands now: an entry another window or the
     // reproduction entry added meanwhile is never overwritten.
-    const store::AppendResult added =
-        store::appendCounted(file, store::catalogueCounterFile(own_), r);
+    const store::AppendResult added = store::appendCounted(file, store::catalogueCounterFile(own_), r);
     if (!ui::Saved(added.written, {}, "Enregistrement")) return;
   }
   loadLists(false);
@@ -366,9 +364,8 @@ void ReproducerCatalogue::List0_KeyDown(int& keyCode, int shift) {
   const std::int32_t n = List0.itemData(sel);
   if (n < 1 || n > store::MaxRecNo16) return;
   store::SlotFile catalogue(store::catalogueFile(own_), store::ReproducerRecord::SlotLength);
-  if (!ui::Saved(catalogue.write(n, store::deletedEntryBytes(static_cast<std::int16_t>(n),
-                                                             Text1(1).text(), Text1(2).text(),
-                                                             Combo1.text(), Combo2.text()))))
+  if (!ui::Saved(catalogue.write(n, store::deletedEntryBytes(static_cast<std::int16_t>(n), Text1(1).text(),
+                                                             Text1(2).text(), Combo1.text(), Combo2.text()))))
     return;
   List0.removeItem(sel);
   Text1(0).setText("");

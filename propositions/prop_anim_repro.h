@@ -65,10 +65,10 @@ class ReproducerCatalogue : public forms::Form {
 
   store::Catalogue own_;
   bool second_;
-  bool editing_ = false;          // a listed entry is shown: a save rewrites it
-  std::int32_t shownRecNo_ = 0;   // its record number, taken when it was shown
-  int numberLength_ = 0;          // the national number's configured length
-  bool keepFocusEntry_ = false;   // the focus sent back to a box by the window itself
+  bool editing_ = false;         // a listed entry is shown: a save rewrites it
+  std::int32_t shownRecNo_ = 0;  // its record number, taken when it was shown
+  int numberLength_ = 0;         // the national number's configured length
+  bool keepFocusEntry_ = false;  // the focus sent back to a box by the window itself
 };
 
 }  // namespace propositions

@@ -11,8 +11,8 @@ using namespace forms;
 namespace {
 
 // The five farm windows, in the order they are opened and closed.
-constexpr const char* kFarmWindows[5] = {"PropExplAdmin", "PropExplAnim", "PropExplParc",
-                                         "PropExplBat", "PropExplCultures"};
+constexpr const char* kFarmWindows[5] = {"PropExplAdmin", "PropExplAnim", "PropExplParc", "PropExplBat",
+                                         "PropExplCultures"};
 
 struct WindowItem {
   const char* menu;

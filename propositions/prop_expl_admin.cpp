@@ -32,12 +32,15 @@ struct IdentityBox {
   bool digits;  // digits and blanks only
 };
 constexpr IdentityBox kBoxes[17] = {
-    {" Intitulé", 40, false},    {" N° exploitation", 10, false}, {" Responsable", 40, false},
-    {" Adresse", 40, false},     {" Code postal", 5, true},       {" Ville", 40, false},
-    {" Tél 1", 15, true},        {" Tél 2", 15, true},            {" Mobile", 15, true},
-    {" Fax", 15, true},          {" Courriel", 30, false},        {" EDE 1", 15, false},
-    {" EDE 2", 15, true},        {" Note 1", 40, false},          {" Note 2", 40, false},
-    {" Note 3", 40, false},      {" Note 4", 40, false},
+    {" Intitulé", 40, false},    {" N° exploitation", 10, false},
+    {" Responsable", 40, false}, {" Adresse", 40, false},
+    {" Code postal", 5, true},   {" Ville", 40, false},
+    {" Tél 1", 15, true},        {" Tél 2", 15, true},
+    {" Mobile", 15, true},       {" Fax", 15, true},
+    {" Courriel", 30, false},    {" EDE 1", 15, false},
+    {" EDE 2", 15, true},        {" Note 1", 40, false},
+    {" Note 2", 40, false},      {" Note 3", 40, false},
+    {" Note 4", 40, false},
 };
 
 // The list files hold their records with four zero bytes as the code.
@@ -134,8 +137,8 @@ PropExplAdmin::PropExplAdmin()
   Command0.onClick = [this] { Command0_Click(); };
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
-                         [this](int& k, int) { List1_KeyDown(k); });
+  listwin::wireListPress(
+      List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
@@ -154,8 +157,8 @@ void PropExplAdmin::Form_Load() {
 
 void PropExplAdmin::Text_KeyPress(int index, int& keyAscii) {
   if (!kBoxes[index].digits) return;
-  const bool passes = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == ' ' || keyAscii == 13 ||
-                      keyAscii == 8;
+  const bool passes =
+      (keyAscii >= '0' && keyAscii <= '9') || keyAscii == ' ' || keyAscii == 13 || keyAscii == 8;
   if (!passes) keyAscii = 0;
 }
 
@@ -207,8 +210,8 @@ PropExplCultures::PropExplCultures()
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
-                         [this](int& k, int) { List1_KeyDown(k); });
+  listwin::wireListPress(
+      List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };

@@ -36,14 +36,11 @@ bool isNumber(const std::string& text) {
 
 // The four fields the recap reads of an animal, straight from its slot.
 struct AnimalFields {
-  const store::Field<store::AnimalRecord>& nationalNo =
-      store::fieldNamed<store::AnimalRecord>("NationalNo");
-  const store::Field<store::AnimalRecord>& exitMarker =
-      store::fieldNamed<store::AnimalRecord>("ExitMarker");
+  const store::Field<store::AnimalRecord>& nationalNo = store::fieldNamed<store::AnimalRecord>("NationalNo");
+  const store::Field<store::AnimalRecord>& exitMarker = store::fieldNamed<store::AnimalRecord>("ExitMarker");
   const store::Field<store::AnimalRecord>& headCount =
       store::fieldNamed<store::AnimalRecord>("PurchaseHeadCount");
-  const store::Field<store::AnimalRecord>& category =
-      store::fieldNamed<store::AnimalRecord>("Category");
+  const store::Field<store::AnimalRecord>& category = store::fieldNamed<store::AnimalRecord>("Category");
 };
 
 std::string_view fieldIn(std::string_view slot, const store::Field<store::AnimalRecord>& f) {
@@ -107,9 +104,7 @@ std::vector<RecapRow> presentAnimalsRecap() {
 }
 
 PropExplAnim::PropExplAnim()
-    : Form(FormName),
-      AnimRecapFrame(add<Frame>("AnimRecapFrame")),
-      Grid1(add<FlexGrid>("Grid1")) {
+    : Form(FormName), AnimRecapFrame(add<Frame>("AnimRecapFrame")), Grid1(add<FlexGrid>("Grid1")) {
   setCaption("Kelvane - TELMARO - Animaux sur l'exploitation");
   move(3000, 1800, 7200, 6000);
   maxButton = false;

@@ -30,9 +30,16 @@ const CardLayout BuildingsLayout{
         {"Note", 3000, &R::Town},
         {"Observation", 12000, &R::Obs},
     },
-    13470, 5790, 2160,
-    120, 3360, 780, 10900, 1380,
-    11880, 3360,
+    13470,
+    5790,
+    2160,
+    120,
+    3360,
+    780,
+    10900,
+    1380,
+    11880,
+    3360,
     CardRequired::Title,
     "Veuillez compléter la fiche",
     "Enregistrement",
@@ -56,9 +63,16 @@ const CardLayout ParcelsLayout{
         {"Note", 3000, &R::Town},
         {"Observation", 3000, &R::Obs},
     },
-    13470, 5790, 2160,
-    120, 3360, 780, 10900, 1380,
-    11880, 3360,
+    13470,
+    5790,
+    2160,
+    120,
+    3360,
+    780,
+    10900,
+    1380,
+    11880,
+    3360,
     CardRequired::TitleBlockAndArea,
     "Veuillez compléter la fiche",
     "Enregistrement d'une parcelle",
@@ -66,12 +80,19 @@ const CardLayout ParcelsLayout{
 
 }  // namespace
 
-const AddressBookKind BuildingsKind{"PropExplBat", "Kelvane - TELMARO -  Bâtiments d'élevage",
-                                    "Bâtiments d'élevage", store::BuildingsBook, 600, 1200,
+const AddressBookKind BuildingsKind{"PropExplBat",
+                                    "Kelvane - TELMARO -  Bâtiments d'élevage",
+                                    "Bâtiments d'élevage",
+                                    store::BuildingsBook,
+                                    600,
+                                    1200,
                                     &BuildingsLayout};
 const AddressBookKind ParcelsKind{"PropExplParc",
                                   "Kelvane - TELMARO - Kelvane - Herbolane - Assolement fourrager",
-                                  "Assolement fourrager", store::ParcelsBook, 300, 900,
+                                  "Assolement fourrager",
+                                  store::ParcelsBook,
+                                  300,
+                                  900,
                                   &ParcelsLayout};
 
 PropExplBat::PropExplBat() : AddressBookWindow(BuildingsKind) {}
@@ -112,8 +133,7 @@ void PropExplParc::Text_LostFocus(int index) {
 void PropExplParc::CommandPlus_Click() {
   const auto blankBox = [this](int i) { return base::trim(Text(i).text()).empty(); };
   if (curCardNo_ == 0 || blankBox(0) || blankBox(1) || blankBox(3)) {
-    MsgBox("Veuillez compléter les données\r(Parcelle, Ilôt, Superficie)", mb::Critical,
-           "Assolement");
+    MsgBox("Veuillez compléter les données\r(Parcelle, Ilôt, Superficie)", mb::Critical, "Assolement");
     return;
   }
   handOver();
@@ -139,8 +159,7 @@ void PropExplParc::handOver() {
   Form& window = rt().form(PropExplParc_Cultures::FormName);
   window.Show();
   if (auto* rotation = dynamic_cast<PropExplParc_Cultures*>(&window))
-    rotation->receiveParcel(curCardNo_, Text(1).text(), Text(0).text(), Text(3).text(),
-                            Text(5).text());
+    rotation->receiveParcel(curCardNo_, Text(1).text(), Text(0).text(), Text(3).text(), Text(5).text());
 }
 
 FORMS_REGISTER(PropExplBat);

@@ -50,8 +50,7 @@ PropExplParc_Cultures::PropExplParc_Cultures()
   setBackColor(WindowBack);
 
   int labelNo = 0;
-  const auto label = [this, &labelNo](Control* in, const char* text, int left, int top,
-                                      int width) {
+  const auto label = [this, &labelNo](Control* in, const char* text, int left, int top, int width) {
     forms::Label& l = Label1.add(labelNo++);
     if (in) l.setContainer(in);
     l.setCaption(text);
@@ -135,8 +134,8 @@ PropExplParc_Cultures::PropExplParc_Cultures()
   ui::wireCalendarFrame(calendar, MaskEdBoxDate);
 
   // The focus order.
-  Control* order[] = {&MaskEdBoxDate(1), &Combo1,         &MaskEdBoxDate(2), &RichTextBox(1),
-                      &CommandPlus,      &RichTextBox(0), &CommandDate(1),   &CommandDate(2),
+  Control* order[] = {&MaskEdBoxDate(1), &Combo1,           &MaskEdBoxDate(2), &RichTextBox(1),
+                      &CommandPlus,      &RichTextBox(0),   &CommandDate(1),   &CommandDate(2),
                       &CommandDate(3),   &MaskEdBoxDate(3), &Command1};
   for (std::size_t k = 0; k < std::size(order); ++k) order[k]->setTabIndex(static_cast<int>(k));
 
@@ -206,8 +205,8 @@ void PropExplParc_Cultures::Command1_Click() {
     Beep();
     MsgBox(text, mb::Critical, Title);
   };
-  const auto parcel = base::saturating<std::int32_t>(
-      static_cast<double>(base::roundEven(base::val(Text1.text()))));
+  const auto parcel =
+      base::saturating<std::int32_t>(static_cast<double>(base::roundEven(base::val(Text1.text()))));
   const auto previous = store::latestCropPeriod(parcel);
   const auto since = base::parseDate(MaskEdBoxDate(2).text());
   const auto until = base::parseDate(MaskEdBoxDate(3).text());
@@ -217,15 +216,15 @@ void PropExplParc_Cultures::Command1_Click() {
   bool concordant = !until || *since <= *until;
   if (previous) {
     const auto previousSince = base::parseDate(base::trim(previous->Since));
-    concordant = concordant && *previousUntil < *since &&
-                 (!previousSince || *previousSince <= *previousUntil);
+    concordant =
+        concordant && *previousUntil < *since && (!previousSince || *previousSince <= *previousUntil);
   }
   if (!concordant) return refuse("Dates non concordantes");
 
   store::CropRotationRecord period;
   period.ParcelRecNo = base::saturating<std::int16_t>(static_cast<double>(parcel));
-  period.BlockNo = base::saturating<std::int16_t>(
-      static_cast<double>(base::roundEven(base::val(Text(0).text()))));
+  period.BlockNo =
+      base::saturating<std::int16_t>(static_cast<double>(base::roundEven(base::val(Text(0).text()))));
   period.ParcelName = Text(1).text();
   period.Area = Text(2).text();
   period.Crop = Combo1.text();

@@ -17,9 +17,12 @@ struct BookItem {
   const char* caption;
 };
 const BookItem kBookItems[7] = {
-    {"MenuFournAnim", "Fournisseurs d'animaux"}, {"MenuCliAnim", "Client d'animaux"},
-    {"MenuSanit", "Sanitaire"},                  {"MenuFournAlim", "Fournisseurs d'aliments"},
-    {"MenuFournDiv", "Fournisseurs divers"},     {"MenuAdmin", "Administrations"},
+    {"MenuFournAnim", "Fournisseurs d'animaux"},
+    {"MenuCliAnim", "Client d'animaux"},
+    {"MenuSanit", "Sanitaire"},
+    {"MenuFournAlim", "Fournisseurs d'aliments"},
+    {"MenuFournDiv", "Fournisseurs divers"},
+    {"MenuAdmin", "Administrations"},
     {"MenuDivTiers", "Divers Tiers"},
 };
 

@@ -14,14 +14,46 @@ using namespace forms;
 
 namespace {
 
-const SimpleListMember kRaces{"Races bovines", "Propos/Animaux/Races.fic", true, " ", false,
-                              SimpleListMember::Allowed, 345, 3330, 2910, 4290};
-const SimpleListMember kEntrees{"Entrées d'animaux", "Propos/Animaux/Entrées.fic", false, "  ", true,
-                                SimpleListMember::Refused, 1545, 4425, 2895, 4290};
-const SimpleListMember kEspeces{"Espèces élevées", "Propos/Animaux/Espèces.fic", false, "  ", false,
-                                SimpleListMember::RefusedWithBeep, 45, 1035, 2880, 4290};
-const SimpleListMember kSorties{"Sorties d'animaux", "Propos/Animaux/Sorties.fic", false, "  ", true,
-                                SimpleListMember::Refused, 1845, 5130, 2880, 4290};
+const SimpleListMember kRaces{"Races bovines",
+                              "Propos/Animaux/Races.fic",
+                              true,
+                              " ",
+                              false,
+                              SimpleListMember::Allowed,
+                              345,
+                              3330,
+                              2910,
+                              4290};
+const SimpleListMember kEntrees{"Entrées d'animaux",
+                                "Propos/Animaux/Entrées.fic",
+                                false,
+                                "  ",
+                                true,
+                                SimpleListMember::Refused,
+                                1545,
+                                4425,
+                                2895,
+                                4290};
+const SimpleListMember kEspeces{"Espèces élevées",
+                                "Propos/Animaux/Espèces.fic",
+                                false,
+                                "  ",
+                                false,
+                                SimpleListMember::RefusedWithBeep,
+                                45,
+                                1035,
+                                2880,
+                                4290};
+const SimpleListMember kSorties{"Sorties d'animaux",
+                                "Propos/Animaux/Sorties.fic",
+                                false,
+                                "  ",
+                                true,
+                                SimpleListMember::Refused,
+                                1845,
+                                5130,
+                                2880,
+                                4290};
 
 }  // namespace
 
@@ -67,8 +99,8 @@ SimpleListEditor::SimpleListEditor(const char* formName, const SimpleListMember&
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(List1, [this] { List1_MouseDown(); },
-                         [this](int& k, int) { List1_KeyDown(k); });
+  listwin::wireListPress(
+      List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
   Text2.onGotFocus = [this] { ui::FocusColoursIn(Text2); };

@@ -12,10 +12,10 @@ namespace propositions {
 
 struct SimpleListMember {
   const char* caption;
-  const char* file;            // relative to the data root
-  bool twoDigitCode;           // breeds: two digits, value not 0; the others: one capital letter
-  const char* separator;       // between the code and the label text
-  bool codeCheckedOnLeave;     // entry and exit causes: a code whose value is above 1 is refused
+  const char* file;         // relative to the data root
+  bool twoDigitCode;        // breeds: two digits, value not 0; the others: one capital letter
+  const char* separator;    // between the code and the label text
+  bool codeCheckedOnLeave;  // entry and exit causes: a code whose value is above 1 is refused
   enum OfficialDeletion { Allowed, Refused, RefusedWithBeep } officialDeletion;
   int left, top, width, height;  // client area when the window opens, in twips
 };
@@ -36,12 +36,12 @@ class SimpleListEditor : public forms::Form {
   void Text2_KeyPress(int& keyAscii);
   void Text2_LostFocus();
 
-  forms::ListBox& List1;   // labels, each with the item's number attached
-  forms::ListBox& List2;   // hidden: the codes, entry k with entry k of List1
+  forms::ListBox& List1;  // labels, each with the item's number attached
+  forms::ListBox& List2;  // hidden: the codes, entry k with entry k of List1
   forms::Label& Label1;
-  forms::TextBox& Text1;   // label text
+  forms::TextBox& Text1;  // label text
   forms::Label& Label2;
-  forms::TextBox& Text2;   // code
+  forms::TextBox& Text2;  // code
   forms::CommandButton& Command1;
 
   std::int16_t EnEffacement = 0;

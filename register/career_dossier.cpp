@@ -63,12 +63,12 @@ std::string ageText(const std::string& from, const std::string& to) {
 namespace {
 
 // The kinds of the pieces a record gives.
-constexpr std::uint8_t kLine = 0;           // a whole line of the dossier
-constexpr std::uint8_t kMeat = 1;           // (no text) the weighing opens the meat section
-constexpr std::uint8_t kAptitudeLine = 2;   // a weighing's aptitude line
-constexpr std::uint8_t kWeighingDate = 3;   // a weighing's date, as stored
-constexpr std::uint8_t kWeighingRest = 4;   // the rest of its line after the age
-constexpr std::uint8_t kWeighingNote = 5;   // the line of its observation
+constexpr std::uint8_t kLine = 0;          // a whole line of the dossier
+constexpr std::uint8_t kMeat = 1;          // (no text) the weighing opens the meat section
+constexpr std::uint8_t kAptitudeLine = 2;  // a weighing's aptitude line
+constexpr std::uint8_t kWeighingDate = 3;  // a weighing's date, as stored
+constexpr std::uint8_t kWeighingRest = 4;  // the rest of its line after the age
+constexpr std::uint8_t kWeighingNote = 5;  // the line of its observation
 
 // Blanks removed at both ends, as base::trim does; a code-page blank is the UTF-8 blank, so stored
 // bytes trim as their text does.
@@ -106,7 +106,8 @@ struct SlotView {
   std::string_view bytes;
   std::string_view operator[](const store::Field<R>& f) const { return bytes.substr(f.offset, f.width); }
   std::int16_t number(const store::Field<R>& f) const {
-    return std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(bytes.data() + f.offset));
+    return std::bit_cast<std::int16_t>(
+        store::codec_detail::loadLittleEndian<std::uint16_t>(bytes.data() + f.offset));
   }
   // The field as its text (as decoding the record gives it) into `out`.
   void decode(std::string& out, const store::Field<R>& f) const {
@@ -123,11 +124,11 @@ const store::Field<R>& field(const char* name) {
 // then its acts and its observation.
 struct EventTexts {
   using R = store::ReproRecord;
-  const store::Field<R>&label = field<R>("EventLabel"), &date = field<R>("EventDate"), &kind = field<R>("EventKind"),
-                        &rank = field<R>("CalvingRank"), &bullNo = field<R>("BullNationalNo"),
-                        &bullName = field<R>("BullName"), &bullBreed = field<R>("BullBreed"),
-                        &practitioner = field<R>("Practitioner"), &medic = field<R>("MedicRecNo"),
-                        &ordo = field<R>("OrdoRecNo"), &observation = field<R>("Observation");
+  const store::Field<R>&label = field<R>("EventLabel"), &date = field<R>("EventDate"),
+        &kind = field<R>("EventKind"), &rank = field<R>("CalvingRank"), &bullNo = field<R>("BullNationalNo"),
+        &bullName = field<R>("BullName"), &bullBreed = field<R>("BullBreed"),
+        &practitioner = field<R>("Practitioner"), &medic = field<R>("MedicRecNo"),
+        &ordo = field<R>("OrdoRecNo"), &observation = field<R>("Observation");
   void write(TextGroups& g, const SlotView<R>& r) const {
     std::string& t = g.text();
     t += "  ";
@@ -174,8 +175,8 @@ struct EventTexts {
 struct InterventionTexts {
   using R = store::MedicRecord;
   const store::Field<R>&affection = field<R>("Affection"), &date = field<R>("InterventionDate"),
-                        &prescription = field<R>("PrescriptionNo"), &analyses = field<R>("Analyses"),
-                        &observation = field<R>("Observation"), &practitioner = field<R>("Practitioner");
+        &prescription = field<R>("PrescriptionNo"), &analyses = field<R>("Analyses"),
+        &observation = field<R>("Observation"), &practitioner = field<R>("Practitioner");
   void write(TextGroups& g, const SlotView<R>& m) const {
     std::string& t = g.text();
     t += "  ";
@@ -213,7 +214,7 @@ struct InterventionTexts {
 struct AptitudeTexts {
   using R = store::PerformanceRecord;
   const store::Field<R>&aptitude = field<R>("Aptitude"), &level = field<R>("Level"), &date = field<R>("Date"),
-                        &observation = field<R>("Observation");
+        &observation = field<R>("Observation");
   void write(TextGroups& g, const SlotView<R>& p) const {
     std::string& t = g.text();
     t += "  ";
@@ -233,8 +234,8 @@ struct AptitudeTexts {
 struct LactationTexts {
   using R = store::LactationRecord;
   const store::Field<R>&number = field<R>("LactationNo"), &calving = field<R>("CalvingDate"),
-                        &end = field<R>("EndDate"), &lastControl = field<R>("LastControlDate"),
-                        &quantity = field<R>("CumulatedQuantity");
+        &end = field<R>("EndDate"), &lastControl = field<R>("LastControlDate"),
+        &quantity = field<R>("CumulatedQuantity");
   mutable std::string calvingText, endText;
   void write(TextGroups& g, const SlotView<R>& l) const {
     l.decode(calvingText, calving);
@@ -262,9 +263,9 @@ struct LactationTexts {
 // its observation.
 struct WeighingTexts {
   using R = store::WeighingRecord;
-  const store::Field<R>&aptitude = field<R>("Aptitude"), &level = field<R>("Level"), &gain = field<R>("DailyGain"),
-                        &weight = field<R>("Weight"), &date = field<R>("WeighingDate"),
-                        &deviation = field<R>("WeightDeviation"), &observation = field<R>("Observation");
+  const store::Field<R>&aptitude = field<R>("Aptitude"), &level = field<R>("Level"),
+        &gain = field<R>("DailyGain"), &weight = field<R>("Weight"), &date = field<R>("WeighingDate"),
+        &deviation = field<R>("WeightDeviation"), &observation = field<R>("Observation");
   void write(TextGroups& g, const SlotView<R>& w) const {
     std::string& t = g.text();
     const bool hasAptitude = !blankView(w[aptitude]);
@@ -329,7 +330,8 @@ void TextGroups::finish() {
 }
 
 std::uint32_t CareerRecords::groupOfShown(std::string_view key) {
-  const auto [it, added] = shownGroups_.try_emplace(std::string(key), static_cast<std::uint32_t>(shownGroups_.size()));
+  const auto [it, added] =
+      shownGroups_.try_emplace(std::string(key), static_cast<std::uint32_t>(shownGroups_.size()));
   return it->second;
 }
 
@@ -359,18 +361,19 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
   {
     const NumberKey<store::ReproRecord> key("AnimalKey", "ShownNationalNo");
     const EventTexts texts;
-    scan(events, store::ReproFile, store::ReproCounter, store::ReproRecord::SlotLength, [&](std::string_view slot) {
-      if (const auto k = key.of(slot); k > 0 && byNumber(k)) {
-        events.record(static_cast<std::uint32_t>(k));
-        texts.write(events, {slot});
-      }
-    });
+    scan(events, store::ReproFile, store::ReproCounter, store::ReproRecord::SlotLength,
+         [&](std::string_view slot) {
+           if (const auto k = key.of(slot); k > 0 && byNumber(k)) {
+             events.record(static_cast<std::uint32_t>(k));
+             texts.write(events, {slot});
+           }
+         });
   }
   {
     const NumberKey<store::MedicRecord> key("AnimalKey", "ShownNationalNo");
     const InterventionTexts texts;
-    scan(interventions, store::InterventionsFile, store::InterventionCountFile, store::MedicRecord::SlotLength,
-         [&](std::string_view slot) {
+    scan(interventions, store::InterventionsFile, store::InterventionCountFile,
+         store::MedicRecord::SlotLength, [&](std::string_view slot) {
            if (const auto k = key.of(slot); k > 0 && byNumber(k)) {
              interventions.record(static_cast<std::uint32_t>(k));
              texts.write(interventions, {slot});
@@ -415,7 +418,9 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
   }
 }
 
-std::string CareerRecords::shownKey(const std::string& shownNo) { return base::toCp1252(base::trim(shownNo)); }
+std::string CareerRecords::shownKey(const std::string& shownNo) {
+  return base::toCp1252(base::trim(shownNo));
+}
 
 CareerRecords CareerRecords::all() {
   CareerRecords r;
@@ -596,7 +601,8 @@ void writeDossier(DossierWriter& w, std::int32_t animalNo, const store::AnimalRe
   // aptitudes, then the weighings that carry a weight.
   if (!shownGroup) return;
   bool meat = false;
-  records.weighings.each(*shownGroup, [&](std::uint8_t kind, std::string_view) { meat = meat || kind == kMeat; });
+  records.weighings.each(*shownGroup,
+                         [&](std::uint8_t kind, std::string_view) { meat = meat || kind == kMeat; });
   if (!meat) return;
   w.line("");
   w.title("  PRODUCTION VIANDE", DossierTitle::Meat);
@@ -621,20 +627,16 @@ void writeDossier(DossierWriter& w, std::int32_t animalNo, const store::AnimalRe
         if (weighing) *weighing += text;
         weighing = nullptr;
         break;
-      case kWeighingNote:
-        w.next(DossierTitle::None) += text;
-        break;
-      default:
-        break;
+      case kWeighingNote: w.next(DossierTitle::None) += text; break;
+      default: break;
     }
   });
 }
 
 }  // namespace
 
-Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
-                      const store::GenealogyRecord& g, const store::ExitRecord& e,
-                      const CareerRecords& records, const std::string& refDate) {
+Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a, const store::GenealogyRecord& g,
+                      const store::ExitRecord& e, const CareerRecords& records, const std::string& refDate) {
   Dossier d;
   d.reserve(32);
   DossierWriter w(d);
@@ -705,7 +707,8 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
   std::string animalBlock, pedigreeBlock, exitBlock;
   // Slot i of a block (nothing past a block that could not be read).
   const auto slotOf = [](const std::string& block, std::size_t i, std::size_t length) {
-    return i * length < block.size() ? std::string_view(block).substr(i * length, length) : std::string_view();
+    return i * length < block.size() ? std::string_view(block).substr(i * length, length)
+                                     : std::string_view();
   };
   // One dossier written again and again: its lines keep their storage.
   Dossier d;

@@ -53,7 +53,8 @@ class TextGroups {
     if (std::size_t{group} + 1 >= groupStart_.size()) return;
     for (std::uint32_t i = groupStart_[group]; i < groupStart_[group + 1]; ++i) {
       const std::uint32_t r = order_[i];
-      const std::uint32_t last = r + 1 < recordFirst_.size() ? recordFirst_[r + 1] : static_cast<std::uint32_t>(pieces_.size());
+      const std::uint32_t last =
+          r + 1 < recordFirst_.size() ? recordFirst_[r + 1] : static_cast<std::uint32_t>(pieces_.size());
       for (std::uint32_t p = recordFirst_[r]; p < last; ++p) {
         const std::uint32_t begin = p == 0 ? 0 : pieces_[p - 1].end;
         f(pieces_[p].kind, std::string_view(text_).substr(begin, pieces_[p].end - begin));
@@ -105,9 +106,8 @@ class CareerRecords {
 
 // The dossier of animal `animalNo` from its three records, the grouped records and the reference
 // date.
-Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a,
-                      const store::GenealogyRecord& g, const store::ExitRecord& e,
-                      const CareerRecords& records, const std::string& refDate);
+Dossier careerDossier(std::int32_t animalNo, const store::AnimalRecord& a, const store::GenealogyRecord& g,
+                      const store::ExitRecord& e, const CareerRecords& records, const std::string& refDate);
 
 // The animals that have a dossier: 1 to this number, the animal counter never taken past the
 // records of the animal file.

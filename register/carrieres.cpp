@@ -17,18 +17,12 @@ struct TitleColours {
 TitleColours coloursOf(DossierTitle t) {
   const forms::Color white = forms::RGB(255, 255, 255);
   switch (t) {
-    case DossierTitle::Location:
-      return {forms::RGB(0, 160, 160), white};
-    case DossierTitle::Reproduction:
-      return {forms::RGB(255, 0, 255), white};
-    case DossierTitle::Health:
-      return {forms::RGB(160, 160, 160), white};
-    case DossierTitle::Milk:
-      return {forms::RGB(255, 255, 150), std::nullopt};
-    case DossierTitle::Meat:
-      return {forms::RGB(255, 0, 0), white};
-    case DossierTitle::None:
-      break;
+    case DossierTitle::Location: return {forms::RGB(0, 160, 160), white};
+    case DossierTitle::Reproduction: return {forms::RGB(255, 0, 255), white};
+    case DossierTitle::Health: return {forms::RGB(160, 160, 160), white};
+    case DossierTitle::Milk: return {forms::RGB(255, 255, 150), std::nullopt};
+    case DossierTitle::Meat: return {forms::RGB(255, 0, 0), white};
+    case DossierTitle::None: break;
   }
   return {forms::RGB(255, 255, 255), std::nullopt};
 }

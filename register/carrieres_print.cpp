@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kTitle = "Registre Identification     - ";
 
-
 std::vector<std::string> gridLines(const forms::FlexGrid& g) {
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(g.rows()));

@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* PedigreeWindow = "Ident_Généalogie_Cons";
 
-
-
 }  // namespace
 
 Ident_Entrées_Cons::Ident_Entrées_Cons()
@@ -140,8 +138,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   if (animalNo_ < 1) return;
 
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
-  const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile),
-                                      animals.slotCount());
+  const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
   if (animalNo_ > animals.slotCount()) return;
 
   // A corrected national number must not be another animal's.
@@ -152,8 +149,9 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
     for (std::size_t k = 0; k < all.size(); ++k) {
       if (static_cast<int>(k) + 1 == animalNo_) continue;
       if (country == base::trim(all[k].CountryCode) && number == base::trim(all[k].NationalNo)) {
-        entryRefusal("NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
-                     "Enregistrement impossible");
+        entryRefusal(
+            "NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
+            "Enregistrement impossible");
         return;
       }
     }
@@ -169,12 +167,10 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   // 2. The animal's first lot-history record.
   {
     store::RecordFile<store::AnimalLotRecord> file(store::AnimalLotsFile);
-    const std::int32_t n =
-        std::min(store::readCounter(store::AnimalLotsCounterFile), file.slotCount());
+    const std::int32_t n = std::min(store::readCounter(store::AnimalLotsCounterFile), file.slotCount());
     const auto all = file.readAll(n);
     for (std::size_t k = 0; k < all.size(); ++k) {
-      if (store::isDeleted(all[k].ShownNationalNo) ||
-          base::trim(all[k].ShownNationalNo) != v.shownNo)
+      if (store::isDeleted(all[k].ShownNationalNo) || base::trim(all[k].ShownNationalNo) != v.shownNo)
         continue;
       const store::AnimalLotRecord l = lotEntryFromBoxes(v, static_cast<std::int16_t>(k + 1));
       if (store::WriteResult r = file.write(static_cast<std::int32_t>(k + 1), l); !r)
@@ -192,8 +188,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
     const std::int32_t n = std::min(store::readCounter(store::WeighingCounter), file.slotCount());
     const auto all = file.readAll(n);
     for (std::size_t k = 0; k < all.size(); ++k) {
-      if (store::isDeleted(all[k].ShownNationalNo) ||
-          base::rtrim(all[k].ShownNationalNo) != v.shownNo)
+      if (store::isDeleted(all[k].ShownNationalNo) || base::rtrim(all[k].ShownNationalNo) != v.shownNo)
         continue;
       store::WeighingRecord w = all[k];
       w.ShownNationalNo = v.shownNo;

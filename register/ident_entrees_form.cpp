@@ -64,8 +64,8 @@ EntryFormBase::EntryFormBase(std::string name) : forms::Form(std::move(name)) {
   layoutTabOrder();
 }
 
-forms::Label& EntryFormBase::label(forms::Control* container, const std::string& caption, int left,
-                                   int top, int width) {
+forms::Label& EntryFormBase::label(forms::Control* container, const std::string& caption, int left, int top,
+                                   int width) {
   forms::Label& l = Label1.add(nextLabel_++);
   l.setContainer(container);
   l.setCaption(caption);
@@ -300,20 +300,19 @@ void EntryFormBase::wireEvents() {
 
 void EntryFormBase::layoutTabOrder() {
   std::vector<forms::Control*> order = {
-      &TextNb(1),     &Text(1),        &Combo1(0),      &MaskEdBoxDate(0), &MaskEdBoxHeure(0),
-      &TextNb(0),     &MaskEdBoxDate(1), &MaskEdBoxDate(2), &Text(0),       &TextNb(2),
-      &Combo1(1),     &Option1(0),     &Option1(1),     &MaskEdBoxDate(3), &MaskEdBoxHeure(1),
-      &TextNb(3),     &Combo1(2),      &RichTextBox(0), &Combo1(4),       &Combo1(5),
-      &Text(2),       &Text(3),        &TextNb(7),      &RichTextBox(1),  &Combo1(6),
-      &Combo1(7),     &MaskEdBoxDate(4), &Command1(0),  &CommandPlus(4),  &CommandPlus(1),
+      &TextNb(1),     &Text(1),          &Combo1(0),        &MaskEdBoxDate(0), &MaskEdBoxHeure(0),
+      &TextNb(0),     &MaskEdBoxDate(1), &MaskEdBoxDate(2), &Text(0),          &TextNb(2),
+      &Combo1(1),     &Option1(0),       &Option1(1),       &MaskEdBoxDate(3), &MaskEdBoxHeure(1),
+      &TextNb(3),     &Combo1(2),        &RichTextBox(0),   &Combo1(4),        &Combo1(5),
+      &Text(2),       &Text(3),          &TextNb(7),        &RichTextBox(1),   &Combo1(6),
+      &Combo1(7),     &MaskEdBoxDate(4), &Command1(0),      &CommandPlus(4),   &CommandPlus(1),
       &CommandPlus(2)};
   for (int i = 0; i < 5; ++i) order.push_back(&Option3(i));
   for (int i = 0; i < 8; ++i) order.push_back(&Option2(i));
-  for (forms::Control* c : std::initializer_list<forms::Control*>{&CommandPlus(7), &CommandPlus(5),
-                            &CommandPlus(0), &CommandDate(0), &Check1(0), &Check1(1),
-                            &CommandPlus(6), &CommandDate(1), &CommandDate(2), &CommandDate(3),
-                            &CommandDate(4), &Combo1(3), &CommandPlus(3), &Option0(0), &Option0(1),
-                            &RichTextBox(2), &Command1(1)})
+  for (forms::Control* c : std::initializer_list<forms::Control*>{
+           &CommandPlus(7), &CommandPlus(5), &CommandPlus(0), &CommandDate(0), &Check1(0), &Check1(1),
+           &CommandPlus(6), &CommandDate(1), &CommandDate(2), &CommandDate(3), &CommandDate(4), &Combo1(3),
+           &CommandPlus(3), &Option0(0), &Option0(1), &RichTextBox(2), &Command1(1)})
     order.push_back(c);
   for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
 }
@@ -352,8 +351,7 @@ void EntryFormBase::fillSuppliers(bool withReference) {
   forms::ComboBox& seller = Combo1(4);
   birth.clear();
   seller.clear();
-  for (const auto& card :
-       readBook(store::AnimalSuppliersBook)) {
+  for (const auto& card : readBook(store::AnimalSuppliersBook)) {
     const std::string text =
         withReference ? trimmed(card.reference) + " " + trimmed(card.title) : trimmed(card.title);
     for (forms::ComboBox* c : {&birth, &seller}) {
@@ -366,8 +364,7 @@ void EntryFormBase::fillSuppliers(bool withReference) {
 void EntryFormBase::fillCarriers() {
   forms::ComboBox& c = Combo1(5);
   c.clear();
-  for (const auto& card :
-       readBook(store::OtherSuppliersBook)) {
+  for (const auto& card : readBook(store::OtherSuppliersBook)) {
     c.addItem(trimmed(card.title));
     c.setItemData(c.newIndex(), card.recNo);
   }
@@ -531,8 +528,7 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
     return false;
   }
   const int digits = ui::nationalNoDigits();
-  const char* numberRefusal =
-      "NUMERO NATIONAL D'IDENTIFICATION\rNuméro invalide\rEnregistrement impossible";
+  const char* numberRefusal = "NUMERO NATIONAL D'IDENTIFICATION\rNuméro invalide\rEnregistrement impossible";
   if (base::charCount(trimmed(Text(0).text())) != 2) {
     entryRefusal(numberRefusal);
     return false;
@@ -592,8 +588,7 @@ void EntryFormBase::TextNb_LostFocus(int index) {
     ui::EntryNationalNumberCheck(TextNb(1), TextNb(2));
 }
 
-store::AnimalRecord EntryFormBase::animalFromBoxes(const EntryValues& v,
-                                                   const store::AnimalRecord& kept) {
+store::AnimalRecord EntryFormBase::animalFromBoxes(const EntryValues& v, const store::AnimalRecord& kept) {
   store::AnimalRecord a;
   a.RecNo = kept.RecNo;
   a.CountryCode = Text(0).text();
@@ -656,8 +651,7 @@ store::AnimalLotRecord EntryFormBase::lotEntryFromBoxes(const EntryValues& v, st
 
 void EntryFormBase::rememberCurrentAnimal(int animalNo, const EntryValues& v,
                                           const std::string& savedDetail) {
-  store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText,
-                                   ""};
+  store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText, ""};
   if (store::WriteResult r = current.write(); !r) entryWriteFailure(r, savedDetail);
   session::g_LastAnimalShownNo = current.ShownNationalNo;
   session::g_LastAnimalWorkNo = current.WorkNo;
@@ -672,10 +666,8 @@ void EntryFormBase::openMaleCatalogue() {
   f.Show();
   // The bull just entered becomes a new entry of the male catalogue, to be completed there.
   if (auto* males = dynamic_cast<propositions::ReproducerCatalogue*>(&f))
-    males->startEntry(Text(1).text(), Text(0).text(), nationalNoText(), Combo1(1).text(),
-                      Combo1(3).text());
+    males->startEntry(Text(1).text(), Text(0).text(), nationalNoText(), Combo1(1).text(), Combo1(3).text());
 }
-
 
 // ---- the creation of a new animal ----------------------------------------------------------
 
@@ -685,8 +677,8 @@ constexpr std::int32_t MaxRecordNo = std::numeric_limits<std::int16_t>::max();
 
 // A Yes/No question with the warning icon and No as the default button; true on Yes.
 bool confirm(const std::string& text, const std::string& title) {
-  return forms::MsgBox(text, forms::mb::YesNo | forms::mb::Exclamation | forms::mb::DefaultButton2,
-                       title) == forms::mb::Yes;
+  return forms::MsgBox(text, forms::mb::YesNo | forms::mb::Exclamation | forms::mb::DefaultButton2, title) ==
+         forms::mb::Yes;
 }
 
 }  // namespace
@@ -697,9 +689,9 @@ bool EntryFormBase::numberNewAnimal(NewAnimalNumbers& n) {
   const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const store::SlotFile lotHistory(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength);
   const store::SlotFile weighings(store::WeighingFile, store::WeighingRecord::SlotLength);
-  for (const auto& [counter, file] : {std::pair{store::AnimalsCounterFile, &animals},
-                                      std::pair{store::AnimalLotsCounterFile, &lotHistory},
-                                      std::pair{store::WeighingCounter, &weighings}})
+  for (const auto& [counter, file] :
+       {std::pair{store::AnimalsCounterFile, &animals}, std::pair{store::AnimalLotsCounterFile, &lotHistory},
+        std::pair{store::WeighingCounter, &weighings}})
     if (!ui::Saved(store::roomFor(counter, *file, MaxRecordNo))) return false;
   const std::int32_t animalNo = store::nextRecordNo(store::AnimalsCounterFile, animals);
   const std::int32_t lotHistoryNo = store::nextRecordNo(store::AnimalLotsCounterFile, lotHistory);
@@ -732,8 +724,9 @@ bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
     const double workNo = base::val(TextNb(2).text());
     for (const auto& a : file.readAll(std::min(animals, file.slotCount()))) {
       if (country == base::trim(a.CountryCode) && number == base::trim(a.NationalNo)) {
-        entryRefusal("NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
-                     "Enregistrement impossible");
+        entryRefusal(
+            "NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
+            "Enregistrement impossible");
         return false;
       }
       if (workNo == a.WorkNo &&
@@ -753,8 +746,7 @@ bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
 }
 
 bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n) {
-  const std::int16_t animalNo = n.animalNo, lotHistoryNo = n.lotHistoryNo,
-                     weighingNo = n.weighingNo;
+  const std::int16_t animalNo = n.animalNo, lotHistoryNo = n.lotHistoryNo, weighingNo = n.weighingNo;
   const std::string lot = Combo1(7).text();
 
   store::AnimalRecord kept;
@@ -762,8 +754,8 @@ bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n
   kept.ExitMarker = store::ExitMarkerPresent;
   const store::AnimalRecord a = animalFromBoxes(v, kept);
 
-  const store::EtatRecord state = store::EtatRecord::forNewAnimal(
-      animalNo, v.shownNo, v.workNo, v.nameText, a.Destination, a.HerdType);
+  const store::EtatRecord state =
+      store::EtatRecord::forNewAnimal(animalNo, v.shownNo, v.workNo, v.nameText, a.Destination, a.HerdType);
 
   store::GenealogyRecord g;
   g.RecNo = animalNo;
@@ -780,9 +772,9 @@ bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n
 
   const store::AnimalLotRecord l = lotEntryFromBoxes(v, lotHistoryNo);
 
-  const store::WeighingRecord w = store::WeighingRecord::birthWeighing(
-      weighingNo, v.shownNo, v.workNo, Text(1).text(), Combo1(6).text(), lot,
-      MaskEdBoxDate(3).text(), TextNb(3).text());
+  const store::WeighingRecord w =
+      store::WeighingRecord::birthWeighing(weighingNo, v.shownNo, v.workNo, Text(1).text(), Combo1(6).text(),
+                                           lot, MaskEdBoxDate(3).text(), TextNb(3).text());
 
   // The records first, the counters after them, nothing after a write that failed. The three
   // counters are replaced all or none; when the save fails, the records it appended are taken
@@ -817,8 +809,7 @@ bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n
     return failed(r, {});
   if (auto r = append(store::GenealogyFile, store::GenealogyRecord::SlotLength, animalNo, g); !r)
     return failed(r, {});
-  if (auto r = append(store::ExitsFile, store::ExitRecord::SlotLength, animalNo, e); !r)
-    return failed(r, {});
+  if (auto r = append(store::ExitsFile, store::ExitRecord::SlotLength, animalNo, e); !r) return failed(r, {});
   if (auto r = append(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength, lotHistoryNo, l); !r)
     return failed(r, {});
   if (auto r = append(store::WeighingFile, store::WeighingRecord::SlotLength, weighingNo, w); !r)

@@ -16,12 +16,12 @@ namespace herd {
 
 // What a save of the entry form reads from its boxes, checked and ready for the records.
 struct EntryValues {
-  std::string countryCode;      // Text(0) as typed
-  std::string nationalNo;       // TextNb(1) as typed
-  std::string shownNo;          // "FR 1234567890"
-  std::string workNoText;       // TextNb(2) trimmed
+  std::string countryCode;  // Text(0) as typed
+  std::string nationalNo;   // TextNb(1) as typed
+  std::string shownNo;      // "FR 1234567890"
+  std::string workNoText;   // TextNb(2) trimmed
   std::int16_t workNo = 0;
-  std::string nameText;         // Text(1) trimmed
+  std::string nameText;  // Text(1) trimmed
 };
 
 // The record numbers a new animal takes in its files.
@@ -144,8 +144,7 @@ class EntryFormBase : public forms::Form {
   void build();
   void layoutTabOrder();
   void wireEvents();
-  forms::Label& label(forms::Control* container, const std::string& caption, int left, int top,
-                      int width);
+  forms::Label& label(forms::Control* container, const std::string& caption, int left, int top, int width);
   int nextLabel_ = 0;
 };
 

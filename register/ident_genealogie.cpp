@@ -22,8 +22,7 @@ const char* catalogueWindow(store::Catalogue c) {
 
 }  // namespace
 
-PedigreeWindow::PedigreeWindow(std::string name, const std::string& caption,
-                               const PedigreeSlotsStyle& style)
+PedigreeWindow::PedigreeWindow(std::string name, const std::string& caption, const PedigreeSlotsStyle& style)
     : Form(std::move(name)),
       slots(*this, style),
       RichTextBox(add<forms::RichTextBox>("RichTextBox")),
@@ -70,14 +69,14 @@ void PedigreeWindow::loadPedigree(const std::string& shownNo, const std::string&
   slots.loadPickLists(store::Catalogue::Males);
 }
 
-bool PedigreeWindow::buildRecord(store::GenealogyRecord& g, std::int32_t animalNo,
-                                 const std::string& shownNo, const std::string& workNo,
-                                 const std::string& name) {
+bool PedigreeWindow::buildRecord(store::GenealogyRecord& g, std::int32_t animalNo, const std::string& shownNo,
+                                 const std::string& workNo, const std::string& name) {
   const auto rank = calvingRankOf(slots.Text.text());
   if (!rank) {
-    MsgBox("RANG DE VELAGE\rLe rang de vêlage doit être compris entre -32768 et 32767\r"
-           "Enregistrement impossible",
-           mb::Critical);
+    MsgBox(
+        "RANG DE VELAGE\rLe rang de vêlage doit être compris entre -32768 et 32767\r"
+        "Enregistrement impossible",
+        mb::Critical);
     return false;
   }
   g = store::GenealogyRecord{};

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kBirthWidths[BirthCols] = {2450, 1060, 390, 413, 413, 413, 413, 413, 413,
                                          2830, 2830, 393, 393, 393, 393, 393, 500, 0};
-constexpr int kMovementWidths[MovementCols] = {2850, 660, 390, 412, 412, 412, 412, 412, 412,
+constexpr int kMovementWidths[MovementCols] = {2850, 660, 390, 412, 412, 412, 412,  412, 412,
                                                2150, 480, 480, 510, 330, 330, 4000, 0};
 
 constexpr int kEmbryoTransfer = static_cast<int>(store::ReproEventKind::EmbryoTransfer);
@@ -86,16 +86,40 @@ std::vector<std::string> embryoTransferAnswers(const std::vector<PendingBirth>& 
 
 // The title of each box of the official form, over the grid column that holds its value; the
 // first box also names its section.
-constexpr const char* kBirthTitles[BirthCols - 1] = {
-    "NAISSANCES : N° national du veau", "Nom (facultatif)", "Sexe", "Race père", "Race mère",
-    "Race veau", "Jour naiss.", "Mois naiss.", "An naiss.", "N° national de la mère",
-    "N° national du père", "T.E. O/N", "Cond. 1 à 5", "Avort. O/N", "Jum. O/N", "Rang vêl.",
-    "Poids kg"};
+constexpr const char* kBirthTitles[BirthCols - 1] = {"NAISSANCES : N° national du veau",
+                                                     "Nom (facultatif)",
+                                                     "Sexe",
+                                                     "Race père",
+                                                     "Race mère",
+                                                     "Race veau",
+                                                     "Jour naiss.",
+                                                     "Mois naiss.",
+                                                     "An naiss.",
+                                                     "N° national de la mère",
+                                                     "N° national du père",
+                                                     "T.E. O/N",
+                                                     "Cond. 1 à 5",
+                                                     "Avort. O/N",
+                                                     "Jum. O/N",
+                                                     "Rang vêl.",
+                                                     "Poids kg"};
 
 constexpr const char* kMovementTitles[MovementCols - 1] = {
-    "ENTRÉES ET SORTIES : pays et N° national", "N° travail", "Sexe", "Race père", "Race mère",
-    "Race bovin", "Jour naiss.", "Mois naiss.", "An naiss.", "Exploitation de naissance",
-    "Jour mouv.", "Mois mouv.", "An mouv.", "Ent.", "Sort.",
+    "ENTRÉES ET SORTIES : pays et N° national",
+    "N° travail",
+    "Sexe",
+    "Race père",
+    "Race mère",
+    "Race bovin",
+    "Jour naiss.",
+    "Mois naiss.",
+    "An naiss.",
+    "Exploitation de naissance",
+    "Jour mouv.",
+    "Mois mouv.",
+    "An mouv.",
+    "Ent.",
+    "Sort.",
     "Vendeur ou acheteur : N° d'exploitation, ou nom et adresse"};
 
 // The titles stand in the band between the two grids, so both sections have titles this high.
@@ -112,8 +136,10 @@ int wrappedLines(const std::string& text, const forms::Font& font, double width)
     const std::size_t end = std::min(text.find(' ', start), text.size());
     const double word = forms::textWidth(font, text.substr(start, end - start));
     if (word > width) return 0;
-    if (line > 0 && line + space + word > width) ++lines, line = word;
-    else line += (line > 0 ? space : 0) + word;
+    if (line > 0 && line + space + word > width)
+      ++lines, line = word;
+    else
+      line += (line > 0 ? space : 0) + word;
     start = end + 1;
   }
   return lines;

@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kBirthsTop = 4000, kMovementsTop = 6400;
 constexpr double kBirthDetails[] = {4400, 4800, 5450, 5900, 6450, 7000, 7590};  // columns 2 to 8
-constexpr double kBirthBoxes[] = {13670, 14070, 14420, 14970, 15370, 15850};   // columns 11 to 16
-constexpr double kMovementBoxes[] = {4350, 4780, 5300, 5800, 6400, 6900, 7400,
+constexpr double kBirthBoxes[] = {13670, 14070, 14420, 14970, 15370, 15850};    // columns 11 to 16
+constexpr double kMovementBoxes[] = {4350, 4780, 5300,  5800,  6400,  6900, 7400,
                                      8000, 9500, 10100, 10650, 11200, 11500};  // columns 2 to 14
 constexpr int kDateColumn = 14;  // the reference date begins in this character position
 
@@ -25,8 +25,7 @@ constexpr int kDateColumn = 14;  // the reference date begins in this character 
 constexpr double kSmallest = 6;
 
 // The value at (x, y) in `size` points, or smaller when that is wider than `room` twips.
-void at(forms::Printer& p, double x, double y, double size, const std::string& text,
-        double room) {
+void at(forms::Printer& p, double x, double y, double size, const std::string& text, double room) {
   p.currentX = x;
   p.currentY = y;
   p.font.size = size;

@@ -35,8 +35,8 @@ ExitFormBase::ExitFormBase(std::string name) : forms::Form(std::move(name)) {
   layoutTabOrder();
 }
 
-forms::Label& ExitFormBase::label(forms::Control* container, const std::string& caption, int left,
-                                  int top, int width) {
+forms::Label& ExitFormBase::label(forms::Control* container, const std::string& caption, int left, int top,
+                                  int width) {
   forms::Label& l = Label1.add(nextLabel_++);
   l.setContainer(container);
   l.setCaption(caption);
@@ -197,13 +197,13 @@ void ExitFormBase::wireEvents() {
 }
 
 void ExitFormBase::layoutTabOrder() {
-  std::vector<forms::Control*> order = {&Combo1(0), &Combo1(1), &MaskEdBoxDate(0),
+  std::vector<forms::Control*> order = {&Combo1(0),         &Combo1(1), &MaskEdBoxDate(0),
                                         &MaskEdBoxHeure(0), &Combo1(2), &Text(0)};
   for (int i = 0; i < 9; ++i) order.push_back(&TextNb(i));
   for (forms::Control* c : std::initializer_list<forms::Control*>{
-           &Text(1), &Text(2), &Text(3), &Check1(1), &MaskEdBoxDate(1), &Check1(2),
-           &MaskEdBoxDate(2), RichTextBox, Command1, Command0, &CommandDate(0), &CommandPlus(2),
-           &CommandPlus(0), &CommandPlus(1), &CommandDate(1), &CommandDate(2)})
+           &Text(1), &Text(2), &Text(3), &Check1(1), &MaskEdBoxDate(1), &Check1(2), &MaskEdBoxDate(2),
+           RichTextBox, Command1, Command0, &CommandDate(0), &CommandPlus(2), &CommandPlus(0),
+           &CommandPlus(1), &CommandDate(1), &CommandDate(2)})
     order.push_back(c);
   for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
 }
@@ -215,17 +215,13 @@ void ExitFormBase::loadLists() {
 
   forms::ComboBox& types = Combo1(0);
   types.clear();
-  for (const auto& r : store::readList("Propos/Animaux/Sorties.fic"))
-    types.addItem(base::trim(r.Label));
+  for (const auto& r : store::readList("Propos/Animaux/Sorties.fic")) types.addItem(base::trim(r.Label));
   forms::ComboBox& buyers = Combo1(1);
   buyers.clear();
-  for (const auto& card : readBook(store::AnimalBuyersBook))
-    buyers.addItem(base::trim(card.title));
+  for (const auto& card : readBook(store::AnimalBuyersBook)) buyers.addItem(base::trim(card.title));
   forms::ComboBox& carriers = Combo1(2);
   carriers.clear();
-  for (const auto& card :
-       readBook(store::OtherSuppliersBook))
-    carriers.addItem(base::trim(card.title));
+  for (const auto& card : readBook(store::OtherSuppliersBook)) carriers.addItem(base::trim(card.title));
 }
 
 void ExitFormBase::showIdentity(const store::AnimalRecord& a) {

@@ -57,8 +57,7 @@ class ExitFormBase : public forms::Form {
   void build();
   void wireEvents();
   void layoutTabOrder();
-  forms::Label& label(forms::Control* container, const std::string& caption, int left, int top,
-                      int width);
+  forms::Label& label(forms::Control* container, const std::string& caption, int left, int top, int width);
   int nextLabel_ = 0;
 };
 

@@ -30,7 +30,7 @@ namespace {
 
 // The register's secondary windows that its opening items close first.
 constexpr std::array<const char*, 7> kCommonUnloading{
-    "Ident_Entrées",      "Ident_Sorties",         "Ident_Notification", "Ident_Entrées_Cons",
+    "Ident_Entrées",    "Ident_Sorties",         "Ident_Notification", "Ident_Entrées_Cons",
     "Ident_Généalogie", "Ident_Généalogie_Cons", "Ident_Sorties_Cons"};
 
 // What the window closes when it is unloaded.
@@ -38,11 +38,16 @@ constexpr std::array<const char*, 7> kUnloadedWithRegister{
     "Ident_Entrées",         "Ident_Entrées_Cons", "Ident_Généalogie", "Ident_Sorties",
     "Ident_Généalogie_Cons", "Ident_Sorties_Cons", "Ident_Agenda"};
 
-constexpr SearchPanelLayout kPanelPlaces{{{1320, 960, 3855, 975},  {2160, 1200, 3855, 975},
-                                          {3000, 1440, 4815, 975}, {3720, 1800, 1935, 3135},
-                                          {5760, 2280, 2895, 4215}, {6600, 1320, 3735, 1455},
-                                          {7080, 2640, 3735, 1455}, {5760, 3960, 4575, 1455},
-                                          {9480, 1560, 3975, 2055}, {960, 4560, 11295, 3975}}};
+constexpr SearchPanelLayout kPanelPlaces{{{1320, 960, 3855, 975},
+                                          {2160, 1200, 3855, 975},
+                                          {3000, 1440, 4815, 975},
+                                          {3720, 1800, 1935, 3135},
+                                          {5760, 2280, 2895, 4215},
+                                          {6600, 1320, 3735, 1455},
+                                          {7080, 2640, 3735, 1455},
+                                          {5760, 3960, 4575, 1455},
+                                          {9480, 1560, 3975, 2055},
+                                          {960, 4560, 11295, 3975}}};
 
 }  // namespace
 
@@ -250,7 +255,8 @@ void Identification::Option1_Click(int index) { ui::HerdFilterOption(index); }
 
 void Identification::CommandDétails_Click() {
   ui::ToggleDetailsMarker(
-      Label0, [this] { hideColumns(Grid1, readIdentSettings()); }, [this] { applyAnimalListDefaultWidths(Grid1); });
+      Label0, [this] { hideColumns(Grid1, readIdentSettings()); },
+      [this] { applyAnimalListDefaultWidths(Grid1); });
 }
 
 void Identification::applyColumnSettings(const std::array<int, IdentSettingsCount + 1>& values) {
@@ -324,7 +330,8 @@ void Identification::MenuFlotConsSortie_Click() { openSecondary("Ident_Sorties_C
 
 void Identification::MenuFlotConsCarrière_Click() {
   // A dossier window already open shows the animal just chosen, not the one it was opened on.
-  if (auto* open = dynamic_cast<Carrières*>(forms::rt().find(Carrières::FormName))) open->BuildCareerDossier();
+  if (auto* open = dynamic_cast<Carrières*>(forms::rt().find(Carrières::FormName)))
+    open->BuildCareerDossier();
   forms::rt().form(Carrières::FormName).Show();
 }
 

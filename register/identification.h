@@ -18,22 +18,21 @@ class Identification : public forms::Form {
  public:
   static constexpr const char* FormName = "Identification";
   static constexpr const char* Title = "Kelvane - TELMARO -  Registre d'Identification des animaux";
-  static constexpr const char* ClockTitle =
-      "Kelvane - TELMARO - Registre d'Identification des animaux  -  ";
+  static constexpr const char* ClockTitle = "Kelvane - TELMARO - Registre d'Identification des animaux  -  ";
   Identification();
 
   // ---- controls -----------------------------------------------------------------------------
   forms::FlexGrid& Grid1;
   forms::Frame& Frame1;
-  forms::CheckBox& Check1;  // "Sortis"
+  forms::CheckBox& Check1;                                             // "Sortis"
   forms::ControlArray<forms::OptionButton> Option1{*this, "Option1"};  // Ensemble, Laitier, Allaitant
-  forms::CommandButton& CommandEns;      // "Ensemble du Troupeau"
-  forms::CommandButton& CommandDétails;  // "Détails"
-  forms::Label& Label0;                  // green, red while the user's hidden columns apply
+  forms::CommandButton& CommandEns;                                    // "Ensemble du Troupeau"
+  forms::CommandButton& CommandDétails;                                // "Détails"
+  forms::Label& Label0;  // green, red while the user's hidden columns apply
   forms::ListBox& List0;
   forms::ListBox& List0Bis;
   forms::ListBox& List0ter;
-  forms::ListBox& List1;   // keys of the last column sort
+  forms::ListBox& List1;  // keys of the last column sort
   forms::ListBox& List10;
   forms::Timer& Timer1;
   forms::CommonDialog& CommonDialog1;
@@ -72,9 +71,9 @@ class Identification : public forms::Form {
   ui::PopupSortItems MenuTitresSorts;  // "Tri croissant" ... "Ensemble du Troupeau"
 
   // ---- window state --------------------------------------------------------------------------
-  int SearchColumn = 0;        // column of the last double-clicked cell
-  int WeekdayNumber = 0;       // of the reference date, 1 Sunday .. 7 Saturday
-  std::string JourComplet;     // "Lundi " .. "Dimanche "
+  int SearchColumn = 0;     // column of the last double-clicked cell
+  int WeekdayNumber = 0;    // of the reference date, 1 Sunday .. 7 Saturday
+  std::string JourComplet;  // "Lundi " .. "Dimanche "
 
   // ---- public methods -------------------------------------------------------------------------
   // Reloads the grid with the animals the herd filter and the "Sortis" box let through.

@@ -64,8 +64,8 @@ void closeWindowsOf(std::int32_t animalNo) {
     if (auto* pedigree = dynamic_cast<Ident_Généalogie_Cons*>(&f)) return pedigree->animalNo();
     return 0;
   };
-  for (const char* name : {Ident_Entrées_Cons::FormName, Ident_Sorties::FormName, Ident_Sorties_Cons::FormName,
-                           Ident_Généalogie_Cons::FormName})
+  for (const char* name : {Ident_Entrées_Cons::FormName, Ident_Sorties::FormName,
+                           Ident_Sorties_Cons::FormName, Ident_Généalogie_Cons::FormName})
     if (forms::Form* f = forms::rt().find(name); f && animalOf(*f) == animalNo) f->Unload();
 }
 
@@ -111,9 +111,8 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
     if (!m.file->reminderModule || m.rewrites.empty()) continue;
     std::set<std::int32_t> acts;
     for (const auto& rewrite : m.rewrites) acts.insert(rewrite.first);
-    result.failure = store::retireReminders(m.file->reminderModule, [&](const store::AgendaRecord& r) {
-      return acts.contains(r.SourceRecNo);
-    });
+    result.failure = store::retireReminders(
+        m.file->reminderModule, [&](const store::AgendaRecord& r) { return acts.contains(r.SourceRecNo); });
     if (!result.failure) return result;
   }
 
@@ -154,7 +153,8 @@ void Identification::MenuFlotEffacer_Click() {
   session::g_DeletedAnimalShownNo = base::trim(Grid1.textMatrix(row, 1));
   closeWindowsOf(animalNo);
   const DeletionResult deleted = deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
-  ui::Saved(deleted.failure, "L'animal n'est pas effacé du registre ; une nouvelle suppression achèvera celle-ci.");
+  ui::Saved(deleted.failure,
+            "L'animal n'est pas effacé du registre ; une nouvelle suppression achèvera celle-ci.");
   Recharge();
 }
 

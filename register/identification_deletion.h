@@ -22,9 +22,9 @@ struct DeletionResult {
 // Deletes animal `animalNo` whose national number as shown is `shownNo`: retires the reminders of
 // its acts (by module and source record), marks its acts, then
 // blanks its three register slots, the animal's own slot last, so that a deletion stopped by a
-// failed write leaves the animal in the register, to be deleted again. A file that holds the animal number is matched on it;
-// another file is matched on the shown number (trimmed, exact), except when another animal that
-// is not deleted shares that number: its records cannot be told apart and are left alone.
+// failed write leaves the animal in the register, to be deleted again. A file that holds the animal number is
+// matched on it; another file is matched on the shown number (trimmed, exact), except when another animal
+// that is not deleted shares that number: its records cannot be told apart and are left alone.
 DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo);
 
 }  // namespace herd

@@ -14,7 +14,7 @@ struct RegisterColumn {
   const char* title;
   int source;  // column of the register grid
   int width;
-  int code;    // characters kept of a label that begins with its code; 0: the text whole
+  int code;  // characters kept of a label that begins with its code; 0: the text whole
 };
 
 // Texts are printed whole, as far as the page holds them; the breed and the entry cause print
@@ -55,8 +55,9 @@ ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
     row.reserve(kColumns.size());
     for (const auto& c : kColumns)
       row.push_back(c.source >= grid.cols() ? std::string()
-                    : c.code > 0 ? base::leftChars(grid.textMatrix(r, c.source), static_cast<std::size_t>(c.code))
-                                 : grid.textMatrix(r, c.source));
+                    : c.code > 0
+                        ? base::leftChars(grid.textMatrix(r, c.source), static_cast<std::size_t>(c.code))
+                        : grid.textMatrix(r, c.source));
     t.rows.push_back(std::move(row));
   }
   return t;

@@ -34,9 +34,7 @@ void readCandidates(const char* path, const std::vector<int>& slotOf, std::int32
 
 }  // namespace
 
-std::optional<SearchCriterion> readCriterion(Identification& w) {
-  return w.Search.criterion(w.SearchColumn);
-}
+std::optional<SearchCriterion> readCriterion(Identification& w) { return w.Search.criterion(w.SearchColumn); }
 
 void Identification::CommandChercher_Click(int index) {
   if (!Search.check(index)) return;

@@ -22,9 +22,7 @@ bool hasNotifiableNumber(const store::AnimalRecord& a) {
   return !store::isDeleted(a.NationalNo) && base::val(a.NationalNo) != 0;
 }
 
-bool entryPending(const store::AnimalRecord& a) {
-  return hasNotifiableNumber(a) && a.IdentNotifEntrée <= 0;
-}
+bool entryPending(const store::AnimalRecord& a) { return hasNotifiableNumber(a) && a.IdentNotifEntrée <= 0; }
 
 bool exitDatedUnnotified(const store::ExitRecord& e) {
   return base::val(e.ExitDate) > 0 && e.ExitNotified == 0;

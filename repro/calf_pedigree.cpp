@@ -39,16 +39,14 @@ std::optional<ServiceBull> lastServiceBull(std::int32_t damNo) {
     });
   if (last == 0) return std::nullopt;
   const store::ReproRecord r = events.read(last);
-  return ServiceBull{last, base::trim(r.BullNationalNo), base::trim(r.BullName),
-                     base::trim(r.BullBreed)};
+  return ServiceBull{last, base::trim(r.BullNationalNo), base::trim(r.BullName), base::trim(r.BullBreed)};
 }
 
 std::optional<store::ReproducerRecord> breedingMaleShownAs(std::string_view shownNo) {
   const std::string wanted = base::trim(shownNo);
   if (wanted.empty()) return std::nullopt;
   const store::RecordFile<store::ReproducerRecord> file(store::BreedingMalesFile);
-  const std::int32_t count =
-      std::min(store::readCounter(store::BreedingMalesCounterFile), file.slotCount());
+  const std::int32_t count = std::min(store::readCounter(store::BreedingMalesCounterFile), file.slotCount());
   std::optional<store::ReproducerRecord> found;
   if (count > 0)
     file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {

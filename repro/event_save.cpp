@@ -21,11 +21,9 @@ const std::string RetiredModule = std::string(store::DeletedMarker) + std::strin
 // Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
 // With `animal` given, only the reminders of that animal (compared as stored) are decoded.
 template <class Pick>
-store::WriteResult retireReminders(Pick retire, std::string_view animal = {},
-                                   Undo* undo = nullptr) {
+store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, Undo* undo = nullptr) {
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
-  const std::int32_t n =
-      std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
+  const std::int32_t n = std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
   // Only the records of the module "Repro" are decoded.
   static const auto& module = store::fieldNamed<store::AgendaRecord>("Module");
@@ -58,9 +56,7 @@ int number(const std::vector<store::Value>& v, std::size_t i) {
 bool closesReminders(int kind) {
   return kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7 || kind == 9;
 }
-bool cancelsDueDate(int kind) {
-  return kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7;
-}
+bool cancelsDueDate(int kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7; }
 bool hasCheckDate(int kind) { return kind >= 1 && kind <= 5; }
 bool hasDueDate(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6; }
 bool takesTypedRank(int kind) { return kind == 7 || kind == 9; }
@@ -72,8 +68,7 @@ HerdReferenceValues readHerdReferenceValues() {
 
 bool isRealDay(std::string_view dateText) {
   const std::string t = base::trim(dateText);
-  return t.size() == 10 && t != ui::EmptyDate && ui::isAcceptedDate(t) &&
-         base::parseDate(t).has_value();
+  return t.size() == 10 && t != ui::EmptyDate && ui::isAcceptedDate(t) && base::parseDate(t).has_value();
 }
 
 std::string dateAfter(std::string_view dateText, int days) {
@@ -95,8 +90,8 @@ std::vector<PlannedReminder> entryReminders(std::string_view label) {
 
 std::vector<PlannedReminder> correctionReminders(std::string_view label, bool calvingChosen) {
   const std::string l = base::trim(label);
-  const bool calls = l == "Vêlage" || l == "Chaleurs" || l == "Insémination" || l == "Saillie" ||
-                     l == "Transplantation";
+  const bool calls =
+      l == "Vêlage" || l == "Chaleurs" || l == "Insémination" || l == "Saillie" || l == "Transplantation";
   if (!calls) return {};
   if (calvingChosen) return {{"Tarissement", ReminderDate::DryOff}};
   if (l == "Chaleurs") return {{"Chaleurs", ReminderDate::CheckDate}};
@@ -104,8 +99,7 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
   return {{"Retour", ReminderDate::CheckDate}, {"Vêlage", ReminderDate::DueDate}};
 }
 
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
-                                         Undo* undo) {
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff, Undo* undo) {
   const std::string animal = base::trim(shownNationalNo);
   return retireReminders(
       [&](const store::AgendaRecord& r) {
@@ -158,8 +152,7 @@ store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* u
 
 store::AppendResult appendEvent(store::ReproRecord& r, Undo* undo) {
   if (undo)
-    undo->keepAppend(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
-                     store::ReproCounter);
+    undo->keepAppend(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength), store::ReproCounter);
   return store::appendCounted(store::ReproFile, store::ReproCounter, r);
 }
 
@@ -172,9 +165,8 @@ bool dryingOffRefused(std::string_view shownNationalNo) {
   return state.LactationState < store::LactationState::Lactating;
 }
 
-DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
-                             const std::string& eventDate, const std::string& rankText,
-                             Undo* undo) {
+DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const std::string& eventDate,
+                             const std::string& rankText, Undo* undo) {
   DamResult out;
   const std::int32_t animalNo = store::stateRecordOf(shownNationalNo);
   if (animalNo <= 0) return out;
@@ -190,8 +182,7 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
       return out;
     }
     if (lactation && undo)
-      undo->keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
-                 lactation->RecNo);
+      undo->keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), lactation->RecNo);
     if (lactation && !(out.written = store::rewriteLactation(*lactation))) {
       out.outcome = DamOutcome::Failed;
       return out;
@@ -206,8 +197,8 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
       return out;
     }
     const auto values = readHerdReferenceValues();
-    store::LactationRecord l = store::openLactation(
-        state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
+    store::LactationRecord l =
+        store::openLactation(state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
     if (undo)
       undo->keepAppend(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
                        store::LactationCounter);
@@ -228,20 +219,19 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
 }
 
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
-                                      const std::string& eventDate,
-                                      const std::string& observation, Undo* undo) {
+                                      const std::string& eventDate, const std::string& observation,
+                                      Undo* undo) {
   const auto values = readHerdReferenceValues();
-  return appendReminder({dateAfter(eventDate, values.lactationDays), "Tarissement",
-                         shownNationalNo, lot, observation, 0},
-                        undo);
+  return appendReminder(
+      {dateAfter(eventDate, values.lactationDays), "Tarissement", shownNationalNo, lot, observation, 0},
+      undo);
 }
 
-store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
-                                           bool* added, Undo* undo) {
+store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText, bool* added,
+                                           Undo* undo) {
   if (added) *added = false;
   if (animalNo <= 0 || animalNo > store::readCounter(store::AnimalsCounterFile)) return {};
-  const store::AnimalRecord dam =
-      store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
+  const store::AnimalRecord dam = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
   // An entry is hers when it holds her country and her number; the catalogue keeps 15 characters
   // of the number, so she is compared as she would be stored.
   const std::string number = base::trim(base::leftChars(base::trim(dam.NationalNo), 15));
@@ -249,8 +239,8 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   const std::string storedCountry = base::toCp1252(base::trim(dam.CountryCode));
 
   store::RecordFile<store::ReproducerRecord> catalogue(store::BreedingFemalesFile);
-  const std::int32_t count = std::min(store::readCounter(store::BreedingFemalesCounterFile),
-                                      catalogue.slotCount());
+  const std::int32_t count =
+      std::min(store::readCounter(store::BreedingFemalesCounterFile), catalogue.slotCount());
   static const auto& name = store::fieldNamed<store::ReproducerRecord>("Name");
   static const auto& key = store::fieldNamed<store::ReproducerRecord>("NationalNo");
   static const auto& country = store::fieldNamed<store::ReproducerRecord>("Country");
@@ -264,9 +254,8 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   if (listed) return {};
 
   store::RecordFile<store::GenealogyRecord> genealogy(store::GenealogyFile);
-  const store::GenealogyRecord g = animalNo <= genealogy.slotCount()
-                                       ? genealogy.read(animalNo)
-                                       : store::GenealogyRecord{};
+  const store::GenealogyRecord g =
+      animalNo <= genealogy.slotCount() ? genealogy.read(animalNo) : store::GenealogyRecord{};
   store::ReproducerRecord r;
   r.Name = base::trim(dam.Name);
   r.Country = base::trim(dam.CountryCode);
@@ -277,8 +266,7 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   r.Ancestors = g.Ancestors;
   r.CalvingRank = base::valAs<std::int16_t>(rankText);
   r.Obs = g.Note;
-  if (undo)
-    undo->keepAppend(catalogue.slots(), store::BreedingFemalesCounterFile);
+  if (undo) undo->keepAppend(catalogue.slots(), store::BreedingFemalesCounterFile);
   const auto appended =
       store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, r);
   if (!appended.ok()) return appended.written;
@@ -293,8 +281,8 @@ namespace {
 // Whether `file`, counted by `counter`, still takes `count` more records of 16-bit numbers.
 bool takes(const char* file, std::size_t slotLength, const char* counter, std::size_t count) {
   const std::int32_t next = store::nextRecordNo(counter, store::SlotFile(file, slotLength));
-  return next >= 1 && static_cast<std::int64_t>(next) + static_cast<std::int64_t>(count) - 1 <=
-                          store::MaxRecNo16;
+  return next >= 1 &&
+         static_cast<std::int64_t>(next) + static_cast<std::int64_t>(count) - 1 <= store::MaxRecNo16;
 }
 
 }  // namespace
@@ -309,8 +297,8 @@ EventSaved saveEvent(EventEntry entry) {
     out.outcome = EventOutcome::EventsFull;
     return out;
   }
-  if (!planned.empty() && !takes(store::AgendaPath, store::AgendaRecord::SlotLength,
-                                 store::AgendaCounterPath, planned.size())) {
+  if (!planned.empty() &&
+      !takes(store::AgendaPath, store::AgendaRecord::SlotLength, store::AgendaCounterPath, planned.size())) {
     out.outcome = EventOutcome::AgendaFull;
     return out;
   }
@@ -347,16 +335,14 @@ EventSaved saveEvent(EventEntry entry) {
   // The reminders point at the event: they are written once it is counted.
   for (const PlannedReminder& p : planned) {
     const std::string& date = p.date == ReminderDate::CheckDate ? entry.checkDate : entry.dueDate;
-    const auto r = appendReminder({date, p.subject, dam, e.Lot, entry.observation,
-                                   static_cast<std::int16_t>(appended.recNo)},
-                                  &undo);
+    const auto r = appendReminder(
+        {date, p.subject, dam, e.Lot, entry.observation, static_cast<std::int16_t>(appended.recNo)}, &undo);
     if (!r.ok()) return failed(r.written);
   }
   out.outcome = EventOutcome::Saved;
   out.recNo = appended.recNo;
   return out;
 }
-
 
 store::WriteResult saveCalving(CalvingEntry entry) {
   store::ReproRecord& e = entry.event;
@@ -374,16 +360,14 @@ store::WriteResult saveCalving(CalvingEntry entry) {
     return w;
   };
   if (auto w = retireFemaleReminders(dam, false, &undo); !w) return failed(w);
-  const DamResult lactation = UpdateDamLactation(
-      static_cast<int>(store::ReproEventKind::Calving), dam, e.EventDate, entry.rank, &undo);
+  const DamResult lactation = UpdateDamLactation(static_cast<int>(store::ReproEventKind::Calving), dam,
+                                                 e.EventDate, entry.rank, &undo);
   if (lactation.outcome == DamOutcome::Failed) return failed(lactation.written);
   const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, &undo);
-  if (!reminder.ok())
-    return failed(reminder.written);
+  if (!reminder.ok()) return failed(reminder.written);
   const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : entry.damNo;
   if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &undo); !w) return failed(w);
-  if (const auto a = appendEvent(e, &undo); !a.ok())
-    return failed(a.written);
+  if (const auto a = appendEvent(e, &undo); !a.ok()) return failed(a.written);
   // The stock is replaced whole and nothing follows it: it is written last.
   if (auto w = store::writeList(entry.earTagsFile, entry.earTags); !w) return failed(w);
   return {};

@@ -81,10 +81,10 @@ store::AppendResult appendEvent(store::ReproRecord& r, Undo* undo = nullptr);
 
 // ---- the entry of an event (other than a calving, which its calf's save writes) -------------
 struct EventEntry {
-  store::ReproRecord event;       // as the boxes give it: kind, dam, label, dates, bull, note
-  std::string rank;               // "Rang vêlage" as typed (an abortion's lactation takes it)
-  std::string checkDate, dueDate; // "Voir le" and "Terme le" as shown: the dates of its reminders
-  std::string observation;        // the note its reminders carry
+  store::ReproRecord event;        // as the boxes give it: kind, dam, label, dates, bull, note
+  std::string rank;                // "Rang vêlage" as typed (an abortion's lactation takes it)
+  std::string checkDate, dueDate;  // "Voir le" and "Terme le" as shown: the dates of its reminders
+  std::string observation;         // the note its reminders carry
 };
 enum class EventOutcome {
   Saved,          // the event and all it brings are written
@@ -108,11 +108,11 @@ EventSaved saveEvent(EventEntry entry);
 
 // ---- the calving, once its calf is registered ---------------------------------------------
 struct CalvingEntry {
-  store::ReproRecord event;   // the calving as the boxes give it, CalfNo the calf's number
-  std::string rank;           // "Rang vêlage" as typed
-  std::string observation;    // the note of her drying-off reminder
-  std::int32_t damNo = 0;     // her number in the register, when no state record carries her
-  std::string earTagsFile;    // the ear-tag stock, and the tags it keeps once the calf's is used
+  store::ReproRecord event;  // the calving as the boxes give it, CalfNo the calf's number
+  std::string rank;          // "Rang vêlage" as typed
+  std::string observation;   // the note of her drying-off reminder
+  std::int32_t damNo = 0;    // her number in the register, when no state record carries her
+  std::string earTagsFile;   // the ear-tag stock, and the tags it keeps once the calf's is used
   std::vector<store::ReferenceListRecord> earTags;
 };
 // Saves the calving of the female `entry.event.ShownNationalNo`: her earlier reminders (all but
@@ -124,10 +124,10 @@ store::WriteResult saveCalving(CalvingEntry entry);
 
 // ---- the dam -------------------------------------------------------------------------------
 enum class DamOutcome {
-  NoState,   // no state record carries her number: nothing was written
-  Refused,   // a drying-off of a female not in lactation: nothing was written
-  Done,      // her records were written
-  Failed,    // a write failed (see `written`)
+  NoState,  // no state record carries her number: nothing was written
+  Refused,  // a drying-off of a female not in lactation: nothing was written
+  Done,     // her records were written
+  Failed,   // a write failed (see `written`)
 };
 struct DamResult {
   DamOutcome outcome = DamOutcome::NoState;
@@ -143,9 +143,8 @@ bool dryingOffRefused(std::string_view shownNationalNo);
 
 // An abortion (7), a drying-off (8) or a calving (9) of the female with this shown number on
 // `eventDate` of calving rank `rankText`: her state and lactation, and her category for 7 and 9.
-DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo,
-                             const std::string& eventDate, const std::string& rankText,
-                             Undo* undo = nullptr);
+DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const std::string& eventDate,
+                             const std::string& rankText, Undo* undo = nullptr);
 // The "Tarissement" reminder of a calving, on the event date plus the lactation length, without
 // an event number.
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,

@@ -32,10 +32,9 @@ constexpr forms::Color Black = forms::RGB(0, 0, 0);
 
 // The windows of the event entry chain, in the order the register closes them.
 constexpr std::array<const char*, 11> kChildWindows{
-    "Repro_Interventions",      "Repro_ListeTaureaux", "Repro_Prescriptions",
-    "Repro_Saisie",             "Repro_Entrées",       "Repro_Généalogie",
-    "Repro_Paramètres",         "Repro_Interventions_Cons", "Repro_ListeTaureaux",
-    "Repro_Prescriptions_Cons", "Repro_Saisie_Cons"};
+    "Repro_Interventions", "Repro_ListeTaureaux",      "Repro_Prescriptions", "Repro_Saisie",
+    "Repro_Entrées",       "Repro_Généalogie",         "Repro_Paramètres",    "Repro_Interventions_Cons",
+    "Repro_ListeTaureaux", "Repro_Prescriptions_Cons", "Repro_Saisie_Cons"};
 // The windows a double click closes.
 constexpr std::array<const char*, 6> kEntryChain{"Repro_Interventions", "Repro_ListeTaureaux",
                                                  "Repro_Prescriptions", "Repro_Saisie",
@@ -171,8 +170,8 @@ void Repro::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlotItems =
-      ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {.erase = [this] { MenuFlotEffacer_Click(); }});
+  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
+                                         {.erase = [this] { MenuFlotEffacer_Click(); }});
 
   MenuFlot2.setVisible(false);
   MenuFlotTriPlus2 = &MenuFlot2.add("MenuFlotTriPlus2", "Tri croissant");
@@ -218,9 +217,7 @@ void Repro::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
 
 // ---- the reload ------------------------------------------------------------------------------
 
-void Repro::layoutGrid1() {
-  layout(Grid1, EventCols, eventDefaultWidth, eventTitles().data());
-}
+void Repro::layoutGrid1() { layout(Grid1, EventCols, eventDefaultWidth, eventTitles().data()); }
 
 void Repro::layoutGrid2() { layout(Grid2, HerdCols, herdDefaultWidth, herdTitles().data()); }
 
@@ -264,9 +261,9 @@ void Repro::Recharge() {
     for (const std::int32_t slot : data.events->periodEvents) {
       const std::string_view bytes = data.events->slot(slot);
       store::codec_detail::decodeText(shown, bytes.data() + shownField.offset, shownField.width);
-      const auto recNo = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-          static_cast<unsigned char>(bytes[recNoAt]) |
-          (static_cast<unsigned char>(bytes[recNoAt + 1]) << 8)));
+      const auto recNo = static_cast<std::int16_t>(
+          static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[recNoAt]) |
+                                     (static_cast<unsigned char>(bytes[recNoAt + 1]) << 8)));
       List0.addItem(shown);
       List0.setItemData(List0.newIndex(), recNo);
       List0Bis.addItem(shown);
@@ -274,8 +271,7 @@ void Repro::Recharge() {
     }
   }
   Grid1.deferRows(1, eventCount, [this, herd = data.herd, events = data.events](int row) {
-    const store::ReproRecord e =
-        events->event(events->periodEvents[static_cast<std::size_t>(row - 1)]);
+    const store::ReproRecord e = events->event(events->periodEvents[static_cast<std::size_t>(row - 1)]);
     fillEventRow(row, eventCells(e, herd->animal(e.AnimalKey)));
   });
   ui::shadeAlternateRows(Grid1, 2);
@@ -394,9 +390,7 @@ bool Repro::gridDblClick(forms::FlexGrid& grid, int target) {
   return true;
 }
 
-void Repro::closeEntryChain() {
-  closeChildren(kEntryChain.data(), kEntryChain.data() + kEntryChain.size());
-}
+void Repro::closeEntryChain() { closeChildren(kEntryChain.data(), kEntryChain.data() + kEntryChain.size()); }
 
 void Repro::Grid1_DblClick() {
   if (gridDblClick(Grid1, 1)) PopupMenu(MenuFlot);
@@ -483,13 +477,13 @@ void Repro::sortGrid2(bool descending) {
   };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
     if (recNo < 1 || recNo >= static_cast<int>(data.herd.size())) return std::nullopt;
-    return herdSortKey(ClickedColumn, cells[recNo],
-                       data.herd[static_cast<std::size_t>(recNo)].birthDate, session::g_RefDate);
+    return herdSortKey(ClickedColumn, cells[recNo], data.herd[static_cast<std::size_t>(recNo)].birthDate,
+                       session::g_RefDate);
   };
   rq.writeTitles = [this] { layoutGrid2(); };
   rq.fillRow = [&](int row, int a) {
-    const auto t = herdCells(a, data.herd[static_cast<std::size_t>(a)], data.lastEventOf(a),
-                             session::g_RefDate);
+    const auto t =
+        herdCells(a, data.herd[static_cast<std::size_t>(a)], data.lastEventOf(a), session::g_RefDate);
     for (int c = 0; c < HerdCols; ++c)
       if (!t[static_cast<std::size_t>(c)].empty())
         Grid2.setTextMatrix(row, c, t[static_cast<std::size_t>(c)]);

@@ -19,19 +19,19 @@ class Repro : public forms::Form {
   Repro();
 
   // ---- controls -----------------------------------------------------------------------------
-  forms::Label& Label1;                // "Du"
-  forms::Label& Label2;                // " au"
+  forms::Label& Label1;  // "Du"
+  forms::Label& Label2;  // " au"
   forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate{*this, "MaskEdBoxDate"};
   forms::ControlArray<forms::CommandButton> CommandDate{*this, "CommandDate"};
-  forms::CommandButton& Command1;      // "Consulter"
+  forms::CommandButton& Command1;  // "Consulter"
   forms::Frame& Frame1;
   forms::ControlArray<forms::OptionButton> Option1{*this, "Option1"};
-  forms::CheckBox& Check1;             // "Sortis"
-  forms::Label& Label0;                // green, red while the settings hide a column
+  forms::CheckBox& Check1;  // "Sortis"
+  forms::Label& Label0;     // green, red while the settings hide a column
   forms::CommandButton& CommandDétails;
   forms::FlexGrid& Grid1;
   forms::Label& Label3;
-  forms::CommandButton& Command0;      // "Troupeau"
+  forms::CommandButton& Command0;  // "Troupeau"
   forms::FlexGrid& Grid2;
   forms::Timer& Timer1;
   forms::ListBox& List0;
@@ -72,7 +72,7 @@ class Repro : public forms::Form {
   // ---- window state --------------------------------------------------------------------------
   int WeekdayNumber = 0;
   int ClickedColumn = 0;
-  int SearchTarget = 0;       // 0 none, 1 the event register, 2 the herd status
+  int SearchTarget = 0;  // 0 none, 1 the event register, 2 the herd status
   std::string JourComplet;
   std::string PeriodStartKey;
   std::string PeriodEndKey;
@@ -109,7 +109,7 @@ class Repro : public forms::Form {
   void MenuFlotTriPlus2_Click();
   void MenuFlotTriMoins2_Click();
   void MenuFlotEnsemble_Click();
-  void MenuFlotRecherche_Click();   // repro_search.cpp
+  void MenuFlotRecherche_Click();  // repro_search.cpp
   void MenuFlotRecherche2_Click();
   void CommandChercher_Click(int index);
   void CommandFermer_Click(int index);

@@ -16,10 +16,9 @@ namespace repro {
 
 void Repro::MenuFlotEffacer_Click() {
   forms::Beep();
-  const int answer =
-      forms::MsgBox("CONFIRMATION DE LA SUPPRESSION ?",
-                    forms::mb::YesNo | forms::mb::Exclamation | forms::mb::DefaultButton2,
-                    "Suppression d'un enregistrement sanitaire");
+  const int answer = forms::MsgBox("CONFIRMATION DE LA SUPPRESSION ?",
+                                   forms::mb::YesNo | forms::mb::Exclamation | forms::mb::DefaultButton2,
+                                   "Suppression d'un enregistrement sanitaire");
   if (answer != forms::mb::Yes) return;
   const int row = Grid1.rowSel();
   Grid1.setRow(row);
@@ -28,13 +27,11 @@ void Repro::MenuFlotEffacer_Click() {
   if (recNo <= 0 || animalNo <= 0) return;
   auto cell = [&](int c) { return base::trim(Grid1.textMatrix(row, c)); };
   const std::string abortion = cell(12), dryingOff = cell(13), calving = cell(14);
-  const bool lactationEvent = cell(7).empty() && cell(9).empty() && cell(11).empty() &&
-                              cell(15).empty();
+  const bool lactationEvent = cell(7).empty() && cell(9).empty() && cell(11).empty() && cell(15).empty();
 
   if (ui::Saved(store::blankReproEvent(recNo)) &&
-      ui::Saved(store::retireReminders("Repro", [&](const store::AgendaRecord& r) {
-        return r.SourceRecNo == recNo;
-      })) &&
+      ui::Saved(store::retireReminders(
+          "Repro", [&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; })) &&
       lactationEvent) {
     store::RecordFile<store::EtatRecord> states(store::EtatFile);
     store::EtatRecord state = states.read(animalNo);

@@ -36,8 +36,7 @@ Repro_Saisie* eventEntry() {
 
 }  // namespace
 
-Repro_Entrées::Repro_Entrées()
-    : EntryFormBase(FormName), Command1(add<forms::CommandButton>("Command1")) {
+Repro_Entrées::Repro_Entrées() : EntryFormBase(FormName), Command1(add<forms::CommandButton>("Command1")) {
   setCaption("Kelvane - TELMARO - Entrée d'un animal (Naissance)");
   lotHistoryKind_ = store::AnimalLotBirth;
 
@@ -49,8 +48,8 @@ Repro_Entrées::Repro_Entrées()
     if (l.container() == nullptr && l.caption() != " Type entrée") l.setVisible(false);
   }
   for (forms::Control* c : std::initializer_list<forms::Control*>{
-           &MaskEdBoxDate(0), &CommandDate(0), &MaskEdBoxHeure(0), &TextNb(0), MvtFrame1,
-           &CommandPlus(0), &CommandPlus(3), &CommandDate(4), &TextNb(1)})
+           &MaskEdBoxDate(0), &CommandDate(0), &MaskEdBoxHeure(0), &TextNb(0), MvtFrame1, &CommandPlus(0),
+           &CommandPlus(3), &CommandDate(4), &TextNb(1)})
     c->setVisible(false);
   Combo1(0).setEnabled(false);
   Combo1(3).setEnabled(false);
@@ -88,8 +87,7 @@ Repro_Entrées::Repro_Entrées()
     o.onClick = [this, i] { Option2_Click(i); };
   }
 
-  for (int i = 0; i < 5; ++i)
-    MaskEdBoxDate(i).onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
+  for (int i = 0; i < 5; ++i) MaskEdBoxDate(i).onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
 
   // One button: the calf and then its pedigree.
   Command1.move(5970, 8280, 2700, 435);
@@ -204,8 +202,7 @@ void Repro_Entrées::ComboNb_KeyPress(int index, int& keyAscii) {
 
 void Repro_Entrées::ComboNb_KeyUp(int index, int& keyCode, int shift) {
   (void)keyCode, (void)shift;
-  if (static_cast<int>(base::charCount(ComboNb(index).text())) == nationalNoDigits_)
-    Text(1).SetFocus();
+  if (static_cast<int>(base::charCount(ComboNb(index).text())) == nationalNoDigits_) Text(1).SetFocus();
 }
 
 void Repro_Entrées::ComboNb_LostFocus(int index) {
@@ -249,8 +246,7 @@ void Repro_Entrées::Command1_Click() {
   // The calving being recorded: the entry with "Vêlage" chosen, on the dam's row of the register.
   Repro_Saisie* entry = eventEntry();
   DamRow dam;
-  if (!entry || entry->chosenKind() != static_cast<int>(store::ReproEventKind::Calving) ||
-      !readDamRow(dam)) {
+  if (!entry || entry->chosenKind() != static_cast<int>(store::ReproEventKind::Calving) || !readDamRow(dam)) {
     forms::MsgBox("VELAGE\rLe vêlage n'est plus en cours de saisie\rEnregistrement impossible",
                   forms::mb::Critical);
     return;
@@ -268,8 +264,8 @@ void Repro_Entrées::Command1_Click() {
   if (!numberNewAnimal(numbers)) return;
   if (!confirmNewAnimal(v)) return;
   if (!createAnimal(v, numbers)) return;
-  const std::string calfSaved = "Le veau est enregistré (animal n°" +
-                                std::to_string(numbers.animalNo) + "), le vêlage ne l'est pas.";
+  const std::string calfSaved =
+      "Le veau est enregistré (animal n°" + std::to_string(numbers.animalNo) + "), le vêlage ne l'est pas.";
 
   // The calf's ear tag leaves the stock.
   CalvingEntry calving;

@@ -55,8 +55,7 @@ void Repro_Généalogie::showSire() {
   slots.Frame(2).setCaption("Père  " + bull->breed);
   slots.Combo(2).setText(bull->nationalNo);
   slots.Combo(3).setText(bull->name);
-  if (const auto entry = breedingMaleShownAs(bull->nationalNo))
-    slots.graftAncestors(1, entry->Ancestors);
+  if (const auto entry = breedingMaleShownAs(bull->nationalNo)) slots.graftAncestors(1, entry->Ancestors);
 }
 
 void Repro_Généalogie::Command1_Click() {

@@ -83,8 +83,7 @@ void Repro_ListeTaureaux::FillBullList() {
   }
 
   store::RecordFile<store::ReproducerRecord> bulls(store::BreedingMalesFile);
-  const std::int32_t count =
-      std::min(store::readCounter(store::BreedingMalesCounterFile), bulls.slotCount());
+  const std::int32_t count = std::min(store::readCounter(store::BreedingMalesCounterFile), bulls.slotCount());
   std::vector<store::ReproducerRecord> records(static_cast<std::size_t>(std::max(count, 0)) + 1);
   List0.clear();
   int n = 0;
@@ -105,8 +104,7 @@ void Repro_ListeTaureaux::FillBullList() {
     Grid1.setTextMatrix(row, 1, List0.list(i));
     Grid1.setTextMatrix(row, 2, base::trim(r.Name));
     const std::string breed = base::trim(r.Breed);
-    if (std::find(breeds.begin(), breeds.end(), breed) != breeds.end())
-      Grid1.setTextMatrix(row, 3, breed);
+    if (std::find(breeds.begin(), breeds.end(), breed) != breeds.end()) Grid1.setTextMatrix(row, 3, breed);
     const std::string origin = base::trim(r.Origin);
     if (std::find(suppliers.begin(), suppliers.end(), origin) != suppliers.end())
       Grid1.setTextMatrix(row, 4, origin);

@@ -12,9 +12,9 @@ class Repro_ListeTaureaux : public forms::Form {
 
   forms::Frame& Frame1;
   forms::FlexGrid& Grid1;
-  forms::ListBox& List0;  // shown numbers, item data the catalogue record
-  forms::ListBox& List1;  // breed labels
-  forms::ListBox& List2;  // animal suppliers
+  forms::ListBox& List0;           // shown numbers, item data the catalogue record
+  forms::ListBox& List1;           // breed labels
+  forms::ListBox& List2;           // animal suppliers
   forms::CommandButton& Command2;  // "+"
 
   void Form_Load() override;

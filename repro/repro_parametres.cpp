@@ -9,10 +9,10 @@ namespace repro {
 namespace {
 
 // Boxes 2 to 18; box 10, the narrow untitled column, has no caption.
-constexpr const char* kCaptions[] = {
-    "N° national", "N° travail", "Nom",        "Lot",         "Catégorie", "Chaleurs",
-    "Voir le",     "I - S - T",  "",           "Gestation",   "Avortement", "Tarissement",
-    "Vêlage",      "Autre",      "Observation", "Véto",       "Ordonnance"};
+constexpr const char* kCaptions[] = {"N° national", "N° travail",  "Nom",       "Lot",   "Catégorie",
+                                     "Chaleurs",    "Voir le",     "I - S - T", "",      "Gestation",
+                                     "Avortement",  "Tarissement", "Vêlage",    "Autre", "Observation",
+                                     "Véto",        "Ordonnance"};
 constexpr ui::BoxColumn kColumns[] = {{120, 1215, 2, 9}, {2160, 1215, 10, 18}};
 constexpr ui::HiddenBox kHidden[] = {{0}, {1}};
 

@@ -17,11 +17,20 @@ struct PrintColumn {
 };
 
 constexpr std::array<PrintColumn, 14> kColumns{{
-    {"     N° NATIONAL", 2, 1500}, {"N°TRA", 3, 500},      {"            LOT", 5, 1500},
-    {"CHALEURS", 7, 800},          {"  VOIR LE", 8, 800},  {"    I-S-T", 9, 800},
-    {"  GESTAT.", 11, 800},        {"   AVORT", 12, 800},  {"  TARISS", 13, 800},
-    {"  VELAGE", 14, 800},         {"   AUTRE", 15, 800},  {"         OBSERVATION", 16, 2000},
-    {"VETO", 17, 500},             {"ORDO", 18, 500},
+    {"     N° NATIONAL", 2, 1500},
+    {"N°TRA", 3, 500},
+    {"            LOT", 5, 1500},
+    {"CHALEURS", 7, 800},
+    {"  VOIR LE", 8, 800},
+    {"    I-S-T", 9, 800},
+    {"  GESTAT.", 11, 800},
+    {"   AVORT", 12, 800},
+    {"  TARISS", 13, 800},
+    {"  VELAGE", 14, 800},
+    {"   AUTRE", 15, 800},
+    {"         OBSERVATION", 16, 2000},
+    {"VETO", 17, 500},
+    {"ORDO", 18, 500},
 }};
 
 constexpr int kTableWidth = 13335;  // the print copy's width

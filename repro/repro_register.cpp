@@ -14,13 +14,13 @@ namespace repro {
 namespace {
 
 constexpr std::array<const char*, EventCols> kEventTitles{
-    "",          "",           "N° national", "N° travail", "Nom",        "Lot",   "Catégorie",
-    "Chaleurs",  "Voir le",    "I-S-T",       "",           "Gestation",  "Avortement",
-    "Tarissement", "Vêlage",   "Autre",       "Observation", "Véto",      "Ordo"};
+    "",         "",        "N° national", "N° travail", "Nom",       "Lot",        "Catégorie",
+    "Chaleurs", "Voir le", "I-S-T",       "",           "Gestation", "Avortement", "Tarissement",
+    "Vêlage",   "Autre",   "Observation", "Véto",       "Ordo"};
 constexpr std::array<const char*, HerdCols> kHerdTitles{
-    "",     "",       "N° national", "N° travail", "Nom",         "Lot",  "Catégorie", "Age",
-    "Rang", "Dern. Even.", "Objet",  "Observation", "Véto",      "Ordo", "Voir",      "Terme",
-    "Race"};
+    "",          "",     "N° national", "N° travail",  "Nom",   "Lot",
+    "Catégorie", "Age",  "Rang",        "Dern. Even.", "Objet", "Observation",
+    "Véto",      "Ordo", "Voir",        "Terme",       "Race"};
 
 std::string trimmed(std::string_view s) { return base::trim(s); }
 
@@ -52,12 +52,10 @@ struct AnimalFields {
   Span country, number, name, lot, category, birth, breed, sex, exitMarker, work, herdType;
   std::size_t length = 0;
   std::array<Span*, 11> all() {
-    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work,
-            &herdType};
+    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work, &herdType};
   }
   std::array<const Span*, 11> all() const {
-    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work,
-            &herdType};
+    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work, &herdType};
   }
   static const AnimalFields& inSlot() {
     static const AnimalFields f = [] {
@@ -146,8 +144,15 @@ int eventDefaultWidth(int col) {
 
 int herdDefaultWidth(int col) {
   switch (col) {
-    case 0: case 1: case 14: case 15: case 16: return 0;
-    case 3: case 8: case 12: case 13: return 500;
+    case 0:
+    case 1:
+    case 14:
+    case 15:
+    case 16: return 0;
+    case 3:
+    case 8:
+    case 12:
+    case 13: return 500;
     case 7: return 700;
     case 9: return 1000;
     case 11: return 2000;
@@ -186,9 +191,7 @@ store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown)
 
 // ---- the herd ----------------------------------------------------------------------------
 
-std::string HerdAnimal::shownNationalNo() const {
-  return store::shownNationalNo(countryCode, nationalNo);
-}
+std::string HerdAnimal::shownNationalNo() const { return store::shownNationalNo(countryCode, nationalNo); }
 
 std::string herdItemText(const HerdAnimal& a) { return a.countryCode + " " + a.nationalNo; }
 
@@ -198,8 +201,8 @@ namespace {
 
 // The animals the register reads: 1..this count.
 std::int32_t herdCount(const store::SlotFile& file) {
-  return std::max(0, std::min({store::readCounter(store::AnimalsCounterFile), file.slotCount(),
-                               store::MaxRecNo16}));
+  return std::max(
+      0, std::min({store::readCounter(store::AnimalsCounterFile), file.slotCount(), store::MaxRecNo16}));
 }
 
 }  // namespace
@@ -286,8 +289,8 @@ class PeriodTest {
     event_ = Span::of<R>("EventDate");
     check_ = Span::of<R>("CheckDate");
     due_ = Span::of<R>("DueDate");
-    plainBounds_ = start_.size() == 8 && end_.size() == 8 && event_.width == 10 &&
-                   check_.width == 10 && due_.width == 10;
+    plainBounds_ = start_.size() == 8 && end_.size() == 8 && event_.width == 10 && check_.width == 10 &&
+                   due_.width == 10;
     if (plainBounds_) {
       startNo_ = base::keyNumber(start_);
       endNo_ = base::keyNumber(end_);
@@ -298,9 +301,10 @@ class PeriodTest {
     const char* e = slot.data() + event.offset;
     const char* c = slot.data() + check.offset;
     const char* t = slot.data() + due.offset;
-    if (plainBounds_ && store::codec_detail::isAscii(e, 10) &&
-        store::codec_detail::isAscii(c, 10) && store::codec_detail::isAscii(t, 10)) {
-      const std::uint64_t ek = base::dateKeyNumber(e), ck = base::dateKeyNumber(c), tk = base::dateKeyNumber(t);
+    if (plainBounds_ && store::codec_detail::isAscii(e, 10) && store::codec_detail::isAscii(c, 10) &&
+        store::codec_detail::isAscii(t, 10)) {
+      const std::uint64_t ek = base::dateKeyNumber(e), ck = base::dateKeyNumber(c),
+                          tk = base::dateKeyNumber(t);
       std::uint64_t fk = ck > ek ? ck : ek;
       if (fk > tk && keyHasValue(tk)) fk = tk;
       return !(fk < startNo_ || ek > endNo_);
@@ -489,8 +493,7 @@ EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a) {
   return c;
 }
 
-std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a,
-                                            const store::ReproRecord* last,
+std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                                             std::string_view refDate) {
   std::array<std::string, HerdCols> t;
   t[0] = std::to_string(animalNo);
@@ -532,11 +535,9 @@ std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell) {
 std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
                                        std::string_view refDate) {
   if (col == 7) {
-    if (auto days = base::ageDays(birthDate, refDate))
-    {
+    if (auto days = base::ageDays(birthDate, refDate)) {
       std::string digits = std::to_string(*days);
-      return ui::SortKey{std::string(digits.size() < 7 ? 7 - digits.size() : 0, '0') + digits,
-                         false};
+      return ui::SortKey{std::string(digits.size() < 7 ? 7 - digits.size() : 0, '0') + digits, false};
     }
     return ui::SortKey{"", true};
   }
@@ -562,8 +563,7 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   const std::string block =
       n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : std::string();
   auto slot = [&](std::int32_t r) {
-    return std::string_view(block).substr(static_cast<std::size_t>(r - 1) * R::SlotLength,
-                                          R::SlotLength);
+    return std::string_view(block).substr(static_cast<std::size_t>(r - 1) * R::SlotLength, R::SlotLength);
   };
   static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
   static const Span animalKey = Span::of<R>("AnimalKey");

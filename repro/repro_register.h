@@ -18,8 +18,8 @@
 
 namespace repro {
 
-inline constexpr int EventCols = 19;   // Grid1: columns 0..18
-inline constexpr int HerdCols = 17;    // Grid2: columns 0..16
+inline constexpr int EventCols = 19;  // Grid1: columns 0..18
+inline constexpr int HerdCols = 17;   // Grid2: columns 0..16
 inline constexpr const char* SettingsFile = "Propos/Paramètres/ReproParamètres.fic";
 inline constexpr int SettingsCount = 18;
 // Value 1 of the settings file means nothing: it is ignored and written empty.
@@ -51,8 +51,8 @@ struct HerdAnimal {
   std::string name, lot, category, birthDate, breed, sex;
   std::int16_t workNo = 0;
   std::int16_t herdType = 0;
-  bool listed = false;      // the national number's value is above 0
-  bool left = false;        // has left the farm
+  bool listed = false;  // the national number's value is above 0
+  bool left = false;    // has left the farm
   bool female() const { return !sex.empty() && sex[0] == 'F'; }
   std::string shownNationalNo() const;
 };
@@ -77,14 +77,14 @@ HerdAnimal herdAnimalAt(std::string_view slot);
 struct HerdBytes {
   struct Female {
     int animalNo;
-    std::string item;                // herdItemText
+    std::string item;  // herdItemText
   };
-  std::vector<Female> females;       // by animal number
-  std::vector<int> herdOrder;        // indices in `females`, in the herd grid's order
-  std::vector<int> femaleIndex;      // by animal number: index in `females`, -1 not shown
-  std::string animals;               // per female, the animal fields the grids show
-  std::string lastEvents;            // per female, the slot of her last event
-  std::vector<char> hasLastEvent;    // per female
+  std::vector<Female> females;     // by animal number
+  std::vector<int> herdOrder;      // indices in `females`, in the herd grid's order
+  std::vector<int> femaleIndex;    // by animal number: index in `females`, -1 not shown
+  std::string animals;             // per female, the animal fields the grids show
+  std::string lastEvents;          // per female, the slot of her last event
+  std::vector<char> hasLastEvent;  // per female
 
   HerdAnimal animal(int animalNo) const;  // blank for an animal not shown
   // Her last event with the fields the herd grid shows (rank, date, label, observation and
@@ -110,11 +110,11 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
 
 // The females of the herd grid with their last events (the sorts and the searches).
 struct RegisterData {
-  std::vector<HerdAnimal> herd;                 // by animal number (index 0 unused)
+  std::vector<HerdAnimal> herd;  // by animal number (index 0 unused)
   // The females' last events, with the fields the herd grid shows (rank, date, label,
   // observation and the two record numbers).
   std::vector<store::ReproRecord> lastEvents;
-  std::vector<int> lastEventIndex;              // by animal number: index in lastEvents, -1 none
+  std::vector<int> lastEventIndex;  // by animal number: index in lastEvents, -1 none
   const store::ReproRecord* lastEventOf(int animalNo) const;
 };
 // The last event of each of these animals (index by animal number up to `animals`), one pass.
@@ -130,8 +130,7 @@ struct EventCells {
 };
 EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a);
 // The cells of a female's row: columns 0..16 (8..13 empty without an event).
-std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a,
-                                            const store::ReproRecord* last,
+std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                                             std::string_view refDate);
 
 // Sort keys. Dates key as year, month and day; a cell without a date is kept, after the others.

@@ -67,10 +67,9 @@ EventFormBase::EventFormBase(std::string name, std::string title, int height)
   maxButton = false;
   place(Frame1, 60, 0, 7440, height - 60);
 
-  static const char* const captions[] = {"Chaleurs",   "Insémination", "Saillie",
-                                         "Transplantation", "Retour", "Gestation",
-                                         "Avortement", "Tarissement",  "Vêlage",
-                                         "Autre Repro"};
+  static const char* const captions[] = {"Chaleurs", "Insémination", "Saillie",    "Transplantation",
+                                         "Retour",   "Gestation",    "Avortement", "Tarissement",
+                                         "Vêlage",   "Autre Repro"};
   for (int k = 1; k <= 10; ++k) {
     forms::OptionButton& o = Option1.add(k);
     o.setContainer(&Frame1);
@@ -168,9 +167,7 @@ void EventFormBase::showDate(int index, bool shown) {
   CommandDate(index).setVisible(shown);
 }
 
-void EventFormBase::showBullPicker() {
-  forms::rt().form(BullPicker).Show();
-}
+void EventFormBase::showBullPicker() { forms::rt().form(BullPicker).Show(); }
 
 void EventFormBase::FillPractitionerList() {
   forms::ComboBox& c = Combo1(0);
@@ -200,12 +197,10 @@ void EventFormBase::MaskEdBoxDate_Change(int index) {
   const HerdReferenceValues values = readHerdReferenceValues();
   if (index != 0) return;
   const std::string text = MaskEdBoxDate(0).text();
-  if (text.size() != 10 || base::val(text.substr(0, 2)) == 0 || base::val(text.substr(6)) < 2000)
-    return;
+  if (text.size() != 10 || base::val(text.substr(0, 2)) == 0 || base::val(text.substr(6)) < 2000) return;
   if (!isRealDay(text)) return;  // the derived dates stay as they were
   const int kind = chosenKind();
-  if (recomputesCheckDate(kind))
-    MaskEdBoxDate(1).setText(dateAfter(text, values.heatReturnDays));
+  if (recomputesCheckDate(kind)) MaskEdBoxDate(1).setText(dateAfter(text, values.heatReturnDays));
   if (kind >= 2 && kind <= 4) {
     MaskEdBoxDate(2).setText(dateAfter(text, values.gestationDays));
     showBullPicker();
@@ -229,8 +224,7 @@ void EventFormBase::MonthView_DateClick(const base::Date& day) {
 }
 
 void EventFormBase::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(CalendarTarget))
-    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(CalendarTarget));
+  if (MaskEdBoxDate.exists(CalendarTarget)) ui::CalendarFrameToday(Calendar, MaskEdBoxDate(CalendarTarget));
 }
 
 void EventFormBase::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
@@ -343,20 +337,13 @@ void Repro_Saisie::Command1_Click(int index) {
   entry.observation = e.Observation;
   const EventSaved saved = saveEvent(std::move(entry));
   switch (saved.outcome) {
-    case EventOutcome::Saved:
-      break;
-    case EventOutcome::EventsFull:
-      ui::Saved(store::WriteResult::fileFull(store::ReproFile));
-      return;
+    case EventOutcome::Saved: break;
+    case EventOutcome::EventsFull: ui::Saved(store::WriteResult::fileFull(store::ReproFile)); return;
     case EventOutcome::AgendaFull:
       ui::Saved(store::WriteResult::fileFull(store::AgendaPath), "L'événement n'est pas enregistré.");
       return;
-    case EventOutcome::DryOffRefused:
-      forms::MsgBox(DryOffRefusal, forms::mb::Critical);
-      return;
-    case EventOutcome::Failed:
-      ui::Saved(saved.written, "L'événement n'est pas enregistré.");
-      return;
+    case EventOutcome::DryOffRefused: forms::MsgBox(DryOffRefusal, forms::mb::Critical); return;
+    case EventOutcome::Failed: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
   }
   if (index == 1) {
     forms::rt().form(LinkedIntervention).Show();

@@ -16,18 +16,18 @@ class EventFormBase : public forms::Form {
 
   // ---- controls ------------------------------------------------------------------------
   forms::Frame& Frame1;
-  forms::ControlArray<forms::OptionButton> Option1{*this, "Option1"};      // 1..10, the kinds
+  forms::ControlArray<forms::OptionButton> Option1{*this, "Option1"};                 // 1..10, the kinds
   forms::ControlArray<forms::Label> Repro_SaisieLabel6{*this, "Repro_SaisieLabel6"};  // "   le"
   forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate{*this, "MaskEdBoxDate"};
   forms::ControlArray<forms::CommandButton> CommandDate{*this, "CommandDate"};
-  forms::ControlArray<forms::Label> Label{*this, "Label"};                 // 1 "Voir le", 2 "Terme le"
-  forms::ControlArray<forms::TextBox> Text0{*this, "Text0"};               // kind, bull number, name, breed
-  forms::Label& Label2;                                                    // " Intervenant"
+  forms::ControlArray<forms::Label> Label{*this, "Label"};    // 1 "Voir le", 2 "Terme le"
+  forms::ControlArray<forms::TextBox> Text0{*this, "Text0"};  // kind, bull number, name, breed
+  forms::Label& Label2;                                       // " Intervenant"
   forms::ControlArray<forms::ComboBox> Combo1{*this, "Combo1"};
   forms::ControlArray<forms::CommandButton> CommandPlus{*this, "CommandPlus"};
-  forms::Label& LabelRg;                                                   // " Rang vêlage"
+  forms::Label& LabelRg;  // " Rang vêlage"
   forms::TextBox& TextRg;
-  forms::Label& Repro_SaisieLabel7;                                        // " Obs."
+  forms::Label& Repro_SaisieLabel7;  // " Obs."
   forms::ControlArray<forms::RichTextBox> RichTextBox{*this, "RichTextBox"};
   forms::ControlArray<forms::CommandButton> Command1{*this, "Command1"};
   ui::CalendarFrame Calendar;

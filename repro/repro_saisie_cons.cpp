@@ -103,8 +103,7 @@ void Repro_Saisie_Cons::Option1_Click(int index) {
   showDate(1, index <= 5);
   showDate(2, index == 2 || index == 3 || index == 4 || index == 6);
   const std::string date = MaskEdBoxDate(0).text();
-  if (index <= 4 && isRealDay(date))
-    MaskEdBoxDate(1).setText(dateAfter(date, values.heatReturnDays));
+  if (index <= 4 && isRealDay(date)) MaskEdBoxDate(1).setText(dateAfter(date, values.heatReturnDays));
   if (index >= 2 && index <= 4) {
     if (isRealDay(date)) MaskEdBoxDate(2).setText(dateAfter(date, values.gestationDays));
     showBullPicker();
@@ -163,8 +162,8 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
       case ReminderDate::DueDate: date = MaskEdBoxDate(2).text(); break;
       case ReminderDate::DryOff: date = dateAfter(eventDate, values.lactationDays); break;
     }
-    const auto a = appendReminder({date, p.subject, r.ShownNationalNo, r.Lot, r.Observation,
-                                   static_cast<std::int16_t>(recNo)});
+    const auto a = appendReminder(
+        {date, p.subject, r.ShownNationalNo, r.Lot, r.Observation, static_cast<std::int16_t>(recNo)});
     if (!a.ok()) {
       ui::Saved(a.written, "L'événement est corrigé, son rappel n'est pas enregistré.");
       return;

@@ -40,10 +40,11 @@ bool inRange(const Criterion& c, const std::string& date) {
 void Repro::buildSearchFrames() {
   const ui::SearchPanelPlace places[] = {{1, 1080, 1560, 3855, 975}, {2, 1560, 1920, 3855, 975},
                                          {3, 1800, 2760, 4815, 975}, {5, 3960, 2520, 2895, 4215},
-                                         {8, 6000, 960, 4575, 1455},  {10, 2040, 2400, 11295, 3975}};
+                                         {8, 6000, 960, 4575, 1455}, {10, 2040, 2400, 11295, 3975}};
   for (const auto& p : places) {
     auto& f = ui::AddSearchPanel(FrameRecherche, p.index, p.left, p.top, p.width, p.height);
-    f.setCaption(p.index == 10 ? "Lots d'animaux et Situations" : "FrameRecherche " + std::to_string(p.index));
+    f.setCaption(p.index == 10 ? "Lots d'animaux et Situations"
+                               : "FrameRecherche " + std::to_string(p.index));
   }
   auto& country = Text.add(1);
   ui::PlaceInPanel(country, FrameRecherche(1), 120, 360, 360, 315);
@@ -65,8 +66,9 @@ void Repro::buildSearchFrames() {
   for (int i = 0; i < 2; ++i) ui::wireDateBox(MaskEdBoxDate(i));
   ui::PlaceLotGrid(FrameRecherche(10), Grid10, 120, 240, 10800, 3000);
   List10.setVisible(false);
-  ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, true,
-                       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
+  ui::AddSearchButtons(
+      FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, true,
+      [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
   ui::WireSearchTextBoxes(Text);
   ui::WireSearchNumberBoxes(TextNb);
 }
@@ -87,8 +89,12 @@ void Repro::openSearchFrame(forms::FlexGrid& grid, bool herdGrid) {
   const int panel = c == 2 ? 1 : c == 3 ? 2 : c == 4 ? 3 : c == 5 ? 10 : c == 6 ? 5 : dateColumn ? 8 : 0;
   // The work number's panel takes its title when it first opens.
   if (panel == 2) FrameRecherche(2).setCaption("N° de Travail");
-  ui::OpenColumnSearch({.frames = FrameRecherche, .text = Text, .textNb = TextNb, .dates = &MaskEdBoxDate,
-                        .lots = {Grid10, ui::LotOrder::HighestFirst}, .list = &ListeRecherches,
+  ui::OpenColumnSearch({.frames = FrameRecherche,
+                        .text = Text,
+                        .textNb = TextNb,
+                        .dates = &MaskEdBoxDate,
+                        .lots = {Grid10, ui::LotOrder::HighestFirst},
+                        .list = &ListeRecherches,
                         .pickList = "Propos/Animaux/Catégories.fic"},
                        grid, c, panel);
 }
@@ -138,19 +144,46 @@ void Repro::AfficheRecherche1() {
     std::string value;
     bool match = false;
     switch (c) {
-      case 2: value = a.shownNationalNo(); match = value == nationalNo; break;
-      case 3: value = std::to_string(a.workNo); match = value == workNo; break;
-      case 4: value = a.name; match = value == name; break;
-      case 5: value = base::trim(e.Lot); match = value == base::trim(lot); break;
+      case 2:
+        value = a.shownNationalNo();
+        match = value == nationalNo;
+        break;
+      case 3:
+        value = std::to_string(a.workNo);
+        match = value == workNo;
+        break;
+      case 4:
+        value = a.name;
+        match = value == name;
+        break;
+      case 5:
+        value = base::trim(e.Lot);
+        match = value == base::trim(lot);
+        break;
       case 6:
         value = base::trim(e.Category);
         match = ui::oneOf(value, categories);
         break;
-      case 7: value = e.EventDate; match = (kind == 1 || kind == 5) && inRange(crit, value); break;
-      case 8: value = e.CheckDate; match = inRange(crit, value); break;
-      case 9: value = e.EventDate; match = kind >= 2 && kind <= 4 && inRange(crit, value); break;
-      case 10: value = e.EventDate; match = inRange(crit, value); break;
-      case 11: case 12: case 13: case 15:
+      case 7:
+        value = e.EventDate;
+        match = (kind == 1 || kind == 5) && inRange(crit, value);
+        break;
+      case 8:
+        value = e.CheckDate;
+        match = inRange(crit, value);
+        break;
+      case 9:
+        value = e.EventDate;
+        match = kind >= 2 && kind <= 4 && inRange(crit, value);
+        break;
+      case 10:
+        value = e.EventDate;
+        match = inRange(crit, value);
+        break;
+      case 11:
+      case 12:
+      case 13:
+      case 15:
         value = e.EventDate;
         match = kind == (c == 15 ? 10 : c - 5) && inRange(crit, value);
         break;
@@ -215,11 +248,26 @@ void Repro::AfficheRecherche2() {
     std::string value;
     bool match = false;
     switch (c) {
-      case 2: value = a.shownNationalNo(); match = value == wanted; break;
-      case 3: value = std::to_string(a.workNo); match = value == wanted; break;
-      case 4: value = a.name; match = value == wanted; break;
-      case 5: value = a.lot; match = value == wanted; break;
-      case 6: value = a.category; match = ui::oneOf(value, categories); break;
+      case 2:
+        value = a.shownNationalNo();
+        match = value == wanted;
+        break;
+      case 3:
+        value = std::to_string(a.workNo);
+        match = value == wanted;
+        break;
+      case 4:
+        value = a.name;
+        match = value == wanted;
+        break;
+      case 5:
+        value = a.lot;
+        match = value == wanted;
+        break;
+      case 6:
+        value = a.category;
+        match = ui::oneOf(value, categories);
+        break;
       case 9:
         if (const auto* last = data.lastEventOf(n)) {
           value = last->EventDate;

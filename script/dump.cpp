@@ -33,10 +33,12 @@ std::string jsonString(std::string_view s) {
     } else if (b < 0x80) {
       out += char(b), ++i;
     } else {
-      std::size_t n = (b & 0xE0) == 0xC0 && b >= 0xC2 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 && b <= 0xF4 ? 4 : 0;
+      std::size_t n = (b & 0xE0) == 0xC0 && b >= 0xC2   ? 2
+                      : (b & 0xF0) == 0xE0              ? 3
+                      : (b & 0xF8) == 0xF0 && b <= 0xF4 ? 4
+                                                        : 0;
       bool ok = n > 0 && i + n <= s.size();
-      for (std::size_t k = 1; ok && k < n; ++k)
-        ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+      for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
       if (ok) {
         out += s.substr(i, n);
         i += n;
@@ -189,20 +191,14 @@ void writeControl(Writer& w, const forms::Control& c) {
       w.boolean("running", t.running());
       break;
     }
-    case T::FlexGrid:
-      writeGrid(w, static_cast<const forms::FlexGrid&>(c));
-      break;
+    case T::FlexGrid: writeGrid(w, static_cast<const forms::FlexGrid&>(c)); break;
     case T::MonthView: {
       auto d = static_cast<const forms::MonthView&>(c).value();
       w.str("value", d.year ? base::formatDate(d) : "");
       break;
     }
-    case T::RichTextBox:
-      w.str("text", static_cast<const forms::RichTextBox&>(c).text());
-      break;
-    case T::DriveList:
-      w.str("text", static_cast<const forms::DriveList&>(c).drive());
-      break;
+    case T::RichTextBox: w.str("text", static_cast<const forms::RichTextBox&>(c).text()); break;
+    case T::DriveList: w.str("text", static_cast<const forms::DriveList&>(c).drive()); break;
     case T::StatusBar: {
       w.beginArray("panels");
       for (const auto& p : static_cast<const forms::StatusBar&>(c).panels) w.str({}, p);
@@ -231,9 +227,7 @@ void writeControl(Writer& w, const forms::Control& c) {
       w.str("caption", c.caption());
       w.str("picture", static_cast<const forms::Picture&>(c).picture);
       break;
-    default:
-      w.str("caption", c.caption());
-      break;
+    default: w.str("caption", c.caption()); break;
   }
   w.endObject();
 }

@@ -75,16 +75,32 @@ LexResult lexLine(std::string_view line) {
         }
         char e = line[i + 1];
         switch (e) {
-          case '"': addText("\""); i += 2; break;
-          case '\\': addText("\\"); i += 2; break;
-          case 'r': addText("\r"); i += 2; break;
-          case 'n': addText("\n"); i += 2; break;
-          case 't': addText("\t"); i += 2; break;
+          case '"':
+            addText("\"");
+            i += 2;
+            break;
+          case '\\':
+            addText("\\");
+            i += 2;
+            break;
+          case 'r':
+            addText("\r");
+            i += 2;
+            break;
+          case 'n':
+            addText("\n");
+            i += 2;
+            break;
+          case 't':
+            addText("\t");
+            i += 2;
+            break;
           case 'x': {
             int h1 = i + 2 < line.size() ? hexValue(line[i + 2]) : -1;
             int h2 = i + 3 < line.size() ? hexValue(line[i + 3]) : -1;
             if (h1 < 0 || h2 < 0) {
-              r.error = "\\x must be followed by two hexadecimal digits (column " + std::to_string(i + 1) + ")";
+              r.error =
+                  "\\x must be followed by two hexadecimal digits (column " + std::to_string(i + 1) + ")";
               return r;
             }
             std::string byte(1, static_cast<char>(h1 * 16 + h2));

@@ -10,15 +10,15 @@
 namespace script {
 
 struct Piece {
-  bool raw = false;   // one byte written \xHH
-  std::string text;   // UTF-8 text, or the single raw byte
+  bool raw = false;  // one byte written \xHH
+  std::string text;  // UTF-8 text, or the single raw byte
 };
 
 struct Word {
-  std::string plain;           // the word as written (quoted words: the text, raw bytes included)
+  std::string plain;  // the word as written (quoted words: the text, raw bytes included)
   bool quoted = false;
-  std::vector<Piece> pieces;   // quoted words only
-  int column = 0;              // 1-based column where the word starts
+  std::vector<Piece> pieces;  // quoted words only
+  int column = 0;             // 1-based column where the word starts
 
   // The text for window comparisons: UTF-8 text with raw bytes inserted as they are.
   std::string utf8() const { return plain; }
@@ -27,8 +27,8 @@ struct Word {
 };
 
 struct LexResult {
-  std::vector<Word> words;   // empty for a blank or comment line
-  std::string error;         // non-empty when the line cannot be read
+  std::vector<Word> words;  // empty for a blank or comment line
+  std::string error;        // non-empty when the line cannot be read
 };
 
 // Splits one line (without its line end) into words.

@@ -82,10 +82,10 @@ int codeOf(const NamedCode (&table)[N], const std::string& name) {
 
 int keyCode(const std::string& name) {
   static const std::map<std::string, int> keys = {
-      {"Enter", forms::key::Return}, {"Tab", forms::key::Tab},       {"Backspace", forms::key::Back},
-      {"Delete", forms::key::Delete}, {"Escape", forms::key::Escape}, {"Up", forms::key::Up},
-      {"Down", forms::key::Down},     {"Left", forms::key::Left},     {"Right", forms::key::Right},
-      {"Home", forms::key::Home},     {"End", forms::key::End},       {"PageUp", forms::key::PageUp},
+      {"Enter", forms::key::Return},      {"Tab", forms::key::Tab},       {"Backspace", forms::key::Back},
+      {"Delete", forms::key::Delete},     {"Escape", forms::key::Escape}, {"Up", forms::key::Up},
+      {"Down", forms::key::Down},         {"Left", forms::key::Left},     {"Right", forms::key::Right},
+      {"Home", forms::key::Home},         {"End", forms::key::End},       {"PageUp", forms::key::PageUp},
       {"PageDown", forms::key::PageDown}, {"Space", forms::key::Space}};
   auto it = keys.find(name);
   if (it != keys.end()) return it->second;
@@ -133,8 +133,8 @@ class ScriptFrontend : public forms::Frontend {
         answer = a.code;
       } else {
         problems.push_back("the answer " + std::string(answerName(a.code)) + " (line " +
-                           std::to_string(a.line) + ") does not fit the message box " +
-                           quote(r.text) + " with buttons " + nameOf(ButtonNames, r.buttons));
+                           std::to_string(a.line) + ") does not fit the message box " + quote(r.text) +
+                           " with buttons " + nameOf(ButtonNames, r.buttons));
       }
     }
     boxes.push_back({r, answer});
@@ -172,7 +172,7 @@ struct Name {
   std::string form;
   std::string control;  // empty: the form itself
   int index = -1;
-  std::string text;     // as written
+  std::string text;  // as written
 };
 
 int parseInt(const std::string& s, const char* what) {
@@ -266,7 +266,8 @@ forms::FlexGrid& grid(const Target& t) {
 
 void checkCell(const forms::FlexGrid& g, const std::string& ref, int row, int col) {
   if (row < 0 || row >= g.rows())
-    fail("row " + std::to_string(row) + " is outside " + ref + ", which has " + std::to_string(g.rows()) + " rows");
+    fail("row " + std::to_string(row) + " is outside " + ref + ", which has " + std::to_string(g.rows()) +
+         " rows");
   if (col < 0 || col >= g.cols())
     fail("column " + std::to_string(col) + " is outside " + ref + ", which has " + std::to_string(g.cols()) +
          " columns");
@@ -341,8 +342,8 @@ struct Runner::State {
   Runner& runner;
   ScriptFrontend fe;
   fs::path baseDir;
-  fs::path folder;                 // the data folder of `start` and of file commands
-  std::vector<fs::path> folders;   // every folder this script made
+  fs::path folder;                // the data folder of `start` and of file commands
+  std::vector<fs::path> folders;  // every folder this script made
   bool running = false;
   int beepsChecked = 0;
   std::size_t errorsSeen = 0;
@@ -437,7 +438,8 @@ struct Runner::State {
       const std::string& s = w[2].plain;
       bool ok = s.size() == 8 && s[2] == ':' && s[5] == ':';
       for (int k : {0, 1, 3, 4, 6, 7}) ok = ok && s[k] >= '0' && s[k] <= '9';
-      if (ok) t = {(s[0] - '0') * 10 + s[1] - '0', (s[3] - '0') * 10 + s[4] - '0', (s[6] - '0') * 10 + s[7] - '0'};
+      if (ok)
+        t = {(s[0] - '0') * 10 + s[1] - '0', (s[3] - '0') * 10 + s[4] - '0', (s[6] - '0') * 10 + s[7] - '0'};
       if (!ok || t.hour > 23 || t.minute > 59 || t.second > 59)
         fail("expected a time HH:MM:SS, found " + quote(s));
     }
@@ -485,7 +487,8 @@ struct Runner::State {
       if (!menuReachable(*t.menu))
         fail("cannot click " + t.ref + ": the menu item is " +
              (t.menu->visible() && t.menu->enabled() ? "inside a hidden or disabled menu"
-                                                      : t.menu->visible() ? "disabled" : "hidden"));
+              : t.menu->visible()                    ? "disabled"
+                                                     : "hidden"));
       forms::rt().click(*t.menu);
       return;
     }
@@ -582,7 +585,8 @@ struct Runner::State {
     } else {
       for (int i = 0; i < count && index < 0; ++i)
         if (d.drives[std::size_t(i)] == item.plain) index = i;
-      if (index < 0) fail(ref + " offers no drive " + quote(item.plain) + "; its drives: " + listText(d.drives));
+      if (index < 0)
+        fail(ref + " offers no drive " + quote(item.plain) + "; its drives: " + listText(d.drives));
     }
     forms::rt().chooseDrive(d, index);
   }
@@ -609,8 +613,9 @@ struct Runner::State {
     arity(w, 2, 2, "key CONTROL NAME");
     int code = keyCode(w[2].plain);
     if (code < 0)
-      fail("unknown key " + quote(w[2].plain) +
-           "; keys: Enter Tab Backspace Delete Escape Up Down Left Right Home End PageUp PageDown Space F1..F12");
+      fail(
+          "unknown key " + quote(w[2].plain) +
+          "; keys: Enter Tab Backspace Delete Escape Up Down Left Right Home End PageUp PageDown Space F1..F12");
     forms::rt().keyDown(actionable(resolve(w[1])), code);
   }
 
@@ -629,8 +634,8 @@ struct Runner::State {
     auto& s = as<forms::HScrollBar>(t, {forms::ControlType::HScrollBar}, "a scroll bar");
     int v = parseInt(w[2].plain, "a scroll value");
     if (v < std::min(s.min, s.max) || v > std::max(s.min, s.max))
-      fail("value " + std::to_string(v) + " is outside " + t.ref + "'s range " + std::to_string(s.min) + " to " +
-           std::to_string(s.max));
+      fail("value " + std::to_string(v) + " is outside " + t.ref + "'s range " + std::to_string(s.min) +
+           " to " + std::to_string(s.max));
     forms::rt().scroll(s, v);
   }
 
@@ -698,7 +703,8 @@ struct Runner::State {
       int code = 0;
       for (const auto& a : Answers)
         if (lowerAscii(a.name) == lowerAscii(w[i].plain)) code = a.code;
-      if (!code) fail("unknown answer " + quote(w[i].plain) + "; answers: Yes No OK Cancel Retry Ignore Abort");
+      if (!code)
+        fail("unknown answer " + quote(w[i].plain) + "; answers: Yes No OK Cancel Retry Ignore Abort");
       fe.answers.push_back({code, line});
     }
   }
@@ -714,14 +720,14 @@ struct Runner::State {
   void cmdExpect(const Words& w) {
     if (w.size() < 2) fail("usage: expect WHAT ...");
     static const std::map<std::string, Handler> checks = {
-        {"caption", &State::expCaption}, {"text", &State::expText},       {"value", &State::expValue},
-        {"cell", &State::expCell},       {"rows", &State::expRows},       {"color", &State::expColor},
-        {"list", &State::expList},       {"open", &State::expOpen},       {"visible", &State::expVisible},
-        {"enabled", &State::expEnabled}, {"focus", &State::expFocus},     {"msgbox", &State::expMsgbox},
-        {"nomsgbox", &State::expNoMsgbox}, {"beeps", &State::expBeeps},   {"popup", &State::expPopup},
-        {"file", &State::expFile},       {"size", &State::expSize},       {"nofile", &State::expNoFile},
-        {"bytes", &State::expBytes},     {"int16", &State::expInt16},     {"int32", &State::expInt32},
-        {"pages", &State::expPages},     {"printed", &State::expPrinted}, {"error", &State::expError}};
+        {"caption", &State::expCaption},   {"text", &State::expText},       {"value", &State::expValue},
+        {"cell", &State::expCell},         {"rows", &State::expRows},       {"color", &State::expColor},
+        {"list", &State::expList},         {"open", &State::expOpen},       {"visible", &State::expVisible},
+        {"enabled", &State::expEnabled},   {"focus", &State::expFocus},     {"msgbox", &State::expMsgbox},
+        {"nomsgbox", &State::expNoMsgbox}, {"beeps", &State::expBeeps},     {"popup", &State::expPopup},
+        {"file", &State::expFile},         {"size", &State::expSize},       {"nofile", &State::expNoFile},
+        {"bytes", &State::expBytes},       {"int16", &State::expInt16},     {"int32", &State::expInt32},
+        {"pages", &State::expPages},       {"printed", &State::expPrinted}, {"error", &State::expError}};
     auto it = checks.find(w[1].plain);
     if (it == checks.end()) fail("unknown check expect " + quote(w[1].plain));
     Words rest(w.begin() + 1, w.end());
@@ -762,7 +768,8 @@ struct Runner::State {
     else
       fail(t.ref + " is a " + forms::typeName(t.control->type()) + ", which has no value");
     if (found != expected)
-      fail("expected " + t.ref + " to have value " + std::to_string(expected) + ", found " + std::to_string(found));
+      fail("expected " + t.ref + " to have value " + std::to_string(expected) + ", found " +
+           std::to_string(found));
   }
 
   void expCell(const Words& w) {
@@ -783,7 +790,8 @@ struct Runner::State {
     forms::FlexGrid& g = grid(t);
     int n = parseInt(w[2].plain, "a row count");
     if (g.rows() != n)
-      fail("expected " + t.ref + " to have " + std::to_string(n) + " rows, found " + std::to_string(g.rows()));
+      fail("expected " + t.ref + " to have " + std::to_string(n) + " rows, found " +
+           std::to_string(g.rows()));
   }
 
   // expect color CONTROL ROW COL back|fore R,G,B (a grid cell), or CONTROL back|fore R,G,B.
@@ -834,7 +842,8 @@ struct Runner::State {
     if (!n.control.empty()) fail("expect open takes a window name, found " + quote(w[1].plain));
     bool expected = yesNo(w[2]);
     auto& rt = forms::rt();
-    if (!rt.isRegistered(n.form) && !rt.find(n.form)) fail("the program has no window named " + quote(n.form));
+    if (!rt.isRegistered(n.form) && !rt.find(n.form))
+      fail("the program has no window named " + quote(n.form));
     bool found = rt.find(n.form) != nullptr;
     if (found != expected)
       fail("expected window " + n.form + (expected ? " to be open" : " to be closed") + ", found it " +
@@ -878,7 +887,8 @@ struct Runner::State {
     if (!t.control) fail(t.ref + " is a menu item, which never holds the focus");
     forms::Form* active = forms::rt().activeForm();
     if (!active) fail("expected the focus on " + t.ref + ", found no active window");
-    if (active != t.form) fail("expected the focus on " + t.ref + ", found window " + active->name() + " active");
+    if (active != t.form)
+      fail("expected the focus on " + t.ref + ", found window " + active->name() + " active");
     forms::Control* c = active->activeControl();
     if (c != t.control)
       fail("expected the focus on " + t.ref + ", found it on " +
@@ -892,7 +902,8 @@ struct Runner::State {
     if (w.size() < textAt + 1)
       fail("usage: expect msgbox [contains] \"text\" [title \"t\"] [buttons B] [icon I] [default N]");
     const std::string text = w[textAt].utf8();
-    const std::string what = contains ? "a message box containing " + quote(text) : "the message box " + quote(text);
+    const std::string what =
+        contains ? "a message box containing " + quote(text) : "the message box " + quote(text);
     if (fe.checkedBoxes >= fe.boxes.size()) fail("expected " + what + ", found no message box shown");
     const forms::MessageBoxRequest& r = fe.boxes[fe.checkedBoxes].request;
     ++fe.checkedBoxes;
@@ -943,7 +954,8 @@ struct Runner::State {
     for (std::size_t i = 1; i < w.size(); ++i) expected.push_back(w[i].utf8());
     if (!p) fail("expected the pop-up menu " + listText(expected) + ", found no pop-up menu shown");
     auto found = popupItems(*p);
-    if (found != expected) fail("expected the pop-up menu " + listText(expected) + ", found " + listText(found));
+    if (found != expected)
+      fail("expected the pop-up menu " + listText(expected) + ", found " + listText(found));
   }
 
   void expFile(const Words& w) {
@@ -956,9 +968,10 @@ struct Runner::State {
     auto byteAt = [](const std::string& s, std::size_t k) {
       return k < s.size() ? quote(s.substr(k, 1)) : std::string("the end of the file");
     };
-    fail("file " + w[1].plain + " differs at offset " + std::to_string(i) + ": expected " + byteAt(expected, i) +
-         ", found " + byteAt(found, i) + " (expected " + std::to_string(expected.size()) + " bytes " +
-         quote(expected) + ", found " + std::to_string(found.size()) + " bytes " + quote(found) + ")");
+    fail("file " + w[1].plain + " differs at offset " + std::to_string(i) + ": expected " +
+         byteAt(expected, i) + ", found " + byteAt(found, i) + " (expected " +
+         std::to_string(expected.size()) + " bytes " + quote(expected) + ", found " +
+         std::to_string(found.size()) + " bytes " + quote(found) + ")");
   }
 
   void expSize(const Words& w) {
@@ -980,8 +993,8 @@ struct Runner::State {
     std::string data = readData(w[1]);
     int offset = parseInt(w[2].plain, "an offset");
     if (offset < 0 || std::size_t(offset) + count > data.size())
-      fail("file " + w[1].plain + " holds " + std::to_string(data.size()) + " bytes; " + std::to_string(count) +
-           " bytes at offset " + std::to_string(offset) + " are beyond its end");
+      fail("file " + w[1].plain + " holds " + std::to_string(data.size()) + " bytes; " +
+           std::to_string(count) + " bytes at offset " + std::to_string(offset) + " are beyond its end");
     return data.substr(std::size_t(offset), count);
   }
 
@@ -1000,7 +1013,8 @@ struct Runner::State {
     long long expected = parseInt(w[3].plain, "a number");
     std::string b = bytesAt(w, size);
     unsigned long long u = 0;
-    for (std::size_t k = 0; k < size; ++k) u |= static_cast<unsigned long long>(static_cast<unsigned char>(b[k])) << (8 * k);
+    for (std::size_t k = 0; k < size; ++k)
+      u |= static_cast<unsigned long long>(static_cast<unsigned char>(b[k])) << (8 * k);
     long long found = size == 2 ? static_cast<std::int16_t>(u) : static_cast<std::int32_t>(u);
     if (found != expected)
       fail("expected the int" + bits + " " + std::to_string(expected) + " at offset " + w[2].plain + " of " +
@@ -1028,17 +1042,19 @@ struct Runner::State {
     int page = parseInt(w[1].plain, "a page number");
     const auto& job = lastJob();
     if (page < 1 || page > int(job.pages.size()))
-      fail("expected page " + std::to_string(page) + ", found a print job of " + std::to_string(job.pages.size()) +
-           " pages");
+      fail("expected page " + std::to_string(page) + ", found a print job of " +
+           std::to_string(job.pages.size()) + " pages");
     const std::string text = w[2].utf8();
     for (const auto& run : job.pages[std::size_t(page - 1)].texts)
       if (run.text.find(text) != std::string::npos) return;
-    fail("expected " + quote(text) + " printed on page " + std::to_string(page) + ", found it nowhere on that page");
+    fail("expected " + quote(text) + " printed on page " + std::to_string(page) +
+         ", found it nowhere on that page");
   }
 
   void expError(const Words& w) {
     arity(w, 1, 1, "expect error \"text\"");
-    if (newErrors.empty()) fail("expected the run-time error " + quote(w[1].utf8()) + ", found none reported");
+    if (newErrors.empty())
+      fail("expected the run-time error " + quote(w[1].utf8()) + ", found none reported");
     std::string last = newErrors.back();
     newErrors.clear();
     if (last.find(w[1].utf8()) == std::string::npos)
@@ -1047,15 +1063,30 @@ struct Runner::State {
 
   // ---- one line ----------------------------------------------------------------------------
   void execute(const Words& w) {
-    static const std::map<std::string, Handler> commands = {
-        {"folder", &State::cmdFolder},     {"file", &State::cmdFile},         {"today", &State::cmdToday},
-        {"start", &State::cmdStart},       {"end", &State::cmdEnd},           {"click", &State::cmdClick},
-        {"dblclick", &State::cmdDblClick}, {"rightclick", &State::cmdRightClick},
-        {"selectrows", &State::cmdSelectRows}, {"choose", &State::cmdChoose}, {"type", &State::cmdType},
-        {"clear", &State::cmdClear},       {"key", &State::cmdKey},           {"focus", &State::cmdFocus},
-        {"scroll", &State::cmdScroll},     {"tick", &State::cmdTick},         {"activate", &State::cmdActivate},
-        {"close", &State::cmdClose},       {"popup", &State::cmdPopup},       {"calendar", &State::cmdCalendar},
-        {"drive", &State::cmdDrive},       {"answer", &State::cmdAnswer},     {"printer", &State::cmdPrinter},   {"expect", &State::cmdExpect}};
+    static const std::map<std::string, Handler> commands = {{"folder", &State::cmdFolder},
+                                                            {"file", &State::cmdFile},
+                                                            {"today", &State::cmdToday},
+                                                            {"start", &State::cmdStart},
+                                                            {"end", &State::cmdEnd},
+                                                            {"click", &State::cmdClick},
+                                                            {"dblclick", &State::cmdDblClick},
+                                                            {"rightclick", &State::cmdRightClick},
+                                                            {"selectrows", &State::cmdSelectRows},
+                                                            {"choose", &State::cmdChoose},
+                                                            {"type", &State::cmdType},
+                                                            {"clear", &State::cmdClear},
+                                                            {"key", &State::cmdKey},
+                                                            {"focus", &State::cmdFocus},
+                                                            {"scroll", &State::cmdScroll},
+                                                            {"tick", &State::cmdTick},
+                                                            {"activate", &State::cmdActivate},
+                                                            {"close", &State::cmdClose},
+                                                            {"popup", &State::cmdPopup},
+                                                            {"calendar", &State::cmdCalendar},
+                                                            {"drive", &State::cmdDrive},
+                                                            {"answer", &State::cmdAnswer},
+                                                            {"printer", &State::cmdPrinter},
+                                                            {"expect", &State::cmdExpect}};
     if (w[0].quoted) fail("a line starts with a command, found the quoted string " + quote(w[0].plain));
     auto it = commands.find(w[0].plain);
     if (it == commands.end()) fail("unknown command " + quote(w[0].plain));
@@ -1079,7 +1110,8 @@ struct Runner::State {
         LexResult lx = lexLine(lines[i]);
         if (!lx.error.empty()) fail(lx.error);
         if (lx.words.empty()) continue;
-        bool expectsError = lx.words.size() >= 2 && lx.words[0].plain == "expect" && lx.words[1].plain == "error";
+        bool expectsError =
+            lx.words.size() >= 2 && lx.words[0].plain == "expect" && lx.words[1].plain == "error";
         if (!newErrors.empty() && !expectsError) {
           line = errorLine;
           fail("unexpected run-time error " + quote(newErrors.back()));
@@ -1102,7 +1134,8 @@ struct Runner::State {
       }
       if (!fe.answers.empty()) {
         line = fe.answers.front().line;
-        fail("the answer " + std::string(answerName(fe.answers.front().code)) + " was never used: no message box asked for it");
+        fail("the answer " + std::string(answerName(fe.answers.front().code)) +
+             " was never used: no message box asked for it");
       }
       o.passed = true;
     } catch (const Failure& f) {

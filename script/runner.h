@@ -30,9 +30,9 @@ namespace script {
 
 struct Outcome {
   bool passed = false;
-  int line = 0;                            // line of the failure (1-based; 0: the script as a whole)
-  std::string message;                     // what was expected, what was found
-  std::vector<std::string> keptFolders;    // data folders left on disk after a failure
+  int line = 0;                          // line of the failure (1-based; 0: the script as a whole)
+  std::string message;                   // what was expected, what was found
+  std::vector<std::string> keptFolders;  // data folders left on disk after a failure
 };
 
 class Runner {
@@ -49,8 +49,7 @@ class Runner {
   // Runs a script. `baseDir` is the folder `folder copy` is relative to. When `dumpTo` is given,
   // the state of the open windows is written there once the script has run (passed or not).
   // The program is ended afterwards, and the data folders removed when the script passed.
-  Outcome run(std::string_view text, const std::filesystem::path& baseDir,
-              std::ostream* dumpTo = nullptr);
+  Outcome run(std::string_view text, const std::filesystem::path& baseDir, std::ostream* dumpTo = nullptr);
   Outcome runFile(const std::filesystem::path& file, std::ostream* dumpTo = nullptr);
 
  private:

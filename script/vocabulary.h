@@ -9,14 +9,18 @@ namespace script {
 
 using NamedCode = std::pair<const char*, int>;
 
-inline constexpr NamedCode ButtonNames[] = {
-    {"ok", forms::mb::OKOnly},         {"okcancel", forms::mb::OKCancel},
-    {"abortretryignore", forms::mb::AbortRetryIgnore}, {"yesnocancel", forms::mb::YesNoCancel},
-    {"yesno", forms::mb::YesNo},       {"retrycancel", forms::mb::RetryCancel}};
+inline constexpr NamedCode ButtonNames[] = {{"ok", forms::mb::OKOnly},
+                                            {"okcancel", forms::mb::OKCancel},
+                                            {"abortretryignore", forms::mb::AbortRetryIgnore},
+                                            {"yesnocancel", forms::mb::YesNoCancel},
+                                            {"yesno", forms::mb::YesNo},
+                                            {"retrycancel", forms::mb::RetryCancel}};
 
-inline constexpr NamedCode IconNames[] = {
-    {"none", 0}, {"critical", forms::mb::Critical}, {"question", forms::mb::Question},
-    {"exclamation", forms::mb::Exclamation}, {"information", forms::mb::Information}};
+inline constexpr NamedCode IconNames[] = {{"none", 0},
+                                          {"critical", forms::mb::Critical},
+                                          {"question", forms::mb::Question},
+                                          {"exclamation", forms::mb::Exclamation},
+                                          {"information", forms::mb::Information}};
 
 // The word of a value (the number itself when the table lacks it).
 template <std::size_t N>

@@ -7,9 +7,9 @@ namespace session {
 
 struct CalculatorValues {
   bool NewEntryMark = false;
-  int Pending = 0;                  // 0 none, 1 "+", 2 "-", 3 "*", 4 "/"
-  std::int64_t Accumulator = 0;     // ten-thousandths
-  std::int64_t Memory = 0;          // ten-thousandths
+  int Pending = 0;               // 0 none, 1 "+", 2 "-", 3 "*", 4 "/"
+  std::int64_t Accumulator = 0;  // ten-thousandths
+  std::int64_t Memory = 0;       // ten-thousandths
   bool EuroMode = false;
 };
 

@@ -72,8 +72,7 @@ void ControlView::applyColours() {
   QPalette pal = widget_->palette();
   const QColor back = toQColor(c.backColor()), fore = toQColor(c.foreColor());
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, back);
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    pal.setColor(role, fore);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, fore);
   pal.setColor(QPalette::Disabled, QPalette::Window, back);
   pal.setColor(QPalette::Disabled, QPalette::Base, back);
   // A disabled control writes in grey, whatever its colour.
@@ -105,8 +104,7 @@ void ControlView::sync(bool force) {
   applyColours();
   widget_->setToolTip(qs(c.toolTip));
   if (focusWidget()) {
-    const bool focusable = c.type() != forms::ControlType::Label &&
-                           c.type() != forms::ControlType::Frame &&
+    const bool focusable = c.type() != forms::ControlType::Label && c.type() != forms::ControlType::Frame &&
                            c.type() != forms::ControlType::Picture;
     if (focusable) focusWidget()->setFocusPolicy(c.tabStop() ? Qt::StrongFocus : Qt::ClickFocus);
   }
@@ -129,8 +127,7 @@ bool ControlView::routeKey(QKeyEvent* e) {
     } else if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)) {
       if (auto* box = dynamic_cast<forms::TextBox*>(c)) {
         QApplication::clipboard()->setText(qs(box->selText()));
-        if (e->matches(QKeySequence::Cut))
-          send([c] { forms::rt().keyDown(*c, forms::key::Delete); });
+        if (e->matches(QKeySequence::Cut)) send([c] { forms::rt().keyDown(*c, forms::key::Delete); });
       }
     } else if (isCommandKey(qk)) {
       const int code = keyCodeOf(qk);
@@ -165,10 +162,8 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
 bool ControlView::filterEvent(QObject* watched, QEvent* event) {
   forms::Control* c = control_;
   switch (event->type()) {
-    case QEvent::KeyPress:
-      return routeKey(static_cast<QKeyEvent*>(event));
-    case QEvent::KeyRelease:
-      return keyMode != KeyMode::None;
+    case QEvent::KeyPress: return routeKey(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease: return keyMode != KeyMode::None;
     case QEvent::ShortcutOverride: {
       // Keys the text boxes use are theirs, not the menus' shortcuts.
       auto* k = static_cast<QKeyEvent*>(event);
@@ -199,8 +194,8 @@ bool ControlView::filterEvent(QObject* watched, QEvent* event) {
       auto* m = static_cast<QMouseEvent*>(event);
       const int button = m->button() == Qt::RightButton ? forms::RightButton : forms::LeftButton;
       QWidget* w = qobject_cast<QWidget*>(watched);
-      const QPointF local = w && widget_ && w != widget_ ? widget_->mapFromGlobal(m->globalPosition())
-                                                         : m->position();
+      const QPointF local =
+          w && widget_ && w != widget_ ? widget_->mapFromGlobal(m->globalPosition()) : m->position();
       const double x = toTwips(int(local.x())), y = toTwips(int(local.y()));
       if (clickableArea) {
         if (event->type() == QEvent::MouseButtonPress) {
@@ -211,15 +206,14 @@ bool ControlView::filterEvent(QObject* watched, QEvent* event) {
           send([c] { forms::rt().dblClick(*c); });
         } else if (pressedInside_ && m->button() == Qt::LeftButton) {
           pressedInside_ = false;
-          if (widget_ && widget_->rect().contains(local.toPoint()))
-            send([c] { forms::rt().click(*c); });
+          if (widget_ && widget_->rect().contains(local.toPoint())) send([c] { forms::rt().click(*c); });
         }
         return true;
       }
       // A press into a control moves the focus there first (its window may not have the
       // keyboard yet, so Qt's own focus change cannot be relied upon).
-      if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton &&
-          c->canFocus() && c->form().activeControl() != c)
+      if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton && c->canFocus() &&
+          c->form().activeControl() != c)
         send([c] { forms::rt().focus(*c); });
       if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::RightButton) {
         send([c, x, y] { forms::rt().mouseDown(*c, forms::RightButton, x, y); });
@@ -227,10 +221,8 @@ bool ControlView::filterEvent(QObject* watched, QEvent* event) {
       }
       return false;
     }
-    case QEvent::ContextMenu:
-      return true;
-    default:
-      return false;
+    case QEvent::ContextMenu: return true;
+    default: return false;
   }
 }
 

@@ -152,8 +152,7 @@ class PictureView : public ControlView {
  public:
   using ControlView::ControlView;
   bool changed() const override {
-    return ControlView::changed() ||
-           static_cast<forms::Picture&>(control()).picture != shownPicture_;
+    return ControlView::changed() || static_cast<forms::Picture&>(control()).picture != shownPicture_;
   }
 
  protected:
@@ -222,9 +221,7 @@ class CommandButtonView : public ControlView {
     button_->setAutoDefault(false);
     keyMode = KeyMode::Button;
     forms::Control* c = &control();
-    QObject::connect(button_, &QPushButton::clicked, this, [this, c] {
-      send([c] { rt().click(*c); });
-    });
+    QObject::connect(button_, &QPushButton::clicked, this, [this, c] { send([c] { rt().click(*c); }); });
     return button_;
   }
   void syncContent() override {
@@ -299,10 +296,10 @@ class ChoiceView : public ControlView {
     const QStyle* st = button_->style();
     const bool radio = qobject_cast<QRadioButton*>(button_) != nullptr;
     const int indicator =
-        st->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
-                        nullptr, button_) +
-        st->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
-                        nullptr, button_);
+        st->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr,
+                        button_) +
+        st->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr,
+                        button_);
     button_->setText(wrapCaption(qs(c.caption()), button_->font(), toPixels(c.width()) - indicator));
   }
 
@@ -322,9 +319,7 @@ class CheckBoxView : public ChoiceView {
     auto& b = static_cast<forms::CheckBox&>(control());
     syncChoice(b);
     box_->setTristate(b.value() == 2);
-    box_->setCheckState(b.value() == 1   ? Qt::Checked
-                        : b.value() == 2 ? Qt::PartiallyChecked
-                                         : Qt::Unchecked);
+    box_->setCheckState(b.value() == 1 ? Qt::Checked : b.value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
   }
 
  private:
@@ -360,9 +355,7 @@ int toDisplayPos(const std::u32string& modelText, int pos) {
     if (modelText[i] == U'\r' && modelText[i + 1] == U'\n' && i + 1 < pos) ++crlf;
   return pos - crlf;
 }
-int toModelPos(const QString& shown, int pos) {
-  return pos + int(shown.left(pos).count(QLatin1Char('\n')));
-}
+int toModelPos(const QString& shown, int pos) { return pos + int(shown.left(pos).count(QLatin1Char('\n'))); }
 
 class TextBoxView : public ControlView {
  public:
@@ -393,8 +386,7 @@ class TextBoxView : public ControlView {
   }
   bool filterEvent(QObject* watched, QEvent* event) override {
     // A click places the caret (or a drag selects): the box learns where, once the mouse is up.
-    if (event->type() == QEvent::MouseButtonRelease ||
-        event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
       const bool r = ControlView::filterEvent(watched, event);
       QTimer::singleShot(0, this, [this] { reportCaret(); });
       return r;
@@ -441,8 +433,7 @@ class TextBoxView : public ControlView {
       const std::u32string mt = text.toStdU32String();
       QTextCursor cur = plain_->textCursor();
       const int a = std::clamp(toDisplayPos(mt, box.selStart()), 0, int(shown.size()));
-      const int b = std::clamp(toDisplayPos(mt, box.selStart() + box.selLength()), 0,
-                               int(shown.size()));
+      const int b = std::clamp(toDisplayPos(mt, box.selStart() + box.selLength()), 0, int(shown.size()));
       cur.setPosition(a);
       cur.setPosition(b, QTextCursor::KeepAnchor);
       plain_->setTextCursor(cur);
@@ -495,8 +486,7 @@ class ListBoxView : public ControlView {
         send([l] { rt().dblClick(*l); });
         return true;
       }
-      if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove)
-        return true;
+      if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove) return true;
     }
     return ControlView::filterEvent(watched, event);
   }
@@ -571,8 +561,7 @@ class ComboBoxView : public ControlView {
     auto& cb = static_cast<forms::ComboBox&>(control());
     const auto& items = cb.items();
     bool same = int(items.size()) == combo_->count();
-    for (int i = 0; same && i < combo_->count(); ++i)
-      same = combo_->itemText(i) == qs(items[size_t(i)].text);
+    for (int i = 0; same && i < combo_->count(); ++i) same = combo_->itemText(i) == qs(items[size_t(i)].text);
     if (!same) {
       combo_->clear();
       for (const auto& it : items) combo_->addItem(qs(it.text));
@@ -692,8 +681,8 @@ class MonthViewView : public ControlView {
       widest = std::max(widest, fm.horizontalAdvance(cal_->locale().dayName(d, QLocale::ShortFormat)));
     // A column less the cell's text margins (and the frame's share).
     const int column = toPixels(control().width()) / 7 - 8;
-    const auto format = widest <= column ? QCalendarWidget::ShortDayNames
-                                         : QCalendarWidget::SingleLetterDayNames;
+    const auto format =
+        widest <= column ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames;
     if (cal_->horizontalHeaderFormat() != format) cal_->setHorizontalHeaderFormat(format);
   }
 
@@ -837,8 +826,7 @@ class ChartView : public ControlView {
  public:
   using ControlView::ControlView;
   bool changed() const override {
-    return ControlView::changed() ||
-           !(ChartSnapshot::of(static_cast<forms::Chart&>(control())) == shown_);
+    return ControlView::changed() || !(ChartSnapshot::of(static_cast<forms::Chart&>(control())) == shown_);
   }
 
  protected:
@@ -1026,9 +1014,7 @@ class CellDelegate : public QStyledItemDelegate {
 class GridView : public ControlView {
  public:
   using ControlView::ControlView;
-  bool changed() const override {
-    return ControlView::changed() || grid().contentVersion() != drawnContent_;
-  }
+  bool changed() const override { return ControlView::changed() || grid().contentVersion() != drawnContent_; }
 
  protected:
   forms::FlexGrid& grid() const { return static_cast<forms::FlexGrid&>(control()); }
@@ -1077,8 +1063,8 @@ class GridView : public ControlView {
     frozen_->hide();
     tableViewport_ = table_->viewport();
     frozenViewport_ = frozen_->viewport();
-    QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged,
-                     frozen_->horizontalScrollBar(), &QScrollBar::setValue);
+    QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(),
+                     &QScrollBar::setValue);
     table_->installEventFilter(this);  // resizes move the overlay
     keyMode = KeyMode::Navigation;
     return table_;
@@ -1189,8 +1175,7 @@ class GridView : public ControlView {
         }
         return true;
       }
-      default:
-        return ControlView::filterEvent(watched, event);
+      default: return ControlView::filterEvent(watched, event);
     }
   }
 
@@ -1220,10 +1205,8 @@ class GridView : public ControlView {
       if (followCurrent_ && g.row() >= g.fixedRows) table_->scrollTo(current);
     }
     followCurrent_ = false;
-    table_->setHorizontalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded
-                                                      : Qt::ScrollBarAlwaysOff);
-    table_->setVerticalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded
-                                                    : Qt::ScrollBarAlwaysOff);
+    table_->setHorizontalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     table_->viewport()->update();
     frozen_->viewport()->update();
     placeFrozen();
@@ -1240,8 +1223,7 @@ class GridView : public ControlView {
       const int px = std::max(1, toPixels(w < 0 ? g.defaultColWidth : w));
       for (QTableView* t : {static_cast<QTableView*>(table_), frozen_}) {
         if (t->isColumnHidden(c) != hide) t->setColumnHidden(c, hide);
-        if (!hide && t->horizontalHeader()->sectionSize(c) != px)
-          t->horizontalHeader()->resizeSection(c, px);
+        if (!hide && t->horizontalHeader()->sectionSize(c) != px) t->horizontalHeader()->resizeSection(c, px);
       }
     }
     const int defPx = std::max(1, toPixels(g.defaultRowHeight));

@@ -112,8 +112,8 @@ void FormWindow::syncSize() {
   const int h = std::max(1, toPixels(f.clientHeight() - docked));
   const QMargins fr = frame();
   const QRect area = workArea();
-  if (w == appliedWidth_ && h == appliedHeight_ && f.resizable == appliedResizable_ &&
-      fr == appliedFrame_ && area == appliedWorkArea_)
+  if (w == appliedWidth_ && h == appliedHeight_ && f.resizable == appliedResizable_ && fr == appliedFrame_ &&
+      area == appliedWorkArea_)
     return;
   appliedWidth_ = w, appliedHeight_ = h, appliedResizable_ = f.resizable;
   appliedFrame_ = fr, appliedWorkArea_ = area;
@@ -153,8 +153,10 @@ void FormWindow::place() {
   const QMargins fr = frame();
   const QRect area = workArea();
   const QSize outer = size().grownBy(fr);
-  const int x = std::max(area.left(), std::min(toPixels(f.left()), area.left() + area.width() - outer.width()));
-  const int y = std::max(area.top(), std::min(toPixels(f.top()), area.top() + area.height() - outer.height()));
+  const int x =
+      std::max(area.left(), std::min(toPixels(f.left()), area.left() + area.width() - outer.width()));
+  const int y =
+      std::max(area.top(), std::min(toPixels(f.top()), area.top() + area.height() - outer.height()));
   // The client area goes inside the frame; until the window manager framed a window, the frame
   // of the others stands for its own, and the window is placed again once its own is known.
   setGeometry(QRect(QPoint(x + fr.left(), y + fr.top()), size()));
@@ -167,8 +169,8 @@ void FormWindow::syncForm() {
   pal.setColor(QPalette::Window, toQColor(f.backColor()));
   canvas_->setPalette(pal);
 
-  Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                          Qt::WindowSystemMenuHint;
+  Qt::WindowFlags flags =
+      Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint;
   if (f.controlBox) flags |= Qt::WindowCloseButtonHint;
   if (f.controlBox && f.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (f.controlBox && f.maxButton && f.resizable) flags |= Qt::WindowMaximizeButtonHint;
@@ -262,15 +264,13 @@ void FormWindow::syncMenus() {
   std::vector<const forms::MenuItem*> structure;
   std::vector<const forms::MenuItem*> stack;
   const forms::MenuItem& root = form_->menuBar();
-  for (auto it = root.children().rbegin(); it != root.children().rend(); ++it)
-    stack.push_back(it->get());
+  for (auto it = root.children().rbegin(); it != root.children().rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     const forms::MenuItem* m = stack.back();
     stack.pop_back();
     structure.push_back(m);
     structure.push_back(m->children().empty() ? nullptr : m);  // leaf or sub-menu
-    for (auto it = m->children().rbegin(); it != m->children().rend(); ++it)
-      stack.push_back(it->get());
+    for (auto it = m->children().rbegin(); it != m->children().rend(); ++it) stack.push_back(it->get());
   }
   if (structure != menuStructure_) {
     menuStructure_ = std::move(structure);
@@ -283,8 +283,7 @@ void FormWindow::syncMenus() {
     if (!item->isSeparator() && action->text() != text) action->setText(text);
     if (action->isVisible() != item->visible()) action->setVisible(item->visible());
     if (action->isEnabled() != item->enabled()) action->setEnabled(item->enabled());
-    if (action->isCheckable() && action->isChecked() != item->checked())
-      action->setChecked(item->checked());
+    if (action->isCheckable() && action->isChecked() != item->checked()) action->setChecked(item->checked());
     if (!action->isCheckable() && item->checked()) {
       action->setCheckable(true);
       action->setChecked(true);
@@ -367,8 +366,7 @@ bool FormWindow::event(QEvent* e) {
   // worked out again with the frame drawn: the whole frame stays in the work area.
   if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && form_)
     QTimer::singleShot(0, this, [this] {
-      if (!form_ || !isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        return;
+      if (!form_ || !isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) return;
       if (frame() != appliedFrame_) {
         syncSize();
         return;
@@ -380,8 +378,8 @@ bool FormWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && form_) {
     // The activation the shell asked for (it may arrive late, after another window was asked
     // for) is not the user's choice.
-    const bool ours = activationRequested_ >= 0 &&
-                      QDateTime::currentMSecsSinceEpoch() - activationRequested_ < 2000;
+    const bool ours =
+        activationRequested_ >= 0 && QDateTime::currentMSecsSinceEpoch() - activationRequested_ < 2000;
     activationRequested_ = -1;
     if (!ours) shell_.windowActivated(*this);
   }

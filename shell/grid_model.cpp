@@ -32,9 +32,7 @@ void GridModel::setRowLimit(int limit) {
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-int GridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : cols_;
-}
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
 
 bool GridModel::refill() {
   const int rows = rowsShown(), cols = grid_ ? grid_->cols() : 0;
@@ -75,8 +73,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   const int r = index.row(), c = index.column();
   if (r >= grid_->rows() || c >= grid_->cols()) return {};
   switch (role) {
-    case Qt::DisplayRole:
-      return qs(grid_->textMatrix(r, c));
+    case Qt::DisplayRole: return qs(grid_->textMatrix(r, c));
     case Qt::BackgroundRole:
       if (inSelection(r, c)) return QBrush(kHighlight);
       return QBrush(toQColor(grid_->cellBack(r, c)));
@@ -99,8 +96,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       f.bold = *cell->bold;
       return toQFont(f);
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 

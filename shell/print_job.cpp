@@ -49,8 +49,7 @@ bool renderPrintJob(const forms::PrintJob& job, QPrinter& printer) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   }
-  if (job.copies > 1 && printer.outputFormat() != QPrinter::PdfFormat)
-    printer.setCopyCount(job.copies);
+  if (job.copies > 1 && printer.outputFormat() != QPrinter::PdfFormat) printer.setCopyCount(job.copies);
   QPainter p;
   if (!p.begin(&printer)) return false;
   p.setRenderHint(QPainter::Antialiasing, true);

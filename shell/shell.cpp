@@ -153,7 +153,8 @@ void Shell::syncFocus() {
   forms::Control* ac = active->activeControl();
   if (ac != lastFocus_) {
     lastFocus_ = ac;
-    if (ControlView* v = w->viewOf(ac); v && v->focusWidget()) v->focusWidget()->setFocus(Qt::OtherFocusReason);
+    if (ControlView* v = w->viewOf(ac); v && v->focusWidget())
+      v->focusWidget()->setFocus(Qt::OtherFocusReason);
   }
 }
 
@@ -227,12 +228,12 @@ int Shell::messageBox(const forms::MessageBoxRequest& r) {
   switch (r.buttons) {
     case mb::OKCancel: buttons = {{QMessageBox::Ok, mb::OK}, {QMessageBox::Cancel, mb::Cancel}}; break;
     case mb::AbortRetryIgnore:
-      buttons = {{QMessageBox::Abort, mb::Abort}, {QMessageBox::Retry, mb::Retry},
+      buttons = {{QMessageBox::Abort, mb::Abort},
+                 {QMessageBox::Retry, mb::Retry},
                  {QMessageBox::Ignore, mb::Ignore}};
       break;
     case mb::YesNoCancel:
-      buttons = {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No},
-                 {QMessageBox::Cancel, mb::Cancel}};
+      buttons = {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}, {QMessageBox::Cancel, mb::Cancel}};
       break;
     case mb::YesNo: buttons = {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}}; break;
     case mb::RetryCancel:
@@ -292,8 +293,8 @@ void Shell::tell(const QString& text, bool failure) {
 void Shell::printJob(const forms::PrintJob& job) {
   if (job.pages.empty()) return;
   const bool printerHere = printerChosen_ || !QPrinterInfo::defaultPrinter().isNull();
-  if (!printerHere || (printer_->outputFormat() == QPrinter::PdfFormat &&
-                          printer_->outputFileName().isEmpty())) {
+  if (!printerHere ||
+      (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())) {
     // No printer: the job becomes a PDF file in the documents folder, and the person is told
     // where it went.
     QString folder = pdfFolder;
@@ -307,11 +308,11 @@ void Shell::printJob(const forms::PrintJob& job) {
     lastPdf = path;
     if (printJobToPdf(job, path))
       tell(QStringLiteral("Aucune imprimante n'est installée : le document a été enregistré "
-                          "au format PDF dans le fichier\n%1").arg(path),
+                          "au format PDF dans le fichier\n%1")
+               .arg(path),
            false);
     else
-      tell(QStringLiteral("L'impression a échoué : le fichier PDF\n%1\nn'a pas pu être écrit.")
-               .arg(path),
+      tell(QStringLiteral("L'impression a échoué : le fichier PDF\n%1\nn'a pas pu être écrit.").arg(path),
            true);
     return;
   }

@@ -45,8 +45,7 @@ void blankSpares(AddressCardRecord& card) {
 std::vector<AddressCardRecord> listAddressCards(const AddressBookFiles& book) {
   std::vector<AddressCardRecord> cards;
   RecordFile<AddressCardRecord> file(book.cards);
-  const std::int32_t count =
-      std::min(countedRecords(book.counter, file.slots()), MaxAddressCardNo);
+  const std::int32_t count = std::min(countedRecords(book.counter, file.slots()), MaxAddressCardNo);
   if (count <= 0) return cards;
   for (AddressCardRecord& card : file.readAll(count))
     if (!isDeleted(card.Title)) cards.push_back(std::move(card));

@@ -59,8 +59,7 @@ inline constexpr AddressBookFiles HealthContactsBook{"Propos/Admin/PropSanit.fic
                                                      "Propos/Admin/PropTiersSanit.fic"};
 inline constexpr AddressBookFiles OtherThirdPartiesBook{"Propos/Admin/PropDiv.fic",
                                                         "Propos/Admin/PropTiersDiv.fic"};
-inline constexpr AddressBookFiles BuildingsBook{"Propos/Admin/PropBat.fic",
-                                                "Propos/Admin/PropExplBat.fic"};
+inline constexpr AddressBookFiles BuildingsBook{"Propos/Admin/PropBat.fic", "Propos/Admin/PropExplBat.fic"};
 inline constexpr AddressBookFiles ParcelsBook{"Propos/Admin/PropParcelles.fic",
                                               "Propos/Admin/PropExplParcelles.fic"};
 

@@ -12,17 +12,16 @@
 namespace store {
 
 const FieldTable<AgendaRecord>& AgendaRecord::fields() {
-  static const FieldTable<AgendaRecord> table =
-      TableBuilder<AgendaRecord>()
-          .int16("RecNo", &AgendaRecord::RecNo)
-          .text("Date", 10, &AgendaRecord::Date)
-          .text("Module", 20, &AgendaRecord::Module)
-          .int16("SourceRecNo", &AgendaRecord::SourceRecNo)
-          .text("Subject", 40, &AgendaRecord::Subject)
-          .text("Animal", 40, &AgendaRecord::Animal)
-          .text("Lot", 40, &AgendaRecord::Lot)
-          .text("Note", 120, &AgendaRecord::Note)
-          .done();
+  static const FieldTable<AgendaRecord> table = TableBuilder<AgendaRecord>()
+                                                    .int16("RecNo", &AgendaRecord::RecNo)
+                                                    .text("Date", 10, &AgendaRecord::Date)
+                                                    .text("Module", 20, &AgendaRecord::Module)
+                                                    .int16("SourceRecNo", &AgendaRecord::SourceRecNo)
+                                                    .text("Subject", 40, &AgendaRecord::Subject)
+                                                    .text("Animal", 40, &AgendaRecord::Animal)
+                                                    .text("Lot", 40, &AgendaRecord::Lot)
+                                                    .text("Note", 120, &AgendaRecord::Note)
+                                                    .done();
   return table;
 }
 
@@ -78,8 +77,6 @@ std::string dayNoteName(std::string_view t) {
   return part(6, 4) + part(3, 2) + part(0, 2) + ".rtf";
 }
 
-std::string dayNotePath(std::string_view dateText) {
-  return "Agendas/" + dayNoteName(dateText);
-}
+std::string dayNotePath(std::string_view dateText) { return "Agendas/" + dayNoteName(dateText); }
 
 }  // namespace store

@@ -22,21 +22,21 @@ inline constexpr const char* AnimalLotsCounterFile = "Identite/CourAnimLots.fic"
 
 // ---- AnimalRecord: slot N of Identites.fic is animal N (1288-byte slots, 1278 bytes used) ------
 struct AnimalRecord {
-  std::int16_t RecNo = 0;  // the animal number (the slot number)
+  std::int16_t RecNo = 0;   // the animal number (the slot number)
   std::string CountryCode;  // 2
   std::string NationalNo;   // 20; "@@@" in a deleted record
   std::int16_t WorkNo = 0;
-  std::string Name;         // 40
-  std::string Breed;        // 40
-  std::int16_t Destination = 0;  // DestinationFlag
-  std::int16_t HerdType = 0;     // HerdType
-  std::string EntryType;    // 40
-  std::string ExitMarker;   // 1: blank while present, the exit cause's code letter once left
-  std::string EntryDate;    // 10
-  std::string EntryTime;    // 5
-  std::string EntryWeight;  // 10
+  std::string Name;                   // 40
+  std::string Breed;                  // 40
+  std::int16_t Destination = 0;       // DestinationFlag
+  std::int16_t HerdType = 0;          // HerdType
+  std::string EntryType;              // 40
+  std::string ExitMarker;             // 1: blank while present, the exit cause's code letter once left
+  std::string EntryDate;              // 10
+  std::string EntryTime;              // 5
+  std::string EntryWeight;            // 10
   std::int16_t IdentNotifEntrée = 0;  // 1 when the entry or birth was notified
-  std::string NotificationDate;  // 10
+  std::string NotificationDate;       // 10
   std::int16_t PassportFlag = 0;
   std::string PassportDate;    // 10
   std::string BirthDate;       // 10
@@ -45,34 +45,34 @@ struct AnimalRecord {
   std::string BirthAttendant;  // 40
   std::string BirthNote;       // 200
   std::int16_t BirthReserved = 0;
-  std::string BirthOrigin;     // 40
-  std::string Sex;             // 3, SexCode
+  std::string BirthOrigin;  // 40
+  std::string Sex;          // 3, SexCode
   std::int16_t CalvingEase = 0;
-  std::string PurchaseOrigin;  // 40
-  std::string Carrier;         // 40
-  std::string Vehicle;         // 15
-  std::string Invoice;         // 15
+  std::string PurchaseOrigin;       // 40
+  std::string Carrier;              // 40
+  std::string Vehicle;              // 15
+  std::string Invoice;              // 15
   std::string PurchaseHeadCount;    // 10
   std::string PurchaseTotalWeight;  // 10
   std::string PurchaseUnitWeight;   // 10
   std::string PurchaseTotalPrice;   // 10
   std::string PurchaseUnitPrice;    // 10
-  std::string EntryNote;    // 200
-  std::string Category;     // 40
+  std::string EntryNote;            // 200
+  std::string Category;             // 40
   std::int16_t State = 0;
-  std::string Lot;          // 40, LotLabel
-  std::string Location1;    // 40
-  std::string Location2;    // 40
-  std::string LotSince;     // 10
-  std::string LotUntil;     // 10
-  std::string LotNote;      // 80
-  std::string PhotoRef;     // 40
+  std::string Lot;        // 40, LotLabel
+  std::string Location1;  // 40
+  std::string Location2;  // 40
+  std::string LotSince;   // 10
+  std::string LotUntil;   // 10
+  std::string LotNote;    // 80
+  std::string PhotoRef;   // 40
   std::int16_t Reserved1 = 0;
   std::int16_t Reserved2 = 0;
-  std::string Reserved3;    // 10
-  std::string Reserved4;    // 10
-  std::string Reserved5;    // 40
-  std::string Reserved6;    // 40
+  std::string Reserved3;  // 10
+  std::string Reserved4;  // 10
+  std::string Reserved5;  // 40
+  std::string Reserved6;  // 40
   static constexpr std::size_t Length = 1278;
   static constexpr std::size_t SlotLength = 1288;
   static constexpr const char* DeletedKey = "NationalNo";  // a deleted animal stays deleted
@@ -84,32 +84,32 @@ struct ExitRecord {
   std::int16_t RecNo = 0;
   std::string ShownNationalNo;  // 20; "@@@" in a deleted record
   std::int16_t WorkNo = 0;
-  std::string Name;             // 40
-  std::string Breed;            // 40
-  std::string ExitType;         // 40
-  std::string ExitDestination;  // 40
-  std::string ExitDate;         // 10
-  std::string ExitTime;         // 5
-  std::string Carrier;          // 40
-  std::string Vehicle;          // 15
-  std::string HeadCount;            // 10
-  std::string TotalLiveWeight;      // 10
-  std::string TotalCarcassWeight;   // 10
-  std::string TotalPrice;           // 10
-  std::string Invoice;          // 15
-  std::string CarcassGrade;     // 10
-  std::string Score;            // 10
+  std::string Name;                // 40
+  std::string Breed;               // 40
+  std::string ExitType;            // 40
+  std::string ExitDestination;     // 40
+  std::string ExitDate;            // 10
+  std::string ExitTime;            // 5
+  std::string Carrier;             // 40
+  std::string Vehicle;             // 15
+  std::string HeadCount;           // 10
+  std::string TotalLiveWeight;     // 10
+  std::string TotalCarcassWeight;  // 10
+  std::string TotalPrice;          // 10
+  std::string Invoice;             // 15
+  std::string CarcassGrade;        // 10
+  std::string Score;               // 10
   std::int16_t ExitNotified = 0;
   std::string ExitNotificationDate;  // 10
   std::int16_t PassportFlag = 0;
-  std::string PassportDate;     // 10
-  std::string Note;             // 200
+  std::string PassportDate;  // 10
+  std::string Note;          // 200
   std::int16_t Reserved1 = 0;
   std::int16_t Reserved2 = 0;
-  std::string Reserved3;        // 10
-  std::string Reserved4;        // 10
-  std::string Reserved5;        // 40
-  std::string Reserved6;        // 40
+  std::string Reserved3;  // 10
+  std::string Reserved4;  // 10
+  std::string Reserved5;  // 40
+  std::string Reserved6;  // 40
   static constexpr std::size_t Length = 657;
   static constexpr std::size_t SlotLength = 657;
   static constexpr const char* DeletedKey = "ShownNationalNo";  // a deleted animal stays deleted
@@ -119,7 +119,7 @@ struct ExitRecord {
 // ---- GenealogyRecord: slot N of Généa.fic is the pedigree of animal N (1794-byte slots) ----
 // One ancestor (102 bytes); the same block makes up the reproducer catalogues' pedigrees.
 struct AncestorEntry {
-  std::string Breed;       // 40
+  std::string Breed;  // 40
   std::int16_t HerdBookFlag = 0;
   std::string NationalNo;  // 20
   std::string Name;        // 40
@@ -135,17 +135,17 @@ struct GenealogyRecord {
   std::int16_t RecNo = 0;
   std::string ShownNationalNo;  // 10: the first 10 characters of the animal's; "@@@" when deleted
   std::int16_t WorkNo = 0;
-  std::string Name;             // 40
+  std::string Name;  // 40
   std::int16_t Reserved0 = 0;
   std::array<AncestorEntry, AncestorCount> Ancestors;  // slot 0 at 56, slots 1..13 from 160
-  std::int16_t DamCalvingRank = 0;                      // between slot 0 and slot 1
-  std::string Note;             // 200
+  std::int16_t DamCalvingRank = 0;                     // between slot 0 and slot 1
+  std::string Note;                                    // 200
   std::int16_t Reserved1 = 0;
   std::int16_t Reserved2 = 0;
-  std::string Reserved3;        // 10
-  std::string Reserved4;        // 10
-  std::string Reserved5;        // 40
-  std::string Reserved6;        // 40
+  std::string Reserved3;  // 10
+  std::string Reserved4;  // 10
+  std::string Reserved5;  // 40
+  std::string Reserved6;  // 40
   static constexpr std::size_t Length = 1790;
   static constexpr std::size_t SlotLength = 1794;
   static constexpr const char* DeletedKey = "ShownNationalNo";  // a deleted animal stays deleted
@@ -162,8 +162,8 @@ struct AnimalLotRecord {
   std::string Location1;        // 40
   std::string Location2;        // 40
   std::int16_t Reserved1 = 0;
-  std::string Reserved2;        // 10
-  std::string Reserved3;        // 40
+  std::string Reserved2;  // 10
+  std::string Reserved3;  // 40
   static constexpr std::size_t Length = 205;
   static constexpr std::size_t SlotLength = 205;
   static const FieldTable<AnimalLotRecord>& fields();

@@ -58,16 +58,11 @@ struct Field {
   FieldRef ref(R& r) const {
     if (element) return element->in(r);
     switch (kind) {
-      case FieldKind::Int16:
-        return &(r.*member.int16);
-      case FieldKind::Int32:
-        return &(r.*member.int32);
-      case FieldKind::Single:
-        return &(r.*member.single);
-      case FieldKind::Double:
-        return &(r.*member.dbl);
-      case FieldKind::Text:
-        break;
+      case FieldKind::Int16: return &(r.*member.int16);
+      case FieldKind::Int32: return &(r.*member.int32);
+      case FieldKind::Single: return &(r.*member.single);
+      case FieldKind::Double: return &(r.*member.dbl);
+      case FieldKind::Text: break;
     }
     return &(r.*member.text);
   }
@@ -107,8 +102,7 @@ class TableBuilder {
   // A member of element `index` of an array member: `.element("Ancestors[0].Name", 40,
   // &GenealogyRecord::Ancestors, 0, &AncestorEntry::Name)` (the width counts for texts only).
   template <class A, class E, class T>
-  TableBuilder& element(std::string name, std::size_t width, A R::*array, std::size_t index,
-                        T E::*m) {
+  TableBuilder& element(std::string name, std::size_t width, A R::*array, std::size_t index, T E::*m) {
     struct Access final : ElementMember<R> {
       A R::*array;
       std::size_t index;
@@ -135,8 +129,7 @@ class TableBuilder {
   static constexpr std::size_t widthOf(FieldKind kind) {
     return kind == FieldKind::Int16 ? 2 : kind == FieldKind::Double ? 8 : 4;
   }
-  TableBuilder& add(std::string name, std::size_t width, FieldKind kind,
-                    typename Field<R>::Member m) {
+  TableBuilder& add(std::string name, std::size_t width, FieldKind kind, typename Field<R>::Member m) {
     table_.push_back(Field<R>{std::move(name), offset_, width, kind, m, nullptr});
     offset_ += width;
     return *this;
@@ -150,8 +143,7 @@ namespace codec_detail {
 template <class U>
 constexpr U swapBytes(U u) {
   U v = 0;
-  for (std::size_t i = 0; i < sizeof(U); ++i)
-    v = static_cast<U>((v << 8) | ((u >> (8 * i)) & 0xFF));
+  for (std::size_t i = 0; i < sizeof(U); ++i) v = static_cast<U>((v << 8) | ((u >> (8 * i)) & 0xFF));
   return v;
 }
 
@@ -390,7 +382,9 @@ inline constexpr const char* DeletedMarker = "@@@";
 // A record type whose deleted records carry the marker at the start of a key field names that
 // field: `static constexpr const char* DeletedKey = "NationalNo";`.
 template <class R>
-concept MarksDeletion = requires { { R::DeletedKey } -> std::convertible_to<const char*>; };
+concept MarksDeletion = requires {
+  { R::DeletedKey } -> std::convertible_to<const char*>;
+};
 
 // A random-access file of records of one type.
 template <class R>
@@ -417,9 +411,8 @@ class RecordFile {
     std::vector<R> out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    file_.scan(1, count, [&](std::int32_t, std::string_view bytes) {
-      decodeInto(out.emplace_back(), bytes);
-    });
+    file_.scan(1, count,
+               [&](std::int32_t, std::string_view bytes) { decodeInto(out.emplace_back(), bytes); });
     return out;
   }
 

@@ -69,9 +69,7 @@ std::optional<CropRotationRecord> latestCropPeriod(std::int32_t parcelRecNo, std
   return found;
 }
 
-bool cropPeriodRuns(const CropRotationRecord& r) {
-  return !base::parseDate(base::trim(r.Until)).has_value();
-}
+bool cropPeriodRuns(const CropRotationRecord& r) { return !base::parseDate(base::trim(r.Until)).has_value(); }
 
 AppendResult appendCropPeriod(CropRotationRecord& r) {
   clearReserved(r);

@@ -47,8 +47,7 @@ std::vector<CropRotationRecord> readCropPeriods();
 CropRotationRecord readCropPeriod(std::int32_t recNo);
 // The parcel's latest period among records 1..before-1 (the highest record number holding
 // `parcelRecNo`); nullopt when it has none. `before` 0 looks at every period on file.
-std::optional<CropRotationRecord> latestCropPeriod(std::int32_t parcelRecNo,
-                                                   std::int32_t before = 0);
+std::optional<CropRotationRecord> latestCropPeriod(std::int32_t parcelRecNo, std::int32_t before = 0);
 // True while the period runs: its `Until` holds no real date.
 bool cropPeriodRuns(const CropRotationRecord& r);
 

@@ -6,33 +6,32 @@ namespace store {
 
 const FieldTable<EtatRecord>& EtatRecord::fields() {
   using R = EtatRecord;
-  static const FieldTable<R> table =
-      TableBuilder<R>()
-          .int16("RecNo", &R::RecNo)
-          .text("ShownNationalNo", 20, &R::ShownNationalNo)
-          .int16("WorkNo", &R::WorkNo)
-          .text("Name", 40, &R::Name)
-          .int16("Destination", &R::Destination)
-          .int16("HerdType", &R::HerdType)
-          .int16("LactationState", &R::LactationState)
-          .int16("LactationRank", &R::LactationRank)
-          .text("LactationDate", 10, &R::LactationDate)
-          .text("HealthSubject", 40, &R::HealthSubject)
-          .text("HealthDate", 10, &R::HealthDate)
-          .text("MilkWithdrawalEnd", 10, &R::MilkWithdrawalEnd)
-          .int16("Reserved1", &R::Reserved1)
-          .int16("Reserved2", &R::Reserved2)
-          .text("Reserved3", 10, &R::Reserved3)
-          .text("Reserved4", 10, &R::Reserved4)
-          .text("Reserved5", 40, &R::Reserved5)
-          .text("Reserved6", 40, &R::Reserved6)
-          .done();
+  static const FieldTable<R> table = TableBuilder<R>()
+                                         .int16("RecNo", &R::RecNo)
+                                         .text("ShownNationalNo", 20, &R::ShownNationalNo)
+                                         .int16("WorkNo", &R::WorkNo)
+                                         .text("Name", 40, &R::Name)
+                                         .int16("Destination", &R::Destination)
+                                         .int16("HerdType", &R::HerdType)
+                                         .int16("LactationState", &R::LactationState)
+                                         .int16("LactationRank", &R::LactationRank)
+                                         .text("LactationDate", 10, &R::LactationDate)
+                                         .text("HealthSubject", 40, &R::HealthSubject)
+                                         .text("HealthDate", 10, &R::HealthDate)
+                                         .text("MilkWithdrawalEnd", 10, &R::MilkWithdrawalEnd)
+                                         .int16("Reserved1", &R::Reserved1)
+                                         .int16("Reserved2", &R::Reserved2)
+                                         .text("Reserved3", 10, &R::Reserved3)
+                                         .text("Reserved4", 10, &R::Reserved4)
+                                         .text("Reserved5", 40, &R::Reserved5)
+                                         .text("Reserved6", 40, &R::Reserved6)
+                                         .done();
   return table;
 }
 
 EtatRecord EtatRecord::forNewAnimal(std::int16_t animalNo, const std::string& shownNationalNo,
-                                    std::int16_t workNo, const std::string& name,
-                                    std::int16_t destination, std::int16_t herdType) {
+                                    std::int16_t workNo, const std::string& name, std::int16_t destination,
+                                    std::int16_t herdType) {
   EtatRecord r;
   r.RecNo = animalNo;
   r.ShownNationalNo = shownNationalNo;
@@ -47,50 +46,47 @@ EtatRecord EtatRecord::forNewAnimal(std::int16_t animalNo, const std::string& sh
 
 const FieldTable<WeighingRecord>& WeighingRecord::fields() {
   using R = WeighingRecord;
-  static const FieldTable<R> table =
-      TableBuilder<R>()
-          .int16("RecNo", &R::RecNo)
-          .text("ShownNationalNo", 20, &R::ShownNationalNo)
-          .int16("WorkNo", &R::WorkNo)
-          .text("Name", 20, &R::Name)
-          .text("Category", 40, &R::Category)
-          .text("Lot", 40, &R::Lot)
-          .text("Aptitude", 40, &R::Aptitude)
-          .int16("Level", &R::Level)
-          .text("Reserved1", 200, &R::Reserved1)
-          .text("Reserved2", 20, &R::Reserved2)
-          .text("WeighingDate", 10, &R::WeighingDate)
-          .int16("AgeDays", &R::AgeDays)
-          .text("BirthWeight", 10, &R::BirthWeight)
-          .text("TotalWeight", 10, &R::TotalWeight)
-          .int16("GroupSize", &R::GroupSize)
-          .text("Weight", 10, &R::Weight)
-          .text("DailyGain", 10, &R::DailyGain)
-          .text("DailyGainDeviation", 10, &R::DailyGainDeviation)
-          .text("GainSinceBirth", 10, &R::GainSinceBirth)
-          .text("WeightDeviation", 10, &R::WeightDeviation)
-          .text("Observation", 200, &R::Observation)
-          .text("TargetDailyGain", 10, &R::TargetDailyGain)
-          .text("TargetDate", 10, &R::TargetDate)
-          .text("WeightAtTargetDate", 10, &R::WeightAtTargetDate)
-          .text("TargetWeight", 10, &R::TargetWeight)
-          .text("TargetWeightDate", 10, &R::TargetWeightDate)
-          .int16("Reserved3", &R::Reserved3)
-          .int16("Reserved4", &R::Reserved4)
-          .text("Reserved5", 10, &R::Reserved5)
-          .text("Reserved6", 10, &R::Reserved6)
-          .text("Reserved7", 40, &R::Reserved7)
-          .text("Reserved8", 40, &R::Reserved8)
-          .done();
+  static const FieldTable<R> table = TableBuilder<R>()
+                                         .int16("RecNo", &R::RecNo)
+                                         .text("ShownNationalNo", 20, &R::ShownNationalNo)
+                                         .int16("WorkNo", &R::WorkNo)
+                                         .text("Name", 20, &R::Name)
+                                         .text("Category", 40, &R::Category)
+                                         .text("Lot", 40, &R::Lot)
+                                         .text("Aptitude", 40, &R::Aptitude)
+                                         .int16("Level", &R::Level)
+                                         .text("Reserved1", 200, &R::Reserved1)
+                                         .text("Reserved2", 20, &R::Reserved2)
+                                         .text("WeighingDate", 10, &R::WeighingDate)
+                                         .int16("AgeDays", &R::AgeDays)
+                                         .text("BirthWeight", 10, &R::BirthWeight)
+                                         .text("TotalWeight", 10, &R::TotalWeight)
+                                         .int16("GroupSize", &R::GroupSize)
+                                         .text("Weight", 10, &R::Weight)
+                                         .text("DailyGain", 10, &R::DailyGain)
+                                         .text("DailyGainDeviation", 10, &R::DailyGainDeviation)
+                                         .text("GainSinceBirth", 10, &R::GainSinceBirth)
+                                         .text("WeightDeviation", 10, &R::WeightDeviation)
+                                         .text("Observation", 200, &R::Observation)
+                                         .text("TargetDailyGain", 10, &R::TargetDailyGain)
+                                         .text("TargetDate", 10, &R::TargetDate)
+                                         .text("WeightAtTargetDate", 10, &R::WeightAtTargetDate)
+                                         .text("TargetWeight", 10, &R::TargetWeight)
+                                         .text("TargetWeightDate", 10, &R::TargetWeightDate)
+                                         .int16("Reserved3", &R::Reserved3)
+                                         .int16("Reserved4", &R::Reserved4)
+                                         .text("Reserved5", 10, &R::Reserved5)
+                                         .text("Reserved6", 10, &R::Reserved6)
+                                         .text("Reserved7", 40, &R::Reserved7)
+                                         .text("Reserved8", 40, &R::Reserved8)
+                                         .done();
   return table;
 }
 
-WeighingRecord WeighingRecord::birthWeighing(std::int16_t recNo,
-                                             const std::string& shownNationalNo,
+WeighingRecord WeighingRecord::birthWeighing(std::int16_t recNo, const std::string& shownNationalNo,
                                              std::int16_t workNo, const std::string& name,
                                              const std::string& category, const std::string& lot,
-                                             const std::string& birthDate,
-                                             const std::string& birthWeight) {
+                                             const std::string& birthDate, const std::string& birthWeight) {
   WeighingRecord r;
   r.RecNo = recNo;
   r.ShownNationalNo = shownNationalNo;
@@ -119,13 +115,13 @@ CurrentAnimalFile CurrentAnimalFile::read() {
 }
 
 WriteResult CurrentAnimalFile::write() const {
-  return writeValues(Path, {Value::string(AnimalNo), Value::string(ShownNationalNo),
-                            Value::string(WorkNo), Value::string(Name), Value::empty()});
+  return writeValues(Path, {Value::string(AnimalNo), Value::string(ShownNationalNo), Value::string(WorkNo),
+                            Value::string(Name), Value::empty()});
 }
 
 WriteResult CurrentAnimalFile::writeEmpty() {
-  return writeValues(Path, {Value::string(""), Value::string(""), Value::string(""),
-                            Value::string(""), Value::string("")});
+  return writeValues(
+      Path, {Value::string(""), Value::string(""), Value::string(""), Value::string(""), Value::string("")});
 }
 
 }  // namespace store

@@ -20,11 +20,11 @@ inline constexpr std::int16_t DriedOff = -1;
 // own: the animal counter bounds it. Its identity fields keep the values of the creation.
 struct EtatRecord {
   std::int16_t RecNo = 0;
-  std::string ShownNationalNo;    // 20
+  std::string ShownNationalNo;  // 20
   std::int16_t WorkNo = 0;
-  std::string Name;               // 40
-  std::int16_t Destination = 0;   // 0 reproduction, 1 fattening
-  std::int16_t HerdType = 0;      // 0 dairy, 1 suckler
+  std::string Name;              // 40
+  std::int16_t Destination = 0;  // 0 reproduction, 1 fattening
+  std::int16_t HerdType = 0;     // 0 dairy, 1 suckler
   std::int16_t LactationState = 0;
   std::int16_t LactationRank = 0;
   std::string LactationDate;      // 10
@@ -33,37 +33,37 @@ struct EtatRecord {
   std::string MilkWithdrawalEnd;  // 10
   std::int16_t Reserved1 = 0;
   std::int16_t Reserved2 = 0;
-  std::string Reserved3;          // 10
-  std::string Reserved4;          // 10
-  std::string Reserved5;          // 40
-  std::string Reserved6;          // 40
+  std::string Reserved3;  // 10
+  std::string Reserved4;  // 10
+  std::string Reserved5;  // 40
+  std::string Reserved6;  // 40
   static constexpr std::size_t Length = 246;
   static constexpr std::size_t SlotLength = 246;
   static const FieldTable<EtatRecord>& fields();
 
   // The state of a new animal: its identity and flags, not lactating, rank 0, the rest blank.
   static EtatRecord forNewAnimal(std::int16_t animalNo, const std::string& shownNationalNo,
-                                 std::int16_t workNo, const std::string& name,
-                                 std::int16_t destination, std::int16_t herdType);
+                                 std::int16_t workNo, const std::string& name, std::int16_t destination,
+                                 std::int16_t herdType);
 };
 
 // One weighing of one animal in Production/Viande.fic (824 bytes), numbered through
 // Production/CourViande.fic. "@@@" at the start of ShownNationalNo marks a deleted weighing.
 struct WeighingRecord {
   std::int16_t RecNo = 0;
-  std::string ShownNationalNo;     // 20
+  std::string ShownNationalNo;  // 20
   std::int16_t WorkNo = 0;
-  std::string Name;                // 20 (cut from the animal's 40)
-  std::string Category;            // 40
-  std::string Lot;                 // 40
-  std::string Aptitude;            // 40
+  std::string Name;      // 20 (cut from the animal's 40)
+  std::string Category;  // 40
+  std::string Lot;       // 40
+  std::string Aptitude;  // 40
   std::int16_t Level = 0;
-  std::string Reserved1;           // 200
-  std::string Reserved2;           // 20
-  std::string WeighingDate;        // 10
+  std::string Reserved1;     // 200
+  std::string Reserved2;     // 20
+  std::string WeighingDate;  // 10
   std::int16_t AgeDays = 0;
-  std::string BirthWeight;         // 10
-  std::string TotalWeight;         // 10
+  std::string BirthWeight;  // 10
+  std::string TotalWeight;  // 10
   std::int16_t GroupSize = 0;
   std::string Weight;              // 10
   std::string DailyGain;           // 10
@@ -78,10 +78,10 @@ struct WeighingRecord {
   std::string TargetWeightDate;    // 10
   std::int16_t Reserved3 = 0;
   std::int16_t Reserved4 = 0;
-  std::string Reserved5;           // 10
-  std::string Reserved6;           // 10
-  std::string Reserved7;           // 40
-  std::string Reserved8;           // 40
+  std::string Reserved5;  // 10
+  std::string Reserved6;  // 10
+  std::string Reserved7;  // 40
+  std::string Reserved8;  // 40
   static constexpr std::size_t Length = 824;
   static constexpr std::size_t SlotLength = 824;
   static const FieldTable<WeighingRecord>& fields();
@@ -91,8 +91,7 @@ struct WeighingRecord {
   static WeighingRecord birthWeighing(std::int16_t recNo, const std::string& shownNationalNo,
                                       std::int16_t workNo, const std::string& name,
                                       const std::string& category, const std::string& lot,
-                                      const std::string& birthDate,
-                                      const std::string& birthWeight);
+                                      const std::string& birthDate, const std::string& birthWeight);
   // A birth weighing carries its weight, character for character, as its birth weight.
   bool isBirthWeighing() const { return Weight == BirthWeight; }
 };
@@ -103,11 +102,11 @@ inline constexpr const char* WeighingCounter = "Production/CourViande.fic";
 
 // Identite/CourAnimal.fic: one line of five values naming the animal last created or corrected.
 struct CurrentAnimalFile {
-  std::string AnimalNo;         // the animal number as text
+  std::string AnimalNo;  // the animal number as text
   std::string ShownNationalNo;
-  std::string WorkNo;           // as it stood in the work-number box, trimmed
-  std::string Name;             // trimmed
-  std::string Spare;            // written as an empty value
+  std::string WorkNo;  // as it stood in the work-number box, trimmed
+  std::string Name;    // trimmed
+  std::string Spare;   // written as an empty value
   static constexpr const char* Path = "Identite/CourAnimal.fic";
 
   // Reads the five values in order (missing ones read empty).

@@ -231,9 +231,7 @@ WriteResult WriteResult::failure(std::string_view relative, int error) {
   return r;
 }
 
-WriteResult WriteResult::fileFull(std::string_view relative) {
-  return failure(relative, FileFullError);
-}
+WriteResult WriteResult::fileFull(std::string_view relative) { return failure(relative, FileFullError); }
 
 std::string WriteResult::reason() const { return ok() ? std::string() : reasonText(error_); }
 
@@ -355,7 +353,8 @@ int copyFileWhole(const fs::path& from, const fs::path& to) {
         break;
       }
       if (n == 0) break;
-      if ((error = writeAll(out.get(), std::string_view(block.data(), static_cast<std::size_t>(n)), at)) != 0) break;
+      if ((error = writeAll(out.get(), std::string_view(block.data(), static_cast<std::size_t>(n)), at)) != 0)
+        break;
       at += static_cast<off_t>(n);
     }
     if (error == 0 && syncFile(out.get()) != 0) error = errno;
@@ -544,8 +543,7 @@ std::int32_t SlotFile::slotCount() const {
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.ok()) return 0;
   std::uint64_t slots = (sizeOf(fd.get()) + slotLength_ - 1) / slotLength_;
-  return static_cast<std::int32_t>(
-      std::min<std::uint64_t>(slots, std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::min<std::uint64_t>(slots, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::string SlotFile::read(std::int32_t slot) const {
@@ -589,7 +587,8 @@ WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
   if (error != 0) {
     // Never half old, half new: the old bytes go back, and a slot the file did not hold is cut off.
     writeBack(fd.get(), old, static_cast<off_t>(start));
-    if (size < start + slotLength_ && !cutOff()) if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
+    if (size < start + slotLength_ && !cutOff())
+      if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
       }
     ::fsync(fd.get());
     return WriteResult::failure(relative_, error);
@@ -661,7 +660,8 @@ WriteResult SlotFile::cut(std::int32_t slots) {
   Fd fd(::open(path_.c_str(), O_RDWR | O_CLOEXEC));
   if (!fd.ok()) return errno == ENOENT ? WriteResult{} : WriteResult::failure(relative_, errno);
   const std::uint64_t size = sizeOf(fd.get());
-  const std::uint64_t keep = std::min<std::uint64_t>(size, static_cast<std::uint64_t>(std::max(slots, 0)) * slotLength_);
+  const std::uint64_t keep =
+      std::min<std::uint64_t>(size, static_cast<std::uint64_t>(std::max(slots, 0)) * slotLength_);
   if (keep >= size) return {};
   if (::ftruncate(fd.get(), static_cast<off_t>(keep)) != 0 || ::fsync(fd.get()) != 0)
     return WriteResult::failure(relative_, errno);
@@ -683,14 +683,16 @@ std::string SlotFile::readBlock(std::int32_t first, std::int32_t count) const {
   if (total > out.max_size()) return out;
   out.assign(static_cast<std::size_t>(total), '\0');
   // Slots before slot 1 have no bytes.
-  const std::int64_t skip = first < 1 ? std::min<std::int64_t>(count, 1 - static_cast<std::int64_t>(first)) : 0;
+  const std::int64_t skip =
+      first < 1 ? std::min<std::int64_t>(count, 1 - static_cast<std::int64_t>(first)) : 0;
   if (skip >= count) return out;
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.ok()) return out;
   const std::uint64_t size = sizeOf(fd.get());
   const std::uint64_t start = static_cast<std::uint64_t>(first + skip - 1) * slotLength_;
   if (start >= size) return out;
-  const std::uint64_t want = std::min<std::uint64_t>(total - static_cast<std::uint64_t>(skip) * slotLength_, size - start);
+  const std::uint64_t want =
+      std::min<std::uint64_t>(total - static_cast<std::uint64_t>(skip) * slotLength_, size - start);
   readAt(fd.get(), out.data() + skip * static_cast<std::int64_t>(slotLength_), static_cast<std::size_t>(want),
          static_cast<off_t>(start));  // a file that shrank under us leaves zeros
   return out;
@@ -726,8 +728,10 @@ void SlotFile::scan(std::int32_t first, std::int32_t count,
     const std::size_t bytes = static_cast<std::size_t>(n) * slotLength_;
     const std::uint64_t want = std::min<std::uint64_t>(bytes, size - start);
     if (buffer.size() < bytes) buffer.resize(bytes);
-    std::size_t got = readAt(fd.get(), buffer.data(), static_cast<std::size_t>(want), static_cast<off_t>(start));
-    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.begin() + static_cast<std::ptrdiff_t>(bytes), '\0');
+    std::size_t got =
+        readAt(fd.get(), buffer.data(), static_cast<std::size_t>(want), static_cast<off_t>(start));
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got),
+              buffer.begin() + static_cast<std::ptrdiff_t>(bytes), '\0');
     for (std::int64_t k = 0; k < n; ++k)
       f(static_cast<std::int32_t>(slot + k),
         std::string_view(buffer).substr(static_cast<std::size_t>(k) * slotLength_, slotLength_));
@@ -799,7 +803,8 @@ std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records) {
 WriteResult roomFor(std::string_view counter, const SlotFile& records, std::int32_t lastNo,
                     std::int32_t count) {
   const std::int32_t next = nextRecordNo(counter, records);
-  if (next < 1 || count > lastNo || next > lastNo - count + 1) return WriteResult::fileFull(records.relative());
+  if (next < 1 || count > lastNo || next > lastNo - count + 1)
+    return WriteResult::fileFull(records.relative());
   return {};
 }
 

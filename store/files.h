@@ -65,7 +65,7 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes);
 // synced, and renamed over `to` only once whole. On failure `to` is as it was and the temporary
 // removed. 0, or the system's error number (ENOSPC when the disk is full).
 int copyFileWhole(const std::filesystem::path& from, const std::filesystem::path& to);
-bool fileExists(std::string_view relative);   // a file (not a folder) of that name exists
+bool fileExists(std::string_view relative);  // a file (not a folder) of that name exists
 // Succeeds when no such file remains (a missing one too).
 WriteResult removeFile(std::string_view relative);
 // Removes the temporary files that whole-file replaces interrupted by a kill or a power cut left
@@ -76,9 +76,9 @@ int removeInterruptedTemporaries();
 // ---- value lines -------------------------------------------------------------------------
 // One line of values: texts in double quotes, bare numbers, commas, CR LF, in the code page.
 struct Value {
-  std::string text;     // UTF-8; for a number, its text as written ("12.5")
-  bool quoted = false;  // written between double quotes
-  static Value number(double x);         // written as numberText(x)
+  std::string text;                       // UTF-8; for a number, its text as written ("12.5")
+  bool quoted = false;                    // written between double quotes
+  static Value number(double x);          // written as numberText(x)
   static Value string(std::string text);  // written "text"
   static Value empty();                   // written as nothing
   double asNumber() const;                // val(text); 0 for an empty value
@@ -96,8 +96,7 @@ std::string formatValueLine(const std::vector<Value>& values);
 // Reads the values of a value-line file, always `count` of them: values missing from a short or
 // missing file read as empty (and as 0). `found` (optional) receives how many were really there
 // (at most `count`).
-std::vector<Value> readValues(std::string_view relative, std::size_t count,
-                              std::size_t* found = nullptr);
+std::vector<Value> readValues(std::string_view relative, std::size_t count, std::size_t* found = nullptr);
 WriteResult writeValues(std::string_view relative, const std::vector<Value>& values);
 
 // ---- counters ----------------------------------------------------------------------------
@@ -182,7 +181,7 @@ WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore,
                              std::int32_t slotsBefore);
 
 // ---- folders -----------------------------------------------------------------------------
-WriteResult makeFolder(std::string_view relative);   // creates it (and parents); ok when it exists
+WriteResult makeFolder(std::string_view relative);  // creates it (and parents); ok when it exists
 // Deletes every file directly inside the folder (subfolders stay). A failure when the folder could
 // not be reached or a file could not be deleted (every file is tried; the first failure is said).
 WriteResult emptyFolder(std::string_view relative);

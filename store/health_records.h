@@ -102,9 +102,9 @@ enum class InterventionKind : std::int16_t { Prophylaxis = 0, Affection = 1, Rep
 // One health intervention on one animal (788 bytes): an intervention given to several animals is
 // one record per animal. Dates are "dd/mm/yyyy" or "__/__/____"; quantities are text as typed.
 struct MedicRecord {
-  std::int16_t RecNo = 0;             // its own number; 0 in a record blanked by a deletion
-  std::int16_t AnimalKey = 0;         // the animal's record number in Identites.fic and Etat.fic
-  std::string ShownNationalNo;        // 20, "FR 1234567890"; "@@@" at its start marks a deleted one
+  std::int16_t RecNo = 0;       // its own number; 0 in a record blanked by a deletion
+  std::int16_t AnimalKey = 0;   // the animal's record number in Identites.fic and Etat.fic
+  std::string ShownNationalNo;  // 20, "FR 1234567890"; "@@@" at its start marks a deleted one
   std::int16_t WorkNo = 0;
   std::string Name;                   // 40
   std::string Lot;                    // 40, the lot's label ("0003 Génisses")
@@ -173,14 +173,14 @@ struct OrdoMedicRecord {
 // One sanitation intervention on a farm building (352 bytes). The record has no number of its
 // own: its number is its place in the file.
 struct BatimentsRecord {
-  std::string Building;           // 40, a building's card title; "@@@" at its start: deleted
-  std::string Intervention;       // 40, a label of Propos/Sanitaire/Batiments.fic
-  std::string Date;               // 10
-  std::string Cost;               // 10, as typed
-  std::string Observation;        // 200
-  std::int16_t Reserved1 = 0;     // written 0
-  std::string Reserved2;          // 10, written blank
-  std::string Reserved3;          // 40, written blank
+  std::string Building;        // 40, a building's card title; "@@@" at its start: deleted
+  std::string Intervention;    // 40, a label of Propos/Sanitaire/Batiments.fic
+  std::string Date;            // 10
+  std::string Cost;            // 10, as typed
+  std::string Observation;     // 200
+  std::int16_t Reserved1 = 0;  // written 0
+  std::string Reserved2;       // 10, written blank
+  std::string Reserved3;       // 40, written blank
   static constexpr std::size_t Length = 352;
   static constexpr std::size_t SlotLength = 352;
   static const FieldTable<BatimentsRecord>& fields();

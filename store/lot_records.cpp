@@ -11,21 +11,20 @@
 namespace store {
 
 const FieldTable<LotRecord>& LotRecord::fields() {
-  static const FieldTable<LotRecord> table =
-      TableBuilder<LotRecord>()
-          .int16("RecNo", &LotRecord::RecNo)
-          .int16("CurStayNo", &LotRecord::CurStayNo)
-          .int16("LotNo", &LotRecord::LotNo)
-          .text("Name", 40, &LotRecord::Name)
-          .text("Location1", 40, &LotRecord::Location1)
-          .text("Location2", 40, &LotRecord::Location2)
-          .text("Since", 10, &LotRecord::Since)
-          .text("Until", 10, &LotRecord::Until)
-          .text("Note", 200, &LotRecord::Note)
-          .int16("Reserved1", &LotRecord::Reserved1)
-          .text("Reserved2", 10, &LotRecord::Reserved2)
-          .text("Reserved3", 40, &LotRecord::Reserved3)
-          .done();
+  static const FieldTable<LotRecord> table = TableBuilder<LotRecord>()
+                                                 .int16("RecNo", &LotRecord::RecNo)
+                                                 .int16("CurStayNo", &LotRecord::CurStayNo)
+                                                 .int16("LotNo", &LotRecord::LotNo)
+                                                 .text("Name", 40, &LotRecord::Name)
+                                                 .text("Location1", 40, &LotRecord::Location1)
+                                                 .text("Location2", 40, &LotRecord::Location2)
+                                                 .text("Since", 10, &LotRecord::Since)
+                                                 .text("Until", 10, &LotRecord::Until)
+                                                 .text("Note", 200, &LotRecord::Note)
+                                                 .int16("Reserved1", &LotRecord::Reserved1)
+                                                 .text("Reserved2", 10, &LotRecord::Reserved2)
+                                                 .text("Reserved3", 40, &LotRecord::Reserved3)
+                                                 .done();
   return table;
 }
 
@@ -47,8 +46,7 @@ bool isUnclaimedStay(const LotRecord& stay, const LotRecord& lot) {
   return lot.CurStayNo >= 1 && stay.RecNo > lot.CurStayNo;
 }
 
-WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before,
-                                 Undo* undo) {
+WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before, Undo* undo) {
   SlotFile stays(LotStaysFile, LotRecord::SlotLength);
   const std::int32_t first = std::max(after + 1, 1);
   const std::int32_t last = std::min(before - 1, stays.slotCount());

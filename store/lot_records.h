@@ -25,8 +25,8 @@ struct LotRecord {
   std::string Until;           // 10, "__/__/____" in a lot, blanks in an open stay
   std::string Note;            // 200
   std::int16_t Reserved1 = 0;
-  std::string Reserved2;       // 10
-  std::string Reserved3;       // 40
+  std::string Reserved2;  // 10
+  std::string Reserved3;  // 40
   static constexpr std::size_t Length = 398;
   static constexpr std::size_t SlotLength = 398;
   static const FieldTable<LotRecord>& fields();
@@ -34,7 +34,7 @@ struct LotRecord {
 
 inline constexpr const char* LotsFile = "Identite/Lots.fic";
 inline constexpr const char* LotStaysFile = "Identite/MvtLots.fic";
-inline constexpr const char* LastLotNoFile = "Identite/CourLots.fic";    // the last lot number created
+inline constexpr const char* LastLotNoFile = "Identite/CourLots.fic";        // the last lot number created
 inline constexpr const char* LotStayCountFile = "Identite/CourMvtLots.fic";  // number of stays
 
 // The highest lot number: lot numbers live in 16-bit fields.

@@ -27,10 +27,10 @@ bool isDeleted(const std::string& keyField);  // the field begins with "@@@"
 
 // One item of a simple reference list (88 bytes), files under Propos/.
 struct ReferenceListRecord {
-  std::string Label;      // 40
-  std::string Code;       // 4
+  std::string Label;  // 40
+  std::string Code;   // 4
   std::int16_t Number = 0;
-  std::string Label2;     // 40
+  std::string Label2;  // 40
   std::int16_t Number2 = 0;
   static constexpr std::size_t Length = 88;
   static constexpr std::size_t SlotLength = 88;

@@ -12,8 +12,8 @@ namespace store {
 namespace {
 
 constexpr std::array<std::string_view, 10> Captions = {
-    "Chaleurs",    "Insémination", "Saillie",     "Transplantation", "Retour",
-    "Gestation",   "Avortement",   "Tarissement", "Vêlage",          "Autre Repro"};
+    "Chaleurs",  "Insémination", "Saillie",     "Transplantation", "Retour",
+    "Gestation", "Avortement",   "Tarissement", "Vêlage",          "Autre Repro"};
 
 // The national number a deleted record carries: the marker and blanks, 20 characters.
 std::string deletedNationalNo() { return std::string(DeletedMarker) + std::string(17, ' '); }
@@ -154,9 +154,7 @@ LactationRecord openLactation(EtatRecord& state, std::int16_t rank, const std::s
   return l;
 }
 
-AppendResult appendLactation(LactationRecord& r) {
-  return appendCounted(LactationFile, LactationCounter, r);
-}
+AppendResult appendLactation(LactationRecord& r) { return appendCounted(LactationFile, LactationCounter, r); }
 
 WriteResult rewriteLactation(const LactationRecord& r) {
   RecordFile<LactationRecord> file(LactationFile);
@@ -186,8 +184,7 @@ void clearMilkControls(LactationRecord& l) {
   l.CumulatedQuantity = "0";
 }
 
-RollBack rollBackCalving(EtatRecord& state, LactationRecord* current,
-                         const std::string& eventDate) {
+RollBack rollBackCalving(EtatRecord& state, LactationRecord* current, const std::string& eventDate) {
   if (state.LactationState != LactationState::Lactating) return {};
   if (!current || !sameDate(current->CalvingDate, eventDate)) return {};
   state.LactationState = LactationState::NotLactating;
@@ -197,8 +194,7 @@ RollBack rollBackCalving(EtatRecord& state, LactationRecord* current,
   return {true, true};
 }
 
-RollBack undoDryingOff(EtatRecord& state, LactationRecord* current,
-                       const std::string& eventDate) {
+RollBack undoDryingOff(EtatRecord& state, LactationRecord* current, const std::string& eventDate) {
   if (state.LactationState != LactationState::DriedOff) return {};
   if (!current || !sameDate(current->EndDate, eventDate)) return {};
   state.LactationState = LactationState::Lactating;

@@ -43,33 +43,33 @@ bool opensLactation(std::int16_t kind);
 // One reproduction event (652 bytes). Dates are "dd/mm/yyyy", or "__/__/____" when unset.
 struct ReproRecord {
   std::int16_t RecNo = 0;
-  std::int16_t AnimalKey = 0;    // the female's animal number
-  std::string ShownNationalNo;   // 20; "@@@" at its start marks a deleted event
+  std::int16_t AnimalKey = 0;   // the female's animal number
+  std::string ShownNationalNo;  // 20; "@@@" at its start marks a deleted event
   std::int16_t WorkNo = 0;
-  std::string Name;              // 20
-  std::string Lot;               // 40, the lot at the time of the event
-  std::string Category;          // 40
-  std::int16_t EventKind = 0;    // ReproEventKind
-  std::string EventLabel;        // 40
+  std::string Name;            // 20
+  std::string Lot;             // 40, the lot at the time of the event
+  std::string Category;        // 40
+  std::int16_t EventKind = 0;  // ReproEventKind
+  std::string EventLabel;      // 40
   std::int16_t CalvingRank = 0;
-  std::string EventDate;         // 10
-  std::string CheckDate;         // 10, "Voir le"
-  std::string DueDate;           // 10, expected calving
-  std::string BullNationalNo;    // 20
-  std::string BullName;          // 40
-  std::string BullBreed;         // 40
-  std::string Practitioner;      // 40
-  std::string Observation;       // 200
+  std::string EventDate;       // 10
+  std::string CheckDate;       // 10, "Voir le"
+  std::string DueDate;         // 10, expected calving
+  std::string BullNationalNo;  // 20
+  std::string BullName;        // 40
+  std::string BullBreed;       // 40
+  std::string Practitioner;    // 40
+  std::string Observation;     // 200
   std::int16_t CalfNo = 0;
   std::int16_t CalvingEase = 0;
-  std::int16_t MedicRecNo = 0;   // health intervention recorded with the event, 0 none
-  std::int16_t OrdoRecNo = 0;    // last prescription line of that intervention, 0 none
+  std::int16_t MedicRecNo = 0;  // health intervention recorded with the event, 0 none
+  std::int16_t OrdoRecNo = 0;   // last prescription line of that intervention, 0 none
   std::int16_t Reserved3 = 0;
   std::int16_t Reserved4 = 0;
-  std::string Reserved5;         // 10
-  std::string Reserved6;         // 10
-  std::string Reserved7;         // 40
-  std::string Reserved8;         // 40
+  std::string Reserved5;  // 10
+  std::string Reserved6;  // 10
+  std::string Reserved7;  // 40
+  std::string Reserved8;  // 40
   static constexpr std::size_t Length = 652;
   static constexpr std::size_t SlotLength = 652;
   static const FieldTable<ReproRecord>& fields();
@@ -86,8 +86,8 @@ std::int32_t reproEventCount();
 // One lactation (86 bytes). Dates are "dd/mm/yyyy" or blank.
 struct LactationRecord {
   std::int16_t RecNo = 0;
-  std::string ShownNationalNo;    // 20; "@@@" at its start marks a rolled-back lactation
-  std::int16_t LactationNo = 0;   // the calving rank of the event that opened it
+  std::string ShownNationalNo;   // 20; "@@@" at its start marks a rolled-back lactation
+  std::int16_t LactationNo = 0;  // the calving rank of the event that opened it
   std::int16_t LastControlNo = 0;
   std::string LastControlDate;    // 10
   std::string CalvingDate;        // 10, date of the calving or abortion that opened it

@@ -76,9 +76,8 @@ bool isDeletedEntry(const ReproducerRecord& r) { return isDeleted(r.Name); }
 
 namespace store {
 
-std::string deletedEntryBytes(std::int16_t recNo, const std::string& country,
-                              const std::string& nationalNo, const std::string& breed,
-                              const std::string& origin) {
+std::string deletedEntryBytes(std::int16_t recNo, const std::string& country, const std::string& nationalNo,
+                              const std::string& breed, const std::string& origin) {
   ReproducerRecord r;
   r.RecNo = recNo;
   r.Name = "@@@";

@@ -28,26 +28,26 @@ const char* catalogueCounterFile(Catalogue c);
 // ---- ReproducerRecord: one catalogued breeding animal with its own pedigree ------------------
 // 1959 bytes in 2067-byte slots (the last 108 bytes of a slot carry nothing).
 struct ReproducerRecord {
-  std::int16_t RecNo = 0;      // its own record number
-  std::string Name;            // 40; "@@@" at its start marks a deleted entry
-  std::string Country;         // 2, the country code of the national number
-  std::string NationalNo;      // 15, without the country code
-  std::string Breed;           // 40, a label of Races.fic
-  std::int16_t HerdBook = 0;   // 1 registered in the herd book, 0 not
-  std::string Origin;          // 40, a title of the animal suppliers' address book
+  std::int16_t RecNo = 0;     // its own record number
+  std::string Name;           // 40; "@@@" at its start marks a deleted entry
+  std::string Country;        // 2, the country code of the national number
+  std::string NationalNo;     // 15, without the country code
+  std::string Breed;          // 40, a label of Races.fic
+  std::int16_t HerdBook = 0;  // 1 registered in the herd book, 0 not
+  std::string Origin;         // 40, a title of the animal suppliers' address book
   std::int16_t Spare1 = 0;
   std::int16_t Spare2 = 0;
-  std::string Spare3;          // 40
-  std::string Spare4;          // 40
+  std::string Spare3;                                  // 40
+  std::string Spare4;                                  // 40
   std::array<AncestorEntry, AncestorCount> Ancestors;  // slot 0 at 225, slots 1..13 from 329
-  std::int16_t CalvingRank = 0;                         // between slot 0 and slot 1
-  std::string Obs;             // 200, the note
+  std::int16_t CalvingRank = 0;                        // between slot 0 and slot 1
+  std::string Obs;                                     // 200, the note
   std::int16_t Spare5 = 0;
   std::int16_t Spare6 = 0;
-  std::string Spare7;          // 10
-  std::string Spare8;          // 10
-  std::string Spare9;          // 40
-  std::string Spare10;         // 40
+  std::string Spare7;   // 10
+  std::string Spare8;   // 10
+  std::string Spare9;   // 40
+  std::string Spare10;  // 40
   static constexpr std::size_t Length = 1959;
   static constexpr std::size_t SlotLength = 2067;
   static const FieldTable<ReproducerRecord>& fields();
@@ -67,8 +67,7 @@ namespace store {
 // The bytes a catalogue deletion writes over an entry: its number, "@@@" as its name, the
 // country, national number, breed and origin given, zero for the herd-book flag and the first
 // spares, blanks in the spare texts, and zero bytes from the first ancestor to the record's end.
-std::string deletedEntryBytes(std::int16_t recNo, const std::string& country,
-                              const std::string& nationalNo, const std::string& breed,
-                              const std::string& origin);
+std::string deletedEntryBytes(std::int16_t recNo, const std::string& country, const std::string& nationalNo,
+                              const std::string& breed, const std::string& origin);
 
 }  // namespace store

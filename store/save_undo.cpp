@@ -5,8 +5,8 @@
 namespace store {
 
 void Undo::keep(const SlotFile& file, std::int32_t slot) {
-  steps_.push_back({file, fileExists(file.relative()), slot, file.read(slot), {}, false, 0,
-                    file.slotCount(), {}});
+  steps_.push_back(
+      {file, fileExists(file.relative()), slot, file.read(slot), {}, false, 0, file.slotCount(), {}});
 }
 
 void Undo::keepSlots(const SlotFile& file, std::vector<std::pair<std::int32_t, std::string>> before) {
@@ -15,8 +15,15 @@ void Undo::keepSlots(const SlotFile& file, std::vector<std::pair<std::int32_t, s
 }
 
 void Undo::keepAppend(const SlotFile& records, std::string_view counter) {
-  steps_.push_back({records, fileExists(records.relative()), 0, {}, std::string(counter),
-                    fileExists(counter), readCounter(counter), records.slotCount(), {}});
+  steps_.push_back({records,
+                    fileExists(records.relative()),
+                    0,
+                    {},
+                    std::string(counter),
+                    fileExists(counter),
+                    readCounter(counter),
+                    records.slotCount(),
+                    {}});
 }
 
 WriteResult Undo::putBack() {

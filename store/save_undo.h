@@ -30,10 +30,10 @@ class Undo {
  private:
   struct Step {
     SlotFile file;
-    bool existed = true;          // whether the file was there before the save
-    std::int32_t slot = 0;        // a rewritten slot (0 for an append or a batch)
-    std::string bytes;            // its bytes before
-    std::string counter;          // an append's counter
+    bool existed = true;    // whether the file was there before the save
+    std::int32_t slot = 0;  // a rewritten slot (0 for an append or a batch)
+    std::string bytes;      // its bytes before
+    std::string counter;    // an append's counter
     bool counterExisted = true;
     std::int32_t countBefore = 0;
     std::int32_t slotsBefore = 0;

@@ -15,14 +15,41 @@ namespace herd {
 
 namespace {
 
-constexpr std::array<const char*, AnimalListCols> kTitles{
-    "",           "N° national",    "Trav",           "Nom",          "Sexe",
-    "Race",       "Catégorie",      "N° Mère",        "Nom Mère",     "Race Mère",
-    "N°Père",     "Nom Père",       "Race Père",      "Destination",  "Laitier/Allait",
-    "Etat",       "Lot",            "Localisation 1", "Localisation 2", "Entrée",
-    "Date Entrée", "Origine",       "Observation",    "Naissance",    "Notification",
-    "Intervention", "Observation",  "Age",            "Sortie",       "Date Sortie",
-    "Destination", "Notification",  "Passeport",      "Observation",  "*"};
+constexpr std::array<const char*, AnimalListCols> kTitles{"",
+                                                          "N° national",
+                                                          "Trav",
+                                                          "Nom",
+                                                          "Sexe",
+                                                          "Race",
+                                                          "Catégorie",
+                                                          "N° Mère",
+                                                          "Nom Mère",
+                                                          "Race Mère",
+                                                          "N°Père",
+                                                          "Nom Père",
+                                                          "Race Père",
+                                                          "Destination",
+                                                          "Laitier/Allait",
+                                                          "Etat",
+                                                          "Lot",
+                                                          "Localisation 1",
+                                                          "Localisation 2",
+                                                          "Entrée",
+                                                          "Date Entrée",
+                                                          "Origine",
+                                                          "Observation",
+                                                          "Naissance",
+                                                          "Notification",
+                                                          "Intervention",
+                                                          "Observation",
+                                                          "Age",
+                                                          "Sortie",
+                                                          "Date Sortie",
+                                                          "Destination",
+                                                          "Notification",
+                                                          "Passeport",
+                                                          "Observation",
+                                                          "*"};
 
 // A date counts as present when the number its text begins with is above 0.
 bool present(std::string_view date) { return base::val(date) > 0; }
@@ -91,11 +118,9 @@ std::string AgeText(std::int64_t days) {
 
 namespace {
 
-const std::array<const char*, 3> kListFiles{store::AnimalsFile, store::GenealogyFile,
-                                            store::ExitsFile};
-const std::array<std::size_t, 3> kSlotLengths{store::AnimalRecord::SlotLength,
-                                              store::GenealogyRecord::SlotLength,
-                                              store::ExitRecord::SlotLength};
+const std::array<const char*, 3> kListFiles{store::AnimalsFile, store::GenealogyFile, store::ExitsFile};
+const std::array<std::size_t, 3> kSlotLengths{
+    store::AnimalRecord::SlotLength, store::GenealogyRecord::SlotLength, store::ExitRecord::SlotLength};
 
 // Size and modification time of a file (size -1 when it is missing).
 template <class Stamp>
@@ -140,36 +165,56 @@ struct KeptNumber {
   std::int16_t store::AnimalRecord::*in;
 };
 
-#define TELMARO_ANIMAL_TEXT(F, stored) \
-  KeptText{Records::F, spanOf<store::AnimalRecord>(#F), stored, \
-           [](store::AnimalRecord& r) { return &r.F; }, nullptr, nullptr}
-#define TELMARO_ANCESTOR_TEXT(id, slot, F) \
-  KeptText{Records::id, spanOf<store::GenealogyRecord>("Ancestors[" #slot "]." #F), false, nullptr, \
-           [](store::GenealogyRecord& r) { return &r.Ancestors[slot].F; }, nullptr}
-#define TELMARO_EXIT_TEXT(id, F) \
-  KeptText{Records::id, spanOf<store::ExitRecord>(#F), false, nullptr, nullptr, \
-           [](store::ExitRecord& r) { return &r.F; }}
+#define TELMARO_ANIMAL_TEXT(F, stored)                                                                \
+  KeptText {                                                                                          \
+    Records::F, spanOf<store::AnimalRecord>(#F), stored, [](store::AnimalRecord& r) { return &r.F; }, \
+        nullptr, nullptr                                                                              \
+  }
+#define TELMARO_ANCESTOR_TEXT(id, slot, F)                                                   \
+  KeptText {                                                                                 \
+    Records::id, spanOf<store::GenealogyRecord>("Ancestors[" #slot "]." #F), false, nullptr, \
+        [](store::GenealogyRecord& r) { return &r.Ancestors[slot].F; }, nullptr              \
+  }
+#define TELMARO_EXIT_TEXT(id, F)                                         \
+  KeptText {                                                             \
+    Records::id, spanOf<store::ExitRecord>(#F), false, nullptr, nullptr, \
+        [](store::ExitRecord& r) { return &r.F; }                        \
+  }
 
 // In the order of Records::Text: animal fields, then genealogy, then exit.
 const std::vector<KeptText>& keptTexts() {
-  static const std::vector<KeptText> t{
-      TELMARO_ANIMAL_TEXT(CountryCode, true), TELMARO_ANIMAL_TEXT(NationalNo, false),
-      TELMARO_ANIMAL_TEXT(Name, false), TELMARO_ANIMAL_TEXT(Breed, false),
-      TELMARO_ANIMAL_TEXT(EntryType, false), TELMARO_ANIMAL_TEXT(ExitMarker, true),
-      TELMARO_ANIMAL_TEXT(EntryDate, false), TELMARO_ANIMAL_TEXT(NotificationDate, false),
-      TELMARO_ANIMAL_TEXT(BirthDate, false), TELMARO_ANIMAL_TEXT(BirthAttendant, false),
-      TELMARO_ANIMAL_TEXT(BirthNote, false), TELMARO_ANIMAL_TEXT(BirthOrigin, false),
-      TELMARO_ANIMAL_TEXT(PurchaseOrigin, false), TELMARO_ANIMAL_TEXT(Sex, false),
-      TELMARO_ANIMAL_TEXT(EntryNote, false), TELMARO_ANIMAL_TEXT(Category, false),
-      TELMARO_ANIMAL_TEXT(Lot, false), TELMARO_ANIMAL_TEXT(Location1, false),
-      TELMARO_ANIMAL_TEXT(Location2, false), TELMARO_ANIMAL_TEXT(PhotoRef, false),
-      TELMARO_ANCESTOR_TEXT(DamBreed, 0, Breed), TELMARO_ANCESTOR_TEXT(DamNationalNo, 0, NationalNo),
-      TELMARO_ANCESTOR_TEXT(DamName, 0, Name), TELMARO_ANCESTOR_TEXT(SireBreed, 1, Breed),
-      TELMARO_ANCESTOR_TEXT(SireNationalNo, 1, NationalNo), TELMARO_ANCESTOR_TEXT(SireName, 1, Name),
-      TELMARO_EXIT_TEXT(ExitType, ExitType), TELMARO_EXIT_TEXT(ExitDestination, ExitDestination),
-      TELMARO_EXIT_TEXT(ExitDate, ExitDate),
-      TELMARO_EXIT_TEXT(ExitNotificationDate, ExitNotificationDate),
-      TELMARO_EXIT_TEXT(PassportDate, PassportDate), TELMARO_EXIT_TEXT(ExitNote, Note)};
+  static const std::vector<KeptText> t{TELMARO_ANIMAL_TEXT(CountryCode, true),
+                                       TELMARO_ANIMAL_TEXT(NationalNo, false),
+                                       TELMARO_ANIMAL_TEXT(Name, false),
+                                       TELMARO_ANIMAL_TEXT(Breed, false),
+                                       TELMARO_ANIMAL_TEXT(EntryType, false),
+                                       TELMARO_ANIMAL_TEXT(ExitMarker, true),
+                                       TELMARO_ANIMAL_TEXT(EntryDate, false),
+                                       TELMARO_ANIMAL_TEXT(NotificationDate, false),
+                                       TELMARO_ANIMAL_TEXT(BirthDate, false),
+                                       TELMARO_ANIMAL_TEXT(BirthAttendant, false),
+                                       TELMARO_ANIMAL_TEXT(BirthNote, false),
+                                       TELMARO_ANIMAL_TEXT(BirthOrigin, false),
+                                       TELMARO_ANIMAL_TEXT(PurchaseOrigin, false),
+                                       TELMARO_ANIMAL_TEXT(Sex, false),
+                                       TELMARO_ANIMAL_TEXT(EntryNote, false),
+                                       TELMARO_ANIMAL_TEXT(Category, false),
+                                       TELMARO_ANIMAL_TEXT(Lot, false),
+                                       TELMARO_ANIMAL_TEXT(Location1, false),
+                                       TELMARO_ANIMAL_TEXT(Location2, false),
+                                       TELMARO_ANIMAL_TEXT(PhotoRef, false),
+                                       TELMARO_ANCESTOR_TEXT(DamBreed, 0, Breed),
+                                       TELMARO_ANCESTOR_TEXT(DamNationalNo, 0, NationalNo),
+                                       TELMARO_ANCESTOR_TEXT(DamName, 0, Name),
+                                       TELMARO_ANCESTOR_TEXT(SireBreed, 1, Breed),
+                                       TELMARO_ANCESTOR_TEXT(SireNationalNo, 1, NationalNo),
+                                       TELMARO_ANCESTOR_TEXT(SireName, 1, Name),
+                                       TELMARO_EXIT_TEXT(ExitType, ExitType),
+                                       TELMARO_EXIT_TEXT(ExitDestination, ExitDestination),
+                                       TELMARO_EXIT_TEXT(ExitDate, ExitDate),
+                                       TELMARO_EXIT_TEXT(ExitNotificationDate, ExitNotificationDate),
+                                       TELMARO_EXIT_TEXT(PassportDate, PassportDate),
+                                       TELMARO_EXIT_TEXT(ExitNote, Note)};
   return t;
 }
 
@@ -391,8 +436,8 @@ void fillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord
 }
 
 std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
-                                         const store::GenealogyRecord& g,
-                                         const store::ExitRecord& e, std::string_view refDate) {
+                                         const store::GenealogyRecord& g, const store::ExitRecord& e,
+                                         std::string_view refDate) {
   auto dateKey = [](const std::string& date) -> ui::SortKey {
     if (!present(date)) return {"", true};
     return {dateKeyOf(date), false};
@@ -441,9 +486,7 @@ bool AnimalListSlots::hasLeft() const {
   return !m.empty() && m != store::ExitMarkerPresent;
 }
 
-std::int16_t AnimalListSlots::herdType() const {
-  return records->number(AnimalListRecords::HerdType, recNo);
-}
+std::int16_t AnimalListSlots::herdType() const { return records->number(AnimalListRecords::HerdType, recNo); }
 
 std::string AnimalListSlots::shownNationalNo() const {
   return store::shownNationalNo(records->text(AnimalListRecords::CountryCode, recNo),

@@ -76,11 +76,38 @@ class AnimalListRecords {
 
   // The kept fields, by file: animal, genealogy, exit.
   enum Text : int {
-    CountryCode, NationalNo, Name, Breed, EntryType, ExitMarker, EntryDate, NotificationDate,
-    BirthDate, BirthAttendant, BirthNote, BirthOrigin, PurchaseOrigin, Sex, EntryNote, Category,
-    Lot, Location1, Location2, PhotoRef,
-    DamBreed, DamNationalNo, DamName, SireBreed, SireNationalNo, SireName,
-    ExitType, ExitDestination, ExitDate, ExitNotificationDate, PassportDate, ExitNote,
+    CountryCode,
+    NationalNo,
+    Name,
+    Breed,
+    EntryType,
+    ExitMarker,
+    EntryDate,
+    NotificationDate,
+    BirthDate,
+    BirthAttendant,
+    BirthNote,
+    BirthOrigin,
+    PurchaseOrigin,
+    Sex,
+    EntryNote,
+    Category,
+    Lot,
+    Location1,
+    Location2,
+    PhotoRef,
+    DamBreed,
+    DamNationalNo,
+    DamName,
+    SireBreed,
+    SireNationalNo,
+    SireName,
+    ExitType,
+    ExitDestination,
+    ExitDate,
+    ExitNotificationDate,
+    PassportDate,
+    ExitNote,
     TextCount
   };
   enum Number : int { WorkNo, Destination, HerdType, Notified, State, NumberCount };
@@ -101,8 +128,8 @@ class AnimalListRecords {
     std::int32_t slots = 0;
     int firstText = 0, texts = 0, numbers = 0;  // this file's fields
     std::string arena;
-    std::vector<Piece> pieces;           // slots x texts
-    std::vector<std::int16_t> values;    // slots x numbers
+    std::vector<Piece> pieces;         // slots x texts
+    std::vector<std::int16_t> values;  // slots x numbers
   };
   void keep(std::size_t file, const Stamp& stamp);
   std::array<Kept, 3> kept_;
@@ -117,14 +144,13 @@ std::string animalListCell(int col, const store::AnimalRecord& a, const store::G
                            const store::ExitRecord& e, std::string_view refDate);
 // Writes a whole row (only the cells that hold something; the row is expected empty).
 void fillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a,
-                       const store::GenealogyRecord& g, const store::ExitRecord& e,
-                       std::string_view refDate);
+                       const store::GenealogyRecord& g, const store::ExitRecord& e, std::string_view refDate);
 // The sort key of a column: texts as shown, numbers with a fixed minimum width, dates as year,
 // month and day digits. A row without the date (or the age) of a date column is kept, marked
 // absent. nullopt for a column outside 1..34.
 std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
-                                         const store::GenealogyRecord& g,
-                                         const store::ExitRecord& e, std::string_view refDate);
+                                         const store::GenealogyRecord& g, const store::ExitRecord& e,
+                                         std::string_view refDate);
 
 // Cells and keys straight from the slots: the same texts as animalListCell / animalListKey give
 // for the decoded records. One writer serves a whole fill or sort (it keeps its scratch texts and
@@ -148,7 +174,7 @@ inline constexpr int IdentSettingsCount = 35;
 // Installed: 1 for columns 1..34, 0 for value 35 (the invisible "Voir les animaux sortis").
 inline int installedIdentSetting(int k) { return k == IdentSettingsCount ? 0 : 1; }
 inline constexpr ui::ColumnSettingsFile IdentColumnSettings{IdentSettingsFile, IdentSettingsCount, 1,
-                                                      installedIdentSetting};
+                                                            installedIdentSetting};
 // Values 1..35 (index 0 unused). Values missing from a short or missing file take their
 // installation value: a damaged file never hides a column.
 std::array<int, IdentSettingsCount + 1> readIdentSettings();

@@ -16,14 +16,26 @@ namespace {
 
 bool isPickListColumn(int col) {
   switch (col) {
-    case 5: case 6: case 9: case 12: case 19: case 21: case 28: case 30: return true;
+    case 5:
+    case 6:
+    case 9:
+    case 12:
+    case 19:
+    case 21:
+    case 28:
+    case 30: return true;
     default: return false;
   }
 }
 
 bool isPeriodColumn(int col) {
   switch (col) {
-    case 20: case 23: case 24: case 29: case 31: case 32: return true;
+    case 20:
+    case 23:
+    case 24:
+    case 29:
+    case 31:
+    case 32: return true;
     default: return false;
   }
 }
@@ -36,9 +48,8 @@ std::string chosenCaption(const forms::ControlArray<forms::OptionButton>& option
 
 }  // namespace
 
-bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
-                   const store::GenealogyRecord& g, const store::ExitRecord& e,
-                   const std::string& refDate) {
+bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a, const store::GenealogyRecord& g,
+                   const store::ExitRecord& e, const std::string& refDate) {
   using ui::equalTrimmed;
   using ui::oneOf;
   auto inPeriod = [&c](const std::string& date) { return ui::inPeriod(c.startKey, c.endKey, date); };
@@ -63,7 +74,9 @@ bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
     case 30: return oneOf(e.ExitDestination, c.items);
     case 13: return equalTrimmed(a.Destination != 0 ? "Engraissement" : "Reproduction", c.text);
     case 14: return equalTrimmed(a.HerdType != 0 ? "Allaitant" : "Laitier", c.text);
-    case 16: case 17: case 18: return equalTrimmed(a.Lot, c.text);
+    case 16:
+    case 17:
+    case 18: return equalTrimmed(a.Lot, c.text);
     case 20: return inPeriod(a.EntryDate);
     case 23: return inPeriod(a.BirthDate);
     case 24: return inPeriod(a.NotificationDate);
@@ -212,8 +225,9 @@ void SearchPanels::wire(std::function<void(int)> chercher, std::function<void(in
   // Each panel's "Chercher" and "X" (X's index: the panel's number, 0 for panel 9, 9 for 10).
   for (int p = 1; p <= 10; ++p) {
     const int x = p <= 8 ? p : p == 9 ? 0 : 9;
-    ui::AddSearchButtons(FrameRecherche, CommandChercher, CommandFermer, p, x,
-                         [chercher, p] { chercher(p); }, [fermer, x] { fermer(x); });
+    ui::AddSearchButtons(
+        FrameRecherche, CommandChercher, CommandFermer, p, x, [chercher, p] { chercher(p); },
+        [fermer, x] { fermer(x); });
   }
   for (int i = 0; i < 2; ++i) CommandDate8(i).onClick = [calendar, i] { calendar(i); };
 }
@@ -243,7 +257,9 @@ void SearchPanels::open(forms::FlexGrid& grid, int column) {
     return f;
   };
   switch (column) {
-    case 1: case 7: case 10:
+    case 1:
+    case 7:
+    case 10:
       show(1, true);
       Text(1).SetFocus();
       break;
@@ -251,12 +267,16 @@ void SearchPanels::open(forms::FlexGrid& grid, int column) {
       show(2, false).setCaption("N° de Travail");
       TextNb(2).SetFocus();
       break;
-    case 3: case 8: case 11:
+    case 3:
+    case 8:
+    case 11:
       show(3, true);
       Text(3).SetFocus();
       break;
     case 4: show(4, false); break;
-    case 5: case 9: case 12:
+    case 5:
+    case 9:
+    case 12:
       show(5, true);
       ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Races.fic");
       break;
@@ -282,11 +302,18 @@ void SearchPanels::open(forms::FlexGrid& grid, int column) {
       break;
     case 13: show(6, false); break;
     case 14: show(7, false); break;
-    case 16: case 17: case 18:
+    case 16:
+    case 17:
+    case 18:
       show(10, false);
       ui::FillLotGrid(Grid10, lotOrder_);
       break;
-    case 20: case 23: case 24: case 29: case 31: case 32:
+    case 20:
+    case 23:
+    case 24:
+    case 29:
+    case 31:
+    case 32:
       show(8, true);
       MaskEdBoxDate(1).setText(session::g_RefDate);
       MaskEdBoxDate(0).SetFocus();
@@ -303,8 +330,7 @@ bool SearchPanels::check(int index) {
   if (index == 1) return ui::NationalNoSearchCheck(TextNb(1));
   if (index == 2) return ui::WorkNoSearchCheck(TextNb(2));
   if (index == 8)
-    return ui::PeriodSearchCheck(MaskEdBoxDate(0), MaskEdBoxDate(1),
-                                 "Consultations - Dates Début et Fin");
+    return ui::PeriodSearchCheck(MaskEdBoxDate(0), MaskEdBoxDate(1), "Consultations - Dates Début et Fin");
   return true;
 }
 

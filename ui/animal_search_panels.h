@@ -20,16 +20,15 @@ namespace herd {
 // The criterion of one search, as read from the panel of the search column.
 struct SearchCriterion {
   int column = 0;
-  std::string text;                    // the text shown by " Rien en fichier"
-  std::vector<std::string> items;      // pick-list columns: the selected items, trimmed
-  std::string startKey, endKey;        // period columns
+  std::string text;                     // the text shown by " Rien en fichier"
+  std::vector<std::string> items;       // pick-list columns: the selected items, trimmed
+  std::string startKey, endKey;         // period columns
   double lowerDays = 0, upperDays = 0;  // age column
 };
 
 // Whether an animal meets the criterion (refDate: the reference date for ages).
-bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a,
-                   const store::GenealogyRecord& g, const store::ExitRecord& e,
-                   const std::string& refDate);
+bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a, const store::GenealogyRecord& g,
+                   const store::ExitRecord& e, const std::string& refDate);
 
 // Where a window puts its panels (left, top, width, height in twips, panels 1 to 10).
 struct SearchPanelPlace {

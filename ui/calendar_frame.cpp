@@ -52,12 +52,10 @@ void CalendarFrameClose(const CalendarFrame& cal) { cal.frame->setVisible(false)
 
 void wireCalendarFrame(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes) {
   cal.view->onDateClick = [&cal, &boxes](const base::Date& d) {
-    if (boxes.exists(session::g_CalendarTarget))
-      CalendarFrameDay(cal, boxes(session::g_CalendarTarget), d);
+    if (boxes.exists(session::g_CalendarTarget)) CalendarFrameDay(cal, boxes(session::g_CalendarTarget), d);
   };
   cal.today->onClick = [&cal, &boxes] {
-    if (boxes.exists(session::g_CalendarTarget))
-      CalendarFrameToday(cal, boxes(session::g_CalendarTarget));
+    if (boxes.exists(session::g_CalendarTarget)) CalendarFrameToday(cal, boxes(session::g_CalendarTarget));
   };
   cal.close->onClick = [&cal] { CalendarFrameClose(cal); };
 }

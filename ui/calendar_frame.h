@@ -11,10 +11,10 @@ namespace ui {
 inline constexpr forms::Color CalendarBack = forms::RGB(179, 200, 227);
 
 struct CalendarFrame {
-  forms::Frame* frame = nullptr;             // FrameCalendrier
-  forms::MonthView* view = nullptr;          // MonthView
-  forms::CommandButton* today = nullptr;     // MonthViewCommand "Date du Jour"
-  forms::CommandButton* close = nullptr;     // CommandCalend "X"
+  forms::Frame* frame = nullptr;          // FrameCalendrier
+  forms::MonthView* view = nullptr;       // MonthView
+  forms::CommandButton* today = nullptr;  // MonthViewCommand "Date du Jour"
+  forms::CommandButton* close = nullptr;  // CommandCalend "X"
 };
 
 // Creates the frame and its three controls on a window, hidden, 4095 x 2775 twips at (left, top).

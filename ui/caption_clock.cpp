@@ -9,8 +9,7 @@
 namespace ui {
 
 std::string JourSemaine(int weekday) {
-  static constexpr std::array<const char*, 7> names{"Dim", "Lun", "Mar", "Mer",
-                                                    "Jeu", "Ven", "Sam"};
+  static constexpr std::array<const char*, 7> names{"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
   if (weekday < 1 || weekday > 7) return "";
   return names[static_cast<std::size_t>(weekday - 1)];
 }

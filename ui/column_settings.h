@@ -32,7 +32,8 @@ struct ColumnSettingsFile {
 void readColumnSettings(const ColumnSettingsFile& file, std::span<int> values);
 // Writes values[1 ..] (count + 1 entries) as the file's one line, the unused values empty,
 // making the folder when it is missing.
-[[nodiscard]] store::WriteResult writeColumnSettings(const ColumnSettingsFile& file, std::span<const int> values);
+[[nodiscard]] store::WriteResult writeColumnSettings(const ColumnSettingsFile& file,
+                                                     std::span<const int> values);
 
 // A column of check boxes: boxes `first` to `last`, top to bottom, one every 480 twips from the
 // window's first top, each `width` wide and 375 high, at `left`.
@@ -51,13 +52,40 @@ struct HiddenBox {
 // captions[k - 1]); a caption too long for its box goes on two lines.
 inline constexpr BoxColumn AnimalColumnBoxes[] = {
     {120, 2100, 1, 10}, {2280, 1740, 11, 20}, {4080, 1500, 21, 30}, {5640, 1575, 31, 34}};
-inline constexpr const char* AnimalColumnCaptions[] = {
-    "N° national", "N° travail", "Nom", "Sexe", "Race", "Catégorie", "N° Mère", "Nom Mère",
-    "Race Mère", "N° Père", "Nom Père", "Race Père", "Destination", "Laitier Allaitant", "Etat",
-    "Lot", "Local 1", "Local 2", "Cause entrée", "Date entrée", "Origine", "Observation Entrée",
-    "Date naissance", "Notification naissance", "Intervention naissance",
-    "Observation naissance", "Age", "Sortie", "Date sortie", "Destination",
-    "Notification sortie", "Passeport sortie", "Observation Sortie", "Photo"};
+inline constexpr const char* AnimalColumnCaptions[] = {"N° national",
+                                                       "N° travail",
+                                                       "Nom",
+                                                       "Sexe",
+                                                       "Race",
+                                                       "Catégorie",
+                                                       "N° Mère",
+                                                       "Nom Mère",
+                                                       "Race Mère",
+                                                       "N° Père",
+                                                       "Nom Père",
+                                                       "Race Père",
+                                                       "Destination",
+                                                       "Laitier Allaitant",
+                                                       "Etat",
+                                                       "Lot",
+                                                       "Local 1",
+                                                       "Local 2",
+                                                       "Cause entrée",
+                                                       "Date entrée",
+                                                       "Origine",
+                                                       "Observation Entrée",
+                                                       "Date naissance",
+                                                       "Notification naissance",
+                                                       "Intervention naissance",
+                                                       "Observation naissance",
+                                                       "Age",
+                                                       "Sortie",
+                                                       "Date sortie",
+                                                       "Destination",
+                                                       "Notification sortie",
+                                                       "Passeport sortie",
+                                                       "Observation Sortie",
+                                                       "Photo"};
 
 // One register's settings window.
 struct ColumnSettingsTable {
@@ -68,12 +96,12 @@ struct ColumnSettingsTable {
   int top = 0;  // the first box's top in each column
   std::span<const BoxColumn> columns{};
   std::span<const char* const> captions{};  // captions[i]: box columns.front().first + i
-  int boxOffset = 0;  // value k is held by box k + boxOffset
+  int boxOffset = 0;                        // value k is held by box k + boxOffset
   std::span<const HiddenBox> hidden{};
   std::span<const int> locked{};  // boxes the user cannot change
-  bool lockedTicked = false;  // ticked when the window is made (the file's values follow at load)
+  bool lockedTicked = false;      // ticked when the window is made (the file's values follow at load)
   std::span<const std::pair<int, int>> dependents{};  // unticking box first unticks box second
-  Place ok{};  // "OK", in the frame
+  Place ok{};                                         // "OK", in the frame
   // What the register does with the values just written (values[k]: value k); null for nothing.
   void (*applied)(const std::vector<int>& values) = nullptr;
 };

@@ -37,9 +37,7 @@ bool DateBoxValidate(forms::MaskEdBox& box) {
   return false;
 }
 
-void DateBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) {
-  EnterToTab(box, keyCode, shift);
-}
+void DateBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) { EnterToTab(box, keyCode, shift); }
 
 void DateBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii) {
   if (keyAscii != forms::key::Back) return;

@@ -9,8 +9,7 @@ namespace ui {
 void EnterToTabErase(forms::TextBox& box, int& keyCode, int shift) {
   (void)shift;
   if (keyCode == forms::key::Return) box.form().sendTab();
-  if (keyCode == forms::key::Back || keyCode == forms::key::Delete || keyCode == 3)
-    box.setText("");
+  if (keyCode == forms::key::Back || keyCode == forms::key::Delete || keyCode == 3) box.setText("");
 }
 
 void EntryNationalNumberCheck(forms::TextBox& number, forms::TextBox& workNo) {

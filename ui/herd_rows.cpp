@@ -36,8 +36,8 @@ int CopyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols) {
   list.setRow(end);
   list.setCol(0);
   if (end < list.fixedRows || base::trim(list.textMatrix(end, 0)).empty()) return 0;
-  const int width = cols > 0 ? std::min({cols, list.cols(), target.cols()})
-                             : std::min(list.cols(), target.cols());
+  const int width =
+      cols > 0 ? std::min({cols, list.cols(), target.cols()}) : std::min(list.cols(), target.cols());
 
   std::set<std::int32_t> present;
   for (int r = target.fixedRows; r < target.rows(); ++r) {

@@ -4,8 +4,7 @@
 
 namespace ui {
 
-inline constexpr const char* CountryCodeMessage =
-    "NUMERO NATIONAL D'IDENTIFICATION - Code pays incorrect";
+inline constexpr const char* CountryCodeMessage = "NUMERO NATIONAL D'IDENTIFICATION - Code pays incorrect";
 
 // Key press of a numeric box: Enter passes, a comma becomes a point, a point or a digit passes;
 // any other character (Backspace, minus, letters) is dropped and empties the whole box.

@@ -30,9 +30,9 @@ class ListEditor {
     bool upToZero = false;              // read up to a label beginning with a zero byte only
     bool officialModification = true;   // false: an official item cannot be modified
     Official officialDeletion = Official::Free;
-    bool numberedByPosition = false;    // written as numbers 1..n instead of each item's own
-    std::string codeOnFile;             // the code written for every item when there is no twin
-    bool focusAfterReplace = true;      // the label box takes the focus after a replacement
+    bool numberedByPosition = false;  // written as numbers 1..n instead of each item's own
+    std::string codeOnFile;           // the code written for every item when there is no twin
+    bool focusAfterReplace = true;    // the label box takes the focus after a replacement
 
     Setup& withCodes(forms::ListBox& twin, forms::TextBox& box) {
       codes = &twin;

@@ -55,8 +55,8 @@ std::vector<std::string> itemsOf(const ListBox& list) {
   return out;
 }
 
-void insertItem(ListBox& list, ListBox* twin, int index, const std::string& text,
-                const std::string& twinText, std::int32_t data) {
+void insertItem(ListBox& list, ListBox* twin, int index, const std::string& text, const std::string& twinText,
+                std::int32_t data) {
   if (index < 0 || index > list.listCount()) index = -1;
   list.addItem(text, index);
   list.setItemData(list.newIndex(), data);

@@ -14,10 +14,10 @@ class MenuItem;
 namespace ui {
 
 struct ModuleMenuItem {
-  const char* name;     // menu control
+  const char* name;  // menu control
   const char* caption;
-  const char* window;   // the window shown
-  bool propositions;    // in the "Propositions" submenu
+  const char* window;  // the window shown
+  bool propositions;   // in the "Propositions" submenu
 };
 
 // The ten items in menu order.

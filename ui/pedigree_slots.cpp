@@ -20,8 +20,7 @@ constexpr Color LabelBack = RGB(0, 130, 190);
 struct Column {
   int left, width, pitch, height;
 };
-constexpr Column kColumns[3] = {{120, 3840, 2880, 2760}, {4200, 3480, 1440, 1320},
-                                {7920, 5280, 720, 660}};
+constexpr Column kColumns[3] = {{120, 3840, 2880, 2760}, {4200, 3480, 1440, 1320}, {7920, 5280, 720, 660}};
 constexpr int kTreeTop = 240;
 
 int columnOf(int slot) { return slot < 2 ? 0 : slot < 6 ? 1 : 2; }
@@ -253,8 +252,10 @@ void PedigreeSlots::pick(int i) {
   ComboBox& number = Combo(c);
   ComboBox& name = Combo(c + 1);
   auto follow = [](ComboBox& to, int k) { to.setListIndex(k < to.listCount() ? k : -1); };
-  if (i % 2) follow(number, name.listIndex());
-  else follow(name, number.listIndex());
+  if (i % 2)
+    follow(number, name.listIndex());
+  else
+    follow(name, number.listIndex());
 
   const int k = number.listIndex();
   auto nothing = [&] {

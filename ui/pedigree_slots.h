@@ -43,8 +43,8 @@ std::string breedOfCaption(const std::string& caption);
 std::optional<std::int16_t> calvingRankOf(const std::string& text);
 
 struct PedigreeSlotsStyle {
-  std::vector<int> plusIndexes{0, 2};     // the "+" buttons (dam's, sire's); none in some windows
-  std::string designWordTail;             // after "Mère"/"Père" in a fresh window ("" or " ")
+  std::vector<int> plusIndexes{0, 2};                 // the "+" buttons (dam's, sire's); none in some windows
+  std::string designWordTail;                         // after "Mère"/"Père" in a fresh window ("" or " ")
   forms::Color back = forms::RGB(216, 226, 245);      // the slot frames' background
   forms::Color treeBack = forms::RGB(216, 226, 245);  // the frame holding the tree
 };

@@ -10,9 +10,8 @@ namespace ui {
 
 const std::vector<std::string>& animalListSet() {
   static const std::vector<std::string> set = {
-      "PropAnimCateg",     "PropAnimEntrées",  "PropAnimEspèces", "PropAnimLots",
-      "PropAnimRaces",     "PropAnimReproMâles", "PropAnimReproFem", "PropAnimSorties",
-      "PropAnimViande",    "PropAnimLait"};
+      "PropAnimCateg",      "PropAnimEntrées",  "PropAnimEspèces", "PropAnimLots",   "PropAnimRaces",
+      "PropAnimReproMâles", "PropAnimReproFem", "PropAnimSorties", "PropAnimViande", "PropAnimLait"};
   return set;
 }
 
@@ -43,9 +42,7 @@ bool closeAfterSave(forms::Form& self) {
   return true;
 }
 
-bool reloadPending(const std::string& listWindow) {
-  return session::g_PropListToReload == listWindow;
-}
+bool reloadPending(const std::string& listWindow) { return session::g_PropListToReload == listWindow; }
 
 void reloadDone() { session::g_PropListToReload.clear(); }
 

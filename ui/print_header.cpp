@@ -21,8 +21,7 @@ std::string FarmLine() {
 std::vector<double> columnPositions(const std::vector<int>& widths, int tableWidth, double usable) {
   std::vector<double> x{200};
   for (int w : widths) {
-    const double share =
-        tableWidth > 0 ? static_cast<double>(base::roundEven(w * 100.0 / tableWidth)) : 0;
+    const double share = tableWidth > 0 ? static_cast<double>(base::roundEven(w * 100.0 / tableWidth)) : 0;
     x.push_back(static_cast<double>(base::roundEven(x.back() + usable * share / 100 - 100)));
   }
   return x;
@@ -39,8 +38,7 @@ bool printed(const PrintTable& t, std::size_t c) {
 
 }  // namespace
 
-std::vector<double> fittedColumnPositions(const PrintTable& t, const forms::Font& font,
-                                          double usable) {
+std::vector<double> fittedColumnPositions(const PrintTable& t, const forms::Font& font, double usable) {
   const std::vector<double> nominal = columnPositions(t.widths, t.tableWidth, usable);
   const std::size_t n = t.widths.size();
   forms::Font bold = font, regular = font;
@@ -111,8 +109,8 @@ std::string fitting(const forms::Printer& p, const std::string& text, double roo
 }
 
 // One table row whose top is the rule at y0; returns its bottom, the next row's top.
-double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::string>& cells,
-                double y0, bool firstOnPage, const std::vector<double>& x) {
+double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::string>& cells, double y0,
+                bool firstOnPage, const std::vector<double>& x) {
   const double y = firstOnPage ? y0 + 10 : y0;
   for (std::size_t c = 0; c < t.widths.size(); ++c) {
     if (!printed(t, c)) continue;
@@ -134,8 +132,7 @@ double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::s
 
 }  // namespace
 
-double PrintPageHeader(forms::Printer& p, const PrintTable& t, int page,
-                       const std::vector<double>& x) {
+double PrintPageHeader(forms::Printer& p, const PrintTable& t, int page, const std::vector<double>& x) {
   p.currentX = 0;
   p.currentY = 200;
   p.font.bold = true;
@@ -149,12 +146,9 @@ double PrintPageHeader(forms::Printer& p, const PrintTable& t, int page,
   return y;
 }
 
-bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t) {
-  return GridPrintout(dialog, t, {});
-}
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t) { return GridPrintout(dialog, t, {}); }
 
-bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t,
-                  const std::function<void()>& fill) {
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t, const std::function<void()>& fill) {
   forms::Printer& p = forms::rt().printer();
   if (!PrintPageHeaderSetup(dialog, p)) return false;
   if (!t.fontName.empty()) p.font.name = t.fontName;

@@ -44,8 +44,7 @@ std::vector<double> columnPositions(const std::vector<int>& widths, int tableWid
 // within the usable width from X(0). When the texts need more than the page holds, the columns
 // with room to spare give it up first, then the widest ones share what is left equally, and
 // their longest texts are cut at print. A column of width 0 stays hidden.
-std::vector<double> fittedColumnPositions(const PrintTable& table, const forms::Font& font,
-                                          double usable);
+std::vector<double> fittedColumnPositions(const PrintTable& table, const forms::Font& font, double usable);
 
 // The printer dialog, then size 8 and landscape. False when the user cancelled: nothing is
 // printed and nothing is said.
@@ -61,7 +60,6 @@ double PrintPageHeader(forms::Printer& printer, const PrintTable& table, int pag
 bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& table);
 // The same, the rows taken by `fill` once the dialog was accepted (a register whose printing
 // changes its grid leaves it as it was when the dialog is cancelled).
-bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& table,
-                  const std::function<void()>& fill);
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& table, const std::function<void()>& fill);
 
 }  // namespace ui

@@ -75,7 +75,8 @@ PopupSortItems addPopupSortItems(forms::MenuItem& menu, const std::string& itemP
                                  const std::string& separatorPrefix, int separatorNo,
                                  PopupSortHandlers handlers) {
   PopupSortItems items;
-  items.ascending = addPopupItem(menu, itemPrefix + "TriPlus", "Tri croissant", std::move(handlers.ascending));
+  items.ascending =
+      addPopupItem(menu, itemPrefix + "TriPlus", "Tri croissant", std::move(handlers.ascending));
   items.descending =
       addPopupItem(menu, itemPrefix + "TriMoins", "Tri décroissant", std::move(handlers.descending));
   menu.add(separatorPrefix + std::to_string(separatorNo), "-");
@@ -86,8 +87,8 @@ PopupSortItems addPopupSortItems(forms::MenuItem& menu, const std::string& itemP
   return items;
 }
 
-RegisterPopupItems buildRegisterPopup(forms::MenuItem& menu, const std::string& separatorPrefix, PopupHead head,
-                                      PopupSortHandlers sorts) {
+RegisterPopupItems buildRegisterPopup(forms::MenuItem& menu, const std::string& separatorPrefix,
+                                      PopupHead head, PopupSortHandlers sorts) {
   RegisterPopupItems items;
   menu.setVisible(false);
   int separatorNo = 0;

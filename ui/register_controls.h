@@ -25,8 +25,8 @@ inline constexpr forms::Color MarkerRed = forms::RGB(255, 0, 0);
 
 struct HerdFilterPlaces {
   Place frame;
-  Place exited;       // the "Sortis" box, inside the frame
-  Place firstOption;  // "Ensemble", inside the frame; "Laitier" and "Allaitant" follow it
+  Place exited;        // the "Sortis" box, inside the frame
+  Place firstOption;   // "Ensemble", inside the frame; "Laitier" and "Allaitant" follow it
   int optionStep = 0;  // from one option's left to the next one's
   // "Ensemble" is selected before the buttons are wired (the load then shows the shared choice).
   bool selectWholeHerd = true;
@@ -89,8 +89,8 @@ struct RegisterPopupItems {
 };
 // The pop-up menu of a register's grid, kept off the menu bar: the head's items, each followed by
 // a separator, then the sort items; separators are `separatorPrefix` + 0, 1, 2 ...
-RegisterPopupItems buildRegisterPopup(forms::MenuItem& menu, const std::string& separatorPrefix, PopupHead head,
-                                      PopupSortHandlers sorts);
+RegisterPopupItems buildRegisterPopup(forms::MenuItem& menu, const std::string& separatorPrefix,
+                                      PopupHead head, PopupSortHandlers sorts);
 // The same, the sort items wired to the window's MenuFlotTriPlus_Click, MenuFlotTriMoins_Click,
 // MenuFlotRecherche_Click and MenuFlotEnsemble_Click.
 template <class Window>

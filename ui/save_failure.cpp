@@ -1,6 +1,5 @@
 #include "ui/save_failure.h"
 
-
 #include "forms/runtime.h"
 #include "store/address_books.h"
 #include "store/agenda_records.h"

@@ -48,8 +48,7 @@ void AddModuleSearchBoxes(forms::ControlArray<forms::Frame>& frames,
   list->multiSelect = true;
 }
 
-void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width,
-                  int height) {
+void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width, int height) {
   control.setContainer(&frame);
   control.move(left, top, width, height);
 }
@@ -85,8 +84,8 @@ void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
                       const std::function<void(int)>& onClose) {
   for (int p : panels) {
     const int x = lotsCloseNine && p == 10 ? 9 : p;
-    AddSearchButtons(frames, chercher, fermer, p, x, [onSearch, p] { onSearch(p); },
-                     [onClose, x] { onClose(x); });
+    AddSearchButtons(
+        frames, chercher, fermer, p, x, [onSearch, p] { onSearch(p); }, [onClose, x] { onClose(x); });
   }
 }
 
@@ -229,8 +228,7 @@ bool refuse(forms::TextBox& box, const char* message) {
 bool NationalNoSearchCheck(forms::TextBox& box) {
   const int digits = nationalNoDigits();
   box.maxLength = digits;
-  if (static_cast<int>(base::charCount(box.text())) != digits)
-    return refuse(box, NationalNoSearchMessage);
+  if (static_cast<int>(base::charCount(box.text())) != digits) return refuse(box, NationalNoSearchMessage);
   return true;
 }
 
@@ -254,9 +252,7 @@ std::string periodKey(const std::string& date) {
   return (t.size() >= 4 ? t.substr(t.size() - 4) : t) + part(3, 2) + part(0, 2);
 }
 
-bool equalTrimmed(const std::string& a, const std::string& b) {
-  return base::trim(a) == base::trim(b);
-}
+bool equalTrimmed(const std::string& a, const std::string& b) { return base::trim(a) == base::trim(b); }
 
 bool oneOf(const std::string& value, const std::vector<std::string>& items) {
   const std::string v = base::trim(value);
@@ -286,8 +282,8 @@ std::vector<std::string> SelectedItems(const forms::ListBox& list) {
 
 void FillLotGrid(forms::FlexGrid& grid, LotOrder order) {
   constexpr int widths[] = {0, 500, 2000, 2000, 2000, 1000, 1000, 2000};
-  constexpr const char* titles[] = {"", "N°Lot", "Nom Lot", "Localisation 1", "Localisation 2",
-                                    "Du", "Au", "Observation"};
+  constexpr const char* titles[] = {"",   "N°Lot", "Nom Lot",    "Localisation 1", "Localisation 2",
+                                    "Du", "Au",    "Observation"};
   grid.clear();
   grid.setCols(8);
   grid.setRows(2);
@@ -307,10 +303,14 @@ void FillLotGrid(forms::FlexGrid& grid, LotOrder order) {
   int row = 0;
   for (const auto& lot : lots) {
     ++row;
-    const std::string cells[] = {std::to_string(lot.RecNo), base::format(lot.LotNo, "0000"),
-                                 base::trim(lot.Name),    base::trim(lot.Location1),
-                                 base::trim(lot.Location2), lot.Since,
-                                 lot.Until,                base::trim(lot.Note)};
+    const std::string cells[] = {std::to_string(lot.RecNo),
+                                 base::format(lot.LotNo, "0000"),
+                                 base::trim(lot.Name),
+                                 base::trim(lot.Location1),
+                                 base::trim(lot.Location2),
+                                 lot.Since,
+                                 lot.Until,
+                                 base::trim(lot.Note)};
     for (int c = 0; c < 8; ++c) grid.setTextMatrix(row, c, cells[c]);
   }
   shadeAlternateRows(grid, 1);

@@ -22,8 +22,7 @@ namespace ui {
 
 inline constexpr forms::Color SearchPanelBack = forms::RGB(213, 180, 159);
 
-inline constexpr const char* NationalNoSearchMessage =
-    "NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect";
+inline constexpr const char* NationalNoSearchMessage = "NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect";
 inline constexpr const char* WorkNoSearchMessage = "NUMERO NATIONAL DE TRAVAIL - Nombre incorrect";
 
 // ---- building the panels -------------------------------------------------------------------
@@ -43,7 +42,7 @@ void AddSearchPanels(forms::ControlArray<forms::Frame>& frames,
                      std::initializer_list<SearchPanelPlace> places);
 // Where the health and meat registers' panels stand.
 inline constexpr SearchPanelPlace RegisterSearchPanelPlaces[] = {
-    {1, 600, 1560, 3855, 975},   {2, 1320, 2520, 3855, 975}, {3, 1560, 3360, 4815, 975},
+    {1, 600, 1560, 3855, 975},   {2, 1320, 2520, 3855, 975},  {3, 1560, 3360, 4815, 975},
     {5, 5880, 1080, 2895, 4215}, {8, 7080, 1560, 4575, 1455}, {10, 1800, 2160, 11295, 3975}};
 
 // The boxes the module registers' panels share: the captions of panels 2 and 10, the country code
@@ -54,8 +53,7 @@ void AddModuleSearchBoxes(forms::ControlArray<forms::Frame>& frames,
                           forms::ControlArray<forms::TextBox>& textNb, forms::ListBox* list);
 
 // Puts `control` inside panel `frame` at the given place.
-void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width,
-                  int height);
+void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width, int height);
 
 // Adds the panel's "Chercher" (index `panel`, bottom right) and its "X" (index `closeIndex`, top
 // right corner), wired to the given handlers.
@@ -138,9 +136,9 @@ struct SearchPanelSet {
   LotTable lots;                                           // the lots panel 10
   forms::ListBox* list = nullptr;                          // the pick list of panel 5
   const char* pickList = nullptr;                          // the reference list panel 5 offers
-  bool nationalNoChecked = true;    // "Chercher" checks the national number
+  bool nationalNoChecked = true;                           // "Chercher" checks the national number
   const char* periodTitle = nullptr;  // "Chercher" checks the period, this title on its message
-  bool trimmedCriterion = false;    // the work number and the text are trimmed
+  bool trimmedCriterion = false;      // the work number and the text are trimmed
 };
 
 // The search panel of one column of a window's grid.

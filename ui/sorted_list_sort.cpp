@@ -48,8 +48,7 @@ std::string collationKey(std::string_view text) {
     char32_t c = 0;
     if (len == 2) c = char32_t(b & 0x1F) << 6 | char32_t(text[i + 1] & 0x3F);
     if (len == 3)
-      c = char32_t(b & 0x0F) << 12 | char32_t(text[i + 1] & 0x3F) << 6 |
-          char32_t(text[i + 2] & 0x3F);
+      c = char32_t(b & 0x0F) << 12 | char32_t(text[i + 1] & 0x3F) << 6 | char32_t(text[i + 2] & 0x3F);
     if (const char* base = len == 2 ? baseLetters(c) : nullptr)
       out += base;
     else
@@ -59,9 +58,7 @@ std::string collationKey(std::string_view text) {
   return out;
 }
 
-bool collateLess(std::string_view a, std::string_view b) {
-  return collationKey(a) < collationKey(b);
-}
+bool collateLess(std::string_view a, std::string_view b) { return collationKey(a) < collationKey(b); }
 
 void SortedListBoxSort(const SortRequest& rq) {
   forms::FlexGrid& grid = *rq.grid;
@@ -70,8 +67,7 @@ void SortedListBoxSort(const SortRequest& rq) {
 
   std::vector<int> recNos;
   recNos.reserve(static_cast<std::size_t>(std::max(0, grid.rows() - 1)));
-  for (int r = 1; r < grid.rows(); ++r)
-    recNos.push_back(base::valAs<int>(grid.textMatrix(r, 0)));
+  for (int r = 1; r < grid.rows(); ++r) recNos.push_back(base::valAs<int>(grid.textMatrix(r, 0)));
   if (rq.prepare) rq.prepare(recNos);
 
   struct Item {
@@ -114,9 +110,8 @@ void SortedListBoxSort(const SortRequest& rq) {
   std::vector<int> order(items.size());
   std::iota(order.begin(), order.end(), 0);
   if (rq.descending) {
-    const auto firstAbsent = std::find_if(items.begin(), items.end(),
-                                          [](const Item& it) { return it.absent; }) -
-                             items.begin();
+    const auto firstAbsent =
+        std::find_if(items.begin(), items.end(), [](const Item& it) { return it.absent; }) - items.begin();
     std::reverse(order.begin(), order.begin() + firstAbsent);
   }
   grid.setRows(static_cast<int>(items.size()) + 1);

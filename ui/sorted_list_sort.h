@@ -33,7 +33,7 @@ struct SortRequest {
   // the list is sorted or not.
   forms::ListBox* list = nullptr;
   bool descending = false;
-  int lastCol = -1;                 // columns shaded 0..lastCol (-1: every column of the grid)
+  int lastCol = -1;  // columns shaded 0..lastCol (-1: every column of the grid)
   // Called once with the record numbers of the rows, top to bottom, before any key is built,
   // so the records can be read in one pass.
   std::function<void(const std::vector<int>& recNos)> prepare{};

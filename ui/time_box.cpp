@@ -24,9 +24,7 @@ void TimeBoxReset(forms::MaskEdBox& box) {
 
 void TimeBoxFocusIn(forms::MaskEdBox& box) { FocusColoursIn(box); }
 
-void TimeBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) {
-  EnterToTab(box, keyCode, shift);
-}
+void TimeBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) { EnterToTab(box, keyCode, shift); }
 
 void TimeBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii) {
   if (keyAscii != forms::key::Back) return;

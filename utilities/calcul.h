@@ -15,8 +15,8 @@ class Calcul : public forms::Form {
   Calcul();
 
   forms::Frame& Frame1;
-  forms::TextBox& Text1;  // the display
-  forms::TextBox& Text2;  // the amount in the other currency
+  forms::TextBox& Text1;         // the display
+  forms::TextBox& Text2;         // the amount in the other currency
   forms::OptionButton& Option1;  // "Francs"
   forms::OptionButton& Option2;  // "Euros"
   forms::Label& Label1;          // " M", the memory indicator

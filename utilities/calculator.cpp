@@ -93,9 +93,8 @@ std::optional<double> Calculator::result(const std::string& display, bool percen
       const auto second = toAmount(x);
       if (!second) return std::nullopt;
       std::int64_t sum = 0;
-      const bool overflow = v_.Pending == Add
-                                ? __builtin_add_overflow(v_.Accumulator, *second, &sum)
-                                : __builtin_sub_overflow(v_.Accumulator, *second, &sum);
+      const bool overflow = v_.Pending == Add ? __builtin_add_overflow(v_.Accumulator, *second, &sum)
+                                              : __builtin_sub_overflow(v_.Accumulator, *second, &sum);
       if (overflow) return std::nullopt;
       r = fromAmount(sum);
       break;
@@ -109,8 +108,7 @@ std::optional<double> Calculator::result(const std::string& display, bool percen
       r = a / x;
       if (percent) r /= 100.0;
       break;
-    default:
-      return 0.0;
+    default: return 0.0;
   }
   if (!inRange(r)) return std::nullopt;
   return r;
@@ -133,9 +131,7 @@ Outcome Calculator::changeCurrency(Panel& p, bool toEuros) {
 
 Outcome Calculator::press(Panel& p, Key k) {
   switch (k) {
-    case Key::Point:
-      p.display += '.';
-      return Outcome::Done;
+    case Key::Point: p.display += '.'; return Outcome::Done;
     case Key::Add: return operatorKey(p, Add);
     case Key::Subtract: return operatorKey(p, Subtract);
     case Key::Multiply: return operatorKey(p, Multiply);
@@ -164,9 +160,7 @@ Outcome Calculator::press(Panel& p, Key k) {
       v_.NewEntryMark = true;
       return Outcome::Done;
     }
-    case Key::MemoryRecall:
-      p.display = fixed(fromAmount(v_.Memory), 2);
-      return Outcome::Done;
+    case Key::MemoryRecall: p.display = fixed(fromAmount(v_.Memory), 2); return Outcome::Done;
     case Key::MemoryClear:
       v_.Memory = 0;
       p.memoryLit = false;
@@ -176,9 +170,7 @@ Outcome Calculator::press(Panel& p, Key k) {
       v_.Pending = None;
       v_.Accumulator = 0;
       return Outcome::Done;
-    case Key::ClearEntry:
-      p.display.clear();
-      return Outcome::Done;
+    case Key::ClearEntry: p.display.clear(); return Outcome::Done;
     case Key::Francs: return changeCurrency(p, false);
     case Key::Euros: return changeCurrency(p, true);
   }

@@ -13,8 +13,21 @@ namespace utilities {
 inline constexpr double FrancsPerEuro = 6.55957;
 
 enum class Key {
-  Point, Add, Subtract, Multiply, Divide, Equals, Percent,
-  MemoryRecall, MemoryMinus, MemoryPlus, MemoryClear, Clear, ClearEntry, Francs, Euros
+  Point,
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Equals,
+  Percent,
+  MemoryRecall,
+  MemoryMinus,
+  MemoryPlus,
+  MemoryClear,
+  Clear,
+  ClearEntry,
+  Francs,
+  Euros
 };
 
 // What the window shows: the display and the memory indicator.

@@ -18,7 +18,7 @@ class Mail : public forms::Form {
   forms::Label& Label2;
   forms::TextBox& Text2;  // the subject
   forms::Label& Label3;
-  forms::TextBox& Text3;  // the text
+  forms::TextBox& Text3;           // the text
   forms::CommandButton& Command1;  // "Envoyer"
 
   void Command1_Click();

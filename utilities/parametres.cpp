@@ -165,8 +165,8 @@ void Paramètres::Command1_Click() {
   // An empty or zero digit count would refuse every national number typed afterwards.
   const double digits = base::val(Text1.text());
   if (digits < 1 || digits > MaxNationalDigits) {
-    forms::MsgBox("Veuillez renseigner le nombre de chiffres du N° national (de 1 à 17)",
-                  forms::mb::Critical, "Enregistrement");
+    forms::MsgBox("Veuillez renseigner le nombre de chiffres du N° national (de 1 à 17)", forms::mb::Critical,
+                  "Enregistrement");
     Text1.SetFocus();
     return;
   }

@@ -20,17 +20,17 @@ class Paramètres : public forms::Form {
   forms::CheckBox& Check1;
   forms::CheckBox& Check2;
   forms::CheckBox& Check3;
-  forms::Frame& Frame2;  // "Destination par défaut"
-  forms::OptionButton& Option4;  // "Reproduction"
-  forms::OptionButton& Option5;  // "Engraissement"
-  forms::Frame& Frame4;          // holds the herd types
+  forms::Frame& Frame2;                                                      // "Destination par défaut"
+  forms::OptionButton& Option4;                                              // "Reproduction"
+  forms::OptionButton& Option5;                                              // "Engraissement"
+  forms::Frame& Frame4;                                                      // holds the herd types
   forms::ControlArray<forms::OptionButton> OptionLait{*this, "OptionLait"};  // "Laitier", "Allaitant"
-  forms::Frame& Frame3;  // "Race par défaut"
-  forms::Label& Label2;  // the chosen breed
+  forms::Frame& Frame3;                                                      // "Race par défaut"
+  forms::Label& Label2;                                                      // the chosen breed
   forms::ListBox& List1;
   forms::CommandButton& Command2;  // "+"
   forms::CommandButton& Command1;  // "Enregistrer"
-  forms::Frame& Frame5;  // "Périodicité des enregistrements laitiers"
+  forms::Frame& Frame5;            // "Périodicité des enregistrements laitiers"
   forms::TextBox& Text2;
   forms::Label& Label3;  // "Jours"
 

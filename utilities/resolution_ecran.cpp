@@ -18,8 +18,7 @@ ResolutionEcran::ResolutionEcran() : forms::Form(FormName), Command3(layOut()) {
   move(0, 0, Width, Height);
   setBackColor(forms::RGB(0, 0, 15));
   Command3.setCaption("Quitter");
-  Command3.move((Width - ButtonWidth) / 2, ButtonsTop + 6 * ButtonPitch + 240, ButtonWidth,
-                ButtonHeight);
+  Command3.move((Width - ButtonWidth) / 2, ButtonsTop + 6 * ButtonPitch + 240, ButtonWidth, ButtonHeight);
   Command3.onClick = [this] { Command3_Click(); };
 }
 
@@ -47,8 +46,8 @@ void ResolutionEcran::Form_Load() { setWindowState(forms::WindowState::Maximized
 void ResolutionEcran::Command1_Click(int index) {
   const DisplayMode m = DisplayModes[index];
   if (forms::rt().changeDisplayMode(m.width, m.height)) return;
-  forms::MsgBox("Changement de résolution impossible sur ce système : " + std::to_string(m.width) +
-                    " x " + std::to_string(m.height) + "\rUtilisez les réglages d'affichage du bureau",
+  forms::MsgBox("Changement de résolution impossible sur ce système : " + std::to_string(m.width) + " x " +
+                    std::to_string(m.height) + "\rUtilisez les réglages d'affichage du bureau",
                 forms::mb::Exclamation, "Résolution de l'écran");
 }
 

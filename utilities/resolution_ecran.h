@@ -10,9 +10,9 @@ class ResolutionEcran : public forms::Form {
   static constexpr const char* FormName = "ResolutionEcran";
   ResolutionEcran();
 
-  forms::ControlArray<forms::Label> Band{*this, "Band"};  // the gradient, top to bottom
+  forms::ControlArray<forms::Label> Band{*this, "Band"};                  // the gradient, top to bottom
   forms::ControlArray<forms::CommandButton> Command1{*this, "Command1"};  // the six modes
-  forms::CommandButton& Command3;  // "Quitter"
+  forms::CommandButton& Command3;                                         // "Quitter"
 
   void Form_Load() override;
   void Command1_Click(int index);

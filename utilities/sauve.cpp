@@ -91,8 +91,7 @@ Sauve::Sauve()
   Label1.move(120, 120, 4335, 255);
   Drive1.move(120, 480, 4335, 315);
   Drive1.onChange = [this] { Drive1_Change(); };
-  Label3.setCaption(
-      "Pour graver vos sauvegardes sur cédérom, utilisez votre logiciel de gravure");
+  Label3.setCaption("Pour graver vos sauvegardes sur cédérom, utilisez votre logiciel de gravure");
   Label3.wordWrap = true;
   Label3.setAlignment(forms::Align::Center);
   Label3.move(120, 960, 4335, 495);

@@ -19,8 +19,8 @@ class Sauve : public forms::Form {
   forms::Label& Label1;  // "Lecteur de sauvegarde"
   forms::DriveList& Drive1;
   forms::Label& Label3;
-  forms::Label& Label2;  // the warning
-  forms::Label& Label4;  // the target
+  forms::Label& Label2;            // the warning
+  forms::Label& Label4;            // the target
   forms::CommandButton& Command1;  // "Lancer la sauvegarde"
 
   std::string BackupDrive;  // the drive letter in capitals, for a drive named by its letter
@@ -34,8 +34,7 @@ class Sauve : public forms::Form {
 };
 
 // The data folders, in the order they are copied.
-inline constexpr const char* BackupFolders[] = {"Agendas", "Identite", "Production", "Propos",
-                                               "Sanitaire"};
+inline constexpr const char* BackupFolders[] = {"Agendas", "Identite", "Production", "Propos", "Sanitaire"};
 
 // Copies `from` with its subfolders (empty ones too) into `to`, replacing the files there.
 // Returns the first error met (the copy goes on past it); none when everything was copied.

@@ -24,8 +24,7 @@ class LongGridForm : public forms::Form {
     grid.setRows(Rows);
     grid.setCols(Cols);
     for (int r = 0; r < Rows; ++r)
-      for (int c = 0; c < Cols; ++c)
-        grid.setTextMatrix(r, c, std::to_string(r) + "." + std::to_string(c));
+      for (int c = 0; c < Cols; ++c) grid.setTextMatrix(r, c, std::to_string(r) + "." + std::to_string(c));
   }
 };
 

@@ -28,7 +28,6 @@ void must(const store::WriteResult& written) {
   if (!written) std::abort();
 }
 
-
 template <class R>
 void append(std::string& file, const R& r) {
   std::string bytes = store::encode(r);
@@ -37,8 +36,8 @@ void append(std::string& file, const R& r) {
 }
 
 std::string dateOf(std::mt19937& rng, int fromYear, int years) {
-  const base::Date d = base::addDays(base::Date{fromYear, 1, 1},
-                                       std::uniform_int_distribution<int>(0, 365 * years)(rng));
+  const base::Date d =
+      base::addDays(base::Date{fromYear, 1, 1}, std::uniform_int_distribution<int>(0, 365 * years)(rng));
   return base::formatDate(d);
 }
 
@@ -46,8 +45,7 @@ std::string dateOf(std::mt19937& rng, int fromYear, int years) {
 
 std::string temporaryFolder(const char* prefix) {
   static TemporaryFolders folders;
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) std::abort();
   folders.made.emplace_back(pattern);
   return pattern;
@@ -57,10 +55,10 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
   store::setRoot(root);
   must(store::makeFolder("Identite"));
   must(store::makeFolder("Propos/Paramètres"));
-  static const char* names[] = {"Belle", "étoile", "Marguerite", "Noisette", "Cannelle", "Biche",
-                                "Rousse", "Paquerette", "Vanille", "Olga", "Ulysse", "Zinzin"};
-  static const char* breeds[] = {"66 Prim'Holstein", "38 Charolaise", "56 Montbéliarde",
-                                 "34 Limousine", "12 Normande"};
+  static const char* names[] = {"Belle",  "étoile",     "Marguerite", "Noisette", "Cannelle", "Biche",
+                                "Rousse", "Paquerette", "Vanille",    "Olga",     "Ulysse",   "Zinzin"};
+  static const char* breeds[] = {"66 Prim'Holstein", "38 Charolaise", "56 Montbéliarde", "34 Limousine",
+                                 "12 Normande"};
   static const char* categories[] = {"Vaches", "Génisses", "Taurillons", "Veaux", "Taureaux"};
   std::mt19937 rng(42);
   std::string identities, genealogy, exits, lots;
@@ -99,8 +97,10 @@ void writeLargeFarm(const std::filesystem::path& root, int animals) {
     g.ShownNationalNo = store::genealogyShownNationalNo(store::shownNationalNo(a));
     g.WorkNo = a.WorkNo;
     g.Name = a.Name;
-    g.Ancestors[store::DamSlot] = {breeds[rng() % 5], 1, "FR 2" + number.substr(1), "Mère " + std::to_string(n)};
-    g.Ancestors[store::SireSlot] = {breeds[rng() % 5], 1, "FR 3" + number.substr(1), "Père " + std::to_string(n % 50)};
+    g.Ancestors[store::DamSlot] = {breeds[rng() % 5], 1, "FR 2" + number.substr(1),
+                                   "Mère " + std::to_string(n)};
+    g.Ancestors[store::SireSlot] = {breeds[rng() % 5], 1, "FR 3" + number.substr(1),
+                                    "Père " + std::to_string(n % 50)};
     append(genealogy, g);
 
     store::ExitRecord e;

@@ -26,8 +26,8 @@ void append(std::string& file, const R& r) {
 }
 
 std::string dateIn(std::mt19937& rng, int fromYear, int years) {
-  return base::formatDate(base::addDays(base::Date{fromYear, 1, 1},
-                                        std::uniform_int_distribution<int>(0, 365 * years)(rng)));
+  return base::formatDate(
+      base::addDays(base::Date{fromYear, 1, 1}, std::uniform_int_distribution<int>(0, 365 * years)(rng)));
 }
 
 bool written(const char* file) { return store::fileExists(file) && !store::readFile(file)->empty(); }
@@ -45,10 +45,13 @@ void writeLargeFarmCareers(int animals) {
   });
   auto someAnimal = [&] { return std::uniform_int_distribution<int>(1, animals)(rng); };
 
-  auto scaled = [&](int atEightThousand) { return static_cast<int>(static_cast<long long>(atEightThousand) * animals / 8000); };
+  auto scaled = [&](int atEightThousand) {
+    return static_cast<int>(static_cast<long long>(atEightThousand) * animals / 8000);
+  };
   auto recNo = [](int k) { return static_cast<std::int16_t>(k % 32768); };
-  static const char* eventLabels[] = {"", "Chaleurs", "Insémination", "Saillie", "Transplantation", "Retour",
-                                      "Gestation", "Avortement", "Tarissement", "Vêlage", "Autre Repro"};
+  static const char* eventLabels[] = {
+      "",          "Chaleurs",   "Insémination", "Saillie", "Transplantation", "Retour",
+      "Gestation", "Avortement", "Tarissement",  "Vêlage",  "Autre Repro"};
 
   if (!written(store::ReproFile)) {
     std::string file;

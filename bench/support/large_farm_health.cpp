@@ -28,8 +28,8 @@ void appendTo(std::string& file, const R& r) {
 
 void writeLargeFarmHealth(int animals) {
   constexpr int interventions = 30000, lines = 30000;
-  static const char* objects[] = {"Mammite", "Vaccin FCO", "Boiterie", "Diarrhée", "Parage",
-                                  "Métrite", "Vermifuge", "Pneumonie"};
+  static const char* objects[] = {"Mammite", "Vaccin FCO", "Boiterie",  "Diarrhée",
+                                  "Parage",  "Métrite",    "Vermifuge", "Pneumonie"};
   static const char* products[] = {"Alpha 100", "Bétamox", "Cefalexine", "Dexa", "Ivomec"};
   mustWrite(store::makeFolder("Sanitaire"));
   std::mt19937 rng(7);

@@ -40,8 +40,8 @@ void writeLargeMeat(int animals, int weighings) {
     w.Category = a.Category;
     w.Lot = a.Lot;
     w.Aptitude = "Bonne";
-    w.WeighingDate = base::formatDate(base::addDays(base::Date{2004, 1, 1},
-                                                    std::uniform_int_distribution<int>(0, 365 * 20)(rng)));
+    w.WeighingDate = base::formatDate(
+        base::addDays(base::Date{2004, 1, 1}, std::uniform_int_distribution<int>(0, 365 * 20)(rng)));
     w.AgeDays = static_cast<std::int16_t>(30 + rng() % 600);
     w.BirthWeight = "40";
     w.Weight = std::to_string(60 + rng() % 600);
@@ -55,7 +55,8 @@ void writeLargeMeat(int animals, int weighings) {
   }
   if (!store::replaceFile(store::WeighingFile, bytes)) std::abort();
   if (!store::writeCounter(store::WeighingCounter, recNo)) std::abort();
-  if (!store::replaceFile("Propos/Paramètres/ViandeParamètres.fic", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n"))
+  if (!store::replaceFile("Propos/Paramètres/ViandeParamètres.fic",
+                          "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n"))
     std::abort();
 }
 

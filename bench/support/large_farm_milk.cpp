@@ -37,8 +37,7 @@ void writeLargeFarmMilk(int animals) {
   for (std::size_t i = 0; i < herd.size(); ++i) {
     const auto& a = herd[i];
     const std::string shown = store::shownNationalNo(a);
-    auto s = store::EtatRecord::forNewAnimal(a.RecNo, shown, a.WorkNo, a.Name, a.Destination,
-                                             a.HerdType);
+    auto s = store::EtatRecord::forNewAnimal(a.RecNo, shown, a.WorkNo, a.Name, a.Destination, a.HerdType);
     const bool present = base::trim(a.ExitMarker).empty() && base::val(a.NationalNo) != 0;
     if (present && a.HerdType == 0 && lactating.size() < 1000) {
       s.LactationState = store::LactationState::Lactating;

@@ -116,8 +116,10 @@ void writeLargeFarmMovements(int animals) {
     ++n;
     const int lot = n <= 150 ? 1 : 2 + n % (kLots - 1);
     const store::LotRecord& l = lots[static_cast<std::size_t>(lot - 1)];
-    if (!store::isListedNationalNo(r.NationalNo)) r.Lot.clear();
-    else r.Lot = store::LotLabel(lot, l.Name);
+    if (!store::isListedNationalNo(r.NationalNo))
+      r.Lot.clear();
+    else
+      r.Lot = store::LotLabel(lot, l.Name);
     append(identities, r);
   }
   must(store::replaceFile(store::AnimalsFile, identities));

@@ -41,8 +41,8 @@ void writeLargeFarmRepro() {
   std::string states;
   for (const auto& a : animals) {
     const std::string shown = store::shownNationalNo(a);
-    append(states, store::EtatRecord::forNewAnimal(a.RecNo, shown, a.WorkNo, a.Name, a.Destination,
-                                                   a.HerdType));
+    append(states,
+           store::EtatRecord::forNewAnimal(a.RecNo, shown, a.WorkNo, a.Name, a.Destination, a.HerdType));
     if (base::trim(a.Sex) == "F" && store::isListedNationalNo(a.NationalNo)) females.push_back(a.RecNo);
   }
   if (females.empty()) std::abort();
@@ -103,8 +103,8 @@ void writeLargeFarmRepro() {
   must(store::writeCounter(store::LactationCounter, LactationCount));
   must(store::replaceFile(store::AgendaPath, agenda));
   must(store::writeCounter(store::AgendaCounterPath, ReminderCount));
-  must(store::replaceFile("Propos/Paramètres/ReproParamètres.fic",
-                          "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n"));
+  must(
+      store::replaceFile("Propos/Paramètres/ReproParamètres.fic", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n"));
 }
 
 }  // namespace bench_support

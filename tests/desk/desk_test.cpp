@@ -98,10 +98,10 @@ bool startDesktop(Desktop& d, std::string& why) {
     why = "no pipe";
     return false;
   }
-  d.server = spawn({"Xvfb", "-displayfd", std::to_string(pipefd[1]), "-screen", "0",
-                    std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24",
-                    "-nolisten", "tcp"},
-                   pipefd[1]);
+  d.server =
+      spawn({"Xvfb", "-displayfd", std::to_string(pipefd[1]), "-screen", "0",
+             std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24", "-nolisten", "tcp"},
+            pipefd[1]);
   close(pipefd[1]);
   std::string number;
   char c = 0;
@@ -145,8 +145,8 @@ Placed where(const QWidget& w) {
     const auto f = QRegularExpression(QString(name) + ":\\s+(-?\\d+)").match(info);
     return f.hasMatch() ? f.captured(1).toInt() : 0;
   };
-  p.client = QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
-                   field("Height"));
+  p.client =
+      QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
   if (m.hasMatch()) {
     p.framed = true;
     const int left = m.captured(1).toInt(), right = m.captured(2).toInt();
@@ -158,16 +158,15 @@ Placed where(const QWidget& w) {
 
 // The screen's work area as the window manager publishes it.
 QRect workArea() {
-  const auto m = QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
-                     .match(run("xprop", {"-root", "_NET_WORKAREA"}));
+  const auto m =
+      QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)").match(run("xprop", {"-root", "_NET_WORKAREA"}));
   if (!m.hasMatch()) return QRect(0, 0, ScreenWidth, ScreenHeight);
-  return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-               m.captured(4).toInt());
+  return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
 }
 
 std::string text(const QRect& r) {
-  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-         "x" + std::to_string(r.height());
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
 }
 
 // Waits until the window manager framed the window and the shell settled it inside the work
@@ -189,8 +188,8 @@ Placed settle(const QWidget& w, const QRect& area) {
 
 class Desk : public ::testing::Test {
  protected:
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("telmaro-desk-" + std::to_string(getpid()));
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("telmaro-desk-" + std::to_string(getpid()));
   std::filesystem::path before = std::filesystem::current_path();
   std::unique_ptr<shell::Shell> shell;
   QTimer answerer;  // a window that asks something while it opens gets the default answer
@@ -199,8 +198,10 @@ class Desk : public ::testing::Test {
     QObject::connect(&answerer, &QTimer::timeout, [] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
         if (box->isVisible()) {
-          if (QAbstractButton* b = qobject_cast<QAbstractButton*>(box->defaultButton())) b->click();
-          else box->reject();
+          if (QAbstractButton* b = qobject_cast<QAbstractButton*>(box->defaultButton()))
+            b->click();
+          else
+            box->reject();
         }
     });
     answerer.start(10);
@@ -254,22 +255,23 @@ TEST_F(Desk, EveryWindowStandsInsideTheScreenAndABigOneScrolls) {
   bool sawBig = false;
   for (const auto& [name, factory] : forms::registeredForms()) {
     if (faulty >= 6) break;  // enough to see what is wrong, without waiting on every window
-    if (name != app::StartupForm)
-      shell->input([n = name] { rt().event([n] { rt().form(n).Show(); }); });
+    if (name != app::StartupForm) shell->input([n = name] { rt().event([n] { rt().form(n).Show(); }); });
     forms::Form* f = rt().find(name);
     shell::FormWindow* w = shell->windowOf(name);
     if (f && w && f->visible() && w->isVisible()) {
       const Placed p = settle(*w, area);
       std::string fault;
-      if (!p.framed) fault += "no frame; ";
-      else if (!area.contains(p.frame)) fault += "frame " + text(p.frame) + " outside the screen; ";
+      if (!p.framed)
+        fault += "no frame; ";
+      else if (!area.contains(p.frame))
+        fault += "frame " + text(p.frame) + " outside the screen; ";
       // A client area larger than the screen scrolls, and every button can be brought into view.
       QScrollArea* scroll = w->scrollArea();
       const QSize canvas = w->canvas()->size();
       if (canvas.width() + 2 > area.width() || canvas.height() + 2 > area.height()) {
         sawBig = true;
-        const bool bars = scroll->horizontalScrollBar()->isVisible() ||
-                          scroll->verticalScrollBar()->isVisible();
+        const bool bars =
+            scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible();
         if (!bars) fault += "larger than the screen without scroll bars; ";
         for (auto* b : w->canvas()->findChildren<QAbstractButton*>()) {
           if (!b->isVisible()) continue;

@@ -27,8 +27,8 @@ class GridForm : public forms::Form {
     grid.setCols(Cols);
     for (int r = 0; r < Rows; ++r)
       for (int c = 0; c < Cols; ++c)
-        grid.setTextMatrix(r, c, r == 0 ? "Col " + std::to_string(c)
-                                        : std::to_string(r) + "." + std::to_string(c));
+        grid.setTextMatrix(r, c,
+                           r == 0 ? "Col " + std::to_string(c) : std::to_string(r) + "." + std::to_string(c));
     grid.setColWidth(0, 300);
     grid.setColWidth(4, 0);  // hidden
     grid.setCellBack(2, 1, forms::RGB(255, 0, 0));
@@ -41,8 +41,8 @@ class GridForm : public forms::Form {
     grid.onSelChange = [this] { log("selchange"); };
   }
   void log(const std::string& what) {
-    events.push_back(what + " " + std::to_string(grid.row()) + "," + std::to_string(grid.col()) +
-                     "-" + std::to_string(grid.rowSel()));
+    events.push_back(what + " " + std::to_string(grid.row()) + "," + std::to_string(grid.col()) + "-" +
+                     std::to_string(grid.rowSel()));
   }
 };
 
@@ -57,8 +57,7 @@ TEST_F(ShellTest, GridCellsAreDrawnFromTheGrid) {
   EXPECT_EQ(m->index(7999, 34).data().toString(), "7999.34");
   EXPECT_EQ(m->index(2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
   // Fixed cells in the fixed colour, others in the grid's.
-  EXPECT_EQ(m->index(0, 2).data(Qt::BackgroundRole).value<QBrush>().color(),
-            QColor(212, 208, 200));
+  EXPECT_EQ(m->index(0, 2).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(212, 208, 200));
   EXPECT_TRUE(m->index(2, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
   EXPECT_TRUE(table->isColumnHidden(4));
   EXPECT_FALSE(table->isColumnHidden(3));
@@ -109,8 +108,8 @@ TEST_F(ShellTest, GridMouseInputReachesTheGridAsCells) {
   QTest::mouseClick(fixedRows->viewport(), Qt::LeftButton, {},
                     fixedRows->visualRect(fixedRows->model()->index(0, 3)).center());
 
-  const std::vector<std::string> expected{"click 3,2-3", "dblclick 3,2-3", "right 3,2-3",
-                                          "selchange 6,1-9", "click 0,3-0"};
+  const std::vector<std::string> expected{"click 3,2-3", "dblclick 3,2-3", "right 3,2-3", "selchange 6,1-9",
+                                          "click 0,3-0"};
   EXPECT_EQ(f.events, expected);
   // The selection is drawn through the cells' colours.
   shell.input([&f] { rt().gridSelect(f.grid, 6, 9, 1); });
@@ -138,8 +137,7 @@ TEST_F(ShellTest, GridKeysMoveTheCurrentCellAndTheTableFollowsIt) {
   EXPECT_EQ(f.grid.row(), 503);
   EXPECT_EQ(f.grid.col(), 3);
   EXPECT_EQ(table->currentIndex(), table->model()->index(503, 3));
-  EXPECT_TRUE(table->viewport()->rect().contains(
-      table->visualRect(table->model()->index(503, 3)).center()));
+  EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->model()->index(503, 3)).center()));
 }
 
 }  // namespace

@@ -216,9 +216,9 @@ class AskForm : public forms::Form {
     remove.move(120, 120, 1500, 400);
     answer.move(120, 700, 1500, 300);
     remove.onClick = [this] {
-      int a = forms::MsgBox("Supprimer cet animal ?\rCette opération est définitive.",
-                            forms::mb::YesNo + forms::mb::Question + forms::mb::DefaultButton2,
-                            "Suppression");
+      int a =
+          forms::MsgBox("Supprimer cet animal ?\rCette opération est définitive.",
+                        forms::mb::YesNo + forms::mb::Question + forms::mb::DefaultButton2, "Suppression");
       answer.setCaption(std::to_string(a));
     };
   }

@@ -92,8 +92,8 @@ std::string choiceFault(forms::Control& c, QAbstractButton* button) {
   // half its outline stands out from the background).
   if (mark < 6) out += where(c) + ": its mark hardly shows (" + std::to_string(mark) + " px); ";
   if (standsOut < area.width() + area.height())
-    out += where(c) + ": its indicator melts into the background (" + std::to_string(standsOut) +
-           " of " + std::to_string(area.width() * area.height()) + " px); ";
+    out += where(c) + ": its indicator melts into the background (" + std::to_string(standsOut) + " of " +
+           std::to_string(area.width() * area.height()) + " px); ";
   return out;
 }
 
@@ -128,8 +128,10 @@ QRect painted(QWidget* widget) {
     opt.initFrom(b);
     opt.text = b->text();
     const QStyle* st = b->style();
-    const QRect box = st->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b);
-    const QRect room = st->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
+    const QRect box =
+        st->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b);
+    const QRect room =
+        st->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
     inside = box.united(fm.boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter, b->text()).intersected(room));
   } else {
     return widget->geometry();
@@ -149,9 +151,9 @@ TEST_F(ProgramWindows, NoCaptionRunsIntoAnotherControl) {
     std::string out;
     const auto shown = shownWidgets(f, w);
     for (auto [c, widget] : shown) {
-      const bool caption = qobject_cast<QLabel*>(widget) ||
-                           (qobject_cast<QAbstractButton*>(widget) &&
-                            static_cast<QAbstractButton*>(widget)->isCheckable());
+      const bool caption =
+          qobject_cast<QLabel*>(widget) ||
+          (qobject_cast<QAbstractButton*>(widget) && static_cast<QAbstractButton*>(widget)->isCheckable());
       if (!caption || holdsOthers(widget)) continue;
       const QRect mine = painted(widget);
       if (mine.isEmpty()) continue;
@@ -166,8 +168,8 @@ TEST_F(ProgramWindows, NoCaptionRunsIntoAnotherControl) {
         // Where twips round to pixels, two neighbours may share a line of pixels.
         const QRect both = mine.intersected(theirs);
         if (both.width() > 1 && both.height() > 1) {
-          out += where(*c) + " runs into " + other->fullName() + " (" + std::to_string(both.width()) +
-                 "x" + std::to_string(both.height()) + " px); ";
+          out += where(*c) + " runs into " + other->fullName() + " (" + std::to_string(both.width()) + "x" +
+                 std::to_string(both.height()) + " px); ";
         }
       }
     }

@@ -23,8 +23,9 @@ class ProgramWindows : public ::testing::Test {
     if (herd.empty())
       data.write("Init.fic", "0\r\n");
     else
-      std::filesystem::copy(herd, data.path(), std::filesystem::copy_options::recursive |
-                                                   std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy(
+          herd, data.path(),
+          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     shell.onProgramEnded = [] {};
     forms::rt().setFrontend(&shell);
     shell.input([this] { app::startProgram(data.path()); });

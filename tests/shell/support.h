@@ -96,8 +96,7 @@ class BoxAnswerer {
     QStringList buttonTexts;  // as shown, without access-key marks, in alphabetical order
   };
   // NoButton answers with the box's default button.
-  explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::NoButton)
-      : answer_(answer) {
+  explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::NoButton) : answer_(answer) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
     timer_.start(10);
   }
@@ -116,10 +115,11 @@ class BoxAnswerer {
     for (QAbstractButton* b : box->buttons()) s.buttonTexts << QString(b->text()).remove('&');
     s.buttonTexts.sort();
     seen_.push_back(s);
-    QAbstractButton* b = answer_ == QMessageBox::NoButton ? box->defaultButton()
-                                                          : box->button(answer_);
-    if (b) b->click();
-    else box->reject();
+    QAbstractButton* b = answer_ == QMessageBox::NoButton ? box->defaultButton() : box->button(answer_);
+    if (b)
+      b->click();
+    else
+      box->reject();
   }
   QMessageBox::StandardButton answer_;
   QTimer timer_;

@@ -281,8 +281,7 @@ class ChoicesForm : public forms::Form {
 
   ChoicesForm() : Form(FormName) {
     list.move(120, 120, 2500, 1500);
-    for (const char* r : {"Charolaise", "Limousine", "Montbéliarde", "Prim'Holstein"})
-      list.addItem(r);
+    for (const char* r : {"Charolaise", "Limousine", "Montbéliarde", "Prim'Holstein"}) list.addItem(r);
     list.onClick = [this] { events.push_back("list " + list.text()); };
     list.onDblClick = [this] { events.push_back("dbl " + list.text()); };
     combo.style = forms::ComboBox::DropDownList;
@@ -305,10 +304,8 @@ TEST_F(ShellTest, ChoicesInListsCombosAndScrollBarsReachTheForm) {
   ASSERT_EQ(list->count(), 4);
   EXPECT_EQ(list->item(2)->text(), "Montbéliarde");
 
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(2)).center());
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                     list->visualItemRect(list->item(2)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
   EXPECT_EQ(f.list.listIndex(), 2);
   EXPECT_TRUE(list->item(2)->isSelected());
   EXPECT_FALSE(list->item(0)->isSelected());
@@ -327,8 +324,8 @@ TEST_F(ShellTest, ChoicesInListsCombosAndScrollBarsReachTheForm) {
   EXPECT_EQ(f.list.listIndex(), 3);
   EXPECT_TRUE(list->item(3)->isSelected());
 
-  const std::vector<std::string> expected{"list Montbéliarde", "dbl Montbéliarde",
-                                          "combo Vaches", "bar 10", "list Prim'Holstein"};
+  const std::vector<std::string> expected{"list Montbéliarde", "dbl Montbéliarde", "combo Vaches", "bar 10",
+                                          "list Prim'Holstein"};
   EXPECT_EQ(f.events, expected);
 }
 

@@ -54,8 +54,7 @@ TEST_F(ProgramWindows, EveryVisibleControlLiesWholeInsideItsWindow) {
       const QRect onCanvas(widget->mapTo(canvas, QPoint(0, 0)), widget->size());
       const QRect declared(0, 0, shell::toPixels(f.width()), shell::toPixels(f.height()));
       const QRect inView = onCanvas.intersected(declared);
-      const bool outOfView =
-          inView.width() * 2 < onCanvas.width() || inView.height() * 2 < onCanvas.height();
+      const bool outOfView = inView.width() * 2 < onCanvas.width() || inView.height() * 2 < onCanvas.height();
       if (!outOfView && !canvas->rect().contains(onCanvas))
         out += "outside the window: " + describe(*c, onCanvas);
       QWidget* parent = widget->parentWidget();
@@ -102,12 +101,10 @@ int captionNeeds(QWidget* widget) {
     for (const QString& line : a->text().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
     const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
     const QStyle* st = widget->style();
-    const int indicator =
-        st->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
-                        nullptr, widget);
-    const int spacing =
-        st->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
-                        nullptr, widget);
+    const int indicator = st->pixelMetric(
+        radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, widget);
+    const int spacing = st->pixelMetric(
+        radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, widget);
     return indicator + spacing + widest;
   }
   if (auto* l = qobject_cast<QLabel*>(widget); l && !l->text().isEmpty() && !l->wordWrap())
@@ -136,12 +133,12 @@ TEST_F(ProgramWindows, EveryCaptionOptionCheckBoxAndMenuFitsItsControl) {
       if (!widget || !c->shown() || !widget->isVisible()) continue;
       const int needs = captionNeeds(widget);
       if (needs > widget->width())
-        out += c->fullName() + " \"" + c->caption() + "\" needs " + std::to_string(needs) +
-               " of " + std::to_string(widget->width()) + "; ";
+        out += c->fullName() + " \"" + c->caption() + "\" needs " + std::to_string(needs) + " of " +
+               std::to_string(widget->width()) + "; ";
       const int high = wrappedLabelNeeds(widget);
       if (high > widget->height())
-        out += c->fullName() + " \"" + c->caption() + "\" needs " + std::to_string(high) +
-               " high of " + std::to_string(widget->height()) + "; ";
+        out += c->fullName() + " \"" + c->caption() + "\" needs " + std::to_string(high) + " high of " +
+               std::to_string(widget->height()) + "; ";
     }
     // Every menu of the menu bar in view, none folded behind "»".
     QMenuBar* bar = w.menuBar();
@@ -168,7 +165,9 @@ int inkIn(const QImage& image, const QRect& band) {
 
 class RegisterOfAHerd : public ProgramWindows {
  protected:
-  RegisterOfAHerd() { herd = std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/register2/data/herd120"; }
+  RegisterOfAHerd() {
+    herd = std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/register2/data/herd120";
+  }
 };
 
 TEST_F(RegisterOfAHerd, TheTitleRowIsDrawnAboveTheAnimalsAtEveryScrollPosition) {

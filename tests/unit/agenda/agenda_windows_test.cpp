@@ -46,20 +46,23 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"Ident_Agenda", "Kelvane - TELMARO - Agenda Identification", RGB(0, 100, 150), "Propos/Agendas/Ident.fic",
-     "Identification", "PropAgendaIdent", "Kelvane - TELMARO - Ident - Agenda", RGB(0, 0, 128), RGB(0, 0, 255), true},
-    {"Mvts_Agenda", "Kelvane - TELMARO - Agenda Mouvements de Lots", RGB(220, 255, 220), "Propos/Agendas/Mvts.fic",
-     "Mouvements", "PropAgendaMvts", "Kelvane - TELMARO - Mouvements - Agenda", RGB(192, 255, 192), RGB(0, 192, 0),
-     false},
-    {"Sanitaire_Agenda", "Kelvane - TELMARO - Agenda Sanitaire", RGB(0, 100, 150), "Propos/Agendas/Sanitaire.fic",
-     "Sanitaire", "PropAgendaSanitaire", "Kelvane - TELMARO - Sanitaire - Agenda", RGB(0, 0, 128), RGB(0, 0, 255),
-     false},
+    {"Ident_Agenda", "Kelvane - TELMARO - Agenda Identification", RGB(0, 100, 150),
+     "Propos/Agendas/Ident.fic", "Identification", "PropAgendaIdent", "Kelvane - TELMARO - Ident - Agenda",
+     RGB(0, 0, 128), RGB(0, 0, 255), true},
+    {"Mvts_Agenda", "Kelvane - TELMARO - Agenda Mouvements de Lots", RGB(220, 255, 220),
+     "Propos/Agendas/Mvts.fic", "Mouvements", "PropAgendaMvts", "Kelvane - TELMARO - Mouvements - Agenda",
+     RGB(192, 255, 192), RGB(0, 192, 0), false},
+    {"Sanitaire_Agenda", "Kelvane - TELMARO - Agenda Sanitaire", RGB(0, 100, 150),
+     "Propos/Agendas/Sanitaire.fic", "Sanitaire", "PropAgendaSanitaire",
+     "Kelvane - TELMARO - Sanitaire - Agenda", RGB(0, 0, 128), RGB(0, 0, 255), false},
     {"Lait_Agenda", "Kelvane - TELMARO - Agenda Lait", RGB(255, 255, 220), "Propos/Agendas/Lait.fic", "Lait",
      "PropAgendaLait", "Kelvane - TELMARO - Lait - Agenda", RGB(255, 255, 220), RGB(213, 180, 159), false},
-    {"Viande_Agenda", "Kelvane - TELMARO - Agenda Viande", RGB(128, 0, 0), "Propos/Agendas/Viande.fic", "Viande",
-     "PropAgendaViande", "Kelvane - TELMARO - Viande - Agenda", RGB(192, 0, 0), RGB(128, 0, 0), false},
-    {"Divers_Agenda", "Kelvane - TELMARO - Agenda Divers", RGB(64, 64, 64), "Propos/Agendas/Divers.fic", "Divers",
-     "PropAgendaDivers", "Kelvane - TELMARO - Divers - Agenda", RGB(64, 64, 64), RGB(0, 0, 0), false},
+    {"Viande_Agenda", "Kelvane - TELMARO - Agenda Viande", RGB(128, 0, 0), "Propos/Agendas/Viande.fic",
+     "Viande", "PropAgendaViande", "Kelvane - TELMARO - Viande - Agenda", RGB(192, 0, 0), RGB(128, 0, 0),
+     false},
+    {"Divers_Agenda", "Kelvane - TELMARO - Agenda Divers", RGB(64, 64, 64), "Propos/Agendas/Divers.fic",
+     "Divers", "PropAgendaDivers", "Kelvane - TELMARO - Divers - Agenda", RGB(64, 64, 64), RGB(0, 0, 0),
+     false},
 };
 
 store::ReferenceListRecord item(const std::string& label) {
@@ -148,17 +151,46 @@ TEST_F(AgendaWindows, TheEditorsFlagsFollowEachEvent) {
   const std::vector<Step> steps = {
       {"press in the list", [&] { rt().choose(e.List1, 1); }, {-1, 0}},
       {"double click", [&] { rt().dblClick(e.List1); }, {0, -1}},
-      {"change declined", [&] { answers_.queue = {mb::No}; rt().click(e.Command1); }, {0, 0}},
+      {"change declined",
+       [&] {
+         answers_.queue = {mb::No};
+         rt().click(e.Command1);
+       },
+       {0, 0}},
       {"press again", [&] { rt().choose(e.List1, 0); }, {-1, 0}},
       {"save refused, empty label", [&] { rt().click(e.Command1); }, {-1, 0}},
       {"save refused, duplicate",
-       [&] { rt().typeText(e.Text1, " Divers "); rt().click(e.Command1); }, {-1, 0}},
-      {"deletion declined", [&] { answers_.queue = {mb::No}; rt().keyDown(e.List1, key::Delete); }, {0, 0}},
+       [&] {
+         rt().typeText(e.Text1, " Divers ");
+         rt().click(e.Command1);
+       },
+       {-1, 0}},
+      {"deletion declined",
+       [&] {
+         answers_.queue = {mb::No};
+         rt().keyDown(e.List1, key::Delete);
+       },
+       {0, 0}},
       {"delete key without a press does nothing", [&] { rt().keyDown(e.List1, key::Delete); }, {0, 0}},
-      {"double click, then a press", [&] { rt().dblClick(e.List1); rt().choose(e.List1, 0); }, {-1, 0}},
-      {"insertion", [&] { rt().typeText(e.Text1, "Tarissement"); rt().click(e.Command1); }, {0, 0}},
+      {"double click, then a press",
+       [&] {
+         rt().dblClick(e.List1);
+         rt().choose(e.List1, 0);
+       },
+       {-1, 0}},
+      {"insertion",
+       [&] {
+         rt().typeText(e.Text1, "Tarissement");
+         rt().click(e.Command1);
+       },
+       {0, 0}},
       {"press, deletion confirmed",
-       [&] { rt().choose(e.List1, 0); answers_.queue = {mb::Yes}; rt().keyDown(e.List1, key::Delete); }, {0, 0}},
+       [&] {
+         rt().choose(e.List1, 0);
+         answers_.queue = {mb::Yes};
+         rt().keyDown(e.List1, key::Delete);
+       },
+       {0, 0}},
   };
   for (const Step& s : steps) {
     s.act();

@@ -9,8 +9,7 @@
 
 namespace {
 
-store::AgendaRecord entry(const char* date, const char* module, const char* subject,
-                          const char* note = "") {
+store::AgendaRecord entry(const char* date, const char* module, const char* subject, const char* note = "") {
   store::AgendaRecord r;
   r.Date = date;
   r.Module = module;
@@ -26,11 +25,11 @@ class BlocNotesTest : public ProgramTest {
     ProgramTest::SetUp();
     start({2024, 3, 15});
     store::appendAgendaRecord(entry("05/03/2024", "Lait", "Contrôle", "  groupe 1 "));  // 1
-    store::appendAgendaRecord(entry("06/03/2024", "Divers", "Livraison"));            // 2
-    store::appendAgendaRecord(entry("05/03/2024", "Sanitaire", "Rappel"));           // 3
-    store::appendAgendaRecord(entry("05/03/2024", "Divers", "Effacé"));              // 4
+    store::appendAgendaRecord(entry("06/03/2024", "Divers", "Livraison"));              // 2
+    store::appendAgendaRecord(entry("05/03/2024", "Sanitaire", "Rappel"));              // 3
+    store::appendAgendaRecord(entry("05/03/2024", "Divers", "Effacé"));                 // 4
     EXPECT_TRUE(store::markAgendaDeleted(4));
-    store::appendAgendaRecord(entry("05/03/2024", "Repro", "Chaleurs"));             // 5
+    store::appendAgendaRecord(entry("05/03/2024", "Repro", "Chaleurs"));  // 5
   }
   app::BlocNotes& open(const char* day) {
     session::g_AgendaDate = day;

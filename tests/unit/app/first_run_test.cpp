@@ -10,20 +10,32 @@ namespace {
 
 class FirstRunTest : public TempRoot {};
 
-const char* const Counters[] = {
-    "Sanitaire/CourMedic.fic",          "Sanitaire/CourProvOrdo.fic",
-    "Sanitaire/CourOrdo.fic",           "Sanitaire/CourRepro.fic",
-    "Identite/CourIdentites.fic",       "Identite/CourLots.fic",
-    "Identite/CourMvtLots.fic",         "Identite/CourAnimLots.fic",
-    "Identite/CourRotCultures.fic",     "Production/CourViande.fic",
-    "Production/CourLait.fic",          "Production/CourLacta.fic",
-    "Production/CourPerf.fic",          "Agendas/CourAgenda.fic",
-    "Propos/Admin/PropTiersFournAnim.fic", "Propos/Admin/PropTiersCliAnim.fic",
-    "Propos/Admin/PropTiersSanit.fic",  "Propos/Admin/PropTiersFournAlim.fic",
-    "Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropTiersAdmin.fic",
-    "Propos/Admin/PropTiersDiv.fic",    "Propos/Admin/PropExplParcelles.fic",
-    "Propos/Admin/PropExplBat.fic",     "Propos/Animaux/PropAnimReproMâles.fic",
-    "Propos/Animaux/PropAnimReproFem.fic", "Propos/Sanitaire/PropSanitMedic.fic"};
+const char* const Counters[] = {"Sanitaire/CourMedic.fic",
+                                "Sanitaire/CourProvOrdo.fic",
+                                "Sanitaire/CourOrdo.fic",
+                                "Sanitaire/CourRepro.fic",
+                                "Identite/CourIdentites.fic",
+                                "Identite/CourLots.fic",
+                                "Identite/CourMvtLots.fic",
+                                "Identite/CourAnimLots.fic",
+                                "Identite/CourRotCultures.fic",
+                                "Production/CourViande.fic",
+                                "Production/CourLait.fic",
+                                "Production/CourLacta.fic",
+                                "Production/CourPerf.fic",
+                                "Agendas/CourAgenda.fic",
+                                "Propos/Admin/PropTiersFournAnim.fic",
+                                "Propos/Admin/PropTiersCliAnim.fic",
+                                "Propos/Admin/PropTiersSanit.fic",
+                                "Propos/Admin/PropTiersFournAlim.fic",
+                                "Propos/Admin/PropTiersFournDiv.fic",
+                                "Propos/Admin/PropTiersAdmin.fic",
+                                "Propos/Admin/PropTiersDiv.fic",
+                                "Propos/Admin/PropExplParcelles.fic",
+                                "Propos/Admin/PropExplBat.fic",
+                                "Propos/Animaux/PropAnimReproMâles.fic",
+                                "Propos/Animaux/PropAnimReproFem.fic",
+                                "Propos/Sanitaire/PropSanitMedic.fic"};
 
 TEST_F(FirstRunTest, FreshRootGetsTheWholeTree) {
   session::g_HerdFilter = 2;
@@ -37,9 +49,9 @@ TEST_F(FirstRunTest, FreshRootGetsTheWholeTree) {
   EXPECT_EQ(get("Propos/Paramètres/Affichages.fic"), "1,10,1,1,68,1,0,0,8\r\n");
   EXPECT_EQ(get("Propos/Animaux/Races.fic").size(), 24u * 88);
   EXPECT_EQ(get("Propos/Agendas/Lait.fic").size(), 2u * 88);
-  for (const char* absent : {"Sanitaire/TotBat.fic", "Sanitaire/CourProvMedic.fic",
-                             "Propos/Sanitaire/Batiments.fic", "Agendas/Agenda.fic",
-                             "Identite/Identites.fic", "Init.fic"})
+  for (const char* absent :
+       {"Sanitaire/TotBat.fic", "Sanitaire/CourProvMedic.fic", "Propos/Sanitaire/Batiments.fic",
+        "Agendas/Agenda.fic", "Identite/Identites.fic", "Init.fic"})
     EXPECT_FALSE(exists(absent)) << absent;
   EXPECT_EQ(session::g_HerdFilter, 0);
   EXPECT_EQ(session::g_ShowExited, 0);
@@ -61,9 +73,9 @@ TEST_F(FirstRunTest, ExistingTreeIsEmptiedExceptRootParametersAndSubfolders) {
 
   app::InitialiseDataTree();
 
-  for (const char* gone : {"Identite/Identites.fic", "Agendas/20240305.rtf", "Agendas/Sauve.bat",
-                           "Propos/Admin/PropTiers.fic", "Propos/Animaux/PropReproFem.fic",
-                           "Propos/Sanitaire/Batiments.fic", "Propos/Agendas/Autre.fic"})
+  for (const char* gone :
+       {"Identite/Identites.fic", "Agendas/20240305.rtf", "Agendas/Sauve.bat", "Propos/Admin/PropTiers.fic",
+        "Propos/Animaux/PropReproFem.fic", "Propos/Sanitaire/Batiments.fic", "Propos/Agendas/Autre.fic"})
     EXPECT_FALSE(exists(gone)) << gone;
   EXPECT_EQ(get("Agendas/Archives/keep.fic"), "kept");
   EXPECT_EQ(get("Propos/Paramètres/Autre.fic"), "kept");
@@ -103,11 +115,11 @@ TEST_F(FirstRunTest, FlagValues) {
     app::FirstRun expected;
   };
   const Case cases[] = {
-      {nullptr, app::FirstRun::Missing},       {"", app::FirstRun::Missing},
-      {"\r\n", app::FirstRun::Missing},        {"0\r\n", app::FirstRun::Initialise},
-      {"0", app::FirstRun::Initialise},        {"Bonjour\r\n", app::FirstRun::Initialise},
+      {nullptr, app::FirstRun::Missing},        {"", app::FirstRun::Missing},
+      {"\r\n", app::FirstRun::Missing},         {"0\r\n", app::FirstRun::Initialise},
+      {"0", app::FirstRun::Initialise},         {"Bonjour\r\n", app::FirstRun::Initialise},
       {" 0 ,7\r\n", app::FirstRun::Initialise}, {"1\r\n", app::FirstRun::Done},
-      {"2\r\n", app::FirstRun::Done},          {"-1\r\n", app::FirstRun::Done},
+      {"2\r\n", app::FirstRun::Done},           {"-1\r\n", app::FirstRun::Done},
       {"1abc\r\n", app::FirstRun::Done},
   };
   for (const auto& c : cases) {
@@ -126,7 +138,12 @@ TEST_F(FirstRunTest, CaptionSuffix) {
     const char* suffix;
   };
   const Case cases[] = {
-      {",,,,,,,,,,,,,,,,,,\r\n", " - " " - " " " " - " "EDE : "},
+      {",,,,,,,,,,,,,,,,,,\r\n",
+       " - "
+       " - "
+       " "
+       " - "
+       "EDE : "},
       {nullptr, " -  -   - EDE : "},
       {"\"  GAEC du Pré  \",\"123\",\"\",\"\",\" 35000 \",\"  Rennes\",\"\",\"\",\"\",\"\",\"\","
        "\" 035123456 \",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n",

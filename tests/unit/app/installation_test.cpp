@@ -11,26 +11,36 @@ namespace {
 
 std::string pad(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
 // One 88-byte list record as it lies in the file (texts already in the code page).
-std::string rec(const std::string& label, const std::string& code, char n1lo, char n1hi,
-                char n2lo = 0, char n2hi = 0) {
+std::string rec(const std::string& label, const std::string& code, char n1lo, char n1hi, char n2lo = 0,
+                char n2hi = 0) {
   return pad(label, 40) + pad(code, 4) + std::string{n1lo, n1hi} + std::string(40, ' ') +
          std::string{n2lo, n2hi};
 }
 
 TEST(Installation, ListsAreThe23WithContentInWritingOrder) {
-  const std::vector<std::string> expected = {
-      "Propos/Admin/ExplInter.fic",          "Propos/Admin/Cultures.fic",
-      "Propos/Animaux/Races.fic",            "Propos/Animaux/Catégories.fic",
-      "Propos/Animaux/Entrées.fic",          "Propos/Animaux/Sorties.fic",
-      "Propos/Animaux/Espèces.fic",          "Propos/Animaux/Boucles.fic",
-      "Propos/Animaux/PerfViande.fic",       "Propos/Animaux/CroissViande.fic",
-      "Propos/Animaux/PerfLait.fic",         "Propos/Sanitaire/Affections.fic",
-      "Propos/Sanitaire/Prophylaxie.fic",    "Propos/Sanitaire/ModeAdministration.fic",
-      "Propos/Sanitaire/Unités.fic",         "Propos/Sanitaire/UnitésPar.fic",
-      "Propos/Sanitaire/Conditionnement.fic", "Propos/Agendas/Ident.fic",
-      "Propos/Agendas/Mvts.fic",             "Propos/Agendas/Sanitaire.fic",
-      "Propos/Agendas/Divers.fic",           "Propos/Agendas/Viande.fic",
-      "Propos/Agendas/Lait.fic"};
+  const std::vector<std::string> expected = {"Propos/Admin/ExplInter.fic",
+                                             "Propos/Admin/Cultures.fic",
+                                             "Propos/Animaux/Races.fic",
+                                             "Propos/Animaux/Catégories.fic",
+                                             "Propos/Animaux/Entrées.fic",
+                                             "Propos/Animaux/Sorties.fic",
+                                             "Propos/Animaux/Espèces.fic",
+                                             "Propos/Animaux/Boucles.fic",
+                                             "Propos/Animaux/PerfViande.fic",
+                                             "Propos/Animaux/CroissViande.fic",
+                                             "Propos/Animaux/PerfLait.fic",
+                                             "Propos/Sanitaire/Affections.fic",
+                                             "Propos/Sanitaire/Prophylaxie.fic",
+                                             "Propos/Sanitaire/ModeAdministration.fic",
+                                             "Propos/Sanitaire/Unités.fic",
+                                             "Propos/Sanitaire/UnitésPar.fic",
+                                             "Propos/Sanitaire/Conditionnement.fic",
+                                             "Propos/Agendas/Ident.fic",
+                                             "Propos/Agendas/Mvts.fic",
+                                             "Propos/Agendas/Sanitaire.fic",
+                                             "Propos/Agendas/Divers.fic",
+                                             "Propos/Agendas/Viande.fic",
+                                             "Propos/Agendas/Lait.fic"};
   std::vector<std::string> paths;
   for (const auto& l : app::installedLists()) paths.push_back(l.path);
   EXPECT_EQ(paths, expected);
@@ -100,10 +110,8 @@ TEST(Installation, OfficialNumbersAndCodes) {
   const auto& species = app::installedList("Propos/Animaux/Espèces.fic").items;
   EXPECT_EQ(species[14].Code, "Z");
   EXPECT_EQ(species[14].Number, 15);
-  for (const auto& a : app::installedList("Propos/Animaux/PerfViande.fic").items)
-    EXPECT_EQ(a.Number, 0);
-  for (const auto& a : app::installedList("Propos/Animaux/PerfLait.fic").items)
-    EXPECT_EQ(a.Number, 0);
+  for (const auto& a : app::installedList("Propos/Animaux/PerfViande.fic").items) EXPECT_EQ(a.Number, 0);
+  for (const auto& a : app::installedList("Propos/Animaux/PerfLait.fic").items) EXPECT_EQ(a.Number, 0);
 }
 
 class InstallationFiles : public TempRoot {};
@@ -141,12 +149,9 @@ TEST_F(InstallationFiles, SettingsLines) {
   EXPECT_EQ(get("Propos/Paramètres/IdentParamètres.fic"), ident + "0\r\n");
   EXPECT_EQ(get("Propos/Paramètres/MvtsParamètres.fic"),
             "1,1,1,1,1,1,0,0,0,0,0,0,1,1,1,1,1,1,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,1\r\n");
-  EXPECT_EQ(get("Propos/Paramètres/SanitaireParamètres.fic"),
-            "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n");
-  EXPECT_EQ(get("Propos/Paramètres/ReproParamètres.fic"),
-            "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n");
-  EXPECT_EQ(get("Propos/Paramètres/ViandeParamètres.fic"),
-            "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n");
+  EXPECT_EQ(get("Propos/Paramètres/SanitaireParamètres.fic"), "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n");
+  EXPECT_EQ(get("Propos/Paramètres/ReproParamètres.fic"), "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n");
+  EXPECT_EQ(get("Propos/Paramètres/ViandeParamètres.fic"), "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n");
   EXPECT_EQ(get("Propos/Animaux/PropLait.fic"), "280,330,15,200,400,800,305,20\r\n");
   EXPECT_EQ(get("Propos/Animaux/PropViande.fic"), "280,330,12,20\r\n");
 }

@@ -68,9 +68,9 @@ TEST_F(LeavingTest, CategoryTable) {
 TEST_F(LeavingTest, AgeingRewritesOnlyPresentAnimalsWithAnAge) {
   animal(1, "Génisses < 1 an", 365);
   animal(2, "Génisses < 1 an", 800);
-  animal(3, "Génisses < 1 an", 900, false);          // left the farm
-  animal(4, "Génisses < 1 an", -400);                // born after the reference date
-  animal(5, "Génisses < 1 an", 900, true, "@@@");    // deleted
+  animal(3, "Génisses < 1 an", 900, false);        // left the farm
+  animal(4, "Génisses < 1 an", -400);              // born after the reference date
+  animal(5, "Génisses < 1 an", 900, true, "@@@");  // deleted
   animal(6, "Bovins viande 1 à 2 ans", 730);
   store::AnimalRecord noBirth = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(1);
   noBirth.BirthDate = "__/__/____";

@@ -56,11 +56,11 @@ class PlannerTest : public ProgramTest {};
 TEST_F(PlannerTest, MonthsInViewAtStartAndAfterTheFirstScroll) {
   struct Case {
     base::Date today;
-    int firstInView;        // month index at left 0 (12: the extra December)
+    int firstInView;  // month index at left 0 (12: the extra December)
     int offset, edge;
-    int scrollTo;           // first move of the bar
-    int valueAfter;         // the bar's value after it
-    int firstAfter;         // month index at left 0 afterwards
+    int scrollTo;    // first move of the bar
+    int valueAfter;  // the bar's value after it
+    int firstAfter;  // month index at left 0 afterwards
   };
   const Case cases[] = {
       {{2024, 1, 15}, 12, -1, -1, 510, 0, 0},
@@ -133,8 +133,8 @@ TEST_F(PlannerTest, LayoutOfTheGrids) {
 TEST_F(PlannerTest, LeapYearsFollowTheCalendar) {
   start({2024, 3, 15});
   auto& a = forms::rt().form<app::Agenda>();
-  const std::pair<int, const char*> cases[] = {
-      {1900, ""}, {2000, "29 Mar"}, {2024, "29 Jeu"}, {2100, ""}, {2023, ""}, {1, ""}, {9999, ""}};
+  const std::pair<int, const char*> cases[] = {{1900, ""}, {2000, "29 Mar"}, {2024, "29 Jeu"}, {2100, ""},
+                                               {2023, ""}, {1, ""},          {9999, ""}};
   for (const auto& [year, label] : cases) {
     int m = 0, d = 0;
     a.Affichage(year, m, d);
@@ -209,9 +209,8 @@ TEST_F(PlannerTest, DeliveredManualReachesTheDataFolder) {
     const auto boxes = forms::rt().messageBoxes().size();
     forms::rt().event([&] { a.MenuManuel_Click(); });
     EXPECT_EQ(forms::rt().messageBoxes().size(), boxes);
-    const std::string expected = std::string(c.opened) == "data"
-                                     ? store::pathOf("Aide_générale.pdf").string()
-                                     : (delivered / "Aide_générale.pdf").string();
+    const std::string expected = std::string(c.opened) == "data" ? store::pathOf("Aide_générale.pdf").string()
+                                                                 : (delivered / "Aide_générale.pdf").string();
     EXPECT_EQ(frontend_.opened, std::vector<std::string>{expected});
   }
 }

@@ -13,10 +13,21 @@ TEST(CodePage, EveryByteSurvivesARoundTrip) {
 }
 
 TEST(CodePage, KnownCharacters) {
-  struct Case { const char* utf8; const char* cp; };
+  struct Case {
+    const char* utf8;
+    const char* cp;
+  };
   const Case cases[] = {
-      {"é", "\xE9"}, {"à", "\xE0"}, {"ç", "\xE7"}, {"É", "\xC9"}, {"€", "\x80"},
-      {"œ", "\x9C"}, {"Œ", "\x8C"}, {"’", "\x92"}, {"°", "\xB0"}, {"ÿ", "\xFF"},
+      {"é", "\xE9"},
+      {"à", "\xE0"},
+      {"ç", "\xE7"},
+      {"É", "\xC9"},
+      {"€", "\x80"},
+      {"œ", "\x9C"},
+      {"Œ", "\x8C"},
+      {"’", "\x92"},
+      {"°", "\xB0"},
+      {"ÿ", "\xFF"},
       {"Prim' Holstein", "Prim' Holstein"},
   };
   for (const auto& c : cases) {

@@ -10,7 +10,12 @@
 using namespace base;
 
 TEST(Trim, RemovesBlanksOnlyAtTheEndsAsked) {
-  struct Case { const char* in; const char* both; const char* left; const char* right; };
+  struct Case {
+    const char* in;
+    const char* both;
+    const char* left;
+    const char* right;
+  };
   const Case cases[] = {
       {"  Vache  ", "Vache", "Vache  ", "  Vache"},
       {"", "", "", ""},
@@ -27,11 +32,14 @@ TEST(Trim, RemovesBlanksOnlyAtTheEndsAsked) {
 }
 
 TEST(Val, ReadsTheLeadingNumber) {
-  struct Case { const char* text; double value; };
+  struct Case {
+    const char* text;
+    double value;
+  };
   const Case cases[] = {
       {"  12.5abc", 12.5},
-      {"12/05/2004", 12},   // a date's value is its day
-      {"__/__/____", 0},    // an empty date box
+      {"12/05/2004", 12},  // a date's value is its day
+      {"__/__/____", 0},   // an empty date box
       {"@@@", 0},
       {"", 0},
       {"   ", 0},
@@ -47,13 +55,13 @@ TEST(Val, ReadsTheLeadingNumber) {
       {"abc12", 0},
       {"1E3", 1000},
       {"2.5e-1x", 0.25},
-      {"12E", 12},          // an exponent without digits is not part of the number
+      {"12E", 12},  // an exponent without digits is not part of the number
       {"12Ex", 12},
       {"0038 Charolaise", 38},
       {"001", 1},
       {"12 34", 12},
-      {"1E999", 0},         // out of range has no sound value
-      {"\t5", 0},           // only blanks are skipped
+      {"1E999", 0},  // out of range has no sound value
+      {"\t5", 0},    // only blanks are skipped
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(val(c.text), c.value) << '"' << c.text << '"';
 }
@@ -65,10 +73,24 @@ TEST(Val, IgnoresTheLocale) {
 }
 
 TEST(RoundEven, HalvesGoToTheEvenNeighbour) {
-  struct Case { double x; std::int64_t n; };
+  struct Case {
+    double x;
+    std::int64_t n;
+  };
   const Case cases[] = {
-      {2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4}, {0.5, 0},  {1.5, 2},   {-0.5, 0},
-      {2.4, 2},   {2.6, 3},   {-2.6, -3}, {0, 0},     {7, 7},    {1e20, std::numeric_limits<std::int64_t>::max()},
+      {2.5, 2},
+      {3.5, 4},
+      {-2.5, -2},
+      {-3.5, -4},
+      {0.5, 0},
+      {1.5, 2},
+      {-0.5, 0},
+      {2.4, 2},
+      {2.6, 3},
+      {-2.6, -3},
+      {0, 0},
+      {7, 7},
+      {1e20, std::numeric_limits<std::int64_t>::max()},
       {-1e20, std::numeric_limits<std::int64_t>::min()},
   };
   for (const auto& c : cases) EXPECT_EQ(roundEven(c.x), c.n) << c.x;
@@ -76,7 +98,10 @@ TEST(RoundEven, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST(Saturating, DropsTheFractionAndStopsAtTheTypesBounds) {
-  struct Case { double x; std::int64_t as16, as32, as64; };
+  struct Case {
+    double x;
+    std::int64_t as16, as32, as64;
+  };
   constexpr auto i16 = std::numeric_limits<std::int16_t>::max();
   constexpr auto i32 = std::numeric_limits<std::int32_t>::max();
   constexpr auto i64 = std::numeric_limits<std::int64_t>::max();
@@ -105,7 +130,11 @@ TEST(Saturating, DropsTheFractionAndStopsAtTheTypesBounds) {
 }
 
 TEST(Str, PositiveNumbersGetALeadingBlank) {
-  struct Case { double x; const char* s; const char* plain; };
+  struct Case {
+    double x;
+    const char* s;
+    const char* plain;
+  };
   const Case cases[] = {
       {12, " 12", "12"},
       {-3, "-3", "-3"},
@@ -134,26 +163,47 @@ TEST(Str, SinglesAndWholeNumbersShowTheirOwnDigits) {
 }
 
 TEST(Format, WholeNumberPatternsPadWithZerosAndRoundHalvesToEven) {
-  struct Case { double x; const char* pattern; const char* out; };
+  struct Case {
+    double x;
+    const char* pattern;
+    const char* out;
+  };
   const Case cases[] = {
-      {5, "0000", "0005"},     {123, "0000", "0123"},  {12345, "0000", "12345"},
-      {2.5, "0000", "0002"},   {3.5, "0000", "0004"},  {-5, "0000", "-0005"},
-      {7, "000", "007"},       {1, "000", "001"},      {90, "000", "090"},
-      {999.6, "000", "1000"},  {4, "00", "04"},        {0, "00", "00"},
+      {5, "0000", "0005"},   {123, "0000", "0123"},  {12345, "0000", "12345"}, {2.5, "0000", "0002"},
+      {3.5, "0000", "0004"}, {-5, "0000", "-0005"},  {7, "000", "007"},        {1, "000", "001"},
+      {90, "000", "090"},    {999.6, "000", "1000"}, {4, "00", "04"},          {0, "00", "00"},
   };
   for (const auto& c : cases) EXPECT_EQ(format(c.x, c.pattern), c.out) << c.x << " " << c.pattern;
 }
 
 TEST(Format, DecimalPatternsRoundHalvesAwayFromZero) {
-  struct Case { double x; const char* pattern; const char* out; };
+  struct Case {
+    double x;
+    const char* pattern;
+    const char* out;
+  };
   const Case cases[] = {
-      {0, "0.00", "0.00"},       {1.005, "0.00", "1.01"},  {2.675, "0.00", "2.68"},
-      {12.345, "0.00", "12.35"}, {-12.345, "0.00", "-12.35"}, {0.125, "0.00", "0.13"},
-      {9.999, "0.00", "10.00"},  {-0.001, "0.00", "0.00"},  {0.6, "0.00", "0.60"},
-      {1234.5, "0.00", "1234.50"}, {0.05, "0.0", "0.1"},    {0.25, "0.0", "0.3"},
-      {-0.25, "0.0", "-0.3"},    {99.96, "0.0", "100.0"},   {3.14159, "#0.0", "3.1"},
-      {0.5, "#0.0", "0.5"},      {2.345, "#0.00", "2.35"},  {2.5, "0", "3"},
-      {3.5, "0", "4"},           {-2.5, "0", "-3"},         {0.4, "0", "0"},
+      {0, "0.00", "0.00"},
+      {1.005, "0.00", "1.01"},
+      {2.675, "0.00", "2.68"},
+      {12.345, "0.00", "12.35"},
+      {-12.345, "0.00", "-12.35"},
+      {0.125, "0.00", "0.13"},
+      {9.999, "0.00", "10.00"},
+      {-0.001, "0.00", "0.00"},
+      {0.6, "0.00", "0.60"},
+      {1234.5, "0.00", "1234.50"},
+      {0.05, "0.0", "0.1"},
+      {0.25, "0.0", "0.3"},
+      {-0.25, "0.0", "-0.3"},
+      {99.96, "0.0", "100.0"},
+      {3.14159, "#0.0", "3.1"},
+      {0.5, "#0.0", "0.5"},
+      {2.345, "#0.00", "2.35"},
+      {2.5, "0", "3"},
+      {3.5, "0", "4"},
+      {-2.5, "0", "-3"},
+      {0.4, "0", "0"},
       {1e-9, "0.00", "0.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(format(c.x, c.pattern), c.out) << c.x << " " << c.pattern;
@@ -162,12 +212,24 @@ TEST(Format, DecimalPatternsRoundHalvesAwayFromZero) {
 }
 
 TEST(Format, AreaPatternDropsTheZeroBeforeThePoint) {
-  struct Case { double x; const char* pattern; const char* out; };
+  struct Case {
+    double x;
+    const char* pattern;
+    const char* out;
+  };
   const Case cases[] = {
-      {2.5, "####.00", "2.50"},    {0.5, "####.00", ".50"},     {0, "####.00", ".00"},
-      {12.5, "####.00", "12.50"},  {0.995, "####.00", "1.00"},  {0.004, "####.00", ".00"},
-      {-0.5, "####.00", "-.50"},   {10.05, "####.00", "10.05"}, {12345.678, "####.00", "12345.68"},
-      {0, "##0", "0"},             {4, "##0", "4"},             {2.5, "##0", "3"},
+      {2.5, "####.00", "2.50"},
+      {0.5, "####.00", ".50"},
+      {0, "####.00", ".00"},
+      {12.5, "####.00", "12.50"},
+      {0.995, "####.00", "1.00"},
+      {0.004, "####.00", ".00"},
+      {-0.5, "####.00", "-.50"},
+      {10.05, "####.00", "10.05"},
+      {12345.678, "####.00", "12345.68"},
+      {0, "##0", "0"},
+      {4, "##0", "4"},
+      {2.5, "##0", "3"},
       {1234, "##0", "1234"},
   };
   for (const auto& c : cases) EXPECT_EQ(format(c.x, c.pattern), c.out) << c.x << " " << c.pattern;

@@ -7,22 +7,31 @@
 using namespace base;
 
 TEST(Dates, LeapYearsFollowTheCalendar) {
-  struct Case { int year; bool leap; };
-  const Case cases[] = {{2024, true}, {2023, false}, {1900, false}, {2000, true},
-                        {2100, false}, {1600, true}, {1996, true}, {2001, false}};
+  struct Case {
+    int year;
+    bool leap;
+  };
+  const Case cases[] = {{2024, true},  {2023, false}, {1900, false}, {2000, true},
+                        {2100, false}, {1600, true},  {1996, true},  {2001, false}};
   for (const auto& c : cases) EXPECT_EQ(isLeapYear(c.year), c.leap) << c.year;
 }
 
 TEST(Dates, DaysInMonth) {
-  struct Case { int year, month, days; };
-  const Case cases[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29},
-                        {2024, 1, 31}, {2024, 4, 30}, {2024, 6, 30}, {2024, 9, 30},
-                        {2024, 11, 30}, {2024, 12, 31}, {2024, 0, 0}, {2024, 13, 0}};
+  struct Case {
+    int year, month, days;
+  };
+  const Case cases[] = {{2024, 2, 29},  {2023, 2, 28},  {1900, 2, 28}, {2000, 2, 29},
+                        {2024, 1, 31},  {2024, 4, 30},  {2024, 6, 30}, {2024, 9, 30},
+                        {2024, 11, 30}, {2024, 12, 31}, {2024, 0, 0},  {2024, 13, 0}};
   for (const auto& c : cases) EXPECT_EQ(daysInMonth(c.year, c.month), c.days) << c.year << "/" << c.month;
 }
 
 TEST(Dates, ParseAcceptsRealDatesOnly) {
-  struct Case { const char* text; bool ok; Date d; };
+  struct Case {
+    const char* text;
+    bool ok;
+    Date d;
+  };
   const Case cases[] = {
       {"29/02/2024", true, {2024, 2, 29}},
       {"29/02/2000", true, {2000, 2, 29}},
@@ -61,14 +70,13 @@ TEST(Dates, FormatAndKeys) {
   EXPECT_EQ(formatDate({1900, 12, 31}), "31/12/1900");
   EXPECT_EQ(formatDate(*parseDate("07/11/2031")), "07/11/2031");
   EXPECT_EQ(dateNumber({2024, 3, 15}), 20240315);
-  struct Case { const char* text; const char* key; };
+  struct Case {
+    const char* text;
+    const char* key;
+  };
   const Case cases[] = {
-      {"15/03/2024", "20240315"},
-      {"__/__/____", "________"},  // built from the characters as they stand
-      {"31/04/2024", "20240431"},
-      {"15/03/2024 extra", "20240315"},
-      {"15/03/202", ""},
-      {"", ""},
+      {"15/03/2024", "20240315"}, {"__/__/____", "________"},  // built from the characters as they stand
+      {"31/04/2024", "20240431"}, {"15/03/2024 extra", "20240315"}, {"15/03/202", ""}, {"", ""},
       {"é5/03/2024", "202403é5"},  // characters, not bytes
   };
   for (const auto& c : cases) EXPECT_EQ(dateKey(c.text), c.key) << '"' << c.text << '"';
@@ -76,8 +84,8 @@ TEST(Dates, FormatAndKeys) {
 
 // Loaders compare stored dates as numbers: they must order exactly as the text keys do.
 TEST(Dates, KeyNumbersOrderAsTheKeys) {
-  const char* dates[] = {"15/03/2024", "16/03/2024", "01/04/2024", "31/12/2023", "          ",
-                         "__/__/____", "00/00/0000", "01/01/1900"};
+  const char* dates[] = {"15/03/2024", "16/03/2024", "01/04/2024", "31/12/2023",
+                         "          ", "__/__/____", "00/00/0000", "01/01/1900"};
   for (const char* a : dates) {
     EXPECT_EQ(dateKeyNumber(a), keyNumber(dateKey(a))) << a;
     for (const char* b : dates)
@@ -86,7 +94,13 @@ TEST(Dates, KeyNumbersOrderAsTheKeys) {
 }
 
 TEST(Dates, FollowUpKeyOfAReproductionEvent) {
-  struct Case { const char* what; const char* event; const char* check; const char* due; const char* key; };
+  struct Case {
+    const char* what;
+    const char* event;
+    const char* check;
+    const char* due;
+    const char* key;
+  };
   const Case cases[] = {
       {"check after event", "01/03/2024", "22/03/2024", "__/__/____", "20240322"},
       {"check before event", "01/03/2024", "20/02/2024", "__/__/____", "20240301"},
@@ -106,9 +120,12 @@ TEST(Dates, FollowUpKeyOfAReproductionEvent) {
 }
 
 TEST(Dates, SerialDaysCountFrom30December1899) {
-  struct Case { Date d; std::int64_t serial; };
+  struct Case {
+    Date d;
+    std::int64_t serial;
+  };
   const Case cases[] = {
-      {{1899, 12, 30}, 0},  {{1899, 12, 31}, 1},  {{1900, 1, 1}, 2},     {{1900, 3, 1}, 61},
+      {{1899, 12, 30}, 0},   {{1899, 12, 31}, 1},   {{1900, 1, 1}, 2},      {{1900, 3, 1}, 61},
       {{1970, 1, 1}, 25569}, {{2000, 1, 1}, 36526}, {{2024, 2, 29}, 45351}, {{1899, 12, 29}, -1},
   };
   for (const auto& c : cases) {
@@ -118,20 +135,18 @@ TEST(Dates, SerialDaysCountFrom30December1899) {
 }
 
 TEST(Dates, DayArithmeticAcrossMonthsYearsAndLeapDays) {
-  struct Case { Date from; std::int64_t days; Date to; };
+  struct Case {
+    Date from;
+    std::int64_t days;
+    Date to;
+  };
   const Case cases[] = {
-      {{2024, 1, 31}, 1, {2024, 2, 1}},
-      {{2024, 2, 28}, 1, {2024, 2, 29}},
-      {{2023, 2, 28}, 1, {2023, 3, 1}},
-      {{1900, 2, 28}, 1, {1900, 3, 1}},   // 1900 had no 29 February
-      {{2000, 2, 28}, 1, {2000, 2, 29}},
-      {{2024, 12, 31}, 1, {2025, 1, 1}},
-      {{1899, 12, 31}, 1, {1900, 1, 1}},
-      {{1900, 1, 1}, -3, {1899, 12, 29}},
-      {{2024, 3, 1}, -1, {2024, 2, 29}},
-      {{2024, 1, 1}, 366, {2025, 1, 1}},
-      {{2023, 1, 1}, 365, {2024, 1, 1}},
-      {{2024, 5, 10}, 280, {2025, 2, 14}},  // a gestation
+      {{2024, 1, 31}, 1, {2024, 2, 1}},  {{2024, 2, 28}, 1, {2024, 2, 29}},
+      {{2023, 2, 28}, 1, {2023, 3, 1}},  {{1900, 2, 28}, 1, {1900, 3, 1}},  // 1900 had no 29 February
+      {{2000, 2, 28}, 1, {2000, 2, 29}}, {{2024, 12, 31}, 1, {2025, 1, 1}},
+      {{1899, 12, 31}, 1, {1900, 1, 1}}, {{1900, 1, 1}, -3, {1899, 12, 29}},
+      {{2024, 3, 1}, -1, {2024, 2, 29}}, {{2024, 1, 1}, 366, {2025, 1, 1}},
+      {{2023, 1, 1}, 365, {2024, 1, 1}}, {{2024, 5, 10}, 280, {2025, 2, 14}},  // a gestation
       {{2024, 5, 10}, 0, {2024, 5, 10}},
   };
   for (const auto& c : cases) {
@@ -141,7 +156,10 @@ TEST(Dates, DayArithmeticAcrossMonthsYearsAndLeapDays) {
 }
 
 TEST(Dates, WeekdaysRunFromSunday1ToSaturday7) {
-  struct Case { Date d; int weekday; };
+  struct Case {
+    Date d;
+    int weekday;
+  };
   const Case cases[] = {
       {{1899, 12, 30}, 7},  // Saturday
       {{1899, 12, 31}, 1},  // Sunday
@@ -183,7 +201,7 @@ TEST(Dates, AgeDaysReadTheDatesByPosition) {
   } cases[] = {
       {"30/01/2024", "15/03/2024", 45},    {"15/03/2024", "30/01/2024", 45},  // absolute
       {" 30/01/2024  ", "15/03/2024", 45}, {"30/01/2024", "15/03/2024 ", 45},
-      {"30-01-2024", "15/03/2024", 45},    // parts by position, any separator
+      {"30-01-2024", "15/03/2024", 45},  // parts by position, any separator
       {"__/__/____", "15/03/2024", -1},    {"", "15/03/2024", -1},
       {"30/01/24", "15/03/2024", -1},      {"30/13/2024", "15/03/2024", -1},
       {"00/01/2024", "15/03/2024", -1},    {"15/03/2024", "          ", -1},

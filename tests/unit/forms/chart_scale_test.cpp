@@ -11,17 +11,17 @@ TEST(ChartScale, RoundStepsHoldingEveryValue) {
     double min, max, step;
     int decimals;
   } cases[] = {
-      {0, 30.1, 0, 40, 10, 0},      // milk a day: 0, 10, 20, 30, 40 (not 7.9, 15.8, 23.6)
+      {0, 30.1, 0, 40, 10, 0},  // milk a day: 0, 10, 20, 30, 40 (not 7.9, 15.8, 23.6)
       {0, 23.6, 0, 25, 5, 0},
-      {0, 30, 0, 30, 5, 0},         // a value on a step ends the axis there
-      {0, 650, 0, 800, 200, 0},     // weights in kilograms
-      {0, 6.2, 0, 8, 2, 0},         // 0, 2, 4, 6, 8
-      {0, 4.35, 0, 5, 1, 0},        // fat and protein rates
+      {0, 30, 0, 30, 5, 0},      // a value on a step ends the axis there
+      {0, 650, 0, 800, 200, 0},  // weights in kilograms
+      {0, 6.2, 0, 8, 2, 0},      // 0, 2, 4, 6, 8
+      {0, 4.35, 0, 5, 1, 0},     // fat and protein rates
       {0, 0.37, 0, 0.4, 0.1, 1},
       {0, 0.042, 0, 0.05, 0.01, 2},
-      {-12, 35, -20, 40, 10, 0},    // below zero too
-      {0, 0, 0, 1, 0.2, 1},         // nothing but zeros
-      {42, 42, 0, 50, 10, 0},       // one value
+      {-12, 35, -20, 40, 10, 0},  // below zero too
+      {0, 0, 0, 1, 0.2, 1},       // nothing but zeros
+      {42, 42, 0, 50, 10, 0},     // one value
       {0, 1234567, 0, 1500000, 500000, 0},
   };
   for (const Case& c : cases) {

@@ -83,8 +83,8 @@ TEST_F(Grid, CellColoursResolveToFixedOrGridDefaults) {
   struct Case {
     int row, col;
     Color back;
-  } cases[] = {{0, 0, ButtonFace}, {0, 2, ButtonFace}, {2, 0, ButtonFace},
-               {1, 1, White},      {2, 2, RGB(255, 255, 225)}};
+  } cases[] = {
+      {0, 0, ButtonFace}, {0, 2, ButtonFace}, {2, 0, ButtonFace}, {1, 1, White}, {2, 2, RGB(255, 255, 225)}};
   for (const Case& c : cases) EXPECT_EQ(g->cellBack(c.row, c.col), c.back) << c.row << "," << c.col;
   EXPECT_EQ(g->cell(1, 1), nullptr);  // nothing written: no cell
   EXPECT_NE(g->cell(2, 2), nullptr);

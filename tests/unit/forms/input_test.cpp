@@ -33,8 +33,16 @@ TEST_F(Input, KeyPressCanChangeOrDropACharacter) {
     int changes;
   } cases[] = {
       {"plain", nullptr, 0, false, "abc", "abc", 3},
-      {"upper case", [](int& k) { if (k >= 'a' && k <= 'z') k -= 32; }, 0, false, "ab1", "AB1", 3},
-      {"digits only", [](int& k) { if (k < '0' || k > '9') k = 0; }, 0, false, "a1b2", "12", 2},
+      {"upper case",
+       [](int& k) {
+         if (k >= 'a' && k <= 'z') k -= 32;
+       },
+       0, false, "ab1", "AB1", 3},
+      {"digits only",
+       [](int& k) {
+         if (k < '0' || k > '9') k = 0;
+       },
+       0, false, "a1b2", "12", 2},
       {"max length", nullptr, 3, false, "abcdef", "abc", 3},
       {"locked", nullptr, 0, true, "abc", "", 0},
       {"accents", nullptr, 0, false, "été", "été", 3},
@@ -59,14 +67,16 @@ TEST_F(Input, KeyPressCanChangeOrDropACharacter) {
 TEST_F(Input, KeyEventsComeInOrderWithKeyCodes) {
   std::vector<std::string> events;
   TextBox& t = a->Text2;
-  t.onKeyDown = [&](int& k, int shift) { events.push_back("down " + std::to_string(k) + "/" + std::to_string(shift)); };
+  t.onKeyDown = [&](int& k, int shift) {
+    events.push_back("down " + std::to_string(k) + "/" + std::to_string(shift));
+  };
   t.onKeyPress = [&](int& k) { events.push_back("press " + std::to_string(k)); };
   t.onKeyUp = [&](int& k, int) { events.push_back("up " + std::to_string(k)); };
   t.onChange = [&] { events.push_back("change"); };
   rt().typeText(t, "aB1");
-  EXPECT_EQ(events, (std::vector<std::string>{"down 65/0", "press 97", "change", "up 65",
-                                              "down 66/1", "press 66", "change", "up 66",
-                                              "down 49/0", "press 49", "change", "up 49"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"down 65/0", "press 97", "change", "up 65", "down 66/1", "press 66",
+                                      "change", "up 66", "down 49/0", "press 49", "change", "up 49"}));
 }
 
 TEST_F(Input, BackspaceDeleteAndTheirHandlers) {
@@ -79,8 +89,12 @@ TEST_F(Input, BackspaceDeleteAndTheirHandlers) {
   EXPECT_EQ(t.text(), "bc");
 
   // KeyPress sees Backspace as 8 and may drop it; KeyDown may drop Delete.
-  t.onKeyPress = [](int& k) { if (k == 8) k = 0; };
-  t.onKeyDown = [](int& k, int) { if (k == key::Delete) k = 0; };
+  t.onKeyPress = [](int& k) {
+    if (k == 8) k = 0;
+  };
+  t.onKeyDown = [](int& k, int) {
+    if (k == key::Delete) k = 0;
+  };
   t.setSelStart(2);
   rt().keyDown(t, key::Back);
   t.setSelStart(0);

@@ -31,8 +31,8 @@ TEST_F(Lifecycle, ShowLoadsActivatesAndFocusesInOrder) {
 
   rt().event([] { rt().form("B").Show(); });
   // The window left behind loses the keyboard: its box's LostFocus comes first.
-  EXPECT_EQ(log(), (std::vector<std::string>{"B.Load", "A.Text1.LostFocus", "A.Deactivate",
-                                             "B.Activate", "B.Text1.GotFocus"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.Load", "A.Text1.LostFocus", "A.Deactivate", "B.Activate",
+                                             "B.Text1.GotFocus"}));
   EXPECT_EQ(rt().activeForm(), rt().find("B"));
   EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"A", "B"}));
   log().clear();
@@ -72,8 +72,8 @@ TEST_F(Lifecycle, ClosingTheActiveFormActivatesTheTopMostRemainingOne) {
   log().clear();
 
   rt().close(*rt().find("B"));
-  EXPECT_EQ(log(), (std::vector<std::string>{"B.QueryUnload(0)", "B.Unload", "C.Activate",
-                                             "C.Text1.GotFocus"}));
+  EXPECT_EQ(log(),
+            (std::vector<std::string>{"B.QueryUnload(0)", "B.Unload", "C.Activate", "C.Text1.GotFocus"}));
   EXPECT_FALSE(rt().isLoaded("B"));
   EXPECT_EQ(rt().activeForm(), rt().find("C"));
   EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"A", "C"}));
@@ -137,13 +137,13 @@ TEST_F(Lifecycle, UnloadInsideOwnHandlerKeepsTheInstanceUntilTheHandlerReturns) 
 TEST_F(Lifecycle, AWindowLoadingIsNotUnloadedByTheActivationItsLoadCauses) {
   struct Case {
     const char* what;
-    bool shown;                          // shown (form().Show()) or only touched (form())
-    std::vector<std::string> expected;   // the log from the load on
+    bool shown;                         // shown (form().Show()) or only touched (form())
+    std::vector<std::string> expected;  // the log from the load on
   };
   const Case cases[] = {
-      {"shown", true,
-       {"C.Load", "B.QueryUnload(1)", "B.Unload", "C.Activate", "C.Text1.GotFocus"}},
-      {"touched", false,
+      {"shown", true, {"C.Load", "B.QueryUnload(1)", "B.Unload", "C.Activate", "C.Text1.GotFocus"}},
+      {"touched",
+       false,
        {"C.Load", "B.QueryUnload(1)", "B.Unload", "A.Activate", "C.QueryUnload(1)", "C.Unload",
         "A.Text1.GotFocus"}},
   };
@@ -252,8 +252,8 @@ TEST_F(Lifecycle, EndAndStartAgain) {
   rt().event([] { rt().form("B"); });
   log().clear();
   rt().end(true);
-  EXPECT_EQ(log(), (std::vector<std::string>{"A.QueryUnload(4)", "A.Unload", "B.QueryUnload(4)",
-                                             "B.Unload"}));
+  EXPECT_EQ(log(),
+            (std::vector<std::string>{"A.QueryUnload(4)", "A.Unload", "B.QueryUnload(4)", "B.Unload"}));
   EXPECT_TRUE(rt().loadedForms().empty());
 }
 

@@ -10,9 +10,9 @@ namespace {
 RichDoc sampleDoc() {
   RichDoc d;
   d.text = "Vêlage difficile\r\nVeau {mâle} 45 kg \\ 100 €\r\nĞ→ fin";
-  d.apply(0, 6, CharFormat{true, false, false, 0});                  // "Vêlage" bold
-  d.apply(18, 4, CharFormat{false, false, false, 0xFF0000});         // "Veau" red
-  d.apply(23, 6, CharFormat{false, true, true, 0x0000FF});           // "{mâle}" italic, underlined, blue
+  d.apply(0, 6, CharFormat{true, false, false, 0});           // "Vêlage" bold
+  d.apply(18, 4, CharFormat{false, false, false, 0xFF0000});  // "Veau" red
+  d.apply(23, 6, CharFormat{false, true, true, 0x0000FF});    // "{mâle}" italic, underlined, blue
   return d;
 }
 
@@ -20,8 +20,8 @@ TEST(RichText, RoundTripKeepsTextAndFormats) {
   RichDoc d = sampleDoc();
   std::string rtf = writeRtf(d);
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;", 0), 0u);
-  EXPECT_NE(rtf.find("\\'ea"), std::string::npos);  // ê in the code page
-  EXPECT_NE(rtf.find("\\'80"), std::string::npos);  // €
+  EXPECT_NE(rtf.find("\\'ea"), std::string::npos);    // ê in the code page
+  EXPECT_NE(rtf.find("\\'80"), std::string::npos);    // €
   EXPECT_NE(rtf.find("\\u286?"), std::string::npos);  // Ğ is outside it
   EXPECT_NE(rtf.find("\\{m"), std::string::npos);
   EXPECT_NE(rtf.find("\\par"), std::string::npos);
@@ -54,7 +54,7 @@ TEST(RichText, ReadsWordProcessorOutput) {
   EXPECT_EQ(d.fontName, "Tahoma");
   EXPECT_EQ(d.fontSize, 12);
   CharFormat green{true, false, false, 0x008000};
-  EXPECT_EQ(d.formatAt(9), green);   // "visite"
+  EXPECT_EQ(d.formatAt(9), green);  // "visite"
   EXPECT_EQ(d.formatAt(8), CharFormat{});
   EXPECT_TRUE(d.formatAt(27).italic);  // "fin"
 }
@@ -117,7 +117,8 @@ TEST(RichText, TheFontAndSizeAreThoseOfTheText) {
       // The default font and no size: the default font, the box's size.
       {"{\\rtf1\\deff1{\\fonttbl{\\f0 Courier;}{\\f1 Verdana;}} texte}", "Verdana", 10},
       // \plain gives back the default font at 12 points.
-      {"{\\rtf1\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}\\f1\\fs16\\plain texte}", "Times New Roman", 12},
+      {"{\\rtf1\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}\\f1\\fs16\\plain texte}",
+       "Times New Roman", 12},
       // A size or font given in the style sheet or a skipped group is not the text's.
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}{\\f1 Arial;}}{\\stylesheet{\\f0\\fs36 Normal;}}{\\*\\x\\f0\\fs8}\\f1\\fs22 a}",
        "Arial", 11},
@@ -143,8 +144,7 @@ TEST(RichText, DamagedInputGivesWhatCouldBeRead) {
   }
   // Stray braces, bad escapes, absurd nesting and binary noise do not throw.
   for (std::string bad : {std::string("}}}{\\rtf1 a\\'zzb}"), std::string(10000, '{') + "x",
-                          std::string("{\\rtf1 \\u-99999999999999? \\'"),
-                          std::string("\0\xff\x80{\\", 6)}) {
+                          std::string("{\\rtf1 \\u-99999999999999? \\'"), std::string("\0\xff\x80{\\", 6)}) {
     EXPECT_NO_THROW(readRtf(bad));
   }
   EXPECT_EQ(readRtf("}}}{\\rtf1 a\\'zzb}").text, "azzb");

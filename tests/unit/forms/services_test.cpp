@@ -23,13 +23,20 @@ TEST(MessageBox, DefaultAnswerOfEachButtonSet) {
   struct Case {
     int buttons, defaultButton, answer;
   } cases[] = {
-      {mb::OKOnly, 1, mb::OK},           {mb::OKOnly, 2, mb::OK},
-      {mb::OKCancel, 1, mb::OK},         {mb::OKCancel, 2, mb::Cancel},
-      {mb::AbortRetryIgnore, 1, mb::Abort}, {mb::AbortRetryIgnore, 2, mb::Retry},
-      {mb::AbortRetryIgnore, 3, mb::Ignore}, {mb::YesNoCancel, 1, mb::Yes},
-      {mb::YesNoCancel, 2, mb::No},      {mb::YesNoCancel, 3, mb::Cancel},
-      {mb::YesNo, 1, mb::Yes},           {mb::YesNo, 2, mb::No},
-      {mb::RetryCancel, 1, mb::Retry},   {mb::RetryCancel, 2, mb::Cancel},
+      {mb::OKOnly, 1, mb::OK},
+      {mb::OKOnly, 2, mb::OK},
+      {mb::OKCancel, 1, mb::OK},
+      {mb::OKCancel, 2, mb::Cancel},
+      {mb::AbortRetryIgnore, 1, mb::Abort},
+      {mb::AbortRetryIgnore, 2, mb::Retry},
+      {mb::AbortRetryIgnore, 3, mb::Ignore},
+      {mb::YesNoCancel, 1, mb::Yes},
+      {mb::YesNoCancel, 2, mb::No},
+      {mb::YesNoCancel, 3, mb::Cancel},
+      {mb::YesNo, 1, mb::Yes},
+      {mb::YesNo, 2, mb::No},
+      {mb::RetryCancel, 1, mb::Retry},
+      {mb::RetryCancel, 2, mb::Cancel},
   };
   for (const Case& c : cases) {
     MessageBoxRequest r;

@@ -88,9 +88,7 @@ inline void registerLogForms() {
     forms::rt().registerForm(n, [n] { return std::make_unique<LogForm>(n); });
 }
 
-inline LogForm& logForm(const std::string& name) {
-  return static_cast<LogForm&>(forms::rt().form(name));
-}
+inline LogForm& logForm(const std::string& name) { return static_cast<LogForm&>(forms::rt().form(name)); }
 
 // Every test starts from a run time without windows, with an empty log.
 inline void resetRuntime() {

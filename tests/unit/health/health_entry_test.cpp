@@ -12,7 +12,8 @@
 
 namespace {
 
-store::OrdoMedicRecord line(const char* start, const char* end, const char* milk, const char* recall = "__/__/____") {
+store::OrdoMedicRecord line(const char* start, const char* end, const char* milk,
+                            const char* recall = "__/__/____") {
   store::OrdoMedicRecord l;
   l.ProductName = "Oxytétracycline";
   l.TreatmentStart = start;
@@ -50,9 +51,15 @@ TEST(HealthEntry, TreatmentEndFromStartAndDays) {
     const char* days;
     const char* end;  // "" : none
   } cases[] = {
-      {"10/03/2024", "5", "15/03/2024"},  {"28/02/2024", "2", "01/03/2024"}, {"10/03/2024", "2.5", "12/03/2024"},
-      {"10/03/2024", "0", ""},            {"10/03/2024", "", ""},            {"__/__/____", "5", ""},
-      {"29/02/2023", "3", ""},            {"31/12/9999", "1", ""},          {"01/01/2024", "99999999", ""},
+      {"10/03/2024", "5", "15/03/2024"},
+      {"28/02/2024", "2", "01/03/2024"},
+      {"10/03/2024", "2.5", "12/03/2024"},
+      {"10/03/2024", "0", ""},
+      {"10/03/2024", "", ""},
+      {"__/__/____", "5", ""},
+      {"29/02/2023", "3", ""},
+      {"31/12/9999", "1", ""},
+      {"01/01/2024", "99999999", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " + " + c.days);
@@ -70,22 +77,24 @@ TEST(HealthEntry, SummaryTakesTheLargestWithdrawalAndEveryTreatedDayOnce) {
   EXPECT_EQ(s.recall, "Oui");
   EXPECT_EQ(s.milkDays, "3");
   EXPECT_EQ(s.withdrawalEnd, "08/03/2024");
-  EXPECT_EQ(texts(s.reminders),
-            (std::vector<std::string>{"Rappel 15/03/2024", "Traitement 01/03/2024", "Traitement 02/03/2024",
-                                      "Traitement 03/03/2024", "Traitement 04/03/2024", "Rémanence 06/03/2024",
-                                      "Rémanence 07/03/2024", "Rémanence 08/03/2024"}));
+  EXPECT_EQ(texts(s.reminders), (std::vector<std::string>{"Rappel 15/03/2024", "Traitement 01/03/2024",
+                                                          "Traitement 02/03/2024", "Traitement 03/03/2024",
+                                                          "Traitement 04/03/2024", "Rémanence 06/03/2024",
+                                                          "Rémanence 07/03/2024", "Rémanence 08/03/2024"}));
 }
 
 TEST(HealthEntry, SummaryEdgeCases) {
   // An earlier line's longer withdrawal is kept when the last line has none.
-  auto s = health::summarise("01/03/2024", {line("01/03/2024", "__/__/____", "3"), line("01/03/2024", "__/__/____", "")});
+  auto s = health::summarise("01/03/2024",
+                             {line("01/03/2024", "__/__/____", "3"), line("01/03/2024", "__/__/____", "")});
   EXPECT_EQ(s.milkDays, "3");
   EXPECT_EQ(texts(s.reminders), (std::vector<std::string>{"Rémanence 02/03/2024", "Rémanence 03/03/2024",
                                                           "Rémanence 04/03/2024"}));
   // A start before the intervention makes it start earlier; a withdrawal below one day and a
   // start equal to the end write no reminder; equal largest values keep the first text.
-  s = health::summarise("10/04/2024", {line("09/04/2024", "09/04/2024", "0.5"), line("10/04/2024", "__/__/____", "5.0"),
-                                       line("10/04/2024", "__/__/____", "5")});
+  s = health::summarise("10/04/2024",
+                        {line("09/04/2024", "09/04/2024", "0.5"), line("10/04/2024", "__/__/____", "5.0"),
+                         line("10/04/2024", "__/__/____", "5")});
   EXPECT_EQ(s.start, "09/04/2024");
   EXPECT_EQ(s.end, "10/04/2024");
   EXPECT_EQ(s.milkDays, "5.0");
@@ -173,7 +182,8 @@ TEST_F(HealthEntrySave, MastitisWithoutLinesAndTheReproductionSide) {
   EXPECT_EQ(base::trim(store::readIntervention(21).Recall), "Non");
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "30\r\n");
   EXPECT_EQ(get("Sanitaire/CourOrdo.fic"), "10\r\n");
-  EXPECT_EQ(base::trim(store::RecordFile<store::EtatRecord>(store::EtatFile).read(1).MilkWithdrawalEnd), "00/00/0000");
+  EXPECT_EQ(base::trim(store::RecordFile<store::EtatRecord>(store::EtatFile).read(1).MilkWithdrawalEnd),
+            "00/00/0000");
   // A reproduction intervention: kind 2, no reminder, no state, the largest withdrawals.
   auto r = entry();
   r.kind = 2;
@@ -197,7 +207,8 @@ TEST_F(HealthEntrySave, MastitisWithoutLinesAndTheReproductionSide) {
 
 TEST_F(HealthEntrySave, NumbersPastSixteenBitsAreRefusedBeforeAnyWrite) {
   put("Sanitaire/CourOrdo.fic", "32766\r\n");
-  const auto saved = health::saveNewIntervention(entry(), twoCows(), {line("01/03/2024", "__/__/____", "")}, true);
+  const auto saved =
+      health::saveNewIntervention(entry(), twoCows(), {line("01/03/2024", "__/__/____", "")}, true);
   EXPECT_FALSE(saved.ok());
   EXPECT_TRUE(saved.failure.full());
   EXPECT_EQ(saved.failure.file(), "Sanitaire/OrdoMedic.fic");
@@ -216,7 +227,8 @@ TEST_F(HealthEntrySave, ACorrectionRetiresItsOwnRemindersOnly) {
   ASSERT_TRUE(health::correctIntervention(22, stored, e, lines, true).ok());
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "54\r\n");
   const auto agenda = store::RecordFile<store::AgendaRecord>(store::AgendaPath).readAll(54);
-  for (int i = 30; i < 38; ++i) EXPECT_EQ(base::trim(agenda[static_cast<std::size_t>(i)].Module), "Sanitaire");
+  for (int i = 30; i < 38; ++i)
+    EXPECT_EQ(base::trim(agenda[static_cast<std::size_t>(i)].Module), "Sanitaire");
   for (int i = 38; i < 46; ++i) EXPECT_EQ(base::trim(agenda[static_cast<std::size_t>(i)].Module), "@@@");
   for (int i = 46; i < 54; ++i) {
     EXPECT_EQ(agenda[static_cast<std::size_t>(i)].SourceRecNo, 22);

@@ -25,8 +25,8 @@ class Blank : public Form {
   Blank() : Form(FormName) {}
 };
 
-store::MedicRecord intervention(std::int16_t recNo, std::int16_t animal, const char* object,
-                                const char* date, const char* start, const char* end) {
+store::MedicRecord intervention(std::int16_t recNo, std::int16_t animal, const char* object, const char* date,
+                                const char* start, const char* end) {
   store::MedicRecord r;
   r.RecNo = recNo;
   r.AnimalKey = animal;
@@ -64,11 +64,10 @@ class HealthRegister : public TempRoot {
 TEST_F(HealthRegister, TreatmentsInProgressHoldTheReferenceDateNewestFirst) {
   auto deleted = intervention(4, 4, "Boiterie", "01/03/2024", "01/03/2024", "31/03/2024");
   deleted.ShownNationalNo = "@@@";
-  write({intervention(1, 1, "Mammite", "10/03/2024", "10/03/2024", "15/03/2024"),  // ends today
-         intervention(2, 2, "Diarrhée", "01/03/2024", "01/03/2024", "14/03/2024"),  // ended
-         intervention(3, 3, "Vaccin", "15/03/2024", "15/03/2024", "15/03/2024"),    // today only
-         deleted,
-         intervention(5, 5, "Rappel", "16/03/2024", "16/03/2024", "20/03/2024"),  // not begun
+  write({intervention(1, 1, "Mammite", "10/03/2024", "10/03/2024", "15/03/2024"),          // ends today
+         intervention(2, 2, "Diarrhée", "01/03/2024", "01/03/2024", "14/03/2024"),         // ended
+         intervention(3, 3, "Vaccin", "15/03/2024", "15/03/2024", "15/03/2024"),           // today only
+         deleted, intervention(5, 5, "Rappel", "16/03/2024", "16/03/2024", "20/03/2024"),  // not begun
          intervention(6, 6, "Parage", "__/__/____", "__/__/____", "__/__/____")});
   EXPECT_EQ(health::interventionsInProgress(store::readInterventions(), "15/03/2024"),
             (std::vector<std::int32_t>{1, 3}));
@@ -95,11 +94,14 @@ TEST(HealthRegisterKeys, DatesSortByKeyAndRowsWithoutDateStayLast) {
   auto r = intervention(1, 7, "Mammite", "25/12/2024", "__/__/____", " 03/01/2025 ");
   r.WorkNo = 105;
   r.Practitioner = "Dr Martin";
-  struct Case { int col; std::string text; bool absent; };
+  struct Case {
+    int col;
+    std::string text;
+    bool absent;
+  };
   const Case cases[] = {
-      {6, "20241225", false}, {11, "", true}, {12, "20250103", false},
-      {3, "105", false},      {7, "Mammite", false}, {17, "Dr Martin", false},
-      {8, "Non", false},
+      {6, "20241225", false}, {11, "", true},           {12, "20250103", false}, {3, "105", false},
+      {7, "Mammite", false},  {17, "Dr Martin", false}, {8, "Non", false},
   };
   for (const auto& c : cases) {
     const auto key = health::registerSortKey(r, c.col);
@@ -121,8 +123,10 @@ TEST_F(HealthRegister, DeletionBlanksTheRecordItsRemindersAndTheStateThatNamesIt
   auto b = intervention(2, 2, "Mammite", "10/03/2024", "08/03/2024", "12/03/2024");
   write({a, b});
   // Reminders: two of record 1, one of record 2, one of another module numbered 1, one typed.
-  const struct { const char* module; std::int16_t source; } reminders[] = {
-      {"Sanitaire", 1}, {"Sanitaire", 2}, {"Repro", 1}, {"Sanitaire", 1}, {"Sanitaire", 0}};
+  const struct {
+    const char* module;
+    std::int16_t source;
+  } reminders[] = {{"Sanitaire", 1}, {"Sanitaire", 2}, {"Repro", 1}, {"Sanitaire", 1}, {"Sanitaire", 0}};
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   std::int32_t n = 0;
   for (const auto& rem : reminders) {
@@ -165,8 +169,7 @@ TEST_F(HealthRegister, DeletionBlanksTheRecordItsRemindersAndTheStateThatNamesIt
   const auto marks = store::readAgenda();
   ASSERT_EQ(marks.size(), 5u);
   const bool deleted[] = {true, false, false, true, false};
-  for (std::size_t i = 0; i < 5; ++i)
-    EXPECT_EQ(store::isDeleted(marks[i].Module), deleted[i]) << i;
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(store::isDeleted(marks[i].Module), deleted[i]) << i;
   const auto state = etat.read(1);
   EXPECT_EQ(base::trim(state.HealthSubject), "");
   EXPECT_EQ(base::trim(state.MilkWithdrawalEnd), "");
@@ -189,8 +192,8 @@ TEST(PrescriptionLines, EveryLineOfTheNumberOnceWhateverItsStart) {
   };
   // One intervention of two lines saved for two animals, another prescription, a deleted line.
   const std::vector<store::OrdoMedicRecord> lines{
-      line(1, "105", "Alpha", "17/03/2023"), line(2, "105", "Beta", "20/03/2023"),
-      line(3, "105", "Alpha", "17/03/2023"), line(4, "105", "Beta", "20/03/2023"),
+      line(1, "105", "Alpha", "17/03/2023"),  line(2, "105", "Beta", "20/03/2023"),
+      line(3, "105", "Alpha", "17/03/2023"),  line(4, "105", "Beta", "20/03/2023"),
       line(5, "1050", "Gamma", "17/03/2023"), line(6, "@@@", "", ""),
       line(7, " 105 ", "Delta", "__/__/____")};
   const auto found = health::prescriptionLinesOf(lines, "105  ");
@@ -212,10 +215,16 @@ TEST(PrescriptionLines, CopiesAreTheSameBytesButTheNumber) {
   const std::string copy = store::encode(l);
   l.Observations = "Œil gauche";
   const std::string other = store::encode(l);
-  struct Case { std::string a, b; bool same; };
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
   const Case cases[] = {
-      {stored, stored, true},  {stored, copy, true},  {copy, other, false},
-      {stored, stored.substr(0, 100), false},  {stored.substr(0, 1), stored.substr(0, 1), true},
+      {stored, stored, true},
+      {stored, copy, true},
+      {copy, other, false},
+      {stored, stored.substr(0, 100), false},
+      {stored.substr(0, 1), stored.substr(0, 1), true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(health::sameLineButNumber(c.a, c.b), c.same) << c.a.size() << " " << c.b.size();
@@ -235,12 +244,16 @@ TEST(PrescriptionLines, CopiesAreTheSameBytesButTheNumber) {
 }
 
 TEST(HealthBooklet, FirstSaleDatesAndDosage) {
-  struct Case { const char* base; const char* days; const char* sale; };
+  struct Case {
+    const char* base;
+    const char* days;
+    const char* sale;
+  };
   const Case cases[] = {
-      {"21/03/2023", "5", "27/03/2023"},  {"21/03/2023", "", "22/03/2023"},
-      {"28/02/2024", "0", "29/02/2024"},  {"31/12/2023", "3", "04/01/2024"},
-      {"21/03/2023", "-1", ""},           {"21/03/2023", "-2", ""},
-      {"__/__/____", "5", ""},            {"21/03/2023", "2.5", "24/03/2023"},
+      {"21/03/2023", "5", "27/03/2023"}, {"21/03/2023", "", "22/03/2023"},
+      {"28/02/2024", "0", "29/02/2024"}, {"31/12/2023", "3", "04/01/2024"},
+      {"21/03/2023", "-1", ""},          {"21/03/2023", "-2", ""},
+      {"__/__/____", "5", ""},           {"21/03/2023", "2.5", "24/03/2023"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(health::firstSaleDate(c.base, c.days), c.sale) << c.base << " " << c.days;

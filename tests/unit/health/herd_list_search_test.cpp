@@ -54,7 +54,14 @@ class HerdListSearch : public TempRoot {
     }
     ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 4));
 
-    struct Inter { std::int16_t animal; const char* date; const char* object; const char* end; const char* ordo; bool deleted; };
+    struct Inter {
+      std::int16_t animal;
+      const char* date;
+      const char* object;
+      const char* end;
+      const char* ordo;
+      bool deleted;
+    };
     const Inter inters[] = {{1, "10/01/2023", "Mammite", "15/01/2023", "105", false},
                             {1, "05/03/2024", "Vaccin FCO", "05/03/2024", "", false},
                             {2, "01/02/2024", "Boiterie", "10/02/2024", "", false},

@@ -56,7 +56,10 @@ TEST_F(MedicineWindow, CorrectionRewritesTheMedicineDoubleClickedWhateverTheSele
   ASSERT_EQ(before.size(), 3u * 696u);
 
   // Each way the selection can move after the double click on "Beta" (record 2).
-  struct Move { const char* how; int key; };
+  struct Move {
+    const char* how;
+    int key;
+  };
   for (const Move m : {Move{"up", key::Up}, Move{"down", key::Down}, Move{"none", 0}}) {
     rt().choose(w.List0, 1);
     rt().dblClick(w.List0);

@@ -39,9 +39,7 @@ class MilkControls : public TempRoot {
     EXPECT_TRUE(done.ok());
     return done.recNo;
   }
-  static LactationRecord lact(std::int32_t n) {
-    return RecordFile<LactationRecord>(LactationFile).read(n);
-  }
+  static LactationRecord lact(std::int32_t n) { return RecordFile<LactationRecord>(LactationFile).read(n); }
 };
 
 }  // namespace

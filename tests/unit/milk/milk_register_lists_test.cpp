@@ -78,13 +78,19 @@ TEST_F(MilkRegisterLists, EveryRefreshListsTheFileWhateverTheListsBecameSince) {
        first, firstRows},
       {"a record number changed behind a row", [&] { reg.List0.setItemData(1, 9); }, first, firstRows},
       {"an item chosen", [&] { reg.List0.setListIndex(2); }, first, firstRows},
-      {"a number rewritten in the file", [] { write(2, "FR 22"); },
+      {"a number rewritten in the file",
+       [] { write(2, "FR 22"); },
        {item("FR 4", 4), item("FR 22", 2), item("FR 1", 1)},
        {"4|FR 4|Vache 4", "2|FR 22|Vache 2", "1|FR 1|Vache 1"}},
-      {"the newest deleted", [] { write(4, "@@@"); },
+      {"the newest deleted",
+       [] { write(4, "@@@"); },
        {item("FR 22", 2), item("FR 1", 1)},
        {"2|FR 22|Vache 2", "1|FR 1|Vache 1"}},
-      {"a deleted one back, same count as before", [] { write(3, "FR 3"); write(1, "@@@"); },
+      {"a deleted one back, same count as before",
+       [] {
+         write(3, "FR 3");
+         write(1, "@@@");
+       },
        {item("FR 3", 3), item("FR 22", 2)},
        {"3|FR 3|Vache 3", "2|FR 22|Vache 2"}},
   };

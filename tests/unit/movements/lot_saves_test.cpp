@@ -117,14 +117,12 @@ LotMove moveOfLot1() {
 }
 
 // Animal 2 from lot 2 into lot 1.
-LotChange changeOfAnimal2() {
-  return {2, "FR 1000000002", Lot1, "Pré du bas", "", "10/05/2024"};
-}
+LotChange changeOfAnimal2() { return {2, "FR 1000000002", Lot1, "Pré du bas", "", "10/05/2024"}; }
 
 struct Save {
   const char* name;
-  bool unclaimed;              // the herd holds an unclaimed stay of lot 1
-  std::function<bool()> run;   // true when the save went through
+  bool unclaimed;             // the herd holds an unclaimed stay of lot 1
+  std::function<bool()> run;  // true when the save went through
 };
 const Save kSaves[] = {
     {"lot move", false, [] { return moveLot(moveOfLot1()).ok(); }},
@@ -209,20 +207,22 @@ TEST_F(LotSaves, AFailedWriteLeavesNothingOfTheSaveBehind) {
 
 TEST_F(LotSaves, APowerCutLeavesNoCounterAheadOfItsRecords) {
   for (const Save& save : kSaves) {
-    sweepPowerCuts(save.name, [&] { herd(save.unclaimed); }, save.run, [&] {
-      const std::int32_t stays = store::readCounter(store::LotStayCountFile);
-      EXPECT_LE(stays, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).slotCount());
-      EXPECT_LE(store::readCounter(store::AnimalLotsCounterFile),
-                store::SlotFile(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength).slotCount());
-      // The lot names a stay that is written and counted, its own.
-      const store::LotRecord lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(1);
-      EXPECT_LE(lot.CurStayNo, stays);
-      EXPECT_EQ(store::RecordFile<store::LotRecord>(store::LotStaysFile).read(lot.CurStayNo).LotNo, 1);
-      // An animal in its new lot has its entry counted in the history.
-      if (base::trim(animal(2).Lot) == Lot1) {
-        EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
-      }
-    });
+    sweepPowerCuts(
+        save.name, [&] { herd(save.unclaimed); }, save.run,
+        [&] {
+          const std::int32_t stays = store::readCounter(store::LotStayCountFile);
+          EXPECT_LE(stays, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).slotCount());
+          EXPECT_LE(store::readCounter(store::AnimalLotsCounterFile),
+                    store::SlotFile(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength).slotCount());
+          // The lot names a stay that is written and counted, its own.
+          const store::LotRecord lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(1);
+          EXPECT_LE(lot.CurStayNo, stays);
+          EXPECT_EQ(store::RecordFile<store::LotRecord>(store::LotStaysFile).read(lot.CurStayNo).LotNo, 1);
+          // An animal in its new lot has its entry counted in the history.
+          if (base::trim(animal(2).Lot) == Lot1) {
+            EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
+          }
+        });
   }
 }
 

@@ -92,8 +92,10 @@ TEST(MeatCalc, EstimatesTable) {
   struct Case {
     double weight, gmq, target;
     std::string date;
-  } cases[] = {{150, 1100, 200, "29/04/2024"}, {300, 800, 400, "18/07/2024"},
-               {300, 800, 301, "16/03/2024"}, {300, 800, 299, "13/03/2024"}};
+  } cases[] = {{150, 1100, 200, "29/04/2024"},
+               {300, 800, 400, "18/07/2024"},
+               {300, 800, 301, "16/03/2024"},
+               {300, 800, 299, "13/03/2024"}};
   for (const auto& c : cases)
     EXPECT_EQ(production::dateForWeight(c.weight, c.gmq, c.target, "15/03/2024"), c.date) << c.target;
 }

@@ -38,9 +38,15 @@ class MeatHerdList : public TempRoot {
     rt().registerForm<Blank>();
     rt().start(Blank::FormName);
 
-    struct Animal { const char* country; const char* number; const char* birth; char exit; std::int16_t herd; };
+    struct Animal {
+      const char* country;
+      const char* number;
+      const char* birth;
+      char exit;
+      std::int16_t herd;
+    };
     const Animal animals[] = {{"FR", "1000000001", "05/12/2023", ' ', store::HerdSuckler},
-                              {"FR", "@@@", "01/01/2024", ' ', store::HerdSuckler},      // deleted
+                              {"FR", "@@@", "01/01/2024", ' ', store::HerdSuckler},         // deleted
                               {"FR", "1000000003", "01/01/2020", 'V', store::HerdSuckler},  // left
                               {"FR", "1000000004", "", ' ', store::HerdDairy},
                               {"D\xC3\x89", "1000000005", "15/09/2023", ' ', store::HerdSuckler}};
@@ -61,7 +67,10 @@ class MeatHerdList : public TempRoot {
     }
     ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
 
-    struct Weighing { const char* shown; const char* weight; };
+    struct Weighing {
+      const char* shown;
+      const char* weight;
+    };
     const Weighing weighings[] = {{"FR 1000000001", "41"},  {"DÉ 1000000005", "45"},
                                   {"FR 1000000001", "150"}, {"FR 1000000004", "300"},
                                   {"DÉ 1000000005", "210"}, {"@@@", "999"},
@@ -89,7 +98,13 @@ class MeatHerdList : public TempRoot {
 };
 
 TEST_F(MeatHerdList, EachAnimalWithItsLastLiveWeighingAndItsAgeAtTheLoad) {
-  struct Row { const char* animal; const char* shown; const char* age; const char* weight; const char* weighing; };
+  struct Row {
+    const char* animal;
+    const char* shown;
+    const char* age;
+    const char* weight;
+    const char* weighing;
+  };
   auto check = [](const FlexGrid& g, const std::vector<Row>& rows, const std::vector<int>& order) {
     ASSERT_EQ(g.rows(), static_cast<int>(rows.size()) + 1);
     for (int i : order) {  // bottom rows first: each row is written when first read
@@ -107,7 +122,8 @@ TEST_F(MeatHerdList, EachAnimalWithItsLastLiveWeighingAndItsAgeAtTheLoad) {
   auto& w = open();
   EXPECT_EQ(session::g_RefDate, "15/03/2024");
   session::g_RefDate = "15/03/2025";  // changed after the load: the ages stay as loaded
-  check(w.Grid1, {{"1", "FR 1000000001", "101 jours", "180", "7"}, {"5", "DÉ 1000000005", "5 mois", "210", "5"}},
+  check(w.Grid1,
+        {{"1", "FR 1000000001", "101 jours", "180", "7"}, {"5", "DÉ 1000000005", "5 mois", "210", "5"}},
         {1, 0});
   ASSERT_EQ(w.List0.listCount(), 2);
   EXPECT_EQ(w.List0.list(1), "DÉ 1000000005");
@@ -118,8 +134,10 @@ TEST_F(MeatHerdList, EachAnimalWithItsLastLiveWeighingAndItsAgeAtTheLoad) {
   session::g_ShowExited = 1;
   auto& all = open();
   check(all.Grid1,
-        {{"1", "FR 1000000001", "101 jours", "180", "7"}, {"3", "FR 1000000003", "50 mois", "", ""},
-         {"4", "FR 1000000004", "", "300", "4"}, {"5", "DÉ 1000000005", "5 mois", "210", "5"}},
+        {{"1", "FR 1000000001", "101 jours", "180", "7"},
+         {"3", "FR 1000000003", "50 mois", "", ""},
+         {"4", "FR 1000000004", "", "300", "4"},
+         {"5", "DÉ 1000000005", "5 mois", "210", "5"}},
         {3, 1, 2, 0});
 }
 

@@ -18,7 +18,10 @@ using forms::rt;
 
 struct GridForm : forms::Form {
   static constexpr const char* FormName = "MeatPrintGrid";
-  GridForm() : Form(FormName), grid(add<forms::FlexGrid>("Grid1")), dialog(add<forms::CommonDialog>("CommonDialog1")) {}
+  GridForm()
+      : Form(FormName),
+        grid(add<forms::FlexGrid>("Grid1")),
+        dialog(add<forms::CommonDialog>("CommonDialog1")) {}
   forms::FlexGrid& grid;
   forms::CommonDialog& dialog;
 };
@@ -57,12 +60,12 @@ TEST(MeatPrintTable, TitlesColumnsWholeTextsAndHiddenColumns) {
   const ui::PrintTable t = production::meatPrintTable(f.grid, allShown());
   EXPECT_EQ(t.tableWidth, 15345);
   ASSERT_EQ(t.rows.size(), 3u);
-  const std::vector<std::string> titles{"N° national", "N° tra", "Catégorie", "Date", "Grp",
-                                        "Lot", "Pds Naiss", "Age", "Poids", "Ecart", "GMQ",
-                                        "Ecart", "Aptitude", "Niv.", "Observation"};
+  const std::vector<std::string> titles{"N° national", "N° tra",    "Catégorie", "Date",  "Grp",
+                                        "Lot",         "Pds Naiss", "Age",       "Poids", "Ecart",
+                                        "GMQ",         "Ecart",     "Aptitude",  "Niv.",  "Observation"};
   EXPECT_EQ(t.rows[0], titles);
-  EXPECT_EQ(t.widths, (std::vector<int>{1800, 500, 1800, 1000, 500, 1800, 700, 700, 700, 700, 700,
-                                        700, 1800, 500, 1800}));
+  EXPECT_EQ(t.widths, (std::vector<int>{1800, 500, 1800, 1000, 500, 1800, 700, 700, 700, 700, 700, 700, 1800,
+                                        500, 1800}));
   // The name (column 3) is never printed; texts are taken whole, the printout fits them.
   EXPECT_EQ(t.rows[2][0], "r2 c1");
   EXPECT_EQ(t.rows[2][2], "r2 c4");
@@ -85,8 +88,8 @@ TEST(MeatPrintTable, TitlesColumnsWholeTextsAndHiddenColumns) {
   const auto x = ui::fittedColumnPositions(h, forms::Font{"Arial", 8}, 15000);
   EXPECT_EQ(x[9], x[8]);
   const auto all = ui::columnPositions(t.widths, t.tableWidth, 15000);
-  EXPECT_EQ(all, (std::vector<double>{200, 1900, 2250, 3950, 4900, 5250, 6950, 7600, 8250, 8900,
-                                      9550, 10200, 10850, 12550, 12900, 14600}));
+  EXPECT_EQ(all, (std::vector<double>{200, 1900, 2250, 3950, 4900, 5250, 6950, 7600, 8250, 8900, 9550, 10200,
+                                      10850, 12550, 12900, 14600}));
 }
 
 class MeatWindows : public TempRoot {

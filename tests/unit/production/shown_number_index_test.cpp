@@ -21,19 +21,29 @@ TEST(ShownNumberIndex, KeysMatchByteForByteAndTheLastValueWins) {
   const std::string long17(17, '7');
   const std::string accented = "FR Pr\xC3\xA9s de la rivi\xC3\xA8re 1234";  // more than 16 bytes
   ShownNumberIndex index;
-  struct Put { std::string key; std::uint32_t value; } puts[] = {
-      {"FR 0000000001", 1}, {"", 2}, {nuls, 3}, {place16, 4}, {long17, 5}, {accented, 6},
-      {"FR 0000000001", 7}, {long17, 8}};
+  struct Put {
+    std::string key;
+    std::uint32_t value;
+  } puts[] = {{"FR 0000000001", 1}, {"", 2},    {nuls, 3}, {place16, 4}, {long17, 5}, {accented, 6},
+              {"FR 0000000001", 7}, {long17, 8}};
   for (const auto& p : puts) index.put(p.key, p.value);
   EXPECT_EQ(index.size(), 6u);
 
-  struct Case { std::string key; std::optional<std::uint32_t> value; } cases[] = {
-      {"FR 0000000001", 7}, {"", 2}, {nuls, 3}, {place16, 4}, {long17, 8}, {accented, 6},
-      {"FR 000000000", std::nullopt},         // a prefix of a key
-      {"FR 0000000001\0"s, std::nullopt},     // a key and one more zero byte
-      {std::string(19, '\0'), std::nullopt},  // fewer zero bytes
-      {std::string(15, '7'), std::nullopt}, {std::string(18, '7'), std::nullopt},
-      {"fr 0000000001", std::nullopt}};
+  struct Case {
+    std::string key;
+    std::optional<std::uint32_t> value;
+  } cases[] = {{"FR 0000000001", 7},
+               {"", 2},
+               {nuls, 3},
+               {place16, 4},
+               {long17, 8},
+               {accented, 6},
+               {"FR 000000000", std::nullopt},         // a prefix of a key
+               {"FR 0000000001\0"s, std::nullopt},     // a key and one more zero byte
+               {std::string(19, '\0'), std::nullopt},  // fewer zero bytes
+               {std::string(15, '7'), std::nullopt},
+               {std::string(18, '7'), std::nullopt},
+               {"fr 0000000001", std::nullopt}};
   for (const auto& c : cases) {
     const std::uint32_t* found = index.find(c.key);
     if (c.value) {
@@ -65,12 +75,25 @@ TEST(ShownNumberIndex, ThousandsOfNumbersEachKeepTheirValue) {
 }
 
 TEST(ShownNationalNumbers, QuickReadingsAgreeWithTheGeneralOnes) {
-  const std::string numbers[] = {
-      "1234567890          ", "0000000000          ", "0012345678          ", "                    ",
-      "  42                ", "0.5                 ", "12.5                ", "1e-999              ",
-      "1E999               ", "0 5                 ", "5 0                 ", "-5                  ",
-      "@@@                 ", "12AB                ", "0000000001", "", "00", std::string(3, '\0'),
-      "Pr\xC3\xA9s 12"};
+  const std::string numbers[] = {"1234567890          ",
+                                 "0000000000          ",
+                                 "0012345678          ",
+                                 "                    ",
+                                 "  42                ",
+                                 "0.5                 ",
+                                 "12.5                ",
+                                 "1e-999              ",
+                                 "1E999               ",
+                                 "0 5                 ",
+                                 "5 0                 ",
+                                 "-5                  ",
+                                 "@@@                 ",
+                                 "12AB                ",
+                                 "0000000001",
+                                 "",
+                                 "00",
+                                 std::string(3, '\0'),
+                                 "Pr\xC3\xA9s 12"};
   const std::string codes[] = {"FR", "  ", "", " B", "D "};
   std::string shown = "a text longer than the small-string buffer";
   for (const auto& n : numbers) {

@@ -63,15 +63,14 @@ TEST_F(FarmRecap, CountsEachPresentAnimalOnceAndShowsTheUnknownCategories) {
   animal("1000000005", "   Génisses 1 à 2 ans", "");
   animal("1000000006", "Taureaux", "");
   animal("1000000007", "vaches laitières", "");
-  animal("1000000008", "Vaches laitières", "", "V");   // left the farm
-  animal("@@@", "Vaches laitières", "");               // deleted
-  expectRows(propositions::presentAnimalsRecap(),
-             {{"Vaches laitières", "4", "1.00", "4.00"},
-              {"Génisses 1 à 2 ans", "3", "0.60", "1.80"},
-              {"Vaches laitières", "", "1.00", "0.00"},
-              {"Taureaux", "1", "1.00", "1.00"},
-              {"Catégorie inconnue", "1", "", "0.00"},
-              {"TOTAL", "9", "", "6.80"}});
+  animal("1000000008", "Vaches laitières", "", "V");  // left the farm
+  animal("@@@", "Vaches laitières", "");              // deleted
+  expectRows(propositions::presentAnimalsRecap(), {{"Vaches laitières", "4", "1.00", "4.00"},
+                                                   {"Génisses 1 à 2 ans", "3", "0.60", "1.80"},
+                                                   {"Vaches laitières", "", "1.00", "0.00"},
+                                                   {"Taureaux", "1", "1.00", "1.00"},
+                                                   {"Catégorie inconnue", "1", "", "0.00"},
+                                                   {"TOTAL", "9", "", "6.80"}});
 }
 
 TEST_F(FarmRecap, AnEmptyListGivesTheTotalOnlyAndAWordCoefficientIsShownAsIt) {
@@ -80,9 +79,7 @@ TEST_F(FarmRecap, AnEmptyListGivesTheTotalOnlyAndAWordCoefficientIsShownAsIt) {
   animal("1000000001", "Boeufs", "12");
   animal("1000000002", "Veaux", "");
   expectRows(propositions::presentAnimalsRecap(),
-             {{"Boeufs", "12", "un  ", "0.00"},
-              {"Veaux", "1", "0.45", "0.45"},
-              {"TOTAL", "13", "", "0.45"}});
+             {{"Boeufs", "12", "un  ", "0.00"}, {"Veaux", "1", "0.45", "0.45"}, {"TOTAL", "13", "", "0.45"}});
 }
 
 }  // namespace

@@ -11,15 +11,12 @@ TEST(ListLogic, LabelsThatWouldEndTheListAreMadeStorableOrRefused) {
     const char* typed;
     const char* stored;  // "" when refused
   } cases[] = {
-      {"Traite", "Traite"},
-      {"  Traite  ", "Traite  "},    // leading blanks dropped; trailing ones do no harm
-      {"cc", "cc"},                  // small letters are above "0"
-      {"été", "été"},                // so are accented ones
-      {"0.5 l", "0.5 l"},            // "0" itself does not end the list
-      {"(test)", ""},
-      {"-", ""},
-      {"   ", ""},
-      {"", ""},
+      {"Traite", "Traite"}, {"  Traite  ", "Traite  "},  // leading blanks dropped; trailing ones do no harm
+      {"cc", "cc"},                                      // small letters are above "0"
+      {"été", "été"},                                    // so are accented ones
+      {"0.5 l", "0.5 l"},                                // "0" itself does not end the list
+      {"(test)", ""},       {"-", ""},
+      {"   ", ""},          {"", ""},
       {"/2", ""},
   };
   for (const auto& c : cases) {
@@ -57,8 +54,7 @@ TEST(ListLogic, TheLabelBoxGetsTheTextWithoutItsCode) {
       {"AB Autre", "A", "  ", "AB Autre"},
       {"Vaches", "", "  ", "Vaches"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(textWithoutCode(c.label, c.code, c.separator), c.text) << c.label;
+  for (const auto& c : cases) EXPECT_EQ(textWithoutCode(c.label, c.code, c.separator), c.text) << c.label;
 }
 
 TEST(ListLogic, NextEarTagIsTheLastNumberPlusOne) {
@@ -66,7 +62,7 @@ TEST(ListLogic, NextEarTagIsTheLastNumberPlusOne) {
     const char *last, *next;
   } cases[] = {
       {"1234567890", "1234567891"},
-      {"0012345678", "12345679"},             // leading zeros dropped: a shorter number
+      {"0012345678", "12345679"},  // leading zeros dropped: a shorter number
       {"1999999999", "2000000000"},
       {"9999", "10000"},
       {"12345678901234567890", "12345678901234567891"},  // exact beyond 15 digits
@@ -86,8 +82,7 @@ TEST(ListLogic, EarTagsGivenToACalfMeanwhileStayOut) {
   // Nothing happened elsewhere: the window's list as it stands.
   EXPECT_EQ(mergeEarTags(opening, window, opening), window);
   // A number that reached the file meanwhile is kept too.
-  EXPECT_EQ(mergeEarTags({"111"}, {"111"}, {"111", "555"}),
-            (std::vector<std::string>{"111", "555"}));
+  EXPECT_EQ(mergeEarTags({"111"}, {"111"}, {"111", "555"}), (std::vector<std::string>{"111", "555"}));
 }
 
 TEST(ListLogic, CoefficientIsAboveZeroAndAtMostOne) {
@@ -95,9 +90,9 @@ TEST(ListLogic, CoefficientIsAboveZeroAndAtMostOne) {
     const char* text;
     Coefficient result;
   } cases[] = {
-      {"1", Coefficient::Accepted},   {"0.6", Coefficient::Accepted}, {"0.45", Coefficient::Accepted},
-      {".5", Coefficient::Accepted},  {"", Coefficient::Missing},     {".", Coefficient::Missing},
-      {"0", Coefficient::Missing},    {"0.00", Coefficient::Missing}, {"1.01", Coefficient::AboveOne},
+      {"1", Coefficient::Accepted},  {"0.6", Coefficient::Accepted}, {"0.45", Coefficient::Accepted},
+      {".5", Coefficient::Accepted}, {"", Coefficient::Missing},     {".", Coefficient::Missing},
+      {"0", Coefficient::Missing},   {"0.00", Coefficient::Missing}, {"1.01", Coefficient::AboveOne},
       {"2", Coefficient::AboveOne},
   };
   for (const auto& c : cases) EXPECT_EQ(checkCoefficient(c.text), c.result) << c.text;
@@ -109,8 +104,8 @@ TEST(ListLogic, GrowthAgesSortAsNumbers) {
   EXPECT_EQ(growthAge("1500"), "1500");
   EXPECT_EQ(growthAge(""), "");
 
-  std::vector<GrowthRow> rows = {{"001", 40, 1000}, {"030", 70, 1000}, {"090", 130, 1000},
-                                 {"120", 160, 1000}, {"200", 250, 900}};
+  std::vector<GrowthRow> rows = {
+      {"001", 40, 1000}, {"030", 70, 1000}, {"090", 130, 1000}, {"120", 160, 1000}, {"200", 250, 900}};
   EXPECT_EQ(growthInsertPosition(rows, "060"), 2u);
   EXPECT_EQ(growthInsertPosition(rows, "000"), 0u);
   EXPECT_EQ(growthInsertPosition(rows, "1500"), 5u);  // after 200, not between 120 and 200

@@ -104,8 +104,8 @@ TEST_F(CatalogueWindows, TheListIsSortedByItsTextAndThePickListsKeepRecordOrder)
 
   for (const char* name : {"PropAnimReproFem", "PropAnimReproFem2"}) {
     auto& w = open(name);
-    EXPECT_EQ(items(w.List0), (Texts{"   3000000000  Sans pays", "FR 0100000000  Lili",
-                                     "FR 1000000000  Anne", "FR 2000000000  Zoé"}))
+    EXPECT_EQ(items(w.List0), (Texts{"   3000000000  Sans pays", "FR 0100000000  Lili", "FR 1000000000  Anne",
+                                     "FR 2000000000  Zoé"}))
         << name;
     EXPECT_EQ(data(w.List0), (Numbers{2, 6, 3, 1})) << name;
     for (int c = 0; c < herd::PedigreeControls; c += 4) {
@@ -134,10 +134,26 @@ TEST_F(CatalogueWindows, TheFourWindowsDifferByCaptionPlusButtonsColoursAndHerdB
     int herdBook;
   };
   const Case cases[] = {
-      {"PropAnimReproFem", "Kelvane - TELMARO - Liste des femelles reproductrices", {0, 2}, RGB(255, 192, 128), 0},
-      {"PropAnimReproMâles", "Kelvane - TELMARO - Liste des reproducteurs mâles", {0, 1}, RGB(255, 192, 128), 1},
-      {"PropAnimReproFem2", "Kelvane - TELMARO - Liste des femelles reproductrices (Ajout)", {}, RGB(255, 224, 192), 0},
-      {"PropAnimReproMâles2", "Kelvane - TELMARO - Liste des reproducteurs mâles (Ajout)", {}, RGB(255, 224, 192), 0},
+      {"PropAnimReproFem",
+       "Kelvane - TELMARO - Liste des femelles reproductrices",
+       {0, 2},
+       RGB(255, 192, 128),
+       0},
+      {"PropAnimReproMâles",
+       "Kelvane - TELMARO - Liste des reproducteurs mâles",
+       {0, 1},
+       RGB(255, 192, 128),
+       1},
+      {"PropAnimReproFem2",
+       "Kelvane - TELMARO - Liste des femelles reproductrices (Ajout)",
+       {},
+       RGB(255, 224, 192),
+       0},
+      {"PropAnimReproMâles2",
+       "Kelvane - TELMARO - Liste des reproducteurs mâles (Ajout)",
+       {},
+       RGB(255, 224, 192),
+       0},
   };
   for (const Case& c : cases) {
     auto& w = open(c.window);
@@ -159,7 +175,8 @@ TEST_F(CatalogueWindows, ANewEntryFollowsTheCounterAnotherWriterAdvanced) {
 
   // Meanwhile the reproduction entry appends a dam: record 3, counter 3.
   store::ReproducerRecord dam = entry(0, "FR", "7777777777", "Vêlée");
-  ASSERT_EQ(store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, dam).recNo, 3);
+  ASSERT_EQ(store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, dam).recNo,
+            3);
 
   // The second window, loaded when the catalogue counted 2, saves an entry typed in its boxes.
   auto& w = dynamic_cast<propositions::ReproducerCatalogue&>(rt().form("PropAnimReproFem2"));
@@ -206,7 +223,8 @@ TEST_F(CatalogueWindows, AFullCatalogueOrARankOutOfRangeIsRefusedWithTheCounterL
     const char* rank;
     const char* says;
   };
-  const Case cases[] = {{32767, "1", "32767"}, {5, "40000", "RANG DE VELAGE"}, {5, "-32769", "RANG DE VELAGE"}};
+  const Case cases[] = {
+      {32767, "1", "32767"}, {5, "40000", "RANG DE VELAGE"}, {5, "-32769", "RANG DE VELAGE"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(store::writeCounter(store::BreedingMalesCounterFile, c.counter));
     const std::size_t before = messagesShown();

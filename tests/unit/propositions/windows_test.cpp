@@ -280,8 +280,8 @@ TEST_F(ListWindows, GrowthTableSortsAgesAsNumbersAndRefusesATwelfthRow) {
   const auto rows = store::readList("Propos/Animaux/CroissViande.fic");
   std::vector<std::string> ages;
   for (const auto& r : rows) ages.push_back(base::trim(r.Label));
-  EXPECT_EQ(ages, (std::vector<std::string>{"001", "030", "060", "090", "120", "150", "200",
-                                            "250", "300", "350", "1500"}));
+  EXPECT_EQ(ages, (std::vector<std::string>{"001", "030", "060", "090", "120", "150", "200", "250", "300",
+                                            "350", "1500"}));
   EXPECT_EQ(rows.back().Number, 800);
   EXPECT_EQ(rows.back().Number2, 900);
   EXPECT_EQ(rows[3].Number, 130);  // 090 kept its weight
@@ -345,9 +345,9 @@ TEST_F(ListWindows, LotWithItsFirstStay) {
 TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {
   rt().event([] { rt().form("PropAnim").Show(); });
   EXPECT_EQ(session::g_PropListToReload, "PropAnim");
-  for (const char* w : {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimEntrées",
-                        "PropAnimSorties", "PropAnimLots", "PropAnimViande", "PropAnimLait",
-                        "PropAnimBoucles"})
+  for (const char* w :
+       {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimEntrées", "PropAnimSorties",
+        "PropAnimLots", "PropAnimViande", "PropAnimLait", "PropAnimBoucles"})
     EXPECT_TRUE(rt().isLoaded(w)) << w;
   ASSERT_NE(rt().activeForm(), nullptr);
   EXPECT_EQ(rt().activeForm()->name(), "PropAnimBoucles");
@@ -361,8 +361,8 @@ TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {
 
   close("PropAnim");
   EXPECT_EQ(session::g_PropListToReload, "");
-  for (const char* w : {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimLots",
-                        "PropAnimLait", "PropAnimViande"})
+  for (const char* w : {"PropAnimEspèces", "PropAnimRaces", "PropAnimCateg", "PropAnimLots", "PropAnimLait",
+                        "PropAnimViande"})
     EXPECT_FALSE(rt().isLoaded(w)) << w;
 }
 

@@ -34,8 +34,6 @@ TEST_F(AddressBook, LiveCardsInFileOrder) {
   EXPECT_EQ(cards[1].title.rfind("Dr Lemoine", 0), 0u);
 }
 
-TEST_F(AddressBook, AMissingBookHasNoCard) {
-  EXPECT_TRUE(herd::readBook(store::HealthContactsBook).empty());
-}
+TEST_F(AddressBook, AMissingBookHasNoCard) { EXPECT_TRUE(herd::readBook(store::HealthContactsBook).empty()); }
 
 }  // namespace

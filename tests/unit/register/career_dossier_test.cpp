@@ -59,8 +59,8 @@ class CareerDossierFiles : public TempRoot {
     for (const auto& l : d) out.push_back(l.text);
     return out;
   }
-  void weighing(std::int16_t n, const std::string& shown, const std::string& weight,
-                const std::string& gain, const std::string& aptitude = "") {
+  void weighing(std::int16_t n, const std::string& shown, const std::string& weight, const std::string& gain,
+                const std::string& aptitude = "") {
     store::WeighingRecord w;
     w.RecNo = n;
     w.ShownNationalNo = shown;
@@ -83,7 +83,9 @@ TEST_F(CareerDossierFiles, AnimalWithoutEvents) {
   const auto t = texts(d);
   ASSERT_GE(t.size(), 13u);
   EXPECT_EQ(t[0], "  IDENTITE");
-  EXPECT_EQ(t[1], "  FR 1000000001    0012    Rosette    Femelle    66 Prim'Holstein    Vaches laitières    (Inscription)");
+  EXPECT_EQ(
+      t[1],
+      "  FR 1000000001    0012    Rosette    Femelle    66 Prim'Holstein    Vaches laitières    (Inscription)");
   EXPECT_EQ(t[2], "    Reproduction    Troupeau Laitier");
   EXPECT_EQ(t[3].rfind("  Mère : FR 1000000009", 0), 0u);
   EXPECT_EQ(t[5], "  Origine : N  Entrée Naissance    le 01/03/2020    ");
@@ -118,8 +120,10 @@ TEST_F(CareerDossierFiles, MeatSectionOnlyWithAnAptitudeOrAGain) {
   const std::vector<std::string> rest(meat + 1, t.end());
   ASSERT_EQ(rest.size(), 3u);
   EXPECT_EQ(rest[0].substr(0, 24), "  Aptitudes : Bonne     ");
-  EXPECT_EQ(rest[1], "  Pesée le 01/09/2020    Age : 6 mois      45 kg    (Ecart/Type :  -12 kg)    GMQ :    0");
-  EXPECT_EQ(rest[2], "  Pesée le 01/09/2020    Age : 6 mois    210.5 kg    (Ecart/Type :  -12 kg)    GMQ :  950");
+  EXPECT_EQ(rest[1],
+            "  Pesée le 01/09/2020    Age : 6 mois      45 kg    (Ecart/Type :  -12 kg)    GMQ :    0");
+  EXPECT_EQ(rest[2],
+            "  Pesée le 01/09/2020    Age : 6 mois    210.5 kg    (Ecart/Type :  -12 kg)    GMQ :  950");
   // Every file read at once gives the same dossier.
   const auto all = herd::careerDossier(1, a, {}, {}, herd::CareerRecords::all(), "15/03/2024");
   EXPECT_EQ(texts(all), t);
@@ -127,7 +131,8 @@ TEST_F(CareerDossierFiles, MeatSectionOnlyWithAnAptitudeOrAGain) {
 
 TEST_F(CareerDossierFiles, EventsInterventionsAndLactations) {
   EXPECT_TRUE(store::makeFolder("Sanitaire"));
-  auto event = [](std::int16_t n, std::int16_t key, const char* shown, store::ReproEventKind kind, const char* label) {
+  auto event = [](std::int16_t n, std::int16_t key, const char* shown, store::ReproEventKind kind,
+                  const char* label) {
     store::ReproRecord r;
     r.RecNo = n;
     r.AnimalKey = key;
@@ -144,7 +149,7 @@ TEST_F(CareerDossierFiles, EventsInterventionsAndLactations) {
   event(1, 1, "FR 1000000001", store::ReproEventKind::Heat, "Chaleurs");
   event(2, 1, "FR 1000000001", store::ReproEventKind::NaturalService, "Saillie");
   event(3, 2, "FR 1000000001", store::ReproEventKind::Calving, "Vêlage");  // same number, other animal
-  event(4, 1, "@@@", store::ReproEventKind::Calving, "Vêlage");             // deleted
+  event(4, 1, "@@@", store::ReproEventKind::Calving, "Vêlage");            // deleted
   event(5, 1, "FR 1000000001", store::ReproEventKind::Calving, "Vêlage");
   EXPECT_TRUE(store::writeCounter(store::ReproCounter, 5));
   auto intervention = [](std::int16_t n, std::int16_t key, const char* affection) {
@@ -199,14 +204,23 @@ TEST_F(CareerDossierFiles, EventsInterventionsAndLactations) {
     EXPECT_TRUE(starting("  Sans animal").empty());
     const auto lactations = starting("  Lactation");
     ASSERT_EQ(lactations.size(), 2u);
-    EXPECT_EQ(lactations[0], "  Lactation n° 1    du 15/02/2023  au 20/12/2023  (308 jours)    Qté : 100       ");
-    EXPECT_EQ(lactations[1], "  Lactation n° 2    du 15/02/2024  au 10/03/2024  (24 jours)    Qté : 100       ");
+    EXPECT_EQ(lactations[0],
+              "  Lactation n° 1    du 15/02/2023  au 20/12/2023  (308 jours)    Qté : 100       ");
+    EXPECT_EQ(lactations[1],
+              "  Lactation n° 2    du 15/02/2024  au 10/03/2024  (24 jours)    Qté : 100       ");
   }
   // The animal that came back under number 2: its own calving and intervention only.
-  const auto t2 = texts(herd::careerDossier(2, cow(), {}, {}, herd::CareerRecords::of(2, "FR 1000000001"), "15/03/2024"));
-  EXPECT_EQ(std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Boiterie", 0) == 0; }), 1);
-  EXPECT_EQ(std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Mammite", 0) == 0; }), 0);
-  EXPECT_EQ(std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Saillie", 0) == 0; }), 0);
+  const auto t2 =
+      texts(herd::careerDossier(2, cow(), {}, {}, herd::CareerRecords::of(2, "FR 1000000001"), "15/03/2024"));
+  EXPECT_EQ(
+      std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Boiterie", 0) == 0; }),
+      1);
+  EXPECT_EQ(
+      std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Mammite", 0) == 0; }),
+      0);
+  EXPECT_EQ(
+      std::count_if(t2.begin(), t2.end(), [](const std::string& l) { return l.rfind("  Saillie", 0) == 0; }),
+      0);
 }
 
 TEST_F(CareerDossierFiles, StoredTextsTrimmedOfTheirBlanks) {
@@ -218,7 +232,7 @@ TEST_F(CareerDossierFiles, StoredTextsTrimmedOfTheirBlanks) {
   const Case cases[] = {
       {"  Suivi  ", "  Suivi"},
       {"Suivi de trois jours", "  Suivi de trois jours"},          // blanks past a multiple of eight
-      {std::string(200, 'x'), "  " + std::string(200, 'x')},      // the whole width
+      {std::string(200, 'x'), "  " + std::string(200, 'x')},       // the whole width
       {std::string(9, ' ') + "a" + std::string(190, ' '), "  a"},  // one letter amid blanks
       {"Vêlage difficile", "  Vêlage difficile"},                  // beyond ASCII
       {std::string(200, ' '), ""},
@@ -240,7 +254,8 @@ TEST_F(CareerDossierFiles, StoredTextsTrimmedOfTheirBlanks) {
     const auto t = texts(herd::careerDossier(1, cow(), {}, {}, records, "15/03/2024"));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       const std::string head = "  Cas " + std::to_string(i + 1) + " ";
-      const auto at = std::find_if(t.begin(), t.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+      const auto at =
+          std::find_if(t.begin(), t.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
       ASSERT_NE(at, t.end()) << head;
       ASSERT_NE(at + 1, t.end());
       if (cases[i].line.empty())

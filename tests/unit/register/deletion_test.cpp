@@ -123,7 +123,8 @@ TEST_F(DeletionTest, TheRemindersOfItsActsAreRetiredAndNoOthers) {
   for (const auto& f : files) {
     if (!f.reminderModule) continue;
     // Record 1 is the deleted animal's, 2 another animal's, 3 the deleted animal's again.
-    put(f.path, act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000002") + act(f, 3, 1, "FR 1000000001"));
+    put(f.path,
+        act(f, 1, 1, "FR 1000000001") + act(f, 2, 2, "FR 1000000002") + act(f, 3, 1, "FR 1000000001"));
     EXPECT_TRUE(store::writeCounter(f.counter, 3));
   }
   struct Reminder {
@@ -131,7 +132,7 @@ TEST_F(DeletionTest, TheRemindersOfItsActsAreRetiredAndNoOthers) {
     std::int16_t source;
     bool retired;
   } reminders[] = {
-      {"Sanitaire", 1, true}, {"Sanitaire", 2, false}, {"Repro", 1, true},     {"Repro", 2, false},
+      {"Sanitaire", 1, true}, {"Sanitaire", 2, false}, {"Repro", 1, true},      {"Repro", 2, false},
       {"Repro", 3, true},     {"Lait", 1, false},      {"Sanitaire", 0, false}, {"Sanitaire", 3, true},
   };
   EXPECT_TRUE(store::makeFolder("Agendas"));
@@ -184,9 +185,10 @@ TEST_F(DeletionTest, NoSaveWritesIntoTheSlotsOfADeletedAnimal) {
   store::GenealogyRecord g;
   g.RecNo = 1;
   g.ShownNationalNo = "FR 100000";
-  const store::WriteResult refused[] = {store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a),
-                                        store::RecordFile<store::ExitRecord>(store::ExitsFile).write(1, e),
-                                        store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(1, g)};
+  const store::WriteResult refused[] = {
+      store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a),
+      store::RecordFile<store::ExitRecord>(store::ExitsFile).write(1, e),
+      store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(1, g)};
   for (const auto& r : refused) {
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error(), store::DeletedRecordError);

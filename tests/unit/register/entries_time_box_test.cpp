@@ -117,8 +117,7 @@ TEST_F(EntryBoxes, NationalNumberOfTheRightLengthGivesTheWorkNumber) {
     const std::size_t before = boxes();
     rt().focus(f->Text(1));
     ASSERT_EQ(boxes(), before + 1) << typed;
-    EXPECT_EQ(rt().messageBoxes().back().text,
-              "NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect");
+    EXPECT_EQ(rt().messageBoxes().back().text, "NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect");
     EXPECT_EQ(rt().messageBoxes().back().icon, forms::mb::Critical);
     EXPECT_EQ(work.text(), "55") << typed;
     EXPECT_EQ(number.backColor(), ui::FocusBack) << typed;  // keeps its focused colours

@@ -46,7 +46,8 @@ TEST(PendingRule, TableOfFlagsAndDates) {
       {"1000000011", 2, "10/03/2024", 0, false, true},   // any flag above 0 is notified
   };
   for (const Case& c : cases) {
-    const auto p = herd::pendingNotice(animalWith(c.number, c.entryNotified), exitWith(c.exitDate, c.exitNotified));
+    const auto p =
+        herd::pendingNotice(animalWith(c.number, c.entryNotified), exitWith(c.exitDate, c.exitNotified));
     EXPECT_EQ(p.entry, c.entry) << c.number;
     EXPECT_EQ(p.exit, c.exit) << c.number;
   }
@@ -106,7 +107,9 @@ class NotificationFiles : public TempRoot {
   store::AnimalRecord readAnimal(std::int32_t n) {
     return store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n);
   }
-  store::ExitRecord readExit(std::int32_t n) { return store::RecordFile<store::ExitRecord>(store::ExitsFile).read(n); }
+  store::ExitRecord readExit(std::int32_t n) {
+    return store::RecordFile<store::ExitRecord>(store::ExitsFile).read(n);
+  }
 };
 
 TEST_F(NotificationFiles, CountOverTheHerd) {
@@ -193,7 +196,8 @@ TEST(NotificationOutline, EveryBoxTitledOverItsColumnsReadableAndClearOfTheValue
     const Box b = boxOf(l);
     EXPECT_GE(b.l, 0);
     EXPECT_LE(b.r, form.width());
-    for (const forms::Control* values : std::initializer_list<const forms::Control*>{&form.Grid1, &form.Grid2, &form.Label1})
+    for (const forms::Control* values :
+         std::initializer_list<const forms::Control*>{&form.Grid1, &form.Grid2, &form.Label1})
       EXPECT_FALSE(b.meets(boxOf(*values))) << values->name();
     for (std::size_t j = k + 1; j < indexes.size(); ++j)
       EXPECT_FALSE(b.meets(boxOf(form.LabelCase(indexes[j])))) << form.LabelCase(indexes[j]).caption();
@@ -207,8 +211,10 @@ TEST(NotificationOutline, EveryBoxTitledOverItsColumnsReadableAndClearOfTheValue
       std::size_t end = std::min(text.find(' ', start), text.size());
       const double word = forms::textWidth(l.font(), text.substr(start, end - start));
       EXPECT_LE(word, room) << text.substr(start, end - start);
-      if (line > 0 && line + space + word > room) ++lines, line = word;
-      else line += (line > 0 ? space : 0) + word;
+      if (line > 0 && line + space + word > room)
+        ++lines, line = word;
+      else
+        line += (line > 0 ? space : 0) + word;
       start = end + 1;
     }
     EXPECT_LE(lines * forms::textHeight(l.font()), l.height() + 1) << lines << " lines";

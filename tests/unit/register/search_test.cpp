@@ -96,7 +96,8 @@ TEST(RegisterSearch, EachColumnMatchesItsField) {
       {"age under a year", age(0, 364), false},
       {"no panel", text(22, ""), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(herd::searchMatches(c.c, x.a, x.g, x.e, "15/03/2024"), c.matches) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(herd::searchMatches(c.c, x.a, x.g, x.e, "15/03/2024"), c.matches) << c.what;
 }
 
 TEST(RegisterSearch, AgeBoundsAreInclusiveAndNeedABirthDate) {

@@ -97,13 +97,14 @@ TEST_F(CalfPedigreeSearch, TheDamsLastLiveServiceGivesTheSire) {
         {1, 4, "FR 3000000004", false, "01/05/2024"},
         {1, 3, "FR 3000000003", false, "01/01/2023"},
         {1, 9, "FR 3000000009"}},
-       3, "FR 3000000003"},
-      {"a deleted one is passed over",
-       {{1, 2, "FR 3000000001"}, {1, 3, nullptr, true}}, 1, "FR 3000000001"},
+       3,
+       "FR 3000000003"},
+      {"a deleted one is passed over", {{1, 2, "FR 3000000001"}, {1, 3, nullptr, true}}, 1, "FR 3000000001"},
       {"another animal's is passed over",
-       {{1, 4, "FR 3000000004"}, {2, 2, "FR 3000000002"}}, 1, "FR 3000000004"},
-      {"a blank bull ends the search",
-       {{1, 2, "FR 3000000001"}, {1, 3, nullptr}}, 2, ""},
+       {{1, 4, "FR 3000000004"}, {2, 2, "FR 3000000002"}},
+       1,
+       "FR 3000000004"},
+      {"a blank bull ends the search", {{1, 2, "FR 3000000001"}, {1, 3, nullptr}}, 2, ""},
   };
   for (const Case& c : cases) {
     events(c.events);
@@ -135,10 +136,10 @@ TEST_F(CalfPedigreeSearch, TheSiresEntryIsTheFirstLiveOneOfHisNumber) {
   const Case cases[] = {
       {"FR 3000000001", "Mère A"},
       {"  FR 3000000001  ", "Mère A"},
-      {"FR 3000000002", nullptr},   // only a deleted entry
-      {"FR 3000000009", nullptr},   // an unknown number
-      {"FR 3000000005", nullptr},   // beyond the catalogue's counter
-      {"3000000001", nullptr},      // without the country code
+      {"FR 3000000002", nullptr},  // only a deleted entry
+      {"FR 3000000009", nullptr},  // an unknown number
+      {"FR 3000000005", nullptr},  // beyond the catalogue's counter
+      {"3000000001", nullptr},     // without the country code
       {"", nullptr},
       {"   ", nullptr},
   };

@@ -33,7 +33,5 @@ class DamLactation : public TempRoot {
     ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 1));
     put("Propos/Animaux/PropLait.fic", "280,365,15,250,300,400,305,20\r\n");
   }
-  store::EtatRecord state() {
-    return store::RecordFile<store::EtatRecord>(store::EtatFile).read(1);
-  }
+  store::EtatRecord state() { return store::RecordFile<store::EtatRecord>(store::EtatFile).read(1); }
 };

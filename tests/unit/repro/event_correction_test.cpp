@@ -29,8 +29,8 @@ class Answers : public forms::Frontend {
   int messageBox(const forms::MessageBoxRequest& r) override { return r.defaultAnswer(); }
 };
 
-store::AgendaRecord reminder(std::int16_t no, const char* date, std::int16_t source,
-                             const char* subject, const char* animal) {
+store::AgendaRecord reminder(std::int16_t no, const char* date, std::int16_t source, const char* subject,
+                             const char* animal) {
   store::AgendaRecord r;
   r.RecNo = no;
   r.Date = date;

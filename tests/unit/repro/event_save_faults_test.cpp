@@ -78,7 +78,8 @@ class EventSaveFaults : public DamLactation {
   std::map<std::string, std::string> files() {
     std::map<std::string, std::string> out;
     for (const auto& f : fs::recursive_directory_iterator(dir_))
-      if (f.is_regular_file()) out[fs::relative(f.path(), dir_).string()] = get(fs::relative(f.path(), dir_).string());
+      if (f.is_regular_file())
+        out[fs::relative(f.path(), dir_).string()] = get(fs::relative(f.path(), dir_).string());
     return out;
   }
 
@@ -119,11 +120,9 @@ const Save kSaves[] = {
     {"insemination",
      [] { return saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination")).ok(); }},
     // her category, lactation and state
-    {"abortion",
-     [] { return saveEvent(entryOf(store::ReproEventKind::Abortion, "Avortement")).ok(); }},
+    {"abortion", [] { return saveEvent(entryOf(store::ReproEventKind::Abortion, "Avortement")).ok(); }},
     // her lactation rewritten, her state
-    {"drying-off",
-     [] { return saveEvent(entryOf(store::ReproEventKind::DryingOff, "Tarissement")).ok(); }},
+    {"drying-off", [] { return saveEvent(entryOf(store::ReproEventKind::DryingOff, "Tarissement")).ok(); }},
     // all of the dam's files, the catalogue, the event and the ear-tag stock
     {"calving", [] { return saveCalving(calvingOf()).ok(); }},
 };
@@ -218,12 +217,10 @@ TEST_F(EventSaveFaults, AFullFileRefusesTheEventBeforeAnyWrite) {
     SCOPED_TRACE(c.counter);
     herd();
     // One number left: the event takes one, its two reminders would need two.
-    ASSERT_TRUE(store::writeCounter(c.counter, c.outcome == EventOutcome::EventsFull
-                                                   ? store::MaxRecNo16
-                                                   : store::MaxRecNo16 - 1));
+    ASSERT_TRUE(store::writeCounter(
+        c.counter, c.outcome == EventOutcome::EventsFull ? store::MaxRecNo16 : store::MaxRecNo16 - 1));
     const auto before = files();
-    EXPECT_EQ(saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination")).outcome,
-              c.outcome);
+    EXPECT_EQ(saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination")).outcome, c.outcome);
     EXPECT_EQ(files(), before);
   }
 }

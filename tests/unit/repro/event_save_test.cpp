@@ -70,8 +70,7 @@ TEST(EventSave, KindsKeepTheirDatesAndRanks) {
     EXPECT_EQ(hasDueDate(kind), kind == 2 || kind == 3 || kind == 4 || kind == 6) << kind;
     EXPECT_EQ(takesTypedRank(kind), kind == 7 || kind == 9) << kind;
     EXPECT_EQ(closesReminders(kind), kind != 4 && kind != 6 && kind != 8 && kind != 10) << kind;
-    EXPECT_EQ(cancelsDueDate(kind), kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7)
-        << kind;
+    EXPECT_EQ(cancelsDueDate(kind), kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7) << kind;
   }
   EXPECT_EQ(dateAfter("01/03/2005", 280), "06/12/2005");
   EXPECT_EQ(dateAfter("01/03/2005", 20), "21/03/2005");
@@ -131,8 +130,7 @@ TEST_F(DamLactation, TheCatalogueListsADamOnceByHerStoredNumber) {
   ASSERT_TRUE(AddDamToFemaleCatalogue(1, "4", &added));
   EXPECT_FALSE(added);
   EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 1);
-  const auto r =
-      store::RecordFile<store::ReproducerRecord>(store::BreedingFemalesFile).read(1);
+  const auto r = store::RecordFile<store::ReproducerRecord>(store::BreedingFemalesFile).read(1);
   EXPECT_EQ(base::trim(r.NationalNo), "123456789012345");
   EXPECT_EQ(r.CalvingRank, 3);
   EXPECT_EQ(base::trim(r.Name), "Belle");
@@ -145,10 +143,12 @@ TEST_F(DamLactation, TheCatalogueFindsADamByCountryAndNumber) {
   listed.Name = "Belle";
   listed.Country = "BE";
   listed.NationalNo = "1000000001";
-  ASSERT_TRUE(store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, listed).ok());
+  ASSERT_TRUE(
+      store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, listed).ok());
   listed.Name = "@@@Belle";
   listed.Country = "FR";
-  ASSERT_TRUE(store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, listed).ok());
+  ASSERT_TRUE(
+      store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, listed).ok());
   bool added = false;
   ASSERT_TRUE(AddDamToFemaleCatalogue(1, "2", &added));
   EXPECT_TRUE(added);

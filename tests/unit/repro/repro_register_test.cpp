@@ -14,8 +14,7 @@ namespace {
 
 using namespace repro;
 
-store::ReproRecord event(std::int16_t kind, const char* date, const char* check,
-                         const char* due) {
+store::ReproRecord event(std::int16_t kind, const char* date, const char* check, const char* due) {
   store::ReproRecord r;
   r.RecNo = 12;
   r.AnimalKey = 3;
@@ -42,8 +41,7 @@ TEST(ReproRegister, EachKindShowsItsDatesInItsColumns) {
   };
   const Case cases[] = {
       {1, "22/03/2024", "__/__/____", {{7, "01/03/2024"}, {8, "22/03/2024"}}, {8}},
-      {2, "22/03/2024", "10/12/2024",
-       {{8, "22/03/2024"}, {9, "01/03/2024"}, {14, "10/12/2024"}}, {8, 14}},
+      {2, "22/03/2024", "10/12/2024", {{8, "22/03/2024"}, {9, "01/03/2024"}, {14, "10/12/2024"}}, {8, 14}},
       {3, "22/03/2024", "__/__/____", {{8, "22/03/2024"}, {9, "01/03/2024"}}, {8}},
       {5, "22/03/2024", "__/__/____", {{7, "01/03/2024"}, {8, "22/03/2024"}}, {8}},
       {6, "__/__/____", "__/__/____", {{11, "01/03/2024"}, {14, "__/__/____"}}, {14}},
@@ -103,8 +101,8 @@ TEST(ReproRegister, AnEventIsInThePeriodFromItsFollowUpKeyToItsDate) {
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
              {start, end}, {"", end}, {start, ""}, {"2023", "2024"}, {"        ", "99999999"}}) {
       const store::ReproRecord d = store::decode<store::ReproRecord>(slot);
-      const bool rule = !(base::followUpKey(d.EventDate, d.CheckDate, d.DueDate) < from ||
-                          base::dateKey(d.EventDate) > to);
+      const bool rule =
+          !(base::followUpKey(d.EventDate, d.CheckDate, d.DueDate) < from || base::dateKey(d.EventDate) > to);
       EXPECT_EQ(slotInPeriod(slot, from, to), rule) << c.what << " [" << from << ", " << to << "]";
     }
   }

@@ -52,8 +52,8 @@ struct SavePath {
   const char* prepare;  // lines run before the save: open the windows, type what is saved
   const char* save;     // the lines that save
   std::vector<Counted> counted;
-  const char* closes = nullptr;  // a window a save that went through has closed
-  const char* reopen = nullptr;  // lines that open the windows again after a restart (default: prepare)
+  const char* closes = nullptr;        // a window a save that went through has closed
+  const char* reopen = nullptr;        // lines that open the windows again after a restart (default: prepare)
   const char* savedDespite = nullptr;  // how a failure says that the save itself went through
   // The failures of a long save are tried in this many tests that run side by side: part k of n
   // tries every nth failure from the kth.
@@ -62,82 +62,82 @@ struct SavePath {
 
 // An animal entered through "Enregistrement direct", born on 01/03/2020, of category N of the
 // list (0: "Vaches laitières", 4: "Génisses < 1 an", which ages when the program is left).
-#define NEW_ANIMAL_OF(category)                                                               \
-  "click Agenda.MenuIdentification\nclick Identification.MenuEntrée\n"                        \
-  "type Ident_Entrées.TextNb(1) \"1234567890\"\ntype Ident_Entrées.Text(1) \"Belle\"\n"        \
-  "click Ident_Entrées.Option2(1)\ntype Ident_Entrées.MaskEdBoxDate(3) \"01032020\"\n"         \
+#define NEW_ANIMAL_OF(category)                                                           \
+  "click Agenda.MenuIdentification\nclick Identification.MenuEntrée\n"                   \
+  "type Ident_Entrées.TextNb(1) \"1234567890\"\ntype Ident_Entrées.Text(1) \"Belle\"\n" \
+  "click Ident_Entrées.Option2(1)\ntype Ident_Entrées.MaskEdBoxDate(3) \"01032020\"\n"  \
   "type Ident_Entrées.TextNb(3) \"40\"\nchoose Ident_Entrées.Combo1(6) #" #category "\n"
 #define NEW_ANIMAL NEW_ANIMAL_OF(0)
-#define NEW_LIST_ITEM(form, code)                                                             \
+#define NEW_LIST_ITEM(form, code)                                                              \
   "click Agenda.MenuProposAnimaux\ntype " form ".Text1 \"Essai\"\ntype " form ".Text2 \"" code \
   "\"\nclick " form ".Command1\n"
-#define NEW_HEALTH_ITEM(form)                                                                 \
+#define NEW_HEALTH_ITEM(form) \
   "click Agenda.MenuProposSanitaire\ntype " form ".Text1 \"Essai\"\nclick " form ".Command1\n"
 
 // One intervention of the health register, on animal 1, and the register open.
-#define ONE_INTERVENTION                                                                      \
-  "file Sanitaire/Medic.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x07\\x00Belle                                                                           10/03/2024\\x01\\x00                                        Mammite                                                                                                                                                                                                                                                                                                                                                                                                                                                                               10/03/202410/03/2024Non                                                                                                                                         \"\n"                                                          \
+#define ONE_INTERVENTION                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
+  "file Sanitaire/Medic.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x07\\x00Belle                                                                           10/03/2024\\x01\\x00                                        Mammite                                                                                                                                                                                                                                                                                                                                                                                                                                                                               10/03/202410/03/2024Non                                                                                                                                         \"\n" \
   "file Sanitaire/CourMedic.fic \"1\\r\\n\"\nclick Agenda.MenuSanitaire\n"
 
 // One heat of the reproduction register, on animal 1, and the register open.
-#define ONE_REPRO_EVENT                                                                       \
-  "file Sanitaire/Repro.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00x                   Lot A                                   Vaches                                  \\x01\\x00Chaleurs                                \\x00\\x0010/03/2024__/__/______/__/____                                                                                                                                                                                                                                                                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00                                                                                                    \"\n"                                                          \
+#define ONE_REPRO_EVENT                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
+  "file Sanitaire/Repro.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00x                   Lot A                                   Vaches                                  \\x01\\x00Chaleurs                                \\x00\\x0010/03/2024__/__/______/__/____                                                                                                                                                                                                                                                                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00                                                                                                    \"\n" \
   "file Sanitaire/CourRepro.fic \"1\\r\\n\"\nclick Agenda.MenuRepro\n"
 
 // The entry sheet of the register's first animal with a corrected name, the exit window of the
 // register's first animal, and the exit sheet of the first animal gone.
-#define ENTRY_SHEET                                                                           \
-  "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche d'Entrée\"\n"                      \
+#define ENTRY_SHEET                                                        \
+  "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche d'Entrée\"\n" \
   "clear Ident_Entrées_Cons.Text(1)\ntype Ident_Entrées_Cons.Text(1) \"Bella\"\n"
 #define EXIT_WINDOW "dblclick Identification.Grid1 1 1\npopup \"Enregistrer la sortie\"\n"
-#define EXIT_SHEET                                                                            \
-  "click Identification.Check1\nactivate Agenda\nactivate Identification\n"                    \
+#define EXIT_SHEET                                                          \
+  "click Identification.Check1\nactivate Agenda\nactivate Identification\n" \
   "dblclick Identification.Grid1 1 1\npopup \"Voir la Fiche de Sortie\"\n"
 
 // The weighing entry of the herd list's first animal.
-#define WEIGHING_WINDOW                                                                       \
+#define WEIGHING_WINDOW                                                                            \
   "click Agenda.MenuViande\nclick Viande.Command0(0)\nselectrows Viande_ListeTroupeau.Grid1 1 1\n" \
   "rightclick Viande_ListeTroupeau.Grid1 1 1\nrightclick Viande.Grid2 1 1\n"
 
 const std::vector<Counted> kMedicineFiles = {
     {"Propos/Sanitaire/PropSanitMedic.fic", "Propos/Sanitaire/PropMedic.fic", 696}};
-#define NEW_MEDICINE                                                                          \
-  "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n"            \
+#define NEW_MEDICINE                                                                 \
+  "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n" \
   "click PropSanitMédicaments.Command1\n"
 
 // A parcel typed into the parcels window of the farm menu.
-#define NEW_PARCEL_BOXES                                                                      \
-  "click Agenda.MenuProposExploitation\nclick PropExpl.MenuAssol\n"                           \
-  "type PropExplParc.Text(0) \"Pré\"\ntype PropExplParc.Text(1) \"1\"\n"                       \
+#define NEW_PARCEL_BOXES                                                  \
+  "click Agenda.MenuProposExploitation\nclick PropExpl.MenuAssol\n"       \
+  "type PropExplParc.Text(0) \"Pré\"\ntype PropExplParc.Text(1) \"1\"\n" \
   "type PropExplParc.Text(3) \"2\"\n"
 
 const std::vector<Counted> kAdminBookFiles = {
     {"Propos/Admin/PropTiersAdmin.fic", "Propos/Admin/PropTiers.fic", 568}};
-#define NEW_ADMIN_CARD                                                                        \
-  "click Agenda.MenuProposAdresses\ntype PropTiersAdmin.Text(0) \"Mairie\"\n"                \
+#define NEW_ADMIN_CARD                                                        \
+  "click Agenda.MenuProposAdresses\ntype PropTiersAdmin.Text(0) \"Mairie\"\n" \
   "click PropTiersAdmin.Command1\n"
 
 // A lot created today, then its move (closing today) and the correction of its stay.
-#define NEW_LOT                                                                               \
+#define NEW_LOT                                                                                      \
   "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n" \
   "click PropAnimLots.Command1\nclose PropAnim\n"
-#define MOVE_WINDOW                                                                           \
-  "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Déplacement du Lot\"\n"   \
+#define MOVE_WINDOW                                                                             \
+  "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Déplacement du Lot\"\n" \
   "clear Mouvements_Lots.MaskEdBoxDate(1)\ntype Mouvements_Lots.MaskEdBoxDate(1) \"15032024\"\n"
 // Both lot lists opened on the animals without a lot (no lot exists yet), the first list's animal
 // right-clicked.
-#define LOT_LISTS                                                                             \
+#define LOT_LISTS                                                                                    \
   "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Liste des Animaux du Lot\"\n" \
-  "activate Mouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Liste des Animaux du Lot\"\n"     \
+  "activate Mouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Liste des Animaux du Lot\"\n"         \
   "click Mouvements_Lot0.Grid1 1 3\nrightclick Mouvements_Lot0.Grid1 1 3\n"
-#define STAY_WINDOW                                                                           \
+#define STAY_WINDOW                                                                                     \
   "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Suivi des Mouvements du Lot\"\n" \
   "click Mouvements_Lots_Histo.Grid1bis 1 3\ntype Mouvements_Lots_Cons.RichTextBox(1) \"Corrigé\"\n"
 const std::vector<Counted> kFemaleCatalogue = {
     {"Propos/Animaux/PropAnimReproFem.fic", "Propos/Animaux/PropReproFem.fic", 2067}};
 // A female typed into the breeding-female catalogue.
-#define NEW_FEMALE_ENTRY                                                                      \
-  "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuReproFem\n"                              \
+#define NEW_FEMALE_ENTRY                                          \
+  "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuReproFem\n" \
   "type PropAnimReproFem.Text1(0) \"Belle\"\ntype PropAnimReproFem.Text1(2) \"1234567890\"\n"
 
 const std::vector<Counted> kAnimalFiles = {
@@ -152,73 +152,70 @@ const std::vector<Counted> kAnimalFiles = {
 // A cow in lactation since 01/03/2024 (her state and her lactation written as the reproduction
 // register leaves them), chosen for a milk control in the cows in lactation, and the control
 // entry in group mode with a tank of 600 since the calving.
-#define LACTATING_COW                                                                         \
-  NEW_ANIMAL "click Ident_Entrées.Command1(1)\n"                                              \
-  "file Identite/Etat.fic \""                                                                 \
-  "\\x01\\x00FR 1234567890       \\x00\\x00"                                                  \
-  "                                        "                                                  \
-  "\\x00\\x00\\x00\\x00\\x01\\x00\\x01\\x0001/03/2024"                                        \
-  "                                                            "                              \
-  "\\x00\\x00\\x00\\x00"                                                                      \
-  "                                                  "                                        \
-  "                                                  "                                        \
-  "\"\n"                                                                                      \
-  "file Production/Lacta.fic \""                                                              \
-  "\\x01\\x00FR 1234567890       \\x01\\x00\\x00\\x00"                                        \
-  "          01/03/2024"                                                                      \
-  "                                        "                                                  \
-  "\"\n"                                                                                      \
+#define LACTATING_COW                                            \
+  NEW_ANIMAL                                                     \
+  "click Ident_Entrées.Command1(1)\n"                           \
+  "file Identite/Etat.fic \""                                    \
+  "\\x01\\x00FR 1234567890       \\x00\\x00"                     \
+  "                                        "                     \
+  "\\x00\\x00\\x00\\x00\\x01\\x00\\x01\\x0001/03/2024"           \
+  "                                                            " \
+  "\\x00\\x00\\x00\\x00"                                         \
+  "                                                  "           \
+  "                                                  "           \
+  "\"\n"                                                         \
+  "file Production/Lacta.fic \""                                 \
+  "\\x01\\x00FR 1234567890       \\x01\\x00\\x00\\x00"           \
+  "          01/03/2024"                                         \
+  "                                        "                     \
+  "\"\n"                                                         \
   "file Production/CourLacta.fic \"1\\r\\n\"\n"
-#define MILK_ENTRY                                                                            \
-  "click Agenda.MenuLait\nclick Lait.Command0(0)\nselectrows Lait_ListeTroupeau.Grid1 1 1\n"  \
-  "rightclick Lait_ListeTroupeau.Grid1\nclick Lait.Option1(0)\n"                              \
+#define MILK_ENTRY                                                                           \
+  "click Agenda.MenuLait\nclick Lait.Command0(0)\nselectrows Lait_ListeTroupeau.Grid1 1 1\n" \
+  "rightclick Lait_ListeTroupeau.Grid1\nclick Lait.Option1(0)\n"                             \
   "type Lait_Saisie.TextNb(0) \"600\"\n"
 const std::vector<Counted> kMilkFiles = {{"Production/CourLait.fic", "Production/Lait.fic", 716}};
 // An insemination of the register's first female, and the calf of her calving.
-#define REPRO_EVENT                                                                           \
-  "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(2)\n"
-#define REPRO_CALF                                                                            \
-  "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(9)\n"      \
-  "type Repro_Saisie.TextRg \"1\"\nclick Repro_Saisie.Command1(0)\n"                          \
-  "click Repro_Entrées.Option2(1)\ntype Repro_Entrées.ComboNb(1) \"1234567891\"\n"             \
+#define REPRO_EVENT "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(2)\n"
+#define REPRO_CALF                                                                      \
+  "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(9)\n" \
+  "type Repro_Saisie.TextRg \"1\"\nclick Repro_Saisie.Command1(0)\n"                    \
+  "click Repro_Entrées.Option2(1)\ntype Repro_Entrées.ComboNb(1) \"1234567891\"\n"    \
   "type Repro_Entrées.Text(1) \"Veau\"\ntype Repro_Entrées.TextNb(3) \"40\"\n"
-const std::vector<Counted> kReproEventFiles = {
-    {"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652},
-    {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
-const std::vector<Counted> kCalfFiles = {
-    {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
-    {"Identite/CourIdentites.fic", "Identite/Etat.fic", 246},
-    {"Identite/CourAnimLots.fic", "Identite/AnimLots.fic", 205},
-    {"Production/CourViande.fic", "Production/Viande.fic", 824},
-    {"Production/CourLacta.fic", "Production/Lacta.fic", 86},
-    {"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652},
-    {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
+const std::vector<Counted> kReproEventFiles = {{"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652},
+                                               {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
+const std::vector<Counted> kCalfFiles = {{"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
+                                         {"Identite/CourIdentites.fic", "Identite/Etat.fic", 246},
+                                         {"Identite/CourAnimLots.fic", "Identite/AnimLots.fic", 205},
+                                         {"Production/CourViande.fic", "Production/Viande.fic", 824},
+                                         {"Production/CourLacta.fic", "Production/Lacta.fic", 86},
+                                         {"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652},
+                                         {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
 
 // The save paths of the program. Each is driven with a few journey-like lines:
-//   click REF | dblclick REF [ROW COL] | rightclick REF [ROW COL] | type REF "text" | clear REF | choose REF #N |
-//   key REF Delete|Enter | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM |
-//   answer Yes|No (the next message box's answer)
+//   click REF | dblclick REF [ROW COL] | rightclick REF [ROW COL] | type REF "text" | clear REF | choose REF
+//   #N | key REF Delete|Enter | selectrows REF ROW1 ROW2 | popup "item" | activate FORM | close FORM | answer
+//   Yes|No (the next message box's answer)
 // One cow in the herd, with her state, for a new intervention of the health register: the herd
 // list opened, the cow copied into the register's list of animals, the entry window opened.
-#define ONE_COW_CHOSEN                                                                        \
-  "file Identite/Identites.fic \"\\x01\\x00FR1234567890          \\x01\\x00Belle                                   66 Prim'Holstein                        \\x00\\x00\\x00\\x00                                         01/01/2020               \\x00\\x00__/__/____\\x00\\x00__/__/____01/01/2020                                                                                                                                                                                                                                                               \\x00\\x00                                        F  \\x00\\x00                                                                                                                                                                                                                                                                                                                                                                        Vaches laiti\\xE8res                        \\x00\\x000001 Laiti\\xE8res                                                                                                                                                                                                                                                      \\x00\\x00\\x00\\x00                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"\n"                                                      \
-  "file Identite/CourIdentites.fic \"1\\r\\n\"\nfile Identite/Etat.fic \"\\x01\\x00FR 1234567890       \\x01\\x00Belle                                   \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00__/__/____                                                            \\x00\\x00\\x00\\x00                                                                                                    \"\n"       \
-  "click Agenda.MenuSanitaire\nclick Sanitaire.Command0\nselectrows Sanitaire_ListeTroupeau.Grid1 1 1\n" \
+#define ONE_COW_CHOSEN                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
+  "file Identite/Identites.fic \"\\x01\\x00FR1234567890          \\x01\\x00Belle                                   66 Prim'Holstein                        \\x00\\x00\\x00\\x00                                         01/01/2020               \\x00\\x00__/__/____\\x00\\x00__/__/____01/01/2020                                                                                                                                                                                                                                                               \\x00\\x00                                        F  \\x00\\x00                                                                                                                                                                                                                                                                                                                                                                        Vaches laiti\\xE8res                        \\x00\\x000001 Laiti\\xE8res                                                                                                                                                                                                                                                      \\x00\\x00\\x00\\x00                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\"\n" \
+  "file Identite/CourIdentites.fic \"1\\r\\n\"\nfile Identite/Etat.fic \"\\x01\\x00FR 1234567890       \\x01\\x00Belle                                   \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00__/__/____                                                            \\x00\\x00\\x00\\x00                                                                                                    \"\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                   \
+  "click Agenda.MenuSanitaire\nclick Sanitaire.Command0\nselectrows Sanitaire_ListeTroupeau.Grid1 1 1\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                               \
   "rightclick Sanitaire_ListeTroupeau.Grid1\nrightclick Sanitaire.Grid2\n"
 // One intervention with one prescription line under the number "17", and the register open.
-#define ONE_PRESCRIBED_INTERVENTION                                                           \
-  "file Sanitaire/Medic.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00Belle                                   0001 Laiti\\xE8res                          10/03/2024\\x01\\x00                                        Boiterie                                17                                                                                                                                                                                                                                                                                                                                                                                                                                            10/03/202412/03/2024Non       2                                                                                                                                 \"\n"                                                         \
-  "file Sanitaire/CourMedic.fic \"1\\r\\n\"\nfile Sanitaire/OrdoMedic.fic \"\\x01\\x0017                  Oxyt\\xE9tracycline                                                                                                                                                 5                                       2         \\x00\\x002         2                             \\x01\\x00                                                                                                                                                                                                                                                                                                            __/__/____                    __/__/____10/03/202412/03/2024__/__/____                                                                                                    \"\n"    \
-  "file Sanitaire/CourOrdo.fic \"1\\r\\n\"\nfile Identite/Etat.fic \"\\x01\\x00FR 1234567890       \\x01\\x00Belle                                   \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00__/__/____                                                            \\x00\\x00\\x00\\x00                                                                                                    \"\n"           \
+#define ONE_PRESCRIBED_INTERVENTION                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         \
+  "file Sanitaire/Medic.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00Belle                                   0001 Laiti\\xE8res                          10/03/2024\\x01\\x00                                        Boiterie                                17                                                                                                                                                                                                                                                                                                                                                                                                                                            10/03/202412/03/2024Non       2                                                                                                                                 \"\n" \
+  "file Sanitaire/CourMedic.fic \"1\\r\\n\"\nfile Sanitaire/OrdoMedic.fic \"\\x01\\x0017                  Oxyt\\xE9tracycline                                                                                                                                                 5                                       2         \\x00\\x002         2                             \\x01\\x00                                                                                                                                                                                                                                                                                                            __/__/____                    __/__/____10/03/202412/03/2024__/__/____                                                                                                    \"\n"     \
+  "file Sanitaire/CourOrdo.fic \"1\\r\\n\"\nfile Identite/Etat.fic \"\\x01\\x00FR 1234567890       \\x01\\x00Belle                                   \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00__/__/____                                                            \\x00\\x00\\x00\\x00                                                                                                    \"\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            \
   "click Agenda.MenuSanitaire\ndblclick Sanitaire.Grid1 1 3\npopup \"Voir la Fiche complète\"\n"
-const std::vector<Counted> kInterventionFiles = {
-    {"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788},
-    {"Sanitaire/CourOrdo.fic", "Sanitaire/OrdoMedic.fic", 746},
-    {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
+const std::vector<Counted> kInterventionFiles = {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788},
+                                                 {"Sanitaire/CourOrdo.fic", "Sanitaire/OrdoMedic.fic", 746},
+                                                 {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
 
 // An abortion just saved "with a health intervention", and the intervention window its entry opens.
-#define ONE_EVENT_WITH_INTERVENTION                                                           \
-  "file Sanitaire/Repro.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00Belle               0001                                                                            \\x07\\x00Avortement                              \\x00\\x0010/04/2024__/__/______/__/____                                                                                                                                                                                                                                                                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00                                                                                                    \"\n"                                                         \
+#define ONE_EVENT_WITH_INTERVENTION                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     \
+  "file Sanitaire/Repro.fic \"\\x01\\x00\\x01\\x00FR 1234567890       \\x01\\x00Belle               0001                                                                            \\x07\\x00Avortement                              \\x00\\x0010/04/2024__/__/______/__/____                                                                                                                                                                                                                                                                                                                                                    \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00                                                                                                    \"\n" \
   "file Sanitaire/CourRepro.fic \"1\\r\\n\"\nwithhealthintervention\nshow Repro_Interventions\n"
 
 const SavePath kPaths[] = {
@@ -227,155 +224,249 @@ const SavePath kPaths[] = {
     {"species list", NEW_LIST_ITEM("PropAnimEspèces", "Z"), "close PropAnimEspèces\n", {}},
     {"exit causes list", NEW_LIST_ITEM("PropAnimSorties", "Z"), "close PropAnimSorties\n", {}},
     {"categories list", NEW_LIST_ITEM("PropAnimCateg", "0.5"), "close PropAnimCateg\n", {}},
-    {"ear tags list", "click Agenda.MenuProposAnimaux\nclear PropAnimBoucles.Text1\n"
-                      "type PropAnimBoucles.Text1 \"1234567890\"\nclick PropAnimBoucles.Command1\n",
-     "close PropAnimBoucles\n", {}},
-    {"milk window", "click Agenda.MenuProposAnimaux\ntype PropAnimLait.Text1 \"Essai\"\nclick PropAnimLait.Command1\n",
-     "close PropAnimLait\n", {}},
-    {"meat window", "click Agenda.MenuProposAnimaux\ntype PropAnimViande.Text1 \"Essai\"\nclick PropAnimViande.Command1\n",
-     "close PropAnimViande\n", {}},
+    {"ear tags list",
+     "click Agenda.MenuProposAnimaux\nclear PropAnimBoucles.Text1\n"
+     "type PropAnimBoucles.Text1 \"1234567890\"\nclick PropAnimBoucles.Command1\n",
+     "close PropAnimBoucles\n",
+     {}},
+    {"milk window",
+     "click Agenda.MenuProposAnimaux\ntype PropAnimLait.Text1 \"Essai\"\nclick PropAnimLait.Command1\n",
+     "close PropAnimLait\n",
+     {}},
+    {"meat window",
+     "click Agenda.MenuProposAnimaux\ntype PropAnimViande.Text1 \"Essai\"\nclick PropAnimViande.Command1\n",
+     "close PropAnimViande\n",
+     {}},
     {"diseases list", NEW_HEALTH_ITEM("PropSanitAffections"), "close PropSanitAffections\n", {}},
     {"prophylaxis list", NEW_HEALTH_ITEM("PropSanitProphylaxie"), "close PropSanitProphylaxie\n", {}},
     {"building interventions list", NEW_HEALTH_ITEM("PropSanitBatiments"), "close PropSanitBatiments\n", {}},
-    {"administration list", "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(1) \"Essai\"\n",
-     "click PropSanitAdministration.Command(1)\n", {}},
-    {"administration list by Enter", "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(2) \"Essai\"\n",
-     "key PropSanitAdministration.Text(2) Enter\n", {}},
-    {"administration deletion", "click Agenda.MenuProposSanitaire\nchoose PropSanitAdministration.List(3) #0\n",
-     "answer Yes\nkey PropSanitAdministration.List(3) Delete\n", {}},
+    {"administration list",
+     "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(1) \"Essai\"\n",
+     "click PropSanitAdministration.Command(1)\n",
+     {}},
+    {"administration list by Enter",
+     "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(2) \"Essai\"\n",
+     "key PropSanitAdministration.Text(2) Enter\n",
+     {}},
+    {"administration deletion",
+     "click Agenda.MenuProposSanitaire\nchoose PropSanitAdministration.List(3) #0\n",
+     "answer Yes\nkey PropSanitAdministration.List(3) Delete\n",
+     {}},
     {"new address card", "click Agenda.MenuProposAdresses\ntype PropTiersAdmin.Text(0) \"Mairie\"\n",
      "click PropTiersAdmin.Command1\n", kAdminBookFiles},
-    {"corrected address card", NEW_ADMIN_CARD "dblclick PropTiersAdmin.Grid1 1 1\ntype PropTiersAdmin.Text(5) \"Rodez\"\n",
+    {"corrected address card",
+     NEW_ADMIN_CARD "dblclick PropTiersAdmin.Grid1 1 1\ntype PropTiersAdmin.Text(5) \"Rodez\"\n",
      "click PropTiersAdmin.Command1\n", kAdminBookFiles},
-    {"deleted address card", NEW_ADMIN_CARD "type PropTiersAdmin.Text(0) \"Poste\"\nclick PropTiersAdmin.Command1\n"
-     "dblclick PropTiersAdmin.Grid1 1 1\n",
+    {"deleted address card",
+     NEW_ADMIN_CARD "type PropTiersAdmin.Text(0) \"Poste\"\nclick PropTiersAdmin.Command1\n"
+                    "dblclick PropTiersAdmin.Grid1 1 1\n",
      "answer Yes\nkey PropTiersAdmin.Grid1 Delete\n", kAdminBookFiles},
     {"new medicine", "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n",
      "click PropSanitMédicaments.Command1\n", kMedicineFiles},
-    {"corrected medicine", NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\ndblclick PropSanitMédicaments.List0\n"
-     "type PropSanitMédicaments.TextQte(6) \"5\"\n", "click PropSanitMédicaments.Command1\n", kMedicineFiles},
+    {"corrected medicine",
+     NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\ndblclick PropSanitMédicaments.List0\n"
+                  "type PropSanitMédicaments.TextQte(6) \"5\"\n",
+     "click PropSanitMédicaments.Command1\n", kMedicineFiles},
     {"deleted medicine", NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\n",
      "answer Yes\nkey PropSanitMédicaments.List0 Delete\n", kMedicineFiles},
-    {"lot window", "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
+    {"lot window",
+     "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
      "click PropAnimLots.Command1\n",
-     {{"Identite/CourLots.fic", "Identite/Lots.fic", 398}, {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
-    {"lot move", NEW_LOT MOVE_WINDOW, "click Mouvements_Lots.Command1\n",
-     {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}, "Mouvements_Lots", MOVE_WINDOW},
-    {"change of lot", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS, "click Mouvements_Lot0.Command1\n",
+     {{"Identite/CourLots.fic", "Identite/Lots.fic", 398},
+      {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
+    {"lot move",
+     NEW_LOT MOVE_WINDOW,
+     "click Mouvements_Lots.Command1\n",
+     {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}},
+     "Mouvements_Lots",
+     MOVE_WINDOW},
+    {"change of lot",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS,
+     "click Mouvements_Lot0.Command1\n",
      {{"Identite/CourAnimLots.fic", "Identite/AnimLots.fic", 205}}},
-    {"stay correction", NEW_LOT STAY_WINDOW, "click Mouvements_Lots_Cons.Command1\n",
-     {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}, "Mouvements_Lots_Cons", STAY_WINDOW},
-    {"lot list columns", "click Agenda.MenuMouvements\nclick Mouvements.MenuAffichage\nclick Mouvements_Paramètres.Check(7)\n",
-     "click Mouvements_Paramètres.Command1\n", {}, "Mouvements_Paramètres"},
-    {"creation of an animal", NEW_ANIMAL, "click Ident_Entrées.Command1(1)\n", kAnimalFiles, "Ident_Entrées", nullptr,
-     "est enregistré."},
+    {"stay correction",
+     NEW_LOT STAY_WINDOW,
+     "click Mouvements_Lots_Cons.Command1\n",
+     {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}},
+     "Mouvements_Lots_Cons",
+     STAY_WINDOW},
+    {"lot list columns",
+     "click Agenda.MenuMouvements\nclick Mouvements.MenuAffichage\nclick Mouvements_Paramètres.Check(7)\n",
+     "click Mouvements_Paramètres.Command1\n",
+     {},
+     "Mouvements_Paramètres"},
+    {"creation of an animal", NEW_ANIMAL, "click Ident_Entrées.Command1(1)\n", kAnimalFiles, "Ident_Entrées",
+     nullptr, "est enregistré."},
     {"correction of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET,
      "click Ident_Entrées_Cons.Command1(1)\n", kAnimalFiles, "Ident_Entrées_Cons",
      "click Agenda.MenuIdentification\n" ENTRY_SHEET},
-    {"exit of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW, "click Ident_Sorties.Command1\n",
-     kAnimalFiles, "Ident_Sorties", "click Agenda.MenuIdentification\n" EXIT_WINDOW},
-    {"cancelled exit", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW "click Ident_Sorties.Command1\n" EXIT_SHEET,
+    {"exit of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW,
+     "click Ident_Sorties.Command1\n", kAnimalFiles, "Ident_Sorties",
+     "click Agenda.MenuIdentification\n" EXIT_WINDOW},
+    {"cancelled exit",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW "click Ident_Sorties.Command1\n" EXIT_SHEET,
      "answer Yes\nclick Ident_Sorties_Cons.Command2\n", kAnimalFiles, "Ident_Sorties_Cons",
      "click Agenda.MenuIdentification\n" EXIT_SHEET},
     {"deletion of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
-     "dblclick Identification.Grid1 1 3\nanswer Yes\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kAnimalFiles,
-     nullptr, "click Agenda.MenuIdentification\n"},
-    {"pedigree of a new animal", NEW_ANIMAL "click Ident_Entrées.Command1(0)\n", "click Ident_Généalogie.Command1\n",
-     kAnimalFiles, "Ident_Généalogie",
+     "dblclick Identification.Grid1 1 3\nanswer Yes\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
+     kAnimalFiles, nullptr, "click Agenda.MenuIdentification\n"},
+    {"pedigree of a new animal", NEW_ANIMAL "click Ident_Entrées.Command1(0)\n",
+     "click Ident_Généalogie.Command1\n", kAnimalFiles, "Ident_Généalogie",
      "click Agenda.MenuIdentification\nclick Identification.MenuEntrée\n"
      "type Ident_Entrées.TextNb(1) \"1234567891\"\ntype Ident_Entrées.Text(1) \"Bella\"\n"
      "click Ident_Entrées.Option2(1)\ntype Ident_Entrées.MaskEdBoxDate(3) \"01032020\"\n"
      "type Ident_Entrées.TextNb(3) \"40\"\nchoose Ident_Entrées.Combo1(6) #0\nclick Ident_Entrées.Command1(0)\n"},
-    {"pedigree correction", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n",
+    {"pedigree correction",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n",
      "click Ident_Généalogie_Cons.Command1\n", kAnimalFiles, "Ident_Généalogie_Cons",
      "click Agenda.MenuIdentification\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n"},
-    {"column settings", "click Agenda.MenuIdentification\nclick Identification.MenuAffichage\nclick Ident_Paramètres.Check(4)\n",
-     "click Ident_Paramètres.Command1\n", {}, "Ident_Paramètres"},
-    {"meat column settings", "click Agenda.MenuViande\nclick Viande.MenuAffichage\nclick Viande_Paramètres.Check(16)\n",
-     "click Viande_Paramètres.Command1\n", {}, "Viande_Paramètres"},
-    {"weighing", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n",
-     "click Viande_Pesée.Command1(0)\n", kAnimalFiles, nullptr, WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n"},
-    {"day notepad", "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n", "click BlocNotes.Command1\n", {}, "BlocNotes"},
-    {"leaving the program", NEW_ANIMAL_OF(4) "click Ident_Entrées.Command1(1)\n", "click Agenda.Image1\n", kAnimalFiles,
-     nullptr, ""},
+    {"column settings",
+     "click Agenda.MenuIdentification\nclick Identification.MenuAffichage\nclick Ident_Paramètres.Check(4)\n",
+     "click Ident_Paramètres.Command1\n",
+     {},
+     "Ident_Paramètres"},
+    {"meat column settings",
+     "click Agenda.MenuViande\nclick Viande.MenuAffichage\nclick Viande_Paramètres.Check(16)\n",
+     "click Viande_Paramètres.Command1\n",
+     {},
+     "Viande_Paramètres"},
+    {"weighing",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n",
+     "click Viande_Pesée.Command1(0)\n", kAnimalFiles, nullptr,
+     WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n"},
+    {"day notepad",
+     "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n",
+     "click BlocNotes.Command1\n",
+     {},
+     "BlocNotes"},
+    {"leaving the program", NEW_ANIMAL_OF(4) "click Ident_Entrées.Command1(1)\n", "click Agenda.Image1\n",
+     kAnimalFiles, nullptr, ""},
     {"reset of the records", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
      "answer Yes\nanswer Yes\nclick Agenda.MenuInitFic\n", kAnimalFiles, nullptr, "", nullptr, 3},
-    {"reset of the lists", NEW_LIST_ITEM("PropAnimRaces", "77") "close PropAnimRaces\n",
-     "answer Yes\nanswer Yes\nclick Agenda.MenuInitProp\n", {}, nullptr, "", nullptr, 8},
-    {"appointment", "click Agenda.Command1(3)\n", "click Lait_Agenda.Command1\n",
-     {{"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}}, "Lait_Agenda"},
-    {"agenda object list", "click Agenda.Command1(3)\nclick Lait_Agenda.CommandPlus(0)\ntype PropAgendaLait.Text1 \"Essai\"\nclick PropAgendaLait.Command1\n",
-     "close PropAgendaLait\n", {}},
-    {"display settings", "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
-     "click Paramètres.Command1\n", {}},
+    {"reset of the lists",
+     NEW_LIST_ITEM("PropAnimRaces", "77") "close PropAnimRaces\n",
+     "answer Yes\nanswer Yes\nclick Agenda.MenuInitProp\n",
+     {},
+     nullptr,
+     "",
+     nullptr,
+     8},
+    {"appointment",
+     "click Agenda.Command1(3)\n",
+     "click Lait_Agenda.Command1\n",
+     {{"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}},
+     "Lait_Agenda"},
+    {"agenda object list",
+     "click Agenda.Command1(3)\nclick Lait_Agenda.CommandPlus(0)\ntype PropAgendaLait.Text1 \"Essai\"\nclick PropAgendaLait.Command1\n",
+     "close PropAgendaLait\n",
+     {}},
+    {"display settings",
+     "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
+     "click Paramètres.Command1\n",
+     {}},
     {"reproduction event", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_EVENT,
      "click Repro_Saisie.Command1(0)\n", kReproEventFiles, "Repro_Saisie",
      "click Agenda.MenuRepro\n" REPRO_EVENT},
     {"calf at a calving", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF,
-     "click Repro_Entrées.Command1\n", kCalfFiles, nullptr,
-     "click Agenda.MenuRepro\n" REPRO_CALF, "est enregistré", 3},
-    {"calf pedigree", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF "click Repro_Entrées.Command1\n",
-     "click Repro_Généalogie.Command1\n", {{"Identite/CourIdentites.fic", "Identite/Généa.fic", 1794}},
+     "click Repro_Entrées.Command1\n", kCalfFiles, nullptr, "click Agenda.MenuRepro\n" REPRO_CALF,
+     "est enregistré", 3},
+    {"calf pedigree",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF "click Repro_Entrées.Command1\n",
+     "click Repro_Généalogie.Command1\n",
+     {{"Identite/CourIdentites.fic", "Identite/Généa.fic", 1794}},
      "Repro_Généalogie",
      "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(9)\n"
      "type Repro_Saisie.TextRg \"1\"\nclick Repro_Saisie.Command1(0)\n"
      "click Repro_Entrées.Option2(1)\ntype Repro_Entrées.ComboNb(1) \"1234567892\"\n"
      "type Repro_Entrées.Text(1) \"Veau2\"\ntype Repro_Entrées.TextNb(3) \"40\"\nclick Repro_Entrées.Command1\n"},
-    {"farm identity", "click Agenda.MenuProposExploitation\ntype PropExplAdmin.Text(0) \"Essai\"\n"
+    {"farm identity",
+     "click Agenda.MenuProposExploitation\ntype PropExplAdmin.Text(0) \"Essai\"\n"
      "type PropExplAdmin.Text1 \"Dupont\"\nclick PropExplAdmin.Command1\n",
-     "click PropExplAdmin.Command0\n", {}, "PropExplAdmin"},
-    {"crop list", "click Agenda.MenuProposExploitation\ntype PropExplCultures.Text1 \"Luzerne\"\n",
-     "click PropExplCultures.Command1\n", {}},
-    {"new building", "click Agenda.MenuProposExploitation\ntype PropExplBat.Text(0) \"Stabulation\"\n",
-     "click PropExplBat.Command1\n", {{"Propos/Admin/PropExplBat.fic", "Propos/Admin/PropBat.fic", 568}}},
-    {"new parcel", NEW_PARCEL_BOXES, "click PropExplParc.Command1\n",
+     "click PropExplAdmin.Command0\n",
+     {},
+     "PropExplAdmin"},
+    {"crop list",
+     "click Agenda.MenuProposExploitation\ntype PropExplCultures.Text1 \"Luzerne\"\n",
+     "click PropExplCultures.Command1\n",
+     {}},
+    {"new building",
+     "click Agenda.MenuProposExploitation\ntype PropExplBat.Text(0) \"Stabulation\"\n",
+     "click PropExplBat.Command1\n",
+     {{"Propos/Admin/PropExplBat.fic", "Propos/Admin/PropBat.fic", 568}}},
+    {"new parcel",
+     NEW_PARCEL_BOXES,
+     "click PropExplParc.Command1\n",
      {{"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}}},
-    {"crop period", NEW_PARCEL_BOXES "click PropExplParc.Command1\n", "click PropExplParc_Cultures.Command1\n",
+    {"crop period",
+     NEW_PARCEL_BOXES "click PropExplParc.Command1\n",
+     "click PropExplParc_Cultures.Command1\n",
      {{"Identite/CourRotCultures.fic", "Identite/RotCultures.fic", 368},
       {"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}},
      "PropExplParc_Cultures"},
-    {"reproduction column settings", "click Agenda.MenuRepro\nclick Repro.MenuAffichage\nclick Repro_Paramètres.Check(5)\n",
-     "click Repro_Paramètres.Command1\n", {}, "Repro_Paramètres"},
-    {"health column settings", "click Agenda.MenuSanitaire\nclick Sanitaire.MenuAffichage\nclick Sanitaire_Paramètres.Check(3)\n",
-     "click Sanitaire_Paramètres.Command1\n", {}, "Sanitaire_Paramètres"},
-    {"building sanitation", "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"
+    {"reproduction column settings",
+     "click Agenda.MenuRepro\nclick Repro.MenuAffichage\nclick Repro_Paramètres.Check(5)\n",
+     "click Repro_Paramètres.Command1\n",
+     {},
+     "Repro_Paramètres"},
+    {"health column settings",
+     "click Agenda.MenuSanitaire\nclick Sanitaire.MenuAffichage\nclick Sanitaire_Paramètres.Check(3)\n",
+     "click Sanitaire_Paramètres.Command1\n",
+     {},
+     "Sanitaire_Paramètres"},
+    {"building sanitation",
+     "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"
      "type Sanitaire_Bat_Enr.TextNb(0) \"12\"\n",
-     "click Sanitaire_Bat_Enr.Command3\n", {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}},
-     "Sanitaire_Bat_Enr", "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"},
-    {"deletion of a building sanitation", "file Sanitaire/Batiments.fic \"Stabulation\"\nfile Sanitaire/TotBat.fic \"1\"\n"
+     "click Sanitaire_Bat_Enr.Command3\n",
+     {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}},
+     "Sanitaire_Bat_Enr",
+     "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"},
+    {"deletion of a building sanitation",
+     "file Sanitaire/Batiments.fic \"Stabulation\"\nfile Sanitaire/TotBat.fic \"1\"\n"
      "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\n",
      "dblclick Sanitaire_Batiments.Grid1 1 2\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
      {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}}},
-    {"deletion of an intervention", ONE_INTERVENTION,
+    {"deletion of an intervention",
+     ONE_INTERVENTION,
      "dblclick Sanitaire.Grid1 1 3\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
      {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788}}},
-    {"deletion of a reproduction event", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ONE_REPRO_EVENT,
+    {"deletion of a reproduction event",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ONE_REPRO_EVENT,
      "dblclick Repro.Grid1 1 7\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
-     {{"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652}}, nullptr, ONE_REPRO_EVENT},
-    {"new prescription line", ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
-     "type Sanitaire_Prescriptions.TextNb(3) \"2\"\n",
-     "click Sanitaire_Prescriptions.Command1\n", {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}},
-     "Sanitaire_Prescriptions"},
-    {"deletion of a prescription line being entered", ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
+     {{"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652}},
+     nullptr,
+     ONE_REPRO_EVENT},
+    {"new prescription line",
+     ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
+                    "type Sanitaire_Prescriptions.TextNb(3) \"2\"\n",
      "click Sanitaire_Prescriptions.Command1\n",
+     {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}},
+     "Sanitaire_Prescriptions"},
+    {"deletion of a prescription line being entered",
+     ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
+                    "click Sanitaire_Prescriptions.Command1\n",
      "answer Yes\nkey Sanitaire_Interventions.Grid1 Delete\n",
      {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}}},
-    {"new health intervention", ONE_COW_CHOSEN "type Sanitaire_Interventions.Combo1(1) \"Boiterie\"\n"
-     "type Sanitaire_Interventions.Text(0) \"17\"\nclick Sanitaire_Interventions.Command0\n"
-     "type Sanitaire_Prescriptions.TextNb(3) \"2\"\nclick Sanitaire_Prescriptions.Command1\n",
+    {"new health intervention",
+     ONE_COW_CHOSEN "type Sanitaire_Interventions.Combo1(1) \"Boiterie\"\n"
+                    "type Sanitaire_Interventions.Text(0) \"17\"\nclick Sanitaire_Interventions.Command0\n"
+                    "type Sanitaire_Prescriptions.TextNb(3) \"2\"\nclick Sanitaire_Prescriptions.Command1\n",
      "click Sanitaire_Interventions.Command1\n", kInterventionFiles, "Sanitaire_Interventions"},
     {"correction of a health intervention", ONE_PRESCRIBED_INTERVENTION,
      "click Sanitaire_Interventions_Cons.Command1\n", kInterventionFiles, "Sanitaire_Interventions_Cons"},
-    {"correction of a saved prescription line", ONE_PRESCRIBED_INTERVENTION
+    {"correction of a saved prescription line",
+     ONE_PRESCRIBED_INTERVENTION
      "click Sanitaire_Interventions_Cons.Grid1 1 1\ntype Sanitaire_Prescriptions_Cons.TextNb(3) \"0\"\n",
      "click Sanitaire_Prescriptions_Cons.Command1\n", kInterventionFiles, "Sanitaire_Prescriptions_Cons"},
-    {"deletion of a saved prescription line", ONE_PRESCRIBED_INTERVENTION "click Sanitaire_Interventions_Cons.Grid1 1 1\n",
+    {"deletion of a saved prescription line",
+     ONE_PRESCRIBED_INTERVENTION "click Sanitaire_Interventions_Cons.Grid1 1 1\n",
      "answer Yes\nkey Sanitaire_Interventions_Cons.Grid1 Delete\n", kInterventionFiles},
-    {"health intervention of a reproduction event", ONE_EVENT_WITH_INTERVENTION
+    {"health intervention of a reproduction event",
+     ONE_EVENT_WITH_INTERVENTION
      "type Repro_Interventions.Combo1(1) \"Avortement\"\ntype Repro_Interventions.Text(0) \"17\"\n"
      "click Repro_Interventions.Command0\ntype Repro_Prescriptions.TextNb(3) \"2\"\nclick Repro_Prescriptions.Command1\n",
      "click Repro_Interventions.Command1\n",
-     {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788}, {"Sanitaire/CourOrdo.fic", "Sanitaire/OrdoMedic.fic", 746},
+     {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788},
+      {"Sanitaire/CourOrdo.fic", "Sanitaire/OrdoMedic.fic", 746},
       {"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652}},
      "Repro_Interventions"},
     {"notification marking",
@@ -388,14 +479,19 @@ const SavePath kPaths[] = {
     {"deleted milk control", LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command1\n",
      "dblclick Lait.Grid1 1 1\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kMilkFiles, nullptr,
      "click Agenda.MenuLait\n"},
-    {"milk aptitudes", LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n",
-     "click Lait_Aptitudes.AptitudesCommand1\n", {{"Production/CourPerf.fic", "Production/Performances.fic", 380}},
-     nullptr, MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n"},
+    {"milk aptitudes",
+     LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n",
+     "click Lait_Aptitudes.AptitudesCommand1\n",
+     {{"Production/CourPerf.fic", "Production/Performances.fic", 380}},
+     nullptr,
+     MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n"},
     {"new catalogue entry", NEW_FEMALE_ENTRY, "click PropAnimReproFem.Command1\n", kFemaleCatalogue},
-    {"catalogue correction", NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n"
-     "clear PropAnimReproFem.Text\ntype PropAnimReproFem.Text \"2\"\n",
+    {"catalogue correction",
+     NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n"
+                      "clear PropAnimReproFem.Text\ntype PropAnimReproFem.Text \"2\"\n",
      "click PropAnimReproFem.Command1\n", kFemaleCatalogue},
-    {"catalogue deletion", NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n",
+    {"catalogue deletion",
+     NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n",
      "answer Yes\nkey PropAnimReproFem.List0 Delete\n", kFemaleCatalogue},
 };
 
@@ -436,7 +532,8 @@ class SaveFaults : public ::testing::TestWithParam<SavePart> {
 
   fs::path newFolder() {
     std::random_device rd;
-    fs::path d = fs::temp_directory_path() / ("telmaro-faults-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    fs::path d =
+        fs::temp_directory_path() / ("telmaro-faults-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     fs::create_directories(d);
     folders_.push_back(d);
     return d;
@@ -519,28 +616,39 @@ class SaveFaults : public ::testing::TestWithParam<SavePart> {
       forms::MenuItem* menu = nullptr;
       forms::Control* c = control(words[1].plain, &menu);
       ASSERT_TRUE(c || menu) << line;
-      if (verb == "click" && menu) rt().click(*menu);
+      if (verb == "click" && menu)
+        rt().click(*menu);
       else if (verb == "click" && words.size() == 4)
-        rt().gridClick(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain));
-      else if (verb == "click") rt().click(*c);
+        rt().gridClick(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain),
+                       std::stoi(words[3].plain));
+      else if (verb == "click")
+        rt().click(*c);
       else if (verb == "dblclick" && words.size() == 4)
-        rt().gridDblClick(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain));
-      else if (verb == "dblclick") rt().dblClick(*c);
+        rt().gridDblClick(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain),
+                          std::stoi(words[3].plain));
+      else if (verb == "dblclick")
+        rt().dblClick(*c);
       else if (verb == "rightclick") {  // on the cell given, else on a grid's selection
         if (auto* g = dynamic_cast<forms::FlexGrid*>(c))
           rt().gridMouseDown(*g, words.size() == 4 ? std::stoi(words[2].plain) : g->rowSel(),
                              words.size() == 4 ? std::stoi(words[3].plain) : g->colSel(), forms::RightButton);
         else
           rt().mouseDown(*c, forms::RightButton);
-      }
-      else if (verb == "selectrows")
-        rt().gridSelect(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain), std::stoi(words[3].plain),
-                        std::min(static_cast<forms::FlexGrid&>(*c).fixedCols, static_cast<forms::FlexGrid&>(*c).cols() - 1));
-      else if (verb == "type") rt().typeText(*c, words[2].utf8());
-      else if (verb == "clear") rt().clearText(*c);
-      else if (verb == "choose") rt().choose(static_cast<forms::ListBox&>(*c), std::stoi(words[2].plain.substr(1)));
-      else if (verb == "key") rt().keyDown(*c, words[2].plain == "Enter" ? forms::key::Return : forms::key::Delete);
-      else FAIL() << "unknown line " << line;
+      } else if (verb == "selectrows")
+        rt().gridSelect(static_cast<forms::FlexGrid&>(*c), std::stoi(words[2].plain),
+                        std::stoi(words[3].plain),
+                        std::min(static_cast<forms::FlexGrid&>(*c).fixedCols,
+                                 static_cast<forms::FlexGrid&>(*c).cols() - 1));
+      else if (verb == "type")
+        rt().typeText(*c, words[2].utf8());
+      else if (verb == "clear")
+        rt().clearText(*c);
+      else if (verb == "choose")
+        rt().choose(static_cast<forms::ListBox&>(*c), std::stoi(words[2].plain.substr(1)));
+      else if (verb == "key")
+        rt().keyDown(*c, words[2].plain == "Enter" ? forms::key::Return : forms::key::Delete);
+      else
+        FAIL() << "unknown line " << line;
     }
   }
 
@@ -549,11 +657,13 @@ class SaveFaults : public ::testing::TestWithParam<SavePart> {
     std::map<std::string, std::string> files;
     for (auto& e : fs::recursive_directory_iterator(dir_))
       if (e.is_regular_file())
-        files[fs::relative(e.path(), dir_).generic_string()] = store::readFile(fs::relative(e.path(), dir_).generic_string()).value_or("");
+        files[fs::relative(e.path(), dir_).generic_string()] =
+            store::readFile(fs::relative(e.path(), dir_).generic_string()).value_or("");
     return files;
   }
 
-  static std::string slotOf(const std::map<std::string, std::string>& files, const Counted& c, std::int32_t n) {
+  static std::string slotOf(const std::map<std::string, std::string>& files, const Counted& c,
+                            std::int32_t n) {
     auto it = files.find(c.records);
     std::string bytes = it == files.end() ? std::string() : it->second;
     const std::size_t at = static_cast<std::size_t>(n - 1) * c.slotLength;
@@ -644,7 +754,8 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
         EXPECT_LE(count, store::SlotFile(c.records, c.slotLength).slotCount()) << c.counter;
         for (std::int32_t r = 1; r <= count; ++r) {
           const std::string now = slotOf(after, c, r);
-          EXPECT_TRUE(now == slotOf(before, c, r) || now == slotOf(clean, c, r)) << c.records << " record " << r;
+          EXPECT_TRUE(now == slotOf(before, c, r) || now == slotOf(clean, c, r))
+              << c.records << " record " << r;
         }
       }
       // The program starts again on what was left, and the save goes through (unless the
@@ -670,7 +781,8 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
 INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(allParts()),
                          [](const ::testing::TestParamInfo<SavePart>& p) {
                            std::string n;
-                           for (char c : partName(p.param)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (char c : partName(p.param))
+                             n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return n;
                          });
 
@@ -679,8 +791,8 @@ INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(allParts()),
 namespace {
 
 // A power cut at every step of a save that makes one record name another: the lot naming its
-// current stay (a new lot its first one), the animal naming its lot (its lot history counted). After the cut and a restart
-// the record is as it was or as the whole save leaves it, never naming what is not counted; the
+// current stay (a new lot its first one), the animal naming its lot (its lot history counted). After the cut
+// and a restart the record is as it was or as the whole save leaves it, never naming what is not counted; the
 // lists show the old state or the new one; and the save made again gives what one clean save
 // gives.
 struct CutPath {
@@ -689,8 +801,8 @@ struct CutPath {
   const char* save;
   const char* records;  // the file of the record that names another
   std::size_t slotLength;
-  const char* counter;  // the counter of what it names
-  const char* after;    // lines that open the save's windows again after a restart
+  const char* counter;      // the counter of what it names
+  const char* after;        // lines that open the save's windows again after a restart
   std::size_t (*listed)();  // what the lists show of what the save appends
   // What the save appends may be listed before the record names it (the history entry of a
   // change, the first stay of a lot not yet written) until the save made again takes it as its
@@ -720,16 +832,17 @@ std::size_t liveLotEntries() {
 #define LOT_WINDOW \
   "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n"
 const CutPath kCutPaths[] = {
-    {"new lot", LOT_WINDOW, "click PropAnimLots.Command1\n", "Identite/Lots.fic", 398, "Identite/CourMvtLots.fic",
-     LOT_WINDOW, staysOfLot1, true},
+    {"new lot", LOT_WINDOW, "click PropAnimLots.Command1\n", "Identite/Lots.fic", 398,
+     "Identite/CourMvtLots.fic", LOT_WINDOW, staysOfLot1, true},
     {"lot move", NEW_LOT MOVE_WINDOW, "click Mouvements_Lots.Command1\n", "Identite/Lots.fic", 398,
      "Identite/CourMvtLots.fic", MOVE_WINDOW, staysOfLot1},
     {"lot move with its animal",
      NEW_LOT NEW_ANIMAL "choose Ident_Entrées.Combo1(7) #0\nclick Ident_Entrées.Command1(1)\n" MOVE_WINDOW,
      "click Mouvements_Lots.Command1\n", "Identite/Lots.fic", 398, "Identite/CourMvtLots.fic", MOVE_WINDOW,
      staysOfLot1, false, "Identite/Identites.fic", 1288},
-    {"change of lot", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS, "click Mouvements_Lot0.Command1\n",
-     "Identite/Identites.fic", 1288, "Identite/CourAnimLots.fic", LOT_LISTS, liveLotEntries, true},
+    {"change of lot", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS,
+     "click Mouvements_Lot0.Command1\n", "Identite/Identites.fic", 1288, "Identite/CourAnimLots.fic",
+     LOT_LISTS, liveLotEntries, true},
 };
 
 TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
@@ -811,16 +924,19 @@ TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) 
   EXPECT_EQ(rt().messageBoxes().back().text,
             "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/CourIdentites.fic n'a pas été enregistré : "
             "il n'y a plus de place sur le disque.\rL'animal n'est pas enregistré.");
-  for (const char* counter : {"Identite/CourIdentites.fic", "Identite/CourAnimLots.fic", "Production/CourViande.fic"})
+  for (const char* counter :
+       {"Identite/CourIdentites.fic", "Identite/CourAnimLots.fic", "Production/CourViande.fic"})
     EXPECT_EQ(store::readFile(counter), "0\r\n") << counter;
-  for (const char* records : {"Identite/Identites.fic", "Identite/Etat.fic", "Identite/AnimLots.fic", "Production/Viande.fic"})
+  for (const char* records :
+       {"Identite/Identites.fic", "Identite/Etat.fic", "Identite/AnimLots.fic", "Production/Viande.fic"})
     EXPECT_EQ(store::readFile(records).value_or("").size(), 0u) << records;
   EXPECT_TRUE(rt().isLoaded("Ident_Entrées"));
 
   run("click Ident_Entrées.Command1(1)\n");
   EXPECT_EQ(boxes(), from + 1);
   EXPECT_FALSE(rt().isLoaded("Ident_Entrées"));
-  for (const char* counter : {"Identite/CourIdentites.fic", "Identite/CourAnimLots.fic", "Production/CourViande.fic"})
+  for (const char* counter :
+       {"Identite/CourIdentites.fic", "Identite/CourAnimLots.fic", "Production/CourViande.fic"})
     EXPECT_EQ(store::readFile(counter), "1\r\n") << counter;
 }
 

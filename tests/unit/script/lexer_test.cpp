@@ -24,7 +24,8 @@ TEST(Lexer, SplitsWordsAndQuotedStrings) {
       {"start", {"start"}},
       {"  click   Agenda.Command1(3)  ", {"click", "Agenda.Command1(3)"}},
       {"choose Saisie.Combo1 #2", {"choose", "Saisie.Combo1", "#2"}},
-      {"type Ident_Entrées.Text1(2) \"Zoé et \\\"Léa\\\"\"", {"type", "Ident_Entrées.Text1(2)", "Zoé et \"Léa\""}},
+      {"type Ident_Entrées.Text1(2) \"Zoé et \\\"Léa\\\"\"",
+       {"type", "Ident_Entrées.Text1(2)", "Zoé et \"Léa\""}},
       {"expect msgbox \"a\\rb\\nc\\td\\\\e\"", {"expect", "msgbox", "a\rb\nc\td\\e"}},
       {"expect text X \"\"", {"expect", "text", "X", ""}},
       {"expect list X \"un  deux\" \"#trois\"", {"expect", "list", "X", "un  deux", "#trois"}},
@@ -51,7 +52,10 @@ TEST(Lexer, KeepsRawBytesApartFromText) {
   EXPECT_FALSE(w.pieces[5].raw);
   // An unquoted word converts whole.
   EXPECT_EQ(r.words[1].bytes(), "A.fic");
-  EXPECT_EQ(lexLine("x Données/Généa.fic").words[1].bytes(), "Donn\xE9" "es/G\xE9n\xE9" "a.fic");
+  EXPECT_EQ(lexLine("x Données/Généa.fic").words[1].bytes(),
+            "Donn\xE9"
+            "es/G\xE9n\xE9"
+            "a.fic");
 }
 
 TEST(Lexer, ReportsMalformedLines) {
@@ -75,7 +79,9 @@ TEST(Lexer, ReportsMalformedLines) {
 }
 
 TEST(Lexer, SplitsLinesOfEitherEnding) {
-  EXPECT_EQ(splitLines("\xEF\xBB\xBF" "a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(splitLines("\xEF\xBB\xBF"
+                       "a\r\nb\n\nc"),
+            (std::vector<std::string>{"a", "b", "", "c"}));
   EXPECT_EQ(splitLines("a\n"), (std::vector<std::string>{"a"}));
   EXPECT_TRUE(splitLines("").empty());
 }

@@ -246,10 +246,11 @@ TEST_F(RunnerTest, DrivesTheWindowThroughItsNames) {
 // folder, chosen by text; the next script starts without them.
 TEST_F(RunnerTest, DeclaredDrivesAreOfferedByTheDriveLists) {
   runner.starter = [](const fs::path&) { rt().start(Lecteurs::FormName); };
-  Outcome o = run("folder new\ndrive \"e:\" cle\nstart\n"
-                  "choose Lecteurs.Drive1 \"e:\"\nexpect text Lecteurs.Label1 \"e: cle\"\n"
-                  "drive \"F: clé USB\" Sauvegardes/usb\n"
-                  "choose Lecteurs.Drive1 \"F: clé USB\"\nexpect text Lecteurs.Label1 \"F: clé USB usb\"\n");
+  Outcome o =
+      run("folder new\ndrive \"e:\" cle\nstart\n"
+          "choose Lecteurs.Drive1 \"e:\"\nexpect text Lecteurs.Label1 \"e: cle\"\n"
+          "drive \"F: clé USB\" Sauvegardes/usb\n"
+          "choose Lecteurs.Drive1 \"F: clé USB\"\nexpect text Lecteurs.Label1 \"F: clé USB usb\"\n");
   EXPECT_TRUE(o.passed) << o.line << ": " << o.message;
 
   o = run("folder new\nstart\nchoose Lecteurs.Drive1 \"e:\"\n");
@@ -278,15 +279,18 @@ TEST_F(RunnerTest, FailsWithTheLineAndTheReason) {
       {"click Saisie_Entrées", "expected FORM.CONTROL"},
       {"click Autre.Bouton", "window Autre is not open"},
       {"click Inconnue.Bouton", "no window named \"Inconnue\""},
-      {"click Saisie_Entrées.MenuOuvrir", "cannot click Saisie_Entrées.MenuOuvrir: the menu item is disabled"},
+      {"click Saisie_Entrées.MenuOuvrir",
+       "cannot click Saisie_Entrées.MenuOuvrir: the menu item is disabled"},
       {"click Saisie_Entrées.Command1(5)", "it is disabled"},
       {"click Saisie_Entrées.Cache", "it is not visible"},
       {"popup \"Copier\"", "no pop-up menu is shown"},
-      {"choose Saisie_Entrées.Combo1 \"Mixte\"", "has no item \"Mixte\"; its items: \"Laitier\" \"Allaitant\""},
+      {"choose Saisie_Entrées.Combo1 \"Mixte\"",
+       "has no item \"Mixte\"; its items: \"Laitier\" \"Allaitant\""},
       {"choose Saisie_Entrées.Combo1 #2", "item #2 is outside"},
       {"choose Saisie_Entrées.Text1 #0", "is a TextBox, not a list or combo box"},
       {"key Saisie_Entrées.Text1 Enterr", "unknown key \"Enterr\""},
-      {"expect cell Saisie_Entrées.Grid1 3 0 \"\"", "row 3 is outside Saisie_Entrées.Grid1, which has 3 rows"},
+      {"expect cell Saisie_Entrées.Grid1 3 0 \"\"",
+       "row 3 is outside Saisie_Entrées.Grid1, which has 3 rows"},
       {"expect cell Saisie_Entrées.Grid1 x 0 \"\"", "expected a row number, found \"x\""},
       {"expect cell Saisie_Entrées.Grid1 1 1 \"FR 9999\"", "to read \"FR 9999\", found \"FR 1234\""},
       {"expect color Saisie_Entrées.Grid1 1 1 back 255,255", "R,G,B"},
@@ -326,9 +330,9 @@ TEST_F(RunnerTest, AnswersAndChecksMessageBoxesInOrder) {
   const std::string ask = "click Saisie_Entrées.Command1(0)\n";
   const std::string box = "expect msgbox \"Enregistrer la fiche ?\\rOui ou non\"";
   // Default button 2 of Yes/No is No; a queued answer wins.
-  Outcome o = run(std::string(Prelude) + "answer Yes\n" + ask + ask +
-                  "expect text Saisie_Entrées.Label1 \"non\"\n" + box +
-                  " title \"Entrées\" buttons yesno icon question default 2\n" + box + "\nexpect nomsgbox\n");
+  Outcome o =
+      run(std::string(Prelude) + "answer Yes\n" + ask + ask + "expect text Saisie_Entrées.Label1 \"non\"\n" +
+          box + " title \"Entrées\" buttons yesno icon question default 2\n" + box + "\nexpect nomsgbox\n");
   EXPECT_TRUE(o.passed) << o.line << ": " << o.message;
   // "contains" checks a part of the text (a line, across lines, the whole) and the same options.
   o = run(std::string(Prelude) + ask + ask + ask +
@@ -343,9 +347,12 @@ TEST_F(RunnerTest, AnswersAndChecksMessageBoxesInOrder) {
     const char* message;
   };
   const Case cases[] = {
-      {ask + "expect nomsgbox\n", 4, "expected no message box, found \"Enregistrer la fiche ?\\rOui ou non\""},
-      {ask + "expect msgbox \"Enregistrer la fiche ?\"\n", 4, "found \"Enregistrer la fiche ?\\rOui ou non\""},
-      {ask + box + " title \"Sorties\"\n", 4, "expected the message box title \"Sorties\", found \"Entrées\""},
+      {ask + "expect nomsgbox\n", 4,
+       "expected no message box, found \"Enregistrer la fiche ?\\rOui ou non\""},
+      {ask + "expect msgbox \"Enregistrer la fiche ?\"\n", 4,
+       "found \"Enregistrer la fiche ?\\rOui ou non\""},
+      {ask + box + " title \"Sorties\"\n", 4,
+       "expected the message box title \"Sorties\", found \"Entrées\""},
       {ask + box + " buttons okcancel\n", 4, "expected the message box buttons okcancel, found yesno"},
       {ask + box + " icon critical\n", 4, "found question"},
       {ask + box + " default 1\n", 4, "expected default button 1, found 2"},
@@ -355,7 +362,8 @@ TEST_F(RunnerTest, AnswersAndChecksMessageBoxesInOrder) {
       {ask + "expect msgbox contains \"Oui ou oui\"\n", 4,
        "expected a message box containing \"Oui ou oui\", found \"Enregistrer la fiche ?\\rOui ou non\""},
       {ask + "expect msgbox contains \"fiche\" title \"Sorties\"\n", 4, "found \"Entrées\""},
-      {"expect msgbox contains \"fiche\"\n", 3, "expected a message box containing \"fiche\", found no message box shown"},
+      {"expect msgbox contains \"fiche\"\n", 3,
+       "expected a message box containing \"fiche\", found no message box shown"},
       {ask + "expect msgbox contains\n", 4, "usage: expect msgbox [contains]"},
   };
   for (const auto& c : cases) {
@@ -391,8 +399,10 @@ TEST_F(RunnerTest, ComparesFilesInTheCodePageWithRawBytes) {
   const Case bad[] = {
       {"expect file Données/Élevage.fic \"Éleveur Zoe \\x2C\\x01\\xFE\\xFF\\xFF\\xFF\"",
        "differs at offset 10: expected \"e\", found \"\\xE9\""},
-      {"expect file Init.fic \"0\\r\\n\\x00\"", "differs at offset 3: expected \"\\x00\", found the end of the file"},
-      {"expect int16 Données/Élevage.fic 12 301", "expected the int16 301 at offset 12 of Données/Élevage.fic, found 300"},
+      {"expect file Init.fic \"0\\r\\n\\x00\"",
+       "differs at offset 3: expected \"\\x00\", found the end of the file"},
+      {"expect int16 Données/Élevage.fic 12 301",
+       "expected the int16 301 at offset 12 of Données/Élevage.fic, found 300"},
       {"expect int32 Données/Élevage.fic 16 0", "holds 18 bytes; 4 bytes at offset 16 are beyond its end"},
       {"expect size Données/Élevage.fic 17", "to hold 17 bytes, found 18"},
       {"expect nofile Données/Élevage.fic", "expected no file Données/Élevage.fic, found one"},
@@ -405,16 +415,18 @@ TEST_F(RunnerTest, ComparesFilesInTheCodePageWithRawBytes) {
   }
 
   // `file` writes through the same conversion, creating the folders it needs.
-  Outcome o = run("folder bare\nfile Paramètres/Généa.fic \"Zoé\\x00\\r\\n\"\n"
-                  "expect nofile Init.fic\nexpect file Paramètres/Généa.fic \"Zo\\xE9\\x00\\r\\n\"\n"
-                  "expect size Paramètres/Généa.fic 6\n");
+  Outcome o =
+      run("folder bare\nfile Paramètres/Généa.fic \"Zoé\\x00\\r\\n\"\n"
+          "expect nofile Init.fic\nexpect file Paramètres/Généa.fic \"Zo\\xE9\\x00\\r\\n\"\n"
+          "expect size Paramètres/Généa.fic 6\n");
   EXPECT_TRUE(o.passed) << o.line << ": " << o.message;
 }
 
 TEST_F(RunnerTest, FolderCopyIsRelativeToTheScript) {
   fs::create_directories(tmp / "donnees" / "Identite");
   std::ofstream(tmp / "donnees" / "Identite" / "CourIdentites.fic", std::ios::binary) << "7\r\n";
-  Outcome o = run("folder copy donnees\nexpect file Identite/CourIdentites.fic \"7\\r\\n\"\nexpect nofile Init.fic\n");
+  Outcome o = run(
+      "folder copy donnees\nexpect file Identite/CourIdentites.fic \"7\\r\\n\"\nexpect nofile Init.fic\n");
   EXPECT_TRUE(o.passed) << o.line << ": " << o.message;
   EXPECT_TRUE(fs::exists(tmp / "donnees" / "Identite" / "CourIdentites.fic"));  // the source stays
   o = run("folder copy absent\n");
@@ -427,13 +439,15 @@ TEST_F(RunnerTest, FolderCopyIsRelativeToTheScript) {
 
 TEST_F(RunnerTest, RunTimeErrorsFailUnlessExpectedOnTheNextLine) {
   const std::string boom = "click Saisie_Entrées.Command1(2)\n";
-  Outcome o = run(std::string(Prelude) + boom + "expect error \"par zéro\"\n" + "expect open Saisie_Entrées yes\n");
+  Outcome o =
+      run(std::string(Prelude) + boom + "expect error \"par zéro\"\n" + "expect open Saisie_Entrées yes\n");
   EXPECT_TRUE(o.passed) << o.line << ": " << o.message;
 
   o = run(std::string(Prelude) + boom + "expect open Saisie_Entrées yes\n");
   EXPECT_FALSE(o.passed);
   EXPECT_EQ(o.line, 3);
-  EXPECT_NE(o.message.find("unexpected run-time error \"Division par zéro\""), std::string::npos) << o.message;
+  EXPECT_NE(o.message.find("unexpected run-time error \"Division par zéro\""), std::string::npos)
+      << o.message;
 
   o = run(std::string(Prelude) + boom);  // the error is the last thing that happened
   EXPECT_FALSE(o.passed);
@@ -444,7 +458,8 @@ TEST_F(RunnerTest, RunTimeErrorsFailUnlessExpectedOnTheNextLine) {
           "expect open Saisie_Entrées yes\n");
   EXPECT_FALSE(o.passed);
   EXPECT_EQ(o.line, 7);
-  EXPECT_NE(o.message.find("unexpected run-time error \"Fichier endommagé\""), std::string::npos) << o.message;
+  EXPECT_NE(o.message.find("unexpected run-time error \"Fichier endommagé\""), std::string::npos)
+      << o.message;
 
   o = run(std::string(Prelude) + boom + "expect error \"overflow\"\n");
   EXPECT_FALSE(o.passed);
@@ -543,13 +558,13 @@ TEST_F(RunnerTest, DumpIsValidJsonWithTheWindowState) {
   ASSERT_TRUE(o.passed) << o.message;
   std::string json = out.str();
   EXPECT_TRUE(JsonReader{json}.document()) << json;
-  for (const char* part : {"\"name\": \"Saisie_Entrées\"", "\"caption\": \"Saisie - TELMARO\"",
-                           "\"ref\": \"Saisie_Entrées.Command1(4)\"", "\"text\": \"\\\"Zoé\\\"\"",
-                           "\"focus\": \"Saisie_Entrées.Text1\"", "\"text\": \"FR 1234\"",
-                           "\"back\": \"255,255,192\"", "\"items\": [", "\"Allaitant\"",
-                           "\"caption\": \"&Fichier\"", "\"popup\": [",
-                           "\"text\": \"Enregistrer la fiche ?\\rOui ou non\"", "\"buttons\": \"yesno\"",
-                           "\"icon\": \"question\"", "\"Page 2 : FR 1234\""}) {
+  for (const char* part :
+       {"\"name\": \"Saisie_Entrées\"", "\"caption\": \"Saisie - TELMARO\"",
+        "\"ref\": \"Saisie_Entrées.Command1(4)\"", "\"text\": \"\\\"Zoé\\\"\"",
+        "\"focus\": \"Saisie_Entrées.Text1\"", "\"text\": \"FR 1234\"", "\"back\": \"255,255,192\"",
+        "\"items\": [", "\"Allaitant\"", "\"caption\": \"&Fichier\"", "\"popup\": [",
+        "\"text\": \"Enregistrer la fiche ?\\rOui ou non\"", "\"buttons\": \"yesno\"",
+        "\"icon\": \"question\"", "\"Page 2 : FR 1234\""}) {
     EXPECT_NE(json.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(json.find("\"row\": 2,\n"), std::string::npos);  // empty cells are left out
@@ -571,7 +586,8 @@ TEST_F(RunnerTest, CommandLineReportsEveryScriptAndTheExitCode) {
     return (tmp / name).string();
   };
   std::string pass = write("pass.journey", "folder new\r\nexpect file Init.fic \"0\\r\\n\"\r\n");
-  std::string fail = write("fail.journey", "folder new\n# Init.fic as installed\n\nexpect file Init.fic \"1\\r\\n\"\n");
+  std::string fail =
+      write("fail.journey", "folder new\n# Init.fic as installed\n\nexpect file Init.fic \"1\\r\\n\"\n");
   std::string bad = write("bad.journey", "folder new\nexpect file Init.fic \"0\\r\\n\n");
 
   std::ostringstream out, err;
@@ -585,11 +601,14 @@ TEST_F(RunnerTest, CommandLineReportsEveryScriptAndTheExitCode) {
   std::getline(lines, l1), std::getline(lines, l2), std::getline(lines, l3), std::getline(lines, l4),
       std::getline(lines, l5);
   EXPECT_EQ(l1, "ok " + pass);
-  EXPECT_EQ(l2.rfind("FAIL " + fail + ":4: file Init.fic differs at offset 0: expected \"1\", found \"0\"", 0), 0u)
+  EXPECT_EQ(
+      l2.rfind("FAIL " + fail + ":4: file Init.fic differs at offset 0: expected \"1\", found \"0\"", 0), 0u)
       << l2;
   EXPECT_NE(l2.find("(data folder kept: " + tmp.string() + "/telmaro-journey-"), std::string::npos) << l2;
-  EXPECT_EQ(l3.rfind("FAIL " + bad + ":2: the quoted string that starts at column 22 is not closed", 0), 0u) << l3;
-  EXPECT_EQ(l4.rfind("FAIL " + (tmp / "absent.journey").string() + ":0: cannot read the script", 0), 0u) << l4;
+  EXPECT_EQ(l3.rfind("FAIL " + bad + ":2: the quoted string that starts at column 22 is not closed", 0), 0u)
+      << l3;
+  EXPECT_EQ(l4.rfind("FAIL " + (tmp / "absent.journey").string() + ":0: cannot read the script", 0), 0u)
+      << l4;
   EXPECT_EQ(l5, "1 passed, 3 failed");
 
   out.str(""), err.str("");

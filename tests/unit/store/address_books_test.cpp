@@ -10,10 +10,22 @@ using namespace store;
 
 TEST(AddressCardLayout, FieldsSitAtTheirOffsets) {
   store_test::expectLayout<AddressCardRecord>({
-      {"RecNo", 0, 2},     {"Title", 2, 40},    {"Reference", 42, 10}, {"Name", 52, 40},
-      {"Address", 92, 40}, {"PostCode", 132, 6}, {"Town", 138, 40},    {"Phone1", 178, 15},
-      {"Phone2", 193, 15}, {"Mobile", 208, 15},  {"Fax", 223, 15},     {"Email", 238, 30},
-      {"Obs", 268, 200},   {"Spare1", 468, 40},  {"Spare2", 508, 40},  {"Spare3", 548, 10},
+      {"RecNo", 0, 2},
+      {"Title", 2, 40},
+      {"Reference", 42, 10},
+      {"Name", 52, 40},
+      {"Address", 92, 40},
+      {"PostCode", 132, 6},
+      {"Town", 138, 40},
+      {"Phone1", 178, 15},
+      {"Phone2", 193, 15},
+      {"Mobile", 208, 15},
+      {"Fax", 223, 15},
+      {"Email", 238, 30},
+      {"Obs", 268, 200},
+      {"Spare1", 468, 40},
+      {"Spare2", 508, 40},
+      {"Spare3", 548, 10},
       {"Spare4", 558, 10},
   });
   EXPECT_EQ(AddressCardRecord::Length, 568u);

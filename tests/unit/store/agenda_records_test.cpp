@@ -53,9 +53,11 @@ TEST(AgendaRecord, LiveUnlessModuleBeginsWithTheMarker) {
 }
 
 TEST(AgendaRecord, DayNoteNames) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"05/03/2024", "20240305.rtf"}, {"31/12/2023", "20231231.rtf"},
-      {"01/01/2025", "20250101.rtf"}, {"__/__/____", "________.rtf"}, {"", ".rtf"}};
+  const std::pair<const char*, const char*> cases[] = {{"05/03/2024", "20240305.rtf"},
+                                                       {"31/12/2023", "20231231.rtf"},
+                                                       {"01/01/2025", "20250101.rtf"},
+                                                       {"__/__/____", "________.rtf"},
+                                                       {"", ".rtf"}};
   for (const auto& [date, name] : cases) EXPECT_EQ(store::dayNoteName(date), name) << date;
   EXPECT_EQ(store::dayNotePath("05/03/2024"), "Agendas/20240305.rtf");
 }

@@ -72,7 +72,8 @@ R decodedByField(std::string_view bytes) {
         [&](auto* p) {
           using T = std::remove_pointer_t<decltype(p)>;
           if constexpr (std::is_same_v<T, std::string>) {
-            std::string_view stored = f.offset < bytes.size() ? bytes.substr(f.offset, f.width) : std::string_view();
+            std::string_view stored =
+                f.offset < bytes.size() ? bytes.substr(f.offset, f.width) : std::string_view();
             *p = base::fromCp1252(stored);
             if (stored.size() < f.width) p->append(f.width - stored.size(), '\0');
           } else if constexpr (sizeof(T) == 2) {
@@ -131,9 +132,21 @@ void expectSameRecord(R& a, R& b, const std::string& context) {
 // UTF-8 texts the encoder meets: accents, a character cut by the width, characters the code page
 // cannot hold, malformed bytes, zero bytes, blanks, long runs of ASCII.
 std::string sampleText(std::mt19937& rng) {
-  static const std::string parts[] = {"Génisse", "é", "€", "Œuf", "→", "牛", "\xC3", "\xE9t\xE9",
-                                      std::string("a\0b", 3), " ", "Prim'Holstein 12345678", "ÿ",
-                                      "’", "\xF0\x9F\x90\x84", "abcdefgh"};
+  static const std::string parts[] = {"Génisse",
+                                      "é",
+                                      "€",
+                                      "Œuf",
+                                      "→",
+                                      "牛",
+                                      "\xC3",
+                                      "\xE9t\xE9",
+                                      std::string("a\0b", 3),
+                                      " ",
+                                      "Prim'Holstein 12345678",
+                                      "ÿ",
+                                      "’",
+                                      "\xF0\x9F\x90\x84",
+                                      "abcdefgh"};
   std::string s;
   const int n = static_cast<int>(rng() % 6);
   for (int k = 0; k < n; ++k) s += parts[rng() % std::size(parts)];
@@ -219,9 +232,8 @@ void expectLayoutAgreesWithFields() {
 template <class R>
 class CodecLayout : public ::testing::Test {};
 
-using CodecTypes = ::testing::Types<EveryKind, ReferenceListRecord, AnimalRecord, ExitRecord,
-                                    GenealogyRecord, AnimalLotRecord, LotRecord, EtatRecord,
-                                    WeighingRecord, AgendaRecord>;
+using CodecTypes = ::testing::Types<EveryKind, ReferenceListRecord, AnimalRecord, ExitRecord, GenealogyRecord,
+                                    AnimalLotRecord, LotRecord, EtatRecord, WeighingRecord, AgendaRecord>;
 TYPED_TEST_SUITE(CodecLayout, CodecTypes);
 
 TYPED_TEST(CodecLayout, AgreesWithTheReferenceModel) { expectLayoutAgreesWithFields<TypeParam>(); }

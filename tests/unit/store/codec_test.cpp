@@ -167,9 +167,9 @@ TEST(Codec, ATextFitsItsFieldWhenTheCodecStoresItWhole) {
   const struct {
     const char* text;
     bool fits;
-  } cases[] = {{"", true},          {"123456", true},     {"1234567", false}, {"123456   ", true},
-               {"  1234", true},    {"  123456", false},  {"épée12", true},   {"épée123", false},
-               {"9999999999", false}};
+  } cases[] = {{"", true},          {"123456", true},   {"1234567", false},
+               {"123456   ", true}, {"  1234", true},   {"  123456", false},
+               {"épée12", true},    {"épée123", false}, {"9999999999", false}};
   for (const auto& c : cases) EXPECT_EQ(fitsField(&AllKinds::Name, c.text), c.fits) << '"' << c.text << '"';
   EXPECT_EQ(textWidth(&ReferenceListRecord::Label), 40u);
 }
@@ -179,11 +179,13 @@ TEST(Codec, TheFirstFieldThatWouldBeCutIsNamed) {
   r.Label = std::string(40, '9');
   r.Code = "12345";  // 4 wide
   r.Label2 = std::string(41, 'x');
-  EXPECT_EQ(firstCutField(r, {&ReferenceListRecord::Label, &ReferenceListRecord::Code, &ReferenceListRecord::Label2}),
+  EXPECT_EQ(firstCutField(
+                r, {&ReferenceListRecord::Label, &ReferenceListRecord::Code, &ReferenceListRecord::Label2}),
             &ReferenceListRecord::Code);
   EXPECT_EQ(firstCutField(r, {&ReferenceListRecord::Label2}), &ReferenceListRecord::Label2);
   r.Code = "1234";
   r.Label2 = "x";
-  EXPECT_EQ(firstCutField(r, {&ReferenceListRecord::Label, &ReferenceListRecord::Code, &ReferenceListRecord::Label2}),
+  EXPECT_EQ(firstCutField(
+                r, {&ReferenceListRecord::Label, &ReferenceListRecord::Code, &ReferenceListRecord::Label2}),
             nullptr);
 }

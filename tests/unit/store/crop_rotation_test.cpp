@@ -10,9 +10,17 @@ using namespace store;
 
 TEST(CropRotationRecordLayout, FieldsSitAtTheirOffsets) {
   store_test::expectLayout<CropRotationRecord>({
-      {"RecNo", 0, 2},       {"ParcelRecNo", 2, 2}, {"BlockNo", 4, 2},  {"ParcelName", 6, 40},
-      {"Area", 46, 10},      {"Crop", 56, 40},      {"Since", 96, 10},  {"Until", 106, 10},
-      {"Note", 116, 200},    {"Reserved1", 316, 2}, {"Reserved2", 318, 10},
+      {"RecNo", 0, 2},
+      {"ParcelRecNo", 2, 2},
+      {"BlockNo", 4, 2},
+      {"ParcelName", 6, 40},
+      {"Area", 46, 10},
+      {"Crop", 56, 40},
+      {"Since", 96, 10},
+      {"Until", 106, 10},
+      {"Note", 116, 200},
+      {"Reserved1", 316, 2},
+      {"Reserved2", 318, 10},
       {"Reserved3", 328, 40},
   });
   EXPECT_EQ(CropRotationRecord::Length, 368u);
@@ -26,8 +34,7 @@ class CropRotationFileTest : public store_test::TempRoot {
     ASSERT_TRUE(makeFolder("Identite"));
     ASSERT_TRUE(writeCounter(CropRotationCountFile, 0));
   }
-  static CropRotationRecord period(std::int16_t parcel, const std::string& crop,
-                                   const std::string& since) {
+  static CropRotationRecord period(std::int16_t parcel, const std::string& crop, const std::string& since) {
     CropRotationRecord r;
     r.ParcelRecNo = parcel;
     r.BlockNo = 7;

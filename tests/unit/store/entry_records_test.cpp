@@ -19,29 +19,61 @@ namespace {
 using store_test::expectLayout;
 
 TEST(EntryRecords, EtatLayout) {
-  expectLayout<store::EtatRecord>({
-      {"RecNo", 0, 2}, {"ShownNationalNo", 2, 20}, {"WorkNo", 22, 2}, {"Name", 24, 40},
-      {"Destination", 64, 2}, {"HerdType", 66, 2}, {"LactationState", 68, 2},
-      {"LactationRank", 70, 2}, {"LactationDate", 72, 10}, {"HealthSubject", 82, 40},
-      {"HealthDate", 122, 10}, {"MilkWithdrawalEnd", 132, 10}, {"Reserved1", 142, 2},
-      {"Reserved2", 144, 2}, {"Reserved3", 146, 10}, {"Reserved4", 156, 10},
-      {"Reserved5", 166, 40}, {"Reserved6", 206, 40}});
+  expectLayout<store::EtatRecord>({{"RecNo", 0, 2},
+                                   {"ShownNationalNo", 2, 20},
+                                   {"WorkNo", 22, 2},
+                                   {"Name", 24, 40},
+                                   {"Destination", 64, 2},
+                                   {"HerdType", 66, 2},
+                                   {"LactationState", 68, 2},
+                                   {"LactationRank", 70, 2},
+                                   {"LactationDate", 72, 10},
+                                   {"HealthSubject", 82, 40},
+                                   {"HealthDate", 122, 10},
+                                   {"MilkWithdrawalEnd", 132, 10},
+                                   {"Reserved1", 142, 2},
+                                   {"Reserved2", 144, 2},
+                                   {"Reserved3", 146, 10},
+                                   {"Reserved4", 156, 10},
+                                   {"Reserved5", 166, 40},
+                                   {"Reserved6", 206, 40}});
   EXPECT_EQ(store::EtatRecord::Length, 246u);
   EXPECT_EQ(store::EtatRecord::SlotLength, 246u);
 }
 
 TEST(EntryRecords, WeighingLayout) {
-  expectLayout<store::WeighingRecord>({
-      {"RecNo", 0, 2}, {"ShownNationalNo", 2, 20}, {"WorkNo", 22, 2}, {"Name", 24, 20},
-      {"Category", 44, 40}, {"Lot", 84, 40}, {"Aptitude", 124, 40}, {"Level", 164, 2},
-      {"Reserved1", 166, 200}, {"Reserved2", 366, 20}, {"WeighingDate", 386, 10},
-      {"AgeDays", 396, 2}, {"BirthWeight", 398, 10}, {"TotalWeight", 408, 10},
-      {"GroupSize", 418, 2}, {"Weight", 420, 10}, {"DailyGain", 430, 10},
-      {"DailyGainDeviation", 440, 10}, {"GainSinceBirth", 450, 10}, {"WeightDeviation", 460, 10},
-      {"Observation", 470, 200}, {"TargetDailyGain", 670, 10}, {"TargetDate", 680, 10},
-      {"WeightAtTargetDate", 690, 10}, {"TargetWeight", 700, 10}, {"TargetWeightDate", 710, 10},
-      {"Reserved3", 720, 2}, {"Reserved4", 722, 2}, {"Reserved5", 724, 10},
-      {"Reserved6", 734, 10}, {"Reserved7", 744, 40}, {"Reserved8", 784, 40}});
+  expectLayout<store::WeighingRecord>({{"RecNo", 0, 2},
+                                       {"ShownNationalNo", 2, 20},
+                                       {"WorkNo", 22, 2},
+                                       {"Name", 24, 20},
+                                       {"Category", 44, 40},
+                                       {"Lot", 84, 40},
+                                       {"Aptitude", 124, 40},
+                                       {"Level", 164, 2},
+                                       {"Reserved1", 166, 200},
+                                       {"Reserved2", 366, 20},
+                                       {"WeighingDate", 386, 10},
+                                       {"AgeDays", 396, 2},
+                                       {"BirthWeight", 398, 10},
+                                       {"TotalWeight", 408, 10},
+                                       {"GroupSize", 418, 2},
+                                       {"Weight", 420, 10},
+                                       {"DailyGain", 430, 10},
+                                       {"DailyGainDeviation", 440, 10},
+                                       {"GainSinceBirth", 450, 10},
+                                       {"WeightDeviation", 460, 10},
+                                       {"Observation", 470, 200},
+                                       {"TargetDailyGain", 670, 10},
+                                       {"TargetDate", 680, 10},
+                                       {"WeightAtTargetDate", 690, 10},
+                                       {"TargetWeight", 700, 10},
+                                       {"TargetWeightDate", 710, 10},
+                                       {"Reserved3", 720, 2},
+                                       {"Reserved4", 722, 2},
+                                       {"Reserved5", 724, 10},
+                                       {"Reserved6", 734, 10},
+                                       {"Reserved7", 744, 40},
+                                       {"Reserved8", 784, 40}});
   EXPECT_EQ(store::WeighingRecord::Length, 824u);
   EXPECT_EQ(store::WeighingRecord::SlotLength, 824u);
 }
@@ -75,9 +107,8 @@ TEST(EntryRecords, BirthWeighing) {
       {"Génisse", "38.5", "G\xE9nisse             "},
   };
   for (const auto& c : cases) {
-    const auto w = store::WeighingRecord::birthWeighing(5, "FR 1234567890", 12, c.name,
-                                                        "Vaches laitières", "0003 Prés",
-                                                        "01/03/2020", c.birthWeight);
+    const auto w = store::WeighingRecord::birthWeighing(5, "FR 1234567890", 12, c.name, "Vaches laitières",
+                                                        "0003 Prés", "01/03/2020", c.birthWeight);
     const std::string bytes = store::encode(w);
     ASSERT_EQ(bytes.size(), 824u);
     EXPECT_EQ(bytes.substr(0, 2), std::string("\x05\x00", 2));

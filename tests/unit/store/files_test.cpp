@@ -83,7 +83,10 @@ TEST_F(WholeFiles, ExistsAndRemove) {
 // ---- value lines -------------------------------------------------------------------------
 
 namespace {
-struct Expected { const char* text; bool quoted; };
+struct Expected {
+  const char* text;
+  bool quoted;
+};
 void expectValues(const std::vector<Value>& got, std::initializer_list<Expected> want,
                   const std::string& line) {
   ASSERT_EQ(got.size(), want.size()) << line;
@@ -100,20 +103,29 @@ TEST(ValueLines, ParseTexts) {
   expectValues(parseValueLine("\"Ferme des Pr\xE9s, GAEC\",\"12\"\r\n"),
                {{"Ferme des Prés, GAEC", true}, {"12", true}}, "comma inside quotes");
   expectValues(parseValueLine("\"  blanks kept  \"\r\n"), {{"  blanks kept  ", true}}, "blanks");
-  expectValues(parseValueLine("\"no closing quote, comma\r\n"),
-               {{"no closing quote, comma", true}}, "missing closing quote");
+  expectValues(parseValueLine("\"no closing quote, comma\r\n"), {{"no closing quote, comma", true}},
+               "missing closing quote");
   expectValues(parseValueLine("\"a\" junk ,\"b\""), {{"a", true}, {"b", true}}, "text after quote");
   expectValues(parseValueLine("\"\""), {{"", true}}, "empty text");
 }
 
 TEST(ValueLines, ParseNumbersAndEmptyValues) {
   auto v = parseValueLine("1,10,1,1,68,,0,0,8\r\n");
-  expectValues(v, {{"1", false}, {"10", false}, {"1", false}, {"1", false}, {"68", false},
-                   {"", false}, {"0", false}, {"0", false}, {"8", false}}, "nine values");
+  expectValues(v,
+               {{"1", false},
+                {"10", false},
+                {"1", false},
+                {"1", false},
+                {"68", false},
+                {"", false},
+                {"0", false},
+                {"0", false},
+                {"8", false}},
+               "nine values");
   EXPECT_DOUBLE_EQ(v[4].asNumber(), 68);
   EXPECT_DOUBLE_EQ(v[5].asNumber(), 0);
-  expectValues(parseValueLine(" 12.5 , -3 ,abc\r\n"),
-               {{"12.5", false}, {"-3", false}, {"abc", false}}, "blanks around numbers");
+  expectValues(parseValueLine(" 12.5 , -3 ,abc\r\n"), {{"12.5", false}, {"-3", false}, {"abc", false}},
+               "blanks around numbers");
   EXPECT_EQ(parseValueLine(std::string(18, ',') + "\r\n").size(), 19u);
   EXPECT_EQ(parseValueLine("7,").size(), 2u);
   EXPECT_TRUE(parseValueLine("").empty());
@@ -131,16 +143,15 @@ TEST(ValueLines, CodePageAtTheBoundary) {
 }
 
 TEST(ValueLines, FormatWritesTheLineForm) {
-  EXPECT_EQ(formatValueLine({Value::number(1), Value::number(0.45), Value::number(-3),
-                             Value::empty(), Value::string("a, b"), Value::string("")}),
+  EXPECT_EQ(formatValueLine({Value::number(1), Value::number(0.45), Value::number(-3), Value::empty(),
+                             Value::string("a, b"), Value::string("")}),
             "1,0.45,-3,,\"a, b\",\"\"\r\n");
   EXPECT_EQ(formatValueLine(std::vector<Value>(19, Value::empty())), std::string(18, ',') + "\r\n");
   EXPECT_EQ(formatValueLine({}), "\r\n");
 }
 
 TEST(ValueLines, AQuoteOrLineBreakInATextCannotShiftTheValuesAfterIt) {
-  auto line = formatValueLine({Value::string("dit \"le grand\""), Value::string("a\r\nb"),
-                               Value::number(5)});
+  auto line = formatValueLine({Value::string("dit \"le grand\""), Value::string("a\r\nb"), Value::number(5)});
   EXPECT_EQ(line, "\"dit 'le grand'\",\"a  b\",5\r\n");
   auto back = parseValueLine(line);
   ASSERT_EQ(back.size(), 3u);
@@ -148,8 +159,12 @@ TEST(ValueLines, AQuoteOrLineBreakInATextCannotShiftTheValuesAfterIt) {
 }
 
 TEST(ValueLines, RoundTrip) {
-  std::vector<Value> values = {Value::string("Ferme, des Prés"), Value::number(12.5), Value::empty(),
-                               Value::string(" € "), Value::number(-7), Value::string("")};
+  std::vector<Value> values = {Value::string("Ferme, des Prés"),
+                               Value::number(12.5),
+                               Value::empty(),
+                               Value::string(" € "),
+                               Value::number(-7),
+                               Value::string("")};
   auto back = parseValueLine(formatValueLine(values));
   ASSERT_EQ(back.size(), values.size());
   for (std::size_t k = 0; k < values.size(); ++k) {
@@ -194,21 +209,18 @@ TEST_F(ValueFiles, WriteThenRead) {
 using Counters = TempRoot;
 
 TEST_F(Counters, ReadNeverFailsAndDamagedContentReadsZero) {
-  struct Case { const char* content; std::int32_t value; };
+  struct Case {
+    const char* content;
+    std::int32_t value;
+  };
   const Case cases[] = {
-      {"12\r\n", 12},
-      {"0\r\n", 0},
-      {"  7  \r\n", 7},
-      {"45", 45},
-      {"", 0},
-      {"abc\r\n", 0},
-      {"\r\n", 0},
-      {"\"5\"\r\n", 5},
-      {"3,9\r\n", 3},
-      {"-4\r\n", 0},          // a count is never negative
-      {"12.5\r\n", 12},       // halves to even, as a whole-number read does
-      {"13.5\r\n", 14},
-      {"99999999999\r\n", std::numeric_limits<std::int32_t>::max()},
+      {"12\r\n", 12},   {"0\r\n", 0},
+      {"  7  \r\n", 7}, {"45", 45},
+      {"", 0},          {"abc\r\n", 0},
+      {"\r\n", 0},      {"\"5\"\r\n", 5},
+      {"3,9\r\n", 3},   {"-4\r\n", 0},  // a count is never negative
+      {"12.5\r\n", 12},                 // halves to even, as a whole-number read does
+      {"13.5\r\n", 14}, {"99999999999\r\n", std::numeric_limits<std::int32_t>::max()},
       {"\0\0\0\0", 0},
   };
   for (const auto& c : cases) {
@@ -239,8 +251,8 @@ TEST_F(Counters, ReadersTakeTheSmallerOfTheCounterAndTheRecordsOnFile) {
   const struct {
     const char* counter;
     std::int32_t counted;
-  } cases[] = {{"2\r\n", 2}, {"4\r\n", 4}, {"1000\r\n", 4}, {"2147483647\r\n", 4},
-               {"-5\r\n", 0}, {"abc\r\n", 0}};
+  } cases[] = {{"2\r\n", 2},          {"4\r\n", 4},  {"1000\r\n", 4},
+               {"2147483647\r\n", 4}, {"-5\r\n", 0}, {"abc\r\n", 0}};
   for (const auto& c : cases) {
     put("Cour.fic", c.counter);
     EXPECT_EQ(countedRecords("Cour.fic", SlotFile("Rec.fic", 4)), c.counted) << c.counter;
@@ -290,8 +302,7 @@ TEST_F(Slots, ATruncatedTailReadsAsZeros) {
   EXPECT_EQ(f.read(2), "bbbb");
   EXPECT_EQ(f.read(3), std::string("cc\0\0", 4));
   EXPECT_EQ(f.read(4), zeros(4));
-  EXPECT_EQ(f.readRange(2, 3),
-            (std::vector<std::string>{"bbbb", std::string("cc\0\0", 4), zeros(4)}));
+  EXPECT_EQ(f.readRange(2, 3), (std::vector<std::string>{"bbbb", std::string("cc\0\0", 4), zeros(4)}));
   // Completing the tail keeps what it held and writes the slot whole.
   ASSERT_TRUE(f.write(3, "C"));
   EXPECT_EQ(get("x.fic"), std::string("aaaabbbbCc\0\0", 12));

@@ -10,21 +10,43 @@ using namespace store;
 
 TEST(MedicineRecordLayout, FieldsSitAtTheirOffsets) {
   store_test::expectLayout<MedicineRecord>({
-      {"RecNo", 0, 2},           {"ProductName", 2, 40},       {"ActiveSubstance", 42, 40},
-      {"AdministrationMode", 82, 40}, {"Packaging", 122, 40},  {"DoseQty", 162, 10},
-      {"DoseUnit", 172, 10},     {"DosePer", 182, 20},         {"TimesPerDay", 202, 10},
-      {"FrequencyMode", 212, 2}, {"FrequencyDays", 214, 10},   {"MilkWithdrawalDays", 224, 10},
-      {"MeatWithdrawalDays", 234, 10}, {"MilkingsDiscarded", 244, 10}, {"Use", 254, 2},
-      {"Indication", 256, 40},   {"Observations", 296, 200},   {"Supplier", 496, 40},
-      {"Invoice", 536, 20},      {"PurchaseDate", 556, 10},    {"UnitCost", 566, 10},
-      {"TotalQty", 576, 10},     {"ExpiryDate", 586, 10},      {"Reserved1", 596, 40},
-      {"Reserved2", 636, 40},    {"Reserved3", 676, 10},       {"Reserved4", 686, 10},
+      {"RecNo", 0, 2},
+      {"ProductName", 2, 40},
+      {"ActiveSubstance", 42, 40},
+      {"AdministrationMode", 82, 40},
+      {"Packaging", 122, 40},
+      {"DoseQty", 162, 10},
+      {"DoseUnit", 172, 10},
+      {"DosePer", 182, 20},
+      {"TimesPerDay", 202, 10},
+      {"FrequencyMode", 212, 2},
+      {"FrequencyDays", 214, 10},
+      {"MilkWithdrawalDays", 224, 10},
+      {"MeatWithdrawalDays", 234, 10},
+      {"MilkingsDiscarded", 244, 10},
+      {"Use", 254, 2},
+      {"Indication", 256, 40},
+      {"Observations", 296, 200},
+      {"Supplier", 496, 40},
+      {"Invoice", 536, 20},
+      {"PurchaseDate", 556, 10},
+      {"UnitCost", 566, 10},
+      {"TotalQty", 576, 10},
+      {"ExpiryDate", 586, 10},
+      {"Reserved1", 596, 40},
+      {"Reserved2", 636, 40},
+      {"Reserved3", 676, 10},
+      {"Reserved4", 686, 10},
   });
   EXPECT_EQ(MedicineRecord::Length, 696u);
 }
 
 TEST(MedicineCodes, UseBoxesAndFrequencyReadBack) {
-  struct Case { bool preventive, curative; TreatmentUse stored; bool backP, backC; };
+  struct Case {
+    bool preventive, curative;
+    TreatmentUse stored;
+    bool backP, backC;
+  };
   const Case cases[] = {
       {true, false, TreatmentUse::Preventive, true, false},
       {true, true, TreatmentUse::PreventiveAndCurative, true, true},
@@ -119,43 +141,91 @@ TEST_F(MedicineFile, ListingReadsNoFurtherThanCounterOrFile) {
 
 TEST(HealthRegisterLayouts, FieldsSitAtTheirOffsets) {
   store_test::expectLayout<MedicRecord>({
-      {"RecNo", 0, 2},              {"AnimalKey", 2, 2},          {"ShownNationalNo", 4, 20},
-      {"WorkNo", 24, 2},            {"Name", 26, 40},             {"Lot", 66, 40},
-      {"InterventionDate", 106, 10}, {"InterventionKind", 116, 2}, {"Practitioner", 118, 40},
-      {"Affection", 158, 40},       {"PrescriptionNo", 198, 20},  {"Cost", 218, 10},
-      {"Analyses", 228, 200},       {"Observation", 428, 200},    {"TreatmentStart", 628, 10},
-      {"TreatmentEnd", 638, 10},    {"Recall", 648, 10},          {"MilkWithdrawalDays", 658, 10},
-      {"MeatWithdrawalDays", 668, 10}, {"MilkingsDiscarded", 678, 10}, {"Reserved1", 688, 40},
-      {"Reserved2", 728, 40},       {"Reserved3", 768, 10},       {"Reserved4", 778, 10},
+      {"RecNo", 0, 2},
+      {"AnimalKey", 2, 2},
+      {"ShownNationalNo", 4, 20},
+      {"WorkNo", 24, 2},
+      {"Name", 26, 40},
+      {"Lot", 66, 40},
+      {"InterventionDate", 106, 10},
+      {"InterventionKind", 116, 2},
+      {"Practitioner", 118, 40},
+      {"Affection", 158, 40},
+      {"PrescriptionNo", 198, 20},
+      {"Cost", 218, 10},
+      {"Analyses", 228, 200},
+      {"Observation", 428, 200},
+      {"TreatmentStart", 628, 10},
+      {"TreatmentEnd", 638, 10},
+      {"Recall", 648, 10},
+      {"MilkWithdrawalDays", 658, 10},
+      {"MeatWithdrawalDays", 668, 10},
+      {"MilkingsDiscarded", 678, 10},
+      {"Reserved1", 688, 40},
+      {"Reserved2", 728, 40},
+      {"Reserved3", 768, 10},
+      {"Reserved4", 778, 10},
   });
   EXPECT_EQ(MedicRecord::Length, 788u);
 
   // A prescription line is a medicine card with the prescription number after the record number
   // and the three treatment dates before the reserved fields: each catalogue field sits 20 bytes
   // further on.
-  for (const char* name : {"ProductName", "ActiveSubstance", "AdministrationMode", "Packaging",
-                           "DoseQty", "DoseUnit", "DosePer", "TimesPerDay", "FrequencyMode",
-                           "FrequencyDays", "MilkWithdrawalDays", "MeatWithdrawalDays",
-                           "MilkingsDiscarded", "Use", "Indication", "Observations", "Supplier",
-                           "Invoice", "PurchaseDate", "UnitCost", "TotalQty", "ExpiryDate"}) {
+  for (const char* name : {"ProductName",
+                           "ActiveSubstance",
+                           "AdministrationMode",
+                           "Packaging",
+                           "DoseQty",
+                           "DoseUnit",
+                           "DosePer",
+                           "TimesPerDay",
+                           "FrequencyMode",
+                           "FrequencyDays",
+                           "MilkWithdrawalDays",
+                           "MeatWithdrawalDays",
+                           "MilkingsDiscarded",
+                           "Use",
+                           "Indication",
+                           "Observations",
+                           "Supplier",
+                           "Invoice",
+                           "PurchaseDate",
+                           "UnitCost",
+                           "TotalQty",
+                           "ExpiryDate"}) {
     const auto& line = fieldNamed<OrdoMedicRecord>(name);
     const auto& card = fieldNamed<MedicineRecord>(name);
     EXPECT_EQ(line.offset, card.offset + 20) << name;
     EXPECT_EQ(line.width, card.width) << name;
   }
   store_test::expectLayout<OrdoMedicRecord>({
-      {"RecNo", 0, 2},            {"PrescriptionNo", 2, 20},  {"ProductName", 22, 40},
-      {"DoseQty", 182, 10},       {"FrequencyMode", 232, 2},  {"Use", 274, 2},
-      {"Observations", 316, 200}, {"ExpiryDate", 606, 10},    {"TreatmentStart", 616, 10},
-      {"TreatmentEnd", 626, 10},  {"RecallDate", 636, 10},    {"Reserved1", 646, 40},
-      {"Reserved2", 686, 40},     {"Reserved3", 726, 10},     {"Reserved4", 736, 10},
+      {"RecNo", 0, 2},
+      {"PrescriptionNo", 2, 20},
+      {"ProductName", 22, 40},
+      {"DoseQty", 182, 10},
+      {"FrequencyMode", 232, 2},
+      {"Use", 274, 2},
+      {"Observations", 316, 200},
+      {"ExpiryDate", 606, 10},
+      {"TreatmentStart", 616, 10},
+      {"TreatmentEnd", 626, 10},
+      {"RecallDate", 636, 10},
+      {"Reserved1", 646, 40},
+      {"Reserved2", 686, 40},
+      {"Reserved3", 726, 10},
+      {"Reserved4", 736, 10},
   });
   EXPECT_EQ(OrdoMedicRecord::Length, 746u);
 
   store_test::expectLayout<BatimentsRecord>({
-      {"Building", 0, 40},      {"Intervention", 40, 40}, {"Date", 80, 10},
-      {"Cost", 90, 10},         {"Observation", 100, 200}, {"Reserved1", 300, 2},
-      {"Reserved2", 302, 10},   {"Reserved3", 312, 40},
+      {"Building", 0, 40},
+      {"Intervention", 40, 40},
+      {"Date", 80, 10},
+      {"Cost", 90, 10},
+      {"Observation", 100, 200},
+      {"Reserved1", 300, 2},
+      {"Reserved2", 302, 10},
+      {"Reserved3", 312, 40},
   });
   EXPECT_EQ(BatimentsRecord::Length, 352u);
 }

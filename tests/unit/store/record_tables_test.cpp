@@ -97,8 +97,7 @@ void expectTableMatchesLength() {
 
   std::vector<const store::Field<R>*> byOffset;
   for (const auto& f : table) byOffset.push_back(&f);
-  std::stable_sort(byOffset.begin(), byOffset.end(),
-                   [](auto* a, auto* b) { return a->offset < b->offset; });
+  std::stable_sort(byOffset.begin(), byOffset.end(), [](auto* a, auto* b) { return a->offset < b->offset; });
   for (std::size_t i = 1; i < byOffset.size(); ++i)
     EXPECT_LE(byOffset[i - 1]->offset + byOffset[i - 1]->width, byOffset[i]->offset)
         << byOffset[i - 1]->name << " overlaps " << byOffset[i]->name;
@@ -120,30 +119,14 @@ template <class R>
 class RecordTable : public ::testing::Test {};
 
 // ---- Record types checked: add yours here, one per line --------------------------------------
-using RecordTypes = ::testing::Types<
-    store::ReferenceListRecord,
-    store::AnimalRecord,
-    store::ExitRecord,
-    store::GenealogyRecord,
-    store::AnimalLotRecord,
-    store::LotRecord,
-    store::MedicineRecord,
-    store::EtatRecord,
-    store::WeighingRecord
-    , store::AgendaRecord
-    , store::NumberedActHead
-    , store::ActHead
-    , store::AddressCardRecord
-    , store::ReproducerRecord
-    , store::CropRotationRecord
-    , store::ReproRecord
-    , store::LactationRecord
-    , store::MedicRecord
-    , store::OrdoMedicRecord
-    , store::BatimentsRecord
-    , store::MilkControlRecord
-    , store::PerformanceRecord
-    >;
+using RecordTypes =
+    ::testing::Types<store::ReferenceListRecord, store::AnimalRecord, store::ExitRecord,
+                     store::GenealogyRecord, store::AnimalLotRecord, store::LotRecord, store::MedicineRecord,
+                     store::EtatRecord, store::WeighingRecord, store::AgendaRecord, store::NumberedActHead,
+                     store::ActHead, store::AddressCardRecord, store::ReproducerRecord,
+                     store::CropRotationRecord, store::ReproRecord, store::LactationRecord,
+                     store::MedicRecord, store::OrdoMedicRecord, store::BatimentsRecord,
+                     store::MilkControlRecord, store::PerformanceRecord>;
 // -------------------------------------------------------------------------------------------
 
 TYPED_TEST_SUITE(RecordTable, RecordTypes);
@@ -151,7 +134,11 @@ TYPED_TEST_SUITE(RecordTable, RecordTypes);
 TYPED_TEST(RecordTable, FieldsMatchTheDocumentedLength) { expectTableMatchesLength<TypeParam>(); }
 
 TEST(RecordTable, ReferenceListRecordLayout) {
-  struct Expected { const char* name; std::size_t offset, width; FieldKind kind; };
+  struct Expected {
+    const char* name;
+    std::size_t offset, width;
+    FieldKind kind;
+  };
   const Expected layout[] = {
       {"Label", 0, 40, FieldKind::Text},    {"Code", 40, 4, FieldKind::Text},
       {"Number", 44, 2, FieldKind::Int16},  {"Label2", 46, 40, FieldKind::Text},

@@ -43,13 +43,17 @@ TEST(DeletedMarker, OnlyALeadingMarkerCounts) {
 using Lists = store_test::TempRoot;
 
 TEST_F(Lists, TheListEndsAtTheFirstLabelBelowZero) {
-  struct Case { const char* name; std::string third; };
+  struct Case {
+    const char* name;
+    std::string third;
+  };
   const Case cases[] = {
       {"blank", rawRecord(" Taureaux")},
       {"zero-filled", std::string(88, '\0')},
       {"open parenthesis", rawRecord("(Autres)")},
       {"minus", rawRecord("- fin -")},
-      {"control", rawRecord("\x1F" "Vaches")},
+      {"control", rawRecord("\x1F"
+                            "Vaches")},
       {"slash", rawRecord("/")},
   };
   for (const auto& c : cases) {
@@ -62,9 +66,9 @@ TEST_F(Lists, TheListEndsAtTheFirstLabelBelowZero) {
 }
 
 TEST_F(Lists, LowercaseAccentedAndDigitLabelsAreItems) {
-  put("Propos/Sanitaire/Unités.fic",
-      rawRecord("cc") + rawRecord("ml") + rawRecord("\xE9levage") + rawRecord("0 jour") +
-          rawRecord("IMU  Intra-musculaire") + rawRecord("Z"));
+  put("Propos/Sanitaire/Unités.fic", rawRecord("cc") + rawRecord("ml") + rawRecord("\xE9levage") +
+                                         rawRecord("0 jour") + rawRecord("IMU  Intra-musculaire") +
+                                         rawRecord("Z"));
   EXPECT_EQ(labels(readList("\\Propos\\Sanitaire\\Unités.fic")),
             (std::vector<std::string>{"cc", "ml", "élevage", "0 jour", "IMU  Intra-musculaire", "Z"}));
 }
@@ -99,7 +103,10 @@ TEST_F(Lists, TheEarTagListEndsAtTheFirstLabelBelowOne) {
   EXPECT_EQ(labels(readEarTagList("\\Propos\\Animaux\\Boucles.fic")),
             (std::vector<std::string>{"2512345678", "  2512345679"}));
 
-  struct Case { const char* name; std::string first; };
+  struct Case {
+    const char* name;
+    std::string first;
+  };
   const Case cases[] = {
       {"blank label (the installed list)", std::string(40, ' ')},
       {"letters", "FR2512345678"},
@@ -117,12 +124,14 @@ TEST_F(Lists, TheEarTagListEndsAtTheFirstLabelBelowOne) {
 TEST_F(Lists, WriteRewritesTheWholeFileWithNothingAfterTheLastItem) {
   ASSERT_TRUE(makeFolder("Propos/Agendas"));
   put("Propos/Agendas/Ident.fic", std::string(88 * 5, 'x'));
-  ASSERT_TRUE(writeList("\\Propos\\Agendas\\Ident.fic",
-                        {item("Entrée"), item("Sortie"), item("Divers")}));
+  ASSERT_TRUE(writeList("\\Propos\\Agendas\\Ident.fic", {item("Entrée"), item("Sortie"), item("Divers")}));
   std::string b = get("Propos/Agendas/Ident.fic");
   ASSERT_EQ(b.size(), 3u * 88);
-  std::string first = "Entr\xE9" "e" + std::string(34, ' ') + std::string(4, ' ') + std::string("\x01\x00", 2) +
-                      std::string(40, ' ') + std::string("\0\0", 2);
+  std::string first =
+      "Entr\xE9"
+      "e" +
+      std::string(34, ' ') + std::string(4, ' ') + std::string("\x01\x00", 2) + std::string(40, ' ') +
+      std::string("\0\0", 2);
   EXPECT_EQ(b.substr(0, 88), first);
   EXPECT_EQ(labels(readList("\\Propos\\Agendas\\Ident.fic")),
             (std::vector<std::string>{"Entrée", "Sortie", "Divers"}));

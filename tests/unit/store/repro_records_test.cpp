@@ -16,38 +16,69 @@ using namespace store;
 using store_test::expectLayout;
 
 TEST(ReproRecords, EventLayout) {
-  expectLayout<ReproRecord>({
-      {"RecNo", 0, 2},           {"AnimalKey", 2, 2},       {"ShownNationalNo", 4, 20},
-      {"WorkNo", 24, 2},         {"Name", 26, 20},          {"Lot", 46, 40},
-      {"Category", 86, 40},      {"EventKind", 126, 2},     {"EventLabel", 128, 40},
-      {"CalvingRank", 168, 2},   {"EventDate", 170, 10},    {"CheckDate", 180, 10},
-      {"DueDate", 190, 10},      {"BullNationalNo", 200, 20}, {"BullName", 220, 40},
-      {"BullBreed", 260, 40},    {"Practitioner", 300, 40}, {"Observation", 340, 200},
-      {"CalfNo", 540, 2},        {"CalvingEase", 542, 2},   {"MedicRecNo", 544, 2},
-      {"OrdoRecNo", 546, 2},     {"Reserved3", 548, 2},     {"Reserved4", 550, 2},
-      {"Reserved5", 552, 10},    {"Reserved6", 562, 10},    {"Reserved7", 572, 40},
-      {"Reserved8", 612, 40}});
+  expectLayout<ReproRecord>({{"RecNo", 0, 2},
+                             {"AnimalKey", 2, 2},
+                             {"ShownNationalNo", 4, 20},
+                             {"WorkNo", 24, 2},
+                             {"Name", 26, 20},
+                             {"Lot", 46, 40},
+                             {"Category", 86, 40},
+                             {"EventKind", 126, 2},
+                             {"EventLabel", 128, 40},
+                             {"CalvingRank", 168, 2},
+                             {"EventDate", 170, 10},
+                             {"CheckDate", 180, 10},
+                             {"DueDate", 190, 10},
+                             {"BullNationalNo", 200, 20},
+                             {"BullName", 220, 40},
+                             {"BullBreed", 260, 40},
+                             {"Practitioner", 300, 40},
+                             {"Observation", 340, 200},
+                             {"CalfNo", 540, 2},
+                             {"CalvingEase", 542, 2},
+                             {"MedicRecNo", 544, 2},
+                             {"OrdoRecNo", 546, 2},
+                             {"Reserved3", 548, 2},
+                             {"Reserved4", 550, 2},
+                             {"Reserved5", 552, 10},
+                             {"Reserved6", 562, 10},
+                             {"Reserved7", 572, 40},
+                             {"Reserved8", 612, 40}});
   EXPECT_EQ(ReproRecord::Length, 652u);
   EXPECT_EQ(ReproRecord::SlotLength, 652u);
 }
 
 TEST(ReproRecords, LactationLayout) {
-  expectLayout<LactationRecord>({
-      {"RecNo", 0, 2}, {"ShownNationalNo", 2, 20}, {"LactationNo", 22, 2},
-      {"LastControlNo", 24, 2}, {"LastControlDate", 26, 10}, {"CalvingDate", 36, 10},
-      {"EndDate", 46, 10}, {"PlannedDryOffDate", 56, 10}, {"CumulatedQuantity", 66, 10},
-      {"Reserved1", 76, 10}});
+  expectLayout<LactationRecord>({{"RecNo", 0, 2},
+                                 {"ShownNationalNo", 2, 20},
+                                 {"LactationNo", 22, 2},
+                                 {"LastControlNo", 24, 2},
+                                 {"LastControlDate", 26, 10},
+                                 {"CalvingDate", 36, 10},
+                                 {"EndDate", 46, 10},
+                                 {"PlannedDryOffDate", 56, 10},
+                                 {"CumulatedQuantity", 66, 10},
+                                 {"Reserved1", 76, 10}});
   EXPECT_EQ(LactationRecord::Length, 86u);
   EXPECT_EQ(LactationRecord::SlotLength, 86u);
 }
 
 TEST(ReproRecords, KindsCaptionsAndLactationEffect) {
-  struct Case { std::int16_t kind; const char* caption; bool opens; };
-  const Case cases[] = {
-      {0, "", false},           {1, "Chaleurs", false},     {2, "Insémination", false},
-      {5, "Retour", false},     {6, "Gestation", false},    {7, "Avortement", true},
-      {8, "Tarissement", false}, {9, "Vêlage", true},       {10, "Autre Repro", false},
-      {11, "", false}};
+  struct Case {
+    std::int16_t kind;
+    const char* caption;
+    bool opens;
+  };
+  const Case cases[] = {{0, "", false},
+                        {1, "Chaleurs", false},
+                        {2, "Insémination", false},
+                        {5, "Retour", false},
+                        {6, "Gestation", false},
+                        {7, "Avortement", true},
+                        {8, "Tarissement", false},
+                        {9, "Vêlage", true},
+                        {10, "Autre Repro", false},
+                        {11, "", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(reproEventCaption(c.kind), c.caption) << c.kind;
     EXPECT_EQ(opensLactation(c.kind), c.opens) << c.kind;
@@ -159,8 +190,8 @@ EtatRecord female(std::int16_t lactationState, std::int16_t rank, const std::str
 }
 
 TEST(LactationRules, OpeningStartsALactationWhateverTheState) {
-  for (std::int16_t st : {LactationState::NotLactating, LactationState::Lactating,
-                          LactationState::DriedOff}) {
+  for (std::int16_t st :
+       {LactationState::NotLactating, LactationState::Lactating, LactationState::DriedOff}) {
     EtatRecord s = female(st, 1, "");
     const LactationRecord l = openLactation(s, 3, "15/03/2024", 305);
     EXPECT_EQ(s.LactationState, LactationState::Lactating);
@@ -180,7 +211,11 @@ TEST(LactationRules, OpeningStartsALactationWhateverTheState) {
 }
 
 TEST(LactationRules, DryingOffOnlyFromLactation) {
-  struct Case { std::int16_t state; bool withLactation; bool accepted; };
+  struct Case {
+    std::int16_t state;
+    bool withLactation;
+    bool accepted;
+  };
   const Case cases[] = {{LactationState::Lactating, true, true},
                         {LactationState::Lactating, false, true},
                         {LactationState::NotLactating, true, false},
@@ -216,8 +251,7 @@ TEST(LactationRules, DeletedCalvingRollsBackOnlyTheLactationItOpened) {
       {"an older calving", LactationState::Lactating, "10/02/2024", "03/01/2023", false},
       {"a dried-off female", LactationState::DriedOff, "10/02/2024", "10/02/2024", false},
       {"no lactation on file", LactationState::Lactating, nullptr, "10/02/2024", false},
-      {"a blank date matches nothing", LactationState::Lactating, "          ", "          ",
-       false},
+      {"a blank date matches nothing", LactationState::Lactating, "          ", "          ", false},
   };
   for (const auto& c : cases) {
     EtatRecord s = female(c.state, 3, "10/02/2024");

@@ -9,18 +9,34 @@
 using namespace store;
 
 TEST(ReproducerRecordLayout, FieldsSitAtTheirOffsets) {
-  store_test::expectLayout<ReproducerRecord>({
-      {"RecNo", 0, 2}, {"Name", 2, 40}, {"Country", 42, 2}, {"NationalNo", 44, 15},
-      {"Breed", 59, 40}, {"HerdBook", 99, 2}, {"Origin", 101, 40}, {"Spare1", 141, 2},
-      {"Spare2", 143, 2}, {"Spare3", 145, 40}, {"Spare4", 185, 40},
-      {"Ancestors[0].Breed", 225, 40}, {"Ancestors[0].HerdBookFlag", 265, 2},
-      {"Ancestors[0].NationalNo", 267, 20}, {"Ancestors[0].Name", 287, 40},
-      {"CalvingRank", 327, 2},
-      {"Ancestors[1].Breed", 329, 40}, {"Ancestors[1].HerdBookFlag", 369, 2},
-      {"Ancestors[2].Breed", 431, 40},
-      {"Ancestors[13].Breed", 329 + 102 * 12, 40}, {"Ancestors[13].Name", 329 + 102 * 12 + 62, 40},
-      {"Obs", 1655, 200}, {"Spare5", 1855, 2}, {"Spare6", 1857, 2}, {"Spare7", 1859, 10},
-      {"Spare8", 1869, 10}, {"Spare9", 1879, 40}, {"Spare10", 1919, 40}});
+  store_test::expectLayout<ReproducerRecord>({{"RecNo", 0, 2},
+                                              {"Name", 2, 40},
+                                              {"Country", 42, 2},
+                                              {"NationalNo", 44, 15},
+                                              {"Breed", 59, 40},
+                                              {"HerdBook", 99, 2},
+                                              {"Origin", 101, 40},
+                                              {"Spare1", 141, 2},
+                                              {"Spare2", 143, 2},
+                                              {"Spare3", 145, 40},
+                                              {"Spare4", 185, 40},
+                                              {"Ancestors[0].Breed", 225, 40},
+                                              {"Ancestors[0].HerdBookFlag", 265, 2},
+                                              {"Ancestors[0].NationalNo", 267, 20},
+                                              {"Ancestors[0].Name", 287, 40},
+                                              {"CalvingRank", 327, 2},
+                                              {"Ancestors[1].Breed", 329, 40},
+                                              {"Ancestors[1].HerdBookFlag", 369, 2},
+                                              {"Ancestors[2].Breed", 431, 40},
+                                              {"Ancestors[13].Breed", 329 + 102 * 12, 40},
+                                              {"Ancestors[13].Name", 329 + 102 * 12 + 62, 40},
+                                              {"Obs", 1655, 200},
+                                              {"Spare5", 1855, 2},
+                                              {"Spare6", 1857, 2},
+                                              {"Spare7", 1859, 10},
+                                              {"Spare8", 1869, 10},
+                                              {"Spare9", 1879, 40},
+                                              {"Spare10", 1919, 40}});
   EXPECT_EQ(ReproducerRecord::Length, 1959u);
   EXPECT_EQ(ReproducerRecord::SlotLength, 2067u);
 }
@@ -102,7 +118,7 @@ TEST(ReproducerDeletion, TheMarkedEntryKeepsItsIdentityAndZeroBytesFromTheFirstA
   EXPECT_EQ(bytes.substr(2, 40), "@@@" + std::string(37, ' '));
   EXPECT_EQ(bytes.substr(42, 17), "FR5555555555     ");
   EXPECT_EQ(bytes.substr(59, 40), "68 Frisonne Holstein" + std::string(20, ' '));
-  EXPECT_EQ(bytes.substr(99, 2), std::string(2, '\0'));  // not in the herd book
+  EXPECT_EQ(bytes.substr(99, 2), std::string(2, '\0'));                  // not in the herd book
   EXPECT_EQ(bytes.substr(101, 40), "March\xE9" + std::string(34, ' '));  // code page
   EXPECT_EQ(bytes.substr(141, 4), std::string(4, '\0'));
   EXPECT_EQ(bytes.substr(145, 80), std::string(80, ' '));

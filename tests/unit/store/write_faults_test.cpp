@@ -47,7 +47,8 @@ TEST_F(Faults, AFailureNamesTheFileAsShownAndTheSystemsReasonInFrench) {
     const char* reason;
   };
   const Case cases[] = {
-      {"replace over a folder", replaceFile("\\Propos\\Animaux\\Boucles.fic", "x"), "un dossier porte ce nom"},
+      {"replace over a folder", replaceFile("\\Propos\\Animaux\\Boucles.fic", "x"),
+       "un dossier porte ce nom"},
       {"list over a folder", writeList("Propos/Animaux/Boucles.fic", {}), "un dossier porte ce nom"},
       {"slot over a folder", SlotFile("Propos\\Animaux\\Boucles.fic", 4).write(1, "abcd"),
        "un dossier porte ce nom"},
@@ -238,8 +239,9 @@ TEST_F(Faults, TemporariesOfInterruptedReplacesAreRemovedAtTheNextStart) {
   put("Identite/.Identites.fic.tmp" + gone + "-17", "x");
   put("Propos/Paramètres/.Affichages.fic.tmp" + std::to_string(getpid()) + "-3", "x");
   // Files that only look alike stay, and so does the file of a replace still running elsewhere.
-  const std::string kept[] = {".tmp1-2", "CourIdentites.fic.tmp1-2", ".a.tmp12-", ".a.tmp-3", ".a.tmpx1-2",
-                              ".a.fic.tmp1-2x", "Identite/Identites.fic", ".a.fic.tmp1-2"};
+  const std::string kept[] = {
+      ".tmp1-2",        "CourIdentites.fic.tmp1-2", ".a.tmp12-",    ".a.tmp-3", ".a.tmpx1-2",
+      ".a.fic.tmp1-2x", "Identite/Identites.fic",   ".a.fic.tmp1-2"};
   for (const auto& k : kept) put(k, "k");
   EXPECT_EQ(removeInterruptedTemporaries(), 3);
   for (const auto& k : kept) EXPECT_EQ(get(k), "k") << k;  // pid 1 is alive
@@ -252,7 +254,7 @@ TEST_F(Faults, TheCountersOfASaveAreAllReplacedOrNone) {
   const std::vector<CounterUpdate> counters = {{"A.fic", 5}, {"B.fic", 7}, {"C.fic", 9}};
   for (int n = 1; n <= 3; ++n) {
     put("A.fic", "4\r\n");
-    put("B.fic", "6 \r\n");  // put back byte for byte
+    put("B.fic", "6 \r\n");            // put back byte for byte
     EXPECT_TRUE(removeFile("C.fic"));  // missing before: missing after
     injectFault(Fault::Rename, n, ENOSPC);
     std::vector<std::string> notPutBack;
@@ -290,12 +292,12 @@ TEST_F(Faults, AnAppendTakesTheNumberAfterTheCounterAndEveryRecordOnFile) {
     std::int32_t next;
   };
   const Case cases[] = {
-      {nullptr, 0, 1},    // nothing yet
-      {"3\r\n", 3, 4},    // counter and file agree
-      {"3\r\n", 4, 5},    // an orphan beyond the counter (an interrupted save) is skipped
-      {"3\r\n", 1, 4},    // a file shorter than its counter: the counter's numbers stay taken
-      {nullptr, 2, 3},    // a lost counter never sends the append over record 1
-      {"abc\r\n", 2, 3},  // nor a damaged one
+      {nullptr, 0, 1},           // nothing yet
+      {"3\r\n", 3, 4},           // counter and file agree
+      {"3\r\n", 4, 5},           // an orphan beyond the counter (an interrupted save) is skipped
+      {"3\r\n", 1, 4},           // a file shorter than its counter: the counter's numbers stay taken
+      {nullptr, 2, 3},           // a lost counter never sends the append over record 1
+      {"abc\r\n", 2, 3},         // nor a damaged one
       {"2147483647\r\n", 1, 0},  // no number left
   };
   for (const auto& c : cases) {
@@ -316,12 +318,12 @@ TEST_F(Faults, AFileAtItsLastNumberIsFullAndSaysWhichFile) {
     bool room;
   };
   const Case cases[] = {
-      {"32766\r\n", 32766, 1, true},   // the last number is free
-      {"32767\r\n", 32767, 1, false},  // taken
-      {"32766\r\n", 32767, 1, false},  // taken by an orphan beyond the counter
-      {"32765\r\n", 32765, 2, true},   // a set that ends on the last number
-      {"32766\r\n", 32766, 2, false},  // a set that would pass it is refused whole
-      {"2147483647\r\n", 0, 1, false}, // no number left at all
+      {"32766\r\n", 32766, 1, true},    // the last number is free
+      {"32767\r\n", 32767, 1, false},   // taken
+      {"32766\r\n", 32767, 1, false},   // taken by an orphan beyond the counter
+      {"32765\r\n", 32765, 2, true},    // a set that ends on the last number
+      {"32766\r\n", 32766, 2, false},   // a set that would pass it is refused whole
+      {"2147483647\r\n", 0, 1, false},  // no number left at all
   };
   for (const auto& c : cases) {
     put("Cour.fic", c.counter);

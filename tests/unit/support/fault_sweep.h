@@ -21,8 +21,7 @@ inline void sweepWriteFaults(const std::string& name, const std::function<void()
   const int writes = store::operationCounts().writes;
   for (const store::Fault fault : {store::Fault::Write, store::Fault::ShortWrite}) {
     for (int nth = 1; nth <= writes; ++nth) {
-      SCOPED_TRACE(name + (fault == store::Fault::Write ? " write " : " short write ") +
-                   std::to_string(nth));
+      SCOPED_TRACE(name + (fault == store::Fault::Write ? " write " : " short write ") + std::to_string(nth));
       reset();
       store::injectFault(fault, nth, ENOSPC);
       const bool saved = save();

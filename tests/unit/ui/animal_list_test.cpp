@@ -23,11 +23,11 @@ TEST(AnimalList, AgeTextTable) {
     const char* ref;
     const char* text;  // "" when no age is shown
   } cases[] = {
-      {"30/01/2024", "15/03/2024", "45 jours"},  {"18/09/2023", "15/03/2024", "179 jours"},
-      {"17/09/2023", "15/03/2024", "5 mois"},    {"16/03/2023", "15/03/2024", "11 mois"},
-      {"15/03/2024", "15/03/2024", "0 jours"},   {"14/04/2024", "15/03/2024", "30 jours"},  // later
-      {"__/__/____", "15/03/2024", ""},          {"          ", "15/03/2024", ""},
-      {"15/03/2024", "__/__/____", ""},          {"15/xx/2024", "15/03/2024", ""},
+      {"30/01/2024", "15/03/2024", "45 jours"}, {"18/09/2023", "15/03/2024", "179 jours"},
+      {"17/09/2023", "15/03/2024", "5 mois"},   {"16/03/2023", "15/03/2024", "11 mois"},
+      {"15/03/2024", "15/03/2024", "0 jours"},  {"14/04/2024", "15/03/2024", "30 jours"},  // later
+      {"__/__/____", "15/03/2024", ""},         {"          ", "15/03/2024", ""},
+      {"15/03/2024", "__/__/____", ""},         {"15/xx/2024", "15/03/2024", ""},
   };
   for (const auto& c : cases) {
     const auto d = base::ageDays(c.birth, c.ref);
@@ -64,11 +64,10 @@ TEST(AnimalList, CellsAsTheRegisterShowsThem) {
   struct Case {
     int col;
     const char* text;
-  } cases[] = {{0, "4"},           {1, "FR 1234567890"}, {2, "0012"},     {3, "Belle"},
-               {7, "FR 111"},      {11, "Taureau"},      {13, "Engraissement"},
-               {14, "Laitier"},    {15, "0"},            {20, "__/__/____"},
-               {24, ""},           {27, "5 mois"},       {29, ""},        {32, "01/02/2024"},
-               {34, ""}};
+  } cases[] = {
+      {0, "4"},        {1, "FR 1234567890"},  {2, "0012"},     {3, "Belle"},       {7, "FR 111"},
+      {11, "Taureau"}, {13, "Engraissement"}, {14, "Laitier"}, {15, "0"},          {20, "__/__/____"},
+      {24, ""},        {27, "5 mois"},        {29, ""},        {32, "01/02/2024"}, {34, ""}};
   for (const auto& c : cases) EXPECT_EQ(herd::animalListCell(c.col, a, g, e, ref), c.text) << c.col;
   auto b = a;
   b.IdentNotifEntrée = 1;
@@ -211,8 +210,10 @@ TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
                         store::AnimalRecord::SlotLength))
                   : store::AnimalRecord{};
       const auto g = in && n <= 2 ? genealogies[static_cast<std::size_t>(n - 1)] : store::GenealogyRecord{};
-      const auto e = in && n <= 2 ? store::decode<store::ExitRecord>(store::encode(exits[static_cast<std::size_t>(n - 1)]))
-                                  : store::ExitRecord{};
+      const auto e =
+          in && n <= 2
+              ? store::decode<store::ExitRecord>(store::encode(exits[static_cast<std::size_t>(n - 1)]))
+              : store::ExitRecord{};
       const auto s = records.slots(n);
       EXPECT_EQ(s.listedNationalNo(), store::isListedNationalNo(a.NationalNo)) << n;
       EXPECT_EQ(s.hasLeft(), store::hasLeft(a)) << n;
@@ -301,27 +302,41 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
   age.upperDays = 7200;
   // Each criterion with the animals it finds: 1 both, or only animal 1 or 2.
   const std::pair<herd::SearchCriterion, std::vector<bool>> cases[] = {
-      {text(1, "FR 1234567890"), {true, true}},   {text(2, "0012"), {true, true}},
-      {text(3, "Belle"), {true, true}},           {text(4, "MF"), {true, true}},
-      {items(5, {"38 Charolaise"}), {true, true}}, {items(6, {"Génisses"}), {true, true}},
-      {text(7, "FR 2"), {true, true}},            {text(8, "Mama"), {true, true}},
-      {items(9, {"56 Montbéliarde"}), {true, true}}, {text(10, "FR 3"), {true, true}},
-      {text(11, "Papa"), {true, true}},           {items(12, {"38 Charolaise"}), {true, true}},
-      {text(13, "Engraissement"), {true, true}},  {text(14, "Laitier"), {true, true}},
-      {text(16, "0003 Génisses"), {true, true}},  {text(17, "0003 Génisses"), {true, true}},
-      {text(18, "0003 Génisses"), {true, true}},  {items(19, {"A  Achat"}), {true, true}},
-      {period(20), {true, true}},                 {items(21, {"Marché de Rennes"}), {true, false}},
-      {items(21, {"GAEC Martin"}), {false, true}}, {period(23), {true, true}},
-      {period(24), {true, true}},                 {age, {true, true}},
-      {items(28, {"B  Boucherie"}), {true, true}}, {period(29), {true, true}},
-      {items(30, {"Abattoir"}), {true, true}},    {period(31), {true, true}},
+      {text(1, "FR 1234567890"), {true, true}},
+      {text(2, "0012"), {true, true}},
+      {text(3, "Belle"), {true, true}},
+      {text(4, "MF"), {true, true}},
+      {items(5, {"38 Charolaise"}), {true, true}},
+      {items(6, {"Génisses"}), {true, true}},
+      {text(7, "FR 2"), {true, true}},
+      {text(8, "Mama"), {true, true}},
+      {items(9, {"56 Montbéliarde"}), {true, true}},
+      {text(10, "FR 3"), {true, true}},
+      {text(11, "Papa"), {true, true}},
+      {items(12, {"38 Charolaise"}), {true, true}},
+      {text(13, "Engraissement"), {true, true}},
+      {text(14, "Laitier"), {true, true}},
+      {text(16, "0003 Génisses"), {true, true}},
+      {text(17, "0003 Génisses"), {true, true}},
+      {text(18, "0003 Génisses"), {true, true}},
+      {items(19, {"A  Achat"}), {true, true}},
+      {period(20), {true, true}},
+      {items(21, {"Marché de Rennes"}), {true, false}},
+      {items(21, {"GAEC Martin"}), {false, true}},
+      {period(23), {true, true}},
+      {period(24), {true, true}},
+      {age, {true, true}},
+      {items(28, {"B  Boucherie"}), {true, true}},
+      {period(29), {true, true}},
+      {items(30, {"Abattoir"}), {true, true}},
+      {period(31), {true, true}},
       {period(32), {true, true}},
   };
   for (const auto& [c, found] : cases)
     for (int n = 1; n <= 2; ++n) {
       const auto& a = animals[static_cast<std::size_t>(n - 1)];
-      const bool decoded = herd::searchMatches(c, store::decode<store::AnimalRecord>(store::encode(a)),
-                                               g, e, "15/03/2024");
+      const bool decoded =
+          herd::searchMatches(c, store::decode<store::AnimalRecord>(store::encode(a)), g, e, "15/03/2024");
       EXPECT_EQ(decoded, found[static_cast<std::size_t>(n - 1)]) << "column " << c.column << " animal " << n;
       const bool kept =
           herd::searchMatches(c, records.animal(n), records.genealogy(n), records.exit(n), "15/03/2024");

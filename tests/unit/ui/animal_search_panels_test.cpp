@@ -6,11 +6,16 @@
 
 namespace {
 
-constexpr herd::SearchPanelLayout kPlaces{{{1320, 960, 3855, 975},  {2160, 1200, 3855, 975},
-                                           {3000, 1440, 4815, 975}, {3720, 720, 1935, 3135},
-                                           {9600, 0, 2895, 3975},   {6600, 1320, 3735, 1455},
-                                           {7200, 1560, 3735, 1455}, {6000, 1440, 4575, 1455},
-                                           {9480, 1560, 3975, 2055}, {1440, 120, 11295, 3735}}};
+constexpr herd::SearchPanelLayout kPlaces{{{1320, 960, 3855, 975},
+                                           {2160, 1200, 3855, 975},
+                                           {3000, 1440, 4815, 975},
+                                           {3720, 720, 1935, 3135},
+                                           {9600, 0, 2895, 3975},
+                                           {6600, 1320, 3735, 1455},
+                                           {7200, 1560, 3735, 1455},
+                                           {6000, 1440, 4575, 1455},
+                                           {9480, 1560, 3975, 2055},
+                                           {1440, 120, 11295, 3735}}};
 
 struct PanelForm : forms::Form {
   herd::SearchPanels Search{*this, kPlaces, ui::LotOrder::RecordOrder};
@@ -32,8 +37,8 @@ TEST(SearchPanels, EachColumnReadsItsOwnPanel) {
   struct Case {
     int column;
     const char* text;
-  } cases[] = {{1, "FR 0000000007"}, {10, "FR 0000000007"}, {2, "0012"}, {8, "Belle"},
-               {4, "FA"},            {13, "Reproduction"},  {14, "Allaitant"}};
+  } cases[] = {{1, "FR 0000000007"}, {10, "FR 0000000007"}, {2, "0012"}, {8, "Belle"}, {4, "FA"},
+               {13, "Reproduction"}, {14, "Allaitant"}};
   for (const auto& c : cases) {
     const auto got = s.criterion(c.column);
     ASSERT_TRUE(got) << c.column;

@@ -85,12 +85,11 @@ TEST(DateBoxRule, OnlyRealCalendarDaysFrom1900Pass) {
     const char* text;
     bool accepted;
   } cases[] = {
-      {"__/__/____", true},  {"30/04/2024", true},  {"31/04/2024", false},
-      {"29/02/2024", true},  {"29/02/2023", false}, {"30/02/2024", false},
-      {"00/05/2024", false}, {"__/05/2024", false}, {"5_/07/2024", false},
-      {"05/07/2024", true},  {"15/13/2024", false}, {"15/12/1899", false},
-      {"01/01/1900", true},  {"15/12/2___", false}, {"31/12/9999", true},
-      {"31/06/2024", false}, {"31/07/2024", true},  {"", false},
+      {"__/__/____", true},  {"30/04/2024", true},  {"31/04/2024", false}, {"29/02/2024", true},
+      {"29/02/2023", false}, {"30/02/2024", false}, {"00/05/2024", false}, {"__/05/2024", false},
+      {"5_/07/2024", false}, {"05/07/2024", true},  {"15/13/2024", false}, {"15/12/1899", false},
+      {"01/01/1900", true},  {"15/12/2___", false}, {"31/12/9999", true},  {"31/06/2024", false},
+      {"31/07/2024", true},  {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ui::isAcceptedDate(c.text), c.accepted) << c.text;
 }
@@ -133,8 +132,8 @@ TEST_F(Behaviours, DigitBoxKeyTable) {
     const char* typed;
     const char* result;
   } cases[] = {
-      {"12", "12"}, {"12,5", "12.5"}, {"1.2.3", "1.2.3"}, {"12a", ""}, {"12-", ""},
-      {"12\b", ""}, {"a3", "3"},      {"12\r", "12"},
+      {"12", "12"}, {"12,5", "12.5"}, {"1.2.3", "1.2.3"}, {"12a", ""},
+      {"12-", ""},  {"12\b", ""},     {"a3", "3"},        {"12\r", "12"},
   };
   for (const auto& c : cases) {
     rt().clearText(*f->Nb);
@@ -149,8 +148,8 @@ TEST_F(Behaviours, LetterCodeBoxTakesCapitalsOnlyInTheCountryCodeBox) {
     const char* typed;
     const char* result;
   } cases[] = {
-      {1, "fr", "FR"}, {1, "F1", "F"}, {1, "éB", "B"}, {1, "BE\b", "BE"},  // Backspace dropped
-      {2, "ab1é", "ab1é"},                                                 // other boxes: all
+      {1, "fr", "FR"},     {1, "F1", "F"}, {1, "éB", "B"}, {1, "BE\b", "BE"},  // Backspace dropped
+      {2, "ab1é", "ab1é"},                                                     // other boxes: all
   };
   for (const auto& c : cases) {
     f->Text(c.box).setText("");
@@ -169,7 +168,7 @@ TEST_F(Behaviours, CountryCodeCheckWantsExactlyTwoCharacters) {
   EXPECT_EQ(box.text, "NUMERO NATIONAL D'IDENTIFICATION - Code pays incorrect");
   EXPECT_EQ(box.icon, forms::mb::Critical);
   EXPECT_EQ(code.backColor(), ui::FocusBack);  // keeps its focus colours
-  EXPECT_TRUE(f->Text(2).hasFocus());           // the focus goes where it was sent
+  EXPECT_TRUE(f->Text(2).hasFocus());          // the focus goes where it was sent
 
   rt().typeText(code, "R");
   rt().focus(f->Text(2));
@@ -241,7 +240,7 @@ TEST(HerdFilter, TypePlusOneOrEverything) {
   struct Case {
     std::int16_t filter, herdType;
     bool passes;
-  } cases[] = {{0, 0, true}, {0, 1, true},  {0, 5, true}, {-1, 1, true}, {1, 0, true},
+  } cases[] = {{0, 0, true},  {0, 1, true}, {0, 5, true},  {-1, 1, true}, {1, 0, true},
                {1, 1, false}, {2, 1, true}, {2, 0, false}, {2, 5, false}, {3, 2, true}};
   for (const auto& c : cases) {
     session::g_HerdFilter = c.filter;

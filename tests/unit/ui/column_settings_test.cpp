@@ -21,14 +21,14 @@ using ColumnSettingsFile = TempRoot;
 
 TEST_F(ColumnSettingsFile, ValuesReadAsShownHiddenOrInstalled) {
   struct Case {
-    const char* bytes;  // nullptr: no file
+    const char* bytes;        // nullptr: no file
     std::vector<int> values;  // values[0] and the unused value 1 stay -1
   } cases[] = {
-      {nullptr, {-1, -1, 1, 1, 1, 0}},                 // missing: the installed values
-      {"0,1,0,7,1\r\n", {-1, -1, 1, 0, 1, 1}},         // any number but 0 shows
-      {",,1,0,1\r\n", {-1, -1, 0, 1, 0, 1}},           // an empty value hides
-      {"1,0\r\n", {-1, -1, 0, 1, 1, 0}},               // cut short: the rest as installed
-      {"1,1,1,1,1,1,1\r\n", {-1, -1, 1, 1, 1, 1}},     // values past the count are not read
+      {nullptr, {-1, -1, 1, 1, 1, 0}},              // missing: the installed values
+      {"0,1,0,7,1\r\n", {-1, -1, 1, 0, 1, 1}},      // any number but 0 shows
+      {",,1,0,1\r\n", {-1, -1, 0, 1, 0, 1}},        // an empty value hides
+      {"1,0\r\n", {-1, -1, 0, 1, 1, 0}},            // cut short: the rest as installed
+      {"1,1,1,1,1,1,1\r\n", {-1, -1, 1, 1, 1, 1}},  // values past the count are not read
   };
   for (const auto& c : cases) {
     std::filesystem::remove(store::pathOf(kFile.path));
@@ -65,26 +65,51 @@ TEST(ColumnSettingsWindow, EachWindowIsLaidOutFromItsTable) {
     int width, height, frameWidth;
     std::vector<Box> boxes;
   } cases[] = {
-      {"Ident_Paramètres", 7350, 5175, 7335,
-       {{1, 120, 240, 2100, 375, "N° national"}, {10, 120, 4560, 2100, 375, "N° Père"},
-        {11, 2280, 240, 1740, 375, "Nom Père"}, {21, 4080, 240, 1500, 375, "Origine"},
+      {"Ident_Paramètres",
+       7350,
+       5175,
+       7335,
+       {{1, 120, 240, 2100, 375, "N° national"},
+        {10, 120, 4560, 2100, 375, "N° Père"},
+        {11, 2280, 240, 1740, 375, "Nom Père"},
+        {21, 4080, 240, 1500, 375, "Origine"},
         {34, 5640, 1680, 1575, 375, "Photo"},
         {35, 5760, 3600, 1095, 615, "Voir les animaux sortis", false},
         {-1, 6600, 4680, 615, 375, "OK"}}},
-      {"Mouvements_Paramètres", 7350, 5175, 7335,
-       {{1, 120, 240, 2100, 375, "N° national"}, {30, 4080, 4560, 1500, 375, "Destination"},
-        {31, 5640, 240, 1575, 375, "Notification sortie"}, {-1, 6600, 4680, 615, 375, "OK"}}},
-      {"Repro_Paramètres", 3870, 4695, 3855,
-       {{2, 120, 240, 1215, 375, "N° national"}, {9, 120, 3600, 1215, 375, "I - S - T"},
-        {10, 2160, 240, 1215, 375, ""}, {18, 2160, 4080, 1215, 375, "Ordonnance"},
+      {"Mouvements_Paramètres",
+       7350,
+       5175,
+       7335,
+       {{1, 120, 240, 2100, 375, "N° national"},
+        {30, 4080, 4560, 1500, 375, "Destination"},
+        {31, 5640, 240, 1575, 375, "Notification sortie"},
+        {-1, 6600, 4680, 615, 375, "OK"}}},
+      {"Repro_Paramètres",
+       3870,
+       4695,
+       3855,
+       {{2, 120, 240, 1215, 375, "N° national"},
+        {9, 120, 3600, 1215, 375, "I - S - T"},
+        {10, 2160, 240, 1215, 375, ""},
+        {18, 2160, 4080, 1215, 375, "Ordonnance"},
         {-1, 480, 4200, 615, 375, "OK"}}},
-      {"Sanitaire_Paramètres", 4935, 4575, 4935,
-       {{2, 120, 120, 2295, 375, "N° national"}, {9, 120, 3480, 2295, 375, "Ordonnance"},
-        {10, 2520, 120, 2295, 375, "Observation Acte"}, {17, 2520, 3480, 2295, 375, "Intervenant"},
+      {"Sanitaire_Paramètres",
+       4935,
+       4575,
+       4935,
+       {{2, 120, 120, 2295, 375, "N° national"},
+        {9, 120, 3480, 2295, 375, "Ordonnance"},
+        {10, 2520, 120, 2295, 375, "Observation Acte"},
+        {17, 2520, 3480, 2295, 375, "Intervenant"},
         {-1, 4200, 4080, 615, 375, "OK"}}},
-      {"Viande_Paramètres", 3525, 5340, 3525,
-       {{1, 120, 240, 1815, 375, "N° national"}, {9, 120, 4080, 1815, 375, "Age"},
-        {10, 2040, 240, 1455, 375, "Poids"}, {18, 2040, 4080, 1455, 375, "Poids Prév."},
+      {"Viande_Paramètres",
+       3525,
+       5340,
+       3525,
+       {{1, 120, 240, 1815, 375, "N° national"},
+        {9, 120, 4080, 1815, 375, "Age"},
+        {10, 2040, 240, 1455, 375, "Poids"},
+        {18, 2040, 4080, 1455, 375, "Poids Prév."},
         {-1, 1320, 4680, 615, 375, "OK"}}},
   };
   for (const auto& c : cases) {

@@ -12,7 +12,8 @@
 namespace {
 
 struct HerdForm : forms::Form {
-  HerdForm() : Form("HerdRowsForm"), list(add<forms::FlexGrid>("Grid1")), target(add<forms::FlexGrid>("Grid2")) {
+  HerdForm()
+      : Form("HerdRowsForm"), list(add<forms::FlexGrid>("Grid1")), target(add<forms::FlexGrid>("Grid2")) {
     list.setCols(4);
     target.setCols(4);
     // Five animals, numbers 11 .. 15, a name and a hidden last column.

@@ -38,10 +38,10 @@ class CodedList : public Form {
   TextBox& Text1 = add<TextBox>("Text1");
   TextBox& Text2 = add<TextBox>("Text2");
   CommandButton& Command1 = add<CommandButton>("Command1");
-  propositions::ListEditor editor{
-      *this, List1, Text1,
-      propositions::ListEditor::Setup(kFile).withCodes(List2, Text2).officialItems(
-          false, propositions::ListEditor::Official::Locked)};
+  propositions::ListEditor editor{*this, List1, Text1,
+                                  propositions::ListEditor::Setup(kFile)
+                                      .withCodes(List2, Text2)
+                                      .officialItems(false, propositions::ListEditor::Official::Locked)};
   CodedList() : Form(FormName) {
     List2.setVisible(false);
     Command1.onClick = [this] {
@@ -56,8 +56,8 @@ class CodedList : public Form {
         Text2.setText(base::trim(List2.list(sel)));
       });
     };
-    propositions::listwin::wireListPress(List1, [this] { editor.press(); },
-                                         [this](int& k, int) { editor.keyDown(k); });
+    propositions::listwin::wireListPress(
+        List1, [this] { editor.press(); }, [this](int& k, int) { editor.keyDown(k); });
   }
   void Form_Load() override { editor.load(); }
   void Form_Unload(int&) override { editor.write(); }
@@ -156,8 +156,9 @@ TEST_F(ListEditorTest, AListThatCannotBeWrittenIsSaidWhenTheWindowCloses) {
   const std::size_t before = rt().messageBoxes().size();
   rt().close(w());
   ASSERT_EQ(rt().messageBoxes().size(), before + 1);
-  EXPECT_EQ(lastBox(),
-            "ENREGISTREMENT IMPOSSIBLE\rLe fichier Propos/Essai.fic n'a pas été enregistré : un dossier porte ce nom.");
+  EXPECT_EQ(
+      lastBox(),
+      "ENREGISTREMENT IMPOSSIBLE\rLe fichier Propos/Essai.fic n'a pas été enregistré : un dossier porte ce nom.");
   EXPECT_FALSE(rt().isLoaded(CodedList::FormName));
 }
 

@@ -47,9 +47,17 @@ TEST(PedigreeSlotRules, SexPrefixBreedAndRank) {
     const char* text;
     std::optional<std::int16_t> rank;
   };
-  const Case cases[] = {{"", 0},          {"3", 3},          {"2.5", 2},        {"3.5", 4},
-                        {"abc", 0},       {"-32768", -32768}, {"32767", 32767}, {"32767.5", std::nullopt},
-                        {"32768", std::nullopt}, {"-32769", std::nullopt}, {"1E9", std::nullopt}};
+  const Case cases[] = {{"", 0},
+                        {"3", 3},
+                        {"2.5", 2},
+                        {"3.5", 4},
+                        {"abc", 0},
+                        {"-32768", -32768},
+                        {"32767", 32767},
+                        {"32767.5", std::nullopt},
+                        {"32768", std::nullopt},
+                        {"-32769", std::nullopt},
+                        {"1E9", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(herd::calvingRankOf(c.text), c.rank) << c.text;
 }
 
@@ -83,7 +91,8 @@ class PedigreeSlotsOnFile : public TempRoot {
 };
 
 TEST_F(PedigreeSlotsOnFile, APickOfAnEntryDeletedSinceTheListsWereFilledFillsNothing) {
-  put(store::BreedingFemalesFile, slot(entry(1, "Mamie", "1111111111")) + slot(entry(2, "Rosette", "2222222222")));
+  put(store::BreedingFemalesFile,
+      slot(entry(1, "Mamie", "1111111111")) + slot(entry(2, "Rosette", "2222222222")));
   put(store::BreedingFemalesCounterFile, "3\r\n");  // a third slot counted but never written
   SlotsWindow w;
   auto& s = w.slots;
@@ -99,7 +108,8 @@ TEST_F(PedigreeSlotsOnFile, APickOfAnEntryDeletedSinceTheListsWereFilledFillsNot
   deleted.RecNo = 2;
   deleted.Name = "@@@";
   put(store::BreedingFemalesFile, slot(entry(1, "Mamie", "1111111111")) + slot(deleted));
-  s.Combo(5).setListIndex(1); s.pick(5);
+  s.Combo(5).setListIndex(1);
+  s.pick(5);
   EXPECT_EQ(s.Combo(4).listIndex(), -1);
   EXPECT_EQ(s.Combo(4).text(), "");
   EXPECT_EQ(s.Combo(5).text(), "");
@@ -108,7 +118,8 @@ TEST_F(PedigreeSlotsOnFile, APickOfAnEntryDeletedSinceTheListsWereFilledFillsNot
   EXPECT_EQ(s.CheckInscr(4).value(), 0);
 
   // A live entry fills the slot and grafts its dam; the rank only for the dam's own slot.
-  s.Combo(4).setListIndex(0); s.pick(4);
+  s.Combo(4).setListIndex(0);
+  s.pick(4);
   EXPECT_EQ(s.Combo(5).text(), "Mamie");
   EXPECT_EQ(s.Frame(4).caption(), "Mère  46 Montbéliarde");
   EXPECT_EQ(s.CheckInscr(4).value(), 1);
@@ -146,12 +157,14 @@ TEST_F(PedigreeSlotsOnFile, ThePlusReloadsItsOwnSlotOnceAtTheNextActivation) {
   SlotsWindow w;
   auto& s = w.slots;
   s.loadPickLists(store::Catalogue::Males);
-  s.Combo(2).setListIndex(0); s.pick(2);
+  s.Combo(2).setListIndex(0);
+  s.pick(2);
   ASSERT_EQ(s.Combo(3).text(), "Taureau");
   EXPECT_EQ(s.plusClicked(2), store::Catalogue::Males);
 
   // A second male appended meanwhile by the catalogue window.
-  put(store::BreedingMalesFile, slot(entry(1, "Taureau", "9000000000")) + slot(entry(2, "Vigor", "9100000000")));
+  put(store::BreedingMalesFile,
+      slot(entry(1, "Taureau", "9000000000")) + slot(entry(2, "Vigor", "9100000000")));
   put(store::BreedingMalesCounterFile, "2\r\n");
   s.reloadPending();
   EXPECT_EQ(s.Combo(2).text(), "");

@@ -65,15 +65,14 @@ class PrintHeaderTest : public ::testing::Test {
 };
 
 TEST_F(PrintHeaderTest, ColumnSharesOfTheIdentificationRegister) {
-  const std::vector<int> widths{1500, 600, 1500, 500, 500, 1500, 1500,
-                                1500, 1500, 500, 1500, 400, 1000, 1000};
+  const std::vector<int> widths{1500, 600,  1500, 500,  500, 1500, 1500,
+                                1500, 1500, 500,  1500, 400, 1000, 1000};
   const double usable = 10000;
   const auto x = ui::columnPositions(widths, 14685, usable);
   const int shares[] = {10, 4, 10, 3, 3, 10, 10, 10, 10, 3, 10, 3, 7, 7};
   ASSERT_EQ(x.size(), 15u);
   EXPECT_EQ(x[0], 200);
-  for (std::size_t c = 0; c < 14; ++c)
-    EXPECT_EQ(x[c + 1] - x[c], usable * shares[c] / 100 - 100) << c;
+  for (std::size_t c = 0; c < 14; ++c) EXPECT_EQ(x[c + 1] - x[c], usable * shares[c] / 100 - 100) << c;
   // The last column ends 1400 twips short of the right border (usable + 200).
   EXPECT_EQ(x[14], usable + 200 - 1400);
 }
@@ -83,10 +82,8 @@ TEST_F(PrintHeaderTest, PageBreaksBeforeEveryFiftiethRow) {
     int rows;
     std::vector<std::pair<int, int>> pages;  // first and last data row of each page
   };
-  const Case cases[] = {{120, {{1, 49}, {50, 99}, {100, 120}}},
-                        {49, {{1, 49}}},
-                        {50, {{1, 49}, {50, 50}}},
-                        {0, {}}};
+  const Case cases[] = {
+      {120, {{1, 49}, {50, 99}, {100, 120}}}, {49, {{1, 49}}}, {50, {{1, 49}, {50, 50}}}, {0, {}}};
   for (const auto& c : cases) {
     ASSERT_TRUE(print(table(c.rows)));
     const auto& job = rt().printJobs().back();

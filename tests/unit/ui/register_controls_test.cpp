@@ -19,7 +19,8 @@ struct Window : forms::Form {
   forms::MenuItem& MenuFlot;
   forms::Label& Label0;
   std::vector<std::string> clicked;
-  Window() : Form(FormName), MenuFlot(addMenu("MenuFlot", "MenuFlottant")), Label0(add<forms::Label>("Label0")) {}
+  Window()
+      : Form(FormName), MenuFlot(addMenu("MenuFlot", "MenuFlottant")), Label0(add<forms::Label>("Label0")) {}
   void MenuFlotTriPlus_Click() { clicked.push_back("TriPlus"); }
   void MenuFlotTriMoins_Click() { clicked.push_back("TriMoins"); }
   void MenuFlotRecherche_Click() { clicked.push_back("Recherche"); }
@@ -59,7 +60,8 @@ TEST_F(RegisterControls, PopupMenuHeadThenSortsWithNumberedSeparators) {
       {false, false, {}},
       {false, true, {{"MenuFlotEffacer", "Effacer l'enregistrement"}, {"SEP0", "-"}}},
       {true, false, {{"MenuFlotFiche", "Voir la Fiche complète"}, {"SEP0", "-"}}},
-      {true, true,
+      {true,
+       true,
        {{"MenuFlotFiche", "Voir la Fiche complète"},
         {"SEP0", "-"},
         {"MenuFlotEffacer", "Effacer l'enregistrement"},
@@ -104,10 +106,10 @@ TEST_F(RegisterControls, PopupMenuHeadThenSortsWithNumberedSeparators) {
 // menu is the same.
 TEST_F(RegisterControls, AHeadItemMayBeNamedAndWordedByItsRegister) {
   Window w;
-  const auto items = ui::buildRegisterPopup(
-      w, w.MenuFlot, "MenuFlotSepar",
-      {.sheet = [&w] { w.clicked.push_back("Suivi"); }, .sheetItem = "MenuFlotSuivi",
-       .sheetCaption = "Suivi Animal"});
+  const auto items = ui::buildRegisterPopup(w, w.MenuFlot, "MenuFlotSepar",
+                                            {.sheet = [&w] { w.clicked.push_back("Suivi"); },
+                                             .sheetItem = "MenuFlotSuivi",
+                                             .sheetCaption = "Suivi Animal"});
   EXPECT_EQ(itemsOf(w.MenuFlot), (Items{{"MenuFlotSuivi", "Suivi Animal"},
                                         {"MenuFlotSepar0", "-"},
                                         {"MenuFlotTriPlus", "Tri croissant"},
@@ -126,7 +128,8 @@ TEST_F(RegisterControls, DetailsMarkerTurnsRedToHideAndGreenToShowAgain) {
   forms::CommandButton& details = w.add<forms::CommandButton>("CommandDétails");
   std::vector<std::string> done;
   ui::buildDetailsMarker(w.Label0, {14160, 0, 210, 330}, details, {13200, 0, 855, 330}, [&] {
-    ui::ToggleDetailsMarker(w.Label0, [&] { done.push_back("hide"); }, [&] { done.push_back("show"); });
+    ui::ToggleDetailsMarker(
+        w.Label0, [&] { done.push_back("hide"); }, [&] { done.push_back("show"); });
   });
   EXPECT_EQ(w.Label0.backColor(), ui::MarkerGreen);
   EXPECT_EQ(details.caption(), "Détails");

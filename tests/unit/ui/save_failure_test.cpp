@@ -26,9 +26,10 @@ TEST(SaveFailure, SaysTheFileAndTheReasonOnlyWhenAWriteFailed) {
 
   EXPECT_FALSE(ui::Saved(store::WriteResult::failure("Identite/CourIdentites.fic", ENOSPC),
                          "L'animal n°4 est enregistré ; son compteur ne l'est pas."));
-  EXPECT_EQ(rt().messageBoxes().back().text,
-            "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/CourIdentites.fic n'a pas été enregistré : "
-            "il n'y a plus de place sur le disque.\rL'animal n°4 est enregistré ; son compteur ne l'est pas.");
+  EXPECT_EQ(
+      rt().messageBoxes().back().text,
+      "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/CourIdentites.fic n'a pas été enregistré : "
+      "il n'y a plus de place sur le disque.\rL'animal n°4 est enregistré ; son compteur ne l'est pas.");
 }
 
 TEST(SaveFailure, AFullFileIsSaidInItsOwnWordsWithWhatCannotBeDone) {

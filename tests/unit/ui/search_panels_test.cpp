@@ -97,7 +97,11 @@ struct PanelForm : forms::Form {
   forms::ControlArray<forms::TextBox> textNb{*this, "TextNb"};
   forms::ListBox& list = add<forms::ListBox>("ListeRecherches");
   ui::SearchPanelSet set(bool trimmed) {
-    return {.frames = frames, .text = text, .textNb = textNb, .lots = ui::LotTable::none(), .list = &list,
+    return {.frames = frames,
+            .text = text,
+            .textNb = textNb,
+            .lots = ui::LotTable::none(),
+            .list = &list,
             .trimmedCriterion = trimmed};
   }
 };
@@ -117,7 +121,7 @@ TEST(SearchCriterion, EachPanelReadsItsOwnBoxesTrimmedOnlyWhenTheWindowAsks) {
     std::string criterion;
   };
   const Case cases[] = {
-      {1, false, "FR 1234567890"}, {1, true, "FR 1234567890"}, {2, false, "0042 "}, {2, true, "0042"},
+      {1, false, "FR 1234567890"}, {1, true, "FR 1234567890"}, {2, false, "0042 "},   {2, true, "0042"},
       {3, false, " Belle "},       {3, true, "Belle"},         {5, false, "Génisse"}, {8, true, ""},
   };
   for (const auto& c : cases) {

@@ -62,7 +62,7 @@ std::vector<std::string> sortRows(const std::map<int, std::string>& keys, const 
 class SortedListBoxSortOverList : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SortedListBoxSortOverList, AscendingDescendingAndCaseInsensitive) {
-  const std::map<int, std::string> keys{{1, "banane"}, {2, "Abricot"}, {3, "abricot"}, {4, "Cerise"},
+  const std::map<int, std::string> keys{{1, "banane"}, {2, "Abricot"}, {3, "abricot"},   {4, "Cerise"},
                                         {5, ""},       {6, "0012"},    {7, "Églantine"}, {8, "Fraise"}};
   const std::vector<int> rows{1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(sortRows(keys, rows, false, GetParam()),
@@ -70,13 +70,13 @@ TEST_P(SortedListBoxSortOverList, AscendingDescendingAndCaseInsensitive) {
                                       "Fraise"}));
   // The exact reverse: equal keys come out in the reverse of their ascending order.
   EXPECT_EQ(sortRows(keys, rows, true, GetParam()),
-            (std::vector<std::string>{"Fraise", "Églantine", "Cerise", "banane", "abricot", "Abricot",
-                                      "0012", ""}));
+            (std::vector<std::string>{"Fraise", "Églantine", "Cerise", "banane", "abricot", "Abricot", "0012",
+                                      ""}));
 }
 
 TEST_P(SortedListBoxSortOverList, RowsWithoutTheValueStayLastAndRowsWithoutAKeyGo) {
-  const std::map<int, std::string> keys{{1, "20240105"}, {2, "-"}, {3, "20230101"}, {4, "x"}, {5, "-"},
-                                        {6, "20240310"}};
+  const std::map<int, std::string> keys{{1, "20240105"}, {2, "-"}, {3, "20230101"},
+                                        {4, "x"},        {5, "-"}, {6, "20240310"}};
   const std::vector<int> rows{1, 2, 3, 4, 5, 6};
   EXPECT_EQ(sortRows(keys, rows, false, GetParam()),
             (std::vector<std::string>{"20230101", "20240105", "20240310", "-", "-"}));

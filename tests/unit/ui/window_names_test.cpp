@@ -30,8 +30,9 @@ const char* const kWindowDirs[] = {"ui",     "app",        "register", "movement
 
 // Calls that take a window name as their first argument.
 const std::set<std::string> kWindowCalls = {
-    "form",     "find",           "isLoaded",      "CloseIfOpen",   "CloseAllIfOpen", "closeChildren",
-    "openForPick", "openSecondary", "showWindow", "show", "showIgnoringErrors", "moduleMenu", "showOnly"};
+    "form",        "find",          "isLoaded",   "CloseIfOpen", "CloseAllIfOpen",     "closeChildren",
+    "openForPick", "openSecondary", "showWindow", "show",        "showIgnoringErrors", "moduleMenu",
+    "showOnly"};
 // Calls that take it as their last argument.
 const std::set<std::string> kLastArgWindowCalls = {"windowItem", "topWindowItem"};
 // Members of the window tables that hold a window name.
@@ -228,7 +229,8 @@ struct Scan {
         const std::string head = src.substr(k + 1, end - k - 2);
         std::size_t colon = std::string::npos;
         for (std::size_t c = 0; c < head.size(); ++c) {
-          if (opensGroup(head[c])) c = groupEnd(head, c) - 1;
+          if (opensGroup(head[c]))
+            c = groupEnd(head, c) - 1;
           else if (head[c] == ':' && (c + 1 >= head.size() || head[c + 1] != ':') &&
                    (c == 0 || head[c - 1] != ':')) {
             colon = c;
@@ -446,44 +448,55 @@ TEST(WindowNames, TheScanFindsEachWayOfNamingAWindow) {
   } cases[] = {
       {"a call", R"(void f() { forms::rt().form("Lait_Saisiee").Show(); })", {"Lait_Saisiee"}},
       {"a call of the last argument", R"(windowItem(menu, "MenuX", "Caption", "Sauvee");)", {"Sauvee"}},
-      {"a constant", "constexpr const char* Picker = \"Repro_ListeTaurau\";\nvoid f() { show(Picker); }",
+      {"a constant",
+       "constexpr const char* Picker = \"Repro_ListeTaurau\";\nvoid f() { show(Picker); }",
        {"Repro_ListeTaurau"}},
-      {"a list", "const char* const Plus[] = {\"PropAnimRaxes\", \"PropAnimRacse\"};\n"
-                 "void f(int i) { openForPick(Plus[i]); }",
+      {"a list",
+       "const char* const Plus[] = {\"PropAnimRaxes\", \"PropAnimRacse\"};\n"
+       "void f(int i) { openForPick(Plus[i]); }",
        {"PropAnimRaxes", "PropAnimRacse"}},
-      {"a range over a list", "const char* const kOrder[] = {\"PropAnimRaxe\"};\n"
-                              "void f() { for (const char* w : kOrder) rt().form(w).Show(); }",
+      {"a range over a list",
+       "const char* const kOrder[] = {\"PropAnimRaxe\"};\n"
+       "void f() { for (const char* w : kOrder) rt().form(w).Show(); }",
        {"PropAnimRaxe"}},
-      {"a range over names", R"(for (const char* w : {"Repro_Saisi", "Repro_Entree"}) CloseIfOpen(w);)",
+      {"a range over names",
+       R"(for (const char* w : {"Repro_Saisi", "Repro_Entree"}) CloseIfOpen(w);)",
        {"Repro_Saisi", "Repro_Entree"}},
-      {"a local copy", "const char* const Plus[] = {\"PropTierz\"};\n"
-                       "void f(int i) { const std::string window = Plus[i]; rt().form(window).Show(); }",
+      {"a local copy",
+       "const char* const Plus[] = {\"PropTierz\"};\n"
+       "void f(int i) { const std::string window = Plus[i]; rt().form(window).Show(); }",
        {"PropTierz"}},
       {"a function returning the name",
        "const char* pick(bool f) { return f ? \"PropAnimReproFemm\" : \"PropAnimReproMale\"; }\n"
        "void g() { rt().form(pick(true)).Show(); }",
        {"PropAnimReproFemm", "PropAnimReproMale"}},
-      {"a list of names", R"(ui::CloseAllIfOpen({"Lait_Saisiee", "Lait_Aptitude"});)",
+      {"a list of names",
+       R"(ui::CloseAllIfOpen({"Lait_Saisiee", "Lait_Aptitude"});)",
        {"Lait_Saisiee", "Lait_Aptitude"}},
       {"a table handed over as a range",
        "constexpr std::array<const char*, 1> kChain{\"Repro_Entree\"};\n"
        "void g() { closeChildren(kChain.data(), kChain.data() + kChain.size()); }",
        {"Repro_Entree"}},
-      {"one row", "struct Kind { const char* window; int left; };\nconst Kind Buildings{\"PropExplBatt\", 3};",
+      {"one row",
+       "struct Kind { const char* window; int left; };\nconst Kind Buildings{\"PropExplBatt\", 3};",
        {"PropExplBatt"}},
-      {"a table row", "struct Item { const char* menu; const char* caption; const char* window; };\n"
-                      "const Item kItems[] = {{\"MenuA\", \"A, b\", \"PropExplBatt\"}};",
+      {"a table row",
+       "struct Item { const char* menu; const char* caption; const char* window; };\n"
+       "const Item kItems[] = {{\"MenuA\", \"A, b\", \"PropExplBatt\"}};",
        {"PropExplBatt"}},
-      {"an array of rows", "struct Item { const char* menu; const char* window; };\n"
-                           "constexpr std::array<Item, 1> kItems{{{\"MenuA\", \"Calcull\"}}};",
+      {"an array of rows",
+       "struct Item { const char* menu; const char* window; };\n"
+       "constexpr std::array<Item, 1> kItems{{{\"MenuA\", \"Calcull\"}}};",
        {"Calcull"}},
       {"a design handed to a constructor",
        "struct Design { const char* formName; int n; const char* lineWindow; };\n"
        "struct W { explicit W(const Design& d); };\nX::X() : W({FormName, 3, \"Repro_Prescription\"}) {}",
        {"Repro_Prescription"}},
-      {"a designated member", R"(Line({.formName = "Sanitaire_Prescription", .caption = "x"});)",
+      {"a designated member",
+       R"(Line({.formName = "Sanitaire_Prescription", .caption = "x"});)",
        {"Sanitaire_Prescription"}},
-      {"a window's own name", "struct W { static constexpr const char* FormName = \"Viande_Pesee\"; };",
+      {"a window's own name",
+       "struct W { static constexpr const char* FormName = \"Viande_Pesee\"; };",
        {"Viande_Pesee"}},
       {"the run time's find", R"(if (rt().find("Ident_Entree")) line.find("NON COPIÉ");)", {"Ident_Entree"}},
       {"no window in a comment or a caption", "// form(\"Nowhere\")\nsetCaption(\"form(Nowhere)\");", {}},

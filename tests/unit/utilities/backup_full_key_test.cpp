@@ -23,7 +23,9 @@ class BackupFullKey : public ProgramTest {
     std::map<std::string, std::string> files;
     const fs::path folder = dir_ / "cle" / "RERUDERURA";
     for (auto& e : fs::recursive_directory_iterator(folder))
-      if (e.is_regular_file()) files[fs::relative(e.path(), folder).generic_string()] = get(fs::relative(e.path(), dir_).generic_string());
+      if (e.is_regular_file())
+        files[fs::relative(e.path(), folder).generic_string()] =
+            get(fs::relative(e.path(), dir_).generic_string());
     return files;
   }
   void backup() {

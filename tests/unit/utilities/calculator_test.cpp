@@ -18,11 +18,10 @@ using utilities::Panel;
 // keys) and returns the outcome of the last key.
 Outcome pressAll(Calculator& c, Panel& p, const std::string& keys) {
   static const std::vector<std::pair<std::string, Key>> names = {
-      {"+", Key::Add},       {"-", Key::Subtract},       {"*", Key::Multiply},  {"/", Key::Divide},
-      {"=", Key::Equals},    {"%", Key::Percent},        {"MRC", Key::MemoryRecall},
-      {"M-", Key::MemoryMinus}, {"M+", Key::MemoryPlus}, {"MC", Key::MemoryClear},
-      {"C", Key::Clear},     {"CE", Key::ClearEntry},    {"Francs", Key::Francs},
-      {"Euros", Key::Euros}, {".", Key::Point}};
+      {"+", Key::Add},         {"-", Key::Subtract},     {"*", Key::Multiply},       {"/", Key::Divide},
+      {"=", Key::Equals},      {"%", Key::Percent},      {"MRC", Key::MemoryRecall}, {"M-", Key::MemoryMinus},
+      {"M+", Key::MemoryPlus}, {"MC", Key::MemoryClear}, {"C", Key::Clear},          {"CE", Key::ClearEntry},
+      {"Francs", Key::Francs}, {"Euros", Key::Euros},    {".", Key::Point}};
   std::istringstream in(keys);
   std::string word;
   Outcome last = Outcome::Done;
@@ -52,10 +51,10 @@ struct Case {
 TEST(Calculator, KeySequencesShowTheirResult) {
   const Case cases[] = {
       {"200 * 15 %", "30.00"},
-      {"200 + 15 %", "230.00"},   // the first operand plus 15 % of itself
+      {"200 + 15 %", "230.00"},  // the first operand plus 15 % of itself
       {"200 - 15 %", "170.00"},
       {"200 / 8 %", "0.25"},
-      {"%", "0.00"},              // nothing pending
+      {"%", "0.00"},  // nothing pending
       {"1 / 3 =", "0.33"},
       {"1 / 3 = * 3 =", "0.99"},  // the result is read back as shown
       {"6 + =", "12.00"},
@@ -66,8 +65,8 @@ TEST(Calculator, KeySequencesShowTheirResult) {
       {"7 - 9 =", "-2.00"},
       {"7 - 9 = +", "-2"},
       {"12.5 +", " 12.5"},
-      {"2 + 3 = 1", "5.001"},     // a complete sum leaves the next digit extending the result
-      {"2 + = 1", "1"},           // an operator followed by "=" leaves the next digit starting anew
+      {"2 + 3 = 1", "5.001"},  // a complete sum leaves the next digit extending the result
+      {"2 + = 1", "1"},        // an operator followed by "=" leaves the next digit starting anew
       {"3 + . 5 =", "8.00"},
       {"1.2.3 + =", "2.40"},
       {"5 M+ 8", "8"},
@@ -76,7 +75,7 @@ TEST(Calculator, KeySequencesShowTheirResult) {
       {"=", ""},
       {"3 + 4 C", ""},
       {"3 + 4 CE 5 =", "8.00"},
-      {"0.00005 + =", "0.00"},    // an operand entering the accumulator is rounded to 4 decimals
+      {"0.00005 + =", "0.00"},  // an operand entering the accumulator is rounded to 4 decimals
   };
   for (const Case& k : cases) {
     session::CalculatorValues v;
@@ -105,7 +104,7 @@ TEST(Calculator, ASecondOperatorIsRefusedAndChangesNothing) {
 TEST(Calculator, ErrorsLeaveACleanCalculator) {
   const char* failing[] = {
       "5 / 0 =",
-      "5 / CE =",        // an emptied second operand reads 0
+      "5 / CE =",  // an emptied second operand reads 0
       "5 / 0 %",
       "99999999999999999999 +",
       "99999999999999999999 M+",
