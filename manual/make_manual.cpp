@@ -24,8 +24,6 @@
 #include <map>
 #include <set>
 
-#include <unistd.h>
-
 #include "app/program.h"
 #include "forms/runtime.h"
 #include "shell/form_window.h"
@@ -104,19 +102,7 @@ std::map<QString, QImage> photograph(const std::set<QString>& names, const fs::p
 }  // namespace
 
 int main(int argc, char** argv) {
-  // On the offscreen platform, a screen as large as a desktop monitor: every window is
-  // photographed whole, without the scroll bars a small screen would give it.
-  QString screen;
-  if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-    screen = QDir::temp().filePath(
-        QString("telmaro-manual-screen-%1.json").arg(QString::number(qint64(::getpid()))));
-    QFile file(screen);
-    if (file.open(QIODevice::WriteOnly))
-      file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,
-                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toLocal8Bit());
-  }
+  const QString screen = shell::useDesktopSizedOffscreenScreen();  // windows photographed whole
   QApplication qapp(argc, argv);
   if (!screen.isEmpty()) QFile::remove(screen);  // read by now
   QApplication::setStyle("Fusion");

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -28,6 +29,19 @@
 namespace shell {
 
 using forms::rt;
+
+QString useDesktopSizedOffscreenScreen() {
+  if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return {};
+  const QString screen = QDir::temp().filePath(
+      QString("telmaro-screen-%1.json").arg(QString::number(QCoreApplication::applicationPid())));
+  QFile file(screen);
+  if (file.open(QIODevice::WriteOnly))
+    file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,
+                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  file.close();
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toLocal8Bit());
+  return screen;
+}
 
 bool speakFrench() {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

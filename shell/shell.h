@@ -4,6 +4,7 @@
 // as Qt dialogs.
 #include <QPointer>
 #include <QPrinter>
+#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,12 @@ class FormWindow;
 // standard buttons and dialogs: "Oui", "Non", "Annuler", the print dialog) and the French
 // locale (calendar names, weeks from Monday). False when the translations are not installed.
 bool speakFrench();
+
+// Called before the QApplication is made: on Qt's offscreen platform, a screen as large as a
+// desktop monitor (1920x1200), so that every window is drawn whole, without the scroll bars a
+// small screen gives it. Returns the screen's description file, to remove once the application
+// is made (empty on another platform).
+QString useDesktopSizedOffscreenScreen();
 
 class Shell : public forms::Frontend {
  public:

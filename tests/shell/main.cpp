@@ -4,26 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 
 #include "shell/shell.h"
 
-#include <unistd.h>
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QString config;
-  if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-    config = QDir::temp().filePath(
-        QString("telmaro-shell-screen-%1.json").arg(QString::number(qint64(::getpid()))));
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly))
-      file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,
-                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-  }
+  const QString config = shell::useDesktopSizedOffscreenScreen();
   QApplication app(argc, argv);
   if (!config.isEmpty()) QFile::remove(config);  // read by now
   QApplication::setStyle("Fusion");
