@@ -22,7 +22,7 @@ def lot(n, name, loc1, loc2, since="01/01/2024"):
 
 def herd_lots():
     folder = "lots"
-    specs = [
+    herd_rows = [
         # n, number, name, work, lot, birth, extra
         (1, "0000000001", "Rosette", 34, "0001 Prairie", "30/01/2024", dict(PhotoRef="rosette.jpg")),
         (2, "0000000002", "Bleuet", 7, "0001 Prairie", "17/09/2023", {}),
@@ -35,7 +35,7 @@ def herd_lots():
         (9, "0000000009", "Iris", 9, "0002 Génisses", "01/06/2022", {}),
     ]
     animals = []
-    for n, number, name, work, lot_label, birth, extra in specs:
+    for n, number, name, work, lot_label, birth, extra in herd_rows:
         values = dict(RecNo=n if number != "@@@" else 0, CountryCode="FR" if number != "@@@" else "",
                       NationalNo=number, WorkNo=work, Name=name, Breed="38 Charolaise",
                       EntryType="N  Entrée Naissance", ExitMarker=" ", EntryDate=birth,

@@ -2,14 +2,14 @@
 """Writes the data folder the group weighing journeys copy: three calves born 41, 41 and 40 kg,
 weighed together, beside the standard curve and aptitudes of the meat journeys.
 Run from this folder: python3 make_fixtures.py"""
-import importlib.util
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "meat_fixtures", os.path.join(HERE, "..", "..", "meat", "data", "make_fixtures.py"))
-meat = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(meat)
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+from fixture_scripts import load  # noqa: E402
+
+meat = load("meat_fixtures", "meat/data/make_fixtures.py")
 
 
 def write(folder, path, data):

@@ -98,8 +98,8 @@ def herd120():
 
 def acts():
     # Animals 1 and 2 share their national number; animal 3 has its own.
-    specs = [(1, "1000000001", "Rosette"), (2, "1000000001", "Jumelle"), (3, "1000000003", "Pivoine")]
-    animals = [(num, name, animal(n, num, name, "F"), exit_record(n, num, name)) for n, num, name in specs]
+    herd_rows = [(1, "1000000001", "Rosette"), (2, "1000000001", "Jumelle"), (3, "1000000003", "Pivoine")]
+    animals = [(num, name, animal(n, num, name, "F"), exit_record(n, num, name)) for n, num, name in herd_rows]
     herd("acts", animals)
     lot = [(1, "FR 1000000001"), (2, "FR 1000000003")]
     write("acts", "Identite/AnimLots.fic", b"".join(
@@ -119,7 +119,7 @@ def leaving():
     today = datetime.date(2024, 3, 15)
     year_ago = (today - datetime.timedelta(days=365)).strftime("%d/%m/%Y")
     later = (today + datetime.timedelta(days=400)).strftime("%d/%m/%Y")
-    specs = [
+    herd_rows = [
         # a heifer aged 365 days, notified
         ("0000000001", "Aurore", dict(category="Génisses < 1 an", birth=year_ago)),
         # born after the reference date: no age yet
@@ -132,7 +132,7 @@ def leaving():
         ("0000000005", "Dahlia", dict(notified=1, exit_marker="B")),
     ]
     animals = []
-    for n, (num, name, kw) in enumerate(specs, start=1):
+    for n, (num, name, kw) in enumerate(herd_rows, start=1):
         gone = kw.get("exit_marker", " ") != " "
         animals.append((num, name, animal(n, num, name, "F", **kw),
                         exit_record(n, num, name, "10/03/2024" if gone else "__/__/____")))

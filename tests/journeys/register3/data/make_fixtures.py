@@ -2,15 +2,15 @@
 """Writes the data folder the deletion journeys copy: three cows, the first two each with a health
 intervention, a reproduction event and their reminders in the agenda, beside an appointment.
 Run from this folder: python3 make_fixtures.py"""
-import importlib.util
 import os
 import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "register_fixtures", os.path.join(HERE, "..", "..", "register2", "data", "make_fixtures.py"))
-register = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(register)
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+from fixture_scripts import load  # noqa: E402
+
+register = load("register_fixtures", "register2/data/make_fixtures.py")
 
 
 def write(folder, path, data):

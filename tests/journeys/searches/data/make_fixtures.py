@@ -7,7 +7,6 @@ with what these journeys need added:
 - health: three cows with interventions in lots 1 and 2;
 - origins: the lot lists' herd with animals bought from a supplier or born at a breeder.
 Run from this folder: python3 make_fixtures.py"""
-import importlib.util
 import os
 import shutil
 import struct
@@ -17,11 +16,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 JOURNEYS = os.path.join(HERE, "..", "..")
 
 
+sys.path.insert(0, JOURNEYS)
+from fixture_scripts import load as load_script  # noqa: E402
+
+
 def load(name, relative):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(JOURNEYS, *relative.split("/")))
-    module = importlib.util.module_from_spec(spec)
-    sys.modules[name] = module
-    spec.loader.exec_module(module)
+    """Another set's fixture script, writing its folders here."""
+    module = load_script(name, relative)
     module.HERE = HERE
     return module
 
