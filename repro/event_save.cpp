@@ -278,11 +278,18 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
 
 namespace {
 
-// Whether `file`, counted by `counter`, still takes `count` more records of 16-bit numbers.
-bool takes(const char* file, std::size_t slotLength, const char* counter, std::size_t count) {
-  const std::int32_t next = store::nextRecordNo(counter, store::SlotFile(file, slotLength));
-  return next >= 1 &&
-         static_cast<std::int64_t>(next) + static_cast<std::int64_t>(count) - 1 <= store::MaxRecNo16;
+// Whether the events file and the agenda still take one event and `reminders` reminders: a full
+// file, named, or a sound result.
+store::WriteResult roomForEvent(std::size_t reminders) {
+  if (auto r = store::roomFor(store::ReproCounter,
+                              store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
+                              store::MaxRecNo16);
+      !r)
+    return r;
+  if (reminders == 0) return {};
+  return store::roomFor(store::AgendaCounterPath,
+                        store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
+                        store::MaxRecNo16, static_cast<std::int32_t>(reminders));
 }
 
 }  // namespace
@@ -293,13 +300,8 @@ EventSaved saveEvent(EventEntry entry) {
   const int kind = e.EventKind;
   const std::string dam = e.ShownNationalNo;
   const std::vector<PlannedReminder> planned = entryReminders(e.EventLabel);
-  if (!takes(store::ReproFile, store::ReproRecord::SlotLength, store::ReproCounter, 1)) {
-    out.outcome = EventOutcome::EventsFull;
-    return out;
-  }
-  if (!planned.empty() &&
-      !takes(store::AgendaPath, store::AgendaRecord::SlotLength, store::AgendaCounterPath, planned.size())) {
-    out.outcome = EventOutcome::AgendaFull;
+  if (const auto room = roomForEvent(planned.size()); !room) {
+    out.outcome = room.file() == store::ReproFile ? EventOutcome::EventsFull : EventOutcome::AgendaFull;
     return out;
   }
 
@@ -347,10 +349,7 @@ EventSaved saveEvent(EventEntry entry) {
 store::WriteResult saveCalving(CalvingEntry entry) {
   store::ReproRecord& e = entry.event;
   const std::string dam = e.ShownNationalNo;
-  if (!takes(store::ReproFile, store::ReproRecord::SlotLength, store::ReproCounter, 1))
-    return store::WriteResult::fileFull(store::ReproFile);
-  if (!takes(store::AgendaPath, store::AgendaRecord::SlotLength, store::AgendaCounterPath, 1))
-    return store::WriteResult::fileFull(store::AgendaPath);
+  if (auto room = roomForEvent(1); !room) return room;  // the dam's drying-off reminder
 
   Undo undo;
   // A failed write: what was written before it goes back (a failed put-back leaves the first
