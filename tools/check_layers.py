@@ -24,7 +24,7 @@ LOWER = {
     "forms": {"base"},
     "ui": {"base", "store", "session", "forms"},
 }
-SUBSYSTEMS = ["app", "register", "movements", "repro", "health", "production", "agenda",
+SUBSYSTEMS = ["app", "register", "movements", "repro", "health", "production", "appointments",
               "propositions", "utilities"]
 WINDOW_LAYERS = {"base", "store", "session", "forms", "ui"}
 

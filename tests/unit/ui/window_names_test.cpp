@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "agenda/appointment_window.h"
+#include "appointments/appointment_window.h"
 #include "app/program.h"
 #include "forms/runtime.h"
 #include "propositions/address_books.h"
@@ -25,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders of the window code.
-const char* const kWindowDirs[] = {"ui",     "app",        "register", "movements",    "repro",
-                                   "health", "production", "agenda",   "propositions", "utilities"};
+const char* const kWindowDirs[] = {"ui",     "app",        "register",     "movements",    "repro",
+                                   "health", "production", "appointments", "propositions", "utilities"};
 
 // Calls that take a window name as their first argument.
 const std::set<std::string> kWindowCalls = {
@@ -432,8 +432,8 @@ TEST(WindowNames, TheSharedTablesNameRegisteredWindows) {
   EXPECT_TRUE(registered(app::StartupForm)) << app::StartupForm;
   for (const auto& item : ui::ModuleMenuItems) EXPECT_TRUE(registered(item.window)) << item.window;
   for (const auto& kind : propositions::AddressBookKinds) EXPECT_TRUE(registered(kind.window)) << kind.window;
-  const agenda::AppointmentMember* members = agenda::appointmentMembers();
-  for (int i = 0; i < agenda::AppointmentCount; ++i) {
+  const appointments::AppointmentMember* members = appointments::appointmentMembers();
+  for (int i = 0; i < appointments::AppointmentCount; ++i) {
     EXPECT_TRUE(registered(members[i].formName)) << members[i].formName;
     EXPECT_TRUE(registered(members[i].editor)) << members[i].editor;
   }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "agenda/appointment_window.h"
+#include "appointments/appointment_window.h"
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
 #include "session/session.h"
@@ -48,12 +48,12 @@ void BM_OpenLaitAgenda(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     forms::rt().event([] {
-      if (forms::Form* old = forms::rt().find(agenda::Lait_Agenda::FormName)) old->Unload();
+      if (forms::Form* old = forms::rt().find(appointments::Lait_Agenda::FormName)) old->Unload();
     });
     state.ResumeTiming();
-    forms::rt().event([] { forms::rt().form(agenda::Lait_Agenda::FormName).Show(); });
+    forms::rt().event([] { forms::rt().form(appointments::Lait_Agenda::FormName).Show(); });
   }
-  auto& window = forms::rt().form<agenda::Lait_Agenda>();
+  auto& window = forms::rt().form<appointments::Lait_Agenda>();
   state.counters["animals"] = window.Combo1(1).listCount();
   state.counters["lots"] = window.Combo1(2).listCount();
   if (window.Combo1(1).listCount() < 7000) state.SkipWithError("the animal list was not filled");
@@ -63,7 +63,7 @@ BENCHMARK(BM_OpenLaitAgenda)->Unit(benchmark::kMillisecond);
 // Coming back to the open window: the three lists read again.
 void BM_ReactivateLaitAgenda(benchmark::State& state) {
   prepareFarm();
-  auto& window = forms::rt().form<agenda::Lait_Agenda>();
+  auto& window = forms::rt().form<appointments::Lait_Agenda>();
   for (auto _ : state) window.Form_Activate();
 }
 BENCHMARK(BM_ReactivateLaitAgenda)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-#include "agenda/agenda_list_editor.h"
+#include "appointments/object_list_editor.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "ui/list_window.h"
 #include "ui/window_common.h"
 
-namespace agenda {
+namespace appointments {
 
 using namespace forms;
 namespace listwin = propositions::listwin;
@@ -120,4 +120,4 @@ FORMS_REGISTER(PropAgendaLait);
 FORMS_REGISTER(PropAgendaViande);
 FORMS_REGISTER(PropAgendaDivers);
 
-}  // namespace agenda
+}  // namespace appointments

@@ -5,7 +5,7 @@
 #include "forms/forms.h"
 #include "ui/calendar_frame.h"
 
-namespace agenda {
+namespace appointments {
 
 struct AppointmentMember {
   const char* formName;
@@ -81,4 +81,4 @@ class Divers_Agenda : public AppointmentWindow {
   Divers_Agenda();
 };
 
-}  // namespace agenda
+}  // namespace appointments

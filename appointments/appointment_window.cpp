@@ -1,4 +1,4 @@
-#include "agenda/appointment_window.h"
+#include "appointments/appointment_window.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +15,7 @@
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
-namespace agenda {
+namespace appointments {
 
 using namespace forms;
 
@@ -214,4 +214,4 @@ FORMS_REGISTER(Lait_Agenda);
 FORMS_REGISTER(Viande_Agenda);
 FORMS_REGISTER(Divers_Agenda);
 
-}  // namespace agenda
+}  // namespace appointments

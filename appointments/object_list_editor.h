@@ -8,7 +8,7 @@
 #include "forms/forms.h"
 #include "ui/list_editor.h"
 
-namespace agenda {
+namespace appointments {
 
 struct AgendaListMember {
   const char* formName;
@@ -83,4 +83,4 @@ class PropAgendaDivers : public AgendaListEditor {
   PropAgendaDivers();
 };
 
-}  // namespace agenda
+}  // namespace appointments

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "agenda/agenda_list_editor.h"
-#include "agenda/appointment_window.h"
+#include "appointments/object_list_editor.h"
+#include "appointments/appointment_window.h"
 #include "base/convert.h"
 #include "forms/forms.h"
 #include "session/session.h"
@@ -91,9 +91,9 @@ class AgendaWindows : public TempRoot {
     rt().setFrontend(nullptr);
     TempRoot::TearDown();
   }
-  agenda::AppointmentWindow& open(const Row& row) {
+  appointments::AppointmentWindow& open(const Row& row) {
     rt().start(row.window);
-    return dynamic_cast<agenda::AppointmentWindow&>(rt().form(row.window));
+    return dynamic_cast<appointments::AppointmentWindow&>(rt().form(row.window));
   }
   Answers answers_;
 };
@@ -103,7 +103,7 @@ TEST_F(AgendaWindows, EachAppointmentWindowIsItsRow) {
     const Row& row = kRows[i];
     SCOPED_TRACE(row.window);
     // The main window's button i and this row name the same window, in the same order.
-    EXPECT_STREQ(agenda::appointmentMembers()[i].formName, row.window);
+    EXPECT_STREQ(appointments::appointmentMembers()[i].formName, row.window);
     auto& w = open(row);
     EXPECT_EQ(w.caption(), row.caption);
     EXPECT_EQ(w.Frame1.backColor(), row.background);
@@ -116,7 +116,7 @@ TEST_F(AgendaWindows, EachAppointmentWindowIsItsRow) {
     EXPECT_EQ(w.activeControl(), row.dateFirst ? static_cast<Control*>(&w.CommandDate(0)) : &w.RichTextBox1);
     // "+" opens the row's editor on the row's list.
     rt().click(w.CommandPlus(0));
-    auto& editor = dynamic_cast<agenda::AgendaListEditor&>(rt().form(row.editor));
+    auto& editor = dynamic_cast<appointments::AgendaListEditor&>(rt().form(row.editor));
     EXPECT_EQ(editor.caption(), row.editorCaption);
     EXPECT_EQ(editor.Frame1.backColor(), row.editorFrame);
     EXPECT_EQ(editor.Label1.backColor(), row.editorLabel);
@@ -138,7 +138,7 @@ TEST_F(AgendaWindows, EachAppointmentWindowIsItsRow) {
 TEST_F(AgendaWindows, TheEditorsFlagsFollowEachEvent) {
   auto& w = open(kRows[3]);
   rt().click(w.CommandPlus(0));
-  auto& e = rt().form<agenda::PropAgendaLait>();
+  auto& e = rt().form<appointments::PropAgendaLait>();
   auto flags = [&e] { return std::pair<int, int>(e.EnInsertion(), e.EnModif()); };
   using F = std::pair<int, int>;
   EXPECT_EQ(flags(), F(0, 0));  // opening
