@@ -11,8 +11,10 @@ descriptor or its offset, or that cuts a record's bytes at a number, is reported
 line. A file standing in WAITING (code not yet moved onto the column view) is passed over; a file
 there that no longer needs it fails, so the list only shrinks.
 """
+import atexit
 import os
 import re
+import shutil
 import sys
 import tempfile
 
@@ -95,6 +97,7 @@ def self_test():
     """The check finds every kind of byte handling outside store/ and passes a sound tree."""
     def tree(files):
         root = tempfile.mkdtemp(prefix="bytes-")
+        atexit.register(shutil.rmtree, root, ignore_errors=True)
         for path, body in files.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w", encoding="utf-8") as f:

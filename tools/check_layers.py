@@ -12,8 +12,10 @@ stands in ALLOWED below with the reason it is right. An ALLOWED pair that no lon
 too, so the list never outlives its reasons. Tests (tests/) and benchmarks (bench/) may include
 anything; a new folder holding sources must be given a rule here.
 """
+import atexit
 import os
 import re
+import shutil
 import sys
 import tempfile
 
@@ -123,6 +125,7 @@ def self_test():
     sound tree."""
     def tree(files):
         root = tempfile.mkdtemp(prefix="layers-")
+        atexit.register(shutil.rmtree, root, ignore_errors=True)
         for path, body in files.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w", encoding="utf-8") as f:
