@@ -9,6 +9,7 @@
 #include "movements/lot_saves.h"
 #include "movements/mouvements.h"
 #include "movements/movement_rules.h"
+#include "movements/stay_saves.h"
 #include "session/herd.h"
 #include "session/movements.h"
 #include "session/program.h"
@@ -276,28 +277,22 @@ void Mouvements_Lots_Cons::Command1_Click() {
     return;
   }
   if (stayNo_ < 1) return;
-  store::RecordFile<store::LotRecord> stays(store::LotStaysFile);
-  store::LotRecord stay = stays.read(stayNo_);
-  frameIntoStay(stay);
-  if (!ui::Saved(stays.write(stayNo_, stay))) return;
+  StayCorrection correction;
+  correction.stayNo = stayNo_;
+  frameIntoStay(correction.place);
+  // The lot's newest stay, the first row of its history, is its present one: the lot follows.
+  correction.newest = historyRow_ == 1;
+  const StayCorrected corrected = correctStay(correction);
+  if (!ui::Saved(corrected.written)) return;
 
+  const store::LotRecord& stay = corrected.stay;
   auto* history = dynamic_cast<Mouvements_Lots_Histo*>(forms::rt().find(Mouvements_Lots_Histo::FormName));
   if (history && historyRow_ >= 1 && historyRow_ < history->Grid1bis.rows())
     writeLotRow(history->Grid1bis, historyRow_, std::to_string(stay.RecNo), stay);
-
-  // The lot's newest stay is its present one: the lot and its row follow.
-  if (historyRow_ == 1) {
-    const std::int32_t lotNo = stay.LotNo;
-    if (lotNo >= 1) {
-      store::RecordFile<store::LotRecord> lots(store::LotsFile);
-      store::LotRecord lot = lots.read(lotNo);
-      lot.CurStayNo = static_cast<std::int16_t>(stayNo_);
-      frameIntoStay(lot);
-      if (!ui::Saved(lots.write(lotNo, lot))) return;
-      if (Mouvements* main = openMouvements()) {
-        if (const int row = main->rowOfLot(lotNo))
-          writeLotRow(main->Grid1, row, main->Grid1.textMatrix(row, 0), lot);
-      }
+  if (corrected.lotFollowed) {
+    if (Mouvements* main = openMouvements()) {
+      if (const int row = main->rowOfLot(stay.LotNo))
+        writeLotRow(main->Grid1, row, main->Grid1.textMatrix(row, 0), corrected.lot);
     }
   }
   Unload();

@@ -8,6 +8,7 @@
 #include "base/convert.h"
 #include "production/milk_rules.h"
 #include "store/records.h"
+#include "store/save_undo.h"
 
 namespace milk {
 
@@ -50,22 +51,25 @@ Recorded recordControl(store::MilkControlRecord& r) {
   const std::int32_t next = store::nextRecordNo(store::MilkControlCounter, file.slots());
   auto lactation = store::currentLactation(r.ShownNationalNo);
   r.CumulatedQuantity = cumulatedQuantity(r, lactation);
+  r.RecNo = static_cast<std::int16_t>(next);
+
+  // As a power cut sees it: the control is written and counted before her lactation takes its
+  // number and total, so that no lactation ever counts a control that is not on file.
+  store::Undo undo;
+  const auto failed = [&](const store::WriteResult& w) {
+    out.written = w;
+    (void)undo.putBack();  // best effort: the first failure is the one said
+    return out;
+  };
+  undo.keepAppend(file.slots(), store::MilkControlCounter);
+  if (auto w = file.write(next, r); !w) return failed(w);
+  if (auto w = store::writeCounter(store::MilkControlCounter, next); !w) return failed(w);
   if (lactation) {
-    const store::LactationRecord before = *lactation;
     store::recordMilkControl(*lactation, r.ControlNo, r.ControlDate, r.CumulatedQuantity);
-    if (!(out.written = store::rewriteLactation(*lactation))) return out;
-    r.RecNo = static_cast<std::int16_t>(next);
-    if (!(out.written = file.write(next, r)) ||
-        !(out.written = store::writeCounter(store::MilkControlCounter, next))) {
-      // The lactation goes back to what it held: the control is not counted.
-      (void)store::rewriteLactation(before);
-      return out;
-    }
-  } else {
-    r.RecNo = static_cast<std::int16_t>(next);
-    if (!(out.written = file.write(next, r))) return out;
-    if (!(out.written = store::writeCounter(store::MilkControlCounter, next))) return out;
+    undo.keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), lactation->RecNo);
+    if (auto w = store::rewriteLactation(*lactation); !w) return failed(w);
   }
+  out.written = {};
   out.recNo = next;
   return out;
 }

@@ -14,10 +14,11 @@ namespace milk {
 std::int16_t nextControlNo(const std::string& shownNationalNo);
 
 // Writes control `r` of the cow it names (r.ShownNationalNo, r.Quantity, r.ControlNo,
-// r.ControlDate filled): her current lactation, when she has one, takes the control's number,
-// date and running total (its previous total plus the quantity), the control receives the same
-// total, then the control goes to the next record number and the counter follows. A failure names
-// the file; nothing is counted that was not written.
+// r.ControlDate filled): the control, carrying her running total (her current lactation's total
+// plus the quantity), goes to the next record number and the counter follows; last her current
+// lactation, when she has one, takes the control's number, date and total. When a write fails,
+// what was written before it is put back and the failure names the file; a power cut never leaves
+// a lactation counting a control that is not counted.
 struct Recorded {
   store::WriteResult written;  // the file that could not be written, or the register full
   std::int32_t recNo = 0;      // the control's record number

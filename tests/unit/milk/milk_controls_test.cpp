@@ -70,7 +70,7 @@ TEST_F(MilkControls, AFailedControlWriteLeavesTheLactationAsItWas) {
   r.ControlNo = 1;
   r.ControlDate = "15/01/2024";
   r.Quantity = "500";
-  injectFault(Fault::Write, 2, 28);  // the lactation is rewritten, the control is not
+  injectFault(Fault::Write, 2, 28);  // the control is written, its counter is not
   const auto done = milk::recordControl(r);
   clearFault();
   EXPECT_FALSE(done.ok());

@@ -3,7 +3,6 @@
 // that is not there and no reminder points at an event that is not counted.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +17,7 @@
 #include "store/repro_records.h"
 #include "store/reproducer_records.h"
 #include "tests/unit/repro/dam_fixture.h"
+#include "tests/unit/support/fault_sweep.h"
 
 namespace {
 
@@ -72,15 +72,6 @@ class EventSaveFaults : public DamLactation {
     earlier.DueDate = "07/03/2025";
     ASSERT_TRUE(appendEvent(earlier).ok());
     ASSERT_TRUE(store::writeList(EarTags, tagStock({"1234567891", "1234567892"})));
-  }
-
-  // Every file of the data folder with its bytes.
-  std::map<std::string, std::string> files() {
-    std::map<std::string, std::string> out;
-    for (const auto& f : fs::recursive_directory_iterator(dir_))
-      if (f.is_regular_file())
-        out[fs::relative(f.path(), dir_).string()] = get(fs::relative(f.path(), dir_).string());
-    return out;
   }
 
   // The agenda's reminders of module "Repro" still live, by subject.
@@ -159,48 +150,41 @@ TEST_F(EventSaveFaults, ACleanCalvingListsTheDamAndUsesTheCalfsTag) {
 
 TEST_F(EventSaveFaults, AFailedWriteLeavesNothingOfTheSaveBehind) {
   for (const Save& save : kSaves) {
-    herd();
-    store::clearFault();
-    ASSERT_TRUE(save.run()) << save.name;
-    const int writes = store::operationCounts().writes;
-    ASSERT_GT(writes, 2) << save.name;
-    for (const store::Fault fault : {store::Fault::Write, store::Fault::ShortWrite}) {
-      for (int nth = 1; nth <= writes; ++nth) {
-        SCOPED_TRACE(std::string(save.name) + " write " + std::to_string(nth));
-        herd();
-        const auto before = files();
-        store::injectFault(fault, nth, ENOSPC);
-        const bool saved = save.run();
-        store::clearFault();
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(files(), before);
-      }
-    }
+    std::map<std::string, std::string> before;
+    int tried = 0;
+    sweepWriteFaults(
+        save.name,
+        [&] {
+          herd();
+          before = files();
+        },
+        save.run,
+        [&](bool saved) {
+          ++tried;
+          EXPECT_FALSE(saved);
+          EXPECT_EQ(files(), before);
+        });
+    // More than two writes, each failed and made short.
+    EXPECT_GT(tried, 2 * 2) << save.name;
   }
 }
 
 TEST_F(EventSaveFaults, APowerCutLeavesNoCounterAheadOfItsRecords) {
   for (const Save& save : kSaves) {
-    herd();
-    store::clearFault();
-    ASSERT_TRUE(save.run()) << save.name;
-    const auto ops = store::operationCounts();
-    for (int nth = 1; nth <= ops.writes + ops.renames; ++nth) {
-      SCOPED_TRACE(std::string(save.name) + " cut " + std::to_string(nth));
-      herd();
-      store::injectFault(store::Fault::Cut, nth, EIO);
-      (void)save.run();
-      store::clearFault();
-      const std::int32_t events = store::readCounter(store::ReproCounter);
-      EXPECT_LE(events, store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength).slotCount());
-      EXPECT_LE(store::readCounter(store::AgendaCounterPath),
-                store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength).slotCount());
-      EXPECT_LE(store::readCounter(store::LactationCounter),
-                store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength).slotCount());
-      EXPECT_LE(store::readCounter(store::BreedingFemalesCounterFile),
-                store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength).slotCount());
-      for (const auto& [subject, event] : liveReminders()) EXPECT_LE(event, events) << subject;
-    }
+    sweepPowerCuts(
+        save.name, [&] { herd(); }, save.run,
+        [&] {
+          const std::int32_t events = store::readCounter(store::ReproCounter);
+          EXPECT_LE(events, store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength).slotCount());
+          EXPECT_LE(store::readCounter(store::AgendaCounterPath),
+                    store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength).slotCount());
+          EXPECT_LE(store::readCounter(store::LactationCounter),
+                    store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength).slotCount());
+          EXPECT_LE(
+              store::readCounter(store::BreedingFemalesCounterFile),
+              store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength).slotCount());
+          for (const auto& [subject, event] : liveReminders()) EXPECT_LE(event, events) << subject;
+        });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,17 @@ class TempRoot : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool exists(std::string_view relative) { return std::filesystem::exists(store::pathOf(relative)); }
+  // Every file of the root with its bytes, by its path relative to the root: what a save that
+  // fails must leave as it found.
+  std::map<std::string, std::string> files() {
+    std::map<std::string, std::string> out;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(dir_))
+      if (f.is_regular_file()) {
+        const std::string name = std::filesystem::relative(f.path(), dir_).generic_string();
+        out[name] = get(name);
+      }
+    return out;
+  }
 
   std::filesystem::path dir_;
 };

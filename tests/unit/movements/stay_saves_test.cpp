@@ -1,0 +1,170 @@
+// The correction of a stay, called directly: a clean save rewrites the stay (and the lot for its
+// newest stay) and nothing else, a failed write leaves the files as they were, and a power cut
+// leaves each file as it was or as the save leaves it, the lot naming a stay of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "base/convert.h"
+#include "movements/stay_saves.h"
+#include "store/animal_records.h"
+#include "store/files.h"
+#include "store/lot_records.h"
+#include "store/records.h"
+#include "tests/unit/support/fault_sweep.h"
+#include "tests/unit/support/temp_root.h"
+
+namespace {
+
+using namespace movements;
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+class StaySaves : public TempRoot {
+ protected:
+  // Lot 1 "Génisses" went from stay 1 (closed) to stay 3, its present one; lot 2 "Vaches" is in
+  // stay 2. Animal 1 is in lot 1.
+  void herd() {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(store::makeFolder("Identite"));
+    store::RecordFile<store::LotRecord> lots(store::LotsFile), stays(store::LotStaysFile);
+    const struct {
+      std::int16_t stayNo, lotNo;
+      const char *name, *location, *since, *until;
+    } history[] = {{1, 1, "Génisses", "Pré du bas", "01/03/2024", "14/06/2024"},
+                   {2, 2, "Vaches", "Pré du haut", "01/03/2024", ""},
+                   {3, 1, "Génisses", "Stabulation", "15/06/2024", ""}};
+    for (const auto& h : history) {
+      store::LotRecord stay;
+      stay.RecNo = h.stayNo;
+      stay.CurStayNo = h.stayNo == h.lotNo ? h.lotNo : 0;
+      stay.LotNo = h.lotNo;
+      stay.Name = h.name;
+      stay.Location1 = h.location;
+      stay.Since = h.since;
+      stay.Until = h.until;
+      stay.Note = "Séjour " + std::to_string(h.stayNo);
+      ASSERT_TRUE(stays.write(h.stayNo, stay));
+      store::LotRecord lot = stay;
+      lot.RecNo = h.lotNo;
+      lot.CurStayNo = h.stayNo;
+      lot.Until = "__/__/____";
+      ASSERT_TRUE(lots.write(h.lotNo, lot));  // the later stay of a lot wins
+    }
+    ASSERT_TRUE(store::writeCounter(store::LotStayCountFile, 3));
+    ASSERT_TRUE(store::writeCounter(store::LastLotNoFile, 2));
+    store::AnimalRecord a;
+    a.RecNo = 1;
+    a.CountryCode = "FR";
+    a.NationalNo = "1000000001";
+    a.Lot = store::LotLabel(1, "Génisses");
+    a.Location1 = "Stabulation";
+    ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
+    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 1));
+  }
+
+  static store::LotRecord stay(std::int32_t n) {
+    return store::RecordFile<store::LotRecord>(store::LotStaysFile).read(n);
+  }
+  static store::LotRecord lot(std::int32_t n) {
+    return store::RecordFile<store::LotRecord>(store::LotsFile).read(n);
+  }
+};
+
+// Stay `stayNo` moved to "Bâtiment B", from 20/06/2024 on, still open.
+StayCorrection correctionOf(std::int32_t stayNo, bool newest) {
+  StayCorrection c;
+  c.stayNo = stayNo;
+  c.newest = newest;
+  c.place.Location1 = "Parc nord";
+  c.place.Location2 = "Bâtiment B";
+  c.place.Since = "20/06/2024";
+  c.place.Until = "__/__/____";
+  c.place.Note = "Corrigé";
+  return c;
+}
+
+struct Case {
+  const char* name;
+  std::int32_t stayNo;
+  bool newest;
+  std::set<std::string> changed;  // the files the save rewrites
+};
+const Case kCases[] = {
+    {"the newest stay: the lot follows", 3, true, {"Identite/MvtLots.fic", "Identite/Lots.fic"}},
+    {"an earlier stay: the lot stays", 1, false, {"Identite/MvtLots.fic"}},
+};
+
+TEST_F(StaySaves, ACorrectionRewritesTheStayAndForTheNewestTheLot) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    herd();
+    const Files before = files();
+    const store::LotRecord old = stay(c.stayNo);
+    const StayCorrected done = correctStay(correctionOf(c.stayNo, c.newest));
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done.lotFollowed, c.newest);
+    // Only the stay's slot (and the lot's) changed; no animal, no counter.
+    const Files after = files();
+    for (const auto& [name, bytes] : before)
+      EXPECT_EQ(after.at(name) != bytes, c.changed.count(name) == 1) << name;
+    const store::LotRecord now = stay(c.stayNo);
+    EXPECT_EQ(base::trim(now.Location2), "Bâtiment B");
+    EXPECT_EQ(base::trim(now.Since), "20/06/2024");
+    EXPECT_EQ(base::trim(now.Note), "Corrigé");
+    EXPECT_EQ(now.RecNo, old.RecNo);
+    EXPECT_EQ(now.LotNo, old.LotNo);
+    EXPECT_EQ(now.CurStayNo, old.CurStayNo);
+    EXPECT_EQ(now.Name, old.Name);
+    EXPECT_EQ(store::encode(done.stay), store::encode(now));
+    const store::LotRecord lot1 = lot(1);
+    EXPECT_EQ(lot1.CurStayNo, 3);
+    EXPECT_EQ(base::trim(lot1.Location1), c.newest ? "Parc nord" : "Stabulation");
+    if (c.newest) {
+      EXPECT_EQ(base::trim(lot1.Name), "Génisses");
+      EXPECT_EQ(store::encode(done.lot), store::encode(lot1));
+    }
+  }
+}
+
+TEST_F(StaySaves, AFailedWriteLeavesNothingOfTheCorrectionBehind) {
+  for (const Case& c : kCases) {
+    Files before;
+    sweepWriteFaults(
+        c.name,
+        [&] {
+          herd();
+          before = files();
+        },
+        [&] { return correctStay(correctionOf(c.stayNo, c.newest)).ok(); },
+        [&](bool saved) {
+          EXPECT_FALSE(saved);
+          EXPECT_EQ(files(), before);
+        });
+  }
+}
+
+TEST_F(StaySaves, APowerCutLeavesEachFileAsItWasOrAsTheCorrectionLeavesIt) {
+  for (const Case& c : kCases) {
+    herd();
+    const Files before = files();
+    ASSERT_TRUE(correctStay(correctionOf(c.stayNo, c.newest)).ok());
+    const Files clean = files();
+    sweepPowerCuts(
+        c.name, [&] { herd(); }, [&] { return correctStay(correctionOf(c.stayNo, c.newest)).ok(); },
+        [&] {
+          const Files after = files();
+          EXPECT_EQ(after.size(), before.size());
+          for (const auto& [name, bytes] : after)
+            EXPECT_TRUE(bytes == before.at(name) || bytes == clean.at(name)) << name;
+          // The lot names its own present stay.
+          EXPECT_EQ(stay(lot(1).CurStayNo).LotNo, 1);
+        });
+  }
+}
+
+}  // namespace
