@@ -51,10 +51,6 @@ WAITING = {
     "register/career_dossier.cpp",
     "register/identification_deletion.cpp",
     "register/record_keys.h",
-    "repro/calf_pedigree.cpp",
-    "repro/event_save.cpp",
-    "repro/repro.cpp",
-    "repro/repro_register.cpp",
     "ui/animal_list.cpp",
 }
 
