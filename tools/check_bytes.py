@@ -39,8 +39,6 @@ WAITING = {
     "health/sanitaire_carnet.cpp",
     "health/sanitaire_liste_troupeau.cpp",
     "health/sanitaire_liste_troupeau_search.cpp",
-    "movements/lot_saves.cpp",
-    "movements/registers.cpp",
     "production/lait.cpp",
     "production/lait_liste_troupeau.cpp",
     "production/milk_rules.cpp",
