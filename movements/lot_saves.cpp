@@ -4,10 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/codepage.h"
-#include "base/convert.h"
 #include "store/animal_records.h"
-#include "store/codec.h"
+#include "store/column.h"
 #include "store/records.h"
 #include "store/save_undo.h"
 #include "store/slot_batch.h"
@@ -46,32 +44,26 @@ LotMoved moveLot(const LotMove& m) {
 
   // The animals present in the lot: one pass over the animal file, only their location block
   // changes. An animal that has left the farm keeps its last location.
-  static const auto& lotField = store::fieldNamed<store::AnimalRecord>("Lot");
-  static const auto& exitField = store::fieldNamed<store::AnimalRecord>("ExitMarker");
-  static const auto& loc1 = store::fieldNamed<store::AnimalRecord>("Location1");
-  static const auto& loc2 = store::fieldNamed<store::AnimalRecord>("Location2");
-  static const auto& since = store::fieldNamed<store::AnimalRecord>("LotSince");
-  static const auto& until = store::fieldNamed<store::AnimalRecord>("LotUntil");
-  static const auto& note = store::fieldNamed<store::AnimalRecord>("LotNote");
+  using A = store::AnimalRecord;
+  static const store::Column<A> lotField("Lot"), exitField("ExitMarker"), loc1("Location1"),
+      loc2("Location2"), since("LotSince"), until("LotUntil"), note("LotNote");
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount =
       std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
   std::vector<std::pair<std::int32_t, std::string>> moved, movedBefore;
+  std::string label, scratch;
   if (animalCount > 0) {
     animals.scan(1, animalCount, [&](std::int32_t n, std::string_view bytes) {
-      const std::string label = base::fromCp1252(bytes.substr(lotField.offset, lotField.width));
+      lotField.textInto(bytes, label);
       if (store::lotNoOfLabel(label) != lotNo) return;
-      if (!base::trim(base::fromCp1252(bytes.substr(exitField.offset, exitField.width))).empty()) return;
-      std::string r(bytes.substr(0, store::AnimalRecord::Length));
+      if (!exitField.trimmed(bytes, scratch).empty()) return;
+      std::string r(bytes.data(), A::Length);  // the record without the slot's padding
       movedBefore.emplace_back(n, r);
-      auto put = [&](const store::Field<store::AnimalRecord>& f, const std::string& text) {
-        store::codec_detail::encodeText(r.data() + f.offset, f.width, text);
-      };
-      put(loc1, stay.Location1);
-      put(loc2, stay.Location2);
-      put(since, stay.Since);
-      put(until, stay.Until);
-      put(note, m.animalNote);
+      loc1.patch(r, stay.Location1);
+      loc2.patch(r, stay.Location2);
+      since.patch(r, stay.Since);
+      until.patch(r, stay.Until);
+      note.patch(r, m.animalNote);
       moved.emplace_back(n, std::move(r));
     });
   }
@@ -119,14 +111,12 @@ LotChanged changeLot(const LotChange& c) {
   // The animal record: only its lot block changes, every other byte stays.
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   std::string after = animals.read(c.animalNo);
-  auto put = [&](const char* field, const std::string& text) {
-    const auto& f = store::fieldNamed<store::AnimalRecord>(field);
-    store::codec_detail::encodeText(after.data() + f.offset, f.width, text);
-  };
-  put("Lot", c.lot);
-  put("Location1", c.location1);
-  put("Location2", c.location2);
-  put("LotSince", c.date);
+  using A = store::AnimalRecord;
+  static const store::Column<A> lot("Lot"), location1("Location1"), location2("Location2"), since("LotSince");
+  lot.patch(after, c.lot);
+  location1.patch(after, c.location1);
+  location2.patch(after, c.location2);
+  since.patch(after, c.date);
 
   store::AnimalLotRecord entry;
   entry.ShownNationalNo = c.shownNo;
@@ -145,8 +135,7 @@ LotChanged changeLot(const LotChange& c) {
   };
   // Entries of a change a power cut stopped before it counted them are counted by this append:
   // marked deleted first, so that no animal's history shows one twice.
-  static const auto& key = store::fieldNamed<store::AnimalLotRecord>("ShownNationalNo");
-  if (auto w = store::retireUncounted(history.slots(), store::AnimalLotsCounterFile, key.offset, &undo); !w)
+  if (auto w = store::retireUncounted(history, store::AnimalLotsCounterFile, "ShownNationalNo", &undo); !w)
     return failed(w, LotChangeOutcome::Failed);
   const std::int32_t countBefore = store::readCounter(store::AnimalLotsCounterFile);
   const std::int32_t slotsBefore = history.slotCount();

@@ -5,12 +5,12 @@
 #include <map>
 #include <vector>
 
-#include "base/codepage.h"
 #include "base/convert.h"
 #include "movements/mouvements.h"
 #include "session/program.h"
 #include "store/address_books.h"
 #include "store/animal_records.h"
+#include "store/column.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -230,24 +230,24 @@ void Mvts_Categ::build() {
   }
 
   // The animals present, counted in one pass over the animal file.
-  static const auto& national = store::fieldNamed<store::AnimalRecord>("NationalNo");
-  static const auto& exitMarker = store::fieldNamed<store::AnimalRecord>("ExitMarker");
-  static const auto& lotField = store::fieldNamed<store::AnimalRecord>("Lot");
-  static const auto& category = store::fieldNamed<store::AnimalRecord>("Category");
+  using A = store::AnimalRecord;
+  static const store::Column<A> national("NationalNo"), exitMarker("ExitMarker"), lotField("Lot"),
+      category("Category");
   std::map<std::int32_t, std::array<int, 10>> counts;  // nine categories, then the total
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount =
       std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
   if (animalCount > 0 && List0.listCount() > 0) {
+    std::string no, text, scratch;
     animals.scan(1, animalCount, [&](std::int32_t, std::string_view bytes) {
-      const std::string no = base::fromCp1252(bytes.substr(national.offset, national.width));
+      national.textInto(bytes, no);
       if (base::val(no) == 0 || store::isDeleted(no)) return;
-      if (bytes[exitMarker.offset] != ' ') return;
-      const std::int32_t lotNo =
-          base::valAs<std::int32_t>(base::fromCp1252(bytes.substr(lotField.offset, lotField.width)));
+      if (!exitMarker.raw(bytes).starts_with(' ')) return;
+      lotField.textInto(bytes, text);
+      const auto lotNo = base::valAs<std::int32_t>(text);
       if (lotNo < 1) return;
       auto& c = counts[lotNo];
-      const std::string cat = base::trim(base::fromCp1252(bytes.substr(category.offset, category.width)));
+      const std::string_view cat = category.trimmed(bytes, scratch);
       for (std::size_t k = 0; k < kCategories.size(); ++k)
         if (cat == kCategories[k]) ++c[k];
       ++c[9];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/convert.h"
+#include "store/column.h"
 #include "store/files.h"
 #include "store/repro_records.h"
 
@@ -23,19 +24,15 @@ std::optional<ServiceBull> lastServiceBull(std::int32_t damNo) {
   const store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const std::int32_t n = store::reproEventCount();
   // One pass over the events: only the dam's live services are decoded, the last one kept.
-  static const auto& animal = store::fieldNamed<store::ReproRecord>("AnimalKey");
-  static const auto& shown = store::fieldNamed<store::ReproRecord>("ShownNationalNo");
-  static const auto& kind = store::fieldNamed<store::ReproRecord>("EventKind");
-  auto int16At = [](std::string_view bytes, std::size_t offset) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[offset]) |
-                                     (static_cast<unsigned char>(bytes[offset + 1]) << 8));
-  };
+  static const store::Column<store::ReproRecord> animal("AnimalKey");
+  static const store::Column<store::ReproRecord> shown("ShownNationalNo");
+  static const store::Column<store::ReproRecord> kind("EventKind");
   std::int32_t last = 0;
   if (n > 0)
     events.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
-      if (int16At(bytes, animal.offset) != damNo) return;
-      if (bytes.substr(shown.offset, 3) == "@@@") return;
-      if (isService(int16At(bytes, kind.offset))) last = slot;
+      if (animal.int16(bytes) != damNo) return;
+      if (shown.marksDeleted(bytes)) return;
+      if (isService(kind.int16(bytes))) last = slot;
     });
   if (last == 0) return std::nullopt;
   const store::ReproRecord r = events.read(last);

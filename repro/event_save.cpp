@@ -7,6 +7,7 @@
 #include "base/convert.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
+#include "store/column.h"
 #include "store/entry_records.h"
 #include "store/records.h"
 #include "store/reproducer_records.h"
@@ -26,13 +27,13 @@ store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, Un
   const std::int32_t n = std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
   // Only the records of the module "Repro" are decoded.
-  static const auto& module = store::fieldNamed<store::AgendaRecord>("Module");
-  static const auto& owner = store::fieldNamed<store::AgendaRecord>("Animal");
+  static const store::Column<store::AgendaRecord> module("Module");
+  static const store::Column<store::AgendaRecord> owner("Animal");
   const std::string stored = base::toCp1252(base::trim(animal));
   if (n > 0) {
     agenda.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
-      if (base::trim(bytes.substr(module.offset, module.width)) != "Repro") return;
-      if (!stored.empty() && base::trim(bytes.substr(owner.offset, owner.width)) != stored) return;
+      if (store::trimBlanks(module.raw(bytes)) != "Repro") return;
+      if (!stored.empty() && store::trimBlanks(owner.raw(bytes)) != stored) return;
       auto r = store::decode<store::AgendaRecord>(bytes);
       if (retire(r)) picked.emplace_back(slot, std::move(r));
     });
@@ -134,13 +135,13 @@ store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* u
   const std::string wanted = base::toCp1252(base::trim(shownNationalNo));  // as stored
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const std::int32_t n = store::reproEventCount();
-  static const auto& key = store::fieldNamed<store::ReproRecord>("ShownNationalNo");
-  static const auto& due = store::fieldNamed<store::ReproRecord>("DueDate");
+  static const store::Column<store::ReproRecord> key("ShownNationalNo");
+  static const store::Column<store::ReproRecord> due("DueDate");
   std::int32_t found = 0;
   if (n > 0)
     events.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
-      if (base::trim(bytes.substr(key.offset, key.width)) != wanted) return;
-      if (base::val(bytes.substr(due.offset, due.width)) > 0) found = slot;  // the last one wins
+      if (store::trimBlanks(key.raw(bytes)) != wanted) return;
+      if (base::val(due.raw(bytes)) > 0) found = slot;  // the last one wins
     });
   if (found == 0) return {};
   store::ReproRecord r = events.read(found);
@@ -241,15 +242,15 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   store::RecordFile<store::ReproducerRecord> catalogue(store::BreedingFemalesFile);
   const std::int32_t count =
       std::min(store::readCounter(store::BreedingFemalesCounterFile), catalogue.slotCount());
-  static const auto& name = store::fieldNamed<store::ReproducerRecord>("Name");
-  static const auto& key = store::fieldNamed<store::ReproducerRecord>("NationalNo");
-  static const auto& country = store::fieldNamed<store::ReproducerRecord>("Country");
+  static const store::Column<store::ReproducerRecord> name("Name");
+  static const store::Column<store::ReproducerRecord> key("NationalNo");
+  static const store::Column<store::ReproducerRecord> country("Country");
   bool listed = false;
   if (count > 0)
     catalogue.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
-      if (listed || bytes.substr(name.offset, 3) == store::DeletedMarker) return;
-      listed = base::trim(bytes.substr(key.offset, key.width)) == storedNumber &&
-               base::trim(bytes.substr(country.offset, country.width)) == storedCountry;
+      if (listed || name.marksDeleted(bytes)) return;
+      listed = store::trimBlanks(key.raw(bytes)) == storedNumber &&
+               store::trimBlanks(country.raw(bytes)) == storedCountry;
     });
   if (listed) return {};
 

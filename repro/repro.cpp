@@ -10,7 +10,7 @@
 #include "session/health.h"
 #include "session/herd.h"
 #include "session/program.h"
-#include "store/codec.h"
+#include "store/column.h"
 #include "ui/caption_clock.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
@@ -255,15 +255,13 @@ void Repro::Recharge() {
   Grid1.setRows(std::max(2, eventCount + 1));
   {
     using R = store::ReproRecord;
-    static const auto& shownField = store::fieldNamed<R>("ShownNationalNo");
-    static const std::size_t recNoAt = store::fieldNamed<R>("RecNo").offset;
+    static const store::Column<R> shownField("ShownNationalNo");
+    static const store::Column<R> recNoField("RecNo");
     std::string shown;
     for (const std::int32_t slot : data.events->periodEvents) {
       const std::string_view bytes = data.events->slot(slot);
-      store::codec_detail::decodeText(shown, bytes.data() + shownField.offset, shownField.width);
-      const auto recNo = static_cast<std::int16_t>(
-          static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[recNoAt]) |
-                                     (static_cast<unsigned char>(bytes[recNoAt + 1]) << 8)));
+      shownField.textInto(bytes, shown);
+      const std::int16_t recNo = recNoField.int16(bytes);
       List0.addItem(shown);
       List0.setItemData(List0.newIndex(), recNo);
       List0Bis.addItem(shown);

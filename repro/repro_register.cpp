@@ -1,12 +1,11 @@
 #include "repro/repro_register.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/convert.h"
 #include "ui/animal_list.h"
 #include "store/animal_records.h"
-#include "store/codec.h"
+#include "store/column.h"
 #include "store/records.h"
 
 namespace repro {
@@ -26,75 +25,43 @@ std::string trimmed(std::string_view s) { return base::trim(s); }
 
 std::string yesNo(std::int16_t recNo) { return recNo >= 1 ? "Oui" : "Non"; }
 
-// Where a field lies in a slot: offset and width in bytes.
-struct Span {
-  std::size_t offset = 0, width = 0;
-  template <class R>
-  static Span of(const char* name) {
-    const auto& f = store::fieldNamed<R>(name);
-    return {f.offset, f.width};
-  }
-  std::string text(std::string_view slot) const {
-    std::string out;
-    store::codec_detail::decodeText(out, slot.data() + offset, width);
-    return out;
-  }
-  std::int16_t int16(std::string_view slot) const {
-    const auto lo = static_cast<unsigned char>(slot[offset]);
-    const auto hi = static_cast<unsigned char>(slot[offset + 1]);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-  }
+using A = store::AnimalRecord;
+
+// The animal fields the register shows, in the order of the excerpt it keeps of each female.
+enum AnimalField : std::size_t {
+  Country,
+  Number,
+  Name,
+  Lot,
+  Category,
+  Birth,
+  Breed,
+  Sex,
+  ExitMarker,
+  Work,
+  HerdType
 };
 
-// The animal fields the register shows: where they lie in an animal slot, or in the shorter copy
-// the register keeps of them for each female it shows.
-struct AnimalFields {
-  Span country, number, name, lot, category, birth, breed, sex, exitMarker, work, herdType;
-  std::size_t length = 0;
-  std::array<Span*, 11> all() {
-    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work, &herdType};
-  }
-  std::array<const Span*, 11> all() const {
-    return {&country, &number, &name, &lot, &category, &birth, &breed, &sex, &exitMarker, &work, &herdType};
-  }
-  static const AnimalFields& inSlot() {
-    static const AnimalFields f = [] {
-      using A = store::AnimalRecord;
-      AnimalFields r;
-      r.country = Span::of<A>("CountryCode");
-      r.number = Span::of<A>("NationalNo");
-      r.name = Span::of<A>("Name");
-      r.lot = Span::of<A>("Lot");
-      r.category = Span::of<A>("Category");
-      r.birth = Span::of<A>("BirthDate");
-      r.breed = Span::of<A>("Breed");
-      r.sex = Span::of<A>("Sex");
-      r.exitMarker = Span::of<A>("ExitMarker");
-      r.work = Span::of<A>("WorkNo");
-      r.herdType = Span::of<A>("HerdType");
-      r.length = A::SlotLength;
-      return r;
-    }();
-    return f;
-  }
-  static const AnimalFields& compact() {
-    static const AnimalFields f = [] {
-      AnimalFields r = inSlot();
-      std::size_t at = 0;
-      for (Span* s : r.all()) {
-        s->offset = at;
-        at += s->width;
-      }
-      r.length = at;
-      return r;
-    }();
-    return f;
-  }
-  // Appends the compact copy of a slot's fields to `out`.
-  static void copy(std::string_view slot, std::string& out) {
-    for (const Span* s : inSlot().all()) out.append(slot.substr(s->offset, s->width));
-  }
-};
+const store::Excerpt<A>& herdExcerpt() {
+  static const store::Excerpt<A> kept({"CountryCode", "NationalNo", "Name", "Lot", "Category", "BirthDate",
+                                       "Breed", "Sex", "ExitMarker", "WorkNo", "HerdType"});
+  return kept;
+}
+
+// Where the register reads an animal's fields: in her slot, or in the excerpt kept of it.
+enum class Where { Slot, Excerpt };
+
+const store::Column<A>& column(AnimalField f, Where w) {
+  return w == Where::Slot ? herdExcerpt().inSlot(f) : herdExcerpt()[f];
+}
+
+// A text field as the decoded text would read, its blanks kept: its bytes themselves when they
+// are plain (the common case, nothing copied), else the decoded text kept in `scratch`.
+std::string_view fieldText(const store::Column<A>& c, std::string_view slot, std::string& scratch) {
+  if (c.plain(slot)) return c.raw(slot);
+  c.textInto(slot, scratch);
+  return scratch;
+}
 
 // store::isListedNationalNo: a number of digits between blanks is read without parsing.
 bool listedNumber(std::string_view no) {
@@ -107,23 +74,24 @@ bool listedNumber(std::string_view no) {
   return i == n ? nonZero : store::isListedNationalNo(no);
 }
 
-HerdAnimal herdAnimalIn(std::string_view bytes, const AnimalFields& f) {
+HerdAnimal herdAnimalIn(std::string_view bytes, Where w) {
+  auto f = [w](AnimalField field) { return &column(field, w); };
   HerdAnimal a;
-  const std::string no = f.number.text(bytes);
+  const std::string no = f(Number)->text(bytes);
   a.listed = listedNumber(no);
   if (!a.listed) return a;
-  a.countryCode = f.country.text(bytes);
+  a.countryCode = f(Country)->text(bytes);
   a.nationalNo = trimmed(no);
-  a.name = trimmed(f.name.text(bytes));
-  a.lot = trimmed(f.lot.text(bytes));
-  a.category = trimmed(f.category.text(bytes));
-  a.birthDate = trimmed(f.birth.text(bytes));
-  a.breed = trimmed(f.breed.text(bytes));
-  a.sex = trimmed(f.sex.text(bytes));
-  const std::string marker = f.exitMarker.text(bytes);
+  a.name = trimmed(f(Name)->text(bytes));
+  a.lot = trimmed(f(Lot)->text(bytes));
+  a.category = trimmed(f(Category)->text(bytes));
+  a.birthDate = trimmed(f(Birth)->text(bytes));
+  a.breed = trimmed(f(Breed)->text(bytes));
+  a.sex = trimmed(f(Sex)->text(bytes));
+  const std::string marker = f(ExitMarker)->text(bytes);
   a.left = !marker.empty() && marker != store::ExitMarkerPresent;
-  a.workNo = f.work.int16(bytes);
-  a.herdType = f.herdType.int16(bytes);
+  a.workNo = f(Work)->int16(bytes);
+  a.herdType = f(HerdType)->int16(bytes);
   return a;
 }
 
@@ -195,7 +163,7 @@ std::string HerdAnimal::shownNationalNo() const { return store::shownNationalNo(
 
 std::string herdItemText(const HerdAnimal& a) { return a.countryCode + " " + a.nationalNo; }
 
-HerdAnimal herdAnimalAt(std::string_view slot) { return herdAnimalIn(slot, AnimalFields::inSlot()); }
+HerdAnimal herdAnimalAt(std::string_view slot) { return herdAnimalIn(slot, Where::Slot); }
 
 namespace {
 
@@ -249,20 +217,16 @@ const store::ReproRecord* RegisterData::lastEventOf(int animalNo) const {
 
 namespace {
 
-// A text field of a slot as the decoded text would read: its bytes themselves when they are plain
-// ASCII (the common case, nothing copied), else the decoded text kept in `scratch`.
-std::string_view fieldText(std::string_view slot, const Span& f, std::string& scratch) {
-  const char* p = slot.data() + f.offset;
-  if (store::codec_detail::isAscii(p, f.width)) return {p, f.width};
-  store::codec_detail::decodeText(scratch, p, f.width);
-  return scratch;
-}
+using R = store::ReproRecord;
 
-std::string_view trimmedView(std::string_view s) {
-  std::size_t i = 0, n = s.size();
-  while (i < n && s[i] == ' ') ++i;
-  while (n > i && s[n - 1] == ' ') --n;
-  return s.substr(i, n - i);
+// The fields of an event slot the register passes over every event with.
+const store::Column<R>& shownColumn() {
+  static const store::Column<R> c("ShownNationalNo");
+  return c;
+}
+const store::Column<R>& animalKeyColumn() {
+  static const store::Column<R> c("AnimalKey");
+  return c;
 }
 
 // Whether a date key reads as a number above 0 (base::val), the plain cases without parsing.
@@ -285,26 +249,19 @@ bool keyHasValue(std::uint64_t key) {
 class PeriodTest {
  public:
   PeriodTest(std::string_view startKey, std::string_view endKey) : start_(startKey), end_(endKey) {
-    using R = store::ReproRecord;
-    event_ = Span::of<R>("EventDate");
-    check_ = Span::of<R>("CheckDate");
-    due_ = Span::of<R>("DueDate");
-    plainBounds_ = start_.size() == 8 && end_.size() == 8 && event_.width == 10 && check_.width == 10 &&
-                   due_.width == 10;
+    plainBounds_ = start_.size() == 8 && end_.size() == 8 && d_.event.width() == 10 &&
+                   d_.check.width() == 10 && d_.due.width() == 10;
     if (plainBounds_) {
       startNo_ = base::keyNumber(start_);
       endNo_ = base::keyNumber(end_);
     }
   }
   bool operator()(std::string_view slot) const {
-    const Span &event = event_, &check = check_, &due = due_;
-    const char* e = slot.data() + event.offset;
-    const char* c = slot.data() + check.offset;
-    const char* t = slot.data() + due.offset;
-    if (plainBounds_ && store::codec_detail::isAscii(e, 10) && store::codec_detail::isAscii(c, 10) &&
-        store::codec_detail::isAscii(t, 10)) {
-      const std::uint64_t ek = base::dateKeyNumber(e), ck = base::dateKeyNumber(c),
-                          tk = base::dateKeyNumber(t);
+    const store::Column<R>&event = d_.event, &check = d_.check, &due = d_.due;
+    if (plainBounds_ && event.plain(slot) && check.plain(slot) && due.plain(slot)) {
+      const std::uint64_t ek = base::dateKeyNumber(event.raw(slot).data()),
+                          ck = base::dateKeyNumber(check.raw(slot).data()),
+                          tk = base::dateKeyNumber(due.raw(slot).data());
       std::uint64_t fk = ck > ek ? ck : ek;
       if (fk > tk && keyHasValue(tk)) fk = tk;
       return !(fk < startNo_ || ek > endNo_);
@@ -316,7 +273,14 @@ class PeriodTest {
 
  private:
   std::string_view start_, end_;
-  Span event_, check_, due_;
+  struct Dates {
+    store::Column<R> event{"EventDate"}, check{"CheckDate"}, due{"DueDate"};
+  };
+  static const Dates& dates() {
+    static const Dates d;
+    return d;
+  }
+  const Dates& d_ = dates();
   bool plainBounds_ = false;
   std::uint64_t startNo_ = 0, endNo_ = 0;
 };
@@ -324,10 +288,8 @@ class PeriodTest {
 // The fields of a female's last event the herd grid shows and its search reads: rank, date,
 // label, observation and the two record numbers.
 store::ReproRecord lastEventFields(std::string_view slot) {
-  using R = store::ReproRecord;
-  static const Span rank = Span::of<R>("CalvingRank"), date = Span::of<R>("EventDate"),
-                    label = Span::of<R>("EventLabel"), observation = Span::of<R>("Observation"),
-                    medic = Span::of<R>("MedicRecNo"), ordo = Span::of<R>("OrdoRecNo");
+  static const store::Column<R> rank("CalvingRank"), date("EventDate"), label("EventLabel"),
+      observation("Observation"), medic("MedicRecNo"), ordo("OrdoRecNo");
   R e;
   e.CalvingRank = rank.int16(slot);
   e.EventDate = date.text(slot);
@@ -348,8 +310,9 @@ HerdAnimal HerdBytes::animal(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
   if (i < 0) return {};
-  const auto& f = AnimalFields::compact();
-  return herdAnimalIn(std::string_view(animals).substr(static_cast<std::size_t>(i) * f.length, f.length), f);
+  const std::size_t length = herdExcerpt().length();
+  return herdAnimalIn(std::string_view(animals).substr(static_cast<std::size_t>(i) * length, length),
+                      Where::Excerpt);
 }
 
 std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
@@ -382,27 +345,27 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   const std::int32_t animalCount = herdCount(animalFile);
   herd->femaleIndex.assign(static_cast<std::size_t>(animalCount) + 1, -1);
   if (animalCount > 0) {
-    const AnimalFields& at = AnimalFields::inSlot();
+    auto at = [](AnimalField field) { return &column(field, Where::Slot); };
     herd->females.reserve(static_cast<std::size_t>(animalCount));
-    herd->animals.reserve(static_cast<std::size_t>(animalCount) * AnimalFields::compact().length);
+    herd->animals.reserve(static_cast<std::size_t>(animalCount) * herdExcerpt().length());
     std::string scratch;
     animalFile.scan(1, animalCount, [&](std::int32_t n, std::string_view slot) {
-      if (!listedNumber(fieldText(slot, at.number, scratch))) return;
-      const std::string_view s = trimmedView(fieldText(slot, at.sex, scratch));
+      if (!listedNumber(fieldText(*at(Number), slot, scratch))) return;
+      const std::string_view s = store::trimBlanks(fieldText(*at(Sex), slot, scratch));
       if (s.empty() || s[0] != 'F') return;
       HerdAnimal a;
       a.listed = true;
       a.sex = "F";
-      const std::string_view marker = fieldText(slot, at.exitMarker, scratch);
+      const std::string_view marker = fieldText(*at(ExitMarker), slot, scratch);
       a.left = !marker.empty() && marker != store::ExitMarkerPresent;
-      a.herdType = at.herdType.int16(slot);
+      a.herdType = at(HerdType)->int16(slot);
       if (!f.passes(a)) return;
       herd->femaleIndex[static_cast<std::size_t>(n)] = static_cast<int>(herd->females.size());
-      std::string item = at.country.text(slot);
+      std::string item = at(Country)->text(slot);
       item += ' ';
-      item += trimmedView(fieldText(slot, at.number, scratch));
+      item += store::trimBlanks(fieldText(*at(Number), slot, scratch));
       herd->females.push_back({n, std::move(item)});
-      AnimalFields::copy(slot, herd->animals);
+      herdExcerpt().copy(slot, herd->animals);
     });
   }
   {
@@ -423,13 +386,11 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   if (eventCount > 0)
     events->events = store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, eventCount);
   std::vector<std::int32_t> last(herd->females.size(), 0);
-  static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
-  static const Span animalKey = Span::of<R>("AnimalKey");
+  const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
   const PeriodTest inPeriod(startKey, endKey);
-  const std::string_view deleted = store::DeletedMarker;
   for (std::int32_t r = 1; r <= eventCount; ++r) {
     const std::string_view slot = events->slot(r);
-    if (std::memcmp(slot.data() + shownAt, deleted.data(), deleted.size()) == 0) continue;
+    if (shown.marksDeleted(slot)) continue;
     const int key = animalKey.int16(slot);
     if (key < 1 || key > animalCount) continue;
     const int i = herd->femaleIndex[static_cast<std::size_t>(key)];
@@ -565,12 +526,10 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   auto slot = [&](std::int32_t r) {
     return std::string_view(block).substr(static_cast<std::size_t>(r - 1) * R::SlotLength, R::SlotLength);
   };
-  static const std::size_t shownAt = store::fieldNamed<R>("ShownNationalNo").offset;
-  static const Span animalKey = Span::of<R>("AnimalKey");
-  const std::string_view deleted = store::DeletedMarker;
+  const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
   for (std::int32_t r = 1; r <= n; ++r) {
     const std::string_view bytes = slot(r);
-    if (bytes.substr(shownAt, deleted.size()) == deleted) continue;
+    if (shown.marksDeleted(bytes)) continue;
     const int key = animalKey.int16(bytes);
     if (key >= 1 && key <= animalCount && wanted[static_cast<std::size_t>(key)])
       last[static_cast<std::size_t>(key)] = r;

@@ -82,7 +82,7 @@ struct HerdBytes {
   std::vector<Female> females;     // by animal number
   std::vector<int> herdOrder;      // indices in `females`, in the herd grid's order
   std::vector<int> femaleIndex;    // by animal number: index in `females`, -1 not shown
-  std::string animals;             // per female, the animal fields the grids show
+  std::string animals;             // per female, the excerpt of her slot the grids show
   std::string lastEvents;          // per female, the slot of her last event
   std::vector<char> hasLastEvent;  // per female
 

@@ -1,6 +1,10 @@
 #include "store/animal_acts.h"
 
 #include "store/animal_records.h"
+#include "store/entry_records.h"
+#include "store/health_records.h"
+#include "store/milk_records.h"
+#include "store/repro_records.h"
 
 namespace store {
 
@@ -21,22 +25,40 @@ const FieldTable<ActHead>& ActHead::fields() {
   return table;
 }
 
+namespace {
+
+// Whether the records of R begin with the fields of the head H: the same places, widths and kinds.
+template <class R, class H>
+bool beginsWith() {
+  const auto& record = R::fields();
+  const auto& head = H::fields();
+  if (record.size() < head.size()) return false;
+  for (std::size_t i = 0; i < head.size(); ++i)
+    if (record[i].offset != head[i].offset || record[i].width != head[i].width ||
+        record[i].kind != head[i].kind)
+      return false;
+  return true;
+}
+
+// A file of records of type R, each naming its animal in its field ShownNationalNo.
+template <class R>
+AnimalActsFile actsFile(const char* path, const char* counter, const char* reminderModule = nullptr) {
+  const auto& shown = fieldNamed<R>("ShownNationalNo");
+  return {path,          counter, R::SlotLength, shown.offset, shown.width, beginsWith<R, NumberedActHead>(),
+          reminderModule};
+}
+
+}  // namespace
+
 const std::vector<AnimalActsFile>& animalActsFiles() {
-  static const std::vector<AnimalActsFile> files = [] {
-    const auto& lots = fieldNamed<AnimalLotRecord>("ShownNationalNo");
-    const auto& numbered = fieldNamed<NumberedActHead>("ShownNationalNo");
-    const auto& plain = fieldNamed<ActHead>("ShownNationalNo");
-    return std::vector<AnimalActsFile>{
-        {AnimalLotsFile, AnimalLotsCounterFile, AnimalLotRecord::SlotLength, lots.offset, lots.width, false},
-        {"Sanitaire/Medic.fic", "Sanitaire/CourMedic.fic", 788, numbered.offset, numbered.width, true,
-         "Sanitaire"},
-        {"Sanitaire/Repro.fic", "Sanitaire/CourRepro.fic", 652, numbered.offset, numbered.width, true,
-         "Repro"},
-        {"Production/Viande.fic", "Production/CourViande.fic", 824, plain.offset, plain.width, false},
-        {"Production/Lacta.fic", "Production/CourLacta.fic", 86, plain.offset, plain.width, false},
-        {"Production/Lait.fic", "Production/CourLait.fic", 716, plain.offset, plain.width, false},
-    };
-  }();
+  static const std::vector<AnimalActsFile> files{
+      actsFile<AnimalLotRecord>(AnimalLotsFile, AnimalLotsCounterFile),
+      actsFile<MedicRecord>(InterventionsFile, InterventionCountFile, "Sanitaire"),
+      actsFile<ReproRecord>(ReproFile, ReproCounter, "Repro"),
+      actsFile<WeighingRecord>(WeighingFile, WeighingCounter),
+      actsFile<LactationRecord>(LactationFile, LactationCounter),
+      actsFile<MilkControlRecord>(MilkControlFile, MilkControlCounter),
+  };
   return files;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The per-animal record files whose records name their animal by its shown national number (and,
 // for some, by its animal number): lot history, health interventions, reproduction events,
-// weighings, lactations, milk controls. Until a file has its whole record table, the head of its
-// records is described here: that is all the deletion of an animal reads and marks.
+// weighings, lactations, milk controls. Each file is described from its record type; the heads its
+// records begin with are described here: that is all the deletion of an animal reads and marks.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -13,8 +13,10 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/codec.h"
 
@@ -101,6 +103,50 @@ class Column {
 
  private:
   const Field<R>* field_;
+
+  // A column read in other bytes than R's slot: a field of an Excerpt.
+  template <class>
+  friend class Excerpt;
+  explicit Column(const Field<R>* field) : field_(field) {}
+};
+
+// A few columns of R kept one after the other: the short copy a window keeps of each of many
+// records, read back through the same columns.
+//
+//   static const store::Excerpt<store::AnimalRecord> kept({"Name", "WorkNo"});
+//   kept.copy(slot, out);                      // appends kept.length() bytes
+//   kept[0].text(std::string_view(out).substr(0, kept.length()));
+template <class R>
+class Excerpt {
+ public:
+  // std::out_of_range when R has no field of one of these names.
+  explicit Excerpt(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+      inSlot_.emplace_back(name);
+      Field<R> f = fieldNamed<R>(name);
+      f.offset = length_;
+      length_ += f.width;
+      fields_.push_back(std::move(f));
+    }
+    for (const Field<R>& f : fields_) inExcerpt_.push_back(Column<R>(&f));
+  }
+  Excerpt(const Excerpt&) = delete;
+  Excerpt& operator=(const Excerpt&) = delete;
+
+  std::size_t length() const { return length_; }
+  // The excerpt of a slot appended to `out`.
+  void copy(std::string_view slot, std::string& out) const {
+    for (const Column<R>& c : inSlot_) out.append(c.raw(slot));
+  }
+  // The column of the i-th name, read in an excerpt's bytes.
+  const Column<R>& operator[](std::size_t i) const { return inExcerpt_[i]; }
+  // The same column read in a slot of R.
+  const Column<R>& inSlot(std::size_t i) const { return inSlot_[i]; }
+
+ private:
+  std::vector<Field<R>> fields_;  // the named fields, placed one after the other
+  std::vector<Column<R>> inSlot_, inExcerpt_;
+  std::size_t length_ = 0;
 };
 
 }  // namespace store

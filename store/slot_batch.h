@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/codec.h"
 #include "store/files.h"
 
 namespace store {
@@ -23,5 +24,11 @@ WriteResult rewriteSlots(const SlotFile& file,
 // none. With `undo` given, each slot marked is kept there first.
 WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
                             Undo* undo = nullptr);
+// The same in a file of records of type R, the key field given by its name.
+template <class R>
+WriteResult retireUncounted(const RecordFile<R>& file, std::string_view counter, std::string_view keyField,
+                            Undo* undo = nullptr) {
+  return retireUncounted(file.slots(), counter, fieldNamed<R>(keyField).offset, undo);
+}
 
 }  // namespace store

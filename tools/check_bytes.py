@@ -41,8 +41,6 @@ WAITING = {
     "health/sanitaire_carnet.cpp",
     "health/sanitaire_liste_troupeau.cpp",
     "health/sanitaire_liste_troupeau_search.cpp",
-    "movements/lot_saves.cpp",
-    "movements/registers.cpp",
     "production/lait.cpp",
     "production/lait_liste_troupeau.cpp",
     "production/milk_rules.cpp",
@@ -53,10 +51,6 @@ WAITING = {
     "register/career_dossier.cpp",
     "register/identification_deletion.cpp",
     "register/record_keys.h",
-    "repro/calf_pedigree.cpp",
-    "repro/event_save.cpp",
-    "repro/repro.cpp",
-    "repro/repro_register.cpp",
     "ui/animal_list.cpp",
 }
 
