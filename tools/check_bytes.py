@@ -46,7 +46,6 @@ WAITING = {
     "repro/event_save.cpp",
     "repro/repro.cpp",
     "repro/repro_register.cpp",
-    "ui/animal_list.cpp",
 }
 
 # base/ knows no record (its code page conversion handles bytes of text); tests/, bench/ and tools/
