@@ -70,9 +70,6 @@ constexpr std::uint8_t kWeighingDate = 3;  // a weighing's date, as stored
 constexpr std::uint8_t kWeighingRest = 4;  // the rest of its line after the age
 constexpr std::uint8_t kWeighingNote = 5;  // the line of its observation
 
-// Blanks removed at both ends, as base::trim does.
-std::string_view trimmed(std::string_view s) { return store::trimBlanks(s); }
-
 // One slot, read field by field through its record's columns: a field's text appended as stored
 // (`put`) or without its surrounding blanks (`putTrimmed`), whether it holds only blanks, its
 // stored bytes, its 16-bit number.
@@ -133,7 +130,7 @@ struct EventTexts {
       t += "    Ordonnance : ";
       t += std::to_string(o);
     }
-    if (trimmed(std::string_view(t).substr(acts)).empty())
+    if (store::trimBlanks(std::string_view(t).substr(acts)).empty())
       t.resize(acts - 2);
     else
       g.endPiece(kLine);
@@ -454,7 +451,7 @@ class DossierWriter {
   std::vector<std::string> spare_;
 };
 
-void appendTrimmed(std::string& out, const std::string& s) { out += trimmed(s); }
+void appendTrimmed(std::string& out, const std::string& s) { out += store::trimBlanks(s); }
 
 void writeDossier(DossierWriter& w, std::int32_t animalNo, const store::AnimalRecord& a,
                   const store::GenealogyRecord& g, const store::ExitRecord& e, const CareerRecords& records,
@@ -538,7 +535,8 @@ void writeDossier(DossierWriter& w, std::int32_t animalNo, const store::AnimalRe
   // Lot and locations.
   w.title("  LOCALISATION", DossierTitle::Location);
   // A place of blanks only is not listed.
-  if (!trimmed(a.Lot).empty() || !trimmed(a.Location1).empty() || !trimmed(a.Location2).empty()) {
+  if (!store::trimBlanks(a.Lot).empty() || !store::trimBlanks(a.Location1).empty() ||
+      !store::trimBlanks(a.Location2).empty()) {
     std::string& t = w.line();
     appendTrimmed(t, a.Lot);
     t += kBlank4;
@@ -560,7 +558,7 @@ void writeDossier(DossierWriter& w, std::int32_t animalNo, const store::AnimalRe
 
   const std::optional<std::uint32_t> shownGroup = records.shownGroup(CareerRecords::shownKey(shown));
   // Milk: dairy cows only.
-  if (trimmed(a.Category) == "Vaches laitières") {
+  if (store::trimBlanks(a.Category) == "Vaches laitières") {
     w.line("");
     w.title("  PRODUCTION LAITIERE", DossierTitle::Milk);
     if (shownGroup) {

@@ -57,8 +57,6 @@ bool present(std::string_view date) { return base::val(date) > 0; }
 
 std::string dateKeyOf(const std::string& date) { return base::dateKey(base::trim(date)); }
 
-std::string_view stripBlanks(std::string_view s) { return store::trimBlanks(s); }
-
 // The text without its trailing blanks (its leading ones kept).
 std::string_view stripTrailingBlanks(std::string_view s) {
   const std::string_view kept = store::trimBlanks(s);
@@ -566,7 +564,7 @@ void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) 
     case 32: presentDate(R::PassportDate); return;
     case 33: text(R::ExitNote); return;
     case 34:
-      if (!stripBlanks(r.text(R::PhotoRef, n)).empty()) out = "*";
+      if (!store::trimBlanks(r.text(R::PhotoRef, n)).empty()) out = "*";
       return;
     default: return;
   }
@@ -586,7 +584,7 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
   auto dateKey = [&](R::Text f) -> ui::SortKey {
     const std::string_view date = r.text(f, n);
     if (!present(date)) return {"", true};
-    return {base::dateKey(stripBlanks(date)), false};
+    return {base::dateKey(store::trimBlanks(date)), false};
   };
   switch (col) {
     case 13: return ui::SortKey{std::to_string(r.number(R::Destination, n))};
@@ -602,7 +600,7 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
     case 29: return dateKey(R::ExitDate);
     case 31: return dateKey(R::ExitNotificationDate);
     case 32: return dateKey(R::PassportDate);
-    case 34: return ui::SortKey{std::string(stripBlanks(r.text(R::PhotoRef, n)))};
+    case 34: return ui::SortKey{std::string(store::trimBlanks(r.text(R::PhotoRef, n)))};
     default: {
       if (col < 1 || col > AnimalListLastCol) return std::nullopt;
       ui::SortKey k;
