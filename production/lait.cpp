@@ -12,6 +12,7 @@
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/codec.h"
+#include "store/column.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/caption_clock.h"
@@ -185,7 +186,7 @@ void Lait::RefreshMilkRegister() {
   // The register's bytes are read once and kept: one pass over them finds the live controls,
   // newest first, and each row decodes its own control when it is first shown.
   using M = store::MilkControlRecord;
-  static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
+  static const store::Column<M> shown("ShownNationalNo");
   const store::RecordFile<M> file(store::MilkControlFile);
   const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
   auto block = std::make_shared<const std::string>(file.slots().readBlock(1, count));
@@ -193,33 +194,26 @@ void Lait::RefreshMilkRegister() {
   auto slotOf = [](std::string_view all, std::int32_t n) {
     return all.substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
   };
-  // One pass over the slots, newest first: the live ones and their national numbers' bytes.
+  // One pass over the slots, newest first: the live ones fill the hidden lists with each row's
+  // national number and record number (their texts keep their storage from one refresh to the
+  // next).
   const auto slots = static_cast<std::int32_t>(bytes.size() / M::SlotLength);
   auto listed = std::make_shared<std::vector<std::int32_t>>();
   listed->reserve(static_cast<std::size_t>(slots));
-  std::string numbers;
-  numbers.reserve(static_cast<std::size_t>(slots) * shown.width);
-  for (std::int32_t n = slots; n >= 1; --n) {
-    const std::string_view number = slotOf(bytes, n).substr(shown.offset, shown.width);
-    if (number.starts_with(store::DeletedMarker)) continue;
-    listed->push_back(n);
-    numbers.append(number);
-  }
-  const int rows = static_cast<int>(listed->size());
-  // The hidden lists: each row's national number and record number (their texts keep their
-  // storage from one refresh to the next).
   List0.clear();
   List0Bis.clear();
   std::string text;
-  for (int i = 0; i < rows; ++i) {
-    store::codec_detail::decodeText(text, numbers.data() + static_cast<std::size_t>(i) * shown.width,
-                                    shown.width);
-    const std::int32_t n = (*listed)[static_cast<std::size_t>(i)];
+  for (std::int32_t n = slots; n >= 1; --n) {
+    const std::string_view slot = slotOf(bytes, n);
+    if (shown.marksDeleted(slot)) continue;
+    listed->push_back(n);
+    shown.textInto(slot, text);
     List0.addItem(text);
     List0.setItemData(List0.newIndex(), n);
     List0Bis.addItem(text);
     List0Bis.setItemData(List0Bis.newIndex(), n);
   }
+  const int rows = static_cast<int>(listed->size());
   Grid1.setRows(std::max(2, rows + 1));
   Grid1.deferRows(1, rows, [this, block, listed, slotOf](int row) {
     M r;

@@ -17,6 +17,7 @@
 #include "store/animal_records.h"
 #include "store/entry_records.h"
 #include "store/codec.h"
+#include "store/column.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/grid_shading.h"
@@ -66,12 +67,6 @@ struct HerdFiles {
   const store::EtatRecord& state(int n) const { return states.at(n); }
 };
 
-std::int16_t int16At(std::string_view bytes, std::size_t at) {
-  return static_cast<std::int16_t>(
-      static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at])) |
-      static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 1]) << 8));
-}
-
 // Slot `n` (from 1) of a block of slots of `length` bytes.
 std::string_view slotIn(std::string_view block, std::size_t length, std::size_t n) {
   return block.substr((n - 1) * length, length);
@@ -97,11 +92,11 @@ struct LactatingHerd {
 LactatingHerd LactatingHerd::read() {
   using A = store::AnimalRecord;
   using E = store::EtatRecord;
-  static const auto& number = store::fieldNamed<A>("NationalNo");
-  static const auto& country = store::fieldNamed<A>("CountryCode");
-  static const auto& exit = store::fieldNamed<A>("ExitMarker");
-  static const auto& herdType = store::fieldNamed<A>("HerdType");
-  static const auto& lactation = store::fieldNamed<E>("LactationState");
+  static const store::Column<A> number("NationalNo");
+  static const store::Column<A> country("CountryCode");
+  static const store::Column<A> exit("ExitMarker");
+  static const store::Column<A> herdType("HerdType");
+  static const store::Column<E> lactation("LactationState");
   LactatingHerd h;
   // The present dairy cows, in one pass over the animal bytes.
   const store::SlotFile animalSlots(store::AnimalsFile, A::SlotLength);
@@ -110,8 +105,8 @@ LactatingHerd LactatingHerd::read() {
   std::vector<int> dairy;
   for (int n = 1; n <= count; ++n) {
     const std::string_view bytes = slotIn(h.animals, A::SlotLength, static_cast<std::size_t>(n));
-    if (base::val(bytes.substr(number.offset, number.width)) == 0) continue;
-    if (bytes[exit.offset] != ' ' || int16At(bytes, herdType.offset) != 0) continue;
+    if (base::val(number.raw(bytes)) == 0) continue;
+    if (exit.raw(bytes).front() != ' ' || herdType.int16(bytes) != 0) continue;
     dairy.push_back(n);
   }
   if (dairy.empty()) return h;
@@ -119,8 +114,7 @@ LactatingHerd LactatingHerd::read() {
   // animals beyond the end of the state file read as not in lactation.
   h.states = store::SlotFile(store::EtatFile, E::SlotLength).readBlock(1, dairy.back());
   for (int n : dairy) {
-    const std::int16_t state =
-        int16At(slotIn(h.states, E::SlotLength, static_cast<std::size_t>(n)), lactation.offset);
+    const std::int16_t state = lactation.int16(slotIn(h.states, E::SlotLength, static_cast<std::size_t>(n)));
     if (state == store::LactationState::DriedOff) ++h.dry;
     if (state >= 1) h.cows.push_back(n);
   }
@@ -134,8 +128,8 @@ LactatingHerd LactatingHerd::read() {
   for (std::size_t i = 0; i < cows; ++i) {
     const auto n = static_cast<std::size_t>(h.cows[i]);
     const std::string_view a = slotIn(h.animals, A::SlotLength, n);
-    store::codec_detail::decodeText(code, a.data() + country.offset, country.width);
-    store::codec_detail::decodeText(no, a.data() + number.offset, number.width);
+    country.textInto(a, code);
+    number.textInto(a, no);
     h.shown[i] = store::shownNationalNo(code, no);
     store::decodeInto(e, slotIn(h.states, E::SlotLength, n));
     if (const auto inMilk = daysInMilk(e.LactationDate, session::g_RefDate);
@@ -160,7 +154,7 @@ struct KeyHash {
 // with a cow's number is her newest, and the pass stops once every cow has hers.
 void LactatingHerd::findNewestControls() {
   using M = store::MilkControlRecord;
-  static const auto& key = store::fieldNamed<M>("ShownNationalNo");
+  static const store::Column<M> key("ShownNationalNo");
   const std::size_t cowCount = cows.size();
   controls.assign(cowCount * M::SlotLength, '\0');
   hasControl.assign(cowCount, 0);
@@ -176,12 +170,8 @@ void LactatingHerd::findNewestControls() {
     const std::string block = file.readBlock(first, next - first + 1);
     for (std::int32_t n = next; n >= first && !waiting.empty(); --n) {
       const std::string_view slot = slotIn(block, M::SlotLength, static_cast<std::size_t>(n - first + 1));
-      const std::string_view raw = slot.substr(key.offset, key.width);
-      if (raw.starts_with(store::DeletedMarker)) continue;
-      store::codec_detail::decodeText(text, raw.data(), raw.size());
-      std::string_view trimmed(text);
-      while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
-      while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+      if (key.marksDeleted(slot)) continue;
+      const std::string_view trimmed = key.trimmed(slot, text);
       if (trimmed.empty()) continue;
       const auto it = waiting.find(trimmed);
       if (it == waiting.end()) continue;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/convert.h"
+#include "store/column.h"
 #include "store/records.h"
 
 namespace milk {
@@ -84,13 +85,11 @@ NewestControls NewestControls::read(std::int32_t count) {
   if (n <= 0) return out;
   // A first pass reads only the national numbers and finds each one's latest record; a second
   // decodes those records alone.
-  const auto& keyField = store::fieldNamed<store::MilkControlRecord>("ShownNationalNo");
+  static const store::Column<store::MilkControlRecord> shown("ShownNationalNo");
   std::unordered_map<std::string, std::int32_t, KeyHash, std::equal_to<>> latest;
   file.slots().scan(1, n, [&](std::int32_t recNo, std::string_view bytes) {
-    std::string_view key = bytes.substr(keyField.offset, keyField.width);
-    if (key.starts_with(store::DeletedMarker)) return;
-    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
-    while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+    if (shown.marksDeleted(bytes)) return;
+    const std::string_view key = store::trimBlanks(shown.raw(bytes));
     if (key.empty()) return;
     if (auto it = latest.find(key); it != latest.end())
       it->second = recNo;

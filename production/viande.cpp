@@ -1,6 +1,5 @@
 #include "production/viande.h"
 
-#include <bit>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "session/program.h"
 #include "store/entry_records.h"
 #include "store/codec.h"
+#include "store/column.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/caption_clock.h"
@@ -239,11 +239,11 @@ void Viande::RefreshMeatRegister() {
   // bytes of the listed weighings only; a row's weighing is decoded when the row is first shown,
   // newest record first.
   using W = store::WeighingRecord;
-  static const auto& shown = store::fieldNamed<W>("ShownNationalNo");
-  static const auto& recNo = store::fieldNamed<W>("RecNo");
-  static const auto& weight = store::fieldNamed<W>("Weight");
-  static const auto& birthWeight = store::fieldNamed<W>("BirthWeight");
-  static const auto& date = store::fieldNamed<W>("WeighingDate");
+  static const store::Column<W> shown("ShownNationalNo");
+  static const store::Column<W> recNo("RecNo");
+  static const store::Column<W> weight("Weight");
+  static const store::Column<W> birthWeight("BirthWeight");
+  static const store::Column<W> date("WeighingDate");
   constexpr std::size_t slot = W::SlotLength;
   const std::int32_t count = store::readCounter(store::WeighingCounter);
   store::SlotFile file(store::WeighingFile, slot);
@@ -251,14 +251,14 @@ void Viande::RefreshMeatRegister() {
   file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
     // The date of a slot a few places on is fetched while this one is judged (a fetch never
     // faults, even past the end of the bytes read).
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(bytes.data()) +
-                                                     8 * slot + date.offset));
-    auto field = [&](const auto& f) { return bytes.substr(f.offset, f.width); };
+    const std::string_view day = date.raw(bytes);
+    __builtin_prefetch(
+        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(day.data()) + 8 * slot));
     // The date first: it leaves out most slots, and the three fields after it lie next to it.
-    if (!period.holds(field(date))) return;
-    const std::string_view w = field(weight);
-    if (w.find_first_not_of(' ') == std::string_view::npos || w == field(birthWeight)) return;
-    if (field(shown).starts_with(store::DeletedMarker)) return;
+    if (!period.holds(day)) return;
+    const std::string_view w = weight.raw(bytes);
+    if (w.find_first_not_of(' ') == std::string_view::npos || w == birthWeight.raw(bytes)) return;
+    if (shown.marksDeleted(bytes)) return;
     kept->append(bytes);
   });
   const int rows = static_cast<int>(kept->size() / slot);
@@ -266,9 +266,8 @@ void Viande::RefreshMeatRegister() {
   std::string shownText;
   for (int row = 1; row <= rows; ++row) {
     const char* bytes = kept->data() + static_cast<std::size_t>(rows - row) * slot;
-    store::codec_detail::decodeText(shownText, bytes + shown.offset, shown.width);
-    const auto no = std::bit_cast<std::int16_t>(
-        store::codec_detail::loadLittleEndian<std::uint16_t>(bytes + recNo.offset));
+    shown.textInto(bytes, shownText);
+    const std::int16_t no = recNo.int16(bytes);
     List0.addItem(shownText);
     List0.setItemData(List0.newIndex(), no);
     List0Bis.addItem(shownText);

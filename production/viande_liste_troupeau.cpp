@@ -1,7 +1,6 @@
 #include "production/viande_liste_troupeau.h"
 
 #include <algorithm>
-#include <bit>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "store/animal_records.h"
 #include "store/entry_records.h"
 #include "store/codec.h"
+#include "store/column.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -40,24 +40,19 @@ class LastWeighings {
   // weighing is decoded only when its animal's row is written.
   LastWeighings() {
     using W = store::WeighingRecord;
-    static const auto& shown = store::fieldNamed<W>("ShownNationalNo");
+    static const store::Column<W> shown("ShownNationalNo");
     const std::int32_t count = store::readCounter(store::WeighingCounter);
     store::SlotFile file(store::WeighingFile, W::SlotLength);
     bytes_ = file.readBlock(1, std::min(count, file.slotCount()));
     std::string decoded;
     for (std::size_t at = 0; at + W::SlotLength <= bytes_.size(); at += W::SlotLength) {
       // The key of a slot a few places on is fetched while this one is looked up.
+      const char* slot = bytes_.data() + at;
       if (at + 8 * W::SlotLength < bytes_.size())
-        __builtin_prefetch(bytes_.data() + at + 8 * W::SlotLength + shown.offset);
-      const std::string_view key(bytes_.data() + at + shown.offset, shown.width);
-      if (key.starts_with(store::DeletedMarker)) continue;
+        __builtin_prefetch(shown.raw(slot + 8 * W::SlotLength).data());
+      if (shown.marksDeleted(slot)) continue;
       // Plain ASCII numbers are their own key; any other text is decoded from the code page.
-      std::string_view text = key;
-      if (!store::codec_detail::isAscii(key.data(), key.size())) {
-        store::codec_detail::decodeText(decoded, key.data(), key.size());
-        text = decoded;
-      }
-      last_.put(trimmed(text), static_cast<std::uint32_t>(at / W::SlotLength));
+      last_.put(shown.trimmed(slot, decoded), static_cast<std::uint32_t>(at / W::SlotLength));
     }
   }
   const store::WeighingRecord* of(const std::string& shownNo) const {
@@ -69,12 +64,6 @@ class LastWeighings {
   }
 
  private:
-  // Blanks off both ends, as base::trim, without a copy.
-  static std::string_view trimmed(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-  }
   std::string bytes_;
   ShownNumberIndex last_;
   mutable store::WeighingRecord decoded_;
@@ -146,11 +135,11 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
   // The two files' bytes read once and kept for the rows: one pass over the animals decides which
   // are listed from four fields of each slot, and a row is written when it is first shown.
   using A = store::AnimalRecord;
-  static const auto& recNo = store::fieldNamed<A>("RecNo");
-  static const auto& country = store::fieldNamed<A>("CountryCode");
-  static const auto& number = store::fieldNamed<A>("NationalNo");
-  static const auto& exit = store::fieldNamed<A>("ExitMarker");
-  static const auto& herdType = store::fieldNamed<A>("HerdType");
+  static const store::Column<A> recNo("RecNo");
+  static const store::Column<A> country("CountryCode");
+  static const store::Column<A> number("NationalNo");
+  static const store::Column<A> exit("ExitMarker");
+  static const store::Column<A> herdType("HerdType");
   struct Herd {
     std::string animals;
     std::vector<std::size_t> listed;  // byte offsets of the listed animals, in file order
@@ -162,20 +151,17 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
   const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
   const store::SlotFile animals(store::AnimalsFile, A::SlotLength);
   herd->animals = animals.readBlock(1, std::min(count, animals.slotCount()));
-  auto int16At = [](const char* p) {
-    return std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(p));
-  };
   std::string countryText, numberText, shownText;
   for (std::size_t at = 0; at + A::SlotLength <= herd->animals.size(); at += A::SlotLength) {
     const char* bytes = herd->animals.data() + at;
-    store::codec_detail::decodeText(numberText, bytes + number.offset, number.width);
+    number.textInto(bytes, numberText);
     if (!hasNumberValue(numberText)) continue;
-    if (bytes[exit.offset] != ' ' && session::g_ShowExited == 0) continue;
-    if (!ui::herdFilterPasses(int16At(bytes + herdType.offset))) continue;
-    store::codec_detail::decodeText(countryText, bytes + country.offset, country.width);
+    if (exit.raw(bytes).front() != ' ' && session::g_ShowExited == 0) continue;
+    if (!ui::herdFilterPasses(herdType.int16(bytes))) continue;
+    country.textInto(bytes, countryText);
     writeShownNationalNo(shownText, countryText, numberText);
     List0.addItem(shownText);
-    List0.setItemData(List0.newIndex(), int16At(bytes + recNo.offset));
+    List0.setItemData(List0.newIndex(), recNo.int16(bytes));
     herd->listed.push_back(at);
   }
   const int rows = static_cast<int>(herd->listed.size());

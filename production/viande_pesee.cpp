@@ -10,6 +10,7 @@
 #include "session/program.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
+#include "store/column.h"
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "store/records.h"
@@ -550,9 +551,8 @@ void Viande_Pesée::Grid1_KeyDown(int& keyCode, int shift) {
   // The deleted slot: the marker in the national number, every other byte zero.
   using W = store::WeighingRecord;
   std::string bytes(W::SlotLength, '\0');
-  const auto& shown = store::fieldNamed<W>("ShownNationalNo");
-  const std::string marker = std::string(store::DeletedMarker) + std::string(shown.width - 3, ' ');
-  bytes.replace(shown.offset, shown.width, marker);
+  static const store::Column<W> shown("ShownNationalNo");
+  shown.patch(bytes, std::string(store::DeletedMarker));
   store::SlotFile file(store::WeighingFile, W::SlotLength);
   if (!ui::Saved(file.write(n, bytes))) return;
   LoadWeighingForm();

@@ -1,10 +1,9 @@
 #include "register/career_dossier.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +11,7 @@
 #include "base/convert.h"
 #include "register/record_keys.h"
 #include "store/codec.h"
+#include "store/column.h"
 
 namespace herd {
 
@@ -70,71 +70,43 @@ constexpr std::uint8_t kWeighingDate = 3;  // a weighing's date, as stored
 constexpr std::uint8_t kWeighingRest = 4;  // the rest of its line after the age
 constexpr std::uint8_t kWeighingNote = 5;  // the line of its observation
 
-// Blanks removed at both ends, as base::trim does; a code-page blank is the UTF-8 blank, so stored
-// bytes trim as their text does.
-// Fields are mostly blanks (a long observation left empty): the trailing blanks are skipped eight
-// at a time.
-std::size_t lengthWithoutTrailingBlanks(std::string_view s) {
-  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-  std::size_t n = s.size();
-  for (; n >= 8; n -= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + n - 8, 8);
-    if (w != kBlanks) break;
-  }
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return n;
-}
-std::string_view trimmed(std::string_view s) {
-  s = s.substr(0, lengthWithoutTrailingBlanks(s));
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return s;
-}
-bool blankView(std::string_view s) { return lengthWithoutTrailingBlanks(s) == 0; }
-
-// Appends stored code-page bytes as their text.
-void put(std::string& out, std::string_view stored) {
-  if (store::codec_detail::isAscii(stored.data(), stored.size()))
-    out.append(stored);
-  else
-    out += base::fromCp1252(stored);
-}
-
-// The bytes of one slot, read field by field through its record's table.
+// One slot, read field by field through its record's columns: a field's text appended as stored
+// (`put`) or without its surrounding blanks (`putTrimmed`), whether it holds only blanks, its
+// stored bytes, its 16-bit number.
 template <class R>
 struct SlotView {
+  using Column = store::Column<R>;
   std::string_view bytes;
-  std::string_view operator[](const store::Field<R>& f) const { return bytes.substr(f.offset, f.width); }
-  std::int16_t number(const store::Field<R>& f) const {
-    return std::bit_cast<std::int16_t>(
-        store::codec_detail::loadLittleEndian<std::uint16_t>(bytes.data() + f.offset));
-  }
+  std::string_view operator[](const Column& c) const { return c.raw(bytes); }
+  bool blank(const Column& c) const { return store::trimBlanks(c.raw(bytes)).empty(); }
+  std::int16_t number(const Column& c) const { return c.int16(bytes); }
   // The field as its text (as decoding the record gives it) into `out`.
-  void decode(std::string& out, const store::Field<R>& f) const {
-    store::codec_detail::decodeText(out, bytes.data() + f.offset, f.width);
+  void decode(std::string& out, const Column& c) const { c.textInto(bytes, out); }
+  void put(std::string& out, const Column& c) const {
+    if (c.plain(bytes)) {
+      out += c.raw(bytes);
+    } else {
+      c.textInto(bytes, scratch);
+      out += scratch;
+    }
   }
+  void putTrimmed(std::string& out, const Column& c) const { out += c.trimmed(bytes, scratch); }
+  std::string& scratch;
 };
-
-template <class R>
-const store::Field<R>& field(const char* name) {
-  return store::fieldNamed<R>(name);
-}
 
 // A reproduction event: the event and its date, the rank of a calving, the bull of a service,
 // then its acts and its observation.
 struct EventTexts {
   using R = store::ReproRecord;
-  const store::Field<R>&label = field<R>("EventLabel"), &date = field<R>("EventDate"),
-        &kind = field<R>("EventKind"), &rank = field<R>("CalvingRank"), &bullNo = field<R>("BullNationalNo"),
-        &bullName = field<R>("BullName"), &bullBreed = field<R>("BullBreed"),
-        &practitioner = field<R>("Practitioner"), &medic = field<R>("MedicRecNo"),
-        &ordo = field<R>("OrdoRecNo"), &observation = field<R>("Observation");
+  const store::Column<R> label{"EventLabel"}, date{"EventDate"}, kind{"EventKind"}, rank{"CalvingRank"},
+      bullNo{"BullNationalNo"}, bullName{"BullName"}, bullBreed{"BullBreed"}, practitioner{"Practitioner"},
+      medic{"MedicRecNo"}, ordo{"OrdoRecNo"}, observation{"Observation"};
   void write(TextGroups& g, const SlotView<R>& r) const {
     std::string& t = g.text();
     t += "  ";
-    put(t, r[label]);
+    r.put(t, label);
     t += "    le ";
-    put(t, r[date]);
+    r.put(t, date);
     const std::int16_t k = r.number(kind);
     if (k == kCalving) {
       t += "  (Rang : ";
@@ -143,28 +115,28 @@ struct EventTexts {
     }
     if (k >= kInsemination && k <= kEmbryoTransfer) {
       t += "    Père : ";
-      put(t, trimmed(r[bullNo]));
+      r.putTrimmed(t, bullNo);
       t += kBlank4;
-      put(t, trimmed(r[bullName]));
+      r.putTrimmed(t, bullName);
       t += kBlank4;
-      put(t, trimmed(r[bullBreed]));
+      r.putTrimmed(t, bullBreed);
     }
     g.endPiece(kLine);
     t += "  ";
     const std::size_t acts = t.size();
-    if (!blankView(r[practitioner])) put(t, r[practitioner]);
+    if (!r.blank(practitioner)) r.put(t, practitioner);
     if (r.number(medic) > 0) t += "    Intervention";
     if (const std::int16_t o = r.number(ordo); o > 0) {
       t += "    Ordonnance : ";
       t += std::to_string(o);
     }
-    if (blankView(std::string_view(t).substr(acts)))
+    if (store::trimBlanks(std::string_view(t).substr(acts)).empty())
       t.resize(acts - 2);
     else
       g.endPiece(kLine);
-    if (!blankView(r[observation])) {
+    if (!r.blank(observation)) {
       t += "  ";
-      put(t, trimmed(r[observation]));
+      r.putTrimmed(t, observation);
       g.endPiece(kLine);
     }
   }
@@ -174,37 +146,36 @@ struct EventTexts {
 // observation, its practitioner.
 struct InterventionTexts {
   using R = store::MedicRecord;
-  const store::Field<R>&affection = field<R>("Affection"), &date = field<R>("InterventionDate"),
-        &prescription = field<R>("PrescriptionNo"), &analyses = field<R>("Analyses"),
-        &observation = field<R>("Observation"), &practitioner = field<R>("Practitioner");
+  const store::Column<R> affection{"Affection"}, date{"InterventionDate"}, prescription{"PrescriptionNo"},
+      analyses{"Analyses"}, observation{"Observation"}, practitioner{"Practitioner"};
   void write(TextGroups& g, const SlotView<R>& m) const {
     std::string& t = g.text();
     t += "  ";
-    put(t, m[affection]);
+    m.put(t, affection);
     t += "    le ";
-    put(t, m[date]);
+    m.put(t, date);
     g.endPiece(kLine);
-    const bool hasPrescription = !blankView(m[prescription]), hasAnalyses = !blankView(m[analyses]);
+    const bool hasPrescription = !m.blank(prescription), hasAnalyses = !m.blank(analyses);
     if (hasPrescription || hasAnalyses) {
       t += "  ";
       if (hasPrescription) {
         t += "Ordonnance : ";
-        put(t, trimmed(m[prescription]));
+        m.putTrimmed(t, prescription);
       }
       if (hasAnalyses) {
         t += "    Analyses : ";
-        put(t, trimmed(m[analyses]));
+        m.putTrimmed(t, analyses);
       }
       g.endPiece(kLine);
     }
-    if (!blankView(m[observation])) {
+    if (!m.blank(observation)) {
       t += "  ";
-      put(t, trimmed(m[observation]));
+      m.putTrimmed(t, observation);
       g.endPiece(kLine);
     }
-    if (!blankView(m[practitioner])) {
+    if (!m.blank(practitioner)) {
       t += "  Intervenant : ";
-      put(t, trimmed(m[practitioner]));
+      m.putTrimmed(t, practitioner);
       g.endPiece(kLine);
     }
   }
@@ -213,18 +184,17 @@ struct InterventionTexts {
 // A milk aptitude: the aptitude, its level, its date and observation.
 struct AptitudeTexts {
   using R = store::PerformanceRecord;
-  const store::Field<R>&aptitude = field<R>("Aptitude"), &level = field<R>("Level"), &date = field<R>("Date"),
-        &observation = field<R>("Observation");
+  const store::Column<R> aptitude{"Aptitude"}, level{"Level"}, date{"Date"}, observation{"Observation"};
   void write(TextGroups& g, const SlotView<R>& p) const {
     std::string& t = g.text();
     t += "  ";
-    put(t, p[aptitude]);
+    p.put(t, aptitude);
     t += kBlank4;
     t += std::to_string(p.number(level));
     t += "    (le ";
-    put(t, p[date]);
+    p.put(t, date);
     t += ")    ";
-    put(t, trimmed(p[observation]));
+    p.putTrimmed(t, observation);
     g.endPiece(kLine);
   }
 };
@@ -233,9 +203,8 @@ struct AptitudeTexts {
 // its dates and days, its quantity. Nothing for the others.
 struct LactationTexts {
   using R = store::LactationRecord;
-  const store::Field<R>&number = field<R>("LactationNo"), &calving = field<R>("CalvingDate"),
-        &end = field<R>("EndDate"), &lastControl = field<R>("LastControlDate"),
-        &quantity = field<R>("CumulatedQuantity");
+  const store::Column<R> number{"LactationNo"}, calving{"CalvingDate"}, end{"EndDate"},
+      lastControl{"LastControlDate"}, quantity{"CumulatedQuantity"};
   mutable std::string calvingText, endText;
   void write(TextGroups& g, const SlotView<R>& l) const {
     l.decode(calvingText, calving);
@@ -253,7 +222,7 @@ struct LactationTexts {
     t += "  (";
     t += std::to_string(days);
     t += " jours)    Qté : ";
-    put(t, l[quantity]);
+    l.put(t, quantity);
     g.endPiece(kLine);
   }
 };
@@ -263,23 +232,22 @@ struct LactationTexts {
 // its observation.
 struct WeighingTexts {
   using R = store::WeighingRecord;
-  const store::Field<R>&aptitude = field<R>("Aptitude"), &level = field<R>("Level"),
-        &gain = field<R>("DailyGain"), &weight = field<R>("Weight"), &date = field<R>("WeighingDate"),
-        &deviation = field<R>("WeightDeviation"), &observation = field<R>("Observation");
+  const store::Column<R> aptitude{"Aptitude"}, level{"Level"}, gain{"DailyGain"}, weight{"Weight"},
+      date{"WeighingDate"}, deviation{"WeightDeviation"}, observation{"Observation"};
   void write(TextGroups& g, const SlotView<R>& w) const {
     std::string& t = g.text();
-    const bool hasAptitude = !blankView(w[aptitude]);
+    const bool hasAptitude = !w.blank(aptitude);
     const double dailyGain = base::val(w[gain]);
     if (hasAptitude || dailyGain != 0) g.endPiece(kMeat);
     if (hasAptitude) {
       t += "  Aptitudes : ";
-      put(t, w[aptitude]);
+      w.put(t, aptitude);
       t += kBlank4;
       t += std::to_string(w.number(level));
       g.endPiece(kAptitudeLine);
     }
-    if (blankView(w[weight])) return;
-    put(t, w[date]);
+    if (w.blank(weight)) return;
+    w.put(t, date);
     g.endPiece(kWeighingDate);
     t += kBlank4;
     t += fourWide(base::val(w[weight]));
@@ -288,9 +256,9 @@ struct WeighingTexts {
     t += " kg)    GMQ : ";
     t += fourWide(dailyGain);
     g.endPiece(kWeighingRest);
-    if (!blankView(w[observation])) {
+    if (!w.blank(observation)) {
       t += "  ";
-      put(t, trimmed(w[observation]));
+      w.putTrimmed(t, observation);
       g.endPiece(kWeighingNote);
     }
   }
@@ -346,6 +314,7 @@ std::optional<std::uint32_t> CareerRecords::shownGroup(const std::string& key) c
 template <class ByNumber, class ByShown>
 void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
   // Each file in one pass, each kept record's texts written as it goes by.
+  std::string scratch;  // a field decoded from the code page
   auto scan = [everything](TextGroups& groups, const char* file, const char* counter, std::size_t slotLength,
                            auto keep) {
     const store::SlotFile slots(file, slotLength);
@@ -365,7 +334,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
          [&](std::string_view slot) {
            if (const auto k = key.of(slot); k > 0 && byNumber(k)) {
              events.record(static_cast<std::uint32_t>(k));
-             texts.write(events, {slot});
+             texts.write(events, {slot, scratch});
            }
          });
   }
@@ -376,19 +345,19 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
          store::MedicRecord::SlotLength, [&](std::string_view slot) {
            if (const auto k = key.of(slot); k > 0 && byNumber(k)) {
              interventions.record(static_cast<std::uint32_t>(k));
-             texts.write(interventions, {slot});
+             texts.write(interventions, {slot, scratch});
            }
          });
   }
   {
     const TextKey<store::PerformanceRecord> key("ShownNationalNo");
-    const store::Field<store::PerformanceRecord>& kind = store::fieldNamed<store::PerformanceRecord>("Kind");
+    const store::Column<store::PerformanceRecord> kind("Kind");
     const AptitudeTexts texts;
     scan(aptitudes, store::PerformanceFile, store::PerformanceCounter, store::PerformanceRecord::SlotLength,
          [&](std::string_view slot) {
            const auto k = key.of(slot);
            if (k.empty() || !byShown(k)) return;
-           const SlotView<store::PerformanceRecord> p{slot};
+           const SlotView<store::PerformanceRecord> p{slot, scratch};
            if (p.number(kind) != store::PerformanceKindMilkAptitude) return;
            aptitudes.record(groupOfShown(k));
            texts.write(aptitudes, p);
@@ -401,7 +370,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
          [&](std::string_view slot) {
            if (const auto k = key.of(slot); !k.empty() && byShown(k)) {
              lactations.record(groupOfShown(k));
-             texts.write(lactations, {slot});
+             texts.write(lactations, {slot, scratch});
            }
          });
   }
@@ -412,7 +381,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
          [&](std::string_view slot) {
            if (const auto k = key.of(slot); !k.empty() && byShown(k)) {
              weighings.record(groupOfShown(k));
-             texts.write(weighings, {slot});
+             texts.write(weighings, {slot, scratch});
            }
          });
   }
@@ -482,7 +451,7 @@ class DossierWriter {
   std::vector<std::string> spare_;
 };
 
-void appendTrimmed(std::string& out, const std::string& s) { out += trimmed(s); }
+void appendTrimmed(std::string& out, const std::string& s) { out += store::trimBlanks(s); }
 
 void writeDossier(DossierWriter& w, std::int32_t animalNo, const store::AnimalRecord& a,
                   const store::GenealogyRecord& g, const store::ExitRecord& e, const CareerRecords& records,
@@ -566,7 +535,8 @@ void writeDossier(DossierWriter& w, std::int32_t animalNo, const store::AnimalRe
   // Lot and locations.
   w.title("  LOCALISATION", DossierTitle::Location);
   // A place of blanks only is not listed.
-  if (!trimmed(a.Lot).empty() || !trimmed(a.Location1).empty() || !trimmed(a.Location2).empty()) {
+  if (!store::trimBlanks(a.Lot).empty() || !store::trimBlanks(a.Location1).empty() ||
+      !store::trimBlanks(a.Location2).empty()) {
     std::string& t = w.line();
     appendTrimmed(t, a.Lot);
     t += kBlank4;
@@ -588,7 +558,7 @@ void writeDossier(DossierWriter& w, std::int32_t animalNo, const store::AnimalRe
 
   const std::optional<std::uint32_t> shownGroup = records.shownGroup(CareerRecords::shownKey(shown));
   // Milk: dairy cows only.
-  if (trimmed(a.Category) == "Vaches laitières") {
+  if (store::trimBlanks(a.Category) == "Vaches laitières") {
     w.line("");
     w.title("  PRODUCTION LAITIERE", DossierTitle::Milk);
     if (shownGroup) {
@@ -669,23 +639,31 @@ namespace {
 // dam's and sire's numbers, names and breeds (the twelve other ancestors are left as they are).
 class PedigreeFields {
  public:
-  PedigreeFields() {
-    using R = store::GenealogyRecord;
-    fields_.push_back(&store::fieldNamed<R>("Reserved1"));
-    for (const int slot : {store::DamSlot, store::SireSlot})
-      for (const char* name : {"NationalNo", "Name", "Breed"})
-        fields_.push_back(&store::fieldNamed<R>("Ancestors[" + std::to_string(slot) + "]." + name));
-  }
   void decodeInto(store::GenealogyRecord& g, std::string_view slot) const {
     if (slot.size() < store::GenealogyRecord::Length) {
       store::decodeInto(g, slot);  // a short slot: the codec pads it
       return;
     }
-    for (const auto* f : fields_) store::codec_detail::decodeElement(g, *f, slot.data() + f->offset);
+    g.Reserved1 = registered_.int16(slot);
+    for (const Parent& p : parents_) {
+      store::AncestorEntry& a = g.Ancestors[static_cast<std::size_t>(p.slot)];
+      p.number.textInto(slot, a.NationalNo);
+      p.name.textInto(slot, a.Name);
+      p.breed.textInto(slot, a.Breed);
+    }
   }
 
  private:
-  std::vector<const store::Field<store::GenealogyRecord>*> fields_;
+  using Column = store::Column<store::GenealogyRecord>;
+  struct Parent {
+    explicit Parent(int s)
+        : slot(s), number(prefix(s) + "NationalNo"), name(prefix(s) + "Name"), breed(prefix(s) + "Breed") {}
+    static std::string prefix(int s) { return "Ancestors[" + std::to_string(s) + "]."; }
+    int slot;
+    Column number, name, breed;
+  };
+  Column registered_{"Reserved1"};
+  std::array<Parent, 2> parents_{Parent(store::DamSlot), Parent(store::SireSlot)};
 };
 
 }  // namespace

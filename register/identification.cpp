@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <memory>
 
 #include "session/herd.h"
 #include "session/program.h"
@@ -211,14 +212,15 @@ void Identification::Recharge() {
     listed.push_back(n);
   }
 
-  Grid1.setRows(std::max<int>(2, static_cast<int>(listed.size()) + 1));
-  AnimalListCells cells(session::g_RefDate);
-  int row = 0;
-  for (int n : listed) {
-    ++row;
-    cells.fillRow(Grid1, row, records.slots(n));
-    if (row % 2 == 0) ui::GridRowShading(Grid1, row);
-  }
+  // Each row is written when it is first shown, read or sorted, from the records kept (a later
+  // load clears the grid first, so the records a row is written from are those of its load).
+  const int rows = static_cast<int>(listed.size());
+  Grid1.setRows(std::max(2, rows + 1));
+  auto cells = std::make_shared<AnimalListCells>(session::g_RefDate);
+  Grid1.deferRows(1, rows, [this, cells, listed = std::move(listed)](int row) {
+    cells->fillRow(Grid1, row, records_.slots(listed[static_cast<std::size_t>(row - 1)]));
+  });
+  ui::shadeAlternateRows(Grid1, 2);
   Grid1.setRow(1);
   Grid1.setCol(1);
   setMousePointer(0);

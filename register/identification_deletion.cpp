@@ -14,6 +14,7 @@
 #include "store/agenda_records.h"
 #include "store/animal_acts.h"
 #include "store/animal_records.h"
+#include "store/column.h"
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "store/files.h"
@@ -24,19 +25,11 @@ namespace herd {
 
 namespace {
 
-// "@@@" followed by blanks to the field's width.
-std::string marker(std::size_t width) {
-  std::string m(width, ' ');
-  m.replace(0, 3, store::DeletedMarker);
-  return m;
-}
-
-// A blank record (zero bytes) whose key field holds the marker.
+// A blank record (zero bytes) whose key field holds the marker, followed by blanks.
 template <class R>
 std::string blankRecord(const char* keyField) {
   std::string bytes(R::Length, '\0');
-  const auto& key = store::fieldNamed<R>(keyField);
-  bytes.replace(key.offset, key.width, marker(key.width));
+  store::Column<R>(keyField).patch(bytes, std::string(store::DeletedMarker));
   return bytes;
 }
 
@@ -95,13 +88,13 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
     const store::SlotFile file(f.path, f.slotLength);
     const std::int32_t count = std::min(store::readCounter(f.counter), file.slotCount());
     file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
-      const std::string shown = base::fromCp1252(slot.substr(f.shownNoOffset, f.shownNoWidth));
+      const std::string shown = base::fromCp1252(f.shownNo(slot));
       if (store::isDeleted(shown)) return;
       const bool match = byNumber ? store::decode<store::NumberedActHead>(slot).AnimalNo == animalNo
                                   : base::trim(shown) == key;
       if (!match) return;
       std::string bytes(slot);
-      bytes.replace(f.shownNoOffset, f.shownNoWidth, marker(f.shownNoWidth));
+      f.markDeleted(bytes);
       m.rewrites.emplace_back(n, std::move(bytes));
     });
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "store/codec.h"
+#include "store/column.h"
 #include "store/records.h"
 
 namespace herd {
@@ -13,32 +14,31 @@ namespace herd {
 template <class R>
 class TextKey {
  public:
-  explicit TextKey(const char* name) : field_(store::fieldNamed<R>(name)) {}
+  explicit TextKey(const char* name) : column_(name) {}
   std::string_view of(std::string_view slot) const {
-    std::string_view v = slot.substr(field_.offset, field_.width);
-    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    // A field never written ends in zero bytes, maybe mixed with blanks.
+    std::string_view v = store::trimBlanks(column_.raw(slot));
     while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.remove_suffix(1);
-    if (v.substr(0, 3) == store::DeletedMarker) return {};
+    if (v.starts_with(store::DeletedMarker)) return {};
     return v;
   }
 
  private:
-  const store::Field<R>& field_;
+  store::Column<R> column_;
 };
 
 // A 16-bit key (an animal number); 0 for a record whose text key marks it deleted.
 template <class R>
 class NumberKey {
  public:
-  NumberKey(const char* name, const char* textKey) : field_(store::fieldNamed<R>(name)), text_(textKey) {}
+  NumberKey(const char* name, const char* textKey) : column_(name), text_(textKey) {}
   std::int32_t of(std::string_view slot) const {
     if (text_.of(slot).empty()) return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(slot.data() + field_.offset);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+    return column_.int16(slot);
   }
 
  private:
-  const store::Field<R>& field_;
+  store::Column<R> column_;
   TextKey<R> text_;
 };
 

@@ -62,4 +62,8 @@ const std::vector<AnimalActsFile>& animalActsFiles() {
   return files;
 }
 
+void AnimalActsFile::markDeleted(std::string& slot) const {
+  codec_detail::encodeText(slot.data() + shownNoOffset, shownNoWidth, std::string(DeletedMarker));
+}
+
 }  // namespace store

@@ -5,6 +5,7 @@
 // records begin with are described here: that is all the deletion of an animal reads and marks.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/codec.h"
@@ -41,6 +42,11 @@ struct AnimalActsFile {
   // The agenda module whose reminders name a record of this file by its number (SourceRecNo);
   // nullptr when no reminder does.
   const char* reminderModule = nullptr;
+
+  // The shown national number of one of its slots, as stored (code page, blanks kept).
+  std::string_view shownNo(std::string_view slot) const { return slot.substr(shownNoOffset, shownNoWidth); }
+  // Writes the deleted marker, padded with blanks, over the slot's shown national number.
+  void markDeleted(std::string& slot) const;
 };
 
 // Lot history, health interventions, reproduction events, weighings, lactations, milk controls.

@@ -101,6 +101,13 @@ class Column {
   }
   void patch(std::string& slot, std::int16_t n) const { patch(slot.data(), n); }
 
+  // The field's bytes that lie within `slot`: shorter, or empty, when the slot ends within the
+  // field (the last slot of a file cut short).
+  std::string_view rawWithin(std::string_view slot) const {
+    if (field_->offset >= slot.size()) return {};
+    return slot.substr(field_->offset, field_->width);
+  }
+
  private:
   const Field<R>* field_;
 

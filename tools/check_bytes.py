@@ -41,17 +41,7 @@ WAITING = {
     "health/sanitaire_carnet.cpp",
     "health/sanitaire_liste_troupeau.cpp",
     "health/sanitaire_liste_troupeau_search.cpp",
-    "production/lait.cpp",
-    "production/lait_liste_troupeau.cpp",
-    "production/milk_rules.cpp",
-    "production/viande.cpp",
-    "production/viande_liste_troupeau.cpp",
-    "production/viande_pesee.cpp",
     "propositions/prop_expl_anim.cpp",
-    "register/career_dossier.cpp",
-    "register/identification_deletion.cpp",
-    "register/record_keys.h",
-    "ui/animal_list.cpp",
 }
 
 # base/ knows no record (its code page conversion handles bytes of text); tests/, bench/ and tools/

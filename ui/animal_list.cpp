@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <type_traits>
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "store/column.h"
 #include "store/files.h"
 
 namespace herd {
@@ -56,24 +57,10 @@ bool present(std::string_view date) { return base::val(date) > 0; }
 
 std::string dateKeyOf(const std::string& date) { return base::dateKey(base::trim(date)); }
 
-// Record texts are mostly blank padding (a 200-character note often wholly): the trailing blanks
-// go eight bytes at a time.
+// The text without its trailing blanks (its leading ones kept).
 std::string_view stripTrailingBlanks(std::string_view s) {
-  constexpr std::uint64_t eightBlanks = 0x2020202020202020ULL;
-  while (s.size() >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + s.size() - 8, 8);
-    if (w != eightBlanks) break;
-    s.remove_suffix(8);
-  }
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-std::string_view stripBlanks(std::string_view s) {
-  s = stripTrailingBlanks(s);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return s;
+  const std::string_view kept = store::trimBlanks(s);
+  return s.substr(0, static_cast<std::size_t>(kept.data() - s.data()) + kept.size());
 }
 
 }  // namespace
@@ -119,8 +106,6 @@ std::string AgeText(std::int64_t days) {
 namespace {
 
 const std::array<const char*, 3> kListFiles{store::AnimalsFile, store::GenealogyFile, store::ExitsFile};
-const std::array<std::size_t, 3> kSlotLengths{
-    store::AnimalRecord::SlotLength, store::GenealogyRecord::SlotLength, store::ExitRecord::SlotLength};
 
 // Size and modification time of a file (size -1 when it is missing).
 template <class Stamp>
@@ -136,24 +121,13 @@ Stamp stampOf(const char* relative) {
   return s;
 }
 
-struct Span {
-  std::size_t offset = 0, width = 0;
-};
-
-// The place of a field of the record's table; a name the table lacks is an error.
-template <class R>
-Span spanOf(std::string_view name) {
-  const auto& f = store::fieldNamed<R>(name);
-  return {f.offset, f.width};
-}
-
 using Records = AnimalListRecords;
 
-// The kept fields of each file, where they lie in its slots (from the record tables) and where
-// they go in the decoded records.
+// The kept fields of each file, by their names in the record tables, and where they go in the
+// decoded records.
 struct KeptText {
   Records::Text id;
-  Span span;
+  const char* name;
   bool asStored;  // kept with its trailing blanks
   std::string* (*inAnimal)(store::AnimalRecord&);
   std::string* (*inGenealogy)(store::GenealogyRecord&);
@@ -161,24 +135,22 @@ struct KeptText {
 };
 struct KeptNumber {
   Records::Number id;
-  Span span;
+  const char* name;
   std::int16_t store::AnimalRecord::*in;
 };
 
-#define TELMARO_ANIMAL_TEXT(F, stored)                                                                \
-  KeptText {                                                                                          \
-    Records::F, spanOf<store::AnimalRecord>(#F), stored, [](store::AnimalRecord& r) { return &r.F; }, \
-        nullptr, nullptr                                                                              \
+#define TELMARO_ANIMAL_TEXT(F, stored)                                                    \
+  KeptText {                                                                              \
+    Records::F, #F, stored, [](store::AnimalRecord& r) { return &r.F; }, nullptr, nullptr \
   }
-#define TELMARO_ANCESTOR_TEXT(id, slot, F)                                                   \
-  KeptText {                                                                                 \
-    Records::id, spanOf<store::GenealogyRecord>("Ancestors[" #slot "]." #F), false, nullptr, \
-        [](store::GenealogyRecord& r) { return &r.Ancestors[slot].F; }, nullptr              \
+#define TELMARO_ANCESTOR_TEXT(id, slot, F)                                      \
+  KeptText {                                                                    \
+    Records::id, "Ancestors[" #slot "]." #F, false, nullptr,                    \
+        [](store::GenealogyRecord& r) { return &r.Ancestors[slot].F; }, nullptr \
   }
-#define TELMARO_EXIT_TEXT(id, F)                                         \
-  KeptText {                                                             \
-    Records::id, spanOf<store::ExitRecord>(#F), false, nullptr, nullptr, \
-        [](store::ExitRecord& r) { return &r.F; }                        \
+#define TELMARO_EXIT_TEXT(id, F)                                                        \
+  KeptText {                                                                            \
+    Records::id, #F, false, nullptr, nullptr, [](store::ExitRecord& r) { return &r.F; } \
   }
 
 // In the order of Records::Text: animal fields, then genealogy, then exit.
@@ -225,12 +197,11 @@ const std::vector<KeptText>& keptTexts() {
 // All animal fields, in the order of Records::Number.
 const std::vector<KeptNumber>& keptNumbers() {
   using A = store::AnimalRecord;
-  static const std::vector<KeptNumber> t{
-      {Records::WorkNo, spanOf<A>("WorkNo"), &A::WorkNo},
-      {Records::Destination, spanOf<A>("Destination"), &A::Destination},
-      {Records::HerdType, spanOf<A>("HerdType"), &A::HerdType},
-      {Records::Notified, spanOf<A>("IdentNotifEntrée"), &A::IdentNotifEntrée},
-      {Records::State, spanOf<A>("State"), &A::State}};
+  static const std::vector<KeptNumber> t{{Records::WorkNo, "WorkNo", &A::WorkNo},
+                                         {Records::Destination, "Destination", &A::Destination},
+                                         {Records::HerdType, "HerdType", &A::HerdType},
+                                         {Records::Notified, "IdentNotifEntrée", &A::IdentNotifEntrée},
+                                         {Records::State, "State", &A::State}};
   return t;
 }
 
@@ -238,18 +209,28 @@ const std::vector<KeptNumber>& keptNumbers() {
 constexpr std::array<int, 4> kTextBounds{Records::CountryCode, Records::DamBreed, Records::ExitType,
                                          Records::TextCount};
 
-// The field's bytes; shorter (or empty) when the slot ends within it.
-std::string_view bytesAt(std::string_view slot, Span f) {
-  if (f.offset >= slot.size()) return {};
-  return slot.substr(f.offset, f.width);
-}
+// The columns of the kept fields of the file of records R: its texts (whether each is kept as
+// stored) and, of the animals, their numbers.
+template <class R>
+struct KeptColumns {
+  explicit KeptColumns(std::size_t file) {
+    for (int t = kTextBounds[file]; t < kTextBounds[file + 1]; ++t) {
+      const KeptText& f = keptTexts()[static_cast<std::size_t>(t)];
+      texts.emplace_back(f.name);
+      asStored.push_back(f.asStored);
+    }
+    if constexpr (std::is_same_v<R, store::AnimalRecord>)
+      for (const KeptNumber& v : keptNumbers()) numbers.emplace_back(v.name);
+  }
+  std::vector<store::Column<R>> texts;
+  std::vector<bool> asStored;
+  std::vector<store::Column<R>> numbers;
+};
 
-std::int16_t int16At(std::string_view slot, Span f) {
-  const std::string_view b = bytesAt(slot, f);
-  std::uint16_t u = 0;
-  if (b.size() >= 1) u = static_cast<unsigned char>(b[0]);
-  if (b.size() >= 2) u = static_cast<std::uint16_t>(u | (static_cast<unsigned char>(b[1]) << 8));
-  return static_cast<std::int16_t>(u);
+template <class R>
+const KeptColumns<R>& keptColumns(std::size_t file) {
+  static const KeptColumns<R> c(file);
+  return c;
 }
 
 // Appends code-page bytes as UTF-8 (each byte above 127 as base::fromCp1252 writes it).
@@ -285,7 +266,9 @@ void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
   k.pieces.clear();
   k.values.clear();
   if (stamp.size <= 0) return;
-  const std::size_t length = kSlotLengths[file];
+  constexpr std::array<std::size_t, 3> lengths{
+      store::AnimalRecord::SlotLength, store::GenealogyRecord::SlotLength, store::ExitRecord::SlotLength};
+  const std::size_t length = lengths[file];
   // Animal numbers are 16-bit: no animal lies beyond slot 32767.
   const auto slots = static_cast<std::int32_t>(std::min<std::int64_t>(
       (stamp.size + static_cast<std::int64_t>(length) - 1) / static_cast<std::int64_t>(length), 32767));
@@ -298,28 +281,45 @@ void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
   // A chunk of slots at a time, each taken apart while its bytes are still in the cache.
   const std::size_t perChunk = std::max<std::size_t>(1, (256 * 1024) / length);
   std::vector<char> chunk(perChunk * length);
-  const auto& texts = keptTexts();
-  const auto& numbers = keptNumbers();
+  std::string padded;  // a slot cut short by the end of the file, its missing bytes zeros
   std::int32_t n = 0;
-  while (n < slots) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0) break;
-    const std::string_view bytes(chunk.data(), got);
-    for (std::size_t at = 0; at < got && n < slots; at += length, ++n) {
-      const std::string_view slot = bytes.substr(at, length);
-      for (int t = k.firstText; t < k.firstText + k.texts; ++t) {
-        const KeptText& f = texts[static_cast<std::size_t>(t)];
-        std::string_view b = bytesAt(slot, f.span);
-        if (!f.asStored) b = stripTrailingBlanks(b);
-        const auto from = static_cast<std::uint32_t>(k.arena.size());
+  auto takeApart = [&](const auto& columns, std::string_view slot) {
+    for (std::size_t t = 0; t < columns.texts.size(); ++t) {
+      // A text cut by the end of the file keeps what the file holds of it.
+      const auto& c = columns.texts[t];
+      const bool whole = slot.size() == length;
+      std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot);
+      if (!columns.asStored[t]) b = stripTrailingBlanks(b);
+      const auto from = static_cast<std::uint32_t>(k.arena.size());
+      if (whole && c.plain(slot))
+        k.arena.append(b);  // the same text in the code page and UTF-8
+      else
         appendUtf8(k.arena, b);
-        k.pieces.push_back({from, static_cast<std::uint32_t>(k.arena.size() - from)});
-      }
-      for (int v = 0; v < k.numbers; ++v)
-        k.values.push_back(int16At(slot, numbers[static_cast<std::size_t>(v)].span));
+      k.pieces.push_back({from, static_cast<std::uint32_t>(k.arena.size() - from)});
     }
-    if (got < chunk.size()) break;
+    if (columns.numbers.empty()) return;
+    if (slot.size() < length) {
+      padded.assign(length, '\0');
+      slot.copy(padded.data(), slot.size());
+      slot = padded;
+    }
+    for (const auto& c : columns.numbers) k.values.push_back(c.int16(slot));
+  };
+  auto readAll = [&](const auto& columns) {
+    while (n < slots) {
+      in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      const auto got = static_cast<std::size_t>(in.gcount());
+      if (got == 0) break;
+      const std::string_view bytes(chunk.data(), got);
+      for (std::size_t at = 0; at < got && n < slots; at += length, ++n)
+        takeApart(columns, bytes.substr(at, length));
+      if (got < chunk.size()) break;
+    }
+  };
+  switch (file) {
+    case 0: readAll(keptColumns<store::AnimalRecord>(file)); break;
+    case 1: readAll(keptColumns<store::GenealogyRecord>(file)); break;
+    default: readAll(keptColumns<store::ExitRecord>(file)); break;
   }
   k.slots = n;
 }
@@ -564,7 +564,7 @@ void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) 
     case 32: presentDate(R::PassportDate); return;
     case 33: text(R::ExitNote); return;
     case 34:
-      if (!stripBlanks(r.text(R::PhotoRef, n)).empty()) out = "*";
+      if (!store::trimBlanks(r.text(R::PhotoRef, n)).empty()) out = "*";
       return;
     default: return;
   }
@@ -584,7 +584,7 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
   auto dateKey = [&](R::Text f) -> ui::SortKey {
     const std::string_view date = r.text(f, n);
     if (!present(date)) return {"", true};
-    return {base::dateKey(stripBlanks(date)), false};
+    return {base::dateKey(store::trimBlanks(date)), false};
   };
   switch (col) {
     case 13: return ui::SortKey{std::to_string(r.number(R::Destination, n))};
@@ -600,7 +600,7 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
     case 29: return dateKey(R::ExitDate);
     case 31: return dateKey(R::ExitNotificationDate);
     case 32: return dateKey(R::PassportDate);
-    case 34: return ui::SortKey{std::string(stripBlanks(r.text(R::PhotoRef, n)))};
+    case 34: return ui::SortKey{std::string(store::trimBlanks(r.text(R::PhotoRef, n)))};
     default: {
       if (col < 1 || col > AnimalListLastCol) return std::nullopt;
       ui::SortKey k;

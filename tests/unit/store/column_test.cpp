@@ -116,4 +116,35 @@ TEST(Excerpt, KeepsTheNamedFieldsOfSlotsOneAfterTheOther) {
   EXPECT_THROW(store::Excerpt<AnimalRecord>({"Name", "NoSuchField"}), std::out_of_range);
 }
 
+// The last slot of a file cut short: a field keeps the bytes the slot holds of it, none past its
+// end, and nothing when the slot ends before it.
+TEST(Column, RawWithinASlotCutShortKeepsWhatTheSlotHolds) {
+  AnimalRecord a;
+  a.Name = "Marguerite";
+  a.Lot = "Prairie";
+  const std::string slot = slotOf(a);
+  const Column<AnimalRecord> name("Name"), lot("Lot");
+  EXPECT_EQ(name.rawWithin(slot), name.raw(slot));
+
+  const std::size_t nameAt = static_cast<std::size_t>(name.raw(slot).data() - slot.data());
+  struct Case {
+    std::size_t length;
+    std::string kept;
+  } cases[] = {
+      {nameAt + 5, "Margu"},
+      {nameAt + 1, "M"},
+      {nameAt, ""},
+      {0, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string_view cut = std::string_view(slot).substr(0, c.length);
+    EXPECT_EQ(name.rawWithin(cut), c.kept) << c.length;
+    EXPECT_LE(name.rawWithin(cut).size(), name.width());
+  }
+  // A field wholly past the cut gives nothing, whatever lies beyond it in memory.
+  const std::size_t lotAt = static_cast<std::size_t>(lot.raw(slot).data() - slot.data());
+  EXPECT_EQ(lot.rawWithin(std::string_view(slot).substr(0, lotAt)), "");
+  EXPECT_EQ(lot.rawWithin(std::string_view(slot).substr(0, lotAt + 3)), "Pra");
+}
+
 }  // namespace
