@@ -12,17 +12,20 @@
 #include "store/records.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
+#include "ui/narrowing_search.h"
 #include "ui/search_panels.h"
 
 namespace health {
 
 namespace {
 
-// The panel of each searchable column of the register.
-constexpr ui::ColumnPanel ColumnPanels[] = {{2, 1}, {3, 2}, {4, 3},  {5, 10},
-                                            {6, 8}, {7, 5}, {11, 8}, {12, 8}};
+// The searchable columns of the register.
+constexpr ui::SearchColumn Columns[] = {{2, 1, ui::Meets::Text},    {3, 2, ui::Meets::Text},
+                                        {4, 3, ui::Meets::Text},    {5, 10, ui::Meets::Text},
+                                        {6, 8, ui::Meets::Period},  {7, 5, ui::Meets::Picked},
+                                        {11, 8, ui::Meets::Period}, {12, 8, ui::Meets::Period}};
 
-int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
+int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
 
 }  // namespace
 
@@ -71,18 +74,19 @@ void Sanitaire::MenuFlotRecherche_Click() {
 void Sanitaire::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ColonneChoisie;
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
   const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
-  auto matches = [&](const store::MedicRecord& r) {
+  const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
+  auto valueOf = [col](const store::MedicRecord& r) {
     switch (col) {
-      case 2: return ui::equalTrimmed(r.ShownNationalNo, asked.criterion);
-      case 3: return base::format(r.WorkNo, "0000") == base::trim(asked.criterion);
-      case 4: return ui::equalTrimmed(r.Name, asked.criterion);
-      case 5: return ui::equalTrimmed(r.Lot, asked.criterion);
-      case 6: return ui::inPeriod(asked.startKey, asked.endKey, r.InterventionDate);
-      case 11: return ui::inPeriod(asked.startKey, asked.endKey, r.TreatmentStart);
-      case 12: return ui::inPeriod(asked.startKey, asked.endKey, r.TreatmentEnd);
-      case 7: return !asked.picked.empty() && ui::oneOf(r.Affection, asked.picked);
-      default: return true;
+      case 2: return r.ShownNationalNo;
+      case 3: return base::format(r.WorkNo, "0000");
+      case 4: return r.Name;
+      case 5: return r.Lot;
+      case 6: return r.InterventionDate;
+      case 7: return r.Affection;
+      case 11: return r.TreatmentStart;
+      default: return r.TreatmentEnd;
     }
   };
 
@@ -94,36 +98,22 @@ void Sanitaire::CommandChercher_Click(int index) {
   Grid1.setColWidth(RegisterLastCol, lastWidth);
   writeRegisterTitles(Grid1);
   Grid1.setRows(2);
+  List0ter.clear();
 
   // One read of the register for every candidate.
   const auto all = store::readInterventions();
-  std::vector<std::int32_t> found;
-  for (int i = 0; i < List0Bis.listCount(); ++i) {
-    const std::int32_t n = List0Bis.itemData(i);
-    if (n < 1 || static_cast<std::size_t>(n) > all.size()) continue;
-    if (matches(all[static_cast<std::size_t>(n - 1)])) found.push_back(n);
-  }
-  List0ter.clear();
-  for (std::int32_t n : found) {
-    List0ter.addItem("");
-    List0ter.setItemData(List0ter.newIndex(), n);
-  }
-  if (found.empty()) {
-    forms::MsgBox(asked.criterion + "\r Rien en fichier", forms::mb::Critical);
-    return;
-  }
-  Grid1.setRows(static_cast<int>(found.size()) + 1);
-  int row = 0;
-  for (auto it = found.rbegin(); it != found.rend(); ++it)
-    fillRegisterRow(Grid1, ++row, all[static_cast<std::size_t>(*it - 1)], false);
-  List0Bis.clear();
-  for (std::int32_t n : found) {
-    List0Bis.addItem("");
-    List0Bis.setItemData(List0Bis.newIndex(), n);
-  }
-  ui::shadeAlternateRows(Grid1, 1);
-  Grid1.setRow(1);
-  Grid1.setCol(1);
+  auto record = [&all](int n) -> const store::MedicRecord& { return all[static_cast<std::size_t>(n - 1)]; };
+  const auto found = ui::Narrow(
+      ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
+        if (n < 1 || static_cast<std::size_t>(n) > all.size()) return std::nullopt;
+        if (!searched) return std::string();  // a column without a search keeps every intervention
+        return meets.found(valueOf(record(n)));
+      });
+  ui::ShowFound(found, {.grid = Grid1,
+                        .fillRow = [&](int row, int n) { fillRegisterRow(Grid1, row, record(n), false); },
+                        .lists = {{&List0ter}, {&List0Bis}},
+                        .said = asked.criterion,
+                        .firstCell = true});
 }
 
 }  // namespace health

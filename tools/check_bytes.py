@@ -38,7 +38,6 @@ WAITING = {
     "health/sanitaire.cpp",
     "health/sanitaire_carnet.cpp",
     "health/sanitaire_liste_troupeau.cpp",
-    "health/sanitaire_liste_troupeau_search.cpp",
     "movements/lot_saves.cpp",
     "movements/registers.cpp",
     "production/lait.cpp",
