@@ -1,0 +1,94 @@
+// "Chercher" in the health register and the health herd list on a large farm (8,000 animals,
+// 30,000 interventions over 20 years), against reading the bytes the searches need.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "bench/support/large_farm.h"
+#include "forms/forms.h"
+#include "health/sanitaire.h"
+#include "health/sanitaire_liste_troupeau.h"
+#include "session/session.h"
+#include "store/animal_records.h"
+#include "store/files.h"
+#include "store/health_records.h"
+
+namespace {
+
+void largeFarm() {
+  static bool written = [] {
+    const std::string pattern = bench_support::temporaryFolder("telmaro-bench");
+    bench_support::writeLargeFarm(pattern, 8000);
+    session::reset();
+    session::g_RefDate = "15/03/2024";
+    session::g_ShowExited = 1;
+    return true;
+  }();
+  benchmark::DoNotOptimize(written);
+}
+
+std::size_t readBytes(std::initializer_list<const char*> files) {
+  std::size_t bytes = 0;
+  for (const char* f : files) {
+    std::ifstream in(store::pathOf(f), std::ios::binary | std::ios::ate);
+    std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    bytes += buf.size();
+    benchmark::DoNotOptimize(buf.data());
+  }
+  return bytes;
+}
+
+void BM_ReadMedicBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::InterventionsFile}));
+}
+BENCHMARK(BM_ReadMedicBytes)->Unit(benchmark::kMillisecond);
+
+// The register's rows of the default period narrowed on the intervention date, with a period
+// that keeps every row; each round starts from the register loaded again.
+void BM_SearchHealthRegisterOnDate(benchmark::State& state) {
+  largeFarm();
+  auto& reg = forms::rt().form<health::Sanitaire>();
+  reg.ColonneChoisie = 6;
+  reg.MaskEdBoxDate(0).setText("01/01/1990");
+  reg.MaskEdBoxDate(1).setText("15/03/2024");
+  for (auto _ : state) {
+    state.PauseTiming();
+    reg.Recharge();
+    state.ResumeTiming();
+    reg.CommandChercher_Click(8);
+  }
+  state.counters["rows"] = reg.Grid1.rows() - 1;
+}
+BENCHMARK(BM_SearchHealthRegisterOnDate)->Unit(benchmark::kMillisecond);
+
+void BM_ReadIdentitiesAndMedicBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::AnimalsFile, store::InterventionsFile}));
+}
+BENCHMARK(BM_ReadIdentitiesAndMedicBytes)->Unit(benchmark::kMillisecond);
+
+// The herd list narrowed to the animals with an intervention in a twenty-year period.
+void BM_SearchHealthHerdListOnDate(benchmark::State& state) {
+  largeFarm();
+  auto& list = forms::rt().form<health::Sanitaire_ListeTroupeau>();
+  list.ClickedColumn = 8;
+  list.MaskEdBoxDate(0).setText("01/01/2004");
+  list.MaskEdBoxDate(1).setText("15/03/2024");
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.LoadHealthHerd();
+    state.ResumeTiming();
+    list.CommandChercher_Click(8);
+  }
+  state.counters["rows"] = list.Grid1.rows() - 1;
+}
+BENCHMARK(BM_SearchHealthHerdListOnDate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
