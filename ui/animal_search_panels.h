@@ -33,6 +33,17 @@ bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a, const
 
 // Where a window puts its panels 1 to 10, in that order.
 using SearchPanelLayout = std::array<ui::SearchPanelPlace, 10>;
+// Where the animal register and the herd's movements register put them.
+inline constexpr SearchPanelLayout RegisterSearchPanelLayout{{{1, 1320, 960, 3855, 975},
+                                                              {2, 2160, 1200, 3855, 975},
+                                                              {3, 3000, 1440, 4815, 975},
+                                                              {4, 3720, 1800, 1935, 3135},
+                                                              {5, 5760, 2280, 2895, 4215},
+                                                              {6, 6600, 1320, 3735, 1455},
+                                                              {7, 7080, 2640, 3735, 1455},
+                                                              {8, 5760, 3960, 4575, 1455},
+                                                              {9, 9480, 1560, 3975, 2055},
+                                                              {10, 960, 4560, 11295, 3975}}};
 
 // The names and first indexes of the period panel's labels (" Du", " au") and of the age panel's
 // labels (" De", " à").
