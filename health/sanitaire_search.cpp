@@ -1,5 +1,6 @@
 // The health register's search frames: "Recherche" opens the frame of the double-clicked column,
 // "Chercher" narrows the listed interventions to those that match, "X" hides every frame.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/health_records.h"
+#include "store/column.h"
+#include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
@@ -26,6 +29,24 @@ constexpr ui::SearchColumn Columns[] = {{2, 1, ui::Meets::Text},    {3, 2, ui::M
                                         {11, 8, ui::Meets::Period}, {12, 8, ui::Meets::Period}};
 
 int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
+
+using M = store::MedicRecord;
+
+// An intervention's value in a searchable column, read in its slot (kept in `scratch` when decoded).
+std::string_view valueIn(int column, std::string_view slot, std::string& scratch) {
+  static const store::Column<M> shown("ShownNationalNo"), work("WorkNo"), name("Name"), lot("Lot"),
+      date("InterventionDate"), affection("Affection"), start("TreatmentStart"), end("TreatmentEnd");
+  switch (column) {
+    case 2: return shown.trimmed(slot, scratch);
+    case 3: return scratch = base::format(work.int16(slot), "0000");
+    case 4: return name.trimmed(slot, scratch);
+    case 5: return lot.trimmed(slot, scratch);
+    case 6: return date.trimmed(slot, scratch);
+    case 7: return affection.trimmed(slot, scratch);
+    case 11: return start.trimmed(slot, scratch);
+    default: return end.trimmed(slot, scratch);
+  }
+}
 
 }  // namespace
 
@@ -77,19 +98,6 @@ void Sanitaire::CommandChercher_Click(int index) {
   const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
   const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
-  auto valueOf = [col](const store::MedicRecord& r) {
-    switch (col) {
-      case 2: return r.ShownNationalNo;
-      case 3: return base::format(r.WorkNo, "0000");
-      case 4: return r.Name;
-      case 5: return r.Lot;
-      case 6: return r.InterventionDate;
-      case 7: return r.Affection;
-      case 11: return r.TreatmentStart;
-      default: return r.TreatmentEnd;
-    }
-  };
-
   // The grid's titles and standard widths, without the column settings.
   Grid1.clear();
   for (int c = 0; c < RegisterLastCol; ++c) Grid1.setColAlignment(c, forms::Align::Left);
@@ -100,17 +108,26 @@ void Sanitaire::CommandChercher_Click(int index) {
   Grid1.setRows(2);
   List0ter.clear();
 
-  // One read of the register for every candidate.
-  const auto all = store::readInterventions();
-  auto record = [&all](int n) -> const store::MedicRecord& { return all[static_cast<std::size_t>(n - 1)]; };
+  // The register's bytes read at once; a row found is written from its slot when first shown.
+  const store::SlotFile file(store::InterventionsFile, M::SlotLength);
+  const std::int32_t count = store::countedRecords(store::InterventionCountFile, file);
+  const auto bytes = std::make_shared<const std::string>(count > 0 ? file.readBlock(1, count) : "");
+  auto slotOf = [](const std::string& block, int n) {
+    return std::string_view(block).substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
+  };
+  std::string scratch;
   const auto found = ui::Narrow(
       ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
-        if (n < 1 || static_cast<std::size_t>(n) > all.size()) return std::nullopt;
+        if (n < 1 || n > count) return std::nullopt;
         if (!searched) return std::string();  // a column without a search keeps every intervention
-        return meets.found(valueOf(record(n)));
+        return meets.found(valueIn(col, slotOf(*bytes, n), scratch));
       });
   ui::ShowFound(found, {.grid = Grid1,
-                        .fillRow = [&](int row, int n) { fillRegisterRow(Grid1, row, record(n), false); },
+                        .fillRow =
+                            [grid = &Grid1, bytes, slotOf](int row, int n) {
+                              fillRegisterRowFromSlot(*grid, row, slotOf(*bytes, n), false);
+                            },
+                        .deferred = true,
                         .lists = {{&List0ter}, {&List0Bis}},
                         .said = asked.criterion,
                         .firstCell = true});
