@@ -12,6 +12,7 @@
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
@@ -197,7 +198,7 @@ void AppointmentWindow::Command1_Click() {
 
 void AppointmentWindow::CommandPlus_Click(int) {
   // The editor writes its list when it closes; this window reads it again when it is active.
-  forms::rt().form(m_.editor).Show();
+  ui::openListWindow(m_.editor);
 }
 
 Ident_Agenda::Ident_Agenda() : AppointmentWindow(kMembers[0]) {}

@@ -1,6 +1,7 @@
 // The health register on a large farm (8,000 animals, 30,000 interventions over 20 years, 30,000
 // prescription lines): opening the register and the herd list against reading their files'
-// bytes alone, and the joining of prescription lines to an intervention.
+// bytes alone, the joining of prescription lines to an intervention, and the searches of the
+// register and the herd list.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -116,6 +117,41 @@ void BM_BookletOneYear(benchmark::State& state) {
   state.counters["rows"] = booklet.Grid1.rows() - 1;
 }
 BENCHMARK(BM_BookletOneYear)->Unit(benchmark::kMillisecond);
+
+// The register's rows of the default period narrowed on the intervention date, with a period
+// that keeps every row; each round starts from the register loaded again.
+void BM_SearchHealthRegisterOnDate(benchmark::State& state) {
+  largeFarm();
+  auto& reg = forms::rt().form<health::Sanitaire>();
+  reg.ColonneChoisie = 6;
+  reg.MaskEdBoxDate(0).setText("01/01/1990");
+  reg.MaskEdBoxDate(1).setText("15/03/2024");
+  for (auto _ : state) {
+    state.PauseTiming();
+    reg.Recharge();
+    state.ResumeTiming();
+    reg.CommandChercher_Click(8);
+  }
+  state.counters["rows"] = reg.Grid1.rows() - 1;
+}
+BENCHMARK(BM_SearchHealthRegisterOnDate)->Unit(benchmark::kMillisecond);
+
+// The herd list narrowed to the animals with an intervention in a twenty-year period.
+void BM_SearchHealthHerdListOnDate(benchmark::State& state) {
+  largeFarm();
+  auto& list = forms::rt().form<health::Sanitaire_ListeTroupeau>();
+  list.ClickedColumn = 8;
+  list.MaskEdBoxDate(0).setText("01/01/2004");
+  list.MaskEdBoxDate(1).setText("15/03/2024");
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.LoadHealthHerd();
+    state.ResumeTiming();
+    list.CommandChercher_Click(8);
+  }
+  state.counters["rows"] = list.Grid1.rows() - 1;
+}
+BENCHMARK(BM_SearchHealthHerdListOnDate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "store/address_books.h"
 #include "store/records.h"
 #include "store/repro_records.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
@@ -333,8 +334,7 @@ void Sanitaire_Interventions::CommandPlus_Click(int index) {
   else if (Option1->value())
     window = "PropSanitProphylaxie";
   if (!window) return;
-  session::g_PropListToReload = window;
-  rt().form(window).Show();
+  ui::openForPick(window);
 }
 
 void Sanitaire_Interventions::Command1_Click() {

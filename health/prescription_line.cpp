@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "store/address_books.h"
 #include "store/records.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
@@ -434,7 +435,7 @@ void PrescriptionLineWindow::TextNb_LostFocus(int index) {
   if (index == 2 && design_.proposesDates) endFromStart();
 }
 
-void PrescriptionLineWindow::Commandplus0_Click() { rt().form("PropSanitMédicaments").Show(); }
+void PrescriptionLineWindow::Commandplus0_Click() { ui::openListWindow("PropSanitMédicaments"); }
 
 void PrescriptionLineWindow::CommandDate_Click(int index) {
   calendarTarget_ = index;

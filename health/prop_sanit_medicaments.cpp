@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
@@ -283,8 +284,7 @@ void PropSanitMédicaments::CommandPlus_Click(int index) {
   // The name first, as every "+" of the program does, so that the list window, as it comes to the
   // front, knows which of its lists is wanted.
   const PickList& p = kPickLists[index];
-  session::g_PropListToReload = p.pickName;
-  rt().form(p.window).Show();
+  ui::openForPick(p.window, p.pickName);
 }
 
 void PropSanitMédicaments::List0_MouseDown() {

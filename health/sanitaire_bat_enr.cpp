@@ -9,6 +9,7 @@
 #include "ui/date_box.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
@@ -131,9 +132,9 @@ void Sanitaire_Bat_Enr::List2_DblClick() {
   if (List2.listIndex() >= 0) TextGris(1).setText(List2.list(List2.listIndex()));
 }
 
-void Sanitaire_Bat_Enr::Command1_Click() { forms::rt().form("PropExplBat").Show(); }
+void Sanitaire_Bat_Enr::Command1_Click() { ui::openListWindow("PropExplBat"); }
 
-void Sanitaire_Bat_Enr::Command2_Click() { forms::rt().form("PropSanitBatiments").Show(); }
+void Sanitaire_Bat_Enr::Command2_Click() { ui::openListWindow("PropSanitBatiments"); }
 
 void Sanitaire_Bat_Enr::Command3_Click() {
   store::BatimentsRecord r;

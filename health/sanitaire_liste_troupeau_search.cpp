@@ -2,7 +2,6 @@
 // "Chercher" keeps the listed animals that match (a further search narrows them again; a search
 // that finds nothing lists the whole herd again), "X" hides every frame.
 #include <algorithm>
-#include <bit>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +11,11 @@
 #include "session/program.h"
 #include "store/animal_records.h"
 #include "store/health_records.h"
+#include "store/column.h"
 #include "store/records.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
+#include "ui/narrowing_search.h"
 #include "ui/search_panels.h"
 
 namespace health {
@@ -28,26 +29,27 @@ constexpr const char* NothingFound = "\r Rien en fichier pour cette période";
 // key fields are read here.
 std::vector<std::vector<std::int32_t>> interventionsByAnimal(const std::vector<std::string>& slots,
                                                              std::int32_t animals) {
+  static const store::Column<store::MedicRecord> key("ShownNationalNo"), animal("AnimalKey");
   std::vector<std::vector<std::int32_t>> of(static_cast<std::size_t>(std::max(0, animals)) + 1);
-  const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
-  const auto& animal = store::fieldNamed<store::MedicRecord>("AnimalKey");
   std::int32_t n = 0;
   for (const auto& slot : slots) {
     ++n;
-    if (slot.compare(key.offset, 3, store::DeletedMarker) == 0) continue;
-    const auto a = std::bit_cast<std::int16_t>(
-        store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + animal.offset));
+    if (key.marksDeleted(slot)) continue;
+    const std::int16_t a = animal.int16(slot);
     if (a < 1 || a > animals) continue;
     of[static_cast<std::size_t>(a)].push_back(n);
   }
   return of;
 }
 
-// The panel of each searchable column of the list.
-// "Rappel" holds "Oui" or "Non", no date: it has no search.
-constexpr ui::ColumnPanel ColumnPanels[] = {{2, 1}, {3, 2}, {4, 3}, {5, 10}, {6, 5}, {8, 8}, {9, 3}, {12, 8}};
+// The searchable columns of the list. "Rappel" holds "Oui" or "Non", no date: it has no search.
+// The prescription number opens no panel; its search reads the text of panel 3.
+constexpr ui::SearchColumn Columns[] = {
+    {2, 1, ui::Meets::Text},  {3, 2, ui::Meets::Text},   {4, 3, ui::Meets::Text},
+    {5, 10, ui::Meets::Text}, {6, 5, ui::Meets::Picked}, {8, 8, ui::Meets::Period},
+    {9, 3, ui::Meets::Text},  {10, 0, ui::Meets::Text},  {12, 8, ui::Meets::Period}};
 
-int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
+int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
 
 }  // namespace
 
@@ -98,15 +100,10 @@ void Sanitaire_ListeTroupeau::MenuFlotRecherche2_Click() {
 void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ClickedColumn;
-  // The columns without a box of their own read the text of panel 3.
-  const std::string typed = ui::SearchCriterion(searchPanels(), col == 2   ? 1
-                                                                : col == 3 ? 2
-                                                                : col == 5 ? 10
-                                                                           : 3);
-  const std::vector<std::string> picked =
-      col == 6 ? ui::SelectedItems(ListeRecherches) : std::vector<std::string>();
-  const std::string from = ui::periodKey(MaskEdBoxDate(0).text());
-  const std::string to = ui::periodKey(MaskEdBoxDate(1).text());
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), col == 6 ? 5 : col == 10 ? 3 : panelOf(col));
+  const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
+  const std::string& typed = asked.criterion;
 
   resetGrid();
   Grid1.setRows(2);
@@ -120,104 +117,89 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   const std::vector<std::string> medic = medicFile.readRange(
       1, std::max(0, std::min(store::readCounter(store::InterventionCountFile), medicFile.slotCount())));
   const auto interventions = interventionsByAnimal(medic, animalCount);
+  auto animalSlot = [&](std::int32_t n) -> const std::string& {
+    return animalSlots[static_cast<std::size_t>(n - 1)];
+  };
 
-  // The value of the animal that meets the criterion; nothing when it does not.
-  store::AnimalRecord a;
-  store::MedicRecord r;
-  std::string said;
-  auto found = [&](std::int32_t n) -> std::optional<std::string> {
+  // An animal's value in the column, as its item in the list: the criterion, the animal's
+  // category, or the period key of the date of its newest intervention in the period.
+  static const store::Column<store::AnimalRecord> country("CountryCode"), number("NationalNo"),
+      work("WorkNo"), name("Name"), lot("Lot"), category("Category");
+  static const store::Column<store::MedicRecord> date("InterventionDate"), end("TreatmentEnd"),
+      affection("Affection"), prescription("PrescriptionNo");
+  std::string scratch;
+  auto find = [&](std::int32_t n) -> std::optional<std::string> {
+    const std::string& slot = animalSlot(n);
     switch (col) {
       case 2:
-        said = typed;
-        if (ui::equalTrimmed(store::shownNationalNo(a), typed)) return base::trim(typed);
-        break;
-      case 3:
-        said = typed;
-        if (base::format(a.WorkNo, "0000") == typed) return typed;
-        break;
-      case 4:
-        said = typed;
-        if (base::trim(a.Name) == typed) return typed;
-        break;
-      case 5:
-        said = typed;
-        if (ui::equalTrimmed(a.Lot, typed)) return base::trim(typed);
-        break;
-      case 6:
-        said = picked.empty() ? std::string() : picked.back();
-        if (ui::oneOf(a.Category, picked)) return base::trim(a.Category);
-        break;
+        return meets(store::shownNationalNo(country.text(slot), number.text(slot)))
+                   ? std::optional(base::trim(typed))
+                   : std::nullopt;
+      case 3: return meets(base::format(work.int16(slot), "0000")) ? std::optional(typed) : std::nullopt;
+      case 4: return meets(name.trimmed(slot, scratch)) ? std::optional(typed) : std::nullopt;
+      case 5: return meets(lot.trimmed(slot, scratch)) ? std::optional(base::trim(typed)) : std::nullopt;
+      case 6: return meets.found(category.trimmed(slot, scratch));
       case 8:
       case 9:
       case 10:
       case 12: {
-        said.clear();
+        const store::Column<store::MedicRecord>& field = col == 8    ? date
+                                                         : col == 12 ? end
+                                                         : col == 9  ? affection
+                                                                     : prescription;
         const auto& own = interventions[static_cast<std::size_t>(n)];
         for (auto m = own.rbegin(); m != own.rend(); ++m) {
-          store::decodeInto(r, medic[static_cast<std::size_t>(*m - 1)]);
-          if (col == 9 || col == 10) said = typed;
-          const std::string& value = col == 8    ? r.InterventionDate
-                                     : col == 12 ? r.TreatmentEnd
-                                     : col == 9  ? r.Affection
-                                                 : r.PrescriptionNo;
-          if (col == 8 || col == 12) {
-            if (ui::inPeriod(from, to, value)) return ui::periodKey(value);
-          } else if (base::trim(value) == typed) {
-            return typed;
-          }
+          const std::string_view value = field.trimmed(medic[static_cast<std::size_t>(*m - 1)], scratch);
+          if (!meets(value)) continue;
+          return col == 8 || col == 12 ? ui::periodKey(std::string(value)) : typed;
         }
-        break;
+        return std::nullopt;
       }
-      default: said.clear(); break;  // the other columns have no criterion
+      default: return std::nullopt;  // the other columns have no criterion
     }
-    return std::nullopt;
   };
 
   // The listed animals from the last to the first; the matches are kept in that order.
   List0ter.clear();
-  std::vector<std::int32_t> matched;
-  for (int i = List0Bis.listCount() - 1; i >= 0; --i) {
-    const std::int32_t n = List0Bis.itemData(i);
-    if (n < 1 || n > animalCount) continue;
-    store::decodeInto(a, animalSlots[static_cast<std::size_t>(n - 1)]);
-    if (const auto value = found(n)) {
-      List0ter.addItem(*value);
-      List0ter.setItemData(List0ter.newIndex(), n);
-      matched.push_back(n);
-    }
-  }
-  if (matched.empty()) {
-    forms::MsgBox(said + NothingFound, forms::mb::Critical);
-    LoadHealthHerd();
-    return;
+  std::vector<int> listed;
+  for (int n : ui::ListedNumbers(List0Bis))
+    if (n >= 1 && n <= animalCount) listed.push_back(n);
+  const auto found = ui::Narrow(listed, ui::Examine::LastToFirst, find);
+
+  // Nothing found: the text asked is said, that of an intervention column only when the first
+  // animal listed has an intervention.
+  std::string said;
+  if (!listed.empty()) {
+    if (col >= 2 && col <= 6) said = typed;
+    if ((col == 9 || col == 10) && !interventions[static_cast<std::size_t>(listed.front())].empty())
+      said = typed;
   }
 
   // The animals found, in the order they were listed, each with its last intervention; they
   // replace the rows the last load kept of them.
-  keepLoadedRows();
-  Grid1.setRows(std::max(2, static_cast<int>(matched.size()) + 1));
-  int row = 0;
-  for (auto it = matched.rbegin(); it != matched.rend(); ++it) {
-    const std::int32_t n = *it;
-    store::decodeInto(a, animalSlots[static_cast<std::size_t>(n - 1)]);
-    const auto& own = interventions[static_cast<std::size_t>(n)];
-    const std::int32_t medicNo = own.empty() ? 0 : own.back();
-    auto cells = rowOf(a, medicNo,
-                       medicNo >= 1 && static_cast<std::size_t>(medicNo) <= medic.size()
-                           ? std::string_view(medic[static_cast<std::size_t>(medicNo - 1)])
-                           : std::string_view());
-    ++row;
-    for (int c = 0; c < kCols; ++c) Grid1.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
-    rows_[n] = std::move(cells);
-  }
-  List0Bis.clear();
-  for (int i = 0; i < List0ter.listCount(); ++i) {
-    List0Bis.addItem(List0ter.list(i));
-    List0Bis.setItemData(List0Bis.newIndex(), List0ter.itemData(i));
-  }
-  ui::shadeAlternateRows(Grid1, 1);
-  Grid1.setRow(1);
-  Grid1.setCol(1);
+  if (!found.empty()) keepLoadedRows();
+  store::AnimalRecord a;
+  ui::ShowFound(found, {.grid = Grid1,
+                        .fillRow =
+                            [&](int row, int n) {
+                              store::decodeInto(a, animalSlot(n));
+                              const auto& own = interventions[static_cast<std::size_t>(n)];
+                              const std::int32_t medicNo = own.empty() ? 0 : own.back();
+                              auto cells =
+                                  rowOf(a, medicNo,
+                                        medicNo >= 1 && static_cast<std::size_t>(medicNo) <= medic.size()
+                                            ? std::string_view(medic[static_cast<std::size_t>(medicNo - 1)])
+                                            : std::string_view());
+                              for (int c = 0; c < kCols; ++c)
+                                Grid1.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
+                              rows_[n] = std::move(cells);
+                            },
+                        .lists = {{&List0ter}, {&List0Bis}},
+                        .itemText = [](const ui::Found& f) { return f.value; },
+                        .said = said,
+                        .nothingFound = NothingFound,
+                        .whenNothing = [this] { LoadHealthHerd(); },
+                        .firstCell = true});
 }
 
 }  // namespace health

@@ -1,5 +1,6 @@
 // The health register's search frames: "Recherche" opens the frame of the double-clicked column,
 // "Chercher" narrows the listed interventions to those that match, "X" hides every frame.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,20 +10,43 @@
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/health_records.h"
+#include "store/column.h"
+#include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
+#include "ui/narrowing_search.h"
 #include "ui/search_panels.h"
 
 namespace health {
 
 namespace {
 
-// The panel of each searchable column of the register.
-constexpr ui::ColumnPanel ColumnPanels[] = {{2, 1}, {3, 2}, {4, 3},  {5, 10},
-                                            {6, 8}, {7, 5}, {11, 8}, {12, 8}};
+// The searchable columns of the register.
+constexpr ui::SearchColumn Columns[] = {{2, 1, ui::Meets::Text},    {3, 2, ui::Meets::Text},
+                                        {4, 3, ui::Meets::Text},    {5, 10, ui::Meets::Text},
+                                        {6, 8, ui::Meets::Period},  {7, 5, ui::Meets::Picked},
+                                        {11, 8, ui::Meets::Period}, {12, 8, ui::Meets::Period}};
 
-int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
+int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
+
+using M = store::MedicRecord;
+
+// An intervention's value in a searchable column, read in its slot (kept in `scratch` when decoded).
+std::string_view valueIn(int column, std::string_view slot, std::string& scratch) {
+  static const store::Column<M> shown("ShownNationalNo"), work("WorkNo"), name("Name"), lot("Lot"),
+      date("InterventionDate"), affection("Affection"), start("TreatmentStart"), end("TreatmentEnd");
+  switch (column) {
+    case 2: return shown.trimmed(slot, scratch);
+    case 3: return scratch = base::format(work.int16(slot), "0000");
+    case 4: return name.trimmed(slot, scratch);
+    case 5: return lot.trimmed(slot, scratch);
+    case 6: return date.trimmed(slot, scratch);
+    case 7: return affection.trimmed(slot, scratch);
+    case 11: return start.trimmed(slot, scratch);
+    default: return end.trimmed(slot, scratch);
+  }
+}
 
 }  // namespace
 
@@ -71,21 +95,9 @@ void Sanitaire::MenuFlotRecherche_Click() {
 void Sanitaire::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ColonneChoisie;
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
   const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
-  auto matches = [&](const store::MedicRecord& r) {
-    switch (col) {
-      case 2: return ui::equalTrimmed(r.ShownNationalNo, asked.criterion);
-      case 3: return base::format(r.WorkNo, "0000") == base::trim(asked.criterion);
-      case 4: return ui::equalTrimmed(r.Name, asked.criterion);
-      case 5: return ui::equalTrimmed(r.Lot, asked.criterion);
-      case 6: return ui::inPeriod(asked.startKey, asked.endKey, r.InterventionDate);
-      case 11: return ui::inPeriod(asked.startKey, asked.endKey, r.TreatmentStart);
-      case 12: return ui::inPeriod(asked.startKey, asked.endKey, r.TreatmentEnd);
-      case 7: return !asked.picked.empty() && ui::oneOf(r.Affection, asked.picked);
-      default: return true;
-    }
-  };
-
+  const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   // The grid's titles and standard widths, without the column settings.
   Grid1.clear();
   for (int c = 0; c < RegisterLastCol; ++c) Grid1.setColAlignment(c, forms::Align::Left);
@@ -94,36 +106,31 @@ void Sanitaire::CommandChercher_Click(int index) {
   Grid1.setColWidth(RegisterLastCol, lastWidth);
   writeRegisterTitles(Grid1);
   Grid1.setRows(2);
-
-  // One read of the register for every candidate.
-  const auto all = store::readInterventions();
-  std::vector<std::int32_t> found;
-  for (int i = 0; i < List0Bis.listCount(); ++i) {
-    const std::int32_t n = List0Bis.itemData(i);
-    if (n < 1 || static_cast<std::size_t>(n) > all.size()) continue;
-    if (matches(all[static_cast<std::size_t>(n - 1)])) found.push_back(n);
-  }
   List0ter.clear();
-  for (std::int32_t n : found) {
-    List0ter.addItem("");
-    List0ter.setItemData(List0ter.newIndex(), n);
-  }
-  if (found.empty()) {
-    forms::MsgBox(asked.criterion + "\r Rien en fichier", forms::mb::Critical);
-    return;
-  }
-  Grid1.setRows(static_cast<int>(found.size()) + 1);
-  int row = 0;
-  for (auto it = found.rbegin(); it != found.rend(); ++it)
-    fillRegisterRow(Grid1, ++row, all[static_cast<std::size_t>(*it - 1)], false);
-  List0Bis.clear();
-  for (std::int32_t n : found) {
-    List0Bis.addItem("");
-    List0Bis.setItemData(List0Bis.newIndex(), n);
-  }
-  ui::shadeAlternateRows(Grid1, 1);
-  Grid1.setRow(1);
-  Grid1.setCol(1);
+
+  // The register's bytes read at once; a row found is written from its slot when first shown.
+  const store::SlotFile file(store::InterventionsFile, M::SlotLength);
+  const std::int32_t count = store::countedRecords(store::InterventionCountFile, file);
+  const auto bytes = std::make_shared<const std::string>(count > 0 ? file.readBlock(1, count) : "");
+  auto slotOf = [](const std::string& block, int n) {
+    return std::string_view(block).substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
+  };
+  std::string scratch;
+  const auto found = ui::Narrow(
+      ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
+        if (n < 1 || n > count) return std::nullopt;
+        if (!searched) return std::string();  // a column without a search keeps every intervention
+        return meets.found(valueIn(col, slotOf(*bytes, n), scratch));
+      });
+  ui::ShowFound(found, {.grid = Grid1,
+                        .fillRow =
+                            [grid = &Grid1, bytes, slotOf](int row, int n) {
+                              fillRegisterRowFromSlot(*grid, row, slotOf(*bytes, n), false);
+                            },
+                        .deferred = true,
+                        .lists = {{&List0ter}, {&List0Bis}},
+                        .said = asked.criterion,
+                        .firstCell = true});
 }
 
 }  // namespace health

@@ -11,23 +11,7 @@
 
 namespace movements {
 
-namespace {
-
-// The register's places of the search panels.
-constexpr herd::SearchPanelLayout kPanelPlaces{{{1320, 960, 3855, 975},
-                                                {2160, 1200, 3855, 975},
-                                                {3000, 1440, 4815, 975},
-                                                {3720, 1800, 1935, 3135},
-                                                {5760, 2280, 2895, 4215},
-                                                {6600, 1320, 3735, 1455},
-                                                {7080, 2640, 3735, 1455},
-                                                {5760, 3960, 4575, 1455},
-                                                {9480, 1560, 3975, 2055},
-                                                {960, 4560, 11295, 3975}}};
-
-}  // namespace
-
-Mouvements_Troupeau::Mouvements_Troupeau() : AnimalListWindow(FormName, kPanelPlaces) {
+Mouvements_Troupeau::Mouvements_Troupeau() : AnimalListWindow(FormName, herd::RegisterSearchPanelLayout) {
   setCaption(Title);
   move(0, 0, 14520, 8760);
   Grid1.move(0, 0, 14505, 8760);

@@ -22,6 +22,7 @@
 #include "ui/herd_rows.h"
 #include "ui/input_boxes.h"
 #include "ui/module_menu.h"
+#include "ui/narrowing_search.h"
 #include "ui/register_controls.h"
 #include "ui/save_failure.h"
 #include "ui/search_panels.h"
@@ -315,64 +316,54 @@ void Lait::MenuFlotRecherche_Click() {
 
 void Lait::CommandChercher_Click(int index) {
   if (!searchPanelCheck(searchControls(), index)) return;
-  // The criterion of the chosen column, and whether a control meets it.
-  std::string criterion;
-  std::string startKey, endKey;
+  // The searchable columns; only a control with a date in the period is found by a date.
+  static constexpr ui::SearchColumn Columns[] = {
+      {1, 1, ui::Meets::Text},  {2, 2, ui::Meets::Text},        {3, 3, ui::Meets::Text},
+      {5, 10, ui::Meets::Text}, {6, 8, ui::Meets::DatedPeriod}, {11, 8, ui::Meets::DatedPeriod}};
   const int col = ChosenColumn;
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
+  ui::SearchAsked asked;
   switch (col) {
-    case 1: criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
-    case 2: criterion = base::trim(TextNb(2).text()); break;
-    case 3: criterion = base::trim(Text(3).text()); break;
-    case 5: criterion = ui::LotGridCriterion(Grid10); break;
-    case 6:
-    case 11:
-      startKey = ui::periodKey(MaskEdBoxDate(0).text());
-      endKey = ui::periodKey(MaskEdBoxDate(1).text());
-      break;
+    case 1: asked.criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
+    case 2: asked.criterion = base::trim(TextNb(2).text()); break;
+    case 3: asked.criterion = base::trim(Text(3).text()); break;
+    case 5: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
-  auto meets = [&](const store::MilkControlRecord& r) {
+  asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
+  asked.endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
+  auto valueOf = [col](const store::MilkControlRecord& r) {
     switch (col) {
-      case 1: return ui::equalTrimmed(r.ShownNationalNo, criterion);
-      case 2: return ui::equalTrimmed(base::format(r.WorkNo, "0000"), criterion);
-      case 3: return ui::equalTrimmed(r.Name, criterion);
-      case 5: return ui::equalTrimmed(r.Lot, criterion);
-      // Only a control with a date in the period is found.
-      case 6: return base::val(r.CalvingDate) > 0 && ui::inPeriod(startKey, endKey, r.CalvingDate);
-      case 11: return base::val(r.ControlDate) > 0 && ui::inPeriod(startKey, endKey, r.ControlDate);
-      default: return true;
+      case 1: return r.ShownNationalNo;
+      case 2: return base::format(r.WorkNo, "0000");
+      case 3: return r.Name;
+      case 5: return r.Lot;
+      case 6: return r.CalvingDate;
+      default: return r.ControlDate;
     }
   };
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
-  std::vector<int> found;
-  for (int i = List0Bis.listCount() - 1; i >= 0; --i) {
-    const int n = List0Bis.itemData(i);
-    if (n < 1 || n > file.slotCount()) continue;
-    if (meets(file.read(n))) found.push_back(n);
-  }
-  if (found.empty()) {
-    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
-    RefreshMilkRegister();
-    return;
-  }
-  resetRegisterGrid(Grid1);
-  Grid1.setRows(static_cast<int>(found.size()) + 1);
-  int row = 0;
-  for (auto it = found.rbegin(); it != found.rend(); ++it) {
-    store::MilkControlRecord r = file.read(*it);
-    r.RecNo = static_cast<std::int16_t>(*it);
-    fillRegisterRow(Grid1, ++row, r);
-  }
-  List0Bis.clear();
-  List0ter.clear();
-  for (int n : found) {
-    List0ter.addItem(std::to_string(n));
-    List0ter.setItemData(List0ter.newIndex(), n);
-    List0Bis.addItem(std::to_string(n));
-    List0Bis.setItemData(List0Bis.newIndex(), n);
-  }
-  ui::shadeAlternateRows(Grid1, 1);
-  ui::HideSearchPanels(FrameRecherche);
+  const auto found = ui::Narrow(ui::ListedNumbers(List0Bis), ui::Examine::LastToFirst,
+                                [&](int n) -> std::optional<std::string> {
+                                  if (n < 1 || n > file.slotCount()) return std::nullopt;
+                                  if (!searched)
+                                    return std::string();  // a column without a search keeps every control
+                                  return meets.found(valueOf(file.read(n)));
+                                });
+  if (!found.empty()) resetRegisterGrid(Grid1);
+  ui::ShowFound(found, {.grid = Grid1,
+                        .fillRow =
+                            [&](int row, int n) {
+                              store::MilkControlRecord r = file.read(n);
+                              r.RecNo = static_cast<std::int16_t>(n);
+                              fillRegisterRow(Grid1, row, r);
+                            },
+                        .lists = {{&List0Bis}, {&List0ter}},
+                        .itemText = [](const ui::Found& f) { return std::to_string(f.n); },
+                        .said = asked.criterion,
+                        .whenNothing = [this] { RefreshMilkRegister(); },
+                        .hidePanels = &FrameRecherche});
 }
 
 void Lait::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }

@@ -12,6 +12,7 @@
 #include "ui/date_box.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
@@ -116,7 +117,7 @@ void Lait_Aptitudes::List1_Click() {
 
 void Lait_Aptitudes::Command1_Click() {
   try {
-    forms::rt().form("PropAnimLait").Show();
+    ui::openListWindow("PropAnimLait");
   } catch (const std::exception&) {
   }
 }

@@ -22,6 +22,7 @@
 #include "store/records.h"
 #include "ui/grid_shading.h"
 #include "ui/herd_rows.h"
+#include "ui/narrowing_search.h"
 #include "ui/search_panels.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
@@ -452,67 +453,60 @@ void Lait_ListeTroupeau::MenuFlotRecherche_Click() {
 
 void Lait_ListeTroupeau::CommandChercher_Click(int index) {
   if (!searchPanelCheck(searchControls(), index)) return;
+  // The searchable columns; only a cow with a date in the period is found by a date.
+  static constexpr ui::SearchColumn Columns[] = {
+      {1, 1, ui::Meets::Text},         {2, 2, ui::Meets::Text},        {3, 3, ui::Meets::Text},
+      {5, 10, ui::Meets::Text},        {6, 8, ui::Meets::DatedPeriod}, {10, 8, ui::Meets::DatedPeriod},
+      {11, 8, ui::Meets::DatedPeriod}, {13, 8, ui::Meets::DatedPeriod}};
   const int col = ChosenColumn;
-  std::string criterion;
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
+  ui::SearchAsked asked;
   switch (col) {
-    case 1: criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
-    case 2: criterion = TextNb(2).text(); break;
-    case 3: criterion = Text(3).text(); break;
-    case 5: criterion = ui::LotGridCriterion(Grid10); break;
+    case 1: asked.criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
+    case 2: asked.criterion = TextNb(2).text(); break;
+    case 3: asked.criterion = Text(3).text(); break;
+    case 5: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
-  const std::string startKey = ui::periodKey(MaskEdBoxDate(0).text());
-  const std::string endKey = ui::periodKey(MaskEdBoxDate(1).text());
-  std::vector<int> candidates;
-  for (int i = 0; i < List0Bis.listCount(); ++i) candidates.push_back(List0Bis.itemData(i));
-  const HerdFiles f = HerdFiles::read(candidates);
-  // Only a cow with a date in the period is found by a date column.
-  auto inPeriod = [&](const std::string& date) {
-    return base::val(date) > 0 && ui::inPeriod(startKey, endKey, date);
-  };
-  auto meets = [&](int n) {
+  asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
+  asked.endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
+  const std::vector<int> listed = ui::ListedNumbers(List0Bis);
+  const HerdFiles f = HerdFiles::read(listed);
+  // The cow's value in the column; nothing for a cow without a control in the control column.
+  auto valueOf = [&](int n) -> std::optional<std::string> {
     const store::AnimalRecord& a = f.animal(n);
     const store::EtatRecord& e = f.state(n);
     switch (col) {
-      case 1: return ui::equalTrimmed(store::shownNationalNo(a), criterion);
-      case 2: return ui::equalTrimmed(base::format(a.WorkNo, "0000"), criterion);
-      case 3: return ui::equalTrimmed(a.Name, criterion);
-      case 5: return ui::equalTrimmed(a.Lot, criterion);
-      case 6: return inPeriod(e.LactationDate);
-      case 10: return inPeriod(e.HealthDate);
-      case 11: return inPeriod(e.MilkWithdrawalEnd);
-      case 13: {
+      case 1: return store::shownNationalNo(a);
+      case 2: return base::format(a.WorkNo, "0000");
+      case 3: return a.Name;
+      case 5: return a.Lot;
+      case 6: return e.LactationDate;
+      case 10: return e.HealthDate;
+      case 11: return e.MilkWithdrawalEnd;
+      default: {
         const store::MilkControlRecord* c = f.controls.of(store::shownNationalNo(a));
-        return c && inPeriod(c->ControlDate);
+        if (!c) return std::nullopt;
+        return c->ControlDate;
       }
-      default: return true;
     }
   };
-  std::vector<int> found;
-  for (int i = List0Bis.listCount() - 1; i >= 0; --i) {
-    const int n = List0Bis.itemData(i);
-    if (f.has(n) && meets(n)) found.push_back(n);
-  }
-  if (found.empty()) {
-    forms::MsgBox(criterion + "\r Rien en fichier", forms::mb::Critical);
-    LoadLactatingHerd();
-    return;
-  }
-  resetHerdGrid(Grid1);
-  Grid1.setRows(static_cast<int>(found.size()) + 1);
-  int row = 0;
-  for (auto it = found.rbegin(); it != found.rend(); ++it) writeRow(Grid1, ++row, herdCells(f, *it));
-  List0ter.clear();
-  List0Bis.clear();
-  for (int n : found) {
-    const std::string shown = store::shownNationalNo(f.animal(n));
-    List0ter.addItem(shown);
-    List0ter.setItemData(List0ter.newIndex(), n);
-    List0Bis.addItem(shown);
-    List0Bis.setItemData(List0Bis.newIndex(), n);
-  }
-  ui::shadeAlternateRows(Grid1, 1);
-  ui::HideSearchPanels(FrameRecherche);
+  const auto found = ui::Narrow(listed, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
+    if (!f.has(n)) return std::nullopt;
+    if (!searched) return std::string();  // a column without a search keeps every cow
+    const auto value = valueOf(n);
+    return value ? meets.found(*value) : std::nullopt;
+  });
+  if (!found.empty()) resetHerdGrid(Grid1);
+  ui::ShowFound(found,
+                {.grid = Grid1,
+                 .fillRow = [&](int row, int n) { writeRow(Grid1, row, herdCells(f, n)); },
+                 .lists = {{&List0ter}, {&List0Bis}},
+                 .itemText = [&](const ui::Found& hit) { return store::shownNationalNo(f.animal(hit.n)); },
+                 .said = asked.criterion,
+                 .whenNothing = [this] { LoadLactatingHerd(); },
+                 .hidePanels = &FrameRecherche});
 }
 
 void Lait_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "ui/focus_colours.h"
 #include "ui/grid_shading.h"
 #include "ui/input_boxes.h"
+#include "ui/narrowing_search.h"
 #include "ui/search_panels.h"
 #include "ui/herd_filter.h"
 #include "ui/herd_rows.h"
@@ -243,10 +245,15 @@ void Viande_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 
 namespace {
 
-// The panel of each searchable column of the list.
-constexpr ui::ColumnPanel ColumnPanels[] = {{1, 1}, {2, 2}, {3, 3}, {4, 5}, {7, 10}};
+// The searchable columns of the list; with no category picked, the animals without a category
+// are the ones found.
+constexpr ui::SearchColumn Columns[] = {{1, 1, ui::Meets::Text},
+                                        {2, 2, ui::Meets::Text},
+                                        {3, 3, ui::Meets::Text},
+                                        {4, 5, ui::Meets::PickedOrBlank},
+                                        {7, 10, ui::Meets::Text}};
 
-int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
+int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
 
 }  // namespace
 
@@ -289,17 +296,16 @@ void Viande_ListeTroupeau::MenuFlotRecherche_Click() {
 void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ChosenColumn;
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
   const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
-  auto matches = [&](const store::AnimalRecord& a) {
+  const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
+  auto valueOf = [col](const store::AnimalRecord& a) {
     switch (col) {
-      case 1: return ui::equalTrimmed(store::shownNationalNo(a), asked.criterion);
-      case 2: return base::format(a.WorkNo, "0000") == asked.criterion;
-      case 3: return ui::equalTrimmed(a.Name, asked.criterion);
-      // With no category picked, the animals without a category are the ones found.
-      case 4:
-        return asked.picked.empty() ? base::trim(a.Category).empty() : ui::oneOf(a.Category, asked.picked);
-      case 7: return ui::equalTrimmed(a.Lot, asked.criterion);
-      default: return true;
+      case 1: return store::shownNationalNo(a);
+      case 2: return base::format(a.WorkNo, "0000");
+      case 3: return a.Name;
+      case 4: return a.Category;
+      default: return a.Lot;
     }
   };
 
@@ -310,24 +316,30 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   const std::vector<store::AnimalRecord> all = animals.readAll(std::min(count, animals.slotCount()));
-  std::vector<const store::AnimalRecord*> found;
-  for (const auto& a : all) {
-    if (base::val(a.NationalNo) == 0) continue;
-    if (!matches(a)) continue;
-    found.push_back(&a);
-    List0.addItem("");
-    List0.setItemData(List0.newIndex(), a.RecNo);
-  }
-  if (found.empty()) {
-    forms::MsgBox(asked.criterion + "\r Rien en fichier", forms::mb::Critical);
-    LoadMeatHerd();
-    return;
-  }
-  Grid1.setRows(static_cast<int>(found.size()) + 1);
+  std::vector<int> everyAnimal(all.size());
+  std::iota(everyAnimal.begin(), everyAnimal.end(), 0);
+  const auto found =
+      ui::Narrow(everyAnimal, ui::Examine::FirstToLast, [&](int k) -> std::optional<std::string> {
+        const store::AnimalRecord& a = all[static_cast<std::size_t>(k)];
+        if (base::val(a.NationalNo) == 0) return std::nullopt;
+        if (!searched) return std::string();  // a column without a search keeps every animal
+        return meets.found(valueOf(a));
+      });
   const LastWeighings weighings;
-  int row = 0;
-  for (const store::AnimalRecord* a : found) fillHerdRow(Grid1, ++row, *a, weighings, session::g_RefDate);
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShowFound(found, {.grid = Grid1,
+                        .fillRow =
+                            [&](int row, int k) {
+                              fillHerdRow(Grid1, row, all[static_cast<std::size_t>(k)], weighings,
+                                          session::g_RefDate);
+                            },
+                        .lastFoundFirst = false,
+                        .said = asked.criterion,
+                        .whenNothing = [this] { LoadMeatHerd(); }});
+  // The list holds the animals found by their record numbers.
+  for (const ui::Found& f : found) {
+    List0.addItem("");
+    List0.setItemData(List0.newIndex(), all[static_cast<std::size_t>(f.n)].RecNo);
+  }
 }
 
 void Viande_ListeTroupeau::Text_KeyPress(int index, int& keyAscii) {

@@ -17,6 +17,7 @@
 #include "ui/date_box.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
@@ -574,11 +575,7 @@ void Viande_Pesée::MonthViewCommand_Click() {
     ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
 }
 
-void Viande_Pesée::CommandPlus_Click(int) {
-  forms::Form& editor = forms::rt().form("PropAnimViande");
-  editor.Show();
-  ui::KeepOnTop(editor);
-}
+void Viande_Pesée::CommandPlus_Click(int) { ui::KeepOnTop(ui::openListWindow("PropAnimViande")); }
 
 FORMS_REGISTER(Viande_Pesée);
 

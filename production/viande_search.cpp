@@ -1,6 +1,7 @@
 // The meat register's search frames: "Recherche" opens the frame of the double-clicked column,
 // "Chercher" narrows the listed weighings to those that match, "X" hides every frame.
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -11,21 +12,42 @@
 #include "production/viande.h"
 #include "session/program.h"
 #include "store/entry_records.h"
-#include "store/codec.h"
+#include "store/column.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
+#include "ui/narrowing_search.h"
 #include "ui/search_panels.h"
 
 namespace production {
 
 namespace {
 
-// The panel of each searchable column of the register.
-constexpr ui::ColumnPanel ColumnPanels[] = {{1, 1}, {2, 2}, {3, 3}, {4, 5}, {5, 8}, {7, 10}, {17, 8}};
+using W = store::WeighingRecord;
 
-int panelOf(int column) { return ui::PanelOfColumn(ColumnPanels, column); }
+// The searchable columns of the register.
+constexpr ui::SearchColumn Columns[] = {
+    {1, 1, ui::Meets::Text},   {2, 2, ui::Meets::Text},  {3, 3, ui::Meets::Text},   {4, 5, ui::Meets::Picked},
+    {5, 8, ui::Meets::Period}, {7, 10, ui::Meets::Text}, {17, 8, ui::Meets::Period}};
+
+int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
+
+// A weighing's value in a searchable column, read in its slot (kept in `scratch` when decoded).
+std::string_view valueIn(int column, std::string_view slot, std::string& scratch) {
+  static const store::Column<W> shown("ShownNationalNo"), work("WorkNo"), name("Name"), category("Category"),
+      date("WeighingDate"), lot("Lot"), target("TargetWeightDate");
+  switch (column) {
+    case 1: return shown.trimmed(slot, scratch);
+    case 2: return scratch = base::format(work.int16(slot), "0000");
+    case 3: return name.trimmed(slot, scratch);
+    case 4: return category.trimmed(slot, scratch);
+    case 5: return date.trimmed(slot, scratch);
+    case 7: return lot.trimmed(slot, scratch);
+    case 17: return target.trimmed(slot, scratch);
+    default: return {};
+  }
+}
 
 }  // namespace
 
@@ -66,73 +88,42 @@ void Viande::MenuFlotRecherche_Click() {
 void Viande::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ClickedColumn;
-  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
-  auto matches = [&](const store::WeighingRecord& w) {
-    switch (col) {
-      case 1: return ui::equalTrimmed(w.ShownNationalNo, asked.criterion);
-      case 2: return base::format(w.WorkNo, "0000") == asked.criterion;
-      case 3: return ui::equalTrimmed(w.Name, asked.criterion);
-      case 4: return ui::oneOf(w.Category, asked.picked);
-      case 5: return ui::inPeriod(asked.startKey, asked.endKey, w.WeighingDate);
-      case 7: return ui::equalTrimmed(w.Lot, asked.criterion);
-      case 17: return ui::inPeriod(asked.startKey, asked.endKey, w.TargetWeightDate);
-      default: return true;
-    }
-  };
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
 
   // The register's titles and standard widths: the column settings are not applied here.
   resetMeatGrid(Grid1);
 
-  // The listed weighings only, in one pass over the file's bytes up to the highest listed number;
-  // only those are decoded.
-  std::vector<std::int32_t> listed;
-  std::int32_t highest = 0;
-  for (int i = 0; i < List0Bis.listCount(); ++i) {
-    listed.push_back(List0Bis.itemData(i));
-    highest = std::max(highest, listed.back());
-  }
-  using W = store::WeighingRecord;
-  store::SlotFile file(store::WeighingFile, W::SlotLength);
-  highest = std::min(highest, file.slotCount());
-  std::vector<bool> wanted(static_cast<std::size_t>(std::max(highest, 0)) + 1, false);
-  for (std::int32_t n : listed)
-    if (n >= 1 && n <= highest) wanted[static_cast<std::size_t>(n)] = true;
-  std::vector<std::optional<W>> records(wanted.size());
-  if (highest > 0)
-    file.scan(1, highest, [&](std::int32_t n, std::string_view bytes) {
-      if (wanted[static_cast<std::size_t>(n)]) records[static_cast<std::size_t>(n)] = store::decode<W>(bytes);
-    });
-  auto record = [&](std::int32_t n) -> const W* {
-    return n >= 1 && n <= highest && records[static_cast<std::size_t>(n)]
-               ? &*records[static_cast<std::size_t>(n)]
-               : nullptr;
+  // The listed weighings' bytes, read at once up to the highest listed number; each row found is
+  // decoded when it is first shown.
+  const std::vector<int> listed = ui::ListedNumbers(List0Bis);
+  const store::SlotFile file(store::WeighingFile, W::SlotLength);
+  const int highest =
+      std::min(listed.empty() ? 0 : *std::max_element(listed.begin(), listed.end()), file.slotCount());
+  const auto bytes = std::make_shared<const std::string>(highest > 0 ? file.readBlock(1, highest) : "");
+  auto slotOf = [](const std::string& block, int n) {
+    return std::string_view(block).substr(static_cast<std::size_t>(n - 1) * W::SlotLength, W::SlotLength);
   };
-  std::vector<std::int32_t> found;
+
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
+  const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
+  std::string scratch;
+  const auto found = ui::Narrow(listed, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
+    if (n < 1 || n > highest) return std::nullopt;
+    if (!searched) return std::string();  // a column without a search keeps every row
+    return meets.found(valueIn(col, slotOf(*bytes, n), scratch));
+  });
   List0ter.clear();
-  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-    const store::WeighingRecord* w = record(*it);
-    if (!w || !matches(*w)) continue;
-    found.push_back(*it);
-    List0ter.addItem("");
-    List0ter.setItemData(List0ter.newIndex(), w->RecNo);
-  }
-  if (found.empty()) {
-    forms::MsgBox(asked.criterion + "\r Rien en fichier", forms::mb::Critical);
-    RefreshMeatRegister();
-    return;
-  }
-  Grid1.setRows(static_cast<int>(found.size()) + 1);
-  int row = 0;
-  List0Bis.clear();
-  for (auto it = found.rbegin(); it != found.rend(); ++it) {
-    const store::WeighingRecord* w = record(*it);
-    if (!w) continue;
-    fillRegisterRow(Grid1, ++row, *w);
-    List0Bis.addItem("");
-    List0Bis.setItemData(List0Bis.newIndex(), *it);
-  }
-  ui::shadeAlternateRows(Grid1, 1);
-  ui::HideSearchPanels(FrameRecherche);
+  ui::ShowFound(found, {.grid = Grid1,
+                        .fillRow =
+                            [grid = &Grid1, bytes, slotOf, w = std::make_shared<W>()](int row, int n) {
+                              store::decodeInto(*w, slotOf(*bytes, n));
+                              fillRegisterRow(*grid, row, *w);
+                            },
+                        .deferred = true,
+                        .lists = {{&List0ter, false}, {&List0Bis, true}},
+                        .said = asked.criterion,
+                        .whenNothing = [this] { RefreshMeatRegister(); },
+                        .hidePanels = &FrameRecherche});
 }
 
 }  // namespace production

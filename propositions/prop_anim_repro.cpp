@@ -8,6 +8,7 @@
 #include "session/propositions.h"
 #include "store/address_books.h"
 #include "store/files.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
@@ -410,9 +411,7 @@ void ReproducerCatalogue::Text1_LostFocus(int index) {
 // ---- "+" buttons and the slots ----------------------------------------------------------------
 
 void ReproducerCatalogue::CommandPlus_Click(int index) {
-  const char* window = herd::isFemaleIndex(index) ? "PropAnimReproFem2" : "PropAnimReproMâles2";
-  rt().form(window).Show();
-  session::g_PropListToReload = window;
+  ui::openForPick(herd::isFemaleIndex(index) ? "PropAnimReproFem2" : "PropAnimReproMâles2");
 }
 
 void ReproducerCatalogue::Command2_Click() { ui::openForPick("PropAnimRaces"); }

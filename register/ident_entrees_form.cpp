@@ -496,9 +496,7 @@ void EntryFormBase::Combo1_Click(int index) {
 
 void EntryFormBase::CommandPlus_Click(int index) {
   if (index < 0 || index > 7) return;
-  const std::string window = PlusWindows[index];
-  forms::rt().form(window).Show();
-  session::g_PropListToReload = window;
+  ui::openForPick(PlusWindows[index]);
 }
 
 // ---- the save ----------------------------------------------------------------------------

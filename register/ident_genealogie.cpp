@@ -7,6 +7,7 @@
 #include "session/propositions.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
@@ -53,9 +54,7 @@ void PedigreeWindow::List1_DblClick() { slots.breedChosen(); }
 void PedigreeWindow::CommandFermer_Click() { slots.closeBreedPanel(); }
 
 void PedigreeWindow::CommandPlus_Click(int index) {
-  const char* window = catalogueWindow(slots.plusClicked(index));
-  rt().form(window).Show();
-  session::g_PropListToReload = window;
+  ui::openForPick(catalogueWindow(slots.plusClicked(index)));
 }
 
 void PedigreeWindow::loadPedigree(const std::string& shownNo, const std::string& workNo,

@@ -13,6 +13,7 @@
 #include "ui/entry_boxes.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
+#include "ui/pick_list.h"
 #include "ui/shared_window.h"
 #include "ui/time_box.h"
 
@@ -326,9 +327,7 @@ void ExitFormBase::Command0_Click() {
 
 void ExitFormBase::CommandPlus_Click(int index) {
   if (index < 0 || index > 2) return;
-  const std::string window = PlusWindows[index];
-  forms::rt().form(window).Show();
-  session::g_PropListToReload = window;
+  ui::openForPick(PlusWindows[index]);
 }
 
 }  // namespace herd

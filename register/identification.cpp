@@ -39,17 +39,6 @@ constexpr std::array<const char*, 7> kUnloadedWithRegister{
     "Ident_Entrées",         "Ident_Entrées_Cons", "Ident_Généalogie", "Ident_Sorties",
     "Ident_Généalogie_Cons", "Ident_Sorties_Cons", "Ident_Agenda"};
 
-constexpr SearchPanelLayout kPanelPlaces{{{1320, 960, 3855, 975},
-                                          {2160, 1200, 3855, 975},
-                                          {3000, 1440, 4815, 975},
-                                          {3720, 1800, 1935, 3135},
-                                          {5760, 2280, 2895, 4215},
-                                          {6600, 1320, 3735, 1455},
-                                          {7080, 2640, 3735, 1455},
-                                          {5760, 3960, 4575, 1455},
-                                          {9480, 1560, 3975, 2055},
-                                          {960, 4560, 11295, 3975}}};
-
 }  // namespace
 
 Identification::Identification()
@@ -68,7 +57,7 @@ Identification::Identification()
       Timer1(add<forms::Timer>("Timer1")),
       CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
       Grid1bis(add<forms::FlexGrid>("Grid1bis")),
-      Search(*this, kPanelPlaces, ui::LotOrder::RecordOrder),
+      Search(*this, RegisterSearchPanelLayout, ui::LotOrder::RecordOrder),
       MenuGen(addMenu("MenuGen", "MENU GENERAL")),
       MenuNotification(addMenu("MenuNotification", "Document de Notification")),
       MenuEntrée(addMenu("MenuEntrée", "Entrée (hors vêlage)")),

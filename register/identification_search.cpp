@@ -12,14 +12,13 @@
 #include "store/files.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
+#include "ui/narrowing_search.h"
 #include "ui/pick_list.h"
 #include "ui/search_panels.h"
 
 namespace herd {
 
 namespace {
-
-void searchMessage(const std::string& text) { forms::MsgBox(text, forms::mb::Critical); }
 
 // Decodes the candidates' records in one pass per file.
 template <class R>
@@ -73,34 +72,25 @@ void Identification::CommandChercher_Click(int index) {
   readCandidates(store::ExitsFile, slotOf, highest, exits);
 
   const std::string refDate = session::g_RefDate;
-  std::vector<std::size_t> matches;
-  for (std::size_t k = 0; k < candidates.size(); ++k) {
-    const std::size_t at = static_cast<std::size_t>(slotOf[static_cast<std::size_t>(candidates[k])]);
-    const auto& a = animals[at];
-    if (base::val(a.NationalNo) == 0) continue;
-    if (!searchMatches(*criterion, a, genealogies[at], exits[at], refDate)) continue;
-    matches.push_back(k);
-    List0ter.addItem(store::shownNationalNo(a));
-    List0ter.setItemData(List0ter.newIndex(), candidates[k]);
-  }
-
-  if (matches.empty()) {
-    searchMessage(criterion->text + "\r Rien en fichier");
-    return;
-  }
-
-  grid.setRows(static_cast<int>(matches.size()) + 1);
-  int row = 0;
-  List0Bis.clear();
-  for (std::size_t k : matches) {
-    const std::size_t at = static_cast<std::size_t>(slotOf[static_cast<std::size_t>(candidates[k])]);
-    fillAnimalListRow(grid, ++row, animals[at], genealogies[at], exits[at], refDate);
-    List0Bis.addItem(store::shownNationalNo(animals[at]));
-    List0Bis.setItemData(List0Bis.newIndex(), candidates[k]);
-  }
-  ui::shadeAlternateRows(grid, 1);
-  grid.setRow(1);
-  grid.setCol(1);
+  auto at = [&slotOf](int n) { return static_cast<std::size_t>(slotOf[static_cast<std::size_t>(n)]); };
+  const auto found =
+      ui::Narrow(candidates, ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
+        const auto& a = animals[at(n)];
+        if (base::val(a.NationalNo) == 0) return std::nullopt;
+        if (!searchMatches(*criterion, a, genealogies[at(n)], exits[at(n)], refDate)) return std::nullopt;
+        return store::shownNationalNo(a);
+      });
+  ui::ShowFound(found, {.grid = grid,
+                        .fillRow =
+                            [&](int row, int n) {
+                              fillAnimalListRow(grid, row, animals[at(n)], genealogies[at(n)], exits[at(n)],
+                                                refDate);
+                            },
+                        .lastFoundFirst = false,
+                        .lists = {{&List0ter}, {&List0Bis}},
+                        .itemText = [](const ui::Found& f) { return f.value; },
+                        .said = criterion->text,
+                        .firstCell = true});
 }
 
 }  // namespace herd

@@ -8,6 +8,7 @@
 #include "repro/repro_register.h"
 #include "ui/calendar_frame.h"
 #include "ui/register_controls.h"
+#include "ui/search_panels.h"
 
 namespace repro {
 
@@ -135,6 +136,8 @@ class Repro : public forms::Form {
   void closeEntryChain();
   void buildSearchFrames();
   void openSearchFrame(forms::FlexGrid& grid, bool herdGrid);
+  // What the panel of the clicked column asks (the lot trimmed or as the lots grid shows it).
+  ui::SearchAsked searchAsked(bool lotTrimmed);
 };
 
 }  // namespace repro

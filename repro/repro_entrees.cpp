@@ -179,8 +179,7 @@ void Repro_Entrées::CommandPlus_Click(int index) {
     EntryFormBase::CommandPlus_Click(index);
     return;
   }
-  forms::rt().form(EarTagsWindow).Show();
-  session::g_PropListToReload = EarTagsWindow;
+  ui::openForPick(EarTagsWindow);
 }
 
 void Repro_Entrées::Option2_Click(int index) {

@@ -10,6 +10,7 @@
 #include "store/records.h"
 #include "store/reproducer_records.h"
 #include "ui/grid_shading.h"
+#include "ui/pick_list.h"
 
 namespace repro {
 
@@ -132,10 +133,7 @@ void Repro_ListeTaureaux::Grid1_MouseDown(int button, int shift, double x, doubl
   }
 }
 
-void Repro_ListeTaureaux::Command2_Click() {
-  session::g_PropListToReload = MaleCatalogue;
-  forms::rt().form(MaleCatalogue).Show();
-}
+void Repro_ListeTaureaux::Command2_Click() { ui::openForPick(MaleCatalogue); }
 
 FORMS_REGISTER(Repro_ListeTaureaux);
 

@@ -13,6 +13,7 @@
 #include "store/repro_records.h"
 #include "ui/date_box.h"
 #include "ui/focus_colours.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
@@ -209,8 +210,7 @@ void EventFormBase::MaskEdBoxDate_Change(int index) {
 
 void EventFormBase::CommandPlus_Click(int index) {
   (void)index;
-  session::g_PropListToReload = Practitioners;
-  forms::rt().form(Practitioners).Show();
+  ui::openForPick(Practitioners);
 }
 
 void EventFormBase::CommandDate_Click(int index) {

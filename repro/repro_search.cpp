@@ -13,6 +13,7 @@
 #include "ui/calendar_frame.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
+#include "ui/narrowing_search.h"
 #include "ui/search_panels.h"
 
 namespace repro {
@@ -21,19 +22,18 @@ namespace {
 
 constexpr const char* NothingFound = "\r Rien en fichier pour cette période";
 
-// The criterion of one search: the text said when nothing matches, and the test of a value.
-struct Criterion {
-  std::string said;
-  bool dates = false;
-  std::string lo, hi;  // the date range's keys
-};
-
-std::string keyOf(const std::string& date) { return base::dateKey(base::trim(date)); }
-
-bool inRange(const Criterion& c, const std::string& date) {
-  const std::string v = keyOf(date);
-  return c.lo <= v && v <= c.hi;
-}
+// The searchable columns of the event register. The date of the event, which opens no panel,
+// is searched with the period of panel 8.
+constexpr ui::SearchColumn EventColumns[] = {
+    {2, 1, ui::Meets::Text},    {3, 2, ui::Meets::Text},    {4, 3, ui::Meets::Text},
+    {5, 10, ui::Meets::Text},   {6, 5, ui::Meets::Picked},  {7, 8, ui::Meets::Period},
+    {8, 8, ui::Meets::Period},  {9, 8, ui::Meets::Period},  {10, 0, ui::Meets::Period},
+    {11, 8, ui::Meets::Period}, {12, 8, ui::Meets::Period}, {13, 8, ui::Meets::Period},
+    {14, 8, ui::Meets::Period}, {15, 8, ui::Meets::Period}};
+// The searchable columns of the herd status.
+constexpr ui::SearchColumn HerdColumns[] = {{2, 1, ui::Meets::Text},   {3, 2, ui::Meets::Text},
+                                            {4, 3, ui::Meets::Text},   {5, 10, ui::Meets::Text},
+                                            {6, 5, ui::Meets::Picked}, {9, 8, ui::Meets::Period}};
 
 }  // namespace
 
@@ -85,8 +85,8 @@ void Repro::MenuFlotRecherche2_Click() { openSearchFrame(Grid2, true); }
 
 void Repro::openSearchFrame(forms::FlexGrid& grid, bool herdGrid) {
   const int c = ClickedColumn;
-  const bool dateColumn = herdGrid ? c == 9 : ((c >= 7 && c <= 9) || (c >= 11 && c <= 15));
-  const int panel = c == 2 ? 1 : c == 3 ? 2 : c == 4 ? 3 : c == 5 ? 10 : c == 6 ? 5 : dateColumn ? 8 : 0;
+  const int panel =
+      herdGrid ? ui::PanelOfSearchColumn(HerdColumns, c) : ui::PanelOfSearchColumn(EventColumns, c);
   // The work number's panel takes its title when it first opens.
   if (panel == 2) FrameRecherche(2).setCaption("N° de Travail");
   ui::OpenColumnSearch({.frames = FrameRecherche,
@@ -107,6 +107,27 @@ void Repro::CommandChercher_Click(int index) {
     AfficheRecherche2();
 }
 
+ui::SearchAsked Repro::searchAsked(bool lotTrimmed) {
+  ui::SearchAsked asked;
+  switch (ClickedColumn) {
+    case 2: asked.criterion = base::trim(Text(1).text() + " " + base::trim(TextNb(1).text())); break;
+    case 3: asked.criterion = base::trim(TextNb(2).text()); break;
+    case 4: asked.criterion = base::trim(Text(3).text()); break;
+    case 5:
+      asked.criterion = ui::LotGridCriterion(Grid10);
+      if (lotTrimmed) asked.criterion = base::trim(asked.criterion);
+      break;
+    case 6:
+      asked.picked = ui::SelectedItems(ListeRecherches);
+      if (!asked.picked.empty()) asked.criterion = asked.picked.back();
+      break;
+    default: break;
+  }
+  asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
+  asked.endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  return asked;
+}
+
 // ---- the event register search ---------------------------------------------------------------
 
 void Repro::AfficheRecherche1() {
@@ -116,103 +137,55 @@ void Repro::AfficheRecherche1() {
   const std::vector<HerdAnimal> herd = readHerd();
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const int c = ClickedColumn;
-  Criterion crit;
-  crit.lo = keyOf(MaskEdBoxDate(0).text());
-  crit.hi = keyOf(MaskEdBoxDate(1).text());
-  std::string nationalNo, workNo, name, lot;
-  std::vector<std::string> categories;
-  if (c == 2) nationalNo = crit.said = base::trim(Text(1).text() + " " + base::trim(TextNb(1).text()));
-  if (c == 3) workNo = crit.said = base::trim(TextNb(2).text());
-  if (c == 4) name = crit.said = base::trim(Text(3).text());
-  if (c == 5) lot = crit.said = ui::LotGridCriterion(Grid10);
-  if (c == 6) {
-    categories = ui::SelectedItems(ListeRecherches);
-    if (!categories.empty()) crit.said = categories.back();
-  }
-
-  // The shown events, last to first; the matches are listed in reverse and shown from their end.
-  std::vector<std::pair<std::string, int>> found;
-  for (int i = List0Bis.listCount() - 1; i >= 0; --i) {
-    const int recNo = List0Bis.itemData(i);
-    const store::ReproRecord e = events.read(recNo);
-    if (store::isDeleted(e.ShownNationalNo) || e.AnimalKey == 0) continue;
-    const std::string key = base::followUpKey(e.EventDate, e.CheckDate, e.DueDate);
-    if (key < PeriodStartKey || base::dateKey(e.EventDate) > PeriodEndKey) continue;
-    if (e.AnimalKey < 1 || e.AnimalKey >= static_cast<int>(herd.size())) continue;
-    const HerdAnimal& a = herd[static_cast<std::size_t>(e.AnimalKey)];
+  const ui::SearchColumn* searched = ui::FindSearchColumn(EventColumns, c);
+  const ui::SearchAsked asked = searchAsked(false);
+  const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
+  // An event's value in the column; the date columns hold the events of their own kind only.
+  auto valueOf = [c](const store::ReproRecord& e, const HerdAnimal& a) -> std::optional<std::string> {
     const int kind = e.EventKind;
-    std::string value;
-    bool match = false;
     switch (c) {
-      case 2:
-        value = a.shownNationalNo();
-        match = value == nationalNo;
-        break;
-      case 3:
-        value = std::to_string(a.workNo);
-        match = value == workNo;
-        break;
-      case 4:
-        value = a.name;
-        match = value == name;
-        break;
-      case 5:
-        value = base::trim(e.Lot);
-        match = value == base::trim(lot);
-        break;
-      case 6:
-        value = base::trim(e.Category);
-        match = ui::oneOf(value, categories);
-        break;
-      case 7:
-        value = e.EventDate;
-        match = (kind == 1 || kind == 5) && inRange(crit, value);
-        break;
-      case 8:
-        value = e.CheckDate;
-        match = inRange(crit, value);
-        break;
-      case 9:
-        value = e.EventDate;
-        match = kind >= 2 && kind <= 4 && inRange(crit, value);
-        break;
-      case 10:
-        value = e.EventDate;
-        match = inRange(crit, value);
-        break;
+      case 2: return a.shownNationalNo();
+      case 3: return std::to_string(a.workNo);
+      case 4: return a.name;
+      case 5: return base::trim(e.Lot);
+      case 6: return base::trim(e.Category);
+      case 7: return kind == 1 || kind == 5 ? std::optional(e.EventDate) : std::nullopt;
+      case 8: return e.CheckDate;
+      case 9: return kind >= 2 && kind <= 4 ? std::optional(e.EventDate) : std::nullopt;
+      case 10: return e.EventDate;
       case 11:
       case 12:
       case 13:
-      case 15:
-        value = e.EventDate;
-        match = kind == (c == 15 ? 10 : c - 5) && inRange(crit, value);
-        break;
+      case 15: return kind == (c == 15 ? 10 : c - 5) ? std::optional(e.EventDate) : std::nullopt;
       case 14:
-        value = base::val(e.DueDate) > 0 ? e.DueDate : e.EventDate;
-        match = kind == 9 && inRange(crit, value);
-        break;
-      default: break;
+        if (kind != 9) return std::nullopt;
+        return base::val(e.DueDate) > 0 ? e.DueDate : e.EventDate;
+      default: return std::nullopt;
     }
-    if (match) found.emplace_back(value, recNo);
-  }
-  if (found.empty()) {
-    forms::MsgBox(crit.said + NothingFound, forms::mb::Critical);
-    return;
-  }
-  Grid1.setRows(static_cast<int>(found.size()) + 1);
-  int row = 0;
-  for (auto it = found.rbegin(); it != found.rend(); ++it) {
-    const store::ReproRecord e = events.read(it->second);
-    fillEventRow(++row, eventCells(e, herd[static_cast<std::size_t>(e.AnimalKey)]));
-  }
-  List0Bis.clear();
-  for (const auto& [value, recNo] : found) {
-    List0Bis.addItem(value);
-    List0Bis.setItemData(List0Bis.newIndex(), recNo);
-  }
-  ui::shadeAlternateRows(Grid1, 1);
-  Grid1.setRow(1);
-  Grid1.setCol(1);
+  };
+
+  // The shown events, last to first; the matches are listed in reverse and shown from their end.
+  const auto found = ui::Narrow(
+      ui::ListedNumbers(List0Bis), ui::Examine::LastToFirst, [&](int recNo) -> std::optional<std::string> {
+        const store::ReproRecord e = events.read(recNo);
+        if (store::isDeleted(e.ShownNationalNo) || e.AnimalKey == 0) return std::nullopt;
+        const std::string key = base::followUpKey(e.EventDate, e.CheckDate, e.DueDate);
+        if (key < PeriodStartKey || base::dateKey(e.EventDate) > PeriodEndKey) return std::nullopt;
+        if (e.AnimalKey < 1 || e.AnimalKey >= static_cast<int>(herd.size())) return std::nullopt;
+        const auto value = valueOf(e, herd[static_cast<std::size_t>(e.AnimalKey)]);
+        return value ? meets.found(*value) : std::nullopt;
+      });
+  ui::ShowFound(found, {.grid = Grid1,
+                        .fillRow =
+                            [&](int row, int recNo) {
+                              const store::ReproRecord e = events.read(recNo);
+                              fillEventRow(row, eventCells(e, herd[static_cast<std::size_t>(e.AnimalKey)]));
+                            },
+                        .lists = {{&List0Bis}},
+                        .itemText = [](const ui::Found& f) { return f.value; },
+                        .said = asked.criterion,
+                        .nothingFound = NothingFound,
+                        .firstCell = true});
 }
 
 // ---- the herd status search ------------------------------------------------------------------
@@ -221,86 +194,47 @@ void Repro::AfficheRecherche2() {
   layoutGrid2();
   Grid2.setRows(2);
   RegisterData data;
-  std::vector<int> shown;
-  for (int i = 0; i < List2bis.listCount(); ++i) shown.push_back(List2bis.itemData(i));
+  const std::vector<int> shown = ui::ListedNumbers(List2bis);
   data.herd = readHerdOf(shown);
   readLastEvents(data, shown);
   const int c = ClickedColumn;
-  Criterion crit;
-  crit.lo = keyOf(MaskEdBoxDate(0).text());
-  crit.hi = keyOf(MaskEdBoxDate(1).text());
-  std::string wanted;
-  std::vector<std::string> categories;
-  if (c == 2) wanted = crit.said = base::trim(Text(1).text() + " " + base::trim(TextNb(1).text()));
-  if (c == 3) wanted = crit.said = base::trim(TextNb(2).text());
-  if (c == 4) wanted = crit.said = base::trim(Text(3).text());
-  if (c == 5) wanted = crit.said = base::trim(ui::LotGridCriterion(Grid10));
-  if (c == 6) {
-    categories = ui::SelectedItems(ListeRecherches);
-    if (!categories.empty()) crit.said = categories.back();
-  }
-
-  std::vector<std::pair<std::string, int>> found;
-  for (int i = static_cast<int>(shown.size()) - 1; i >= 0; --i) {
-    const int n = shown[static_cast<std::size_t>(i)];
-    if (n < 1 || n >= static_cast<int>(data.herd.size())) continue;
-    const HerdAnimal& a = data.herd[static_cast<std::size_t>(n)];
-    std::string value;
-    bool match = false;
+  const ui::SearchColumn* searched = ui::FindSearchColumn(HerdColumns, c);
+  const ui::SearchAsked asked = searchAsked(true);
+  const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
+  // An animal's value in the column; the date of its last event, if it has one.
+  auto valueOf = [&](int n, const HerdAnimal& a) -> std::optional<std::string> {
     switch (c) {
-      case 2:
-        value = a.shownNationalNo();
-        match = value == wanted;
-        break;
-      case 3:
-        value = std::to_string(a.workNo);
-        match = value == wanted;
-        break;
-      case 4:
-        value = a.name;
-        match = value == wanted;
-        break;
-      case 5:
-        value = a.lot;
-        match = value == wanted;
-        break;
-      case 6:
-        value = a.category;
-        match = ui::oneOf(value, categories);
-        break;
+      case 2: return a.shownNationalNo();
+      case 3: return std::to_string(a.workNo);
+      case 4: return a.name;
+      case 5: return a.lot;
+      case 6: return a.category;
       case 9:
-        if (const auto* last = data.lastEventOf(n)) {
-          value = last->EventDate;
-          match = inRange(crit, value);
-        }
-        break;
-      default: break;
+        if (const auto* last = data.lastEventOf(n)) return last->EventDate;
+        return std::nullopt;
+      default: return std::nullopt;
     }
-    if (match) found.emplace_back(value, n);
-  }
-  if (found.empty()) {
-    forms::MsgBox(crit.said + NothingFound, forms::mb::Critical);
-    return;
-  }
-  Grid2.setRows(static_cast<int>(found.size()) + 1);
-  int row = 0;
-  for (auto it = found.rbegin(); it != found.rend(); ++it) {
-    const int n = it->second;
-    const auto cells =
-        herdCells(n, data.herd[static_cast<std::size_t>(n)], data.lastEventOf(n), session::g_RefDate);
-    ++row;
-    for (int col = 0; col < HerdCols; ++col)
-      if (!cells[static_cast<std::size_t>(col)].empty())
-        Grid2.setTextMatrix(row, col, cells[static_cast<std::size_t>(col)]);
-  }
-  List2bis.clear();
-  for (const auto& [value, n] : found) {
-    List2bis.addItem(value);
-    List2bis.setItemData(List2bis.newIndex(), n);
-  }
-  ui::shadeAlternateRows(Grid2, 1);
-  Grid2.setRow(1);
-  Grid2.setCol(1);
+  };
+
+  const auto found = ui::Narrow(shown, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
+    if (n < 1 || n >= static_cast<int>(data.herd.size())) return std::nullopt;
+    const auto value = valueOf(n, data.herd[static_cast<std::size_t>(n)]);
+    return value ? meets.found(*value) : std::nullopt;
+  });
+  ui::ShowFound(found, {.grid = Grid2,
+                        .fillRow =
+                            [&](int row, int n) {
+                              const auto cells = herdCells(n, data.herd[static_cast<std::size_t>(n)],
+                                                           data.lastEventOf(n), session::g_RefDate);
+                              for (int col = 0; col < HerdCols; ++col)
+                                if (!cells[static_cast<std::size_t>(col)].empty())
+                                  Grid2.setTextMatrix(row, col, cells[static_cast<std::size_t>(col)]);
+                            },
+                        .lists = {{&List2bis}},
+                        .itemText = [](const ui::Found& f) { return f.value; },
+                        .said = asked.criterion,
+                        .nothingFound = NothingFound,
+                        .firstCell = true});
 }
 
 }  // namespace repro

@@ -40,7 +40,6 @@ WAITING = {
     "health/sanitaire.cpp",
     "health/sanitaire_carnet.cpp",
     "health/sanitaire_liste_troupeau.cpp",
-    "health/sanitaire_liste_troupeau_search.cpp",
     "propositions/prop_expl_anim.cpp",
 }
 

@@ -111,35 +111,17 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, u
       ListeRecherches(form.add<forms::ListBox>("ListeRecherches")),
       Grid10(form.add<forms::FlexGrid>("Grid10")),
       lotOrder_(lotOrder) {
-  for (int p = 1; p <= 10; ++p) {
-    const SearchPanelPlace& pl = places[static_cast<std::size_t>(p - 1)];
-    ui::AddSearchPanel(FrameRecherche, p, pl.left, pl.top, pl.width, pl.height);
-  }
+  ui::AddSearchPanels(FrameRecherche, places);
   auto in = [this](forms::Control& c, int panel, int left, int top, int width, int height) {
     ui::PlaceInPanel(c, FrameRecherche(panel), left, top, width, height);
   };
-  FrameRecherche(2).setCaption("N° de Travail");
   FrameRecherche(4).setCaption("Sexe");
   FrameRecherche(6).setCaption("Destination");
   FrameRecherche(7).setCaption("Troupeau");
   FrameRecherche(9).setCaption("Age");
-  FrameRecherche(10).setCaption("Lots d'animaux et Situations");
 
-  // Panel 1: country code and number.
-  auto& code = Text.add(1);
-  in(code, 1, 120, 360, 495, 315);
-  code.maxLength = 2;
-  code.setText("FR");
-  auto& number = TextNb.add(1);
-  in(number, 1, 720, 360, 1815, 315);
-  number.maxLength = 10;
-  // Panel 2: work number.
-  auto& work = TextNb.add(2);
-  in(work, 2, 120, 360, 1215, 315);
-  work.maxLength = 4;
-  // Panel 3: a name.
-  auto& name = Text.add(3);
-  in(name, 3, 120, 360, 3375, 315);
+  // Panels 1, 2 and 3: country code and number, work number, a name.
+  ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, nullptr);
   // Panel 4: sex.
   for (int i = 0; i < 8; ++i) {
     auto& o = Option4.add(i);
@@ -164,19 +146,14 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, u
   Option6(0).setValue(true);
   Option7(0).setValue(true);
   // Panel 8: period, each box followed by its calendar button.
-  const char* periodLabels[] = {" Du", " au"};
-  for (int i = 0; i < 2; ++i) {
-    auto& l = LabelPeriod.add(labels.periodFirst + i);
-    in(l, 8, 120 + 2160 * i, 420, 375, 255);
-    l.setCaption(periodLabels[i]);
-    auto& box = MaskEdBoxDate.add(i);
-    in(box, 8, 480 + 2160 * i, 360, 1215, 315);
-    ui::setupDateBox(box);
-    wireDateBox(i);
-    auto& button = CommandDate8.add(i);
-    in(button, 8, 1740 + 2160 * i, 360, 315, 315);
-    button.setCaption("...");
-  }
+  ui::AddPeriodBoxes(
+      FrameRecherche(8),
+      [this, &labels](int i) -> forms::Label& { return LabelPeriod.add(labels.periodFirst + i); },
+      MaskEdBoxDate, CommandDate8,
+      [this](int i) {
+        if (calendar_) calendar_(i);
+      });
+  for (int i = 0; i < 2; ++i) wireDateBox(i);
   // Panel 9: age bounds and unit.
   const char* ageLabels[] = {" De", " à"};
   for (int i = 0; i < 2; ++i) {
@@ -195,29 +172,13 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, u
   }
   Option9(2).setValue(true);
   // Panel 10: the lots.
-  in(Grid10, 10, 120, 300, 11055, std::min(3120, FrameRecherche(10).height() - 900));
-  Grid10.setCols(8);
+  ui::PlaceLotGrid(FrameRecherche(10), Grid10, 120, 300, 11055,
+                   std::min(3120, FrameRecherche(10).height() - 900));
 
   // Focus colours, Enter to the next field and the key filters of the boxes.
-  for (int i : Text.indexes()) {
-    auto& t = Text(i);
-    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
-    t.onLostFocus = [&t, i] {
-      if (i == 1)
-        ui::CountryCodeCheck(t);
-      else
-        ui::FocusColoursOut(t);
-    };
-    t.onKeyPress = [i](int& k) { ui::LetterCodeBox(k, i == 1); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
-  for (int i : TextNb.indexes()) {
-    auto& t = TextNb(i);
-    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
-    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
-    t.onKeyPress = [&t](int& k) { ui::DigitBox(t, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
-  }
+  ui::WireSearchTextBoxes(Text);
+  for (int i : Text.indexes()) Text(i).onKeyPress = [i](int& k) { ui::LetterCodeBox(k, i == 1); };
+  ui::WireSearchNumberBoxes(TextNb);
 }
 
 void SearchPanels::wire(std::function<void(int)> chercher, std::function<void(int)> fermer,
@@ -229,7 +190,7 @@ void SearchPanels::wire(std::function<void(int)> chercher, std::function<void(in
         FrameRecherche, CommandChercher, CommandFermer, p, x, [chercher, p] { chercher(p); },
         [fermer, x] { fermer(x); });
   }
-  for (int i = 0; i < 2; ++i) CommandDate8(i).onClick = [calendar, i] { calendar(i); };
+  calendar_ = std::move(calendar);
 }
 
 void SearchPanels::wireDateBox(int index) {
@@ -245,119 +206,95 @@ void SearchPanels::fillPickListFromBook(const store::AddressBookFiles& book) {
   for (const auto& card : store::listAddressCards(book)) ListeRecherches.addItem(base::trim(card.Title));
 }
 
+ui::SearchPanelSet SearchPanels::panelSet(const char* pickList) {
+  return {.frames = FrameRecherche,
+          .text = Text,
+          .textNb = TextNb,
+          .dates = &MaskEdBoxDate,
+          .lots = {Grid10, lotOrder_},
+          .list = &ListeRecherches,
+          .pickList = pickList,
+          .periodTitle = "Consultations - Dates Début et Fin",
+          .trimmedCriterion = true};
+}
+
 void SearchPanels::open(forms::FlexGrid& grid, int column) {
   ListeRecherches.clear();
   grid.setRow(0);
   grid.setCol(column);
   const std::string title = grid.textMatrix(0, column);
-  auto show = [&](int panel, bool withTitle) -> forms::Frame& {
-    auto& f = FrameRecherche(panel);
-    if (withTitle) f.setCaption(title);
-    f.setVisible(true);
-    return f;
+  auto show = [&](int panel, const char* pickList = nullptr) {
+    ui::OpenSearchPanel(panelSet(pickList), panel, title);
+  };
+  auto showBook = [&](const store::AddressBookFiles& book) {
+    FrameRecherche(5).setCaption(title);
+    FrameRecherche(5).setVisible(true);
+    fillPickListFromBook(book);
   };
   switch (column) {
     case 1:
     case 7:
-    case 10:
-      show(1, true);
-      Text(1).SetFocus();
-      break;
-    case 2:
-      show(2, false).setCaption("N° de Travail");
-      TextNb(2).SetFocus();
-      break;
+    case 10: show(1); break;
+    case 2: show(2); break;
     case 3:
     case 8:
-    case 11:
-      show(3, true);
-      Text(3).SetFocus();
-      break;
-    case 4: show(4, false); break;
+    case 11: show(3); break;
+    case 4: FrameRecherche(4).setVisible(true); break;
     case 5:
     case 9:
-    case 12:
-      show(5, true);
-      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Races.fic");
-      break;
-    case 6:
-      show(5, true);
-      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Catégories.fic");
-      break;
-    case 19:
-      show(5, true);
-      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Entrées.fic");
-      break;
-    case 28:
-      show(5, true);
-      ui::FillSearchPickList(ListeRecherches, "Propos/Animaux/Sorties.fic");
-      break;
-    case 21:
-      show(5, true);
-      fillPickListFromBook(store::AnimalSuppliersBook);
-      break;
-    case 30:
-      show(5, true);
-      fillPickListFromBook(store::AnimalBuyersBook);
-      break;
-    case 13: show(6, false); break;
-    case 14: show(7, false); break;
+    case 12: show(5, "Propos/Animaux/Races.fic"); break;
+    case 6: show(5, "Propos/Animaux/Catégories.fic"); break;
+    case 19: show(5, "Propos/Animaux/Entrées.fic"); break;
+    case 28: show(5, "Propos/Animaux/Sorties.fic"); break;
+    case 21: showBook(store::AnimalSuppliersBook); break;
+    case 30: showBook(store::AnimalBuyersBook); break;
+    case 13: FrameRecherche(6).setVisible(true); break;
+    case 14: FrameRecherche(7).setVisible(true); break;
     case 16:
     case 17:
-    case 18:
-      show(10, false);
-      ui::FillLotGrid(Grid10, lotOrder_);
-      break;
+    case 18: show(10); break;
     case 20:
     case 23:
     case 24:
     case 29:
     case 31:
-    case 32:
-      show(8, true);
-      MaskEdBoxDate(1).setText(session::g_RefDate);
-      MaskEdBoxDate(0).SetFocus();
-      break;
+    case 32: show(8); break;
     case 27:
-      show(9, false);
+      FrameRecherche(9).setVisible(true);
       TextNb(9).SetFocus();
       break;
     default: break;  // no panel for this column
   }
 }
 
-bool SearchPanels::check(int index) {
-  if (index == 1) return ui::NationalNoSearchCheck(TextNb(1));
-  if (index == 2) return ui::WorkNoSearchCheck(TextNb(2));
-  if (index == 8)
-    return ui::PeriodSearchCheck(MaskEdBoxDate(0), MaskEdBoxDate(1), "Consultations - Dates Début et Fin");
-  return true;
-}
+bool SearchPanels::check(int index) { return ui::SearchPanelCheck(panelSet(), index); }
 
-std::optional<SearchCriterion> SearchPanels::criterion(int column) const {
+std::optional<SearchCriterion> SearchPanels::criterion(int column) {
   SearchCriterion c;
   c.column = column;
   const int col = column;
   if (col == 1 || col == 7 || col == 10) {
-    c.text = Text(1).text() + " " + base::trim(TextNb(1).text());
+    c.text = ui::SearchCriterion(panelSet(), 1);
   } else if (col == 2) {
-    c.text = base::trim(TextNb(2).text());
+    c.text = ui::SearchCriterion(panelSet(), 2);
   } else if (col == 3 || col == 8 || col == 11) {
-    c.text = base::trim(Text(3).text());
+    c.text = ui::SearchCriterion(panelSet(), 3);
   } else if (col == 4) {
     c.text = chosenCaption(Option4);
   } else if (isPickListColumn(col)) {
-    c.items = ui::SelectedItems(ListeRecherches);
-    if (!c.items.empty()) c.text = c.items.back();
+    const ui::SearchAsked asked = ui::ReadSearch(panelSet(), 5);
+    c.items = asked.picked;
+    c.text = asked.criterion;
   } else if (col == 13) {
     c.text = Option6(0).value() ? "Reproduction" : "Engraissement";
   } else if (col == 14) {
     c.text = Option7(0).value() ? "Laitier" : "Allaitant";
   } else if (col == 16 || col == 17 || col == 18) {
-    c.text = ui::LotGridCriterion(Grid10);
+    c.text = ui::SearchCriterion(panelSet(), 10);
   } else if (isPeriodColumn(col)) {
-    c.startKey = periodKey(MaskEdBoxDate(0).text());
-    c.endKey = periodKey(MaskEdBoxDate(1).text());
+    const ui::SearchAsked asked = ui::ReadSearch(panelSet(), 8);
+    c.startKey = asked.startKey;
+    c.endKey = asked.endKey;
   } else if (col == 27) {
     const double unit = Option9(0).value() ? 360 : Option9(1).value() ? 30.5 : 1;
     c.lowerDays = base::val(TextNb(9).text()) * unit;

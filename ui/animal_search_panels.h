@@ -1,9 +1,10 @@
 #pragma once
-// The ten search panels of the animal lists, one component carried by the register, the lot lists
-// and the herd list: the panels with their boxes, options, pick list and lots grid; the opening of
-// the panel of a double-clicked column; the checks of "Chercher"; the criterion the panel holds
-// and whether an animal meets it. What a "Chercher" does with the animals found (narrow the list
-// shown, or search the whole animal file) stays with each window.
+// The ten search panels of the animal lists, carried by the register, the lot lists and the herd
+// list: the search panels of ui/search_panels.h with four more (sex, destination, herd type and
+// age) and the animals' own pick lists. The panels with their boxes, options, pick list and lots
+// grid; the opening of the panel of a double-clicked column; the checks of "Chercher"; the
+// criterion the panel holds and whether an animal meets it. What a "Chercher" does with the animals found
+// (narrow the list shown, or search the whole animal file) stays with each window.
 #include <array>
 #include <functional>
 #include <optional>
@@ -30,11 +31,19 @@ struct SearchCriterion {
 bool searchMatches(const SearchCriterion& c, const store::AnimalRecord& a, const store::GenealogyRecord& g,
                    const store::ExitRecord& e, const std::string& refDate);
 
-// Where a window puts its panels (left, top, width, height in twips, panels 1 to 10).
-struct SearchPanelPlace {
-  int left, top, width, height;
-};
-using SearchPanelLayout = std::array<SearchPanelPlace, 10>;
+// Where a window puts its panels 1 to 10, in that order.
+using SearchPanelLayout = std::array<ui::SearchPanelPlace, 10>;
+// Where the animal register and the herd's movements register put them.
+inline constexpr SearchPanelLayout RegisterSearchPanelLayout{{{1, 1320, 960, 3855, 975},
+                                                              {2, 2160, 1200, 3855, 975},
+                                                              {3, 3000, 1440, 4815, 975},
+                                                              {4, 3720, 1800, 1935, 3135},
+                                                              {5, 5760, 2280, 2895, 4215},
+                                                              {6, 6600, 1320, 3735, 1455},
+                                                              {7, 7080, 2640, 3735, 1455},
+                                                              {8, 5760, 3960, 4575, 1455},
+                                                              {9, 9480, 1560, 3975, 2055},
+                                                              {10, 960, 4560, 11295, 3975}}};
 
 // The names and first indexes of the period panel's labels (" Du", " au") and of the age panel's
 // labels (" De", " à").
@@ -81,14 +90,17 @@ class SearchPanels {
   // The check of the panel whose "Chercher" was pressed; false (after telling) stops the search.
   bool check(int index);
   // The criterion of `column` from its panel; nullopt for a column without one.
-  std::optional<SearchCriterion> criterion(int column) const;
+  std::optional<SearchCriterion> criterion(int column);
 
   // The date box behaviours (leaving checks the date, Enter moves on, Backspace empties).
   void wireDateBox(int index);
 
  private:
   void fillPickListFromBook(const store::AddressBookFiles& book);
+  // The panels as the shared search panels see them; `pickList` the reference list of panel 5.
+  ui::SearchPanelSet panelSet(const char* pickList = nullptr);
   ui::LotOrder lotOrder_;
+  std::function<void(int)> calendar_;
 };
 
 // Key of a date text for the period searches (shared with the other search panels).

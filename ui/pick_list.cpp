@@ -31,9 +31,17 @@ std::vector<std::string> animalListSetWithEarTags() {
   return out;
 }
 
-void openForPick(const std::string& listWindow) {
-  session::g_PropListToReload = listWindow;
+void openForPick(const std::string& listWindow) { openForPick(listWindow, listWindow); }
+
+void openForPick(const std::string& listWindow, const std::string& pendingName) {
+  session::g_PropListToReload = pendingName;
   forms::rt().form(listWindow).Show();
+}
+
+forms::Form& openListWindow(const std::string& listWindow) {
+  forms::Form& window = forms::rt().form(listWindow);
+  window.Show();
+  return window;
 }
 
 bool closeAfterSave(forms::Form& self) {

@@ -31,6 +31,13 @@ std::vector<std::string> animalListSetWithEarTags();
 // Open for pick: records the list window's name, then shows that window modeless (loaded first
 // when it is not).
 void openForPick(const std::string& listWindow);
+// The same, recording `pendingName` instead: a name that tells a list window holding several
+// lists which of them is wanted (the caller then waits for that name).
+void openForPick(const std::string& listWindow, const std::string& pendingName);
+// Open without pick: shows the list window modeless and records nothing, so that it stays open
+// after its saves; the caller reads the list again on its own (when it is active again, or when
+// the list window closes). Returns the window shown.
+forms::Form& openListWindow(const std::string& listWindow);
 
 // Close after save, at the end of a list window's save of a new item: unloads `self` when the
 // pending name is its own class name (exact comparison). True when it closed.

@@ -149,12 +149,6 @@ void HideSearchPanels(forms::ControlArray<forms::Frame>& frames) {
   for (int i : frames.indexes()) frames(i).setVisible(false);
 }
 
-int PanelOfColumn(std::span<const ColumnPanel> table, int column) {
-  for (const auto& c : table)
-    if (c.column == column) return c.panel;
-  return 0;
-}
-
 void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption) {
   forms::Frame& frame = set.frames(panel);
   if (panel != 2 && panel != 10) frame.setCaption(caption);

@@ -141,13 +141,6 @@ struct SearchPanelSet {
   bool trimmedCriterion = false;      // the work number and the text are trimmed
 };
 
-// The search panel of one column of a window's grid.
-struct ColumnPanel {
-  int column, panel;
-};
-// The panel of `column` in the window's table; 0 for a column without a search.
-int PanelOfColumn(std::span<const ColumnPanel> table, int column);
-
 // Shows `panel` (1, 2, 3, 5, 8 or 10), captioned `caption` unless it is 2 or 10, and makes it
 // ready: the focus in its box, the period's end at the reference date, the pick list or the lots
 // grid filled.

@@ -2,6 +2,7 @@
 
 #include "base/convert.h"
 #include "store/records.h"
+#include "ui/pick_list.h"
 #include "ui/save_failure.h"
 
 namespace utilities {
@@ -157,7 +158,7 @@ void Paramètres::Text1_KeyPress(int& keyAscii) { digitsOnly(Text1, keyAscii); }
 void Paramètres::Text2_KeyPress(int& keyAscii) { digitsOnly(Text2, keyAscii); }
 
 void Paramètres::Command2_Click() {
-  forms::rt().form("PropAnimRaces").Show();
+  ui::openListWindow("PropAnimRaces");
   BreedListOpened = true;
 }
 

@@ -6,19 +6,8 @@
 
 namespace {
 
-constexpr herd::SearchPanelLayout kPlaces{{{1320, 960, 3855, 975},
-                                           {2160, 1200, 3855, 975},
-                                           {3000, 1440, 4815, 975},
-                                           {3720, 720, 1935, 3135},
-                                           {9600, 0, 2895, 3975},
-                                           {6600, 1320, 3735, 1455},
-                                           {7200, 1560, 3735, 1455},
-                                           {6000, 1440, 4575, 1455},
-                                           {9480, 1560, 3975, 2055},
-                                           {1440, 120, 11295, 3735}}};
-
 struct PanelForm : forms::Form {
-  herd::SearchPanels Search{*this, kPlaces, ui::LotOrder::RecordOrder};
+  herd::SearchPanels Search{*this, herd::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder};
   PanelForm() : Form("SearchPanelsTest") {}
 };
 
