@@ -57,8 +57,7 @@ Recorded recordControl(store::MilkControlRecord& r) {
   // number and total, so that no lactation ever counts a control that is not on file.
   store::Undo undo;
   const auto failed = [&](const store::WriteResult& w) {
-    out.written = w;
-    (void)undo.putBack();  // best effort: the first failure is the one said
+    out.written = undo.putBackAfter(w);
     return out;
   };
   undo.keepAppend(file.slots(), store::MilkControlCounter);
@@ -120,8 +119,7 @@ Deleted deleteControl(std::int32_t recNo) {
   // control in the register, uncounted, and deleting it again finishes the deletion.
   store::Undo undo;
   const auto failed = [&](const store::WriteResult& w) {
-    out.written = w;
-    (void)undo.putBack();  // best effort: the first failure is the one said
+    out.written = undo.putBackAfter(w);
     return out;
   };
   if (lactation) {
