@@ -9,6 +9,7 @@
 #include "app/installation.h"
 #include "base/convert.h"
 #include "forms/runtime.h"
+#include "store/data_tree.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/shared_window.h"
@@ -39,16 +40,23 @@ bool prepareFolder(std::string_view folder, bool empty) {
   return ok;
 }
 
-void counter(std::string_view path) {
-  write([&] { return store::writeCounter(path, 0); });
-}
-
-void list(std::string_view path) {
-  write([&] { return store::writeList(path, installedList(path).items); });
+void list(const InstalledList& l) {
+  write([&] { return store::writeList(l.path, l.items); });
 }
 
 void settings(const InstalledSettings& s) {
   write([&] { return writeInstalledSettings(s); });
+}
+
+// Each folder made anew with the files of the table, then the lists and settings files the
+// program installs into it.
+void resetFolders(const std::vector<store::ResetFolder>& folders) {
+  for (const store::ResetFolder& f : folders) {
+    if (!prepareFolder(f.path, f.emptied)) continue;
+    for (const store::ResetFile& file : f.files) write([&] { return store::writeAsReset(file); });
+    for (const InstalledList* l : installedListsIn(f.path)) list(*l);
+    for (const InstalledSettings* s : installedSettingsIn(f.path)) settings(*s);
+  }
 }
 
 }  // namespace
@@ -57,79 +65,14 @@ void ResetRecordFiles() {
   write([] {
     return store::writeValues("ExplAdmin.fic", std::vector<store::Value>(19, store::Value::empty()));
   });
-
-  if (prepareFolder("Sanitaire", true))
-    for (const char* c : {"Sanitaire/CourMedic.fic", "Sanitaire/CourProvOrdo.fic", "Sanitaire/CourOrdo.fic",
-                          "Sanitaire/CourRepro.fic"})
-      counter(c);
-
-  if (prepareFolder("Identite", true)) {
-    counter("Identite/CourIdentites.fic");
-    write([] {
-      return store::writeValues("Identite/CourAnimal.fic",
-                                std::vector<store::Value>(5, store::Value::string("")));
-    });
-    write([] { return store::writeValues("Identite/IdentParamètres.fic", {store::Value::number(0)}); });
-    for (const char* c : {"Identite/CourLots.fic", "Identite/CourMvtLots.fic", "Identite/CourAnimLots.fic",
-                          "Identite/CourRotCultures.fic"})
-      counter(c);
-  }
-
-  if (prepareFolder("Production", true))
-    for (const char* c : {"Production/CourViande.fic", "Production/CourLait.fic", "Production/CourLacta.fic",
-                          "Production/CourPerf.fic"})
-      counter(c);
-
-  if (prepareFolder("Agendas", true)) counter("Agendas/CourAgenda.fic");
+  resetFolders(store::recordFolders());
 }
 
+// The list of building interventions gets no content: emptying its folder leaves it absent.
 void ResetPropositions() {
   session::g_HerdFilter = 0;
   session::g_ShowExited = 0;
-
-  // Propos and Propos/Paramètres keep their other files.
-  if (prepareFolder("Propos", false) && prepareFolder("Propos/Paramètres", false))
-    for (const auto& s : installedDisplaySettings()) settings(s);
-
-  if (prepareFolder("Propos/Admin", true)) {
-    for (const char* c : {"Propos/Admin/PropTiersFournAnim.fic", "Propos/Admin/PropTiersCliAnim.fic",
-                          "Propos/Admin/PropTiersSanit.fic", "Propos/Admin/PropTiersFournAlim.fic",
-                          "Propos/Admin/PropTiersFournDiv.fic", "Propos/Admin/PropTiersAdmin.fic",
-                          "Propos/Admin/PropTiersDiv.fic", "Propos/Admin/PropExplParcelles.fic",
-                          "Propos/Admin/PropExplBat.fic"})
-      counter(c);
-    list("Propos/Admin/ExplInter.fic");
-    list("Propos/Admin/Cultures.fic");
-  }
-
-  if (prepareFolder("Propos/Animaux", true)) {
-    counter("Propos/Animaux/PropAnimReproMâles.fic");
-    counter("Propos/Animaux/PropAnimReproFem.fic");
-    for (const char* l :
-         {"Propos/Animaux/Races.fic", "Propos/Animaux/Catégories.fic", "Propos/Animaux/Entrées.fic",
-          "Propos/Animaux/Sorties.fic", "Propos/Animaux/Espèces.fic", "Propos/Animaux/Boucles.fic"})
-      list(l);
-    settings(installedMeatReferenceValues());
-    list("Propos/Animaux/PerfViande.fic");
-    list("Propos/Animaux/CroissViande.fic");
-    settings(installedHerdReferenceValues());
-    list("Propos/Animaux/PerfLait.fic");
-  }
-
-  // The list of building interventions gets no content: emptying the folder leaves it absent.
-  if (prepareFolder("Propos/Sanitaire", true)) {
-    counter("Propos/Sanitaire/PropSanitMedic.fic");
-    for (const char* l : {"Propos/Sanitaire/Affections.fic", "Propos/Sanitaire/Prophylaxie.fic",
-                          "Propos/Sanitaire/ModeAdministration.fic", "Propos/Sanitaire/Unités.fic",
-                          "Propos/Sanitaire/UnitésPar.fic", "Propos/Sanitaire/Conditionnement.fic"})
-      list(l);
-  }
-
-  if (prepareFolder("Propos/Agendas", true))
-    for (const char* l :
-         {"Propos/Agendas/Ident.fic", "Propos/Agendas/Mvts.fic", "Propos/Agendas/Sanitaire.fic",
-          "Propos/Agendas/Divers.fic", "Propos/Agendas/Viande.fic", "Propos/Agendas/Lait.fic"})
-      list(l);
+  resetFolders(store::propositionFolders());
 }
 
 void InitialiseDataTree() {

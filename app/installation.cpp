@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "store/milk_records.h"
+
 namespace app {
 namespace {
 
@@ -105,7 +107,7 @@ std::vector<InstalledList> buildLists() {
   lists.push_back({"Propos/Animaux/CroissViande.fic",
                    {item("001", "", 40, 1000), item("030", "", 70, 1000), item("090", "", 130, 1000),
                     item("120", "", 160, 1000)}});
-  lists.push_back({"Propos/Animaux/PerfLait.fic", labels({"Mamelle", "Traite", "Vélage"}, 0)});
+  lists.push_back({store::MilkAptitudeList, labels({"Mamelle", "Traite", "Vélage"}, 0)});
   lists.push_back({"Propos/Sanitaire/Affections.fic", labels({"Acétonémie",
                                                               "Acidose",
                                                               "Alcalose",
@@ -171,6 +173,11 @@ std::vector<InstalledList> buildLists() {
 
 std::vector<double> repeated(double v, int n) { return std::vector<double>(std::size_t(n), v); }
 
+bool directlyIn(std::string_view path, std::string_view folder) {
+  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/' &&
+         path.find('/', folder.size() + 1) == std::string_view::npos;
+}
+
 }  // namespace
 
 const std::vector<InstalledList>& installedLists() {
@@ -217,6 +224,22 @@ store::WriteResult writeInstalledSettings(const InstalledSettings& s) {
   values.reserve(s.values.size());
   for (double x : s.values) values.push_back(store::Value::number(x));
   return store::writeValues(s.path, values);
+}
+
+std::vector<const InstalledList*> installedListsIn(std::string_view folder) {
+  std::vector<const InstalledList*> in;
+  for (const auto& l : installedLists())
+    if (directlyIn(l.path, folder)) in.push_back(&l);
+  return in;
+}
+
+std::vector<const InstalledSettings*> installedSettingsIn(std::string_view folder) {
+  std::vector<const InstalledSettings*> in;
+  for (const auto& s : installedDisplaySettings())
+    if (directlyIn(s.path, folder)) in.push_back(&s);
+  for (const InstalledSettings* s : {&installedMeatReferenceValues(), &installedHerdReferenceValues()})
+    if (directlyIn(s->path, folder)) in.push_back(s);
+  return in;
 }
 
 }  // namespace app

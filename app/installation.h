@@ -37,4 +37,9 @@ const InstalledSettings& installedMeatReferenceValues();
 // Writes one of them (numbers on one value line); false when it could not be written.
 store::WriteResult writeInstalledSettings(const InstalledSettings& s);
 
+// The lists, and the settings files, installed directly inside `folder` ("Propos/Animaux"), each
+// in the order the first start writes them.
+std::vector<const InstalledList*> installedListsIn(std::string_view folder);
+std::vector<const InstalledSettings*> installedSettingsIn(std::string_view folder);
+
 }  // namespace app

@@ -74,8 +74,7 @@ LotMoved moveLot(const LotMove& m) {
   store::Undo undo;
   const auto failed = [&](const store::WriteResult& w) {
     out.outcome = LotMoveOutcome::Failed;
-    out.written = w;
-    (void)undo.putBack();  // best effort: the first failure is the one said
+    out.written = undo.putBackAfter(w);
     return out;
   };
   undo.keepAppend(stays.slots(), store::LotStayCountFile);
@@ -129,8 +128,7 @@ LotChanged changeLot(const LotChange& c) {
   store::Undo undo;
   const auto failed = [&](const store::WriteResult& w, LotChangeOutcome outcome) {
     out.outcome = outcome;
-    out.written = w;
-    (void)undo.putBack();  // best effort: the first failure is the one said
+    out.written = undo.putBackAfter(w);
     return out;
   };
   // Entries of a change a power cut stopped before it counted them are counted by this append:

@@ -39,8 +39,7 @@ StayCorrected correctStay(const StayCorrection& c) {
   // The stay first, then the lot that names it.
   store::Undo undo;
   const auto failed = [&](const store::WriteResult& w) {
-    out.written = w;
-    (void)undo.putBack();  // best effort: the first failure is the one said
+    out.written = undo.putBackAfter(w);
     return out;
   };
   undo.keep(stays.slots(), c.stayNo);

@@ -274,11 +274,7 @@ void Lait::MenuFlotEffacer_Click() {
   Grid1.setCol(0);
   const auto recNo = static_cast<std::int32_t>(base::val(Grid1.textMatrix(row, 0)));
   if (row < 1 || recNo <= 0) return;
-  const Deleted d = deleteControl(recNo);
-  if (d.deleted && !d.lactationRolledBack && !d.written)
-    (void)ui::Saved(d.written, "Le contrôle est effacé, sa lactation n'a pas été recalculée.");
-  else
-    (void)ui::Saved(d.written);
+  (void)ui::Saved(deleteControl(recNo).written);
   RefreshMilkRegister();
 }
 

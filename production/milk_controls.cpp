@@ -57,8 +57,7 @@ Recorded recordControl(store::MilkControlRecord& r) {
   // number and total, so that no lactation ever counts a control that is not on file.
   store::Undo undo;
   const auto failed = [&](const store::WriteResult& w) {
-    out.written = w;
-    (void)undo.putBack();  // best effort: the first failure is the one said
+    out.written = undo.putBackAfter(w);
     return out;
   };
   undo.keepAppend(file.slots(), store::MilkControlCounter);
@@ -74,25 +73,21 @@ Recorded recordControl(store::MilkControlRecord& r) {
   return out;
 }
 
-Deleted deleteControl(std::int32_t recNo) {
-  Deleted out;
-  store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
-  const std::int32_t count = store::countedRecords(store::MilkControlCounter, file.slots());
-  if (recNo < 1 || recNo > count) return out;
-  store::MilkControlRecord r = file.read(recNo);
-  if (r.deleted()) return out;
-  const std::string key = base::trim(r.ShownNationalNo);
-  store::MilkControlRecord marked = r;
-  marked.ShownNationalNo = store::DeletedMarker;
-  if (!(out.written = file.write(recNo, marked))) return out;
-  out.deleted = true;
+namespace {
 
+// Her current lactation as it stands without control `gone` (read as `r`), recomputed from her
+// other counted controls in one pass over the file; nothing when the control is not of her
+// current lactation.
+std::optional<store::LactationRecord> lactationWithout(
+    const store::RecordFile<store::MilkControlRecord>& file, std::int32_t count, std::int32_t gone,
+    const store::MilkControlRecord& r) {
+  const std::string key = base::trim(r.ShownNationalNo);
   auto lactation = store::currentLactation(key);
-  if (!lactation || base::trim(lactation->CalvingDate) != base::trim(r.CalvingDate)) return out;
-  // The cow's remaining controls, in one pass over the file.
+  if (!lactation || base::trim(lactation->CalvingDate) != base::trim(r.CalvingDate)) return std::nullopt;
   std::vector<store::MilkControlRecord> hers;
   store::MilkControlRecord c;
   file.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+    if (n == gone) return;
     store::decodeInto(c, bytes);
     if (c.deleted() || base::trim(c.ShownNationalNo) != key) return;
     c.RecNo = static_cast<std::int16_t>(n);
@@ -103,12 +98,38 @@ Deleted deleteControl(std::int32_t recNo) {
     store::clearMilkControls(*lactation);
   else
     store::recordMilkControl(*lactation, p.lastControlNo, p.lastControlDate, p.cumulated);
-  if (!(out.written = store::rewriteLactation(*lactation))) {
-    // The control comes back rather than leave a lactation counting a deleted control.
-    if (file.write(recNo, r)) out.deleted = false;
+  return lactation;
+}
+
+}  // namespace
+
+Deleted deleteControl(std::int32_t recNo) {
+  Deleted out;
+  store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
+  const std::int32_t count = store::countedRecords(store::MilkControlCounter, file.slots());
+  if (recNo < 1 || recNo > count) return out;
+  const store::MilkControlRecord r = file.read(recNo);
+  if (r.deleted()) return out;
+  store::MilkControlRecord marked = r;
+  marked.ShownNationalNo = store::DeletedMarker;
+  const auto lactation = lactationWithout(file, count, recNo, r);
+
+  // As a power cut sees it: her lactation stops counting the control before the control is
+  // marked, so that no lactation ever counts a deleted control. A cut between the two leaves the
+  // control in the register, uncounted, and deleting it again finishes the deletion.
+  store::Undo undo;
+  const auto failed = [&](const store::WriteResult& w) {
+    out.written = undo.putBackAfter(w);
     return out;
+  };
+  if (lactation) {
+    undo.keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), lactation->RecNo);
+    if (auto w = store::rewriteLactation(*lactation); !w) return failed(w);
   }
-  out.lactationRolledBack = true;
+  undo.keep(file.slots(), recNo);
+  if (auto w = file.write(recNo, marked); !w) return failed(w);
+  out.deleted = true;
+  out.lactationRolledBack = lactation.has_value();
   return out;
 }
 

@@ -35,9 +35,12 @@ std::string store::MilkControlRecord::*firstCutFigure(const store::MilkControlRe
 // Deletes control `recNo` (1..counter, a live one; anything else does nothing): its slot is marked
 // "@@@" for good and the counter stays. When the control belongs to the cow's current lactation
 // (same calving date), that lactation is recomputed from its remaining live controls (see
-// progressFrom); a control of an earlier lactation leaves her lactations as they are.
+// progressFrom); a control of an earlier lactation leaves her lactations as they are. Her
+// lactation is rewritten before the control is marked, so that a power cut never leaves a
+// lactation counting a deleted control; when a write fails, what was written before it is put
+// back and nothing is deleted.
 struct Deleted {
-  store::WriteResult written;
+  store::WriteResult written;  // the file that could not be written
   bool deleted = false;
   bool lactationRolledBack = false;
 };

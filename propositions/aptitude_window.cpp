@@ -4,6 +4,7 @@
 #include "ui/list_window.h"
 #include "base/convert.h"
 #include "store/files.h"
+#include "store/milk_records.h"
 #include "store/records.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
@@ -163,7 +164,7 @@ void AptitudeWindow::writeOnClose(const std::function<store::WriteResult()>& mor
 // ---- milk ------------------------------------------------------------------------------------
 
 PropAnimLait::PropAnimLait()
-    : AptitudeWindow(FormName, "Propos/Animaux/PerfLait.fic", "Propos/Animaux/PropLait.fic",
+    : AptitudeWindow(FormName, store::MilkAptitudeList, "Propos/Animaux/PropLait.fic",
                      {0, 1, 2, 3, 4, 5, 6, 7}, {280, 330, 15, 200, 400, 800, 305, 20}) {
   setCaption("Kelvane - TELMARO - Production Lait");
   move(10845, 3825, 4380, 6870);

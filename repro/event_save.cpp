@@ -307,12 +307,10 @@ EventSaved saveEvent(EventEntry entry) {
   }
 
   Undo undo;
-  // A failed write: what was written before it goes back (a failed put-back leaves the first
-  // failure the one said).
+  // A failed write: what was written before it goes back.
   const auto failed = [&](const store::WriteResult& w) {
     out.outcome = EventOutcome::Failed;
-    out.written = w;
-    (void)undo.putBack();
+    out.written = undo.putBackAfter(w);
     return out;
   };
 
@@ -352,24 +350,19 @@ store::WriteResult saveCalving(CalvingEntry entry) {
   const std::string dam = e.ShownNationalNo;
   if (auto room = roomForEvent(1); !room) return room;  // the dam's drying-off reminder
 
+  // A failed write: what was written before it goes back.
   Undo undo;
-  // A failed write: what was written before it goes back (a failed put-back leaves the first
-  // failure the one said).
-  const auto failed = [&](const store::WriteResult& w) {
-    (void)undo.putBack();
-    return w;
-  };
-  if (auto w = retireFemaleReminders(dam, false, &undo); !w) return failed(w);
+  if (auto w = retireFemaleReminders(dam, false, &undo); !w) return undo.putBackAfter(w);
   const DamResult lactation = UpdateDamLactation(static_cast<int>(store::ReproEventKind::Calving), dam,
                                                  e.EventDate, entry.rank, &undo);
-  if (lactation.outcome == DamOutcome::Failed) return failed(lactation.written);
+  if (lactation.outcome == DamOutcome::Failed) return undo.putBackAfter(lactation.written);
   const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, &undo);
-  if (!reminder.ok()) return failed(reminder.written);
+  if (!reminder.ok()) return undo.putBackAfter(reminder.written);
   const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : entry.damNo;
-  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &undo); !w) return failed(w);
-  if (const auto a = appendEvent(e, &undo); !a.ok()) return failed(a.written);
+  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &undo); !w) return undo.putBackAfter(w);
+  if (const auto a = appendEvent(e, &undo); !a.ok()) return undo.putBackAfter(a.written);
   // The stock is replaced whole and nothing follows it: it is written last.
-  if (auto w = store::writeList(entry.earTagsFile, entry.earTags); !w) return failed(w);
+  if (auto w = store::writeList(entry.earTagsFile, entry.earTags); !w) return undo.putBackAfter(w);
   return {};
 }
 

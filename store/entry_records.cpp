@@ -119,9 +119,10 @@ WriteResult CurrentAnimalFile::write() const {
                             Value::string(Name), Value::empty()});
 }
 
-WriteResult CurrentAnimalFile::writeEmpty() {
-  return writeValues(
-      Path, {Value::string(""), Value::string(""), Value::string(""), Value::string(""), Value::string("")});
+std::string CurrentAnimalFile::emptyLine() {
+  return formatValueLine(std::vector<Value>(5, Value::string("")));
 }
+
+WriteResult CurrentAnimalFile::writeEmpty() { return replaceFile(Path, emptyLine()); }
 
 }  // namespace store

@@ -115,6 +115,7 @@ struct CurrentAnimalFile {
   WriteResult write() const;
   // The content written at first run and at the reset of the record files: five empty texts.
   static WriteResult writeEmpty();
+  static std::string emptyLine();  // the bytes writeEmpty writes
 };
 
 }  // namespace store

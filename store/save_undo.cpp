@@ -52,4 +52,9 @@ WriteResult Undo::putBack() {
   return first;
 }
 
+WriteResult Undo::putBackAfter(WriteResult failure) {
+  (void)putBack();
+  return failure;
+}
+
 }  // namespace store

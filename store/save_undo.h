@@ -26,6 +26,9 @@ class Undo {
   void keepAppend(const SlotFile& records, std::string_view counter);
   // Puts everything back, the last write first; the first put-back that fails is returned.
   WriteResult putBack();
+  // A save's write failed with `failure`: puts everything back as well as it can and returns
+  // `failure`, the one the save says (a put-back that fails too is not said).
+  WriteResult putBackAfter(WriteResult failure);
 
  private:
   struct Step {

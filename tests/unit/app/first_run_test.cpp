@@ -1,7 +1,10 @@
 // The first-run flag, the data tree the first start builds, and the farm identity in captions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/first_run.h"
+#include "app/installation.h"
 #include "session/herd.h"
 #include "base/codepage.h"
 #include "tests/unit/support/temp_root.h"
@@ -107,6 +110,18 @@ TEST_F(FirstRunTest, PhasesTouchOnlyTheirOwnFiles) {
   EXPECT_FALSE(exists("Identite/Identites.fic"));
   EXPECT_EQ(get("Propos/Admin/PropTiers.fic"), "card");
   EXPECT_EQ(get("ExplAdmin.fic"), std::string(18, ',') + "\r\n");
+}
+
+TEST_F(FirstRunTest, EveryInstalledListAndSettingsFileIsWritten) {
+  app::InitialiseDataTree();
+  for (const auto& l : app::installedLists()) EXPECT_EQ(get(l.path).size(), l.items.size() * 88) << l.path;
+  std::vector<app::InstalledSettings> settings = app::installedDisplaySettings();
+  settings.push_back(app::installedHerdReferenceValues());
+  settings.push_back(app::installedMeatReferenceValues());
+  for (const auto& s : settings) {
+    const std::string line = get(s.path);
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), static_cast<long>(s.values.size()) - 1) << s.path;
+  }
 }
 
 TEST_F(FirstRunTest, FlagValues) {
