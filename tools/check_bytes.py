@@ -32,12 +32,6 @@ FORBIDDEN = [
 
 # Files whose byte handling is still to be moved onto store::Column.
 WAITING = {
-    "appointments/appointment_window.cpp",
-    "health/health_register.cpp",
-    "health/prop_sanit_medicaments.cpp",
-    "health/sanitaire.cpp",
-    "health/sanitaire_carnet.cpp",
-    "health/sanitaire_liste_troupeau.cpp",
     "health/sanitaire_liste_troupeau_search.cpp",
     "movements/lot_saves.cpp",
     "movements/registers.cpp",
@@ -47,7 +41,6 @@ WAITING = {
     "production/viande.cpp",
     "production/viande_liste_troupeau.cpp",
     "production/viande_pesee.cpp",
-    "propositions/prop_expl_anim.cpp",
     "register/career_dossier.cpp",
     "register/identification_deletion.cpp",
     "register/record_keys.h",
