@@ -31,7 +31,11 @@ using O = store::OrdoMedicRecord;
 // The sort key of a date field's trimmed text: its date key, or absent when the field holds no
 // date (its day reads 0).
 ui::SortKey dateSortKey(std::string_view trimmed) {
-  if (base::val(trimmed) <= 0) return {std::string(), true};
+  // A day of two digits before its "/" is read without parsing a number.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool twoDigitDay = trimmed.size() >= 3 && digit(trimmed[0]) && digit(trimmed[1]) && trimmed[2] == '/';
+  const bool noDay = twoDigitDay ? trimmed.starts_with("00") : base::val(trimmed) <= 0;
+  if (noDay) return {std::string(), true};
   return {base::dateKey(trimmed), false};
 }
 

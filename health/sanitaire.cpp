@@ -42,11 +42,13 @@ void show(const char* name) { forms::rt().form(name).Show(); }
 
 using M = store::MedicRecord;
 
-// The register's slots, interventions 1..counter, in one block.
-std::shared_ptr<const std::string> readRegisterSlots() {
+// The register's slots, interventions 1..counter, in one block: into the memory of the last
+// block when nothing else holds it.
+std::shared_ptr<const std::string> readRegisterSlots(std::shared_ptr<std::string>& last) {
+  if (!last || last.use_count() > 1) last = std::make_shared<std::string>();
   const store::SlotFile file(store::InterventionsFile, M::SlotLength);
-  return std::make_shared<const std::string>(
-      file.readBlock(1, store::countedRecords(store::InterventionCountFile, file)));
+  file.readBlockInto(1, store::countedRecords(store::InterventionCountFile, file), *last);
+  return last;
 }
 
 // Slot `n` (1..) of a block; empty past its end.
@@ -217,7 +219,7 @@ void Sanitaire::Recharge() {
   // One read of the file, one pass over it deciding which slots are listed; each row is written
   // from its slot's bytes when it is first needed, newest first.
   static const store::Column<M> key("ShownNationalNo");
-  auto block = readRegisterSlots();
+  auto block = readRegisterSlots(slots_);
   const std::string_view slots = *block;
   std::vector<std::string_view> listed;  // the listed slots, in file order
   listed.reserve(slots.size() / M::SlotLength);
@@ -318,7 +320,11 @@ void Sanitaire::sortGrid(bool descending) {
   // The register's slots, read once: each row's key is read from its slot, and each sorted row is
   // written from its slot when it is first needed.
   const int col = ColonneChoisie;
-  const auto block = readRegisterSlots();
+  // With the rows kept, the grid is emptied first: no waiting row needs the old slots, whose
+  // memory then takes the new ones.
+  const bool kept = rowsVersion_ == Grid1.contentVersion();
+  if (kept) Grid1.clear();
+  const auto block = readRegisterSlots(slots_);
   const std::string_view slots = *block;
   std::vector<std::string_view> sorted;  // the slot of each row, top to bottom
   sorted.reserve(slots.size() / M::SlotLength);
@@ -327,7 +333,7 @@ void Sanitaire::sortGrid(bool descending) {
   rq.list = &List1;
   rq.descending = descending;
   rq.lastCol = RegisterLastCol;
-  if (rowsVersion_ == Grid1.contentVersion()) rq.recNos = &rowRecNos_;
+  if (kept) rq.recNos = &rowRecNos_;
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
     const std::string_view slot = slotOf(slots, n);
     if (slot.empty()) return std::nullopt;

@@ -5,6 +5,7 @@
 // sorts, search); the menu bar leads to the booklet, the buildings, the column settings, the
 // printout, the calculator, the manual and the other modules.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,8 @@ class Sanitaire : public forms::Form {
   void keepRows(std::vector<int> recNos);
   std::vector<int> rowRecNos_;
   std::uint64_t rowsVersion_ = 0;
+  // The slots of the last load or sort, which its rows are written from.
+  std::shared_ptr<std::string> slots_;
 };
 
 }  // namespace health

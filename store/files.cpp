@@ -678,24 +678,29 @@ std::vector<std::string> SlotFile::readRange(std::int32_t first, std::int32_t co
 
 std::string SlotFile::readBlock(std::int32_t first, std::int32_t count) const {
   std::string out;
-  if (count <= 0 || slotLength_ == 0) return out;
+  readBlockInto(first, count, out);
+  return out;
+}
+
+void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, std::string& out) const {
+  out.clear();
+  if (count <= 0 || slotLength_ == 0) return;
   const auto total = static_cast<std::uint64_t>(count) * slotLength_;
-  if (total > out.max_size()) return out;
+  if (total > out.max_size()) return;
   out.assign(static_cast<std::size_t>(total), '\0');
   // Slots before slot 1 have no bytes.
   const std::int64_t skip =
       first < 1 ? std::min<std::int64_t>(count, 1 - static_cast<std::int64_t>(first)) : 0;
-  if (skip >= count) return out;
+  if (skip >= count) return;
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return out;
+  if (!fd.ok()) return;
   const std::uint64_t size = sizeOf(fd.get());
   const std::uint64_t start = static_cast<std::uint64_t>(first + skip - 1) * slotLength_;
-  if (start >= size) return out;
+  if (start >= size) return;
   const std::uint64_t want =
       std::min<std::uint64_t>(total - static_cast<std::uint64_t>(skip) * slotLength_, size - start);
   readAt(fd.get(), out.data() + skip * static_cast<std::int64_t>(slotLength_), static_cast<std::size_t>(want),
          static_cast<off_t>(start));  // a file that shrank under us leaves zeros
-  return out;
 }
 
 void SlotFile::scan(std::int32_t first, std::int32_t count,

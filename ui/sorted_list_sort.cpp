@@ -1,6 +1,7 @@
 #include "ui/sorted_list_sort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 #include "base/convert.h"
@@ -76,6 +77,7 @@ void SortedListBoxSort(const SortRequest& rq) {
 
   struct Item {
     std::string text, collated;
+    std::uint64_t head;  // the first eight bytes of `collated`, zeros after its end, first byte highest
     int recNo;
     bool absent;
   };
@@ -85,7 +87,10 @@ void SortedListBoxSort(const SortRequest& rq) {
     auto k = rq.key(recNo);
     if (!k) continue;
     std::string collated = collationKey(k->text);
-    items.push_back(Item{std::move(k->text), std::move(collated), recNo, k->absent});
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+      head = head << 8 | (i < collated.size() ? static_cast<unsigned char>(collated[i]) : 0u);
+    items.push_back(Item{std::move(k->text), std::move(collated), head, recNo, k->absent});
   }
   // Ascending order of the keys; equal keys keep the order the rows had in the grid; rows without
   // the sorted value come after the others. The items stay in place: their places are sorted.
@@ -95,6 +100,8 @@ void SortedListBoxSort(const SortRequest& rq) {
     const Item& a = items[i];
     const Item& b = items[j];
     if (a.absent != b.absent) return !a.absent;
+    // Keys that differ in their first eight bytes compare as those bytes do.
+    if (a.head != b.head) return a.head < b.head;
     return a.collated < b.collated;
   });
   // Each key goes at the end of the list, whatever its sorted flag: the list keeps the keys in the
