@@ -186,6 +186,30 @@ TEST(HealthRegisterKeys, DatesSortByKeyAndRowsWithoutDateStayLast) {
   EXPECT_EQ(health::registerCell(r, 9, false), "Non");
 }
 
+// A date column's key read from the slot follows the plain rule over awkward dates: no date when
+// the text's number reads 0 or less, else the date key of the trimmed text. Other columns sort by
+// the record's cell, and a deleted intervention has no key.
+TEST(HealthRegisterKeys, KeysFromTheSlotFollowThePlainRule) {
+  const char* dates[] = {"10/03/2024", "29/02/2024", "00/03/2024", "0/03/2024",  "",
+                         "  ",         "__/__/____", "1O/03/2024", "5/1/2024",   " 5/01/2024",
+                         "-1/03/2024", "+7/03/2024", "07.5/03/24", "05/03/2024", "31/12/1999",
+                         "1é/03/2024", "99/99/9999", "00",         "01/"};
+  for (const char* date : dates) {
+    auto r = intervention(3, 3, "Boiterie", date, date, "");
+    const std::string slot = store::encode(r);
+    const std::string trimmed = base::trim(store::decode<store::MedicRecord>(slot).InterventionDate);
+    for (const int col : {6, 11}) {
+      const auto key = health::registerSortKeyOfSlot(slot, col);
+      ASSERT_TRUE(key) << date;
+      EXPECT_EQ(key->absent, base::val(trimmed) <= 0) << date;
+      EXPECT_EQ(key->text, key->absent ? "" : base::dateKey(trimmed)) << date;
+    }
+    EXPECT_EQ(health::registerSortKeyOfSlot(slot, 7)->text, "Boiterie");
+    r.ShownNationalNo = "@@@";
+    EXPECT_FALSE(health::registerSortKeyOfSlot(store::encode(r), 6)) << date;
+  }
+}
+
 TEST_F(HealthRegister, DeletionBlanksTheRecordItsRemindersAndTheStateThatNamesIt) {
   auto a = intervention(1, 1, "Mammite", "10/03/2024", "08/03/2024", "12/03/2024");
   auto b = intervention(2, 2, "Mammite", "10/03/2024", "08/03/2024", "12/03/2024");
