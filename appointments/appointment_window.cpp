@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "base/codepage.h"
 #include "base/convert.h"
 #include "session/program.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
+#include "store/column.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -147,16 +147,14 @@ void AppointmentWindow::fillAnimals() {
   // Deleted animals ("@@@"), slots never written and numbers that do not begin with a digit
   // are left out; animals that left the farm are offered.
   // Only the two fields the list shows are decoded: the whole file is read at each activation.
-  static const auto& country = store::fieldNamed<store::AnimalRecord>("CountryCode");
-  static const auto& number = store::fieldNamed<store::AnimalRecord>("NationalNo");
+  static const store::Column<store::AnimalRecord> country("CountryCode"), number("NationalNo");
   store::SlotFile file(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), file.slotCount());
   if (count > 0) {
-    file.scan(1, count, [&](std::int32_t, std::string_view bytes) {
-      const std::string nationalNo = base::fromCp1252(bytes.substr(number.offset, number.width));
+    file.scan(1, count, [&](std::int32_t, std::string_view slot) {
+      const std::string nationalNo = number.text(slot);
       if (!store::isListedNationalNo(nationalNo)) return;
-      box.addItem(
-          store::shownNationalNo(base::fromCp1252(bytes.substr(country.offset, country.width)), nationalNo));
+      box.addItem(store::shownNationalNo(country.text(slot), nationalNo));
     });
   }
   box.setText(kept);

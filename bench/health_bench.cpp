@@ -93,12 +93,16 @@ BENCHMARK(BM_SortRegisterOnDate)->Unit(benchmark::kMillisecond);
 
 void BM_PrescriptionLinesOfOneIntervention(benchmark::State& state) {
   largeFarm();
-  for (auto _ : state) {
-    const auto lines = store::readPrescriptionLines();
-    benchmark::DoNotOptimize(health::prescriptionLinesOf(lines, "7000"));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(health::prescriptionLinesOf("7000"));
 }
 BENCHMARK(BM_PrescriptionLinesOfOneIntervention)->Unit(benchmark::kMillisecond);
+
+// The bytes the prescription lines of one intervention are taken from.
+void BM_ReadOrdoBytes(benchmark::State& state) {
+  largeFarm();
+  for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::PrescriptionLinesFile}));
+}
+BENCHMARK(BM_ReadOrdoBytes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadMedicAndOrdoBytes(benchmark::State& state) {
   largeFarm();

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
-#include <cstring>
+#include <utility>
 
 #include "base/convert.h"
 #include "forms/grid.h"
 #include "store/agenda_records.h"
-#include "store/codec.h"
+#include "store/column.h"
 #include "store/entry_records.h"
 #include "store/records.h"
 #include "ui/grid_shading.h"
@@ -26,11 +25,18 @@ constexpr std::array<const char*, RegisterCols> kTitles{
 
 std::string yesNo(bool b) { return b ? "Oui" : "Non"; }
 
-// The date key of a field, or nothing when the field holds no date (its day reads 0).
-std::optional<std::string> dateKeyOf(const std::string& field) {
-  const std::string t = base::trim(field);
-  if (base::val(t) <= 0) return std::nullopt;
-  return base::dateKey(t);
+using M = store::MedicRecord;
+using O = store::OrdoMedicRecord;
+
+// The sort key of a date field's trimmed text: its date key, or absent when the field holds no
+// date (its day reads 0).
+ui::SortKey dateSortKey(std::string_view trimmed) {
+  // A day of two digits before its "/" is read without parsing a number.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool twoDigitDay = trimmed.size() >= 3 && digit(trimmed[0]) && digit(trimmed[1]) && trimmed[2] == '/';
+  const bool noDay = twoDigitDay ? trimmed.starts_with("00") : base::val(trimmed) <= 0;
+  if (noDay) return {std::string(), true};
+  return {base::dateKey(trimmed), false};
 }
 
 }  // namespace
@@ -103,87 +109,64 @@ void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r
 
 namespace {
 
-// A text field of a slot with its blanks cut at both ends: the stored characters themselves when
-// they are plain, else decoded into a scratch text.
-class SlotTexts {
- public:
-  std::string_view of(std::string_view slot, const store::Field<store::MedicRecord>& f) {
-    const std::string_view raw = slot.substr(f.offset, f.width);
-    // Blanks are plain characters: the field is plain when what is left between them is.
-    std::size_t end = raw.size();
-    constexpr std::uint64_t blanks = 0x2020202020202020ULL;
-    while (end >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, raw.data() + end - 8, 8);
-      if (word != blanks) break;
-      end -= 8;
-    }
-    while (end > 0 && raw[end - 1] == ' ') --end;
-    std::size_t first = 0;
-    while (first < end && raw[first] == ' ') ++first;
-    const std::string_view kept = raw.substr(first, end - first);
-    if (store::codec_detail::isAscii(kept.data(), kept.size())) return kept;
-    store::codec_detail::decodeText(decoded_, raw.data(), raw.size());
-    scratch_ = base::trim(decoded_);
-    return scratch_;
-  }
-
- private:
-  std::string decoded_, scratch_;
-};
-
-std::int16_t int16At(std::string_view slot, const store::Field<store::MedicRecord>& f) {
-  return std::bit_cast<std::int16_t>(
-      store::codec_detail::loadLittleEndian<std::uint16_t>(slot.data() + f.offset));
-}
-
 std::string_view numberText(std::int16_t n, std::array<char, 8>& buffer) {
   const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n).ptr;
   return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
+// The field shown trimmed in each text column (2, 4..7, 10..17), found once.
+const std::vector<std::pair<int, store::Column<M>>>& textColumns() {
+  static const auto columns = [] {
+    constexpr std::array<const char*, RegisterCols> names{nullptr,
+                                                          nullptr,
+                                                          "ShownNationalNo",
+                                                          nullptr,
+                                                          "Name",
+                                                          "Lot",
+                                                          "InterventionDate",
+                                                          "Affection",
+                                                          nullptr,
+                                                          nullptr,
+                                                          "Observation",
+                                                          "TreatmentStart",
+                                                          "TreatmentEnd",
+                                                          "Recall",
+                                                          "MilkWithdrawalDays",
+                                                          "MilkingsDiscarded",
+                                                          "MeatWithdrawalDays",
+                                                          "Practitioner"};
+    std::vector<std::pair<int, store::Column<M>>> out;
+    for (int c = 0; c < RegisterCols; ++c)
+      if (const char* name = names[static_cast<std::size_t>(c)]) out.emplace_back(c, store::Column<M>(name));
+    return out;
+  }();
+  return columns;
+}
+
+// The date field a column sorts on, or nullptr for the columns that sort by their cell.
+const store::Column<M>* dateColumnOf(int col) {
+  static const store::Column<M> intervention("InterventionDate"), start("TreatmentStart"),
+      end("TreatmentEnd");
+  return col == 6 ? &intervention : col == 11 ? &start : col == 12 ? &end : nullptr;
+}
+
 }  // namespace
 
 void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot, bool fourDigitWorkNo) {
-  using M = store::MedicRecord;
-  // The fields of columns 2, 4..7, 10..17 in column order, then the others.
-  static const std::array<const store::Field<M>*, RegisterCols> texts{
-      nullptr,
-      nullptr,
-      &store::fieldNamed<M>("ShownNationalNo"),
-      nullptr,
-      &store::fieldNamed<M>("Name"),
-      &store::fieldNamed<M>("Lot"),
-      &store::fieldNamed<M>("InterventionDate"),
-      &store::fieldNamed<M>("Affection"),
-      nullptr,
-      nullptr,
-      &store::fieldNamed<M>("Observation"),
-      &store::fieldNamed<M>("TreatmentStart"),
-      &store::fieldNamed<M>("TreatmentEnd"),
-      &store::fieldNamed<M>("Recall"),
-      &store::fieldNamed<M>("MilkWithdrawalDays"),
-      &store::fieldNamed<M>("MilkingsDiscarded"),
-      &store::fieldNamed<M>("MeatWithdrawalDays"),
-      &store::fieldNamed<M>("Practitioner")};
-  static const auto& recNo = store::fieldNamed<M>("RecNo");
-  static const auto& animal = store::fieldNamed<M>("AnimalKey");
-  static const auto& workNo = store::fieldNamed<M>("WorkNo");
-  static const auto& analyses = store::fieldNamed<M>("Analyses");
-  static const auto& prescription = store::fieldNamed<M>("PrescriptionNo");
-  thread_local SlotTexts fields;
+  static const store::Column<M> recNo("RecNo"), animal("AnimalKey"), workNo("WorkNo"), analyses("Analyses"),
+      prescription("PrescriptionNo");
+  thread_local std::string scratch;
   std::array<char, 8> digits{};
-  grid.setCellText(row, 0, numberText(int16At(slot, recNo), digits));
-  grid.setCellText(row, 1, numberText(int16At(slot, animal), digits));
-  const std::int16_t work = int16At(slot, workNo);
+  grid.setCellText(row, 0, numberText(recNo.int16(slot), digits));
+  grid.setCellText(row, 1, numberText(animal.int16(slot), digits));
+  const std::int16_t work = workNo.int16(slot);
   if (fourDigitWorkNo)
     grid.setCellText(row, 3, base::format(work, "0000"));
   else
     grid.setCellText(row, 3, numberText(work, digits));
-  grid.setCellText(row, 8, yesNo(!fields.of(slot, analyses).empty()));
-  grid.setCellText(row, 9, yesNo(base::val(fields.of(slot, prescription)) > 0));
-  for (int c = 0; c < RegisterCols; ++c)
-    if (const auto* f = texts[static_cast<std::size_t>(c)]) grid.setCellText(row, c, fields.of(slot, *f));
+  grid.setCellText(row, 8, yesNo(!analyses.trimmed(slot, scratch).empty()));
+  grid.setCellText(row, 9, yesNo(base::val(prescription.trimmed(slot, scratch)) > 0));
+  for (const auto& [c, field] : textColumns()) grid.setCellText(row, c, field.trimmed(slot, scratch));
 }
 
 ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {
@@ -191,13 +174,19 @@ ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {
                             : col == 11 ? &r.TreatmentStart
                             : col == 12 ? &r.TreatmentEnd
                                         : nullptr;
-  if (date) {
-    const auto key = dateKeyOf(*date);
-    if (!key) return {std::string(), true};
-    return {*key, false};
-  }
+  if (date) return dateSortKey(base::trim(*date));
   // The work number sorts as the text of its plain number; every other column by its cell.
   return {registerCell(r, col, false), false};
+}
+
+std::optional<ui::SortKey> registerSortKeyOfSlot(std::string_view slot, int col) {
+  static const store::Column<M> shown("ShownNationalNo");
+  if (shown.marksDeleted(slot)) return std::nullopt;
+  if (const auto* date = dateColumnOf(col)) {
+    thread_local std::string scratch;
+    return dateSortKey(date->trimmed(slot, scratch));
+  }
+  return registerSortKey(store::decode<M>(slot), col);
 }
 
 std::vector<std::int32_t> interventionsInProgress(const std::vector<store::MedicRecord>& records,
@@ -225,10 +214,8 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
   const std::string date = base::trim(before.InterventionDate);
 
   std::string blank(store::MedicRecord::Length, '\0');
-  const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
-  std::string marker(key.width, ' ');
-  marker.replace(0, 3, store::DeletedMarker);
-  blank.replace(key.offset, key.width, marker);
+  static const store::Column<M> key("ShownNationalNo");
+  key.patch(blank, std::string(store::DeletedMarker));
   store::SlotFile medic(store::InterventionsFile, store::MedicRecord::SlotLength);
   if (!(out.failure = medic.write(recNo, blank))) return out;
 
@@ -259,29 +246,52 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
 }
 
 bool sameLineButNumber(std::string_view a, std::string_view b) {
-  static const auto& number = store::fieldNamed<store::OrdoMedicRecord>("RecNo");
-  if (a.size() != b.size()) return false;
-  const std::size_t from = number.offset, to = number.offset + number.width;
-  if (a.size() < to) return a == b;
-  return a.substr(0, from) == b.substr(0, from) && a.substr(to) == b.substr(to);
+  static const store::Column<store::OrdoMedicRecord> number("RecNo");
+  return number.sameElsewhere(a, b);
 }
 
-std::vector<store::OrdoMedicRecord> prescriptionLinesOf(const std::vector<store::OrdoMedicRecord>& lines,
-                                                        const std::string& prescriptionNo) {
-  std::vector<store::OrdoMedicRecord> out;
-  const std::string number = base::trim(prescriptionNo);
-  if (number.empty()) return out;
-  std::vector<std::string> seen;  // the bytes of each line kept
-  for (const auto& line : lines) {
-    if (store::isDeleted(line.PrescriptionNo) || base::trim(line.PrescriptionNo) != number) continue;
-    std::string bytes = store::encode(line);
-    if (std::any_of(seen.begin(), seen.end(),
-                    [&](const std::string& kept) { return sameLineButNumber(kept, bytes); }))
-      continue;
-    seen.push_back(std::move(bytes));
-    out.push_back(line);
+namespace {
+
+// The distinct lines of one prescription number, taken from the slots of OrdoMedic.fic as they go
+// by in file order; only the lines kept are decoded.
+class LinesOfNumber {
+ public:
+  explicit LinesOfNumber(const std::string& prescriptionNo) : number_(base::trim(prescriptionNo)) {}
+  bool wanted() const { return !number_.empty(); }
+  void take(std::string_view slot) {
+    static const store::Column<O> number("PrescriptionNo");
+    if (number.marksDeleted(slot) || number.trimmed(slot, scratch_) != number_) return;
+    const std::string_view kept = kept_;
+    for (std::size_t at = 0; at < kept.size(); at += O::SlotLength)
+      if (sameLineButNumber(kept.substr(at, O::SlotLength), slot)) return;
+    kept_.append(slot);
+    lines_.push_back(store::decode<O>(slot));
   }
-  return out;
+  std::vector<O> lines() && { return std::move(lines_); }
+
+ private:
+  std::string number_, scratch_;
+  std::string kept_;  // the slots of the lines kept, one after the other
+  std::vector<O> lines_;
+};
+
+}  // namespace
+
+std::vector<O> prescriptionLinesOf(std::string_view slots, const std::string& prescriptionNo) {
+  LinesOfNumber join(prescriptionNo);
+  if (!join.wanted()) return {};
+  for (std::size_t at = 0; at + O::SlotLength <= slots.size(); at += O::SlotLength)
+    join.take(slots.substr(at, O::SlotLength));
+  return std::move(join).lines();
+}
+
+std::vector<O> prescriptionLinesOf(const std::string& prescriptionNo) {
+  LinesOfNumber join(prescriptionNo);
+  if (!join.wanted()) return {};
+  const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
+  file.scan(1, store::countedRecords(store::PrescriptionLineCountFile, file),
+            [&](std::int32_t, std::string_view slot) { join.take(slot); });
+  return std::move(join).lines();
 }
 
 }  // namespace health

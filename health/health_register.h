@@ -56,6 +56,9 @@ void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view sl
 // date columns (a record without a date is kept, after the others in both directions), the
 // cell text for every other column.
 ui::SortKey registerSortKey(const store::MedicRecord& r, int col);
+// The same key read from the bytes of the record's slot (only the date field for a date column);
+// nothing for a deleted record, which the register does not list.
+std::optional<ui::SortKey> registerSortKeyOfSlot(std::string_view slot, int col);
 
 // A record of the register shows an intervention (its national number is not marked deleted).
 bool isListedIntervention(const store::MedicRecord& r);
@@ -78,11 +81,14 @@ struct InterventionDeletion {
 InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalNo);
 
 // ---- prescription lines of an intervention -----------------------------------------------------
-// The lines of OrdoMedic.fic (1..counter) that carry the prescription number (trimmed, not
-// empty, not deleted), each distinct line once: the copies written for the other animals of one
-// save differ only by their record number. In file order.
-std::vector<store::OrdoMedicRecord> prescriptionLinesOf(const std::vector<store::OrdoMedicRecord>& lines,
+// The lines that carry the prescription number (trimmed, not empty, not deleted), each distinct
+// line once: the copies written for the other animals of one save differ only by their record
+// number. In file order. `slots`: the lines as stored, one after the other (an incomplete last
+// slot is left out).
+std::vector<store::OrdoMedicRecord> prescriptionLinesOf(std::string_view slots,
                                                         const std::string& prescriptionNo);
+// The same from OrdoMedic.fic (lines 1..counter), read in one pass, only the lines kept decoded.
+std::vector<store::OrdoMedicRecord> prescriptionLinesOf(const std::string& prescriptionNo);
 // Two lines as stored (OrdoMedic.fic slots, or the encoding of their records) are copies of one
 // line when their bytes agree everywhere but in the record number. A line's stored bytes are
 // what its record encodes to, so loaders that keep the slots keep the same lines as the join.

@@ -279,8 +279,7 @@ void InterventionWindow::listProvisionalLines() {
 
 void InterventionWindow::listSavedLines() {
   layoutLineGrid(Grid1);
-  for (const auto& l : prescriptionLinesOf(store::readPrescriptionLines(), Text(0).text()))
-    fillLineRow(Grid1, newLineRow(Grid1), l.RecNo, l);
+  for (const auto& l : prescriptionLinesOf(Text(0).text())) fillLineRow(Grid1, newLineRow(Grid1), l.RecNo, l);
 }
 
 void InterventionWindow::Grid1_KeyDown(int& keyCode, int) {

@@ -3,12 +3,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "base/codepage.h"
 #include "base/convert.h"
 #include "health/treatment_numbers.h"
 #include "ui/list_window.h"
 #include "session/propositions.h"
 #include "session/session.h"
+#include "store/address_books.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/pick_list.h"
@@ -24,9 +24,6 @@ namespace {
 
 constexpr Color kOrange = RGB(255, 128, 0);
 constexpr const char* kEmptyDate = "__/__/____";
-constexpr const char* kSuppliers = "Propos/Admin/PropSanit.fic";
-constexpr const char* kSupplierCount = "Propos/Admin/PropTiersSanit.fic";
-constexpr std::size_t kCardLength = 568;
 
 struct PickList {
   const char* label;
@@ -220,17 +217,9 @@ bool PropSanitMédicaments::fillPickList(int index) {
   ComboBox& c = Combo1(index);
   const PickList& p = kPickLists[index];
   if (!p.file) {
-    const std::int32_t count = store::readCounter(kSupplierCount);
-    if (count <= 0) return false;
+    if (store::readCounter(store::HealthContactsBook.counter) <= 0) return false;
     c.clear();
-    store::SlotFile cards(kSuppliers, kCardLength);
-    for (const std::string& bytes : cards.readRange(1, std::min(count, cards.slotCount()))) {
-      const std::string title = base::fromCp1252(std::string_view(bytes).substr(2, 40));
-      if (store::isDeleted(title)) continue;
-      // A card never written (zeros at the end of a short file) is no supplier.
-      if (title.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
-      c.addItem(title);
-    }
+    for (const std::string& title : store::listAddressTitles(store::HealthContactsBook)) c.addItem(title);
     return true;
   }
   c.clear();

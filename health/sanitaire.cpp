@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "base/convert.h"
 #include "session/health.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/column.h"
 #include "store/records.h"
 #include "ui/caption_clock.h"
 #include "ui/date_box.h"
@@ -38,6 +39,28 @@ constexpr std::array<int, 14> kAnimalWidths{0, 0,    1300, 500, 1500, 1500, 1500
                                             0, 1000, 2000, 500, 2000, 1000, 500};
 
 void show(const char* name) { forms::rt().form(name).Show(); }
+
+using M = store::MedicRecord;
+
+// The register's slots, interventions 1..counter, in one block: into the memory of the last
+// block when nothing else holds it.
+std::shared_ptr<const std::string> readRegisterSlots(std::shared_ptr<std::string>& last) {
+  if (!last || last.use_count() > 1) last = std::make_shared<std::string>();
+  const store::SlotFile file(store::InterventionsFile, M::SlotLength);
+  file.readBlockInto(1, store::countedRecords(store::InterventionCountFile, file), *last);
+  return last;
+}
+
+// Slot `n` (1..) of a block; empty past its end.
+std::string_view slotOf(std::string_view slots, int n) {
+  if (n < 1 || static_cast<std::size_t>(n) > slots.size() / M::SlotLength) return {};
+  return slots.substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
+}
+
+const store::Column<M>& recNoColumn() {
+  static const store::Column<M> recNo("RecNo");
+  return recNo;
+}
 
 }  // namespace
 
@@ -195,39 +218,43 @@ void Sanitaire::Recharge() {
 
   // One read of the file, one pass over it deciding which slots are listed; each row is written
   // from its slot's bytes when it is first needed, newest first.
-  store::SlotFile file(store::InterventionsFile, store::MedicRecord::SlotLength);
-  const std::int32_t count =
-      std::max(0, std::min(store::readCounter(store::InterventionCountFile), file.slotCount()));
-  const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
-  const auto& number = store::fieldNamed<store::MedicRecord>("RecNo");
-  const std::size_t slotLength = store::MedicRecord::SlotLength;
-  auto block = std::make_shared<const std::string>(file.readBlock(1, count));
-  std::vector<std::size_t> listed;  // byte offsets of the listed slots, in file order
-  listed.reserve(static_cast<std::size_t>(count));
-  for (std::size_t at = 0; at + slotLength <= block->size(); at += slotLength) {
-    const char* slot = block->data() + at;
-    if (std::string_view(slot + key.offset, 3) == store::DeletedMarker) continue;
-    const auto recNo = std::bit_cast<std::int16_t>(
-        store::codec_detail::loadLittleEndian<std::uint16_t>(slot + number.offset));
+  static const store::Column<M> key("ShownNationalNo");
+  auto block = readRegisterSlots(slots_);
+  const std::string_view slots = *block;
+  std::vector<std::string_view> listed;  // the listed slots, in file order
+  listed.reserve(slots.size() / M::SlotLength);
+  for (int n = 1;; ++n) {
+    const std::string_view slot = slotOf(slots, n);
+    if (slot.empty()) break;
+    if (key.marksDeleted(slot)) continue;
+    const std::int16_t recNo = recNoColumn().int16(slot);
     List0.addItem("");
     List0.setItemData(List0.newIndex(), recNo);
     List0Bis.addItem("");
     List0Bis.setItemData(List0Bis.newIndex(), recNo);
-    listed.push_back(at);
+    listed.push_back(slot);
   }
   const int rows = static_cast<int>(listed.size());
+  std::reverse(listed.begin(), listed.end());
+  std::vector<int> recNos;
+  recNos.reserve(listed.size());
+  for (const std::string_view slot : listed) recNos.push_back(recNoColumn().int16(slot));
   Grid1.setRows(std::max(2, rows + 1));
   if (rows > 0) {
-    Grid1.deferRows(1, rows, [this, block, offsets = std::move(listed), rows](int row) {
-      const std::size_t at = offsets[static_cast<std::size_t>(rows - row)];
-      fillRegisterRowFromSlot(Grid1, row, std::string_view(*block).substr(at, store::MedicRecord::SlotLength),
-                              true);
+    Grid1.deferRows(1, rows, [this, block, shown = std::move(listed)](int row) {
+      fillRegisterRowFromSlot(Grid1, row, shown[static_cast<std::size_t>(row - 1)], true);
     });
   }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
+  keepRows(std::move(recNos));
   setMousePointer(0);
+}
+
+void Sanitaire::keepRows(std::vector<int> recNos) {
+  rowRecNos_ = std::move(recNos);
+  rowsVersion_ = Grid1.contentVersion();
 }
 
 void Sanitaire::RechargeEnCours() {
@@ -261,8 +288,11 @@ void Sanitaire::Grid1_DblClick() {
   const int row = Grid1.row();
   session::g_CurMedicRec = base::valAs<int>(Grid1.textMatrix(row, 0));
   if (session::g_CurMedicRec == 0) return;
+  // The chosen cell's colours leave the rows as they were written.
+  const bool rowsKept = rowsVersion_ == Grid1.contentVersion();
   Grid1.setCellBack(row, ColonneChoisie, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ColonneChoisie, forms::RGB(255, 255, 255));
+  if (rowsKept) rowsVersion_ = Grid1.contentVersion();
   for (const char* name : kSecondary) ui::CloseIfOpen(name);
   PopupMenu(MenuFlot);
 }
@@ -287,28 +317,45 @@ void Sanitaire::MenuFlotEffacer_Click() {
 }
 
 void Sanitaire::sortGrid(bool descending) {
+  // The register's slots, read once: each row's key is read from its slot, and each sorted row is
+  // written from its slot when it is first needed.
   const int col = ColonneChoisie;
+  // With the rows kept, the grid is emptied first: no waiting row needs the old slots, whose
+  // memory then takes the new ones.
+  const bool kept = rowsVersion_ == Grid1.contentVersion();
+  if (kept) Grid1.clear();
+  const auto block = readRegisterSlots(slots_);
+  const std::string_view slots = *block;
+  std::vector<std::string_view> sorted;  // the slot of each row, top to bottom
+  sorted.reserve(slots.size() / M::SlotLength);
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
   rq.descending = descending;
   rq.lastCol = RegisterLastCol;
-  rq.prepare = [&](const std::vector<int>&) { records_ = store::readInterventions(); };
-  auto record = [&](int n) -> const store::MedicRecord* {
-    if (n < 1 || static_cast<std::size_t>(n) > records_.size()) return nullptr;
-    return &records_[static_cast<std::size_t>(n - 1)];
-  };
+  if (kept) rq.recNos = &rowRecNos_;
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
-    const auto* r = record(n);
-    if (!r || !isListedIntervention(*r)) return std::nullopt;
-    return registerSortKey(*r, col);
+    const std::string_view slot = slotOf(slots, n);
+    if (slot.empty()) return std::nullopt;
+    return registerSortKeyOfSlot(slot, col);
   };
   rq.writeTitles = [&] { writeRegisterTitles(Grid1); };
   rq.fillRow = [&](int row, int n) {
-    if (const auto* r = record(n)) fillRegisterRow(Grid1, row, *r, false);
+    sorted.resize(static_cast<std::size_t>(row));
+    sorted.back() = slotOf(slots, n);
   };
-  rq.finish = [&] { records_.clear(); };
   ui::SortedListBoxSort(rq);
+
+  std::vector<int> recNos;
+  recNos.reserve(sorted.size());
+  for (const std::string_view slot : sorted) recNos.push_back(recNoColumn().int16(slot));
+  if (!sorted.empty()) {
+    const int rows = static_cast<int>(sorted.size());
+    Grid1.deferRows(1, rows, [this, block, shown = std::move(sorted)](int row) {
+      fillRegisterRowFromSlot(Grid1, row, shown[static_cast<std::size_t>(row - 1)], false);
+    });
+  }
+  keepRows(std::move(recNos));
 }
 
 void Sanitaire::MenuFlotTriPlus_Click() { sortGrid(false); }

@@ -4,6 +4,8 @@
 // herd list fills. A double click on an intervention opens its pop-up menu (consult, delete,
 // sorts, search); the menu bar leads to the booklet, the buildings, the column settings, the
 // printout, the calculator, the manual and the other modules.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,8 +129,16 @@ class Sanitaire : public forms::Form {
   // Writes the records named by `recNos` into rows 1.. in that order and shades the rows.
   void fillRows(const std::vector<std::int32_t>& recNos, bool fourDigitWorkNo);
   void sortGrid(bool descending);
-  // The records of the last load or sort, by record number (index 0 unused).
+  // The records of the last list of treatments in progress (record n at n - 1).
   std::vector<store::MedicRecord> records_;
+  // The record number of each row, top to bottom, as the last load or sort wrote them, kept while
+  // the grid is at `rowsVersion_` (nothing else wrote it since): a sort then takes them from here
+  // instead of reading, and so writing, every row that waits to be written.
+  void keepRows(std::vector<int> recNos);
+  std::vector<int> rowRecNos_;
+  std::uint64_t rowsVersion_ = 0;
+  // The slots of the last load or sort, which its rows are written from.
+  std::shared_ptr<std::string> slots_;
 };
 
 }  // namespace health

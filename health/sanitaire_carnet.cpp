@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -13,7 +12,7 @@
 #include "health/health_register.h"
 #include "session/herd.h"
 #include "session/program.h"
-#include "store/codec.h"
+#include "store/column.h"
 #include "store/health_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -42,28 +41,6 @@ constexpr int kWidths[kCols] = {0, 0, 1000, 1000, 1000, 1500, 2000, 3100, 2000, 
 // Year, month and day digits of a date box; eight "_" for an empty box (after every date).
 std::string periodKeyOf(const std::string& text) { return base::dateKey(text); }
 
-// A stored text field with its blanks cut at both ends: a view of the stored characters when they
-// are plain, else of the decoded text kept in `scratch`.
-std::string_view trimmedField(std::string_view raw, std::string& scratch) {
-  // A blank is one byte in the code page as in UTF-8: the blanks are cut from the stored bytes,
-  // and only what is left is decoded when it is not plain.
-  std::size_t end = raw.size();
-  constexpr std::uint64_t blanks = 0x2020202020202020ULL;
-  while (end >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, raw.data() + end - 8, 8);
-    if (word != blanks) break;
-    end -= 8;
-  }
-  while (end > 0 && raw[end - 1] == ' ') --end;
-  std::size_t first = 0;
-  while (first < end && raw[first] == ' ') ++first;
-  const std::string_view kept = raw.substr(first, end - first);
-  if (store::codec_detail::isAscii(kept.data(), kept.size())) return kept;
-  store::codec_detail::decodeText(scratch, kept.data(), kept.size());
-  return scratch;
-}
-
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -71,19 +48,11 @@ struct TextHash {
 
 }  // namespace
 
-// The intervention date field `raw` falls in the booklet's period.
-bool Sanitaire_Carnet::inPeriod(std::string_view raw, std::string& scratch) const {
-  const std::string_view date = trimmedField(raw, scratch);
-  if (date.size() == 10 && store::codec_detail::isAscii(date.data(), 10)) {
-    // Ten plain characters: the key is cut from the bytes without building a text.
-    char key[8];
-    date.copy(key, 4, 6);
-    date.copy(key + 4, 2, 3);
-    date.copy(key + 6, 2, 0);
-    const std::string_view k(key, 8);
-    return !(k < PeriodStartKey) && !(k > PeriodEndKey);
-  }
-  const std::string key = base::dateKey(date);
+// The intervention date of a slot falls in the booklet's period.
+bool Sanitaire_Carnet::inPeriod(std::string_view slot, std::string& scratch) const {
+  static const store::Column<store::MedicRecord> date("InterventionDate");
+  // Ten plain characters make a key of eight without a text built for it.
+  const std::string key = base::dateKey(date.trimmed(slot, scratch));
   return !(key < PeriodStartKey || key > PeriodEndKey);
 }
 
@@ -217,15 +186,13 @@ void Sanitaire_Carnet::Recharge() {
     const store::SlotFile file(store::InterventionsFile, M::SlotLength);
     const std::int32_t n =
         std::max(0, std::min(store::readCounter(store::InterventionCountFile), file.slotCount()));
-    static const auto& shown = store::fieldNamed<M>("ShownNationalNo");
-    static const auto& date = store::fieldNamed<M>("InterventionDate");
-    static const auto& number = store::fieldNamed<M>("PrescriptionNo");
+    static const store::Column<M> shown("ShownNationalNo"), number("PrescriptionNo");
     const std::string block = file.readBlock(1, n);
     for (std::size_t at = 0; at + M::SlotLength <= block.size(); at += M::SlotLength) {
       const std::string_view slot(block.data() + at, M::SlotLength);
-      if (slot.substr(shown.offset, 3) == store::DeletedMarker) continue;
-      if (!inPeriod(slot.substr(date.offset, date.width), text)) continue;
-      const std::string_view kept = trimmedField(slot.substr(number.offset, number.width), text);
+      if (shown.marksDeleted(slot)) continue;
+      if (!inPeriod(slot, text)) continue;
+      const std::string_view kept = number.trimmed(slot, text);
       if (!kept.empty()) numbers.try_emplace(std::string(kept), -1);
       // The rows keep the slots they show alone, one after the other.
       listed.push_back({layout->medic.size(), std::string(kept)});
@@ -237,13 +204,13 @@ void Sanitaire_Carnet::Recharge() {
     const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
     const std::int32_t n =
         std::max(0, std::min(store::readCounter(store::PrescriptionLineCountFile), file.slotCount()));
-    static const auto& number = store::fieldNamed<O>("PrescriptionNo");
+    static const store::Column<O> number("PrescriptionNo");
     const std::string bytes = file.readBlock(1, n);
     const std::string_view block = bytes;
     for (std::size_t at = 0; at + O::SlotLength <= block.size(); at += O::SlotLength) {
       const std::string_view slot = block.substr(at, O::SlotLength);
-      if (slot.substr(number.offset, 3) == store::DeletedMarker) continue;
-      const std::string_view key = trimmedField(slot.substr(number.offset, number.width), text);
+      if (number.marksDeleted(slot)) continue;
+      const std::string_view key = number.trimmed(slot, text);
       if (key.empty()) continue;
       const auto group = numbers.find(key);
       if (group == numbers.end()) continue;

@@ -1,13 +1,13 @@
 #include "health/sanitaire_liste_troupeau.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "base/convert.h"
 #include "health/sanitaire.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/animal_records.h"
+#include "store/column.h"
 #include "store/health_records.h"
 #include "store/records.h"
 #include "ui/grid_shading.h"
@@ -30,24 +30,18 @@ constexpr int kWidths[kCols] = {0, 0, 1300, 500, 1500, 1500, 1500, 0, 1000, 2000
 // last winning whatever its date. Only the key fields are read here.
 std::vector<std::int32_t> lastInterventions(std::string_view slots, std::int32_t animals) {
   std::vector<std::int32_t> last(static_cast<std::size_t>(std::max(0, animals)) + 1, 0);
-  const auto& key = store::fieldNamed<store::MedicRecord>("ShownNationalNo");
-  const auto& animal = store::fieldNamed<store::MedicRecord>("AnimalKey");
+  static const store::Column<store::MedicRecord> key("ShownNationalNo"), animal("AnimalKey");
   const std::size_t slotLength = store::MedicRecord::SlotLength;
   std::int32_t n = 0;
   for (std::size_t at = 0; at + slotLength <= slots.size(); at += slotLength) {
     ++n;
     const char* slot = slots.data() + at;
-    if (std::string_view(slot + key.offset, 3) == store::DeletedMarker) continue;
-    const auto a = std::bit_cast<std::int16_t>(
-        store::codec_detail::loadLittleEndian<std::uint16_t>(slot + animal.offset));
+    if (key.marksDeleted(slot)) continue;
+    const std::int16_t a = animal.int16(slot);
     if (a < 1 || a > animals) continue;
     last[static_cast<std::size_t>(a)] = n;
   }
   return last;
-}
-
-std::int16_t int16At(const char* slot, const store::Field<store::AnimalRecord>& f) {
-  return std::bit_cast<std::int16_t>(store::codec_detail::loadLittleEndian<std::uint16_t>(slot + f.offset));
 }
 
 std::string_view medicSlotOf(const std::string& medic, std::int32_t medicNo) {
@@ -152,25 +146,22 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   animalBytes_ = std::make_shared<const std::string>(animalsFile.readBlock(1, animalCount));
   const auto last = lastInterventions(*medicBytes_, animalCount);
 
-  static const auto& recNo = store::fieldNamed<A>("RecNo");
-  static const auto& country = store::fieldNamed<A>("CountryCode");
-  static const auto& national = store::fieldNamed<A>("NationalNo");
-  static const auto& exit = store::fieldNamed<A>("ExitMarker");
-  static const auto& herd = store::fieldNamed<A>("HerdType");
+  static const store::Column<A> recNo("RecNo"), country("CountryCode"), national("NationalNo"),
+      exit("ExitMarker"), herd("HerdType");
   std::string countryText, nationalText, exitText;
   const std::string& animals = *animalBytes_;
   listed_.reserve(static_cast<std::size_t>(animalCount));
   for (std::int32_t i = 1; i <= animalCount; ++i) {
     const std::size_t at = static_cast<std::size_t>(i - 1) * A::SlotLength;
     const char* slot = animals.data() + at;
-    store::codec_detail::decodeText(nationalText, slot + national.offset, national.width);
+    national.textInto(slot, nationalText);
     if (base::val(nationalText) == 0) continue;
-    store::codec_detail::decodeText(exitText, slot + exit.offset, exit.width);
+    exit.textInto(slot, exitText);
     if (exitText != " " && session::g_ShowExited == 0) continue;
-    if (!ui::herdFilterPasses(int16At(slot, herd))) continue;
-    store::codec_detail::decodeText(countryText, slot + country.offset, country.width);
+    if (!ui::herdFilterPasses(herd.int16(slot))) continue;
+    country.textInto(slot, countryText);
     const std::string shown = store::shownNationalNo(countryText, nationalText);
-    const std::int16_t n = int16At(slot, recNo);
+    const std::int16_t n = recNo.int16(slot);
     List0.addItem(shown);
     List0.setItemData(List0.newIndex(), n);
     List0Bis.addItem(shown);

@@ -5,6 +5,7 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "store/column.h"
 #include "store/records.h"
 #include "ui/window_common.h"
 
@@ -36,16 +37,9 @@ bool isNumber(const std::string& text) {
 
 // The four fields the recap reads of an animal, straight from its slot.
 struct AnimalFields {
-  const store::Field<store::AnimalRecord>& nationalNo = store::fieldNamed<store::AnimalRecord>("NationalNo");
-  const store::Field<store::AnimalRecord>& exitMarker = store::fieldNamed<store::AnimalRecord>("ExitMarker");
-  const store::Field<store::AnimalRecord>& headCount =
-      store::fieldNamed<store::AnimalRecord>("PurchaseHeadCount");
-  const store::Field<store::AnimalRecord>& category = store::fieldNamed<store::AnimalRecord>("Category");
+  const store::Column<store::AnimalRecord> nationalNo{"NationalNo"}, exitMarker{"ExitMarker"},
+      headCount{"PurchaseHeadCount"}, category{"Category"};
 };
-
-std::string_view fieldIn(std::string_view slot, const store::Field<store::AnimalRecord>& f) {
-  return slot.substr(f.offset, f.width);
-}
 
 }  // namespace
 
@@ -72,13 +66,11 @@ std::vector<RecapRow> presentAnimalsRecap() {
   const std::int32_t n = std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
   if (n > 0)
     animals.scan(1, n, [&](std::int32_t, std::string_view slot) {
-      if (fieldIn(slot, f.exitMarker) != " ") return;
-      if (base::val(fieldIn(slot, f.nationalNo)) == 0) return;
-      double heads = base::val(fieldIn(slot, f.headCount));
+      if (f.exitMarker.raw(slot) != " ") return;
+      if (base::val(f.nationalNo.raw(slot)) == 0) return;
+      double heads = base::val(f.headCount.raw(slot));
       if (heads < 1) heads = 1;
-      std::string_view category = fieldIn(slot, f.category);
-      while (!category.empty() && category.front() == ' ') category.remove_prefix(1);
-      while (!category.empty() && category.back() == ' ') category.remove_suffix(1);
+      const std::string_view category = store::trimBlanks(f.category.raw(slot));
       for (const auto& [label, row] : stored)
         if (label == category) {
           counts[row] += heads;

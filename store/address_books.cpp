@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "store/column.h"
 #include "store/records.h"
 
 namespace store {
@@ -50,6 +51,19 @@ std::vector<AddressCardRecord> listAddressCards(const AddressBookFiles& book) {
   for (AddressCardRecord& card : file.readAll(count))
     if (!isDeleted(card.Title)) cards.push_back(std::move(card));
   return cards;
+}
+
+std::vector<std::string> listAddressTitles(const AddressBookFiles& book) {
+  static const Column<AddressCardRecord> title("Title");
+  std::vector<std::string> titles;
+  const SlotFile file(book.cards, AddressCardRecord::SlotLength);
+  const std::int32_t count = std::min(countedRecords(book.counter, file), MaxAddressCardNo);
+  file.scan(1, count, [&](std::int32_t, std::string_view slot) {
+    if (title.marksDeleted(slot)) return;
+    if (title.raw(slot).find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos) return;
+    titles.push_back(title.text(slot));
+  });
+  return titles;
 }
 
 AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t recNo) {

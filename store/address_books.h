@@ -66,6 +66,9 @@ inline constexpr AddressBookFiles ParcelsBook{"Propos/Admin/PropParcelles.fic",
 // The live cards of a book in card order: cards 1 to the counter, never past the slots the file
 // holds, the deleted ones left out. Texts as stored, blanks included.
 std::vector<AddressCardRecord> listAddressCards(const AddressBookFiles& book);
+// The titles of the same cards, as stored, less the slots never written (blanks or zero bytes
+// only, as a short file reads): only the title of each card is read.
+std::vector<std::string> listAddressTitles(const AddressBookFiles& book);
 // Card `recNo` as stored (zeros read as an empty card past the end of the file).
 AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t recNo);
 

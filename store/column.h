@@ -108,6 +108,16 @@ class Column {
     return slot.substr(field_->offset, field_->width);
   }
 
+  // True when two slots of one length hold the same bytes everywhere but in this field (two copies
+  // of one line that differ only by their record number). Slots too short to hold the field are
+  // compared whole.
+  bool sameElsewhere(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    const std::size_t from = field_->offset, to = from + field_->width;
+    if (a.size() < to) return a == b;
+    return a.substr(0, from) == b.substr(0, from) && a.substr(to) == b.substr(to);
+  }
+
  private:
   const Field<R>* field_;
 

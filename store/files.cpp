@@ -678,24 +678,35 @@ std::vector<std::string> SlotFile::readRange(std::int32_t first, std::int32_t co
 
 std::string SlotFile::readBlock(std::int32_t first, std::int32_t count) const {
   std::string out;
-  if (count <= 0 || slotLength_ == 0) return out;
-  const auto total = static_cast<std::uint64_t>(count) * slotLength_;
-  if (total > out.max_size()) return out;
-  out.assign(static_cast<std::size_t>(total), '\0');
+  readBlockInto(first, count, out);
+  return out;
+}
+
+void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, std::string& out) const {
+  const auto total = static_cast<std::uint64_t>(std::max(count, 0)) * slotLength_;
+  if (total == 0 || total > out.max_size()) {
+    out.clear();
+    return;
+  }
+  // The bytes of `out` are overwritten by the read, and only those it does not reach are zeroed.
+  out.resize(static_cast<std::size_t>(total));
   // Slots before slot 1 have no bytes.
   const std::int64_t skip =
       first < 1 ? std::min<std::int64_t>(count, 1 - static_cast<std::int64_t>(first)) : 0;
-  if (skip >= count) return out;
-  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return out;
-  const std::uint64_t size = sizeOf(fd.get());
-  const std::uint64_t start = static_cast<std::uint64_t>(first + skip - 1) * slotLength_;
-  if (start >= size) return out;
-  const std::uint64_t want =
-      std::min<std::uint64_t>(total - static_cast<std::uint64_t>(skip) * slotLength_, size - start);
-  readAt(fd.get(), out.data() + skip * static_cast<std::int64_t>(slotLength_), static_cast<std::size_t>(want),
-         static_cast<off_t>(start));  // a file that shrank under us leaves zeros
-  return out;
+  const std::size_t from = static_cast<std::size_t>(skip) * slotLength_;
+  std::size_t got = 0;
+  Fd fd(skip >= count ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.ok()) {
+    const std::uint64_t size = sizeOf(fd.get());
+    const std::uint64_t start = static_cast<std::uint64_t>(first + skip - 1) * slotLength_;
+    if (start < size) {
+      const std::uint64_t want = std::min<std::uint64_t>(total - from, size - start);
+      // A file that shrank under us leaves zeros.
+      got = readAt(fd.get(), out.data() + from, static_cast<std::size_t>(want), static_cast<off_t>(start));
+    }
+  }
+  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(from), '\0');
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(from + got), out.end(), '\0');
 }
 
 void SlotFile::scan(std::int32_t first, std::int32_t count,

@@ -146,6 +146,9 @@ class SlotFile {
   // nothing was written), read in one pass: a register that writes its rows when they are first
   // shown keeps the block it loaded. Empty when count <= 0 or the block would not fit in memory.
   std::string readBlock(std::int32_t first, std::int32_t count) const;
+  // The same into `out`, whose room is kept: a window that reads its file again and again reuses
+  // the memory of its last block.
+  void readBlockInto(std::int32_t first, std::int32_t count, std::string& out) const;
   // The same slots handed one by one to `f` (slot number, slotLength bytes valid during the call),
   // read in one pass without keeping the whole range in memory.
   void scan(std::int32_t first, std::int32_t count,

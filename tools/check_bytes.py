@@ -8,8 +8,7 @@ A window reads and writes the fields of a slot through store::Column (store/colu
 through the codec's inner functions, a field's byte offset or a hand-written record layout. Outside
 store/ (tests and benchmarks aside), a line that names one of the codec's inner parts, a field
 descriptor or its offset, or that cuts a record's bytes at a number, is reported with its file and
-line. A file standing in WAITING (code not yet moved onto the column view) is passed over; a file
-there that no longer needs it fails, so the list only shrinks.
+line.
 """
 import atexit
 import os
@@ -32,17 +31,6 @@ FORBIDDEN = [
     (re.compile(r"\bk\w*(?:Card|Record|Slot)Length\b"), "declares a record layout of its own"),
 ]
 
-# Files whose byte handling is still to be moved onto store::Column.
-WAITING = {
-    "appointments/appointment_window.cpp",
-    "health/health_register.cpp",
-    "health/prop_sanit_medicaments.cpp",
-    "health/sanitaire.cpp",
-    "health/sanitaire_carnet.cpp",
-    "health/sanitaire_liste_troupeau.cpp",
-    "propositions/prop_expl_anim.cpp",
-}
-
 # base/ knows no record (its code page conversion handles bytes of text); tests/, bench/ and tools/
 # are never checked (check_layers.EXEMPT).
 EXEMPT = {"store", "base"}
@@ -51,28 +39,18 @@ COMMENT = re.compile(r"//.*$")
 
 def check(root):
     faults = []
-    seen = set()
     for folder in folders_of(root):
         if folder in EXEMPT:
             continue
         for source in sources_of(root, folder):
             with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
                 lines = f.read().split("\n")
-            found = []
             for number, line in enumerate(lines, 1):
                 code = COMMENT.sub("", line)
                 for pattern, what in FORBIDDEN:
                     if pattern.search(code):
-                        found.append(f"{source}:{number}: {what}: {line.strip()}")
+                        faults.append(f"{source}:{number}: {what}: {line.strip()}")
                         break
-            if source in WAITING:
-                seen.add(source)
-                if not found:
-                    faults.append(f"{source}: handles no bytes any more: remove it from WAITING")
-                continue
-            faults.extend(found)
-    for source in sorted(set(WAITING) - seen):
-        faults.append(f"{source}: no such source: remove it from WAITING")
     return faults
 
 
@@ -95,8 +73,6 @@ def self_test():
         "tests/unit/codec_test.cpp": "codec_detail::isAscii(p, 8);\n",
         "bench/b.cpp": "auto o = f.offset;\n",
     }
-    for source in WAITING:
-        sound[source] = "codec_detail::isAscii(p, 8);\n"
     assert check(tree(sound)) == [], check(tree(sound))
 
     bad = dict(sound)

@@ -1,6 +1,7 @@
 #include "ui/sorted_list_sort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 #include "base/convert.h"
@@ -66,12 +67,17 @@ void SortedListBoxSort(const SortRequest& rq) {
   list.clear();
 
   std::vector<int> recNos;
-  recNos.reserve(static_cast<std::size_t>(std::max(0, grid.rows() - 1)));
-  for (int r = 1; r < grid.rows(); ++r) recNos.push_back(base::valAs<int>(grid.textMatrix(r, 0)));
+  if (rq.recNos) {
+    recNos = *rq.recNos;
+  } else {
+    recNos.reserve(static_cast<std::size_t>(std::max(0, grid.rows() - 1)));
+    for (int r = 1; r < grid.rows(); ++r) recNos.push_back(base::valAs<int>(grid.textMatrix(r, 0)));
+  }
   if (rq.prepare) rq.prepare(recNos);
 
   struct Item {
     std::string text, collated;
+    std::uint64_t head;  // the first eight bytes of `collated`, zeros after its end, first byte highest
     int recNo;
     bool absent;
   };
@@ -81,19 +87,28 @@ void SortedListBoxSort(const SortRequest& rq) {
     auto k = rq.key(recNo);
     if (!k) continue;
     std::string collated = collationKey(k->text);
-    items.push_back(Item{std::move(k->text), std::move(collated), recNo, k->absent});
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+      head = head << 8 | (i < collated.size() ? static_cast<unsigned char>(collated[i]) : 0u);
+    items.push_back(Item{std::move(k->text), std::move(collated), head, recNo, k->absent});
   }
   // Ascending order of the keys; equal keys keep the order the rows had in the grid; rows without
-  // the sorted value come after the others.
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  // the sorted value come after the others. The items stay in place: their places are sorted.
+  std::vector<std::size_t> order(items.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&items](std::size_t i, std::size_t j) {
+    const Item& a = items[i];
+    const Item& b = items[j];
     if (a.absent != b.absent) return !a.absent;
+    // Keys that differ in their first eight bytes compare as those bytes do.
+    if (a.head != b.head) return a.head < b.head;
     return a.collated < b.collated;
   });
   // Each key goes at the end of the list, whatever its sorted flag: the list keeps the keys in the
   // order of the sort, and the grid is refilled from that order, never from the list's positions.
-  for (const Item& it : items) {
-    list.addItem(it.text, list.listCount());
-    list.setItemData(list.newIndex(), it.recNo);
+  for (std::size_t i : order) {
+    list.addItem(items[i].text, list.listCount());
+    list.setItemData(list.newIndex(), items[i].recNo);
   }
 
   grid.clear();
@@ -107,25 +122,23 @@ void SortedListBoxSort(const SortRequest& rq) {
 
   // The list read forward, or backward for a descending sort; the rows without the sorted value
   // stay last either way.
-  std::vector<int> order(items.size());
-  std::iota(order.begin(), order.end(), 0);
   if (rq.descending) {
     const auto firstAbsent =
-        std::find_if(items.begin(), items.end(), [](const Item& it) { return it.absent; }) - items.begin();
-    std::reverse(order.begin(), order.begin() + firstAbsent);
+        std::find_if(order.begin(), order.end(), [&items](std::size_t i) { return items[i].absent; });
+    std::reverse(order.begin(), firstAbsent);
   }
   grid.setRows(static_cast<int>(items.size()) + 1);
   int row = 0;
-  for (int i : order) rq.fillRow(++row, items[static_cast<std::size_t>(i)].recNo);
+  for (std::size_t i : order) rq.fillRow(++row, items[i].recNo);
   if (rq.finish) rq.finish();
 
+  // Rows 1, 3, 5, ... shaded, each when first needed (rows that wait to be written keep waiting).
   const int lastCol = rq.lastCol < 0 ? grid.cols() - 1 : rq.lastCol;
-  int last = 1;
-  for (int r = 1; r < grid.rows(); r += 2) {
-    for (int c = 0; c <= lastCol; ++c) grid.setCellBack(r, c, ShadeColour);
-    last = r;
-  }
-  grid.setRow(last);
+  grid.deferRows(1, grid.rows() - 1, [&grid, lastCol](int r) {
+    if (r % 2 == 1)
+      for (int c = 0; c <= lastCol; ++c) grid.setCellBack(r, c, ShadeColour);
+  });
+  grid.setRow(grid.rows() % 2 == 0 ? grid.rows() - 1 : grid.rows() - 2);
   grid.setCol(lastCol);
 }
 

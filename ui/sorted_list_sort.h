@@ -45,6 +45,10 @@ struct SortRequest {
   std::function<void(int row, int recNo)> fillRow{};
   // Called after the rows were written (the records may be released).
   std::function<void()> finish{};
+  // The record numbers of the rows, top to bottom, when the window kept them as it wrote its rows
+  // (nothing else wrote the grid since): hidden column 0 is then not read, and rows that wait to
+  // be written keep waiting.
+  const std::vector<int>* recNos = nullptr;
 };
 
 void SortedListBoxSort(const SortRequest& request);

@@ -90,6 +90,74 @@ TEST_F(HealthRegister, TreatmentsInProgressHoldTheReferenceDateNewestFirst) {
   EXPECT_EQ(w.Grid1.textMatrix(1, 0), "");
 }
 
+// The register sorted on its intervention date, up, down and up again, each time from the rows as
+// the load or the last sort left them: equal dates keep the rows' order, rows without a date stay
+// last both ways, a deleted intervention is never listed, and every cell reads as its record's.
+TEST_F(HealthRegister, DateSortKeepsTiesInRowOrderAndRowsWithoutDateLast) {
+  auto on = [](std::int16_t recNo, const char* date) {
+    return intervention(recNo, recNo, "Mammite", date, "", "");
+  };
+  auto deleted = on(6, "01/01/2020");
+  deleted.ShownNationalNo = "@@@";
+  write({on(1, "10/03/2024"), on(2, ""), on(3, "29/02/2024"), on(4, "10/03/2024"),
+         on(5, "1O/03/2024"),  // a letter O for a zero
+         deleted, on(7, "00/01/2024"), on(8, "05/01/2023"), on(9, "31/12/2023"),
+         on(10, " 5/01/2024")});  // too short for a date key: an empty key, first
+  rt().event([] { rt().form(health::Sanitaire::FormName).Show(); });
+  auto& w = rt().form<health::Sanitaire>();
+  const auto records = store::readInterventions();
+  auto rowsOf = [&w] {
+    std::vector<int> out;
+    for (int r = 1; r < w.Grid1.rows(); ++r) out.push_back(base::valAs<int>(w.Grid1.textMatrix(r, 0)));
+    return out;
+  };
+  ASSERT_EQ(rowsOf(), (std::vector<int>{10, 9, 8, 7, 5, 4, 3, 2, 1}));
+
+  w.ColonneChoisie = 6;
+  const struct {
+    bool descending;
+    std::vector<int> rows;
+  } sorts[] = {
+      {false, {10, 8, 9, 3, 4, 1, 5, 7, 2}},
+      {true, {5, 1, 4, 3, 9, 8, 10, 7, 2}},
+      {false, {10, 8, 9, 3, 1, 4, 5, 7, 2}},
+  };
+  for (const auto& sort : sorts) {
+    if (sort.descending)
+      w.MenuFlotTriMoins_Click();
+    else
+      w.MenuFlotTriPlus_Click();
+    ASSERT_EQ(rowsOf(), sort.rows) << sort.descending;
+    for (int r = 1; r < w.Grid1.rows(); ++r) {
+      const auto& record = records[static_cast<std::size_t>(sort.rows[static_cast<std::size_t>(r - 1)] - 1)];
+      for (int c = 0; c < health::RegisterCols; ++c)
+        EXPECT_EQ(w.Grid1.textMatrix(r, c), health::registerCell(record, c, false)) << r << " " << c;
+      EXPECT_EQ(w.Grid1.cellBack(r, 4) == forms::RGB(255, 255, 225), r % 2 == 1) << r;
+    }
+  }
+  ASSERT_EQ(w.List1.listCount(), 9);
+  EXPECT_EQ(w.List1.list(0), "");
+  EXPECT_EQ(w.List1.list(3), "20240229");
+  EXPECT_EQ(w.List1.itemData(6), 5);
+
+  // The chosen cell of a double click, then a sort: the same rows.
+  w.Grid1.setRow(2);
+  w.Grid1.setCol(6);
+  w.Grid1_DblClick();
+  w.MenuFlotTriMoins_Click();
+  EXPECT_EQ(rowsOf(), (std::vector<int>{5, 4, 1, 3, 9, 8, 10, 7, 2}));
+
+  // Rows written by another hand (a search keeping two of them) are the rows sorted.
+  w.Grid1.clear();
+  w.Grid1.setRows(3);
+  health::fillRegisterRow(w.Grid1, 1, records[2], false);
+  health::fillRegisterRow(w.Grid1, 2, records[8], false);
+  w.MenuFlotTriPlus_Click();
+  EXPECT_EQ(rowsOf(), (std::vector<int>{9, 3}));
+  w.MenuFlotTriMoins_Click();
+  EXPECT_EQ(rowsOf(), (std::vector<int>{3, 9}));
+}
+
 TEST(HealthRegisterKeys, DatesSortByKeyAndRowsWithoutDateStayLast) {
   auto r = intervention(1, 7, "Mammite", "25/12/2024", "__/__/____", " 03/01/2025 ");
   r.WorkNo = 105;
@@ -116,6 +184,30 @@ TEST(HealthRegisterKeys, DatesSortByKeyAndRowsWithoutDateStayLast) {
   EXPECT_EQ(health::registerCell(r, 9, false), "Oui");
   r.PrescriptionNo = "B12";
   EXPECT_EQ(health::registerCell(r, 9, false), "Non");
+}
+
+// A date column's key read from the slot follows the plain rule over awkward dates: no date when
+// the text's number reads 0 or less, else the date key of the trimmed text. Other columns sort by
+// the record's cell, and a deleted intervention has no key.
+TEST(HealthRegisterKeys, KeysFromTheSlotFollowThePlainRule) {
+  const char* dates[] = {"10/03/2024", "29/02/2024", "00/03/2024", "0/03/2024",  "",
+                         "  ",         "__/__/____", "1O/03/2024", "5/1/2024",   " 5/01/2024",
+                         "-1/03/2024", "+7/03/2024", "07.5/03/24", "05/03/2024", "31/12/1999",
+                         "1é/03/2024", "99/99/9999", "00",         "01/"};
+  for (const char* date : dates) {
+    auto r = intervention(3, 3, "Boiterie", date, date, "");
+    const std::string slot = store::encode(r);
+    const std::string trimmed = base::trim(store::decode<store::MedicRecord>(slot).InterventionDate);
+    for (const int col : {6, 11}) {
+      const auto key = health::registerSortKeyOfSlot(slot, col);
+      ASSERT_TRUE(key) << date;
+      EXPECT_EQ(key->absent, base::val(trimmed) <= 0) << date;
+      EXPECT_EQ(key->text, key->absent ? "" : base::dateKey(trimmed)) << date;
+    }
+    EXPECT_EQ(health::registerSortKeyOfSlot(slot, 7)->text, "Boiterie");
+    r.ShownNationalNo = "@@@";
+    EXPECT_FALSE(health::registerSortKeyOfSlot(store::encode(r), 6)) << date;
+  }
 }
 
 TEST_F(HealthRegister, DeletionBlanksTheRecordItsRemindersAndTheStateThatNamesIt) {
@@ -196,12 +288,44 @@ TEST(PrescriptionLines, EveryLineOfTheNumberOnceWhateverItsStart) {
       line(3, "105", "Alpha", "17/03/2023"),  line(4, "105", "Beta", "20/03/2023"),
       line(5, "1050", "Gamma", "17/03/2023"), line(6, "@@@", "", ""),
       line(7, " 105 ", "Delta", "__/__/____")};
-  const auto found = health::prescriptionLinesOf(lines, "105  ");
+  std::string slots;
+  for (const auto& l : lines) slots += store::encode(l);
+  const auto found = health::prescriptionLinesOf(slots, "105  ");
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].RecNo, 1);
   EXPECT_EQ(found[1].RecNo, 2);
   EXPECT_EQ(found[2].RecNo, 7);
-  EXPECT_TRUE(health::prescriptionLinesOf(lines, "   ").empty());
+  EXPECT_EQ(base::trim(found[1].ProductName), "Beta");
+  EXPECT_TRUE(health::prescriptionLinesOf(slots, "   ").empty());
+}
+
+// The join read from the file takes the lines up to the counter only, whatever the file holds
+// past it, and decodes them as stored.
+TEST_F(HealthRegister, PrescriptionLinesReadFromTheFileStopAtTheCounter) {
+  auto line = [](std::int16_t recNo, const char* number, const char* product) {
+    store::OrdoMedicRecord l;
+    l.RecNo = recNo;
+    l.PrescriptionNo = number;
+    l.ProductName = product;
+    return l;
+  };
+  const std::vector<store::OrdoMedicRecord> lines{line(1, "7", "Bétamox"), line(2, "7", "Bétamox"),
+                                                  line(3, "8", "Alpha"),   line(4, "@@@7", "Beta"),
+                                                  line(5, " 7", "Gamma"),  line(6, "7", "Past the counter")};
+  store::RecordFile<store::OrdoMedicRecord> file(store::PrescriptionLinesFile);
+  for (const auto& l : lines) ASSERT_TRUE(file.write(l.RecNo, l));
+  ASSERT_TRUE(store::writeCounter(store::PrescriptionLineCountFile, 5));
+
+  const auto found = health::prescriptionLinesOf(" 7 ");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].RecNo, 1);
+  EXPECT_EQ(base::trim(found[0].ProductName), "Bétamox");
+  EXPECT_EQ(found[1].RecNo, 5);
+  EXPECT_TRUE(health::prescriptionLinesOf("9").empty());
+  EXPECT_TRUE(health::prescriptionLinesOf("").empty());
+  // A counter beyond the file's lines reads the lines there are.
+  ASSERT_TRUE(store::writeCounter(store::PrescriptionLineCountFile, 900));
+  EXPECT_EQ(health::prescriptionLinesOf("7").size(), 3u);
 }
 
 TEST(PrescriptionLines, CopiesAreTheSameBytesButTheNumber) {

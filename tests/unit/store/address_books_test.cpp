@@ -128,3 +128,27 @@ TEST_F(AddressBookFile, AppendReadsTheCounterAtEachSaveAndRefusesAFullBook) {
   EXPECT_EQ(get(AnimalSuppliersBook.counter), "32767\r\n");
   EXPECT_EQ(get(AnimalSuppliersBook.cards), cards);
 }
+
+TEST_F(AddressBookFile, TitlesLeaveOutDeletedCardsAndSlotsNeverWritten) {
+  add("Vétérinaire Durand");
+  add("Effacée");
+  add("");  // a card of blanks
+  add("Coopérative");
+  add("Fournisseur");
+  ASSERT_TRUE(deleteAddressCard(AnimalSuppliersBook, 2));
+  // Card 7 written alone leaves slot 6 as zeros.
+  ASSERT_TRUE(RecordFile<AddressCardRecord>(AnimalSuppliersBook.cards).write(7, card("Septième")));
+  put(AnimalSuppliersBook.counter, "7\r\n");
+
+  auto padded = [](const std::string& title, std::size_t blanks) { return title + std::string(blanks, ' '); };
+  const std::vector<std::string> all{padded("Vétérinaire Durand", 22), padded("Coopérative", 29),
+                                     padded("Fournisseur", 29), padded("Septième", 32)};
+  EXPECT_EQ(listAddressTitles(AnimalSuppliersBook), all);
+  put(AnimalSuppliersBook.counter, "4\r\n");
+  EXPECT_EQ(listAddressTitles(AnimalSuppliersBook), std::vector<std::string>(all.begin(), all.begin() + 2));
+  put(AnimalSuppliersBook.counter, "0\r\n");
+  EXPECT_TRUE(listAddressTitles(AnimalSuppliersBook).empty());
+  std::filesystem::remove(pathOf(AnimalSuppliersBook.cards));
+  put(AnimalSuppliersBook.counter, "3\r\n");
+  EXPECT_TRUE(listAddressTitles(AnimalSuppliersBook).empty());
+}

@@ -147,4 +147,41 @@ TEST(Column, RawWithinASlotCutShortKeepsWhatTheSlotHolds) {
   EXPECT_EQ(lot.rawWithin(std::string_view(slot).substr(0, lotAt + 3)), "Pra");
 }
 
+TEST(Column, TwoSlotsAreTheSameElsewhereWhenOnlyTheFieldDiffers) {
+  AnimalRecord a;
+  a.RecNo = 3;
+  a.Name = "Étoile";
+  a.Lot = "Génisses";
+  const std::string slot = slotOf(a);
+  const Column<AnimalRecord> name("Name");
+  const std::size_t from = static_cast<std::size_t>(name.raw(slot).data() - slot.data());
+  const std::size_t to = from + name.width();
+  auto flipped = [&](std::size_t at) {
+    std::string s = slot;
+    s[at] = static_cast<char>(s[at] ^ 0x40);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string other;
+    bool same;
+  } cases[] = {
+      {"the same bytes", slot, true},
+      {"the field's first byte", flipped(from), true},
+      {"the field's last byte", flipped(to - 1), true},
+      {"the byte before the field", flipped(from - 1), false},
+      {"the byte after the field", flipped(to), false},
+      {"the slot's last byte", flipped(slot.size() - 1), false},
+      {"one byte shorter", slot.substr(0, slot.size() - 1), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(name.sameElsewhere(slot, c.other), c.same) << c.what;
+    EXPECT_EQ(name.sameElsewhere(c.other, slot), c.same) << c.what;
+  }
+  // Slots cut inside the field are compared whole.
+  const std::string cut = slot.substr(0, from + 1);
+  EXPECT_TRUE(name.sameElsewhere(cut, cut));
+  EXPECT_FALSE(name.sameElsewhere(cut, flipped(from).substr(0, from + 1)));
+}
+
 }  // namespace

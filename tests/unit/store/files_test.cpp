@@ -412,8 +412,18 @@ TEST_F(Slots, ABlockHoldsTheSlotsOfARangeEndToEnd) {
       {1, 0, ""},
       {1, -3, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(f.readBlock(c.first, c.count), c.block) << c.first << "+" << c.count;
+  // The same into one text reused from case to case, which held a longer block first: nothing of
+  // the bytes read before is left.
+  std::string reused(40, 'z');
+  for (const auto& c : cases) {
+    EXPECT_EQ(f.readBlock(c.first, c.count), c.block) << c.first << "+" << c.count;
+    f.readBlockInto(c.first, c.count, reused);
+    EXPECT_EQ(reused, c.block) << "reused " << c.first << "+" << c.count;
+  }
   EXPECT_EQ(SlotFile("missing.fic", 4).readBlock(1, 2), zeros(8));
+  reused = "aaaa";
+  SlotFile("missing.fic", 4).readBlockInto(1, 2, reused);
+  EXPECT_EQ(reused, zeros(8));
 }
 
 // ---- folders -----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the list's content and the shading after the sort.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "forms/forms.h"
@@ -127,10 +128,70 @@ TEST_P(SortedListBoxSortOverList, TheListKeepsTheKeysAndRecordNumbersInTheOrderO
   EXPECT_EQ(f.grid.textMatrix(3, 0), "5");
 }
 
+// Keys that share their first eight bytes, or end within them, come out in the order of their
+// collated texts, equal ones in the order of their rows.
+TEST_P(SortedListBoxSortOverList, KeysAroundTheirEighthByteSortAsTheirTexts) {
+  const std::vector<std::string> texts{"20240310",
+                                       "2024031",
+                                       "202403100",
+                                       "20240310a",
+                                       "20240310A",
+                                       "2024031O",
+                                       "abcdefghé",
+                                       "abcdefgh",
+                                       "ABCDEFGHe",
+                                       "abcdefg",
+                                       std::string("abcdefg\0", 8),
+                                       std::string("abc\0d", 5),
+                                       "abc",
+                                       "",
+                                       "Émile",
+                                       "emile",
+                                       "EMILE ",
+                                       "zzzzzzzzzzzz",
+                                       "zzzzzzzzzzzy"};
+  std::map<int, std::string> keys;
+  std::vector<int> rows;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    keys[static_cast<int>(i) + 1] = texts[i];
+    rows.push_back(static_cast<int>(i) + 1);
+  }
+  std::vector<std::string> expected = texts;
+  std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    return ui::collationKey(a) < ui::collationKey(b);
+  });
+  EXPECT_EQ(sortRows(keys, rows, false, GetParam()), expected);
+  EXPECT_EQ(expected.front(), "");
+  EXPECT_EQ(expected.back(), "zzzzzzzzzzzz");
+}
+
 INSTANTIATE_TEST_SUITE_P(HiddenList, SortedListBoxSortOverList, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) {
                            return p.param ? "Sorted" : "Unsorted";
                          });
+
+// A window that kept the record numbers of the rows it wrote hands them over: the grid's rows,
+// still waiting to be written, are not read.
+TEST(SortedListBoxSort, RecordNumbersKeptByTheWindowSpareTheGrid) {
+  SortForm f;
+  f.grid.setRows(4);
+  bool read = false;
+  f.grid.deferRows(1, 3, [&read](int) { read = true; });
+  const std::vector<int> kept{7, 9, 8};
+  ui::SortRequest rq;
+  rq.grid = &f.grid;
+  rq.list = &f.list;
+  rq.recNos = &kept;
+  std::vector<int> prepared, filled;
+  rq.prepare = [&](const std::vector<int>& n) { prepared = n; };
+  rq.key = [](int n) { return std::optional<ui::SortKey>(ui::SortKey{std::to_string(10 - n)}); };
+  rq.fillRow = [&](int, int n) { filled.push_back(n); };
+  ui::SortedListBoxSort(rq);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(prepared, kept);
+  EXPECT_EQ(filled, (std::vector<int>{9, 8, 7}));
+  EXPECT_EQ(f.grid.rows(), 4);
+}
 
 TEST(Collation, FoldsCaseAndAccents) {
   EXPECT_EQ(ui::collationKey("Émile"), ui::collationKey("emile"));
