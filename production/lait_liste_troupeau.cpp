@@ -175,7 +175,7 @@ void LactatingHerd::findNewestControls() {
     const std::int32_t first = std::max(1, next - PerBlock + 1);
     const std::string block = file.readBlock(first, next - first + 1);
     for (std::int32_t n = next; n >= first && !waiting.empty(); --n) {
-      const std::string_view slot = slotIn(block, M::SlotLength, static_cast<std::size_t>(n - first + 1));
+      const std::string_view slot = slotIn(block, M::SlotLength, static_cast<std::size_t>(n - first) + 1);
       const std::string_view raw = slot.substr(key.offset, key.width);
       if (raw.starts_with(store::DeletedMarker)) continue;
       store::codec_detail::decodeText(text, raw.data(), raw.size());

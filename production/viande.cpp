@@ -251,6 +251,7 @@ void Viande::RefreshMeatRegister() {
   file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
     // The date of a slot a few places on is fetched while this one is judged (a fetch never
     // faults, even past the end of the bytes read).
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the integer forms an address past the end lawfully
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(bytes.data()) +
                                                      8 * slot + date.offset));
     auto field = [&](const auto& f) { return bytes.substr(f.offset, f.width); };
