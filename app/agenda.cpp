@@ -384,7 +384,7 @@ void Agenda::Recharge() {
     int row;
   };
   std::unordered_map<std::string, std::vector<CellRef>> cells;
-  cells.reserve(14 * DayRows);
+  cells.reserve(std::size_t{14} * DayRows);
 
   for (int i = 0; i < 14; ++i) {
     auto& days = Grid1(i);

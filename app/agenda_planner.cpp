@@ -36,7 +36,7 @@ void Agenda::Grid1_MouseDown(int index, int button) {
   grid.setRow(0);
   int row = 0;
   const std::string month = Label1(index).caption();
-  const std::string year = Année.text();
+  const std::string monthYear = " " + month + " " + Année.text();
   for (int r = first; r <= last; ++r) {
     const std::string key = days.textMatrix(r, 0);
     session::g_AgendaDate = key.substr(0, std::min<std::size_t>(10, key.size()));
@@ -49,7 +49,7 @@ void Agenda::Grid1_MouseDown(int index, int button) {
       if (row >= grid.rows()) grid.setRows(row + 1);
       grid.setRow(row);
       const std::string cells[Agenda_Grille::Columns] = {base::str(static_cast<std::int64_t>(i + 1)),
-                                                         dayText + " " + month + " " + year,
+                                                         dayText + monthYear,
                                                          base::trim(rec.Module),
                                                          base::trim(rec.Subject),
                                                          base::trim(rec.Animal),

@@ -231,7 +231,7 @@ InterventionEntry InterventionWindow::entryOnScreen() const {
   e.date = MaskEdBoxDate(0).text();
   if (Option1) {
     e.mastitis = Option4->value();
-    e.kind = Option1->value() ? 0 : Option3->value() ? 2 : 1;
+    e.kind = static_cast<std::int16_t>(Option1->value() ? 0 : Option3->value() ? 2 : 1);
   } else {
     e.kind = static_cast<std::int16_t>(store::InterventionKind::Reproduction);
   }

@@ -55,7 +55,7 @@ const GridColumn kLineColumns[LineGridCols] = {{"", 0, Align::Left},
                                                {"Observation", 2000, Align::Left}};
 
 std::string dateText(const MaskEdBox& box) {
-  const std::string t = box.text();
+  const std::string& t = box.text();
   return base::trim(t).empty() ? std::string(ui::EmptyDate) : t;
 }
 

@@ -44,7 +44,7 @@ const PickList kPickLists[PropSanitMédicaments::PickLists] = {
 };
 
 std::string dateOf(const MaskEdBox& box) {
-  const std::string t = box.text();
+  const std::string& t = box.text();
   return base::trim(t).empty() ? std::string(kEmptyDate) : t;
 }
 

@@ -28,6 +28,7 @@ ui::PrintTable printTable(const forms::FlexGrid& grid, const std::vector<PrintCo
   t.rows.push_back(std::move(titles));
   for (int r = 1; r < grid.rows(); ++r) {
     std::vector<std::string> row;
+    row.reserve(columns.size());
     for (const auto& c : columns) {
       // Whole: the printed table widens a column to hold its texts.
       row.push_back(c.source < grid.cols() ? grid.textMatrix(r, c.source) : std::string());

@@ -367,6 +367,7 @@ void Viande_Pesée::LoadWeighingForm() {
 
 void Viande_Pesée::selectNearestTypeAge() {
   std::vector<double> ages;
+  ages.reserve(static_cast<std::size_t>(Combo1(0).listCount()));
   for (int i = 0; i < Combo1(0).listCount(); ++i) ages.push_back(base::val(Combo1(0).list(i)));
   if (const auto index = nearestTypeAge(ages, MeanAgeDays)) Combo1(0).setListIndex(*index);
 }

@@ -11,7 +11,7 @@ namespace propositions {
 bool endsEarTagList(std::string_view number) { return base::val(number) < 1; }
 
 std::string textWithoutCode(std::string_view label, std::string_view code, std::string_view separator) {
-  const std::string whole = base::trim(label);
+  std::string whole = base::trim(label);
   const std::string c = base::trim(code);
   const std::string prefix = c + std::string(separator);
   if (!c.empty() && whole.size() >= prefix.size() && whole.compare(0, prefix.size(), prefix) == 0)

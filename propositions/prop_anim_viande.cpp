@@ -184,6 +184,7 @@ void PropAnimViande::Command2_Click() {
     return;
   }
   std::vector<propositions::GrowthRow> rows;
+  rows.reserve(static_cast<std::size_t>(List0.listCount()));
   for (int i = 0; i < List0.listCount(); ++i) rows.push_back({List0.list(i), 0, 0});
   const std::size_t p = propositions::growthInsertPosition(rows, age);
   List0.addItem(age, static_cast<int>(p) < List0.listCount() ? static_cast<int>(p) : -1);

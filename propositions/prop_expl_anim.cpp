@@ -59,6 +59,7 @@ std::vector<RecapRow> presentAnimalsRecap() {
   // One pass over the animals, reading four fields of each slot. The category of an animal is
   // compared in the code page, as stored: each label is turned into it once.
   std::vector<std::pair<std::string, std::size_t>> stored;  // first row of each label
+  stored.reserve(firstRow.size());
   for (const auto& [label, row] : firstRow) stored.emplace_back(base::toCp1252(label), row);
   double unknown = 0;
   const AnimalFields f;

@@ -438,6 +438,7 @@ bool EntryFormBase::reloadPendingList(bool keepChoices) {
     case 6: boxes = {7}; break;
   }
   std::vector<std::string> before;
+  before.reserve(boxes.size());
   for (int b : boxes) before.push_back(Combo1(b).text());
 
   switch (which) {

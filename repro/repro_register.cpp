@@ -407,7 +407,7 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
       herd->lastEvents.append(events->slot(r));
     else
       herd->lastEvents.append(R::SlotLength, '\0');
-    herd->hasLastEvent.push_back(r > 0);
+    herd->hasLastEvent.push_back(static_cast<char>(r > 0));
   }
   return {std::move(herd), std::move(events)};
 }

@@ -32,7 +32,7 @@ using forms::rt;
 
 QString useDesktopSizedOffscreenScreen() {
   if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return {};
-  const QString screen = QDir::temp().filePath(
+  QString screen = QDir::temp().filePath(
       QString("telmaro-screen-%1.json").arg(QString::number(QCoreApplication::applicationPid())));
   QFile file(screen);
   if (file.open(QIODevice::WriteOnly))

@@ -17,7 +17,7 @@ std::size_t codeTextLength(std::string_view text) {
 void encodeCodePageText(char* out, std::size_t width, const std::string& text) {
   const std::string bytes = base::toCp1252(text);
   const std::size_t n = std::min(bytes.size(), width);
-  std::memcpy(out, bytes.data(), n);
+  std::copy_n(bytes.data(), n, out);
   std::memset(out + n, ' ', width - n);
 }
 

@@ -198,7 +198,7 @@ inline void encodeText(char* out, std::size_t width, const std::string& text) {
     encodeCodePageText(out, width, text);
     return;
   }
-  std::memcpy(out, text.data(), n);
+  std::copy_n(text.data(), n, out);
   std::memset(out + n, ' ', width - n);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/list_window.h"
 
 #include <limits>
+#include <utility>
 
 #include "base/convert.h"
 
@@ -12,14 +13,14 @@ void wireListPress(ListBox& list, std::function<void()> press,
                    std::function<void(int& keyCode, int shift)> keyDown) {
   auto byKey = std::make_shared<bool>(false);
   list.onMouseDown = [press](int, int, double, double) { press(); };
-  list.onClick = [&list, press, byKey] {
+  list.onClick = [&list, press = std::move(press), byKey] {
     if (*byKey) {
       *byKey = false;
       return;
     }
     if (list.listIndex() >= 0) press();
   };
-  list.onKeyDown = [byKey, keyDown](int& k, int s) {
+  list.onKeyDown = [byKey, keyDown = std::move(keyDown)](int& k, int s) {
     *byKey = true;
     if (keyDown) keyDown(k, s);
   };

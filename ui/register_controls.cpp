@@ -17,7 +17,7 @@ void place(forms::Control& c, const Place& at) { c.move(at.left, at.top, at.widt
 
 void buildHerdFilterFrame(forms::Frame& frame, forms::CheckBox& exited,
                           forms::ControlArray<forms::OptionButton>& options, const HerdFilterPlaces& at,
-                          std::function<void()> exitedClick, std::function<void(int)> optionClick) {
+                          std::function<void()> exitedClick, const std::function<void(int)>& optionClick) {
   place(frame, at.frame);
   exited.setContainer(&frame);
   exited.setCaption("Sortis");

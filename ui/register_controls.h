@@ -36,7 +36,7 @@ struct HerdFilterPlaces {
 // 2 "Allaitant" in `frame`, wired to `exitedClick` and `optionClick(index)`.
 void buildHerdFilterFrame(forms::Frame& frame, forms::CheckBox& exited,
                           forms::ControlArray<forms::OptionButton>& options, const HerdFilterPlaces& at,
-                          std::function<void()> exitedClick, std::function<void(int)> optionClick);
+                          std::function<void()> exitedClick, const std::function<void(int)>& optionClick);
 
 // The green marker and its "Détails" button, wired to `detailsClick`.
 void buildDetailsMarker(forms::Label& marker, Place markerAt, forms::CommandButton& details, Place detailsAt,
