@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
-#include "ui/animal_search_panels.h"
+#include "ui/animal_list.h"
+#include "ui/search_panels.h"
 
 namespace {
 
 struct PanelForm : forms::Form {
-  herd::SearchPanels Search{*this, herd::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder};
+  ui::SearchPanels Search{*this, ui::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder,
+                          herd::animalSearchPanel};
   PanelForm() : Form("SearchPanelsTest") {}
 };
 
@@ -31,7 +33,7 @@ TEST(SearchPanels, EachColumnReadsItsOwnPanel) {
   for (const auto& c : cases) {
     const auto got = s.criterion(c.column);
     ASSERT_TRUE(got) << c.column;
-    EXPECT_EQ(got->text, c.text) << c.column;
+    EXPECT_EQ(got->criterion, c.text) << c.column;
   }
   const auto period = s.criterion(23);
   ASSERT_TRUE(period);
