@@ -321,8 +321,7 @@ std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
   if (i < 0 || !hasLastEvent[static_cast<std::size_t>(i)]) return {};
-  return lastEventFields(
-      std::string_view(lastEvents).substr(static_cast<std::size_t>(i) * R::SlotLength, R::SlotLength));
+  return lastEventFields(store::SlotBlock(lastEvents, R::SlotLength, 0).slot(i));
 }
 
 std::string_view EventBytes::slot(std::int32_t n) const {
