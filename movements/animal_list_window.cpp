@@ -24,14 +24,15 @@ constexpr forms::Color Highlight = forms::RGB(0, 0, 100);
 
 }  // namespace
 
-AnimalListWindow::AnimalListWindow(const char* name, const herd::SearchPanelLayout& panels)
+AnimalListWindow::AnimalListWindow(const char* name, const ui::SearchPanelLayout& panels)
     : forms::Form(name),
       Grid1(add<forms::FlexGrid>("Grid1")),
       List0(add<forms::ListBox>("List0")),
       List1(add<forms::ListBox>("List1")),
       Timer1(add<forms::Timer>("Timer1")),
       // The lot lists and the herd list show the highest lot first.
-      Search(*this, panels, ui::LotOrder::HighestFirst, herd::SearchPanelLabels{"LotLabel1", 6, "Label9", 0}),
+      Search(*this, panels, ui::LotOrder::HighestFirst, herd::animalSearchPanel,
+             ui::SearchPanelLabels{"LotLabel1", 6, "Label9", 0}),
       MenuFlot(addMenu("MenuFlot", "Menu Flottant")) {
   maxButton = false;
   Grid1.setCols(herd::AnimalListCols);
@@ -200,15 +201,15 @@ void AnimalListWindow::CommandChercher_Click(int index) {
   for (int n = 1; n <= records_.count(); ++n) {
     const herd::AnimalListSlots a = records_.slots(n);
     if (!a.listedNationalNo()) continue;
-    if (!herd::searchMatches(*criterion, records_.animal(n), records_.genealogy(n), records_.exit(n),
-                             refDate))
+    if (!herd::searchMatches(m_ChosenColumn, *criterion, records_.animal(n), records_.genealogy(n),
+                             records_.exit(n), refDate))
       continue;
     found.push_back(n);
     List0.addItem(a.shownNationalNo());
     List0.setItemData(List0.newIndex(), n);
   }
   if (found.empty()) {
-    forms::MsgBox(criterion->text + "\r Rien en fichier", forms::mb::Critical);
+    forms::MsgBox(criterion->criterion + "\r Rien en fichier", forms::mb::Critical);
     return;
   }
   fillRows(found, true);

@@ -9,20 +9,20 @@
 
 #include "forms/forms.h"
 #include "ui/animal_list.h"
-#include "ui/animal_search_panels.h"
+#include "ui/search_panels.h"
 
 namespace movements {
 
 class AnimalListWindow : public forms::Form {
  public:
-  AnimalListWindow(const char* name, const herd::SearchPanelLayout& panels);
+  AnimalListWindow(const char* name, const ui::SearchPanelLayout& panels);
 
   // ---- controls -----------------------------------------------------------------------------
   forms::FlexGrid& Grid1;
   forms::ListBox& List0;  // the listed animals, increasing animal number (item data)
   forms::ListBox& List1;  // keys of the last column sort, in the order the sort gives them
   forms::Timer& Timer1;
-  herd::SearchPanels Search;
+  ui::SearchPanels Search;
   forms::ControlArray<forms::MaskEdBox>& MaskEdBoxDate = Search.MaskEdBoxDate;
 
   forms::MenuItem& MenuFlot;

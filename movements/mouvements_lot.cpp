@@ -30,16 +30,16 @@ constexpr const char* ChangeTitle = "Changement de lot d'un animal";
 constexpr const char* ChangeRefused = "changement de lot";  // what a full lot history refuses
 
 // The search panels over the list.
-constexpr herd::SearchPanelLayout kPanelPlaces{{{1, 1320, 960, 3855, 975},
-                                                {2, 2160, 1200, 3855, 975},
-                                                {3, 3000, 1440, 4815, 975},
-                                                {4, 3720, 720, 1935, 3135},
-                                                {5, 9600, 0, 2895, 3975},
-                                                {6, 6600, 1320, 3735, 1455},
-                                                {7, 7200, 1560, 3735, 1455},
-                                                {8, 6000, 1440, 4575, 1455},
-                                                {9, 9480, 1560, 3975, 2055},
-                                                {10, 1440, 120, 11295, 3735}}};
+constexpr ui::SearchPanelLayout kPanelPlaces{{{1, 1320, 960, 3855, 975},
+                                              {2, 2160, 1200, 3855, 975},
+                                              {3, 3000, 1440, 4815, 975},
+                                              {4, 3720, 720, 1935, 3135},
+                                              {5, 9600, 0, 2895, 3975},
+                                              {6, 6600, 1320, 3735, 1455},
+                                              {7, 7200, 1560, 3735, 1455},
+                                              {8, 6000, 1440, 4575, 1455},
+                                              {9, 9480, 1560, 3975, 2055},
+                                              {10, 1440, 120, 11295, 3735}}};
 
 // The row of the grid whose column 0 holds `animalNo`, or 0.
 int rowOfAnimal(const forms::FlexGrid& grid, int animalNo) {

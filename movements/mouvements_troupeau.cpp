@@ -11,7 +11,7 @@
 
 namespace movements {
 
-Mouvements_Troupeau::Mouvements_Troupeau() : AnimalListWindow(FormName, herd::RegisterSearchPanelLayout) {
+Mouvements_Troupeau::Mouvements_Troupeau() : AnimalListWindow(FormName, ui::RegisterSearchPanelLayout) {
   setCaption(Title);
   move(0, 0, 14520, 8760);
   Grid1.move(0, 0, 14505, 8760);

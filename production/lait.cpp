@@ -11,6 +11,7 @@
 #include "production/milk_controls.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/slot_block.h"
 #include "store/codec.h"
 #include "store/column.h"
 #include "store/files.h"
@@ -190,22 +191,19 @@ void Lait::RefreshMilkRegister() {
   static const store::Column<M> shown("ShownNationalNo");
   const store::RecordFile<M> file(store::MilkControlFile);
   const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
-  auto block = std::make_shared<const std::string>(file.slots().readBlock(1, count));
-  const std::string_view bytes(*block);
-  auto slotOf = [](std::string_view all, std::int32_t n) {
-    return all.substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
-  };
+  auto bytes = std::make_shared<const std::string>(file.slots().readBlock(1, count));
+  const store::SlotBlock block(*bytes, M::SlotLength);
   // One pass over the slots, newest first: the live ones fill the hidden lists with each row's
   // national number and record number (their texts keep their storage from one refresh to the
   // next).
-  const auto slots = static_cast<std::int32_t>(bytes.size() / M::SlotLength);
+  const std::int32_t slots = block.count();
   auto listed = std::make_shared<std::vector<std::int32_t>>();
   listed->reserve(static_cast<std::size_t>(slots));
   List0.clear();
   List0Bis.clear();
   std::string text;
   for (std::int32_t n = slots; n >= 1; --n) {
-    const std::string_view slot = slotOf(bytes, n);
+    const std::string_view slot = block.slot(n);
     if (shown.marksDeleted(slot)) continue;
     listed->push_back(n);
     shown.textInto(slot, text);
@@ -216,10 +214,10 @@ void Lait::RefreshMilkRegister() {
   }
   const int rows = static_cast<int>(listed->size());
   Grid1.setRows(std::max(2, rows + 1));
-  Grid1.deferRows(1, rows, [this, block, listed, slotOf](int row) {
+  Grid1.deferRows(1, rows, [this, bytes, block, listed](int row) {
     M r;
     const std::int32_t n = (*listed)[static_cast<std::size_t>(row - 1)];
-    store::decodeInto(r, slotOf(*block, n));
+    store::decodeInto(r, block.slot(n));
     r.RecNo = static_cast<std::int16_t>(n);
     fillRegisterRow(Grid1, row, r);
   });

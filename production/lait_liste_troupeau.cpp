@@ -14,6 +14,7 @@
 #include "ui/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/slot_block.h"
 #include "store/animal_records.h"
 #include "store/entry_records.h"
 #include "store/codec.h"
@@ -70,7 +71,7 @@ struct HerdFiles {
 
 // Slot `n` (from 1) of a block of slots of `length` bytes.
 std::string_view slotIn(std::string_view block, std::size_t length, std::size_t n) {
-  return block.substr((n - 1) * length, length);
+  return store::SlotBlock(block, length).slot(static_cast<std::int32_t>(n));
 }
 
 // The cows in lactation read for one load of the list: the animal and state bytes kept for the
@@ -168,9 +169,10 @@ void LactatingHerd::findNewestControls() {
   std::string text;
   while (next >= 1 && !waiting.empty()) {
     const std::int32_t first = std::max(1, next - PerBlock + 1);
-    const std::string block = file.readBlock(first, next - first + 1);
+    const std::string bytes = file.readBlock(first, next - first + 1);
+    const store::SlotBlock block(bytes, M::SlotLength, first);
     for (std::int32_t n = next; n >= first && !waiting.empty(); --n) {
-      const std::string_view slot = slotIn(block, M::SlotLength, static_cast<std::size_t>(n - first + 1));
+      const std::string_view slot = block.slot(n);
       if (key.marksDeleted(slot)) continue;
       const std::string_view trimmed = key.trimmed(slot, text);
       if (trimmed.empty()) continue;

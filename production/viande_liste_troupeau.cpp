@@ -13,6 +13,7 @@
 #include "ui/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/slot_block.h"
 #include "store/animal_records.h"
 #include "store/entry_records.h"
 #include "store/codec.h"
@@ -60,8 +61,8 @@ class LastWeighings {
   const store::WeighingRecord* of(const std::string& shownNo) const {
     const std::uint32_t* slot = last_.find(shownNo);
     if (!slot) return nullptr;
-    constexpr std::size_t length = store::WeighingRecord::SlotLength;
-    store::decodeInto(decoded_, std::string_view(bytes_).substr(*slot * length, length));
+    const store::SlotBlock weighings(bytes_, store::WeighingRecord::SlotLength, 0);
+    store::decodeInto(decoded_, weighings.slot(static_cast<std::int32_t>(*slot)));
     return &decoded_;
   }
 

@@ -11,6 +11,7 @@
 #include "production/meat_grid.h"
 #include "production/viande.h"
 #include "session/program.h"
+#include "store/slot_block.h"
 #include "store/entry_records.h"
 #include "store/column.h"
 #include "store/files.h"
@@ -100,23 +101,21 @@ void Viande::CommandChercher_Click(int index) {
   const int highest =
       std::min(listed.empty() ? 0 : *std::max_element(listed.begin(), listed.end()), file.slotCount());
   const auto bytes = std::make_shared<const std::string>(highest > 0 ? file.readBlock(1, highest) : "");
-  auto slotOf = [](const std::string& block, int n) {
-    return std::string_view(block).substr(static_cast<std::size_t>(n - 1) * W::SlotLength, W::SlotLength);
-  };
+  const store::SlotBlock block(*bytes, W::SlotLength);
 
   const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   std::string scratch;
   const auto found = ui::Narrow(listed, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
-    if (n < 1 || n > highest) return std::nullopt;
+    if (!block.holds(n)) return std::nullopt;
     if (!searched) return std::string();  // a column without a search keeps every row
-    return meets.found(valueIn(col, slotOf(*bytes, n), scratch));
+    return meets.found(valueIn(col, block.slot(n), scratch));
   });
   List0ter.clear();
   ui::ShowFound(found, {.grid = Grid1,
                         .fillRow =
-                            [grid = &Grid1, bytes, slotOf, w = std::make_shared<W>()](int row, int n) {
-                              store::decodeInto(*w, slotOf(*bytes, n));
+                            [grid = &Grid1, bytes, block, w = std::make_shared<W>()](int row, int n) {
+                              store::decodeInto(*w, block.slot(n));
                               fillRegisterRow(*grid, row, *w);
                             },
                         .deferred = true,

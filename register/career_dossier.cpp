@@ -10,6 +10,7 @@
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "register/record_keys.h"
+#include "store/slot_block.h"
 #include "store/codec.h"
 #include "store/column.h"
 
@@ -683,11 +684,6 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
   store::ExitRecord e;
   const PedigreeFields pedigree;
   std::string animalBlock, pedigreeBlock, exitBlock;
-  // Slot i of a block (nothing past a block that could not be read).
-  const auto slotOf = [](const std::string& block, std::size_t i, std::size_t length) {
-    return i * length < block.size() ? std::string_view(block).substr(i * length, length)
-                                     : std::string_view();
-  };
   // One dossier written again and again: its lines keep their storage.
   Dossier d;
   DossierWriter w(d);
@@ -699,12 +695,15 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
     animalBlock = animals.readBlock(first, n0);
     pedigreeBlock = pedigrees.readBlock(first, n0);
     exitBlock = exits.readBlock(first, n0);
+    // Nothing past a block that could not be read.
+    const store::SlotBlock animalSlots(animalBlock, animals.slotLength(), first);
+    const store::SlotBlock pedigreeSlots(pedigreeBlock, pedigrees.slotLength(), first);
+    const store::SlotBlock exitSlots(exitBlock, exits.slotLength(), first);
     for (std::int32_t k = 0; k < n0; ++k) {
-      const auto i = static_cast<std::size_t>(k);
       const std::int32_t n = first + k;
-      store::decodeInto(a, slotOf(animalBlock, i, store::AnimalRecord::SlotLength));
-      pedigree.decodeInto(g, slotOf(pedigreeBlock, i, store::GenealogyRecord::SlotLength));
-      store::decodeInto(e, slotOf(exitBlock, i, store::ExitRecord::SlotLength));
+      store::decodeInto(a, animalSlots.slot(n));
+      pedigree.decodeInto(g, pedigreeSlots.slot(n));
+      store::decodeInto(e, exitSlots.slot(n));
       w.restart();
       writeDossier(w, n, a, g, e, records, refDate);
       w.done();

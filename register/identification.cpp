@@ -57,7 +57,7 @@ Identification::Identification()
       Timer1(add<forms::Timer>("Timer1")),
       CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
       Grid1bis(add<forms::FlexGrid>("Grid1bis")),
-      Search(*this, RegisterSearchPanelLayout, ui::LotOrder::RecordOrder),
+      Search(*this, ui::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder, animalSearchPanel),
       MenuGen(addMenu("MenuGen", "MENU GENERAL")),
       MenuNotification(addMenu("MenuNotification", "Document de Notification")),
       MenuEntrée(addMenu("MenuEntrée", "Entrée (hors vêlage)")),

@@ -7,10 +7,10 @@
 
 #include "forms/forms.h"
 #include "ui/animal_list.h"
-#include "ui/animal_search_panels.h"
 #include "store/address_books.h"
 #include "ui/calendar_frame.h"
 #include "ui/register_controls.h"
+#include "ui/search_panels.h"
 
 namespace herd {
 
@@ -39,7 +39,7 @@ class Identification : public forms::Form {
   forms::FlexGrid& Grid1bis;
 
   // Search panels and their boxes.
-  SearchPanels Search;
+  ui::SearchPanels Search;
   forms::ControlArray<forms::Frame>& FrameRecherche = Search.FrameRecherche;
   forms::ControlArray<forms::CommandButton>& CommandChercher = Search.CommandChercher;
   forms::ControlArray<forms::CommandButton>& CommandFermer = Search.CommandFermer;

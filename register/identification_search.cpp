@@ -33,7 +33,7 @@ void readCandidates(const char* path, const std::vector<int>& slotOf, std::int32
 
 }  // namespace
 
-std::optional<SearchCriterion> readCriterion(Identification& w) { return w.Search.criterion(w.SearchColumn); }
+std::optional<ui::SearchAsked> readCriterion(Identification& w) { return w.Search.criterion(w.SearchColumn); }
 
 void Identification::CommandChercher_Click(int index) {
   if (!Search.check(index)) return;
@@ -77,7 +77,8 @@ void Identification::CommandChercher_Click(int index) {
       ui::Narrow(candidates, ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
         const auto& a = animals[at(n)];
         if (base::val(a.NationalNo) == 0) return std::nullopt;
-        if (!searchMatches(*criterion, a, genealogies[at(n)], exits[at(n)], refDate)) return std::nullopt;
+        if (!searchMatches(SearchColumn, *criterion, a, genealogies[at(n)], exits[at(n)], refDate))
+          return std::nullopt;
         return store::shownNationalNo(a);
       });
   ui::ShowFound(found, {.grid = grid,
@@ -89,7 +90,7 @@ void Identification::CommandChercher_Click(int index) {
                         .lastFoundFirst = false,
                         .lists = {{&List0ter}, {&List0Bis}},
                         .itemText = [](const ui::Found& f) { return f.value; },
-                        .said = criterion->text,
+                        .said = criterion->criterion,
                         .firstCell = true});
 }
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "store/animal_records.h"
-#include "ui/animal_search_panels.h"
+#include "ui/search_panels.h"
 
 namespace herd {
 
 class Identification;
 
 // The criterion of the window's search column from its panel; nullopt for a column without one.
-std::optional<SearchCriterion> readCriterion(Identification& w);
+std::optional<ui::SearchAsked> readCriterion(Identification& w);
 
 }  // namespace herd

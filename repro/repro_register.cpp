@@ -4,6 +4,7 @@
 
 #include "base/convert.h"
 #include "ui/animal_list.h"
+#include "store/slot_block.h"
 #include "store/animal_records.h"
 #include "store/column.h"
 #include "store/records.h"
@@ -320,13 +321,11 @@ std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
   if (i < 0 || !hasLastEvent[static_cast<std::size_t>(i)]) return {};
-  return lastEventFields(
-      std::string_view(lastEvents).substr(static_cast<std::size_t>(i) * R::SlotLength, R::SlotLength));
+  return lastEventFields(store::SlotBlock(lastEvents, R::SlotLength, 0).slot(i));
 }
 
 std::string_view EventBytes::slot(std::int32_t n) const {
-  constexpr std::size_t len = store::ReproRecord::SlotLength;
-  return std::string_view(events).substr(static_cast<std::size_t>(n - 1) * len, len);
+  return store::SlotBlock(events, store::ReproRecord::SlotLength).slot(n);
 }
 
 store::ReproRecord EventBytes::event(std::int32_t n) const {
@@ -523,12 +522,10 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   const std::int32_t n = store::reproEventCount();
   const std::string block =
       n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : std::string();
-  auto slot = [&](std::int32_t r) {
-    return std::string_view(block).substr(static_cast<std::size_t>(r - 1) * R::SlotLength, R::SlotLength);
-  };
+  const store::SlotBlock events(block, R::SlotLength);
   const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
-  for (std::int32_t r = 1; r <= n; ++r) {
-    const std::string_view bytes = slot(r);
+  for (std::int32_t r = 1; r <= events.count(); ++r) {
+    const std::string_view bytes = events.slot(r);
     if (shown.marksDeleted(bytes)) continue;
     const int key = animalKey.int16(bytes);
     if (key >= 1 && key <= animalCount && wanted[static_cast<std::size_t>(key)])
@@ -541,7 +538,7 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
     const auto i = static_cast<std::size_t>(a);
     if (last[i] == 0 || data.lastEventIndex[i] >= 0) continue;
     data.lastEventIndex[i] = static_cast<int>(data.lastEvents.size());
-    data.lastEvents.push_back(lastEventFields(slot(last[i])));
+    data.lastEvents.push_back(lastEventFields(events.slot(last[i])));
   }
 }
 

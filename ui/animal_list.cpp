@@ -633,4 +633,87 @@ bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount
   return hidden;
 }
 
+ui::ColumnPanel animalSearchPanel(int column) {
+  switch (column) {
+    case 1:
+    case 7:
+    case 10: return {1};
+    case 2: return {2};
+    case 3:
+    case 8:
+    case 11: return {3};
+    case 4: return {4};
+    case 5:
+    case 9:
+    case 12: return {5, "Propos/Animaux/Races.fic"};
+    case 6: return {5, "Propos/Animaux/Catégories.fic"};
+    case 19: return {5, "Propos/Animaux/Entrées.fic"};
+    case 28: return {5, "Propos/Animaux/Sorties.fic"};
+    case 21: return {5, nullptr, &store::AnimalSuppliersBook};
+    case 30: return {5, nullptr, &store::AnimalBuyersBook};
+    case 13: return {6};
+    case 14: return {7};
+    case 20:
+    case 23:
+    case 24:
+    case 29:
+    case 31:
+    case 32: return {8};
+    case 27: return {9};
+    case 16:
+    case 17:
+    case 18: return {10};
+    default: return {};  // no panel for this column
+  }
+}
+
+bool searchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
+                   const store::GenealogyRecord& g, const store::ExitRecord& e, const std::string& refDate) {
+  using ui::equalTrimmed;
+  using ui::oneOf;
+  const std::string& text = asked.criterion;
+  const std::vector<std::string>& items = asked.picked;
+  auto inPeriod = [&asked](const std::string& date) {
+    return ui::inPeriod(asked.startKey, asked.endKey, date);
+  };
+  const auto& dam = g.Ancestors[store::DamSlot];
+  const auto& sire = g.Ancestors[store::SireSlot];
+  switch (column) {
+    case 1: return equalTrimmed(a.CountryCode + " " + base::trim(a.NationalNo), text);
+    case 7: return equalTrimmed(dam.NationalNo, text);
+    case 10: return equalTrimmed(sire.NationalNo, text);
+    case 2: return equalTrimmed(base::format(a.WorkNo, "0000"), text);
+    case 3: return equalTrimmed(a.Name, text);
+    case 8: return equalTrimmed(dam.Name, text);
+    case 11: return equalTrimmed(sire.Name, text);
+    case 4: return equalTrimmed(base::leftChars(a.Sex, base::charCount(text)), text);
+    case 5: return oneOf(a.Breed, items);
+    case 9: return oneOf(dam.Breed, items);
+    case 12: return oneOf(sire.Breed, items);
+    case 6: return oneOf(a.Category, items);
+    case 19: return oneOf(a.EntryType, items);
+    case 21: return oneOf(a.BirthOrigin, items) || oneOf(a.PurchaseOrigin, items);
+    case 28: return oneOf(e.ExitType, items);
+    case 30: return oneOf(e.ExitDestination, items);
+    case 13: return equalTrimmed(a.Destination != 0 ? "Engraissement" : "Reproduction", text);
+    case 14: return equalTrimmed(a.HerdType != 0 ? "Allaitant" : "Laitier", text);
+    case 16:
+    case 17:
+    case 18: return equalTrimmed(a.Lot, text);
+    case 20: return inPeriod(a.EntryDate);
+    case 23: return inPeriod(a.BirthDate);
+    case 24: return inPeriod(a.NotificationDate);
+    case 29: return inPeriod(e.ExitDate);
+    case 31: return inPeriod(e.ExitNotificationDate);
+    case 32: return inPeriod(e.PassportDate);
+    case 27: {
+      const auto days = base::ageDays(a.BirthDate, refDate);
+      if (!days) return false;
+      const double d = static_cast<double>(*days);
+      return asked.lowerDays <= d && d <= asked.upperDays;
+    }
+    default: return false;
+  }
+}
+
 }  // namespace herd

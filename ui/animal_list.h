@@ -15,6 +15,7 @@
 #include "store/files.h"
 #include "base/convert.h"
 #include "ui/column_settings.h"
+#include "ui/search_panels.h"
 #include "ui/sorted_list_sort.h"
 
 namespace herd {
@@ -38,7 +39,7 @@ void applyAnimalListDefaultWidths(forms::FlexGrid& grid);
 std::string AgeText(std::int64_t days);
 
 // ---- the records of the list ----------------------------------------------------------------
-// The fields the list shows and its searches compare (every field herd::searchMatches reads), of
+// The fields the list shows and its searches compare (every field searchMatches reads), of
 // the three files of animals 1..n. Each file is read in one pass,
 // in chunks, and only those fields are kept (texts in UTF-8 without their trailing blanks, the
 // country code and exit marker as stored), while the file stays unchanged on disk (size and
@@ -184,5 +185,15 @@ bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount
 
 inline constexpr forms::Color MarkerGreen = forms::RGB(0, 255, 0);
 inline constexpr forms::Color MarkerRed = forms::RGB(255, 0, 0);
+
+// ---- the searches ------------------------------------------------------------------------------
+// The search panel each column of the list opens (ui::SearchPanels' numbering; 0 for a column
+// without one) and the reference list or address book its pick list offers.
+ui::ColumnPanel animalSearchPanel(int column);
+// Whether an animal meets what the panel of `column` asks (refDate: the reference date for ages).
+bool searchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
+                   const store::GenealogyRecord& g, const store::ExitRecord& e, const std::string& refDate);
+// Key of a date text for the period searches (shared with the other search panels).
+using ui::periodKey;
 
 }  // namespace herd

@@ -5,6 +5,7 @@
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "session/program.h"
+#include "store/animal_records.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -51,6 +52,18 @@ void AddModuleSearchBoxes(forms::ControlArray<forms::Frame>& frames,
 void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width, int height) {
   control.setContainer(&frame);
   control.move(left, top, width, height);
+}
+
+void AddOptionPanel(forms::Frame& panel, forms::ControlArray<forms::OptionButton>& options,
+                    std::span<const char* const> captions, int top, int step, int width) {
+  int i = 0;
+  for (const char* caption : captions) {
+    auto& o = options.add(i);
+    PlaceInPanel(o, panel, 240, top + step * i, width, 255);
+    o.setCaption(caption);
+    ++i;
+  }
+  if (!captions.empty()) options(0).setValue(true);
 }
 
 void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
@@ -149,15 +162,43 @@ void HideSearchPanels(forms::ControlArray<forms::Frame>& frames) {
   for (int i : frames.indexes()) frames(i).setVisible(false);
 }
 
+namespace {
+
+const OptionPanel* optionPanel(const SearchPanelSet& set, int panel) {
+  for (const OptionPanel& o : set.options)
+    if (o.panel == panel) return &o;
+  return nullptr;
+}
+
+bool isAgePanel(const SearchPanelSet& set, int panel) { return panel == 9 && set.ageUnits; }
+
+std::string chosenCaption(const forms::ControlArray<forms::OptionButton>& options) {
+  for (int i : options.indexes())
+    if (options(i).value()) return base::trim(options(i).caption());
+  return "";
+}
+
+}  // namespace
+
 void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption) {
   forms::Frame& frame = set.frames(panel);
-  if (panel != 2 && panel != 10) frame.setCaption(caption);
+  const bool ownCaption = panel == 2 || panel == 10 || optionPanel(set, panel) || isAgePanel(set, panel);
+  if (!ownCaption) frame.setCaption(caption);
   frame.setVisible(true);
+  if (isAgePanel(set, panel)) {
+    set.textNb(9).SetFocus();
+    return;
+  }
   switch (panel) {
     case 1: set.text(1).SetFocus(); break;
     case 2: set.textNb(2).SetFocus(); break;
     case 3: set.text(3).SetFocus(); break;
-    case 5: FillSearchPickList(*set.list, set.pickList); break;
+    case 5:
+      if (set.pickBook)
+        FillBookPickList(*set.list, *set.pickBook);
+      else
+        FillSearchPickList(*set.list, set.pickList);
+      break;
     case 8:
       (*set.dates)(1).setText(session::g_RefDate);
       (*set.dates)(0).SetFocus();
@@ -178,6 +219,7 @@ bool SearchPanelCheck(const SearchPanelSet& set, int panel) {
 
 std::string SearchCriterion(const SearchPanelSet& set, int panel) {
   auto typed = [&set](const std::string& text) { return set.trimmedCriterion ? base::trim(text) : text; };
+  if (const OptionPanel* choices = optionPanel(set, panel)) return chosenCaption(*choices->options);
   switch (panel) {
     case 1: return set.text(1).text() + " " + base::trim(set.textNb(1).text());
     case 2: return typed(set.textNb(2).text());
@@ -204,6 +246,13 @@ SearchAsked ReadSearch(const SearchPanelSet& set, int panel) {
   if (set.dates) {
     asked.startKey = periodKey((*set.dates)(0).text());
     asked.endKey = periodKey((*set.dates)(1).text());
+  }
+  if (isAgePanel(set, panel)) {
+    const auto& units = *set.ageUnits;
+    const double unit = units(0).value() ? 360 : units(1).value() ? 30.5 : 1;
+    asked.lowerDays = base::val(set.textNb(9).text()) * unit;
+    const double upper = base::val(set.textNb(10).text());
+    asked.upperDays = upper == 0 ? 7200 : upper * unit;
   }
   return asked;
 }
@@ -267,6 +316,11 @@ void FillSearchPickList(forms::ListBox& list, const char* relativePath) {
   }
 }
 
+void FillBookPickList(forms::ListBox& list, const store::AddressBookFiles& book) {
+  list.clear();
+  for (const auto& card : store::listAddressCards(book)) list.addItem(base::trim(card.Title));
+}
+
 std::vector<std::string> SelectedItems(const forms::ListBox& list) {
   std::vector<std::string> items;
   for (int i = 0; i < list.listCount(); ++i)
@@ -315,6 +369,135 @@ void FillLotGrid(forms::FlexGrid& grid, LotOrder order) {
 std::string LotGridCriterion(const forms::FlexGrid& grid) {
   const int row = grid.row();
   return grid.textMatrix(row, 1) + " " + grid.textMatrix(row, 2);
+}
+
+// ---- the ten panels of the animal lists --------------------------------------------------------
+
+SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, LotOrder lotOrder,
+                           ColumnPanels columns, const SearchPanelLabels& labels)
+    : FrameRecherche(form, "FrameRecherche"),
+      CommandChercher(form, "CommandChercher"),
+      CommandFermer(form, "CommandFermer"),
+      Text(form, "Text"),
+      TextNb(form, "TextNb"),
+      MaskEdBoxDate(form, "MaskEdBoxDate"),
+      CommandDate8(form, "CommandDate8"),
+      LabelPeriod(form, labels.period),
+      LabelAge(form, labels.age),
+      Option4(form, "Option4"),
+      Option6(form, "Option6"),
+      Option7(form, "Option7"),
+      Option9(form, "Option9"),
+      ListeRecherches(form.add<forms::ListBox>("ListeRecherches")),
+      Grid10(form.add<forms::FlexGrid>("Grid10")),
+      lotOrder_(lotOrder),
+      columns_(columns),
+      options_{{{4, &Option4}, {6, &Option6}, {7, &Option7}}} {
+  AddSearchPanels(FrameRecherche, places);
+  auto in = [this](forms::Control& c, int panel, int left, int top, int width, int height) {
+    PlaceInPanel(c, FrameRecherche(panel), left, top, width, height);
+  };
+  FrameRecherche(4).setCaption("Sexe");
+  FrameRecherche(6).setCaption("Destination");
+  FrameRecherche(7).setCaption("Troupeau");
+  FrameRecherche(9).setCaption("Age");
+
+  // Panels 1, 2 and 3: country code and number, work number, a name.
+  AddModuleSearchBoxes(FrameRecherche, Text, TextNb, nullptr);
+  // Panel 4: sex.
+  AddOptionPanel(FrameRecherche(4), Option4, store::SexCodes, 300, 330, 1095);
+  // Panel 5: pick list.
+  in(ListeRecherches, 5, 120, 300, 2655, std::min(3420, FrameRecherche(5).height() - 855));
+  ListeRecherches.multiSelect = true;
+  // Panels 6 and 7: destination and herd type.
+  constexpr const char* destinations[] = {"Reproduction", "Engraissement"};
+  constexpr const char* herdTypes[] = {"Laitier", "Allaitant"};
+  AddOptionPanel(FrameRecherche(6), Option6, destinations, 360, 420, 1695);
+  AddOptionPanel(FrameRecherche(7), Option7, herdTypes, 360, 420, 1695);
+  // Panel 8: period, each box followed by its calendar button.
+  AddPeriodBoxes(
+      FrameRecherche(8),
+      [this, &labels](int i) -> forms::Label& { return LabelPeriod.add(labels.periodFirst + i); },
+      MaskEdBoxDate, CommandDate8,
+      [this](int i) {
+        if (calendar_) calendar_(i);
+      });
+  for (int i = 0; i < 2; ++i) wireDateBox(i);
+  // Panel 9: age bounds and unit.
+  const char* ageLabels[] = {" De", " à"};
+  for (int i = 0; i < 2; ++i) {
+    auto& l = LabelAge.add(labels.ageFirst + i);
+    in(l, 9, 120 + 1320 * i, 420, 375, 255);
+    l.setCaption(ageLabels[i]);
+    auto& box = TextNb.add(9 + i);
+    in(box, 9, 480 + 1320 * i, 360, 735, 315);
+    box.maxLength = 4;
+  }
+  const char* units[] = {"Années", "Mois", "Jours"};
+  for (int i = 0; i < 3; ++i) {
+    auto& o = Option9.add(i);
+    in(o, 9, 240 + 1200 * i, 960, 1095, 255);
+    o.setCaption(units[i]);
+  }
+  Option9(2).setValue(true);
+  // Panel 10: the lots.
+  PlaceLotGrid(FrameRecherche(10), Grid10, 120, 300, 11055,
+               std::min(3120, FrameRecherche(10).height() - 900));
+
+  // Focus colours, Enter to the next field and the key filters of the boxes.
+  WireSearchTextBoxes(Text);
+  for (int i : Text.indexes()) Text(i).onKeyPress = [i](int& k) { LetterCodeBox(k, i == 1); };
+  WireSearchNumberBoxes(TextNb);
+}
+
+void SearchPanels::wire(std::function<void(int)> chercher, std::function<void(int)> fermer,
+                        std::function<void(int)> calendar) {
+  // Each panel's "Chercher" and "X" (X's index: the panel's number, 0 for panel 9, 9 for 10).
+  for (int p = 1; p <= 10; ++p) {
+    const int x = p <= 8 ? p : p == 9 ? 0 : 9;
+    AddSearchButtons(
+        FrameRecherche, CommandChercher, CommandFermer, p, x, [chercher, p] { chercher(p); },
+        [fermer, x] { fermer(x); });
+  }
+  calendar_ = std::move(calendar);
+}
+
+void SearchPanels::wireDateBox(int index) {
+  auto& box = MaskEdBoxDate(index);
+  box.onLostFocus = [&box] { DateBoxValidate(box); };
+  box.onKeyDown = [&box](int& k, int s) { DateBoxEnterToTab(box, k, s); };
+  box.onKeyPress = [&box](int& k) { DateBoxBackspaceReset(box, k); };
+}
+
+void SearchPanels::hide() { HideSearchPanels(FrameRecherche); }
+
+SearchPanelSet SearchPanels::panelSet(const ColumnPanel& column) {
+  return {.frames = FrameRecherche,
+          .text = Text,
+          .textNb = TextNb,
+          .dates = &MaskEdBoxDate,
+          .lots = {Grid10, lotOrder_},
+          .list = &ListeRecherches,
+          .pickList = column.pickList,
+          .periodTitle = "Consultations - Dates Début et Fin",
+          .trimmedCriterion = true,
+          .pickBook = column.pickBook,
+          .options = options_,
+          .ageUnits = &Option9};
+}
+
+void SearchPanels::open(forms::FlexGrid& grid, int column) {
+  ListeRecherches.clear();
+  const ColumnPanel panel = columns_(column);
+  OpenColumnSearch(panelSet(panel), grid, column, panel.panel);
+}
+
+bool SearchPanels::check(int index) { return SearchPanelCheck(panelSet(), index); }
+
+std::optional<SearchAsked> SearchPanels::criterion(int column) {
+  const ColumnPanel panel = columns_(column);
+  if (panel.panel == 0) return std::nullopt;
+  return ReadSearch(panelSet(panel), panel.panel);
 }
 
 }  // namespace ui

@@ -8,15 +8,20 @@
 // - the checks of the national-number, work-number and period panels (message, box emptied,
 //   focus back, search stopped),
 // - the criterion comparisons (trimmed texts, one of the picked items, a period of dates),
-// - the pick list of a reference list and the lots grid `Grid10`.
+// - the pick list of a reference list or of an address book, and the lots grid `Grid10`,
+// - the panels of choices (sex, destination, herd type) and the age panel of the animal lists,
+// - SearchPanels: all ten panels of the animal lists built at once, with their controls.
 // Which panel opens for which column, and what each column compares, stays with each window.
+#include <array>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "forms/forms.h"
+#include "store/address_books.h"
 
 namespace ui {
 
@@ -83,6 +88,10 @@ void AddPeriodBoxes(forms::Frame& panel, const std::function<forms::Label&(int)>
 // Wires the period's date boxes as the date boxes of the registers, the box left handed to
 // `onLeft(i)`.
 void WirePeriodBoxes(forms::ControlArray<forms::MaskEdBox>& dates, const std::function<void(int)>& onLeft);
+// A panel of choices: its option buttons `options(0..)`, one a line from `top`, `step` apart,
+// captioned in order; the first is chosen.
+void AddOptionPanel(forms::Frame& panel, forms::ControlArray<forms::OptionButton>& options,
+                    std::span<const char* const> captions, int top, int step, int width);
 // Places the lots grid in panel 10 with its 8 columns.
 void PlaceLotGrid(forms::Frame& panel, forms::FlexGrid& grid, int left = 120, int top = 300,
                   int width = 11055, int height = 3120);
@@ -127,6 +136,12 @@ class LotTable {
   LotTable() = default;
 };
 
+// A panel of choices (its number and its option buttons): "Chercher" reads the chosen caption.
+struct OptionPanel {
+  int panel = 0;
+  forms::ControlArray<forms::OptionButton>* options = nullptr;
+};
+
 // The panels of one window and how that window uses them.
 struct SearchPanelSet {
   forms::ControlArray<forms::Frame>& frames;
@@ -139,29 +154,35 @@ struct SearchPanelSet {
   bool nationalNoChecked = true;                           // "Chercher" checks the national number
   const char* periodTitle = nullptr;  // "Chercher" checks the period, this title on its message
   bool trimmedCriterion = false;      // the work number and the text are trimmed
+  const store::AddressBookFiles* pickBook = nullptr;  // panel 5 offers this book's titles instead
+  std::span<const OptionPanel> options = {};          // the panels of choices
+  // The age panel 9: its unit (years, months, days) and the bounds TextNb(9) and TextNb(10).
+  forms::ControlArray<forms::OptionButton>* ageUnits = nullptr;
 };
 
-// Shows `panel` (1, 2, 3, 5, 8 or 10), captioned `caption` unless it is 2 or 10, and makes it
-// ready: the focus in its box, the period's end at the reference date, the pick list or the lots
-// grid filled.
+// Shows `panel`, captioned `caption` unless it is 2, 10, a panel of choices or the age panel
+// (those keep their own captions), and makes it ready: the focus in its box, the period's end at
+// the reference date, the pick list or the lots grid filled.
 void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption);
 // The checks of "Chercher" in `panel` the window asks for; false when the entry was refused.
 bool SearchPanelCheck(const SearchPanelSet& set, int panel);
 // What was typed or picked in `panel`: 1 the country code, a blank and the trimmed national
-// number; 2 the work number; 3 the text; 5 the last picked item; 10 the lot picked ("" for any
-// other panel).
+// number; 2 the work number; 3 the text; 5 the last picked item; 10 the lot picked; a panel of
+// choices the chosen caption ("" for any other panel).
 std::string SearchCriterion(const SearchPanelSet& set, int panel);
 
 // "Recherche" on `column` of `grid`: the title cell of the column becomes current and, when the
 // column has a panel, that panel opens captioned with the column's title.
 void OpenColumnSearch(const SearchPanelSet& set, forms::FlexGrid& grid, int column, int panel);
 
-// All a "Chercher" in `panel` asks: its criterion, the items picked (panel 5) and the keys of the
-// period's two ends.
+// All a "Chercher" in `panel` asks: its criterion, the items picked (panel 5), the keys of the
+// period's two ends and the age bounds in days (panel 9: a year counts 360 days, a month 30.5; no
+// upper bound is 7200 days).
 struct SearchAsked {
   std::string criterion;
   std::vector<std::string> picked;
   std::string startKey, endKey;
+  double lowerDays = 0, upperDays = 0;
 };
 SearchAsked ReadSearch(const SearchPanelSet& set, int panel);
 
@@ -183,6 +204,8 @@ bool inPeriod(const std::string& startKey, const std::string& endKey, const std:
 // Fills `list` (emptied first) with the labels of a reference list as stored, trailing blanks
 // included, each with the record's number as item data.
 void FillSearchPickList(forms::ListBox& list, const char* relativePath);
+// Fills `list` (emptied first) with the trimmed titles of the cards of an address book.
+void FillBookPickList(forms::ListBox& list, const store::AddressBookFiles& book);
 // The trimmed texts of the selected items of `list`, in list order.
 std::vector<std::string> SelectedItems(const forms::ListBox& list);
 
@@ -193,5 +216,90 @@ void FillLotGrid(forms::FlexGrid& grid, LotOrder order);
 // The lot picked in the lots grid as the animals carry it: "0003 Génisses" (number, a blank, the
 // name) of the current row; " " for the empty row of a grid without lots.
 std::string LotGridCriterion(const forms::FlexGrid& grid);
+
+// ---- the ten panels of the animal lists --------------------------------------------------------
+
+// Where a window puts its panels 1 to 10, in that order.
+using SearchPanelLayout = std::array<SearchPanelPlace, 10>;
+// Where the animal register and the herd's movements register put them.
+inline constexpr SearchPanelLayout RegisterSearchPanelLayout{{{1, 1320, 960, 3855, 975},
+                                                              {2, 2160, 1200, 3855, 975},
+                                                              {3, 3000, 1440, 4815, 975},
+                                                              {4, 3720, 1800, 1935, 3135},
+                                                              {5, 5760, 2280, 2895, 4215},
+                                                              {6, 6600, 1320, 3735, 1455},
+                                                              {7, 7080, 2640, 3735, 1455},
+                                                              {8, 5760, 3960, 4575, 1455},
+                                                              {9, 9480, 1560, 3975, 2055},
+                                                              {10, 960, 4560, 11295, 3975}}};
+
+// The names and first indexes of the period panel's labels (" Du", " au") and of the age panel's
+// labels (" De", " à").
+struct SearchPanelLabels {
+  const char* period = "LabelRecherche";
+  int periodFirst = 0;
+  const char* age = "LabelRecherche";
+  int ageFirst = 2;
+};
+
+// The panel a column of a list opens (0: none) and, for panel 5, what its pick list offers.
+struct ColumnPanel {
+  int panel = 0;
+  const char* pickList = nullptr;
+  const store::AddressBookFiles* pickBook = nullptr;
+};
+using ColumnPanels = ColumnPanel (*)(int column);
+
+// The ten panels: 1 national number, 2 work number, 3 text, 4 sex, 5 pick list, 6 destination,
+// 7 herd type, 8 period, 9 age, 10 lots.
+class SearchPanels {
+ public:
+  // Adds the panels to `form`, hidden, at the places given; the lots grid lists the lots in
+  // `lotOrder`; `columns` tells the panel of each column of the window's list.
+  SearchPanels(forms::Form& form, const SearchPanelLayout& places, LotOrder lotOrder, ColumnPanels columns,
+               const SearchPanelLabels& labels = {});
+  // `chercher` and `fermer` are the window's handlers of the buttons (given the button's index);
+  // `calendar` opens the window's calendar for period box 0 or 1.
+  void wire(std::function<void(int)> chercher, std::function<void(int)> fermer,
+            std::function<void(int)> calendar);
+
+  forms::ControlArray<forms::Frame> FrameRecherche;
+  forms::ControlArray<forms::CommandButton> CommandChercher;
+  forms::ControlArray<forms::CommandButton> CommandFermer;
+  forms::ControlArray<forms::TextBox> Text;
+  forms::ControlArray<forms::TextBox> TextNb;
+  // Boxes 0 and 1: the period; a window may add its own boxes to the array (with the same
+  // behaviours through wireDateBox).
+  forms::ControlArray<forms::MaskEdBox> MaskEdBoxDate;
+  forms::ControlArray<forms::CommandButton> CommandDate8;
+  forms::ControlArray<forms::Label> LabelPeriod;
+  forms::ControlArray<forms::Label> LabelAge;
+  forms::ControlArray<forms::OptionButton> Option4;
+  forms::ControlArray<forms::OptionButton> Option6;
+  forms::ControlArray<forms::OptionButton> Option7;
+  forms::ControlArray<forms::OptionButton> Option9;
+  forms::ListBox& ListeRecherches;
+  forms::FlexGrid& Grid10;
+
+  // "Recherche" for `column` of `grid`: the title cell becomes current, the pick list is emptied,
+  // and the column's panel (if any) is shown and prepared.
+  void open(forms::FlexGrid& grid, int column);
+  // "X": every panel hidden.
+  void hide();
+  // The check of the panel whose "Chercher" was pressed; false (after telling) stops the search.
+  bool check(int index);
+  // What the panel of `column` asks; nullopt for a column without one.
+  std::optional<SearchAsked> criterion(int column);
+
+  // The date box behaviours (leaving checks the date, Enter moves on, Backspace empties).
+  void wireDateBox(int index);
+
+ private:
+  SearchPanelSet panelSet(const ColumnPanel& column = {});
+  LotOrder lotOrder_;
+  ColumnPanels columns_;
+  std::array<OptionPanel, 3> options_;
+  std::function<void(int)> calendar_;
+};
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 #include "register/identification_print.h"
 #include "register/identification_search.h"
 #include "store/animal_records.h"
+#include "ui/animal_list.h"
+#include "ui/search_panels.h"
 
 namespace {
 
@@ -30,41 +32,47 @@ struct Animal {
   }
 };
 
-herd::SearchCriterion text(int column, const std::string& t) {
-  herd::SearchCriterion c;
-  c.column = column;
-  c.text = t;
+// A column and what its panel asks.
+struct Criterion {
+  int column = 0;
+  ui::SearchAsked asked;
+};
+
+Criterion text(int column, const std::string& t) {
+  Criterion c{column, {}};
+  c.asked.criterion = t;
   return c;
 }
 
-herd::SearchCriterion items(int column, std::vector<std::string> i) {
-  herd::SearchCriterion c;
-  c.column = column;
-  c.items = std::move(i);
+Criterion items(int column, std::vector<std::string> i) {
+  Criterion c{column, {}};
+  c.asked.picked = std::move(i);
   return c;
 }
 
-herd::SearchCriterion period(int column, const std::string& from, const std::string& to) {
-  herd::SearchCriterion c;
-  c.column = column;
-  c.startKey = herd::periodKey(from);
-  c.endKey = herd::periodKey(to);
+Criterion period(int column, const std::string& from, const std::string& to) {
+  Criterion c{column, {}};
+  c.asked.startKey = herd::periodKey(from);
+  c.asked.endKey = herd::periodKey(to);
   return c;
 }
 
-herd::SearchCriterion age(double lower, double upper) {
-  herd::SearchCriterion c;
-  c.column = 27;
-  c.lowerDays = lower;
-  c.upperDays = upper;
+Criterion age(double lower, double upper) {
+  Criterion c{27, {}};
+  c.asked.lowerDays = lower;
+  c.asked.upperDays = upper;
   return c;
+}
+
+bool meets(const Criterion& c, const Animal& x) {
+  return herd::searchMatches(c.column, c.asked, x.a, x.g, x.e, "15/03/2024");
 }
 
 TEST(RegisterSearch, EachColumnMatchesItsField) {
   const Animal x;
   struct Case {
     const char* what;
-    herd::SearchCriterion c;
+    Criterion c;
     bool matches;
   };
   const Case cases[] = {
@@ -96,17 +104,16 @@ TEST(RegisterSearch, EachColumnMatchesItsField) {
       {"age under a year", age(0, 364), false},
       {"no panel", text(22, ""), false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(herd::searchMatches(c.c, x.a, x.g, x.e, "15/03/2024"), c.matches) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(meets(c.c, x), c.matches) << c.what;
 }
 
 TEST(RegisterSearch, AgeBoundsAreInclusiveAndNeedABirthDate) {
   Animal x;
   x.a.BirthDate = "13/09/2023";  // 184 days before 15/03/2024
-  EXPECT_TRUE(herd::searchMatches(age(184, 184), x.a, x.g, x.e, "15/03/2024"));
-  EXPECT_FALSE(herd::searchMatches(age(185, 7200), x.a, x.g, x.e, "15/03/2024"));
+  EXPECT_TRUE(meets(age(184, 184), x));
+  EXPECT_FALSE(meets(age(185, 7200), x));
   x.a.BirthDate = "__/__/____";
-  EXPECT_FALSE(herd::searchMatches(age(0, 7200), x.a, x.g, x.e, "15/03/2024"));
+  EXPECT_FALSE(meets(age(0, 7200), x));
 }
 
 TEST(RegisterSearch, PeriodKeys) {

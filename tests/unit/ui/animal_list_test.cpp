@@ -7,7 +7,6 @@
 
 #include "tests/unit/support/temp_root.h"
 #include "ui/animal_list.h"
-#include "ui/animal_search_panels.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
 #include "base/convert.h"
@@ -277,31 +276,32 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
   herd::AnimalListRecords records;
   records.read(2);
 
+  // A column and what its panel asks.
+  struct Criterion {
+    int column = 0;
+    ui::SearchAsked asked;
+  };
   auto text = [](int column, const char* t) {
-    herd::SearchCriterion c;
-    c.column = column;
-    c.text = t;
+    Criterion c{column, {}};
+    c.asked.criterion = t;
     return c;
   };
   auto items = [](int column, std::vector<std::string> i) {
-    herd::SearchCriterion c;
-    c.column = column;
-    c.items = std::move(i);
+    Criterion c{column, {}};
+    c.asked.picked = std::move(i);
     return c;
   };
   auto period = [](int column) {
-    herd::SearchCriterion c;
-    c.column = column;
-    c.startKey = herd::periodKey("01/01/2023");
-    c.endKey = herd::periodKey("31/12/2024");
+    Criterion c{column, {}};
+    c.asked.startKey = herd::periodKey("01/01/2023");
+    c.asked.endKey = herd::periodKey("31/12/2024");
     return c;
   };
-  herd::SearchCriterion age;
-  age.column = 27;
-  age.lowerDays = 0;
-  age.upperDays = 7200;
+  Criterion age{27, {}};
+  age.asked.lowerDays = 0;
+  age.asked.upperDays = 7200;
   // Each criterion with the animals it finds: 1 both, or only animal 1 or 2.
-  const std::pair<herd::SearchCriterion, std::vector<bool>> cases[] = {
+  const std::pair<Criterion, std::vector<bool>> cases[] = {
       {text(1, "FR 1234567890"), {true, true}},
       {text(2, "0012"), {true, true}},
       {text(3, "Belle"), {true, true}},
@@ -335,11 +335,11 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
   for (const auto& [c, found] : cases)
     for (int n = 1; n <= 2; ++n) {
       const auto& a = animals[static_cast<std::size_t>(n - 1)];
-      const bool decoded =
-          herd::searchMatches(c, store::decode<store::AnimalRecord>(store::encode(a)), g, e, "15/03/2024");
+      const bool decoded = herd::searchMatches(
+          c.column, c.asked, store::decode<store::AnimalRecord>(store::encode(a)), g, e, "15/03/2024");
       EXPECT_EQ(decoded, found[static_cast<std::size_t>(n - 1)]) << "column " << c.column << " animal " << n;
-      const bool kept =
-          herd::searchMatches(c, records.animal(n), records.genealogy(n), records.exit(n), "15/03/2024");
+      const bool kept = herd::searchMatches(c.column, c.asked, records.animal(n), records.genealogy(n),
+                                            records.exit(n), "15/03/2024");
       EXPECT_EQ(kept, decoded) << "column " << c.column << " animal " << n;
     }
 }

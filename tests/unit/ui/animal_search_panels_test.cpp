@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
-#include "ui/animal_search_panels.h"
+#include "store/address_books.h"
+#include "store/files.h"
+#include "tests/unit/support/temp_root.h"
+#include "ui/animal_list.h"
+#include "ui/search_panels.h"
 
 namespace {
 
 struct PanelForm : forms::Form {
-  herd::SearchPanels Search{*this, herd::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder};
+  ui::SearchPanels Search{*this, ui::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder,
+                          herd::animalSearchPanel};
   PanelForm() : Form("SearchPanelsTest") {}
 };
 
@@ -31,7 +36,7 @@ TEST(SearchPanels, EachColumnReadsItsOwnPanel) {
   for (const auto& c : cases) {
     const auto got = s.criterion(c.column);
     ASSERT_TRUE(got) << c.column;
-    EXPECT_EQ(got->text, c.text) << c.column;
+    EXPECT_EQ(got->criterion, c.text) << c.column;
   }
   const auto period = s.criterion(23);
   ASSERT_TRUE(period);
@@ -56,6 +61,57 @@ TEST(SearchPanels, EveryPanelKeepsItsControlsInside) {
       EXPECT_LE(c->top() + c->height(), frame.height()) << p << " " << c->name();
     }
   }
+}
+
+// Opening a column's panel: a typed or picked panel takes the column's title, the panels of
+// choices and the age panel keep their own captions, and the supplier and buyer columns offer the
+// titles of their own address book.
+using OpeningPanels = TempRoot;
+
+TEST_F(OpeningPanels, EachColumnOpensItsOwnKindOfPanel) {
+  store::AddressCardRecord supplier, buyer;
+  supplier.Title = "GAEC Martin";
+  buyer.Title = "Abattoir de Vitré";
+  ASSERT_TRUE(store::makeFolder("Propos/Admin"));
+  ASSERT_TRUE(store::appendAddressCard(store::AnimalSuppliersBook, supplier));
+  ASSERT_TRUE(store::appendAddressCard(store::AnimalBuyersBook, buyer));
+  PanelForm f;
+  auto& s = f.Search;
+  forms::FlexGrid& grid = f.add<forms::FlexGrid>("Grid1");
+  grid.setCols(35);
+  grid.setRows(2);
+  for (int c = 0; c < 35; ++c) grid.setTextMatrix(0, c, "Titre " + std::to_string(c));
+  struct Case {
+    int column, panel;
+    const char* caption;
+    const char* firstItem;  // the pick list's first item, nullptr when it stays empty
+  } cases[] = {
+      {3, 3, "Titre 3", nullptr},
+      {4, 4, "Sexe", nullptr},
+      {13, 6, "Destination", nullptr},
+      {14, 7, "Troupeau", nullptr},
+      {27, 9, "Age", nullptr},
+      {21, 5, "Titre 21", "GAEC Martin"},
+      {30, 5, "Titre 30", "Abattoir de Vitré"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    s.hide();
+    s.open(grid, c.column);
+    EXPECT_TRUE(s.FrameRecherche(c.panel).visible());
+    EXPECT_EQ(s.FrameRecherche(c.panel).caption(), c.caption);
+    EXPECT_EQ(grid.col(), c.column);
+    if (c.firstItem) {
+      ASSERT_EQ(s.ListeRecherches.listCount(), 1);
+      EXPECT_EQ(s.ListeRecherches.list(0), c.firstItem);
+    } else {
+      EXPECT_EQ(s.ListeRecherches.listCount(), 0);
+    }
+  }
+  // A column without a panel shows none.
+  s.hide();
+  s.open(grid, 22);
+  for (int p = 1; p <= 10; ++p) EXPECT_FALSE(s.FrameRecherche(p).visible()) << p;
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// A block of slots read at once by SlotFile::readBlock, seen slot by slot: the slots keep the
+// numbers they have in their file, so a window that read slots 1..n asks for slot n as it would
+// ask the file. The view does not own the bytes; they must outlive it.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace store {
+
+class SlotBlock {
+ public:
+  SlotBlock() = default;
+  // `bytes` holds whole slots of `slotLength` bytes, slot `first` at offset 0 (an incomplete
+  // tail is not a slot).
+  SlotBlock(std::string_view bytes, std::size_t slotLength, std::int32_t first = 1)
+      : bytes_(bytes), slotLength_(slotLength), first_(first) {}
+
+  // The number of whole slots the block holds.
+  std::int32_t count() const {
+    return slotLength_ == 0 ? 0 : static_cast<std::int32_t>(bytes_.size() / slotLength_);
+  }
+  // Whether slot `n` (numbered as in its file) lies in the block.
+  bool holds(std::int32_t n) const { return n >= first_ && n - first_ < count(); }
+  // Slot `n`, numbered as in its file: slotLength bytes, or empty when the block does not hold it.
+  std::string_view slot(std::int32_t n) const {
+    if (!holds(n)) return {};
+    return bytes_.substr(static_cast<std::size_t>(n - first_) * slotLength_, slotLength_);
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t slotLength_ = 0;
+  std::int32_t first_ = 1;
+};
+
+}  // namespace store

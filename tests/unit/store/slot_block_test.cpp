@@ -1,0 +1,71 @@
+#include "store/slot_block.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/files.h"
+#include "temp_root.h"
+
+using namespace store;
+using store_test::TempRoot;
+
+namespace {
+
+struct BlockCase {
+  const char* name;
+  std::string bytes;
+  std::size_t slotLength;
+  std::int32_t first;
+  std::int32_t count;
+  std::int32_t asked;
+  std::string slot;  // what slot `asked` reads ("" when the block does not hold it)
+};
+
+}  // namespace
+
+TEST(SlotBlock, ASlotIsFoundByItsNumberInTheFile) {
+  const BlockCase cases[] = {
+      {"first slot", "aaabbbccc", 3, 1, 3, 1, "aaa"},
+      {"last slot", "aaabbbccc", 3, 1, 3, 3, "ccc"},
+      {"block read from slot 5", "aaabbbccc", 3, 5, 3, 6, "bbb"},
+      {"before the block", "aaabbbccc", 3, 5, 3, 4, ""},
+      {"after the block", "aaabbbccc", 3, 1, 3, 4, ""},
+      {"slot zero", "aaabbbccc", 3, 1, 3, 0, ""},
+      {"incomplete tail is no slot", "aaabbbcc", 3, 1, 2, 3, ""},
+      {"empty block", "", 3, 1, 0, 1, ""},
+      {"no slot length", "aaa", 0, 1, 0, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SlotBlock block(c.bytes, c.slotLength, c.first);
+    EXPECT_EQ(block.count(), c.count);
+    EXPECT_EQ(block.holds(c.asked), !c.slot.empty());
+    EXPECT_EQ(block.slot(c.asked), c.slot);
+  }
+}
+
+TEST(SlotBlock, AnEmptyViewHoldsNothing) {
+  const SlotBlock block;
+  EXPECT_EQ(block.count(), 0);
+  EXPECT_FALSE(block.holds(1));
+  EXPECT_TRUE(block.slot(1).empty());
+}
+
+using SlotBlockOfFile = TempRoot;
+
+TEST_F(SlotBlockOfFile, TheSlotsOfABlockAreTheSlotsTheFileReads) {
+  SlotFile file("Blocks.fic", 4);
+  ASSERT_TRUE(file.write(1, "one!"));
+  ASSERT_TRUE(file.write(2, "two!"));
+  ASSERT_TRUE(file.write(4, "four"));  // slot 3 never written: zeros
+  const std::string bytes = file.readBlock(2, 3);
+  const SlotBlock block(bytes, file.slotLength(), 2);
+  EXPECT_EQ(block.count(), 3);
+  for (std::int32_t n = 2; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(block.slot(n), file.read(n));
+  }
+  EXPECT_FALSE(block.holds(1));
+  EXPECT_FALSE(block.holds(5));
+}
