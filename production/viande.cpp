@@ -252,9 +252,9 @@ void Viande::RefreshMeatRegister() {
     // The date of a slot a few places on is fetched while this one is judged (a fetch never
     // faults, even past the end of the bytes read).
     const std::string_view day = date.raw(bytes);
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(day.data()) + 8 * slot;
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the integer forms an address past the end lawfully
-    __builtin_prefetch(
-        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(day.data()) + 8 * slot));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
     // The date first: it leaves out most slots, and the three fields after it lie next to it.
     if (!period.holds(day)) return;
     const std::string_view w = weight.raw(bytes);

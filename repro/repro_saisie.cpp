@@ -56,14 +56,14 @@ bool readDamRow(DamRow& row) {
 
 // ---- the shared window -------------------------------------------------------------------
 
-EventFormBase::EventFormBase(std::string name, std::string title, int height)
+EventFormBase::EventFormBase(std::string name, const std::string& title, int height)
     : forms::Form(std::move(name)),
       Frame1(add<forms::Frame>("Frame1")),
       Label2(add<forms::Label>("Label2")),
       LabelRg(add<forms::Label>("LabelRg")),
       TextRg(add<forms::TextBox>("TextRg")),
       Repro_SaisieLabel7(add<forms::Label>("Repro_SaisieLabel7")) {
-  setCaption(std::move(title));
+  setCaption(title);
   move(0, 0, 7560, height);
   maxButton = false;
   place(Frame1, 60, 0, 7440, height - 60);

@@ -12,7 +12,7 @@ namespace repro {
 // The controls and the handlers the entry and its correction share.
 class EventFormBase : public forms::Form {
  public:
-  EventFormBase(std::string name, std::string title, int height);
+  EventFormBase(std::string name, const std::string& title, int height);
 
   // ---- controls ------------------------------------------------------------------------
   forms::Frame& Frame1;

@@ -279,7 +279,7 @@ void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
   std::ifstream in(store::pathOf(kListFiles[file]), std::ios::binary);
   if (!in) return;
   // A chunk of slots at a time, each taken apart while its bytes are still in the cache.
-  const std::size_t perChunk = std::max<std::size_t>(1, (256 * 1024) / length);
+  const std::size_t perChunk = std::max<std::size_t>(1, (std::size_t{256} * 1024) / length);
   std::vector<char> chunk(perChunk * length);
   std::string padded;  // a slot cut short by the end of the file, its missing bytes zeros
   std::int32_t n = 0;

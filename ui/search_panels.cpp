@@ -450,7 +450,7 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, L
   WireSearchNumberBoxes(TextNb);
 }
 
-void SearchPanels::wire(std::function<void(int)> chercher, std::function<void(int)> fermer,
+void SearchPanels::wire(const std::function<void(int)>& chercher, const std::function<void(int)>& fermer,
                         std::function<void(int)> calendar) {
   // Each panel's "Chercher" and "X" (X's index: the panel's number, 0 for panel 9, 9 for 10).
   for (int p = 1; p <= 10; ++p) {

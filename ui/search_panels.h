@@ -260,7 +260,7 @@ class SearchPanels {
                const SearchPanelLabels& labels = {});
   // `chercher` and `fermer` are the window's handlers of the buttons (given the button's index);
   // `calendar` opens the window's calendar for period box 0 or 1.
-  void wire(std::function<void(int)> chercher, std::function<void(int)> fermer,
+  void wire(const std::function<void(int)>& chercher, const std::function<void(int)>& fermer,
             std::function<void(int)> calendar);
 
   forms::ControlArray<forms::Frame> FrameRecherche;
