@@ -10,14 +10,11 @@ store/ (tests and benchmarks aside), a line that names one of the codec's inner 
 descriptor or its offset, or that cuts a record's bytes at a number, is reported with its file and
 line.
 """
-import atexit
 import os
 import re
-import shutil
 import sys
-import tempfile
 
-from check_layers import folders_of, sources_of
+from check_layers import folders_of, make_tree, sources_of
 
 # What only store/ may write.
 FORBIDDEN = [
@@ -56,15 +53,6 @@ def check(root):
 
 def self_test():
     """The check finds every kind of byte handling outside store/ and passes a sound tree."""
-    def tree(files):
-        root = tempfile.mkdtemp(prefix="bytes-")
-        atexit.register(shutil.rmtree, root, ignore_errors=True)
-        for path, body in files.items():
-            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-                f.write(body)
-        return root
-
     sound = {
         "store/codec.h": "namespace codec_detail {}\nauto o = f.offset; auto x = fieldNamed<R>(n);\n",
         "health/register.cpp": ('static const store::Column<M> date("InterventionDate");\n'
@@ -73,7 +61,7 @@ def self_test():
         "tests/unit/codec_test.cpp": "codec_detail::isAscii(p, 8);\n",
         "bench/b.cpp": "auto o = f.offset;\n",
     }
-    assert check(tree(sound)) == [], check(tree(sound))
+    assert check(make_tree(sound, "bytes-")) == [], check(make_tree(sound, "bytes-"))
 
     bad = dict(sound)
     bad["repro/a.cpp"] = "x;\nstore::codec_detail::decodeText(s, p, 10);\n"
@@ -82,7 +70,7 @@ def self_test():
     bad["ui/d.cpp"] = "auto t = slot.substr(f.offset, f.width);\n"
     bad["health/e.cpp"] = "constexpr std::size_t kCardLength = 568;\nauto n = card.substr(2, 40);\n"
     bad["movements/f.cpp"] = "auto n = bytes.data() + 12;\n"
-    faults = check(tree(bad))
+    faults = check(make_tree(bad, "bytes-"))
     expected = ["health/e.cpp:1:", "health/e.cpp:2:", "movements/f.cpp:1:", "repro/a.cpp:2:",
                 "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:"]
     for e in expected:

@@ -120,18 +120,20 @@ def check(root):
     return faults
 
 
+def make_tree(files, prefix):
+    """A temporary tree holding `files` (path: text), removed when the check ends; its root."""
+    root = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, root, ignore_errors=True)
+    for path, body in files.items():
+        os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+        with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+            f.write(body)
+    return root
+
+
 def self_test():
     """The check finds an upward, a sideways, an angle-bracket and a relative include, and passes a
     sound tree."""
-    def tree(files):
-        root = tempfile.mkdtemp(prefix="layers-")
-        atexit.register(shutil.rmtree, root, ignore_errors=True)
-        for path, body in files.items():
-            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-                f.write(body)
-        return root
-
     sound = {
         "base/convert.h": "#pragma once\n#include <string>\n",
         "store/files.h": '#include "base/convert.h"\n',
@@ -142,7 +144,7 @@ def self_test():
     }
     for source, target in ALLOWED:
         sound[source] = sound.get(source, "") + f'#include "{target}"\n'
-    faults = check(tree(sound))
+    faults = check(make_tree(sound, "layers-"))
     assert faults == [], faults
 
     bad = dict(sound)
@@ -152,7 +154,7 @@ def self_test():
     bad["shell/view.cpp"] = '#include "ui/date_box.h"\n'         # the shell knows no window
     bad["newfolder/c.cpp"] = "int c;\n"                          # a folder without a rule
     del bad["shell/main.cpp"]                                    # an allowed pair gone
-    faults = check(tree(bad))
+    faults = check(make_tree(bad, "layers-"))
     expected = [
         "base/convert.h:3: includes ui/date_box.h",
         "health/a.cpp:1: includes repro/b.h",
