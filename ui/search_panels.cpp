@@ -404,8 +404,12 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, L
 
   // Panels 1, 2 and 3: country code and number, work number, a name.
   AddModuleSearchBoxes(FrameRecherche, Text, TextNb, nullptr);
-  // Panel 4: sex.
-  AddOptionPanel(FrameRecherche(4), Option4, store::SexCodes, 300, 330, 1095);
+  // Panel 4: sex, in two columns of four so that no code lies under the panel's buttons.
+  AddOptionPanel(FrameRecherche(4), Option4, store::SexCodes, 360, 600, 735);
+  for (int i = 4; i < 8; ++i) {
+    auto& o = Option4(i);
+    in(o, 4, 1080, 360 + 600 * (i - 4), 735, o.height());
+  }
   // Panel 5: pick list.
   in(ListeRecherches, 5, 120, 300, 2655, std::min(3420, FrameRecherche(5).height() - 855));
   ListeRecherches.multiSelect = true;

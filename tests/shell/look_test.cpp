@@ -146,11 +146,13 @@ bool holdsOthers(QWidget* w) {
   return w->metaObject() == &QFrame::staticMetaObject;
 }
 
-TEST_F(ProgramWindows, NoCaptionRunsIntoAnotherControl) {
-  const std::string faults = eachWindow([](forms::Form& f, shell::FormWindow& w) {
-    std::string out;
-    const auto shown = shownWidgets(f, w);
-    for (auto [c, widget] : shown) {
+// The captions among `shown` (only those lying in `within`, when given) that another control covers.
+std::string captionFaults(const std::vector<std::pair<forms::Control*, QWidget*>>& shown,
+                          const QWidget* within = nullptr) {
+  std::string out;
+  for (auto [c, widget] : shown) {
+    if (within && widget->parentWidget() != within) continue;
+    {
       const bool caption =
           qobject_cast<QLabel*>(widget) ||
           (qobject_cast<QAbstractButton*>(widget) && static_cast<QAbstractButton*>(widget)->isCheckable());
@@ -173,9 +175,36 @@ TEST_F(ProgramWindows, NoCaptionRunsIntoAnotherControl) {
         }
       }
     }
+  }
+  return out;
+}
+
+TEST_F(ProgramWindows, NoCaptionRunsIntoAnotherControl) {
+  const std::string faults =
+      eachWindow([](forms::Form& f, shell::FormWindow& w) { return captionFaults(shownWidgets(f, w)); });
+  EXPECT_EQ(faults, "");
+}
+
+// The search panels open over a register one at a time: in each, every caption and choice shows
+// whole, none under the panel's buttons.
+TEST_F(ProgramWindows, NoCaptionRunsIntoAnotherControlInASearchPanel) {
+  int panels = 0;
+  const std::string faults = eachWindow([this, &panels](forms::Form& f, shell::FormWindow& w) {
+    std::string out;
+    for (forms::Control* c : f.controls()) {
+      if (c->name() != "FrameRecherche" || c->shown()) continue;
+      shell.input([c] { c->setVisible(true); });
+      shell::ControlView* v = w.viewOf(c);
+      if (c->shown() && v && v->widget()) {
+        ++panels;
+        out += captionFaults(shownWidgets(f, w), v->widget());
+      }
+      shell.input([c] { c->setVisible(false); });
+    }
     return out;
   });
   EXPECT_EQ(faults, "");
+  EXPECT_GT(panels, 40);
 }
 
 TEST_F(ProgramWindows, EveryGridTitleTooWideForItsColumnShowsItsStart) {
