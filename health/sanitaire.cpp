@@ -10,6 +10,7 @@
 #include "session/health.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/slot_block.h"
 #include "store/column.h"
 #include "store/records.h"
 #include "ui/caption_clock.h"
@@ -53,8 +54,7 @@ std::shared_ptr<const std::string> readRegisterSlots(std::shared_ptr<std::string
 
 // Slot `n` (1..) of a block; empty past its end.
 std::string_view slotOf(std::string_view slots, int n) {
-  if (n < 1 || static_cast<std::size_t>(n) > slots.size() / M::SlotLength) return {};
-  return slots.substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
+  return store::SlotBlock(slots, M::SlotLength).slot(n);
 }
 
 const store::Column<M>& recNoColumn() {

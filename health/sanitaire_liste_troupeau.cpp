@@ -6,6 +6,7 @@
 #include "health/sanitaire.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/slot_block.h"
 #include "store/animal_records.h"
 #include "store/column.h"
 #include "store/health_records.h"
@@ -45,9 +46,7 @@ std::vector<std::int32_t> lastInterventions(std::string_view slots, std::int32_t
 }
 
 std::string_view medicSlotOf(const std::string& medic, std::int32_t medicNo) {
-  const std::size_t slotLength = store::MedicRecord::SlotLength;
-  if (medicNo < 1 || static_cast<std::size_t>(medicNo) * slotLength > medic.size()) return {};
-  return std::string_view(medic).substr(static_cast<std::size_t>(medicNo - 1) * slotLength, slotLength);
+  return store::SlotBlock(medic, store::MedicRecord::SlotLength).slot(medicNo);
 }
 
 }  // namespace

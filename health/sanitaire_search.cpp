@@ -9,6 +9,7 @@
 #include "health/sanitaire.h"
 #include "session/herd.h"
 #include "session/program.h"
+#include "store/slot_block.h"
 #include "store/health_records.h"
 #include "store/column.h"
 #include "store/files.h"
@@ -112,25 +113,22 @@ void Sanitaire::CommandChercher_Click(int index) {
   const store::SlotFile file(store::InterventionsFile, M::SlotLength);
   const std::int32_t count = store::countedRecords(store::InterventionCountFile, file);
   const auto bytes = std::make_shared<const std::string>(count > 0 ? file.readBlock(1, count) : "");
-  auto slotOf = [](const std::string& block, int n) {
-    return std::string_view(block).substr(static_cast<std::size_t>(n - 1) * M::SlotLength, M::SlotLength);
-  };
+  const store::SlotBlock slots(*bytes, M::SlotLength);  // a row shown later keeps `bytes` alive
   std::string scratch;
   const auto found = ui::Narrow(
       ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
         if (n < 1 || n > count) return std::nullopt;
         if (!searched) return std::string();  // a column without a search keeps every intervention
-        return meets.found(valueIn(col, slotOf(*bytes, n), scratch));
+        return meets.found(valueIn(col, slots.slot(n), scratch));
       });
-  ui::ShowFound(found, {.grid = Grid1,
-                        .fillRow =
-                            [grid = &Grid1, bytes, slotOf](int row, int n) {
-                              fillRegisterRowFromSlot(*grid, row, slotOf(*bytes, n), false);
-                            },
-                        .deferred = true,
-                        .lists = {{&List0ter}, {&List0Bis}},
-                        .said = asked.criterion,
-                        .firstCell = true});
+  ui::ShowFound(
+      found, {.grid = Grid1,
+              .fillRow = [grid = &Grid1, bytes, slots](
+                             int row, int n) { fillRegisterRowFromSlot(*grid, row, slots.slot(n), false); },
+              .deferred = true,
+              .lists = {{&List0ter}, {&List0Bis}},
+              .said = asked.criterion,
+              .firstCell = true});
 }
 
 }  // namespace health
