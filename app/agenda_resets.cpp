@@ -13,6 +13,7 @@
 #include "store/data_tree.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "store/farm_identity.h"
 
 namespace app {
 
@@ -86,7 +87,9 @@ bool yes(const std::string& text, const char* title) {
 
 std::vector<std::string> recordFilesNotReset() {
   std::vector<std::string> wrong;
-  if (store::readFile("ExplAdmin.fic") != std::string(18, ',') + "\r\n") wrong.emplace_back("ExplAdmin.fic");
+  // An empty farm identity: its values empty, one comma between each two.
+  if (store::readFile(store::FarmIdentityFile) != std::string(store::FarmIdentityValues - 1, ',') + "\r\n")
+    wrong.emplace_back(store::FarmIdentityFile);
   for (const auto& f : store::recordFolders()) checkFolder(f, wrong);
   return wrong;
 }

@@ -12,6 +12,7 @@
 #include "store/data_tree.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "store/farm_identity.h"
 #include "ui/shared_window.h"
 
 namespace app {
@@ -63,7 +64,8 @@ void resetFolders(const std::vector<store::ResetFolder>& folders) {
 
 void ResetRecordFiles() {
   write([] {
-    return store::writeValues("ExplAdmin.fic", std::vector<store::Value>(19, store::Value::empty()));
+    return store::writeValues(store::FarmIdentityFile,
+                              std::vector<store::Value>(store::FarmIdentityValues, store::Value::empty()));
   });
   resetFolders(store::recordFolders());
 }
@@ -104,7 +106,7 @@ FirstRun readFirstRunFlag() {
 bool writeFirstRunDone() { return store::replaceFile("Init.fic", "1\r\n").ok(); }
 
 std::string readCaptionSuffix() {
-  const auto v = store::readValues("ExplAdmin.fic", 19);
+  const auto v = store::readValues(store::FarmIdentityFile, store::FarmIdentityValues);
   auto t = [&](std::size_t i) { return base::trim(v[i - 1].text); };
   return " - " + t(1) + " - " + t(5) + " " + t(6) + " - " + "EDE : " + t(12);
 }

@@ -7,6 +7,7 @@
 #include "session/program.h"
 #include "session/propositions.h"
 #include "store/files.h"
+#include "store/farm_identity.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
@@ -17,10 +18,8 @@ using namespace forms;
 
 namespace {
 
-constexpr const char* FarmIdentityFile = "ExplAdmin.fic";
 constexpr const char* WorkersFile = "Propos/Admin/ExplInter.fic";
 constexpr const char* CropsFile = "Propos/Admin/Cultures.fic";
-constexpr std::size_t FarmValues = 19;
 
 constexpr Color WindowBack = RGB(255, 192, 128);
 constexpr Color LabelBack = RGB(255, 128, 0);
@@ -147,7 +146,7 @@ PropExplAdmin::PropExplAdmin()
 void PropExplAdmin::Form_Load() {
   ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
-  const auto values = store::readValues(FarmIdentityFile, FarmValues);
+  const auto values = store::readValues(store::FarmIdentityFile, store::FarmIdentityValues);
   for (int i = 0; i < 17; ++i) Text(i).setText(values[static_cast<std::size_t>(i)].text);
   RichText.setText(values[17].text);
   plan_ = values[18].text;
@@ -164,12 +163,12 @@ void PropExplAdmin::Text_KeyPress(int index, int& keyAscii) {
 
 void PropExplAdmin::Command0_Click() {
   std::vector<store::Value> values;
-  values.reserve(FarmValues);
+  values.reserve(store::FarmIdentityValues);
   for (int i = 0; i < 17; ++i) values.push_back(store::Value::string(Text(i).text()));
   values.push_back(store::Value::string(RichText.text()));
   // The plan has no box here: it goes back as it was read.
   values.push_back(store::Value::string(plan_));
-  if (!ui::Saved(store::writeValues(FarmIdentityFile, values))) return;
+  if (!ui::Saved(store::writeValues(store::FarmIdentityFile, values))) return;
   if (!editor_.write()) return;
   Unload();
 }

@@ -11,6 +11,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
+#include "store/farm_identity.h"
 #include "ui/date_box.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
@@ -139,7 +140,7 @@ void Repro_Entrées::Form_Load() {
   fillBreeds(base::saturating<int>(settings[4].asNumber()), false);
   fillBirthAttendants();
   if (Combo1(2).listCount() > 0) Combo1(2).setText(Combo1(2).list(0));
-  const auto farm = store::readValues("ExplAdmin.fic", 19);
+  const auto farm = store::readValues(store::FarmIdentityFile, store::FarmIdentityValues);
   Combo1(3).setText(base::trim(farm[0].text) + " " + base::trim(farm[1].text));
   fillCarriers();
   if (Combo1(5).listCount() > 0) Combo1(5).setText(Combo1(5).list(0));

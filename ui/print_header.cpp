@@ -7,12 +7,13 @@
 #include "forms/runtime.h"
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "store/farm_identity.h"
 #include "store/files.h"
 
 namespace ui {
 
 std::string FarmLine() {
-  const auto v = store::readValues("ExplAdmin.fic", 19);
+  const auto v = store::readValues(store::FarmIdentityFile, store::FarmIdentityValues);
   auto t = [&](std::size_t i) { return base::trim(v[i - 1].text); };
   // Name, farm number, then the address, postal code and town (value 3, the manager, is left out).
   return t(1) + " - N° exploitation : " + t(2) + "  " + t(4) + " " + t(5) + " " + t(6);
