@@ -293,18 +293,7 @@ void InterventionWindow::Grid1_KeyDown(int& keyCode, int) {
     return;
   }
   // A saved line goes with its copies, written alike for the other animals of the intervention.
-  const auto lines = store::readPrescriptionLines();
-  if (recNo > static_cast<std::int32_t>(lines.size())) return;
-  store::OrdoMedicRecord chosen = lines[static_cast<std::size_t>(recNo - 1)];
-  chosen.RecNo = 0;
-  const std::string bytes = store::encode(chosen);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    store::OrdoMedicRecord copy = lines[i];
-    copy.RecNo = 0;
-    if (store::isDeleted(copy.PrescriptionNo) || store::encode(copy) != bytes) continue;
-    if (!ui::Saved(store::markLineDeleted(store::PrescriptionLinesFile, static_cast<std::int32_t>(i + 1))))
-      break;
-  }
+  if (!ui::Saved(store::deleteLineAndCopies(recNo))) return;
   listSavedLines();
 }
 

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "store/column.h"
 #include "store/records.h"
+#include "store/slot_batch.h"
+#include "store/slot_block.h"
 
 namespace store {
 
@@ -228,14 +231,37 @@ WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo) {
   return {};
 }
 
+namespace {
+
+// The bytes of a deleted line.
+std::string deletedLine() {
+  std::string bytes(OrdoMedicRecord::Length, '\0');
+  static const Column<OrdoMedicRecord> key("PrescriptionNo");
+  key.patch(bytes, std::string(DeletedMarker));
+  return bytes;
+}
+
+}  // namespace
+
 WriteResult markLineDeleted(const char* file, std::int32_t recNo) {
   if (recNo < 1) return WriteResult::failure(file, EINVAL);
-  std::string bytes(OrdoMedicRecord::Length, '\0');
-  const auto& key = fieldNamed<OrdoMedicRecord>("PrescriptionNo");
-  std::string marker(key.width, ' ');
-  marker.replace(0, 3, DeletedMarker);
-  bytes.replace(key.offset, key.width, marker);
-  return SlotFile(file, OrdoMedicRecord::SlotLength).write(recNo, bytes);
+  return SlotFile(file, OrdoMedicRecord::SlotLength).write(recNo, deletedLine());
+}
+
+WriteResult deleteLineAndCopies(std::int32_t recNo) {
+  const SlotFile file(PrescriptionLinesFile, OrdoMedicRecord::SlotLength);
+  const std::int32_t count = countedRecords(PrescriptionLineCountFile, file);
+  if (recNo < 1 || recNo > count) return {};
+  const std::string block = file.readBlock(1, count);
+  const SlotBlock lines(block, OrdoMedicRecord::SlotLength);
+  static const Column<OrdoMedicRecord> number("RecNo"), key("PrescriptionNo");
+  const std::string_view chosen = lines.slot(recNo);
+  std::vector<std::pair<std::int32_t, std::string>> marks;
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const std::string_view line = lines.slot(n);
+    if (!key.marksDeleted(line) && number.sameElsewhere(line, chosen)) marks.emplace_back(n, deletedLine());
+  }
+  return rewriteSlots(file, marks);
 }
 
 WriteResult discardProvisionalLines() {

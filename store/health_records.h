@@ -206,6 +206,11 @@ WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo);
 // A deleted line: "@@@" and blanks in the prescription number, every other byte 0. The slot
 // keeps its place and the counter does not change.
 WriteResult markLineDeleted(const char* file, std::int32_t recNo);
+// Marks deleted the saved prescription line `recNo` and its copies (the lines alike but for their
+// record number, written for the other animals of the intervention): all of them or, when one
+// cannot be written, none (those written before it get their old bytes back). Nothing is written
+// for a line beyond the counter or already deleted.
+WriteResult deleteLineAndCopies(std::int32_t recNo);
 // Forgets the lines being entered: counter 0, then the provisional file removed.
 WriteResult discardProvisionalLines();
 

@@ -288,3 +288,45 @@ TEST_F(HealthRegisterFiles, ReadersStopAtTheSmallerOfCounterAndFile) {
   EXPECT_EQ(all[1].Building.substr(0, 11), "Stabulation");
   EXPECT_EQ(all[1].Cost, std::string(10, '\0'));
 }
+
+// A saved line and its copies for the other animals of the intervention: deleting one deletes
+// them all, and a write that fails leaves every line as it was.
+TEST_F(HealthRegisterFiles, DeletingALineDeletesItsCopiesAllOrNone) {
+  auto line = [](std::int16_t recNo, const char* number, const char* product) {
+    OrdoMedicRecord l;
+    l.RecNo = recNo;
+    l.PrescriptionNo = number;
+    l.ProductName = product;
+    l.TreatmentStart = "17/03/2023";
+    return l;
+  };
+  const OrdoMedicRecord lines[] = {
+      line(1, "105", "Pénicilline"),  // copies 1, 3, 5
+      line(2, "105", "Oxytocine"),    // another product of the same prescription
+      line(3, "105", "Pénicilline"), line(4, "106", "Pénicilline"),  // another prescription
+      line(5, "105", "Pénicilline"),
+  };
+  RecordFile<OrdoMedicRecord> file(PrescriptionLinesFile);
+  for (const auto& l : lines) ASSERT_TRUE(file.write(l.RecNo, l));
+  put(PrescriptionLineCountFile, "5\r\n");
+  const std::string before = get(PrescriptionLinesFile);
+
+  store::injectFault(store::Fault::Write, 2, ENOSPC);  // the second copy cannot be marked
+  const WriteResult failed = deleteLineAndCopies(3);
+  store::clearFault();
+  EXPECT_EQ(failed.error(), ENOSPC);
+  EXPECT_EQ(get(PrescriptionLinesFile), before);
+
+  ASSERT_TRUE(deleteLineAndCopies(3).ok());
+  std::string kept;
+  for (const auto& l : readPrescriptionLines())
+    kept += isDeleted(l.PrescriptionNo) ? "-" : std::to_string(l.RecNo);
+  EXPECT_EQ(kept, "-2-4-");
+  EXPECT_EQ(readPrescriptionLine(1).ProductName, std::string(40, '\0'));  // a deleted line: zeros
+
+  // A line beyond the counter, or already deleted, deletes nothing.
+  const std::string after = get(PrescriptionLinesFile);
+  EXPECT_TRUE(deleteLineAndCopies(6).ok());
+  EXPECT_TRUE(deleteLineAndCopies(1).ok());
+  EXPECT_EQ(get(PrescriptionLinesFile), after);
+}
