@@ -14,7 +14,7 @@ import os
 import re
 import sys
 
-from check_layers import folders_of, make_tree, sources_of
+from check_layers import expect_faults, folders_of, make_tree, run, sources_of
 
 # What only store/ may write.
 FORBIDDEN = [
@@ -73,25 +73,12 @@ def self_test():
     faults = check(make_tree(bad, "bytes-"))
     expected = ["health/e.cpp:1:", "health/e.cpp:2:", "movements/f.cpp:1:", "repro/a.cpp:2:",
                 "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:"]
-    for e in expected:
-        assert any(f.startswith(e) for f in faults), (e, faults)
-    assert len(faults) == len(expected), faults
-    print("the byte check finds every fault of the bad tree and none in the sound one")
-    return 0
+    return expect_faults(faults, expected, "byte")
 
 
 def main(argv):
-    if argv[1:] == ["--self-test"]:
-        return self_test()
-    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    faults = check(os.path.abspath(root))
-    for f in faults:
-        print(f)
-    if faults:
-        print(f"{len(faults)} line(s) handle record bytes outside store/: use store::Column")
-        return 1
-    print("the record bytes are handled in store/ only")
-    return 0
+    return run(argv, check, self_test, "line(s) handle record bytes outside store/: use store::Column",
+               "the record bytes are handled in store/ only")
 
 
 if __name__ == "__main__":

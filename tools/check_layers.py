@@ -163,14 +163,21 @@ def self_test():
         "ui/herd_rows.cpp:2: includes register/x.h",
         "shell/main.cpp: no longer includes app/program.h",
     ]
+    return expect_faults(faults, expected, "layer")
+
+
+def expect_faults(faults, expected, what):
+    """A self-test's end: each expected fault (by its start) found, and no other."""
     for e in expected:
         assert any(f.startswith(e) for f in faults), (e, faults)
     assert len(faults) == len(expected), faults
-    print("the layer check finds every fault of the bad tree and none in the sound one")
+    print(f"the {what} check finds every fault of the bad tree and none in the sound one")
     return 0
 
 
-def main(argv):
+def run(argv, check, self_test, failed, passed):
+    """A source check's command line: --self-test, or the check of ROOT (default: this tree),
+    printing each fault, then `failed` after their count or `passed`."""
     if argv[1:] == ["--self-test"]:
         return self_test()
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
@@ -178,10 +185,14 @@ def main(argv):
     for f in faults:
         print(f)
     if faults:
-        print(f"{len(faults)} include(s) break the layers")
+        print(f"{len(faults)} {failed}")
         return 1
-    print("every include points down the layers")
+    print(passed)
     return 0
+
+
+def main(argv):
+    return run(argv, check, self_test, "include(s) break the layers", "every include points down the layers")
 
 
 if __name__ == "__main__":
