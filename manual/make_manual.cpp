@@ -454,6 +454,7 @@ int main(int argc, char** argv) {
     QPainter painter(&pdf);
     const double scale = pdf.width() / pageWidth;
     QFont numberFont = doc.defaultFont();
+    numberFont.setPixelSize(12);  // in the pixels of the page, as the text
     for (int page = 0; page < pages; ++page) {
       if (page > 0) pdf.newPage();
       painter.save();
@@ -475,6 +476,7 @@ int main(int argc, char** argv) {
   // The outline: every chapter and section at its place (in points from the foot of its page).
   std::vector<manual::OutlineEntry> outline;
   const double points = 72.0 / 96.0;
+  outline.reserve(headings.size());
   for (const Heading& h : headings)
     outline.push_back({h.title, h.level, h.page, (pageHeight - h.top) * points + 4});
   if (const QString failed = manual::addOutline(output, outline); !failed.isEmpty()) {

@@ -155,8 +155,8 @@ QString addOutline(const QString& path, const std::vector<OutlineEntry>& entries
   for (std::size_t i = 0; i < offsets.size();) {
     std::size_t j = i;
     while (j + 1 < offsets.size() && offsets[j + 1].first == offsets[j].first + 1) ++j;
-    update += QByteArray::number(offsets[i].first) + " " +
-              QByteArray::number(static_cast<qint64>(j - i + 1)) + "\n";
+    const std::size_t run = j - i + 1;  // objects of consecutive numbers: one subsection
+    update += QByteArray::number(offsets[i].first) + " " + QByteArray::number(run) + "\n";
     for (std::size_t k = i; k <= j; ++k)
       update += QByteArray::number(offsets[k].second).rightJustified(10, '0') + " 00000 n \n";
     i = j + 1;
