@@ -5,27 +5,36 @@
 // own windows: the program is started offscreen on a new data folder, which then receives the
 // files of EXAMPLE_FOLDER (an example farm) over those of the first start, and each window a
 // chapter names as "![caption](fenetre:NAME)" is opened through the run time and photographed.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
+#include "forms/grid.h"
 #include "forms/runtime.h"
+#include "manual/pdf_outline.h"
 #include "shell/form_window.h"
 #include "shell/shell.h"
 
@@ -40,6 +49,8 @@ class Photographer : public shell::Shell {
   using Shell::Shell;
   int messageBox(const forms::MessageBoxRequest& r) override { return r.defaultAnswer(); }
   bool printerDialog(int&) override { return false; }
+  // A pop-up menu waits for the scene's next step to choose in it.
+  void popupMenu(forms::Form&, forms::MenuItem&) override {}
   bool openDocument(const std::string&) override { return true; }
   bool startProgram(const std::string&, const std::vector<std::string>&) override { return true; }
 };
@@ -50,9 +61,173 @@ QString readText(const QString& path) {
   return QString::fromUtf8(f.readAll());
 }
 
-// Opens each named window and keeps its picture. A window that cannot be opened has no picture
-// (the manual is still made; its caption stays).
-std::map<QString, QImage> photograph(const std::set<QString>& names, const fs::path& example) {
+// The scenes of the pictures (SOURCE_FOLDER/photos.txt): "image NAME [FORM]" begins the steps
+// that bring the window FORM (NAME itself when left out) on screen for the picture a chapter
+// names "fenetre:NAME". A step is a person's action, written as in a journey:
+//   click F.C | dblclick F.C [ROW COL] | rightclick F.C [ROW COL] | selectrows F.C ROW1 ROW2
+//   choose F.C #N (a drive: choose F.C "NAME") | type F.C "TEXT" | clear F.C | focus F.C | popup "CAPTION"
+//   drive "NAME"  (offers the drive lists a drive of that name, a folder beside the data folder)
+// where F.C is a control (C(I) in a control array) or a menu item of the window F. A picture
+// without a scene is its window, simply shown.
+struct Step {
+  std::vector<std::string> words;
+  int line = 0;
+};
+struct Scene {
+  std::string form;
+  std::vector<Step> steps;
+};
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+    } else if (line[i] == '"') {
+      const std::size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) throw std::runtime_error("a quote is not closed");
+      words.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      std::size_t end = line.find_first_of(" \t\r", i);
+      if (end == std::string::npos) end = line.size();
+      words.push_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return words;
+}
+
+std::map<QString, Scene> readScenes(const QString& path) {
+  std::map<QString, Scene> scenes;
+  const QStringList lines = readText(path).split('\n');
+  Scene* current = nullptr;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const std::string line = lines[i].toStdString();
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> words = wordsOf(line);
+    if (words.empty()) continue;
+    if (words[0] == "image") {
+      if (words.size() < 2 || words.size() > 3) throw std::runtime_error("image NAME [FORM]");
+      current = &scenes[QString::fromStdString(words[1])];
+      current->form = words.size() == 3 ? words[2] : words[1];
+    } else if (current) {
+      current->steps.push_back({std::move(words), static_cast<int>(i + 1)});
+    } else {
+      throw std::runtime_error("line " + std::to_string(i + 1) + ": a step before any image");
+    }
+  }
+  return scenes;
+}
+
+struct Ref {
+  forms::Control* control = nullptr;
+  forms::MenuItem* menu = nullptr;
+};
+
+Ref resolve(const std::string& ref) {
+  const std::size_t dot = ref.find('.');
+  if (dot == std::string::npos) throw std::runtime_error("not a control: " + ref);
+  forms::Form* form = forms::rt().find(ref.substr(0, dot));
+  if (!form) throw std::runtime_error("the window " + ref.substr(0, dot) + " is not open");
+  std::string name = ref.substr(dot + 1);
+  int index = -1;
+  if (const std::size_t open = name.find('('); open != std::string::npos) {
+    index = std::stoi(name.substr(open + 1));
+    name.resize(open);
+  }
+  Ref r{form->findControl(name, index), nullptr};
+  if (!r.control) r.menu = form->findMenu(name, index);
+  if (!r.control && !r.menu) throw std::runtime_error("no control " + ref);
+  return r;
+}
+
+forms::MenuItem* findCaption(forms::MenuItem& m, const std::string& caption) {
+  for (const auto& c : m.children()) {
+    if (c->caption() == caption) return c.get();
+    if (forms::MenuItem* inner = findCaption(*c, caption)) return inner;
+  }
+  return nullptr;
+}
+
+// Plays the steps of a scene through the front end, as a person's input.
+void play(shell::Shell& frontend, const Scene& scene, const fs::path& keys) {
+  auto& rt = forms::rt();
+  for (const Step& step : scene.steps) {
+    const auto& w = step.words;
+    const std::string& verb = w[0];
+    auto number = [&](std::size_t i) {
+      if (i >= w.size()) throw std::runtime_error(verb + ": a number is missing");
+      return std::stoi(w[i][0] == '#' ? w[i].substr(1) : w[i]);
+    };
+    try {
+      if (verb == "drive") {
+        if (w.size() != 2) throw std::runtime_error("drive \"NAME\"");
+        fs::create_directories(keys);
+        rt.offerDrive(w[1], keys);
+        continue;
+      }
+      if (verb == "popup") {
+        if (w.size() != 2) throw std::runtime_error("popup \"CAPTION\"");
+        forms::MenuItem* menu = rt.pendingPopup();
+        forms::MenuItem* item = menu ? findCaption(*menu, w[1]) : nullptr;
+        if (!item) throw std::runtime_error("no pop-up menu item " + w[1]);
+        frontend.input([&] { rt.click(*item); });
+        continue;
+      }
+      if (w.size() < 2) throw std::runtime_error(verb + ": the control is missing");
+      const Ref r = resolve(w[1]);
+      auto* grid = dynamic_cast<forms::FlexGrid*>(r.control);
+      if (verb == "click" && r.menu) {
+        frontend.input([&] { rt.click(*r.menu); });
+      } else if (!r.control) {
+        throw std::runtime_error(verb + " of a menu item");
+      } else if (verb == "click") {
+        frontend.input([&] { rt.click(*r.control); });
+      } else if (verb == "dblclick" && grid && w.size() == 4) {
+        frontend.input([&] { rt.gridDblClick(*grid, number(2), number(3)); });
+      } else if (verb == "dblclick") {
+        frontend.input([&] { rt.dblClick(*r.control); });
+      } else if (verb == "rightclick" && grid && w.size() == 4) {
+        frontend.input([&] { rt.gridMouseDown(*grid, number(2), number(3), forms::RightButton); });
+      } else if (verb == "rightclick") {
+        frontend.input([&] { rt.mouseDown(*r.control, forms::RightButton); });
+      } else if (verb == "selectrows" && grid) {
+        frontend.input(
+            [&] { rt.gridSelect(*grid, number(2), number(3), std::min(grid->fixedCols, grid->cols() - 1)); });
+      } else if (verb == "choose") {
+        if (auto* drives = dynamic_cast<forms::DriveList*>(r.control)) {
+          // A drive is chosen by its name.
+          const std::string wanted = w.size() == 3 ? w[2] : "";
+          const auto at = std::find(drives->drives.begin(), drives->drives.end(), wanted);
+          if (at == drives->drives.end()) throw std::runtime_error("no drive " + wanted);
+          frontend.input([&] { rt.chooseDrive(*drives, static_cast<int>(at - drives->drives.begin())); });
+        } else if (auto* list = dynamic_cast<forms::ListBox*>(r.control)) {
+          frontend.input([&] { rt.choose(*list, number(2)); });
+        } else {
+          throw std::runtime_error("choose in a control that is no list");
+        }
+      } else if (verb == "type" && w.size() == 3) {
+        frontend.input([&] { rt.typeText(*r.control, w[2]); });
+      } else if (verb == "clear") {
+        frontend.input([&] { rt.clearText(*r.control); });
+      } else if (verb == "focus") {
+        frontend.input([&] { rt.focus(*r.control); });
+      } else {
+        throw std::runtime_error("unknown step " + verb);
+      }
+    } catch (const std::exception& e) {
+      throw std::runtime_error("photos.txt:" + std::to_string(step.line) + ": " + e.what());
+    }
+    QCoreApplication::processEvents();
+  }
+}
+
+// Plays each picture's scene (or shows its window) and keeps the picture; then every window but
+// the main one is closed again. A picture that cannot be taken is said and left out (the manual
+// is still made, its caption stays, and the program says it failed).
+std::map<QString, QImage> photograph(const std::set<QString>& names, const std::map<QString, Scene>& scenes,
+                                     const fs::path& example) {
   std::map<QString, QImage> pictures;
   const fs::path folder =
       fs::temp_directory_path() / ("telmaro-manual-" + std::to_string(QCoreApplication::applicationPid()));
@@ -78,25 +253,124 @@ std::map<QString, QImage> photograph(const std::set<QString>& names, const fs::p
       frontend.input([&] { app::startProgram(folder); });
     }
     for (const QString& name : names) {
-      const std::string n = name.toStdString();
+      const auto scene = scenes.find(name);
+      const std::string form = scene != scenes.end() ? scene->second.form : name.toStdString();
       try {
-        frontend.input([&] { forms::rt().form(n).Show(); });
+        if (scene != scenes.end())
+          play(frontend, scene->second, folder.parent_path() / (folder.filename().string() + "-cle"));
+        else
+          frontend.input([&] { forms::rt().form(form).Show(); });
       } catch (const std::exception& e) {
-        std::cerr << "telmaro-manual: " << n << ": " << e.what() << '\n';
-        continue;
+        std::cerr << "telmaro-manual: " << name.toStdString() << ": " << e.what() << '\n';
       }
       QCoreApplication::processEvents();
-      if (shell::FormWindow* w = frontend.windowOf(n)) pictures[name] = w->grab().toImage();
-      if (n != "Agenda")
-        frontend.input([&] {
-          if (forms::Form* f = forms::rt().find(n)) f->Unload();
-        });
+      if (shell::FormWindow* w = frontend.windowOf(form))
+        pictures[name] = w->grab().toImage();
+      else
+        std::cerr << "telmaro-manual: " << name.toStdString() << ": the window " << form << " is not open\n";
+      frontend.input([] {
+        forms::rt().dismissPopup();
+        std::vector<std::string> open;
+        for (const forms::Form* f : forms::rt().loadedForms()) open.push_back(f->name());
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+          if (forms::Form* f = forms::rt().find(*it); f && *it != "Agenda") f->Unload();
+      });
     }
     forms::rt().setFrontend(nullptr);
   }
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(folder, ec);
+  fs::remove_all(folder.parent_path() / (folder.filename().string() + "-cle"), ec);
   return pictures;
+}
+
+// A chapter or section title of the manual and where it stands.
+struct Heading {
+  QString title;
+  int level = 1;     // 1: a chapter, 2: a section, 3: a part of a section
+  int position = 0;  // in the document
+  int page = 0;      // from 0
+  double top = 0;    // from the top of its page
+};
+
+bool samePages(const std::vector<Heading>& a, const std::vector<Heading>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].page != b[i].page) return false;
+  return true;
+}
+
+// Lays out, anew, the contents page and then the chapters, each on a new page, with the pictures
+// no wider than the text column. `known` gives the contents their chapters, sections and pages
+// (none at the first layout). Returns the titles of the chapters and sections, in order.
+std::vector<Heading> compose(QTextDocument& doc, const QStringList& texts,
+                             const std::map<QString, QImage>& pictures, const std::vector<Heading>& known,
+                             double column) {
+  doc.clear();
+  QFont body("Liberation Sans");
+  body.setPointSizeF(10.5);
+  doc.setDefaultFont(body);
+  for (const auto& [name, image] : pictures)
+    doc.addResource(QTextDocument::ImageResource, QUrl("fenetre:" + name), image);
+  QTextCursor cursor(&doc);
+
+  QTextCharFormat contentsTitle;
+  contentsTitle.setFontPointSize(20);
+  contentsTitle.setFontWeight(QFont::Bold);
+  QTextBlockFormat titleBlock;
+  titleBlock.setBottomMargin(18);
+  cursor.setBlockFormat(titleBlock);
+  cursor.insertText(QString::fromUtf8("Table des matières"), contentsTitle);
+  for (const Heading& h : known) {
+    if (h.level > 2) continue;
+    QTextBlockFormat line;
+    line.setTabPositions({QTextOption::Tab(column - (h.level - 1) * 24.0 - 8, QTextOption::RightTab)});
+    line.setLeftMargin((h.level - 1) * 24.0);
+    line.setTopMargin(h.level == 1 ? 8 : 1);
+    QTextCharFormat text;
+    text.setFontWeight(h.level == 1 ? QFont::Bold : QFont::Normal);
+    cursor.insertBlock(line, text);
+    cursor.insertText(h.title + "\t" + QString::number(h.page + 1), text);
+  }
+
+  std::vector<int> chapterStarts;
+  for (const QString& t : texts) {
+    QTextDocument chapter;
+    chapter.setMarkdown(t);
+    // The chapter's first block (its title) keeps its own format, on a new page.
+    QTextBlockFormat first = chapter.begin().blockFormat();
+    first.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(first, chapter.begin().charFormat());
+    chapterStarts.push_back(cursor.position());
+    cursor.insertFragment(QTextDocumentFragment(&chapter));
+    QTextCursor(doc.findBlock(chapterStarts.back())).setBlockFormat(first);
+  }
+
+  std::vector<Heading> headings;
+  for (QTextBlock b = doc.findBlock(chapterStarts.empty() ? 0 : chapterStarts.front()); b.isValid();
+       b = b.next()) {
+    const int level = b.blockFormat().headingLevel();
+    if (level >= 1 && level <= 3 && !b.text().trimmed().isEmpty())
+      headings.push_back({b.text().trimmed(), level, b.position()});
+    // The pictures: each window's photograph, no wider than the text column.
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      QTextFragment f = it.fragment();
+      if (!f.charFormat().isImageFormat()) continue;
+      QTextImageFormat img = f.charFormat().toImageFormat();
+      auto found = pictures.find(img.name().mid(QString("fenetre:").size()));
+      if (found == pictures.end()) continue;
+      double w = found->second.width();
+      double h = found->second.height();
+      if (w > column) h *= column / w, w = column;
+      img.setWidth(w);
+      img.setHeight(h);
+      QTextCursor c(&doc);
+      c.setPosition(f.position());
+      c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+      c.setCharFormat(img);
+    }
+  }
+  return headings;
 }
 
 }  // namespace
@@ -126,7 +400,48 @@ int main(int argc, char** argv) {
     texts << text;
     for (auto it = picture.globalMatch(text); it.hasNext();) windows.insert(it.next().captured(1));
   }
-  const auto pictures = photograph(windows, argc == 4 ? fs::path(argv[3]) : fs::path());
+  std::map<QString, Scene> scenes;
+  try {
+    scenes = readScenes(source + "/photos.txt");
+  } catch (const std::exception& e) {
+    std::cerr << "telmaro-manual: photos.txt: " << e.what() << '\n';
+    return 1;
+  }
+  const auto pictures = photograph(windows, scenes, argc == 4 ? fs::path(argv[3]) : fs::path());
+
+  // The pages: A4 in the pixels of a screen (96 to the inch), which the PDF scales, with a
+  // margin of 2 cm all round and the page number in the bottom margin.
+  const double pageWidth = 210.0 / 25.4 * 96.0;
+  const double pageHeight = 297.0 / 25.4 * 96.0;
+  const double margin = 20.0 / 25.4 * 96.0;
+  const double column = pageWidth - 2 * margin;
+
+  // Laid out twice: the contents page gives the page of each chapter and section, which the
+  // first layout finds (the contents page keeps its length, so the chapters keep their pages).
+  std::vector<Heading> headings;
+  QTextDocument doc;
+  for (int pass = 0; pass < 4; ++pass) {
+    std::vector<Heading> found = compose(doc, texts, pictures, headings, column);
+    doc.setPageSize(QSizeF(pageWidth, pageHeight));
+    QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+    frame.setMargin(margin);
+    doc.rootFrame()->setFrameFormat(frame);
+    for (Heading& h : found) {
+      // Where its first line stands: a block the page end pushes down moves its lines, not itself.
+      const QTextBlock block = doc.findBlock(h.position);
+      double y = doc.documentLayout()->blockBoundingRect(block).top();
+      if (block.layout() && block.layout()->lineCount() > 0) y += block.layout()->lineAt(0).y();
+      h.page = static_cast<int>(y / pageHeight);
+      h.top = y - h.page * pageHeight;
+    }
+    const bool settled = pass > 0 && samePages(found, headings);
+    headings = std::move(found);
+    if (settled) break;
+  }
+  if (headings.empty()) {
+    std::cerr << "telmaro-manual: the chapters have no title\n";
+    return 1;
+  }
 
   QPdfWriter pdf(output);
   pdf.setTitle("TELMARO - Manuel d'utilisation");
@@ -134,49 +449,43 @@ int main(int argc, char** argv) {
   pdf.setPageSize(QPageSize(QPageSize::A4));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   pdf.setResolution(300);
-
-  QTextDocument doc;
-  QFont body("Liberation Sans");
-  body.setPointSizeF(10.5);
-  doc.setDefaultFont(body);
-  QTextCursor cursor(&doc);
-  for (qsizetype i = 0; i < texts.size(); ++i) {
-    QTextDocument chapter;
-    chapter.setMarkdown(texts[i]);
-    QTextDocumentFragment fragment(&chapter);
-    if (i > 0) {
-      QTextBlockFormat breakBefore;
-      breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-      cursor.insertBlock(breakBefore);
+  const int pages = doc.pageCount();
+  {
+    QPainter painter(&pdf);
+    const double scale = pdf.width() / pageWidth;
+    QFont numberFont = doc.defaultFont();
+    numberFont.setPixelSize(12);  // in the pixels of the page, as the text
+    for (int page = 0; page < pages; ++page) {
+      if (page > 0) pdf.newPage();
+      painter.save();
+      painter.scale(scale, scale);
+      painter.translate(0, -page * pageHeight);
+      QAbstractTextDocumentLayout::PaintContext context;
+      context.clip = QRectF(0, page * pageHeight, pageWidth, pageHeight);
+      doc.documentLayout()->draw(&painter, context);
+      painter.restore();
+      painter.save();
+      painter.scale(scale, scale);
+      painter.setFont(numberFont);
+      painter.drawText(QRectF(0, pageHeight - margin, pageWidth, margin / 2), Qt::AlignCenter,
+                       QString::number(page + 1));
+      painter.restore();
     }
-    cursor.insertFragment(fragment);
   }
 
-  // The pictures: each window's photograph, no wider than the text column (in the pixels of a
-  // screen, which the printing scales; the pages keep a margin of 2 cm on either side).
-  const double column = (210.0 - 2 * 20.0) / 25.4 * 96.0;
-  for (const auto& [name, image] : pictures)
-    doc.addResource(QTextDocument::ImageResource, QUrl("fenetre:" + name), image);
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      QTextFragment f = it.fragment();
-      if (!f.charFormat().isImageFormat()) continue;
-      QTextImageFormat img = f.charFormat().toImageFormat();
-      auto found = pictures.find(img.name().mid(QString("fenetre:").size()));
-      if (found == pictures.end()) continue;
-      double w = found->second.width();
-      double h = found->second.height();
-      if (w > column) h *= column / w, w = column;
-      img.setWidth(w);
-      img.setHeight(h);
-      QTextCursor c(&doc);
-      c.setPosition(f.position());
-      c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
-      c.setCharFormat(img);
-    }
+  // The outline: every chapter and section at its place (in points from the foot of its page).
+  std::vector<manual::OutlineEntry> outline;
+  const double points = 72.0 / 96.0;
+  outline.reserve(headings.size());
+  for (const Heading& h : headings)
+    outline.push_back({h.title, h.level, h.page, (pageHeight - h.top) * points + 4});
+  if (const QString failed = manual::addOutline(output, outline); !failed.isEmpty()) {
+    std::cerr << "telmaro-manual: no outline in " << output.toStdString() << ": " << failed.toStdString()
+              << '\n';
+    return 1;
+  }
 
-  doc.print(&pdf);  // laid out on the pages with their numbers at the foot
-  std::cout << "telmaro-manual: " << chapters.size() << " chapters, " << pictures.size()
-            << " pictures of windows\n";
+  std::cout << "telmaro-manual: " << chapters.size() << " chapters, " << pages << " pages, "
+            << pictures.size() << " pictures of windows\n";
   return pictures.size() == windows.size() ? 0 : 1;
 }
