@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 #include "forms/runtime.h"
+#include "movements/lot_saves.h"
 #include "store/files.h"
 
 namespace app {
@@ -12,6 +13,8 @@ void startProgram(const std::filesystem::path& dataFolder) {
   store::removeInterruptedTemporaries();
   session::reset();
   forms::rt().start(StartupForm);
+  // A lot save a power cut stopped half-way is finished (the main window reads no lot).
+  movements::finishStoppedLotSave();
 }
 
 }  // namespace app

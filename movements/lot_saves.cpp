@@ -1,16 +1,125 @@
 #include "movements/lot_saves.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "base/convert.h"
 #include "store/animal_records.h"
 #include "store/column.h"
 #include "store/records.h"
 #include "store/save_undo.h"
 #include "store/slot_batch.h"
+#include "ui/save_failure.h"
 
 namespace movements {
+
+// ---- the saves of a lot's place ------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kStoppedDetail = "Le déplacement interrompu sera achevé au prochain démarrage.";
+
+// The animals present in lot `log.lotNo` (not those that left the farm) take the place of the
+// stay `log` writes: one pass over the animal file, only their location block changes, and only
+// those whose block changes are written. A move gives them the whole block of its new stay; a
+// correction gives them the stay's parcel and building, and its dates to those that hold the
+// stay's former ones (an animal that joined the lot later keeps the day it joined). Made again
+// over animals that already took the place, it writes nothing more.
+store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Undo* undo) {
+  using A = store::AnimalRecord;
+  static const store::Column<A> lotField("Lot"), exitField("ExitMarker"), loc1("Location1"),
+      loc2("Location2"), since("LotSince"), until("LotUntil"), note("LotNote");
+  const bool move = log.kind == store::LotSaveLog::Kind::Move;
+  const store::LotRecord& stay = log.stay;
+  const std::string formerSince = base::trim(log.stayBefore.Since),
+                    formerUntil = base::trim(log.stayBefore.Until);
+  store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
+  const std::int32_t animalCount =
+      std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
+  std::vector<std::pair<std::int32_t, std::string>> moved, movedBefore;
+  std::string label, scratch;
+  if (animalCount > 0) {
+    animals.scan(1, animalCount, [&](std::int32_t n, std::string_view bytes) {
+      lotField.textInto(bytes, label);
+      if (store::lotNoOfLabel(label) != log.lotNo) return;
+      if (!exitField.trimmed(bytes, scratch).empty()) return;
+      std::string r(bytes.data(), A::Length);  // the record without the slot's padding
+      const std::string before = r;
+      loc1.patch(r, stay.Location1);
+      loc2.patch(r, stay.Location2);
+      if (move || since.trimmed(bytes, scratch) == formerSince) since.patch(r, stay.Since);
+      if (move || until.trimmed(bytes, scratch) == formerUntil) until.patch(r, stay.Until);
+      if (move) note.patch(r, log.animalNote);
+      if (r == before) return;
+      movedBefore.emplace_back(n, before);
+      moved.emplace_back(n, std::move(r));
+    });
+  }
+  if (moved.empty()) return {};
+  if (undo) undo->keepSlots(animals, std::move(movedBefore));
+  return store::rewriteSlots(animals, moved);
+}
+
+// What a save written from `log` leaves, whether it is whole or was stopped anywhere after its
+// stay was written: each write sets what it writes, so writing it again changes nothing.
+store::WriteResult applyLotSave(const store::LotSaveLog& log, store::Undo* undo) {
+  store::RecordFile<store::LotRecord> lots(store::LotsFile), stays(store::LotStaysFile);
+  const bool move = log.kind == store::LotSaveLog::Kind::Move;
+  if (undo) {
+    if (move)
+      undo->keepAppend(stays.slots(), store::LotStayCountFile);
+    else
+      undo->keep(stays.slots(), log.stayNo);
+  }
+  if (auto w = stays.write(log.stayNo, log.stay); !w) return w;
+  if (move) {
+    if (store::readCounter(store::LotStayCountFile) < log.stayNo)
+      if (auto w = store::writeCounter(store::LotStayCountFile, log.stayNo); !w) return w;
+    // Stays of this lot that a stopped save appended (counted or not) without the lot ever naming
+    // them: marked deleted before the lot names a stay after them.
+    if (log.closedNo >= 1)
+      if (auto w = store::retireUnclaimedStays(log.lotNo, log.closedNo, log.stayNo, undo); !w) return w;
+    if (log.closedNo >= 1 && log.closedNo < log.stayNo) {
+      if (undo) undo->keep(stays.slots(), log.closedNo);
+      if (auto w = stays.write(log.closedNo, log.closed); !w) return w;
+    }
+  }
+  if (auto w = placeAnimals(log, undo); !w) return w;
+  // The lot last: its write is the save's last (a failing write puts its slot back itself).
+  return lots.write(log.lotNo, log.lot);
+}
+
+bool holds(const store::RecordFile<store::LotRecord>& file, std::int32_t n, const store::LotRecord& r) {
+  return store::encode(file.read(n)) == store::encode(r);
+}
+
+}  // namespace
+
+store::WriteResult saveLotPlace(const store::LotSaveLog& log) {
+  if (auto w = store::writeLotSaveLog(log); !w) return w;
+  store::Undo undo;
+  store::WriteResult written = applyLotSave(log, &undo);
+  if (!written) written = undo.putBackAfter(written);
+  // A log left behind (a disk that took the writes but not this removal) finishes nothing: the
+  // next start finds the lot as this save wrote it, or the stay put back, and only removes it.
+  (void)store::removeFile(store::LotSaveLogFile);
+  return written;
+}
+
+void finishStoppedLotSave() {
+  if (!store::fileExists(store::LotSaveLogFile)) return;
+  const std::optional<store::LotSaveLog> log = store::readLotSaveLog();
+  // The save was stopped after its first write (its stay is written) and before its last (the lot
+  // is as it was): the rest is written. Else it wrote nothing, was put back, or is whole.
+  if (log && holds(store::RecordFile<store::LotRecord>(store::LotsFile), log->lotNo, log->lotBefore) &&
+      holds(store::RecordFile<store::LotRecord>(store::LotStaysFile), log->stayNo, log->stay)) {
+    // Kept for the next start when the rest cannot be written.
+    if (!ui::Saved(applyLotSave(*log, nullptr), kStoppedDetail, "Déplacement de Lot")) return;
+  }
+  (void)store::removeFile(store::LotSaveLogFile);  // one left behind finishes nothing next time
+}
 
 // ---- the move of a lot ---------------------------------------------------------------------
 
@@ -27,72 +136,31 @@ LotMoved moveLot(const LotMove& m) {
   }
   const std::int32_t stayNo = store::nextRecordNo(store::LotStayCountFile, stays.slots());
 
-  store::LotRecord& lot = out.lot;
-  lot = m.lot;
-  lot.CurStayNo = static_cast<std::int16_t>(stayNo);
-  store::LotRecord stay = lot;
-  stay.RecNo = static_cast<std::int16_t>(stayNo);
-  stay.CurStayNo = 0;
-  stay.LotNo = static_cast<std::int16_t>(lotNo);
-  const bool closes = closedNo >= 1 && closedNo < stayNo;
-  store::LotRecord closed;
-  if (closes) {
-    closed = stays.read(closedNo);
-    closed.Until = m.closingDate;
-    closed.Note = m.closingNote;
+  store::LotSaveLog log;
+  log.kind = store::LotSaveLog::Kind::Move;
+  log.lotNo = lotNo;
+  log.stayNo = stayNo;
+  log.closedNo = closedNo >= 1 ? closedNo : 0;
+  log.lotBefore = lots.read(lotNo);
+  log.lot = m.lot;
+  log.lot.CurStayNo = static_cast<std::int16_t>(stayNo);
+  log.stay = log.lot;
+  log.stay.RecNo = static_cast<std::int16_t>(stayNo);
+  log.stay.CurStayNo = 0;
+  log.stay.LotNo = static_cast<std::int16_t>(lotNo);
+  if (closedNo >= 1 && closedNo < stayNo) {
+    log.closed = stays.read(closedNo);
+    log.closed.Until = m.closingDate;
+    log.closed.Note = m.closingNote;
   }
-
-  // The animals present in the lot: one pass over the animal file, only their location block
-  // changes. An animal that has left the farm keeps its last location.
-  using A = store::AnimalRecord;
-  static const store::Column<A> lotField("Lot"), exitField("ExitMarker"), loc1("Location1"),
-      loc2("Location2"), since("LotSince"), until("LotUntil"), note("LotNote");
-  store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const std::int32_t animalCount =
-      std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
-  std::vector<std::pair<std::int32_t, std::string>> moved, movedBefore;
-  std::string label, scratch;
-  if (animalCount > 0) {
-    animals.scan(1, animalCount, [&](std::int32_t n, std::string_view bytes) {
-      lotField.textInto(bytes, label);
-      if (store::lotNoOfLabel(label) != lotNo) return;
-      if (!exitField.trimmed(bytes, scratch).empty()) return;
-      std::string r(bytes.data(), A::Length);  // the record without the slot's padding
-      movedBefore.emplace_back(n, r);
-      loc1.patch(r, stay.Location1);
-      loc2.patch(r, stay.Location2);
-      since.patch(r, stay.Since);
-      until.patch(r, stay.Until);
-      note.patch(r, m.animalNote);
-      moved.emplace_back(n, std::move(r));
-    });
-  }
+  log.animalNote = m.animalNote;
 
   // As a power cut sees it: the new stay is appended and counted first, then the stay it follows
-  // is closed and the animals take the new place, and the lot names its new stay last. After the
-  // lot's write the move is whole.
-  store::Undo undo;
-  const auto failed = [&](const store::WriteResult& w) {
-    out.outcome = LotMoveOutcome::Failed;
-    out.written = undo.putBackAfter(w);
-    return out;
-  };
-  undo.keepAppend(stays.slots(), store::LotStayCountFile);
-  if (auto w = stays.write(stayNo, stay); !w) return failed(w);
-  if (auto w = store::writeCounter(store::LotStayCountFile, stayNo); !w) return failed(w);
-  // Stays of this lot an earlier move appended (counted or not) but never got the lot to name, a
-  // power cut having stopped it: marked deleted before the lot names a stay after them.
-  if (closedNo >= 1)
-    if (auto w = store::retireUnclaimedStays(lotNo, closedNo, stayNo, &undo); !w) return failed(w);
-  if (closes) {
-    undo.keep(stays.slots(), closedNo);
-    if (auto w = stays.write(closedNo, closed); !w) return failed(w);
-  }
-  undo.keepSlots(animals, std::move(movedBefore));
-  if (auto w = store::rewriteSlots(animals, moved); !w) return failed(w);
-  if (auto w = lots.write(lotNo, lot); !w) return failed(w);
-  out.outcome = LotMoveOutcome::Saved;
-  out.written = {};
+  // is closed and the animals take the new place, and the lot names its new stay last. A cut
+  // after the new stay's write is finished at the next start (finishStoppedLotSave).
+  out.written = saveLotPlace(log);
+  out.outcome = out.written ? LotMoveOutcome::Saved : LotMoveOutcome::Failed;
+  out.lot = log.lot;
   return out;
 }
 

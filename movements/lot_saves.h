@@ -35,9 +35,21 @@ struct LotMoved {
 // Moves lot `m.lotNo`: the new stay is appended and counted, the unclaimed stays a stopped move
 // left between the closed stay and the new one are marked deleted, the stay it follows is closed
 // on `closingDate`, the animals present in the lot (not those that left the farm) take the new
-// place, and last the lot names its new stay. A power cut before the lot's write leaves the lot
-// where it was (its new stay unclaimed, listed nowhere, and the move can be made again).
+// place, and last the lot names its new stay. What it writes is first kept in the lot save log
+// (store::LotSaveLogFile), removed once the lot is written: a power cut before the new stay's
+// write leaves the lot where it was, one after it is finished at the next start.
 LotMoved moveLot(const LotMove& m);
+
+// ---- a lot save stopped half-way -----------------------------------------------------------
+// Run once at each start, before any window reads the lots: a lot move or a stay correction that
+// a power cut or a kill stopped after its first write is finished from its log, so that the lot,
+// its stays and its animals agree; the log is then removed. When the rest cannot be written the
+// person is told and the log stays for the next start.
+void finishStoppedLotSave();
+// The save of `log` (a lot move, or the correction of the stay a lot is in): the log written
+// first, then every file, then the log removed. A failing write puts back what the save wrote and
+// is returned.
+store::WriteResult saveLotPlace(const store::LotSaveLog& log);
 
 // ---- the change of lot of an animal --------------------------------------------------------
 struct LotChange {

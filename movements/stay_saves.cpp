@@ -1,7 +1,7 @@
 #include "movements/stay_saves.h"
 
+#include "movements/lot_saves.h"
 #include "store/records.h"
-#include "store/save_undo.h"
 
 namespace movements {
 
@@ -24,30 +24,32 @@ void takePlace(store::LotRecord& record, const store::LotRecord& place) {
 StayCorrected correctStay(const StayCorrection& c) {
   StayCorrected out;
   store::RecordFile<store::LotRecord> stays(store::LotStaysFile);
+  const store::LotRecord before = stays.read(c.stayNo);
   store::LotRecord& stay = out.stay;
-  stay = stays.read(c.stayNo);
+  stay = before;
   takePlace(stay, c.place);
   const std::int32_t lotNo = stay.LotNo;
-  const bool lotFollows = c.newest && lotNo >= 1;
-  store::RecordFile<store::LotRecord> lots(store::LotsFile);
-  if (lotFollows) {
-    out.lot = lots.read(lotNo);
-    out.lot.CurStayNo = static_cast<std::int16_t>(c.stayNo);
-    takePlace(out.lot, c.place);
-  }
-
-  // The stay first, then the lot that names it.
-  store::Undo undo;
-  const auto failed = [&](const store::WriteResult& w) {
-    out.written = undo.putBackAfter(w);
+  if (!(c.newest && lotNo >= 1)) {
+    // An earlier stay: its one slot, its old bytes kept when the write fails.
+    out.written = stays.write(c.stayNo, stay);
     return out;
-  };
-  undo.keep(stays.slots(), c.stayNo);
-  if (auto w = stays.write(c.stayNo, stay); !w) return failed(w);
-  if (lotFollows) {
-    undo.keep(lots.slots(), lotNo);
-    if (auto w = lots.write(lotNo, out.lot); !w) return failed(w);
+  }
+  // The lot's present stay: the lot and its present animals follow, saved as a lot move is (the
+  // stay first, the animals, the lot last; a power cut in between is finished at the next start).
+  store::LotSaveLog log;
+  log.kind = store::LotSaveLog::Kind::Correction;
+  log.lotNo = lotNo;
+  log.stayNo = c.stayNo;
+  log.stayBefore = before;
+  log.stay = stay;
+  log.lotBefore = store::RecordFile<store::LotRecord>(store::LotsFile).read(lotNo);
+  log.lot = log.lotBefore;
+  log.lot.CurStayNo = static_cast<std::int16_t>(c.stayNo);
+  takePlace(log.lot, c.place);
+  out.written = saveLotPlace(log);
+  if (out.written) {
     out.lotFollowed = true;
+    out.lot = log.lot;
   }
   return out;
 }

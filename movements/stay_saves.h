@@ -1,8 +1,8 @@
 #pragma once
 // The correction of one stay of a lot after the fact, which writes the stay and, for the lot's
-// newest stay, the lot. The window checks the boxes and says what happened; this function does
-// the files, in the order a power cut leaves sound, and takes back what it wrote when a later
-// write fails.
+// newest stay, the lot and the animals present in it. The window checks the boxes and says what happened;
+// this function does the files, in the order a power cut leaves sound, and takes back what it wrote when a
+// later write fails.
 #include <cstdint>
 
 #include "store/files.h"
@@ -20,14 +20,17 @@ struct StayCorrection {
 struct StayCorrected {
   store::WriteResult written;  // what could not be written: what was written before it is put back
   store::LotRecord stay;       // the stay as saved
-  bool lotFollowed = false;    // the lot was rewritten with the stay's place
+  bool lotFollowed = false;    // the lot (and its present animals) took the stay's place
   store::LotRecord lot;        // the lot as saved, when it followed
   bool ok() const { return written.ok(); }
 };
 // Rewrites stay `c.stayNo` in place with the corrected place, every other field as read. When
-// the stay is its lot's newest (and names a lot), the lot's record then takes the same place and
-// names this stay as its current one. No animal record changes. When the lot's write fails, the
-// stay gets its old bytes back.
+// the stay is its lot's newest (and names a lot), the animals present in the lot (not those that
+// left the farm) take the stay's parcel and building, and its corrected dates where they held its
+// former ones, as a move gives them; the lot's record then takes the same place and names this
+// stay as its current one. Earlier stays change no animal. That save goes as a lot move's does
+// (movements::saveLotPlace): a failing write puts back what was written, and a power cut after
+// the stay's write is finished at the next start.
 StayCorrected correctStay(const StayCorrection& c);
 
 }  // namespace movements

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 
 #include "base/convert.h"
 #include "store/files.h"
@@ -98,6 +99,50 @@ std::vector<LotRecord> listedStays() {
     out.push_back(std::move(stay));
   });
   return out;
+}
+
+// The log: one line "TELMARO-MVTLOTS kind lotNo stayNo closedNo noteLength" CR LF, the five records
+// in the order of LotSaveLog, and the animals' observation (UTF-8) to the end of the file.
+namespace {
+constexpr const char* kLogTag = "TELMARO-MVTLOTS";
+}
+
+WriteResult writeLotSaveLog(const LotSaveLog& log) {
+  std::string bytes = std::string(kLogTag) + " " + static_cast<char>(log.kind) + " " +
+                      std::to_string(log.lotNo) + " " + std::to_string(log.stayNo) + " " +
+                      std::to_string(log.closedNo) + " " + std::to_string(log.animalNote.size()) + "\r\n";
+  for (const LotRecord* r : {&log.stayBefore, &log.stay, &log.closed, &log.lotBefore, &log.lot})
+    bytes += encode(*r);
+  bytes += log.animalNote;
+  return replaceFile(LotSaveLogFile, bytes);
+}
+
+std::optional<LotSaveLog> readLotSaveLog() {
+  const std::optional<std::string> bytes = readFile(LotSaveLogFile);
+  if (!bytes) return std::nullopt;
+  const std::size_t end = bytes->find("\r\n");
+  if (end == std::string::npos || end > 100) return std::nullopt;
+  std::istringstream head(bytes->substr(0, end));
+  std::string tag;
+  char kind = 0;
+  LotSaveLog log;
+  std::size_t noteLength = 0;
+  if (!(head >> tag >> kind >> log.lotNo >> log.stayNo >> log.closedNo >> noteLength) || tag != kLogTag)
+    return std::nullopt;
+  if (kind != static_cast<char>(LotSaveLog::Kind::Move) &&
+      kind != static_cast<char>(LotSaveLog::Kind::Correction))
+    return std::nullopt;
+  log.kind = static_cast<LotSaveLog::Kind>(kind);
+  const auto inRange = [](std::int32_t n, std::int32_t first) { return n >= first && n <= MaxLotNo; };
+  if (!inRange(log.lotNo, 1) || !inRange(log.stayNo, 1) || !inRange(log.closedNo, 0)) return std::nullopt;
+  std::size_t at = end + 2;
+  if (bytes->size() != at + 5 * LotRecord::Length + noteLength) return std::nullopt;
+  for (LotRecord* r : {&log.stayBefore, &log.stay, &log.closed, &log.lotBefore, &log.lot}) {
+    decodeInto(*r, std::string_view(*bytes).substr(at, LotRecord::Length));
+    at += LotRecord::Length;
+  }
+  log.animalNote = bytes->substr(at);
+  return log;
 }
 
 }  // namespace store

@@ -2,6 +2,7 @@
 // Lots and their stays: one record type for Identite/Lots.fic (record N is lot N) and
 // Identite/MvtLots.fic (one record per stay), with their counters.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,5 +64,34 @@ WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::in
 // The stays the registers and histories list, in record order: records 1 to the stay counter (no
 // further than the file), without the deleted ones and the unclaimed ones.
 std::vector<LotRecord> listedStays();
+
+// ---- a lot save that a power cut must not leave half done ------------------------------------
+// A lot move, and the correction of the stay a lot is in, write a stay, then the animals present
+// in the lot, and the lot last. So that a power cut or a kill between those writes never leaves
+// the animals in one place and their lot in another, the save first writes what it is about to
+// write into LotSaveLogFile (whole and synced, or not at all: it replaces the file as a counter
+// is replaced) and removes that file once the lot is written. Only a save that was stopped leaves
+// it behind, and the next start finishes that save from it before any window reads the lots.
+// The file holds no record of the data: no stored record changes its layout. The reset of the
+// records empties Identite and the file with it, and a backup copies it only when a save is
+// pending, the restored folder's next start then finishing that save.
+inline constexpr const char* LotSaveLogFile = "Identite/MvtLots.jnl";
+struct LotSaveLog {
+  enum class Kind : char { Move = 'M', Correction = 'C' };
+  Kind kind = Kind::Move;
+  std::int32_t lotNo = 0;
+  std::int32_t stayNo = 0;    // the new stay (a move) or the stay corrected
+  std::int32_t closedNo = 0;  // a move: the stay it follows (0 for none)
+  LotRecord stayBefore;       // the stay as it was (for a new stay, an empty record)
+  LotRecord stay;             // the stay as the save writes it
+  LotRecord closed;           // a move closing a stay: that stay as the save writes it
+  LotRecord lotBefore;        // the lot as it was
+  LotRecord lot;              // the lot as the save writes it
+  std::string animalNote;     // a move: the observation its animals carry (UTF-8)
+};
+// Writes `log` as the pending save's.
+WriteResult writeLotSaveLog(const LotSaveLog& log);
+// The pending save's log; nullopt when there is none or the file is not one whole log.
+std::optional<LotSaveLog> readLotSaveLog();
 
 }  // namespace store

@@ -1,8 +1,10 @@
 // The move of a lot and the change of lot of an animal, called directly under a failing system:
 // a clean save writes every file in its order, a failed write leaves the files as they were, and a
-// power cut never leaves a counter ahead of its records nor a lot naming a stay that is not there.
+// power cut followed by a restart never leaves a counter ahead of its records, a lot naming a stay
+// that is not there, nor animals in one place and their lot in another.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -205,24 +207,120 @@ TEST_F(LotSaves, AFailedWriteLeavesNothingOfTheSaveBehind) {
   }
 }
 
-TEST_F(LotSaves, APowerCutLeavesNoCounterAheadOfItsRecords) {
+TEST_F(LotSaves, APowerCutAndARestartLeaveNoCounterAheadAndTheAnimalsWithTheirLot) {
   for (const Save& save : kSaves) {
     sweepPowerCuts(
         save.name, [&] { herd(save.unclaimed); }, save.run,
         [&] {
+          finishStoppedLotSave();  // the restart
+          EXPECT_FALSE(exists(store::LotSaveLogFile));
           const std::int32_t stays = store::readCounter(store::LotStayCountFile);
           EXPECT_LE(stays, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).slotCount());
           EXPECT_LE(store::readCounter(store::AnimalLotsCounterFile),
                     store::SlotFile(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength).slotCount());
-          // The lot names a stay that is written and counted, its own.
+          // The lot names a stay that is written and counted, its own, in the lot's place.
           const store::LotRecord lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(1);
           EXPECT_LE(lot.CurStayNo, stays);
-          EXPECT_EQ(store::RecordFile<store::LotRecord>(store::LotStaysFile).read(lot.CurStayNo).LotNo, 1);
+          const store::LotRecord current =
+              store::RecordFile<store::LotRecord>(store::LotStaysFile).read(lot.CurStayNo);
+          EXPECT_EQ(current.LotNo, 1);
+          EXPECT_EQ(current.Location1, lot.Location1);
+          // The animal present in lot 1 is where its lot is, with the stay's dates; the one that
+          // left keeps its last place.
+          const store::AnimalRecord present = animal(1);
+          EXPECT_EQ(present.Location1, lot.Location1);
+          EXPECT_EQ(present.Location2, lot.Location2);
+          EXPECT_EQ(present.LotSince, lot.Since);
+          EXPECT_EQ(base::trim(animal(3).Location1), "Pré du bas");
+          // The stay the lot left is closed only when the lot left it.
+          const bool moved = lot.CurStayNo != 1;
+          EXPECT_EQ(base::trim(store::RecordFile<store::LotRecord>(store::LotStaysFile).read(1).Until),
+                    moved ? "14/06/2024" : "");
           // An animal in its new lot has its entry counted in the history.
           if (base::trim(animal(2).Lot) == Lot1) {
             EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
           }
         });
+  }
+}
+
+// What the restart finds: the log of a move stopped at some point, or one a save left behind
+// whole or put back, or a log that is not whole. Only a move stopped between its new stay and its
+// lot is finished; anything else is left as found, and the log is removed.
+TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
+  herd();
+  store::clearFault();
+  ASSERT_TRUE(moveLot(moveOfLot1()).ok());
+  const auto counts = store::operationCounts();
+  const int lastStep = counts.writes + counts.renames;  // the lot's write
+  const std::map<std::string, std::string> whole = files();
+  // The log as the move writes it: a cut right after it.
+  herd();
+  store::injectFault(store::Fault::Cut, 2, EIO);  // its write, then its rename
+  (void)moveLot(moveOfLot1());
+  store::clearFault();
+  const std::string log = get(store::LotSaveLogFile);
+  ASSERT_FALSE(log.empty());
+  const auto cutAt = [](int step) {
+    store::injectFault(store::Fault::Cut, step, EIO);
+    (void)moveLot(moveOfLot1());
+    store::clearFault();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> stop;  // from the herd, what the restart finds
+    bool finished;               // the restart finishes the move
+  } cases[] = {
+      {"stopped after its log", [&] { cutAt(2); }, false},
+      {"stopped after its new stay", [&] { cutAt(3); }, true},
+      {"stopped before the lot's write", [&] { cutAt(lastStep - 1); }, true},
+      {"whole, its log left behind",
+       [&] {
+         ASSERT_TRUE(moveLot(moveOfLot1()).ok());
+         put(store::LotSaveLogFile, log);
+       },
+       false},
+      {"put back after a failed write, its log left behind",
+       [&] {
+         store::injectFault(store::Fault::Write, counts.writes, ENOSPC);
+         ASSERT_FALSE(moveLot(moveOfLot1()).ok());
+         store::clearFault();
+         put(store::LotSaveLogFile, log);
+       },
+       false},
+      {"its lot changed by a later save",
+       [&] {
+         cutAt(lastStep - 1);
+         store::LotRecord lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(1);
+         lot.Name = "Génisses 2024";
+         ASSERT_TRUE(store::RecordFile<store::LotRecord>(store::LotsFile).write(1, lot));
+       },
+       false},
+      {"a log cut short",
+       [&] {
+         cutAt(lastStep - 1);
+         put(store::LotSaveLogFile, get(store::LotSaveLogFile).substr(0, 500));
+       },
+       false},
+      {"a log of another kind",
+       [&] {
+         cutAt(lastStep - 1);
+         std::string other = get(store::LotSaveLogFile);
+         other[other.find(" M ") + 1] = 'X';
+         put(store::LotSaveLogFile, other);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    herd();
+    c.stop();
+    ASSERT_TRUE(exists(store::LotSaveLogFile));
+    std::map<std::string, std::string> found = files();
+    found.erase(store::LotSaveLogFile);
+    finishStoppedLotSave();
+    EXPECT_FALSE(exists(store::LotSaveLogFile));
+    EXPECT_EQ(files(), c.finished ? whole : found);
   }
 }
 

@@ -1,6 +1,7 @@
-// The correction of a stay, called directly: a clean save rewrites the stay (and the lot for its
-// newest stay) and nothing else, a failed write leaves the files as they were, and a power cut
-// leaves each file as it was or as the save leaves it, the lot naming a stay of its own.
+// The correction of a stay, called directly: a clean save rewrites the stay (and for its newest
+// stay the lot and its present animals) and nothing else, a failed write leaves the files as they
+// were, and a power cut followed by a restart leaves each file as it was or as the save leaves it,
+// the lot naming a stay of its own and its animals where it is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "base/convert.h"
+#include "movements/lot_saves.h"
 #include "movements/stay_saves.h"
 #include "store/animal_records.h"
 #include "store/files.h"
@@ -57,14 +59,28 @@ class StaySaves : public TempRoot {
     }
     ASSERT_TRUE(store::writeCounter(store::LotStayCountFile, 3));
     ASSERT_TRUE(store::writeCounter(store::LastLotNoFile, 2));
-    store::AnimalRecord a;
-    a.RecNo = 1;
-    a.CountryCode = "FR";
-    a.NationalNo = "1000000001";
-    a.Lot = store::LotLabel(1, "Génisses");
-    a.Location1 = "Stabulation";
-    ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 1));
+    // Animal 1 came with the present stay, animal 2 joined the lot later, animal 3 was in the lot
+    // when it left the farm, animal 4 is in lot 2.
+    const struct {
+      const char *lot, *exit, *location, *since;
+    } cattle[] = {{"Génisses", "", "Stabulation", "15/06/2024"},
+                  {"Génisses", "", "Stabulation", "01/07/2024"},
+                  {"Génisses", "V", "Stabulation", "15/06/2024"},
+                  {"Vaches", "", "Pré du haut", "01/03/2024"}};
+    std::int16_t n = 0;
+    for (const auto& h : cattle) {
+      store::AnimalRecord a;
+      a.RecNo = ++n;
+      a.CountryCode = "FR";
+      a.NationalNo = "100000000" + std::to_string(n);
+      a.ExitMarker = h.exit;
+      a.Lot = store::LotLabel(std::string(h.lot) == "Génisses" ? 1 : 2, h.lot);
+      a.Location1 = h.location;
+      a.LotSince = h.since;
+      a.LotNote = "Note " + std::to_string(n);
+      ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a));
+    }
+    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
   }
 
   static store::LotRecord stay(std::int32_t n) {
@@ -72,6 +88,9 @@ class StaySaves : public TempRoot {
   }
   static store::LotRecord lot(std::int32_t n) {
     return store::RecordFile<store::LotRecord>(store::LotsFile).read(n);
+  }
+  static store::AnimalRecord animal(std::int32_t n) {
+    return store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n);
   }
 };
 
@@ -95,7 +114,10 @@ struct Case {
   std::set<std::string> changed;  // the files the save rewrites
 };
 const Case kCases[] = {
-    {"the newest stay: the lot follows", 3, true, {"Identite/MvtLots.fic", "Identite/Lots.fic"}},
+    {"the newest stay: the lot and its present animals follow",
+     3,
+     true,
+     {"Identite/MvtLots.fic", "Identite/Lots.fic", "Identite/Identites.fic"}},
     {"an earlier stay: the lot stays", 1, false, {"Identite/MvtLots.fic"}},
 };
 
@@ -128,6 +150,28 @@ TEST_F(StaySaves, ACorrectionRewritesTheStayAndForTheNewestTheLot) {
       EXPECT_EQ(base::trim(lot1.Name), "Génisses");
       EXPECT_EQ(store::encode(done.lot), store::encode(lot1));
     }
+    // Where each animal is afterwards: the present ones follow the newest stay's place, and its
+    // dates where they held the stay's former ones; the one that left, the other lot's and the
+    // animals of a lot whose earlier stay is corrected stay as they were.
+    const struct {
+      std::int32_t no;
+      bool follows;
+      const char* since;  // when it follows
+    } cattle[] = {{1, true, "20/06/2024"}, {2, true, "01/07/2024"}, {3, false, ""}, {4, false, ""}};
+    for (const auto& a : cattle) {
+      SCOPED_TRACE(a.no);
+      const store::AnimalRecord cow = animal(a.no);
+      if (c.newest && a.follows) {
+        EXPECT_EQ(base::trim(cow.Location1), "Parc nord");
+        EXPECT_EQ(base::trim(cow.Location2), "Bâtiment B");
+        EXPECT_EQ(base::trim(cow.LotSince), a.since);
+        EXPECT_EQ(base::trim(cow.LotUntil), "__/__/____");
+        EXPECT_EQ(base::trim(cow.LotNote), "Note " + std::to_string(a.no));
+      } else {
+        EXPECT_NE(base::trim(cow.Location1), "Parc nord");
+        EXPECT_TRUE(base::trim(cow.Location2).empty());
+      }
+    }
   }
 }
 
@@ -148,7 +192,7 @@ TEST_F(StaySaves, AFailedWriteLeavesNothingOfTheCorrectionBehind) {
   }
 }
 
-TEST_F(StaySaves, APowerCutLeavesEachFileAsItWasOrAsTheCorrectionLeavesIt) {
+TEST_F(StaySaves, APowerCutAndARestartLeaveEachFileAsItWasOrAsTheCorrectionLeavesIt) {
   for (const Case& c : kCases) {
     herd();
     const Files before = files();
@@ -157,12 +201,19 @@ TEST_F(StaySaves, APowerCutLeavesEachFileAsItWasOrAsTheCorrectionLeavesIt) {
     sweepPowerCuts(
         c.name, [&] { herd(); }, [&] { return correctStay(correctionOf(c.stayNo, c.newest)).ok(); },
         [&] {
+          (void)store::removeInterruptedTemporaries();  // the restart
+          finishStoppedLotSave();
           const Files after = files();
           EXPECT_EQ(after.size(), before.size());
           for (const auto& [name, bytes] : after)
             EXPECT_TRUE(bytes == before.at(name) || bytes == clean.at(name)) << name;
-          // The lot names its own present stay.
-          EXPECT_EQ(stay(lot(1).CurStayNo).LotNo, 1);
+          // The lot names its own present stay, and its present animals are where it is.
+          const store::LotRecord lot1 = lot(1);
+          EXPECT_EQ(stay(lot1.CurStayNo).LotNo, 1);
+          for (std::int32_t n : {1, 2}) {
+            EXPECT_EQ(animal(n).Location1, lot1.Location1) << n;
+            EXPECT_EQ(animal(n).Location2, lot1.Location2) << n;
+          }
         });
   }
 }

@@ -284,12 +284,28 @@ const SavePath kPaths[] = {
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS,
      "click Mouvements_Lot0.Command1\n",
      {{"Identite/CourAnimLots.fic", "Identite/AnimLots.fic", 205}}},
+    {"lot move with its animal",
+     NEW_LOT NEW_ANIMAL "choose Ident_Entrées.Combo1(7) #0\nclick Ident_Entrées.Command1(1)\n" MOVE_WINDOW,
+     "click Mouvements_Lots.Command1\n",
+     {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398},
+      {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288}},
+     "Mouvements_Lots",
+     MOVE_WINDOW},
     {"stay correction",
      NEW_LOT STAY_WINDOW,
      "click Mouvements_Lots_Cons.Command1\n",
      {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}},
      "Mouvements_Lots_Cons",
      STAY_WINDOW},
+    // The lot's present stay moved to another building: its animal follows.
+    {"stay correction with its animal",
+     NEW_LOT NEW_ANIMAL "choose Ident_Entrées.Combo1(7) #0\nclick Ident_Entrées.Command1(1)\n" STAY_WINDOW
+                        "type Mouvements_Lots_Cons.Combo1(1) \"Hangar\"\n",
+     "click Mouvements_Lots_Cons.Command1\n",
+     {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398},
+      {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288}},
+     "Mouvements_Lots_Cons",
+     STAY_WINDOW "type Mouvements_Lots_Cons.Combo1(1) \"Hangar\"\n"},
     {"lot list columns",
      "click Agenda.MenuMouvements\nclick Mouvements.MenuAffichage\nclick Mouvements_Paramètres.Check(7)\n",
      "click Mouvements_Paramètres.Command1\n",
@@ -809,7 +825,8 @@ struct CutPath {
   // own.
   bool countedAhead = false;
   // A record the save rewrites before the one that names (record 1): as the whole save leaves it
-  // whenever the naming record is, and once the save is made again.
+  // whenever the naming record is, as it was whenever the naming record is, and once the save is
+  // made again.
   const char* follower = nullptr;
   std::size_t followerLength = 0;
 };
@@ -888,6 +905,7 @@ TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
         EXPECT_EQ(path.listed(), wholeListed);
         EXPECT_TRUE(follower() == wholeFollower) << "the record names a half-done save";
       } else {
+        EXPECT_TRUE(follower() == oldFollower) << "a record moved without the one that names";
         const std::size_t listed = path.listed();
         EXPECT_TRUE(listed == oldListed || (path.countedAhead && listed == wholeListed))
             << listed << ": what an unfinished save appended is listed";
