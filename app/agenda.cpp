@@ -25,6 +25,7 @@ constexpr int DayRows = 31;
 constexpr int FirstYear = 1900, LastYear = 2100;  // the years the year box accepts
 constexpr forms::Color Shade = RGB(255, 255, 225);
 constexpr forms::Color Red = RGB(255, 0, 0);
+constexpr forms::Color WithdrawalColour = RGB(0, 200, 255);  // the "Rémanence" days of column "S"
 
 // One alert column: its letter in the title strips, its legend and colour.
 struct AlertColumn {
@@ -48,6 +49,14 @@ constexpr AlertColumn Alerts[12] = {
     {12, "", "  Production Viande", RGB(255, 0, 0), false},
     {13, "D", "  D Rendez-vous divers", RGB(0, 180, 0), false},
 };
+
+// The legend: a label for each alert column, and one more for the withdrawal days the column
+// "S" of the treatments shows in its own colour. Seven labels on the first line, six on the
+// second, where the withdrawal follows the treatment.
+constexpr int LegendLabels = 13;
+constexpr int WithdrawalLegend = 12;
+constexpr int LegendSlot[LegendLabels] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 8};
+constexpr int LegendStep = 2200, LegendWidth = 2100;
 
 const char* const MonthNames[14] = {"Janvier",  "Février",  "Mars",     "Avril",     "Mai",
                                     "Juin",     "Juillet",  "Aôut",     "Septembre", "Octobre",
@@ -73,7 +82,7 @@ std::optional<AlertPaint> alertFor(std::string_view module, std::string_view sub
   }
   if (module == "Sanitaire") {
     if (subject == "Prophylaxie") return AlertPaint{8, RGB(0, 160, 160)};
-    if (subject == "Rémanence") return AlertPaint{9, RGB(0, 200, 255)};
+    if (subject == "Rémanence") return AlertPaint{9, WithdrawalColour};
     if (subject == "Traitement") return AlertPaint{9, RGB(0, 0, 160)};
     if (subject == "Intervention sanitaire" || subject == "Divers" || subject == "Rappel")
       return AlertPaint{10, RGB(160, 160, 160)};
@@ -105,7 +114,7 @@ Agenda::Agenda()
     Grid1.add(i);
     Grid2.add(i);  // in front of its day grid
   }
-  for (int i = 0; i < 12; ++i) LabelTitre.add(i).setContainer(&Frame1);
+  for (int i = 0; i < LegendLabels; ++i) LabelTitre.add(i).setContainer(&Frame1);
 
   setCaption("Kelvane - TELMARO - Agenda");
   move(0, 0, 15720, 11430);
@@ -172,9 +181,10 @@ Agenda::Agenda()
 
   Frame1.move(120, 10320, 15500, 495);
   Frame1.border = false;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < LegendLabels; ++i) {
     auto& l = LabelTitre(i);
-    l.move((i % 6) * 2600, i < 6 ? 0 : 300, 2175, 200);
+    const int slot = LegendSlot[i];
+    l.move((slot % 7) * LegendStep, slot < 7 ? 0 : 300, LegendWidth, 200);
     l.setFont(forms::Font{"Arial", 8.25, true});
   }
 
@@ -268,6 +278,10 @@ void Agenda::layOutPlanner() {
     l.setCaption(Alerts[i].legend);
     l.setForeColor(Alerts[i].blackText ? forms::Black : forms::White);
   }
+  auto& withdrawal = LabelTitre(WithdrawalLegend);
+  withdrawal.setBackColor(WithdrawalColour);
+  withdrawal.setCaption("  S  Rémanence");
+  withdrawal.setForeColor(forms::Black);
 
   for (int i = 0; i < 14; ++i) {
     auto& days = Grid1(i);

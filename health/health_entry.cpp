@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "health/withdrawal.h"
 #include "store/agenda_records.h"
 #include "store/entry_records.h"
 #include "store/records.h"
@@ -34,6 +35,13 @@ void keepLargest(std::string& kept, const std::string& candidate) {
   if (base::val(candidate) > base::val(kept)) kept = base::trim(candidate);
 }
 
+std::string largestOf(const std::vector<store::OrdoMedicRecord>& lines,
+                      std::string store::OrdoMedicRecord::*field) {
+  std::string kept;
+  for (const auto& l : lines) keepLargest(kept, l.*field);
+  return kept;
+}
+
 }  // namespace
 
 bool isGivenDate(std::string_view text) { return base::val(text) > 0; }
@@ -61,8 +69,13 @@ TreatmentSummary summarise(const std::string& interventionDate,
   s.start = s.end = interventionDate;
   const auto date = dateOf(interventionDate);
   std::optional<base::Date> earliest = date, latest = date;
-  std::set<base::Date> treated;
-  std::optional<base::Date> withdrawalBase, withdrawalEnd;
+  std::set<base::Date> treated, starts;  // the days some line is given; the lines' first days
+  std::optional<base::Date> firstDay;    // the first day a line is given or withholds the milk
+  LatestWithdrawal milk, meat;
+  bool milkWithheld = false;  // some line withholds the milk a whole day or more
+  auto firstAt = [&firstDay](const base::Date& d) {
+    if (!firstDay || d < *firstDay) firstDay = d;
+  };
   for (const auto& l : lines) {
     const auto start = dateOf(l.TreatmentStart), end = dateOf(l.TreatmentEnd);
     if (start && (!earliest || *start <= *earliest)) {
@@ -77,34 +90,48 @@ TreatmentSummary summarise(const std::string& interventionDate,
       s.recall = "Oui";
       s.recallDate = base::trim(l.RecallDate);
     }
-    keepLargest(s.milkDays, l.MilkWithdrawalDays);
-    keepLargest(s.meatDays, l.MeatWithdrawalDays);
     keepLargest(s.milkings, l.MilkingsDiscarded);
+    milk.add(l.TreatmentEnd, interventionDate, l.MilkWithdrawalDays);
+    meat.add(l.TreatmentEnd, interventionDate, l.MeatWithdrawalDays);
+    if (start) {
+      firstAt(*start);
+      starts.insert(*start);
+    }
     if (start && end && *end > *start) {
       const std::int64_t span = std::min(base::daysBetween(*start, *end), kLongestSpan);
       for (std::int64_t k = 0; k < span; ++k)
         if (const auto d = plusDays(*start, k)) treated.insert(*d);
     }
-    // This line's milk withdrawal: whole days after its end, else after the intervention date.
-    const double n = base::val(l.MilkWithdrawalDays);
-    const auto lineBase = end ? end : date;
-    if (n >= 1 && lineBase) {
-      const auto days = static_cast<std::int64_t>(std::min<double>(std::floor(n), kLongestSpan));
-      std::optional<base::Date> last;
-      for (std::int64_t k = days; k >= 1 && !last; --k) last = plusDays(*lineBase, k);
-      if (last && (!withdrawalEnd || *last > *withdrawalEnd)) {
-        withdrawalEnd = last;
-        withdrawalBase = lineBase;
-      }
+    if (base::val(l.MilkWithdrawalDays) >= 1 &&
+        lastWithheldDay(l.TreatmentEnd, interventionDate, l.MilkWithdrawalDays)) {
+      milkWithheld = true;
+      firstAt(base::addDays(*withdrawalBase(l.TreatmentEnd, interventionDate), 1));
     }
   }
+  // The figures shown for the intervention are those of the line that withholds longest; a line
+  // without a date to count from leaves the largest figure.
+  s.milkDays = milk.lastDay() ? milk.days() : largestOf(lines, &store::OrdoMedicRecord::MilkWithdrawalDays);
+  s.meatDays = meat.lastDay() ? meat.days() : largestOf(lines, &store::OrdoMedicRecord::MeatWithdrawalDays);
+
   if (s.recall == "Oui") s.reminders.push_back({s.recallDate, "Rappel"});
-  for (const auto& d : treated) s.reminders.push_back({base::formatDate(d), "Traitement"});
-  if (withdrawalEnd) {
-    for (auto d = base::addDays(*withdrawalBase, 1); d <= *withdrawalEnd; d = base::addDays(d, 1))
-      s.reminders.push_back({base::formatDate(d), "Rémanence"});
-    s.withdrawalEnd = base::formatDate(*withdrawalEnd);
+  // With a milk withdrawal every day from the first treatment day to the last day the milk is
+  // withheld is marked: a day some line is given is a treatment day, any other a withdrawal day.
+  // Without one, the treatment days alone.
+  std::vector<Reminder> withdrawals;
+  if (milkWithheld && milk.lastDay()) {
+    const base::Date last = *milk.lastDay();
+    const std::int64_t span = std::min(base::daysBetween(*firstDay, last) + 1, kLongestSpan);
+    for (std::int64_t k = 0; k < span; ++k) {
+      const base::Date d = base::addDays(*firstDay, k);
+      if (treated.contains(d) || starts.contains(d))
+        treated.insert(d);
+      else
+        withdrawals.push_back({base::formatDate(d), "Rémanence"});
+    }
+    s.withdrawalEnd = base::formatDate(last);
   }
+  for (const auto& d : treated) s.reminders.push_back({base::formatDate(d), "Traitement"});
+  s.reminders.insert(s.reminders.end(), withdrawals.begin(), withdrawals.end());
   return s;
 }
 

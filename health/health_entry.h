@@ -32,17 +32,19 @@ struct Reminder {
 
 // The summary of an intervention's lines (live lines only, in their order).
 struct TreatmentSummary {
-  std::string start;                         // earliest start, the intervention date at least
-  std::string end;                           // latest end, the intervention date at least
-  std::string recall = "Non";                // "Oui" when a line has a recall date
-  std::string recallDate;                    // the last line's recall date
-  std::string milkDays, meatDays, milkings;  // the largest of the lines, as typed
-  std::vector<Reminder> reminders;           // "Rappel", then "Traitement" days, then "Rémanence" days
-  std::string withdrawalEnd;                 // the last "Rémanence" day, empty without one
+  std::string start;                // earliest start, the intervention date at least
+  std::string end;                  // latest end, the intervention date at least
+  std::string recall = "Non";       // "Oui" when a line has a recall date
+  std::string recallDate;           // the last line's recall date
+  std::string milkDays, meatDays;   // the figures of the line that withholds longest (withdrawal.h)
+  std::string milkings;             // the largest of the lines, as typed
+  std::vector<Reminder> reminders;  // "Rappel", then "Traitement" days, then "Rémanence" days
+  std::string withdrawalEnd;        // the last day the milk is withheld, empty without a withdrawal
 };
 // Treatment days: every day on which some line is under treatment (its start to the day before
-// its end), each once, in date order. Withdrawal days: the days after the base of the line whose
-// milk withdrawal ends last (its end, else the intervention date) up to that end.
+// its end), each once, in date order. When a line withholds the milk a day or more, every day
+// from the first treatment day to the last day any line withholds the milk is marked: the days
+// a line is given (its start included) as treatment days, the others as withdrawal days.
 TreatmentSummary summarise(const std::string& interventionDate,
                            const std::vector<store::OrdoMedicRecord>& lines);
 

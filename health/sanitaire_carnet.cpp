@@ -10,6 +10,7 @@
 
 #include "base/convert.h"
 #include "health/health_register.h"
+#include "health/withdrawal.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/column.h"
@@ -60,14 +61,6 @@ std::string dosageText(const std::string& qty, const std::string& unit, const st
                        const std::string& timesPerDay, int frequencyMode, const std::string& days) {
   return base::trim(qty) + " " + base::trim(unit) + " /" + base::trim(per) + " " + base::trim(timesPerDay) +
          (frequencyMode == 0 ? " fois/jr pdt " : " fois/jr ts ") + " " + base::trim(days) + " jrs";
-}
-
-std::string firstSaleDate(const std::string& baseDate, const std::string& withdrawalDays) {
-  const auto m = static_cast<std::int64_t>(base::val(withdrawalDays));
-  if (m + 1 <= 0) return {};
-  const auto base = base::parseDate(base::trim(baseDate));
-  if (!base) return {};
-  return base::formatDate(base::addDays(*base, m + 1));
 }
 
 Sanitaire_Carnet::Sanitaire_Carnet()
@@ -169,14 +162,20 @@ void Sanitaire_Carnet::Recharge() {
   };
   struct Row {
     std::size_t at;      // the intervention's slot
+    std::size_t listed;  // the intervention's place among those listed
     int lines = -1;      // its distinct prescription lines (index into `lines`), -1 for none
     int line = -1;       // the line shown on the row, -1 for none
     bool first = false;  // the intervention's own row
+  };
+  struct Sale {
+    std::string milk, meat;  // the intervention's first days of sale, once worked out
+    bool known = false;
   };
   struct Layout {
     std::string medic, ordo;  // the slots of the period's interventions and of their distinct lines
     std::vector<std::vector<std::size_t>> lines;  // each number's distinct lines (byte offsets in `ordo`)
     std::vector<Row> rows;                        // rows 1.. of the grid
+    std::vector<Sale> sales;                      // of each listed intervention
   };
   auto layout = std::make_shared<Layout>();
   std::vector<Listed> listed;
@@ -230,12 +229,14 @@ void Sanitaire_Carnet::Recharge() {
   }
   // Each intervention's row, then a row for each further line, the line recorded last first.
   layout->rows.reserve(listed.size());
-  for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-    const auto group = it->number.empty() ? numbers.end() : numbers.find(it->number);
+  layout->sales.resize(listed.size());
+  for (std::size_t i = listed.size(); i-- > 0;) {
+    const Listed& it = listed[i];
+    const auto group = it.number.empty() ? numbers.end() : numbers.find(it.number);
     const int g = group == numbers.end() ? -1 : group->second;
     const int count = g < 0 ? 0 : static_cast<int>(layout->lines[static_cast<std::size_t>(g)].size());
-    layout->rows.push_back({it->at, g, count > 0 ? count - 1 : -1, true});
-    for (int k = count - 2; k >= 0; --k) layout->rows.push_back({it->at, g, k, false});
+    layout->rows.push_back({it.at, i, g, count > 0 ? count - 1 : -1, true});
+    for (int k = count - 2; k >= 0; --k) layout->rows.push_back({it.at, i, g, k, false});
   }
 
   const int rows = static_cast<int>(layout->rows.size());
@@ -261,9 +262,23 @@ void Sanitaire_Carnet::Recharge() {
       Grid1.setTextMatrix(
           row, 7,
           dosageText(l.DoseQty, l.DoseUnit, l.DosePer, l.TimesPerDay, l.FrequencyMode, l.FrequencyDays));
-      const std::string baseDate = base::val(l.TreatmentEnd) > 0 ? l.TreatmentEnd : r.InterventionDate;
-      Grid1.setTextMatrix(row, 10, firstSaleDate(baseDate, l.MilkWithdrawalDays));
-      Grid1.setTextMatrix(row, 11, firstSaleDate(baseDate, l.MeatWithdrawalDays));
+      // Every line of an intervention shows its one sale date: the latest of its lines.
+      Sale& sale = layout->sales[at.listed];
+      if (!sale.known) {
+        static const store::Column<O> end("TreatmentEnd"), milk("MilkWithdrawalDays"),
+            meat("MeatWithdrawalDays");
+        LatestWithdrawal milkDays, meatDays;
+        std::string scratch, days;
+        for (const std::size_t k : layout->lines[static_cast<std::size_t>(at.lines)]) {
+          const std::string_view slot = std::string_view(layout->ordo).substr(k, O::SlotLength);
+          const std::string lineEnd(end.trimmed(slot, scratch));
+          milkDays.add(lineEnd, r.InterventionDate, milk.trimmed(slot, days));
+          meatDays.add(lineEnd, r.InterventionDate, meat.trimmed(slot, days));
+        }
+        sale = {milkDays.saleDate(), meatDays.saleDate(), true};
+      }
+      Grid1.setTextMatrix(row, 10, sale.milk);
+      Grid1.setTextMatrix(row, 11, sale.meat);
     });
   }
   Grid1.setRow(1);

@@ -48,8 +48,5 @@ ui::PrintTable carnetPrintTable(const forms::FlexGrid& grid, const std::string& 
 // The dosage of a prescription line as the booklet writes it: "5 ml /100 kg 2 fois/jr ts  5 jrs".
 std::string dosageText(const std::string& qty, const std::string& unit, const std::string& per,
                        const std::string& timesPerDay, int frequencyMode, const std::string& days);
-// The first day the milk or meat may be sold: the base date plus the withdrawal days plus one;
-// "" when the withdrawal is -1 or less or the base is no date.
-std::string firstSaleDate(const std::string& baseDate, const std::string& withdrawalDays);
 
 }  // namespace health

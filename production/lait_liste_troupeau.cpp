@@ -245,7 +245,6 @@ std::optional<ui::SortKey> herdSortKey(int col, const std::vector<std::string>& 
     case 10:
     case 11:
     case 13: return date();
-    case 4:
     case 7:
     case 8:
     case 12:
@@ -429,6 +428,9 @@ void Lait_ListeTroupeau::sortList(bool descending) {
   rq.prepare = [&](const std::vector<int>& cows) { f.emplace(HerdFiles::read(cows)); };
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
     if (!f->has(n)) return std::nullopt;
+    // Ages order by their days from the birth date, not by the number their text begins with.
+    if (col == 4)
+      return herd::AgeSortKey(base::ageDays(base::trim(f->animal(n).BirthDate), session::g_RefDate));
     return herdSortKey(col, herdCells(*f, n));
   };
   rq.writeTitles = [&] { resetHerdGrid(Grid1); };

@@ -14,6 +14,7 @@
 #include "store/column.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/animal_list.h"
 #include "ui/caption_clock.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
@@ -55,7 +56,7 @@ std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) 
     case 6: return number(w.GroupSize);
     case 7: return text(w.Lot);
     case 8: return number(base::val(w.BirthWeight));
-    case 9: return number(w.AgeDays);
+    case 9: return herd::AgeSortKey(w.AgeDays);
     case 10: return number(base::val(w.Weight));
     case 11: return number(base::val(w.WeightDeviation));
     case 12: return number(base::val(w.DailyGain));

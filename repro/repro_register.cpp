@@ -494,13 +494,7 @@ std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell) {
 
 std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
                                        std::string_view refDate) {
-  if (col == 7) {
-    if (auto days = base::ageDays(birthDate, refDate)) {
-      std::string digits = std::to_string(*days);
-      return ui::SortKey{std::string(digits.size() < 7 ? 7 - digits.size() : 0, '0') + digits, false};
-    }
-    return ui::SortKey{"", true};
-  }
+  if (col == 7) return herd::AgeSortKey(base::ageDays(birthDate, refDate));
   if (col == 9) return dateSortKey(cell);
   if (col < 0 || col >= HerdCols) return std::nullopt;
   return ui::SortKey{cell, false};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,6 +100,32 @@ void applyAnimalListDefaultWidths(forms::FlexGrid& grid) {
 std::string AgeText(std::int64_t days) {
   if (days < 180) return std::to_string(days) + " jours";
   return std::to_string(static_cast<std::int64_t>(static_cast<double>(days) / 30.5)) + " mois";
+}
+
+std::optional<std::int64_t> AgeTextDays(std::string_view text) {
+  const std::string t = base::trim(text);
+  const auto blank = t.find(' ');
+  if (blank == std::string::npos) return std::nullopt;
+  const std::string_view number = std::string_view(t).substr(0, blank),
+                         unit = std::string_view(t).substr(blank + 1);
+  const std::string_view digits = number.starts_with('-') ? number.substr(1) : number;
+  if (digits.empty() || digits.size() > 9 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const std::int64_t n = std::stoll(std::string(number));
+  if (unit == "jours") return n;
+  if (unit == "mois" && n >= 0)
+    return std::max<std::int64_t>(180, static_cast<std::int64_t>(std::ceil(static_cast<double>(n) * 30.5)));
+  return std::nullopt;
+}
+
+ui::SortKey AgeSortKey(std::optional<std::int64_t> days) {
+  // Every age a date can give lies well within ten million days either way: shifted by that, it
+  // is written with eight digits and its texts order as its numbers.
+  constexpr std::int64_t Shift = 10'000'000;
+  if (!days || *days <= -Shift || *days >= Shift) return ui::SortKey{"", true};
+  std::string digits = std::to_string(*days + Shift);
+  return ui::SortKey{std::string(8 - digits.size(), '0') + digits};
 }
 
 // ---- records ---------------------------------------------------------------------------------
@@ -448,11 +475,7 @@ std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
     case 20: return dateKey(a.EntryDate);
     case 23: return dateKey(a.BirthDate);
     case 24: return dateKey(a.NotificationDate);  // the stored date, whatever the flag
-    case 27: {
-      const auto days = base::ageDays(a.BirthDate, refDate);
-      if (!days) return ui::SortKey{"", true};
-      return ui::SortKey{base::format(*days, "0000")};
-    }
+    case 27: return AgeSortKey(base::ageDays(a.BirthDate, refDate));
     case 29: return dateKey(e.ExitDate);
     case 31: return dateKey(e.ExitNotificationDate);
     case 32: return dateKey(e.PassportDate);
@@ -592,11 +615,7 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
     case 20: return dateKey(R::EntryDate);
     case 23: return dateKey(R::BirthDate);
     case 24: return dateKey(R::NotificationDate);  // the stored date, whatever the flag
-    case 27: {
-      const auto days = base::daysApart(base::ageDate(r.text(R::BirthDate, n)), ref_);
-      if (!days) return ui::SortKey{"", true};
-      return ui::SortKey{base::format(*days, "0000")};
-    }
+    case 27: return AgeSortKey(base::daysApart(base::ageDate(r.text(R::BirthDate, n)), ref_));
     case 29: return dateKey(R::ExitDate);
     case 31: return dateKey(R::ExitNotificationDate);
     case 32: return dateKey(R::PassportDate);

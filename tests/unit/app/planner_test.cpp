@@ -117,8 +117,16 @@ TEST_F(PlannerTest, LayoutOfTheGrids) {
   EXPECT_EQ(a.GridTitre(1).colWidth(1), 830);
   EXPECT_EQ(a.GridTitre(2).left(), 10200);
   EXPECT_EQ(a.HScroll1.max, 4590);
-  EXPECT_EQ(a.LabelTitre(8).left(), 2600 * 2);
-  EXPECT_EQ(a.LabelTitre(8).top(), 300);
+  // The legend: seven labels on its first line; on its second the withdrawal follows the
+  // treatment, before the health interventions.
+  EXPECT_EQ(a.LabelTitre(6).left(), 2200 * 6);
+  EXPECT_EQ(a.LabelTitre(6).top(), 0);
+  EXPECT_EQ(a.LabelTitre(7).left(), 0);
+  EXPECT_EQ(a.LabelTitre(12).left(), 2200);
+  EXPECT_EQ(a.LabelTitre(12).top(), 300);
+  EXPECT_EQ(a.LabelTitre(12).backColor(), forms::RGB(0, 200, 255));  // the colour of the withdrawal days
+  EXPECT_EQ(a.LabelTitre(8).left(), 2200 * 2);
+  EXPECT_EQ(a.LabelTitre(11).left() + a.LabelTitre(11).width(), 2200 * 5 + 2100);
   EXPECT_EQ(a.MonthHomeLeft[0][11], 11 * 5100);
   EXPECT_EQ(a.MonthHomeLeft[1][11], 11 * 5100 + 3200);
   // April has no day 31; the weekday abbreviations follow the calendar.

@@ -8,6 +8,7 @@
 #include "health/health_register.h"
 #include "health/sanitaire.h"
 #include "health/sanitaire_carnet.h"
+#include "health/withdrawal.h"
 #include "session/session.h"
 #include "store/agenda_records.h"
 #include "store/entry_records.h"
@@ -379,8 +380,11 @@ TEST(HealthBooklet, FirstSaleDatesAndDosage) {
       {"21/03/2023", "-1", ""},          {"21/03/2023", "-2", ""},
       {"__/__/____", "5", ""},           {"21/03/2023", "2.5", "24/03/2023"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(health::firstSaleDate(c.base, c.days), c.sale) << c.base << " " << c.days;
+  for (const auto& c : cases) {
+    health::LatestWithdrawal line;  // one line, counted from its end
+    line.add(c.base, "", c.days);
+    EXPECT_EQ(line.saleDate(), c.sale) << c.base << " " << c.days;
+  }
   EXPECT_EQ(health::dosageText("5 ", "ml", " 100 kg", "2", 1, "5"), "5 ml /100 kg 2 fois/jr ts  5 jrs");
   EXPECT_EQ(health::dosageText("1", "cp", "animal", "1", 0, "3"), "1 cp /animal 1 fois/jr pdt  3 jrs");
 }

@@ -105,9 +105,11 @@ TEST_F(ReproIntervention, SavedForTheEventsFemaleAndLinkedIntoTheEvent) {
   EXPECT_EQ(m.InterventionKind, 2);
   EXPECT_EQ(base::trim(m.TreatmentStart) + " " + base::trim(m.TreatmentEnd) + " " + base::trim(m.Recall),
             "09/04/2024 14/04/2024 Oui");
+  // The milk withdrawal of line 1 (to 17/04, from its end), longer than line 2's (to 15/04, from
+  // the intervention date); the meat's of line 1; the most milkings.
   EXPECT_EQ(base::trim(m.MilkWithdrawalDays) + "/" + base::trim(m.MeatWithdrawalDays) + "/" +
                 base::trim(m.MilkingsDiscarded),
-            "5/8/6");
+            "3/8/6");
   const auto event = store::RecordFile<store::ReproRecord>(store::ReproFile).read(15);
   EXPECT_EQ(event.MedicRecNo, 71);
   EXPECT_EQ(event.OrdoRecNo, 42);

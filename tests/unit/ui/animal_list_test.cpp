@@ -34,6 +34,49 @@ TEST(AnimalList, AgeTextTable) {
   }
 }
 
+// An age text stands for its fewest days, so that ages shown in days and in months order by
+// their length; the keys of those days order as the days do, negative and very old ages too.
+TEST(AnimalList, AgesSortByTheirDays) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> days;
+  } cases[] = {
+      {"105 jours", 105},
+      {"0 jours", 0},
+      {"179 jours", 179},
+      {"-3 jours", -3},
+      {" 45 jours ", 45},
+      {"5 mois", 180},
+      {"6 mois", 183},
+      {"48 mois", 1464},
+      {"11 mois", 336},
+      {"", std::nullopt},
+      {"48", std::nullopt},
+      {"mois", std::nullopt},
+      {"4 ans", std::nullopt},
+      {"4.5 mois", std::nullopt},
+      {"12345678901 jours", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(herd::AgeTextDays(c.text), c.days) << c.text;
+  // Every age AgeText writes reads back within its own month, after every shorter text.
+  for (std::int64_t d : {0, 1, 179, 180, 181, 210, 211, 365, 1464, 1494, 1495, 40000}) {
+    const auto back = herd::AgeTextDays(AgeText(d));
+    ASSERT_TRUE(back) << d;
+    EXPECT_LE(*back, d) << d;
+    EXPECT_EQ(AgeText(*back), AgeText(d)) << d;
+  }
+  const std::int64_t ordered[] = {-40000, -3, 0, 9, 105, 999, 1464, 9999, 10000, 40000, 3'000'000};
+  for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
+    const auto a = herd::AgeSortKey(ordered[i]), b = herd::AgeSortKey(ordered[i + 1]);
+    EXPECT_FALSE(a.absent);
+    EXPECT_LT(a.text, b.text) << ordered[i] << " " << ordered[i + 1];
+    EXPECT_TRUE(ui::collateLess(a.text, b.text)) << ordered[i];
+  }
+  EXPECT_LT(herd::AgeSortKey(herd::AgeTextDays("105 jours")).text,
+            herd::AgeSortKey(herd::AgeTextDays("48 mois")).text);
+  EXPECT_TRUE(herd::AgeSortKey(std::nullopt).absent);
+}
+
 store::AnimalRecord animal() {
   store::AnimalRecord a;
   a.RecNo = 4;
@@ -86,10 +129,9 @@ TEST(AnimalList, SortKeys) {
     const char* key;
     bool absent;
   } cases[] = {
-      {2, "0012", false},      {13, "3", false},        {14, "0", false},
-      {23, "20230917", false}, {24, "20230920", false},  // the stored date, whatever the flag
-      {27, "0180", false},     {20, "", true},          {29, "", true},
-      {3, "Belle", false},     {34, "", false},
+      {2, "0012", false},      {13, "3", false}, {14, "0", false},    {23, "20230917", false},
+      {24, "20230920", false},  // the stored date, whatever the flag
+      {20, "", true},          {29, "", true},   {3, "Belle", false}, {34, "", false},
   };
   for (const auto& c : cases) {
     const auto k = herd::animalListKey(c.col, a, g, e, ref);
@@ -97,6 +139,7 @@ TEST(AnimalList, SortKeys) {
     EXPECT_EQ(k->text, c.key) << c.col;
     EXPECT_EQ(k->absent, c.absent) << c.col;
   }
+  EXPECT_EQ(herd::animalListKey(27, a, g, e, ref)->text, herd::AgeSortKey(180).text);  // "5 mois"
   EXPECT_FALSE(herd::animalListKey(0, a, g, e, ref));
   EXPECT_FALSE(herd::animalListKey(35, a, g, e, ref));
   a.WorkNo = 10000;
