@@ -12,6 +12,7 @@
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
+#include "ui/field_limit.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
@@ -88,6 +89,9 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
     c.style = ComboBox::DropDownCombo;
     c.sorted = i > 0;  // objects in list order, animals and lots sorted
   }
+  ui::LimitToField(Combo1(0), &store::AgendaRecord::Subject);
+  ui::LimitToField(Combo1(1), &store::AgendaRecord::Animal);
+  ui::LimitToField(Combo1(2), &store::AgendaRecord::Lot);
   CommandButton& plus = CommandPlus.add(0);
   plus.setContainer(&Frame1);
   plus.move(5160, 840, 255, 285);
@@ -95,6 +99,7 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
   plus.setFont(bold);
   RichTextBox1.setContainer(&Frame1);
   RichTextBox1.move(1080, 2280, 3735, 855);
+  ui::LimitToField(RichTextBox1, &store::AgendaRecord::Note);
   Command1.setContainer(&Frame1);
   Command1.move(4080, 3240, 1335, 375);
   Command1.setCaption("Enregistrer");

@@ -43,6 +43,18 @@ bool focusableType(ControlType t) {
 
 int chars(const std::string& s) { return int(base::charCount(s)); }
 
+// What a box of at most `maxLength` characters (0: no limit) takes of `piece` when `kept`
+// characters stay around it: the piece's first characters up to the room left, a line break
+// ("\r\n") never split.
+std::string fitting(const std::string& piece, int kept, int maxLength) {
+  if (maxLength <= 0) return piece;
+  const int room = std::max(0, maxLength - kept);
+  if (chars(piece) <= room) return piece;
+  std::string cut = base::leftChars(piece, static_cast<std::size_t>(room));
+  if (!cut.empty() && cut.back() == '\r' && piece[cut.size()] == '\n') cut.pop_back();
+  return cut;
+}
+
 // Own flag and every container's (the form itself left out).
 bool visibleInForm(const Control& c) {
   int guard = 0;
@@ -450,10 +462,11 @@ void TextBox::setSelLength(int n) {
 std::string TextBox::selText() const { return base::midChars(text_, selStart_, selLength_); }
 
 void TextBox::setSelText(const std::string& s) {
+  const std::string put = fitting(s, chars(text_) - selLength_, maxLength);
   std::string before = base::leftChars(text_, selStart_);
   std::string after = base::midChars(text_, selStart_ + selLength_);
-  std::string next = before + s + after;
-  int caret = selStart_ + chars(s);
+  std::string next = before + put + after;
+  int caret = selStart_ + chars(put);
   bool changed = next != text_;
   text_ = std::move(next);
   selStart_ = caret;
@@ -889,7 +902,7 @@ void RichTextBox::setText(const std::string& plain) {
 
 std::string RichTextBox::textRTF() const { return writeRtf(doc_); }
 
-void RichTextBox::setTextRTF(const std::string& rtf) { replaceDoc(readRtf(rtf)); }
+void RichTextBox::setTextRTF(const std::string& rtf) { assignDoc(readRtf(rtf)); }
 
 CharFormat RichTextBox::insertFormat() const {
   if (typingSet_ && typingAt_ == selStart) return typing_;
@@ -938,16 +951,17 @@ void RichTextBox::setSelText(const std::string& s) {
   int n = chars(doc_.text);
   selStart = std::clamp(selStart, 0, n);
   selLength = std::clamp(selLength, 0, n - selStart);
+  const std::string put = fitting(s, n - selLength, maxLength);
   CharFormat f = selLength > 0 ? doc_.formatAt(std::size_t(selStart)) : insertFormat();
   std::vector<CharFormat> v = formatsOf(doc_);
   v.erase(v.begin() + selStart, v.begin() + selStart + selLength);
-  v.insert(v.begin() + selStart, base::charCount(s), f);
+  v.insert(v.begin() + selStart, base::charCount(put), f);
   std::string next =
-      base::leftChars(doc_.text, selStart) + s + base::midChars(doc_.text, selStart + selLength);
+      base::leftChars(doc_.text, selStart) + put + base::midChars(doc_.text, selStart + selLength);
   bool changed = next != doc_.text;
   doc_.text = std::move(next);
   setFormats(doc_, v);
-  selStart += chars(s);
+  selStart += chars(put);
   selLength = 0;
   if (typingSet_) typingAt_ = selStart, typing_ = f;
   touch();
@@ -956,10 +970,16 @@ void RichTextBox::setSelText(const std::string& s) {
 
 void RichTextBox::insertTyped(char32_t c) {
   if (locked) return;
+  std::string piece;
   if (c == U'\r' || c == U'\n')
-    setSelText("\r\n");
+    piece = "\r\n";
   else if (c >= 32 || c == U'\t')
-    setSelText(base::utf8Of(c));
+    piece = base::utf8Of(c);
+  else
+    return;
+  const int n = chars(doc_.text), sel = std::clamp(selLength, 0, n);
+  if (maxLength > 0 && n - sel + chars(piece) > maxLength) return;
+  setSelText(piece);
 }
 
 void RichTextBox::backspace() {
@@ -982,7 +1002,45 @@ void RichTextBox::deleteForward() {
   setSelText("");
 }
 
+namespace {
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+int RichTextBox::keepFitting(RichDoc& d) const {
+  // What the edit put in is what lies between the part both texts begin with and the part both
+  // end with (whole characters).
+  const std::string& was = doc_.text;
+  const std::string& is = d.text;
+  std::size_t head = 0;
+  while (head < was.size() && head < is.size() && was[head] == is[head]) ++head;
+  while (head > 0 &&
+         ((head < is.size() && continuation(is[head])) || (head < was.size() && continuation(was[head]))))
+    --head;
+  std::size_t tail = 0;
+  while (tail < was.size() - head && tail < is.size() - head &&
+         was[was.size() - 1 - tail] == is[is.size() - 1 - tail])
+    ++tail;
+  while (tail > 0 && continuation(is[is.size() - tail])) --tail;
+  const std::string put = is.substr(head, is.size() - tail - head);
+  const int before = chars(is.substr(0, head)), after = chars(is.substr(is.size() - tail));
+  const std::string kept = fitting(put, before + after, maxLength);
+  std::vector<CharFormat> v = formatsOf(d);
+  v.erase(v.begin() + before + chars(kept), v.begin() + before + chars(put));
+  d.text = is.substr(0, head) + kept + is.substr(is.size() - tail);
+  setFormats(d, v);
+  return before + chars(kept);
+}
+
 void RichTextBox::replaceDoc(RichDoc d) {
+  d.normalise();
+  // The editor's text beyond the maximum length: only what fits of what it put in is kept, and
+  // the caret stands after it.
+  int caret = -1;
+  if (maxLength > 0 && chars(d.text) > maxLength && chars(d.text) > chars(doc_.text)) caret = keepFitting(d);
+  assignDoc(std::move(d), caret);
+}
+
+void RichTextBox::assignDoc(RichDoc d, int caret) {
   d.normalise();
   bool changed = d.text != doc_.text || d.runs.size() != doc_.runs.size();
   if (!changed)
@@ -991,7 +1049,7 @@ void RichTextBox::replaceDoc(RichDoc d) {
           !(d.runs[i].format == doc_.runs[i].format))
         changed = true;
   doc_ = std::move(d);
-  selStart = std::clamp(selStart, 0, chars(doc_.text));
+  selStart = std::clamp(caret >= 0 ? caret : selStart, 0, chars(doc_.text));
   selLength = 0;
   typingSet_ = false;
   touch();

@@ -220,7 +220,7 @@ class TextBox : public Control {
   // Fires onChange when the text changes (also by code); the caret goes back to the start.
   virtual void setText(const std::string& s);
   void setCaption(const std::string& s) override { setText(s); }
-  int maxLength = 0;  // characters; 0 = no limit
+  int maxLength = 0;  // characters; 0 = no limit. Typing and pasting stop there; setText keeps all
   bool locked = false, multiLine = false, password = false;
   // Selection and caret, in characters.
   int selStart() const { return selStart_; }
@@ -228,7 +228,8 @@ class TextBox : public Control {
   void setSelStart(int s);
   void setSelLength(int n);
   std::string selText() const;
-  void setSelText(const std::string& s);  // replaces the selection, fires onChange
+  // Replaces the selection (fires onChange) with as much of `s` as maxLength leaves room for.
+  void setSelText(const std::string& s);
   // Typing: what the run time does after KeyPress let a character through (respects maxLength
   // and locked) and after KeyDown let Backspace/Delete through.
   virtual void insertTyped(char32_t c);
@@ -388,14 +389,22 @@ class RichTextBox : public Control {
   bool selBold() const;
   // The format of the selection's first character, or of what is typed next at the caret.
   CharFormat selFormat() const;
+  // Replaces the selection with as much of `s` as the maximum length leaves room for.
   void setSelText(const std::string& s);
   bool locked = false;
+  // Characters of the plain text ("\r\n" counts two), 0 for no limit. Typing, pasting and the
+  // shell's editor stop there; a text set by code is kept whole.
+  int maxLength = 0;
   void insertTyped(char32_t c);
   void backspace();
   void replaceDoc(RichDoc d);  // what the shell's editor hands back after the user's editing
   void deleteForward();
 
  private:
+  void assignDoc(RichDoc d, int caret = -1);  // caret: where the caret goes, -1 where it was
+  // Cuts what an edit of the shell's editor put into `d` to what the maximum length leaves room
+  // for; the character position after what is kept.
+  int keepFitting(RichDoc& d) const;
   template <class F>
   void changeSelFormat(F change);
   CharFormat insertFormat() const;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "base/convert.h"
+#include "store/records.h"
+#include "ui/field_limit.h"
 #include "ui/list_window.h"
 #include "session/propositions.h"
 #include "ui/window_common.h"
@@ -18,7 +20,7 @@ namespace {
 struct ListPlace {
   const char* file;
   const char* label;
-  int maxLength;           // 0: no limit
+  int maxLength;           // a box shorter than its field; 0: the field's width
   bool upToZero;           // read up to a zero byte only (the modes stop below "0")
   int frame, left, width;  // inside its frame, in twips
 };
@@ -60,7 +62,8 @@ PropSanitAdministration::PropSanitAdministration()
     label.setCaption(p.label);
     label.move(p.left, 3600, p.width, 240);
     text.move(p.left, 3840, p.width, 315);
-    text.maxLength = p.maxLength;
+    ui::LimitToField(text, &store::ReferenceListRecord::Label);
+    if (p.maxLength > 0) text.maxLength = p.maxLength;
     ok.setCaption("OK");
     ok.move(p.left + p.width - 720, 4320, 720, 420);
     // Entry box and "OK" of each list in turn, then the lists.

@@ -7,6 +7,7 @@
 #include "store/health_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
+#include "ui/field_limit.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
@@ -105,6 +106,7 @@ Sanitaire_Bat_Enr::Sanitaire_Bat_Enr()
   label(Label2, "Observation");
   Label2.move(3960, 3300, 3615, 255);
   RichTextBox.move(3960, 3600, 3615, 1575);
+  ui::LimitToField(RichTextBox, &store::BatimentsRecord::Observation);
 
   Calendar = ui::buildCalendarFrame(*this, 1800, 1200);
   ui::wireCalendarFrame(Calendar, MaskEdBoxDate);

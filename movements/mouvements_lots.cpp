@@ -18,6 +18,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
+#include "ui/field_limit.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
@@ -68,6 +69,7 @@ LotStayWindow::LotStayWindow(const char* name, int frameTop)
     combo.setContainer(&Frame1);
     combo.move(kBoxLeft, kRow[i], kBoxWidth, 315);
     combo.style = forms::ComboBox::DropDownCombo;
+    ui::LimitToField(combo, i == 0 ? &store::LotRecord::Location1 : &store::LotRecord::Location2);
     auto& plus = CommandPlus.add(i);
     plus.setContainer(&Frame1);
     plus.move(kBoxLeft + kBoxWidth + 60, kRow[i], 315, 315);
@@ -80,6 +82,7 @@ LotStayWindow::LotStayWindow(const char* name, int frameTop)
   auto& note = RichTextBox.add(1);
   note.setContainer(&Frame1);
   note.move(kBoxLeft, kRow[3], kBoxWidth, 735);
+  ui::LimitToField(note, &store::LotRecord::Note);
 
   Command1.setCaption("Enregistrer");
   Command1.onClick = [this] { Command1_Click(); };
@@ -144,7 +147,7 @@ void LotStayWindow::frameIntoStay(store::LotRecord& stay) const {
   stay.Location2 = Combo1(1).text();
   stay.Since = MaskEdBoxDate(2).text();
   stay.Until = MaskEdBoxDate(3).text();
-  stay.Note = base::leftChars(RichTextBox(1).text(), 200);
+  stay.Note = RichTextBox(1).text();
   stay.Reserved1 = 0;
   stay.Reserved2.clear();
   stay.Reserved3.clear();
@@ -177,6 +180,7 @@ Mouvements_Lots::Mouvements_Lots()
   auto& note = RichTextBox.add(0);
   note.setContainer(&LotFrame1);
   note.move(kBoxLeft, kRow[4] - 60, kBoxWidth, 615);
+  ui::LimitToField(note, &store::LotRecord::Note);
   Command1.move(4320, 5040, 1335, 375);
   ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
 }
@@ -224,8 +228,9 @@ void Mouvements_Lots::Command1_Click() {
   move.lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(lotNo);
   frameIntoStay(move.lot);
   move.closingDate = MaskEdBoxDate(1).text();
-  move.closingNote = base::leftChars(RichTextBox(0).text(), 200);
-  move.animalNote = base::leftChars(RichTextBox(1).text(), 80);
+  move.closingNote = RichTextBox(0).text();
+  // The animals' lot note is shorter than the stay's: they keep its beginning.
+  move.animalNote = base::leftChars(RichTextBox(1).text(), store::textWidth(&store::AnimalRecord::LotNote));
   const LotMoved moved = moveLot(move);
   if (moved.outcome == LotMoveOutcome::StaysFull) {
     (void)ui::Saved(moved.written, {}, "Déplacement de Lot", "déplacement");

@@ -21,6 +21,7 @@
 #include "store/records.h"
 #include "ui/date_box.h"
 #include "ui/entry_boxes.h"
+#include "ui/field_limit.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
@@ -119,7 +120,7 @@ Lait_Saisie::Lait_Saisie()
   field(Frame1, " N° contrôle", TextNb.add(25), 3720, 240, 1095, 1095);
   field(Frame1, " Référence", Text1.add(1), 4920, 240, 1335, 1335);
   Text1(1).setAlignment(forms::Align::Right);
-  Text1(1).maxLength = static_cast<int>(store::textWidth(&store::MilkControlRecord::Reference));
+  ui::LimitToField(Text1(1), &store::MilkControlRecord::Reference);
   field(Frame1, " Contrôleur", Combo1, 6360, 240, 3615, 3615);
   auto& plus = NaissanceCommand1.add(2);
   plus.setContainer(&Frame1);

@@ -7,6 +7,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/field_limit.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
@@ -81,6 +82,7 @@ PropAnimLots::PropAnimLots()
   Label4.setCaption(" Observation");
   Label4.move(3480, 2040, 1200, 255);
   RichTextBox.move(4740, 2010, 4020, 900);
+  ui::LimitToField(RichTextBox, &store::LotRecord::Note);
   Command1.setCaption("Enregistrer");
   Command1.move(7410, 3000, 1350, 420);
 
@@ -217,7 +219,7 @@ void PropAnimLots::Command1_Click() {
   lot.Location2 = Combo1(1).text();
   lot.Since = MaskEdBoxDate(0).text();
   lot.Until = "__/__/____";
-  lot.Note = base::leftChars(RichTextBox.text(), 200);
+  lot.Note = RichTextBox.text();
   store::LotRecord stay = lot;
   stay.RecNo = listwin::toInt16(stayNo);
   stay.CurStayNo = listwin::toInt16(lotNo);

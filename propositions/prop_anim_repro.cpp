@@ -8,6 +8,7 @@
 #include "session/propositions.h"
 #include "store/address_books.h"
 #include "store/files.h"
+#include "ui/field_limit.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
@@ -106,23 +107,25 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
   label(1, " No national", 690);
   label(2, " Race", 1080);
   label(3, " Origine ", 1470);
-  auto box = [&](int i, int left, int top, int width, int maxLength) {
+  auto box = [&](int i, int left, int top, int width) -> TextBox& {
     TextBox& t = Text1.add(i);
     t.setContainer(&Frame1);
     t.move(left, top, width, 315);
-    t.maxLength = maxLength;
+    return t;
   };
-  box(0, 6660, 270, 4200, 40);
-  box(1, 6660, 660, 450, 2);
-  box(2, 7170, 660, 1800, 10);
+  ui::LimitToField(box(0, 6660, 270, 4200), &store::ReproducerRecord::Name);
+  ui::LimitToField(box(1, 6660, 660, 450), &store::ReproducerRecord::Country);
+  box(2, 7170, 660, 1800).maxLength = 10;  // the digits of a national number, fewer than its field
   Text1(1).setText("FR");
   Combo1.setContainer(&Frame1);
   Combo1.move(6660, 1050, 4200, 315);
+  ui::LimitToField(Combo1, &store::ReproducerRecord::Breed);
   Command2.setContainer(&Frame1);
   Command2.setCaption("+");
   Command2.move(10920, 1050, 315, 315);
   Combo2.setContainer(&Frame1);
   Combo2.move(6660, 1440, 4200, 315);
+  ui::LimitToField(Combo2, &store::ReproducerRecord::Origin);
   Command3.setContainer(&Frame1);
   Command3.setCaption("+");
   Command3.move(10920, 1440, 315, 315);
@@ -139,6 +142,7 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
   obs.setForeColor(White);
   obs.move(60, 9240, 660, 255);
   RichTextBox.move(780, 9240, 10560, 735);
+  ui::LimitToField(RichTextBox, &store::ReproducerRecord::Obs);
   Command1.setCaption("Enregistrer");
   Command1.move(11460, 9240, 1920, 495);
 

@@ -15,6 +15,7 @@
 #include "store/records.h"
 #include "ui/date_box.h"
 #include "ui/entry_boxes.h"
+#include "ui/field_limit.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
@@ -134,7 +135,7 @@ void EntryFormBase::build() {
   label(IdentFrame1, " N° national", 120, 330, 1050);
   TextBox& country = Text.add(0);
   place(country, IdentFrame1, 1200, 300, 450);
-  country.maxLength = 2;
+  ui::LimitToField(country, &store::AnimalRecord::CountryCode);
   country.setAlignment(Align::Center);
   numeric(1, IdentFrame1, 1680, 300, 1700);
   label(IdentFrame1, " N° travail", 3600, 330, 950);
@@ -142,7 +143,7 @@ void EntryFormBase::build() {
   label(IdentFrame1, " Nom", 5700, 330, 500);
   TextBox& name = Text.add(1);
   place(name, IdentFrame1, 6250, 300, 4000);
-  name.maxLength = 40;
+  ui::LimitToField(name, &store::AnimalRecord::Name);
   label(IdentFrame1, " Race", 120, 810, 1050);
   combo(1, IdentFrame1, 1200, 780, 3400, ComboBox::DropDownList);
   OptionButton& repro = Option1.add(0);
@@ -204,11 +205,11 @@ void EntryFormBase::build() {
   label(MvtFrame1, " Véhicule", 120, 1110, 1300);
   TextBox& vehicle = Text.add(2);
   place(vehicle, MvtFrame1, 1450, 1080, 1600);
-  vehicle.maxLength = 15;
+  ui::LimitToField(vehicle, &store::AnimalRecord::Vehicle);
   label(MvtFrame1, " Facture", 3150, 1110, 800);
   TextBox& invoice = Text.add(3);
   place(invoice, MvtFrame1, 3950, 1080, 1600);
-  invoice.maxLength = 15;
+  ui::LimitToField(invoice, &store::AnimalRecord::Invoice);
   label(MvtFrame1, " Nb animaux", 120, 1530, 1100);
   numeric(4, MvtFrame1, 1250, 1500, 700);
   label(MvtFrame1, " Poids tot.", 2050, 1530, 950);
@@ -240,9 +241,8 @@ void EntryFormBase::build() {
   label(LotFrame1, " Localisation   2", 120, 1530, 1500);
   TextBox& loc2 = Text.add(5);
   place(loc2, LotFrame1, 1650, 1500, 3600);
-  // A location box takes no more characters than its field holds.
-  for (TextBox* loc : {&loc1, &loc2})
-    loc->maxLength = static_cast<int>(store::textWidth(&store::AnimalRecord::Location1));
+  ui::LimitToField(loc1, &store::AnimalRecord::Location1);
+  ui::LimitToField(loc2, &store::AnimalRecord::Location2);
   for (int i : {4, 5}) {
     Text(i).setBackColor(Grey);
     Text(i).setEnabled(false);

@@ -7,6 +7,7 @@
 #include "session/propositions.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/field_limit.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
@@ -37,6 +38,7 @@ PedigreeWindow::PedigreeWindow(std::string name, const std::string& caption, con
   obs.setForeColor(White);
   obs.move(60, 6240, 660, 255);
   RichTextBox.move(780, 6240, 10560, 735);
+  ui::LimitToField(RichTextBox, &store::GenealogyRecord::Note);
   Command1.setCaption("Enregistrer");
   Command1.move(11460, 6240, 1920, 495);
   Command1.onClick = [this] { Command1_Click(); };

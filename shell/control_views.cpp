@@ -720,6 +720,8 @@ class RichTextView : public ControlView {
       const int a = boxPos(plain, cur.selectionStart()), b = boxPos(plain, cur.selectionEnd());
       send([r, doc, a, b] {
         rt().editRich(*r, doc);
+        // A box that kept less than the editor held (its maximum length) placed its own caret.
+        if (r->text() != doc.text) return;
         rt().event([r, a, b] {
           r->selStart = a;
           r->selLength = b - a;

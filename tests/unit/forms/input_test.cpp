@@ -64,6 +64,69 @@ TEST_F(Input, KeyPressCanChangeOrDropACharacter) {
   }
 }
 
+// A box of at most five characters, whatever puts the text in: typing, pasting at the caret or
+// over a selection, or the desktop's rich-text editor handing back its whole text. Text set by
+// code is kept whole; a line break is never split.
+TEST_F(Input, ABoxTakesNoMoreThanItsMaximumLength) {
+  enum How { Type, Paste, Editor };
+  struct Case {
+    const char* name;
+    bool rich;
+    How how;
+    std::string before;
+    int selStart, selLength;
+    std::string input, expected;
+    int caret;
+  } cases[] = {
+      {"typed", false, Type, "", 0, 0, "abcdefg", "abcde", 5},
+      {"typed, rich", true, Type, "", 0, 0, "abcdefg", "abcde", 5},
+      {"typed over a selection", true, Type, "abcde", 1, 1, "XY", "aXcde", 2},
+      {"a line break without room for both characters", true, Type, "abcd", 4, 0, "\r", "abcd", 4},
+      {"typed into a longer text set by code", true, Type, "abcdefg", 7, 0, "h", "abcdefg", 7},
+      {"pasted at the caret", false, Paste, "ab", 2, 0, "XYZW", "abXYZ", 5},
+      {"pasted at the caret, rich", true, Paste, "ab", 1, 0, "XYZW", "aXYZb", 4},
+      {"pasted over a selection", false, Paste, "abcde", 1, 3, "XYZW", "aXYZe", 4},
+      {"pasted, the line break left out", true, Paste, "abc", 3, 0, "x\r\ny", "abcx", 4},
+      {"pasted accents", false, Paste, "é", 1, 0, "àèìòù", "éàèìò", 5},
+      {"the editor's insertion", true, Editor, "abc", 1, 0, "aHELLObc", "aHEbc", 3},
+      {"the editor's insertion at the end", true, Editor, "abc", 3, 0, "abcdefgh", "abcde", 5},
+      {"the editor replacing an accented letter", true, Editor, "éa", 0, 0, "èèèèèèa", "èèèèa", 4},
+      {"the editor's insertion, a line break left out", true, Editor, "abcd", 4, 0, "abcd\r\n", "abcd", 4},
+      {"the editor deleting", true, Editor, "abcdefg", 0, 0, "abcdef", "abcdef", 0},
+  };
+  RichTextBox& rich = a->add<RichTextBox>("RichTextBox1");
+  TextBox& t = a->Text2;
+  t.maxLength = rich.maxLength = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.setText(c.before);
+    t.setSelStart(c.selStart);
+    t.setSelLength(c.selLength);
+    rich.setText(c.before);
+    rich.selStart = c.selStart;
+    rich.selLength = c.selLength;
+    if (c.how == Type) {
+      rt().typeText(c.rich ? static_cast<Control&>(rich) : t, c.input);
+    } else if (c.how == Paste) {
+      if (c.rich)
+        rich.setSelText(c.input);
+      else
+        t.setSelText(c.input);
+    } else {
+      RichDoc edited;
+      edited.text = c.input;
+      rt().editRich(rich, edited);
+    }
+    EXPECT_EQ(c.rich ? rich.text() : t.text(), c.expected);
+    EXPECT_EQ(c.rich ? rich.selStart : t.selStart(), c.caret);
+  }
+  // Text set by code is kept whole.
+  t.setText("abcdefg");
+  rich.setText("abcdefg");
+  EXPECT_EQ(t.text(), "abcdefg");
+  EXPECT_EQ(rich.text(), "abcdefg");
+}
+
 TEST_F(Input, KeyEventsComeInOrderWithKeyCodes) {
   std::vector<std::string> events;
   TextBox& t = a->Text2;

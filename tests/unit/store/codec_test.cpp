@@ -171,7 +171,29 @@ TEST(Codec, ATextFitsItsFieldWhenTheCodecStoresItWhole) {
                {"123456   ", true}, {"  1234", true},   {"  123456", false},
                {"épée12", true},    {"épée123", false}, {"9999999999", false}};
   for (const auto& c : cases) EXPECT_EQ(fitsField(&AllKinds::Name, c.text), c.fits) << '"' << c.text << '"';
+}
+
+namespace {
+// A record type whose table leaves one text member out.
+struct Partial {
+  std::string Kept, Left;
+  static const FieldTable<Partial>& fields() {
+    static const FieldTable<Partial> table = TableBuilder<Partial>().text("Kept", 3, &Partial::Kept).done();
+    return table;
+  }
+};
+}  // namespace
+
+// A box's maximum length is asked of the table by the field's member: each member its own width,
+// and a member the table lacks is an error rather than some other field's width.
+TEST(Codec, ATextFieldsWidthIsAskedByItsMember) {
   EXPECT_EQ(textWidth(&ReferenceListRecord::Label), 40u);
+  EXPECT_EQ(textWidth(&ReferenceListRecord::Code), 4u);
+  EXPECT_EQ(textWidth(&AgendaRecord::Subject), 40u);
+  EXPECT_EQ(textWidth(&AgendaRecord::Note), 120u);
+  EXPECT_EQ(textWidth(&GenealogyRecord::Note), 200u);
+  EXPECT_EQ(textWidth(&Partial::Kept), 3u);
+  EXPECT_THROW((void)textWidth(&Partial::Left), std::out_of_range);
 }
 
 TEST(Codec, TheFirstFieldThatWouldBeCutIsNamed) {
