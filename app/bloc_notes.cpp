@@ -168,9 +168,24 @@ bool BlocNotes::toggle(forms::Label& button) {
   return button.border;
 }
 
-void BlocNotes::Label1_Click() { Texte.setSelBold(toggle(Label1)); }
-void BlocNotes::Label2_Click() { Texte.setSelItalic(toggle(Label2)); }
-void BlocNotes::Label3_Click() { Texte.setSelUnderline(toggle(Label3)); }
+// The look chosen applies to the note's selection, or to what is typed next: the note takes
+// the keyboard back for it.
+void BlocNotes::Label1_Click() {
+  Texte.setSelBold(toggle(Label1));
+  backToNote();
+}
+void BlocNotes::Label2_Click() {
+  Texte.setSelItalic(toggle(Label2));
+  backToNote();
+}
+void BlocNotes::Label3_Click() {
+  Texte.setSelUnderline(toggle(Label3));
+  backToNote();
+}
+
+void BlocNotes::backToNote() {
+  if (Texte.canFocus()) Texte.SetFocus();
+}
 
 void BlocNotes::Labelcolor_Click(int index) {
   auto& clicked = Labelcolor(index);
@@ -178,6 +193,7 @@ void BlocNotes::Labelcolor_Click(int index) {
     clicked.border = false;
     clicked.touch();
     Texte.setSelColor(forms::Black);
+    backToNote();
     return;
   }
   for (int i = 0; i < 4; ++i) {
@@ -187,6 +203,7 @@ void BlocNotes::Labelcolor_Click(int index) {
   clicked.border = true;
   clicked.touch();
   Texte.setSelColor(Colours[index]);
+  backToNote();
 }
 
 FORMS_REGISTER(BlocNotes);

@@ -37,6 +37,7 @@ class BlocNotes : public forms::Form {
  private:
   void LoadDayEvents();
   bool toggle(forms::Label& button);
+  void backToNote();
   std::string day_;
 };
 

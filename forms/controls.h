@@ -39,7 +39,11 @@ struct Font {
 namespace key {
 inline constexpr int Back = 8, Tab = 9, Return = 13, Escape = 27, Space = 32, PageUp = 33, PageDown = 34,
                      End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46, F1 = 112;
-}
+// The letter keys a text box answers to with Ctrl held: select all, copy, paste, cut.
+inline constexpr int A = 65, C = 67, V = 86, X = 88;
+// The shift state of KeyDown and KeyUp.
+inline constexpr int ShiftMask = 1, CtrlMask = 2, AltMask = 4;
+}  // namespace key
 inline constexpr int LeftButton = 1, RightButton = 2;
 
 enum class ControlType {

@@ -186,6 +186,7 @@ void Form::removeControl(Control& c) {
     focusPending_ = false;
   }
   if (losing_ == &c) losing_ = nullptr;
+  if (focusLook_.control == &c) focusLook_ = FocusLook{};
   for (Control* other : order_)
     if (other->container() == &c) other->setContainer(c.container());
   order_.erase(std::remove(order_.begin(), order_.end(), &c), order_.end());

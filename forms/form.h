@@ -178,7 +178,15 @@ class Form {
   Control* active_ = nullptr;
   bool focusPending_ = false;  // active_ was chosen before the form was shown: no GotFocus yet
   Control* losing_ = nullptr;  // the control whose LostFocus is running
-  unsigned focusMoves_ = 0;    // focus requests so far, to see LostFocus moving the focus itself
+  // The look the focused control took on getting the focus (its GotFocus colours) and the look it
+  // had before: a window without the keyboard shows its focused control in the look before.
+  struct FocusLook {
+    Control* control = nullptr;
+    Color foreBefore = 0, backBefore = 0, foreFocused = 0, backFocused = 0;
+    bool dimmed = false;  // shown in the look before while the window is not the active one
+  };
+  FocusLook focusLook_;
+  unsigned focusMoves_ = 0;  // focus requests so far, to see LostFocus moving the focus itself
   unsigned tabSeq_ = 0;
   int nextTabIndex_ = 0;
   std::uint64_t version_ = 1;

@@ -332,31 +332,34 @@ void Runtime::activateForm(Form& f, Control* target) {
   active_ = &f;
   touch();
   if (old && old->loaded_) {
-    // The window that stops being the active one loses the keyboard: its focused control gets
-    // LostFocus, and GotFocus again when its window is active once more.
-    Control* had = old->active_;
-    if (had && old->visible_ && !old->unloading_ && !old->focusPending_ && !old->losing_) {
-      old->losing_ = had;
-      try {
-        fire(had->onLostFocus);
-      } catch (...) {
-        old->losing_ = nullptr;
-        throw;
-      }
-      old->losing_ = nullptr;
-      if (old->active_ == had) {
-        old->focusPending_ = true;
-        old->touch();
-      }
-    }
-    if (old->loaded_) old->Form_Deactivate();
+    // The window that stops being the active one keeps its focused control: no LostFocus runs
+    // (a box's checks on leaving are for a move to another control of its own window), and
+    // GotFocus does not run again when the window is active once more. Meanwhile the control
+    // shows the look it had before it got the focus.
+    showFocusLook(*old, false);
+    old->Form_Deactivate();
   }
   frontend().activated(f);
   if (f.loaded_) f.Form_Activate();
-  // The control that had the focus takes it back, unless the input that activated the window
-  // gives it to another control.
-  if (f.loaded_ && f.visible_ && active_ == &f && f.focusPending_ && !(target && focusable(*target)))
-    initialFocus(f);
+  if (!f.loaded_ || !f.visible_ || active_ != &f) return;
+  if (f.focusPending_ && !(target && focusable(*target)))
+    initialFocus(f);  // a control chosen while the window was not on screen takes the focus now
+  else
+    showFocusLook(f, true);
+}
+
+void Runtime::showFocusLook(Form& f, bool focused) {
+  Form::FocusLook& look = f.focusLook_;
+  Control* c = look.control;
+  if (!c || c != f.active_ || f.focusPending_ || look.dimmed == !focused) return;
+  // Only a control still in the look its focus gave it (or, coming back, the look before) is
+  // changed: colours a handler set meanwhile stay as they are.
+  const Color fore = focused ? look.foreBefore : look.foreFocused;
+  const Color back = focused ? look.backBefore : look.backFocused;
+  look.dimmed = !focused;
+  if (c->foreColor() != fore || c->backColor() != back) return;
+  c->setForeColor(focused ? look.foreFocused : look.foreBefore);
+  c->setBackColor(focused ? look.backFocused : look.backBefore);
 }
 
 void Runtime::activateTop() {
@@ -492,8 +495,15 @@ void Runtime::gotFocus(Control& c) {
     auto& m = static_cast<MaskEdBox&>(c);
     m.setSelStart(0);
   }
-  c.form().touch();
+  Form& f = c.form();
+  f.touch();
+  Form::FocusLook look{&c, c.foreColor(), c.backColor()};
+  f.focusLook_ = Form::FocusLook{};
   fire(c.onGotFocus);
+  if (f.active_ != &c) return;  // GotFocus moved the focus on
+  look.foreFocused = c.foreColor();
+  look.backFocused = c.backColor();
+  f.focusLook_ = look;
 }
 
 void Runtime::moveFocus(Form& f, Control* to) {
@@ -693,17 +703,117 @@ void Runtime::gridSelect(FlexGrid& g, int row1, int row2, int col) {
 }
 
 namespace {
+// The boxes a person types text into, seen alike: their text, selection and caret in characters.
+class EditBox {
+ public:
+  explicit EditBox(Control& c) : c_(c) {}
+  static bool is(const Control& c) {
+    switch (c.type()) {
+      case ControlType::TextBox:
+      case ControlType::MaskEdBox:
+      case ControlType::RichTextBox: return true;
+      case ControlType::ComboBox: return static_cast<const ComboBox&>(c).style != ComboBox::DropDownList;
+      default: return false;
+    }
+  }
+  std::string text() const {
+    switch (c_.type()) {
+      case ControlType::ComboBox: return static_cast<ComboBox&>(c_).text();
+      case ControlType::RichTextBox: return static_cast<RichTextBox&>(c_).text();
+      default: return static_cast<TextBox&>(c_).text();
+    }
+  }
+  int start() const {
+    switch (c_.type()) {
+      case ControlType::ComboBox: return static_cast<ComboBox&>(c_).selStart;
+      case ControlType::RichTextBox: return static_cast<RichTextBox&>(c_).selStart;
+      default: return static_cast<TextBox&>(c_).selStart();
+    }
+  }
+  int length() const {
+    switch (c_.type()) {
+      case ControlType::ComboBox: return static_cast<ComboBox&>(c_).selLength;
+      case ControlType::RichTextBox: return static_cast<RichTextBox&>(c_).selLength;
+      default: return static_cast<TextBox&>(c_).selLength();
+    }
+  }
+  void select(int start, int length) {
+    switch (c_.type()) {
+      case ControlType::ComboBox: {
+        auto& b = static_cast<ComboBox&>(c_);
+        if (b.selStart == start && b.selLength == length) return;
+        b.selStart = start, b.selLength = length;
+        b.touch();
+        break;
+      }
+      case ControlType::RichTextBox: {
+        auto& r = static_cast<RichTextBox&>(c_);
+        if (r.selStart == start && r.selLength == length) return;
+        r.selStart = start, r.selLength = length;
+        r.touch();
+        break;
+      }
+      default: {
+        auto& t = static_cast<TextBox&>(c_);
+        t.setSelStart(start);
+        t.setSelLength(length);
+      }
+    }
+  }
+  // Whether the box keeps line breaks.
+  bool keepsLines() const {
+    return c_.type() == ControlType::RichTextBox ||
+           (c_.type() == ControlType::TextBox && static_cast<TextBox&>(c_).multiLine);
+  }
+  bool password() const { return c_.type() == ControlType::TextBox && static_cast<TextBox&>(c_).password; }
+  // The caret position one character before or after `pos` (a line break is one step).
+  int step(int pos, int direction) const {
+    const std::string t = text();
+    const int n = int(base::charCount(t));
+    if (direction < 0) {
+      if (pos <= 0) return 0;
+      return pos >= 2 && base::midChars(t, std::size_t(pos - 2), 2) == "\r\n" ? pos - 2 : pos - 1;
+    }
+    if (pos >= n) return n;
+    return base::midChars(t, std::size_t(pos), 2) == "\r\n" ? pos + 2 : pos + 1;
+  }
+
+ private:
+  Control& c_;
+};
+
+// The characters of a UTF-8 text (a byte that begins no sound sequence is taken as Latin-1).
+std::u32string decodeUtf8(const std::string& utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    std::size_t len = b < 0x80             ? 1
+                      : (b & 0xE0) == 0xC0 ? 2
+                      : (b & 0xF0) == 0xE0 ? 3
+                      : (b & 0xF8) == 0xF0 ? 4
+                                           : 0;
+    if (len > 1 && (i + len > utf8.size() || base::charCount(utf8.substr(i, len)) != 1)) len = 0;
+    out += len == 0 ? char32_t(b) : base::firstChar(utf8.substr(i, len));
+    i += len == 0 ? 1 : len;
+  }
+  return out;
+}
+
 // What the arrow and page keys do in each kind of control.
 void navigate(Control& c, int k) {
   switch (c.type()) {
     case ControlType::TextBox:
-    case ControlType::MaskEdBox: {
-      auto& t = static_cast<TextBox&>(c);
-      int n = int(base::charCount(t.text()));
-      if (k == key::Left) t.setSelStart(std::max(0, t.selStart() - 1));
-      if (k == key::Right) t.setSelStart(std::min(n, t.selStart() + t.selLength() + (t.selLength() ? 0 : 1)));
-      if (k == key::Home) t.setSelStart(0);
-      if (k == key::End) t.setSelStart(n);
+    case ControlType::MaskEdBox:
+    case ControlType::RichTextBox: {
+      // The caret moves; a selection collapses to the side the arrow points to.
+      EditBox b(c);
+      const int n = int(base::charCount(b.text())), s = b.start(), l = b.length();
+      int caret = s;
+      if (k == key::Left) caret = l > 0 ? s : b.step(s, -1);
+      if (k == key::Right) caret = l > 0 ? s + l : b.step(s, 1);
+      if (k == key::Home) caret = 0;
+      if (k == key::End) caret = n;
+      if (k == key::Left || k == key::Right || k == key::Home || k == key::End) b.select(caret, 0);
       break;
     }
     case ControlType::ListBox:
@@ -817,15 +927,26 @@ void Runtime::pressChar(Control& c, char32_t ch) {
   if (code != 0) fire(c.onKeyUp, code, shift);
 }
 
-void Runtime::pressKey(Control& c, int keyCode) {
+void Runtime::pressKey(Control& c, int keyCode, int shift) {
   Form& f = c.form();
-  if (keyCode == key::Space) {
+  if (keyCode == key::Space && shift == 0) {
     pressChar(c, U' ');
     return;
   }
   int code = keyCode;
-  if (f.keyPreview) f.Form_KeyDown(code, 0);
-  if (code != 0) fire(c.onKeyDown, code, 0);
+  if (f.keyPreview) f.Form_KeyDown(code, shift);
+  if (code != 0) fire(c.onKeyDown, code, shift);
+  if (code != 0 && (shift & key::CtrlMask)) {
+    editKey(c, keyCode);
+    fire(c.onKeyUp, keyCode, shift);
+    return;
+  }
+  if (code != 0 && (shift & key::ShiftMask) && EditBox::is(c) &&
+      (keyCode == key::Left || keyCode == key::Right || keyCode == key::Home || keyCode == key::End)) {
+    select(c, keyCode);
+    fire(c.onKeyUp, keyCode, shift);
+    return;
+  }
   if (code != 0) {
     auto keyPress = [&](int ascii) {
       if (f.keyPreview) f.Form_KeyPress(ascii);
@@ -883,7 +1004,70 @@ void Runtime::pressKey(Control& c, int keyCode) {
       default: break;
     }
   }
-  fire(c.onKeyUp, keyCode, 0);
+  fire(c.onKeyUp, keyCode, shift);
+}
+
+void Runtime::select(Control& c, int keyCode) {
+  EditBox b(c);
+  const int s = b.start(), l = b.length();
+  // The end the selection grows from: where the last Shift move left it, else its start.
+  int from = s, caret = s + l;
+  if (anchor_.control == &c && anchor_.start == s && anchor_.length == l && (anchor_.anchor == s || l > 0)) {
+    from = anchor_.anchor;
+    caret = from == s ? s + l : s;
+  }
+  if (keyCode == key::Left) caret = b.step(caret, -1);
+  if (keyCode == key::Right) caret = b.step(caret, 1);
+  if (keyCode == key::Home) caret = 0;
+  if (keyCode == key::End) caret = int(base::charCount(b.text()));
+  const int start = std::min(from, caret), length = std::abs(caret - from);
+  b.select(start, length);
+  anchor_ = Anchor{&c, from, b.start(), b.length()};
+}
+
+void Runtime::editKey(Control& c, int keyCode) {
+  if (!EditBox::is(c)) return;
+  EditBox b(c);
+  switch (keyCode) {
+    case key::A: b.select(0, int(base::charCount(b.text()))); break;
+    case key::C:
+    case key::X: {
+      // A password box gives nothing away.
+      if (b.length() == 0 || b.password()) break;
+      setClipboardText(base::midChars(b.text(), std::size_t(b.start()), std::size_t(b.length())));
+      if (keyCode == key::X) {
+        switch (c.type()) {
+          case ControlType::ComboBox: static_cast<ComboBox&>(c).deleteForward(); break;
+          case ControlType::RichTextBox: static_cast<RichTextBox&>(c).deleteForward(); break;
+          default: static_cast<TextBox&>(c).deleteForward(); break;
+        }
+      }
+      break;
+    }
+    case key::V: pasteInto(c, clipboardText()); break;
+    default: break;
+  }
+}
+
+void Runtime::pasteInto(Control& c, const std::string& utf8) {
+  EditBox b(c);
+  const std::u32string chars = decodeUtf8(utf8);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    // A handler may move the focus away (a full box passing on to the next): the rest stays out.
+    if (c.form().activeControl() != &c || !c.usable() || !c.shown()) return;
+    char32_t ch = chars[i];
+    if (ch == U'\r' || ch == U'\n') {
+      if (!b.keepsLines()) return;  // a one-line box takes the first line
+      if (ch == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n') ++i;
+      if (c.type() == ControlType::RichTextBox)
+        static_cast<RichTextBox&>(c).insertTyped(U'\r');
+      else
+        static_cast<TextBox&>(c).insertTyped(U'\r');
+      continue;
+    }
+    if (ch < 32 && ch != U'\t') continue;
+    pressChar(c, ch);
+  }
 }
 
 void Runtime::typeChar(Control& c, char32_t ch) {
@@ -917,10 +1101,10 @@ void Runtime::typeText(Control& c, const std::string& utf8) {
   }
 }
 
-void Runtime::keyDown(Control& c, int keyCode) {
+void Runtime::keyDown(Control& c, int keyCode, int shift) {
   event([&] {
     if (!prepare(c) || !focusable(c) || !giveFocus(c)) return;
-    pressKey(c, keyCode);
+    pressKey(c, keyCode, shift);
   });
 }
 
@@ -1073,6 +1257,17 @@ int Runtime::msgBox(const std::string& text, int flags, const std::string& title
   shownBoxes_.push_back(r);
   touch();
   return frontend().messageBox(r);
+}
+
+void Runtime::setClipboardText(const std::string& text) {
+  clipboard = text;
+  frontend().writeClipboard(text);
+  touch();
+}
+
+std::string Runtime::clipboardText() {
+  if (std::optional<std::string> desk = frontend().readClipboard()) return *desk;
+  return clipboard;
 }
 
 void Runtime::beep() {

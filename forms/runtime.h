@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ class Frontend {
   virtual void printJob(const PrintJob& job) { (void)job; }
   virtual void popupMenu(Form& form, MenuItem& menu) { (void)form, (void)menu; }
   virtual void beep() {}
+  // The desktop's clipboard: false / nullopt when the front end has none (the run time then
+  // keeps its own).
+  virtual bool writeClipboard(const std::string& text) {
+    (void)text;
+    return false;
+  }
+  virtual std::optional<std::string> readClipboard() { return std::nullopt; }
   // Starts another program; false when it could not be started.
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args);
   // Opens a document with the desktop's viewer for its type (a "mailto:" link with its mail
@@ -128,8 +136,11 @@ class Runtime {
   void gridSelect(FlexGrid& g, int row1, int row2, int col);  // a drag from row1 to row2
   void typeChar(Control& c, char32_t ch);  // focus first, then KeyDown, KeyPress, insert, KeyUp
   void typeText(Control& c, const std::string& utf8);
-  void keyDown(Control& c, int keyCode);  // Enter, Tab, Backspace, Delete, Escape, arrows, F-keys
-  void clearText(Control& c);             // select all and delete
+  // Enter, Tab, Backspace, Delete, Escape, arrows, F-keys; with key::ShiftMask the arrows, Home
+  // and End select in a text box; with key::CtrlMask, A, C, X and V select all, copy, cut and
+  // paste.
+  void keyDown(Control& c, int keyCode, int shift = 0);
+  void clearText(Control& c);  // select all and delete
   void focus(Control& c);
   void choose(ListBox& l, int index);         // a click on an item (list or combo)
   void chooseDrive(DriveList& d, int index);  // a click on a drive of the drop-down drive list
@@ -154,6 +165,9 @@ class Runtime {
   std::string appTitle = "TELMARO";
   void beep();
   int beeps() const { return beeps_; }
+  // The clipboard: the front end's when it has one, else the run time's own `clipboard`.
+  void setClipboardText(const std::string& text);
+  std::string clipboardText();
   std::string clipboard;
 
   // The clock: the computer's, or a fixed date and time set by tests and journeys.
@@ -226,12 +240,27 @@ class Runtime {
   void discardAll();
   void initialFocus(Form& f);
   void gotFocus(Control& c);
+  // Shows the focused control of f in its focused look, or in the look it had before its focus
+  // (its window no longer the active one).
+  void showFocusLook(Form& f, bool focused);
   bool isLive(const Form* f) const;
   // Input to c: reachable, its window brought forward (`takesFocus`: the input then gives c the
   // focus, so the window's previously focused control does not take it back first).
   bool prepare(Control& c, bool takesFocus = true);
   bool giveFocus(Control& c);  // false when the focus could not land on c
-  void pressKey(Control& c, int keyCode);
+  void pressKey(Control& c, int keyCode, int shift = 0);
+  // Ctrl with a letter in a text box: select all, copy, cut, paste.
+  void editKey(Control& c, int keyCode);
+  // Characters of the clipboard typed into a box: each through the handlers as a key press, a
+  // line break only where the box keeps lines.
+  void pasteInto(Control& c, const std::string& utf8);
+  // Where a selection made with Shift and the arrows started, for the control last extended.
+  struct Anchor {
+    const Control* control = nullptr;
+    int anchor = 0, start = 0, length = 0;
+  };
+  Anchor anchor_;
+  void select(Control& c, int keyCode);
   void pressChar(Control& c, char32_t ch);
   void tabFrom(Form& f);
   // Runs an action as a handler: its error is reported and the program goes on.

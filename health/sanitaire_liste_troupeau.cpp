@@ -68,6 +68,8 @@ Sanitaire_ListeTroupeau::Sanitaire_ListeTroupeau()
   Grid1.setRows(2);
   Grid1.setFixedCols(0);
   Grid1.onDblClick = [this] { Grid1_DblClick(); };
+  // The animals chosen are rows: the rows dragged over show whole as chosen.
+  Grid1.selectionMode = forms::FlexGrid::ByRow;
   Grid1.onMouseDown = [this](int b, int s, double x, double y) { Grid1_MouseDown(b, s, x, y); };
   for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List2}) l->setVisible(false);
 

@@ -291,6 +291,8 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
   Grid1.move(0, 480, 15495, 7200);
   resetHerdGrid(Grid1);
   Grid1.onDblClick = [this] { Grid1_DblClick(); };
+  // The animals chosen are rows: the rows dragged over show whole as chosen.
+  Grid1.selectionMode = forms::FlexGrid::ByRow;
   Grid1.onMouseDown = [this](int b, int s, double x, double y) { Grid1_MouseDown(b, s, x, y); };
   for (forms::ListBox* l : {&List0, &List0Bis, &List0ter, &List1}) l->setVisible(false);
   List1.sorted = true;

@@ -114,6 +114,8 @@ Viande_ListeTroupeau::Viande_ListeTroupeau()
   Grid1.setCols(MeatCols);
   Grid1.setRows(2);
   Grid1.onDblClick = [this] { Grid1_DblClick(); };
+  // The animals chosen are rows: the rows dragged over show whole as chosen.
+  Grid1.selectionMode = forms::FlexGrid::ByRow;
   Grid1.onMouseDown = [this](int b, int s, double x, double y) { Grid1_MouseDown(b, s, x, y); };
   List0.setVisible(false);
   List1.setVisible(false);

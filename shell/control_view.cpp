@@ -1,7 +1,5 @@
 #include "shell/control_view.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -121,14 +119,14 @@ bool ControlView::routeKey(QKeyEvent* e) {
   if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
     if (keyMode != KeyMode::Text) return false;
     if (mods & Qt::AltModifier) return false;  // menu access keys
-    if (e->matches(QKeySequence::Paste)) {
-      const std::string text = ss(QApplication::clipboard()->text());
-      send([c, text] { forms::rt().typeText(*c, text); });
-    } else if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)) {
-      if (auto* box = dynamic_cast<forms::TextBox*>(c)) {
-        QApplication::clipboard()->setText(qs(box->selText()));
-        if (e->matches(QKeySequence::Cut)) send([c] { forms::rt().keyDown(*c, forms::key::Delete); });
-      }
+    // Select all, copy, cut and paste are the run time's, with the desktop's clipboard.
+    const int letter = e->matches(QKeySequence::SelectAll) ? forms::key::A
+                       : e->matches(QKeySequence::Copy)    ? forms::key::C
+                       : e->matches(QKeySequence::Cut)     ? forms::key::X
+                       : e->matches(QKeySequence::Paste)   ? forms::key::V
+                                                           : 0;
+    if (letter != 0) {
+      send([c, letter] { forms::rt().keyDown(*c, letter, forms::key::CtrlMask); });
     } else if (isCommandKey(qk)) {
       const int code = keyCodeOf(qk);
       send([c, code] { forms::rt().keyDown(*c, code); });
@@ -144,7 +142,9 @@ bool ControlView::routeKey(QKeyEvent* e) {
   }
   if (isCommandKey(qk)) {
     const int code = keyCodeOf(qk);
-    send([c, code] { forms::rt().keyDown(*c, code); });
+    // Shift with the arrows, Home and End selects in a box.
+    const int shift = keyMode == KeyMode::Text && (mods & Qt::ShiftModifier) ? forms::key::ShiftMask : 0;
+    send([c, code, shift] { forms::rt().keyDown(*c, code, shift); });
     return true;
   }
   const std::u32string typed = e->text().toStdU32String();

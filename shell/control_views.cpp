@@ -749,6 +749,15 @@ class RichTextView : public ControlView {
     };
     QObject::connect(edit_, &QTextEdit::cursorPositionChanged, this, reportSelection);
     QObject::connect(edit_, &QTextEdit::selectionChanged, this, reportSelection);
+    // A click back at the caret makes the editor take the look of the text before it: the look
+    // chosen for what is typed next comes back.
+    QObject::connect(edit_, &QTextEdit::currentCharFormatChanged, this, [this, r] {
+      if (filling || !alive()) return;
+      const QTextCursor cur = edit_->textCursor();
+      if (cur.hasSelection() || boxPos(edit_->document()->toPlainText(), cur.position()) != r->selStart)
+        return;
+      showTypingFormat();
+    });
     return edit_;
   }
   void syncContent() override {
@@ -767,15 +776,19 @@ class RichTextView : public ControlView {
       cur.setPosition(b, QTextCursor::KeepAnchor);
       edit_->setTextCursor(cur);
     }
-    if (a == b) {
-      const forms::CharFormat f = r.selFormat();
-      QTextCharFormat cf = edit_->currentCharFormat();
-      cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
-      cf.setFontItalic(f.italic);
-      cf.setFontUnderline(f.underline);
-      cf.setForeground(toQColor(f.color));
-      if (cf != edit_->currentCharFormat()) edit_->setCurrentCharFormat(cf);
-    }
+    showTypingFormat();
+  }
+  // The format of what is typed next at the caret, as the box has it.
+  void showTypingFormat() {
+    auto& r = static_cast<forms::RichTextBox&>(control());
+    if (r.selLength != 0 || edit_->textCursor().hasSelection()) return;
+    const forms::CharFormat f = r.selFormat();
+    QTextCharFormat cf = edit_->currentCharFormat();
+    cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    cf.setFontItalic(f.italic);
+    cf.setFontUnderline(f.underline);
+    cf.setForeground(toQColor(f.color));
+    if (cf != edit_->currentCharFormat()) edit_->setCurrentCharFormat(cf);
   }
 
   // Positions in the box count characters (code points) and a paragraph break as two (CR LF);

@@ -30,6 +30,9 @@ FormWindow::FormWindow(Shell& shell, forms::Form& form, QWidget* owner)
   scroll_->setObjectName("client");
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(false);
+  // A click on what takes no keyboard (a label, the window's background) leaves the keyboard
+  // where it was.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   canvas_ = new QWidget;
   canvas_->setObjectName("canvas");
   canvas_->setAutoFillBackground(true);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -413,6 +414,14 @@ void Shell::formUnloaded(const std::string& name) {
 }
 
 void Shell::activated(forms::Form&) {}
+
+// The boxes copy to and paste from the desktop's clipboard.
+bool Shell::writeClipboard(const std::string& text) {
+  QApplication::clipboard()->setText(qs(text));
+  return true;
+}
+
+std::optional<std::string> Shell::readClipboard() { return ss(QApplication::clipboard()->text()); }
 
 void Shell::programEnded() {
   for (auto& [name, w] : windows_)

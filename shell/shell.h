@@ -68,6 +68,8 @@ class Shell : public forms::Frontend {
   void printJob(const forms::PrintJob& job) override;
   void popupMenu(forms::Form& form, forms::MenuItem& menu) override;
   void beep() override;
+  bool writeClipboard(const std::string& text) override;
+  std::optional<std::string> readClipboard() override;
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
   bool openDocument(const std::string& path) override;
   void formShown(forms::Form& f) override;

@@ -1,5 +1,6 @@
 // Flex grids: drawn from the grid's cells through a model, mouse input reported as cells.
 #include <QHeaderView>
+#include <QImage>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -125,6 +126,47 @@ TEST_F(ShellTest, GridMouseInputReachesTheGridAsCells) {
 namespace {
 
 using namespace shelltest;
+
+// What the person dragged over is drawn as chosen, as the run time holds it: the pixels of the
+// table, not only the colours the model answers.
+TEST_F(ShellTest, ADraggedSelectionIsDrawn) {
+  GridForm& f = showForm<GridForm>();
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  QWidget* vp = table->viewport();
+  auto rect = [&](int r, int c) { return table->visualRect(table->model()->index(r, c)); };
+  auto shown = [&](int r, int c) {
+    const QImage image = vp->grab().toImage();
+    return image.pixelColor(QPoint(rect(r, c).right() - 4, rect(r, c).center().y()));  // right of the text
+  };
+  const QColor highlight(0, 0, 128);
+
+  QTest::mousePress(vp, Qt::LeftButton, {}, rect(3, 2).center());
+  QTest::mouseMove(vp, rect(5, 2).center());
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, rect(6, 2).center());
+  ASSERT_EQ(std::make_pair(f.grid.row(), f.grid.rowSel()), std::make_pair(3, 6));
+  for (int r = 3; r <= 6; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(shown(r, 2), highlight);
+  }
+  EXPECT_NE(shown(7, 2), highlight);
+  EXPECT_NE(shown(2, 2), highlight);
+
+  // A click elsewhere leaves one cell: the dragged rows are plain again.
+  QTest::mouseClick(vp, Qt::LeftButton, {}, rect(9, 3).center());
+  EXPECT_NE(shown(4, 2), highlight);
+
+  // A grid whose rows are what is chosen shows the rows whole.
+  f.grid.selectionMode = forms::FlexGrid::ByRow;
+  QTest::mousePress(vp, Qt::LeftButton, {}, rect(6, 2).center());
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, rect(4, 2).center());
+  for (int c : {1, 2, 3}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(shown(4, c), highlight);
+    EXPECT_EQ(shown(6, c), highlight);
+    EXPECT_NE(shown(7, c), highlight);
+  }
+}
 
 TEST_F(ShellTest, GridKeysMoveTheCurrentCellAndTheTableFollowsIt) {
   GridForm& f = showForm<GridForm>();

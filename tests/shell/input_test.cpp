@@ -1,6 +1,8 @@
 // Input given through Qt reaches the forms' handlers through the run time, and what the
 // handlers change is what the widgets show.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -201,6 +203,44 @@ TEST_F(ShellTest, AClickIntoABoxMovesTheFocusThroughTheForm) {
   // Tab goes through the run time too (the form's tab order).
   QTest::keyClick(edit, Qt::Key_Tab);
   EXPECT_EQ(f.activeControl(), &f.date);
+}
+
+// Shift with the arrows, Home and End selects, and the selection is what the box shows; a key
+// then replaces it. Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V use the desktop's clipboard.
+TEST_F(ShellTest, SelectionKeysAndTheClipboardWorkInTheBoxesAndShowTheSelection) {
+  KeysForm& f = showForm<KeysForm>();
+  auto* name = widgetOf<QLineEdit>(f.name);
+  auto* date = widgetOf<QLineEdit>(f.date);
+  ASSERT_TRUE(name && date);
+  QTest::mouseClick(name, Qt::LeftButton);
+  QTest::keyClicks(name, "durand");
+  QTest::keyClick(name, Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_EQ(f.name.selLength(), 6);
+  EXPECT_EQ(name->selectedText(), "DURAND");
+  QTest::keyClicks(name, "m");
+  EXPECT_EQ(f.name.text(), "M");
+  EXPECT_EQ(name->text(), "M");
+
+  QTest::keyClicks(name, "artin");
+  QTest::keyClick(name, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(name, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(name->selectedText(), "IN");
+  QTest::keyClick(name, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(f.name.text(), "MART");
+  EXPECT_EQ(QApplication::clipboard()->text(), "IN");
+  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(name->selectedText(), "MART");
+  QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "MART");
+
+  // A date copied elsewhere goes into the date box through its keys: the form turns 9 into 8.
+  QApplication::clipboard()->setText("19/03/2024");
+  QTest::mouseClick(date, Qt::LeftButton);
+  QTest::keyClick(date, Qt::Key_End);
+  QTest::keyClick(date, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.date.text(), "18/03/2024");
+  EXPECT_EQ(date->text(), "18/03/2024");
 }
 
 // ---- message boxes -----------------------------------------------------------------------

@@ -265,6 +265,51 @@ TEST_F(ProgramWindows, NotepadFormattingShowsInTheEditorIsSavedAndComesBack) {
   EXPECT_TRUE(formatAt(edit, 11).fontItalic());
 }
 
+// The keys a person types go where the window has its keyboard focus: after "G" that is the
+// note, and the next characters are bold; a click back at the caret keeps the look chosen.
+TEST_F(ProgramWindows, TheNotepadsLookButtonsGiveTheKeyboardBackToTheNote) {
+  session::g_AgendaDate = "05/03/2024";
+  shell.input([] { rt().event([] { rt().form("BlocNotes").Show(); }); });
+  auto* notes = dynamic_cast<app::BlocNotes*>(rt().find("BlocNotes"));
+  ASSERT_NE(notes, nullptr);
+  shell::FormWindow* w = shell.windowOf("BlocNotes");
+  auto widget = [w](forms::Control& c) { return w->viewOf(&c)->widget(); };
+  auto* edit = qobject_cast<QTextEdit*>(widget(notes->Texte));
+  ASSERT_NE(edit, nullptr);
+  auto typeWhereTheKeyboardIs = [w](const QString& keys) {
+    QWidget* target = w->focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClicks(target, keys);
+  };
+
+  // Clicks as the desktop delivers them, through the window (which gives the keyboard to what
+  // the click lands on, when it takes it).
+  auto clickOn = [w, &widget](forms::Control& c) {
+    QWidget* target = widget(c);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, target->mapTo(w, target->rect().center()));
+  };
+  clickOn(notes->Label1);
+  EXPECT_EQ(w->focusWidget(), edit);
+  typeWhereTheKeyboardIs("Gras");
+  clickOn(notes->Label1);
+  EXPECT_EQ(w->focusWidget(), edit);
+  // A click at the end of the bold word, where the caret already is.
+  const QRect end = edit->cursorRect();
+  QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, end.center());
+  typeWhereTheKeyboardIs(" fin");
+  EXPECT_EQ(notes->Texte.text(), "Gras fin");
+  EXPECT_EQ(notes->MaskEdBoxDate.text(), "05/03/2024");
+
+  QTest::mouseClick(widget(notes->Command1), Qt::LeftButton);
+  std::ifstream in(data.path() / "Agendas" / "20240305.rtf", std::ios::binary);
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const forms::RichDoc doc = forms::readRtf(rtf);
+  EXPECT_EQ(doc.text, "Gras fin");
+  EXPECT_TRUE(doc.formatAt(0).bold);
+  EXPECT_TRUE(doc.formatAt(3).bold);
+  EXPECT_FALSE(doc.formatAt(5).bold) << rtf;
+}
+
 TEST_F(ProgramWindows, OnlyTheActiveWindowShowsTheFocusColour) {
   shell.input([] {
     rt().event([] {

@@ -30,18 +30,17 @@ TEST_F(Lifecycle, ShowLoadsActivatesAndFocusesInOrder) {
   log().clear();
 
   rt().event([] { rt().form("B").Show(); });
-  // The window left behind loses the keyboard: its box's LostFocus comes first.
-  EXPECT_EQ(log(), (std::vector<std::string>{"B.Load", "A.Text1.LostFocus", "A.Deactivate", "B.Activate",
-                                             "B.Text1.GotFocus"}));
+  // The window left behind keeps its box: no LostFocus there.
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.Load", "A.Deactivate", "B.Activate", "B.Text1.GotFocus"}));
   EXPECT_EQ(rt().activeForm(), rt().find("B"));
   EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"A", "B"}));
   log().clear();
 
-  // Showing a shown form brings it forward and activates it; no second load, and its box takes
-  // the keyboard back.
+  // Showing a shown form brings it forward and activates it; no second load, and its box has
+  // the keyboard again without a second GotFocus.
   rt().event([] { rt().form("A").Show(); });
-  EXPECT_EQ(log(), (std::vector<std::string>{"B.Text1.LostFocus", "B.Deactivate", "A.Activate",
-                                             "A.Text1.GotFocus"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.Deactivate", "A.Activate"}));
+  EXPECT_EQ(rt().find("A")->activeControl(), &logForm("A").Text1);
   EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"B", "A"}));
 }
 
@@ -72,8 +71,7 @@ TEST_F(Lifecycle, ClosingTheActiveFormActivatesTheTopMostRemainingOne) {
   log().clear();
 
   rt().close(*rt().find("B"));
-  EXPECT_EQ(log(),
-            (std::vector<std::string>{"B.QueryUnload(0)", "B.Unload", "C.Activate", "C.Text1.GotFocus"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.QueryUnload(0)", "B.Unload", "C.Activate"}));
   EXPECT_FALSE(rt().isLoaded("B"));
   EXPECT_EQ(rt().activeForm(), rt().find("C"));
   EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"A", "C"}));
@@ -81,7 +79,7 @@ TEST_F(Lifecycle, ClosingTheActiveFormActivatesTheTopMostRemainingOne) {
   // Hiding the active form deactivates it and activates the next one.
   log().clear();
   rt().event([] { rt().form("C").Hide(); });
-  EXPECT_EQ(log(), (std::vector<std::string>{"C.Deactivate", "A.Activate", "A.Text1.GotFocus"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"C.Deactivate", "A.Activate"}));
   EXPECT_TRUE(rt().isLoaded("C"));
 }
 
@@ -144,8 +142,7 @@ TEST_F(Lifecycle, AWindowLoadingIsNotUnloadedByTheActivationItsLoadCauses) {
       {"shown", true, {"C.Load", "B.QueryUnload(1)", "B.Unload", "C.Activate", "C.Text1.GotFocus"}},
       {"touched",
        false,
-       {"C.Load", "B.QueryUnload(1)", "B.Unload", "A.Activate", "C.QueryUnload(1)", "C.Unload",
-        "A.Text1.GotFocus"}},
+       {"C.Load", "B.QueryUnload(1)", "B.Unload", "A.Activate", "C.QueryUnload(1)", "C.Unload"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,7 +183,7 @@ TEST_F(Lifecycle, ActivationPutOffByALoadIsNotLost) {
   log().clear();
   rt().event([] { rt().form("C"); });
   EXPECT_EQ(log(), (std::vector<std::string>{"C.Load", "B.QueryUnload(1)", "B.Unload", "C.QueryUnload(1)",
-                                             "C.Unload", "A.Activate", "A.Text1.GotFocus"}));
+                                             "C.Unload", "A.Activate"}));
   EXPECT_FALSE(rt().isLoaded("C"));
   EXPECT_EQ(rt().activeForm(), rt().find("A"));
 
@@ -197,8 +194,7 @@ TEST_F(Lifecycle, ActivationPutOffByALoadIsNotLost) {
     rt().find("B")->Unload();
     log().push_back("after");
   });
-  EXPECT_EQ(log(), (std::vector<std::string>{"B.QueryUnload(1)", "B.Unload", "A.Activate", "A.Text1.GotFocus",
-                                             "after"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"B.QueryUnload(1)", "B.Unload", "A.Activate", "after"}));
 }
 
 TEST_F(Lifecycle, AThrowingHandlerIsReportedAndTheProgramGoesOn) {
@@ -363,14 +359,71 @@ TEST_F(Lifecycle, InputToAnotherWindowActivatesItFirst) {
   a.Command1.onClick = [&] { order.push_back("click"); };
   log().clear();
   rt().click(a.Command1);
-  ASSERT_GE(log().size(), 3u);
-  EXPECT_EQ(log()[0], "B.Text1.LostFocus");
-  EXPECT_EQ(log()[1], "B.Deactivate");
-  EXPECT_EQ(log()[2], "A.Activate");
+  ASSERT_GE(log().size(), 2u);
+  EXPECT_EQ(log()[0], "B.Deactivate");
+  EXPECT_EQ(log()[1], "A.Activate");
   // The click gives the focus to the button: the box that had it does not take it back first.
   EXPECT_EQ(std::count(log().begin(), log().end(), "A.Text1.GotFocus"), 0);
   EXPECT_EQ(order.size(), 1u);
   EXPECT_EQ(rt().activeForm(), &a);
+}
+
+// A box's check on leaving runs when the focus moves to another control of its window, not when
+// another window becomes the active one; meanwhile the box shows the look it had before its focus.
+TEST_F(Lifecycle, LeavingAWindowIsNotLeavingItsBox) {
+  rt().start("A");
+  LogForm& a = logForm("A");
+  const Color focusBack = RGB(0, 0, 128), focusFore = White, plainBack = White, plainFore = Black;
+  a.Text1.onGotFocus = [&a, focusBack, focusFore] {
+    log().push_back("A.Text1.GotFocus");
+    a.Text1.setBackColor(focusBack);
+    a.Text1.setForeColor(focusFore);
+  };
+  a.Text1.onLostFocus = [&a, plainBack, plainFore] {
+    log().push_back("A.Text1.LostFocus");
+    a.Text1.setBackColor(plainBack);
+    a.Text1.setForeColor(plainFore);
+  };
+  rt().focus(a.Text2);
+  rt().focus(a.Text1);
+  ASSERT_EQ(a.Text1.backColor(), focusBack);
+  log().clear();
+
+  struct Case {
+    const char* how;
+    std::function<void()> leave, back;
+  } cases[] = {
+      {"another window shown", [] { rt().event([] { rt().form("B").Show(); }); },
+       [] { rt().activate(*rt().find("A")); }},
+      {"a click on another window", [] { rt().click(logForm("B").Command1); },
+       [] { rt().event([] { rt().form("A").Show(); }); }},
+      {"the other window closed", [] { rt().event([] { rt().form("B").Show(); }); },
+       [] { rt().close(*rt().find("B")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.leave();
+    EXPECT_EQ(std::count(log().begin(), log().end(), "A.Text1.LostFocus"), 0);
+    EXPECT_EQ(a.Text1.backColor(), plainBack);
+    EXPECT_EQ(a.Text1.foreColor(), plainFore);
+    c.back();
+    EXPECT_EQ(rt().activeForm(), &a);
+    EXPECT_EQ(a.activeControl(), &a.Text1);
+    EXPECT_EQ(std::count(log().begin(), log().end(), "A.Text1.GotFocus"), 0);
+    EXPECT_EQ(a.Text1.backColor(), focusBack);
+    EXPECT_EQ(a.Text1.foreColor(), focusFore);
+  }
+
+  // A colour the program sets while the window is behind stays as it set it.
+  rt().event([] { rt().form("B").Show(); });
+  a.Text1.setBackColor(RGB(255, 0, 0));
+  rt().activate(a);
+  EXPECT_EQ(a.Text1.backColor(), RGB(255, 0, 0));
+
+  // Within its own window the box is left: its check runs.
+  log().clear();
+  rt().focus(a.Text2);
+  EXPECT_EQ(log(), (std::vector<std::string>{"A.Text1.LostFocus", "A.Text2.GotFocus"}));
 }
 
 TEST_F(Lifecycle, ChangeCountersMoveWithWhatIsVisible) {
