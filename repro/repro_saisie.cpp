@@ -338,10 +338,7 @@ void Repro_Saisie::Command1_Click(int index) {
   const EventSaved saved = saveEvent(std::move(entry));
   switch (saved.outcome) {
     case EventOutcome::Saved: break;
-    case EventOutcome::EventsFull: ui::Saved(store::WriteResult::fileFull(store::ReproFile)); return;
-    case EventOutcome::AgendaFull:
-      ui::Saved(store::WriteResult::fileFull(store::AgendaPath), "L'événement n'est pas enregistré.");
-      return;
+    case EventOutcome::FileFull: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
     case EventOutcome::DryOffRefused: forms::MsgBox(DryOffRefusal, forms::mb::Critical); return;
     case EventOutcome::Failed: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
   }
