@@ -189,13 +189,11 @@ store::WriteResult writeHealthState(const ChosenAnimal& a, const InterventionEnt
   return etat.write(a.animalNo, state);
 }
 
-// Room in `records` for the `count` records this save appends, each number fitting its 16-bit
-// field: checked before the first write.
-store::WriteResult roomForSave(std::string_view counter, const store::SlotFile& records, std::size_t count) {
-  if (count == 0) return {};
+// What this save appends to `records`, each number fitting its 16-bit field.
+store::AppendPlan appended(std::string_view counter, const store::SlotFile& records, std::size_t count) {
   const auto n = static_cast<std::int32_t>(
       std::min<std::size_t>(count, static_cast<std::size_t>(store::MaxRecNo16) + 1));
-  return store::roomFor(counter, records, store::MaxRecNo16, n);
+  return {counter, records, store::MaxRecNo16, n};
 }
 
 }  // namespace
@@ -220,12 +218,10 @@ EntrySave saveNewIntervention(const InterventionEntry& entry, const std::vector<
   const std::int32_t medicNext = store::nextRecordNo(store::InterventionCountFile, medic.slots());
   const std::int32_t agendaNext = store::nextRecordNo(store::AgendaCounterPath, agenda.slots());
   // Every number this save takes must fit its 16-bit field: checked before the first write.
-  if (!(out.failure =
-            roomForSave(store::PrescriptionLineCountFile, ordo.slots(), animals.size() * lines.size())))
-    return out;
-  if (!(out.failure = roomForSave(store::InterventionCountFile, medic.slots(), animals.size()))) return out;
-  if (!(out.failure =
-            roomForSave(store::AgendaCounterPath, agenda.slots(), animals.size() * reminders.size())))
+  if (!(out.failure = store::roomForEach(
+            {appended(store::PrescriptionLineCountFile, ordo.slots(), animals.size() * lines.size()),
+             appended(store::InterventionCountFile, medic.slots(), animals.size()),
+             appended(store::AgendaCounterPath, agenda.slots(), animals.size() * reminders.size())})))
     return out;
 
   std::int32_t nextOrdo = ordoNext, nextMedic = medicNext, nextAgenda = agendaNext;
@@ -277,8 +273,8 @@ EntrySave correctIntervention(std::int32_t recNo, const store::MedicRecord& stor
 
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t agendaNext = store::nextRecordNo(store::AgendaCounterPath, agenda.slots());
-  if (healthFollowUp &&
-      !(out.failure = roomForSave(store::AgendaCounterPath, agenda.slots(), s.reminders.size())))
+  if (healthFollowUp && !(out.failure = store::roomForEach(
+                              {appended(store::AgendaCounterPath, agenda.slots(), s.reminders.size())})))
     return out;
 
   store::MedicRecord m = interventionRecord(entry, a, s);

@@ -396,6 +396,7 @@ void Sanitaire::Grid2_MouseDown(int button, int, double, double) {
   Grid2.setRow(1);
   Grid2.setCol(0);
   if (base::val(Grid2.textMatrix(1, 0)) == 0) return;
+  if (!ui::InterventionEntryFree("Sanitaire_Interventions")) return;
   ui::CloseIfOpen("Sanitaire_ListeTroupeau");
   show("Sanitaire_Interventions");
 }

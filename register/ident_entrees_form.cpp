@@ -688,10 +688,10 @@ bool EntryFormBase::numberNewAnimal(NewAnimalNumbers& n) {
   const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const store::SlotFile lotHistory(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength);
   const store::SlotFile weighings(store::WeighingFile, store::WeighingRecord::SlotLength);
-  for (const auto& [counter, file] :
-       {std::pair{store::AnimalsCounterFile, &animals}, std::pair{store::AnimalLotsCounterFile, &lotHistory},
-        std::pair{store::WeighingCounter, &weighings}})
-    if (!ui::Saved(store::roomFor(counter, *file, MaxRecordNo))) return false;
+  if (!ui::Saved(store::roomForEach({{store::AnimalsCounterFile, animals, MaxRecordNo},
+                                     {store::AnimalLotsCounterFile, lotHistory, MaxRecordNo},
+                                     {store::WeighingCounter, weighings, MaxRecordNo}})))
+    return false;
   const std::int32_t animalNo = store::nextRecordNo(store::AnimalsCounterFile, animals);
   const std::int32_t lotHistoryNo = store::nextRecordNo(store::AnimalLotsCounterFile, lotHistory);
   const std::int32_t weighingNo = store::nextRecordNo(store::WeighingCounter, weighings);

@@ -39,6 +39,24 @@ std::optional<ServiceBull> lastServiceBull(std::int32_t damNo) {
   return ServiceBull{last, base::trim(r.BullNationalNo), base::trim(r.BullName), base::trim(r.BullBreed)};
 }
 
+std::optional<std::int16_t> calvingRankOf(std::int32_t calfNo) {
+  if (calfNo < 1) return std::nullopt;
+  const store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  const std::int32_t n = store::reproEventCount();
+  static const store::Column<store::ReproRecord> calf("CalfNo");
+  static const store::Column<store::ReproRecord> shown("ShownNationalNo");
+  static const store::Column<store::ReproRecord> kind("EventKind");
+  static const store::Column<store::ReproRecord> rank("CalvingRank");
+  std::optional<std::int16_t> found;
+  if (n > 0)
+    events.slots().scan(1, n, [&](std::int32_t, std::string_view bytes) {
+      if (calf.int16(bytes) != calfNo || shown.marksDeleted(bytes)) return;
+      if (kind.int16(bytes) == static_cast<std::int16_t>(store::ReproEventKind::Calving))
+        found = rank.int16(bytes);
+    });
+  return found;
+}
+
 std::optional<store::ReproducerRecord> breedingMaleShownAs(std::string_view shownNo) {
   const std::string wanted = base::trim(shownNo);
   if (wanted.empty()) return std::nullopt;

@@ -24,6 +24,10 @@ struct ServiceBull {
 // bull gives blank texts (no earlier service is looked at).
 std::optional<ServiceBull> lastServiceBull(std::int32_t damNo);
 
+// The dam's calving rank at the birth of calf `calfNo`, as her live calving that names the calf
+// keeps it (the last one, should two name it); nothing when no calving names it.
+std::optional<std::int16_t> calvingRankOf(std::int32_t calfNo);
+
 // The first live entry of the breeding-male catalogue, in record order, shown as `shownNo`
 // (country code, a blank, the trimmed number; compared trimmed). Deleted entries keep their number
 // but carry no pedigree: they are passed over. Nothing for a blank number or when none matches.

@@ -228,10 +228,9 @@ store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const 
       undo);
 }
 
-store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText, bool* added,
-                                           Undo* undo) {
-  if (added) *added = false;
-  if (animalNo <= 0 || animalNo > store::readCounter(store::AnimalsCounterFile)) return {};
+std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t animalNo,
+                                                               const std::string& rankText) {
+  if (animalNo <= 0 || animalNo > store::readCounter(store::AnimalsCounterFile)) return std::nullopt;
   const store::AnimalRecord dam = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
   // An entry is hers when it holds her country and her number; the catalogue keeps 15 characters
   // of the number, so she is compared as she would be stored.
@@ -252,7 +251,7 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
       listed = store::trimBlanks(key.raw(bytes)) == storedNumber &&
                store::trimBlanks(country.raw(bytes)) == storedCountry;
     });
-  if (listed) return {};
+  if (listed) return std::nullopt;
 
   store::RecordFile<store::GenealogyRecord> genealogy(store::GenealogyFile);
   const store::GenealogyRecord g =
@@ -267,9 +266,19 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   r.Ancestors = g.Ancestors;
   r.CalvingRank = base::valAs<std::int16_t>(rankText);
   r.Obs = g.Note;
-  if (undo) undo->keepAppend(catalogue.slots(), store::BreedingFemalesCounterFile);
+  return r;
+}
+
+store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText, bool* added,
+                                           Undo* undo) {
+  if (added) *added = false;
+  auto entry = femaleCatalogueEntryFor(animalNo, rankText);
+  if (!entry) return {};
+  if (undo)
+    undo->keepAppend(store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength),
+                     store::BreedingFemalesCounterFile);
   const auto appended =
-      store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, r);
+      store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
   if (!appended.ok()) return appended.written;
   if (added) *added = true;
   return {};
@@ -279,21 +288,33 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
 
 namespace {
 
-// Whether the events file and the agenda still take one event and `reminders` reminders: a full
-// file, named, or a sound result.
-store::WriteResult roomForEvent(std::size_t reminders) {
-  if (auto r = store::roomFor(store::ReproCounter,
-                              store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
-                              store::MaxRecNo16);
-      !r)
-    return r;
-  if (reminders == 0) return {};
-  return store::roomFor(store::AgendaCounterPath,
-                        store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
-                        store::MaxRecNo16, static_cast<std::int32_t>(reminders));
+store::AppendPlan eventsPlan() {
+  return {store::ReproCounter, store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
+          store::MaxRecNo16, 1};
+}
+store::AppendPlan remindersPlan(std::size_t reminders) {
+  return {store::AgendaCounterPath, store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
+          store::MaxAgendaRecords, static_cast<std::int32_t>(reminders)};
+}
+// The lactation a calving or an abortion opens for a female with a state record.
+store::AppendPlan lactationPlan(std::string_view dam) {
+  return {store::LactationCounter, store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
+          store::MaxRecNo16, store::stateRecordOf(dam) > 0 ? 1 : 0};
 }
 
 }  // namespace
+
+store::WriteResult roomForCalving(std::string_view damShownNo, std::int32_t damNo) {
+  const std::int32_t stateNo = store::stateRecordOf(damShownNo);
+  const bool listed = !femaleCatalogueEntryFor(stateNo > 0 ? stateNo : damNo, "0");
+  return store::roomForEach(
+      {eventsPlan(),
+       lactationPlan(damShownNo),
+       remindersPlan(1),  // her drying-off reminder
+       {store::BreedingFemalesCounterFile,
+        store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength), store::MaxRecNo16,
+        listed ? 0 : 1}});
+}
 
 EventSaved saveEvent(EventEntry entry) {
   EventSaved out;
@@ -301,8 +322,12 @@ EventSaved saveEvent(EventEntry entry) {
   const int kind = e.EventKind;
   const std::string dam = e.ShownNationalNo;
   const std::vector<PlannedReminder> planned = entryReminders(e.EventLabel);
-  if (const auto room = roomForEvent(planned.size()); !room) {
-    out.outcome = room.file() == store::ReproFile ? EventOutcome::EventsFull : EventOutcome::AgendaFull;
+  const bool opensLactation = kind == static_cast<int>(store::ReproEventKind::Abortion);
+  std::vector<store::AppendPlan> room{eventsPlan(), remindersPlan(planned.size())};
+  if (opensLactation) room.push_back(lactationPlan(dam));
+  if (auto full = store::roomForEach(room); !full) {
+    out.outcome = EventOutcome::FileFull;
+    out.written = full;
     return out;
   }
 
@@ -348,7 +373,7 @@ EventSaved saveEvent(EventEntry entry) {
 store::WriteResult saveCalving(CalvingEntry entry) {
   store::ReproRecord& e = entry.event;
   const std::string dam = e.ShownNationalNo;
-  if (auto room = roomForEvent(1); !room) return room;  // the dam's drying-off reminder
+  if (auto room = roomForCalving(dam, entry.damNo); !room) return room;
 
   // A failed write: what was written before it goes back.
   Undo undo;

@@ -4,6 +4,7 @@
 // or calving her lactation, state, category, drying-off reminder and place in the breeding-female
 // catalogue. The windows of the event entry decide when; these functions do the files.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,8 +89,7 @@ struct EventEntry {
 };
 enum class EventOutcome {
   Saved,          // the event and all it brings are written
-  EventsFull,     // the events file holds its last number: nothing written
-  AgendaFull,     // the agenda cannot take the event's reminders: nothing written
+  FileFull,       // a file it appends to has no room for it (see `written`): nothing written
   DryOffRefused,  // a drying-off of a female not in lactation: nothing written
   Failed,         // a write failed (see `written`): what was written before it is put back
 };
@@ -121,6 +121,11 @@ struct CalvingEntry {
 // appended and counted, and last the ear-tag stock loses the calf's tag. When a write fails,
 // everything written before it is put back and the failure is returned (a full file as EFBIG).
 store::WriteResult saveCalving(CalvingEntry entry);
+// Whether every file a calving of this dam appends to has room for it: the events, her lactation
+// (when she has a state record), the agenda for her drying-off reminder and the breeding-female
+// catalogue (when she is not listed yet). Checked before the calf is written, so that a full file
+// refuses the calf and its calving together.
+store::WriteResult roomForCalving(std::string_view damShownNo, std::int32_t damNo);
 
 // ---- the dam -------------------------------------------------------------------------------
 enum class DamOutcome {
@@ -156,5 +161,9 @@ store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const 
 // or already listed; a failed write is in `written`.
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
                                            bool* added = nullptr, Undo* undo = nullptr);
+// Her catalogue entry when she is to be listed (of calving rank `rankText`); nothing when she is
+// listed already or is no animal of the register.
+std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t animalNo,
+                                                               const std::string& rankText);
 
 }  // namespace repro

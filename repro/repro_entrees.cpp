@@ -256,9 +256,8 @@ void Repro_Entrées::Command1_Click() {
     forms::MsgBox("Veuillez compléter la fiche", forms::mb::Critical);
     return;
   }
-  if (!ui::Saved(store::roomFor(store::ReproCounter,
-                                store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
-                                store::MaxRecNo16)))
+  // Every file the calving appends to has room for it, or neither the calf nor the calving is written.
+  if (!ui::Saved(roomForCalving(dam.shownNo, dam.animalNo), "Ni le veau ni le vêlage ne sont enregistrés."))
     return;
   herd::NewAnimalNumbers numbers;
   if (!numberNewAnimal(numbers)) return;

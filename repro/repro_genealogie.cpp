@@ -31,6 +31,8 @@ void Repro_Généalogie::Form_Load() {
   // Only the sires are offered at first; the dam's "+" fills her lists.
   loadPedigree(shownNo_, workNo_, name_, false);
   showDam();
+  // The dam's rank at this birth is the one of the calving just recorded.
+  if (const auto rank = calvingRankOf(calfNo_)) slots.Text.setText(std::to_string(*rank));
   showSire();
 }
 
@@ -46,7 +48,6 @@ void Repro_Généalogie::showDam() {
   const store::GenealogyRecord g = file.read(damNo_);
   if (g.RecNo == 0) return;  // a slot never written holds no pedigree
   slots.graftAncestors(0, g.Ancestors);
-  slots.Text.setText(std::to_string(g.DamCalvingRank));
 }
 
 void Repro_Généalogie::showSire() {

@@ -299,6 +299,10 @@ void Repro_Saisie::Command1_Click(int index) {
     forms::MsgBox("Veuillez compléter la fiche", forms::mb::Critical);
     return;
   }
+  // The intervention that goes with the event is typed once the event is saved: while another is
+  // being typed, the event waits on screen, unsaved, as it was typed.
+  if (index == 1 && !ui::InterventionEntryFree(LinkedIntervention, "L'événement n'est pas enregistré."))
+    return;
   if (index == 1) session::g_WithHealthIntervention = -1;
   DamRow dam;
   if (!readDamRow(dam)) return;  // the register was closed: no female to record for
@@ -338,10 +342,7 @@ void Repro_Saisie::Command1_Click(int index) {
   const EventSaved saved = saveEvent(std::move(entry));
   switch (saved.outcome) {
     case EventOutcome::Saved: break;
-    case EventOutcome::EventsFull: ui::Saved(store::WriteResult::fileFull(store::ReproFile)); return;
-    case EventOutcome::AgendaFull:
-      ui::Saved(store::WriteResult::fileFull(store::AgendaPath), "L'événement n'est pas enregistré.");
-      return;
+    case EventOutcome::FileFull: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
     case EventOutcome::DryOffRefused: forms::MsgBox(DryOffRefusal, forms::mb::Critical); return;
     case EventOutcome::Failed: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
   }

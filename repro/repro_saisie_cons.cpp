@@ -132,7 +132,14 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
 
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   store::ReproRecord r = events.read(recNo);
-  // The reminders the event gave are replaced by those of its corrected label.
+  // The reminders the event gave are replaced by those of its corrected label: the agenda has room
+  // for the new ones before anything is written.
+  const auto reminders = correctionReminders(Text0(0).text(), Option1(9).value());
+  if (!ui::Saved(store::roomForEach({{store::AgendaCounterPath,
+                                      store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
+                                      store::MaxAgendaRecords, static_cast<std::int32_t>(reminders.size())}}),
+                 "L'événement n'est pas corrigé."))
+    return;
   if (!ui::Saved(retireEventReminders(recNo))) return;
   r.RecNo = static_cast<std::int16_t>(recNo);
   r.EventKind = static_cast<std::int16_t>(kind);
@@ -155,7 +162,7 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
   session::g_CurMedicRec = r.MedicRecNo;
 
   const HerdReferenceValues values = readHerdReferenceValues();
-  for (const PlannedReminder& p : correctionReminders(Text0(0).text(), Option1(9).value())) {
+  for (const PlannedReminder& p : reminders) {
     std::string date;
     switch (p.date) {
       case ReminderDate::CheckDate: date = MaskEdBoxDate(1).text(); break;

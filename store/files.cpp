@@ -819,6 +819,13 @@ WriteResult roomFor(std::string_view counter, const SlotFile& records, std::int3
   return {};
 }
 
+WriteResult roomForEach(const std::vector<AppendPlan>& files) {
+  for (const AppendPlan& f : files)
+    if (f.count > 0)
+      if (WriteResult r = roomFor(f.counter, f.records, f.lastNo, f.count); !r) return r;
+  return {};
+}
+
 WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore, const SlotFile& records,
                              std::int32_t slotsBefore) {
   if (WriteResult r = writeCounter(counter, countBefore); !r) return r;

@@ -177,6 +177,18 @@ std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records);
 // before its first write, so that a full file leaves nothing half written.
 WriteResult roomFor(std::string_view counter, const SlotFile& records, std::int32_t lastNo,
                     std::int32_t count = 1);
+// One file a save appends to: its records, counted by `counter` and numbered up to `lastNo`, and
+// how many records the save appends there (0: none this time).
+struct AppendPlan {
+  std::string_view counter;
+  SlotFile records;
+  std::int32_t lastNo;
+  std::int32_t count = 1;
+};
+// Whether each file of a save has room for the records the save appends there: written (ok) when
+// every one has, else WriteResult::fileFull naming the first that has not. A save that appends to
+// several files checks them all before its first write, so that one full file refuses it whole.
+WriteResult roomForEach(const std::vector<AppendPlan>& files);
 // Takes back what a save appended and counted when a later write of the same save fails: the
 // counter gets `countBefore` back and, only once it has, `records` is cut to `slotsBefore` slots
 // (a counter that could not be put back keeps naming records that are still there).

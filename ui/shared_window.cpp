@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "forms/runtime.h"
+#include "session/health.h"
 #include "store/files.h"
 
 namespace ui {
@@ -21,6 +22,20 @@ void CloseIfOpen(const char* name) {
     if (forms::Form* f = forms::rt().find(name)) f->Unload();
   } catch (const std::exception&) {
   }
+}
+
+bool InterventionEntryFree(std::string_view opening, const std::string& detail) {
+  const forms::Runtime& run = forms::rt();
+  const bool healthEntry = opening != "Sanitaire_Interventions" && run.isLoaded("Sanitaire_Interventions");
+  const bool calvingOnItsWay = session::g_WithHealthIntervention == -1 &&
+                               (run.isLoaded("Repro_Entrées") || run.isLoaded("Repro_Généalogie"));
+  if (!healthEntry && !run.isLoaded("Repro_Interventions") && !calvingOnItsWay) return true;
+  std::string text =
+      "Une intervention sanitaire est déjà en cours de saisie.\r"
+      "Enregistrez-la ou fermez sa fenêtre avant d'en commencer une autre.";
+  if (!detail.empty()) text += "\r" + detail;
+  forms::MsgBox(text, forms::mb::OKOnly + forms::mb::Exclamation, "Intervention sanitaire");
+  return false;
 }
 
 void HelpMenu() {

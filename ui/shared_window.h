@@ -1,6 +1,8 @@
 #pragma once
 // Three small behaviours many windows carry: staying on top, the "Fermer" item and the manual.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace forms {
 class Form;
@@ -17,6 +19,13 @@ void CloseWindowMenu(forms::Form& window);
 
 // Closes the window named `name` when it is open; errors of its closing are ignored.
 void CloseIfOpen(const char* name);
+
+// The prescription lines of a new intervention wait in one provisional file, which each
+// intervention entry empties when it opens: one entry at a time is typed. Whether the entry window
+// `opening` ("Sanitaire_Interventions", "Repro_Interventions") may open now: false, said in a
+// message followed by `detail`, while another entry is being typed (the health register's, the
+// reproduction register's, or a calving saved with its intervention still on its way to it).
+bool InterventionEntryFree(std::string_view opening, const std::string& detail = {});
 
 // The file of the user manual, in the data folder.
 inline constexpr const char* ManualFile = "Aide_générale.pdf";

@@ -190,23 +190,63 @@ TEST_F(EventSaveFaults, APowerCutLeavesNoCounterAheadOfItsRecords) {
 
 TEST_F(EventSaveFaults, AFullFileRefusesTheEventBeforeAnyWrite) {
   struct Case {
+    store::ReproEventKind kind;
+    const char* label;
     const char* counter;
-    EventOutcome outcome;
+    std::int32_t count;  // what the counter says
+    const char* file;    // the file named full
   };
   const Case cases[] = {
-      {store::ReproCounter, EventOutcome::EventsFull},
-      {store::AgendaCounterPath, EventOutcome::AgendaFull},
+      {store::ReproEventKind::Insemination, "Insémination", store::ReproCounter, store::MaxRecNo16,
+       store::ReproFile},
+      // One number left: the event takes one, its two reminders would need two.
+      {store::ReproEventKind::Insemination, "Insémination", store::AgendaCounterPath, store::MaxRecNo16 - 1,
+       store::AgendaPath},
+      // An abortion opens a lactation.
+      {store::ReproEventKind::Abortion, "Avortement", store::LactationCounter, store::MaxRecNo16,
+       store::LactationFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.counter);
     herd();
-    // One number left: the event takes one, its two reminders would need two.
-    ASSERT_TRUE(store::writeCounter(
-        c.counter, c.outcome == EventOutcome::EventsFull ? store::MaxRecNo16 : store::MaxRecNo16 - 1));
+    ASSERT_TRUE(store::writeCounter(c.counter, c.count));
     const auto before = files();
-    EXPECT_EQ(saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination")).outcome, c.outcome);
+    const EventSaved saved = saveEvent(entryOf(c.kind, c.label));
+    EXPECT_EQ(saved.outcome, EventOutcome::FileFull);
+    EXPECT_TRUE(saved.written.full());
+    EXPECT_EQ(saved.written.file(), c.file);
     EXPECT_EQ(files(), before);
   }
+}
+
+TEST_F(EventSaveFaults, ACalvingIsRefusedWholeWhenAnyFileItAppendsToIsFull) {
+  struct Case {
+    const char* counter;
+    const char* file;
+  };
+  const Case cases[] = {
+      {store::ReproCounter, store::ReproFile},
+      {store::LactationCounter, store::LactationFile},
+      {store::AgendaCounterPath, store::AgendaPath},  // her drying-off reminder
+      {store::BreedingFemalesCounterFile, store::BreedingFemalesFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counter);
+    herd();
+    ASSERT_TRUE(store::writeCounter(c.counter, store::MaxRecNo16));
+    const store::WriteResult room = roomForCalving(Dam, 1);
+    EXPECT_TRUE(room.full());
+    EXPECT_EQ(room.file(), c.file);
+    const auto before = files();
+    const store::WriteResult saved = saveCalving(calvingOf());
+    EXPECT_EQ(saved.file(), c.file);
+    EXPECT_EQ(files(), before);
+  }
+  // A dam already listed takes no room in a full catalogue.
+  herd();
+  ASSERT_TRUE(AddDamToFemaleCatalogue(1, "3"));
+  ASSERT_TRUE(store::writeCounter(store::BreedingFemalesCounterFile, store::MaxRecNo16));
+  EXPECT_TRUE(roomForCalving(Dam, 1));
 }
 
 }  // namespace

@@ -342,3 +342,33 @@ TEST_F(Faults, AFileAtItsLastNumberIsFullAndSaysWhichFile) {
   EXPECT_FALSE(WriteResult::failure("Rec.fic", ENOSPC).full());
   EXPECT_FALSE(WriteResult{}.full());
 }
+
+TEST_F(Faults, ASaveOfSeveralFilesIsRefusedByTheFirstThatHasNoRoom) {
+  // Three files of one save: A with room for 2 more, B for 1, C full.
+  put("CourA.fic", "32765\r\n");
+  put("CourB.fic", "32766\r\n");
+  put("CourC.fic", "32767\r\n");
+  const auto plan = [](std::int32_t a, std::int32_t b, std::int32_t c) {
+    return std::vector<AppendPlan>{{"CourA.fic", SlotFile("A.fic", 4), 32767, a},
+                                   {"CourB.fic", SlotFile("B.fic", 4), 32767, b},
+                                   {"CourC.fic", SlotFile("C.fic", 4), 32767, c}};
+  };
+  struct Case {
+    std::int32_t a, b, c;   // records the save appends to each
+    const char* refusedBy;  // "" when the save has room
+  };
+  const Case cases[] = {
+      {2, 1, 0, ""},       // a file the save does not append to this time is not asked
+      {3, 1, 0, "A.fic"},  // one file short is enough to refuse
+      {2, 2, 0, "B.fic"},  // whichever it is
+      {1, 1, 1, "C.fic"},  // the last one too
+      {3, 2, 1, "A.fic"},  // the first of them is named
+  };
+  for (const auto& c : cases) {
+    const WriteResult r = roomForEach(plan(c.a, c.b, c.c));
+    EXPECT_EQ(r.ok(), std::string(c.refusedBy).empty()) << c.a << c.b << c.c;
+    EXPECT_EQ(r.full(), !r.ok()) << c.a << c.b << c.c;
+    EXPECT_EQ(r.file(), c.refusedBy) << c.a << c.b << c.c;
+  }
+  EXPECT_TRUE(roomForEach({}));
+}
