@@ -1,5 +1,6 @@
 #include "app/agenda.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -93,6 +94,22 @@ std::optional<AlertPaint> alertFor(std::string_view module, std::string_view sub
   if (module == "Divers") return AlertPaint{13, RGB(0, 180, 0)};
   return std::nullopt;
 }
+
+namespace {
+
+// A "dd/mm/yyyy" text as one number, the same for the same text only; -1 for any other text.
+int dayNumber(std::string_view text) {
+  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return -1;
+  int number = 0;
+  for (const std::size_t at : {6u, 7u, 8u, 9u, 3u, 4u, 0u, 1u}) {
+    const char c = text[at];
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+}  // namespace
 
 Agenda::Agenda()
     : forms::Form(FormName),
@@ -392,13 +409,26 @@ void Agenda::Recharge() {
   for (auto& name : store::listFiles("Agendas")) notes.insert(std::move(name));
 
   // Each day key to its rows in the planner (a day shown twice, in the extra December column and
-  // in the year before's December, is painted in both).
+  // in the year before's December, is painted in both). A "dd/mm/yyyy" key is found by its
+  // number among the days shown (most entries of a large agenda fall outside them and are left at
+  // once); any other key by its text.
   struct CellRef {
     forms::FlexGrid* grid;
     int row;
   };
-  std::unordered_map<std::string, std::vector<CellRef>> cells;
-  cells.reserve(std::size_t{14} * DayRows);
+  struct DayHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view day) const { return std::hash<std::string_view>{}(day); }
+  };
+  std::unordered_map<std::string, std::vector<CellRef>, DayHash, std::equal_to<>> otherKeys;
+  std::vector<std::pair<int, CellRef>> numbered;
+  numbered.reserve(std::size_t{14} * DayRows);
+  auto addCell = [&](const std::string& key, CellRef cell) {
+    if (const int n = dayNumber(key); n >= 0)
+      numbered.emplace_back(n, cell);
+    else
+      otherKeys[key].push_back(cell);
+  };
 
   for (int i = 0; i < 14; ++i) {
     auto& days = Grid1(i);
@@ -421,23 +451,42 @@ void Agenda::Recharge() {
         days.setCellBack(r, 1, Shade);
         noteGrid.setCellBack(r, 0, Shade);
       }
-      if (!key.empty()) cells[key].push_back({&days, r});
+      if (!key.empty()) addCell(key, {&days, r});
     }
   }
 
+  // The numbered days as a table from the first day shown to the last: each day's cells.
+  int firstDay = 0;
+  std::vector<std::vector<CellRef>> byDay;
+  if (!numbered.empty()) {
+    const auto [low, high] = std::minmax_element(
+        numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    firstDay = low->first;
+    byDay.resize(static_cast<std::size_t>(high->first - firstDay) + 1);
+    for (const auto& [n, cell] : numbered) byDay[static_cast<std::size_t>(n - firstDay)].push_back(cell);
+  }
+  auto cellsOf = [&](std::string_view date) -> const std::vector<CellRef>* {
+    if (const int n = dayNumber(date); n >= 0) {
+      if (n < firstDay || static_cast<std::size_t>(n - firstDay) >= byDay.size()) return nullptr;
+      const auto& cells = byDay[static_cast<std::size_t>(n - firstDay)];
+      return cells.empty() ? nullptr : &cells;
+    }
+    const auto it = otherKeys.find(date);
+    return it == otherKeys.end() ? nullptr : &it->second;
+  };
+
   // Every live entry once, in file order; a colour once set stays for the day, and in column 9
   // the last entry decides.
-  for (const auto& rec : store::readAgenda()) {
-    if (!store::isLiveAgenda(rec)) continue;
-    auto it = cells.find(rec.Date);
-    if (it == cells.end()) continue;
-    const auto paint = alertFor(base::trim(rec.Module), base::trim(rec.Subject));
-    if (!paint) continue;
-    for (const auto& cell : it->second) {
+  store::scanAgendaMarks([&](const store::AgendaMark& mark) {
+    const std::vector<CellRef>* cells = cellsOf(mark.date());
+    if (!cells) return;
+    const auto paint = alertFor(mark.module(), mark.subject());
+    if (!paint) return;
+    for (const auto& cell : *cells) {
       cell.grid->setCellBack(cell.row, paint->column, paint->back);
       if (paint->column == 6) cell.grid->setCellFore(cell.row, 6, forms::Black);
     }
-  }
+  });
 
   for (int i = 0; i < 12; ++i) {
     Grid1(i).setVisible(true);

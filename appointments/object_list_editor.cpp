@@ -30,8 +30,6 @@ const AgendaListMember kMembers[AgendaListCount] = {
 
 }  // namespace
 
-const AgendaListMember* agendaListMembers() { return kMembers; }
-
 AgendaListEditor::AgendaListEditor(const AgendaListMember& member)
     : Form(member.formName),
       Frame1(add<Frame>("Frame1")),

@@ -18,8 +18,6 @@ struct AgendaListMember {
   forms::Color labelColour;
 };
 
-// The six editors, in the order of the appointment buttons (identification first).
-const AgendaListMember* agendaListMembers();  // 6 members
 inline constexpr int AgendaListCount = 6;
 
 class AgendaListEditor : public forms::Form {

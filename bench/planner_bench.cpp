@@ -1,9 +1,10 @@
-// The year planner's repaint over a large agenda: 100,000 entries spread over the years around
+// The year planner's repaint over a large agenda: 25,000 and 100,000 entries spread over the years around
 // the planner year, a tenth of them deleted, and a note on every tenth day.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "app/agenda.h"
@@ -19,9 +20,7 @@ void must(const store::WriteResult& written) {
   if (!written) std::abort();
 }
 
-constexpr int Entries = 100000;
-
-std::filesystem::path makeFarm() {
+std::filesystem::path makeFarm(int entries) {
   auto dir = std::filesystem::temp_directory_path() / "telmaro-planner-bench";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "Agendas");
@@ -35,8 +34,8 @@ std::filesystem::path makeFarm() {
       {"Divers", "Livraison"},      {"@@@", "Divers"}};
   std::mt19937 rng(42);
   std::string bytes;
-  bytes.reserve(std::size_t(Entries) * store::AgendaRecord::Length);
-  for (int i = 1; i <= Entries; ++i) {
+  bytes.reserve(std::size_t(entries) * store::AgendaRecord::Length);
+  for (int i = 1; i <= entries; ++i) {
     store::AgendaRecord r;
     r.RecNo = static_cast<std::int16_t>(i & 0x7FFF);
     const base::Date d{2022 + int(rng() % 5), 1 + int(rng() % 12), 1 + int(rng() % 28)};
@@ -49,7 +48,7 @@ std::filesystem::path makeFarm() {
     bytes += store::encode(r);
   }
   must(store::replaceFile(store::AgendaPath, bytes));
-  must(store::writeCounter(store::AgendaCounterPath, Entries));
+  must(store::writeCounter(store::AgendaCounterPath, entries));
   for (int day = 1; day <= 365; day += 10) {
     const auto d = base::addDays(base::Date{2024, 1, 1}, day - 1);
     must(store::replaceFile(store::dayNotePath(base::formatDate(d)),
@@ -59,7 +58,8 @@ std::filesystem::path makeFarm() {
 }
 
 void BM_PlannerRepaint(benchmark::State& state) {
-  const auto dir = makeFarm();
+  const int entries = static_cast<int>(state.range(0));
+  const auto dir = makeFarm(entries);
   forms::rt().setClock(base::Date{2024, 3, 15}, base::Time{10, 0, 0});
   app::startProgram(dir);
   auto& agenda = forms::rt().form<app::Agenda>();
@@ -67,20 +67,27 @@ void BM_PlannerRepaint(benchmark::State& state) {
     agenda.Recharge();
     benchmark::DoNotOptimize(agenda.Grid1(2).cellBack(4, 2));
   }
-  state.SetItemsProcessed(state.iterations() * Entries);
+  state.SetItemsProcessed(state.iterations() * entries);
   forms::rt().end(false);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PlannerRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerRepaint)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The share of the repaint spent reading the agenda file.
-void BM_ReadAgenda(benchmark::State& state) {
-  const auto dir = makeFarm();
-  for (auto _ : state) benchmark::DoNotOptimize(store::readAgenda().size());
-  state.SetItemsProcessed(state.iterations() * Entries);
+// The yardstick: the agenda file read into a buffer, the bytes the repaint cannot do without.
+void BM_ReadAgendaRaw(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  const auto dir = makeFarm(entries);
+  std::string buffer;
+  for (auto _ : state) {
+    std::ifstream in(dir / store::AgendaPath, std::ios::binary);
+    buffer.resize(std::size_t(entries) * store::AgendaRecord::Length);
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetItemsProcessed(state.iterations() * entries);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ReadAgenda)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAgendaRaw)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

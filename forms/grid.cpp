@@ -31,6 +31,10 @@ FlexGrid::FlexGrid(Form& f, std::string n, int i) : Control(f, ControlType::Flex
   colAlign_.assign(cols_, std::nullopt);
 }
 
+void FlexGrid::bumpText() {
+  if (running_ == 0) ++textVersion_;
+}
+
 void FlexGrid::bumpContent() {
   if (running_ > 0) return;  // a deferred row written when first needed: nothing new to show
   ++contentVersion_;
@@ -71,6 +75,7 @@ void FlexGrid::setRows(int n) {
   rowSel_ = std::min(rowSel_, last);
   topRow_ = std::clamp(topRow_, std::min(fixedRows, last), last);
   mouseRow = std::min(mouseRow, last);
+  bumpText();
   bumpContent();
 }
 
@@ -90,6 +95,7 @@ void FlexGrid::setCols(int n) {
   colSel_ = std::min(colSel_, last);
   leftCol = std::min(leftCol, last);
   mouseCol = std::min(mouseCol, last);
+  bumpText();
   bumpContent();
 }
 
@@ -126,6 +132,7 @@ void FlexGrid::setTextMatrix(int row, int col, const std::string& s) {
   Cell& c = cellRef(row, col);
   if (c.text == s) return;
   c.text = s;
+  bumpText();
   bumpContent();
 }
 
@@ -136,6 +143,7 @@ void FlexGrid::setCellText(int row, int col, std::string_view s) {
   Cell& c = cellRef(row, col);
   if (c.text == s) return;
   c.text.assign(s);
+  bumpText();
   bumpContent();
 }
 
@@ -311,6 +319,7 @@ void FlexGrid::setTopRow(int r) {
 void FlexGrid::clear() {
   forgetSteps();
   for (int r = 0; r < rows_; ++r) blankCells(data_[r].cells);
+  bumpText();
   bumpContent();
 }
 
@@ -331,6 +340,7 @@ void FlexGrid::addItem(const std::string& tabbedText, int index) {
     if (tab == std::string::npos) break;
     start = tab + 1;
   }
+  bumpText();
   bumpContent();
 }
 
@@ -348,6 +358,7 @@ void FlexGrid::removeItem(int index) {
   rowSel_ = std::min(rowSel_, last);
   topRow_ = std::clamp(topRow_, std::min(fixedRows, last), last);
   mouseRow = std::min(mouseRow, last);
+  bumpText();
   bumpContent();
 }
 
@@ -367,6 +378,7 @@ void FlexGrid::deferRows(int first, int last, std::function<void(int row)> step)
       done_[r] = after;  // nothing for it to run
     }
   }
+  bumpText();
   bumpContent();  // what rows already shown will show changes
 }
 

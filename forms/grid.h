@@ -114,6 +114,9 @@ class FlexGrid : public Control {
 
   // Change counters of the content, for front ends that refill only what changed.
   std::uint64_t contentVersion() const { return contentVersion_; }
+  // Changes of the rows or of their texts, colours and looks aside (a deferred row written when
+  // first needed changes nothing): what a window noted of its rows holds while this is unchanged.
+  std::uint64_t textVersion() const { return textVersion_; }
 
   // The selection changed by the mouse or the arrow keys (the platform's SelChange).
   std::function<void()> onSelChange;
@@ -133,6 +136,7 @@ class FlexGrid : public Control {
   template <class F>
   void forEachTarget(F f);  // the current cell, or every selected cell with fillStyle Repeat
   void bumpContent();
+  void bumpText();
   // Runs the steps left on a row before one of its cells is read or written.
   void realize(int row) const {
     if (pendingRows_ > 0 && row < int(done_.size()) && done_[row] != steps_.size()) realizeRow(row);
@@ -155,6 +159,7 @@ class FlexGrid : public Control {
   std::vector<std::optional<Align>> colAlign_;
   int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1, topRow_ = 1;
   std::uint64_t contentVersion_ = 1;
+  std::uint64_t textVersion_ = 0;
 };
 
 }  // namespace forms

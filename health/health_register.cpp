@@ -47,10 +47,6 @@ SanitaireSettings readSanitaireSettings() {
   return v;
 }
 
-store::WriteResult writeSanitaireSettings(const SanitaireSettings& values) {
-  return ui::writeColumnSettings(SanitaireColumnSettings, values);
-}
-
 void applyRegisterWidths(forms::FlexGrid& grid) {
   for (int c = 0; c < RegisterCols; ++c) grid.setColWidth(c, kWidths[static_cast<std::size_t>(c)]);
 }

@@ -33,7 +33,6 @@ inline constexpr ui::ColumnSettingsFile SanitaireColumnSettings{SanitaireSetting
 // The sixteen values, 1 (shown) or 0 (hidden); a value missing from a short or missing file
 // reads 1.
 SanitaireSettings readSanitaireSettings();
-store::WriteResult writeSanitaireSettings(const SanitaireSettings& values);
 
 // Clears the grid (texts and colours), two rows, each column's alignments and standard width,
 // and the titles of columns 2 to 17.

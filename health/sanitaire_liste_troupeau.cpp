@@ -133,7 +133,7 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   List0Bis.clear();
   rows_.clear();
   listed_.clear();
-  listedPending_ = false;
+  pendingRows_ = nullptr;
 
   // Both files read once; one pass over the interventions finds each animal's last one, one pass
   // over the animals' bytes decides which are listed. Each row is written when first needed.
@@ -169,7 +169,16 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
     List0Bis.setItemData(List0Bis.newIndex(), n);
     listed_.push_back({at, last[static_cast<std::size_t>(i)]});
   }
-  listedPending_ = !listed_.empty();
+  if (!listed_.empty())
+    keepRowsLater([this] {
+      // The animal created last first, as the rows were listed: of two animals bearing one
+      // number, the one created first is kept.
+      store::AnimalRecord a;
+      for (auto it = listed_.rbegin(); it != listed_.rend(); ++it) {
+        store::decodeInto(a, std::string_view(*animalBytes_).substr(it->animalAt, A::SlotLength));
+        rows_[a.RecNo] = rowOf(a, it->medicNo, medicSlotOf(*medicBytes_, it->medicNo));
+      }
+    });
 
   // Rows are added when needed, never removed: rows a smaller herd leaves stay, empty. The animal
   // created last comes first.
@@ -190,16 +199,15 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
 }
 
 void Sanitaire_ListeTroupeau::keepLoadedRows() {
-  if (!listedPending_) return;
-  listedPending_ = false;
-  // The animal created last first, as the rows were listed: of two animals bearing one number, the
-  // one created first is kept.
-  store::AnimalRecord a;
-  for (auto it = listed_.rbegin(); it != listed_.rend(); ++it) {
-    store::decodeInto(a,
-                      std::string_view(*animalBytes_).substr(it->animalAt, store::AnimalRecord::SlotLength));
-    rows_[a.RecNo] = rowOf(a, it->medicNo, medicSlotOf(*medicBytes_, it->medicNo));
-  }
+  if (!pendingRows_) return;
+  const auto write = std::move(pendingRows_);
+  pendingRows_ = nullptr;
+  write();
+}
+
+void Sanitaire_ListeTroupeau::keepRowsLater(std::function<void()> write) {
+  rows_.clear();
+  pendingRows_ = std::move(write);
 }
 
 void Sanitaire_ListeTroupeau::Grid1_DblClick() {

@@ -5,6 +5,7 @@
 // double click opens the menu of the column: its sorts, the search frame of the column (each
 // search narrows the animals listed) and "Ensemble", which lists the herd again.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,8 +74,11 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   static std::vector<std::string> rowOf(const store::AnimalRecord& a, std::int32_t medicNo,
                                         std::string_view medicSlot);
   void sortGrid(bool descending);
-  // Writes the cells of the animals the last load listed into rows_ (once after each load).
+  // Writes the cells of the animals the last load or search listed into rows_ (once after each).
   void keepLoadedRows();
+  // The rows listed now are written into rows_ by `write` when first needed, in place of the
+  // rows kept so far.
+  void keepRowsLater(std::function<void()> write);
   // The cells of each listed animal's row, by animal number, as the last load or search wrote
   // them.
   std::map<int, std::vector<std::string>> rows_;
@@ -84,7 +88,7 @@ class Sanitaire_ListeTroupeau : public forms::Form {
     std::int32_t medicNo;  // its last intervention, 0 for none
   };
   std::vector<Listed> listed_;
-  bool listedPending_ = false;  // listed_ not yet written into rows_
+  std::function<void()> pendingRows_;  // what is listed, not yet written into rows_
   std::shared_ptr<const std::string> animalBytes_, medicBytes_;
 };
 

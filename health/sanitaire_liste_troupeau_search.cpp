@@ -2,8 +2,12 @@
 // "Chercher" keeps the listed animals that match (a further search narrows them again; a search
 // that finds nothing lists the whole herd again), "X" hides every frame.
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/convert.h"
@@ -13,6 +17,7 @@
 #include "store/health_records.h"
 #include "store/column.h"
 #include "store/records.h"
+#include "store/slot_block.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
 #include "ui/narrowing_search.h"
@@ -25,21 +30,38 @@ namespace {
 constexpr int kCols = 14;
 constexpr const char* NothingFound = "\r Rien en fichier pour cette période";
 
-// The live interventions of each animal, by slot number, the one appended first first. Only the
-// key fields are read here.
-std::vector<std::vector<std::int32_t>> interventionsByAnimal(const std::vector<std::string>& slots,
-                                                             std::int32_t animals) {
-  static const store::Column<store::MedicRecord> key("ShownNationalNo"), animal("AnimalKey");
-  std::vector<std::vector<std::int32_t>> of(static_cast<std::size_t>(std::max(0, animals)) + 1);
-  std::int32_t n = 0;
-  for (const auto& slot : slots) {
-    ++n;
-    if (key.marksDeleted(slot)) continue;
-    const std::int16_t a = animal.int16(slot);
-    if (a < 1 || a > animals) continue;
-    of[static_cast<std::size_t>(a)].push_back(n);
+// The live interventions of each animal, by slot number, the one appended first first: those of
+// animal a are `numbers[first[a] .. first[a + 1])`. Only the key fields are read here.
+struct InterventionsByAnimal {
+  std::vector<std::int32_t> first;
+  std::vector<std::int32_t> numbers;
+  std::span<const std::int32_t> of(std::int32_t a) const {
+    const auto at = static_cast<std::size_t>(a);
+    return std::span(numbers).subspan(static_cast<std::size_t>(first[at]),
+                                      static_cast<std::size_t>(first[at + 1] - first[at]));
   }
-  return of;
+};
+
+InterventionsByAnimal interventionsByAnimal(const store::SlotBlock& slots, std::int32_t animals) {
+  static const store::Column<store::MedicRecord> key("ShownNationalNo"), animal("AnimalKey");
+  const auto size = static_cast<std::size_t>(std::max(0, animals)) + 2;
+  InterventionsByAnimal by{std::vector<std::int32_t>(size, 0), {}};
+  auto animalOf = [&](std::int32_t n) -> std::int16_t {
+    const std::string_view slot = slots.slot(n);
+    if (key.marksDeleted(slot)) return 0;
+    const std::int16_t a = animal.int16(slot);
+    return a >= 1 && a <= animals ? a : 0;
+  };
+  // Counted first, then placed: two passes over the key fields, no list per animal.
+  for (std::int32_t n = 1; n <= slots.count(); ++n)
+    if (const std::int16_t a = animalOf(n)) ++by.first[static_cast<std::size_t>(a) + 1];
+  for (std::size_t a = 1; a < size; ++a) by.first[a] += by.first[a - 1];
+  by.numbers.resize(static_cast<std::size_t>(by.first[size - 1]));
+  std::vector<std::int32_t> next(by.first.begin(), by.first.end() - 1);
+  for (std::int32_t n = 1; n <= slots.count(); ++n)
+    if (const std::int16_t a = animalOf(n))
+      by.numbers[static_cast<std::size_t>(next[static_cast<std::size_t>(a)]++)] = n;
+  return by;
 }
 
 // The searchable columns of the list. "Rappel" holds "Oui" or "Non", no date: it has no search.
@@ -108,18 +130,18 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   resetGrid();
   Grid1.setRows(2);
 
-  // The animal and intervention files read once for every animal examined.
+  // The animal and intervention files read once, each in one block, for every animal examined;
+  // the rows found are written from them when first shown.
   store::SlotFile animalsFile(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const std::int32_t animalCount =
-      std::max(0, std::min(store::readCounter(store::AnimalsCounterFile), animalsFile.slotCount()));
-  const std::vector<std::string> animalSlots = animalsFile.readRange(1, animalCount);
+  const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animalsFile);
+  const auto animalBytes = std::make_shared<const std::string>(animalsFile.readBlock(1, animalCount));
+  const store::SlotBlock animalSlots(*animalBytes, store::AnimalRecord::SlotLength);
   store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
-  const std::vector<std::string> medic = medicFile.readRange(
-      1, std::max(0, std::min(store::readCounter(store::InterventionCountFile), medicFile.slotCount())));
+  const auto medicBytes = std::make_shared<const std::string>(
+      medicFile.readBlock(1, store::countedRecords(store::InterventionCountFile, medicFile)));
+  const store::SlotBlock medic(*medicBytes, store::MedicRecord::SlotLength);
   const auto interventions = interventionsByAnimal(medic, animalCount);
-  auto animalSlot = [&](std::int32_t n) -> const std::string& {
-    return animalSlots[static_cast<std::size_t>(n - 1)];
-  };
+  auto animalSlot = [&](std::int32_t n) { return animalSlots.slot(n); };
 
   // An animal's value in the column, as its item in the list: the criterion, the animal's
   // category, or the period key of the date of its newest intervention in the period.
@@ -129,7 +151,7 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
       affection("Affection"), prescription("PrescriptionNo");
   std::string scratch;
   auto find = [&](std::int32_t n) -> std::optional<std::string> {
-    const std::string& slot = animalSlot(n);
+    const std::string_view slot = animalSlot(n);
     switch (col) {
       case 2:
         return meets(store::shownNationalNo(country.text(slot), number.text(slot)))
@@ -147,9 +169,9 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
                                                          : col == 12 ? end
                                                          : col == 9  ? affection
                                                                      : prescription;
-        const auto& own = interventions[static_cast<std::size_t>(n)];
+        const auto own = interventions.of(n);
         for (auto m = own.rbegin(); m != own.rend(); ++m) {
-          const std::string_view value = field.trimmed(medic[static_cast<std::size_t>(*m - 1)], scratch);
+          const std::string_view value = field.trimmed(medic.slot(*m), scratch);
           if (!meets(value)) continue;
           return col == 8 || col == 12 ? ui::periodKey(std::string(value)) : typed;
         }
@@ -171,29 +193,36 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   std::string said;
   if (!listed.empty()) {
     if (col >= 2 && col <= 6) said = typed;
-    if ((col == 9 || col == 10) && !interventions[static_cast<std::size_t>(listed.front())].empty())
-      said = typed;
+    if ((col == 9 || col == 10) && !interventions.of(listed.front()).empty()) said = typed;
   }
 
   // The animals found, in the order they were listed, each with its last intervention; they
-  // replace the rows the last load kept of them.
-  if (!found.empty()) keepLoadedRows();
-  store::AnimalRecord a;
+  // replace the rows the last load listed, and each is written when first shown.
+  std::vector<std::pair<int, std::int32_t>> shown;  // animal, its last intervention (0: none)
+  shown.reserve(found.size());
+  for (const auto& f : found) {
+    const auto own = interventions.of(f.n);
+    shown.emplace_back(f.n, own.empty() ? 0 : own.back());
+  }
+  auto cellsOf = [animalBytes, medicBytes](int n, std::int32_t medicNo) {
+    store::AnimalRecord a;
+    store::decodeInto(a, store::SlotBlock(*animalBytes, store::AnimalRecord::SlotLength).slot(n));
+    return rowOf(a, medicNo, store::SlotBlock(*medicBytes, store::MedicRecord::SlotLength).slot(medicNo));
+  };
+  if (!found.empty())
+    keepRowsLater([this, shown, cellsOf] {
+      for (const auto& [n, medicNo] : shown) rows_[n] = cellsOf(n, medicNo);
+    });
+  std::unordered_map<int, std::int32_t> lastOf(shown.begin(), shown.end());
   ui::ShowFound(found, {.grid = Grid1,
                         .fillRow =
-                            [&](int row, int n) {
-                              store::decodeInto(a, animalSlot(n));
-                              const auto& own = interventions[static_cast<std::size_t>(n)];
-                              const std::int32_t medicNo = own.empty() ? 0 : own.back();
-                              auto cells =
-                                  rowOf(a, medicNo,
-                                        medicNo >= 1 && static_cast<std::size_t>(medicNo) <= medic.size()
-                                            ? std::string_view(medic[static_cast<std::size_t>(medicNo - 1)])
-                                            : std::string_view());
+                            [this, cellsOf, lastOf = std::move(lastOf)](int row, int n) {
+                              const auto it = lastOf.find(n);
+                              const auto cells = cellsOf(n, it == lastOf.end() ? 0 : it->second);
                               for (int c = 0; c < kCols; ++c)
-                                Grid1.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
-                              rows_[n] = std::move(cells);
+                                Grid1.setCellText(row, c, cells[static_cast<std::size_t>(c)]);
                             },
+                        .deferred = true,
                         .lists = {{&List0ter}, {&List0Bis}},
                         .itemText = [](const ui::Found& f) { return f.value; },
                         .said = said,

@@ -44,10 +44,6 @@ MeatSettings readMeatSettings() {
   return v;
 }
 
-store::WriteResult writeMeatSettings(const MeatSettings& values) {
-  return ui::writeColumnSettings(MeatColumnSettings, values);
-}
-
 bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values) {
   bool hidden = false;
   for (int k = 1; k <= MeatSettingsCount; ++k)

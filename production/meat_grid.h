@@ -27,7 +27,6 @@ void applyMeatLayout(forms::FlexGrid& grid);
 void resetMeatGrid(forms::FlexGrid& grid);
 // The 18 values; a missing value counts as shown.
 MeatSettings readMeatSettings();
-[[nodiscard]] store::WriteResult writeMeatSettings(const MeatSettings& values);
 // Width 0 for every column whose value is 0; true when one was hidden.
 bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values);
 // Writes columns 0 to 18 of a register row with one weighing (texts trimmed, numbers in digits).

@@ -206,12 +206,13 @@ void Identification::Recharge() {
   const int rows = static_cast<int>(listed.size());
   Grid1.setRows(std::max(2, rows + 1));
   auto cells = std::make_shared<AnimalListCells>(session::g_RefDate);
-  Grid1.deferRows(1, rows, [this, cells, listed = std::move(listed)](int row) {
+  Grid1.deferRows(1, rows, [this, cells, listed](int row) {
     cells->fillRow(Grid1, row, records_.slots(listed[static_cast<std::size_t>(row - 1)]));
   });
   ui::shadeAlternateRows(Grid1, 2);
   Grid1.setRow(1);
   Grid1.setCol(1);
+  if (rows > 0) keptRows_.keep(Grid1, std::move(listed));
   setMousePointer(0);
 }
 
@@ -273,7 +274,7 @@ void Identification::Grid1_DblClick() {
 void Identification::sortGrid(bool descending) {
   AnimalListRecords& records = records_;
   const int col = SearchColumn;
-  AnimalListCells cells(session::g_RefDate);
+  auto cells = std::make_shared<AnimalListCells>(session::g_RefDate);
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
@@ -284,9 +285,13 @@ void Identification::sortGrid(bool descending) {
     for (int n : recNos) highest = std::max(highest, n);
     records.read(highest);
   };
-  rq.key = [&](int n) { return cells.key(col, records.slots(n)); };
+  rq.key = [&](int n) { return cells->key(col, records.slots(n)); };
   rq.writeTitles = [&] { writeAnimalListTitles(Grid1); };
-  rq.fillRow = [&](int row, int n) { cells.fillRow(Grid1, row, records.slots(n)); };
+  // A later load clears the grid first, so the records a row is written from are those of its
+  // sort.
+  rq.fillRow = [this, cells](int row, int n) { cells->fillRow(Grid1, row, records_.slots(n)); };
+  rq.fillWhenShown = true;
+  rq.kept = &keptRows_;
   ui::SortedListBoxSort(rq);
 }
 

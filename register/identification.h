@@ -11,6 +11,7 @@
 #include "ui/calendar_frame.h"
 #include "ui/register_controls.h"
 #include "ui/search_panels.h"
+#include "ui/sorted_list_sort.h"
 
 namespace herd {
 
@@ -120,6 +121,8 @@ class Identification : public forms::Form {
  private:
   // The files of the last load or sort, kept while they stay unchanged on disk.
   AnimalListRecords records_;
+  // The animal number of each row as the last load or sort wrote them.
+  ui::KeptRows keptRows_;
   void buildMenus();
   // Clears the grid, gives every column its default width and writes the titles.
   void resetGrid();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "base/convert.h"
 #include "forms/runtime.h"
@@ -11,6 +12,7 @@
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/column.h"
+#include "store/slot_block.h"
 #include "ui/caption_clock.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
@@ -24,7 +26,6 @@ namespace repro {
 
 namespace {
 
-constexpr forms::Color Green = forms::RGB(0, 255, 0);
 constexpr forms::Color Red = forms::RGB(255, 0, 0);
 constexpr forms::Color HighlightBack = forms::RGB(0, 0, 100);
 constexpr forms::Color White = forms::RGB(255, 255, 255);
@@ -431,16 +432,20 @@ void Repro::MenuFlotEnsemble_Click() { Recharge(); }
 // ---- sorts -----------------------------------------------------------------------------------
 
 void Repro::sortGrid1(bool descending) {
-  std::map<int, std::string> cells;
+  std::unordered_map<int, std::string> cells;
+  cells.reserve(static_cast<std::size_t>(std::max(0, Grid1.rows() - 1)));
   for (int r = 1; r < Grid1.rows(); ++r)
     cells[base::valAs<int>(Grid1.textMatrix(r, 0))] = Grid1.textMatrix(r, ClickedColumn);
-  std::vector<HerdAnimal> herd;
-  store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  // The herd and the event file read once, in one block each; a row's event is decoded from them
+  // when the row is first shown.
+  auto herd = std::make_shared<std::vector<HerdAnimal>>();
+  const store::SlotFile eventFile(store::ReproFile, store::ReproRecord::SlotLength);
+  auto eventBytes = std::make_shared<const std::string>(eventFile.readBlock(1, eventFile.slotCount()));
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
   rq.descending = descending;
-  rq.prepare = [&](const std::vector<int>&) { herd = readHerd(); };
+  rq.prepare = [&](const std::vector<int>&) { *herd = readHerd(); };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
     if (recNo == 0) return std::nullopt;
     return eventSortKey(ClickedColumn, cells[recNo]);
@@ -449,43 +454,48 @@ void Repro::sortGrid1(bool descending) {
     layoutGrid1();
     applyColumnSettings(readColumnSettings());
   };
-  rq.fillRow = [&](int row, int recNo) {
-    const store::ReproRecord e = events.read(recNo);
+  rq.fillRow = [this, herd, eventBytes](int row, int recNo) {
+    static const std::string noEvent(store::ReproRecord::SlotLength, '\0');
+    const std::string_view slot = store::SlotBlock(*eventBytes, store::ReproRecord::SlotLength).slot(recNo);
+    const auto e = store::decode<store::ReproRecord>(slot.empty() ? std::string_view(noEvent) : slot);
     const int a = e.AnimalKey;
-    if (a < 1 || a >= static_cast<int>(herd.size())) return;
-    fillEventRow(row, eventCells(e, herd[static_cast<std::size_t>(a)]));
+    if (a < 1 || a >= static_cast<int>(herd->size())) return;
+    fillEventRow(row, eventCells(e, (*herd)[static_cast<std::size_t>(a)]));
   };
+  rq.fillWhenShown = true;
   ui::SortedListBoxSort(rq);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
 
 void Repro::sortGrid2(bool descending) {
-  std::map<int, std::string> cells;
+  std::unordered_map<int, std::string> cells;
+  cells.reserve(static_cast<std::size_t>(std::max(0, Grid2.rows() - 1)));
   for (int r = 1; r < Grid2.rows(); ++r)
     cells[base::valAs<int>(Grid2.textMatrix(r, 0))] = Grid2.textMatrix(r, ClickedColumn);
-  RegisterData data;
+  // What the rows are written from, kept for the rows written when first shown.
+  auto data = std::make_shared<RegisterData>();
   ui::SortRequest rq;
   rq.grid = &Grid2;
   rq.list = &List2;
   rq.descending = descending;
   rq.prepare = [&](const std::vector<int>& recNos) {
-    data.herd = readHerdOf(recNos);
-    readLastEvents(data, recNos);
+    data->herd = readHerdOf(recNos);
+    readLastEvents(*data, recNos);
   };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
-    if (recNo < 1 || recNo >= static_cast<int>(data.herd.size())) return std::nullopt;
-    return herdSortKey(ClickedColumn, cells[recNo], data.herd[static_cast<std::size_t>(recNo)].birthDate,
+    if (recNo < 1 || recNo >= static_cast<int>(data->herd.size())) return std::nullopt;
+    return herdSortKey(ClickedColumn, cells[recNo], data->herd[static_cast<std::size_t>(recNo)].birthDate,
                        session::g_RefDate);
   };
   rq.writeTitles = [this] { layoutGrid2(); };
-  rq.fillRow = [&](int row, int a) {
-    const auto t =
-        herdCells(a, data.herd[static_cast<std::size_t>(a)], data.lastEventOf(a), session::g_RefDate);
+  rq.fillRow = [this, data, refDate = session::g_RefDate](int row, int a) {
+    const auto t = herdCells(a, data->herd[static_cast<std::size_t>(a)], data->lastEventOf(a), refDate);
     for (int c = 0; c < HerdCols; ++c)
       if (!t[static_cast<std::size_t>(c)].empty())
         Grid2.setTextMatrix(row, c, t[static_cast<std::size_t>(c)]);
   };
+  rq.fillWhenShown = true;
   ui::SortedListBoxSort(rq);
   Grid2.setRow(1);
   Grid2.setCol(1);

@@ -162,8 +162,6 @@ store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown)
 
 std::string HerdAnimal::shownNationalNo() const { return store::shownNationalNo(countryCode, nationalNo); }
 
-std::string herdItemText(const HerdAnimal& a) { return a.countryCode + " " + a.nationalNo; }
-
 HerdAnimal herdAnimalAt(std::string_view slot) { return herdAnimalIn(slot, Where::Slot); }
 
 namespace {

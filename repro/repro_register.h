@@ -77,7 +77,7 @@ HerdAnimal herdAnimalAt(std::string_view slot);
 struct HerdBytes {
   struct Female {
     int animalNo;
-    std::string item;  // herdItemText
+    std::string item;  // the country code as stored, a blank, the number
   };
   std::vector<Female> females;     // by animal number
   std::vector<int> herdOrder;      // indices in `females`, in the herd grid's order
@@ -119,9 +119,6 @@ struct RegisterData {
 };
 // The last event of each of these animals (index by animal number up to `animals`), one pass.
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
-
-// The herd grid's item text of a female: the country code as stored, a blank, the number.
-std::string herdItemText(const HerdAnimal& a);
 
 // The cells of an event row: columns 0..18, and which of them are red.
 struct EventCells {

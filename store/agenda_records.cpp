@@ -6,6 +6,7 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "store/column.h"
 #include "store/files.h"
 #include "store/records.h"
 
@@ -68,6 +69,36 @@ std::vector<AgendaRecord> readAgenda() {
   // the file really holds: the others would be empty records belonging to no day.
   RecordFile<AgendaRecord> file(AgendaPath);
   return file.readAll(countedRecords(AgendaCounterPath, file.slots()));
+}
+
+namespace {
+const Column<AgendaRecord>& dateColumn() {
+  static const Column<AgendaRecord> column("Date");
+  return column;
+}
+const Column<AgendaRecord>& moduleColumn() {
+  static const Column<AgendaRecord> column("Module");
+  return column;
+}
+const Column<AgendaRecord>& subjectColumn() {
+  static const Column<AgendaRecord> column("Subject");
+  return column;
+}
+}  // namespace
+
+std::string_view AgendaMark::date() const { return dateColumn().raw(slot_); }
+std::string_view AgendaMark::module() const { return moduleColumn().trimmed(slot_, moduleScratch_); }
+std::string_view AgendaMark::subject() const { return subjectColumn().trimmed(slot_, subjectScratch_); }
+
+void scanAgendaMarks(const std::function<void(const AgendaMark&)>& f) {
+  const Column<AgendaRecord>& module = moduleColumn();
+  SlotFile file(AgendaPath, AgendaRecord::SlotLength);
+  std::string moduleScratch;
+  std::string subjectScratch;
+  file.scan(1, countedRecords(AgendaCounterPath, file), [&](std::int32_t, std::string_view slot) {
+    if (module.marksDeleted(slot)) return;
+    f(AgendaMark(slot, moduleScratch, subjectScratch));
+  });
 }
 
 std::string dayNoteName(std::string_view t) {

@@ -56,6 +56,26 @@ WriteResult retireReminders(std::string_view module, const std::function<bool(co
 // Records 1..count of the agenda file, count read from its counter, in one pass.
 std::vector<AgendaRecord> readAgenda();
 
+// A live record of the agenda as the planner paints it: its date as stored (code page, blanks
+// kept), its module and its subject with their blanks cut, each read from the record's bytes only
+// when asked. Valid during the call of scanAgendaMarks that gives it.
+class AgendaMark {
+ public:
+  std::string_view date() const;
+  std::string_view module() const;
+  std::string_view subject() const;
+
+ private:
+  friend void scanAgendaMarks(const std::function<void(const AgendaMark&)>& f);
+  AgendaMark(std::string_view slot, std::string& moduleScratch, std::string& subjectScratch)
+      : slot_(slot), moduleScratch_(moduleScratch), subjectScratch_(subjectScratch) {}
+  std::string_view slot_;
+  std::string& moduleScratch_;
+  std::string& subjectScratch_;
+};
+// The live records 1..count of the agenda, in file order, without decoding the rest of them.
+void scanAgendaMarks(const std::function<void(const AgendaMark&)>& f);
+
 // The note of a day: "Agendas/" + year, month and day digits of its "dd/mm/yyyy" text + ".rtf",
 // taken character by character (prompt characters included: "__/__/____" -> "________.rtf").
 std::string dayNoteName(std::string_view dateText);  // "20240305.rtf"

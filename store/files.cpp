@@ -74,6 +74,14 @@ FaultState& faults() {
   return state;
 }
 
+bool& diskSyncsMade() {
+  static bool made = true;
+  return made;
+}
+
+// The one place a file or folder is flushed to the disk.
+int flushToDisk(int fd) { return diskSyncsMade() ? ::fsync(fd) : 0; }
+
 bool hits(Fault kind, int count) {
   const FaultState& f = faults();
   return f.armed && f.fault == kind && f.nth == count;
@@ -127,7 +135,7 @@ int syncFile(int fd) {
     errno = f.error;
     return -1;
   }
-  return ::fsync(fd);
+  return flushToDisk(fd);
 }
 
 int renameFile(const fs::path& from, const fs::path& to) {
@@ -329,7 +337,7 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
   // Make the rename itself durable. Its failure is not reported: the file is whole under either
   // name, and the records it counts were synced before it.
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) ::fsync(dir.get());
+  if (dir.ok()) flushToDisk(dir.get());
   return {};
 }
 
@@ -370,7 +378,7 @@ int copyFileWhole(const fs::path& from, const fs::path& to) {
     return error;
   }
   Fd dir(::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) ::fsync(dir.get());
+  if (dir.ok()) flushToDisk(dir.get());
   return 0;
 }
 
@@ -590,7 +598,7 @@ WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
     if (size < start + slotLength_ && !cutOff())
       if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
       }
-    ::fsync(fd.get());
+    flushToDisk(fd.get());
     return WriteResult::failure(relative_, error);
   }
   if (!fd.close()) return WriteResult::failure(relative_, errno);
@@ -627,7 +635,7 @@ WriteResult rewriteSlots(const SlotFile& file,
   if (error == 0 && syncFile(fd.get()) != 0) error = errno;
   if (error != 0) {
     for (auto it = done.rbegin(); it != done.rend(); ++it) writeBack(fd.get(), it->second, it->first);
-    ::fsync(fd.get());
+    flushToDisk(fd.get());
     return WriteResult::failure(relative_, error);
   }
   if (!fd.close()) return WriteResult::failure(relative_, errno);
@@ -663,7 +671,7 @@ WriteResult SlotFile::cut(std::int32_t slots) {
   const std::uint64_t keep =
       std::min<std::uint64_t>(size, static_cast<std::uint64_t>(std::max(slots, 0)) * slotLength_);
   if (keep >= size) return {};
-  if (::ftruncate(fd.get(), static_cast<off_t>(keep)) != 0 || ::fsync(fd.get()) != 0)
+  if (::ftruncate(fd.get(), static_cast<off_t>(keep)) != 0 || flushToDisk(fd.get()) != 0)
     return WriteResult::failure(relative_, errno);
   return {};
 }
@@ -846,5 +854,7 @@ void injectFault(Fault fault, int nth, int error) {
 void clearFault() { faults() = FaultState{}; }
 
 OperationCounts operationCounts() { return faults().counts; }
+
+void setDiskSyncs(bool made) { diskSyncsMade() = made; }
 
 }  // namespace store

@@ -220,5 +220,9 @@ struct OperationCounts {
   int opens = 0, writes = 0, syncs = 0, renames = 0;
 };
 OperationCounts operationCounts();
+// Whether a sync waits for the disk (it does unless told otherwise). The tests, which run a save
+// thousands of times on files no power cut will see, turn the wait off: their syncs are still
+// counted, and still fail where a fault falls, but cost no disk flush.
+void setDiskSyncs(bool made);
 
 }  // namespace store

@@ -66,8 +66,6 @@ std::string_view stripTrailingBlanks(std::string_view s) {
 
 }  // namespace
 
-const std::array<const char*, AnimalListCols>& animalListTitles() { return kTitles; }
-
 int animalListDefaultWidth(int col) {
   switch (col) {
     case 0:

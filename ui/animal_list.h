@@ -24,8 +24,6 @@ inline constexpr int AnimalListCols = 35;
 // Columns 1..34 carry data; column 0 (width 0) holds the animal number.
 inline constexpr int AnimalListLastCol = 34;
 
-// Titles of row 0 ("" for column 0).
-const std::array<const char*, AnimalListCols>& animalListTitles();
 // The default width of a column in twips (columns 0 and 15 are zero-width).
 int animalListDefaultWidth(int col);
 

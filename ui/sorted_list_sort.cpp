@@ -67,8 +67,10 @@ void SortedListBoxSort(const SortRequest& rq) {
   list.clear();
 
   std::vector<int> recNos;
-  if (rq.recNos) {
-    recNos = *rq.recNos;
+  const std::vector<int>* known = rq.kept ? rq.kept->of(grid) : nullptr;
+  if (!known) known = rq.recNos;
+  if (known) {
+    recNos = *known;
   } else {
     recNos.reserve(static_cast<std::size_t>(std::max(0, grid.rows() - 1)));
     for (int r = 1; r < grid.rows(); ++r) recNos.push_back(base::valAs<int>(grid.textMatrix(r, 0)));
@@ -128,8 +130,16 @@ void SortedListBoxSort(const SortRequest& rq) {
     std::reverse(order.begin(), firstAbsent);
   }
   grid.setRows(static_cast<int>(items.size()) + 1);
-  int row = 0;
-  for (std::size_t i : order) rq.fillRow(++row, items[i].recNo);
+  std::vector<int> shown;
+  shown.reserve(order.size());
+  for (std::size_t i : order) shown.push_back(items[i].recNo);
+  if (rq.fillWhenShown) {
+    grid.deferRows(1, static_cast<int>(shown.size()),
+                   [fill = rq.fillRow, shown](int r) { fill(r, shown[static_cast<std::size_t>(r - 1)]); });
+  } else {
+    int row = 0;
+    for (int recNo : shown) rq.fillRow(++row, recNo);
+  }
   if (rq.finish) rq.finish();
 
   // Rows 1, 3, 5, ... shaded, each when first needed (rows that wait to be written keep waiting).
@@ -140,6 +150,7 @@ void SortedListBoxSort(const SortRequest& rq) {
   });
   grid.setRow(grid.rows() % 2 == 0 ? grid.rows() - 1 : grid.rows() - 2);
   grid.setCol(lastCol);
+  if (rq.kept) rq.kept->keep(grid, std::move(shown));
 }
 
 }  // namespace ui

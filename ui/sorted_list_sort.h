@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/controls.h"
@@ -27,6 +28,27 @@ struct SortKey {
   bool absent = false;
 };
 
+// The record numbers of a grid's rows, top to bottom, as the window wrote them: they hold while
+// nothing else changed the grid's rows or texts, so a sort need not read (and write) every row to
+// learn them.
+class KeptRows {
+ public:
+  void keep(const forms::FlexGrid& grid, std::vector<int> recNos) {
+    recNos_ = std::move(recNos);
+    version_ = grid.textVersion();
+    kept_ = true;
+  }
+  // The numbers kept, or nullptr when the grid changed since.
+  const std::vector<int>* of(const forms::FlexGrid& grid) const {
+    return kept_ && grid.textVersion() == version_ ? &recNos_ : nullptr;
+  }
+
+ private:
+  std::vector<int> recNos_;
+  std::uint64_t version_ = 0;
+  bool kept_ = false;
+};
+
 struct SortRequest {
   forms::FlexGrid* grid = nullptr;  // record number of each row in hidden column 0
   // The hidden list of keys (item data: record number), left in the order of the sort whether
@@ -43,12 +65,18 @@ struct SortRequest {
   std::function<void()> writeTitles{};
   // Writes one row (column 0 and the others) from the records of recNo.
   std::function<void(int row, int recNo)> fillRow{};
+  // Each row written when it is first shown, read or printed, not all at once: `fillRow` then
+  // holds what it writes from (it outlives the sort) and writes only through the row's cells.
+  bool fillWhenShown = false;
   // Called after the rows were written (the records may be released).
   std::function<void()> finish{};
   // The record numbers of the rows, top to bottom, when the window kept them as it wrote its rows
   // (nothing else wrote the grid since): hidden column 0 is then not read, and rows that wait to
   // be written keep waiting.
   const std::vector<int>* recNos = nullptr;
+  // Where the window keeps its rows' numbers: read from it when they still hold (in place of
+  // `recNos`), and given the sorted rows afterwards.
+  KeptRows* kept = nullptr;
 };
 
 void SortedListBoxSort(const SortRequest& request);

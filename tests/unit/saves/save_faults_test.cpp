@@ -534,7 +534,10 @@ void PrintTo(const SavePart& p, std::ostream* os) { *os << partName(p); }
 
 class SaveFaults : public ::testing::TestWithParam<SavePart> {
  protected:
-  void SetUp() override { rt().setFrontend(&answers_); }
+  void SetUp() override {
+    rt().setFrontend(&answers_);
+    store::setDiskSyncs(false);  // thousands of saves: their syncs counted, not waited for
+  }
   void TearDown() override {
     store::clearFault();
     rt().end(false);

@@ -18,6 +18,7 @@ class TempRoot : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     store::setRoot(dir_);
+    store::setDiskSyncs(false);  // nothing here outlives a power cut: counted, not waited for
   }
   void TearDown() override {
     std::error_code ec;

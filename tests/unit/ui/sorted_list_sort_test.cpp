@@ -193,6 +193,49 @@ TEST(SortedListBoxSort, RecordNumbersKeptByTheWindowSpareTheGrid) {
   EXPECT_EQ(f.grid.rows(), 4);
 }
 
+// Rows written when shown, and the sorted rows' numbers kept for the next sort: they hold until
+// something changes the grid's rows or texts, and only then is column 0 read again.
+TEST(SortedListBoxSort, KeptRowsHoldUntilTheGridChanges) {
+  SortForm f;
+  f.grid.setRows(4);
+  for (int r = 1; r <= 3; ++r) f.grid.setTextMatrix(r, 0, std::to_string(r));
+  ui::KeptRows kept;
+  std::vector<int> filled;
+  auto sort = [&] {
+    ui::SortRequest rq;
+    rq.grid = &f.grid;
+    rq.list = &f.list;
+    rq.kept = &kept;
+    rq.key = [](int n) { return std::optional<ui::SortKey>(ui::SortKey{std::to_string(10 - n)}); };
+    rq.fillRow = [&f, &filled](int row, int n) {
+      filled.push_back(n);
+      f.grid.setCellText(row, 0, std::to_string(n));
+      f.grid.setCellText(row, 1, "r" + std::to_string(n));
+    };
+    rq.fillWhenShown = true;
+    ui::SortedListBoxSort(rq);
+  };
+  sort();
+  EXPECT_TRUE(filled.empty());  // nothing written until shown
+  EXPECT_EQ(f.grid.textMatrix(2, 1), "r2");
+  EXPECT_EQ(filled, (std::vector<int>{2}));
+  ASSERT_NE(kept.of(f.grid), nullptr);
+  EXPECT_EQ(*kept.of(f.grid), (std::vector<int>{3, 2, 1}));
+
+  // A row written when shown, or a colour, changes nothing kept; a text written does.
+  f.grid.setCellBack(1, 1, forms::RGB(0, 0, 100));
+  EXPECT_NE(kept.of(f.grid), nullptr);
+  f.grid.setTextMatrix(1, 0, "5");
+  EXPECT_EQ(kept.of(f.grid), nullptr);
+
+  // The next sort then reads the grid as it now stands (rows 5, 2, 1), not the numbers kept.
+  f.grid.realizeRows();
+  filled.clear();
+  sort();
+  f.grid.realizeRows();
+  EXPECT_EQ(filled, (std::vector<int>{5, 2, 1}));
+}
+
 TEST(Collation, FoldsCaseAndAccents) {
   EXPECT_EQ(ui::collationKey("Émile"), ui::collationKey("emile"));
   EXPECT_EQ(ui::collationKey("Œuf"), "OEUF");
