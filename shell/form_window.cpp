@@ -154,7 +154,7 @@ void FormWindow::syncSize() {
   // with a frame guessed, is placed again; one the user dropped elsewhere stays there.
   if (layout()) layout()->activate();
   const QRect outer(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
-  if (!isVisible() || ((wasInside || roomChanged) && !area.contains(outer))) place();
+  if (!isVisible() || ((wasInside || (roomChanged && !settled_)) && !area.contains(outer))) place();
 }
 
 void FormWindow::place() {
@@ -388,17 +388,22 @@ bool FormWindow::event(QEvent* e) {
   // the frame drawn; a window that opens with part of its frame off the work area is placed
   // again, title bar included. A move by the user (a drag) is the user's choice: the window
   // stays where it was dropped, even partly off the screen.
-  if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && form_)
-    QTimer::singleShot(0, this, [this, opening = e->type() == QEvent::Show] {
-      if (!form_ || !isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) return;
-      if (frame() != appliedFrame_) {
-        syncSize();
+  if (e->type() == QEvent::Show) settled_ = false;
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && form_ && !settled_)
+    QTimer::singleShot(0, this, [this] {
+      if (!form_ || !isVisible() || settled_ || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         return;
-      }
-      if (!opening) return;
+      if (frame() != appliedFrame_) syncSize();
       const QMargins fr = frame();
       const QRect outer(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
-      if (!workArea().contains(outer)) place();
+      if (!workArea().contains(outer)) {
+        place();
+        return;
+      }
+      // Framed by the window manager and whole on the screen: from now on, where the window
+      // stands is the user's choice.
+      const QWindow* handle = windowHandle();
+      if (handle && !handle->frameMargins().isNull()) settled_ = true;
     });
   if (e->type() == QEvent::WindowActivate && form_) {
     // The activation the shell asked for (it may arrive late, after another window was asked

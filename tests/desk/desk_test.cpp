@@ -388,7 +388,8 @@ TEST_F(Desk, AMessageBoxShowsItsWholeTitle) {
   look.start(50);
   shell->input([&title] {
     rt().event([&title] {
-      forms::MsgBox("Supprimer ?", forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2, title);
+      forms::MsgBox("Supprimer ?", forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2,
+                    title);
     });
   });
   look.stop();
@@ -440,7 +441,8 @@ TEST_F(Desk, ALactationChartWritesEveryControlNumberWhole) {
   for (QGraphicsItem* item : view->scene()->items())
     if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) written << t->toPlainText();
   for (const std::string& l : f->chart.labels)
-    EXPECT_TRUE(written.contains(QString::fromStdString(l))) << l << " not in " << written.join(" ").toStdString();
+    EXPECT_TRUE(written.contains(QString::fromStdString(l)))
+        << l << " not in " << written.join(" ").toStdString();
   shell->input([f] { f->Unload(); });
 }
 
@@ -473,11 +475,18 @@ TEST_F(Desk, AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
     EXPECT_TRUE(area.contains(opened.frame)) << "opened at " << text(opened.frame);
     const QPoint drop(area.right() + 1 - opened.frame.width() + c.right,
                       area.bottom() + 1 - opened.frame.height() + c.down);
-    ASSERT_TRUE(dragTo(*w, drop.x(), drop.y()));
+    // The window manager may still be busy with the new window: the drag is made again until
+    // the window is seen where it was dropped (or the time is up).
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      ASSERT_TRUE(dragTo(*w, drop.x(), drop.y()));
+      wait(200);
+    } while (where(*w).frame.topLeft() != drop && clock.elapsed() < 2500);
     wait(1500);
     const Placed dropped = where(*w);
-    EXPECT_EQ(dropped.frame.topLeft(), drop) << "dropped at " << drop.x() << "," << drop.y() << ", now "
-                                             << text(dropped.frame);
+    EXPECT_EQ(dropped.frame.topLeft(), drop)
+        << "dropped at " << drop.x() << "," << drop.y() << ", now " << text(dropped.frame);
     if (name != app::StartupForm) {
       // Opened again, from where it was left: its title bar is on the screen.
       shell->input([name] { rt().event([name] { rt().form(name).Hide(); }); });

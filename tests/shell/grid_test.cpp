@@ -219,7 +219,8 @@ class DossierForm : public forms::Form {
   void Form_Load() override {
     grid.setRows(120);
     grid.setColWidth(0, 11900);
-    for (int r = 0; r < 120; ++r) grid.setTextMatrix(r, 0, r == 0 ? "  IDENTITE" : "  ligne " + std::to_string(r));
+    for (int r = 0; r < 120; ++r)
+      grid.setTextMatrix(r, 0, r == 0 ? "  IDENTITE" : "  ligne " + std::to_string(r));
     grid.setRow(grid.rows() - 1);
   }
 };

@@ -300,7 +300,8 @@ TEST_F(ShellTest, ALactationChartShowsEveryControlNumberAndTwoSeriesApart) {
   for (QGraphicsItem* item : view->scene()->items())
     if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) written << t->toPlainText();
   for (const std::string& l : labels) EXPECT_TRUE(written.contains(QString::fromStdString(l))) << l;
-  for (const QString& w : written) EXPECT_FALSE(w.contains("...") || w.contains(QChar(0x2026))) << w.toStdString();
+  for (const QString& w : written)
+    EXPECT_FALSE(w.contains("...") || w.contains(QChar(0x2026))) << w.toStdString();
   // At every control the cow's point and the herd's, each drawn with its line's width around
   // it, do not touch.
   QChart* chart = view->chart();
