@@ -327,9 +327,14 @@ void Agenda::layOutPlanner() {
 
 void Agenda::placeMonths() {
   for (int i = 0; i < 12; ++i) {
-    Grid1(i).setLeft(MonthHomeLeft[0][i] - PlannerOffset);
-    Grid2(i).setLeft(MonthHomeLeft[1][i] - PlannerOffset);
-    Label1(i).setLeft(MonthHomeLeft[2][i] - PlannerOffset);
+    // The window is a little wider than the three months in view (its legend and buttons need
+    // it): a month that begins where they end goes one column further, out of the window, so
+    // no strip of a fourth month shows at the right edge.
+    const int left = MonthHomeLeft[0][i] - PlannerOffset;
+    const int beyond = left >= 3 * MonthWidth ? MonthWidth : 0;
+    Grid1(i).setLeft(left + beyond);
+    Grid2(i).setLeft(MonthHomeLeft[1][i] - PlannerOffset + beyond);
+    Label1(i).setLeft(MonthHomeLeft[2][i] - PlannerOffset + beyond);
   }
 }
 

@@ -67,6 +67,8 @@ BlocNotes::BlocNotes()
   Grid1.setFixedCols(0);
 
   Texte.move(120, 3360, 4215, 975);
+  // The note is written in the font its file keeps (Arial 10 for a new note).
+  Texte.setFont(forms::Font{"Arial", 10});
   Command1.setCaption("Enregistrer");
   Command1.move(2880, 4440, 1455, 375);
   // The key-state panels. The state of Caps Lock and Num Lock cannot be read on every desktop,

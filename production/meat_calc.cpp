@@ -107,8 +107,9 @@ std::vector<std::optional<double>> animalSeries(const std::vector<double>& typeA
     const PastWeighing& w = history[history.size() - 1 - i];
     const double carried = static_cast<double>(base::roundEven(w.dailyGain * (w.ageDays - typeAges[i])));
     const double weight = w.weight - std::trunc(carried / 1000);
-    // A weighing carried far back along a steep gain falls below zero: no animal weighs that.
-    if (weight >= 0) points[i] = weight;
+    // A weighing saved without a weight, or one carried far back along a steep gain, comes to
+    // nothing or less: no animal weighs that, and the chart leaves the age without a point.
+    if (weight > 0) points[i] = weight;
   }
   return points;
 }

@@ -82,7 +82,8 @@ struct PastWeighing {
 
 // The "Animal" series: the oldest weighing carried to the first standard age along its own daily
 // gain, the next to the second, and so on; a standard age without a weighing has no point, nor
-// has one whose carried weight falls below zero. `history` lists the weighings newest first.
+// has one whose carried weight comes to zero or below (a weighing saved without a weight).
+// `history` lists the weighings newest first.
 std::vector<std::optional<double>> animalSeries(const std::vector<double>& typeAges,
                                                 const std::vector<PastWeighing>& history);
 

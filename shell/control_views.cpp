@@ -764,7 +764,9 @@ class RichTextView : public ControlView {
     auto& r = static_cast<forms::RichTextBox&>(control());
     edit_->setReadOnly(r.locked);
     const forms::RichDoc shown = richDocOf(*edit_->document(), r.doc());
-    if (!sameDoc(shown, r.doc())) fillTextDocument(*edit_->document(), r.doc());
+    const QFont font = richTextFont(r.doc(), edit_->font());
+    if (!sameDoc(shown, r.doc()) || edit_->document()->defaultFont() != font)
+      fillTextDocument(*edit_->document(), r.doc(), font);
     // The box's selection (or caret) and the format of what is typed next, as the run time has
     // them: the formatting buttons act on what the person sees selected.
     const QString plain = edit_->document()->toPlainText();
@@ -876,7 +878,11 @@ class ChartView : public ControlView {
     auto* axisX = new QBarCategoryAxis();
     axisX->append(cats);
     axisX->setTitleText(qs(s.xTitle));
+    // The numbers along the axes in the window's narrow font: two-figure control numbers keep
+    // their figures (a wider font cuts them to "…" under a category as narrow as a lactation's).
+    axisX->setLabelsFont(defaultFont());
     auto* axisY = new QValueAxis();
+    axisY->setLabelsFont(defaultFont());
     // A little room above the highest value, so that its point is not cut by the top edge.
     const forms::ChartScale scale = forms::roundScale(lo, hi + (hi - lo) * 0.02);
     axisY->setRange(scale.min, scale.max);
@@ -906,16 +912,17 @@ class ChartView : public ControlView {
           if (!ChartSnapshot::isMissing(s, k, i)) xy->append(double(i), values[i]);
         chart->addSeries(xy);
         // Once the theme gave it its colour: a series drawn later lies over the earlier ones,
-        // so each earlier one is drawn wider and a line equal to another still shows around it.
-        const double wider = 4.0 * static_cast<double>(s.series.size() - 1 - k);
+        // so each earlier one is drawn a little wider and a line equal to another still shows
+        // around it; the points stay small, so two series a few units apart stay apart.
+        const double later = static_cast<double>(s.series.size() - 1 - k);
         if (auto* line = qobject_cast<QLineSeries*>(xy)) {
           QPen pen = line->pen();
-          pen.setWidthF(2 + wider);
+          pen.setWidthF(2 + 2.5 * later);
           line->setPen(pen);
           line->setPointsVisible(true);  // a single control is a point, no line
-          line->setMarkerSize(7 + wider);
+          line->setMarkerSize(4 + 2 * later);
         } else if (auto* dots = qobject_cast<QScatterSeries*>(xy)) {
-          dots->setMarkerSize(10 + wider);
+          dots->setMarkerSize(6 + 2 * later);
         }
         xy->attachAxis(axisX);
         xy->attachAxis(axisY);

@@ -1,6 +1,8 @@
 #include "shell/form_window.h"
 
+#include <QAbstractSlider>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <unordered_set>
@@ -38,6 +41,7 @@ FormWindow::FormWindow(Shell& shell, forms::Form& form, QWidget* owner)
   canvas_->setAutoFillBackground(true);
   scroll_->setWidget(canvas_);
   setCentralWidget(scroll_);
+  scroll_->viewport()->installEventFilter(this);
   statusBar()->hide();
   menuBar()->hide();
   // Menus in the font the layouts were drawn with, so the menu bar holds every menu.
@@ -118,6 +122,9 @@ void FormWindow::syncSize() {
   if (w == appliedWidth_ && h == appliedHeight_ && f.resizable == appliedResizable_ && fr == appliedFrame_ &&
       area == appliedWorkArea_)
     return;
+  // A frame seen for the first time (the window manager just framed the window) or a new work
+  // area: the place was worked out without them.
+  const bool roomChanged = fr != appliedFrame_ || area != appliedWorkArea_;
   appliedWidth_ = w, appliedHeight_ = h, appliedResizable_ = f.resizable;
   appliedFrame_ = fr, appliedWorkArea_ = area;
   canvas_->setFixedSize(w, h);
@@ -132,6 +139,10 @@ void FormWindow::syncSize() {
   if (down && !across) across = w + bar > roomW;
   const int viewW = std::min(roomW, w + (down ? bar : 0));
   const int viewH = std::min(roomH, h + (across ? bar : 0));
+  // Where the window stands before it changes size: a window the user dropped partly off the
+  // screen stays there.
+  const QRect before(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
+  const bool wasInside = area.contains(before);
   if (f.resizable) {
     scroll_->setMinimumSize(0, 0);
     scroll_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -142,11 +153,11 @@ void FormWindow::syncSize() {
     scroll_->setFixedSize(viewW, viewH);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
   }
-  // A window not yet on the screen, or one its new size pushes out of the work area, is placed
-  // again; one the user moved elsewhere inside the work area stays there.
+  // A window not yet on the screen, one its new size pushes out of the work area, or one placed
+  // with a frame guessed, is placed again; one the user dropped elsewhere stays there.
   if (layout()) layout()->activate();
   const QRect outer(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
-  if (!isVisible() || !area.contains(outer)) place();
+  if (!isVisible() || ((wasInside || (roomChanged && !settled_)) && !area.contains(outer))) place();
 }
 
 void FormWindow::place() {
@@ -364,19 +375,38 @@ void FormWindow::activateForRuntime() {
   activateWindow();
 }
 
+bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+  // A wheel turned over a list, a grid or a text that scrolls itself moves that control only:
+  // at the control's end, the turn it leaves unused does not move the whole window.
+  if (watched == scroll_->viewport() && e->type() == QEvent::Wheel) {
+    const QPoint at = static_cast<QWheelEvent*>(e)->globalPosition().toPoint();
+    for (QWidget* w = QApplication::widgetAt(at); w && w != scroll_->viewport(); w = w->parentWidget())
+      if (qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QAbstractSlider*>(w)) return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
 bool FormWindow::event(QEvent* e) {
-  // Once the window manager framed the window (or the window moved), its size and place are
-  // worked out again with the frame drawn: the whole frame stays in the work area.
-  if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && form_)
+  // Once the window manager framed the window, its size and place are worked out again with
+  // the frame drawn; a window that opens with part of its frame off the work area is placed
+  // again, title bar included. A move by the user (a drag) is the user's choice: the window
+  // stays where it was dropped, even partly off the screen.
+  if (e->type() == QEvent::Show) settled_ = false;
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && form_ && !settled_)
     QTimer::singleShot(0, this, [this] {
-      if (!form_ || !isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) return;
-      if (frame() != appliedFrame_) {
-        syncSize();
+      if (!form_ || !isVisible() || settled_ || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         return;
-      }
+      if (frame() != appliedFrame_) syncSize();
       const QMargins fr = frame();
       const QRect outer(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
-      if (!workArea().contains(outer)) place();
+      if (!workArea().contains(outer)) {
+        place();
+        return;
+      }
+      // Framed by the window manager and whole on the screen: from now on, where the window
+      // stands is the user's choice.
+      const QWindow* handle = windowHandle();
+      if (handle && !handle->frameMargins().isNull()) settled_ = true;
     });
   if (e->type() == QEvent::WindowActivate && form_) {
     // The activation the shell asked for (it may arrive late, after another window was asked

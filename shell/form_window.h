@@ -47,6 +47,7 @@ class FormWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void syncForm();
@@ -85,6 +86,8 @@ class FormWindow : public QMainWindow {
   bool appliedOnTop_ = false;
   forms::WindowState appliedState_ = forms::WindowState::Normal;
   int appliedPointer_ = 0;
+  // Opened, framed and placed whole on the screen: moves from now on are the user's.
+  bool settled_ = false;
   qint64 activationRequested_ = -1;  // when the shell asked for an activation (ms since epoch)
 };
 

@@ -93,11 +93,27 @@ int keyCodeOf(int qtKey) {
 
 bool isCommandKey(int qtKey) { return qtKey != Qt::Key_Space && keyCodeOf(qtKey) != 0; }
 
+namespace {
+QFont namedFont(const forms::RichDoc& doc) {
+  QFont f(mapFontFamily(doc.fontName));
+  f.setPointSizeF(doc.fontSize > 0 ? doc.fontSize : 10);
+  return f;
+}
+}  // namespace
+
+QFont richTextFont(const forms::RichDoc& doc, const QFont& boxFont) {
+  const forms::RichDoc fresh;
+  if (doc.fontName == fresh.fontName && doc.fontSize == fresh.fontSize) return boxFont;
+  return namedFont(doc);
+}
+
 void fillTextDocument(QTextDocument& qdoc, const forms::RichDoc& doc) {
+  fillTextDocument(qdoc, doc, namedFont(doc));
+}
+
+void fillTextDocument(QTextDocument& qdoc, const forms::RichDoc& doc, const QFont& font) {
   qdoc.clear();
-  QFont base(mapFontFamily(doc.fontName));
-  base.setPointSizeF(doc.fontSize > 0 ? doc.fontSize : 10);
-  qdoc.setDefaultFont(base);
+  qdoc.setDefaultFont(font);
   QTextCursor cur(&qdoc);
   // Paragraphs are separated by CR LF in the run time and by block breaks in Qt; both count the
   // separator in the character positions (CR LF as two, a block break as one), so positions are

@@ -45,8 +45,14 @@ int keyCodeOf(int qtKey);
 bool isCommandKey(int qtKey);
 
 // Rich text both ways: the run time's document into a Qt document, and back from the Qt
-// document's fragments (text with bold, italic, underline and colour runs).
+// document's fragments (text with bold, italic, underline and colour runs). The text is drawn
+// in `font`, or without it in the font the document names.
 void fillTextDocument(QTextDocument& qdoc, const forms::RichDoc& doc);
+void fillTextDocument(QTextDocument& qdoc, const forms::RichDoc& doc, const QFont& font);
+// The font a rich text box draws its document in: the box's own, like every other text of its
+// window, unless the document names another font or size than a new document's (a note a word
+// processor saved in its own font).
+QFont richTextFont(const forms::RichDoc& doc, const QFont& boxFont);
 forms::RichDoc richDocOf(const QTextDocument& qdoc, const forms::RichDoc& base);
 
 }  // namespace shell

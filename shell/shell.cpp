@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -30,6 +32,26 @@
 namespace shell {
 
 using forms::rt;
+
+namespace {
+
+// The window manager writes a box's title in bold in its title bar, beside the window's icon
+// and buttons; a box narrower than its title shows it cut ("Suppression d…nimal identifié").
+// The box is made as wide as its title in the bold application font (no smaller than a title
+// bar's), with room for the icon and three buttons, each about as wide as the bar is high.
+void widenToTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int button = metrics.height() + 8;
+  const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * button + 16;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
+}  // namespace
 
 QString useDesktopSizedOffscreenScreen() {
   if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return {};
@@ -264,6 +286,7 @@ int Shell::messageBox(const forms::MessageBoxRequest& r) {
   for (const auto& [b, answer] : buttons)
     if (b == QMessageBox::Cancel) box.setEscapeButton(b);
   if (buttons.size() == 1) box.setEscapeButton(buttons[0].first);
+  widenToTitle(box);
 
   ++depth_;  // the run time is inside a handler: no other input until the answer
   box.exec();
@@ -300,6 +323,7 @@ void Shell::tell(const QString& text, bool failure) {
   box.setTextFormat(Qt::PlainText);
   box.setIcon(failure ? QMessageBox::Critical : QMessageBox::Information);
   box.setStandardButtons(QMessageBox::Ok);
+  widenToTitle(box);
   ++depth_;
   box.exec();
   --depth_;

@@ -11,6 +11,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGraphicsTextItem>
+#include <QtCharts/QChartView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -21,6 +24,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +34,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef TELMARO_DESK_XCB
+#include <xcb/xcb.h>
+#endif
+
+#include "app/agenda.h"
 #include "app/program.h"
 #include "forms/forms.h"
+#include "shell/control_view.h"
 #include "shell/form_window.h"
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
@@ -184,6 +195,56 @@ Placed settle(const QWidget& w, const QRect& area) {
   return p;
 }
 
+#ifdef TELMARO_DESK_XCB
+// Moves a window the way a person's drag does: the window manager is asked, as a pager asks it
+// for the user, to put the window's frame with its top-left corner at (x, y). False when the X
+// server cannot be reached.
+bool dragTo(const QWidget& w, int x, int y) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return false;
+  }
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const char name[] = "_NET_MOVERESIZE_WINDOW";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  if (!atom || !screen) {
+    std::free(atom);
+    xcb_disconnect(c);
+    return false;
+  }
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(w.winId());
+  message.type = atom->atom;
+  // North-west gravity (the frame's corner), x and y given, asked for by the user.
+  message.data.data32[0] = 1u | (1u << 8) | (1u << 9) | (2u << 12);
+  message.data.data32[1] = static_cast<std::uint32_t>(x);
+  message.data.data32[2] = static_cast<std::uint32_t>(y);
+  std::free(atom);
+  char bytes[32] = {};
+  static_assert(sizeof message == sizeof bytes);
+  std::memcpy(bytes, &message, sizeof bytes);
+  xcb_send_event(c, 0, screen->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
+  xcb_flush(c);
+  xcb_disconnect(c);
+  return true;
+}
+#endif
+
+// Lets the window manager and the shell answer for a while (the time a person takes to look).
+void wait(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+}
+
 // ---- the program -------------------------------------------------------------------------
 
 class Desk : public ::testing::Test {
@@ -243,6 +304,19 @@ TEST_F(Desk, TheMainWindowShowsThreeMonthsWithItsTitleBarOnTheScreenAllYearRound
     // scroll bar beside it where the screen is not high enough).
     const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     EXPECT_LE(p.client.width(), shell::toPixels(MainWindowTwips) + bar) << "client " << text(p.client);
+    // Right of the three months, no strip of a fourth shows.
+    auto& planner = rt().form<app::Agenda>();
+    const QRect right(QPoint(shell::toPixels(3 * app::Agenda::MonthWidth), 0),
+                      QPoint(main->canvas()->width() - 1, main->canvas()->height() - 1));
+    for (int i = 0; i < 14; ++i)
+      for (forms::Control* c : {static_cast<forms::Control*>(&planner.Grid1(i)),
+                                static_cast<forms::Control*>(&planner.Label1(i))}) {
+        shell::ControlView* v = main->viewOf(c);
+        if (v && v->widget() && v->widget()->isVisible()) {
+          EXPECT_FALSE(v->widget()->geometry().intersects(right))
+              << c->name() << "(" << i << ") at " << text(v->widget()->geometry());
+        }
+      }
     finish();
   }
 }
@@ -292,6 +366,139 @@ TEST_F(Desk, EveryWindowStandsInsideTheScreenAndABigOneScrolls) {
   EXPECT_EQ(faults, "");
   EXPECT_TRUE(sawBig) << "no window larger than the screen was seen";
 }
+
+TEST_F(Desk, AMessageBoxShowsItsWholeTitle) {
+  // The window manager writes the title in its title font (openbox: sans 8 bold) beside the
+  // window's icon and buttons, each about as wide as the title bar is high: a short question
+  // under a long title must not cut it ("Suppression d…nimal identifié").
+  const QRect area = workArea();
+  start(base::Date{2024, 3, 20});
+  answerer.stop();
+  const std::string title = "Suppression d'un animal identifié";
+  Placed seen;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    const Placed p = where(*box);
+    if (!p.framed) return;
+    seen = p;
+    box->defaultButton()->click();
+  });
+  look.start(50);
+  shell->input([&title] {
+    rt().event([&title] {
+      forms::MsgBox("Supprimer ?", forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2,
+                    title);
+    });
+  });
+  look.stop();
+  ASSERT_TRUE(seen.framed);
+  EXPECT_TRUE(area.contains(seen.frame)) << text(seen.frame);
+  QFont font("Sans");
+  font.setPointSize(8);
+  font.setBold(true);
+  const int titleBar = seen.client.top() - seen.frame.top();
+  const int needed = QFontMetrics(font).horizontalAdvance(QString::fromStdString(title)) + 4 * titleBar;
+  EXPECT_GE(seen.frame.width(), needed) << "frame " << text(seen.frame);
+}
+
+// A chart of a lactation's size, in the desktop's own fonts.
+class LactationChartForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "DeskLactationChart";
+  forms::Chart& chart = add<forms::Chart>("Graph1");
+  LactationChartForm() : Form(FormName) {
+    move(0, 0, 7700, 5000);
+    chart.move(120, 120, 7455, 4815);
+    chart.kind = forms::Chart::Line;
+    chart.title = "Lait par Jour";
+    chart.xTitle = "N° Contrôle";
+    chart.series = {{"Animal", {}}, {"Troupeau", {}}};
+    for (int n = 8; n <= 23; ++n) {  // sixteen controls of the herd's year
+      chart.labels.push_back(std::to_string(n));
+      chart.series[0].values.push_back(20 + n % 4);
+      chart.series[1].values.push_back(23 + n % 4);
+    }
+  }
+};
+
+TEST_F(Desk, ALactationChartWritesEveryControlNumberWhole) {
+  start(base::Date{2024, 3, 20});
+  if (!rt().isRegistered(LactationChartForm::FormName))
+    rt().registerForm(LactationChartForm::FormName, [] { return std::make_unique<LactationChartForm>(); });
+  shell->input([] { rt().event([] { rt().form(LactationChartForm::FormName).Show(); }); });
+  auto* f = dynamic_cast<LactationChartForm*>(rt().find(LactationChartForm::FormName));
+  ASSERT_NE(f, nullptr);
+  shell::FormWindow* w = shell->windowOf(LactationChartForm::FormName);
+  ASSERT_NE(w, nullptr);
+  shell::ControlView* v = w->viewOf(&f->chart);
+  auto* view = v ? qobject_cast<QChartView*>(v->widget()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  wait(300);
+  view->grab();  // laid out as drawn
+  QStringList written;
+  for (QGraphicsItem* item : view->scene()->items())
+    if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) written << t->toPlainText();
+  for (const std::string& l : f->chart.labels)
+    EXPECT_TRUE(written.contains(QString::fromStdString(l)))
+        << l << " not in " << written.join(" ").toStdString();
+  shell->input([f] { f->Unload(); });
+}
+
+#ifdef TELMARO_DESK_XCB
+TEST_F(Desk, AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
+  const QRect area = workArea();
+  // Every window opens at the top-left corner, over the one it came from: the farmer drags it
+  // aside, even partly off the screen, to see what it covers, and it stays there; opened again,
+  // it comes back with its title bar on the screen.
+  struct Case {
+    base::Date day;
+    const char* window;
+    int right, down;  // how far the frame is dropped past the screen's right and bottom edges
+  };
+  const Case cases[] = {
+      {{2024, 1, 10}, "Identification", 300, 0},
+      {{2024, 6, 20}, "Identification", 0, 200},
+      {{2024, 12, 28}, app::StartupForm, 400, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " on " + std::to_string(c.day.month) + "/" +
+                 std::to_string(c.day.year));
+    start(c.day);
+    const std::string name = c.window;
+    if (name != app::StartupForm) shell->input([name] { rt().event([name] { rt().form(name).Show(); }); });
+    shell::FormWindow* w = shell->windowOf(name);
+    ASSERT_NE(w, nullptr);
+    const Placed opened = settle(*w, area);
+    ASSERT_TRUE(opened.framed);
+    EXPECT_TRUE(area.contains(opened.frame)) << "opened at " << text(opened.frame);
+    const QPoint drop(area.right() + 1 - opened.frame.width() + c.right,
+                      area.bottom() + 1 - opened.frame.height() + c.down);
+    // The window manager may still be busy with the new window: the drag is made again until
+    // the window is seen where it was dropped (or the time is up).
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      ASSERT_TRUE(dragTo(*w, drop.x(), drop.y()));
+      wait(200);
+    } while (where(*w).frame.topLeft() != drop && clock.elapsed() < 2500);
+    wait(1500);
+    const Placed dropped = where(*w);
+    EXPECT_EQ(dropped.frame.topLeft(), drop)
+        << "dropped at " << drop.x() << "," << drop.y() << ", now " << text(dropped.frame);
+    if (name != app::StartupForm) {
+      // Opened again, from where it was left: its title bar is on the screen.
+      shell->input([name] { rt().event([name] { rt().form(name).Hide(); }); });
+      wait(200);
+      shell->input([name] { rt().event([name] { rt().form(name).Show(); }); });
+      const Placed again = settle(*w, area);
+      EXPECT_TRUE(area.contains(again.frame)) << "opened again at " << text(again.frame);
+    }
+    finish();
+  }
+}
+#endif
 
 }  // namespace
 

@@ -1,9 +1,12 @@
 // Flex grids: drawn from the grid's cells through a model, mouse input reported as cells.
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "support.h"
 
@@ -230,6 +233,68 @@ TEST_F(ShellTest, ATextWiderThanItsCellIsCutAtTheEdgeNotElided) {
   // would leave it nearly blank).
   EXPECT_GT(darkPixels(shot, left), 10);
   EXPECT_GT(darkPixels(shot, right) * 3, darkPixels(shot, left) * 2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// A career dossier: a long one-column grid with a title row, filled as the window loads, its
+// current row left on its last line; the window is taller than a small screen's work area.
+class DossierForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellDossierForm";
+  forms::FlexGrid& grid = add<forms::FlexGrid>("Grid1");
+  forms::CommandButton& next = add<forms::CommandButton>("Command1");
+
+  DossierForm() : Form(FormName) {
+    move(0, 0, 15960, 20000);
+    next.move(12240, 240, 1695, 375);
+    next.setCaption("Animal suivant");
+    grid.move(2000, 735, 11910, 10000);
+    grid.setCols(1);
+    grid.setFixedCols(0);
+    grid.setFixedRows(1);
+  }
+  void Form_Load() override {
+    grid.setRows(120);
+    grid.setColWidth(0, 11900);
+    for (int r = 0; r < 120; ++r)
+      grid.setTextMatrix(r, 0, r == 0 ? "  IDENTITE" : "  ligne " + std::to_string(r));
+    grid.setRow(grid.rows() - 1);
+  }
+};
+
+TEST_F(ShellTest, ADossierOpensAtItsFirstLinesAndTheWheelMovesOnlyTheGrid) {
+  DossierForm& f = showForm<DossierForm>();
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  shell::FormWindow* w = window(f);
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  table->setFocus(Qt::ActiveWindowFocusReason);
+  QCoreApplication::processEvents();
+  // The first lines show, and the scroll bars say so.
+  EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->minimum());
+  EXPECT_LT(table->rowAt(0), 5);
+  EXPECT_EQ(w->scrollArea()->verticalScrollBar()->value(), 0);
+  ASSERT_TRUE(w->scrollArea()->verticalScrollBar()->maximum() > 0) << "the window fits: nothing to show";
+  // A wheel turn over the grid at the end of its rows, which the grid leaves unused, does not
+  // move the window under it.
+  table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+  const QPoint at = table->viewport()->rect().center();
+  QWheelEvent turn(QPointF(at), QPointF(table->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w->scrollArea()->viewport(), &turn);
+  EXPECT_EQ(w->scrollArea()->verticalScrollBar()->value(), 0);
+  // Over the window's own ground, the wheel moves the window.
+  const QPoint ground(10, 10);
+  QWheelEvent beside(QPointF(ground), QPointF(w->canvas()->mapToGlobal(ground)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w->scrollArea()->viewport(), &beside);
+  EXPECT_GT(w->scrollArea()->verticalScrollBar()->value(), 0);
 }
 
 }  // namespace

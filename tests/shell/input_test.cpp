@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -290,6 +291,32 @@ TEST_F(ShellTest, AMessageBoxAnsweredThroughQtReturnsTheAnswerToTheHandler) {
     EXPECT_EQ(seen.defaultButton, QMessageBox::No);
     EXPECT_EQ(f.answer.caption(), std::to_string(c.answer));
     EXPECT_EQ(widgetOf<QLabel>(f.answer)->text().toStdString(), std::to_string(c.answer));
+    shell.input([&f] { f.Unload(); });
+  }
+}
+
+TEST_F(ShellTest, AMessageBoxIsAsWideAsItsTitle) {
+  // The title bar writes the title in bold beside the window's buttons: a short question under
+  // a long title must not cut it.
+  struct Case {
+    const char* title;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Suppression d'un animal identifié", "CONFIRMATION DE LA SUPPRESSION ?"},
+      {"Enregistrement des mouvements de lots", "OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    AskForm& f = showForm<AskForm>();
+    BoxAnswerer answerer;
+    shell.input([&c] { rt().event([&c] { forms::MsgBox(c.text, forms::mb::YesNo, c.title); }); });
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The title, and three buttons each at least as wide as a line of the title is high.
+    EXPECT_GE(answerer.seen()[0].width, metrics.horizontalAdvance(c.title) + 3 * metrics.height());
     shell.input([&f] { f.Unload(); });
   }
 }

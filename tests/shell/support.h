@@ -94,6 +94,7 @@ class BoxAnswerer {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QStringList buttonTexts;  // as shown, without access-key marks, in alphabetical order
+    int width = 0;            // of the box as shown
   };
   // NoButton answers with the box's default button.
   explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::NoButton) : answer_(answer) {
@@ -114,6 +115,7 @@ class BoxAnswerer {
     if (box->defaultButton()) s.defaultButton = box->standardButton(box->defaultButton());
     for (QAbstractButton* b : box->buttons()) s.buttonTexts << QString(b->text()).remove('&');
     s.buttonTexts.sort();
+    s.width = box->width();
     seen_.push_back(s);
     QAbstractButton* b = answer_ == QMessageBox::NoButton ? box->defaultButton() : box->button(answer_);
     if (b)

@@ -1,6 +1,8 @@
 // The other kinds of controls: what the user does reaches the run time, what the form holds is
 // what the widget shows.
+#include <QGraphicsTextItem>
 #include <QImage>
+#include <QLineF>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,6 +174,48 @@ TEST_F(ShellTest, RichTextEditedInTheWidgetIsHandedBackAndFormatsAreShown) {
   EXPECT_EQ(edit->toPlainText(), "Vache\nmalade");
 }
 
+TEST_F(ShellTest, ARichTextBoxWritesInTheFontOfTheOtherTextsUnlessItsNoteNamesOne) {
+  // An observation box is read beside labels and text boxes in the window's font: its text is
+  // drawn in the box's font, not larger. A note a word processor saved in its own font keeps it.
+  struct Case {
+    const char* what;
+    forms::Font boxFont;  // the default font of the window, or the notepad's
+    std::string rtf;      // empty: plain text typed into the box
+    QString family;
+    double points;
+  };
+  const forms::Font window;
+  const Case cases[] = {
+      {"plain text", window, "", shell::toQFont(window).family(), shell::toQFont(window).pointSizeF()},
+      {"a note in the default font", window, "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Vache}",
+       shell::toQFont(window).family(), shell::toQFont(window).pointSizeF()},
+      {"a notepad box", forms::Font{"Arial", 10}, "", "Liberation Sans", 10},
+      {"a note in its own font", window, "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Vache}",
+       "Liberation Serif", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxesForm& f = showForm<BoxesForm>();
+    shell.input([&f, &c] {
+      rt().event([&f, &c] {
+        f.note.setFont(c.boxFont);
+        if (c.rtf.empty())
+          f.note.setText("Vache prête");
+        else
+          f.note.setTextRTF(c.rtf);
+      });
+    });
+    auto* edit = widgetOf<QTextEdit>(f.note);
+    ASSERT_NE(edit, nullptr);
+    QTextCursor cur(edit->document());
+    cur.setPosition(2);
+    const QFont shown = cur.charFormat().font().resolve(edit->document()->defaultFont());
+    EXPECT_EQ(shown.family(), c.family);
+    EXPECT_DOUBLE_EQ(shown.pointSizeF(), c.points);
+    shell.input([&f] { f.Unload(); });
+  }
+}
+
 TEST(RichTextBridge, DocumentsSurviveTheTripThroughQt) {
   auto doc = [](std::string text, std::vector<forms::FormatRun> runs) {
     forms::RichDoc d;
@@ -224,6 +268,52 @@ TEST_F(ShellTest, ChartsFollowTheirSeries) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->count(), 3);
   EXPECT_EQ(line->at(2).y(), 14);
+}
+
+TEST_F(ShellTest, ALactationChartShowsEveryControlNumberAndTwoSeriesApart) {
+  // A lactation's chart, at its size in the window: eighteen controls numbered 8 to 25, the
+  // cow three litres under the herd at every control.
+  BoxesForm& f = showForm<BoxesForm>();
+  auto* view = widgetOf<QChartView>(f.chart);
+  ASSERT_NE(view, nullptr);
+  std::vector<std::string> labels;
+  std::vector<double> cow, herd;
+  for (int n = 8; n <= 25; ++n) {
+    labels.push_back(std::to_string(n));
+    cow.push_back(20 + n % 3);
+    herd.push_back(23 + n % 3);
+  }
+  shell.input([&] {
+    rt().event([&] {
+      f.chart.move(120, 1800, 7455, 4815);
+      f.chart.kind = forms::Chart::Line;
+      f.chart.title = "Lait par Jour";
+      f.chart.xTitle = "N° Contrôle";
+      f.chart.labels = labels;
+      f.chart.series = {{"Animal", cow}, {"Troupeau", herd}};
+    });
+  });
+  QCoreApplication::processEvents();
+  view->grab();  // laid out as drawn
+  // Every control number is written whole under its point.
+  QStringList written;
+  for (QGraphicsItem* item : view->scene()->items())
+    if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) written << t->toPlainText();
+  for (const std::string& l : labels) EXPECT_TRUE(written.contains(QString::fromStdString(l))) << l;
+  for (const QString& w : written)
+    EXPECT_FALSE(w.contains("...") || w.contains(QChar(0x2026))) << w.toStdString();
+  // At every control the cow's point and the herd's, each drawn with its line's width around
+  // it, do not touch.
+  QChart* chart = view->chart();
+  ASSERT_EQ(chart->series().size(), 2);
+  auto* a = qobject_cast<QLineSeries*>(chart->series()[0]);
+  auto* b = qobject_cast<QLineSeries*>(chart->series()[1]);
+  ASSERT_TRUE(a && b);
+  const double reach = (a->markerSize() + a->pen().widthF() + b->markerSize() + b->pen().widthF()) / 2;
+  for (int i = 0; i < a->count(); ++i) {
+    const QPointF pa = chart->mapToPosition(a->at(i), a), pb = chart->mapToPosition(b->at(i), b);
+    EXPECT_GT(QLineF(pa, pb).length(), reach) << labels[static_cast<std::size_t>(i)];
+  }
 }
 
 TEST_F(ShellTest, ChartAxesInRoundStepsAndEqualLinesBothShow) {

@@ -68,10 +68,21 @@ TEST_F(PlannerTest, MonthsInViewAtStartAndAfterTheFirstScroll) {
       {{2024, 12, 20}, 10, 45901, -2, 1530, 4590, 9},
       {{2024, 3, 15}, 1, 5100, 0, 4590, 4590, 9},
   };
+  // Right of the three months in view, the window shows no strip of a fourth: a month column
+  // either begins inside the three or lies wholly beyond the window's right edge.
+  auto noFourthMonth = [](app::Agenda& a) {
+    for (int i = 0; i < 14; ++i)
+      for (const forms::Control* c : {static_cast<const forms::Control*>(&a.Grid1(i)),
+                                      static_cast<const forms::Control*>(&a.Label1(i))})
+        if (c->visible() && c->left() >= 3 * app::Agenda::MonthWidth) {
+          EXPECT_GE(c->left(), a.clientWidth()) << c->name() << "(" << i << ") at " << c->left();
+        }
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(base::formatDate(c.today));
     start(c.today);
     auto& a = forms::rt().form<app::Agenda>();
+    noFourthMonth(a);
     EXPECT_EQ(a.PlannerOffset, c.offset);
     EXPECT_EQ(a.EdgeMonth, c.edge);
     EXPECT_EQ(a.Grid1(c.firstInView).left(), 0);
@@ -89,6 +100,7 @@ TEST_F(PlannerTest, MonthsInViewAtStartAndAfterTheFirstScroll) {
     EXPECT_EQ(a.PlannerOffset, c.valueAfter * 10);
     EXPECT_EQ(a.Grid1(c.firstAfter).left(), 0);
     EXPECT_EQ(a.Label1(c.firstAfter).left(), 0);
+    noFourthMonth(a);
     EXPECT_FALSE(a.Grid1(12).visible());
     EXPECT_FALSE(a.Grid1(13).visible());
     // A repaint keeps the extra columns away.

@@ -111,18 +111,26 @@ TEST(MeatCalc, AnimalSeriesCarriesEachWeighingToItsStandardAge) {
   EXPECT_TRUE(production::animalSeries(kInstalledAges, {}).at(0) == std::nullopt);
 }
 
-TEST(MeatCalc, AnimalSeriesDrawsNoWeightBelowZero) {
+TEST(MeatCalc, AnimalSeriesDrawsNoWeightOfZeroOrBelow) {
   // An older animal: each weighing is carried back hundreds of days along its own daily gain.
   // Oldest first: 351 kg at 700 days (1000 g) falls to 351 - 699 = -348 kg at 1 day; 700 kg at 720
   // days (900 g) gives 700 - 621 = 79 kg at 30 days; 40 kg at 130 days (1000 g) gives exactly 0 at
-  // 90 days; 410 kg at 800 days (1000 g) falls to -270 kg at 120 days.
+  // 90 days; 410 kg at 800 days (1000 g) falls to -270 kg at 120 days. Only 79 kg is a weight.
   const auto points = production::animalSeries(
       kInstalledAges, {{800, 410, 1000}, {130, 40, 1000}, {720, 700, 900}, {700, 351, 1000}});
   ASSERT_EQ(points.size(), 4u);
   EXPECT_EQ(points[0], std::nullopt);
   EXPECT_EQ(points[1], 79);
-  EXPECT_EQ(points[2], 0);
+  EXPECT_EQ(points[2], std::nullopt);
   EXPECT_EQ(points[3], std::nullopt);
+  // A weighing saved without a weight (nor a daily gain) between two true ones: its age has no
+  // point, not one at 0 kg between 40 and 420 kg.
+  const auto gap = production::animalSeries(kInstalledAges, {{120, 420, 0}, {90, 0, 0}, {1, 40, 0}});
+  ASSERT_EQ(gap.size(), 4u);
+  EXPECT_EQ(gap[0], 40);
+  EXPECT_EQ(gap[1], std::nullopt);
+  EXPECT_EQ(gap[2], 420);
+  EXPECT_EQ(gap[3], std::nullopt);
 }
 
 }  // namespace
