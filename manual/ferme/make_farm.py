@@ -7,24 +7,16 @@ import datetime
 import os
 import shutil
 import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "data")
 TODAY = datetime.date(2024, 3, 20)
 
 # The records' fields in file order: a width in characters for a text, "i" for a 16-bit number.
-ANIMAL = [("RecNo", "i"), ("CountryCode", 2), ("NationalNo", 20), ("WorkNo", "i"), ("Name", 40),
-          ("Breed", 40), ("Destination", "i"), ("HerdType", "i"), ("EntryType", 40),
-          ("ExitMarker", 1), ("EntryDate", 10), ("EntryTime", 5), ("EntryWeight", 10),
-          ("IdentNotif", "i"), ("NotificationDate", 10), ("PassportFlag", "i"),
-          ("PassportDate", 10), ("BirthDate", 10), ("BirthTime", 5), ("BirthWeight", 10),
-          ("BirthAttendant", 40), ("BirthNote", 200), ("BirthReserved", "i"), ("BirthOrigin", 40),
-          ("Sex", 3), ("CalvingEase", "i"), ("PurchaseOrigin", 40), ("Carrier", 40),
-          ("Vehicle", 15), ("Invoice", 15), ("PHead", 10), ("PTotW", 10), ("PUnitW", 10),
-          ("PTotP", 10), ("PUnitP", 10), ("EntryNote", 200), ("Category", 40), ("State", "i"),
-          ("Lot", 40), ("Location1", 40), ("Location2", 40), ("LotSince", 10), ("LotUntil", 10),
-          ("LotNote", 80), ("PhotoRef", 40), ("R1", "i"), ("R2", "i"), ("R3", 10), ("R4", 10),
-          ("R5", 40), ("R6", 40)]
+# The animal record's layout is the one the journeys' fixture scripts share.
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "journeys"))
+from fixture_scripts import ANIMAL  # noqa: E402
 EXIT = [("RecNo", "i"), ("Shown", 20), ("WorkNo", "i"), ("Name", 40), ("Breed", 40),
         ("ExitType", 40), ("Destination", 40), ("ExitDate", 10), ("ExitTime", 5), ("Carrier", 40),
         ("Vehicle", 15), ("Head", 10), ("Live", 10), ("Carcass", 10), ("Price", 10),
