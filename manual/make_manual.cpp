@@ -40,7 +40,7 @@ class Photographer : public shell::Shell {
   using Shell::Shell;
   int messageBox(const forms::MessageBoxRequest& r) override { return r.defaultAnswer(); }
   bool printerDialog(int&) override { return false; }
-  bool openDocument(const std::string&) override { return true; }
+  bool openDocument(const std::string&, const std::function<void()>&) override { return true; }
   bool startProgram(const std::string&, const std::vector<std::string>&) override { return true; }
 };
 

@@ -159,7 +159,8 @@ class ScriptFrontend : public forms::Frontend {
     return true;
   }
   // Nor is a document opened: it is recorded as opened.
-  bool openDocument(const std::string& path) override {
+  bool openDocument(const std::string& path, const std::function<void()>& failedLater) override {
+    (void)failedLater;
     opened.push_back(path);
     return true;
   }

@@ -69,7 +69,7 @@ class Shell : public forms::Frontend {
   void popupMenu(forms::Form& form, forms::MenuItem& menu) override;
   void beep() override;
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
-  bool openDocument(const std::string& path) override;
+  bool openDocument(const std::string& path, const std::function<void()>& failedLater) override;
   void formShown(forms::Form& f) override;
   void formHidden(forms::Form& f) override;
   void formUnloaded(const std::string& name) override;
