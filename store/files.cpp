@@ -411,10 +411,14 @@ long temporaryOwner(const std::string& name) {
 
 }  // namespace
 
-int removeInterruptedTemporaries() {
+bool isTemporaryFile(const fs::path& file) { return temporaryOwner(toUtf8(file.filename())) > 0; }
+
+int removeInterruptedTemporaries() { return removeInterruptedTemporaries(root()); }
+
+int removeInterruptedTemporaries(const fs::path& folder) {
   int removed = 0;
   std::error_code ec;
-  fs::recursive_directory_iterator it(root(), fs::directory_options::skip_permission_denied, ec);
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code e;
     if (!it->is_regular_file(e)) continue;

@@ -72,6 +72,10 @@ WriteResult removeFile(std::string_view relative);
 // anywhere in the data tree (those of a replace still running in another live process stay).
 // Returns how many were removed.
 int removeInterruptedTemporaries();
+// The same anywhere under `folder` (a whole path: a backup's folder on a key, where a copy was cut).
+int removeInterruptedTemporaries(const std::filesystem::path& folder);
+// Whether a file's name is that of the temporary files above (".NAME.tmpPID-N").
+bool isTemporaryFile(const std::filesystem::path& file);
 
 // ---- value lines -------------------------------------------------------------------------
 // One line of values: texts in double quotes, bare numbers, commas, CR LF, in the code page.
