@@ -550,13 +550,23 @@ std::int32_t SlotFile::slotCount() const {
   return static_cast<std::int32_t>(std::min<std::uint64_t>(slots, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string SlotFile::read(std::int32_t slot) const {
+std::string SlotFile::read(std::int32_t slot, int* error) const {
   std::string out(slotLength_, '\0');
+  if (error) *error = 0;
   if (slot < 1 || slotLength_ == 0) return out;
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return out;
-  readAt(fd.get(), out.data(), slotLength_,
-         static_cast<off_t>(static_cast<std::uint64_t>(slot - 1) * slotLength_));
+  if (!fd.ok()) {
+    if (error && errno != ENOENT) *error = errno != 0 ? errno : EIO;
+    return out;
+  }
+  errno = 0;
+  const std::size_t got = readAt(fd.get(), out.data(), slotLength_,
+                                 static_cast<off_t>(static_cast<std::uint64_t>(slot - 1) * slotLength_));
+  // Fewer bytes than a slot at the end of the file is not a failure; a refused read is.
+  if (got < slotLength_ && errno != 0) {
+    std::fill(out.begin(), out.end(), '\0');
+    if (error) *error = errno;
+  }
   return out;
 }
 

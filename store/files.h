@@ -131,7 +131,10 @@ class SlotFile {
   const std::string& relative() const { return relative_; }
   // Number of whole or partial slots the file holds (0 when missing).
   std::int32_t slotCount() const;
-  std::string read(std::int32_t slot) const;  // slotLength bytes; zeros where nothing was written
+  // slotLength bytes; zeros where nothing was written (a missing file reads as empty). A file that
+  // is there but cannot be read reads as zeros too, and `error` (when given) then receives the
+  // system's reason; 0 otherwise.
+  std::string read(std::int32_t slot, int* error = nullptr) const;
   // Writes `bytes` (at most slotLength, longer is cut) at slot `slot` >= 1; the rest of the slot is
   // left as it is. A new slot, or the incomplete tail of a truncated file, is written whole with
   // zeros after `bytes`, and the file is extended with zero bytes when needed. The slot is synced
