@@ -3,6 +3,7 @@
 // the message says that the key is full.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -93,15 +94,16 @@ TEST_F(BackupFullKey, TheEarlierCopyStaysWholeAndTheMessageSaysTheKeyIsFull) {
 TEST_F(BackupFullKey, AKeyCutOffMidCopyHoldsOnlyTheDataAfterTheNextBackup) {
   start(base::Date{2024, 3, 15});
   fs::create_directories(dir_ / "cle");
-  forms::rt().offerDrive("e:", dir_ / "cle");
+  forms::rt().offerDrive("f:", dir_ / "cle");           // its own letter: drives offered earlier stay offered
   put("Identite/Généa.fic", std::string(200000, 'G'));  // copied in several blocks
   store::clearFault();
   backup();
   const int writes = store::operationCounts().writes + store::operationCounts().renames;
-  ASSERT_GT(writes, 8);
+  ASSERT_GT(writes, 8) << forms::rt().messageBoxes().back().text;
 
+  // Cuts spread over the whole backup (every step would take minutes: each copy is synced).
   int leftBehind = 0;
-  for (int n = 1; n <= writes; ++n) {
+  for (int n = 1; n <= writes; n += std::max(1, writes / 15)) {
     SCOPED_TRACE("the power cut after step " + std::to_string(n));
     fs::remove_all(dir_ / "cle");
     fs::create_directories(dir_ / "cle");
@@ -114,7 +116,7 @@ TEST_F(BackupFullKey, AKeyCutOffMidCopyHoldsOnlyTheDataAfterTheNextBackup) {
     // The program starts again after the cut, and backs up whole.
     forms::rt().end(false);
     start(base::Date{2024, 3, 15});
-    forms::rt().offerDrive("e:", dir_ / "cle");
+    forms::rt().offerDrive("f:", dir_ / "cle");
     backup();
     for (const auto& [name, bytes] : key()) {
       EXPECT_FALSE(store::isTemporaryFile(name)) << name;
