@@ -80,8 +80,8 @@ bool Frontend::startProgram(const std::string& program, const std::vector<std::s
 }
 
 // Headless, no document is opened either.
-bool Frontend::openDocument(const std::string& path) {
-  (void)path;
+bool Frontend::openDocument(const std::string& path, const std::function<void()>& failedLater) {
+  (void)path, (void)failedLater;
   return false;
 }
 
@@ -1313,7 +1313,11 @@ bool Runtime::startProgram(const std::string& program, const std::vector<std::st
   return frontend().startProgram(program, args);
 }
 
-bool Runtime::openDocument(const std::string& path) { return frontend().openDocument(path); }
+bool Runtime::openDocument(const std::string& path, std::function<void()> failedLater) {
+  return frontend().openDocument(path, [this, failedLater = std::move(failedLater)] {
+    if (failedLater && !ended_) event(failedLater);
+  });
+}
 
 bool Runtime::changeDisplayMode(int width, int height) { return frontend().changeDisplayMode(width, height); }
 

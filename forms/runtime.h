@@ -66,8 +66,10 @@ class Frontend {
   // Starts another program; false when it could not be started.
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args);
   // Opens a document with the desktop's viewer for its type (a "mailto:" link with its mail
-  // client), without waiting; false when no viewer could be asked to open it.
-  virtual bool openDocument(const std::string& path);
+  // client), without waiting; false when no viewer could be asked to open it. When the viewer
+  // fails after it was asked (nothing on the desktop opens that document), the front end calls
+  // `failedLater` once, later, from its event loop.
+  virtual bool openDocument(const std::string& path, const std::function<void()>& failedLater);
   // Switches the screen to a display mode; true when the mode changed. A front end that changes
   // it puts the first mode back when the program ends. Headless, the screen is never changed.
   virtual bool changeDisplayMode(int width, int height) {
@@ -182,7 +184,9 @@ class Runtime {
   bool printerDialog(int& copies);
 
   bool startProgram(const std::string& program, const std::vector<std::string>& args = {});
-  bool openDocument(const std::string& path);
+  // False when the document could not be opened; `failedLater` runs as an event entry when the
+  // front end finds out only later that it was not (not once the program has ended).
+  bool openDocument(const std::string& path, std::function<void()> failedLater = {});
   // Asks the front end to switch the screen to that display mode; false when it did not.
   bool changeDisplayMode(int width, int height);
 

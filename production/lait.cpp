@@ -1,7 +1,6 @@
 #include "production/lait.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -34,12 +33,8 @@ namespace milk {
 
 namespace {
 
-void showIgnoringErrors(const char* window) {
-  try {
-    forms::rt().form(window).Show();
-  } catch (const std::exception&) {
-  }
-}
+// A window that fails to open is reported by the run time, as any failing handler is.
+void showWindow(const char* window) { forms::rt().form(window).Show(); }
 
 constexpr const char* PeriodTitle = "Production de Lait - Dates Début et Fin";
 
@@ -246,7 +241,7 @@ void Lait::MenuFlotEnsemble_Click() {}
 void Lait::Command0_Click(int index) {
   if (index != 0) return;
   resetHerdGrid(Grid2);
-  showIgnoringErrors("Lait_ListeTroupeau");
+  showWindow("Lait_ListeTroupeau");
 }
 
 void Lait::Option1_Click(int index) {
@@ -256,7 +251,7 @@ void Lait::Option1_Click(int index) {
   Grid2.setRow(row);
   Grid2.setCol(0);
   if (row < 1 || base::val(Grid2.textMatrix(row, 0)) == 0) return;
-  showIgnoringErrors("Lait_Saisie");
+  showWindow("Lait_Saisie");
 }
 
 // ---- deletion ---------------------------------------------------------------------------------------

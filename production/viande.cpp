@@ -1,6 +1,5 @@
 #include "production/viande.h"
 
-#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -30,12 +29,8 @@ namespace production {
 
 namespace {
 
-void showIgnoringErrors(const char* window) {
-  try {
-    forms::rt().form(window).Show();
-  } catch (const std::exception&) {
-  }
-}
+// A window that fails to open is reported by the run time, as any failing handler is.
+void showWindow(const char* window) { forms::rt().form(window).Show(); }
 
 std::string fourDigits(double x) { return base::format(x, "0000"); }
 
@@ -306,7 +301,7 @@ void Viande::Check1_Click() { ui::HerdFilterExited(Check1); }
 void Viande::Command0_Click(int index) {
   resetMeatGrid(Grid2);
   hideMeatColumns(Grid2, readMeatSettings());
-  if (index == 0) showIgnoringErrors("Viande_ListeTroupeau");
+  if (index == 0) showWindow("Viande_ListeTroupeau");
 }
 
 void Viande::CommandDétails_Click() {
@@ -352,7 +347,7 @@ void Viande::MenuFlotFiche_Click() {
   hideMeatColumns(Grid2, readMeatSettings());
   for (int c = 0; c < MeatCols; ++c) Grid2.setTextMatrix(1, c, Grid1.textMatrix(row, c));
   ui::CloseIfOpen("Viande_ListeTroupeau");
-  showIgnoringErrors("Viande_Pesée");
+  showWindow("Viande_Pesée");
 }
 
 void Viande::Grid2_MouseDown(int button, int shift, double x, double y) {
@@ -362,7 +357,7 @@ void Viande::Grid2_MouseDown(int button, int shift, double x, double y) {
   Grid2.setCol(0);
   if (base::val(Grid2.textMatrix(1, 0)) == 0) return;
   ui::CloseIfOpen("Viande_ListeTroupeau");
-  showIgnoringErrors("Viande_Pesée");
+  showWindow("Viande_Pesée");
 }
 
 // ---- sorts ------------------------------------------------------------------------------------------
@@ -384,7 +379,7 @@ void Viande::MenuFlotTriMoins_Click() { sortRegister(true); }
 
 // ---- other windows --------------------------------------------------------------------------------
 
-void Viande::MenuAffichage_Click() { showIgnoringErrors("Viande_Paramètres"); }
+void Viande::MenuAffichage_Click() { showWindow("Viande_Paramètres"); }
 
 void Viande::MenuAide_Click() { ui::HelpMenu(); }
 

@@ -11,6 +11,7 @@
 #include "ui/pick_list.h"
 #include "ui/shared_window.h"
 #include "ui/time_box.h"
+#include "ui/save_failure.h"
 
 namespace herd {
 
@@ -57,7 +58,10 @@ void Ident_Entrées_Cons::Form_Load() {
 
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return;
-  showAnimal(animals.read(animalNo_));
+  int error = 0;
+  const store::AnimalRecord a = animals.read(animalNo_, &error);
+  if (!ui::Read(store::AnimalsFile, error)) return;
+  showAnimal(a);
 }
 
 void Ident_Entrées_Cons::showAnimal(const store::AnimalRecord& a) {
@@ -158,7 +162,9 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   }
 
   // 1. The animal record, rebuilt from the boxes; its exit marker stays.
-  const store::AnimalRecord stored = animals.read(animalNo_);
+  int error = 0;
+  const store::AnimalRecord stored = animals.read(animalNo_, &error);
+  if (!ui::Read(store::AnimalsFile, error)) return;  // nothing written yet
   store::AnimalRecord kept = stored;
   kept.RecNo = static_cast<std::int16_t>(animalNo_);
   const store::AnimalRecord a = animalFromBoxes(v, kept);

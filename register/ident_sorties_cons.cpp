@@ -6,6 +6,7 @@
 #include "store/records.h"
 #include "ui/date_box.h"
 #include "ui/time_box.h"
+#include "ui/save_failure.h"
 
 namespace herd {
 
@@ -22,8 +23,11 @@ void Ident_Sorties_Cons::Form_Load() {
   loadLists();
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return;
-  const store::AnimalRecord a = animals.read(animalNo_);
-  const store::ExitRecord e = store::RecordFile<store::ExitRecord>(store::ExitsFile).read(animalNo_);
+  int error = 0, exitError = 0;
+  const store::AnimalRecord a = animals.read(animalNo_, &error);
+  const store::ExitRecord e =
+      store::RecordFile<store::ExitRecord>(store::ExitsFile).read(animalNo_, &exitError);
+  if (!ui::Read(store::AnimalsFile, error) || !ui::Read(store::ExitsFile, exitError)) return;
 
   TextGris(0).setText(base::trim(e.ShownNationalNo));
   TextGris(1).setText(std::to_string(e.WorkNo));

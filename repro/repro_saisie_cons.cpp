@@ -75,8 +75,10 @@ void Repro_Saisie_Cons::Form_Load() {
   session::g_CurMedicRec = 0;
   if (!onFile) return;
 
+  int error = 0;
   const store::ReproRecord r =
-      store::RecordFile<store::ReproRecord>(store::ReproFile).read(session::g_CurReproRec);
+      store::RecordFile<store::ReproRecord>(store::ReproFile).read(session::g_CurReproRec, &error);
+  if (!ui::Read(store::ReproFile, error)) return;
   if (r.EventKind >= 1 && r.EventKind <= 10) Option1(r.EventKind).setValue(true);
   Text0(0).setText(base::trim(r.EventLabel));
   showStoredDate(MaskEdBoxDate(0), r.EventDate);
@@ -131,7 +133,9 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
   if (recNo < 1 || recNo > store::reproEventCount()) return;
 
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
-  store::ReproRecord r = events.read(recNo);
+  int error = 0;
+  store::ReproRecord r = events.read(recNo, &error);
+  if (!ui::Read(store::ReproFile, error)) return;  // nothing written yet
   // The reminders the event gave are replaced by those of its corrected label: the agenda has room
   // for the new ones before anything is written.
   const auto reminders = correctionReminders(Text0(0).text(), Option1(9).value());

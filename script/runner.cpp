@@ -18,6 +18,7 @@
 #include "script/lexer.h"
 #include "script/vocabulary.h"
 #include "store/files.h"
+#include "store/folder_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -159,7 +160,8 @@ class ScriptFrontend : public forms::Frontend {
     return true;
   }
   // Nor is a document opened: it is recorded as opened.
-  bool openDocument(const std::string& path) override {
+  bool openDocument(const std::string& path, const std::function<void()>& failedLater) override {
+    (void)failedLater;
     opened.push_back(path);
     return true;
   }
@@ -456,18 +458,21 @@ struct Runner::State {
     fs::current_path(folder, ec);
     if (ec) fail("cannot enter the data folder " + folder.string() + ": " + ec.message());
     store::setRoot(folder);
+    store::unlockDataFolder();  // an earlier run is over: its process is gone
     fe.ended = false;
     errorsSeen = 0;  // a start forgets the errors of an earlier run
     running = true;
     if (runner.starter)
       runner.starter(folder);
-    else
-      app::startProgram(folder);
+    else if (!app::startProgram(folder))
+      running = false;
   }
 
+  // A kill: nothing runs, and the folder's lock goes with the process.
   void cmdEnd(const Words& w) {
     arity(w, 0, 0, "end");
     forms::rt().end(false);
+    store::unlockDataFolder();
     running = false;
   }
 

@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
 
   shell::Shell frontend(app::StartupForm);
   forms::rt().setFrontend(&frontend);
-  frontend.input([&] { app::startProgram(folder); });
+  bool opened = false;
+  frontend.input([&] { opened = app::startProgram(folder); });
+  if (!opened) return 1;  // open in another copy of the program, which the person was told
   if (forms::rt().ended()) return 0;
   return QApplication::exec();
 }

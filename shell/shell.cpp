@@ -417,10 +417,50 @@ bool Shell::startProgram(const std::string& program, const std::vector<std::stri
   return QProcess::startDetached(qs(program), list);
 }
 
-bool Shell::openDocument(const std::string& path) {
+namespace {
+
+// Runs `action` as input of the shell that is the front end by then, once no dialog of the run
+// time waits for its answer.
+void inputWhenFree(const std::function<void()>& action) {
+  auto* shell = dynamic_cast<Shell*>(&rt().frontend());
+  if (!shell) return;
+  if (shell->waiting() || shell->syncing()) {
+    QTimer::singleShot(200, qApp, [action] { inputWhenFree(action); });
+    return;
+  }
+  shell->input(action);
+}
+
+}  // namespace
+
+bool Shell::openDocument(const std::string& path, const std::function<void()>& failedLater) {
   // A mailto: link goes to the desktop's mail client, a file to its viewer.
-  if (path.rfind("mailto:", 0) == 0) return QDesktopServices::openUrl(QUrl(qs(path)));
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
+  const bool link = path.rfind("mailto:", 0) == 0;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  // The desktop's opener (found on the PATH) says by its exit status whether anything opened the
+  // document; it may run as long as the viewer it started, so its end is awaited in the event
+  // loop. It has no parent: a viewer still open when the program ends stays open.
+  auto* opener = new QProcess;
+  opener->setProgram("xdg-open");
+  opener->setArguments({link ? QUrl(qs(path)).toString(QUrl::FullyEncoded) : qs(path)});
+  opener->setStandardOutputFile(QProcess::nullDevice());
+  opener->setStandardErrorFile(QProcess::nullDevice());
+  opener->start();
+  if (!opener->waitForStarted(5000)) {
+    delete opener;
+    return false;
+  }
+  QObject::connect(opener, &QProcess::finished, opener,
+                   [opener, failedLater](int code, QProcess::ExitStatus status) {
+                     if ((code != 0 || status != QProcess::NormalExit) && failedLater)
+                       inputWhenFree(failedLater);
+                     opener->deleteLater();
+                   });
+  return true;
+#else
+  (void)failedLater;
+  return QDesktopServices::openUrl(link ? QUrl(qs(path)) : QUrl::fromLocalFile(qs(path)));
+#endif
 }
 
 void Shell::formShown(forms::Form&) {}

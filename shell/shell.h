@@ -71,7 +71,7 @@ class Shell : public forms::Frontend {
   bool writeClipboard(const std::string& text) override;
   std::optional<std::string> readClipboard() override;
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
-  bool openDocument(const std::string& path) override;
+  bool openDocument(const std::string& path, const std::function<void()>& failedLater) override;
   void formShown(forms::Form& f) override;
   void formHidden(forms::Form& f) override;
   void formUnloaded(const std::string& name) override;

@@ -392,7 +392,8 @@ class RecordFile {
  public:
   explicit RecordFile(std::string_view relative) : file_(relative, R::SlotLength) {}
   std::int32_t slotCount() const { return file_.slotCount(); }
-  R read(std::int32_t slot) const { return decode<R>(file_.read(slot)); }
+  // `error` as SlotFile::read gives it: a file that is there but cannot be read.
+  R read(std::int32_t slot, int* error = nullptr) const { return decode<R>(file_.read(slot, error)); }
   // A deleted record stays deleted: a live record written over a slot that holds the deleted
   // marker is refused (DeletedRecordError) and the slot is left as it is.
   WriteResult write(std::int32_t slot, const R& r) {

@@ -419,10 +419,14 @@ long temporaryOwner(const std::string& name) {
 
 }  // namespace
 
-int removeInterruptedTemporaries() {
+bool isTemporaryFile(const fs::path& file) { return temporaryOwner(toUtf8(file.filename())) > 0; }
+
+int removeInterruptedTemporaries() { return removeInterruptedTemporaries(root()); }
+
+int removeInterruptedTemporaries(const fs::path& folder) {
   int removed = 0;
   std::error_code ec;
-  fs::recursive_directory_iterator it(root(), fs::directory_options::skip_permission_denied, ec);
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code e;
     if (!it->is_regular_file(e)) continue;
@@ -554,13 +558,23 @@ std::int32_t SlotFile::slotCount() const {
   return static_cast<std::int32_t>(std::min<std::uint64_t>(slots, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string SlotFile::read(std::int32_t slot) const {
+std::string SlotFile::read(std::int32_t slot, int* error) const {
   std::string out(slotLength_, '\0');
+  if (error) *error = 0;
   if (slot < 1 || slotLength_ == 0) return out;
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return out;
-  readAt(fd.get(), out.data(), slotLength_,
-         static_cast<off_t>(static_cast<std::uint64_t>(slot - 1) * slotLength_));
+  if (!fd.ok()) {
+    if (error && errno != ENOENT) *error = errno != 0 ? errno : EIO;
+    return out;
+  }
+  errno = 0;
+  const std::size_t got = readAt(fd.get(), out.data(), slotLength_,
+                                 static_cast<off_t>(static_cast<std::uint64_t>(slot - 1) * slotLength_));
+  // Fewer bytes than a slot at the end of the file is not a failure; a refused read is.
+  if (got < slotLength_ && errno != 0) {
+    std::fill(out.begin(), out.end(), '\0');
+    if (error) *error = errno;
+  }
   return out;
 }
 

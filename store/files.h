@@ -72,6 +72,10 @@ WriteResult removeFile(std::string_view relative);
 // anywhere in the data tree (those of a replace still running in another live process stay).
 // Returns how many were removed.
 int removeInterruptedTemporaries();
+// The same anywhere under `folder` (a whole path: a backup's folder on a key, where a copy was cut).
+int removeInterruptedTemporaries(const std::filesystem::path& folder);
+// Whether a file's name is that of the temporary files above (".NAME.tmpPID-N").
+bool isTemporaryFile(const std::filesystem::path& file);
 
 // ---- value lines -------------------------------------------------------------------------
 // One line of values: texts in double quotes, bare numbers, commas, CR LF, in the code page.
@@ -127,7 +131,10 @@ class SlotFile {
   const std::string& relative() const { return relative_; }
   // Number of whole or partial slots the file holds (0 when missing).
   std::int32_t slotCount() const;
-  std::string read(std::int32_t slot) const;  // slotLength bytes; zeros where nothing was written
+  // slotLength bytes; zeros where nothing was written (a missing file reads as empty). A file that
+  // is there but cannot be read reads as zeros too, and `error` (when given) then receives the
+  // system's reason; 0 otherwise.
+  std::string read(std::int32_t slot, int* error = nullptr) const;
   // Writes `bytes` (at most slotLength, longer is cut) at slot `slot` >= 1; the rest of the slot is
   // left as it is. A new slot, or the incomplete tail of a truncated file, is written whole with
   // zeros after `bytes`, and the file is extended with zero bytes when needed. The slot is synced

@@ -82,4 +82,12 @@ bool Saved(const store::WriteResult& result, const std::string& detail, const st
   return false;
 }
 
+bool Read(std::string_view relative, int error, const std::string& title) {
+  if (error == 0) return true;
+  forms::MsgBox("LECTURE IMPOSSIBLE\rLe fichier " + store::shownPath(relative) +
+                    " n'a pas pu être lu : " + store::reasonText(error) + ".",
+                forms::mb::Critical, title);
+  return false;
+}
+
 }  // namespace ui

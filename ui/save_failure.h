@@ -1,6 +1,7 @@
 #pragma once
 // The one way a window tells the person that something was not saved.
 #include <string>
+#include <string_view>
 
 #include "store/files.h"
 
@@ -23,5 +24,13 @@ bool Saved(const store::WriteResult& result, const std::string& detail = {},
 // The message itself (lines joined by "\r"), for a window that words a question around it.
 std::string NotSavedText(const store::WriteResult& result, const std::string& detail = {},
                          const std::string& refused = "enregistrement");
+
+// The same for a record file that is there but could not be read (`error`, the system's reason,
+// as store::SlotFile::read gives it), so that what the window shows is not taken for an empty
+// record:
+//   LECTURE IMPOSSIBLE
+//   Le fichier Identite/Identites.fic n'a pas pu être lu : permission refusée.
+// Does nothing when `error` is 0; returns whether the file was read.
+bool Read(std::string_view relative, int error, const std::string& title = "TELMARO");
 
 }  // namespace ui

@@ -50,9 +50,12 @@ void HelpMenu() {
                   forms::mb::OKOnly + forms::mb::Exclamation, "Aide");
     return;
   }
-  if (!forms::rt().openDocument(manual.string()))
-    forms::MsgBox("Le manuel d'utilisation n'a pas pu être ouvert :\r" + manual.string(),
+  // Said whether the viewer could not be asked or found only later that it could not open it.
+  const auto notOpened = [path = manual.string()] {
+    forms::MsgBox("Le manuel d'utilisation n'a pas pu être ouvert :\r" + path,
                   forms::mb::OKOnly + forms::mb::Exclamation, "Aide");
+  };
+  if (!forms::rt().openDocument(manual.string(), notOpened)) notOpened();
 }
 
 }  // namespace ui

@@ -31,8 +31,8 @@ bool InterventionEntryFree(std::string_view opening, const std::string& detail =
 inline constexpr const char* ManualFile = "Aide_générale.pdf";
 
 // "[Manuel d'utilisation]" and "Aide": opens the manual in the system's document viewer,
-// without waiting for it. A missing manual, or a viewer that cannot be started, is said plainly
-// in a message box.
+// without waiting for it. A missing manual, or a viewer that cannot be started or that fails to
+// open it (told later by the front end), is said plainly in a message box with the manual's path.
 void HelpMenu();
 
 }  // namespace ui

@@ -71,8 +71,10 @@ void Mail::Command1_Click() {
     Text1.SetFocus();
     return;
   }
-  if (!forms::rt().openDocument(mailtoLink(to, Text2.text(), Text3.text())))
+  const auto notOpened = [] {
     forms::MsgBox("Le logiciel de courrier n'a pas pu être ouvert", forms::mb::Critical, kTitle);
+  };
+  if (!forms::rt().openDocument(mailtoLink(to, Text2.text(), Text3.text()), notOpened)) notOpened();
 }
 
 FORMS_REGISTER(Mail);

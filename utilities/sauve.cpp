@@ -7,6 +7,7 @@
 
 #include "base/codepage.h"
 #include "store/files.h"
+#include "store/folder_lock.h"
 #include "ui/shared_window.h"
 
 namespace utilities {
@@ -66,6 +67,7 @@ std::error_code copyTree(const fs::path& from, const fs::path& to) {
   for (; it != end; it.increment(ec)) {
     const fs::path target = to / it->path().filename();
     std::error_code step;
+    if (store::isTemporaryFile(it->path()) && !it->is_directory(step)) continue;  // a write under way or cut
     if (it->is_directory(step))
       step = copyTree(it->path(), target);
     else
@@ -154,6 +156,9 @@ void Sauve::Command1_Click() {
     }
   }
 
+  // What an earlier backup cut by a power failure left half copied on the key goes first.
+  store::removeInterruptedTemporaries(target);
+
   std::string report = "Sauvegarde dans " + shown;
   bool allCopied = true;
   for (const char* folder : BackupFolders) {
@@ -179,7 +184,10 @@ void Sauve::Command1_Click() {
   if (ec) first = ec;
   for (fs::directory_iterator it(store::root(), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code step;
-    if (!it->is_regular_file(step)) continue;
+    // The folder's lock belongs to the running program, not to its data.
+    if (!it->is_regular_file(step) || store::isTemporaryFile(it->path()) ||
+        store::isFolderLockFile(it->path()))
+      continue;
     step = copyOne(it->path(), target / it->path().filename());
     if (step && !first) first = step;
   }

@@ -187,11 +187,21 @@ TEST_F(PlannerTest, ManualOpensInTheViewerOrIsSaidMissing) {
   EXPECT_TRUE(frontend_.started.empty());
   EXPECT_EQ(frontend_.opened, std::vector<std::string>{store::pathOf("Aide_générale.pdf").string()});
 
+  // The viewer asked, nothing is said until it fails; then the path is given.
+  const std::string notOpened =
+      "Le manuel d'utilisation n'a pas pu être ouvert :\r" + store::pathOf("Aide_générale.pdf").string();
+  auto boxes = forms::rt().messageBoxes().size();
+  ASSERT_TRUE(frontend_.failLater);
+  EXPECT_EQ(forms::rt().messageBoxes().size(), boxes);
+  frontend_.failLater();
+  ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);
+  EXPECT_EQ(forms::rt().messageBoxes().back().text, notOpened);
+
   frontend_.canOpen = false;
-  const auto boxes = forms::rt().messageBoxes().size();
+  boxes = forms::rt().messageBoxes().size();
   forms::rt().event([&] { a.MenuManuel_Click(); });
   ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);
-  EXPECT_EQ(forms::rt().messageBoxes().back().text.rfind("Le manuel d'utilisation n'a pas pu", 0), 0u);
+  EXPECT_EQ(forms::rt().messageBoxes().back().text, notOpened);
 }
 
 // The manual delivered with the program: copied into a new data folder at its first start (never

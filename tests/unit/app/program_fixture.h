@@ -24,8 +24,11 @@ class TestFrontend : public forms::Frontend {
     started.emplace_back(program, args);
     return canStart;
   }
-  bool openDocument(const std::string& path) override {
+  // A viewer that fails after it was asked is told by `failLater`, which the test calls.
+  std::function<void()> failLater;
+  bool openDocument(const std::string& path, const std::function<void()>& failedLater) override {
     opened.push_back(path);
+    failLater = failedLater;
     return canOpen;
   }
 };

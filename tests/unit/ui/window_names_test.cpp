@@ -30,9 +30,9 @@ const char* const kWindowDirs[] = {"ui",     "app",        "register",     "move
 
 // Calls that take a window name as their first argument.
 const std::set<std::string> kWindowCalls = {
-    "form",        "find",           "isLoaded",      "CloseIfOpen", "CloseAllIfOpen", "closeChildren",
-    "openForPick", "openListWindow", "openSecondary", "showWindow",  "show",           "showIgnoringErrors",
-    "moduleMenu",  "showOnly"};
+    "form",          "find",        "isLoaded",       "CloseIfOpen",   "CloseAllIfOpen",
+    "closeChildren", "openForPick", "openListWindow", "openSecondary", "showWindow",
+    "show",          "moduleMenu",  "showOnly"};
 // Calls that take it as their last argument.
 const std::set<std::string> kLastArgWindowCalls = {"windowItem", "topWindowItem"};
 // Members of the window tables that hold a window name.

@@ -3,12 +3,14 @@
 // the message says that the key is full.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "store/files.h"
+#include "store/folder_lock.h"
 #include "tests/unit/app/program_fixture.h"
 #include "utilities/sauve.h"
 
@@ -22,6 +24,7 @@ class BackupFullKey : public ProgramTest {
   std::map<std::string, std::string> key() {
     std::map<std::string, std::string> files;
     const fs::path folder = dir_ / "cle" / "RERUDERURA";
+    if (!fs::is_directory(folder)) return files;
     for (auto& e : fs::recursive_directory_iterator(folder))
       if (e.is_regular_file())
         files[fs::relative(e.path(), folder).generic_string()] =
@@ -84,6 +87,45 @@ TEST_F(BackupFullKey, TheEarlierCopyStaysWholeAndTheMessageSaysTheKeyIsFull) {
     EXPECT_NE(said.find("plus de place"), std::string::npos) << said;
     EXPECT_EQ(said.find("lecture ou d'écriture"), std::string::npos) << said;
   }
+}
+
+// A backup cut by a power failure in the middle of a copy leaves the half-copied file beside its
+// target on the key; the next whole backup leaves on the key only what the data folder has.
+TEST_F(BackupFullKey, AKeyCutOffMidCopyHoldsOnlyTheDataAfterTheNextBackup) {
+  start(base::Date{2024, 3, 15});
+  fs::create_directories(dir_ / "cle");
+  forms::rt().offerDrive("f:", dir_ / "cle");           // its own letter: drives offered earlier stay offered
+  put("Identite/Généa.fic", std::string(200000, 'G'));  // copied in several blocks
+  store::clearFault();
+  backup();
+  const int writes = store::operationCounts().writes + store::operationCounts().renames;
+  ASSERT_GT(writes, 8) << forms::rt().messageBoxes().back().text;
+
+  // Cuts spread over the whole backup (every step would take minutes: each copy is synced).
+  int leftBehind = 0;
+  for (int n = 1; n <= writes; n += std::max(1, writes / 15)) {
+    SCOPED_TRACE("the power cut after step " + std::to_string(n));
+    fs::remove_all(dir_ / "cle");
+    fs::create_directories(dir_ / "cle");
+    store::injectFault(store::Fault::Cut, n, EIO);
+    backup();
+    store::clearFault();
+    for (const auto& [name, bytes] : key())
+      if (store::isTemporaryFile(name)) ++leftBehind;
+
+    // The program starts again after the cut, and backs up whole.
+    forms::rt().end(false);
+    start(base::Date{2024, 3, 15});
+    forms::rt().offerDrive("f:", dir_ / "cle");
+    backup();
+    for (const auto& [name, bytes] : key()) {
+      EXPECT_FALSE(store::isTemporaryFile(name)) << name;
+      ASSERT_TRUE(fs::is_regular_file(dir_ / name)) << name << " is on the key only";
+      EXPECT_EQ(bytes, get(name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "cle" / "RERUDERURA" / store::FolderLockFile));  // the running program's
+  }
+  EXPECT_GT(leftBehind, 0);  // the cuts did fall in the middle of copies
 }
 
 }  // namespace

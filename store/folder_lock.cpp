@@ -1,0 +1,68 @@
+#include "store/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "store/files.h"
+
+namespace fs = std::filesystem;
+
+namespace store {
+
+namespace {
+
+// The lock this process holds: its folder and the open file it is taken through.
+struct HeldLock {
+  fs::path folder;
+  int fd = -1;
+};
+
+HeldLock& held() {
+  static HeldLock lock;
+  return lock;
+}
+
+fs::path canonicalRoot() {
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(root(), ec);
+  return ec ? root() : folder;
+}
+
+}  // namespace
+
+FolderLock lockDataFolder() {
+  const fs::path folder = canonicalRoot();
+  HeldLock& lock = held();
+  if (lock.fd >= 0 && lock.folder == folder) return FolderLock::Taken;
+  unlockDataFolder();
+  const fs::path file = folder / FolderLockFile;
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);  // a folder the program may not write
+  if (fd < 0) return FolderLock::Unavailable;
+  // A lock of the open file itself (not of the process): a second open of the file, in another
+  // program or in this one, cannot take it while this one is open.
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? FolderLock::HeldElsewhere : FolderLock::Unavailable;
+  }
+  lock = {folder, fd};
+  return FolderLock::Taken;
+}
+
+void unlockDataFolder() {
+  HeldLock& lock = held();
+  // Closing the file lets the lock go; it is closed on exec, so no program started from this one
+  // keeps it.
+  if (lock.fd >= 0) ::close(lock.fd);
+  lock = {};
+}
+
+bool isFolderLockFile(const fs::path& file) { return file.filename() == FolderLockFile; }
+
+}  // namespace store
