@@ -11,6 +11,7 @@
 #include "store/address_books.h"
 #include "store/records.h"
 #include "store/repro_records.h"
+#include "ui/field_limit.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
@@ -126,6 +127,8 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
   RichTextBox.add(0).move(1200, 1080, 4800, 600);
   label(" Observation", 6120, 1110, 1300);
   RichTextBox.add(1).move(7500, 1080, 5700, 600);
+  ui::LimitToField(RichTextBox(0), &store::MedicRecord::Analyses);
+  ui::LimitToField(RichTextBox(1), &store::MedicRecord::Observation);
 
   Command0.setCaption(kLinesButton);
   Command0.move(13320, 1020, 1935, 660);

@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "store/address_books.h"
 #include "store/records.h"
+#include "ui/field_limit.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
@@ -255,6 +256,7 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   number(7, B, row(16), 1200, 10);
   label(" Observations", L, row(21) + 30, 2400);
   RichTextBox1.move(B, row(21), W, 780);
+  ui::LimitToField(RichTextBox1, &store::OrdoMedicRecord::Observations);
 
   Command1.setCaption("Enregistrer");
   Command1.move(6555 - 1500, 9840, 1500, 420);

@@ -5,6 +5,7 @@
 
 #include "base/convert.h"
 #include "health/treatment_numbers.h"
+#include "ui/field_limit.h"
 #include "ui/list_window.h"
 #include "session/propositions.h"
 #include "session/session.h"
@@ -154,6 +155,7 @@ PropSanitMédicaments::PropSanitMédicaments()
   pick(4, L, 1860, B, row(12), W - 345);
   label(" Observations", L, row(13) + 30, 1860);
   RichTextBox1.move(B, row(13), W, 900);
+  ui::LimitToField(RichTextBox1, &store::MedicineRecord::Observations);
   pick(5, L, 1860, B, row(16), W - 345);
   label(" Facture", L, row(17) + 30, 1860);
   TextBox& invoice = Text.add(2);

@@ -10,6 +10,7 @@
 #include "store/milk_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
+#include "ui/field_limit.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
@@ -90,6 +91,7 @@ Lait_Aptitudes::Lait_Aptitudes()
   label(AptitudesLabel4, " Observation", 1620);
   RichTextBox1.setContainer(&AptitudesFrame1);
   RichTextBox1.move(120, 1920, 4935, 975);
+  ui::LimitToField(RichTextBox1, &store::PerformanceRecord::Observation);
   AptitudesCommand1.setContainer(&AptitudesFrame1);
   AptitudesCommand1.setCaption("Valider");
   AptitudesCommand1.setBackColor(forms::RGB(192, 255, 192));

@@ -134,6 +134,7 @@ Lait_Saisie::Lait_Saisie()
   // Line 3: the observation.
   field(Frame1, " Observation", RichTextBox, 120, 1800, 1335, 10815);
   RichTextBox.move(120, 2070, 10815, 675);
+  ui::LimitToField(RichTextBox, &store::MilkControlRecord::Observation);
 
   // The herd counts, then the two buttons.
   Frame2.move(120, 3420, 7575, 1035);

@@ -15,6 +15,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
+#include "ui/field_limit.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
@@ -176,6 +177,7 @@ Viande_Pesée::Viande_Pesée()
   auto& note = RichTextBox.add(0);
   note.setContainer(&Frame0);
   note.move(L, row(12), 2640, 900);
+  ui::LimitToField(note, &store::WeighingRecord::Observation);
 
   // The standard curve.
   caption(Frame1, " Ages pesées (jours)", 300, 2500);

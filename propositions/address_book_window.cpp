@@ -7,6 +7,7 @@
 #include "base/convert.h"
 #include "session/program.h"
 #include "store/records.h"
+#include "ui/field_limit.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
@@ -134,6 +135,7 @@ AddressBookWindow::AddressBookWindow(const AddressBookKind& kind)
   label(n, " Obs").move(L.obsLabelLeft, L.obsTop + 30, L.obsLeft - L.obsLabelLeft - 60, 255);
   RichText.setContainer(&Frame1);
   RichText.move(L.obsLeft, L.obsTop, L.obsWidth, L.obsHeight);
+  ui::LimitToField(RichText, &store::AddressCardRecord::Obs);
   Command1.setContainer(&Frame1);
   Command1.setCaption("Enregistrer");
   Command1.move(L.saveLeft, L.saveTop, 1350, 375);

@@ -5,6 +5,7 @@
 #include "base/convert.h"
 #include "session/program.h"
 #include "store/records.h"
+#include "ui/field_limit.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
 
@@ -128,6 +129,7 @@ PropExplParc_Cultures::PropExplParc_Cultures()
     forms::RichTextBox& r = RichTextBox.add(i);
     r.setContainer(&in);
     r.move(120, 1620, i == 0 ? 4935 : 4815, 1260);
+    ui::LimitToField(r, &store::CropRotationRecord::Note);
   }
 
   calendar = ui::buildCalendarFrame(*this, 840, 0);

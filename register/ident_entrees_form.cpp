@@ -177,6 +177,7 @@ void EntryFormBase::build() {
   label(NaissanceFrame1, " Obs", 120, 1230, 500);
   forms::RichTextBox& birthNote = RichTextBox.add(0);
   place(birthNote, NaissanceFrame1, 1250, 1200, 4350, 600);
+  ui::LimitToField(birthNote, &store::AnimalRecord::BirthNote);
   label(NaissanceFrame1, " Origine naissance", 120, 1950, 1600);
   combo(3, NaissanceFrame1, 1750, 1920, 3500, ComboBox::DropDownCombo);
   Frame2 = &add<Frame>("Frame2");
@@ -227,6 +228,7 @@ void EntryFormBase::build() {
   label(MvtFrame1, " Observation", 120, 2400, 1100);
   forms::RichTextBox& entryNote = RichTextBox.add(1);
   place(entryNote, MvtFrame1, 1250, 2340, 4350, 700);
+  ui::LimitToField(entryNote, &store::AnimalRecord::EntryNote);
 
   // Category, lot and location.
   LotFrame1 = &add<Frame>("LotFrame1");
@@ -253,6 +255,7 @@ void EntryFormBase::build() {
   label(LotFrame1, " Observation", 120, 2400, 1300);
   forms::RichTextBox& lotNote = RichTextBox.add(2);
   place(lotNote, LotFrame1, 1650, 2340, 3950, 700);
+  ui::LimitToField(lotNote, &store::AnimalRecord::LotNote);
 
   // The two buttons under the frames.
   CommandButton& next = Command1.add(0);

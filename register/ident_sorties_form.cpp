@@ -11,6 +11,7 @@
 #include "store/records.h"
 #include "ui/date_box.h"
 #include "ui/entry_boxes.h"
+#include "ui/field_limit.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
@@ -154,6 +155,7 @@ void ExitFormBase::build() {
   label(Frame2, " Obs", 5300, 2310, 500);
   RichTextBox = &add<forms::RichTextBox>("RichTextBox");
   place(*RichTextBox, Frame2, 5850, 2280, 3500, 1000);
+  ui::LimitToField(*RichTextBox, &store::ExitRecord::Note);
   Command1 = &add<CommandButton>("Command1");
   place(*Command1, Frame2, 9600, 2280, 1650, 480);
   Command1->setCaption("Enregistrer");

@@ -12,6 +12,7 @@
 #include "store/agenda_records.h"
 #include "store/repro_records.h"
 #include "ui/date_box.h"
+#include "ui/field_limit.h"
 #include "ui/focus_colours.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
@@ -138,6 +139,7 @@ EventFormBase::EventFormBase(std::string name, const std::string& title, int hei
   forms::RichTextBox& obs = RichTextBox.add(0);
   obs.setContainer(&Frame1);
   place(obs, 1440, 3600, 5800, 800);
+  ui::LimitToField(obs, &store::ReproRecord::Observation);
   for (int i = 0; i < 2; ++i) {
     forms::CommandButton& b = Command1.add(i);
     b.setContainer(&Frame1);
