@@ -31,6 +31,8 @@ COMPOSED = {
     "Le registre est plein (32767 animaux) …": ["Le registre", "plein", "animaux"],
     "Le fichier des mouvements de lots est complet (32767 séjours) …":
         ["Le fichier des mouvements de lots", "complet", "séjours"],
+    "Le fichier des lactations est plein (32767 lactations), enregistrement impossible":
+        ["Le fichier des lactations", "plein", "lactations", "impossible"],
 }
 
 LITERAL = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')
