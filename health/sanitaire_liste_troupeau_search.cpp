@@ -50,7 +50,8 @@ InterventionsByAnimal interventionsByAnimal(const store::SlotBlock& slots, std::
     const std::string_view slot = slots.slot(n);
     if (key.marksDeleted(slot)) return 0;
     const std::int16_t a = animal.int16(slot);
-    return a >= 1 && a <= animals ? a : 0;
+    if (a < 1 || a > animals) return 0;
+    return a;
   };
   // Counted first, then placed: two passes over the key fields, no list per animal.
   for (std::int32_t n = 1; n <= slots.count(); ++n)

@@ -386,28 +386,36 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
   return QMainWindow::eventFilter(watched, e);
 }
 
+void FormWindow::checkPlacement() {
+  if (!form_ || !isVisible() || settled_ || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    return;
+  if (frame() != appliedFrame_) syncSize();
+  const QMargins fr = frame();
+  const QRect outer(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
+  if (!workArea().contains(outer)) {
+    place();
+    return;
+  }
+  // Framed by the window manager and whole on the screen: from now on, where the window stands
+  // is the user's choice.
+  const QWindow* handle = windowHandle();
+  if (handle && !handle->frameMargins().isNull()) settled_ = true;
+}
+
 bool FormWindow::event(QEvent* e) {
   // Once the window manager framed the window, its size and place are worked out again with
   // the frame drawn; a window that opens with part of its frame off the work area is placed
   // again, title bar included. A move by the user (a drag) is the user's choice: the window
   // stays where it was dropped, even partly off the screen.
-  if (e->type() == QEvent::Show) settled_ = false;
-  if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && form_ && !settled_)
-    QTimer::singleShot(0, this, [this] {
-      if (!form_ || !isVisible() || settled_ || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        return;
-      if (frame() != appliedFrame_) syncSize();
-      const QMargins fr = frame();
-      const QRect outer(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
-      if (!workArea().contains(outer)) {
-        place();
-        return;
-      }
-      // Framed by the window manager and whole on the screen: from now on, where the window
-      // stands is the user's choice.
-      const QWindow* handle = windowHandle();
-      if (handle && !handle->frameMargins().isNull()) settled_ = true;
-    });
+  if (e->type() == QEvent::Show) {
+    settled_ = false;
+    // The frame may come after the last move of the opening: look again a little later, so a
+    // window framed whole on the screen is settled before the user first drags it.
+    for (const int ms : {300, 1000}) QTimer::singleShot(ms, this, [this] { checkPlacement(); });
+  }
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) &&
+      form_ && !settled_)
+    QTimer::singleShot(0, this, [this] { checkPlacement(); });
   if (e->type() == QEvent::WindowActivate && form_) {
     // The activation the shell asked for (it may arrive late, after another window was asked
     // for) is not the user's choice.

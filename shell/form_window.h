@@ -55,6 +55,9 @@ class FormWindow : public QMainWindow {
   // Puts the frame (title bar included) at the form's position, moved as little as needed to
   // lie whole in the screen's work area.
   void place();
+  // While the window opens: placed again when its frame is not whole on the work area; settled
+  // (left where the user puts it) once framed and whole.
+  void checkPlacement();
   // The frame the window manager draws around the window: this window's once it is known,
   // else the last one seen on another window.
   QMargins frame() const;
