@@ -398,8 +398,9 @@ void FormWindow::checkPlacement() {
   }
   // Framed by the window manager and whole on the screen: from now on, where the window stands
   // is the user's choice.
+  // A window manager that never tells its frame still has the window's opening over after a second.
   const QWindow* handle = windowHandle();
-  if (handle && !handle->frameMargins().isNull()) settled_ = true;
+  if ((handle && !handle->frameMargins().isNull()) || shownFor_.elapsed() >= 1000) settled_ = true;
 }
 
 bool FormWindow::event(QEvent* e) {
@@ -409,9 +410,10 @@ bool FormWindow::event(QEvent* e) {
   // stays where it was dropped, even partly off the screen.
   if (e->type() == QEvent::Show) {
     settled_ = false;
+    shownFor_.start();
     // The frame may come after the last move of the opening: look again a little later, so a
     // window framed whole on the screen is settled before the user first drags it.
-    for (const int ms : {300, 1000}) QTimer::singleShot(ms, this, [this] { checkPlacement(); });
+    for (const int ms : {300, 1000, 1500}) QTimer::singleShot(ms, this, [this] { checkPlacement(); });
   }
   if ((e->type() == QEvent::Move || e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) &&
       form_ && !settled_)

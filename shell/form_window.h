@@ -2,6 +2,7 @@
 // The window of one open form: a menu bar, a canvas holding the control widgets at the form's
 // geometry, and a status bar when the form has one. The canvas lies in a scroll area that shows
 // scroll bars only when the screen's work area is smaller than the canvas.
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
@@ -91,6 +92,7 @@ class FormWindow : public QMainWindow {
   int appliedPointer_ = 0;
   // Opened, framed and placed whole on the screen: moves from now on are the user's.
   bool settled_ = false;
+  QElapsedTimer shownFor_;           // since the window was last shown
   qint64 activationRequested_ = -1;  // when the shell asked for an activation (ms since epoch)
 };
 
