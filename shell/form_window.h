@@ -41,6 +41,8 @@ class FormWindow : public QMainWindow {
 
   // Brings the window forward for the run time; the activation that follows is not the user's.
   void activateForRuntime();
+  // The window has opened: from now on, where it stands is the user's choice.
+  bool settled() const { return settled_; }
 
   ControlView* viewOf(const forms::Control* c) const;
   QAction* actionOf(const forms::MenuItem* item) const;
@@ -90,7 +92,6 @@ class FormWindow : public QMainWindow {
   bool appliedOnTop_ = false;
   forms::WindowState appliedState_ = forms::WindowState::Normal;
   int appliedPointer_ = 0;
-  // Opened, framed and placed whole on the screen: moves from now on are the user's.
   bool settled_ = false;
   QElapsedTimer shownFor_;           // since the window was last shown
   qint64 activationRequested_ = -1;  // when the shell asked for an activation (ms since epoch)

@@ -191,7 +191,7 @@ Placed settle(const QWidget& w, const QRect& area) {
     QThread::msleep(10);
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     p = where(w);
-  } while (!(p.framed && area.contains(p.frame)) && clock.elapsed() < 1500);
+  } while (!(p.framed && area.contains(p.frame)) && clock.elapsed() < 4000);
   return p;
 }
 
@@ -449,7 +449,7 @@ TEST_F(Desk, ALactationChartWritesEveryControlNumberWhole) {
 #ifdef TELMARO_DESK_XCB
 // Left out of the runs until it holds under load: on a busy machine (a load of 40 and more) the
 // dropped window was found back in the corner, though it stays where dropped on a quiet desktop.
-TEST_F(Desk, DISABLED_AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
+TEST_F(Desk, AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
   const QRect area = workArea();
   // Every window opens at the top-left corner, over the one it came from: the farmer drags it
   // aside, even partly off the screen, to see what it covers, and it stays there; opened again,
@@ -475,6 +475,11 @@ TEST_F(Desk, DISABLED_AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
     const Placed opened = settle(*w, area);
     ASSERT_TRUE(opened.framed);
     EXPECT_TRUE(area.contains(opened.frame)) << "opened at " << text(opened.frame);
+    // A person drags a window once it has opened; on a loaded machine the opening takes longer.
+    QElapsedTimer opening;
+    opening.start();
+    while (!w->settled() && opening.elapsed() < 10000) wait(50);
+    ASSERT_TRUE(w->settled());
     const QPoint drop(area.right() + 1 - opened.frame.width() + c.right,
                       area.bottom() + 1 - opened.frame.height() + c.down);
     // The window manager may still be busy with the new window: the drag is made again until
