@@ -10,10 +10,11 @@ and base/ (tests and benchmarks aside), the check reads each source with its com
 contents of its strings blanked, so that a statement split over lines reads as one, and reports
 with its file and line each kind of byte handling:
 - the codec's inner parts, a field descriptor, its offset, a number read from little-endian bytes;
-- a text cut at a written place (substr, compare, mid, or a pointer moved along the text) whose
-  start is a number, written out or named by an integer constant: a cut from the start (0) is a
-  prefix; the date parts of a "dd/mm/yyyy" text lie within its first ten characters, and a cut
-  there is the date's (base/ has the conversions); a cut past them is a record's field;
+- a text cut at a written place (substr, compare, mid, a text made from a pointer moved along
+  another, or the pointer itself) whose start is a number, written out or named by an integer
+  constant. A cut from the start (0) is a prefix; the month (3, 2) and the year (6, 4) of a
+  "dd/mm/yyyy" text are the date's parts, and the rest of a text from one of its first ten
+  characters (`substr(1)`) is no field; any other cut is a record's field;
 - an integer constant named as a length, an offset or a position (`kLenMilk`, `kNameAt`);
 - a number put together from bytes taken out of a text or buffer (`b[1] << 8 | b[0]`,
   `s[0] * 256`), or a buffer read through a pointer to a 16- or 32-bit integer;
@@ -49,7 +50,10 @@ LAYOUT_NAME = re.compile(r"(?:^|_|[a-z0-9])(?:Len|Length|Offset|Pos|Position)(?:
 DATE_LENGTH = 10  # "dd/mm/yyyy"
 NUMBER = r"(?:\d+[uUlL]*|[A-Za-z_]\w*)"
 CUT = re.compile(r"\.\s*(?:substr|compare|mid)\s*\(\s*(" + NUMBER + r")\s*(?:,\s*(" + NUMBER + r")\s*)?[,)]"
+                 r"|\b(?:string|string_view|QByteArray|QString)\s*(?:[A-Za-z_]\w*\s*)?[({]\s*[\w.:>-]+(?:\(\s*\))?\s*\+\s*(" + NUMBER
+                 + r")\s*,\s*(" + NUMBER + r")\s*[)}]"
                  r"|\.\s*(?:data|c_str|begin|cbegin)\s*\(\s*\)\s*\+\s*(" + NUMBER + r")\b")
+DATE_PARTS = {(3, 2), (6, 4)}  # month and year of "dd/mm/yyyy"
 
 # base/ knows no record (its code page and date conversions handle bytes of text); tests/, bench/
 # and tools/ are never checked (check_layers.EXEMPT).
@@ -95,12 +99,12 @@ def faults_of(source, text):
         if LAYOUT_NAME.search(name):
             report(m.start(), "declares a record layout of its own")
     for m in CUT.finditer(code):
-        start = value_of(m.group(1) or m.group(3), constants)
-        length = value_of(m.group(2), constants) if m.group(2) else None
-        if not start:
+        start = value_of(m.group(1) or m.group(3) or m.group(5), constants)
+        written = m.group(2) or m.group(4)
+        length = value_of(written, constants) if written else None
+        if not start or (start, length) in DATE_PARTS or (not written and start < DATE_LENGTH):
             continue
-        if start >= DATE_LENGTH or (length is not None and start + length > DATE_LENGTH):
-            report(m.start(), "cuts a record's bytes at a written offset")
+        report(m.start(), "cuts a record's bytes at a written offset")
     return [found[n] for n in sorted(found)]
 
 
@@ -127,6 +131,7 @@ def self_test():
                                 "auto t = text.substr(3, 2); auto p = rect.offset(); auto s = slots[i];\n"
                                 "auto y = g_RefDate.substr(6, 4); auto head = name.substr(0, 40);\n"
                                 "auto rest = number.substr(1); bool r = key.compare(0, 5, \"Repro\") == 0;\n"
+                                "std::string_view tail(text.data() + 1, n - 1); auto m = d.substr(3, 2);\n"
                                 "constexpr int ButtonWidth = 3135; box.maxLength = 40;\n"
                                 'const char* m = "substr(2, 40) memcpy << 8";\n'
                                 "Color c = (Color(g & 255) << 8) | Color(b & 255); head = head << 8 | k;\n"),
@@ -142,10 +147,13 @@ def self_test():
     bad["ui/d.cpp"] = "auto t = slot.substr(f.offset, f.width);\n"
     bad["health/e.cpp"] = "constexpr std::size_t kCardLength = 568;\nauto n = card.substr(2, 40);\n"
     bad["movements/f.cpp"] = "auto n = bytes.data() + 12;\n"
-    # The same faults under other names and layouts.
+    # The same faults under other names and layouts: last turn's cut with the variable renamed,
+    # offsets named by constants, 16-bit numbers made of two bytes, a copy out of a record's
+    # buffer, a record length of one's own, a cut split over lines, a pointer moved along a text.
     bad["health/g.cpp"] = "std::string name = line.substr(2, 40);\n"
     bad["production/h.cpp"] = ("constexpr std::size_t kNameAt = 12;\n"
                                "std::string name(std::string_view(buffer).substr(kNameAt, 40));\n")
+    bad["movements/o.cpp"] = "constexpr int kName = 12, kWide = 40;\nbool same = line.compare(kName, kWide, n) == 0;\n"
     bad["register/i.cpp"] = ("const unsigned char* b = p;\n"
                              "int number = (b[1] << 8) | b[0];\n"
                              "int other = static_cast<unsigned char>(s[3]) * 256 +\n"
@@ -154,13 +162,15 @@ def self_test():
     bad["movements/j.cpp"] = "MilkRecord m;\nstd::memcpy(&m.Yield, buffer.data() + 4, sizeof m.Yield);\n"
     bad["production/k.cpp"] = "constexpr int kLenMilk = 212;\nstd::string slot(kLenMilk, ' ');\n"
     bad["appointments/l.cpp"] = "auto day = text\n    .substr(\n        14,\n        2);\n"
+    bad["ui/n.cpp"] = ("auto code = entry.substr(3, 1);\nstd::string_view name(p + 12, 40);\n"
+                       "auto rest = line.substr(2, width);\n")
     bad["utilities/m.cpp"] = "#define OFFSET_NAME 40\nconst int n = *reinterpret_cast<const std::int16_t*>(p);\n"
     faults = check(make_tree(bad, "bytes-"))
     expected = ["appointments/l.cpp:2:", "health/e.cpp:1:", "health/e.cpp:2:", "health/g.cpp:1:",
-                "movements/f.cpp:1:", "movements/j.cpp:2:", "production/h.cpp:1:", "production/h.cpp:2:",
-                "production/k.cpp:1:", "register/i.cpp:2:", "register/i.cpp:3:", "register/i.cpp:5:",
-                "repro/a.cpp:2:", "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:", "utilities/m.cpp:1:",
-                "utilities/m.cpp:2:"]
+                "movements/f.cpp:1:", "movements/j.cpp:2:", "movements/o.cpp:2:", "production/h.cpp:1:",
+                "production/h.cpp:2:", "production/k.cpp:1:", "register/i.cpp:2:", "register/i.cpp:3:",
+                "register/i.cpp:5:", "repro/a.cpp:2:", "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:",
+                "ui/n.cpp:1:", "ui/n.cpp:2:", "ui/n.cpp:3:", "utilities/m.cpp:1:", "utilities/m.cpp:2:"]
     return expect_faults(faults, expected, "byte")
 
 
