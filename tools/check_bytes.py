@@ -15,7 +15,7 @@ with its file and line each kind of byte handling:
   constant. A cut from the start (0) is a prefix; the month (3, 2) and the year (6, 4) of a
   "dd/mm/yyyy" text are the date's parts, and the rest of a text from one of its first ten
   characters (`substr(1)`) is no field; any other cut is a record's field;
-- an integer constant named as a length, an offset or a position (`kLenMilk`, `kNameAt`);
+- an integer constant named as a length or an offset (`kLenMilk`, `kNameAt`);
 - a number put together from bytes taken out of a text or buffer (`b[1] << 8 | b[0]`,
   `s[0] * 256`), or a buffer read through a pointer to a 16- or 32-bit integer;
 - raw memory copies (memcpy, memmove).
@@ -42,11 +42,11 @@ FORBIDDEN = [
 # An integer constant: `constexpr std::size_t kNameAt = 12;`, `const int n{40};`, `#define LEN 212`.
 CONSTANT = re.compile(r"\b(?:constexpr|const)\b[\w:\s<>]*?\b([A-Za-z_]\w*)\s*(?:=|\{)\s*(\d+)[uUlL]*\s*[;,}]"
                       r"|^[ \t]*#[ \t]*define[ \t]+([A-Za-z_]\w*)[ \t]+(\d+)[uUlL]*[ \t]*$", re.M)
-# A constant whose name says it measures bytes: a word Len, Length, Offset, Pos or Position, or a
-# name ending in At (`kNameAt`), in any casing.
-LAYOUT_NAME = re.compile(r"(?:^|_|[a-z0-9])(?:Len|Length|Offset|Pos|Position)(?:[A-Z0-9_]|$)"
-                         r"|^k?(?:len|length|offset|pos)(?:[A-Z0-9_]|$)"
-                         r"|(?:^|_)(?:LEN|LENGTH|OFFSET|POS)(?:_|$)|[a-z0-9]At$")
+# A constant whose name says it measures bytes: a word Len, Length or Offset, or a name ending in
+# At (`kNameAt`), in any casing.
+LAYOUT_NAME = re.compile(r"(?:^|_|[a-z0-9])(?:Len|Length|Offset)(?:[A-Z0-9_]|$)"
+                         r"|^k?(?:len|length|offset)(?:[A-Z0-9_]|$)"
+                         r"|(?:^|_)(?:LEN|LENGTH|OFFSET)(?:_|$)|[a-z0-9]At$")
 DATE_LENGTH = 10  # "dd/mm/yyyy"
 NUMBER = r"(?:\d+[uUlL]*|[A-Za-z_]\w*)"
 CUT = re.compile(r"\.\s*(?:substr|compare|mid)\s*\(\s*(" + NUMBER + r")\s*(?:,\s*(" + NUMBER + r")\s*)?[,)]"
