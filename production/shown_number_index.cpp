@@ -1,14 +1,12 @@
 #include "production/shown_number_index.h"
 
-#include <cstring>
-
 #include "base/convert.h"
 
 namespace production {
 
-ShownNumberIndex::Key::Key(std::string_view key) : words{}, length(static_cast<std::uint8_t>(key.size())) {
-  if (!key.empty()) std::memcpy(words, key.data(), key.size());  // an empty view may hold no pointer
-}
+ShownNumberIndex::Key::Key(std::string_view key)
+    : words{base::keyNumber(key), key.size() > 8 ? base::keyNumber(key.substr(8)) : 0},
+      length(static_cast<std::uint8_t>(key.size())) {}
 
 std::uint64_t ShownNumberIndex::Key::hash() const {
   std::uint64_t h = length;
@@ -33,7 +31,7 @@ void ShownNumberIndex::putInPlace(const Key& key, std::uint32_t value) {
   for (std::size_t i = key.hash() & mask;; i = (i + 1) & mask) {
     Entry& e = entries_[i];
     if (!e.used) {
-      std::memcpy(e.words, key.words, sizeof e.words);
+      e.words = key.words;
       e.length = key.length;
       e.used = true;
       e.value = value;
@@ -69,7 +67,7 @@ void ShownNumberIndex::grow() {
   for (const Entry& e : old) {
     if (!e.used) continue;
     Key k(std::string_view{});
-    std::memcpy(k.words, e.words, sizeof k.words);
+    k.words = e.words;
     k.length = e.length;
     putInPlace(k, e.value);
   }

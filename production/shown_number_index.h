@@ -3,6 +3,7 @@
 // thousands of records: numbers of up to 16 bytes ("FR 1234567890" has 13) are kept in place in
 // one flat table of small entries, so that a look-up reads one entry; longer texts go to an
 // ordinary map.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,21 +23,19 @@ class ShownNumberIndex {
 
  private:
   static constexpr std::size_t InPlace = 16;
-  // A key of up to 16 bytes as two words, zero-padded, with its length.
+  // A key of up to 16 bytes as two words (base::keyNumber of its halves), with its length.
   struct Key {
-    std::uint64_t words[2];
+    std::array<std::uint64_t, 2> words;
     std::uint8_t length;
     explicit Key(std::string_view key);
     std::uint64_t hash() const;
   };
   struct Entry {
-    std::uint64_t words[2];
+    std::array<std::uint64_t, 2> words;
     std::uint32_t value;
     std::uint8_t length;
     bool used;
-    bool holds(const Key& k) const {
-      return used && length == k.length && words[0] == k.words[0] && words[1] == k.words[1];
-    }
+    bool holds(const Key& k) const { return used && length == k.length && words == k.words; }
   };
   void putInPlace(const Key& key, std::uint32_t value);
   void grow();

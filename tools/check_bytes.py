@@ -5,10 +5,20 @@
     tools/check_bytes.py --self-test
 
 A window reads and writes the fields of a slot through store::Column (store/column.h), never
-through the codec's inner functions, a field's byte offset or a hand-written record layout. Outside
-store/ (tests and benchmarks aside), a line that names one of the codec's inner parts, a field
-descriptor or its offset, or that cuts a record's bytes at a number, is reported with its file and
-line.
+through the codec's inner functions, a field's byte offset or a layout of its own. Outside store/
+and base/ (tests and benchmarks aside), the check reads each source with its comments and the
+contents of its strings blanked, so that a statement split over lines reads as one, and reports
+with its file and line each kind of byte handling:
+- the codec's inner parts, a field descriptor, its offset, a number read from little-endian bytes;
+- a text cut at a written place (substr, compare, mid, a text made from a pointer moved along
+  another, or the pointer itself) whose start is a number, written out or named by an integer
+  constant. A cut from the start (0) is a prefix; the month (3, 2) and the year (6, 4) of a
+  "dd/mm/yyyy" text are the date's parts, and the rest of a text from one of its first ten
+  characters (`substr(1)`) is no field; any other cut is a record's field;
+- an integer constant named as a length or an offset (`kLenMilk`, `kNameAt`);
+- a number put together from bytes taken out of a text or buffer (`b[1] << 8 | b[0]`,
+  `s[0] * 256`), or a buffer read through a pointer to a 16- or 32-bit integer;
+- raw memory copies (memcpy, memmove).
 """
 import os
 import re
@@ -16,22 +26,86 @@ import sys
 
 from check_layers import expect_faults, folders_of, make_tree, run, sources_of
 
-# What only store/ may write.
+# What only store/ may write, by its kind.
 FORBIDDEN = [
     (re.compile(r"\bcodec_detail\b"), "uses the codec's inner functions"),
     (re.compile(r"\bfieldNamed\b|\bstore::Field\s*<"), "looks up a field descriptor"),
     (re.compile(r"\b\w*LittleEndian\b"), "reads or writes a number's bytes"),
-    (re.compile(r"\.offset\b(?!\s*\()"), "uses a field's byte offset"),
-    # A record's bytes cut at a written number: "card.substr(2, 40)", "slot.data() + 12", "raw[4]".
-    (re.compile(r"\b(?:slot|bytes|card|raw|record|block)\w*\s*(?:\.substr\(\s*\d|\.data\(\)\s*\+\s*\d|\[\s*\d)"),
-     "cuts a record's bytes at a written offset"),
-    (re.compile(r"\bk\w*(?:Card|Record|Slot)Length\b"), "declares a record layout of its own"),
+    (re.compile(r"\.\s*offset\b(?!\s*\()"), "uses a field's byte offset"),
+    (re.compile(r"\b(?:std\s*::\s*)?(?:memcpy|memmove)\b"), "copies raw bytes"),
+    # A byte shifted into place, or weighed by 256, from an element of a text or buffer.
+    (re.compile(r"\]\s*\)*\s*(?:<<\s*(?:8|16|24)\b|\*\s*256\b)"
+                r"|\]\s*\)*\s*&\s*(?:0[xX][fF]{2}|255)\s*\)\s*<<\s*(?:8|16|24)\b"
+                r"|\b256\s*\*\s*[\w:<>\s(]*\["), "puts a number together from bytes"),
+    (re.compile(r"reinterpret_cast\s*<[^>]*int(?:16|32)_t\s*\*"), "reads a number through a byte pointer"),
 ]
+# An integer constant: `constexpr std::size_t kNameAt = 12;`, `const int n{40};`, `#define LEN 212`.
+CONSTANT = re.compile(r"\b(?:constexpr|const)\b[\w:\s<>]*?\b([A-Za-z_]\w*)\s*(?:=|\{)\s*(\d+)[uUlL]*\s*[;,}]"
+                      r"|^[ \t]*#[ \t]*define[ \t]+([A-Za-z_]\w*)[ \t]+(\d+)[uUlL]*[ \t]*$", re.M)
+# A constant whose name says it measures bytes: a word Len, Length or Offset, or a name ending in
+# At (`kNameAt`), in any casing.
+LAYOUT_NAME = re.compile(r"(?:^|_|[a-z0-9])(?:Len|Length|Offset)(?:[A-Z0-9_]|$)"
+                         r"|^k?(?:len|length|offset)(?:[A-Z0-9_]|$)"
+                         r"|(?:^|_)(?:LEN|LENGTH|OFFSET)(?:_|$)|[a-z0-9]At$")
+DATE_LENGTH = 10  # "dd/mm/yyyy"
+NUMBER = r"(?:\d+[uUlL]*|[A-Za-z_]\w*)"
+CUT = re.compile(r"\.\s*(?:substr|compare|mid)\s*\(\s*(" + NUMBER + r")\s*(?:,\s*(" + NUMBER + r")\s*)?[,)]"
+                 r"|\b(?:string|string_view|QByteArray|QString)\s*(?:[A-Za-z_]\w*\s*)?[({]\s*[\w.:>-]+(?:\(\s*\))?\s*\+\s*(" + NUMBER
+                 + r")\s*,\s*(" + NUMBER + r")\s*[)}]"
+                 r"|\.\s*(?:data|c_str|begin|cbegin)\s*\(\s*\)\s*\+\s*(" + NUMBER + r")\b")
+DATE_PARTS = {(3, 2), (6, 4)}  # month and year of "dd/mm/yyyy"
 
-# base/ knows no record (its code page conversion handles bytes of text); tests/, bench/ and tools/
-# are never checked (check_layers.EXEMPT).
+# base/ knows no record (its code page and date conversions handle bytes of text); tests/, bench/
+# and tools/ are never checked (check_layers.EXEMPT).
 EXEMPT = {"store", "base"}
-COMMENT = re.compile(r"//.*$")
+BLANKED = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def blanked(text):
+    """The text with comments and the insides of string and character literals turned to blanks
+    (line breaks kept, so that a position keeps its line)."""
+    def blank(m):
+        s = m.group(0)
+        if s[0] in "\"'":
+            return s[0] + re.sub(r"[^\n]", " ", s[1:-1]) + s[-1]
+        return re.sub(r"[^\n]", " ", s)
+    return BLANKED.sub(blank, text)
+
+
+def value_of(word, constants):
+    """The number a cut's argument names: written out, or an integer constant of the file."""
+    word = word.rstrip("uUlL")
+    if word.isdigit():
+        return int(word)
+    return constants.get(word)
+
+
+def faults_of(source, text):
+    code = blanked(text)
+    lines = text.split("\n")
+    found = {}
+
+    def report(position, what):
+        number = code.count("\n", 0, position) + 1
+        found.setdefault(number, f"{source}:{number}: {what}: {lines[number - 1].strip()}")
+
+    for pattern, what in FORBIDDEN:
+        for m in pattern.finditer(code):
+            report(m.start(), what)
+    constants = {}
+    for m in CONSTANT.finditer(code):
+        name, value = (m.group(1), m.group(2)) if m.group(1) else (m.group(3), m.group(4))
+        constants[name] = int(value)
+        if LAYOUT_NAME.search(name):
+            report(m.start(), "declares a record layout of its own")
+    for m in CUT.finditer(code):
+        start = value_of(m.group(1) or m.group(3) or m.group(5), constants)
+        written = m.group(2) or m.group(4)
+        length = value_of(written, constants) if written else None
+        if not start or (start, length) in DATE_PARTS or (not written and start < DATE_LENGTH):
+            continue
+        report(m.start(), "cuts a record's bytes at a written offset")
+    return [found[n] for n in sorted(found)]
 
 
 def check(root):
@@ -41,23 +115,26 @@ def check(root):
             continue
         for source in sources_of(root, folder):
             with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
-                lines = f.read().split("\n")
-            for number, line in enumerate(lines, 1):
-                code = COMMENT.sub("", line)
-                for pattern, what in FORBIDDEN:
-                    if pattern.search(code):
-                        faults.append(f"{source}:{number}: {what}: {line.strip()}")
-                        break
+                faults += faults_of(source, f.read())
     return faults
 
 
 def self_test():
-    """The check finds every kind of byte handling outside store/ and passes a sound tree."""
+    """The check finds every kind of byte handling outside store/, however it is named or laid
+    out, and passes a sound tree."""
     sound = {
-        "store/codec.h": "namespace codec_detail {}\nauto o = f.offset; auto x = fieldNamed<R>(n);\n",
+        "store/codec.h": ("namespace codec_detail {}\nauto o = f.offset; auto x = fieldNamed<R>(n);\n"
+                          "std::memcpy(&v, slot.data() + 12, 2); constexpr int kNameAt = 12;\n"),
+        "base/convert.cpp": "v = v << 8 | static_cast<unsigned char>(key[i]);\n",
         "health/register.cpp": ('static const store::Column<M> date("InterventionDate");\n'
-                                "auto d = date.trimmed(slot, scratch);  // not codec_detail\n"
-                                "auto t = text.substr(3, 2); auto p = rect.offset(); auto s = slots[i];\n"),
+                                "auto d = date.trimmed(slot, scratch);  // not codec_detail, memcpy\n"
+                                "auto t = text.substr(3, 2); auto p = rect.offset(); auto s = slots[i];\n"
+                                "auto y = g_RefDate.substr(6, 4); auto head = name.substr(0, 40);\n"
+                                "auto rest = number.substr(1); bool r = key.compare(0, 5, \"Repro\") == 0;\n"
+                                "std::string_view tail(text.data() + 1, n - 1); auto m = d.substr(3, 2);\n"
+                                "constexpr int ButtonWidth = 3135; box.maxLength = 40;\n"
+                                'const char* m = "substr(2, 40) memcpy << 8";\n'
+                                "Color c = (Color(g & 255) << 8) | Color(b & 255); head = head << 8 | k;\n"),
         "tests/unit/codec_test.cpp": "codec_detail::isAscii(p, 8);\n",
         "bench/b.cpp": "auto o = f.offset;\n",
     }
@@ -70,9 +147,30 @@ def self_test():
     bad["ui/d.cpp"] = "auto t = slot.substr(f.offset, f.width);\n"
     bad["health/e.cpp"] = "constexpr std::size_t kCardLength = 568;\nauto n = card.substr(2, 40);\n"
     bad["movements/f.cpp"] = "auto n = bytes.data() + 12;\n"
+    # The same faults under other names and layouts: last turn's cut with the variable renamed,
+    # offsets named by constants, 16-bit numbers made of two bytes, a copy out of a record's
+    # buffer, a record length of one's own, a cut split over lines, a pointer moved along a text.
+    bad["health/g.cpp"] = "std::string name = line.substr(2, 40);\n"
+    bad["production/h.cpp"] = ("constexpr std::size_t kNameAt = 12;\n"
+                               "std::string name(std::string_view(buffer).substr(kNameAt, 40));\n")
+    bad["movements/o.cpp"] = "constexpr int kName = 12, kWide = 40;\nbool same = line.compare(kName, kWide, n) == 0;\n"
+    bad["register/i.cpp"] = ("const unsigned char* b = p;\n"
+                             "int number = (b[1] << 8) | b[0];\n"
+                             "int other = static_cast<unsigned char>(s[3]) * 256 +\n"
+                             "            static_cast<unsigned char>(s[2]);\n"
+                             "int third = (static_cast<unsigned char>(s[5]) & 0xFF) << 8 | s[4];\n")
+    bad["movements/j.cpp"] = "MilkRecord m;\nstd::memcpy(&m.Yield, buffer.data() + 4, sizeof m.Yield);\n"
+    bad["production/k.cpp"] = "constexpr int kLenMilk = 212;\nstd::string slot(kLenMilk, ' ');\n"
+    bad["appointments/l.cpp"] = "auto day = text\n    .substr(\n        14,\n        2);\n"
+    bad["ui/n.cpp"] = ("auto code = entry.substr(3, 1);\nstd::string_view name(p + 12, 40);\n"
+                       "auto rest = line.substr(2, width);\n")
+    bad["utilities/m.cpp"] = "#define OFFSET_NAME 40\nconst int n = *reinterpret_cast<const std::int16_t*>(p);\n"
     faults = check(make_tree(bad, "bytes-"))
-    expected = ["health/e.cpp:1:", "health/e.cpp:2:", "movements/f.cpp:1:", "repro/a.cpp:2:",
-                "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:"]
+    expected = ["appointments/l.cpp:2:", "health/e.cpp:1:", "health/e.cpp:2:", "health/g.cpp:1:",
+                "movements/f.cpp:1:", "movements/j.cpp:2:", "movements/o.cpp:2:", "production/h.cpp:1:",
+                "production/h.cpp:2:", "production/k.cpp:1:", "register/i.cpp:2:", "register/i.cpp:3:",
+                "register/i.cpp:5:", "repro/a.cpp:2:", "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:",
+                "ui/n.cpp:1:", "ui/n.cpp:2:", "ui/n.cpp:3:", "utilities/m.cpp:1:", "utilities/m.cpp:2:"]
     return expect_faults(faults, expected, "byte")
 
 
