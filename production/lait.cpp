@@ -250,7 +250,7 @@ void Lait::Option1_Click(int index) {
   const int row = Grid2.rowSel();
   Grid2.setRow(row);
   Grid2.setCol(0);
-  if (row < 1 || base::val(Grid2.textMatrix(row, 0)) == 0) return;
+  if (row < 1 || base::val(Grid2.textMatrix(row, HerdAnimalNo)) == 0) return;
   showWindow("Lait_Saisie");
 }
 
@@ -275,10 +275,13 @@ void Lait::MenuFlotEffacer_Click() {
 
 void Lait::sortRegister(bool descending) {
   const int col = ChosenColumn;
+  const auto columns = registerColumns();
   ui::RecordsForSort<store::MilkControlRecord> records(store::MilkControlFile);
-  ui::SortRequest rq{&Grid1, &List1, descending, RegisterCols - 1};
+  ui::SortRequest rq{&Grid1, &List1, descending, static_cast<int>(columns.size()) - 1};
   rq.prepare = [&](const std::vector<int>& recNos) { records.read(recNos); };
-  rq.key = [&](int n) -> std::optional<ui::SortKey> { return registerSortKey(col, records.at(n)); };
+  rq.key = [&](int n) -> std::optional<ui::SortKey> {
+    return ui::columnSortKey(columns, col, records.at(n));
+  };
   rq.writeTitles = [&] { resetRegisterGrid(Grid1); };
   rq.fillRow = [&](int row, int n) {
     store::MilkControlRecord r = records.at(n);
@@ -295,50 +298,36 @@ void Lait::MenuFlotTriMoins_Click() { sortRegister(true); }
 // ---- search -----------------------------------------------------------------------------------------
 
 void Lait::MenuFlotRecherche_Click() {
-  if (openColumnSearch(searchControls(), Grid1, ChosenColumn)) return;
-  switch (ChosenColumn) {
-    case 6: openSearchPanel(searchControls(), 8, "Vêlage"); break;
-    case 11: openSearchPanel(searchControls(), 8, "Date Ctrl"); break;
-    default: break;
-  }
+  Grid1.setRow(0);
+  Grid1.setCol(ChosenColumn);
+  if (const int panel = ui::columnSearchPanel(registerColumns(), ChosenColumn))
+    openSearchPanel(searchControls(), panel, Grid1.textMatrix(0, ChosenColumn));
 }
 
 void Lait::CommandChercher_Click(int index) {
   if (!searchPanelCheck(searchControls(), index)) return;
-  // The searchable columns; only a control with a date in the period is found by a date.
-  static constexpr ui::SearchColumn Columns[] = {
-      {1, 1, ui::Meets::Text},  {2, 2, ui::Meets::Text},        {3, 3, ui::Meets::Text},
-      {5, 10, ui::Meets::Text}, {6, 8, ui::Meets::DatedPeriod}, {11, 8, ui::Meets::DatedPeriod}};
+  // Only a control with a date in the period is found by a date.
+  const auto columns = registerColumns();
   const int col = ChosenColumn;
-  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
+  const ui::ColumnSearch<store::MilkControlRecord>* searched = ui::columnSearch(columns, col);
   ui::SearchAsked asked;
-  switch (col) {
+  switch (searched ? searched->panel : 0) {
     case 1: asked.criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
     case 2: asked.criterion = base::trim(TextNb(2).text()); break;
     case 3: asked.criterion = base::trim(Text(3).text()); break;
-    case 5: asked.criterion = ui::LotGridCriterion(Grid10); break;
+    case 10: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
   asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
   asked.endKey = ui::periodKey(MaskEdBoxDate(1).text());
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
-  auto valueOf = [col](const store::MilkControlRecord& r) {
-    switch (col) {
-      case 1: return r.ShownNationalNo;
-      case 2: return base::format(r.WorkNo, "0000");
-      case 3: return r.Name;
-      case 5: return r.Lot;
-      case 6: return r.CalvingDate;
-      default: return r.ControlDate;
-    }
-  };
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
   const auto found = ui::Narrow(ui::ListedNumbers(List0Bis), ui::Examine::LastToFirst,
                                 [&](int n) -> std::optional<std::string> {
                                   if (n < 1 || n > file.slotCount()) return std::nullopt;
                                   if (!searched)
                                     return std::string();  // a column without a search keeps every control
-                                  return meets.found(valueOf(file.read(n)));
+                                  return meets.found(ui::searchedValue(columns, col, file.read(n)));
                                 });
   if (!found.empty()) resetRegisterGrid(Grid1);
   ui::ShowFound(found, {.grid = Grid1,

@@ -1,6 +1,7 @@
 #include "production/lait_grids.h"
 
 #include "base/convert.h"
+#include "production/milk_rules.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/files.h"
@@ -8,6 +9,7 @@
 #include "ui/animal_list.h"
 #include "ui/date_box.h"
 #include "ui/focus_colours.h"
+#include "ui/grid_columns.h"
 #include "ui/input_boxes.h"
 #include "ui/search_panels.h"
 
@@ -15,134 +17,176 @@ namespace milk {
 
 namespace {
 
-struct Column {
-  const char* title;
-  int width;
-};
+using M = store::MilkControlRecord;
+using ui::cellNumber, ui::cellText, ui::dateKey, ui::numberKey, ui::textKey;
+constexpr auto L = forms::Align::Left, R = forms::Align::Right;
 
-constexpr Column RegisterColumns[RegisterCols] = {{"", 0},
-                                                  {"N° national", 1800},
-                                                  {"N° travail", 500},
-                                                  {"Nom", 1800},
-                                                  {"Age", 700},
-                                                  {"Lot", 1800},
-                                                  {"Vêlage", 1000},
-                                                  {"N°Lact", 500},
-                                                  {"Durée", 500},
-                                                  {"Sanitaire", 1000},
-                                                  {"N°Ctrl", 700},
-                                                  {"Date Ctrl", 1000},
-                                                  {"Prod/J", 500},
-                                                  {"TB", 500},
-                                                  {"TP", 500},
-                                                  {"Germes", 500},
-                                                  {"Cell.", 500},
-                                                  {"Spores", 500},
-                                                  {"Lipo", 500},
-                                                  {"Inhib", 500},
-                                                  {"Observation", 4000}};
+std::string recordNo(const M& r) { return std::to_string(r.RecNo); }
+// The work number is searched with its four digits.
+std::string fourDigitWorkNo(const M& r) { return base::format(r.WorkNo, "0000"); }
+// The age each control recorded, ordered by its length in days.
+ui::SortKey ageKey(const M& r) { return herd::AgeSortKey(herd::AgeTextDays(r.Age)); }
 
-constexpr Column HerdColumns[HerdCols] = {{"", 0},
-                                          {"N° national", 1800},
-                                          {"N° travail", 500},
-                                          {"Nom", 1800},
-                                          {"Age", 700},
-                                          {"Lot", 1800},
-                                          {"Vêlage", 1000},
-                                          {"N°Lact.", 700},
-                                          {"Dur.Lact.", 700},
-                                          {"Sanitaire", 1500},
-                                          {"Déb.Sanit", 1000},
-                                          {"Fin Sanit", 1000},
-                                          {"N°Ctrl", 700},
-                                          {"Date Ctrl", 1000},
-                                          {"Prod/J", 700},
-                                          {"TB", 700},
-                                          {"TP", 700},
-                                          {"Germes", 700},
-                                          {"Cell.", 700},
-                                          {"Spores", 700},
-                                          {"Lipo", 700},
-                                          {"Inhib", 700},
-                                          {"Observation", 4000}};
+constexpr ui::ColumnSearch<M> Lots{10}, Dated{8, ui::Meets::DatedPeriod};
 
-template <int N>
-void layOut(forms::FlexGrid& grid, const Column (&columns)[N]) {
-  grid.clear();
-  grid.setCols(N);
-  grid.setRows(2);
-  for (int c = 0; c < N; ++c) {
-    grid.setColWidth(c, columns[c].width);
-    grid.setTextMatrix(0, c, columns[c].title);
-  }
+// title, width, alignment, cell, sort key, search (panel, match, value), print (title, width)
+constexpr ui::GridColumn<M> RegisterColumns[] = {
+    {"", 0, L, recordNo},
+    {"N° national",
+     1800,
+     L,
+     cellText<&M::ShownNationalNo>,
+     textKey<&M::ShownNationalNo>,
+     {1},
+     {"     N° NATIONAL", 1500}},
+    {"N° travail",
+     500,
+     L,
+     cellNumber<&M::WorkNo>,
+     numberKey<&M::WorkNo>,
+     {2, ui::Meets::Text, fourDigitWorkNo},
+     {"TRAV", 600}},
+    {"Nom", 1800, L, cellText<&M::Name>, textKey<&M::Name>, {3}, {"          NOM", 1500}},
+    {"Age", 700, L, cellText<&M::Age>, ageKey},
+    {"Lot", 1800, L, cellText<&M::Lot>, textKey<&M::Lot>, Lots, {"          LOT", 1500}},
+    {"Vêlage", 1000, L, cellText<&M::CalvingDate>, dateKey<&M::CalvingDate>, Dated, {"   VELAGE", 1000}},
+    {"N°Lact", 500, R, cellNumber<&M::LactationNo>, numberKey<&M::LactationNo>, {}, {"LAC", 400}},
+    {"Durée", 500, R, cellNumber<&M::PeriodDays>, numberKey<&M::PeriodDays>, {}, {"DUR", 400}},
+    {"Sanitaire", 1000, R, cellText<&M::MastitisDate>, dateKey<&M::MastitisDate>, {}, {"  SANITAIRE", 1000}},
+    {"N°Ctrl", 700, R, cellNumber<&M::ControlNo>, numberKey<&M::ControlNo>, {}, {"CTR", 400}},
+    {"Date Ctrl", 1000, R, cellText<&M::ControlDate>, dateKey<&M::ControlDate>, Dated, {"    DATE", 1000}},
+    {"Prod/J", 500, R, cellText<&M::DailyYield>, numberKey<&M::DailyYield>, {}, {" /J", 400}},
+    {"TB", 500, R, cellText<&M::FatRate>, numberKey<&M::FatRate>, {}, {"TB", 400}},
+    {"TP", 500, R, cellText<&M::ProteinRate>, numberKey<&M::ProteinRate>, {}, {"TP", 400}},
+    {"Germes", 500, R, cellText<&M::Germs>, numberKey<&M::Germs>, {}, {" G", 400}},
+    {"Cell.", 500, R, cellText<&M::CellCount>, numberKey<&M::CellCount>, {}, {" C", 400}},
+    {"Spores", 500, R, cellText<&M::Spores>, numberKey<&M::Spores>, {}, {" S", 400}},
+    {"Lipo", 500, R, cellText<&M::Lipolysis>, numberKey<&M::Lipolysis>, {}, {" L", 400}},
+    {"Inhib", 500, R, cellText<&M::Inhibitors>, numberKey<&M::Inhibitors>, {}, {"  I", 400}},
+    {"Observation",
+     4000,
+     L,
+     cellText<&M::Observation>,
+     textKey<&M::Observation>,
+     {},
+     {"                  Observation", 3100}}};
+
+// A cow's text and its key as the herd list orders it: a blank number or a missing date is kept
+// after the others.
+template <std::string (*Cell)(const HerdRow&)>
+ui::SortKey textOf(const HerdRow& r) {
+  return {base::trim(Cell(r))};
 }
+template <std::string (*Cell)(const HerdRow&)>
+ui::SortKey numberOf(const HerdRow& r) {
+  const std::string v = Cell(r);
+  if (base::trim(v).empty()) return {"", true};
+  return {base::format(base::val(v), "0000")};
+}
+template <std::string (*Cell)(const HerdRow&)>
+ui::SortKey dateOf(const HerdRow& r) {
+  const std::string v = Cell(r);
+  if (base::val(v) > 0) return {ui::periodKey(v)};
+  return {"", true};
+}
+
+std::string animalNo(const HerdRow& r) { return std::to_string(r.n); }
+std::string nationalNo(const HerdRow& r) { return store::shownNationalNo(r.animal); }
+std::string workNo(const HerdRow& r) { return base::format(r.animal.WorkNo, "0000"); }
+std::string name(const HerdRow& r) { return base::trim(r.animal.Name); }
+std::string age(const HerdRow& r) {
+  const auto days = base::ageDays(base::trim(r.animal.BirthDate), r.refDate);
+  return days ? herd::AgeText(*days) : std::string();
+}
+// Ages order by their days from the birth date, not by the number their text begins with.
+ui::SortKey ageOrder(const HerdRow& r) {
+  return herd::AgeSortKey(base::ageDays(base::trim(r.animal.BirthDate), r.refDate));
+}
+std::string lot(const HerdRow& r) { return base::trim(r.animal.Lot); }
+std::string calving(const HerdRow& r) { return r.state.LactationDate; }
+std::string lactationNo(const HerdRow& r) { return std::to_string(r.state.LactationRank); }
+std::string inMilk(const HerdRow& r) {
+  const auto days = daysInMilk(r.state.LactationDate, r.refDate);
+  return days ? std::to_string(*days) : std::string();
+}
+std::string healthSubject(const HerdRow& r) { return r.state.HealthSubject; }
+std::string healthDate(const HerdRow& r) { return r.state.HealthDate; }
+std::string withdrawalEnd(const HerdRow& r) { return r.state.MilkWithdrawalEnd; }
+// The cow's newest control: blank when she has none.
+std::string controlNo(const HerdRow& r) {
+  return r.control ? std::to_string(r.control->ControlNo) : std::string();
+}
+template <auto Field>
+std::string control(const HerdRow& r) {
+  return r.control ? base::trim(r.control->*Field) : std::string();
+}
+
+constexpr ui::ColumnSearch<HerdRow> HerdLots{10}, HerdDated{8, ui::Meets::DatedPeriod};
+
+// title, width, alignment, cell, sort key, search (panel, match), print (title, width)
+constexpr ui::GridColumn<HerdRow> HerdColumns[] = {
+    {"", 0, L, animalNo},
+    {"N° national", 1800, L, nationalNo, textOf<nationalNo>, {1}, {"     N° NATIONAL", 1500}},
+    {"N° travail", 500, L, workNo, textOf<workNo>, {2}, {"TRAV", 600}},
+    {"Nom", 1800, L, name, textOf<name>, {3}, {"          NOM", 1500}},
+    {"Age", 700, L, age, ageOrder, {}, {"  AGE", 600}},
+    {"Lot", 1800, L, lot, textOf<lot>, HerdLots, {"          LOT", 1500}},
+    {"Vêlage", 1000, L, calving, dateOf<calving>, HerdDated, {"   VELAGE", 1000}},
+    {"N°Lact.", 700, L, lactationNo, numberOf<lactationNo>, {}, {"LAC", 400}},
+    {"Dur.Lact.", 700, L, inMilk, numberOf<inMilk>, {}, {"JOURS", 500}},
+    {"Sanitaire", 1500, L, healthSubject, textOf<healthSubject>, {}, {"  SANITAIRE", 1000}},
+    {"Déb.Sanit", 1000, L, healthDate, dateOf<healthDate>, HerdDated},
+    {"Fin Sanit", 1000, L, withdrawalEnd, dateOf<withdrawalEnd>, HerdDated, {"  FIN SANIT", 1000}},
+    {"N°Ctrl", 700, L, controlNo, numberOf<controlNo>, {}, {"CTR", 400}},
+    {"Date Ctrl",
+     1000,
+     L,
+     control<&M::ControlDate>,
+     dateOf<control<&M::ControlDate>>,
+     HerdDated,
+     {"    DATE", 1000}},
+    {"Prod/J", 700, L, control<&M::DailyYield>, numberOf<control<&M::DailyYield>>, {}, {" /J", 400}},
+    {"TB", 700, L, control<&M::FatRate>, numberOf<control<&M::FatRate>>, {}, {"TB", 400}},
+    {"TP", 700, L, control<&M::ProteinRate>, numberOf<control<&M::ProteinRate>>, {}, {"TP", 400}},
+    {"Germes", 700, L, control<&M::Germs>, numberOf<control<&M::Germs>>},
+    {"Cell.", 700, L, control<&M::CellCount>, numberOf<control<&M::CellCount>>, {}, {" C", 400}},
+    {"Spores", 700, L, control<&M::Spores>, numberOf<control<&M::Spores>>},
+    {"Lipo", 700, L, control<&M::Lipolysis>, numberOf<control<&M::Lipolysis>>},
+    {"Inhib", 700, L, control<&M::Inhibitors>, numberOf<control<&M::Inhibitors>>},
+    {"Observation",
+     4000,
+     L,
+     control<&M::Observation>,
+     textOf<control<&M::Observation>>,
+     {},
+     {"         Observation", 1800}}};
+
+// The columns other windows read by their names.
+constexpr bool herdColumnIs(int col, std::string_view title) { return HerdColumns[col].title == title; }
+static_assert(herdColumnIs(HerdAnimalNo, "") && herdColumnIs(HerdNationalNo, "N° national") &&
+              herdColumnIs(HerdWorkNo, "N° travail") && herdColumnIs(HerdName, "Nom") &&
+              herdColumnIs(HerdAge, "Age") && herdColumnIs(HerdLot, "Lot") &&
+              herdColumnIs(HerdCalving, "Vêlage") && herdColumnIs(HerdLactationNo, "N°Lact.") &&
+              herdColumnIs(HerdDaysInMilk, "Dur.Lact.") && herdColumnIs(HerdHealthDate, "Déb.Sanit") &&
+              herdColumnIs(HerdWithdrawalEnd, "Fin Sanit"));
 
 }  // namespace
 
-void resetRegisterGrid(forms::FlexGrid& grid) {
-  layOut(grid, RegisterColumns);
-  for (int c = 0; c < RegisterCols; ++c)
-    grid.setColAlignment(c, c >= 7 && c <= 19 ? forms::Align::Right : forms::Align::Left);
-}
+ui::GridColumns<store::MilkControlRecord> registerColumns() { return RegisterColumns; }
+
+void resetRegisterGrid(forms::FlexGrid& grid) { ui::layOutGrid(grid, registerColumns()); }
 
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MilkControlRecord& r) {
-  const std::string cells[RegisterCols] = {std::to_string(r.RecNo),
-                                           base::trim(r.ShownNationalNo),
-                                           std::to_string(r.WorkNo),
-                                           base::trim(r.Name),
-                                           base::trim(r.Age),
-                                           base::trim(r.Lot),
-                                           base::trim(r.CalvingDate),
-                                           std::to_string(r.LactationNo),
-                                           std::to_string(r.PeriodDays),
-                                           base::trim(r.MastitisDate),
-                                           std::to_string(r.ControlNo),
-                                           base::trim(r.ControlDate),
-                                           base::trim(r.DailyYield),
-                                           base::trim(r.FatRate),
-                                           base::trim(r.ProteinRate),
-                                           base::trim(r.Germs),
-                                           base::trim(r.CellCount),
-                                           base::trim(r.Spores),
-                                           base::trim(r.Lipolysis),
-                                           base::trim(r.Inhibitors),
-                                           base::trim(r.Observation)};
-  for (int c = 0; c < RegisterCols; ++c) grid.setTextMatrix(row, c, cells[c]);
+  ui::fillGridRow(grid, row, registerColumns(), r);
 }
 
-ui::SortKey registerSortKey(int col, const store::MilkControlRecord& r) {
-  auto text = [](const std::string& s) { return ui::SortKey{base::trim(s)}; };
-  auto number = [](double x) { return ui::SortKey{base::format(x, "0000")}; };
-  auto date = [](const std::string& s) {
-    if (base::val(s) > 0) return ui::SortKey{ui::periodKey(base::trim(s))};
-    return ui::SortKey{"", true};
-  };
-  switch (col) {
-    case 1: return text(r.ShownNationalNo);
-    case 2: return number(r.WorkNo);
-    case 3: return text(r.Name);
-    case 4: return herd::AgeSortKey(herd::AgeTextDays(r.Age));  // the age on the control date
-    case 5: return text(r.Lot);
-    case 6: return date(r.CalvingDate);
-    case 7: return number(r.LactationNo);
-    case 8: return number(r.PeriodDays);
-    case 9: return date(r.MastitisDate);
-    case 10: return number(r.ControlNo);
-    case 11: return date(r.ControlDate);
-    case 12: return number(base::val(r.DailyYield));
-    case 13: return number(base::val(r.FatRate));
-    case 14: return number(base::val(r.ProteinRate));
-    case 15: return number(base::val(r.Germs));
-    case 16: return number(base::val(r.CellCount));
-    case 17: return number(base::val(r.Spores));
-    case 18: return number(base::val(r.Lipolysis));
-    case 19: return number(base::val(r.Inhibitors));
-    case 20: return text(r.Observation);
-    default: return ui::SortKey{"", true};
-  }
-}
+ui::GridColumns<HerdRow> herdColumns() { return HerdColumns; }
 
-void resetHerdGrid(forms::FlexGrid& grid) { layOut(grid, HerdColumns); }
+void resetHerdGrid(forms::FlexGrid& grid) { ui::layOutGrid(grid, herdColumns()); }
+
+void fillHerdRow(forms::FlexGrid& grid, int row, const HerdRow& cow) {
+  ui::fillGridRow(grid, row, herdColumns(), cow);
+}
 
 double lactationDays() { return store::readValues("Propos/Animaux/PropLait.fic", 8)[6].asNumber(); }
 

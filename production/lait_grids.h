@@ -1,28 +1,60 @@
 #pragma once
-// The grids of the milk windows: the register of the controls (21 columns, `Lait.Grid1`) and the
-// herd rows of the cows in lactation (23 columns, shared by the list `Lait_ListeTroupeau.Grid1`
-// and the selection `Lait.Grid2`, whose rows are copies of the list's).
+// The grids of the milk windows, each described by its table of columns: the register of the
+// controls (`Lait.Grid1`) and the herd rows of the cows in lactation (shared by the list
+// `Lait_ListeTroupeau.Grid1` and the selection `Lait.Grid2`, whose rows are copies of the list's).
 #include <optional>
 #include <string>
 
 #include "forms/grid.h"
+#include "store/animal_records.h"
+#include "store/entry_records.h"
 #include "store/milk_records.h"
+#include "ui/grid_columns.h"
 #include "ui/sorted_list_sort.h"
 
 namespace milk {
 
-inline constexpr int RegisterCols = 21;
-inline constexpr int HerdCols = 23;
+// The register's columns, one entry per grid column (column 0, hidden, holds the record number):
+// what each shows of a control, how it sorts, its search panel and its print column.
+ui::GridColumns<store::MilkControlRecord> registerColumns();
 
 // Empties the register grid: 2 rows, titles, widths and alignments.
 void resetRegisterGrid(forms::FlexGrid& grid);
-// The 21 cells of one control.
+// The cells of one control.
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MilkControlRecord& r);
-// The key of register column `col` for a sort; absent for a date column without a date.
-ui::SortKey registerSortKey(int col, const store::MilkControlRecord& r);
 
-// Empties a herd grid: 2 rows, the 23 titles and widths.
+// One row of a herd grid: cow `n` with her animal record and her state, her newest control
+// (null when she has none), on the reference date `refDate`.
+struct HerdRow {
+  int n;
+  const store::AnimalRecord& animal;
+  const store::EtatRecord& state;
+  const store::MilkControlRecord* control;
+  const std::string& refDate;
+};
+// The herd grid's columns, one entry per grid column (column 0, hidden, holds the animal number).
+ui::GridColumns<HerdRow> herdColumns();
+// The herd grid's columns read or marked by name: the follow-up reads the list's chosen row, the
+// control entry and the register the selection's rows; the days in milk and the treatment dates
+// turn red.
+enum HerdColumn : int {
+  HerdAnimalNo = 0,
+  HerdNationalNo = 1,
+  HerdWorkNo = 2,
+  HerdName = 3,
+  HerdAge = 4,
+  HerdLot = 5,
+  HerdCalving = 6,
+  HerdLactationNo = 7,
+  HerdDaysInMilk = 8,
+  HerdHealthDate = 10,
+  HerdWithdrawalEnd = 11,
+};
+
+// Empties a herd grid: 2 rows, the titles and widths.
 void resetHerdGrid(forms::FlexGrid& grid);
+// The cells of one cow.
+void fillHerdRow(forms::FlexGrid& grid, int row, const HerdRow& cow);
 
 // The herd's planned lactation length in days (value 7 of the herd reference values).
 double lactationDays();

@@ -100,12 +100,10 @@ void Lait_Lactations::Form_Load() {
   // The cow of the row chosen in the list of the cows in lactation.
   forms::Form* list = forms::rt().find("Lait_ListeTroupeau");
   auto* listGrid = list ? dynamic_cast<forms::FlexGrid*>(list->findControl("Grid1")) : nullptr;
-  std::string cells[8];
-  if (listGrid) {
-    const int row = listGrid->rowSel();
-    for (int c = 1; c <= 7; ++c) cells[c] = base::trim(listGrid->textMatrix(row, c));
-  }
-  const std::string& key = cells[1];
+  auto cell = [listGrid](int col) {
+    return listGrid ? base::trim(listGrid->textMatrix(listGrid->rowSel(), col)) : std::string();
+  };
+  const std::string key = cell(HerdNationalNo);
   Label2(0).setCaption(key);
 
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
@@ -142,10 +140,10 @@ void Lait_Lactations::Form_Load() {
   const std::string total = lactation ? base::trim(lactation->CumulatedQuantity) : std::string();
   const FollowUpHeader h =
       followUpHeader(calving, base::trim(f.rows.front().control.ControlDate), total, lactationDays());
-  Label2(0).setCaption(key + Separator + cells[2] + Separator + cells[3] + Separator + "Age : " + cells[4] +
-                       Separator + "Lot : " + cells[5]);
-  Label2(1).setCaption("Vêlage : " + cells[6] + Separator + "N° lact. : " + cells[7] + Separator +
-                       "Durée : " + h.duration + " jours" + Separator + "à tarir le : " +
+  Label2(0).setCaption(key + Separator + cell(HerdWorkNo) + Separator + cell(HerdName) + Separator +
+                       "Age : " + cell(HerdAge) + Separator + "Lot : " + cell(HerdLot));
+  Label2(1).setCaption("Vêlage : " + cell(HerdCalving) + Separator + "N° lact. : " + cell(HerdLactationNo) +
+                       Separator + "Durée : " + h.duration + " jours" + Separator + "à tarir le : " +
                        (lactation ? base::trim(lactation->PlannedDryOffDate) : std::string()));
   Label2(2).setCaption("Total lactation : " + total + Separator + "Moyenne/jour : " + h.dailyMean +
                        Separator + "Total prév/lactation : " + base::trim(h.projection));

@@ -67,6 +67,12 @@ struct HerdFiles {
   bool has(int n) const { return animals.contains(n); }
   const store::AnimalRecord& animal(int n) const { return animals.at(n); }
   const store::EtatRecord& state(int n) const { return states.at(n); }
+  // `use` given cow n's row on the reference date.
+  template <class Use>
+  auto with(int n, Use use) const {
+    const store::AnimalRecord& a = animal(n);
+    return use(HerdRow{n, a, state(n), controls.of(store::shownNationalNo(a)), session::g_RefDate});
+  }
 };
 
 // Slot `n` (from 1) of a block of slots of `length` bytes.
@@ -188,78 +194,6 @@ void LactatingHerd::findNewestControls() {
   }
 }
 
-// The 23 cells of cow `n` on the reference date `refDate`.
-std::vector<std::string> herdCells(int n, const store::AnimalRecord& a, const store::EtatRecord& e,
-                                   const store::MilkControlRecord* c, const std::string& refDate) {
-  std::vector<std::string> cells(HerdCols);
-  const std::string shown = store::shownNationalNo(a);
-  cells[0] = std::to_string(n);
-  cells[1] = shown;
-  cells[2] = base::format(a.WorkNo, "0000");
-  cells[3] = base::trim(a.Name);
-  if (const auto age = base::ageDays(base::trim(a.BirthDate), refDate)) cells[4] = herd::AgeText(*age);
-  cells[5] = base::trim(a.Lot);
-  cells[6] = e.LactationDate;
-  cells[7] = std::to_string(e.LactationRank);
-  if (const auto days = daysInMilk(e.LactationDate, refDate)) cells[8] = std::to_string(*days);
-  cells[9] = e.HealthSubject;
-  cells[10] = e.HealthDate;
-  cells[11] = e.MilkWithdrawalEnd;
-  if (c) {
-    cells[12] = std::to_string(c->ControlNo);
-    const std::string* texts[] = {&c->ControlDate, &c->DailyYield, &c->FatRate, &c->ProteinRate,
-                                  &c->Germs,       &c->CellCount,  &c->Spores,  &c->Lipolysis,
-                                  &c->Inhibitors,  &c->Observation};
-    for (std::size_t i = 0; i < std::size(texts); ++i) cells[13 + i] = base::trim(*texts[i]);
-  }
-  return cells;
-}
-
-std::vector<std::string> herdCells(const HerdFiles& f, int n) {
-  const store::AnimalRecord& a = f.animal(n);
-  return herdCells(n, a, f.state(n), f.controls.of(store::shownNationalNo(a)), session::g_RefDate);
-}
-
-void writeRow(forms::FlexGrid& grid, int row, const std::vector<std::string>& cells) {
-  for (int c = 0; c < HerdCols; ++c) grid.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
-}
-
-std::optional<ui::SortKey> herdSortKey(int col, const std::vector<std::string>& cells) {
-  const std::string& v = cells[static_cast<std::size_t>(col)];
-  auto date = [&] {
-    if (base::val(v) > 0) return ui::SortKey{ui::periodKey(v)};
-    return ui::SortKey{"", true};
-  };
-  auto number = [&] {
-    if (base::trim(v).empty()) return ui::SortKey{"", true};
-    return ui::SortKey{base::format(base::val(v), "0000")};
-  };
-  switch (col) {
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 9:
-    case 22: return ui::SortKey{base::trim(v)};
-    case 6:
-    case 10:
-    case 11:
-    case 13: return date();
-    case 7:
-    case 8:
-    case 12:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21: return number();
-    default: return ui::SortKey{"", true};
-  }
-}
-
 }  // namespace
 
 Lait_ListeTroupeau::Lait_ListeTroupeau()
@@ -363,11 +297,11 @@ void Lait_ListeTroupeau::LoadLactatingHerd() {
     if (h->hasControl[i])
       c = store::decode<store::MilkControlRecord>(
           slotIn(h->controls, store::MilkControlRecord::SlotLength, i + 1));
-    writeRow(Grid1, row, herdCells(h->cows[i], a, e, c ? &*c : nullptr, refDate));
-    if (h->nearDry[i]) Grid1.setCellFore(row, 8, Red);
+    fillHerdRow(Grid1, row, {h->cows[i], a, e, c ? &*c : nullptr, refDate});
+    if (h->nearDry[i]) Grid1.setCellFore(row, HerdDaysInMilk, Red);
     if (h->treated[i]) {
-      Grid1.setCellFore(row, 10, Red);
-      Grid1.setCellFore(row, 11, Red);
+      Grid1.setCellFore(row, HerdHealthDate, Red);
+      Grid1.setCellFore(row, HerdWithdrawalEnd, Red);
     }
   });
   ui::shadeAlternateRows(Grid1, 1);
@@ -399,13 +333,13 @@ void Lait_ListeTroupeau::Grid1_MouseDown(int button, int shift, double x, double
   if (!register_) return;
   auto* target = dynamic_cast<forms::FlexGrid*>(register_->findControl("Grid2"));
   if (!target) return;
-  ui::CopyHerdRows(Grid1, *target, HerdCols);
+  ui::CopyHerdRows(Grid1, *target, static_cast<int>(herdColumns().size()));
   // The days in milk of the selection turn red near the drying off, whatever the row.
   const double limit = lactationDays();
   for (int r = 1; r < target->rows(); ++r) {
-    const std::string& days = target->textMatrix(r, 8);
+    const std::string& days = target->textMatrix(r, HerdDaysInMilk);
     if (!base::trim(days).empty() && nearDryingOff(static_cast<std::int64_t>(base::val(days)), limit))
-      target->setCellFore(r, 8, Red);
+      target->setCellFore(r, HerdDaysInMilk, Red);
   }
 }
 
@@ -421,22 +355,20 @@ void Lait_ListeTroupeau::MenuFlotSuivi_Click() {
 
 void Lait_ListeTroupeau::sortList(bool descending) {
   const int col = ChosenColumn;
+  const auto columns = herdColumns();
   std::optional<HerdFiles> f;
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
   rq.descending = descending;
-  rq.lastCol = HerdCols - 1;
+  rq.lastCol = static_cast<int>(columns.size()) - 1;
   rq.prepare = [&](const std::vector<int>& cows) { f.emplace(HerdFiles::read(cows)); };
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
     if (!f->has(n)) return std::nullopt;
-    // Ages order by their days from the birth date, not by the number their text begins with.
-    if (col == 4)
-      return herd::AgeSortKey(base::ageDays(base::trim(f->animal(n).BirthDate), session::g_RefDate));
-    return herdSortKey(col, herdCells(*f, n));
+    return f->with(n, [&](const HerdRow& cow) { return ui::columnSortKey(columns, col, cow); });
   };
   rq.writeTitles = [&] { resetHerdGrid(Grid1); };
-  rq.fillRow = [&](int row, int n) { writeRow(Grid1, row, herdCells(*f, n)); };
+  rq.fillRow = [&](int row, int n) { f->with(n, [&](const HerdRow& cow) { fillHerdRow(Grid1, row, cow); }); };
   ui::SortedListBoxSort(rq);
 }
 
@@ -447,31 +379,24 @@ void Lait_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 // ---- search -------------------------------------------------------------------------------------
 
 void Lait_ListeTroupeau::MenuFlotRecherche_Click() {
-  if (openColumnSearch(searchControls(), Grid1, ChosenColumn)) return;
-  switch (ChosenColumn) {
-    case 6:
-    case 10:
-    case 11:
-    case 13: openSearchPanel(searchControls(), 8, Grid1.textMatrix(0, ChosenColumn)); break;
-    default: break;
-  }
+  Grid1.setRow(0);
+  Grid1.setCol(ChosenColumn);
+  if (const int panel = ui::columnSearchPanel(herdColumns(), ChosenColumn))
+    openSearchPanel(searchControls(), panel, Grid1.textMatrix(0, ChosenColumn));
 }
 
 void Lait_ListeTroupeau::CommandChercher_Click(int index) {
   if (!searchPanelCheck(searchControls(), index)) return;
-  // The searchable columns; only a cow with a date in the period is found by a date.
-  static constexpr ui::SearchColumn Columns[] = {
-      {1, 1, ui::Meets::Text},         {2, 2, ui::Meets::Text},        {3, 3, ui::Meets::Text},
-      {5, 10, ui::Meets::Text},        {6, 8, ui::Meets::DatedPeriod}, {10, 8, ui::Meets::DatedPeriod},
-      {11, 8, ui::Meets::DatedPeriod}, {13, 8, ui::Meets::DatedPeriod}};
+  // Only a cow with a date in the period is found by a date.
+  const auto columns = herdColumns();
   const int col = ChosenColumn;
-  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
+  const ui::ColumnSearch<HerdRow>* searched = ui::columnSearch(columns, col);
   ui::SearchAsked asked;
-  switch (col) {
+  switch (searched ? searched->panel : 0) {
     case 1: asked.criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
     case 2: asked.criterion = TextNb(2).text(); break;
     case 3: asked.criterion = Text(3).text(); break;
-    case 5: asked.criterion = ui::LotGridCriterion(Grid10); break;
+    case 10: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
   asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
@@ -479,40 +404,21 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   const std::vector<int> listed = ui::ListedNumbers(List0Bis);
   const HerdFiles f = HerdFiles::read(listed);
-  // The cow's value in the column; nothing for a cow without a control in the control column.
-  auto valueOf = [&](int n) -> std::optional<std::string> {
-    const store::AnimalRecord& a = f.animal(n);
-    const store::EtatRecord& e = f.state(n);
-    switch (col) {
-      case 1: return store::shownNationalNo(a);
-      case 2: return base::format(a.WorkNo, "0000");
-      case 3: return a.Name;
-      case 5: return a.Lot;
-      case 6: return e.LactationDate;
-      case 10: return e.HealthDate;
-      case 11: return e.MilkWithdrawalEnd;
-      default: {
-        const store::MilkControlRecord* c = f.controls.of(store::shownNationalNo(a));
-        if (!c) return std::nullopt;
-        return c->ControlDate;
-      }
-    }
-  };
   const auto found = ui::Narrow(listed, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
     if (!f.has(n)) return std::nullopt;
     if (!searched) return std::string();  // a column without a search keeps every cow
-    const auto value = valueOf(n);
-    return value ? meets.found(*value) : std::nullopt;
+    return f.with(n, [&](const HerdRow& cow) { return meets.found(ui::searchedValue(columns, col, cow)); });
   });
   if (!found.empty()) resetHerdGrid(Grid1);
-  ui::ShowFound(found,
-                {.grid = Grid1,
-                 .fillRow = [&](int row, int n) { writeRow(Grid1, row, herdCells(f, n)); },
-                 .lists = {{&List0ter}, {&List0Bis}},
-                 .itemText = [&](const ui::Found& hit) { return store::shownNationalNo(f.animal(hit.n)); },
-                 .said = asked.criterion,
-                 .whenNothing = [this] { LoadLactatingHerd(); },
-                 .hidePanels = &FrameRecherche});
+  ui::ShowFound(
+      found, {.grid = Grid1,
+              .fillRow = [&](int row,
+                             int n) { f.with(n, [&](const HerdRow& cow) { fillHerdRow(Grid1, row, cow); }); },
+              .lists = {{&List0ter}, {&List0Bis}},
+              .itemText = [&](const ui::Found& hit) { return store::shownNationalNo(f.animal(hit.n)); },
+              .said = asked.criterion,
+              .whenNothing = [this] { LoadLactatingHerd(); },
+              .hidePanels = &FrameRecherche});
 }
 
 void Lait_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }

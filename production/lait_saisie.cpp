@@ -43,8 +43,8 @@ Lait* milkRegister() { return dynamic_cast<Lait*>(forms::rt().find(Lait::FormNam
 
 // The cow of row `row` of the selection as the entry shows her: number, work number and name.
 std::string cowTitle(const forms::FlexGrid& grid, int row) {
-  return base::trim(grid.textMatrix(row, 1)) + "  " + base::trim(grid.textMatrix(row, 2)) + "  " +
-         base::trim(grid.textMatrix(row, 3));
+  return base::trim(grid.textMatrix(row, HerdNationalNo)) + "  " +
+         base::trim(grid.textMatrix(row, HerdWorkNo)) + "  " + base::trim(grid.textMatrix(row, HerdName));
 }
 
 std::int16_t whole16(const std::string& text) {
@@ -241,9 +241,9 @@ void Lait_Saisie::Form_Load() {
 void Lait_Saisie::showCow(int row) {
   Lait* reg = milkRegister();
   if (!reg || row < 1 || row >= reg->Grid2.rows()) return;
-  const auto lactation = store::currentLactation(base::trim(reg->Grid2.textMatrix(row, 1)));
+  const auto lactation = store::currentLactation(base::trim(reg->Grid2.textMatrix(row, HerdNationalNo)));
   if (!lactation) return;
-  TextNb(25).setText(std::to_string(nextControlNo(base::trim(reg->Grid2.textMatrix(row, 1)))));
+  TextNb(25).setText(std::to_string(nextControlNo(base::trim(reg->Grid2.textMatrix(row, HerdNationalNo)))));
   if (row == 1)
     MaskEdBoxDate(0).setText(lactation->LastControlNo != 0 ? lactation->LastControlDate
                                                            : lactation->CalvingDate);
@@ -353,7 +353,7 @@ void Lait_Saisie::Command1_Click() {
   // A group save stopped by a failure goes on, at the next "Enregistrer", from the cow it stopped at.
   const int first = Mode == 0 ? std::max(1, ResumeRow) : std::max(1, grid.row());
   const int last = Mode == 0 ? grid.rows() - 1 : first;
-  if (first >= grid.rows() || base::val(grid.textMatrix(first, 0)) == 0) return;
+  if (first >= grid.rows() || base::val(grid.textMatrix(first, HerdAnimalNo)) == 0) return;
 
   // The figures every cow of the save receives: the quantity (a cow's share of the tank in a
   // group), its daily yield and the rates.
@@ -389,7 +389,7 @@ void Lait_Saisie::Command1_Click() {
     store::MilkControlRecord m;
     putFigures(m);
     for (int r = first; r <= last; ++r) {
-      m.ShownNationalNo = grid.textMatrix(r, 1);
+      m.ShownNationalNo = grid.textMatrix(r, HerdNationalNo);
       const auto cut = firstCutFigure(m);
       if (!cut) continue;
       const auto* b =
@@ -403,17 +403,18 @@ void Lait_Saisie::Command1_Click() {
 
   auto number = [this](int box) { return wholeNumber16(TextNb(box).text()).value_or(0); };
   for (int r = first; r <= last; ++r) {
-    const std::string shown = base::trim(grid.textMatrix(r, 1));
+    const std::string shown = base::trim(grid.textMatrix(r, HerdNationalNo));
     const CowState state = cowState(shown, MaskEdBoxDate(1).text());
     store::MilkControlRecord m;
-    m.ShownNationalNo = grid.textMatrix(r, 1);
-    m.WorkNo = whole16(grid.textMatrix(r, 2));
-    m.Name = grid.textMatrix(r, 3).substr(0, std::min<std::size_t>(grid.textMatrix(r, 3).size(), 40));
+    m.ShownNationalNo = grid.textMatrix(r, HerdNationalNo);
+    m.WorkNo = whole16(grid.textMatrix(r, HerdWorkNo));
+    const std::string& cowName = grid.textMatrix(r, HerdName);
+    m.Name = cowName.substr(0, std::min<std::size_t>(cowName.size(), 40));
     m.Age = state.age;
-    m.Lot = grid.textMatrix(r, 5);
+    m.Lot = grid.textMatrix(r, HerdLot);
     m.AnimalsInControl = base::saturating<std::int16_t>(grid.rows() - 1);
-    m.CalvingDate = grid.textMatrix(r, 6);
-    m.LactationNo = whole16(grid.textMatrix(r, 7));
+    m.CalvingDate = grid.textMatrix(r, HerdCalving);
+    m.LactationNo = whole16(grid.textMatrix(r, HerdLactationNo));
     m.PeriodStart = MaskEdBoxDate(0).text();
     m.ControlDate = MaskEdBoxDate(1).text();
     // The first cow takes " N° contrôle"; each other cow of a group her own next control.
@@ -454,7 +455,7 @@ void Lait_Saisie::Command1_Click() {
     TextNb(i).setText("");
     TextGris(i).setText("");
   }
-  TextNb(25).setText(std::to_string(nextControlNo(base::trim(grid.textMatrix(next, 1)))));
+  TextNb(25).setText(std::to_string(nextControlNo(base::trim(grid.textMatrix(next, HerdNationalNo)))));
   TextNb(0).SetFocus();
 }
 

@@ -1,0 +1,151 @@
+#pragma once
+// A register's or herd list's columns, described once as a table: one row per grid column, in the
+// grid's order, saying its title, width and alignment, the text it shows of a row's record, the key
+// a sort orders it by, the search panel its "Recherche" opens and the column it prints as. The grid's
+// layout, its rows, its sorts, its searches and its printout are all read from that table, so a
+// column is added, moved or dropped by editing its row alone.
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "base/convert.h"
+#include "forms/grid.h"
+#include "ui/narrowing_search.h"
+#include "ui/print_header.h"
+#include "ui/search_panels.h"
+#include "ui/sorted_list_sort.h"
+
+namespace ui {
+
+// What "Recherche" does on a column: panel 0 for a column without a search.
+template <class Row>
+struct ColumnSearch {
+  int panel = 0;
+  Meets meets = Meets::Text;
+  // The value compared with what the panel asks; null for the text the column shows.
+  std::string (*value)(const Row&) = nullptr;
+};
+
+// Where a column prints: a column without a print title is left out of the printout.
+struct ColumnPrint {
+  const char* title = nullptr;
+  int width = 0;  // nominal width, twips
+};
+
+template <class Row>
+struct GridColumn {
+  const char* title = "";
+  int width = 0;  // twips; 0 keeps the column hidden
+  forms::Align align = forms::Align::Left;
+  std::string (*cell)(const Row&) = nullptr;  // the text shown; null leaves the cell empty
+  SortKey (*sortKey)(const Row&) = nullptr;   // null: the rows keep no value to sort by
+  ColumnSearch<Row> search = {};
+  ColumnPrint print = {};
+};
+
+template <class Row>
+using GridColumns = std::span<const GridColumn<Row>>;
+
+// Empties the grid to its title row and one blank row, with one column per entry of the table:
+// its width, alignment and title.
+template <class Row>
+void layOutGrid(forms::FlexGrid& grid, GridColumns<Row> columns) {
+  const int n = static_cast<int>(columns.size());
+  grid.clear();
+  grid.setCols(n);
+  grid.setRows(2);
+  for (int c = 0; c < n; ++c) {
+    const GridColumn<Row>& column = columns[static_cast<std::size_t>(c)];
+    grid.setColWidth(c, column.width);
+    grid.setColAlignment(c, column.align);
+    grid.setTextMatrix(0, c, column.title);
+  }
+}
+
+// Writes every cell of grid row `row` with the record's texts.
+template <class Row>
+void fillGridRow(forms::FlexGrid& grid, int row, GridColumns<Row> columns, const Row& r) {
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    grid.setTextMatrix(row, static_cast<int>(c), columns[c].cell ? columns[c].cell(r) : std::string());
+}
+
+// The key of column `col` for a sort; absent (kept after the others) for a column without a key.
+template <class Row>
+SortKey columnSortKey(GridColumns<Row> columns, int col, const Row& r) {
+  if (col < 0 || col >= static_cast<int>(columns.size())) return {"", true};
+  const GridColumn<Row>& column = columns[static_cast<std::size_t>(col)];
+  return column.sortKey ? column.sortKey(r) : SortKey{"", true};
+}
+
+// The search of column `col`; nullptr for a column without one.
+template <class Row>
+const ColumnSearch<Row>* columnSearch(GridColumns<Row> columns, int col) {
+  if (col < 0 || col >= static_cast<int>(columns.size())) return nullptr;
+  const ColumnSearch<Row>& search = columns[static_cast<std::size_t>(col)].search;
+  return search.panel != 0 ? &search : nullptr;
+}
+
+// The panel "Recherche" opens on column `col`; 0 for none.
+template <class Row>
+int columnSearchPanel(GridColumns<Row> columns, int col) {
+  const ColumnSearch<Row>* search = columnSearch(columns, col);
+  return search ? search->panel : 0;
+}
+
+// The value column `col` is searched on in a record (the text it shows unless it says otherwise).
+template <class Row>
+std::string searchedValue(GridColumns<Row> columns, int col, const Row& r) {
+  const GridColumn<Row>& column = columns[static_cast<std::size_t>(col)];
+  if (column.search.value) return column.search.value(r);
+  return column.cell ? column.cell(r) : std::string();
+}
+
+// The printed columns in the grid's order, their titles in row 0 and the grid's rows 1 to the last
+// (each text whole: the printed table widens a column to hold its texts).
+PrintTable printedColumns(const forms::FlexGrid& grid, std::span<const ColumnPrint> prints,
+                          std::span<const int> sources);
+template <class Row>
+PrintTable printedColumns(const forms::FlexGrid& grid, GridColumns<Row> columns) {
+  std::vector<ColumnPrint> prints;
+  std::vector<int> sources;
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].print.title) {
+      prints.push_back(columns[c].print);
+      sources.push_back(static_cast<int>(c));
+    }
+  return printedColumns(grid, prints, sources);
+}
+
+// The common ways a column shows a field of its record and orders it, named by the field:
+// `cellText<&R::Name>` shows the text trimmed, `cellNumber<&R::WorkNo>` the number in digits,
+// `textKey` orders the trimmed text, `numberKey` a number or the number a text holds, `dateKey`
+// a date "dd/mm/yyyy" (a row without a date is kept after the others).
+template <auto Field, class Row>
+std::string cellText(const Row& r) {
+  return base::trim(r.*Field);
+}
+template <auto Field, class Row>
+std::string cellNumber(const Row& r) {
+  return std::to_string(r.*Field);
+}
+template <auto Field, class Row>
+SortKey textKey(const Row& r) {
+  return {base::trim(r.*Field)};
+}
+template <auto Field, class Row>
+SortKey numberKey(const Row& r) {
+  const auto& v = r.*Field;
+  if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(v)>>)
+    return {base::format(static_cast<double>(v), "0000")};
+  else
+    return {base::format(base::val(v), "0000")};
+}
+template <auto Field, class Row>
+SortKey dateKey(const Row& r) {
+  const auto& v = r.*Field;
+  if (base::val(v) > 0) return {periodKey(base::trim(v))};
+  return {"", true};
+}
+
+}  // namespace ui
