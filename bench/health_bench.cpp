@@ -1,7 +1,7 @@
 // The health register on a large farm (8,000 animals, 30,000 interventions over 20 years, 30,000
 // prescription lines): opening the register and the herd list against reading their files'
 // bytes alone, the joining of prescription lines to an intervention, and the searches of the
-// register and the herd list.
+// register and the herd list (the herd list's at that size and a quarter of it).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,16 +22,17 @@
 
 namespace {
 
-void largeFarm() {
-  static bool written = [] {
-    const std::string pattern = bench_support::temporaryFolder("telmaro-bench");
-    bench_support::writeLargeFarm(pattern, 8000);
+// The large farm of `animals` animals as the data root (8,000 unless a benchmark runs at two
+// sizes, 2,000 and 8,000).
+void largeFarm(int animals = 8000) {
+  bench_support::useLargeFarm(animals);
+  static const bool started = [] {
     session::reset();
     session::g_RefDate = "15/03/2024";
     session::g_ShowExited = 1;
     return true;
   }();
-  benchmark::DoNotOptimize(written);
+  benchmark::DoNotOptimize(started);
 }
 
 std::size_t readBytes(std::initializer_list<const char*> files) {
@@ -61,11 +62,12 @@ void BM_OpenHealthRegister(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenHealthRegister)->Unit(benchmark::kMillisecond);
 
+// The yardstick of the herd list and its search: the animal and intervention files.
 void BM_ReadIdentitiesAndMedicBytes(benchmark::State& state) {
-  largeFarm();
+  largeFarm(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::AnimalsFile, store::InterventionsFile}));
 }
-BENCHMARK(BM_ReadIdentitiesAndMedicBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIdentitiesAndMedicBytes)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenHealthHerdList(benchmark::State& state) {
   largeFarm();
@@ -142,7 +144,7 @@ BENCHMARK(BM_SearchHealthRegisterOnDate)->Unit(benchmark::kMillisecond);
 
 // The herd list narrowed to the animals with an intervention in a twenty-year period.
 void BM_SearchHealthHerdListOnDate(benchmark::State& state) {
-  largeFarm();
+  largeFarm(static_cast<int>(state.range(0)));
   auto& list = forms::rt().form<health::Sanitaire_ListeTroupeau>();
   list.ClickedColumn = 8;
   list.MaskEdBoxDate(0).setText("01/01/2004");
@@ -155,7 +157,7 @@ void BM_SearchHealthHerdListOnDate(benchmark::State& state) {
   }
   state.counters["rows"] = list.Grid1.rows() - 1;
 }
-BENCHMARK(BM_SearchHealthHerdListOnDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchHealthHerdListOnDate)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -73,7 +73,8 @@ void BM_PlannerRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_PlannerRepaint)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The yardstick: the agenda file read into a buffer, the bytes the repaint cannot do without.
+// The yardstick: the agenda file and the other files of its folder (its counter and the day
+// notes) read into a buffer, the bytes the repaint cannot do without.
 void BM_ReadAgendaRaw(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   const auto dir = makeFarm(entries);
@@ -83,6 +84,14 @@ void BM_ReadAgendaRaw(benchmark::State& state) {
     buffer.resize(std::size_t(entries) * store::AgendaRecord::Length);
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     benchmark::DoNotOptimize(buffer.data());
+    for (const auto& note : std::filesystem::directory_iterator(dir / "Agendas")) {
+      if (note.path().filename() == std::filesystem::path(store::AgendaPath).filename()) continue;
+      std::ifstream n(note.path(), std::ios::binary | std::ios::ate);
+      std::string bytes(static_cast<std::size_t>(n.tellg()), '\0');
+      n.seekg(0);
+      n.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      benchmark::DoNotOptimize(bytes.data());
+    }
   }
   state.SetItemsProcessed(state.iterations() * entries);
   std::filesystem::remove_all(dir);

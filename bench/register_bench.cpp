@@ -16,20 +16,22 @@
 
 namespace {
 
-herd::Identification& largeRegister() {
-  static herd::Identification* reg = [] {
-    const std::string pattern = bench_support::temporaryFolder("telmaro-bench");
-    bench_support::writeLargeFarm(pattern, 8000);
+// The register on the large farm of `animals` animals (8,000 unless a benchmark runs at two
+// sizes, 2,000 and 8,000).
+herd::Identification& largeRegister(int animals = 8000) {
+  bench_support::useLargeFarm(animals);
+  static const bool started = [] {
     session::reset();
     session::g_RefDate = "15/03/2024";
     session::g_ShowExited = 1;
-    return &forms::rt().form<herd::Identification>();
+    return true;
   }();
-  return *reg;
+  benchmark::DoNotOptimize(started);
+  return forms::rt().form<herd::Identification>();
 }
 
 void BM_ReadRegisterFileBytes(benchmark::State& state) {
-  largeRegister();
+  largeRegister(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     // Each file read whole into a buffer of its size: the least any reader of these bytes pays.
     std::size_t bytes = 0;
@@ -44,7 +46,7 @@ void BM_ReadRegisterFileBytes(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
   }
 }
-BENCHMARK(BM_ReadRegisterFileBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRegisterFileBytes)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenRegister(benchmark::State& state) {
   largeRegister();
@@ -75,8 +77,7 @@ void BM_ReloadUnchangedRegister(benchmark::State& state) {
 BENCHMARK(BM_ReloadUnchangedRegister)->Unit(benchmark::kMillisecond);
 
 void sortOn(benchmark::State& state, int column) {
-  largeRegister();
-  auto& reg = forms::rt().form<herd::Identification>();
+  auto& reg = largeRegister(static_cast<int>(state.range(0)));
   reg.Recharge();
   bool descending = false;
   for (auto _ : state) {
@@ -91,10 +92,10 @@ void sortOn(benchmark::State& state, int column) {
 }
 
 void BM_SortOnName(benchmark::State& state) { sortOn(state, 3); }
-BENCHMARK(BM_SortOnName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOnName)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_SortOnBirthDate(benchmark::State& state) { sortOn(state, 23); }
-BENCHMARK(BM_SortOnBirthDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOnBirthDate)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The reproduction register on a large farm (8,000 animals, 30,000 events over 20 years, 20,000
-// reminders): one reload against reading the bytes of the animal and event files, a sort of the
-// females, and a deletion with its pass over the agenda.
+// reminders): one reload and the sorts of both grids against reading the bytes of the animal and
+// event files, at that size and a quarter of it, and a deletion with its pass over the agenda.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -28,21 +28,24 @@ class YesToAll : public forms::Frontend {
   int messageBox(const forms::MessageBoxRequest&) override { return forms::mb::Yes; }
 };
 
-repro::Repro& largeRegister() {
-  static repro::Repro* reg = [] {
-    const std::string pattern = bench_support::temporaryFolder("telmaro-bench");
-    bench_support::writeLargeFarm(pattern, 8000);
+// The register on the large farm of `animals` animals (8,000 unless a benchmark runs at two
+// sizes, 2,000 and 8,000).
+repro::Repro& largeRegister(int animals = 8000) {
+  bench_support::useLargeFarm(animals);
+  static const bool started = [] {
     session::reset();
     session::g_RefDate = "15/03/2024";
     static YesToAll yes;
     forms::rt().setFrontend(&yes);
-    return &forms::rt().form<repro::Repro>();
+    return true;
   }();
-  return *reg;
+  benchmark::DoNotOptimize(started);
+  return forms::rt().form<repro::Repro>();
 }
 
+// The yardstick of the reload and the sorts: the animal and event files read into a buffer each.
 void BM_ReadReproFileBytes(benchmark::State& state) {
-  largeRegister();
+  largeRegister(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::size_t bytes = 0;
     for (const char* f : {store::AnimalsFile, store::ReproFile}) {
@@ -56,45 +59,54 @@ void BM_ReadReproFileBytes(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
   }
 }
-BENCHMARK(BM_ReadReproFileBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadReproFileBytes)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_ReloadRegister(benchmark::State& state) {
-  auto& reg = largeRegister();
+  auto& reg = largeRegister(static_cast<int>(state.range(0)));
   for (auto _ : state) reg.Recharge();
   state.counters["events"] = reg.Grid1.rows() - 1;
   state.counters["females"] = reg.Grid2.rows() - 1;
 }
-BENCHMARK(BM_ReloadRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadRegister)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-void BM_SortFemalesByAge(benchmark::State& state) {
-  auto& reg = largeRegister();
+// A sort of one of the two grids, ascending and descending in turn; `afterReload`: each sort the
+// first after a reload, which also writes the rows the reload left to be written when shown.
+void sortGrid(benchmark::State& state, bool females, int column, bool afterReload) {
+  auto& reg = largeRegister(static_cast<int>(state.range(0)));
   reg.Recharge();
   bool descending = false;
   for (auto _ : state) {
-    reg.ClickedColumn = 7;
-    if (descending)
+    if (afterReload) {
+      state.PauseTiming();
+      reg.Recharge();
+      state.ResumeTiming();
+    }
+    reg.ClickedColumn = column;
+    if (females && descending)
       reg.MenuFlotTriMoins2_Click();
-    else
+    else if (females)
       reg.MenuFlotTriPlus2_Click();
+    else if (descending)
+      reg.MenuFlotTriMoins_Click();
+    else
+      reg.MenuFlotTriPlus_Click();
     descending = !descending;
   }
-  state.counters["rows"] = reg.Grid2.rows() - 1;
+  state.counters["rows"] = (females ? reg.Grid2 : reg.Grid1).rows() - 1;
 }
-BENCHMARK(BM_SortFemalesByAge)->Unit(benchmark::kMillisecond);
 
-// The first sort after a reload: it also writes the rows the reload left to be written when shown.
-void BM_SortFemalesAfterReload(benchmark::State& state) {
-  auto& reg = largeRegister();
-  for (auto _ : state) {
-    state.PauseTiming();
-    reg.Recharge();
-    state.ResumeTiming();
-    reg.ClickedColumn = 7;
-    reg.MenuFlotTriPlus2_Click();
-  }
-  state.counters["rows"] = reg.Grid2.rows() - 1;
-}
-BENCHMARK(BM_SortFemalesAfterReload)->Unit(benchmark::kMillisecond);
+void BM_SortFemalesByAge(benchmark::State& state) { sortGrid(state, true, 7, false); }
+BENCHMARK(BM_SortFemalesByAge)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_SortFemalesAfterReload(benchmark::State& state) { sortGrid(state, true, 7, true); }
+BENCHMARK(BM_SortFemalesAfterReload)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The events of the period on their insemination date ("I-S-T"), those of other kinds last.
+void BM_SortEventsOnDate(benchmark::State& state) { sortGrid(state, false, 9, false); }
+BENCHMARK(BM_SortEventsOnDate)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_SortEventsAfterReload(benchmark::State& state) { sortGrid(state, false, 9, true); }
+BENCHMARK(BM_SortEventsAfterReload)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteEvent(benchmark::State& state) {
   auto& reg = largeRegister();

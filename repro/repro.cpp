@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "base/convert.h"
 #include "forms/runtime.h"
@@ -259,6 +258,8 @@ void Repro::Recharge() {
     static const store::Column<R> shownField("ShownNationalNo");
     static const store::Column<R> recNoField("RecNo");
     std::string shown;
+    std::vector<int> recNos;
+    recNos.reserve(data.events->periodEvents.size());
     for (const std::int32_t slot : data.events->periodEvents) {
       const std::string_view bytes = data.events->slot(slot);
       shownField.textInto(bytes, shown);
@@ -267,13 +268,15 @@ void Repro::Recharge() {
       List0.setItemData(List0.newIndex(), recNo);
       List0Bis.addItem(shown);
       List0Bis.setItemData(List0Bis.newIndex(), recNo);
+      recNos.push_back(recNo);
     }
+    Grid1.deferRows(1, eventCount, [this, herd = data.herd, events = data.events](int row) {
+      const store::ReproRecord e = events->event(events->periodEvents[static_cast<std::size_t>(row - 1)]);
+      fillEventRow(row, eventCells(e, herd->animal(e.AnimalKey)));
+    });
+    ui::shadeAlternateRows(Grid1, 2);
+    if (eventCount > 0) keptEvents_.keep(Grid1, std::move(recNos));
   }
-  Grid1.deferRows(1, eventCount, [this, herd = data.herd, events = data.events](int row) {
-    const store::ReproRecord e = events->event(events->periodEvents[static_cast<std::size_t>(row - 1)]);
-    fillEventRow(row, eventCells(e, herd->animal(e.AnimalKey)));
-  });
-  ui::shadeAlternateRows(Grid1, 2);
   Grid1.setRow(1);
   Grid1.setCol(1);
   if (eventCount == 0) {
@@ -293,10 +296,13 @@ void Repro::Recharge() {
   const HerdBytes& herd = *data.herd;
   const auto femaleCount = static_cast<int>(herd.herdOrder.size());
   Grid2.setRows(std::max(2, femaleCount + 1));
+  std::vector<int> animalNos;
+  animalNos.reserve(herd.herdOrder.size());
   for (const int i : herd.herdOrder) {
     const auto& female = herd.females[static_cast<std::size_t>(i)];
     List2.addItem(female.item);
     List2.setItemData(List2.newIndex(), female.animalNo);
+    animalNos.push_back(female.animalNo);
   }
   Grid2.deferRows(1, femaleCount, [this, herd = data.herd, refDate = session::g_RefDate](int row) {
     const int i = herd->herdOrder[static_cast<std::size_t>(row - 1)];
@@ -308,6 +314,7 @@ void Repro::Recharge() {
         Grid2.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
   });
   ui::shadeAlternateRows(Grid2, 2);
+  if (femaleCount > 0) keptFemales_.keep(Grid2, std::move(animalNos));
   for (const auto& female : herd.females) {
     List2bis.addItem(female.item);
     List2bis.setItemData(List2bis.newIndex(), female.animalNo);
@@ -432,49 +439,59 @@ void Repro::MenuFlotEnsemble_Click() { Recharge(); }
 // ---- sorts -----------------------------------------------------------------------------------
 
 void Repro::sortGrid1(bool descending) {
-  std::unordered_map<int, std::string> cells;
-  cells.reserve(static_cast<std::size_t>(std::max(0, Grid1.rows() - 1)));
-  for (int r = 1; r < Grid1.rows(); ++r)
-    cells[base::valAs<int>(Grid1.textMatrix(r, 0))] = Grid1.textMatrix(r, ClickedColumn);
-  // The herd and the event file read once, in one block each; a row's event is decoded from them
-  // when the row is first shown.
-  auto herd = std::make_shared<std::vector<HerdAnimal>>();
+  const int col = ClickedColumn;
+  // The event file read once, in one block; the keys are read from its slots, and a row's event
+  // is decoded from them when the row is first shown.
   const store::SlotFile eventFile(store::ReproFile, store::ReproRecord::SlotLength);
   auto eventBytes = std::make_shared<const std::string>(eventFile.readBlock(1, eventFile.slotCount()));
+  auto slotOf = [eventBytes](int recNo) {
+    static const std::string noEvent(store::ReproRecord::SlotLength, '\0');
+    const std::string_view slot = store::SlotBlock(*eventBytes, store::ReproRecord::SlotLength).slot(recNo);
+    return slot.empty() ? std::string_view(noEvent) : slot;
+  };
+  // The animals of the rows' events, read in one pass over the animal file.
+  auto herd = std::make_shared<std::vector<HerdAnimal>>();
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
   rq.descending = descending;
-  rq.prepare = [&](const std::vector<int>&) { *herd = readHerd(); };
+  rq.prepare = [&](const std::vector<int>& recNos) {
+    std::vector<int> animalNos;
+    animalNos.reserve(recNos.size());
+    for (int n : recNos) animalNos.push_back(eventAnimalKey(slotOf(n)));
+    *herd = readHerdOf(animalNos);
+  };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
     if (recNo == 0) return std::nullopt;
-    return eventSortKey(ClickedColumn, cells[recNo]);
+    const store::ReproRecord e = eventFieldsFor(col, slotOf(recNo));
+    const int a = e.AnimalKey;
+    // A row whose animal is not in the herd is left blank.
+    if (a < 1 || a >= static_cast<int>(herd->size())) return eventSortKey(col, "");
+    return eventSortKey(col, eventCellText(col, e, (*herd)[static_cast<std::size_t>(a)]));
   };
   rq.writeTitles = [this] {
     layoutGrid1();
     applyColumnSettings(readColumnSettings());
   };
-  rq.fillRow = [this, herd, eventBytes](int row, int recNo) {
-    static const std::string noEvent(store::ReproRecord::SlotLength, '\0');
-    const std::string_view slot = store::SlotBlock(*eventBytes, store::ReproRecord::SlotLength).slot(recNo);
-    const auto e = store::decode<store::ReproRecord>(slot.empty() ? std::string_view(noEvent) : slot);
+  rq.fillRow = [this, herd, slotOf](int row, int recNo) {
+    const auto e = store::decode<store::ReproRecord>(slotOf(recNo));
     const int a = e.AnimalKey;
     if (a < 1 || a >= static_cast<int>(herd->size())) return;
     fillEventRow(row, eventCells(e, (*herd)[static_cast<std::size_t>(a)]));
   };
   rq.fillWhenShown = true;
+  rq.kept = &keptEvents_;
   ui::SortedListBoxSort(rq);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
 
 void Repro::sortGrid2(bool descending) {
-  std::unordered_map<int, std::string> cells;
-  cells.reserve(static_cast<std::size_t>(std::max(0, Grid2.rows() - 1)));
-  for (int r = 1; r < Grid2.rows(); ++r)
-    cells[base::valAs<int>(Grid2.textMatrix(r, 0))] = Grid2.textMatrix(r, ClickedColumn);
-  // What the rows are written from, kept for the rows written when first shown.
+  const int col = ClickedColumn;
+  // What the keys are read from and the rows written from, kept for the rows written when first
+  // shown.
   auto data = std::make_shared<RegisterData>();
+  const std::string refDate = session::g_RefDate;
   ui::SortRequest rq;
   rq.grid = &Grid2;
   rq.list = &List2;
@@ -485,17 +502,19 @@ void Repro::sortGrid2(bool descending) {
   };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
     if (recNo < 1 || recNo >= static_cast<int>(data->herd.size())) return std::nullopt;
-    return herdSortKey(ClickedColumn, cells[recNo], data->herd[static_cast<std::size_t>(recNo)].birthDate,
-                       session::g_RefDate);
+    const HerdAnimal& a = data->herd[static_cast<std::size_t>(recNo)];
+    return herdSortKey(col, herdCellText(col, recNo, a, data->lastEventOf(recNo), refDate), a.birthDate,
+                       refDate);
   };
   rq.writeTitles = [this] { layoutGrid2(); };
-  rq.fillRow = [this, data, refDate = session::g_RefDate](int row, int a) {
+  rq.fillRow = [this, data, refDate](int row, int a) {
     const auto t = herdCells(a, data->herd[static_cast<std::size_t>(a)], data->lastEventOf(a), refDate);
     for (int c = 0; c < HerdCols; ++c)
       if (!t[static_cast<std::size_t>(c)].empty())
         Grid2.setTextMatrix(row, c, t[static_cast<std::size_t>(c)]);
   };
   rq.fillWhenShown = true;
+  rq.kept = &keptFemales_;
   ui::SortedListBoxSort(rq);
   Grid2.setRow(1);
   Grid2.setCol(1);

@@ -125,6 +125,8 @@ class Repro : public forms::Form {
   void standardColumns();
 
  private:
+  // The record number of each row of the two grids as the last load or sort wrote them.
+  ui::KeptRows keptEvents_, keptFemales_;
   void buildMenus();
   void layoutGrid1();
   void layoutGrid2();

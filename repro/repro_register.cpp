@@ -411,65 +411,100 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
 
 // ---- cells -------------------------------------------------------------------------------
 
+std::string eventCellText(int col, const store::ReproRecord& r, const HerdAnimal& a) {
+  const int kind = r.EventKind;
+  // The date columns: a kind's own event date, the check date of the first five kinds and the
+  // calving term.
+  auto eventIf = [&r](bool shown) { return shown ? trimmed(r.EventDate) : std::string(); };
+  switch (col) {
+    case 0: return std::to_string(r.RecNo);
+    case 1: return std::to_string(r.AnimalKey);
+    case 2: return a.shownNationalNo();
+    case 3: return base::format(a.workNo, "0000");
+    case 4: return a.name;
+    case 5: return trimmed(r.Lot);
+    case 6: return trimmed(r.Category);
+    case 7: return eventIf(kind == 1 || kind == 5);
+    case 8: return kind < 6 ? trimmed(r.CheckDate) : std::string();
+    case 9: return eventIf(kind < 6 && kind != 1 && kind != 5);
+    case 11: return eventIf(kind == 6);
+    case 12: return eventIf(kind == 7);
+    case 13: return eventIf(kind == 8);
+    case 14:
+      if (kind == 9) return trimmed(r.EventDate);
+      if (kind == 6 || (kind < 6 && base::val(r.DueDate) > 0)) return trimmed(r.DueDate);
+      return {};
+    case 15: return eventIf(kind == 10);
+    case 16: return trimmed(r.Observation);
+    case 17: return yesNo(r.MedicRecNo);
+    case 18: return yesNo(r.OrdoRecNo);
+    default: return {};
+  }
+}
+
 EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a) {
   EventCells c;
-  auto& t = c.text;
-  t[0] = std::to_string(r.RecNo);
-  t[1] = std::to_string(r.AnimalKey);
-  t[2] = a.shownNationalNo();
-  t[3] = base::format(a.workNo, "0000");
-  t[4] = a.name;
-  t[5] = trimmed(r.Lot);
-  t[6] = trimmed(r.Category);
-  const std::string event = trimmed(r.EventDate);
+  for (int col = 0; col < EventCols; ++col) c.text[static_cast<std::size_t>(col)] = eventCellText(col, r, a);
   const int kind = r.EventKind;
-  if (kind == 1 || kind == 5) t[7] = event;
-  if (kind < 6) {
-    t[8] = trimmed(r.CheckDate);
-    c.red[8] = true;
-    if (kind != 1 && kind != 5) t[9] = event;
-    if (base::val(r.DueDate) > 0) {
-      t[14] = trimmed(r.DueDate);
-      c.red[14] = true;
-    }
-  } else if (kind == 6) {
-    t[11] = event;
-    t[14] = trimmed(r.DueDate);
-    c.red[14] = true;
-  } else if (kind == 7) {
-    t[12] = event;
-  } else if (kind == 8) {
-    t[13] = event;
-  } else if (kind == 9) {
-    t[14] = event;
-  } else if (kind == 10) {
-    t[15] = event;
-  }
-  t[16] = trimmed(r.Observation);
-  t[17] = yesNo(r.MedicRecNo);
-  t[18] = yesNo(r.OrdoRecNo);
+  c.red[8] = kind < 6;
+  c.red[14] = kind == 6 || (kind < 6 && base::val(r.DueDate) > 0);
   return c;
+}
+
+std::int16_t eventAnimalKey(std::string_view slot) { return animalKeyColumn().int16(slot); }
+
+store::ReproRecord eventFieldsFor(int col, std::string_view slot) {
+  using R = store::ReproRecord;
+  static const store::Column<R> recNo("RecNo"), kind("EventKind"), lot("Lot"), category("Category"),
+      date("EventDate"), check("CheckDate"), due("DueDate"), observation("Observation"), medic("MedicRecNo"),
+      ordo("OrdoRecNo");
+  R e;
+  e.RecNo = recNo.int16(slot);
+  e.AnimalKey = eventAnimalKey(slot);
+  e.EventKind = kind.int16(slot);
+  if (col == 5) lot.textInto(slot, e.Lot);
+  if (col == 6) category.textInto(slot, e.Category);
+  if ((col >= 7 && col <= 9) || (col >= 11 && col <= 15)) date.textInto(slot, e.EventDate);
+  if (col == 8) check.textInto(slot, e.CheckDate);
+  if (col == 14) due.textInto(slot, e.DueDate);
+  if (col == 16) observation.textInto(slot, e.Observation);
+  e.MedicRecNo = medic.int16(slot);
+  e.OrdoRecNo = ordo.int16(slot);
+  return e;
+}
+
+std::string herdCellText(int col, int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
+                         std::string_view refDate) {
+  switch (col) {
+    case 0: return std::to_string(animalNo);
+    case 2: return a.shownNationalNo();
+    case 3: return base::format(a.workNo, "0000");
+    case 4: return a.name;
+    case 5: return a.lot;
+    case 6: return a.category;
+    case 7:
+      if (auto days = base::ageDays(a.birthDate, refDate)) return herd::AgeText(*days);
+      return {};
+    case 16: return a.breed;
+    default: break;
+  }
+  if (!last) return {};
+  switch (col) {
+    case 8: return std::to_string(last->CalvingRank);
+    case 9: return trimmed(last->EventDate);
+    case 10: return trimmed(last->EventLabel);
+    case 11: return trimmed(last->Observation);
+    case 12: return yesNo(last->MedicRecNo);
+    case 13: return yesNo(last->OrdoRecNo);
+    default: return {};
+  }
 }
 
 std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                                             std::string_view refDate) {
   std::array<std::string, HerdCols> t;
-  t[0] = std::to_string(animalNo);
-  t[2] = a.shownNationalNo();
-  t[3] = base::format(a.workNo, "0000");
-  t[4] = a.name;
-  t[5] = a.lot;
-  t[6] = a.category;
-  if (auto days = base::ageDays(a.birthDate, refDate)) t[7] = herd::AgeText(*days);
-  if (last) {
-    t[8] = std::to_string(last->CalvingRank);
-    t[9] = trimmed(last->EventDate);
-    t[10] = trimmed(last->EventLabel);
-    t[11] = trimmed(last->Observation);
-    t[12] = yesNo(last->MedicRecNo);
-    t[13] = yesNo(last->OrdoRecNo);
-  }
-  t[16] = a.breed;
+  for (int col = 0; col < HerdCols; ++col)
+    t[static_cast<std::size_t>(col)] = herdCellText(col, animalNo, a, last, refDate);
   return t;
 }
 

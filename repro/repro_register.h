@@ -126,9 +126,19 @@ struct EventCells {
   std::array<bool, EventCols> red{};
 };
 EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a);
+// The text of one of those cells.
+std::string eventCellText(int col, const store::ReproRecord& r, const HerdAnimal& a);
+// The fields of an event slot that column `col` is written from (with the record and animal
+// numbers), the others left blank: what a sort on that column reads of each event.
+store::ReproRecord eventFieldsFor(int col, std::string_view slot);
+// The animal number of the event in these slot bytes.
+std::int16_t eventAnimalKey(std::string_view slot);
 // The cells of a female's row: columns 0..16 (8..13 empty without an event).
 std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                                             std::string_view refDate);
+// The text of one of those cells.
+std::string herdCellText(int col, int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
+                         std::string_view refDate);
 
 // Sort keys. Dates key as year, month and day; a cell without a date is kept, after the others.
 // The herd grid's "Age" orders by days from the birth date.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,6 +50,17 @@ std::string temporaryFolder(const char* prefix) {
   if (!mkdtemp(pattern.data())) std::abort();
   folders.made.emplace_back(pattern);
   return pattern;
+}
+
+void useLargeFarm(int animals) {
+  static std::map<int, std::string> written;
+  const auto [at, added] = written.try_emplace(animals);
+  if (!added) {
+    store::setRoot(at->second);
+    return;
+  }
+  at->second = temporaryFolder("telmaro-bench");
+  writeLargeFarm(at->second, animals);
 }
 
 void writeLargeFarm(const std::filesystem::path& root, int animals) {

@@ -11,8 +11,14 @@ namespace bench_support {
 std::string temporaryFolder(const char* prefix);
 
 // Writes `animals` animals (a tenth of them exited, a few deleted) under `root`, which becomes the
-// data root. Every file is written whole at once.
+// data root. Every file is written whole at once. The events, interventions and reminders grow
+// with the animals (those given below are for 8,000).
 void writeLargeFarm(const std::filesystem::path& root, int animals = 8000);
+
+// Makes the large farm of `animals` animals the data root: written in a temporary folder the first
+// time it is asked for, then kept for the program's run, so that a benchmark can run at two farm
+// sizes.
+void useLargeFarm(int animals);
 
 // The reproduction events, states, lactations and reminders of the farm's animals (written by
 // writeLargeFarm after the animals).
@@ -24,12 +30,9 @@ void writeLargeCatalogues(int females = 2000, int males = 300);
 void writeLargeFarmCategories();  // the animal categories (large_farm_farm.cpp)
 // Each module's files, written by writeLargeFarm after the animals (large_farm_<module>.cpp).
 void writeLargeFarmMovements(int animals);
-// The reproduction events, states, lactations and reminders of the farm's animals (written by
-// writeLargeFarm after the animals).
-void writeLargeFarmRepro();
-// The health register of the farm written by writeLargeFarm (the data root): 30,000 interventions
-// over 20 years on its animals and 30,000 prescription lines, with their counters and the
-// register's column settings (large_farm_health.cpp).
+// The health register of the farm written by writeLargeFarm (the data root): interventions over
+// 20 years on its animals (30,000 for 8,000 animals) and as many prescription lines, with their
+// counters and the register's column settings (large_farm_health.cpp).
 void writeLargeFarmHealth(int animals);
 // The files of the career dossiers (reproduction events, health interventions, lactations,
 // aptitudes, weighings) over twenty years, for the animals of the data root.

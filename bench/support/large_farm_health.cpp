@@ -1,5 +1,6 @@
-// The health register of the large farm: 30,000 interventions spread over 20 years, one record
-// per animal and intervention, and 30,000 prescription lines (two lines per prescription).
+// The health register of the large farm: interventions spread over 20 years (30,000 for 8,000
+// animals), one record per animal and intervention, and as many prescription lines (two lines
+// per prescription).
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -27,7 +28,7 @@ void appendTo(std::string& file, const R& r) {
 }  // namespace
 
 void writeLargeFarmHealth(int animals) {
-  constexpr int interventions = 30000, lines = 30000;
+  const int interventions = animals * 15 / 4, lines = interventions;
   static const char* objects[] = {"Mammite", "Vaccin FCO", "Boiterie",  "Diarrhée",
                                   "Parage",  "Métrite",    "Vermifuge", "Pneumonie"};
   static const char* products[] = {"Alpha 100", "Bétamox", "Cefalexine", "Dexa", "Ivomec"};

@@ -1,5 +1,6 @@
-// The reproduction side of the large farm: 30,000 events of its females over 20 years, the
-// animals' state records, 8,000 lactations, 20,000 reminders and the register's column settings.
+// The reproduction side of the large farm: events of its females over 20 years (30,000 for 8,000
+// animals), the animals' state records, a lactation per animal, two and a half reminders per
+// animal and the register's column settings.
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -51,7 +52,7 @@ void writeLargeFarmRepro() {
   std::mt19937 rng(7);
   std::string events, lactations, agenda;
   const base::Date first{2004, 1, 1};
-  constexpr int EventCount = 30000, LactationCount = 8000, ReminderCount = 20000;
+  const int EventCount = count * 15 / 4, LactationCount = count, ReminderCount = count * 5 / 2;
   for (int r = 1; r <= EventCount; ++r) {
     const auto& a = animals[static_cast<std::size_t>(females[rng() % females.size()] - 1)];
     store::ReproRecord e;

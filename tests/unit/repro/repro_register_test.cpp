@@ -108,6 +108,30 @@ TEST(ReproRegister, AnEventIsInThePeriodFromItsFollowUpKeyToItsDate) {
   }
 }
 
+TEST(ReproRegister, ASortReadsFromTheSlotWhatTheCellShows) {
+  // A sort keys each row on its cell without writing the row: the fields it reads of the event's
+  // slot give the cell the row shows, for every kind (and a kind out of range) and every column.
+  HerdAnimal a;
+  a.countryCode = "FR";
+  a.nationalNo = "123";
+  a.workNo = 7;
+  a.name = "Belle";
+  for (std::int16_t kind = 0; kind <= 11; ++kind) {
+    for (const char* due : {"10/12/2024", "__/__/____"}) {
+      store::ReproRecord r = event(kind, "01/03/2024", "22/03/2024", due);
+      r.Category = "Génisses";
+      r.Observation = "Chaleurs discrètes";
+      r.MedicRecNo = 4;
+      const std::string slot = store::encode(r);
+      const EventCells cells = eventCells(r, a);
+      for (int col = 0; col < EventCols; ++col)
+        EXPECT_EQ(eventCellText(col, eventFieldsFor(col, slot), a), cells.text[static_cast<std::size_t>(col)])
+            << "kind " << kind << " due " << due << " col " << col;
+      EXPECT_EQ(eventAnimalKey(slot), 3);
+    }
+  }
+}
+
 TEST(ReproRegister, SortKeysKeepRowsWithoutADateLast) {
   // The event register: texts as shown, dates by year first, a cell without a date kept apart.
   EXPECT_EQ(eventSortKey(4, "Belle")->text, "Belle");
