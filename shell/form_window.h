@@ -43,7 +43,6 @@ class FormWindow : public QMainWindow {
   void activateForRuntime();
 
   ControlView* viewOf(const forms::Control* c) const;
-  QAction* actionOf(const forms::MenuItem* item) const;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
