@@ -121,7 +121,7 @@ ui::SortKey registerSortKey(int col, const store::MilkControlRecord& r) {
     case 1: return text(r.ShownNationalNo);
     case 2: return number(r.WorkNo);
     case 3: return text(r.Name);
-    case 4: return herd::AgeSortKey(herd::AgeTextDays(r.Age));  // the age on the control date
+    case 4: return ui::AgeSortKey(ui::AgeTextDays(r.Age));  // the age on the control date
     case 5: return text(r.Lot);
     case 6: return date(r.CalvingDate);
     case 7: return number(r.LactationNo);

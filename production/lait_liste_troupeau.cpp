@@ -197,7 +197,7 @@ std::vector<std::string> herdCells(int n, const store::AnimalRecord& a, const st
   cells[1] = shown;
   cells[2] = base::format(a.WorkNo, "0000");
   cells[3] = base::trim(a.Name);
-  if (const auto age = base::ageDays(base::trim(a.BirthDate), refDate)) cells[4] = herd::AgeText(*age);
+  if (const auto age = base::ageDays(base::trim(a.BirthDate), refDate)) cells[4] = ui::AgeText(*age);
   cells[5] = base::trim(a.Lot);
   cells[6] = e.LactationDate;
   cells[7] = std::to_string(e.LactationRank);
@@ -432,7 +432,7 @@ void Lait_ListeTroupeau::sortList(bool descending) {
     if (!f->has(n)) return std::nullopt;
     // Ages order by their days from the birth date, not by the number their text begins with.
     if (col == 4)
-      return herd::AgeSortKey(base::ageDays(base::trim(f->animal(n).BirthDate), session::g_RefDate));
+      return ui::AgeSortKey(base::ageDays(base::trim(f->animal(n).BirthDate), session::g_RefDate));
     return herdSortKey(col, herdCells(*f, n));
   };
   rq.writeTitles = [&] { resetHerdGrid(Grid1); };

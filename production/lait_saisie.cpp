@@ -62,7 +62,7 @@ CowState cowState(const std::string& shownNo, const std::string& controlDate) {
   const store::EtatRecord e = store::RecordFile<store::EtatRecord>(store::EtatFile).read(n);
   const store::AnimalRecord a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n);
   if (base::val(a.BirthDate) > 0 && base::val(controlDate) > 0)
-    if (const auto days = base::ageDays(a.BirthDate, controlDate)) s.age = herd::AgeText(*days);
+    if (const auto days = base::ageDays(a.BirthDate, controlDate)) s.age = ui::AgeText(*days);
   if (isMastitis(e.HealthSubject)) s.mastitisDate = e.HealthDate;
   return s;
 }

@@ -51,7 +51,7 @@ std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) 
     case 6: return number(w.GroupSize);
     case 7: return text(w.Lot);
     case 8: return number(base::val(w.BirthWeight));
-    case 9: return herd::AgeSortKey(w.AgeDays);
+    case 9: return ui::AgeSortKey(w.AgeDays);
     case 10: return number(base::val(w.Weight));
     case 11: return number(base::val(w.WeightDeviation));
     case 12: return number(base::val(w.DailyGain));

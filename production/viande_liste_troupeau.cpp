@@ -84,7 +84,7 @@ void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, c
   grid.setTextMatrix(row, 7, base::trim(a.Lot));
   grid.setTextMatrix(row, 8, base::trim(a.BirthWeight));
   const auto days = base::ageDays(a.BirthDate, refDate);
-  grid.setTextMatrix(row, 9, days ? herd::AgeText(*days) : "");
+  grid.setTextMatrix(row, 9, days ? ui::AgeText(*days) : "");
   const store::WeighingRecord* w = weighings.of(shown);
   const std::string cells[] = {
       w ? base::trim(w->WeighingDate) : "", w ? std::to_string(w->GroupSize) : "",

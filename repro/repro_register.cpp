@@ -460,7 +460,7 @@ std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, c
   t[4] = a.name;
   t[5] = a.lot;
   t[6] = a.category;
-  if (auto days = base::ageDays(a.birthDate, refDate)) t[7] = herd::AgeText(*days);
+  if (auto days = base::ageDays(a.birthDate, refDate)) t[7] = ui::AgeText(*days);
   if (last) {
     t[8] = std::to_string(last->CalvingRank);
     t[9] = trimmed(last->EventDate);
@@ -492,7 +492,7 @@ std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell) {
 
 std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
                                        std::string_view refDate) {
-  if (col == 7) return herd::AgeSortKey(base::ageDays(birthDate, refDate));
+  if (col == 7) return ui::AgeSortKey(base::ageDays(birthDate, refDate));
   if (col == 9) return dateSortKey(cell);
   if (col < 0 || col >= HerdCols) return std::nullopt;
   return ui::SortKey{cell, false};

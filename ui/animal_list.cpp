@@ -13,7 +13,7 @@
 #include "store/column.h"
 #include "store/files.h"
 
-namespace herd {
+namespace ui {
 
 namespace {
 
@@ -733,4 +733,4 @@ bool searchMatches(int column, const ui::SearchAsked& asked, const store::Animal
   }
 }
 
-}  // namespace herd
+}  // namespace ui

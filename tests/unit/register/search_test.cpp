@@ -52,8 +52,8 @@ Criterion items(int column, std::vector<std::string> i) {
 
 Criterion period(int column, const std::string& from, const std::string& to) {
   Criterion c{column, {}};
-  c.asked.startKey = herd::periodKey(from);
-  c.asked.endKey = herd::periodKey(to);
+  c.asked.startKey = ui::periodKey(from);
+  c.asked.endKey = ui::periodKey(to);
   return c;
 }
 
@@ -65,7 +65,7 @@ Criterion age(double lower, double upper) {
 }
 
 bool meets(const Criterion& c, const Animal& x) {
-  return herd::searchMatches(c.column, c.asked, x.a, x.g, x.e, "15/03/2024");
+  return ui::searchMatches(c.column, c.asked, x.a, x.g, x.e, "15/03/2024");
 }
 
 TEST(RegisterSearch, EachColumnMatchesItsField) {
@@ -117,12 +117,12 @@ TEST(RegisterSearch, AgeBoundsAreInclusiveAndNeedABirthDate) {
 }
 
 TEST(RegisterSearch, PeriodKeys) {
-  EXPECT_EQ(herd::periodKey("15/03/2024"), "20240315");
-  EXPECT_EQ(herd::periodKey(" 15/03/2024 "), "20240315");
-  EXPECT_EQ(herd::periodKey("__/__/____"), "________");
-  EXPECT_EQ(herd::periodKey("          "), "");
+  EXPECT_EQ(ui::periodKey("15/03/2024"), "20240315");
+  EXPECT_EQ(ui::periodKey(" 15/03/2024 "), "20240315");
+  EXPECT_EQ(ui::periodKey("__/__/____"), "________");
+  EXPECT_EQ(ui::periodKey("          "), "");
   // An empty start box sorts after every date: with a filled end it is a wrong period.
-  EXPECT_GT(herd::periodKey("__/__/____"), herd::periodKey("31/12/2099"));
+  EXPECT_GT(ui::periodKey("__/__/____"), ui::periodKey("31/12/2099"));
 }
 
 TEST(RegisterPrint, TextsWholeCodesCutEveryColumnTitled) {
