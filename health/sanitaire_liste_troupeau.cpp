@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "health/sanitaire.h"
 #include "session/herd.h"
 #include "session/program.h"

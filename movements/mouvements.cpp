@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "movements/histories.h"
 #include "movements/movement_rules.h"
 #include "session/herd.h"
@@ -224,8 +225,8 @@ void Mouvements::Grid1_DblClick() {
 // ---- the period ------------------------------------------------------------------------------
 
 bool Mouvements::periodInOrder() {
-  StartKey = DateKey(MaskEdBoxDate(0).text());
-  EndKey = DateKey(MaskEdBoxDate(1).text());
+  StartKey = base::dateKey(MaskEdBoxDate(0).text());
+  EndKey = base::dateKey(MaskEdBoxDate(1).text());
   return StartKey <= EndKey;
 }
 

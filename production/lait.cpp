@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "production/lait_grids.h"
 #include "production/milk_controls.h"
 #include "session/herd.h"
@@ -319,8 +320,8 @@ void Lait::CommandChercher_Click(int index) {
     case 5: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
-  asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
-  asked.endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  asked.startKey = base::periodKey(MaskEdBoxDate(0).text());
+  asked.endKey = base::periodKey(MaskEdBoxDate(1).text());
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   auto valueOf = [col](const store::MilkControlRecord& r) {
     switch (col) {

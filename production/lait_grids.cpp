@@ -1,6 +1,7 @@
 #include "production/lait_grids.h"
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/files.h"
@@ -114,7 +115,7 @@ ui::SortKey registerSortKey(int col, const store::MilkControlRecord& r) {
   auto text = [](const std::string& s) { return ui::SortKey{base::trim(s)}; };
   auto number = [](double x) { return ui::SortKey{base::format(x, "0000")}; };
   auto date = [](const std::string& s) {
-    if (base::val(s) > 0) return ui::SortKey{ui::periodKey(base::trim(s))};
+    if (base::val(s) > 0) return ui::SortKey{base::periodKey(base::trim(s))};
     return ui::SortKey{"", true};
   };
   switch (col) {
@@ -205,7 +206,7 @@ void periodBoxLeft(forms::ControlArray<forms::MaskEdBox>& dates, int index, cons
     return;
   }
   ui::DateBoxValidate(box);
-  if (ui::periodKey(dates(0).text()) > ui::periodKey(dates(1).text())) {
+  if (base::periodKey(dates(0).text()) > base::periodKey(dates(1).text())) {
     forms::MsgBox("Dates non concordantes", forms::mb::Critical, title);
     ui::DateBoxReset(box);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "production/lait_grids.h"
 #include "production/milk_rules.h"
 #include "ui/animal_list.h"
@@ -227,7 +228,7 @@ void writeRow(forms::FlexGrid& grid, int row, const std::vector<std::string>& ce
 std::optional<ui::SortKey> herdSortKey(int col, const std::vector<std::string>& cells) {
   const std::string& v = cells[static_cast<std::size_t>(col)];
   auto date = [&] {
-    if (base::val(v) > 0) return ui::SortKey{ui::periodKey(v)};
+    if (base::val(v) > 0) return ui::SortKey{base::periodKey(v)};
     return ui::SortKey{"", true};
   };
   auto number = [&] {
@@ -474,8 +475,8 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
     case 5: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
-  asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
-  asked.endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  asked.startKey = base::periodKey(MaskEdBoxDate(0).text());
+  asked.endKey = base::periodKey(MaskEdBoxDate(1).text());
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   const std::vector<int> listed = ui::ListedNumbers(List0Bis);
   const HerdFiles f = HerdFiles::read(listed);

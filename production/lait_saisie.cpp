@@ -296,19 +296,7 @@ void Lait_Saisie::TextNb_GotFocus(int index) {
 }
 
 void Lait_Saisie::MaskEdBoxDate_LostFocus(int index) {
-  auto& box = MaskEdBoxDate(index);
-  if (box.text() == store::UnsetDate) {
-    ui::FocusColoursOut(box);
-    return;
-  }
-  ui::DateBoxValidate(box);
-  auto key = [](const std::string& t) {
-    return t.size() >= 10 ? t.substr(6, 4) + t.substr(3, 2) + t.substr(0, 2) : std::string(8, '_');
-  };
-  if (key(MaskEdBoxDate(0).text()) > key(MaskEdBoxDate(1).text())) {
-    forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Production laitière - Dates Début et Fin");
-    ui::DateBoxReset(box);
-  }
+  periodBoxLeft(MaskEdBoxDate, index, "Production laitière - Dates Début et Fin");
 }
 
 void Lait_Saisie::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "forms/runtime.h"
 #include "session/health.h"
 #include "session/herd.h"

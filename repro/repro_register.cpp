@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "ui/animal_list.h"
 #include "store/slot_block.h"
 #include "store/animal_records.h"

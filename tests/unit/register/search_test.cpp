@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
+#include "base/date_keys.h"
 #include "register/identification_print.h"
 #include "register/identification_search.h"
 #include "store/animal_records.h"
@@ -52,8 +53,8 @@ Criterion items(int column, std::vector<std::string> i) {
 
 Criterion period(int column, const std::string& from, const std::string& to) {
   Criterion c{column, {}};
-  c.asked.startKey = ui::periodKey(from);
-  c.asked.endKey = ui::periodKey(to);
+  c.asked.startKey = base::periodKey(from);
+  c.asked.endKey = base::periodKey(to);
   return c;
 }
 
@@ -114,15 +115,6 @@ TEST(RegisterSearch, AgeBoundsAreInclusiveAndNeedABirthDate) {
   EXPECT_FALSE(meets(age(185, 7200), x));
   x.a.BirthDate = "__/__/____";
   EXPECT_FALSE(meets(age(0, 7200), x));
-}
-
-TEST(RegisterSearch, PeriodKeys) {
-  EXPECT_EQ(ui::periodKey("15/03/2024"), "20240315");
-  EXPECT_EQ(ui::periodKey(" 15/03/2024 "), "20240315");
-  EXPECT_EQ(ui::periodKey("__/__/____"), "________");
-  EXPECT_EQ(ui::periodKey("          "), "");
-  // An empty start box sorts after every date: with a filled end it is a wrong period.
-  EXPECT_GT(ui::periodKey("__/__/____"), ui::periodKey("31/12/2099"));
 }
 
 TEST(RegisterPrint, TextsWholeCodesCutEveryColumnTitled) {

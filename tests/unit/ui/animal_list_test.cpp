@@ -10,6 +10,7 @@
 #include "store/animal_records.h"
 #include "store/codec.h"
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "store/files.h"
 
 namespace {
@@ -334,8 +335,8 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
   };
   auto period = [](int column) {
     Criterion c{column, {}};
-    c.asked.startKey = ui::periodKey("01/01/2023");
-    c.asked.endKey = ui::periodKey("31/12/2024");
+    c.asked.startKey = base::periodKey("01/01/2023");
+    c.asked.endKey = base::periodKey("31/12/2024");
     return c;
   };
   Criterion age{27, {}};
