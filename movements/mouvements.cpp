@@ -19,6 +19,7 @@
 #include "ui/date_box.h"
 #include "ui/module_menu.h"
 #include "ui/shared_window.h"
+#include "ui/grid_shading.h"
 
 namespace movements {
 
@@ -200,7 +201,7 @@ void Mouvements::Recharge() {
         lotNo <= count ? lots[static_cast<std::size_t>(lotNo - 1)] : file.read(lotNo);
     writeLotRow(Grid1, row, std::to_string(lot.LotNo), lot);
   }
-  shadeOddRows(Grid1);
+  ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }

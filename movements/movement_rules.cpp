@@ -29,8 +29,6 @@ void writeLotRow(forms::FlexGrid& grid, int row, const std::string& hidden, cons
   grid.setTextMatrix(row, 7, base::trim(lot.Note));
 }
 
-void shadeOddRows(forms::FlexGrid& grid) { ui::shadeAlternateRows(grid, 1); }
-
 // ---- printed registers ----------------------------------------------------------------------
 
 bool RegisterPrint(forms::CommonDialog& dialog, forms::FlexGrid& grid, int gridWidth,

@@ -23,8 +23,6 @@ bool StayInPeriod(std::string_view start, std::string_view end, std::string_view
 // The eight cells of a lot or stay row: the hidden number, "0000", name, the two locations, the
 // two dates as stored and the observation.
 void writeLotRow(forms::FlexGrid& grid, int row, const std::string& hidden, const store::LotRecord& lot);
-// Rows 1, 3, 5... shaded over every column.
-void shadeOddRows(forms::FlexGrid& grid);
 
 // ---- printed registers ----------------------------------------------------------------------
 struct RegisterLayout {

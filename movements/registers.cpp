@@ -129,7 +129,7 @@ void Mvts_Lots_Histo::build() {
     }
     byLot.erase(found);  // a lot listed twice in the window shows its stays once
   }
-  shadeOddRows(Grid1);
+  ui::shadeAlternateRows(Grid1, 1);
 }
 
 RegisterLayout Mvts_Lots_Histo::layout() const {
@@ -278,7 +278,7 @@ void Mvts_Categ::build() {
   Grid1.setTextMatrix(total, 2, "TOTAL");
   for (std::size_t k = 0; k < 10; ++k)
     Grid1.setTextMatrix(total, static_cast<int>(k) + 3, countText(totals[k]));
-  shadeOddRows(Grid1);
+  ui::shadeAlternateRows(Grid1, 1);
 }
 
 RegisterLayout Mvts_Categ::layout() const {

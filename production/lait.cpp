@@ -227,7 +227,7 @@ void Lait::Grid1_DblClick() {
   const int row = Grid1.rowSel();
   Grid1.setRow(row);
   Grid1.setCol(0);
-  ui::ShadeOddRows(Grid1);
+  ui::reshadeAlternateRows(Grid1);
   if (row >= 1) {
     Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
     Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));

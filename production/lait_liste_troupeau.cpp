@@ -386,7 +386,7 @@ void Lait_ListeTroupeau::Grid1_DblClick() {
   Grid1.setRow(row);
   session::g_CurAnimalNo = base::valAs<std::int16_t>(Grid1.textMatrix(row, 0));
   if (session::g_CurAnimalNo == 0) return;
-  ui::ShadeOddRows(Grid1);
+  ui::reshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
   Grid1.setCol(ChosenColumn);

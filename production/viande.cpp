@@ -333,7 +333,7 @@ void Viande::Grid1_DblClick() {
   Grid1.setRow(row);
   Grid1.setCol(0);
   if (base::roundEven(base::val(Grid1.textMatrix(row, 0))) == 0) return;
-  ui::ShadeOddRows(Grid1);
+  ui::reshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ClickedColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ClickedColumn, forms::RGB(255, 255, 255));
   PopupMenu(MenuFlot);
