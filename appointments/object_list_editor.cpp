@@ -9,7 +9,6 @@
 namespace appointments {
 
 using namespace forms;
-namespace listwin = propositions::listwin;
 
 namespace {
 
@@ -39,9 +38,7 @@ AgendaListEditor::AgendaListEditor(const AgendaListMember& member)
       Command1(add<CommandButton>("Command1")),
       // Items are numbered by their place; the code holds four NUL characters.
       editor_(*this, List1, Text1,
-              propositions::ListEditor::Setup(member.file)
-                  .numberedByPlace()
-                  .withCodeOnFile(std::string(4, '\0'))) {
+              ui::ListEditor::Setup(member.file).numberedByPlace().withCodeOnFile(std::string(4, '\0'))) {
   setCaption(member.caption);
   move(0, 0, 2880, 4290);
   maxButton = false;
@@ -70,7 +67,7 @@ AgendaListEditor::AgendaListEditor(const AgendaListMember& member)
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(
+  ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { Text1_GotFocus(); };
   Text1.onLostFocus = [this] { Text1_LostFocus(); };

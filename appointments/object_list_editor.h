@@ -47,7 +47,7 @@ class AgendaListEditor : public forms::Form {
   const std::int16_t& EnModif() const { return editor_.EnModif; }
 
  private:
-  propositions::ListEditor editor_;
+  ui::ListEditor editor_;
 };
 
 class PropAgendaIdent : public AgendaListEditor {

@@ -251,38 +251,6 @@ Date today() {
   return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-std::uint64_t keyNumber(std::string_view key) {
-  std::uint64_t v = 0;
-  for (char ch : key.substr(0, 8)) v = v << 8 | static_cast<unsigned char>(ch);
-  return v;
-}
-
-std::uint64_t dateKeyNumber(const char* d) {
-  const char key[8] = {d[6], d[7], d[8], d[9], d[3], d[4], d[0], d[1]};
-  return keyNumber(std::string_view(key, 8));
-}
-
-std::string dateKey(std::string_view text) {
-  // Ten plain characters first (the common case): the parts are cut by their bytes.
-  if (text.size() >= 10 && std::all_of(text.begin(), text.begin() + 10,
-                                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
-    std::string key(8, ' ');
-    text.copy(key.data(), 4, 6);
-    text.copy(key.data() + 4, 2, 3);
-    text.copy(key.data() + 6, 2, 0);
-    return key;
-  }
-  if (charCount(text) < 10) return "";
-  return midChars(text, 6, 4) + midChars(text, 3, 2) + midChars(text, 0, 2);
-}
-
-std::string followUpKey(std::string_view eventDate, std::string_view checkDate, std::string_view dueDate) {
-  const std::string e = dateKey(eventDate), c = dateKey(checkDate), t = dateKey(dueDate);
-  std::string f = c > e ? c : e;
-  if (val(t) > 0 && f > t) f = t;
-  return f;
-}
-
 int dateNumber(const Date& d) { return d.year * 10000 + d.month * 100 + d.day; }
 
 namespace {

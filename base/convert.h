@@ -92,20 +92,6 @@ std::optional<Date> parseDate(std::string_view text);
 std::string formatDate(const Date& d);  // "dd/mm/yyyy"
 Date today();                           // the computer's date (windows use the run time's clock)
 
-// Sort key of a date text, year, month and day digits: "15/03/2024" -> "20240315". It is built from
-// the characters as they stand (no validation), as the registers compare keys: characters 7-10,
-// 4-5 and 1-2. A text shorter than 10 characters gives "".
-std::string dateKey(std::string_view text);
-// The same keys as numbers that order as the texts do, for loaders that compare thousands of stored
-// dates: the bytes of a key of eight characters as one number, and the key of ten stored date
-// bytes without a text made for it (keyNumber(dateKey(d)) for plain characters).
-std::uint64_t keyNumber(std::string_view key);
-std::uint64_t dateKeyNumber(const char* tenBytes);
-// The follow-up key of a reproduction event from its three dates: the key of its "Voir le" date when
-// that comes after the event date, else the event date's; a set due date (a key whose leading
-// digits are above 0) that comes before it takes its place. An unset date "__/__/____" keys as
-// eight "_", after every date.
-std::string followUpKey(std::string_view eventDate, std::string_view checkDate, std::string_view dueDate);
 // Numeric key yyyymmdd of a real date.
 int dateNumber(const Date& d);
 

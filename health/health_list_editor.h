@@ -37,7 +37,7 @@ class HealthListEditor : public forms::Form {
   forms::CommandButton& Command1;
 
  private:
-  propositions::ListEditor editor_;  // load, insert, replace, delete, save on closing
+  ui::ListEditor editor_;  // load, insert, replace, delete, save on closing
 };
 
 class PropSanitAffections : public HealthListEditor {

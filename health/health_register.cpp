@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "forms/grid.h"
 #include "store/agenda_records.h"
 #include "store/column.h"

@@ -12,8 +12,7 @@
 namespace health {
 
 using namespace forms;
-namespace listwin = propositions::listwin;
-using propositions::ListEditor;
+using ui::ListEditor;
 
 namespace {
 
@@ -78,7 +77,7 @@ PropSanitAdministration::PropSanitAdministration()
 
     ok.onClick = [this, k] { Command_Click(k); };
     list.onDblClick = [this, k] { List_DblClick(k); };
-    listwin::wireListPress(
+    ui::wireListPress(
         list, [this, k] { List_MouseDown(k); }, [this, k](int& key, int) { List_KeyDown(k, key); });
     text.onGotFocus = [&text] { ui::FocusColoursIn(text); };
     text.onLostFocus = [&text] { ui::FocusColoursOut(text); };

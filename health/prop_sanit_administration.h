@@ -36,7 +36,7 @@ class PropSanitAdministration : public forms::Form {
   // Adds or replaces what entry box k holds; false when refused. `added` tells an addition.
   bool enter(int index, bool& added);
   bool write(int index);
-  std::array<std::unique_ptr<propositions::ListEditor>, Lists> editors_;
+  std::array<std::unique_ptr<ui::ListEditor>, Lists> editors_;
 };
 
 }  // namespace health

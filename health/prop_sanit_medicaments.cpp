@@ -19,7 +19,6 @@
 namespace health {
 
 using namespace forms;
-namespace listwin = propositions::listwin;
 
 namespace {
 
@@ -211,7 +210,7 @@ PropSanitMédicaments::PropSanitMédicaments()
 
   Command1.onClick = [this] { Command1_Click(); };
   List0.onDblClick = [this] { List0_DblClick(); };
-  listwin::wireListPress(
+  ui::wireListPress(
       List0, [this] { List0_MouseDown(); }, [this](int& k, int) { List0_KeyDown(k); });
 }
 
@@ -363,7 +362,7 @@ void PropSanitMédicaments::clearBoxes() {
 
 void PropSanitMédicaments::Command1_Click() {
   if (base::trim(Text(0).text()).empty()) {
-    listwin::refuseSave("Veuillez compléter les données");
+    ui::refuseSave("Veuillez compléter les données");
     Text(0).SetFocus();
     return;
   }
@@ -372,7 +371,7 @@ void PropSanitMédicaments::Command1_Click() {
   using R = store::MedicineRecord;
   static constexpr auto numbers = treatmentNumbers<R>();
   if (const auto* cut = ui::firstCutNumber<R>(TextQte, numbers)) {
-    listwin::refuseSave(std::string(cut->name) + " - Nombre incorrect");
+    ui::refuseSave(std::string(cut->name) + " - Nombre incorrect");
     ui::FocusIfEnabled(TextQte(cut->box));
     return;
   }
@@ -391,10 +390,10 @@ void PropSanitMédicaments::Command1_Click() {
 }
 
 void PropSanitMédicaments::List0_KeyDown(int& keyCode) {
-  if (!listwin::isEraseKey(keyCode)) return;
+  if (!ui::isEraseKey(keyCode)) return;
   const int sel = List0.listIndex();
   if (sel < 0) return;
-  if (!listwin::confirmDeletion()) return;
+  if (!ui::confirmDeletion()) return;
   const std::int32_t recNo = List0.itemData(sel);
   if (!ui::Saved(store::deleteMedicine(recNo, fromScreen()), "Le médicament n'est pas supprimé.")) return;
   clearBoxes();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "health/health_register.h"
 #include "health/withdrawal.h"
 #include "session/herd.h"
@@ -38,9 +39,6 @@ constexpr const char* kTitles[kCols] = {"",
                                         "  Vte Lait",
                                         " Vte Viande"};
 constexpr int kWidths[kCols] = {0, 0, 1000, 1000, 1000, 1500, 2000, 3100, 2000, 2000, 1000, 1000};
-
-// Year, month and day digits of a date box; eight "_" for an empty box (after every date).
-std::string periodKeyOf(const std::string& text) { return base::dateKey(text); }
 
 struct TextHash {
   using is_transparent = void;
@@ -108,8 +106,8 @@ void Sanitaire_Carnet::Form_Load() {
     Calendar.view->setValue(*ref);
     MaskEdBoxDate(0).setText(base::formatDate(base::addDays(*ref, -364)));
   }
-  PeriodStartKey = periodKeyOf(MaskEdBoxDate(0).text());
-  PeriodEndKey = periodKeyOf(MaskEdBoxDate(1).text());
+  PeriodStartKey = base::dateKey(MaskEdBoxDate(0).text());
+  PeriodEndKey = base::dateKey(MaskEdBoxDate(1).text());
   Recharge();
 }
 
@@ -120,8 +118,8 @@ void Sanitaire_Carnet::Command0_Click() {
     forms::Beep();
     return;
   }
-  PeriodStartKey = periodKeyOf(MaskEdBoxDate(0).text());
-  PeriodEndKey = periodKeyOf(MaskEdBoxDate(1).text());
+  PeriodStartKey = base::dateKey(MaskEdBoxDate(0).text());
+  PeriodEndKey = base::dateKey(MaskEdBoxDate(1).text());
   if (PeriodStartKey <= PeriodEndKey) {
     Recharge();
     return;
@@ -134,8 +132,8 @@ void Sanitaire_Carnet::MaskEdBoxDate_LostFocus(int index) {
   const bool wasEmpty = MaskEdBoxDate(index).text() == "__/__/____";
   if (!ui::DateBoxValidate(MaskEdBoxDate(index))) return;
   if (wasEmpty) return;
-  PeriodStartKey = periodKeyOf(MaskEdBoxDate(0).text());
-  PeriodEndKey = periodKeyOf(MaskEdBoxDate(1).text());
+  PeriodStartKey = base::dateKey(MaskEdBoxDate(0).text());
+  PeriodEndKey = base::dateKey(MaskEdBoxDate(1).text());
   if (PeriodStartKey <= PeriodEndKey) return;
   forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Carnet sanitaire - Dates Début et Fin");
   emptyBox(index);

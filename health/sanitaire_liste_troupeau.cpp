@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "health/sanitaire.h"
 #include "session/herd.h"
 #include "session/program.h"
@@ -216,7 +217,7 @@ void Sanitaire_ListeTroupeau::Grid1_DblClick() {
   Grid1.setRow(r);
   Grid1.setCol(0);
   if (base::val(Grid1.textMatrix(r, 0)) == 0) return;
-  ui::ShadeOddRows(Grid1);
+  ui::reshadeAlternateRows(Grid1);
   Grid1.setCellBack(r, ClickedColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(r, ClickedColumn, forms::RGB(255, 255, 255));
   PopupMenu(MenuFlot2);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "health/sanitaire_liste_troupeau.h"
 #include "session/program.h"
 #include "store/animal_records.h"
@@ -174,7 +175,7 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
         for (auto m = own.rbegin(); m != own.rend(); ++m) {
           const std::string_view value = field.trimmed(medic.slot(*m), scratch);
           if (!meets(value)) continue;
-          return col == 8 || col == 12 ? ui::periodKey(std::string(value)) : typed;
+          return col == 8 || col == 12 ? base::periodKey(std::string(value)) : typed;
         }
         return std::nullopt;
       }

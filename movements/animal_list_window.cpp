@@ -31,11 +31,11 @@ AnimalListWindow::AnimalListWindow(const char* name, const ui::SearchPanelLayout
       List1(add<forms::ListBox>("List1")),
       Timer1(add<forms::Timer>("Timer1")),
       // The lot lists and the herd list show the highest lot first.
-      Search(*this, panels, ui::LotOrder::HighestFirst, herd::animalSearchPanel,
+      Search(*this, panels, ui::LotOrder::HighestFirst, ui::animalSearchPanel,
              ui::SearchPanelLabels{"LotLabel1", 6, "Label9", 0}),
       MenuFlot(addMenu("MenuFlot", "Menu Flottant")) {
   maxButton = false;
-  Grid1.setCols(herd::AnimalListCols);
+  Grid1.setCols(ui::AnimalListCols);
   Grid1.setRows(2);
   Grid1.onDblClick = [this] { Grid1_DblClick(); };
   List0.setVisible(false);
@@ -77,8 +77,8 @@ void AnimalListWindow::startLoad() {
 void AnimalListWindow::setUpColumns() {
   Grid1.clear();
   Grid1.setRows(2);
-  herd::applyAnimalListDefaultWidths(Grid1);
-  herd::writeAnimalListTitles(Grid1);
+  ui::applyAnimalListDefaultWidths(Grid1);
+  ui::writeAnimalListTitles(Grid1);
   const auto values = readMvtsSettings();
   for (int k = 1; k <= MvtsSettingsCount; ++k)
     if (values[static_cast<std::size_t>(k)] == 0) Grid1.setColWidth(k, 0);
@@ -86,13 +86,13 @@ void AnimalListWindow::setUpColumns() {
 
 void AnimalListWindow::fillRows(const std::vector<int>& animals, bool fourDigitWorkNo) {
   Grid1.setRows(std::max<int>(2, static_cast<int>(animals.size()) + 1));
-  herd::AnimalListCells cells(session::g_RefDate);
+  ui::AnimalListCells cells(session::g_RefDate);
   int row = 0;
   for (auto it = animals.rbegin(); it != animals.rend(); ++it) {
     ++row;
     cells.fillRow(Grid1, row, records_.slots(*it));
     if (!fourDigitWorkNo)
-      Grid1.setTextMatrix(row, 2, std::to_string(records_.number(herd::AnimalListRecords::WorkNo, *it)));
+      Grid1.setTextMatrix(row, 2, std::to_string(records_.number(ui::AnimalListRecords::WorkNo, *it)));
   }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
@@ -154,19 +154,19 @@ void AnimalListWindow::MenuFlotConsEntrée_Click() {
 
 void AnimalListWindow::sortGrid(bool descending) {
   const int col = m_ChosenColumn;
-  herd::AnimalListCells cells(session::g_RefDate);
+  ui::AnimalListCells cells(session::g_RefDate);
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
   rq.descending = descending;
-  rq.lastCol = herd::AnimalListLastCol;
+  rq.lastCol = ui::AnimalListLastCol;
   rq.prepare = [&](const std::vector<int>& recNos) {
     int highest = 0;
     for (int n : recNos) highest = std::max(highest, n);
     records_.read(highest);
   };
   rq.key = [&](int n) { return cells.key(col, records_.slots(n)); };
-  rq.writeTitles = [&] { herd::writeAnimalListTitles(Grid1); };
+  rq.writeTitles = [&] { ui::writeAnimalListTitles(Grid1); };
   rq.fillRow = [&](int row, int n) { cells.fillRow(Grid1, row, records_.slots(n)); };
   ui::SortedListBoxSort(rq);
 }
@@ -188,7 +188,7 @@ void AnimalListWindow::CommandChercher_Click(int index) {
 
   // The grid emptied to its titles, the entry and exit dates titled "Date"; the widths stay.
   Grid1.clear();
-  herd::writeAnimalListTitles(Grid1);
+  ui::writeAnimalListTitles(Grid1);
   Grid1.setTextMatrix(0, 20, "Date");
   Grid1.setTextMatrix(0, 29, "Date");
   Grid1.setRows(2);
@@ -199,10 +199,10 @@ void AnimalListWindow::CommandChercher_Click(int index) {
   const std::string refDate = session::g_RefDate;
   std::vector<int> found;
   for (int n = 1; n <= records_.count(); ++n) {
-    const herd::AnimalListSlots a = records_.slots(n);
+    const ui::AnimalListSlots a = records_.slots(n);
     if (!a.listedNationalNo()) continue;
-    if (!herd::searchMatches(m_ChosenColumn, *criterion, records_.animal(n), records_.genealogy(n),
-                             records_.exit(n), refDate))
+    if (!ui::searchMatches(m_ChosenColumn, *criterion, records_.animal(n), records_.genealogy(n),
+                           records_.exit(n), refDate))
       continue;
     found.push_back(n);
     List0.addItem(a.shownNationalNo());

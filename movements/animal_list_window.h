@@ -60,7 +60,7 @@ class AnimalListWindow : public forms::Form {
   void fillRows(const std::vector<int>& animals, bool fourDigitWorkNo);
   // Every data row white on black text, then rows 1, 3, 5... shaded.
   static void repaintRows(forms::FlexGrid& grid);
-  herd::AnimalListRecords records_;
+  ui::AnimalListRecords records_;
   // The animal whose entry record the window opened last (the entry record, once saved, leaves
   // no current animal behind).
   int entryAnimal_ = 0;

@@ -12,6 +12,7 @@
 #include "store/lot_records.h"
 #include "store/records.h"
 #include "ui/shared_window.h"
+#include "ui/grid_shading.h"
 
 namespace movements {
 
@@ -81,7 +82,7 @@ void MovementHistory::Fill(const std::string& lotText) {
     if (oneLot_) Frame1.setCaption(store::LotLabel(it->LotNo, it->Name));
     writeLotRow(Grid1bis, row, std::to_string(it->RecNo), *it);
   }
-  shadeOddRows(Grid1bis);
+  ui::shadeAlternateRows(Grid1bis, 1);
   Grid1bis.setRow(1);
   Grid1bis.setCol(1);
 }

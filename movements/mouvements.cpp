@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "movements/histories.h"
 #include "movements/movement_rules.h"
 #include "session/herd.h"
@@ -18,6 +19,7 @@
 #include "ui/date_box.h"
 #include "ui/module_menu.h"
 #include "ui/shared_window.h"
+#include "ui/grid_shading.h"
 
 namespace movements {
 
@@ -199,7 +201,7 @@ void Mouvements::Recharge() {
         lotNo <= count ? lots[static_cast<std::size_t>(lotNo - 1)] : file.read(lotNo);
     writeLotRow(Grid1, row, std::to_string(lot.LotNo), lot);
   }
-  shadeOddRows(Grid1);
+  ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -224,8 +226,8 @@ void Mouvements::Grid1_DblClick() {
 // ---- the period ------------------------------------------------------------------------------
 
 bool Mouvements::periodInOrder() {
-  StartKey = DateKey(MaskEdBoxDate(0).text());
-  EndKey = DateKey(MaskEdBoxDate(1).text());
+  StartKey = base::dateKey(MaskEdBoxDate(0).text());
+  EndKey = base::dateKey(MaskEdBoxDate(1).text());
   return StartKey <= EndKey;
 }
 

@@ -146,9 +146,9 @@ void LotListWindow::Form_Load() {
   records_.read(store::readCounter(store::AnimalsCounterFile));
   std::vector<int> listed;
   for (int n = 1; n <= records_.count(); ++n) {
-    const herd::AnimalListSlots a = records_.slots(n);
+    const ui::AnimalListSlots a = records_.slots(n);
     if (!a.listedNationalNo() || a.hasLeft()) continue;
-    if (store::lotNoOfLabel(records_.text(herd::AnimalListRecords::Lot, n)) != lotNo) continue;
+    if (store::lotNoOfLabel(records_.text(ui::AnimalListRecords::Lot, n)) != lotNo) continue;
     List0.addItem(a.shownNationalNo());
     List0.setItemData(List0.newIndex(), n);
     listed.push_back(n);
@@ -217,7 +217,7 @@ void LotListWindow::Command1_Click() {
       to = 1;
     else
       target.setRows(to + 1);
-    for (int c = 0; c < herd::AnimalListCols; ++c) target.setTextMatrix(to, c, Grid1.textMatrix(row, c));
+    for (int c = 0; c < ui::AnimalListCols; ++c) target.setTextMatrix(to, c, Grid1.textMatrix(row, c));
     repaintRows(target);
     target.setRow(target.rows() - 1);
   }
@@ -225,7 +225,7 @@ void LotListWindow::Command1_Click() {
   if (Grid1.rows() > 2) {
     Grid1.removeItem(row);
   } else {
-    for (int c = 0; c < herd::AnimalListCols; ++c) Grid1.setTextMatrix(1, c, "");
+    for (int c = 0; c < ui::AnimalListCols; ++c) Grid1.setTextMatrix(1, c, "");
   }
 }
 

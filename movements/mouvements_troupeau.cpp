@@ -25,7 +25,7 @@ void Mouvements_Troupeau::Form_Load() {
   records_.read(store::readCounter(store::AnimalsCounterFile));
   std::vector<int> listed;
   for (int n = 1; n <= records_.count(); ++n) {
-    const herd::AnimalListSlots a = records_.slots(n);
+    const ui::AnimalListSlots a = records_.slots(n);
     if (!a.listedNationalNo()) continue;
     List0.addItem(a.shownNationalNo());
     List0.setItemData(List0.newIndex(), n);
@@ -45,9 +45,9 @@ void Mouvements_Troupeau::Form_Activate() {
   if (row == 0) return;
   records_.read(store::readCounter(store::AnimalsCounterFile));
   if (animalNo > records_.count()) return;
-  herd::AnimalListCells cells(session::g_RefDate);
+  ui::AnimalListCells cells(session::g_RefDate);
   std::string text;
-  for (int c = 0; c < herd::AnimalListCols; ++c) {
+  for (int c = 0; c < ui::AnimalListCols; ++c) {
     cells.cell(c, records_.slots(animalNo), text);
     Grid1.setTextMatrix(row, c, text);
   }

@@ -4,20 +4,15 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "ui/grid_shading.h"
 #include "ui/print_header.h"
 
 namespace movements {
 
-std::string DateKey(std::string_view dateText) {
-  std::string t(dateText);
-  if (base::charCount(t) < 10) t += std::string(10 - base::charCount(t), ' ');
-  return base::dateKey(t);
-}
-
 bool StayInPeriod(std::string_view start, std::string_view end, std::string_view since,
                   std::string_view until) {
-  const std::string d = DateKey(since), a = DateKey(until);
+  const std::string d = base::dateKey(since), a = base::dateKey(until);
   if (a < start && base::val(a) > 0) return false;
   if (d > end) return false;
   return true;
@@ -33,8 +28,6 @@ void writeLotRow(forms::FlexGrid& grid, int row, const std::string& hidden, cons
   grid.setTextMatrix(row, 6, lot.Until);
   grid.setTextMatrix(row, 7, base::trim(lot.Note));
 }
-
-void shadeOddRows(forms::FlexGrid& grid) { ui::shadeAlternateRows(grid, 1); }
 
 // ---- printed registers ----------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the movement windows share: the period keys and the period rule of the registers, the
+// What the movement windows share: the period rule of the registers, the
 // layout of a lot or stay row in the lot grids, the printed registers and the column settings of
 // the lot animal lists (Propos/Paramètres/MvtsParamètres.fic).
 #include <array>
@@ -14,10 +14,6 @@
 
 namespace movements {
 
-// Key of a date text: year, month and day characters run together ("15/03/2024" -> "20240315");
-// a blank date gives eight blanks, "__/__/____" eight underscores. Keys compare as texts.
-std::string DateKey(std::string_view dateText);
-
 // A stay (or a crop period) from `since` to `until` belongs to the period of keys `start`..`end`
 // unless it ended before the period began (an end that reads as a number) or began after it ended.
 // An open end (blank or "__/__/____") counts as still running.
@@ -27,8 +23,6 @@ bool StayInPeriod(std::string_view start, std::string_view end, std::string_view
 // The eight cells of a lot or stay row: the hidden number, "0000", name, the two locations, the
 // two dates as stored and the observation.
 void writeLotRow(forms::FlexGrid& grid, int row, const std::string& hidden, const store::LotRecord& lot);
-// Rows 1, 3, 5... shaded over every column.
-void shadeOddRows(forms::FlexGrid& grid);
 
 // ---- printed registers ----------------------------------------------------------------------
 struct RegisterLayout {

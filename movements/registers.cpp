@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "movements/mouvements.h"
 #include "session/program.h"
 #include "store/address_books.h"
@@ -64,8 +65,10 @@ void RegisterWindow::Form_Load() {
     startText_ = main->MaskEdBoxDate(0).text();
     endText_ = main->MaskEdBoxDate(1).text();
   }
-  startKey_ = DateKey(startText_);
-  endKey_ = DateKey(endText_);
+  // Without the movements window no period was asked: blank keys, as for blank boxes.
+  const std::string blank(10, ' ');
+  startKey_ = base::dateKey(startText_.empty() ? blank : startText_);
+  endKey_ = base::dateKey(endText_.empty() ? blank : endText_);
   build();
 }
 
@@ -126,7 +129,7 @@ void Mvts_Lots_Histo::build() {
     }
     byLot.erase(found);  // a lot listed twice in the window shows its stays once
   }
-  shadeOddRows(Grid1);
+  ui::shadeAlternateRows(Grid1, 1);
 }
 
 RegisterLayout Mvts_Lots_Histo::layout() const {
@@ -275,7 +278,7 @@ void Mvts_Categ::build() {
   Grid1.setTextMatrix(total, 2, "TOTAL");
   for (std::size_t k = 0; k < 10; ++k)
     Grid1.setTextMatrix(total, static_cast<int>(k) + 3, countText(totals[k]));
-  shadeOddRows(Grid1);
+  ui::shadeAlternateRows(Grid1, 1);
 }
 
 RegisterLayout Mvts_Categ::layout() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "production/lait_grids.h"
 #include "production/milk_controls.h"
 #include "session/herd.h"
@@ -226,7 +227,7 @@ void Lait::Grid1_DblClick() {
   const int row = Grid1.rowSel();
   Grid1.setRow(row);
   Grid1.setCol(0);
-  ui::ShadeOddRows(Grid1);
+  ui::reshadeAlternateRows(Grid1);
   if (row >= 1) {
     Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
     Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
@@ -318,8 +319,8 @@ void Lait::CommandChercher_Click(int index) {
     case 10: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
-  asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
-  asked.endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  asked.startKey = base::periodKey(MaskEdBoxDate(0).text());
+  asked.endKey = base::periodKey(MaskEdBoxDate(1).text());
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
   const auto found = ui::Narrow(ui::ListedNumbers(List0Bis), ui::Examine::LastToFirst,

@@ -2,6 +2,7 @@
 
 #include "base/convert.h"
 #include "production/milk_rules.h"
+#include "base/date_keys.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/files.h"
@@ -25,7 +26,7 @@ std::string recordNo(const M& r) { return std::to_string(r.RecNo); }
 // The work number is searched with its four digits.
 std::string fourDigitWorkNo(const M& r) { return base::format(r.WorkNo, "0000"); }
 // The age each control recorded, ordered by its length in days.
-ui::SortKey ageKey(const M& r) { return herd::AgeSortKey(herd::AgeTextDays(r.Age)); }
+ui::SortKey ageKey(const M& r) { return ui::AgeSortKey(ui::AgeTextDays(r.Age)); }
 
 constexpr ui::ColumnSearch<M> Lots{10}, Dated{8, ui::Meets::DatedPeriod};
 
@@ -86,7 +87,7 @@ ui::SortKey numberOf(const HerdRow& r) {
 template <std::string (*Cell)(const HerdRow&)>
 ui::SortKey dateOf(const HerdRow& r) {
   const std::string v = Cell(r);
-  if (base::val(v) > 0) return {ui::periodKey(v)};
+  if (base::val(v) > 0) return {base::periodKey(v)};
   return {"", true};
 }
 
@@ -96,11 +97,11 @@ std::string workNo(const HerdRow& r) { return base::format(r.animal.WorkNo, "000
 std::string name(const HerdRow& r) { return base::trim(r.animal.Name); }
 std::string age(const HerdRow& r) {
   const auto days = base::ageDays(base::trim(r.animal.BirthDate), r.refDate);
-  return days ? herd::AgeText(*days) : std::string();
+  return days ? ui::AgeText(*days) : std::string();
 }
 // Ages order by their days from the birth date, not by the number their text begins with.
 ui::SortKey ageOrder(const HerdRow& r) {
-  return herd::AgeSortKey(base::ageDays(base::trim(r.animal.BirthDate), r.refDate));
+  return ui::AgeSortKey(base::ageDays(base::trim(r.animal.BirthDate), r.refDate));
 }
 std::string lot(const HerdRow& r) { return base::trim(r.animal.Lot); }
 std::string calving(const HerdRow& r) { return r.state.LactationDate; }
@@ -249,7 +250,7 @@ void periodBoxLeft(forms::ControlArray<forms::MaskEdBox>& dates, int index, cons
     return;
   }
   ui::DateBoxValidate(box);
-  if (ui::periodKey(dates(0).text()) > ui::periodKey(dates(1).text())) {
+  if (base::periodKey(dates(0).text()) > base::periodKey(dates(1).text())) {
     forms::MsgBox("Dates non concordantes", forms::mb::Critical, title);
     ui::DateBoxReset(box);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "production/lait_grids.h"
 #include "production/milk_rules.h"
 #include "ui/animal_list.h"
@@ -319,7 +320,7 @@ void Lait_ListeTroupeau::Grid1_DblClick() {
   Grid1.setRow(row);
   session::g_CurAnimalNo = base::valAs<std::int16_t>(Grid1.textMatrix(row, 0));
   if (session::g_CurAnimalNo == 0) return;
-  ui::ShadeOddRows(Grid1);
+  ui::reshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
   Grid1.setCol(ChosenColumn);
@@ -399,8 +400,8 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
     case 10: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
-  asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
-  asked.endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  asked.startKey = base::periodKey(MaskEdBoxDate(0).text());
+  asked.endKey = base::periodKey(MaskEdBoxDate(1).text());
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   const std::vector<int> listed = ui::ListedNumbers(List0Bis);
   const HerdFiles f = HerdFiles::read(listed);

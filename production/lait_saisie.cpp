@@ -62,7 +62,7 @@ CowState cowState(const std::string& shownNo, const std::string& controlDate) {
   const store::EtatRecord e = store::RecordFile<store::EtatRecord>(store::EtatFile).read(n);
   const store::AnimalRecord a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n);
   if (base::val(a.BirthDate) > 0 && base::val(controlDate) > 0)
-    if (const auto days = base::ageDays(a.BirthDate, controlDate)) s.age = herd::AgeText(*days);
+    if (const auto days = base::ageDays(a.BirthDate, controlDate)) s.age = ui::AgeText(*days);
   if (isMastitis(e.HealthSubject)) s.mastitisDate = e.HealthDate;
   return s;
 }
@@ -296,19 +296,7 @@ void Lait_Saisie::TextNb_GotFocus(int index) {
 }
 
 void Lait_Saisie::MaskEdBoxDate_LostFocus(int index) {
-  auto& box = MaskEdBoxDate(index);
-  if (box.text() == store::UnsetDate) {
-    ui::FocusColoursOut(box);
-    return;
-  }
-  ui::DateBoxValidate(box);
-  auto key = [](const std::string& t) {
-    return t.size() >= 10 ? t.substr(6, 4) + t.substr(3, 2) + t.substr(0, 2) : std::string(8, '_');
-  };
-  if (key(MaskEdBoxDate(0).text()) > key(MaskEdBoxDate(1).text())) {
-    forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Production laitière - Dates Début et Fin");
-    ui::DateBoxReset(box);
-  }
+  periodBoxLeft(MaskEdBoxDate, index, "Production laitière - Dates Début et Fin");
 }
 
 void Lait_Saisie::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "store/column.h"
 #include "store/records.h"
 

@@ -1,6 +1,7 @@
 #include "production/shown_number_index.h"
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 
 namespace production {
 

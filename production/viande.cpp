@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "production/meat_grid.h"
 #include "session/herd.h"
 #include "session/program.h"
@@ -39,7 +40,7 @@ std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) 
   auto text = [](const std::string& s) { return ui::SortKey{base::trim(s)}; };
   auto number = [](double x) { return ui::SortKey{fourDigits(x)}; };
   auto date = [](const std::string& s) {
-    if (base::val(s) > 0) return ui::SortKey{ui::periodKey(s)};
+    if (base::val(s) > 0) return ui::SortKey{base::periodKey(s)};
     return ui::SortKey{"", true};
   };
   switch (col) {
@@ -51,7 +52,7 @@ std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) 
     case 6: return number(w.GroupSize);
     case 7: return text(w.Lot);
     case 8: return number(base::val(w.BirthWeight));
-    case 9: return herd::AgeSortKey(w.AgeDays);
+    case 9: return ui::AgeSortKey(w.AgeDays);
     case 10: return number(base::val(w.Weight));
     case 11: return number(base::val(w.WeightDeviation));
     case 12: return number(base::val(w.DailyGain));
@@ -65,7 +66,7 @@ std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) 
   }
 }
 
-// The period of the register as two date keys (ui::periodKey), with the test of a stored date:
+// The period of the register as two date keys (base::periodKey), with the test of a stored date:
 // a plain "jj/mm/aaaa" against two plain keys is compared in place, as one number.
 class PeriodTest {
  public:
@@ -80,7 +81,7 @@ class PeriodTest {
       const std::uint64_t key = base::dateKeyNumber(stored.data());
       return key >= startNo_ && key <= endNo_;
     }
-    const std::string key = ui::periodKey(std::string(stored));
+    const std::string key = base::periodKey(std::string(stored));
     return key >= start_ && key <= end_;
   }
 
@@ -226,7 +227,7 @@ void Viande::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); 
 void Viande::RefreshMeatRegister() {
   resetMeatGrid(Grid1);
   hideMeatColumns(Grid1, readMeatSettings());
-  const PeriodTest period(ui::periodKey(MaskEdBoxDate(2).text()), ui::periodKey(MaskEdBoxDate(3).text()));
+  const PeriodTest period(base::periodKey(MaskEdBoxDate(2).text()), base::periodKey(MaskEdBoxDate(3).text()));
   List0.clear();
   List0Bis.clear();
   List0ter.clear();
@@ -285,7 +286,7 @@ void Viande::Command1_Click() {
     forms::rt().beep();
     return;
   }
-  if (ui::periodKey(MaskEdBoxDate(2).text()) <= ui::periodKey(MaskEdBoxDate(3).text())) {
+  if (base::periodKey(MaskEdBoxDate(2).text()) <= base::periodKey(MaskEdBoxDate(3).text())) {
     RefreshMeatRegister();
     return;
   }
@@ -332,7 +333,7 @@ void Viande::Grid1_DblClick() {
   Grid1.setRow(row);
   Grid1.setCol(0);
   if (base::roundEven(base::val(Grid1.textMatrix(row, 0))) == 0) return;
-  ui::ShadeOddRows(Grid1);
+  ui::reshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ClickedColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ClickedColumn, forms::RGB(255, 255, 255));
   PopupMenu(MenuFlot);
@@ -392,7 +393,7 @@ void Viande::MaskEdBoxDate_LostFocus(int index) {
   // The search dates are judged against each other when one of them is left; the period boxes
   // have "Consulter" for that.
   if (index > 1 || wasEmpty) return;
-  if (ui::periodKey(MaskEdBoxDate(0).text()) <= ui::periodKey(MaskEdBoxDate(1).text())) return;
+  if (base::periodKey(MaskEdBoxDate(0).text()) <= base::periodKey(MaskEdBoxDate(1).text())) return;
   forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Production de Viande - Dates Début et Fin");
   ui::DateBoxReset(box);
 }

@@ -84,7 +84,7 @@ void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, c
   grid.setTextMatrix(row, 7, base::trim(a.Lot));
   grid.setTextMatrix(row, 8, base::trim(a.BirthWeight));
   const auto days = base::ageDays(a.BirthDate, refDate);
-  grid.setTextMatrix(row, 9, days ? herd::AgeText(*days) : "");
+  grid.setTextMatrix(row, 9, days ? ui::AgeText(*days) : "");
   const store::WeighingRecord* w = weighings.of(shown);
   const std::string cells[] = {
       w ? base::trim(w->WeighingDate) : "", w ? std::to_string(w->GroupSize) : "",
@@ -190,7 +190,7 @@ void Viande_ListeTroupeau::Grid1_DblClick() {
   Grid1.setRow(row);
   session::g_CurAnimalNo = base::valAs<std::int16_t>(Grid1.textMatrix(row, 0));
   if (session::g_CurAnimalNo == 0) return;
-  ui::ShadeOddRows(Grid1);
+  ui::reshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
   PopupMenu(MenuFlot);

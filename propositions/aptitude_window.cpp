@@ -29,8 +29,8 @@ AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile, c
       valueBoxes_(std::move(valueBoxes)),
       installedValues_(std::move(installedValues)),
       editor_(*this, List1, Text1,
-              ListEditor::Setup(aptitudeFile)
-                  .officialItems(false, ListEditor::Official::Free)
+              ui::ListEditor::Setup(aptitudeFile)
+                  .officialItems(false, ui::ListEditor::Official::Free)
                   .withCodeOnFile("    ")) {
   maxButton = false;
   PropReproFrame.setCaption("Reproduction");
@@ -45,7 +45,7 @@ AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile, c
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(
+  ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
@@ -97,7 +97,7 @@ void AptitudeWindow::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
 void AptitudeWindow::Text1_KeyDown(int& keyCode, int shift) {
   ui::EnterToTab(Text1, keyCode, shift);
-  if (listwin::isEraseKey(keyCode)) EnEffacement = -1;
+  if (ui::isEraseKey(keyCode)) EnEffacement = -1;
 }
 
 void AptitudeWindow::Text1_KeyPress(int& keyAscii) {
@@ -116,7 +116,7 @@ void AptitudeWindow::Text1_KeyPress(int& keyAscii) {
 
 void AptitudeWindow::TextInteger_KeyDown(int index, int& keyCode, int shift) {
   ui::EnterToTab(TextInteger(index), keyCode, shift);
-  if (listwin::isEraseKey(keyCode)) TextInteger(index).setText("");
+  if (ui::isEraseKey(keyCode)) TextInteger(index).setText("");
 }
 
 void AptitudeWindow::TextInteger_KeyPress(int index, int& keyAscii) {
@@ -144,7 +144,7 @@ void AptitudeWindow::loadValues() {
                          ? values[i].asNumber()
                          : static_cast<double>(installedValues_[i]);
     valuesAtOpening_.push_back(base::roundEven(v));
-    TextInteger(valueBoxes_[i]).setText(listwin::integerText(v));
+    TextInteger(valueBoxes_[i]).setText(ui::integerText(v));
   }
 }
 

@@ -60,7 +60,7 @@ class AptitudeWindow : public forms::Form {
   std::vector<int> valueBoxes_;       // TextInteger indexes, in file order
   std::vector<int> installedValues_;  // what a missing value reads as
   std::vector<std::int64_t> valuesAtOpening_;
-  ListEditor editor_;
+  ui::ListEditor editor_;
 };
 
 // "Kelvane - TELMARO - Production Lait": milk aptitudes and the herd reference values.

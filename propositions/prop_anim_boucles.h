@@ -34,7 +34,7 @@ class PropAnimBoucles : public forms::Form {
  private:
   std::int16_t digits_ = 0;             // configured length of a national number
   std::vector<std::string> atOpening_;  // the stock as the file held it when the window opened
-  ListEditor editor_;
+  ui::ListEditor editor_;
 };
 
 }  // namespace propositions

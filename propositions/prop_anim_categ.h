@@ -36,11 +36,11 @@ class PropAnimCateg : public forms::Form {
  private:
   // Categories are numbered by their place; no item is official; the label box keeps no focus
   // after a replacement.
-  ListEditor editor_{*this, List1, Text1,
-                     ListEditor::Setup("Propos/Animaux/Catégories.fic")
-                         .withCodes(List2, Text2)
-                         .numberedByPlace()
-                         .noFocusAfterReplace()};
+  ui::ListEditor editor_{*this, List1, Text1,
+                         ui::ListEditor::Setup("Propos/Animaux/Catégories.fic")
+                             .withCodes(List2, Text2)
+                             .numberedByPlace()
+                             .noFocusAfterReplace()};
 };
 
 }  // namespace propositions

@@ -180,7 +180,7 @@ void PropAnimLots::List0_Click() {
 
 void PropAnimLots::Command1_Click() {
   if (base::trim(Text1.text()).empty()) {
-    listwin::refuseSave("Veuillez renseigner l'Intitulé");
+    ui::refuseSave("Veuillez renseigner l'Intitulé");
     Text1.SetFocus();
     return;
   }
@@ -194,7 +194,7 @@ void PropAnimLots::Command1_Click() {
     stayNo = nextStay;
     // Lot and stay numbers live in 16-bit fields.
     if (lotNo < 1 || lotNo > store::MaxLotNo) {
-      listwin::refuseSave("Nombre maximum de lots atteint, enregistrement impossible");
+      ui::refuseSave("Nombre maximum de lots atteint, enregistrement impossible");
       return;
     }
     if (const store::WriteResult room = store::roomFor(store::LotStayCountFile, stays, store::MaxLotNo);
@@ -211,9 +211,9 @@ void PropAnimLots::Command1_Click() {
   }
 
   store::LotRecord lot;
-  lot.RecNo = listwin::toInt16(lotNo);
-  lot.CurStayNo = listwin::toInt16(stayNo);
-  lot.LotNo = listwin::toInt16(typedNo);
+  lot.RecNo = ui::toInt16(lotNo);
+  lot.CurStayNo = ui::toInt16(stayNo);
+  lot.LotNo = ui::toInt16(typedNo);
   lot.Name = Text1.text();
   lot.Location1 = Combo1(0).text();
   lot.Location2 = Combo1(1).text();
@@ -221,8 +221,8 @@ void PropAnimLots::Command1_Click() {
   lot.Until = "__/__/____";
   lot.Note = RichTextBox.text();
   store::LotRecord stay = lot;
-  stay.RecNo = listwin::toInt16(stayNo);
-  stay.CurStayNo = listwin::toInt16(lotNo);
+  stay.RecNo = ui::toInt16(stayNo);
+  stay.CurStayNo = ui::toInt16(lotNo);
   stay.Until = "";
 
   store::SlotFile lots(store::LotsFile, store::LotRecord::SlotLength);

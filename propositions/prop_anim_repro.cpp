@@ -32,8 +32,8 @@ std::string captionOf(store::Catalogue own, bool second) {
   return c;
 }
 
-herd::PedigreeSlotsStyle styleOf(store::Catalogue own, bool second) {
-  herd::PedigreeSlotsStyle s;
+ui::PedigreeSlotsStyle styleOf(store::Catalogue own, bool second) {
+  ui::PedigreeSlotsStyle s;
   // The "+" of the dam and of the sire: 0 and 2 in the female window, 0 and 1 in the male one;
   // none in the windows "(Ajout)".
   if (second)
@@ -148,7 +148,7 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
 
   // The pedigree's boxes come first in the tab order, then the identity, the note and the list.
   slots.prepareCombos();
-  int tab = herd::PedigreeControls;
+  int tab = ui::PedigreeControls;
   for (Control* c :
        std::initializer_list<Control*>{&Text1(0), &Text1(1), &Text1(2), &Combo1, &Command2, &Combo2,
                                        &Command3, &Check1, &slots.Text, &RichTextBox, &Command1, &List0})
@@ -166,14 +166,14 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
   Command1.onClick = [this] { Command1_Click(); };
   Command2.onClick = [this] { Command2_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
-  herd::wirePedigreeSlots(*this, slots);
+  ui::wirePedigreeSlots(*this, slots);
 }
 
 // ---- loading ------------------------------------------------------------------------------
 
 void ReproducerCatalogue::clearSlotTexts() {
-  for (int c = 0; c < herd::PedigreeControls; c += 2) {
-    slots.Frame(c).setCaption(herd::slotPrefix(c));
+  for (int c = 0; c < ui::PedigreeControls; c += 2) {
+    slots.Frame(c).setCaption(ui::slotPrefix(c));
     slots.CheckInscr(c).setValue(0);
     slots.Combo(c).setText("");
     slots.Combo(c + 1).setText("");
@@ -184,8 +184,8 @@ void ReproducerCatalogue::loadLists(bool keepEntry) {
   const std::string breed = Combo1.text(), origin = Combo2.text();
   std::vector<std::string> slotTexts;
   if (keepEntry) {
-    for (int i = 0; i < herd::PedigreeControls; ++i) slotTexts.push_back(slots.Combo(i).text());
-    for (int c = 0; c < herd::PedigreeControls; c += 2) {
+    for (int i = 0; i < ui::PedigreeControls; ++i) slotTexts.push_back(slots.Combo(i).text());
+    for (int c = 0; c < ui::PedigreeControls; c += 2) {
       slots.Combo(c).clear();
       slots.Combo(c + 1).clear();
       slots.ListRace(c).clear();
@@ -247,7 +247,7 @@ void ReproducerCatalogue::loadLists(bool keepEntry) {
   if (keepEntry) {
     Combo1.setText(breed);
     Combo2.setText(origin);
-    for (int i = 0; i < herd::PedigreeControls; ++i)
+    for (int i = 0; i < ui::PedigreeControls; ++i)
       slots.Combo(i).setText(slotTexts[static_cast<std::size_t>(i)]);
   }
 }
@@ -317,14 +317,14 @@ void ReproducerCatalogue::List0_Click() {
 void ReproducerCatalogue::Command1_Click() {
   for (int i = 0; i < 3; ++i) {
     if (!base::trim(Text1(i).text()).empty()) continue;
-    listwin::refuseSave("Veuillez compléter les données");
+    ui::refuseSave("Veuillez compléter les données");
     // The entry stays as typed: the focus goes to the box to complete.
     keepFocusEntry_ = true;
     Text1(i).SetFocus();
     keepFocusEntry_ = false;
     return;
   }
-  const auto rank = herd::calvingRankOf(slots.Text.text());
+  const auto rank = ui::calvingRankOf(slots.Text.text());
   if (!rank) {
     MsgBox(
         "RANG DE VELAGE\rLe rang de vêlage doit être compris entre -32768 et 32767\r"
@@ -415,7 +415,7 @@ void ReproducerCatalogue::Text1_LostFocus(int index) {
 // ---- "+" buttons and the slots ----------------------------------------------------------------
 
 void ReproducerCatalogue::CommandPlus_Click(int index) {
-  ui::openForPick(herd::isFemaleIndex(index) ? "PropAnimReproFem2" : "PropAnimReproMâles2");
+  ui::openForPick(ui::isFemaleIndex(index) ? "PropAnimReproFem2" : "PropAnimReproMâles2");
 }
 
 void ReproducerCatalogue::Command2_Click() { ui::openForPick("PropAnimRaces"); }

@@ -52,7 +52,7 @@ class ReproducerCatalogue : public forms::Form {
   forms::ComboBox& Combo2;                    // origin
   forms::CommandButton& Command3;             // "+" of the suppliers
   forms::CheckBox& Check1;                    // "Inscription"
-  herd::PedigreeSlots slots;
+  ui::PedigreeSlots slots;
   forms::RichTextBox& RichTextBox;  // " Obs"
   forms::CommandButton& Command1;   // "Enregistrer"
 

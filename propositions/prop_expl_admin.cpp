@@ -43,8 +43,8 @@ constexpr IdentityBox kBoxes[17] = {
 };
 
 // The list files hold their records with four zero bytes as the code.
-ListEditor::Setup listSetup(const char* file) {
-  return ListEditor::Setup(file).numberedByPlace().withCodeOnFile(std::string(4, '\0'));
+ui::ListEditor::Setup listSetup(const char* file) {
+  return ui::ListEditor::Setup(file).numberedByPlace().withCodeOnFile(std::string(4, '\0'));
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ PropExplAdmin::PropExplAdmin()
   Command0.onClick = [this] { Command0_Click(); };
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(
+  ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
@@ -209,7 +209,7 @@ PropExplCultures::PropExplCultures()
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(
+  ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
@@ -230,9 +230,9 @@ void PropExplCultures::Command1_Click() {
   // The list is written after every accepted change, so that leaving the program from the main
   // window loses nothing. An addition may close the window (pick mode), which writes it again.
   const int before = List1.listCount();
-  const std::vector<std::string> was = listwin::itemsOf(List1);
+  const std::vector<std::string> was = ui::itemsOf(List1);
   if (!editor_.saveLabel()) return;
-  if (rt().isLoaded(FormName) && (List1.listCount() != before || listwin::itemsOf(List1) != was))
+  if (rt().isLoaded(FormName) && (List1.listCount() != before || ui::itemsOf(List1) != was))
     (void)editor_.write();
 }
 void PropExplCultures::List1_MouseDown() { editor_.press(); }

@@ -40,7 +40,7 @@ class PropExplAdmin : public forms::Form {
 
  private:
   std::string plan_;  // value 19, written back as read
-  ListEditor editor_;
+  ui::ListEditor editor_;
 };
 
 class PropExplCultures : public forms::Form {
@@ -61,7 +61,7 @@ class PropExplCultures : public forms::Form {
   forms::CommandButton& Command1;
 
  private:
-  ListEditor editor_;
+  ui::ListEditor editor_;
 };
 
 }  // namespace propositions

@@ -68,13 +68,13 @@ SimpleListEditor::SimpleListEditor(const char* formName, const SimpleListMember&
       Command1(add<CommandButton>("Command1")),
       m_(member),
       editor_(*this, List1, Text1,
-              ListEditor::Setup(member.file)
+              ui::ListEditor::Setup(member.file)
                   .withCodes(List2, Text2)
                   .officialItems(false, member.officialDeletion == SimpleListMember::Allowed
-                                            ? ListEditor::Official::Free
+                                            ? ui::ListEditor::Official::Free
                                         : member.officialDeletion == SimpleListMember::Refused
-                                            ? ListEditor::Official::Locked
-                                            : ListEditor::Official::LockedWithBeep)) {
+                                            ? ui::ListEditor::Official::Locked
+                                            : ui::ListEditor::Official::LockedWithBeep)) {
   setCaption(member.caption);
   move(member.left, member.top, member.width, member.height);
   maxButton = false;
@@ -99,7 +99,7 @@ SimpleListEditor::SimpleListEditor(const char* formName, const SimpleListMember&
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  listwin::wireListPress(
+  ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
@@ -125,7 +125,7 @@ void SimpleListEditor::Command1_Click() {
   if (editor_.refusedAsOfficial()) return;
   const std::string text = base::trim(Text1.text());
   if (text.empty()) {
-    listwin::refuseSave("Veuillez renseigner l'Intitulé");
+    ui::refuseSave("Veuillez renseigner l'Intitulé");
     Text1.SetFocus();
     return;
   }
@@ -134,12 +134,12 @@ void SimpleListEditor::Command1_Click() {
   // blank or a character below "0" first) is refused like a missing one.
   bool codeOk;
   if (m_.twoDigitCode)
-    codeOk = base::charCount(code) == 2 && base::val(code) != 0 && !propositions::endsList(code);
+    codeOk = base::charCount(code) == 2 && base::val(code) != 0 && !ui::endsList(code);
   else
-    codeOk = !base::trim(code).empty() && !propositions::endsList(code);
+    codeOk = !base::trim(code).empty() && !ui::endsList(code);
   if (!codeOk) {
-    listwin::refuseSave(m_.twoDigitCode ? "Veuillez renseigner le Code (2 chiffres)"
-                                        : "Veuillez renseigner le Code");
+    ui::refuseSave(m_.twoDigitCode ? "Veuillez renseigner le Code (2 chiffres)"
+                                   : "Veuillez renseigner le Code");
     Text2.SetFocus();
     return;
   }
@@ -167,7 +167,7 @@ void SimpleListEditor::Text1_KeyDown(int& keyCode, int shift) { ui::EnterToTab(T
 
 void SimpleListEditor::Text2_KeyDown(int& keyCode, int shift) {
   ui::EnterToTab(Text2, keyCode, shift);
-  if (listwin::isEraseKey(keyCode)) EnEffacement = -1;
+  if (ui::isEraseKey(keyCode)) EnEffacement = -1;
 }
 
 void SimpleListEditor::Text2_KeyPress(int& keyAscii) {

@@ -48,7 +48,7 @@ class SimpleListEditor : public forms::Form {
 
  private:
   const SimpleListMember& m_;
-  ListEditor editor_;  // load, insert, replace, delete, save on closing
+  ui::ListEditor editor_;  // load, insert, replace, delete, save on closing
 };
 
 class PropAnimRaces : public SimpleListEditor {

@@ -886,7 +886,7 @@ void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store:
   put(24, a.IdentNotifEntrée >= 1 ? a.NotificationDate : std::string());
   put(25, a.BirthAttendant);
   put(26, a.BirthNote);
-  if (const auto days = base::ageDays(a.BirthDate, session::g_RefDate)) put(27, AgeText(*days));
+  if (const auto days = base::ageDays(a.BirthDate, session::g_RefDate)) put(27, ui::AgeText(*days));
   if (!base::trim(a.PhotoRef).empty()) put(34, "*");
 }
 

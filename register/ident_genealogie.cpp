@@ -24,7 +24,8 @@ const char* catalogueWindow(store::Catalogue c) {
 
 }  // namespace
 
-PedigreeWindow::PedigreeWindow(std::string name, const std::string& caption, const PedigreeSlotsStyle& style)
+PedigreeWindow::PedigreeWindow(std::string name, const std::string& caption,
+                               const ui::PedigreeSlotsStyle& style)
     : Form(std::move(name)),
       slots(*this, style),
       RichTextBox(add<forms::RichTextBox>("RichTextBox")),
@@ -42,7 +43,7 @@ PedigreeWindow::PedigreeWindow(std::string name, const std::string& caption, con
   Command1.setCaption("Enregistrer");
   Command1.move(11460, 6240, 1920, 495);
   Command1.onClick = [this] { Command1_Click(); };
-  wirePedigreeSlots(*this, slots);
+  ui::wirePedigreeSlots(*this, slots);
 }
 
 void PedigreeWindow::Form_Activate() { slots.reloadPending(); }
@@ -72,7 +73,7 @@ void PedigreeWindow::loadPedigree(const std::string& shownNo, const std::string&
 
 bool PedigreeWindow::buildRecord(store::GenealogyRecord& g, std::int32_t animalNo, const std::string& shownNo,
                                  const std::string& workNo, const std::string& name) {
-  const auto rank = calvingRankOf(slots.Text.text());
+  const auto rank = ui::calvingRankOf(slots.Text.text());
   if (!rank) {
     MsgBox(
         "RANG DE VELAGE\rLe rang de vêlage doit être compris entre -32768 et 32767\r"
@@ -99,7 +100,7 @@ bool PedigreeWindow::write(const store::GenealogyRecord& g) {
 // ---- Ident_Généalogie ----------------------------------------------------------------------
 
 Ident_Généalogie::Ident_Généalogie()
-    : PedigreeWindow(FormName, "Kelvane - TELMARO -  Généalogie", PedigreeSlotsStyle{}) {}
+    : PedigreeWindow(FormName, "Kelvane - TELMARO -  Généalogie", ui::PedigreeSlotsStyle{}) {}
 
 void Ident_Généalogie::Form_Load() {
   const auto current = store::CurrentAnimalFile::read();
@@ -128,7 +129,7 @@ FORMS_REGISTER(Ident_Généalogie);
 // ---- Ident_Généalogie_Cons -----------------------------------------------------------------
 
 Ident_Généalogie_Cons::Ident_Généalogie_Cons()
-    : PedigreeWindow(FormName, "Kelvane - TELMARO - Généalogie", PedigreeSlotsStyle{{0, 2}, " "}) {}
+    : PedigreeWindow(FormName, "Kelvane - TELMARO - Généalogie", ui::PedigreeSlotsStyle{{0, 2}, " "}) {}
 
 void Ident_Généalogie_Cons::Form_Load() {
   animalNo_ = session::g_CurAnimalNo;

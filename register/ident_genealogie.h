@@ -12,7 +12,7 @@ namespace herd {
 
 class PedigreeWindow : public forms::Form {
  public:
-  PedigreeWindow(std::string name, const std::string& caption, const PedigreeSlotsStyle& style);
+  PedigreeWindow(std::string name, const std::string& caption, const ui::PedigreeSlotsStyle& style);
 
   void Form_Activate() override;
   virtual void Command1_Click() = 0;
@@ -23,7 +23,7 @@ class PedigreeWindow : public forms::Form {
   void CommandFermer_Click();
   void CommandPlus_Click(int index);
 
-  PedigreeSlots slots;
+  ui::PedigreeSlots slots;
   forms::RichTextBox& RichTextBox;  // " Obs"
   forms::CommandButton& Command1;   // "Enregistrer"
 

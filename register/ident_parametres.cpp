@@ -11,7 +11,7 @@ constexpr ui::HiddenBox kHidden[] = {{0}, {35, "Voir les animaux sortis", {5760,
 constexpr int kLocked[] = {15};  // "Etat"
 
 constexpr ui::ColumnSettingsTable kTable{
-    .file = &IdentColumnSettings,
+    .file = &ui::IdentColumnSettings,
     .caption = "Kelvane - TELMARO - Paramètres d'affichage d' Identité des animaux",
     .width = 7350,
     .height = 5175,
@@ -22,7 +22,7 @@ constexpr ui::ColumnSettingsTable kTable{
     .hidden = kHidden,
     .locked = kLocked,
     .ok = {6600, 4680, 615, 375},
-    .applied = ui::applyToOpenRegister<Identification, std::array<int, IdentSettingsCount + 1>>,
+    .applied = ui::applyToOpenRegister<Identification, std::array<int, ui::IdentSettingsCount + 1>>,
 };
 
 }  // namespace

@@ -57,7 +57,7 @@ Identification::Identification()
       Timer1(add<forms::Timer>("Timer1")),
       CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
       Grid1bis(add<forms::FlexGrid>("Grid1bis")),
-      Search(*this, ui::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder, animalSearchPanel),
+      Search(*this, ui::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder, ui::animalSearchPanel),
       MenuGen(addMenu("MenuGen", "MENU GENERAL")),
       MenuNotification(addMenu("MenuNotification", "Document de Notification")),
       MenuEntrée(addMenu("MenuEntrée", "Entrée (hors vêlage)")),
@@ -84,7 +84,7 @@ Identification::Identification()
                          [this] { CommandDétails_Click(); });
 
   Grid1.move(0, 600, 14400, 8400);
-  Grid1.setCols(AnimalListCols);
+  Grid1.setCols(ui::AnimalListCols);
   Grid1.setRows(2);
   Grid1.onDblClick = [this] { Grid1_DblClick(); };
 
@@ -166,12 +166,12 @@ void Identification::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourCo
 void Identification::resetGrid() {
   Grid1.clear();
   Grid1.setRows(2);
-  applyAnimalListDefaultWidths(Grid1);
-  writeAnimalListTitles(Grid1);
+  ui::applyAnimalListDefaultWidths(Grid1);
+  ui::writeAnimalListTitles(Grid1);
 }
 
 void Identification::applyHiddenColumns() {
-  if (hideColumns(Grid1, readIdentSettings())) Label0.setBackColor(MarkerRed);
+  if (ui::hideColumns(Grid1, ui::readIdentSettings())) Label0.setBackColor(ui::MarkerRed);
 }
 
 void Identification::Recharge() {
@@ -184,12 +184,12 @@ void Identification::Recharge() {
   List0Bis.clear();
   List0ter.clear();
 
-  AnimalListRecords& records = records_;
+  ui::AnimalListRecords& records = records_;
   records.read(count);
   std::vector<int> listed;
   listed.reserve(static_cast<std::size_t>(records.count()));
   for (int n = 1; n <= records.count(); ++n) {
-    const AnimalListSlots a = records.slots(n);
+    const ui::AnimalListSlots a = records.slots(n);
     if (!a.listedNationalNo()) continue;
     if (a.hasLeft() && session::g_ShowExited == 0) continue;
     if (!ui::herdFilterPasses(a.herdType())) continue;
@@ -205,7 +205,7 @@ void Identification::Recharge() {
   // load clears the grid first, so the records a row is written from are those of its load).
   const int rows = static_cast<int>(listed.size());
   Grid1.setRows(std::max(2, rows + 1));
-  auto cells = std::make_shared<AnimalListCells>(session::g_RefDate);
+  auto cells = std::make_shared<ui::AnimalListCells>(session::g_RefDate);
   Grid1.deferRows(1, rows, [this, cells, listed](int row) {
     cells->fillRow(Grid1, row, records_.slots(listed[static_cast<std::size_t>(row - 1)]));
   });
@@ -222,7 +222,7 @@ void Identification::MenuTitresEnsemble_Click() {
   applyHiddenColumns();
   const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
   List0.clear();
-  AnimalListRecords& records = records_;
+  ui::AnimalListRecords& records = records_;
   records.read(count);
   int row = 0;
   for (int n = 1; n <= records.count(); ++n) {
@@ -232,7 +232,7 @@ void Identification::MenuTitresEnsemble_Click() {
     List0.setItemData(List0.newIndex(), n);
     ++row;
     if (row >= Grid1.rows()) Grid1.setRows(row + 1);
-    fillAnimalListRow(Grid1, row, a, records.genealogy(n), records.exit(n), session::g_RefDate);
+    ui::fillAnimalListRow(Grid1, row, a, records.genealogy(n), records.exit(n), session::g_RefDate);
   }
   ui::shadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
@@ -247,16 +247,16 @@ void Identification::Option1_Click(int index) { ui::HerdFilterOption(index); }
 
 void Identification::CommandDétails_Click() {
   ui::ToggleDetailsMarker(
-      Label0, [this] { hideColumns(Grid1, readIdentSettings()); },
-      [this] { applyAnimalListDefaultWidths(Grid1); });
+      Label0, [this] { ui::hideColumns(Grid1, ui::readIdentSettings()); },
+      [this] { ui::applyAnimalListDefaultWidths(Grid1); });
 }
 
-void Identification::applyColumnSettings(const std::array<int, IdentSettingsCount + 1>& values) {
-  applyAnimalListDefaultWidths(Grid1);
+void Identification::applyColumnSettings(const std::array<int, ui::IdentSettingsCount + 1>& values) {
+  ui::applyAnimalListDefaultWidths(Grid1);
   // The settings window shows "Etat" at the ordinary width until the next load hides it again.
   Grid1.setColWidth(15, 1300);
-  Label0.setBackColor(MarkerGreen);
-  if (hideColumns(Grid1, values)) Label0.setBackColor(MarkerRed);
+  Label0.setBackColor(ui::MarkerGreen);
+  if (ui::hideColumns(Grid1, values)) Label0.setBackColor(ui::MarkerRed);
 }
 
 void Identification::Grid1_DblClick() {
@@ -272,21 +272,21 @@ void Identification::Grid1_DblClick() {
 }
 
 void Identification::sortGrid(bool descending) {
-  AnimalListRecords& records = records_;
+  ui::AnimalListRecords& records = records_;
   const int col = SearchColumn;
-  auto cells = std::make_shared<AnimalListCells>(session::g_RefDate);
+  auto cells = std::make_shared<ui::AnimalListCells>(session::g_RefDate);
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
   rq.descending = descending;
-  rq.lastCol = AnimalListLastCol;
+  rq.lastCol = ui::AnimalListLastCol;
   rq.prepare = [&](const std::vector<int>& recNos) {
     int highest = 0;
     for (int n : recNos) highest = std::max(highest, n);
     records.read(highest);
   };
   rq.key = [&](int n) { return cells->key(col, records.slots(n)); };
-  rq.writeTitles = [&] { writeAnimalListTitles(Grid1); };
+  rq.writeTitles = [&] { ui::writeAnimalListTitles(Grid1); };
   // A later load clears the grid first, so the records a row is written from are those of its
   // sort.
   rq.fillRow = [this, cells](int row, int n) { cells->fillRow(Grid1, row, records_.slots(n)); };

@@ -116,11 +116,11 @@ class Identification : public forms::Form {
   void CommandCalend_Click();
 
   // Applies column settings saved by the settings window to the grid, without reloading it.
-  void applyColumnSettings(const std::array<int, IdentSettingsCount + 1>& values);
+  void applyColumnSettings(const std::array<int, ui::IdentSettingsCount + 1>& values);
 
  private:
   // The files of the last load or sort, kept while they stay unchanged on disk.
-  AnimalListRecords records_;
+  ui::AnimalListRecords records_;
   // The animal number of each row as the last load or sort wrote them.
   ui::KeptRows keptRows_;
   void buildMenus();

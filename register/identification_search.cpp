@@ -43,7 +43,7 @@ void Identification::CommandChercher_Click(int index) {
   // The grid emptied to its titles, the entry and exit dates titled "Date".
   auto& grid = Grid1;
   grid.clear();
-  writeAnimalListTitles(grid);
+  ui::writeAnimalListTitles(grid);
   grid.setTextMatrix(0, 20, "Date");
   grid.setTextMatrix(0, 29, "Date");
   grid.setRows(2);
@@ -77,15 +77,15 @@ void Identification::CommandChercher_Click(int index) {
       ui::Narrow(candidates, ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
         const auto& a = animals[at(n)];
         if (base::val(a.NationalNo) == 0) return std::nullopt;
-        if (!searchMatches(SearchColumn, *criterion, a, genealogies[at(n)], exits[at(n)], refDate))
+        if (!ui::searchMatches(SearchColumn, *criterion, a, genealogies[at(n)], exits[at(n)], refDate))
           return std::nullopt;
         return store::shownNationalNo(a);
       });
   ui::ShowFound(found, {.grid = grid,
                         .fillRow =
                             [&](int row, int n) {
-                              fillAnimalListRow(grid, row, animals[at(n)], genealogies[at(n)], exits[at(n)],
-                                                refDate);
+                              ui::fillAnimalListRow(grid, row, animals[at(n)], genealogies[at(n)],
+                                                    exits[at(n)], refDate);
                             },
                         .lastFoundFirst = false,
                         .lists = {{&List0ter}, {&List0Bis}},

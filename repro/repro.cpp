@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "forms/runtime.h"
 #include "session/health.h"
 #include "session/herd.h"

@@ -18,7 +18,7 @@ constexpr const char* HealthIntervention = "Repro_Interventions";
 }  // namespace
 
 Repro_Généalogie::Repro_Généalogie()
-    : PedigreeWindow(FormName, "Kelvane - TELMARO - Généalogie", herd::PedigreeSlotsStyle{}) {}
+    : PedigreeWindow(FormName, "Kelvane - TELMARO - Généalogie", ui::PedigreeSlotsStyle{}) {}
 
 void Repro_Généalogie::Form_Load() {
   const auto current = store::CurrentAnimalFile::read();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "ui/animal_list.h"
 #include "store/slot_block.h"
 #include "store/animal_records.h"
@@ -483,7 +484,7 @@ std::string herdCellText(int col, int animalNo, const HerdAnimal& a, const store
     case 5: return a.lot;
     case 6: return a.category;
     case 7:
-      if (auto days = base::ageDays(a.birthDate, refDate)) return herd::AgeText(*days);
+      if (auto days = base::ageDays(a.birthDate, refDate)) return ui::AgeText(*days);
       return {};
     case 16: return a.breed;
     default: break;
@@ -527,7 +528,7 @@ std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell) {
 
 std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
                                        std::string_view refDate) {
-  if (col == 7) return herd::AgeSortKey(base::ageDays(birthDate, refDate));
+  if (col == 7) return ui::AgeSortKey(base::ageDays(birthDate, refDate));
   if (col == 9) return dateSortKey(cell);
   if (col < 0 || col >= HerdCols) return std::nullopt;
   return ui::SortKey{cell, false};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "forms/runtime.h"
 #include "repro/repro.h"
 #include "session/herd.h"
@@ -123,8 +124,8 @@ ui::SearchAsked Repro::searchAsked(bool lotTrimmed) {
       break;
     default: break;
   }
-  asked.startKey = ui::periodKey(MaskEdBoxDate(0).text());
-  asked.endKey = ui::periodKey(MaskEdBoxDate(1).text());
+  asked.startKey = base::periodKey(MaskEdBoxDate(0).text());
+  asked.endKey = base::periodKey(MaskEdBoxDate(1).text());
   return asked;
 }
 

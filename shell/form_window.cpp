@@ -65,11 +65,6 @@ ControlView* FormWindow::viewOf(const forms::Control* c) const {
   return it == views_.end() ? nullptr : it->second;
 }
 
-QAction* FormWindow::actionOf(const forms::MenuItem* item) const {
-  auto it = actions_.find(item);
-  return it == actions_.end() ? nullptr : it->second;
-}
-
 void FormWindow::sync() {
   if (!form_) return;
   syncMenus();

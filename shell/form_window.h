@@ -45,7 +45,6 @@ class FormWindow : public QMainWindow {
   bool settled() const { return settled_; }
 
   ControlView* viewOf(const forms::Control* c) const;
-  QAction* actionOf(const forms::MenuItem* item) const;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

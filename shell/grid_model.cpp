@@ -48,13 +48,6 @@ bool GridModel::refill() {
   return true;
 }
 
-void GridModel::detach() {
-  beginResetModel();
-  grid_ = nullptr;
-  rows_ = cols_ = 0;
-  endResetModel();
-}
-
 bool GridModel::inSelection(int row, int col) const {
   if (!grid_ || !grid_->highLight) return false;
   const auto& g = *grid_;

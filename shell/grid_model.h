@@ -21,8 +21,6 @@ class GridModel : public QAbstractTableModel {
   // Re-reads the whole grid (after its content changed); true when the model was reset (the
   // number of rows or columns changed).
   bool refill();
-  // The grid went away: the model reports it empty from now on.
-  void detach();
   void setRowLimit(int limit);
   forms::FlexGrid* grid() const { return grid_; }
 

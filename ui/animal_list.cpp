@@ -10,10 +10,11 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "store/column.h"
 #include "store/files.h"
 
-namespace herd {
+namespace ui {
 
 namespace {
 
@@ -55,8 +56,6 @@ constexpr std::array<const char*, AnimalListCols> kTitles{"",
 
 // A date counts as present when the number its text begins with is above 0.
 bool present(std::string_view date) { return base::val(date) > 0; }
-
-std::string dateKeyOf(const std::string& date) { return base::dateKey(base::trim(date)); }
 
 // The text without its trailing blanks (its leading ones kept).
 std::string_view stripTrailingBlanks(std::string_view s) {
@@ -465,7 +464,7 @@ std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
                                          std::string_view refDate) {
   auto dateKey = [](const std::string& date) -> ui::SortKey {
     if (!present(date)) return {"", true};
-    return {dateKeyOf(date), false};
+    return {base::dateKey(base::trim(date)), false};
   };
   switch (col) {
     case 13: return ui::SortKey{std::to_string(a.Destination)};
@@ -733,4 +732,4 @@ bool searchMatches(int column, const ui::SearchAsked& asked, const store::Animal
   }
 }
 
-}  // namespace herd
+}  // namespace ui

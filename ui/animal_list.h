@@ -18,7 +18,7 @@
 #include "ui/search_panels.h"
 #include "ui/sorted_list_sort.h"
 
-namespace herd {
+namespace ui {
 
 inline constexpr int AnimalListCols = 35;
 // Columns 1..34 carry data; column 0 (width 0) holds the animal number.
@@ -187,9 +187,6 @@ store::WriteResult writeIdentSettings(const std::array<int, IdentSettingsCount +
 // Hides (width 0) every column 1..34 whose value is 0; true when one was hidden.
 bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values);
 
-inline constexpr forms::Color MarkerGreen = forms::RGB(0, 255, 0);
-inline constexpr forms::Color MarkerRed = forms::RGB(255, 0, 0);
-
 // ---- the searches ------------------------------------------------------------------------------
 // The search panel each column of the list opens (ui::SearchPanels' numbering; 0 for a column
 // without one) and the reference list or address book its pick list offers.
@@ -197,7 +194,5 @@ ui::ColumnPanel animalSearchPanel(int column);
 // Whether an animal meets what the panel of `column` asks (refDate: the reference date for ages).
 bool searchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
                    const store::GenealogyRecord& g, const store::ExitRecord& e, const std::string& refDate);
-// Key of a date text for the period searches (shared with the other search panels).
-using ui::periodKey;
 
-}  // namespace herd
+}  // namespace ui

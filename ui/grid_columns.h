@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "forms/grid.h"
 #include "ui/narrowing_search.h"
 #include "ui/print_header.h"
@@ -144,7 +145,7 @@ SortKey numberKey(const Row& r) {
 template <auto Field, class Row>
 SortKey dateKey(const Row& r) {
   const auto& v = r.*Field;
-  if (base::val(v) > 0) return {periodKey(base::trim(v))};
+  if (base::val(v) > 0) return {base::periodKey(base::trim(v))};
   return {"", true};
 }
 

@@ -15,4 +15,17 @@ void shadeAlternateRows(forms::FlexGrid& grid, int firstRow) {
   });
 }
 
+void reshadeAlternateRows(forms::FlexGrid& grid) {
+  constexpr forms::Color White = forms::RGB(255, 255, 255);
+  constexpr forms::Color Black = forms::RGB(0, 0, 0);
+  // As each row is next needed, so that rows still waiting to be written keep waiting.
+  grid.deferRows(grid.fixedRows, grid.rows() - 1, [&grid](int r) {
+    for (int c = 0; c < grid.cols(); ++c) {
+      grid.setCellBack(r, c, White);
+      grid.setCellFore(r, c, Black);
+    }
+  });
+  shadeAlternateRows(grid, 1);
+}
+
 }  // namespace ui

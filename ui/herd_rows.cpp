@@ -10,25 +10,11 @@ namespace ui {
 
 namespace {
 
-constexpr forms::Color White = forms::RGB(255, 255, 255);
-constexpr forms::Color Black = forms::RGB(0, 0, 0);
-
 std::int32_t animalNo(const forms::FlexGrid& grid, int row) {
   return base::valAs<std::int32_t>(grid.textMatrix(row, 0));
 }
 
 }  // namespace
-
-void ShadeOddRows(forms::FlexGrid& grid) {
-  // As each row is next needed, so that rows still waiting to be written keep waiting.
-  grid.deferRows(grid.fixedRows, grid.rows() - 1, [&grid](int r) {
-    for (int c = 0; c < grid.cols(); ++c) {
-      grid.setCellBack(r, c, White);
-      grid.setCellFore(r, c, Black);
-    }
-  });
-  shadeAlternateRows(grid, 1);
-}
 
 int CopyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols) {
   const int anchor = list.row();
@@ -60,7 +46,7 @@ int CopyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols) {
     for (int c = 0; c < width; ++c) target.setTextMatrix(into, c, list.textMatrix(r, c));
     ++added;
   }
-  ShadeOddRows(target);
+  reshadeAlternateRows(target);
   target.setRow(target.rows() - 1);
   return added;
 }

@@ -20,8 +20,4 @@ namespace ui {
 // Returns the number of rows added to `target`.
 int CopyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols = 0);
 
-// Paints every data row white with black text, then shades rows 1, 3, 5, ... (the herd lists
-// and the selection grids of the production modules).
-void ShadeOddRows(forms::FlexGrid& grid);
-
 }  // namespace ui

@@ -13,7 +13,7 @@
 #include "forms/forms.h"
 #include "store/records.h"
 
-namespace propositions {
+namespace ui {
 
 class ListEditor {
  public:
@@ -124,4 +124,4 @@ class ListEditor {
   Setup setup_;
 };
 
-}  // namespace propositions
+}  // namespace ui

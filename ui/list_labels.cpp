@@ -3,7 +3,7 @@
 #include "base/codepage.h"
 #include "base/convert.h"
 
-namespace propositions {
+namespace ui {
 
 bool endsList(std::string_view label) {
   if (label.empty()) return true;
@@ -23,4 +23,4 @@ int findTrimmed(const std::vector<std::string>& items, std::string_view label) {
   return -1;
 }
 
-}  // namespace propositions
+}  // namespace ui

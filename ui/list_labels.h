@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace propositions {
+namespace ui {
 
 // A label ends its list when it is read back if its first character is below "0" (a blank, a
 // control character, a bracket, a dash...) or when it is empty.
@@ -18,4 +18,4 @@ std::string storableLabel(std::string_view typed);
 // Index of the first item equal to `label` once both are trimmed of blanks; -1 when none.
 int findTrimmed(const std::vector<std::string>& items, std::string_view label);
 
-}  // namespace propositions
+}  // namespace ui

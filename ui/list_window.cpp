@@ -5,7 +5,7 @@
 
 #include "base/convert.h"
 
-namespace propositions::listwin {
+namespace ui {
 
 using namespace forms;
 
@@ -78,4 +78,4 @@ std::int16_t toInt16(std::int32_t v) {
 
 std::string integerText(double v) { return base::numberText(static_cast<double>(base::roundEven(v))); }
 
-}  // namespace propositions::listwin
+}  // namespace ui

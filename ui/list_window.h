@@ -10,7 +10,7 @@
 #include "forms/runtime.h"
 #include "store/records.h"
 
-namespace propositions::listwin {
+namespace ui {
 
 // Backspace, Delete and the key with code 3 erase (in a box) or delete (in a list).
 inline bool isEraseKey(int keyCode) {
@@ -48,4 +48,4 @@ std::int16_t toInt16(std::int32_t v);
 // Numbers shown in value boxes and read back from them.
 std::string integerText(double v);
 
-}  // namespace propositions::listwin
+}  // namespace ui

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "ui/grid_shading.h"
 
 namespace ui {
@@ -14,21 +15,6 @@ std::string_view trimmedView(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-// The period key of a date (as periodKey), built in `key` without taking memory for each row.
-std::string_view periodKeyOf(std::string_view date, char (&key)[16]) {
-  const std::string_view t = trimmedView(date);
-  std::size_t k = 0;
-  auto put = [&](std::string_view part) {
-    part = part.substr(0, sizeof key - k);
-    part.copy(key + k, part.size());
-    k += part.size();
-  };
-  put(t.size() >= 4 ? t.substr(t.size() - 4) : t);
-  if (t.size() > 3) put(t.substr(3, 2));
-  if (!t.empty()) put(t.substr(0, 2));
-  return {key, k};
 }
 
 }  // namespace
@@ -60,8 +46,7 @@ bool SearchTest::operator()(std::string_view value) const {
     case Meets::Period:
     case Meets::DatedPeriod: {
       if (how_ == Meets::DatedPeriod && !(base::val(value) > 0)) return false;
-      char buffer[16];
-      const std::string_view key = periodKeyOf(value, buffer);
+      const std::string key = base::periodKey(value);
       return !key.empty() && asked_.startKey <= key && key <= asked_.endKey;
     }
   }

@@ -6,7 +6,7 @@
 #include "base/codepage.h"
 #include "base/convert.h"
 
-namespace herd {
+namespace ui {
 
 using namespace forms;
 
@@ -362,4 +362,4 @@ void PedigreeSlots::graftAncestors(int slot, const Ancestors& a) {
   }
 }
 
-}  // namespace herd
+}  // namespace ui

@@ -19,7 +19,7 @@
 #include "forms/forms.h"
 #include "store/records.h"
 
-namespace herd {
+namespace ui {
 
 inline constexpr int PedigreeControls = 28;  // Combo(0) .. Combo(27)
 
@@ -132,4 +132,4 @@ void wirePedigreeSlots(W& w, PedigreeSlots& s) {
   s.CommandFermer.onClick = [&w] { w.CommandFermer_Click(); };
 }
 
-}  // namespace herd
+}  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "session/program.h"
 #include "store/animal_records.h"
 #include "store/files.h"
@@ -244,8 +245,8 @@ SearchAsked ReadSearch(const SearchPanelSet& set, int panel) {
   asked.criterion = SearchCriterion(set, panel);
   if (panel == 5) asked.picked = SelectedItems(*set.list);
   if (set.dates) {
-    asked.startKey = periodKey((*set.dates)(0).text());
-    asked.endKey = periodKey((*set.dates)(1).text());
+    asked.startKey = base::periodKey((*set.dates)(0).text());
+    asked.endKey = base::periodKey((*set.dates)(1).text());
   }
   if (isAgePanel(set, panel)) {
     const auto& units = *set.ageUnits;
@@ -281,18 +282,12 @@ bool WorkNoSearchCheck(forms::TextBox& box) {
 }
 
 bool PeriodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::string& title) {
-  if (periodKey(from.text()) <= periodKey(to.text())) return true;
+  if (base::periodKey(from.text()) <= base::periodKey(to.text())) return true;
   forms::MsgBox("Dates non concordantes", forms::mb::Critical, title);
   DateBoxReset(from);
   to.setText(session::g_RefDate);
   from.SetFocus();
   return false;
-}
-
-std::string periodKey(const std::string& date) {
-  const std::string t = base::trim(date);
-  auto part = [&](std::size_t at, std::size_t n) { return at < t.size() ? t.substr(at, n) : std::string(); };
-  return (t.size() >= 4 ? t.substr(t.size() - 4) : t) + part(3, 2) + part(0, 2);
 }
 
 bool equalTrimmed(const std::string& a, const std::string& b) { return base::trim(a) == base::trim(b); }
@@ -304,7 +299,7 @@ bool oneOf(const std::string& value, const std::vector<std::string>& items) {
 }
 
 bool inPeriod(const std::string& startKey, const std::string& endKey, const std::string& date) {
-  const std::string key = periodKey(date);
+  const std::string key = base::periodKey(date);
   return !key.empty() && startKey <= key && key <= endKey;
 }
 

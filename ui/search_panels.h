@@ -188,10 +188,6 @@ SearchAsked ReadSearch(const SearchPanelSet& set, int panel);
 
 // ---- comparisons ------------------------------------------------------------------------------
 
-// Key of a date text for the period searches: built from the trimmed text, its last four
-// characters, then characters 4 and 5, then 1 and 2 ("" for a blank date; "________" for the
-// empty mask, which sorts after every date).
-std::string periodKey(const std::string& date);
 // Both texts equal once trimmed (whole text, case kept).
 bool equalTrimmed(const std::string& a, const std::string& b);
 // The trimmed value is one of the (trimmed) picked items.

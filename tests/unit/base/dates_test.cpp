@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 
 using namespace base;
 

@@ -4,6 +4,7 @@
 
 #include "app/first_run.h"
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "forms/forms.h"
 #include "health/health_register.h"
 #include "health/sanitaire.h"

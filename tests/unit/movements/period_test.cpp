@@ -2,22 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "movements/movement_rules.h"
+#include "base/date_keys.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {
 
-TEST(DateKey, YearMonthDayOfTheStoredText) {
-  EXPECT_EQ(movements::DateKey("15/03/2024"), "20240315");
-  EXPECT_EQ(movements::DateKey("__/__/____"), "________");
-  EXPECT_EQ(movements::DateKey("          "), "        ");
-  EXPECT_EQ(movements::DateKey(""), "        ");
-  // Underscores sort after the digits, blanks before them.
-  EXPECT_GT(movements::DateKey("__/__/____"), movements::DateKey("31/12/2099"));
-  EXPECT_LT(movements::DateKey("          "), movements::DateKey("01/01/1900"));
-}
-
 TEST(StayInPeriod, TheStaysOfThePeriod) {
-  const std::string s = movements::DateKey("01/03/2024"), e = movements::DateKey("15/03/2024");
+  const std::string s = base::dateKey("01/03/2024"), e = base::dateKey("15/03/2024");
   struct Case {
     const char* since;
     const char* until;
@@ -38,7 +29,7 @@ TEST(StayInPeriod, TheStaysOfThePeriod) {
     EXPECT_EQ(movements::StayInPeriod(s, e, c.since, c.until), c.in) << c.since << " - " << c.until;
 
   // An empty start box keeps only the running stays; an empty end box lets every start pass.
-  const std::string empty = movements::DateKey("__/__/____");
+  const std::string empty = base::dateKey("__/__/____");
   EXPECT_FALSE(movements::StayInPeriod(empty, e, "01/01/2024", "01/03/2024"));
   EXPECT_TRUE(movements::StayInPeriod(empty, e, "01/01/2024", "          "));
   EXPECT_TRUE(movements::StayInPeriod(s, empty, "01/01/2099", "          "));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/date_keys.h"
 #include "forms/forms.h"
 #include "production/lait_grids.h"
 #include "store/milk_records.h"
@@ -102,8 +103,8 @@ TEST(MilkRegisterColumns, AColumnAddedByOneRowReachesTheGridTheSortTheSearchAndT
   EXPECT_EQ(search->panel, 8);
   const auto findIn = [&](int col, const char* from, const char* to) {
     ui::SearchAsked asked;
-    asked.startKey = ui::periodKey(from);
-    asked.endKey = ui::periodKey(to);
+    asked.startKey = base::periodKey(from);
+    asked.endKey = base::periodKey(to);
     const ui::SearchTest meets(ui::columnSearch(columns, col)->meets, asked);
     std::vector<int> found;
     for (const auto& [n, r] : records)

@@ -108,7 +108,7 @@ TEST_F(CatalogueWindows, TheListIsSortedByItsTextAndThePickListsKeepRecordOrder)
                                      "FR 2000000000  Zoé"}))
         << name;
     EXPECT_EQ(data(w.List0), (Numbers{2, 6, 3, 1})) << name;
-    for (int c = 0; c < herd::PedigreeControls; c += 4) {
+    for (int c = 0; c < ui::PedigreeControls; c += 4) {
       EXPECT_EQ(items(w.slots.Combo(c)),
                 (Texts{"FR 2000000000", "   3000000000", "FR 1000000000", "FR 0100000000"}));
       EXPECT_EQ(data(w.slots.Combo(c)), (Numbers{1, 2, 3, 6}));

@@ -32,15 +32,15 @@ TEST_F(DetailsTest, ButtonTogglesTheUsersHiddenColumnsAndTheMarker) {
 
   EXPECT_EQ(reg.Grid1.colWidth(33), 0);
   EXPECT_GT(reg.Grid1.colWidth(32), 0);
-  EXPECT_EQ(reg.Label0.backColor(), herd::MarkerRed);
+  EXPECT_EQ(reg.Label0.backColor(), ui::MarkerRed);
 
   forms::rt().click(reg.CommandDétails);  // every column at its width
   EXPECT_GT(reg.Grid1.colWidth(33), 0);
-  EXPECT_EQ(reg.Label0.backColor(), herd::MarkerGreen);
+  EXPECT_EQ(reg.Label0.backColor(), ui::MarkerGreen);
 
   forms::rt().click(reg.CommandDétails);  // the user's choice again
   EXPECT_EQ(reg.Grid1.colWidth(33), 0);
-  EXPECT_EQ(reg.Label0.backColor(), herd::MarkerRed);
+  EXPECT_EQ(reg.Label0.backColor(), ui::MarkerRed);
   EXPECT_TRUE(forms::rt().errors().empty());
 }
 

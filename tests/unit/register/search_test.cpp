@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
+#include "base/date_keys.h"
 #include "register/identification_print.h"
 #include "register/identification_search.h"
 #include "store/animal_records.h"
@@ -52,8 +53,8 @@ Criterion items(int column, std::vector<std::string> i) {
 
 Criterion period(int column, const std::string& from, const std::string& to) {
   Criterion c{column, {}};
-  c.asked.startKey = herd::periodKey(from);
-  c.asked.endKey = herd::periodKey(to);
+  c.asked.startKey = base::periodKey(from);
+  c.asked.endKey = base::periodKey(to);
   return c;
 }
 
@@ -65,7 +66,7 @@ Criterion age(double lower, double upper) {
 }
 
 bool meets(const Criterion& c, const Animal& x) {
-  return herd::searchMatches(c.column, c.asked, x.a, x.g, x.e, "15/03/2024");
+  return ui::searchMatches(c.column, c.asked, x.a, x.g, x.e, "15/03/2024");
 }
 
 TEST(RegisterSearch, EachColumnMatchesItsField) {
@@ -114,15 +115,6 @@ TEST(RegisterSearch, AgeBoundsAreInclusiveAndNeedABirthDate) {
   EXPECT_FALSE(meets(age(185, 7200), x));
   x.a.BirthDate = "__/__/____";
   EXPECT_FALSE(meets(age(0, 7200), x));
-}
-
-TEST(RegisterSearch, PeriodKeys) {
-  EXPECT_EQ(herd::periodKey("15/03/2024"), "20240315");
-  EXPECT_EQ(herd::periodKey(" 15/03/2024 "), "20240315");
-  EXPECT_EQ(herd::periodKey("__/__/____"), "________");
-  EXPECT_EQ(herd::periodKey("          "), "");
-  // An empty start box sorts after every date: with a filled end it is a wrong period.
-  EXPECT_GT(herd::periodKey("__/__/____"), herd::periodKey("31/12/2099"));
 }
 
 TEST(RegisterPrint, TextsWholeCodesCutEveryColumnTitled) {

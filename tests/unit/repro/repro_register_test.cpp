@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "repro/repro_register.h"
 #include "store/codec.h"
 #include "store/repro_records.h"

@@ -10,11 +10,10 @@
 #include "store/animal_records.h"
 #include "store/codec.h"
 #include "base/convert.h"
+#include "base/date_keys.h"
 #include "store/files.h"
 
 namespace {
-
-using herd::AgeText;
 
 TEST(AnimalList, AgeTextTable) {
   struct Case {
@@ -30,7 +29,7 @@ TEST(AnimalList, AgeTextTable) {
   };
   for (const auto& c : cases) {
     const auto d = base::ageDays(c.birth, c.ref);
-    EXPECT_EQ(d ? herd::AgeText(*d) : std::string(), c.text) << c.birth;
+    EXPECT_EQ(d ? ui::AgeText(*d) : std::string(), c.text) << c.birth;
   }
 }
 
@@ -57,24 +56,24 @@ TEST(AnimalList, AgesSortByTheirDays) {
       {"4.5 mois", std::nullopt},
       {"12345678901 jours", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(herd::AgeTextDays(c.text), c.days) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ui::AgeTextDays(c.text), c.days) << c.text;
   // Every age AgeText writes reads back within its own month, after every shorter text.
   for (std::int64_t d : {0, 1, 179, 180, 181, 210, 211, 365, 1464, 1494, 1495, 40000}) {
-    const auto back = herd::AgeTextDays(AgeText(d));
+    const auto back = ui::AgeTextDays(ui::AgeText(d));
     ASSERT_TRUE(back) << d;
     EXPECT_LE(*back, d) << d;
-    EXPECT_EQ(AgeText(*back), AgeText(d)) << d;
+    EXPECT_EQ(ui::AgeText(*back), ui::AgeText(d)) << d;
   }
   const std::int64_t ordered[] = {-40000, -3, 0, 9, 105, 999, 1464, 9999, 10000, 40000, 3'000'000};
   for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
-    const auto a = herd::AgeSortKey(ordered[i]), b = herd::AgeSortKey(ordered[i + 1]);
+    const auto a = ui::AgeSortKey(ordered[i]), b = ui::AgeSortKey(ordered[i + 1]);
     EXPECT_FALSE(a.absent);
     EXPECT_LT(a.text, b.text) << ordered[i] << " " << ordered[i + 1];
     EXPECT_TRUE(ui::collateLess(a.text, b.text)) << ordered[i];
   }
-  EXPECT_LT(herd::AgeSortKey(herd::AgeTextDays("105 jours")).text,
-            herd::AgeSortKey(herd::AgeTextDays("48 mois")).text);
-  EXPECT_TRUE(herd::AgeSortKey(std::nullopt).absent);
+  EXPECT_LT(ui::AgeSortKey(ui::AgeTextDays("105 jours")).text,
+            ui::AgeSortKey(ui::AgeTextDays("48 mois")).text);
+  EXPECT_TRUE(ui::AgeSortKey(std::nullopt).absent);
 }
 
 store::AnimalRecord animal() {
@@ -110,12 +109,12 @@ TEST(AnimalList, CellsAsTheRegisterShowsThem) {
       {0, "4"},        {1, "FR 1234567890"},  {2, "0012"},     {3, "Belle"},       {7, "FR 111"},
       {11, "Taureau"}, {13, "Engraissement"}, {14, "Laitier"}, {15, "0"},          {20, "__/__/____"},
       {24, ""},        {27, "5 mois"},        {29, ""},        {32, "01/02/2024"}, {34, ""}};
-  for (const auto& c : cases) EXPECT_EQ(herd::animalListCell(c.col, a, g, e, ref), c.text) << c.col;
+  for (const auto& c : cases) EXPECT_EQ(ui::animalListCell(c.col, a, g, e, ref), c.text) << c.col;
   auto b = a;
   b.IdentNotifEntrée = 1;
   b.PhotoRef = "photo1";
-  EXPECT_EQ(herd::animalListCell(24, b, g, e, ref), "20/09/2023");
-  EXPECT_EQ(herd::animalListCell(34, b, g, e, ref), "*");
+  EXPECT_EQ(ui::animalListCell(24, b, g, e, ref), "20/09/2023");
+  EXPECT_EQ(ui::animalListCell(34, b, g, e, ref), "*");
 }
 
 TEST(AnimalList, SortKeys) {
@@ -134,18 +133,18 @@ TEST(AnimalList, SortKeys) {
       {20, "", true},          {29, "", true},   {3, "Belle", false}, {34, "", false},
   };
   for (const auto& c : cases) {
-    const auto k = herd::animalListKey(c.col, a, g, e, ref);
+    const auto k = ui::animalListKey(c.col, a, g, e, ref);
     ASSERT_TRUE(k) << c.col;
     EXPECT_EQ(k->text, c.key) << c.col;
     EXPECT_EQ(k->absent, c.absent) << c.col;
   }
-  EXPECT_EQ(herd::animalListKey(27, a, g, e, ref)->text, herd::AgeSortKey(180).text);  // "5 mois"
-  EXPECT_FALSE(herd::animalListKey(0, a, g, e, ref));
-  EXPECT_FALSE(herd::animalListKey(35, a, g, e, ref));
+  EXPECT_EQ(ui::animalListKey(27, a, g, e, ref)->text, ui::AgeSortKey(180).text);  // "5 mois"
+  EXPECT_FALSE(ui::animalListKey(0, a, g, e, ref));
+  EXPECT_FALSE(ui::animalListKey(35, a, g, e, ref));
   a.WorkNo = 10000;
-  EXPECT_EQ(herd::animalListKey(2, a, g, e, ref)->text, "10000");
+  EXPECT_EQ(ui::animalListKey(2, a, g, e, ref)->text, "10000");
   a.BirthDate = "__/__/____";
-  EXPECT_TRUE(herd::animalListKey(27, a, g, e, ref)->absent);
+  EXPECT_TRUE(ui::animalListKey(27, a, g, e, ref)->absent);
 }
 
 using SettingsFile = TempRoot;
@@ -154,20 +153,20 @@ TEST_F(SettingsFile, WrittenAsOneLineAndReadBack) {
   std::array<int, 36> v{};
   for (int k = 1; k <= 34; ++k) v[static_cast<std::size_t>(k)] = k == 4 ? 0 : 1;
   v[35] = 1;
-  ASSERT_TRUE(herd::writeIdentSettings(v));
+  ASSERT_TRUE(ui::writeIdentSettings(v));
   std::string expected;
   for (int k = 1; k <= 35; ++k) expected += std::string(k == 1 ? "" : ",") + (k == 4 ? "0" : "1");
-  EXPECT_EQ(store::readFile(herd::IdentSettingsFile), expected + "\r\n");
-  EXPECT_EQ(herd::readIdentSettings(), v);
+  EXPECT_EQ(store::readFile(ui::IdentSettingsFile), expected + "\r\n");
+  EXPECT_EQ(ui::readIdentSettings(), v);
 }
 
 TEST_F(SettingsFile, MissingOrShortFileHidesNothing) {
-  auto v = herd::readIdentSettings();
+  auto v = ui::readIdentSettings();
   for (int k = 1; k <= 34; ++k) EXPECT_EQ(v[static_cast<std::size_t>(k)], 1) << k;
   EXPECT_EQ(v[35], 0);
   EXPECT_TRUE(store::makeFolder("Propos/Paramètres"));
-  ASSERT_TRUE(store::replaceFile(herd::IdentSettingsFile, "1,0,1\r\n"));
-  v = herd::readIdentSettings();
+  ASSERT_TRUE(store::replaceFile(ui::IdentSettingsFile, "1,0,1\r\n"));
+  v = ui::readIdentSettings();
   EXPECT_EQ(v[2], 0);
   EXPECT_EQ(v[4], 1);  // missing values count as shown
   EXPECT_EQ(v[34], 1);
@@ -180,10 +179,10 @@ TEST_F(SettingsFile, TruncatedAnimalFileIsReadAsFarAsItGoes) {
   bytes.resize(store::AnimalRecord::SlotLength, ' ');
   bytes += bytes.substr(0, 300);  // a second slot cut short
   ASSERT_TRUE(store::replaceFile(store::AnimalsFile, bytes));
-  herd::AnimalListRecords r;
+  ui::AnimalListRecords r;
   r.read(1000000);  // a damaged counter far beyond the file
   EXPECT_EQ(r.count(), 2);
-  EXPECT_EQ(herd::animalListCell(1, r.animal(1), r.genealogy(1), r.exit(1), ""), "FR 1234567890");
+  EXPECT_EQ(ui::animalListCell(1, r.animal(1), r.genealogy(1), r.exit(1), ""), "FR 1234567890");
   EXPECT_EQ(r.animal(2).RecNo, 2);
   EXPECT_EQ(base::trim(r.animal(2).Name), "Belle");
   EXPECT_EQ(r.animal(2).Category, "");  // beyond the cut
@@ -240,11 +239,11 @@ TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
   ASSERT_TRUE(store::replaceFile(store::GenealogyFile, gBytes));
   ASSERT_TRUE(store::replaceFile(store::ExitsFile, eBytes));
 
-  herd::AnimalListRecords records;
+  ui::AnimalListRecords records;
   records.read(3);
   ASSERT_EQ(records.count(), 3);
   for (const char* ref : {"15/03/2024", "__/__/____"}) {
-    herd::AnimalListCells cells(ref);
+    ui::AnimalListCells cells(ref);
     for (int n = 0; n <= 4; ++n) {  // 0 and 4 lie outside the records
       const bool in = n >= 1 && n <= 3;
       auto a = in ? store::decode<store::AnimalRecord>(std::string_view(aBytes).substr(
@@ -261,11 +260,11 @@ TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
       EXPECT_EQ(s.hasLeft(), store::hasLeft(a)) << n;
       EXPECT_EQ(s.herdType(), a.HerdType) << n;
       EXPECT_EQ(s.shownNationalNo(), store::shownNationalNo(a)) << n;
-      for (int col = 0; col <= herd::AnimalListCols; ++col) {
+      for (int col = 0; col <= ui::AnimalListCols; ++col) {
         std::string text;
         cells.cell(col, s, text);
-        EXPECT_EQ(text, herd::animalListCell(col, a, g, e, ref)) << n << " col " << col;
-        const auto want = herd::animalListKey(col, a, g, e, ref), got = cells.key(col, s);
+        EXPECT_EQ(text, ui::animalListCell(col, a, g, e, ref)) << n << " col " << col;
+        const auto want = ui::animalListKey(col, a, g, e, ref), got = cells.key(col, s);
         ASSERT_EQ(got.has_value(), want.has_value()) << n << " col " << col;
         if (!want) continue;
         EXPECT_EQ(got->text, want->text) << n << " col " << col;
@@ -316,7 +315,7 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
   ASSERT_TRUE(store::replaceFile(store::AnimalsFile, aBytes));
   ASSERT_TRUE(store::replaceFile(store::GenealogyFile, gBytes));
   ASSERT_TRUE(store::replaceFile(store::ExitsFile, eBytes));
-  herd::AnimalListRecords records;
+  ui::AnimalListRecords records;
   records.read(2);
 
   // A column and what its panel asks.
@@ -336,8 +335,8 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
   };
   auto period = [](int column) {
     Criterion c{column, {}};
-    c.asked.startKey = herd::periodKey("01/01/2023");
-    c.asked.endKey = herd::periodKey("31/12/2024");
+    c.asked.startKey = base::periodKey("01/01/2023");
+    c.asked.endKey = base::periodKey("31/12/2024");
     return c;
   };
   Criterion age{27, {}};
@@ -378,11 +377,11 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
   for (const auto& [c, found] : cases)
     for (int n = 1; n <= 2; ++n) {
       const auto& a = animals[static_cast<std::size_t>(n - 1)];
-      const bool decoded = herd::searchMatches(
+      const bool decoded = ui::searchMatches(
           c.column, c.asked, store::decode<store::AnimalRecord>(store::encode(a)), g, e, "15/03/2024");
       EXPECT_EQ(decoded, found[static_cast<std::size_t>(n - 1)]) << "column " << c.column << " animal " << n;
-      const bool kept = herd::searchMatches(c.column, c.asked, records.animal(n), records.genealogy(n),
-                                            records.exit(n), "15/03/2024");
+      const bool kept = ui::searchMatches(c.column, c.asked, records.animal(n), records.genealogy(n),
+                                          records.exit(n), "15/03/2024");
       EXPECT_EQ(kept, decoded) << "column " << c.column << " animal " << n;
     }
 }

@@ -12,7 +12,7 @@ namespace {
 
 struct PanelForm : forms::Form {
   ui::SearchPanels Search{*this, ui::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder,
-                          herd::animalSearchPanel};
+                          ui::animalSearchPanel};
   PanelForm() : Form("SearchPanelsTest") {}
 };
 

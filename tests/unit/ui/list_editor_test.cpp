@@ -38,10 +38,10 @@ class CodedList : public Form {
   TextBox& Text1 = add<TextBox>("Text1");
   TextBox& Text2 = add<TextBox>("Text2");
   CommandButton& Command1 = add<CommandButton>("Command1");
-  propositions::ListEditor editor{*this, List1, Text1,
-                                  propositions::ListEditor::Setup(kFile)
-                                      .withCodes(List2, Text2)
-                                      .officialItems(false, propositions::ListEditor::Official::Locked)};
+  ui::ListEditor editor{*this, List1, Text1,
+                        ui::ListEditor::Setup(kFile)
+                            .withCodes(List2, Text2)
+                            .officialItems(false, ui::ListEditor::Official::Locked)};
   CodedList() : Form(FormName) {
     List2.setVisible(false);
     Command1.onClick = [this] {
@@ -56,7 +56,7 @@ class CodedList : public Form {
         Text2.setText(base::trim(List2.list(sel)));
       });
     };
-    propositions::listwin::wireListPress(
+    ui::wireListPress(
         List1, [this] { editor.press(); }, [this](int& k, int) { editor.keyDown(k); });
   }
   void Form_Load() override { editor.load(); }
@@ -91,7 +91,7 @@ class ListEditorTest : public TempRoot {
   // The labels as shown, without the blanks that pad a label read from the file.
   std::vector<std::string> labels() {
     std::vector<std::string> out;
-    for (const auto& l : propositions::listwin::itemsOf(w().List1)) out.push_back(base::trim(l));
+    for (const auto& l : ui::itemsOf(w().List1)) out.push_back(base::trim(l));
     return out;
   }
   void add(const std::string& code, const std::string& text) {

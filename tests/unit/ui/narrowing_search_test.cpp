@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "base/date_keys.h"
 #include "ui/grid_shading.h"
 #include "ui/narrowing_search.h"
 
@@ -27,8 +28,8 @@ ui::SearchAsked picked(std::vector<std::string> items) {
 }
 ui::SearchAsked period(const std::string& from, const std::string& to) {
   ui::SearchAsked asked;
-  asked.startKey = ui::periodKey(from);
-  asked.endKey = ui::periodKey(to);
+  asked.startKey = base::periodKey(from);
+  asked.endKey = base::periodKey(to);
   return asked;
 }
 

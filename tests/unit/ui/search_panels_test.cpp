@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
+#include "base/date_keys.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "tests/unit/support/temp_root.h"
@@ -79,7 +80,7 @@ TEST(SearchComparisons, TrimmedWholeTextsItemsAndPeriods) {
   EXPECT_TRUE(ui::oneOf("Génisse   ", {"Vache", "Génisse"}));
   EXPECT_FALSE(ui::oneOf("Génisse", {}));
   EXPECT_TRUE(ui::oneOf("   ", {""}));
-  const std::string from = ui::periodKey("01/01/2024"), to = ui::periodKey("31/03/2024");
+  const std::string from = base::periodKey("01/01/2024"), to = base::periodKey("31/03/2024");
   EXPECT_TRUE(ui::inPeriod(from, to, "01/01/2024"));
   EXPECT_TRUE(ui::inPeriod(from, to, "31/03/2024"));
   EXPECT_FALSE(ui::inPeriod(from, to, "01/04/2024"));
