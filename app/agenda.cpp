@@ -319,9 +319,10 @@ void Agenda::layOutPlanner() {
   GridTitre(2).setColWidth(1, 770);
 
   for (int i = 0; i < 12; ++i) {
-    MonthHomeLeft[0][i] = Grid1(i).left();
-    MonthHomeLeft[1][i] = Grid2(i).left();
-    MonthHomeLeft[2][i] = Label1(i).left();
+    const auto month = static_cast<std::size_t>(i);
+    MonthHomeLeft[0][month] = Grid1(i).left();
+    MonthHomeLeft[1][month] = Grid2(i).left();
+    MonthHomeLeft[2][month] = Label1(i).left();
   }
 }
 
@@ -330,11 +331,12 @@ void Agenda::placeMonths() {
     // The window is a little wider than the three months in view (its legend and buttons need
     // it): a month that begins where they end goes one column further, out of the window, so
     // no strip of a fourth month shows at the right edge.
-    const int left = MonthHomeLeft[0][i] - PlannerOffset;
+    const auto month = static_cast<std::size_t>(i);
+    const int left = MonthHomeLeft[0][month] - PlannerOffset;
     const int beyond = left >= 3 * MonthWidth ? MonthWidth : 0;
     Grid1(i).setLeft(left + beyond);
-    Grid2(i).setLeft(MonthHomeLeft[1][i] - PlannerOffset + beyond);
-    Label1(i).setLeft(MonthHomeLeft[2][i] - PlannerOffset + beyond);
+    Grid2(i).setLeft(MonthHomeLeft[1][month] - PlannerOffset + beyond);
+    Label1(i).setLeft(MonthHomeLeft[2][month] - PlannerOffset + beyond);
   }
 }
 

@@ -46,8 +46,8 @@ constexpr std::array<Utf8Bytes, 128> kHighUtf8 = [] {
 
 int encodeChar(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == c) return 0x80 + i;
+  for (std::size_t i = 0; i < kHigh.size(); ++i)
+    if (kHigh[i] == c) return 0x80 + int(i);
   if (c >= 0x80 && c <= 0x9F) return int(c);  // the undefined bytes kept as controls
   return -1;
 }
@@ -59,13 +59,13 @@ char32_t next(std::string_view s, std::size_t& i) {
     ++i;
     return b;
   }
-  int len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  std::size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
   if (len == 0 || i + len > s.size()) {
     ++i;
     return decodeByte(b);
   }
   char32_t c = b & (0xFF >> (len + 1));
-  for (int k = 1; k < len; ++k) {
+  for (std::size_t k = 1; k < len; ++k) {
     unsigned char cb = static_cast<unsigned char>(s[i + k]);
     if ((cb & 0xC0) != 0x80) {
       ++i;

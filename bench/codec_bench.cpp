@@ -118,7 +118,7 @@ void decodeAll(benchmark::State& state, const std::string& bytes) {
       out.push_back(store::decode<R>(all.substr(k * R::SlotLength, R::SlotLength)));
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
 template <class R>
@@ -132,7 +132,7 @@ void encodeAll(benchmark::State& state, const std::string& bytes) {
     for (const R& r : records) total += store::encode(r).size();
     benchmark::DoNotOptimize(total);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
 template <class R>

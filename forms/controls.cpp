@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "forms/form.h"
+#include "forms/index.h"
 #include "forms/runtime.h"
 #include "base/codepage.h"
 
@@ -41,7 +42,14 @@ bool focusableType(ControlType t) {
   }
 }
 
+// The boxes count characters with ints (a caret, a selection): their number, the first n, and
+// from a place on.
 int chars(const std::string& s) { return int(base::charCount(s)); }
+std::string leftPart(const std::string& s, int n) { return base::leftChars(s, toIndex(n)); }
+std::string midPart(const std::string& s, int start, int n) {
+  return base::midChars(s, toIndex(start), toIndex(n));
+}
+std::string restFrom(const std::string& s, int start) { return base::midChars(s, toIndex(start)); }
 
 // What a box of at most `maxLength` characters (0: no limit) takes of `piece` when `kept`
 // characters stay around it: the piece's first characters up to the room left, a line break
@@ -50,7 +58,7 @@ std::string fitting(const std::string& piece, int kept, int maxLength) {
   if (maxLength <= 0) return piece;
   const int room = std::max(0, maxLength - kept);
   if (chars(piece) <= room) return piece;
-  std::string cut = base::leftChars(piece, static_cast<std::size_t>(room));
+  std::string cut = leftPart(piece, room);
   if (!cut.empty() && cut.back() == '\r' && piece[cut.size()] == '\n') cut.pop_back();
   return cut;
 }
@@ -222,11 +230,13 @@ void Control::setTabIndex(int i) {
   order.erase(std::remove(order.begin(), order.end(), this), order.end());
   i = std::min<int>(i, int(order.size()));
   order.insert(order.begin() + i, this);
-  for (int k = 0; k < int(order.size()); ++k) {
-    if (order[k]->tabIndex_ != k) {
-      order[k]->tabIndex_ = k;
-      order[k]->touch();
+  int k = 0;
+  for (Control* c : order) {
+    if (c->tabIndex_ != k) {
+      c->tabIndex_ = k;
+      c->touch();
     }
+    ++k;
   }
 }
 
@@ -405,9 +415,10 @@ StatusBar::StatusBar(Form& f, std::string n, int i) : Control(f, ControlType::St
 
 void StatusBar::setPanel(int i, const std::string& s) {
   if (i < 0) throw RunTimeError("Index out of bounds");
-  if (i >= int(panels.size())) panels.resize(i + 1);
-  if (panels[i] == s) return;
-  panels[i] = s;
+  if (i >= int(panels.size())) panels.resize(toIndex(i) + 1);
+  std::string& panel = panels[toIndex(i)];
+  if (panel == s) return;
+  panel = s;
   touch();
 }
 
@@ -459,12 +470,12 @@ void TextBox::setSelLength(int n) {
   touch();
 }
 
-std::string TextBox::selText() const { return base::midChars(text_, selStart_, selLength_); }
+std::string TextBox::selText() const { return midPart(text_, selStart_, selLength_); }
 
 void TextBox::setSelText(const std::string& s) {
   const std::string put = fitting(s, chars(text_) - selLength_, maxLength);
-  std::string before = base::leftChars(text_, selStart_);
-  std::string after = base::midChars(text_, selStart_ + selLength_);
+  std::string before = leftPart(text_, selStart_);
+  std::string after = restFrom(text_, selStart_ + selLength_);
   std::string next = before + put + after;
   int caret = selStart_ + chars(put);
   bool changed = next != text_;
@@ -495,7 +506,7 @@ void TextBox::backspace() {
   if (selLength_ == 0) {
     if (selStart_ == 0) return;
     int n = 1;
-    if (selStart_ >= 2 && base::midChars(text_, selStart_ - 2, 2) == "\r\n") n = 2;
+    if (selStart_ >= 2 && midPart(text_, selStart_ - 2, 2) == "\r\n") n = 2;
     selStart_ -= n;
     selLength_ = n;
   }
@@ -506,7 +517,7 @@ void TextBox::deleteForward() {
   if (locked) return;
   if (selLength_ == 0) {
     if (selStart_ >= chars(text_)) return;
-    selLength_ = base::midChars(text_, selStart_, 2) == "\r\n" ? 2 : 1;
+    selLength_ = midPart(text_, selStart_, 2) == "\r\n" ? 2 : 1;
   }
   setSelText("");
 }
@@ -522,6 +533,12 @@ std::string emptyMask(const std::string& mask, char prompt) {
   for (char& c : s)
     if (c == '#') c = prompt;
   return s;
+}
+
+// The mask's "#" places of [from, to) (cut to the mask) back to the prompt character.
+void blankPlaces(std::string& text, const std::string& mask, int from, int to, char prompt) {
+  for (std::size_t i = toIndex(from); i < std::min(toIndex(to), mask.size()); ++i)
+    if (mask[i] == '#') text[i] = prompt;
 }
 }  // namespace
 
@@ -573,20 +590,16 @@ void MaskEdBox::insertTyped(char32_t c) {
   }
   if (locked || !isDigit(c)) return;
   std::string next = text_;
-  int caret = selStart_;
-  if (selLength_ > 0) {
-    for (int i = selStart_; i < selStart_ + selLength_ && i < int(mask_.size()); ++i)
-      if (mask_[i] == '#') next[i] = promptChar;
-  }
-  int place = caret;
-  while (place < int(mask_.size()) && mask_[place] != '#') ++place;
-  if (place >= int(mask_.size())) return;
+  if (selLength_ > 0) blankPlaces(next, mask_, selStart_, selStart_ + selLength_, promptChar);
+  std::size_t place = toIndex(selStart_);
+  while (place < mask_.size() && mask_[place] != '#') ++place;
+  if (place >= mask_.size()) return;
   next[place] = char(c);
-  int after = place + 1;
-  while (after < int(mask_.size()) && mask_[after] != '#') ++after;
+  std::size_t after = place + 1;
+  while (after < mask_.size() && mask_[after] != '#') ++after;
   bool changed = next != text_;
   text_ = next;
-  selStart_ = std::min<int>(after, int(mask_.size()));
+  selStart_ = int(after);
   selLength_ = 0;
   touch();
   if (changed) fire(onChange);
@@ -601,15 +614,16 @@ void MaskEdBox::backspace() {
   std::string next = text_;
   int caret;
   if (selLength_ > 0) {
-    for (int i = selStart_; i < selStart_ + selLength_ && i < int(mask_.size()); ++i)
-      if (mask_[i] == '#') next[i] = promptChar;
+    blankPlaces(next, mask_, selStart_, selStart_ + selLength_, promptChar);
     caret = selStart_;
   } else {
-    int place = selStart_ - 1;
-    while (place >= 0 && mask_[place] != '#') --place;
-    if (place < 0) return;
+    // The nearest "#" place before the caret.
+    std::size_t place = toIndex(selStart_);
+    while (place > 0 && mask_[place - 1] != '#') --place;
+    if (place == 0) return;
+    --place;
     next[place] = promptChar;
-    caret = place;
+    caret = int(place);
   }
   bool changed = next != text_;
   text_ = next;
@@ -626,9 +640,7 @@ void MaskEdBox::deleteForward() {
   }
   if (locked) return;
   std::string next = text_;
-  int from = selStart_, to = selStart_ + std::max(selLength_, 1);
-  for (int i = from; i < to && i < int(mask_.size()); ++i)
-    if (mask_[i] == '#') next[i] = promptChar;
+  blankPlaces(next, mask_, selStart_, selStart_ + std::max(selLength_, 1), promptChar);
   bool changed = next != text_;
   text_ = next;
   selLength_ = 0;
@@ -693,35 +705,43 @@ void ListBox::clear() {
 
 const std::string& ListBox::list(int i) const {
   static const std::string empty;
-  if (i < 0 || i >= int(items_.size())) return empty;
-  return items_[i].text;
+  return i >= 0 && i < int(items_.size()) ? itemAt(i).text : empty;
+}
+
+ListItem& ListBox::itemAt(int i) {
+  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
+  return items_[toIndex(i)];
+}
+
+const ListItem& ListBox::itemAt(int i) const {
+  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
+  return items_[toIndex(i)];
+}
+
+int ListBox::indexOf(const std::string& s) const {
+  auto found = std::find_if(items_.begin(), items_.end(), [&](const ListItem& it) { return it.text == s; });
+  return found == items_.end() ? -1 : int(found - items_.begin());
 }
 
 void ListBox::setList(int i, const std::string& s) {
-  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
-  if (items_[i].text == s) return;
-  items_[i].text = s;
+  ListItem& item = itemAt(i);
+  if (item.text == s) return;
+  item.text = s;
   touch();
   listChanged(false);
 }
 
-std::int32_t ListBox::itemData(int i) const {
-  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
-  return items_[i].itemData;
-}
+std::int32_t ListBox::itemData(int i) const { return itemAt(i).itemData; }
 
-void ListBox::setItemData(int i, std::int32_t d) {
-  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
-  items_[i].itemData = d;
-}
+void ListBox::setItemData(int i, std::int32_t d) { itemAt(i).itemData = d; }
 
 bool ListBox::selected(int i) const {
-  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
-  return multiSelect ? items_[i].selected : i == listIndex_;
+  const ListItem& item = itemAt(i);
+  return multiSelect ? item.selected : i == listIndex_;
 }
 
 void ListBox::setSelected(int i, bool s) {
-  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
+  ListItem& item = itemAt(i);
   if (!multiSelect) {
     if (s)
       setListIndex(i);
@@ -729,7 +749,7 @@ void ListBox::setSelected(int i, bool s) {
       setListIndex(-1);
     return;
   }
-  items_[i].selected = s;
+  item.selected = s;
   listIndex_ = i;
   touch();
   fire(onClick);
@@ -751,7 +771,7 @@ void ListBox::setListIndex(int i) {
 
 const std::string& ListBox::text() const {
   static const std::string empty;
-  return listIndex_ >= 0 && listIndex_ < int(items_.size()) ? items_[listIndex_].text : empty;
+  return listIndex_ >= 0 && listIndex_ < int(items_.size()) ? itemAt(listIndex_).text : empty;
 }
 
 ListBox::ListBox(Form& f, ControlType t, std::string n, int i) : Control(f, t, std::move(n), i) {}
@@ -762,12 +782,7 @@ ComboBox::ComboBox(Form& f, std::string n, int i) : ListBox(f, ControlType::Comb
 
 void ComboBox::setText(const std::string& s) {
   if (style == DropDownList) {
-    int match = -1;
-    for (int i = 0; i < int(items_.size()); ++i)
-      if (items_[i].text == s) {
-        match = i;
-        break;
-      }
+    const int match = indexOf(s);
     if (match < 0 && !s.empty()) throw RunTimeError("'Text' property is read-only");
     if (match == listIndex_ && comboText_ == s) return;
     listIndex_ = match;
@@ -775,12 +790,7 @@ void ComboBox::setText(const std::string& s) {
     touch();
     return;
   }
-  int match = -1;
-  for (int i = 0; i < int(items_.size()); ++i)
-    if (items_[i].text == s) {
-      match = i;
-      break;
-    }
+  const int match = indexOf(s);
   bool changed = s != comboText_;
   comboText_ = s;
   listIndex_ = match;
@@ -792,7 +802,7 @@ void ComboBox::setText(const std::string& s) {
 void ComboBox::setListIndex(int i) {
   if (i < -1 || i >= int(items_.size())) throw RunTimeError("Invalid property value");
   listIndex_ = i;
-  comboText_ = i >= 0 ? items_[i].text : std::string();
+  comboText_ = i >= 0 ? itemAt(i).text : std::string();
   selStart = 0;
   selLength = chars(comboText_);
   touch();
@@ -804,7 +814,7 @@ void ComboBox::listChanged(bool cleared) {
     comboText_.clear();
     selStart = selLength = 0;
   } else if (style == DropDownList) {
-    comboText_ = listIndex_ >= 0 ? items_[listIndex_].text : std::string();
+    comboText_ = listIndex_ >= 0 ? itemAt(listIndex_).text : std::string();
   }
 }
 
@@ -814,7 +824,7 @@ int replaceRange(std::string& text, int start, int len, const std::string& piece
   int n = chars(text);
   start = std::clamp(start, 0, n);
   len = std::clamp(len, 0, n - start);
-  text = base::leftChars(text, start) + piece + base::midChars(text, start + len);
+  text = leftPart(text, start) + piece + restFrom(text, start + len);
   return start + chars(piece);
 }
 }  // namespace
@@ -923,7 +933,7 @@ void RichTextBox::changeSelFormat(F change) {
     return;
   }
   std::vector<CharFormat> v = formatsOf(doc_);
-  for (int i = selStart; i < selStart + selLength; ++i) change(v[i]);
+  for (std::size_t i = toIndex(selStart); i < toIndex(selStart + selLength); ++i) change(v[i]);
   setFormats(doc_, v);
   touch();
 }
@@ -956,8 +966,7 @@ void RichTextBox::setSelText(const std::string& s) {
   std::vector<CharFormat> v = formatsOf(doc_);
   v.erase(v.begin() + selStart, v.begin() + selStart + selLength);
   v.insert(v.begin() + selStart, base::charCount(put), f);
-  std::string next =
-      base::leftChars(doc_.text, selStart) + put + base::midChars(doc_.text, selStart + selLength);
+  std::string next = leftPart(doc_.text, selStart) + put + restFrom(doc_.text, selStart + selLength);
   bool changed = next != doc_.text;
   doc_.text = std::move(next);
   setFormats(doc_, v);
@@ -986,7 +995,7 @@ void RichTextBox::backspace() {
   if (locked) return;
   if (selLength == 0) {
     if (selStart <= 0) return;
-    int k = selStart >= 2 && base::midChars(doc_.text, selStart - 2, 2) == "\r\n" ? 2 : 1;
+    int k = selStart >= 2 && midPart(doc_.text, selStart - 2, 2) == "\r\n" ? 2 : 1;
     selStart -= k;
     selLength = k;
   }
@@ -997,7 +1006,7 @@ void RichTextBox::deleteForward() {
   if (locked) return;
   if (selLength == 0) {
     if (selStart >= chars(doc_.text)) return;
-    selLength = base::midChars(doc_.text, selStart, 2) == "\r\n" ? 2 : 1;
+    selLength = midPart(doc_.text, selStart, 2) == "\r\n" ? 2 : 1;
   }
   setSelText("");
 }

@@ -304,6 +304,10 @@ class ListBox : public Control {
   ListBox(Form& f, ControlType t, std::string n, int i);  // for the combo box
   // Called after the items changed under the selection (clear, removeItem, setList).
   virtual void listChanged(bool cleared) { (void)cleared; }
+  // The item at i; outside the list raises RunTimeError.
+  ListItem& itemAt(int i);
+  const ListItem& itemAt(int i) const;
+  int indexOf(const std::string& s) const;  // the first item of exactly that text, -1 for none
   std::vector<ListItem> items_;
   int listIndex_ = -1, newIndex_ = -1;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/index.h"
 #include "forms/runtime.h"
 
 namespace forms {
@@ -193,8 +194,7 @@ void Form::removeControl(Control& c) {
   // Kept alive until no handler runs: the control's own handler may be the one removing it.
   removed_.push_back(std::move(*it));
   owned_.erase(it);
-  std::vector<Control*> order = tabOrder();
-  for (int k = 0; k < int(order.size()); ++k) order[k]->tabIndex_ = k;
+  normaliseTabOrder();
   nextTabIndex_ = int(order_.size());
   touch();
 }
@@ -229,8 +229,8 @@ std::vector<Control*> Form::tabOrder() const {
 }
 
 void Form::normaliseTabOrder() {
-  std::vector<Control*> v = tabOrder();
-  for (int k = 0; k < int(v.size()); ++k) v[k]->tabIndex_ = k;
+  int k = 0;
+  for (Control* c : tabOrder()) c->tabIndex_ = k++;
 }
 
 Control* Form::nextInTabOrder(Control* from, bool backwards) const {
@@ -245,7 +245,7 @@ Control* Form::nextInTabOrder(Control* from, bool backwards) const {
   if (at < 0) at = backwards ? 0 : n - 1;  // so that the first step lands on the first control
   for (int step = 1; step <= n; ++step) {
     int k = backwards ? ((at - step) % n + n) % n : (at + step) % n;
-    Control* c = v[k];
+    Control* c = v[toIndex(k)];
     if (c->tabStop() && c->canFocus()) return c;
   }
   return nullptr;

@@ -26,9 +26,9 @@ void blankCells(std::vector<Cell>& cells) {
 }  // namespace
 
 FlexGrid::FlexGrid(Form& f, std::string n, int i) : Control(f, ControlType::FlexGrid, std::move(n), i) {
-  data_.resize(rows_);
-  colWidth_.assign(cols_, -1);
-  colAlign_.assign(cols_, std::nullopt);
+  data_.resize(toIndex(rows_));
+  colWidth_.assign(toIndex(cols_), -1);
+  colAlign_.assign(toIndex(cols_), std::nullopt);
 }
 
 void FlexGrid::bumpText() {
@@ -48,9 +48,9 @@ void FlexGrid::checkCell(int row, int col) const {
 Cell& FlexGrid::cellRef(int row, int col) {
   checkCell(row, col);
   realize(row);
-  auto& cells = data_[row].cells;
-  if (cells.empty()) cells.resize(cols_);
-  return cells[col];
+  auto& cells = rowData(row).cells;
+  if (cells.empty()) cells.resize(toIndex(cols_));
+  return cells[toIndex(col)];
 }
 
 void FlexGrid::setRows(int n) {
@@ -59,15 +59,15 @@ void FlexGrid::setRows(int n) {
   if (pendingRows_ > 0) {
     // Dropped rows forget their steps; new rows have none.
     for (int r = n; r < rows_; ++r)
-      if (done_[r] != steps_.size()) --pendingRows_;
-    done_.resize(n, static_cast<std::uint32_t>(steps_.size()));
+      if (stepsDone(r) != steps_.size()) --pendingRows_;
+    done_.resize(toIndex(n), static_cast<std::uint32_t>(steps_.size()));
     if (pendingRows_ == 0) forgetSteps();
   }
   for (int r = n; r < rows_; ++r) {
-    blankCells(data_[r].cells);  // keeps the storage for a later refill
-    data_[r].height = -1;
+    blankCells(rowData(r).cells);  // keeps the storage for a later refill
+    rowData(r).height = -1;
   }
-  if (n > int(data_.size())) data_.resize(n);
+  if (n > int(data_.size())) data_.resize(toIndex(n));
   rows_ = n;
   fixedRows = std::min(fixedRows, n);
   int last = std::max(0, n - 1);
@@ -86,9 +86,9 @@ void FlexGrid::setCols(int n) {
   cols_ = n;
   // Spare rows beyond rows_ too: their blank cells come back into use with the row.
   for (auto& row : data_)
-    if (!row.cells.empty()) row.cells.resize(n);
-  colWidth_.resize(n, -1);
-  colAlign_.resize(n, std::nullopt);
+    if (!row.cells.empty()) row.cells.resize(toIndex(n));
+  colWidth_.resize(toIndex(n), -1);
+  colAlign_.resize(toIndex(n), std::nullopt);
   fixedCols = std::min(fixedCols, n);
   int last = std::max(0, n - 1);
   col_ = std::min(col_, last);
@@ -121,14 +121,14 @@ void FlexGrid::setFixedCols(int n) {
 const std::string& FlexGrid::textMatrix(int row, int col) const {
   checkCell(row, col);
   realize(row);
-  const auto& cells = data_[row].cells;
-  return cells.empty() ? emptyText() : cells[col].text;
+  const auto& cells = rowData(row).cells;
+  return cells.empty() ? emptyText() : cells[toIndex(col)].text;
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const std::string& s) {
   checkCell(row, col);
   realize(row);
-  if (data_[row].cells.empty() && s.empty()) return;
+  if (rowData(row).cells.empty() && s.empty()) return;
   Cell& c = cellRef(row, col);
   if (c.text == s) return;
   c.text = s;
@@ -139,7 +139,7 @@ void FlexGrid::setTextMatrix(int row, int col, const std::string& s) {
 void FlexGrid::setCellText(int row, int col, std::string_view s) {
   checkCell(row, col);
   realize(row);
-  if (data_[row].cells.empty() && s.empty()) return;
+  if (rowData(row).cells.empty() && s.empty()) return;
   Cell& c = cellRef(row, col);
   if (c.text == s) return;
   c.text.assign(s);
@@ -207,9 +207,9 @@ void FlexGrid::setCellFontBold(bool b) {
 const Cell* FlexGrid::cell(int row, int col) const {
   if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return nullptr;
   realize(row);
-  const auto& cells = data_[row].cells;
-  if (cells.empty() || emptyCell(cells[col])) return nullptr;
-  return &cells[col];
+  const auto& cells = rowData(row).cells;
+  if (cells.empty() || emptyCell(cells[toIndex(col)])) return nullptr;
+  return &cells[toIndex(col)];
 }
 
 Color FlexGrid::cellBack(int row, int col) const {
@@ -272,39 +272,44 @@ void FlexGrid::setForeColorFixed(Color c) {
 
 int FlexGrid::colWidth(int col) const {
   if (col < 0 || col >= cols_) throw RunTimeError("Subscript out of range");
-  return colWidth_[col] >= 0 ? colWidth_[col] : defaultColWidth;
+  const int width = colWidth_[toIndex(col)];
+  return width >= 0 ? width : defaultColWidth;
 }
 
 void FlexGrid::setColWidth(int col, int width) {
   if (col < 0 || col >= cols_) throw RunTimeError("Subscript out of range");
   if (width < -1) width = -1;  // -1: the default width
-  if (colWidth_[col] == width) return;
-  colWidth_[col] = width;
+  int& kept = colWidth_[toIndex(col)];
+  if (kept == width) return;
+  kept = width;
   touch();
 }
 
 int FlexGrid::rowHeight(int row) const {
   if (row < 0 || row >= rows_) throw RunTimeError("Subscript out of range");
-  return data_[row].height >= 0 ? data_[row].height : defaultRowHeight;
+  const int height = rowData(row).height;
+  return height >= 0 ? height : defaultRowHeight;
 }
 
 void FlexGrid::setRowHeight(int row, int height) {
   if (row < 0 || row >= rows_) throw RunTimeError("Subscript out of range");
   if (height < -1) height = -1;
-  if (data_[row].height == height) return;
-  data_[row].height = height;
+  int& kept = rowData(row).height;
+  if (kept == height) return;
+  kept = height;
   touch();
 }
 
 Align FlexGrid::colAlignment(int col) const {
   if (col < 0 || col >= cols_) throw RunTimeError("Subscript out of range");
-  return colAlign_[col].value_or(Align::Left);
+  return colAlign_[toIndex(col)].value_or(Align::Left);
 }
 
 void FlexGrid::setColAlignment(int col, Align a) {
   if (col < 0 || col >= cols_) throw RunTimeError("Subscript out of range");
-  if (colAlign_[col] == a) return;
-  colAlign_[col] = a;
+  std::optional<Align>& kept = colAlign_[toIndex(col)];
+  if (kept == a) return;
+  kept = a;
   bumpContent();
 }
 
@@ -318,7 +323,7 @@ void FlexGrid::setTopRow(int r) {
 
 void FlexGrid::clear() {
   forgetSteps();
-  for (int r = 0; r < rows_; ++r) blankCells(data_[r].cells);
+  for (int r = 0; r < rows_; ++r) blankCells(rowData(r).cells);
   bumpText();
   bumpContent();
 }
@@ -349,8 +354,8 @@ void FlexGrid::removeItem(int index) {
   if (rows_ - 1 < fixedRows || (index >= fixedRows && rows_ - 1 == fixedRows))
     throw RunTimeError("Cannot remove last non-fixed row");
   realizeRows();
-  blankCells(data_[index].cells);
-  data_[index].height = -1;
+  blankCells(rowData(index).cells);
+  rowData(index).height = -1;
   std::rotate(data_.begin() + index, data_.begin() + index + 1, data_.begin() + rows_);
   --rows_;
   int last = rows_ - 1;
@@ -371,11 +376,11 @@ void FlexGrid::deferRows(int first, int last, std::function<void(int row)> step)
   steps_.push_back({first, last, std::move(step)});
   const auto after = before + 1;
   for (int r = 0; r < rows_; ++r) {
-    if (done_[r] != before) continue;  // already waiting: the new step runs after the others
+    if (stepsDone(r) != before) continue;  // already waiting: the new step runs after the others
     if (r >= first && r <= last) {
       ++pendingRows_;  // left at `before`: waits for the new step
     } else {
-      done_[r] = after;  // nothing for it to run
+      stepsDone(r) = after;  // nothing for it to run
     }
   }
   bumpText();
@@ -385,8 +390,8 @@ void FlexGrid::deferRows(int first, int last, std::function<void(int row)> step)
 void FlexGrid::realizeRow(int row) const {
   auto* self = const_cast<FlexGrid*>(this);  // reading a deferred row writes it
   const auto upTo = static_cast<std::uint32_t>(steps_.size());
-  std::uint32_t k = done_[row];
-  done_[row] = upTo;  // before running: the step's own writes to the row do not come back here
+  std::uint32_t k = stepsDone(row);
+  stepsDone(row) = upTo;  // before running: the step's own writes to the row do not come back here
   --pendingRows_;
   ++running_;
   struct Leave {

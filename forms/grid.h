@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/controls.h"
+#include "forms/index.h"
 
 namespace forms {
 
@@ -137,9 +138,12 @@ class FlexGrid : public Control {
   void forEachTarget(F f);  // the current cell, or every selected cell with fillStyle Repeat
   void bumpContent();
   void bumpText();
+  RowData& rowData(int row) { return data_[toIndex(row)]; }
+  const RowData& rowData(int row) const { return data_[toIndex(row)]; }
+  std::uint32_t& stepsDone(int row) const { return done_[toIndex(row)]; }
   // Runs the steps left on a row before one of its cells is read or written.
   void realize(int row) const {
-    if (pendingRows_ > 0 && row < int(done_.size()) && done_[row] != steps_.size()) realizeRow(row);
+    if (pendingRows_ > 0 && row < int(done_.size()) && stepsDone(row) != steps_.size()) realizeRow(row);
   }
   void realizeRow(int row) const;
   void forgetSteps();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "forms/index.h"
 #include "base/codepage.h"
 
 namespace forms {
@@ -96,7 +97,7 @@ int MessageBoxRequest::defaultAnswer() const {
   };
   const std::vector<int>& set = answers[buttons >= 0 && buttons <= 5 ? buttons : 0];
   int i = defaultButton - 1;
-  return i >= 0 && i < int(set.size()) ? set[i] : set[0];
+  return i >= 0 && i < int(set.size()) ? set[toIndex(i)] : set[0];
 }
 
 // ---- registry ------------------------------------------------------------------------------

@@ -176,7 +176,6 @@ std::int32_t herdCount(const store::SlotFile& file) {
 }  // namespace
 
 std::vector<HerdAnimal> readHerd() {
-  using A = store::AnimalRecord;
   const store::SlotFile file(store::AnimalsFile, A::SlotLength);
   const std::int32_t count = herdCount(file);
   std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
@@ -188,7 +187,6 @@ std::vector<HerdAnimal> readHerd() {
 }
 
 std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos) {
-  using A = store::AnimalRecord;
   const store::SlotFile file(store::AnimalsFile, A::SlotLength);
   const std::int32_t count = herdCount(file);
   std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
@@ -316,7 +314,6 @@ HerdAnimal HerdBytes::animal(int animalNo) const {
 }
 
 std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
-  using R = store::ReproRecord;
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
   if (i < 0 || !hasLastEvent[static_cast<std::size_t>(i)]) return {};
@@ -332,8 +329,6 @@ store::ReproRecord EventBytes::event(std::int32_t n) const {
 }
 
 RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f) {
-  using A = store::AnimalRecord;
-  using R = store::ReproRecord;
   auto herd = std::make_shared<HerdBytes>();
   auto events = std::make_shared<EventBytes>();
 
@@ -539,7 +534,6 @@ std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::st
 namespace repro {
 
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
-  using R = store::ReproRecord;
   const auto animalCount = std::max(static_cast<int>(data.herd.size()) - 1, 0);
   const auto count = static_cast<std::size_t>(animalCount) + 1;
   std::vector<char> wanted(count, 0);

@@ -439,7 +439,7 @@ struct Runner::State {
     if (w.size() == 3) {
       const std::string& s = w[2].plain;
       bool ok = s.size() == 8 && s[2] == ':' && s[5] == ':';
-      for (int k : {0, 1, 3, 4, 6, 7}) ok = ok && s[k] >= '0' && s[k] <= '9';
+      for (unsigned k : {0u, 1u, 3u, 4u, 6u, 7u}) ok = ok && s[k] >= '0' && s[k] <= '9';
       if (ok)
         t = {(s[0] - '0') * 10 + s[1] - '0', (s[3] - '0') * 10 + s[4] - '0', (s[6] - '0') * 10 + s[7] - '0'};
       if (!ok || t.hour > 23 || t.minute > 59 || t.second > 59)

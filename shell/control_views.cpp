@@ -351,8 +351,8 @@ class OptionButtonView : public ChoiceView {
 // Character positions of the run time count a line break as CR LF (two), Qt's as one.
 int toDisplayPos(const std::u32string& modelText, int pos) {
   int crlf = 0;
-  for (int i = 0; i + 1 < int(modelText.size()) && i + 1 < pos + 1; ++i)
-    if (modelText[i] == U'\r' && modelText[i + 1] == U'\n' && i + 1 < pos) ++crlf;
+  for (std::size_t i = 0; i + 1 < modelText.size() && int(i) + 1 < pos; ++i)
+    if (modelText[i] == U'\r' && modelText[i + 1] == U'\n') ++crlf;
   return pos - crlf;
 }
 int toModelPos(const QString& shown, int pos) { return pos + int(shown.left(pos).count(QLatin1Char('\n'))); }

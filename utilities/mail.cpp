@@ -14,7 +14,8 @@ constexpr const char* kTitle = "Courrier";
 // Letters, digits and "-._~" stay; "@" too in an address; every other byte is %XX.
 std::string encoded(const std::string& s, bool address) {
   std::string out;
-  for (unsigned char c : s) {
+  for (const char byte : s) {
+    const auto c = static_cast<unsigned char>(byte);
     if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || (address && c == '@')) {
       out += static_cast<char>(c);
     } else {

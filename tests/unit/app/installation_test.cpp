@@ -100,9 +100,9 @@ TEST(Installation, OfficialNumbersAndCodes) {
   }
   const auto& cats = app::installedList("Propos/Animaux/Catégories.fic").items;
   const char* coefficients[] = {"1", "1", "1", "0.6", "0.45", "1", "1", "0.6", "0.45"};
-  for (int i = 0; i < 9; ++i) {
+  for (std::size_t i = 0; i < 9; ++i) {
     EXPECT_EQ(cats[i].Code, coefficients[i]);
-    EXPECT_EQ(cats[i].Number, i + 1);
+    EXPECT_EQ(cats[i].Number, int(i) + 1);
   }
   const auto& exits = app::installedList("Propos/Animaux/Sorties.fic").items;
   EXPECT_EQ(exits[9].Code, "U");

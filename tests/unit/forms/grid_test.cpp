@@ -211,7 +211,8 @@ TEST_F(Grid, RowsThatMoveOrAClearSettleWhatWaits) {
     g->deferRows(1, 3, [this](int r) { g->setCellText(r, 0, "r" + std::to_string(r)); });
     c.act(*g);
     ASSERT_EQ(g->rows(), int(c.column0.size()) + 1);
-    for (int r = 1; r < g->rows(); ++r) EXPECT_EQ(g->textMatrix(r, 0), c.column0[r - 1]) << r;
+    for (std::size_t k = 0; k < c.column0.size(); ++k)
+      EXPECT_EQ(g->textMatrix(int(k) + 1, 0), c.column0[k]) << k + 1;
     EXPECT_FALSE(g->hasDeferredRows());
   }
 }

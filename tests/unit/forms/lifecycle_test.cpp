@@ -373,13 +373,13 @@ TEST_F(Lifecycle, InputToAnotherWindowActivatesItFirst) {
 TEST_F(Lifecycle, LeavingAWindowIsNotLeavingItsBox) {
   rt().start("A");
   LogForm& a = logForm("A");
-  const Color focusBack = RGB(0, 0, 128), focusFore = White, plainBack = White, plainFore = Black;
-  a.Text1.onGotFocus = [&a, focusBack, focusFore] {
+  constexpr Color focusBack = RGB(0, 0, 128), focusFore = White, plainBack = White, plainFore = Black;
+  a.Text1.onGotFocus = [&a] {
     log().push_back("A.Text1.GotFocus");
     a.Text1.setBackColor(focusBack);
     a.Text1.setForeColor(focusFore);
   };
-  a.Text1.onLostFocus = [&a, plainBack, plainFore] {
+  a.Text1.onLostFocus = [&a] {
     log().push_back("A.Text1.LostFocus");
     a.Text1.setBackColor(plainBack);
     a.Text1.setForeColor(plainFore);

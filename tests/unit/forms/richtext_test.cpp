@@ -25,7 +25,7 @@ TEST(RichText, RoundTripKeepsTextAndFormats) {
   EXPECT_NE(rtf.find("\\u286?"), std::string::npos);  // Ğ is outside it
   EXPECT_NE(rtf.find("\\{m"), std::string::npos);
   EXPECT_NE(rtf.find("\\par"), std::string::npos);
-  for (unsigned char c : rtf) EXPECT_LT(c, 0x80);  // pure ASCII
+  for (char c : rtf) EXPECT_LT(static_cast<unsigned char>(c), 0x80);  // pure ASCII
 
   RichDoc back = readRtf(rtf);
   EXPECT_EQ(back.text, d.text);

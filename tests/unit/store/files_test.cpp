@@ -345,7 +345,7 @@ TEST_F(Slots, ReadRangeMatchesReadSlotBySlot) {
   EXPECT_EQ(f.slotCount(), n);
   auto all = f.readRange(1, n + 2);
   ASSERT_EQ(all.size(), static_cast<std::size_t>(n + 2));
-  for (int i = 1; i <= n; ++i) ASSERT_EQ(all[i - 1], f.read(i)) << i;
+  for (std::size_t i = 0; i < std::size_t(n); ++i) ASSERT_EQ(all[i], f.read(int(i) + 1)) << i + 1;
   EXPECT_EQ(all[n], zeros(7));
   auto middle = f.readRange(500, 3);
   EXPECT_EQ(middle, (std::vector<std::string>{"500####", "501####", "502####"}));
