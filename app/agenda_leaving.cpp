@@ -54,7 +54,7 @@ int CategoryAgeing() {
   const auto ref = dateByPosition(session::g_RefDate);
   if (!ref) return 0;
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
-  const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
+  const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, animals.slots());
   std::vector<std::pair<std::int32_t, store::AnimalRecord>> rewrites;
   store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
       .scan(1, count, [&](std::int32_t n, std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "forms/runtime.h"
 #include "movements/lot_saves.h"
+#include "register/animal_saves.h"
 #include "store/files.h"
 #include "store/folder_lock.h"
 
@@ -21,6 +22,8 @@ bool startProgram(const std::filesystem::path& dataFolder) {
   forms::rt().start(StartupForm);
   // A lot save a power cut stopped half-way is finished (the main window reads no lot).
   movements::finishStoppedLotSave();
+  // A creation of an animal a power cut stopped is taken back.
+  herd::finishStoppedCreation();
   return true;
 }
 

@@ -154,7 +154,7 @@ void AppointmentWindow::fillAnimals() {
   // Only the two fields the list shows are decoded: the whole file is read at each activation.
   static const store::Column<store::AnimalRecord> country("CountryCode"), number("NationalNo");
   store::SlotFile file(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, file);
   if (count > 0) {
     file.scan(1, count, [&](std::int32_t, std::string_view slot) {
       const std::string nationalNo = number.text(slot);
@@ -170,7 +170,7 @@ void AppointmentWindow::fillLots() {
   const std::string kept = box.text();
   box.clear();
   store::RecordFile<store::LotRecord> file(store::LotsFile);
-  const std::int32_t count = std::min(store::readCounter(store::LastLotNoFile), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::LastLotNoFile, file.slots());
   for (const auto& lot : file.readAll(count)) {
     // A deleted lot, and a slot no lot was ever written to, are not offered.
     if (lot.Name.compare(0, 3, "@@@") == 0 || lot.LotNo == 0) continue;

@@ -285,7 +285,7 @@ EntrySave correctIntervention(std::int32_t recNo, const store::MedicRecord& stor
   if (!healthFollowUp) return out;
 
   // The reminders of the intervention's earlier saves give way to the new set.
-  const std::int32_t counted = std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
+  const std::int32_t counted = store::countedRecords(store::AgendaCounterPath, agenda.slots());
   std::int32_t i = 0;
   for (auto& g : agenda.readAll(counted)) {
     ++i;

@@ -218,7 +218,7 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
 
   // Its reminders: those of the "Sanitaire" module that name this record.
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
-  const std::int32_t n = std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
+  const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda.slots());
   std::int32_t i = 0;
   for (auto& a : agenda.readAll(n)) {
     ++i;

@@ -6,7 +6,6 @@
 #include "base/convert.h"
 #include "health/health_register.h"
 #include "session/health.h"
-#include "session/propositions.h"
 #include "session/session.h"
 #include "store/address_books.h"
 #include "store/records.h"
@@ -311,8 +310,8 @@ Sanitaire_Interventions::Sanitaire_Interventions()
 }
 
 void Sanitaire_Interventions::Form_Activate() {
-  if (session::g_PropListToReload != "PropTiersSanit") return;
-  session::g_PropListToReload.clear();
+  if (!ui::reloadPending("PropTiersSanit")) return;
+  ui::reloadDone();
   PractitionerListLoad();
 }
 
@@ -451,8 +450,8 @@ void Repro_Interventions::Form_Load() {
   // The event just saved is the last of the reproduction file; taken now, it stays the one linked
   // whatever is recorded meanwhile.
   if (session::g_WithHealthIntervention == -1)
-    event_ = std::min(store::readCounter(store::ReproCounter),
-                      store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength).slotCount());
+    event_ = store::countedRecords(store::ReproCounter,
+                                   store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength));
   ui::CloseIfOpen("Repro_Saisie");
 }
 

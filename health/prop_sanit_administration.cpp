@@ -6,7 +6,6 @@
 #include "store/records.h"
 #include "ui/field_limit.h"
 #include "ui/list_window.h"
-#include "session/propositions.h"
 #include "ui/window_common.h"
 
 namespace health {
@@ -92,7 +91,7 @@ void PropSanitAdministration::Form_Load() {
 
 void PropSanitAdministration::Form_Activate() {
   // Opened to pick from one list: its entry box takes the focus.
-  const std::string& pick = session::g_PropListToReload;
+  const std::string& pick = ui::pendingPick();
   for (int k = 0; k < static_cast<int>(Lists); ++k)
     if (pick == kPickName + std::to_string(k)) Text(k).SetFocus();
 }
@@ -109,7 +108,7 @@ void PropSanitAdministration::Command_Click(int k) {
   bool added = false;
   if (!enter(k, added)) return;
   // The list is written whole; a window that opened this one to pick an item gets it at once.
-  if (write(k) && session::g_PropListToReload.starts_with(kPickName)) Unload();
+  if (write(k) && ui::pendingPick().starts_with(kPickName)) Unload();
 }
 
 void PropSanitAdministration::List_MouseDown(int k) { editors_[static_cast<std::size_t>(k)]->press(); }

@@ -7,7 +7,6 @@
 #include "health/treatment_numbers.h"
 #include "ui/field_limit.h"
 #include "ui/list_window.h"
-#include "session/propositions.h"
 #include "session/session.h"
 #include "store/address_books.h"
 #include "store/files.h"

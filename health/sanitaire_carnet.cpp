@@ -181,8 +181,7 @@ void Sanitaire_Carnet::Recharge() {
   std::string text;
   {
     const store::SlotFile file(store::InterventionsFile, M::SlotLength);
-    const std::int32_t n =
-        std::max(0, std::min(store::readCounter(store::InterventionCountFile), file.slotCount()));
+    const std::int32_t n = store::countedRecords(store::InterventionCountFile, file);
     static const store::Column<M> shown("ShownNationalNo"), number("PrescriptionNo");
     const std::string block = file.readBlock(1, n);
     for (std::size_t at = 0; at + M::SlotLength <= block.size(); at += M::SlotLength) {
@@ -199,8 +198,7 @@ void Sanitaire_Carnet::Recharge() {
   // Every distinct line carrying one of those numbers, in file order.
   if (!numbers.empty()) {
     const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
-    const std::int32_t n =
-        std::max(0, std::min(store::readCounter(store::PrescriptionLineCountFile), file.slotCount()));
+    const std::int32_t n = store::countedRecords(store::PrescriptionLineCountFile, file);
     static const store::Column<O> number("PrescriptionNo");
     const std::string bytes = file.readBlock(1, n);
     const std::string_view block = bytes;

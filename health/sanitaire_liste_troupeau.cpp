@@ -140,11 +140,10 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   // over the animals' bytes decides which are listed. Each row is written when first needed.
   using A = store::AnimalRecord;
   store::SlotFile animalsFile(store::AnimalsFile, A::SlotLength);
-  const std::int32_t animalCount =
-      std::max(0, std::min(store::readCounter(store::AnimalsCounterFile), animalsFile.slotCount()));
+  const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animalsFile);
   store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
-  medicBytes_ = std::make_shared<const std::string>(medicFile.readBlock(
-      1, std::max(0, std::min(store::readCounter(store::InterventionCountFile), medicFile.slotCount()))));
+  medicBytes_ = std::make_shared<const std::string>(
+      medicFile.readBlock(1, store::countedRecords(store::InterventionCountFile, medicFile)));
   animalBytes_ = std::make_shared<const std::string>(animalsFile.readBlock(1, animalCount));
   const auto last = lastInterventions(*medicBytes_, animalCount);
 

@@ -36,8 +36,7 @@ store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Undo* undo)
   const std::string formerSince = base::trim(log.stayBefore.Since),
                     formerUntil = base::trim(log.stayBefore.Until);
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const std::int32_t animalCount =
-      std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
+  const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animals);
   std::vector<std::pair<std::int32_t, std::string>> moved, movedBefore;
   std::string label, scratch;
   if (animalCount > 0) {

@@ -181,7 +181,7 @@ void Mouvements::Recharge() {
   for (int c = 0; c < 8; ++c) Grid1.setTextMatrix(0, c, kTitles[static_cast<std::size_t>(c)]);
 
   store::RecordFile<store::LotRecord> file(store::LotsFile);
-  const std::int32_t count = std::min(store::readCounter(store::LastLotNoFile), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::LastLotNoFile, file.slots());
   List0.clear();
   Grid1.setRows(2);
   const std::vector<store::LotRecord> lots = file.readAll(count);

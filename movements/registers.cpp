@@ -221,7 +221,7 @@ void Mvts_Categ::build() {
   Grid1.setColWidth(13, 3000);
 
   store::RecordFile<store::LotRecord> lotFile(store::LotsFile);
-  const std::int32_t lotCount = std::min(store::readCounter(store::LastLotNoFile), lotFile.slotCount());
+  const std::int32_t lotCount = store::countedRecords(store::LastLotNoFile, lotFile.slots());
   const std::vector<store::LotRecord> lots = lotFile.readAll(lotCount);
   List0.sorted = true;
   List0.clear();
@@ -238,8 +238,7 @@ void Mvts_Categ::build() {
       category("Category");
   std::map<std::int32_t, std::array<int, 10>> counts;  // nine categories, then the total
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const std::int32_t animalCount =
-      std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
+  const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animals);
   if (animalCount > 0 && List0.listCount() > 0) {
     std::string no, text, scratch;
     animals.scan(1, animalCount, [&](std::int32_t, std::string_view bytes) {

@@ -186,7 +186,7 @@ void Lait::RefreshMilkRegister() {
   using M = store::MilkControlRecord;
   static const store::Column<M> shown("ShownNationalNo");
   const store::RecordFile<M> file(store::MilkControlFile);
-  const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::MilkControlCounter, file.slots());
   auto bytes = std::make_shared<const std::string>(file.slots().readBlock(1, count));
   const store::SlotBlock block(*bytes, M::SlotLength);
   // One pass over the slots, newest first: the live ones fill the hidden lists with each row's

@@ -21,7 +21,7 @@ constexpr const char* Separator = "      - ";
 // shown, else her newest one.
 std::optional<store::LactationRecord> headerLactation(const std::string& key, const std::string& calving) {
   store::RecordFile<store::LactationRecord> file(store::LactationFile);
-  const std::int32_t count = std::min(store::readCounter(store::LactationCounter), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::LactationCounter, file.slots());
   std::optional<store::LactationRecord> newest, same;
   for (std::int32_t n = count; n >= 1 && !same; --n) {
     store::LactationRecord l = file.read(n);
@@ -107,7 +107,7 @@ void Lait_Lactations::Form_Load() {
   Label2(0).setCaption(key);
 
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
-  const std::int32_t count = std::min(store::readCounter(store::MilkControlCounter), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::MilkControlCounter, file.slots());
   std::vector<store::MilkControlRecord> controls = file.readAll(count);
   const FollowUp f = followUp(controls, key);
   if (f.rows.empty()) {

@@ -14,7 +14,6 @@
 #include "ui/animal_list.h"
 #include "session/herd.h"
 #include "session/program.h"
-#include "session/propositions.h"
 #include "store/address_books.h"
 #include "store/animal_records.h"
 #include "store/entry_records.h"
@@ -45,10 +44,6 @@ Lait* milkRegister() { return dynamic_cast<Lait*>(forms::rt().find(Lait::FormNam
 std::string cowTitle(const forms::FlexGrid& grid, int row) {
   return base::trim(grid.textMatrix(row, HerdNationalNo)) + "  " +
          base::trim(grid.textMatrix(row, HerdWorkNo)) + "  " + base::trim(grid.textMatrix(row, HerdName));
-}
-
-std::int16_t whole16(const std::string& text) {
-  return base::saturating<std::int16_t>(static_cast<double>(base::roundEven(base::val(text))));
 }
 
 // Age on the control date and date of a mastitis under way, from the cow's state and animal records.
@@ -250,7 +245,7 @@ void Lait_Saisie::showCow(int row) {
 }
 
 void Lait_Saisie::fillControllers() {
-  session::g_PropListToReload.clear();
+  ui::reloadDone();
   Combo1.clear();
   for (const auto& card : store::listAddressCards(store::HealthContactsBook)) {
     Combo1.addItem(base::trim(card.Title));
@@ -343,22 +338,30 @@ void Lait_Saisie::Command1_Click() {
   const int last = Mode == 0 ? grid.rows() - 1 : first;
   if (first >= grid.rows() || base::val(grid.textMatrix(first, HerdAnimalNo)) == 0) return;
 
-  // The figures every cow of the save receives: the quantity (a cow's share of the tank in a
-  // group), its daily yield and the rates.
-  const auto putFigures = [&](store::MilkControlRecord& m) {
-    m.Reference = Text1(1).text();
-    m.Quantity = TextGris(0).text();
-    const ControlFigures figures = controlFigures(*periodDaysOf, m.Quantity, "");
-    m.PeriodDays = figures.periodDays;
-    m.DailyYield = figures.dailyYield;
-    m.FatRate = TextGris(1).text();
-    m.ProteinRate = TextGris(2).text();
-    m.Germs = TextGris(3).text();
-    m.CellCount = TextGris(4).text();
-    m.Spores = TextGris(5).text();
-    m.Lipolysis = TextGris(6).text();
-    m.Inhibitors = TextGris(7).text();
-  };
+  // What every cow of the save receives: the period, the figures (the quantity a cow's share of
+  // the tank in a group), the controller and the herd counts.
+  auto number = [this](int box) { return wholeNumber16(TextNb(box).text()).value_or(0); };
+  ControlEntry entry;
+  entry.periodStart = MaskEdBoxDate(0).text();
+  entry.controlDate = MaskEdBoxDate(1).text();
+  entry.periodDays = *periodDaysOf;
+  entry.reference = Text1(1).text();
+  entry.quantity = TextGris(0).text();
+  entry.fatRate = TextGris(1).text();
+  entry.proteinRate = TextGris(2).text();
+  entry.germs = TextGris(3).text();
+  entry.cellCount = TextGris(4).text();
+  entry.spores = TextGris(5).text();
+  entry.lipolysis = TextGris(6).text();
+  entry.inhibitors = TextGris(7).text();
+  entry.controller = Combo1.text();
+  entry.observation = RichTextBox.text();
+  entry.cowsControlled = number(20);
+  entry.cowsLactating = number(21);
+  entry.cowsExcluded = number(22);
+  entry.daysExcluded = number(23);
+  entry.cowsDry = number(24);
+  entry.animalsInControl = base::saturating<std::int16_t>(grid.rows() - 1);
   // A figure, or a cow's lactation total, too long for its field is refused before any cow is
   // written: the box it comes from is named and gets the focus.
   {
@@ -374,11 +377,10 @@ void Lait_Saisie::Command1_Click() {
                                                    {6, &M::Lipolysis, "Lipolyse"},
                                                    {7, &M::Inhibitors, "Inhib."},
                                                    {-1, &M::Reference, "Référence"}};
-    store::MilkControlRecord m;
-    putFigures(m);
     for (int r = first; r <= last; ++r) {
-      m.ShownNationalNo = grid.textMatrix(r, HerdNationalNo);
-      const auto cut = firstCutFigure(m);
+      ControlCow cow;
+      cow.shownNo = grid.textMatrix(r, HerdNationalNo);
+      const auto cut = firstCutFigure(controlRecord(entry, cow));
       if (!cut) continue;
       const auto* b =
           std::find_if(std::begin(boxes), std::end(boxes), [&](const auto& f) { return f.field == cut; });
@@ -389,33 +391,16 @@ void Lait_Saisie::Command1_Click() {
     }
   }
 
-  auto number = [this](int box) { return wholeNumber16(TextNb(box).text()).value_or(0); };
   for (int r = first; r <= last; ++r) {
     const std::string shown = base::trim(grid.textMatrix(r, HerdNationalNo));
     const CowState state = cowState(shown, MaskEdBoxDate(1).text());
-    store::MilkControlRecord m;
-    m.ShownNationalNo = grid.textMatrix(r, HerdNationalNo);
-    m.WorkNo = whole16(grid.textMatrix(r, HerdWorkNo));
-    const std::string& cowName = grid.textMatrix(r, HerdName);
-    m.Name = cowName.substr(0, std::min<std::size_t>(cowName.size(), 40));
-    m.Age = state.age;
-    m.Lot = grid.textMatrix(r, HerdLot);
-    m.AnimalsInControl = base::saturating<std::int16_t>(grid.rows() - 1);
-    m.CalvingDate = grid.textMatrix(r, HerdCalving);
-    m.LactationNo = whole16(grid.textMatrix(r, HerdLactationNo));
-    m.PeriodStart = MaskEdBoxDate(0).text();
-    m.ControlDate = MaskEdBoxDate(1).text();
-    // The first cow takes " N° contrôle"; each other cow of a group her own next control.
-    m.ControlNo = r == 1 || Mode != 0 ? number(25) : nextControlNo(shown);
-    m.Controller = Combo1.text();
-    m.CowsControlled = number(20);
-    m.CowsLactating = number(21);
-    m.CowsExcluded = number(22);
-    m.DaysExcluded = number(23);
-    m.CowsDry = number(24);
-    putFigures(m);
-    m.MastitisDate = state.mastitisDate;
-    m.Observation = RichTextBox.text();
+    const ControlCow cow{
+        grid.textMatrix(r, HerdNationalNo), grid.textMatrix(r, HerdWorkNo), grid.textMatrix(r, HerdName),
+        grid.textMatrix(r, HerdLot), grid.textMatrix(r, HerdCalving), grid.textMatrix(r, HerdLactationNo),
+        state.age, state.mastitisDate,
+        // The first cow takes " N° contrôle"; each other cow of a group her own next control.
+        r == 1 || Mode != 0 ? number(25) : nextControlNo(shown)};
+    store::MilkControlRecord m = controlRecord(entry, cow);
     grid.setRow(r);
     const Recorded done = recordControl(m);
     if (!done.ok()) {

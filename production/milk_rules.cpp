@@ -35,6 +35,50 @@ ControlFigures controlFigures(std::int16_t days, std::string_view quantity, std:
   return f;
 }
 
+namespace {
+
+std::int16_t whole16(const std::string& text) {
+  return base::saturating<std::int16_t>(static_cast<double>(base::roundEven(base::val(text))));
+}
+
+}  // namespace
+
+store::MilkControlRecord controlRecord(const ControlEntry& e, const ControlCow& cow) {
+  store::MilkControlRecord m;
+  m.ShownNationalNo = cow.shownNo;
+  m.WorkNo = whole16(cow.workNo);
+  m.Name = cow.name.substr(0, std::min<std::size_t>(cow.name.size(), 40));
+  m.Age = cow.age;
+  m.Lot = cow.lot;
+  m.AnimalsInControl = e.animalsInControl;
+  m.CalvingDate = cow.calvingDate;
+  m.LactationNo = whole16(cow.lactationNo);
+  m.PeriodStart = e.periodStart;
+  m.ControlDate = e.controlDate;
+  m.ControlNo = cow.controlNo;
+  m.Controller = e.controller;
+  m.CowsControlled = e.cowsControlled;
+  m.CowsLactating = e.cowsLactating;
+  m.CowsExcluded = e.cowsExcluded;
+  m.DaysExcluded = e.daysExcluded;
+  m.CowsDry = e.cowsDry;
+  m.Reference = e.reference;
+  m.Quantity = e.quantity;
+  const ControlFigures figures = controlFigures(e.periodDays, m.Quantity, "");
+  m.PeriodDays = figures.periodDays;
+  m.DailyYield = figures.dailyYield;
+  m.FatRate = e.fatRate;
+  m.ProteinRate = e.proteinRate;
+  m.Germs = e.germs;
+  m.CellCount = e.cellCount;
+  m.Spores = e.spores;
+  m.Lipolysis = e.lipolysis;
+  m.Inhibitors = e.inhibitors;
+  m.MastitisDate = cow.mastitisDate;
+  m.Observation = e.observation;
+  return m;
+}
+
 std::optional<std::int16_t> wholeNumber16(std::string_view typed) {
   const std::string t = base::trim(typed);
   if (t.empty() || t.size() > 5) return std::nullopt;

@@ -28,6 +28,29 @@ struct ControlFigures {
 // `previousTotal` (texts read by their leading number, nothing counting 0).
 ControlFigures controlFigures(std::int16_t days, std::string_view quantity, std::string_view previousTotal);
 
+// What the control entry holds for one save, the same for every cow of it: the period, the
+// figures as typed, the controller, the herd counts (0 for an empty box) and the observation.
+struct ControlEntry {
+  std::string periodStart, controlDate;
+  std::int16_t periodDays = 1;
+  std::string reference, quantity, fatRate, proteinRate, germs, cellCount, spores, lipolysis, inhibitors;
+  std::string controller, observation;
+  std::int16_t cowsControlled = 0, cowsLactating = 0, cowsExcluded = 0, daysExcluded = 0, cowsDry = 0;
+  std::int16_t animalsInControl = 0;  // the cows of the selection
+};
+// One cow of the save: her row of the selection as it shows her (number, work number, name, lot,
+// calving, lactation), her age on the control date, the date of a mastitis under way and the
+// number this control takes in her lactation.
+struct ControlCow {
+  std::string shownNo, workNo, name, lot, calvingDate, lactationNo;
+  std::string age, mastitisDate;
+  std::int16_t controlNo = 0;
+};
+// The control of `cow` the entry saves, but for its record number and lactation total (the save's
+// own): her daily yield over the period, her name within its 40 characters, her work number and
+// lactation rounded to whole 16-bit numbers.
+store::MilkControlRecord controlRecord(const ControlEntry& e, const ControlCow& cow);
+
 // A typed 16-bit whole number ("N° contrôle", the herd counts, a level): blanks around allowed;
 // nullopt for anything else (empty, a point, letters, above 32,767).
 std::optional<std::int16_t> wholeNumber16(std::string_view typed);

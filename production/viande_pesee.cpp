@@ -279,8 +279,7 @@ void Viande_Pesée::LoadWeighingForm() {
   if (const std::vector<int> rows = grid ? animalRows(*grid) : std::vector<int>{}; !rows.empty()) {
     AnimalCount = static_cast<std::int16_t>(std::min<std::size_t>(rows.size(), 32767));
     store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
-    const auto animals =
-        file.readAll(std::min(store::readCounter(store::AnimalsCounterFile), file.slotCount()));
+    const auto animals = file.readAll(store::countedRecords(store::AnimalsCounterFile, file.slots()));
     std::vector<double> ages, birthWeights;
     for (int r : rows) {
       ages.push_back(rowAge(*grid, r, animals));

@@ -1,7 +1,6 @@
 #include "propositions/prop_anim.h"
 
 #include "session/program.h"
-#include "session/propositions.h"
 #include "ui/module_menu.h"
 #include "ui/window_common.h"
 
@@ -82,7 +81,7 @@ PropAnim::PropAnim() : Form(FormName) {
 
 void PropAnim::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
-  session::g_PropListToReload = ui::PropositionsMode;
+  ui::openPropositions();
   opening_ = true;
 }
 
@@ -95,8 +94,8 @@ void PropAnim::Form_Activate() {
 }
 
 void PropAnim::Form_Unload(int&) {
-  // Emptied first, so that the list windows closing now do not bring one another back.
-  session::g_PropListToReload.clear();
+  // First, so that the list windows closing now do not bring one another back.
+  ui::closePropositions();
   for (const char* w : kCloseOrder) ui::CloseIfOpen(w);
 }
 

@@ -5,7 +5,6 @@
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "ui/list_window.h"
-#include "session/propositions.h"
 #include "store/address_books.h"
 #include "store/files.h"
 #include "ui/field_limit.h"
@@ -227,7 +226,7 @@ void ReproducerCatalogue::loadLists(bool keepEntry) {
   List0.clear();
   for (const store::Catalogue c : {own_, otherOf(own_)}) {
     const store::RecordFile<store::ReproducerRecord> file(store::catalogueFile(c));
-    const std::int32_t count = std::min(store::readCounter(store::catalogueCounterFile(c)), file.slotCount());
+    const std::int32_t count = store::countedRecords(store::catalogueCounterFile(c), file.slots());
     const bool listed = c == own_;
     store::ReproducerRecord r;
     file.slots().scan(1, count, [&](std::int32_t slot, std::string_view bytes) {
@@ -267,7 +266,7 @@ void ReproducerCatalogue::Form_Activate() {
 
 void ReproducerCatalogue::Form_Unload(int&) {
   ui::restoreOnClose(ui::animalListSetWithout("PropAnimReproMâles"), name());
-  if (session::g_PropListToReload != ui::PropositionsMode) session::g_PropListToReload.clear();
+  ui::forgetPendingPick();
 }
 
 void ReproducerCatalogue::startEntry(const std::string& name, const std::string& country,

@@ -5,7 +5,6 @@
 #include "base/convert.h"
 #include "ui/list_window.h"
 #include "session/program.h"
-#include "session/propositions.h"
 #include "store/files.h"
 #include "store/farm_identity.h"
 #include "ui/pick_list.h"

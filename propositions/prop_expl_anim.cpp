@@ -64,7 +64,7 @@ std::vector<RecapRow> presentAnimalsRecap() {
   double unknown = 0;
   const AnimalFields f;
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const std::int32_t n = std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
+  const std::int32_t n = store::countedRecords(store::AnimalsCounterFile, animals);
   if (n > 0)
     animals.scan(1, n, [&](std::int32_t, std::string_view slot) {
       if (f.exitMarker.raw(slot) != " ") return;

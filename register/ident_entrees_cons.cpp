@@ -142,7 +142,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   if (animalNo_ < 1) return;
 
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
-  const std::int32_t count = std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount());
+  const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, animals.slots());
   if (animalNo_ > animals.slotCount()) return;
 
   // A corrected national number must not be another animal's.
@@ -173,7 +173,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   // 2. The animal's first lot-history record.
   {
     store::RecordFile<store::AnimalLotRecord> file(store::AnimalLotsFile);
-    const std::int32_t n = std::min(store::readCounter(store::AnimalLotsCounterFile), file.slotCount());
+    const std::int32_t n = store::countedRecords(store::AnimalLotsCounterFile, file.slots());
     const auto all = file.readAll(n);
     for (std::size_t k = 0; k < all.size(); ++k) {
       if (store::isDeleted(all[k].ShownNationalNo) || base::trim(all[k].ShownNationalNo) != v.shownNo)
@@ -191,7 +191,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   // 4. The animal's first weighing, its birth weighing.
   {
     store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
-    const std::int32_t n = std::min(store::readCounter(store::WeighingCounter), file.slotCount());
+    const std::int32_t n = store::countedRecords(store::WeighingCounter, file.slots());
     const auto all = file.readAll(n);
     for (std::size_t k = 0; k < all.size(); ++k) {
       if (store::isDeleted(all[k].ShownNationalNo) || base::rtrim(all[k].ShownNationalNo) != v.shownNo)

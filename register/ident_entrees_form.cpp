@@ -4,7 +4,6 @@
 
 #include "session/herd.h"
 #include "session/program.h"
-#include "session/propositions.h"
 #include "ui/animal_list.h"
 #include "propositions/prop_anim_repro.h"
 #include "base/codepage.h"
@@ -423,7 +422,7 @@ void EntryFormBase::clearLotFrame() {
 bool EntryFormBase::reloadPendingList(bool keepChoices) {
   int which = -1;
   for (int k = 0; k < 7; ++k)
-    if (session::g_PropListToReload == ReloadNames[k]) {
+    if (ui::reloadPending(ReloadNames[k])) {
       which = k;
       break;
     }
@@ -478,7 +477,7 @@ bool EntryFormBase::reloadPendingList(bool keepChoices) {
     // No lot is chosen after the reload: the lot frame stays empty until one is.
     clearLotFrame();
   }
-  session::g_PropListToReload.clear();
+  ui::reloadDone();
   return true;
 }
 
@@ -488,7 +487,7 @@ void EntryFormBase::Form_Activate() { reloadPendingList(false); }
 
 void EntryFormBase::Form_Unload(int& cancel) {
   (void)cancel;
-  session::g_PropListToReload.clear();
+  ui::reloadDone();
 }
 
 void EntryFormBase::Combo1_Click(int index) {
@@ -675,8 +674,6 @@ void EntryFormBase::openMaleCatalogue() {
 
 namespace {
 
-constexpr std::int32_t MaxRecordNo = std::numeric_limits<std::int16_t>::max();
-
 // A Yes/No question with the warning icon and No as the default button; true on Yes.
 bool confirm(const std::string& text, const std::string& title) {
   return forms::MsgBox(text, forms::mb::YesNo | forms::mb::Exclamation | forms::mb::DefaultButton2, title) ==
@@ -685,25 +682,7 @@ bool confirm(const std::string& text, const std::string& title) {
 
 }  // namespace
 
-bool EntryFormBase::numberNewAnimal(NewAnimalNumbers& n) {
-  // The numbers the new records take: after every record on file, so that a record an
-  // interrupted save left beyond its counter is never overwritten. Each must fit its 16-bit field.
-  const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  const store::SlotFile lotHistory(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength);
-  const store::SlotFile weighings(store::WeighingFile, store::WeighingRecord::SlotLength);
-  if (!ui::Saved(store::roomForEach({{store::AnimalsCounterFile, animals, MaxRecordNo},
-                                     {store::AnimalLotsCounterFile, lotHistory, MaxRecordNo},
-                                     {store::WeighingCounter, weighings, MaxRecordNo}})))
-    return false;
-  const std::int32_t animalNo = store::nextRecordNo(store::AnimalsCounterFile, animals);
-  const std::int32_t lotHistoryNo = store::nextRecordNo(store::AnimalLotsCounterFile, lotHistory);
-  const std::int32_t weighingNo = store::nextRecordNo(store::WeighingCounter, weighings);
-
-  n.animalNo = static_cast<std::int16_t>(animalNo);
-  n.lotHistoryNo = static_cast<std::int16_t>(lotHistoryNo);
-  n.weighingNo = static_cast<std::int16_t>(weighingNo);
-  return true;
-}
+bool EntryFormBase::numberNewAnimal(NewAnimalNumbers& n) { return ui::Saved(herd::numberNewAnimal(n)); }
 
 bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
   if (base::val(MaskEdBoxDate(3).text()) == 0 &&
@@ -718,13 +697,12 @@ bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
     return false;
 
   // The animals already in the file, deleted ones included.
-  const std::int32_t animals = store::readCounter(store::AnimalsCounterFile);
   {
     store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
     const std::string country = base::trim(Text(0).text());
     const std::string number = base::trim(nationalNoText());
     const double workNo = base::val(TextNb(2).text());
-    for (const auto& a : file.readAll(std::min(animals, file.slotCount()))) {
+    for (const auto& a : file.readAll(store::countedRecords(store::AnimalsCounterFile, file.slots()))) {
       if (country == base::trim(a.CountryCode) && number == base::trim(a.NationalNo)) {
         entryRefusal(
             "NUMERO NATIONAL D'IDENTIFICATION\rCe numéro existe déjà\r"
@@ -748,81 +726,44 @@ bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
 }
 
 bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n) {
-  const std::int16_t animalNo = n.animalNo, lotHistoryNo = n.lotHistoryNo, weighingNo = n.weighingNo;
+  const std::int16_t animalNo = n.animalNo;
   const std::string lot = Combo1(7).text();
 
+  NewAnimal created;
+  created.numbers = n;
   store::AnimalRecord kept;
   kept.RecNo = animalNo;
   kept.ExitMarker = store::ExitMarkerPresent;
-  const store::AnimalRecord a = animalFromBoxes(v, kept);
+  created.animal = animalFromBoxes(v, kept);
 
-  const store::EtatRecord state =
-      store::EtatRecord::forNewAnimal(animalNo, v.shownNo, v.workNo, v.nameText, a.Destination, a.HerdType);
+  created.state = store::EtatRecord::forNewAnimal(animalNo, v.shownNo, v.workNo, v.nameText,
+                                                  created.animal.Destination, created.animal.HerdType);
 
-  store::GenealogyRecord g;
+  store::GenealogyRecord& g = created.genealogy;
   g.RecNo = animalNo;
   g.ShownNationalNo = store::genealogyShownNationalNo(v.shownNo);
   g.WorkNo = v.workNo;
   g.Name = v.nameText;
 
-  store::ExitRecord e;
+  store::ExitRecord& e = created.exit;
   e.RecNo = animalNo;
   e.ShownNationalNo = v.shownNo;
   e.WorkNo = v.workNo;
   e.Name = v.nameText;
   e.Breed = Combo1(1).text();
 
-  const store::AnimalLotRecord l = lotEntryFromBoxes(v, lotHistoryNo);
+  created.lotEntry = lotEntryFromBoxes(v, n.lotHistoryNo);
 
-  const store::WeighingRecord w =
-      store::WeighingRecord::birthWeighing(weighingNo, v.shownNo, v.workNo, Text(1).text(), Combo1(6).text(),
-                                           lot, MaskEdBoxDate(3).text(), TextNb(3).text());
+  created.weighing =
+      store::WeighingRecord::birthWeighing(n.weighingNo, v.shownNo, v.workNo, Text(1).text(),
+                                           Combo1(6).text(), lot, MaskEdBoxDate(3).text(), TextNb(3).text());
 
-  // The records first, the counters after them, nothing after a write that failed. The three
-  // counters are replaced all or none; when the save fails, the records it appended are taken
-  // back, so that a new try starts from the same state.
-  struct Appended {
-    store::SlotFile file;
-    std::int32_t before;  // the slots the file held
-    std::int32_t no;      // the record written
-  };
-  std::vector<Appended> written;
-  auto failed = [&](const store::WriteResult& r, const std::vector<std::string>& countersLeft) {
-    std::string left;
-    for (auto& appended : written)
-      if (!appended.file.cut(appended.before))
-        left += " " + store::shownPath(appended.file.relative()) + " n°" + std::to_string(appended.no);
-    for (const auto& c : countersLeft) left += " " + c;
+  if (const AnimalCreated saved = herd::createAnimal(created); !saved.ok()) {
     std::string detail = "L'animal n'est pas enregistré.";
-    if (!left.empty()) detail += "\rRestés écrits :" + left;
-    entryWriteFailure(r, detail);
+    if (!saved.left.empty()) detail += "\rRestés écrits :" + saved.left;
+    entryWriteFailure(saved.written, detail);
     return false;
-  };
-  auto append = [&](const char* file, std::size_t slotLength, std::int32_t no, const auto& record) {
-    store::SlotFile slots(file, slotLength);
-    const std::int32_t before = slots.slotCount();
-    store::WriteResult r = slots.write(no, store::encode(record));
-    if (r) written.push_back({slots, before, no});
-    return r;
-  };
-  if (auto r = append(store::AnimalsFile, store::AnimalRecord::SlotLength, animalNo, a); !r)
-    return failed(r, {});
-  if (auto r = append(store::EtatFile, store::EtatRecord::SlotLength, animalNo, state); !r)
-    return failed(r, {});
-  if (auto r = append(store::GenealogyFile, store::GenealogyRecord::SlotLength, animalNo, g); !r)
-    return failed(r, {});
-  if (auto r = append(store::ExitsFile, store::ExitRecord::SlotLength, animalNo, e); !r) return failed(r, {});
-  if (auto r = append(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength, lotHistoryNo, l); !r)
-    return failed(r, {});
-  if (auto r = append(store::WeighingFile, store::WeighingRecord::SlotLength, weighingNo, w); !r)
-    return failed(r, {});
-  std::vector<std::string> notPutBack;
-  if (auto r = store::writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
-                                     {store::WeighingCounter, weighingNo},
-                                     {store::AnimalsCounterFile, animalNo}},
-                                    &notPutBack);
-      !r)
-    return failed(r, notPutBack);
+  }
 
   rememberCurrentAnimal(animalNo, v, "L'animal n°" + std::to_string(animalNo) + " est enregistré.");
   session::g_CurAnimalNo = animalNo;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "register/animal_saves.h"
 #include "store/animal_records.h"
 #include "ui/calendar_frame.h"
 #include "store/files.h"
@@ -22,13 +23,6 @@ struct EntryValues {
   std::string workNoText;   // TextNb(2) trimmed
   std::int16_t workNo = 0;
   std::string nameText;  // Text(1) trimmed
-};
-
-// The record numbers a new animal takes in its files.
-struct NewAnimalNumbers {
-  std::int16_t animalNo = 0;
-  std::int16_t lotHistoryNo = 0;
-  std::int16_t weighingNo = 0;
 };
 
 class EntryFormBase : public forms::Form {

@@ -4,7 +4,6 @@
 #include "register/ident_entrees.h"
 #include "session/herd.h"
 #include "session/program.h"
-#include "session/propositions.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/field_limit.h"

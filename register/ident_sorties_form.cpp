@@ -2,7 +2,6 @@
 
 #include "session/herd.h"
 #include "session/program.h"
-#include "session/propositions.h"
 #include "register/ident_entrees_cons.h"
 #include "register/ident_entrees_form.h"
 #include "base/codepage.h"

@@ -35,15 +35,15 @@ std::string blankRecord(const char* keyField) {
 
 // Another animal, not deleted, that shows the same national number.
 bool sharedByAnotherAnimal(std::int32_t animalNo, const std::string& shownNo) {
-  const std::int32_t count = store::readCounter(store::AnimalsCounterFile);
   bool shared = false;
   store::SlotFile file(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t n, std::string_view slot) {
-    if (shared || n == animalNo) return;
-    const auto a = store::decode<store::AnimalRecord>(slot);
-    if (!store::isListedNationalNo(a.NationalNo)) return;
-    if (store::shownNationalNo(a.CountryCode, a.NationalNo) == shownNo) shared = true;
-  });
+  file.scan(1, store::countedRecords(store::AnimalsCounterFile, file),
+            [&](std::int32_t n, std::string_view slot) {
+              if (shared || n == animalNo) return;
+              const auto a = store::decode<store::AnimalRecord>(slot);
+              if (!store::isListedNationalNo(a.NationalNo)) return;
+              if (store::shownNationalNo(a.CountryCode, a.NationalNo) == shownNo) shared = true;
+            });
   return shared;
 }
 
@@ -86,7 +86,7 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
       if (shared == 1) continue;
     }
     const store::SlotFile file(f.path, f.slotLength);
-    const std::int32_t count = std::min(store::readCounter(f.counter), file.slotCount());
+    const std::int32_t count = store::countedRecords(f.counter, file);
     file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
       const std::string shown = base::fromCp1252(f.shownNo(slot));
       if (store::isDeleted(shown)) return;

@@ -47,7 +47,7 @@ class NumberKey {
 template <class R, class Keep, class Take>
 void gatherRecords(const char* file, const char* counter, Keep keep, Take take) {
   const store::SlotFile slots(file, R::SlotLength);
-  const std::int32_t count = std::min(store::readCounter(counter), slots.slotCount());
+  const std::int32_t count = store::countedRecords(counter, slots);
   slots.scan(1, count, [&](std::int32_t, std::string_view bytes) {
     if (!keep(bytes)) return;
     take(store::decode<R>(bytes));

@@ -61,7 +61,7 @@ std::optional<store::ReproducerRecord> breedingMaleShownAs(std::string_view show
   const std::string wanted = base::trim(shownNo);
   if (wanted.empty()) return std::nullopt;
   const store::RecordFile<store::ReproducerRecord> file(store::BreedingMalesFile);
-  const std::int32_t count = std::min(store::readCounter(store::BreedingMalesCounterFile), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::BreedingMalesCounterFile, file.slots());
   std::optional<store::ReproducerRecord> found;
   if (count > 0)
     file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {

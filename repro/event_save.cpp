@@ -24,7 +24,7 @@ const std::string RetiredModule = std::string(store::DeletedMarker) + std::strin
 template <class Pick>
 store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, Undo* undo = nullptr) {
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
-  const std::int32_t n = std::min(store::readCounter(store::AgendaCounterPath), agenda.slotCount());
+  const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda.slots());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
   // Only the records of the module "Repro" are decoded.
   static const store::Column<store::AgendaRecord> module("Module");
@@ -239,8 +239,7 @@ std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t anim
   const std::string storedCountry = base::toCp1252(base::trim(dam.CountryCode));
 
   store::RecordFile<store::ReproducerRecord> catalogue(store::BreedingFemalesFile);
-  const std::int32_t count =
-      std::min(store::readCounter(store::BreedingFemalesCounterFile), catalogue.slotCount());
+  const std::int32_t count = store::countedRecords(store::BreedingFemalesCounterFile, catalogue.slots());
   static const store::Column<store::ReproducerRecord> name("Name");
   static const store::Column<store::ReproducerRecord> key("NationalNo");
   static const store::Column<store::ReproducerRecord> country("Country");

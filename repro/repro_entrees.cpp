@@ -7,7 +7,6 @@
 #include "repro/repro_saisie.h"
 #include "session/herd.h"
 #include "session/program.h"
-#include "session/propositions.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
@@ -156,21 +155,21 @@ void Repro_Entrées::Form_Load() {
 }
 
 void Repro_Entrées::Form_Activate() {
-  const std::string pending = session::g_PropListToReload;
-  if (pending == EarTagsWindow) {
+  if (ui::reloadPending(EarTagsWindow)) {
     fillEarTags();
-    session::g_PropListToReload.clear();
+    ui::reloadDone();
     return;
   }
-  if (pending == "PropAnimEntrées") {  // a calf always enters by its birth
-    session::g_PropListToReload.clear();
+  if (ui::reloadPending("PropAnimEntrées")) {  // a calf always enters by its birth
+    ui::reloadDone();
     return;
   }
   // The farm stays the birth origin when the suppliers are reloaded.
   const std::string origin = Combo1(3).text();
+  const bool lots = ui::reloadPending("PropAnimLots");
   if (!reloadPendingList(false)) return;
   Combo1(3).setText(origin);
-  if (pending == "PropAnimLots") showFirstLot();
+  if (lots) showFirstLot();
   for (int i : {2, 5, 6})
     if (Combo1(i).text().empty() && Combo1(i).listCount() > 0) Combo1(i).setListIndex(0);
 }

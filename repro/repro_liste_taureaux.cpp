@@ -5,7 +5,6 @@
 #include "base/convert.h"
 #include "forms/runtime.h"
 #include "repro/repro_saisie.h"
-#include "session/propositions.h"
 #include "store/address_books.h"
 #include "store/records.h"
 #include "store/reproducer_records.h"
@@ -54,7 +53,7 @@ Repro_ListeTaureaux::Repro_ListeTaureaux()
 void Repro_ListeTaureaux::Form_Load() { FillBullList(); }
 
 void Repro_ListeTaureaux::Form_Activate() {
-  session::g_PropListToReload.clear();
+  ui::reloadDone();
   FillBullList();
 }
 
@@ -84,7 +83,7 @@ void Repro_ListeTaureaux::FillBullList() {
   }
 
   store::RecordFile<store::ReproducerRecord> bulls(store::BreedingMalesFile);
-  const std::int32_t count = std::min(store::readCounter(store::BreedingMalesCounterFile), bulls.slotCount());
+  const std::int32_t count = store::countedRecords(store::BreedingMalesCounterFile, bulls.slots());
   std::vector<store::ReproducerRecord> records(static_cast<std::size_t>(std::max(count, 0)) + 1);
   List0.clear();
   int n = 0;

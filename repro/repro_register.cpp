@@ -169,8 +169,7 @@ namespace {
 
 // The animals the register reads: 1..this count.
 std::int32_t herdCount(const store::SlotFile& file) {
-  return std::max(
-      0, std::min({store::readCounter(store::AnimalsCounterFile), file.slotCount(), store::MaxRecNo16}));
+  return std::min(store::countedRecords(store::AnimalsCounterFile, file), store::MaxRecNo16);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "repro/event_save.h"
 #include "repro/repro.h"
 #include "session/program.h"
-#include "session/propositions.h"
 #include "session/health.h"
 #include "session/repro.h"
 #include "store/address_books.h"
@@ -164,6 +163,33 @@ int EventFormBase::chosenKind() const {
   return 0;
 }
 
+int EventFormBase::checkedEntry(std::string& eventDate) const {
+  const int kind = chosenKind();
+  if (kind == 0) {
+    forms::MsgBox("Veuillez choisir un Evénement", forms::mb::Critical);
+    return 0;
+  }
+  eventDate = MaskEdBoxDate(0).text();
+  if (!isRealDay(eventDate)) {
+    forms::MsgBox("Veuillez compléter la fiche", forms::mb::Critical);
+    return 0;
+  }
+  return kind;
+}
+
+void EventFormBase::putEntry(store::ReproRecord& r, int kind, const std::string& eventDate) const {
+  r.EventKind = static_cast<std::int16_t>(kind);
+  r.EventLabel = Text0(0).text();
+  r.EventDate = eventDate;
+  r.CheckDate = hasCheckDate(kind) ? MaskEdBoxDate(1).text() : store::UnsetDate;
+  r.DueDate = hasDueDate(kind) ? MaskEdBoxDate(2).text() : store::UnsetDate;
+  r.BullNationalNo = Text0(1).text();
+  r.BullName = Text0(2).text();
+  r.BullBreed = Text0(3).text();
+  r.Practitioner = Combo1(0).text();
+  r.Observation = RichTextBox(0).text();
+}
+
 void EventFormBase::showDate(int index, bool shown) {
   Label(index).setVisible(shown);
   MaskEdBoxDate(index).setVisible(shown);
@@ -186,8 +212,8 @@ bool EventFormBase::recomputesCheckDate(int kind) const { return hasCheckDate(ki
 void EventFormBase::closeChildren() { ui::CloseIfOpen(BullPicker); }
 
 void EventFormBase::Form_Activate() {
-  if (session::g_PropListToReload != Practitioners) return;
-  session::g_PropListToReload.clear();
+  if (!ui::reloadPending(Practitioners)) return;
+  ui::reloadDone();
   FillPractitionerList();
 }
 
@@ -291,16 +317,9 @@ void Repro_Saisie::Command1_Click(int index) {
     return;
   }
   session::g_WithHealthIntervention = 0;
-  const int kind = chosenKind();
-  if (kind == 0) {
-    forms::MsgBox("Veuillez choisir un Evénement", forms::mb::Critical);
-    return;
-  }
-  const std::string eventDate = MaskEdBoxDate(0).text();
-  if (!isRealDay(eventDate)) {
-    forms::MsgBox("Veuillez compléter la fiche", forms::mb::Critical);
-    return;
-  }
+  std::string eventDate;
+  const int kind = checkedEntry(eventDate);
+  if (kind == 0) return;
   // The intervention that goes with the event is typed once the event is saved: while another is
   // being typed, the event waits on screen, unsaved, as it was typed.
   if (index == 1 && !ui::InterventionEntryFree(LinkedIntervention, "L'événement n'est pas enregistré."))
@@ -326,17 +345,8 @@ void Repro_Saisie::Command1_Click(int index) {
   e.Name = dam.name;
   e.Lot = dam.lot;
   e.Category = dam.category;
-  e.EventKind = static_cast<std::int16_t>(kind);
-  e.EventLabel = Text0(0).text();
+  putEntry(e, kind, eventDate);
   e.CalvingRank = base::valAs<std::int16_t>(takesTypedRank(kind) ? TextRg.text() : dam.rank);
-  e.EventDate = eventDate;
-  e.CheckDate = hasCheckDate(kind) ? MaskEdBoxDate(1).text() : store::UnsetDate;
-  e.DueDate = hasDueDate(kind) ? MaskEdBoxDate(2).text() : store::UnsetDate;
-  e.BullNationalNo = Text0(1).text();
-  e.BullName = Text0(2).text();
-  e.BullBreed = Text0(3).text();
-  e.Practitioner = Combo1(0).text();
-  e.Observation = RichTextBox(0).text();
   entry.rank = TextRg.text();
   entry.checkDate = MaskEdBoxDate(1).text();
   entry.dueDate = MaskEdBoxDate(2).text();

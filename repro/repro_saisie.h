@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "store/repro_records.h"
 #include "ui/calendar_frame.h"
 
 namespace repro {
@@ -54,6 +55,12 @@ class EventFormBase : public forms::Form {
   int chosenKind() const;
 
  protected:
+  // The checks of an entry before it is saved: an event chosen, then a real event date. The kind
+  // chosen, its date in `eventDate`; 0 once the missing one is said.
+  int checkedEntry(std::string& eventDate) const;
+  // The event's fields as the window shows them, for an event of `kind` on `eventDate` (the
+  // check and due dates only for the kinds that have them).
+  void putEntry(store::ReproRecord& r, int kind, const std::string& eventDate) const;
   // The practitioner list: the live health contacts, in card order.
   void FillPractitionerList();
   // Shows or hides "Voir le" / "Terme le" with their label and calendar button.

@@ -118,16 +118,9 @@ void Repro_Saisie_Cons::Option1_Click(int index) {
 
 void Repro_Saisie_Cons::Command1_Click(int index) {
   session::g_WithHealthIntervention = 0;
-  const int kind = chosenKind();
-  if (kind == 0) {
-    forms::MsgBox("Veuillez choisir un Evénement", forms::mb::Critical);
-    return;
-  }
-  const std::string eventDate = MaskEdBoxDate(0).text();
-  if (!isRealDay(eventDate)) {
-    forms::MsgBox("Veuillez compléter la fiche", forms::mb::Critical);
-    return;
-  }
+  std::string eventDate;
+  const int kind = checkedEntry(eventDate);
+  if (kind == 0) return;
   if (index == 1) session::g_WithHealthIntervention = -1;
   const std::int32_t recNo = session::g_CurReproRec;
   if (recNo < 1 || recNo > store::reproEventCount()) return;
@@ -146,17 +139,8 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
     return;
   if (!ui::Saved(retireEventReminders(recNo))) return;
   r.RecNo = static_cast<std::int16_t>(recNo);
-  r.EventKind = static_cast<std::int16_t>(kind);
-  r.EventLabel = Text0(0).text();
+  putEntry(r, kind, eventDate);
   r.CalvingRank = base::valAs<std::int16_t>(TextRg.text());
-  r.EventDate = eventDate;
-  r.CheckDate = hasCheckDate(kind) ? MaskEdBoxDate(1).text() : store::UnsetDate;
-  r.DueDate = hasDueDate(kind) ? MaskEdBoxDate(2).text() : store::UnsetDate;
-  r.BullNationalNo = Text0(1).text();
-  r.BullName = Text0(2).text();
-  r.BullBreed = Text0(3).text();
-  r.Practitioner = Combo1(0).text();
-  r.Observation = RichTextBox(0).text();
   r.Reserved3 = r.Reserved4 = 0;
   r.Reserved5.clear();
   r.Reserved6.clear();

@@ -46,7 +46,7 @@ WriteResult markAgendaDeleted(std::int32_t recNo) {
 
 WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick) {
   RecordFile<AgendaRecord> agenda(AgendaPath);
-  const std::int32_t n = std::min(readCounter(AgendaCounterPath), agenda.slotCount());
+  const std::int32_t n = countedRecords(AgendaCounterPath, agenda.slots());
   if (n <= 0) return {};
   static const auto& moduleField = fieldNamed<AgendaRecord>("Module");
   const std::string stored = base::toCp1252(base::trim(module));

@@ -1,5 +1,7 @@
 #include "store/entry_records.h"
 
+#include <sstream>
+
 #include "store/files.h"
 
 namespace store {
@@ -124,5 +126,41 @@ std::string CurrentAnimalFile::emptyLine() {
 }
 
 WriteResult CurrentAnimalFile::writeEmpty() { return replaceFile(Path, emptyLine()); }
+
+// ---- a creation that a power cut must not leave half done ----------------------------------
+
+namespace {
+constexpr const char* kCreationTag = "TELMARO-NVANIMAL";
+}  // namespace
+
+WriteResult writeCreationLog(const CreationLog& log) {
+  std::string text = kCreationTag;
+  for (const std::int32_t n : {log.animalNo, log.lotHistoryNo, log.weighingNo, log.animalsCounted,
+                               log.lotEntriesCounted, log.weighingsCounted})
+    text += " " + std::to_string(n);
+  for (const std::int32_t n : log.slotsBefore) text += " " + std::to_string(n);
+  return replaceFile(CreationLogFile, text + "\r\n");
+}
+
+std::optional<CreationLog> readCreationLog() {
+  const std::optional<std::string> text = readFile(CreationLogFile);
+  if (!text || text->size() > 200 || !text->ends_with("\r\n")) return std::nullopt;
+  std::istringstream in(*text);
+  std::string tag;
+  CreationLog log;
+  if (!(in >> tag >> log.animalNo >> log.lotHistoryNo >> log.weighingNo >> log.animalsCounted >>
+        log.lotEntriesCounted >> log.weighingsCounted) ||
+      tag != kCreationTag)
+    return std::nullopt;
+  for (std::int32_t& n : log.slotsBefore)
+    if (!(in >> n) || n < 0) return std::nullopt;
+  std::string rest;
+  if (in >> rest) return std::nullopt;
+  for (const std::int32_t n : {log.animalNo, log.lotHistoryNo, log.weighingNo})
+    if (n < 1) return std::nullopt;
+  for (const std::int32_t n : {log.animalsCounted, log.lotEntriesCounted, log.weighingsCounted})
+    if (n < 0) return std::nullopt;
+  return log;
+}
 
 }  // namespace store

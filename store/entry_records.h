@@ -2,7 +2,9 @@
 // The records that the creation of an animal writes besides its register records: its state
 // (Identite/Etat.fic), its weighings (Production/Viande.fic) and the current-animal file
 // (Identite/CourAnimal.fic) that the pedigree windows read.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "store/codec.h"
@@ -117,5 +119,26 @@ struct CurrentAnimalFile {
   static WriteResult writeEmpty();
   static std::string emptyLine();  // the bytes writeEmpty writes
 };
+
+// ---- a creation that a power cut must not leave half done ----------------------------------
+// The creation of an animal appends six records, then replaces three counters, the animal's last.
+// So that a power cut or a kill between those writes never leaves a lot history entry or a
+// weighing counted for an animal that is not, nor records that a later creation would count
+// with its own, the creation first writes into CreationLogFile the numbers it takes and what the
+// files held before (whole and synced, or not at all), and removes it once it is over. Only a
+// stopped creation leaves it behind, and the next start takes that creation back from it.
+inline constexpr const char* CreationLogFile = "Identite/NvAnimal.jnl";
+struct CreationLog {
+  std::int32_t animalNo = 0, lotHistoryNo = 0, weighingNo = 0;  // the numbers the creation takes
+  // The three counters before it: the animals, the lot history, the weighings.
+  std::int32_t animalsCounted = 0, lotEntriesCounted = 0, weighingsCounted = 0;
+  // The slots of the six files before it, in the order it appends: the animals, their states,
+  // pedigrees and exits, the lot history, the weighings.
+  std::array<std::int32_t, 6> slotsBefore{};
+};
+// Writes `log` as the pending creation's.
+WriteResult writeCreationLog(const CreationLog& log);
+// The pending creation's log; nullopt when there is none or the file is not one whole log.
+std::optional<CreationLog> readCreationLog();
 
 }  // namespace store

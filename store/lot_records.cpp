@@ -83,7 +83,7 @@ std::vector<std::int16_t> currentStays() {
 
 std::vector<LotRecord> listedStays() {
   RecordFile<LotRecord> file(LotStaysFile);
-  const std::int32_t count = std::min(readCounter(LotStayCountFile), file.slotCount());
+  const std::int32_t count = countedRecords(LotStayCountFile, file.slots());
   std::vector<LotRecord> out;
   if (count < 1) return out;
   const std::vector<std::int16_t> current = currentStays();

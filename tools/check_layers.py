@@ -59,6 +59,8 @@ ALLOWED = {
         "leaving the program warns of the animals whose notification is due, a register rule",
     ("app/program.cpp", "movements/lot_saves.h"):
         "the start finishes a lot move or stay correction that a power cut stopped half-way",
+    ("app/program.cpp", "register/animal_saves.h"):
+        "the start takes back the creation of an animal that a power cut stopped half-way",
     ("register/ident_entrees_form.cpp", "propositions/prop_anim_repro.h"):
         "a bull just entered opens the male catalogue with his new entry filled in",
     ("repro/repro_entrees.h", "register/ident_entrees_form.h"):

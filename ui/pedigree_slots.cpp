@@ -209,8 +209,7 @@ void PedigreeSlots::loadPickLists(store::Catalogue catalogue, std::optional<int>
       slots.push_back(c);
   }
   const store::RecordFile<store::ReproducerRecord> file(store::catalogueFile(catalogue));
-  const std::int32_t count =
-      std::min(store::readCounter(store::catalogueCounterFile(catalogue)), file.slotCount());
+  const std::int32_t count = store::countedRecords(store::catalogueCounterFile(catalogue), file.slots());
   store::ReproducerRecord r;
   file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
     store::decodeInto(r, bytes);

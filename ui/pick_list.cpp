@@ -54,8 +54,20 @@ bool reloadPending(const std::string& listWindow) { return session::g_PropListTo
 
 void reloadDone() { session::g_PropListToReload.clear(); }
 
+const std::string& pendingPick() { return session::g_PropListToReload; }
+
+void openPropositions() { session::g_PropListToReload = PropositionsMode; }
+
+void closePropositions() { session::g_PropListToReload.clear(); }
+
+bool propositionsOpen() { return session::g_PropListToReload == PropositionsMode; }
+
+void forgetPendingPick() {
+  if (!propositionsOpen()) session::g_PropListToReload.clear();
+}
+
 void restoreOnClose(const std::vector<std::string>& set, const std::string& closing) {
-  if (session::g_PropListToReload != PropositionsMode) return;
+  if (!propositionsOpen()) return;
   for (const auto& name : set) {
     if (name == closing) continue;
     // A window being closed elsewhere meanwhile, or one that fails to open, is left alone: this

@@ -47,6 +47,17 @@ bool closeAfterSave(forms::Form& self);
 // pick list from the file and calls reloadDone(), which empties the name.
 bool reloadPending(const std::string& listWindow);
 void reloadDone();
+// The pending name itself, for a list window holding several lists (empty when none is pending).
+const std::string& pendingPick();
+
+// The animal Propositions window opens (the pending name becomes PropositionsMode) and closes (the
+// name is emptied, so that the list windows closing then do not bring one another back).
+void openPropositions();
+void closePropositions();
+bool propositionsOpen();
+// A window that opened list windows closes: the pending name is emptied, unless the Propositions
+// window is open.
+void forgetPendingPick();
 
 // Restore on close: when the Propositions window is open, makes each window of `set` visible,
 // in order, loading those that are not loaded. `closing` (the window that is closing) is

@@ -334,10 +334,9 @@ void FillLotGrid(forms::FlexGrid& grid, LotOrder order) {
     grid.setColWidth(c, widths[c]);
     grid.setTextMatrix(0, c, titles[c]);
   }
-  const std::int32_t highest =
-      std::min<std::int32_t>(store::readCounter(store::LastLotNoFile), store::MaxLotNo);
   store::RecordFile<store::LotRecord> file(store::LotsFile);
-  std::vector<store::LotRecord> lots = file.readAll(std::min(highest, file.slotCount()));
+  std::vector<store::LotRecord> lots = file.readAll(
+      std::min<std::int32_t>(store::countedRecords(store::LastLotNoFile, file.slots()), store::MaxLotNo));
   // Deleted lots and slots that were never written are no lots.
   std::erase_if(lots,
                 [](const store::LotRecord& lot) { return store::isDeleted(lot.Name) || lot.LotNo == 0; });

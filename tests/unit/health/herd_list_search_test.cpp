@@ -15,28 +15,16 @@
 #include "store/files.h"
 #include "store/health_records.h"
 #include "store/records.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/health/health_window_fixture.h"
 
 using namespace forms;
 
 namespace {
 
-class Blank : public Form {
- public:
-  static constexpr const char* FormName = "HerdListSearchTestBlank";
-  Blank() : Form(FormName) {}
-};
-
-class HerdListSearch : public TempRoot {
+class HerdListSearch : public HealthWindowTest {
  protected:
   void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    session::g_RefDate = "15/03/2024";
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
+    HealthWindowTest::SetUp();
 
     const char* categories[] = {"Vaches laitières", "Génisses < 1 an", "Vaches laitières",
                                 "Génisses 1 à 2 ans"};
@@ -82,10 +70,6 @@ class HerdListSearch : public TempRoot {
       ASSERT_TRUE(medic.write(m, r));
     }
     ASSERT_TRUE(store::writeCounter(store::InterventionCountFile, m));
-  }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
   }
   health::Sanitaire_ListeTroupeau& open() {
     rt().event([] { rt().form(health::Sanitaire_ListeTroupeau::FormName).Show(); });

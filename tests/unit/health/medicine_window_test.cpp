@@ -9,33 +9,14 @@
 #include "session/session.h"
 #include "store/files.h"
 #include "store/records.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/health/health_window_fixture.h"
 
 using namespace forms;
 
 namespace {
 
-class Blank : public Form {
- public:
-  static constexpr const char* FormName = "HealthTestBlank";
-  Blank() : Form(FormName) {}
-};
-
-class MedicineWindow : public TempRoot {
+class MedicineWindow : public HealthWindowTest {
  protected:
-  void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    session::g_RefDate = "15/03/2024";
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
-  }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
-  }
   health::PropSanitMédicaments& open() {
     rt().event([] { rt().form(health::PropSanitMédicaments::FormName).Show(); });
     return rt().form<health::PropSanitMédicaments>();

@@ -13,28 +13,17 @@
 #include "store/files.h"
 #include "store/health_records.h"
 #include "store/repro_records.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/health/health_window_fixture.h"
 
 using namespace forms;
 
 namespace {
 
-class Blank : public Form {
- public:
-  static constexpr const char* FormName = "ReproInterventionTestBlank";
-  Blank() : Form(FormName) {}
-};
-
-class ReproIntervention : public TempRoot {
+class ReproIntervention : public HealthWindowTest {
  protected:
+  ReproIntervention() : HealthWindowTest("15/04/2024") {}
   void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    session::g_RefDate = "15/04/2024";
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
+    HealthWindowTest::SetUp();
     // Fourteen events before; the fifteenth, just saved, is the female's abortion.
     store::RecordFile<store::ReproRecord> events(store::ReproFile);
     store::ReproRecord e;
@@ -51,10 +40,6 @@ class ReproIntervention : public TempRoot {
     ASSERT_TRUE(store::writeCounter(store::InterventionCountFile, 70));
     ASSERT_TRUE(store::writeCounter("Agendas/CourAgenda.fic", 5));
     session::g_WithHealthIntervention = -1;
-  }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
   }
   // One line typed in the line window opened by the prescriptions button.
   void addLine(health::Repro_Interventions& w, const char* start, const char* end, const char* milk,

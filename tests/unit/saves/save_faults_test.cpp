@@ -843,7 +843,7 @@ std::size_t staysOfLot1() {
 // The entries of the animals' lot history that are counted and not deleted.
 std::size_t liveLotEntries() {
   const store::SlotFile file("Identite/AnimLots.fic", 205);
-  const std::int32_t count = std::min(store::readCounter("Identite/CourAnimLots.fic"), file.slotCount());
+  const std::int32_t count = store::countedRecords("Identite/CourAnimLots.fic", file);
   std::size_t n = 0;
   for (std::int32_t r = 1; r <= count; ++r) n += file.read(r).substr(2, 3) != "@@@";
   return n;
@@ -938,7 +938,8 @@ TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) 
   startFresh();
   run(NEW_ANIMAL);
   const std::size_t from = boxes();
-  store::injectFault(store::Fault::Rename, 3, ENOSPC);  // lot history, weighing, then the animal
+  // The creation's log, the lot history, the weighing, then the animal.
+  store::injectFault(store::Fault::Rename, 4, ENOSPC);
   run("click Ident_Entrées.Command1(1)\n");
   store::clearFault();
   ASSERT_EQ(boxes(), from + 1);

@@ -45,27 +45,59 @@ class RegisterControls : public ::testing::Test {
   void TearDown() override { rt().end(false); }
 };
 
+// The menu as a register with a sheet, an erase, both or neither shows it: the head, then the
+// sorts, the search and the whole herd, each group after a separator numbered from 0.
 TEST_F(RegisterControls, PopupMenuHeadThenSortsWithNumberedSeparators) {
-  const Items sorts{{"MenuFlotTriPlus", "Tri croissant"},
-                    {"MenuFlotTriMoins", "Tri décroissant"},
-                    {"SEP+0", "-"},
-                    {"MenuFlotRecherche", "Recherche"},
-                    {"SEP+1", "-"},
-                    {"MenuFlotEnsemble", "Ensemble du Troupeau"}};
   struct Case {
     bool sheet, erase;
-    Items head;
+    Items menu;
+    std::vector<std::string> handlers;  // the handlers of the items, top to bottom
   };
   const Case cases[] = {
-      {false, false, {}},
-      {false, true, {{"MenuFlotEffacer", "Effacer l'enregistrement"}, {"SEP0", "-"}}},
-      {true, false, {{"MenuFlotFiche", "Voir la Fiche complète"}, {"SEP0", "-"}}},
+      {false,
+       false,
+       {{"MenuFlotTriPlus", "Tri croissant"},
+        {"MenuFlotTriMoins", "Tri décroissant"},
+        {"MenuSepar0", "-"},
+        {"MenuFlotRecherche", "Recherche"},
+        {"MenuSepar1", "-"},
+        {"MenuFlotEnsemble", "Ensemble du Troupeau"}},
+       {"TriPlus", "TriMoins", "Recherche", "Ensemble"}},
+      {false,
+       true,
+       {{"MenuFlotEffacer", "Effacer l'enregistrement"},
+        {"MenuSepar0", "-"},
+        {"MenuFlotTriPlus", "Tri croissant"},
+        {"MenuFlotTriMoins", "Tri décroissant"},
+        {"MenuSepar1", "-"},
+        {"MenuFlotRecherche", "Recherche"},
+        {"MenuSepar2", "-"},
+        {"MenuFlotEnsemble", "Ensemble du Troupeau"}},
+       {"Effacer", "TriPlus", "TriMoins", "Recherche", "Ensemble"}},
+      {true,
+       false,
+       {{"MenuFlotFiche", "Voir la Fiche complète"},
+        {"MenuSepar0", "-"},
+        {"MenuFlotTriPlus", "Tri croissant"},
+        {"MenuFlotTriMoins", "Tri décroissant"},
+        {"MenuSepar1", "-"},
+        {"MenuFlotRecherche", "Recherche"},
+        {"MenuSepar2", "-"},
+        {"MenuFlotEnsemble", "Ensemble du Troupeau"}},
+       {"Fiche", "TriPlus", "TriMoins", "Recherche", "Ensemble"}},
       {true,
        true,
        {{"MenuFlotFiche", "Voir la Fiche complète"},
-        {"SEP0", "-"},
+        {"MenuSepar0", "-"},
         {"MenuFlotEffacer", "Effacer l'enregistrement"},
-        {"SEP1", "-"}}},
+        {"MenuSepar1", "-"},
+        {"MenuFlotTriPlus", "Tri croissant"},
+        {"MenuFlotTriMoins", "Tri décroissant"},
+        {"MenuSepar2", "-"},
+        {"MenuFlotRecherche", "Recherche"},
+        {"MenuSepar3", "-"},
+        {"MenuFlotEnsemble", "Ensemble du Troupeau"}},
+       {"Fiche", "Effacer", "TriPlus", "TriMoins", "Recherche", "Ensemble"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sheet " << c.sheet << " erase " << c.erase);
@@ -73,32 +105,14 @@ TEST_F(RegisterControls, PopupMenuHeadThenSortsWithNumberedSeparators) {
     ui::PopupHead head;
     if (c.sheet) head.sheet = [&w] { w.clicked.push_back("Fiche"); };
     if (c.erase) head.erase = [&w] { w.clicked.push_back("Effacer"); };
-    const ui::RegisterPopupItems items = ui::buildRegisterPopup(w, w.MenuFlot, "MenuSepar", head);
-
-    // The separators go on numbering after the head's.
-    Items expected = c.head;
-    const int headSeparators = static_cast<int>(c.head.size() / 2);
-    for (auto item : sorts) {
-      if (item.first.starts_with("SEP+"))
-        item.first = "SEP" + std::to_string(headSeparators + (item.first.back() - '0'));
-      expected.push_back(item);
-    }
-    for (auto& item : expected)
-      if (item.first.starts_with("SEP")) item.first = "MenuSepar" + item.first.substr(3);
-    EXPECT_EQ(itemsOf(w.MenuFlot), expected);
+    (void)ui::buildRegisterPopup(w, w.MenuFlot, "MenuSepar", head);
+    EXPECT_EQ(itemsOf(w.MenuFlot), c.menu);
     EXPECT_FALSE(w.MenuFlot.visible());
-    EXPECT_EQ(items.sheet != nullptr, c.sheet);
-    EXPECT_EQ(items.erase != nullptr, c.erase);
 
-    // Every item runs its own handler.
-    for (forms::MenuItem* item : {items.sheet, items.erase, items.sorts.ascending, items.sorts.descending,
-                                  items.sorts.search, items.sorts.wholeHerd})
-      if (item) item->onClick();
-    std::vector<std::string> handlers;
-    if (c.sheet) handlers.push_back("Fiche");
-    if (c.erase) handlers.push_back("Effacer");
-    for (const char* h : {"TriPlus", "TriMoins", "Recherche", "Ensemble"}) handlers.push_back(h);
-    EXPECT_EQ(w.clicked, handlers);
+    // Each item runs its own handler; a separator runs none.
+    for (const auto& child : w.MenuFlot.children())
+      if (child->onClick) child->onClick();
+    EXPECT_EQ(w.clicked, c.handlers);
   }
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// The save of a new animal, made by the entry of an animal and by the calf of a calving: its six
+// records (the animal, its state, its pedigree, its exit sheet, its lot history entry, its birth
+// weighing) and their three counters. The windows check the boxes and say what happened; these
+// functions do the files, in the order a power cut leaves sound, and take back what they wrote
+// when a later write fails.
+#include <cstdint>
+#include <string>
+
+#include "store/animal_records.h"
+#include "store/files.h"
+#include "store/records.h"
+
+namespace herd {
+
+// The record numbers a new animal takes in its files.
+struct NewAnimalNumbers {
+  std::int16_t animalNo = 0;
+  std::int16_t lotHistoryNo = 0;
+  std::int16_t weighingNo = 0;
+};
+
+// The numbers the new records take in `n`: after every record on file, so that a record an
+// interrupted save left beyond its counter is never overwritten. Each must fit its 16-bit field:
+// when one of the three files has no number left, nothing is set and WriteResult::fileFull names
+// that file.
+store::WriteResult numberNewAnimal(NewAnimalNumbers& n);
+
+// The records of a new animal, each numbered as `numbers` says.
+struct NewAnimal {
+  NewAnimalNumbers numbers;
+  store::AnimalRecord animal;
+  store::EtatRecord state;
+  store::GenealogyRecord genealogy;
+  store::ExitRecord exit;
+  store::AnimalLotRecord lotEntry;
+  store::WeighingRecord weighing;
+};
+struct AnimalCreated {
+  store::WriteResult written;
+  // When a write failed: what could not be taken back, as the message lists it (" file n°N" for
+  // each record, " counter" for each counter), empty when everything was.
+  std::string left;
+  bool ok() const { return static_cast<bool>(written); }
+};
+// Appends the six records, then counts them: the lot history and weighing counters, the animal
+// counter last, replaced all or none. Nothing is written after a write that failed; the records
+// it appended are then taken back, so that a new try gives the animal the same numbers. What it
+// is about to write is first kept in the creation log (store::CreationLogFile), removed at the
+// end: a power cut anywhere in between leaves the creation to be taken back at the next start.
+AnimalCreated createAnimal(const NewAnimal& n);
+
+// Run once at each start, before any window reads the animals: a creation that a power cut or a
+// kill stopped before its animal was counted is taken back from its log (its counters as they
+// were, the records it appended removed), so that the files agree and the animal, entered again,
+// is there once; the log is then removed. A record or counter that another save has since
+// written beyond is left as it is. When the files cannot be put back the person is told and the
+// log stays for the next start.
+void finishStoppedCreation();
+
+}  // namespace herd
