@@ -59,9 +59,9 @@ ui::PrintTable sanitairePrintTable(const forms::FlexGrid& grid) {
 
 void Sanitaire::MenuImpression_Click() {
   ui::PrintTable t = sanitairePrintTable(Grid1);
-  t.farmLine = ui::FarmLine();
+  t.farmLine = ui::farmLine();
   t.title = "Registre Sanitaire     - " + session::g_RefDate;
-  ui::GridPrintout(CommonDialog1, t);
+  ui::gridPrintout(CommonDialog1, t);
 }
 
 }  // namespace health

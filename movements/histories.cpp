@@ -42,7 +42,7 @@ MovementHistory::MovementHistory(const char* name, const char* caption, bool one
 }
 
 void MovementHistory::Form_Load() {
-  ui::KeepOnTop(*this);
+  ui::keepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
 }
 

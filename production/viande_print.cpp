@@ -61,9 +61,9 @@ ui::PrintTable meatPrintTable(const forms::FlexGrid& grid, const MeatSettings& s
 
 void Viande::MenuImpression_Click() {
   ui::PrintTable t = meatPrintTable(Grid1, readMeatSettings());
-  t.farmLine = ui::FarmLine();
+  t.farmLine = ui::farmLine();
   t.title = "Registre Production de viande     - " + session::g_RefDate;
-  ui::GridPrintout(CommonDialog1, t);
+  ui::gridPrintout(CommonDialog1, t);
 }
 
 }  // namespace production

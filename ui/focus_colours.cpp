@@ -2,12 +2,12 @@
 
 namespace ui {
 
-void FocusColoursIn(forms::Control& box) {
+void focusColoursIn(forms::Control& box) {
   box.setForeColor(FocusFore);
   box.setBackColor(FocusBack);
 }
 
-void FocusColoursOut(forms::Control& box) {
+void focusColoursOut(forms::Control& box) {
   box.setForeColor(NormalFore);
   box.setBackColor(NormalBack);
 }

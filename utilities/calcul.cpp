@@ -130,7 +130,7 @@ void Calcul::show(const Panel& p, Outcome outcome) {
 }
 
 void Calcul::Form_Load() {
-  ui::KeepOnTop(*this);
+  ui::keepOnTop(*this);
   // Opening in euros converts what a calculator closed in francs still holds.
   Option2.setValue(true);
 }
