@@ -265,7 +265,7 @@ void Agenda::Form_Click() {
   RichTextBox1.setVisible(false);
 }
 
-void Agenda::MenuManuel_Click() { ui::helpMenu(); }
+void Agenda::MenuManuel_Click() { ui::HelpMenu(); }
 
 // ---- layout ---------------------------------------------------------------------------------
 

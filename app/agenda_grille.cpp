@@ -51,11 +51,11 @@ Agenda_Grille::Agenda_Grille()
 }
 
 void Agenda_Grille::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setUpDayListColumns(GridAgenda);
 }
 
-void Agenda_Grille::MenuFermer_Click() { ui::closeWindowMenu(*this); }
+void Agenda_Grille::MenuFermer_Click() { ui::CloseWindowMenu(*this); }
 
 ui::PrintTable Agenda_Grille::printTable() {
   // The print copy: the list's rows, each cell cut to what its column prints; column 0 stays
@@ -84,9 +84,9 @@ ui::PrintTable Agenda_Grille::printTable() {
 
 void Agenda_Grille::MenuImpression_Click() {
   ui::PrintTable t = printTable();
-  t.farmLine = ui::farmLine();
+  t.farmLine = ui::FarmLine();
   t.title = "Agenda     - " + session::g_RefDate;
-  ui::gridPrintout(CommonDialog1, t);
+  ui::GridPrintout(CommonDialog1, t);
 }
 
 FORMS_REGISTER(Agenda_Grille);

@@ -71,7 +71,7 @@ int CategoryAgeing() {
       });
   int written = 0;
   for (const auto& [n, a] : rewrites) {
-    if (!ui::saved(animals.write(n, a),
+    if (!ui::Saved(animals.write(n, a),
                    "Les catégories des animaux ne sont pas toutes mises à jour : elles le seront à la "
                    "prochaine sortie du programme."))
       break;

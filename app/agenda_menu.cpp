@@ -20,7 +20,7 @@ constexpr std::array<const char*, 12> kAppointmentWindows{
 // closed (an object-list editor saves its list as it closes), then the target window is shown,
 // loaded first when it is not open, brought to the front when it is. A step that fails is skipped.
 void moduleMenu(const char* target) {
-  for (const char* name : kAppointmentWindows) ui::closeIfOpen(name);
+  for (const char* name : kAppointmentWindows) ui::CloseIfOpen(name);
   try {
     forms::rt().form(target).Show();
   } catch (const std::exception&) {

@@ -86,7 +86,7 @@ BlocNotes::BlocNotes()
 }
 
 void BlocNotes::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   Grid1.setColWidth(0, 1);
   Grid1.setColWidth(1, 4000);
   Grid1.setRowHeight(0, 0);
@@ -127,8 +127,8 @@ void BlocNotes::LoadDayEvents() {
 void BlocNotes::Command1_Click() {
   // The note belongs to the day the notepad was opened for, whatever the date box now shows.
   // A failure is said, and the window stays open with its note.
-  if (!ui::saved(store::makeFolder("Agendas"))) return;
-  if (!ui::saved(store::replaceFile(store::dayNotePath(day_), forms::writeRtf(Texte.doc())))) return;
+  if (!ui::Saved(store::makeFolder("Agendas"))) return;
+  if (!ui::Saved(store::replaceFile(store::dayNotePath(day_), forms::writeRtf(Texte.doc())))) return;
   Unload();
 }
 
@@ -152,7 +152,7 @@ void BlocNotes::Grid1_KeyDown(int& keyCode, int /*shift*/) {
                     forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2,
                     "Suppression d'un élément de la liste") != forms::mb::Yes)
     return;
-  if (!ui::saved(store::markAgendaDeleted(recNo), "Suppression impossible")) return;
+  if (!ui::Saved(store::markAgendaDeleted(recNo), "Suppression impossible")) return;
   // The window stays open, so a note being typed is not lost; the last entry leaves one empty
   // row, as a day without entries shows.
   if (Grid1.rows() > 2) {

@@ -89,9 +89,9 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
     c.style = ComboBox::DropDownCombo;
     c.sorted = i > 0;  // objects in list order, animals and lots sorted
   }
-  ui::limitToField(Combo1(0), &store::AgendaRecord::Subject);
-  ui::limitToField(Combo1(1), &store::AgendaRecord::Animal);
-  ui::limitToField(Combo1(2), &store::AgendaRecord::Lot);
+  ui::LimitToField(Combo1(0), &store::AgendaRecord::Subject);
+  ui::LimitToField(Combo1(1), &store::AgendaRecord::Animal);
+  ui::LimitToField(Combo1(2), &store::AgendaRecord::Lot);
   CommandButton& plus = CommandPlus.add(0);
   plus.setContainer(&Frame1);
   plus.move(5160, 840, 255, 285);
@@ -99,7 +99,7 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
   plus.setFont(bold);
   RichTextBox1.setContainer(&Frame1);
   RichTextBox1.move(1080, 2280, 3735, 855);
-  ui::limitToField(RichTextBox1, &store::AgendaRecord::Note);
+  ui::LimitToField(RichTextBox1, &store::AgendaRecord::Note);
   Command1.setContainer(&Frame1);
   Command1.move(4080, 3240, 1335, 375);
   Command1.setCaption("Enregistrer");
@@ -114,14 +114,14 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
   for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
 
   ui::wireDateBox(date);
-  dateButton.onClick = [this] { ui::calendarFrameOpen(calendar, 0); };
+  dateButton.onClick = [this] { ui::CalendarFrameOpen(calendar, 0); };
   ui::wireCalendarFrame(calendar, MaskEdBoxDate);
   plus.onClick = [this] { CommandPlus_Click(0); };
   Command1.onClick = [this] { Command1_Click(); };
 }
 
 void AppointmentWindow::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   MaskEdBoxDate(0).setText(session::g_RefDate);
 }
@@ -195,7 +195,7 @@ void AppointmentWindow::Command1_Click() {
   r.Lot = Combo1(2).text();
   r.Note = RichTextBox1.text();
   const auto appended = store::appendAgendaRecord(r);
-  if (!ui::saved(appended.written, {}, "Enregistrement")) return;
+  if (!ui::Saved(appended.written, {}, "Enregistrement")) return;
   Unload();
 }
 

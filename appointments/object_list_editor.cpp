@@ -75,7 +75,7 @@ AgendaListEditor::AgendaListEditor(const AgendaListMember& member)
 }
 
 void AgendaListEditor::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   editor_.load();
 }
 
@@ -95,11 +95,11 @@ void AgendaListEditor::List1_DblClick() {
 
 void AgendaListEditor::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
-void AgendaListEditor::Text1_GotFocus() { ui::focusColoursIn(Text1); }
+void AgendaListEditor::Text1_GotFocus() { ui::FocusColoursIn(Text1); }
 
-void AgendaListEditor::Text1_LostFocus() { ui::focusColoursOut(Text1); }
+void AgendaListEditor::Text1_LostFocus() { ui::FocusColoursOut(Text1); }
 
-void AgendaListEditor::Text1_KeyDown(int& keyCode, int shift) { ui::enterToTab(Text1, keyCode, shift); }
+void AgendaListEditor::Text1_KeyDown(int& keyCode, int shift) { ui::EnterToTab(Text1, keyCode, shift); }
 
 PropAgendaIdent::PropAgendaIdent() : AgendaListEditor(kMembers[0]) {}
 PropAgendaMvts::PropAgendaMvts() : AgendaListEditor(kMembers[1]) {}

@@ -59,13 +59,13 @@ HealthListEditor::HealthListEditor(const char* formName, const HealthListMember&
   List1.onDblClick = [this] { List1_DblClick(); };
   ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
-  Text1.onGotFocus = [this] { ui::focusColoursIn(Text1); };
-  Text1.onLostFocus = [this] { ui::focusColoursOut(Text1); };
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { Text1_KeyDown(k, s); };
 }
 
 void HealthListEditor::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   editor_.load();
   Text1.setText("");
 }
@@ -85,7 +85,7 @@ void HealthListEditor::List1_DblClick() {
 
 void HealthListEditor::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
-void HealthListEditor::Text1_KeyDown(int& keyCode, int shift) { ui::enterToTab(Text1, keyCode, shift); }
+void HealthListEditor::Text1_KeyDown(int& keyCode, int shift) { ui::EnterToTab(Text1, keyCode, shift); }
 
 PropSanitAffections::PropSanitAffections() : HealthListEditor(FormName, kAffections) {}
 PropSanitProphylaxie::PropSanitProphylaxie() : HealthListEditor(FormName, kProphylaxie) {}

@@ -110,24 +110,24 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
   TextBox& number = Text.add(0);
   number.move(9240, 600, 1800, 315);
   number.maxLength = 20;
-  number.onGotFocus = [&number] { ui::focusColoursIn(number); };
-  number.onLostFocus = [&number] { ui::focusColoursOut(number); };
-  number.onKeyDown = [&number](int& k, int s) { ui::enterToTabErase(number, k, s); };
+  number.onGotFocus = [&number] { ui::FocusColoursIn(number); };
+  number.onLostFocus = [&number] { ui::FocusColoursOut(number); };
+  number.onKeyDown = [&number](int& k, int s) { ui::EnterToTabErase(number, k, s); };
   label(" Coût", 11520, 630, 800);
   TextBox& cost = TextNb.add(1);
   cost.move(12360, 600, 1200, 315);
   cost.maxLength = 10;
-  cost.onGotFocus = [&cost] { ui::focusColoursIn(cost); };
-  cost.onLostFocus = [&cost] { ui::focusColoursOut(cost); };
-  cost.onKeyDown = [&cost](int& k, int s) { ui::enterToTab(cost, k, s); };
-  cost.onKeyPress = [&cost](int& k) { ui::digitBox(cost, k); };
+  cost.onGotFocus = [&cost] { ui::FocusColoursIn(cost); };
+  cost.onLostFocus = [&cost] { ui::FocusColoursOut(cost); };
+  cost.onKeyDown = [&cost](int& k, int s) { ui::EnterToTab(cost, k, s); };
+  cost.onKeyPress = [&cost](int& k) { ui::DigitBox(cost, k); };
 
   label("Analyses", 120, 1110, 1000);
   RichTextBox.add(0).move(1200, 1080, 4800, 600);
   label(" Observation", 6120, 1110, 1300);
   RichTextBox.add(1).move(7500, 1080, 5700, 600);
-  ui::limitToField(RichTextBox(0), &store::MedicRecord::Analyses);
-  ui::limitToField(RichTextBox(1), &store::MedicRecord::Observation);
+  ui::LimitToField(RichTextBox(0), &store::MedicRecord::Analyses);
+  ui::LimitToField(RichTextBox(1), &store::MedicRecord::Observation);
 
   Command0.setCaption(kLinesButton);
   Command0.move(13320, 1020, 1935, 660);
@@ -149,10 +149,10 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
   // The calendar fills this window's date box, whatever another window's calendar chose.
   calendar = ui::buildCalendarFrame(*this, 1080, 480);
   calendar.view->onDateClick = [this](const base::Date& d) {
-    ui::calendarFrameDay(calendar, MaskEdBoxDate(calendarTarget_), d);
+    ui::CalendarFrameDay(calendar, MaskEdBoxDate(calendarTarget_), d);
   };
-  calendar.today->onClick = [this] { ui::calendarFrameToday(calendar, MaskEdBoxDate(calendarTarget_)); };
-  calendar.close->onClick = [this] { ui::calendarFrameClose(calendar); };
+  calendar.today->onClick = [this] { ui::CalendarFrameToday(calendar, MaskEdBoxDate(calendarTarget_)); };
+  calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
 
   if (Option1) {
     Option1->onClick = [this] { Option1_Click(); };
@@ -162,7 +162,7 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
 }
 
 void InterventionWindow::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   if (design_.captionSuffix) setCaption(caption() + session::g_CaptionSuffix);
   MaskEdBoxDate(0).setText(session::g_RefDate);
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
@@ -170,15 +170,15 @@ void InterventionWindow::Form_Load() {
   SubjectListLoad(kAffections);
   layoutLineGrid(Grid1);
   // An entry starts without lines: those an interrupted entry left behind are not its own.
-  if (!design_.consultation) ui::saved(store::discardProvisionalLines());
+  if (!design_.consultation) ui::Saved(store::discardProvisionalLines());
 }
 
 void InterventionWindow::Form_Unload(int&) {
   // Its line window goes with it, writing nothing.
-  ui::closeIfOpen(design_.lineWindow);
+  ui::CloseIfOpen(design_.lineWindow);
   if (design_.consultation) return;
   // The lines of an entry closed, saved or not, are forgotten.
-  ui::saved(store::discardProvisionalLines());
+  ui::Saved(store::discardProvisionalLines());
 }
 
 void InterventionWindow::PractitionerListLoad() {
@@ -219,7 +219,7 @@ void InterventionWindow::Option4_Click() {
 
 void InterventionWindow::CommandDate_Click(int index) {
   calendarTarget_ = index;
-  ui::calendarFrameOpen(calendar, index);
+  ui::CalendarFrameOpen(calendar, index);
 }
 
 void InterventionWindow::Command0_Click() {
@@ -290,12 +290,12 @@ void InterventionWindow::Grid1_KeyDown(int& keyCode, int) {
   const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(Grid1.row(), 0));
   if (recNo < 1) return;
   if (!design_.consultation) {
-    if (!ui::saved(store::markLineDeleted(store::ProvisionalLinesFile, recNo))) return;
+    if (!ui::Saved(store::markLineDeleted(store::ProvisionalLinesFile, recNo))) return;
     listProvisionalLines();
     return;
   }
   // A saved line goes with its copies, written alike for the other animals of the intervention.
-  if (!ui::saved(store::deleteLineAndCopies(recNo))) return;
+  if (!ui::Saved(store::deleteLineAndCopies(recNo))) return;
   listSavedLines();
 }
 
@@ -344,7 +344,7 @@ void Sanitaire_Interventions::Command1_Click() {
     }
   }
   const EntrySave saved = saveNewIntervention(entryOnScreen(), animals, lines, true);
-  if (!ui::saved(saved.failure, "L'intervention n'est pas enregistrée.")) return;
+  if (!ui::Saved(saved.failure, "L'intervention n'est pas enregistrée.")) return;
   Unload();
 }
 
@@ -404,7 +404,7 @@ void InterventionSheet::Command1_Click() {
     return;
   }
   const EntrySave saved = correctIntervention(recNo_, stored_, entryOnScreen(), lines, healthFollowUp_);
-  if (!ui::saved(saved.failure, "L'intervention n'est pas entièrement corrigée.")) return;
+  if (!ui::Saved(saved.failure, "L'intervention n'est pas entièrement corrigée.")) return;
   Unload();
 }
 
@@ -424,7 +424,7 @@ Repro_Interventions_Cons::Repro_Interventions_Cons()
 
 void Repro_Interventions_Cons::Form_Unload(int& cancel) {
   InterventionSheet::Form_Unload(cancel);
-  ui::closeIfOpen("Repro_Saisie_Cons");
+  ui::CloseIfOpen("Repro_Saisie_Cons");
 }
 
 // ---- a new intervention recorded with a reproduction event -------------------------------------
@@ -452,7 +452,7 @@ void Repro_Interventions::Form_Load() {
   if (session::g_WithHealthIntervention == -1)
     event_ = store::countedRecords(store::ReproCounter,
                                    store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength));
-  ui::closeIfOpen("Repro_Saisie");
+  ui::CloseIfOpen("Repro_Saisie");
 }
 
 void Repro_Interventions::Grid1_DblClick() {
@@ -481,12 +481,12 @@ void Repro_Interventions::Command1_Click() {
     return;
   }
   const EntrySave saved = saveNewIntervention(entryOnScreen(), animals, lines, false);
-  if (!ui::saved(saved.failure, "L'intervention n'est pas enregistrée.")) return;
+  if (!ui::Saved(saved.failure, "L'intervention n'est pas enregistrée.")) return;
   // The event names its intervention and the last line of it.
   session::g_WithHealthIntervention = 0;
   event.MedicRecNo = static_cast<std::int16_t>(saved.interventions.front());
   event.OrdoRecNo = static_cast<std::int16_t>(lines.empty() ? 0 : saved.lastLineNo);
-  if (!ui::saved(store::RecordFile<store::ReproRecord>(store::ReproFile).write(event_, event),
+  if (!ui::Saved(store::RecordFile<store::ReproRecord>(store::ReproFile).write(event_, event),
                  "L'intervention est enregistrée, l'événement ne la désigne pas."))
     return;
   Unload();

@@ -65,7 +65,7 @@ void setDate(MaskEdBox& box, const std::string& stored) {
   if (!d.empty() && d != ui::EmptyDate && ui::isAcceptedDate(d))
     box.setText(d);
   else
-    ui::dateBoxReset(box);  // no date, or a text the date mask cannot take
+    ui::DateBoxReset(box);  // no date, or a text the date mask cannot take
 }
 
 // The last item equal to `wanted`, blanks aside at both ends; -1 when none.
@@ -241,10 +241,10 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
     MaskEdBox& d = MaskEdBoxDate.add(i);
     d.move(B, row(dateRows[i]), 1200, 300);
     ui::setupDateBox(d);
-    d.onGotFocus = [&d] { ui::dateBoxFocusIn(d); };
+    d.onGotFocus = [&d] { ui::DateBoxFocusIn(d); };
     d.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
-    d.onKeyDown = [&d](int& k, int s) { ui::dateBoxEnterToTab(d, k, s); };
-    d.onKeyPress = [&d](int& k) { ui::dateBoxBackspaceReset(d, k); };
+    d.onKeyDown = [&d](int& k, int s) { ui::DateBoxEnterToTab(d, k, s); };
+    d.onKeyPress = [&d](int& k) { ui::DateBoxBackspaceReset(d, k); };
     CommandButton& cal = CommandDate.add(i);
     cal.setCaption("...");
     cal.move(B + 1230, row(dateRows[i]), 300, 300);
@@ -256,7 +256,7 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   number(7, B, row(16), 1200, 10);
   label(" Observations", L, row(21) + 30, 2400);
   RichTextBox1.move(B, row(21), W, 780);
-  ui::limitToField(RichTextBox1, &store::OrdoMedicRecord::Observations);
+  ui::LimitToField(RichTextBox1, &store::OrdoMedicRecord::Observations);
 
   Command1.setCaption("Enregistrer");
   Command1.move(6555 - 1500, 9840, 1500, 420);
@@ -301,25 +301,25 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
     c->setTabIndex(tab++);
   for (int i = design.typedNames ? 0 : 2; i <= 2; ++i) {
     TextBox& t = Text(i);
-    t.onGotFocus = [&t] { ui::focusColoursIn(t); };
-    t.onLostFocus = [&t] { ui::focusColoursOut(t); };
-    t.onKeyDown = [&t](int& k, int s) { ui::enterToTab(t, k, s); };
+    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
+    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
   }
   for (int i = 0; i < 8; ++i) {
     TextBox& t = TextNb(i);
-    t.onGotFocus = [&t] { ui::focusColoursIn(t); };
+    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
     t.onLostFocus = [this, i] { TextNb_LostFocus(i); };
-    t.onKeyDown = [&t](int& k, int s) { ui::enterToTab(t, k, s); };
-    t.onKeyPress = [&t](int& k) { ui::digitBox(t, k); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
+    t.onKeyPress = [&t](int& k) { ui::DigitBox(t, k); };
   }
 
   // The calendar fills a date box of this window, whatever another window's calendar chose.
   calendar = ui::buildCalendarFrame(*this, 2400, 4200);
   calendar.view->onDateClick = [this](const base::Date& d) {
-    ui::calendarFrameDay(calendar, MaskEdBoxDate(calendarTarget_), d);
+    ui::CalendarFrameDay(calendar, MaskEdBoxDate(calendarTarget_), d);
   };
-  calendar.today->onClick = [this] { ui::calendarFrameToday(calendar, MaskEdBoxDate(calendarTarget_)); };
-  calendar.close->onClick = [this] { ui::calendarFrameClose(calendar); };
+  calendar.today->onClick = [this] { ui::CalendarFrameToday(calendar, MaskEdBoxDate(calendarTarget_)); };
+  calendar.close->onClick = [this] { ui::CalendarFrameClose(calendar); };
 
   List0.onClick = [this] { List0_Click(); };
   Option1(0).setValue(true);
@@ -331,9 +331,9 @@ LineGridOwner* PrescriptionLineWindow::opener() const {
 }
 
 void PrescriptionLineWindow::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   if (design_.captionSuffix) setCaption(caption() + session::g_CaptionSuffix);
-  for (int i = 0; i < 5; ++i) ui::dateBoxReset(MaskEdBoxDate(i));
+  for (int i = 0; i < 5; ++i) ui::DateBoxReset(MaskEdBoxDate(i));
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   loadLists();
 }
@@ -428,12 +428,12 @@ void PrescriptionLineWindow::endFromStart() {
 }
 
 void PrescriptionLineWindow::MaskEdBoxDate_LostFocus(int index) {
-  const bool accepted = ui::dateBoxValidate(MaskEdBoxDate(index));
+  const bool accepted = ui::DateBoxValidate(MaskEdBoxDate(index));
   if (index == 2 && accepted && design_.proposesDates) endFromStart();
 }
 
 void PrescriptionLineWindow::TextNb_LostFocus(int index) {
-  ui::focusColoursOut(TextNb(index));
+  ui::FocusColoursOut(TextNb(index));
   if (index == 2 && design_.proposesDates) endFromStart();
 }
 
@@ -441,7 +441,7 @@ void PrescriptionLineWindow::Commandplus0_Click() { ui::openListWindow("PropSani
 
 void PrescriptionLineWindow::CommandDate_Click(int index) {
   calendarTarget_ = index;
-  ui::calendarFrameOpen(calendar, index);
+  ui::CalendarFrameOpen(calendar, index);
 }
 
 store::OrdoMedicRecord PrescriptionLineWindow::fromScreen() const {
@@ -506,7 +506,7 @@ void PrescriptionLineWindow::Command1_Click() {
   static constexpr auto numbers = treatmentNumbers<R>();
   if (const auto* cut = ui::firstCutNumber<R>(TextNb, numbers)) {
     MsgBox(std::string(cut->name) + " - Nombre incorrect", mb::Critical);
-    ui::focusIfEnabled(TextNb(cut->box));
+    ui::FocusIfEnabled(TextNb(cut->box));
     return;
   }
   store::OrdoMedicRecord line = fromScreen();
@@ -517,7 +517,7 @@ void PrescriptionLineWindow::Command1_Click() {
       return;
     }
     std::int32_t recNo = 0;
-    if (!ui::saved(store::appendProvisionalLine(line, &recNo),
+    if (!ui::Saved(store::appendProvisionalLine(line, &recNo),
                    "La ligne d'ordonnance n'est pas enregistrée."))
       return;
     FlexGrid& grid = o->lineGrid();
@@ -529,7 +529,7 @@ void PrescriptionLineWindow::Command1_Click() {
     const store::OrdoMedicRecord stored = store::readPrescriptionLine(shownRecNo_);
     line.RecNo = static_cast<std::int16_t>(shownRecNo_);
     line.PrescriptionNo = stored.PrescriptionNo;
-    if (!ui::saved(
+    if (!ui::Saved(
             store::RecordFile<store::OrdoMedicRecord>(store::PrescriptionLinesFile).write(shownRecNo_, line),
             "La ligne d'ordonnance n'est pas modifiée."))
       return;

@@ -49,7 +49,7 @@ PropSanit::PropSanit() : Form(FormName) {
   move(0, 0, 15360, 11100);
 
   MenuItem& menuGen = addMenu("MenuGen", "MENU GENERAL");
-  ui::moduleMenu(*this, menuGen);
+  ui::ModuleMenu(*this, menuGen);
   // Its own "Propositions" > "Sanitaire" keeps the window and its lists open and brings it to the
   // front, rather than closing what the person is working in.
   if (MenuItem* self = findMenu("MenuProposSanitaire")) self->onClick = [this] { Show(); };
@@ -59,7 +59,7 @@ PropSanit::PropSanit() : Form(FormName) {
     const char* window = it.window;
     m.onClick = [window] { showWindow(window); };
   }
-  addMenu("MenuAide", "Aide").onClick = [] { ui::helpMenu(); };
+  addMenu("MenuAide", "Aide").onClick = [] { ui::HelpMenu(); };
 }
 
 void PropSanit::Form_Load() {
@@ -76,7 +76,7 @@ void PropSanit::Form_Activate() {
 
 void PropSanit::Form_Unload(int&) {
   // Each closes whatever happens to the others; the list editors write their lists as they close.
-  for (const char* w : kCloseOrder) ui::closeIfOpen(w);
+  for (const char* w : kCloseOrder) ui::CloseIfOpen(w);
 }
 
 FORMS_REGISTER(PropSanit);

@@ -60,7 +60,7 @@ PropSanitAdministration::PropSanitAdministration()
     label.setCaption(p.label);
     label.move(p.left, 3600, p.width, 240);
     text.move(p.left, 3840, p.width, 315);
-    ui::limitToField(text, &store::ReferenceListRecord::Label);
+    ui::LimitToField(text, &store::ReferenceListRecord::Label);
     if (p.maxLength > 0) text.maxLength = p.maxLength;
     ok.setCaption("OK");
     ok.move(p.left + p.width - 720, 4320, 720, 420);
@@ -78,14 +78,14 @@ PropSanitAdministration::PropSanitAdministration()
     list.onDblClick = [this, k] { List_DblClick(k); };
     ui::wireListPress(
         list, [this, k] { List_MouseDown(k); }, [this, k](int& key, int) { List_KeyDown(k, key); });
-    text.onGotFocus = [&text] { ui::focusColoursIn(text); };
-    text.onLostFocus = [&text] { ui::focusColoursOut(text); };
+    text.onGotFocus = [&text] { ui::FocusColoursIn(text); };
+    text.onLostFocus = [&text] { ui::FocusColoursOut(text); };
     text.onKeyDown = [this, k](int& key, int) { Text_KeyDown(k, key); };
   }
 }
 
 void PropSanitAdministration::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   for (auto& e : editors_) e->load();
 }
 

@@ -116,7 +116,7 @@ PropSanitMédicaments::PropSanitMédicaments()
     TextBox& t = TextQte.add(i);
     t.move(left, top, width, 315);
     t.maxLength = maxLength;
-    t.onKeyPress = [&t](int& k) { ui::digitBox(t, k); };
+    t.onKeyPress = [&t](int& k) { ui::DigitBox(t, k); };
   };
   label("Qté", L, row(5) + 30, 600);
   qty(0, L + 630, row(5), 900, 30);
@@ -153,7 +153,7 @@ PropSanitMédicaments::PropSanitMédicaments()
   pick(4, L, 1860, B, row(12), W - 345);
   label(" Observations", L, row(13) + 30, 1860);
   RichTextBox1.move(B, row(13), W, 900);
-  ui::limitToField(RichTextBox1, &store::MedicineRecord::Observations);
+  ui::LimitToField(RichTextBox1, &store::MedicineRecord::Observations);
   pick(5, L, 1860, B, row(16), W - 345);
   label(" Facture", L, row(17) + 30, 1860);
   TextBox& invoice = Text.add(2);
@@ -193,15 +193,15 @@ PropSanitMédicaments::PropSanitMédicaments()
     c->setTabIndex(tab++);
   for (int i = 0; i < 3; ++i) {
     TextBox& t = Text(i);
-    t.onGotFocus = [&t] { ui::focusColoursIn(t); };
-    t.onLostFocus = [&t] { ui::focusColoursOut(t); };
-    t.onKeyDown = [&t](int& k, int s) { ui::enterToTab(t, k, s); };
+    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
+    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
   }
   for (int i = 0; i < 8; ++i) {
     TextBox& t = TextQte(i);
-    t.onGotFocus = [&t] { ui::focusColoursIn(t); };
-    t.onLostFocus = [&t] { ui::focusColoursOut(t); };
-    t.onKeyDown = [&t](int& k, int s) { ui::enterToTab(t, k, s); };
+    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
+    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
   }
 
   calendar = ui::buildCalendarFrame(*this, B - 1500, row(12));
@@ -239,13 +239,13 @@ void PropSanitMédicaments::fillMedicineList() {
 }
 
 void PropSanitMédicaments::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   for (int i = 0; i < PickLists; ++i) Combo1(i).clear();
   for (int i = 0; i < PickLists - 1; ++i) fillPickList(i);
   Option1(0).setValue(true);
   Check1(1).setValue(1);
-  ui::dateBoxReset(MaskEdBoxDate(0));
-  ui::dateBoxReset(MaskEdBoxDate(1));
+  ui::DateBoxReset(MaskEdBoxDate(0));
+  ui::DateBoxReset(MaskEdBoxDate(1));
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   fillMedicineList();
   EnModif = 0;
@@ -307,7 +307,7 @@ void PropSanitMédicaments::List0_DblClick() {
     if (ui::isAcceptedDate(d))
       MaskEdBoxDate(i).setText(d);
     else
-      ui::dateBoxReset(MaskEdBoxDate(i));  // a stored text the date mask cannot take
+      ui::DateBoxReset(MaskEdBoxDate(i));  // a stored text the date mask cannot take
   }
   const std::string* picks[] = {&r.AdministrationMode, &r.Packaging, &r.DoseUnit, &r.DosePer,
                                 &r.Indication,         &r.Supplier};
@@ -355,8 +355,8 @@ void PropSanitMédicaments::clearBoxes() {
   for (int i = 0; i < 3; ++i) Text(i).setText("");
   for (int i = 0; i < 8; ++i) TextQte(i).setText("");
   RichTextBox1.setText("");
-  ui::dateBoxReset(MaskEdBoxDate(0));
-  ui::dateBoxReset(MaskEdBoxDate(1));
+  ui::DateBoxReset(MaskEdBoxDate(0));
+  ui::DateBoxReset(MaskEdBoxDate(1));
 }
 
 void PropSanitMédicaments::Command1_Click() {
@@ -371,15 +371,15 @@ void PropSanitMédicaments::Command1_Click() {
   static constexpr auto numbers = treatmentNumbers<R>();
   if (const auto* cut = ui::firstCutNumber<R>(TextQte, numbers)) {
     ui::refuseSave(std::string(cut->name) + " - Nombre incorrect");
-    ui::focusIfEnabled(TextQte(cut->box));
+    ui::FocusIfEnabled(TextQte(cut->box));
     return;
   }
   store::MedicineRecord r = fromScreen();
   if (EnModif == -1 && editedRecNo_ >= 1) {
     r.RecNo = static_cast<std::int16_t>(editedRecNo_);
-    if (!ui::saved(store::rewriteMedicine(r), "Le médicament n'est pas modifié.")) return;
+    if (!ui::Saved(store::rewriteMedicine(r), "Le médicament n'est pas modifié.")) return;
   } else {
-    if (!ui::saved(store::appendMedicine(r), "Le médicament n'est pas enregistré.")) return;
+    if (!ui::Saved(store::appendMedicine(r), "Le médicament n'est pas enregistré.")) return;
   }
   clearBoxes();
   fillMedicineList();
@@ -394,7 +394,7 @@ void PropSanitMédicaments::List0_KeyDown(int& keyCode) {
   if (sel < 0) return;
   if (!ui::confirmDeletion()) return;
   const std::int32_t recNo = List0.itemData(sel);
-  if (!ui::saved(store::deleteMedicine(recNo, fromScreen()), "Le médicament n'est pas supprimé.")) return;
+  if (!ui::Saved(store::deleteMedicine(recNo, fromScreen()), "Le médicament n'est pas supprimé.")) return;
   clearBoxes();
   for (int i = 0; i < PickLists; ++i)
     if (Combo1(i).listCount() > 0) Combo1(i).setListIndex(0);
@@ -403,7 +403,7 @@ void PropSanitMédicaments::List0_KeyDown(int& keyCode) {
   editedRecNo_ = 0;
 }
 
-void PropSanitMédicaments::CommandDate_Click(int index) { ui::calendarFrameOpen(calendar, index); }
+void PropSanitMédicaments::CommandDate_Click(int index) { ui::CalendarFrameOpen(calendar, index); }
 
 FORMS_REGISTER(PropSanitMédicaments);
 

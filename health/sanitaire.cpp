@@ -150,12 +150,12 @@ Sanitaire::Sanitaire()
 }
 
 void Sanitaire::buildMenus() {
-  ui::moduleMenu(*this, MenuGen);
+  ui::ModuleMenu(*this, MenuGen);
   MenuCarnetSanitaire.onClick = [this] { MenuCarnetSanitaire_Click(); };
   MenuBâtiments.onClick = [this] { MenuBâtiments_Click(); };
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
-  ui::calculatorMenu(MenuCalcul);
+  ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
   MenuFlotItems = ui::buildRegisterPopup(
@@ -178,18 +178,18 @@ void Sanitaire::Form_Load() {
 }
 
 void Sanitaire::Form_Activate() {
-  ui::herdFilterLoad(Option1, &Check1);
+  ui::HerdFilterLoad(Option1, &Check1);
   Recharge();
 }
 
 void Sanitaire::Form_Unload(int& cancel) {
   (void)cancel;
-  for (const char* name : kSecondary) ui::closeIfOpen(name);
+  for (const char* name : kSecondary) ui::CloseIfOpen(name);
 }
 
-std::string Sanitaire::JourSemaine() const { return ui::jourSemaine(WeekdayNumber); }
+std::string Sanitaire::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
 
-void Sanitaire::Timer1_Timer() { ui::captionClock(*this, ClockTitle, JourComplet); }
+void Sanitaire::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
 
 // ---- the register ----------------------------------------------------------------------------
 
@@ -272,7 +272,7 @@ void Sanitaire::RechargeEnCours() {
 }
 
 void Sanitaire::CommandDétails_Click() {
-  ui::toggleDetailsMarker(
+  ui::ToggleDetailsMarker(
       Label0, [this] { hideRegisterColumns(Grid1, readSanitaireSettings()); },
       [this] { applyRegisterWidths(Grid1); });
 }
@@ -293,7 +293,7 @@ void Sanitaire::Grid1_DblClick() {
   Grid1.setCellBack(row, ColonneChoisie, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ColonneChoisie, forms::RGB(255, 255, 255));
   if (rowsKept) rowsVersion_ = Grid1.contentVersion();
-  for (const char* name : kSecondary) ui::closeIfOpen(name);
+  for (const char* name : kSecondary) ui::CloseIfOpen(name);
   PopupMenu(MenuFlot);
 }
 
@@ -312,7 +312,7 @@ void Sanitaire::MenuFlotEffacer_Click() {
   const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 1));
   if (recNo == 0 || animalNo == 0) return;
   const InterventionDeletion deleted = deleteIntervention(recNo, animalNo);
-  ui::saved(deleted.failure, "L'intervention n'est pas entièrement effacée.");
+  ui::Saved(deleted.failure, "L'intervention n'est pas entièrement effacée.");
   Recharge();
 }
 
@@ -344,7 +344,7 @@ void Sanitaire::sortGrid(bool descending) {
     sorted.resize(static_cast<std::size_t>(row));
     sorted.back() = slotOf(slots, n);
   };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
 
   std::vector<int> recNos;
   recNos.reserve(sorted.size());
@@ -396,35 +396,35 @@ void Sanitaire::Grid2_MouseDown(int button, int, double, double) {
   Grid2.setRow(1);
   Grid2.setCol(0);
   if (base::val(Grid2.textMatrix(1, 0)) == 0) return;
-  if (!ui::interventionEntryFree("Sanitaire_Interventions")) return;
-  ui::closeIfOpen("Sanitaire_ListeTroupeau");
+  if (!ui::InterventionEntryFree("Sanitaire_Interventions")) return;
+  ui::CloseIfOpen("Sanitaire_ListeTroupeau");
   show("Sanitaire_Interventions");
 }
 
 // ---- filters, period boxes and calendar ---------------------------------------------------------
 
-void Sanitaire::Option1_Click(int index) { ui::herdFilterOption(index); }
+void Sanitaire::Option1_Click(int index) { ui::HerdFilterOption(index); }
 
-void Sanitaire::Check1_Click() { ui::herdFilterExited(Check1); }
+void Sanitaire::Check1_Click() { ui::HerdFilterExited(Check1); }
 
-void Sanitaire::CommandDate_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Sanitaire::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Sanitaire::MonthView_DateClick(const base::Date& day) {
-  ui::calendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Sanitaire::MonthViewCommand_Click() { ui::calendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
+void Sanitaire::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
-void Sanitaire::MaskEdBoxDate_GotFocus(int index) { ui::dateBoxFocusIn(MaskEdBoxDate(index)); }
+void Sanitaire::MaskEdBoxDate_GotFocus(int index) { ui::DateBoxFocusIn(MaskEdBoxDate(index)); }
 
-void Sanitaire::MaskEdBoxDate_LostFocus(int index) { ui::dateBoxValidate(MaskEdBoxDate(index)); }
+void Sanitaire::MaskEdBoxDate_LostFocus(int index) { ui::DateBoxValidate(MaskEdBoxDate(index)); }
 
 void Sanitaire::MaskEdBoxDate_KeyDown(int index, int& keyCode, int shift) {
-  ui::dateBoxEnterToTab(MaskEdBoxDate(index), keyCode, shift);
+  ui::DateBoxEnterToTab(MaskEdBoxDate(index), keyCode, shift);
 }
 
 void Sanitaire::MaskEdBoxDate_KeyPress(int index, int& keyAscii) {
-  ui::dateBoxBackspaceReset(MaskEdBoxDate(index), keyAscii);
+  ui::DateBoxBackspaceReset(MaskEdBoxDate(index), keyAscii);
 }
 
 // ---- menus --------------------------------------------------------------------------------------
@@ -435,7 +435,7 @@ void Sanitaire::MenuBâtiments_Click() { show("Sanitaire_Batiments"); }
 
 void Sanitaire::MenuAffichage_Click() { show("Sanitaire_Paramètres"); }
 
-void Sanitaire::MenuAide_Click() { ui::helpMenu(); }
+void Sanitaire::MenuAide_Click() { ui::HelpMenu(); }
 
 FORMS_REGISTER(Sanitaire);
 

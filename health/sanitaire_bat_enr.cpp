@@ -106,14 +106,14 @@ Sanitaire_Bat_Enr::Sanitaire_Bat_Enr()
   label(Label2, "Observation");
   Label2.move(3960, 3300, 3615, 255);
   RichTextBox.move(3960, 3600, 3615, 1575);
-  ui::limitToField(RichTextBox, &store::BatimentsRecord::Observation);
+  ui::LimitToField(RichTextBox, &store::BatimentsRecord::Observation);
 
   Calendar = ui::buildCalendarFrame(*this, 1800, 1200);
   ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
 }
 
 void Sanitaire_Bat_Enr::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   move(left(), 5000);
   if (const auto ref = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*ref);
   MaskEdBoxDate(0).setText(session::g_RefDate);
@@ -152,21 +152,21 @@ void Sanitaire_Bat_Enr::Command3_Click() {
     return;
   }
   // A failed write is said and the window stays open with what was typed.
-  if (!ui::saved(store::appendBuildingSanitation(r))) return;
+  if (!ui::Saved(store::appendBuildingSanitation(r))) return;
   Unload();
 }
 
-void Sanitaire_Bat_Enr::CommandDate_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Sanitaire_Bat_Enr::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
-void Sanitaire_Bat_Enr::TextNb_GotFocus(int index) { ui::focusColoursIn(TextNb(index)); }
+void Sanitaire_Bat_Enr::TextNb_GotFocus(int index) { ui::FocusColoursIn(TextNb(index)); }
 
-void Sanitaire_Bat_Enr::TextNb_LostFocus(int index) { ui::focusColoursOut(TextNb(index)); }
+void Sanitaire_Bat_Enr::TextNb_LostFocus(int index) { ui::FocusColoursOut(TextNb(index)); }
 
 void Sanitaire_Bat_Enr::TextNb_KeyDown(int index, int& keyCode, int shift) {
-  ui::enterToTab(TextNb(index), keyCode, shift);
+  ui::EnterToTab(TextNb(index), keyCode, shift);
 }
 
-void Sanitaire_Bat_Enr::TextNb_KeyPress(int index, int& keyAscii) { ui::digitBox(TextNb(index), keyAscii); }
+void Sanitaire_Bat_Enr::TextNb_KeyPress(int index, int& keyAscii) { ui::DigitBox(TextNb(index), keyAscii); }
 
 FORMS_REGISTER(Sanitaire_Bat_Enr);
 

@@ -58,7 +58,7 @@ Sanitaire_Batiments::Sanitaire_Batiments()
   MenuFlotTriMoins->onClick = [this] { MenuFlotTriMoins_Click(); };
 }
 
-void Sanitaire_Batiments::Form_Load() { ui::keepOnTop(*this); }
+void Sanitaire_Batiments::Form_Load() { ui::KeepOnTop(*this); }
 
 void Sanitaire_Batiments::Form_Activate() { LoadBuildingSanitationList(); }
 
@@ -122,7 +122,7 @@ void Sanitaire_Batiments::MenuFlotEffacer_Click() {
   const int r = Grid1.rowSel();
   const auto n = base::valAs<std::int32_t>(Grid1.textMatrix(r, 0));
   if (n == 0) return;
-  ui::saved(store::deleteBuildingSanitation(n));
+  ui::Saved(store::deleteBuildingSanitation(n));
   LoadBuildingSanitationList();
 }
 
@@ -144,7 +144,7 @@ void Sanitaire_Batiments::sortGrid(bool descending) {
   };
   rq.writeTitles = [&] { resetGrid(); };
   rq.fillRow = [&](int row, int n) { fillRow(Grid1, row, n, records[static_cast<std::size_t>(n - 1)]); };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
 }
 
 void Sanitaire_Batiments::MenuFlotTriPlus_Click() { sortGrid(false); }

@@ -83,7 +83,7 @@ Sanitaire_Carnet::Sanitaire_Carnet()
     auto& button = CommandDate.add(i);
     button.setCaption("...");
     button.move(1680 + 2280 * i, 120, 315, 315);
-    button.onClick = [this, i] { ui::calendarFrameOpen(Calendar, i); };
+    button.onClick = [this, i] { ui::CalendarFrameOpen(Calendar, i); };
   }
   Command0.setCaption("Consulter");
   Command0.move(4920, 120, 1335, 375);
@@ -99,7 +99,7 @@ Sanitaire_Carnet::Sanitaire_Carnet()
 }
 
 void Sanitaire_Carnet::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   MaskEdBoxDate(1).setText(session::g_RefDate);
   if (const auto ref = base::parseDate(session::g_RefDate)) {
@@ -111,7 +111,7 @@ void Sanitaire_Carnet::Form_Load() {
   Recharge();
 }
 
-void Sanitaire_Carnet::emptyBox(int index) { ui::dateBoxReset(MaskEdBoxDate(index)); }
+void Sanitaire_Carnet::emptyBox(int index) { ui::DateBoxReset(MaskEdBoxDate(index)); }
 
 void Sanitaire_Carnet::Command0_Click() {
   if (base::val(MaskEdBoxDate(1).text()) == 0) {
@@ -130,7 +130,7 @@ void Sanitaire_Carnet::Command0_Click() {
 
 void Sanitaire_Carnet::MaskEdBoxDate_LostFocus(int index) {
   const bool wasEmpty = MaskEdBoxDate(index).text() == "__/__/____";
-  if (!ui::dateBoxValidate(MaskEdBoxDate(index))) return;
+  if (!ui::DateBoxValidate(MaskEdBoxDate(index))) return;
   if (wasEmpty) return;
   PeriodStartKey = base::dateKey(MaskEdBoxDate(0).text());
   PeriodEndKey = base::dateKey(MaskEdBoxDate(1).text());
@@ -281,7 +281,7 @@ void Sanitaire_Carnet::Recharge() {
   Grid1.setCol(2);
 }
 
-void Sanitaire_Carnet::MenuFermer_Click() { ui::closeWindowMenu(*this); }
+void Sanitaire_Carnet::MenuFermer_Click() { ui::CloseWindowMenu(*this); }
 
 FORMS_REGISTER(Sanitaire_Carnet);
 

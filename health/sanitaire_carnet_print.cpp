@@ -26,8 +26,8 @@ ui::PrintTable carnetPrintTable(const forms::FlexGrid& grid, const std::string& 
 
 void Sanitaire_Carnet::MenuImpr_Click() {
   ui::PrintTable t = carnetPrintTable(Grid1, MaskEdBoxDate(0).text(), MaskEdBoxDate(1).text());
-  t.farmLine = ui::farmLine();
-  ui::gridPrintout(CommonDialog1, t);
+  t.farmLine = ui::FarmLine();
+  ui::GridPrintout(CommonDialog1, t);
 }
 
 }  // namespace health

@@ -89,7 +89,7 @@ Sanitaire_ListeTroupeau::Sanitaire_ListeTroupeau()
 }
 
 void Sanitaire_ListeTroupeau::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   if (const auto ref = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*ref);
   LoadHealthHerd();
@@ -225,7 +225,7 @@ void Sanitaire_ListeTroupeau::Grid1_DblClick() {
 void Sanitaire_ListeTroupeau::Grid1_MouseDown(int button, int, double, double) {
   if (button != 2) return;
   auto& registerWindow = forms::rt().form<Sanitaire>();
-  ui::copyHerdRows(Grid1, registerWindow.Grid2, kCols);
+  ui::CopyHerdRows(Grid1, registerWindow.Grid2, kCols);
 }
 
 void Sanitaire_ListeTroupeau::MenuEnsemble_Click() { LoadHealthHerd(); }
@@ -255,7 +255,7 @@ void Sanitaire_ListeTroupeau::sortGrid(bool descending) {
     const auto& cells = rows_[n];
     for (int c = 0; c < kCols; ++c) Grid1.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
   };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
 }
 
 void Sanitaire_ListeTroupeau::MenuFlotTriPlus2_Click() { sortGrid(false); }

@@ -73,7 +73,7 @@ constexpr ui::SearchColumn Columns[] = {
     {5, 10, ui::Meets::Text}, {6, 5, ui::Meets::Picked}, {8, 8, ui::Meets::Period},
     {9, 3, ui::Meets::Text},  {10, 0, ui::Meets::Text},  {12, 8, ui::Meets::Period}};
 
-int panelOf(int column) { return ui::panelOfSearchColumn(Columns, column); }
+int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
 
 }  // namespace
 
@@ -90,42 +90,42 @@ ui::SearchPanelSet Sanitaire_ListeTroupeau::searchPanels() {
 }
 
 void Sanitaire_ListeTroupeau::buildSearchFrames() {
-  ui::addSearchPanels(FrameRecherche, {{1, 600, 1200, 3855, 975},
+  ui::AddSearchPanels(FrameRecherche, {{1, 600, 1200, 3855, 975},
                                        {2, 1320, 1680, 3855, 975},
                                        {3, 1560, 2160, 4815, 975},
                                        {5, 5880, 600, 2895, 4215},
                                        {8, 7080, 1200, 4575, 1455},
                                        {10, 1800, 600, 11295, 3975}});
-  ui::addModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
-  ui::addPeriodBoxes(
+  ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
+  ui::AddPeriodBoxes(
       FrameRecherche(8), [this](int i) -> forms::Label& { return LabelRecherche.add(i); }, MaskEdBoxDate,
       CommandDate8, [this](int i) { CommandDate8_Click(i); });
   for (int i = 0; i < 2; ++i) ui::wireDateBox(MaskEdBoxDate(i));
-  ui::placeLotGrid(FrameRecherche(10), Grid10);
-  ui::addSearchButtons(
+  ui::PlaceLotGrid(FrameRecherche(10), Grid10);
+  ui::AddSearchButtons(
       FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, false,
       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
-  ui::wireSearchTextBoxes(Text);
-  ui::wireSearchNumberBoxes(TextNb);
+  ui::WireSearchTextBoxes(Text);
+  ui::WireSearchNumberBoxes(TextNb);
 
   // The period boxes' calendar: a button opens it for its box.
   Calendar = ui::buildCalendarFrame(*this, 9960, 2760);
   ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
 }
 
-void Sanitaire_ListeTroupeau::CommandFermer_Click(int) { ui::hideSearchPanels(FrameRecherche); }
+void Sanitaire_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
-void Sanitaire_ListeTroupeau::CommandDate8_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Sanitaire_ListeTroupeau::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Sanitaire_ListeTroupeau::MenuFlotRecherche2_Click() {
-  ui::openColumnSearch(searchPanels(), Grid1, ClickedColumn, panelOf(ClickedColumn));
+  ui::OpenColumnSearch(searchPanels(), Grid1, ClickedColumn, panelOf(ClickedColumn));
 }
 
 void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
-  if (!ui::searchPanelCheck(searchPanels(), index)) return;
+  if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ClickedColumn;
-  const ui::SearchColumn* searched = ui::findSearchColumn(Columns, col);
-  const ui::SearchAsked asked = ui::readSearch(searchPanels(), col == 6 ? 5 : col == 10 ? 3 : panelOf(col));
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), col == 6 ? 5 : col == 10 ? 3 : panelOf(col));
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   const std::string& typed = asked.criterion;
 
@@ -186,9 +186,9 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   // The listed animals from the last to the first; the matches are kept in that order.
   List0ter.clear();
   std::vector<int> listed;
-  for (int n : ui::listedNumbers(List0Bis))
+  for (int n : ui::ListedNumbers(List0Bis))
     if (n >= 1 && n <= animalCount) listed.push_back(n);
-  const auto found = ui::narrow(listed, ui::Examine::LastToFirst, find);
+  const auto found = ui::Narrow(listed, ui::Examine::LastToFirst, find);
 
   // Nothing found: the text asked is said, that of an intervention column only when the first
   // animal listed has an intervention.
@@ -216,7 +216,7 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
       for (const auto& [n, medicNo] : shown) rows_[n] = cellsOf(n, medicNo);
     });
   std::unordered_map<int, std::int32_t> lastOf(shown.begin(), shown.end());
-  ui::showFound(found, {.grid = Grid1,
+  ui::ShowFound(found, {.grid = Grid1,
                         .fillRow =
                             [this, cellsOf, lastOf = std::move(lastOf)](int row, int n) {
                               const auto it = lastOf.find(n);

@@ -59,9 +59,9 @@ ui::PrintTable sanitairePrintTable(const forms::FlexGrid& grid) {
 
 void Sanitaire::MenuImpression_Click() {
   ui::PrintTable t = sanitairePrintTable(Grid1);
-  t.farmLine = ui::farmLine();
+  t.farmLine = ui::FarmLine();
   t.title = "Registre Sanitaire     - " + session::g_RefDate;
-  ui::gridPrintout(CommonDialog1, t);
+  ui::GridPrintout(CommonDialog1, t);
 }
 
 }  // namespace health

@@ -29,7 +29,7 @@ constexpr ui::SearchColumn Columns[] = {{2, 1, ui::Meets::Text},    {3, 2, ui::M
                                         {6, 8, ui::Meets::Period},  {7, 5, ui::Meets::Picked},
                                         {11, 8, ui::Meets::Period}, {12, 8, ui::Meets::Period}};
 
-int panelOf(int column) { return ui::panelOfSearchColumn(Columns, column); }
+int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
 
 using M = store::MedicRecord;
 
@@ -64,9 +64,9 @@ ui::SearchPanelSet Sanitaire::searchPanels() {
 }
 
 void Sanitaire::buildSearchFrames() {
-  ui::addSearchPanels(FrameRecherche, ui::RegisterSearchPanelPlaces);
-  ui::addModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
-  ui::addPeriodBoxes(
+  ui::AddSearchPanels(FrameRecherche, ui::RegisterSearchPanelPlaces);
+  ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
+  ui::AddPeriodBoxes(
       FrameRecherche(8), [this](int i) -> forms::Label& { return LabelRecherche.add(i); }, MaskEdBoxDate,
       CommandDate8, [this](int i) { CommandDate8_Click(i); });
   for (int i = 0; i < 2; ++i) {
@@ -76,28 +76,28 @@ void Sanitaire::buildSearchFrames() {
     box.onKeyDown = [this, i](int& k, int s) { MaskEdBoxDate_KeyDown(i, k, s); };
     box.onKeyPress = [this, i](int& k) { MaskEdBoxDate_KeyPress(i, k); };
   }
-  ui::placeLotGrid(FrameRecherche(10), Grid10);
-  ui::addSearchButtons(
+  ui::PlaceLotGrid(FrameRecherche(10), Grid10);
+  ui::AddSearchButtons(
       FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, false,
       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
-  ui::wireSearchTextBoxes(Text);
-  ui::wireSearchNumberBoxes(TextNb);
+  ui::WireSearchTextBoxes(Text);
+  ui::WireSearchNumberBoxes(TextNb);
 }
 
-void Sanitaire::CommandFermer_Click(int) { ui::hideSearchPanels(FrameRecherche); }
+void Sanitaire::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
-void Sanitaire::CommandDate8_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Sanitaire::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Sanitaire::MenuFlotRecherche_Click() {
   ListeRecherches.clear();
-  ui::openColumnSearch(searchPanels(), Grid1, ColonneChoisie, panelOf(ColonneChoisie));
+  ui::OpenColumnSearch(searchPanels(), Grid1, ColonneChoisie, panelOf(ColonneChoisie));
 }
 
 void Sanitaire::CommandChercher_Click(int index) {
-  if (!ui::searchPanelCheck(searchPanels(), index)) return;
+  if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ColonneChoisie;
-  const ui::SearchColumn* searched = ui::findSearchColumn(Columns, col);
-  const ui::SearchAsked asked = ui::readSearch(searchPanels(), panelOf(col));
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   // The grid's titles and standard widths, without the column settings.
   Grid1.clear();
@@ -115,13 +115,13 @@ void Sanitaire::CommandChercher_Click(int index) {
   const auto bytes = std::make_shared<const std::string>(count > 0 ? file.readBlock(1, count) : "");
   const store::SlotBlock slots(*bytes, M::SlotLength);  // a row shown later keeps `bytes` alive
   std::string scratch;
-  const auto found = ui::narrow(
-      ui::listedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
+  const auto found = ui::Narrow(
+      ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
         if (n < 1 || n > count) return std::nullopt;
         if (!searched) return std::string();  // a column without a search keeps every intervention
         return meets.found(valueIn(col, slots.slot(n), scratch));
       });
-  ui::showFound(
+  ui::ShowFound(
       found, {.grid = Grid1,
               .fillRow = [grid = &Grid1, bytes, slots](
                              int row, int n) { fillRegisterRowFromSlot(*grid, row, slots.slot(n), false); },

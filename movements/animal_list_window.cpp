@@ -115,14 +115,14 @@ void AnimalListWindow::Form_Unload(int& cancel) {
   // what the register opened stays open with what was typed.
   forms::Form* entry = forms::rt().find("Ident_Entrées_Cons");
   if (entry && entry->openedBy == name()) {
-    ui::closeIfOpen("Ident_Généalogie_Cons");
-    ui::closeIfOpen("Ident_Entrées_Cons");
+    ui::CloseIfOpen("Ident_Généalogie_Cons");
+    ui::CloseIfOpen("Ident_Entrées_Cons");
   }
 }
 
-std::string AnimalListWindow::JourSemaine() const { return ui::jourSemaine(WeekdayNumber); }
+std::string AnimalListWindow::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
 
-void AnimalListWindow::Timer1_Timer() { ui::captionClock(*this, clockTitle() + "  -  ", JourComplet); }
+void AnimalListWindow::Timer1_Timer() { ui::CaptionClock(*this, clockTitle() + "  -  ", JourComplet); }
 
 // ---- the pop-up menu -----------------------------------------------------------------------------
 
@@ -141,7 +141,7 @@ void AnimalListWindow::Grid1_DblClick() {
 
 void AnimalListWindow::MenuFlotConsEntrée_Click() {
   entryAnimal_ = session::g_CurAnimalNo;
-  ui::closeIfOpen("Ident_Entrées_Cons");
+  ui::CloseIfOpen("Ident_Entrées_Cons");
   try {
     forms::Form& entry = forms::rt().form("Ident_Entrées_Cons");
     entry.openedBy = name();
@@ -168,7 +168,7 @@ void AnimalListWindow::sortGrid(bool descending) {
   rq.key = [&](int n) { return cells.key(col, records_.slots(n)); };
   rq.writeTitles = [&] { ui::writeAnimalListTitles(Grid1); };
   rq.fillRow = [&](int row, int n) { cells.fillRow(Grid1, row, records_.slots(n)); };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
 }
 
 void AnimalListWindow::MenuTitresTriPlus_Click() { sortGrid(false); }

@@ -42,7 +42,7 @@ MovementHistory::MovementHistory(const char* name, const char* caption, bool one
 }
 
 void MovementHistory::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
 }
 

@@ -115,7 +115,7 @@ void finishStoppedLotSave() {
   if (log && holds(store::RecordFile<store::LotRecord>(store::LotsFile), log->lotNo, log->lotBefore) &&
       holds(store::RecordFile<store::LotRecord>(store::LotStaysFile), log->stayNo, log->stay)) {
     // Kept for the next start when the rest cannot be written.
-    if (!ui::saved(applyLotSave(*log, nullptr), kStoppedDetail, "Déplacement de Lot")) return;
+    if (!ui::Saved(applyLotSave(*log, nullptr), kStoppedDetail, "Déplacement de Lot")) return;
   }
   (void)store::removeFile(store::LotSaveLogFile);  // one left behind finishes nothing next time
 }

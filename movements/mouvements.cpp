@@ -97,7 +97,7 @@ Mouvements::Mouvements()
 }
 
 void Mouvements::buildMenus() {
-  ui::moduleMenu(*this, MenuGen);
+  ui::ModuleMenu(*this, MenuGen);
 
   struct Register {
     forms::MenuItem** item;
@@ -156,15 +156,15 @@ void Mouvements::Form_Load() {
 
 void Mouvements::Form_Unload(int& cancel) {
   (void)cancel;
-  for (const char* name : kModuleWindows) ui::closeIfOpen(name);
+  for (const char* name : kModuleWindows) ui::CloseIfOpen(name);
 }
 
 void Mouvements::JourSemaine(std::string& out) const {
-  const std::string a = ui::jourSemaine(WeekdayNumber);
+  const std::string a = ui::JourSemaine(WeekdayNumber);
   if (!a.empty()) out = a;
 }
 
-void Mouvements::MouvementsTimer1_Timer() { ui::captionClock(*this, ClockTitle, JourComplet); }
+void Mouvements::MouvementsTimer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
 
 // ---- the lot grid --------------------------------------------------------------------------------
 
@@ -241,41 +241,41 @@ void Mouvements::Command0_Click() {
     return;
   }
   forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Mouvements - Dates Début et Fin");
-  ui::dateBoxReset(MaskEdBoxDate(0));
+  ui::DateBoxReset(MaskEdBoxDate(0));
 }
 
-void Mouvements::MaskEdBoxDate_GotFocus(int index) { ui::dateBoxFocusIn(MaskEdBoxDate(index)); }
+void Mouvements::MaskEdBoxDate_GotFocus(int index) { ui::DateBoxFocusIn(MaskEdBoxDate(index)); }
 
 void Mouvements::MaskEdBoxDate_LostFocus(int index) {
   forms::MaskEdBox& box = MaskEdBoxDate(index);
   const bool empty = box.text() == ui::EmptyDate;
-  ui::dateBoxValidate(box);
+  ui::DateBoxValidate(box);
   if (empty) return;
   if (periodInOrder()) return;
   forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Mouvements - Dates Début et Fin");
-  ui::dateBoxReset(box);
+  ui::DateBoxReset(box);
 }
 
 void Mouvements::MaskEdBoxDate_KeyDown(int index, int& keyCode, int shift) {
-  ui::dateBoxEnterToTab(MaskEdBoxDate(index), keyCode, shift);
+  ui::DateBoxEnterToTab(MaskEdBoxDate(index), keyCode, shift);
 }
 
 void Mouvements::MaskEdBoxDate_KeyPress(int index, int& keyAscii) {
-  ui::dateBoxBackspaceReset(MaskEdBoxDate(index), keyAscii);
+  ui::DateBoxBackspaceReset(MaskEdBoxDate(index), keyAscii);
 }
 
-void Mouvements::CommandDate_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Mouvements::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
-void Mouvements::CommandCalend_Click() { ui::calendarFrameClose(Calendar); }
+void Mouvements::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 void Mouvements::MonthView_DateClick(const base::Date& day) {
   const int target = session::g_CalendarTarget;
-  if (MaskEdBoxDate.exists(target)) ui::calendarFrameDay(Calendar, MaskEdBoxDate(target), day);
+  if (MaskEdBoxDate.exists(target)) ui::CalendarFrameDay(Calendar, MaskEdBoxDate(target), day);
 }
 
 void Mouvements::MonthViewCommand_Click() {
   const int target = session::g_CalendarTarget;
-  if (MaskEdBoxDate.exists(target)) ui::calendarFrameToday(Calendar, MaskEdBoxDate(target));
+  if (MaskEdBoxDate.exists(target)) ui::CalendarFrameToday(Calendar, MaskEdBoxDate(target));
 }
 
 // ---- menus --------------------------------------------------------------------------------------
@@ -321,11 +321,11 @@ void Mouvements::MenuRegistreBatiments_Click() { showWindow("Mvts_Bat_Histo"); }
 void Mouvements::MenuRegistreTroupeau_Click() { showWindow("Mouvements_Troupeau"); }
 
 void Mouvements::MenuAffichage_Click() {
-  ui::closeIfOpen("Ident_Entrées_Cons");
+  ui::CloseIfOpen("Ident_Entrées_Cons");
   showWindow("Mouvements_Paramètres");
 }
 
-void Mouvements::MenuAide_Click() { ui::helpMenu(); }
+void Mouvements::MenuAide_Click() { ui::HelpMenu(); }
 
 FORMS_REGISTER(Mouvements);
 

@@ -128,7 +128,7 @@ LotListWindow::LotListWindow(const char* name, bool first)
 // ---- load and unload -----------------------------------------------------------------------------
 
 void LotListWindow::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   openFlag() = 1;
   MaskEdBoxDate(2).setText(session::g_RefDate);
   if (const auto ref = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*ref);
@@ -200,10 +200,10 @@ void LotListWindow::Command1_Click() {
   const LotChanged changed =
       changeLot({m.animalNo, m.shownNo, m.lot, m.location1, m.location2, MaskEdBoxDate(2).text()});
   if (changed.outcome == LotChangeOutcome::HistoryRefused) {
-    (void)ui::saved(changed.written, {}, ChangeTitle, ChangeRefused);
+    (void)ui::Saved(changed.written, {}, ChangeTitle, ChangeRefused);
     return;
   }
-  if (!ui::saved(changed.written)) return;
+  if (!ui::Saved(changed.written)) return;
 
   // The row takes its new lot and passes into the other list, when it is still open.
   Grid1.setTextMatrix(row, 16, m.lot);
@@ -238,15 +238,15 @@ void LotListWindow::CommandDate_Click(int) {
 
 void LotListWindow::MonthView_DateClick(const base::Date& day) {
   if (MaskEdBoxDate.exists(m_CalendarTarget))
-    ui::calendarFrameDay(Calendar, MaskEdBoxDate(m_CalendarTarget), day);
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(m_CalendarTarget), day);
 }
 
 void LotListWindow::MonthViewCommand_Click() {
   if (MaskEdBoxDate.exists(m_CalendarTarget))
-    ui::calendarFrameToday(Calendar, MaskEdBoxDate(m_CalendarTarget));
+    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(m_CalendarTarget));
 }
 
-void LotListWindow::CommandCalend_Click() { ui::calendarFrameClose(Calendar); }
+void LotListWindow::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 FORMS_REGISTER(Mouvements_Lot0);
 FORMS_REGISTER(Mouvements_Lot);

@@ -39,13 +39,13 @@ bool isDate(const std::string& text) { return text != ui::EmptyDate && ui::isAcc
 // A stored date into a date box: an open date (blanks) shows the empty box.
 void showDate(forms::MaskEdBox& box, const std::string& stored) {
   if (base::trim(stored).empty()) {
-    ui::dateBoxReset(box);
+    ui::DateBoxReset(box);
     return;
   }
   try {
     box.setText(stored);
   } catch (const forms::RunTimeError&) {
-    ui::dateBoxReset(box);
+    ui::DateBoxReset(box);
   }
 }
 
@@ -70,7 +70,7 @@ LotStayWindow::LotStayWindow(const char* name, int frameTop)
     combo.setContainer(&Frame1);
     combo.move(kBoxLeft, kRow[i], kBoxWidth, 315);
     combo.style = forms::ComboBox::DropDownCombo;
-    ui::limitToField(combo, i == 0 ? &store::LotRecord::Location1 : &store::LotRecord::Location2);
+    ui::LimitToField(combo, i == 0 ? &store::LotRecord::Location1 : &store::LotRecord::Location2);
     auto& plus = CommandPlus.add(i);
     plus.setContainer(&Frame1);
     plus.move(kBoxLeft + kBoxWidth + 60, kRow[i], 315, 315);
@@ -83,7 +83,7 @@ LotStayWindow::LotStayWindow(const char* name, int frameTop)
   auto& note = RichTextBox.add(1);
   note.setContainer(&Frame1);
   note.move(kBoxLeft, kRow[3], kBoxWidth, 735);
-  ui::limitToField(note, &store::LotRecord::Note);
+  ui::LimitToField(note, &store::LotRecord::Note);
 
   Command1.setCaption("Enregistrer");
   Command1.onClick = [this] { Command1_Click(); };
@@ -117,7 +117,7 @@ void LotStayWindow::addDateBox(forms::Frame& frame, int index, const char* label
   button.setContainer(&frame);
   button.move(left + 1260, top, 315, 315);
   button.setCaption("...");
-  button.onClick = [this, index] { ui::calendarFrameOpen(Calendar, index); };
+  button.onClick = [this, index] { ui::CalendarFrameOpen(Calendar, index); };
 }
 
 void LotStayWindow::fillLocations(int index) {
@@ -181,13 +181,13 @@ Mouvements_Lots::Mouvements_Lots()
   auto& note = RichTextBox.add(0);
   note.setContainer(&LotFrame1);
   note.move(kBoxLeft, kRow[4] - 60, kBoxWidth, 615);
-  ui::limitToField(note, &store::LotRecord::Note);
+  ui::LimitToField(note, &store::LotRecord::Note);
   Command1.move(4320, 5040, 1335, 375);
   ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
 }
 
 void Mouvements_Lots::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   MaskEdBoxDate(2).setText(session::g_RefDate);
   if (const auto ref = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*ref);
@@ -234,10 +234,10 @@ void Mouvements_Lots::Command1_Click() {
   move.animalNote = base::leftChars(RichTextBox(1).text(), store::textWidth(&store::AnimalRecord::LotNote));
   const LotMoved moved = moveLot(move);
   if (moved.outcome == LotMoveOutcome::StaysFull) {
-    (void)ui::saved(moved.written, {}, "Déplacement de Lot", "déplacement");
+    (void)ui::Saved(moved.written, {}, "Déplacement de Lot", "déplacement");
     return;
   }
-  if (!ui::saved(moved.written)) return;
+  if (!ui::Saved(moved.written)) return;
   const store::LotRecord& lot = moved.lot;
 
   if (Mouvements* main = openMouvements()) {
@@ -255,7 +255,7 @@ Mouvements_Lots_Cons::Mouvements_Lots_Cons() : LotStayWindow(FormName, 120) {
 }
 
 void Mouvements_Lots_Cons::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   if (const auto ref = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*ref);
   fillLocations(0);
@@ -289,7 +289,7 @@ void Mouvements_Lots_Cons::Command1_Click() {
   // The lot's newest stay, the first row of its history, is its present one: the lot follows.
   correction.newest = historyRow_ == 1;
   const StayCorrected corrected = correctStay(correction);
-  if (!ui::saved(corrected.written)) return;
+  if (!ui::Saved(corrected.written)) return;
 
   const store::LotRecord& stay = corrected.stay;
   auto* history = dynamic_cast<Mouvements_Lots_Histo*>(forms::rt().find(Mouvements_Lots_Histo::FormName));

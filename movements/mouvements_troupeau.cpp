@@ -18,7 +18,7 @@ Mouvements_Troupeau::Mouvements_Troupeau() : AnimalListWindow(FormName, ui::Regi
 }
 
 void Mouvements_Troupeau::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   startLoad();
   // Every animal with a national number, present or gone, in one pass over the animal file.

@@ -34,7 +34,7 @@ void writeLotRow(forms::FlexGrid& grid, int row, const std::string& hidden, cons
 bool RegisterPrint(forms::CommonDialog& dialog, forms::FlexGrid& grid, int gridWidth,
                    const RegisterLayout& layout) {
   ui::PrintTable t;
-  t.farmLine = ui::farmLine();
+  t.farmLine = ui::FarmLine();
   t.title = layout.title;
   t.tableWidth = gridWidth;
   t.skipFirstColumn = true;
@@ -52,7 +52,7 @@ bool RegisterPrint(forms::CommonDialog& dialog, forms::FlexGrid& grid, int gridW
       t.rows.push_back(std::move(row));
     }
   };
-  return ui::gridPrintout(dialog, t, take);
+  return ui::GridPrintout(dialog, t, take);
 }
 
 void blankWhiteCell(forms::FlexGrid& grid, int row, int col) {

@@ -63,7 +63,7 @@ void Mvts_Parc_Histo::build() {
       Grid1.setTextMatrix(row, 5, shownDate(crop.Since));
       Grid1.setTextMatrix(row, 6, shownDate(crop.Until));
       Grid1.setTextMatrix(row, 11, base::trim(crop.Note));
-      ui::gridRowShading(Grid1, row);
+      ui::GridRowShading(Grid1, row);
       name = Grid1.textMatrix(row, 2);
       heading = true;
     }
@@ -71,7 +71,7 @@ void Mvts_Parc_Histo::build() {
       const int row = addRow();
       name = base::trim(p.Title);
       Grid1.setTextMatrix(row, 2, name);
-      ui::gridRowShading(Grid1, row);
+      ui::GridRowShading(Grid1, row);
     }
     for (const auto& s : stays) {
       if (base::trim(s.Location1) != name) continue;

@@ -59,7 +59,7 @@ RegisterWindow::RegisterWindow(const char* name, const char* caption, int gridWi
 }
 
 void RegisterWindow::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   if (Mouvements* main = openMouvements()) {
     startText_ = main->MaskEdBoxDate(0).text();
@@ -166,7 +166,7 @@ void Mvts_Bat_Histo::build() {
     Grid1.setTextMatrix(row, 2, base::trim(b.Title));
     Grid1.setTextMatrix(row, 3, base::trim(b.PostCode));
     Grid1.setTextMatrix(row, 4, base::trim(b.Name));
-    ui::gridRowShading(Grid1, row);
+    ui::GridRowShading(Grid1, row);
     const std::string name = base::trim(b.Title);
     for (const auto& s : stays) {
       if (base::trim(s.Location2) != name) continue;

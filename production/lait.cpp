@@ -120,9 +120,9 @@ Lait::Lait()
 }
 
 void Lait::buildMenus() {
-  ui::moduleMenu(*this, MenuGen);
+  ui::ModuleMenu(*this, MenuGen);
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
-  ui::calculatorMenu(MenuCalcul);
+  ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
   MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
@@ -160,12 +160,12 @@ void Lait::Form_Activate() { RefreshMilkRegister(); }
 
 void Lait::Form_Unload(int& cancel) {
   (void)cancel;
-  ui::closeAllIfOpen({"Lait_Aptitudes", "Lait_ListeTroupeau", "Lait_Saisie", "Lait_Lactations"});
+  ui::CloseAllIfOpen({"Lait_Aptitudes", "Lait_ListeTroupeau", "Lait_Saisie", "Lait_Lactations"});
 }
 
-std::string Lait::JourSemaine() const { return ui::jourSemaine(WeekdayNumber); }
+std::string Lait::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
 
-void Lait::Timer1_Timer() { ui::captionClock(*this, ClockTitle, JourComplet); }
+void Lait::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
 
 void Lait::Check1_Click() { session::g_ShowExited = static_cast<std::int16_t>(Check1.value() == 1 ? 1 : 0); }
 
@@ -247,7 +247,7 @@ void Lait::Command0_Click(int index) {
 
 void Lait::Option1_Click(int index) {
   (void)index;
-  ui::closeIfOpen("Lait_ListeTroupeau");
+  ui::CloseIfOpen("Lait_ListeTroupeau");
   const int row = Grid2.rowSel();
   Grid2.setRow(row);
   Grid2.setCol(0);
@@ -268,7 +268,7 @@ void Lait::MenuFlotEffacer_Click() {
   Grid1.setCol(0);
   const auto recNo = static_cast<std::int32_t>(base::val(Grid1.textMatrix(row, 0)));
   if (row < 1 || recNo <= 0) return;
-  (void)ui::saved(deleteControl(recNo).written);
+  (void)ui::Saved(deleteControl(recNo).written);
   RefreshMilkRegister();
 }
 
@@ -289,7 +289,7 @@ void Lait::sortRegister(bool descending) {
     r.RecNo = static_cast<std::int16_t>(n);
     fillRegisterRow(Grid1, row, r);
   };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
 }
 
 void Lait::MenuFlotTriPlus_Click() { sortRegister(false); }
@@ -316,14 +316,14 @@ void Lait::CommandChercher_Click(int index) {
     case 1: asked.criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
     case 2: asked.criterion = base::trim(TextNb(2).text()); break;
     case 3: asked.criterion = base::trim(Text(3).text()); break;
-    case 10: asked.criterion = ui::lotGridCriterion(Grid10); break;
+    case 10: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
   asked.startKey = base::periodKey(MaskEdBoxDate(0).text());
   asked.endKey = base::periodKey(MaskEdBoxDate(1).text());
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
-  const auto found = ui::narrow(ui::listedNumbers(List0Bis), ui::Examine::LastToFirst,
+  const auto found = ui::Narrow(ui::ListedNumbers(List0Bis), ui::Examine::LastToFirst,
                                 [&](int n) -> std::optional<std::string> {
                                   if (n < 1 || n > file.slotCount()) return std::nullopt;
                                   if (!searched)
@@ -331,7 +331,7 @@ void Lait::CommandChercher_Click(int index) {
                                   return meets.found(ui::searchedValue(columns, col, file.read(n)));
                                 });
   if (!found.empty()) resetRegisterGrid(Grid1);
-  ui::showFound(found, {.grid = Grid1,
+  ui::ShowFound(found, {.grid = Grid1,
                         .fillRow =
                             [&](int row, int n) {
                               store::MilkControlRecord r = file.read(n);
@@ -345,25 +345,25 @@ void Lait::CommandChercher_Click(int index) {
                         .hidePanels = &FrameRecherche});
 }
 
-void Lait::CommandFermer_Click(int) { ui::hideSearchPanels(FrameRecherche); }
+void Lait::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 // ---- date boxes and calendar ------------------------------------------------------------------------
 
 void Lait::MaskEdBoxDate_LostFocus(int index) { periodBoxLeft(MaskEdBoxDate, index, PeriodTitle); }
 
-void Lait::CommandDate8_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Lait::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Lait::MonthView_DateClick(const base::Date& day) {
-  ui::calendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Lait::MonthViewCommand_Click() { ui::calendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
+void Lait::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
-void Lait::CommandCalend_Click() { ui::calendarFrameClose(Calendar); }
+void Lait::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 // ---- other windows ----------------------------------------------------------------------------------
 
-void Lait::MenuAide_Click() { ui::helpMenu(); }
+void Lait::MenuAide_Click() { ui::HelpMenu(); }
 
 FORMS_REGISTER(Lait);
 

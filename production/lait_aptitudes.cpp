@@ -72,7 +72,7 @@ Lait_Aptitudes::Lait_Aptitudes()
   button.setContainer(&AptitudesFrame1);
   button.setCaption("...");
   button.move(2700, 330, 315, 315);
-  button.onClick = [this] { ui::calendarFrameOpen(Calendar, 0); };
+  button.onClick = [this] { ui::CalendarFrameOpen(Calendar, 0); };
   label(AptitudesLabel2, " Aptitude", 780);
   Text1.setContainer(&AptitudesFrame1);
   Text1.move(1440, 750, 3615, 315);
@@ -84,14 +84,14 @@ Lait_Aptitudes::Lait_Aptitudes()
   level.setContainer(&AptitudesFrame1);
   level.move(1440, 1170, 735, 315);
   level.setAlignment(forms::Align::Right);
-  level.onGotFocus = [&level] { ui::focusColoursIn(level); };
-  level.onLostFocus = [&level] { ui::focusColoursOut(level); };
-  level.onKeyPress = [&level](int& k) { ui::digitBox(level, k); };
-  level.onKeyDown = [&level](int& k, int s) { ui::enterToTab(level, k, s); };
+  level.onGotFocus = [&level] { ui::FocusColoursIn(level); };
+  level.onLostFocus = [&level] { ui::FocusColoursOut(level); };
+  level.onKeyPress = [&level](int& k) { ui::DigitBox(level, k); };
+  level.onKeyDown = [&level](int& k, int s) { ui::EnterToTab(level, k, s); };
   label(AptitudesLabel4, " Observation", 1620);
   RichTextBox1.setContainer(&AptitudesFrame1);
   RichTextBox1.move(120, 1920, 4935, 975);
-  ui::limitToField(RichTextBox1, &store::PerformanceRecord::Observation);
+  ui::LimitToField(RichTextBox1, &store::PerformanceRecord::Observation);
   AptitudesCommand1.setContainer(&AptitudesFrame1);
   AptitudesCommand1.setCaption("Valider");
   AptitudesCommand1.setBackColor(forms::RGB(192, 255, 192));
@@ -103,7 +103,7 @@ Lait_Aptitudes::Lait_Aptitudes()
 }
 
 void Lait_Aptitudes::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   if (const auto ref = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*ref);
   MaskEdBoxDate(0).setText(session::g_RefDate);
 }
@@ -154,7 +154,7 @@ void Lait_Aptitudes::AptitudesCommand1_Click() {
   }
   if (set.empty()) return;
   const store::AppendResult done = store::appendPerformances(set);
-  (void)ui::saved(done.written, {}, "Aptitudes Lait");
+  (void)ui::Saved(done.written, {}, "Aptitudes Lait");
 }
 
 FORMS_REGISTER(Lait_Aptitudes);

@@ -26,7 +26,7 @@ std::string recordNo(const M& r) { return std::to_string(r.RecNo); }
 // The work number is searched with its four digits.
 std::string fourDigitWorkNo(const M& r) { return base::format(r.WorkNo, "0000"); }
 // The age each control recorded, ordered by its length in days.
-ui::SortKey ageKey(const M& r) { return ui::ageSortKey(ui::ageTextDays(r.Age)); }
+ui::SortKey ageKey(const M& r) { return ui::AgeSortKey(ui::AgeTextDays(r.Age)); }
 
 constexpr ui::ColumnSearch<M> Lots{10}, Dated{8, ui::Meets::DatedPeriod};
 
@@ -97,11 +97,11 @@ std::string workNo(const HerdRow& r) { return base::format(r.animal.WorkNo, "000
 std::string name(const HerdRow& r) { return base::trim(r.animal.Name); }
 std::string age(const HerdRow& r) {
   const auto days = base::ageDays(base::trim(r.animal.BirthDate), r.refDate);
-  return days ? ui::ageText(*days) : std::string();
+  return days ? ui::AgeText(*days) : std::string();
 }
 // Ages order by their days from the birth date, not by the number their text begins with.
 ui::SortKey ageOrder(const HerdRow& r) {
-  return ui::ageSortKey(base::ageDays(base::trim(r.animal.BirthDate), r.refDate));
+  return ui::AgeSortKey(base::ageDays(base::trim(r.animal.BirthDate), r.refDate));
 }
 std::string lot(const HerdRow& r) { return base::trim(r.animal.Lot); }
 std::string calving(const HerdRow& r) { return r.state.LactationDate; }
@@ -194,20 +194,20 @@ double lactationDays() { return store::readValues("Propos/Animaux/PropLait.fic",
 // ---- search panels ------------------------------------------------------------------------------
 
 void buildSearchPanels(forms::Form& form, const SearchPanelControls& c, const SearchPanelHandlers& h) {
-  ui::addSearchPanels(c.frames, {{1, 1320, 960, 3855, 975},
+  ui::AddSearchPanels(c.frames, {{1, 1320, 960, 3855, 975},
                                  {2, 2160, 1200, 3855, 975},
                                  {3, 3000, 1440, 4815, 975},
                                  {8, 5760, 3960, 4575, 1455},
                                  {10, 960, 2280, 11295, 3975}});
-  ui::addModuleSearchBoxes(c.frames, c.text, c.textNb, nullptr);
-  ui::addPeriodBoxes(
+  ui::AddModuleSearchBoxes(c.frames, c.text, c.textNb, nullptr);
+  ui::AddPeriodBoxes(
       c.frames(8), [&form](int i) -> forms::Label& { return form.add<forms::Label>("LabelRecherche", i); },
       c.dates, c.calendarButtons, h.calendar);
-  ui::wirePeriodBoxes(c.dates, h.dateLeft);
-  ui::placeLotGrid(c.frames(10), c.lots);
-  ui::addSearchButtons(c.frames, c.search, c.close, {1, 2, 3, 8, 10}, true, h.search, h.close);
-  ui::wireSearchTextBoxes(c.text);
-  ui::wireSearchNumberBoxes(c.textNb);
+  ui::WirePeriodBoxes(c.dates, h.dateLeft);
+  ui::PlaceLotGrid(c.frames(10), c.lots);
+  ui::AddSearchButtons(c.frames, c.search, c.close, {1, 2, 3, 8, 10}, true, h.search, h.close);
+  ui::WireSearchTextBoxes(c.text);
+  ui::WireSearchNumberBoxes(c.textNb);
 }
 
 namespace {
@@ -224,7 +224,7 @@ ui::SearchPanelSet panelSet(const SearchPanelControls& c) {
 }  // namespace
 
 void openSearchPanel(const SearchPanelControls& c, int panel, const std::string& caption) {
-  ui::openSearchPanel(panelSet(c), panel, caption);
+  ui::OpenSearchPanel(panelSet(c), panel, caption);
 }
 
 bool openColumnSearch(const SearchPanelControls& c, forms::FlexGrid& grid, int column) {
@@ -240,19 +240,19 @@ bool openColumnSearch(const SearchPanelControls& c, forms::FlexGrid& grid, int c
 }
 
 bool searchPanelCheck(const SearchPanelControls& c, int panel) {
-  return ui::searchPanelCheck(panelSet(c), panel);
+  return ui::SearchPanelCheck(panelSet(c), panel);
 }
 
 void periodBoxLeft(forms::ControlArray<forms::MaskEdBox>& dates, int index, const char* title) {
   auto& box = dates(index);
   if (box.text() == store::UnsetDate) {
-    ui::focusColoursOut(box);
+    ui::FocusColoursOut(box);
     return;
   }
-  ui::dateBoxValidate(box);
+  ui::DateBoxValidate(box);
   if (base::periodKey(dates(0).text()) > base::periodKey(dates(1).text())) {
     forms::MsgBox("Dates non concordantes", forms::mb::Critical, title);
-    ui::dateBoxReset(box);
+    ui::DateBoxReset(box);
   }
 }
 

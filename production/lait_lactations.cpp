@@ -85,7 +85,7 @@ Lait_Lactations::Lait_Lactations()
 }
 
 void Lait_Lactations::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   Grid2.clear();
   Grid2.setCols(15);

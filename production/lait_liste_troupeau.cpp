@@ -252,7 +252,7 @@ SearchPanelControls Lait_ListeTroupeau::searchControls() {
 }
 
 void Lait_ListeTroupeau::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   session::g_RefDate = base::formatDate(forms::rt().today());
   if (const auto ref = base::parseDate(session::g_RefDate)) {
@@ -264,7 +264,7 @@ void Lait_ListeTroupeau::Form_Load() {
 
 void Lait_ListeTroupeau::Form_Unload(int& cancel) {
   (void)cancel;
-  ui::hideSearchPanels(FrameRecherche);
+  ui::HideSearchPanels(FrameRecherche);
 }
 
 void Lait_ListeTroupeau::Form_Activate() { LoadLactatingHerd(); }
@@ -334,7 +334,7 @@ void Lait_ListeTroupeau::Grid1_MouseDown(int button, int shift, double x, double
   if (!register_) return;
   auto* target = dynamic_cast<forms::FlexGrid*>(register_->findControl("Grid2"));
   if (!target) return;
-  ui::copyHerdRows(Grid1, *target, static_cast<int>(herdColumns().size()));
+  ui::CopyHerdRows(Grid1, *target, static_cast<int>(herdColumns().size()));
   // The days in milk of the selection turn red near the drying off, whatever the row.
   const double limit = lactationDays();
   for (int r = 1; r < target->rows(); ++r) {
@@ -370,7 +370,7 @@ void Lait_ListeTroupeau::sortList(bool descending) {
   };
   rq.writeTitles = [&] { resetHerdGrid(Grid1); };
   rq.fillRow = [&](int row, int n) { f->with(n, [&](const HerdRow& cow) { fillHerdRow(Grid1, row, cow); }); };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
 }
 
 void Lait_ListeTroupeau::MenuFlotTriPlus_Click() { sortList(false); }
@@ -397,21 +397,21 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
     case 1: asked.criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
     case 2: asked.criterion = TextNb(2).text(); break;
     case 3: asked.criterion = Text(3).text(); break;
-    case 10: asked.criterion = ui::lotGridCriterion(Grid10); break;
+    case 10: asked.criterion = ui::LotGridCriterion(Grid10); break;
     default: break;
   }
   asked.startKey = base::periodKey(MaskEdBoxDate(0).text());
   asked.endKey = base::periodKey(MaskEdBoxDate(1).text());
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
-  const std::vector<int> listed = ui::listedNumbers(List0Bis);
+  const std::vector<int> listed = ui::ListedNumbers(List0Bis);
   const HerdFiles f = HerdFiles::read(listed);
-  const auto found = ui::narrow(listed, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
+  const auto found = ui::Narrow(listed, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
     if (!f.has(n)) return std::nullopt;
     if (!searched) return std::string();  // a column without a search keeps every cow
     return f.with(n, [&](const HerdRow& cow) { return meets.found(ui::searchedValue(columns, col, cow)); });
   });
   if (!found.empty()) resetHerdGrid(Grid1);
-  ui::showFound(
+  ui::ShowFound(
       found, {.grid = Grid1,
               .fillRow = [&](int row,
                              int n) { f.with(n, [&](const HerdRow& cow) { fillHerdRow(Grid1, row, cow); }); },
@@ -422,13 +422,13 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
               .hidePanels = &FrameRecherche});
 }
 
-void Lait_ListeTroupeau::CommandFermer_Click(int) { ui::hideSearchPanels(FrameRecherche); }
+void Lait_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 void Lait_ListeTroupeau::MaskEdBoxDate_LostFocus(int index) {
   periodBoxLeft(MaskEdBoxDate, index, "Production de Lait - Dates Début et Fin");
 }
 
-void Lait_ListeTroupeau::CommandDate8_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Lait_ListeTroupeau::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 FORMS_REGISTER(Lait_ListeTroupeau);
 

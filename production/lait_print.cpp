@@ -19,17 +19,17 @@ constexpr int PrintWidth = 14685;  // the total the printed columns' shares are 
 void Lait::MenuImpression_Click() {
   ui::PrintTable t = ui::printedColumns(Grid1, registerColumns());
   t.tableWidth = PrintWidth;
-  t.farmLine = ui::farmLine();
+  t.farmLine = ui::FarmLine();
   t.title = "Registre Laitier     - " + session::g_RefDate;
-  (void)ui::gridPrintout(CommonDialog1, t);  // a cancel or a printer failure prints nothing, silently
+  (void)ui::GridPrintout(CommonDialog1, t);  // a cancel or a printer failure prints nothing, silently
 }
 
 void Lait_ListeTroupeau::MenuImpression_Click() {
   ui::PrintTable t = ui::printedColumns(Grid1, herdColumns());
   t.tableWidth = PrintWidth;
-  t.farmLine = ui::farmLine();
+  t.farmLine = ui::FarmLine();
   t.title = "Animaux en lactation     - " + session::g_RefDate;
-  (void)ui::gridPrintout(CommonDialog1, t);  // a cancel or a printer failure prints nothing, silently
+  (void)ui::GridPrintout(CommonDialog1, t);  // a cancel or a printer failure prints nothing, silently
 }
 
 }  // namespace milk

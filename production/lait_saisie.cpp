@@ -57,7 +57,7 @@ CowState cowState(const std::string& shownNo, const std::string& controlDate) {
   const store::EtatRecord e = store::RecordFile<store::EtatRecord>(store::EtatFile).read(n);
   const store::AnimalRecord a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n);
   if (base::val(a.BirthDate) > 0 && base::val(controlDate) > 0)
-    if (const auto days = base::ageDays(a.BirthDate, controlDate)) s.age = ui::ageText(*days);
+    if (const auto days = base::ageDays(a.BirthDate, controlDate)) s.age = ui::AgeText(*days);
   if (isMastitis(e.HealthSubject)) s.mastitisDate = e.HealthDate;
   return s;
 }
@@ -102,10 +102,10 @@ Lait_Saisie::Lait_Saisie()
     auto& box = MaskEdBoxDate.add(i);
     field(Frame1, dateCaptions[i], box, 120 + 1800 * i, 240, 1215, 1215);
     ui::setupDateBox(box);
-    box.onGotFocus = [&box] { ui::dateBoxFocusIn(box); };
+    box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
     box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
-    box.onKeyDown = [&box](int& k, int s) { ui::dateBoxEnterToTab(box, k, s); };
-    box.onKeyPress = [&box](int& k) { ui::dateBoxBackspaceReset(box, k); };
+    box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
+    box.onKeyPress = [&box](int& k) { ui::DateBoxBackspaceReset(box, k); };
     auto& button = CommandDate.add(i);
     button.setContainer(&Frame1);
     button.setCaption("...");
@@ -115,7 +115,7 @@ Lait_Saisie::Lait_Saisie()
   field(Frame1, " N° contrôle", TextNb.add(25), 3720, 240, 1095, 1095);
   field(Frame1, " Référence", Text1.add(1), 4920, 240, 1335, 1335);
   Text1(1).setAlignment(forms::Align::Right);
-  ui::limitToField(Text1(1), &store::MilkControlRecord::Reference);
+  ui::LimitToField(Text1(1), &store::MilkControlRecord::Reference);
   field(Frame1, " Contrôleur", Combo1, 6360, 240, 3615, 3615);
   auto& plus = NaissanceCommand1.add(2);
   plus.setContainer(&Frame1);
@@ -129,7 +129,7 @@ Lait_Saisie::Lait_Saisie()
   // Line 3: the observation.
   field(Frame1, " Observation", RichTextBox, 120, 1800, 1335, 10815);
   RichTextBox.move(120, 2070, 10815, 675);
-  ui::limitToField(RichTextBox, &store::MilkControlRecord::Observation);
+  ui::LimitToField(RichTextBox, &store::MilkControlRecord::Observation);
 
   // The herd counts, then the two buttons.
   Frame2.move(120, 3420, 7575, 1035);
@@ -181,9 +181,9 @@ Lait_Saisie::Lait_Saisie()
     t.setAlignment(forms::Align::Right);
     t.onChange = [this, i] { TextNb_Change(i); };
     t.onGotFocus = [this, i] { TextNb_GotFocus(i); };
-    t.onLostFocus = [&t] { ui::focusColoursOut(t); };
-    t.onKeyPress = [&t](int& k) { ui::digitBox(t, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::enterToTab(t, k, s); };
+    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
+    t.onKeyPress = [&t](int& k) { ui::DigitBox(t, k); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
   }
   // Enter follows the entry order.
   int tab = 0;
@@ -202,7 +202,7 @@ Lait_Saisie::Lait_Saisie()
 }
 
 void Lait_Saisie::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   move(1000, 3000, -1, -1);
   setCaption(caption() + session::g_CaptionSuffix);
   if (const auto ref = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*ref);
@@ -287,26 +287,26 @@ bool Lait_Saisie::datesMissing() const {
 
 void Lait_Saisie::TextNb_GotFocus(int index) {
   if (datesMissing()) forms::MsgBox(DatesMissingText, forms::mb::Critical, DatesMissingTitle);
-  ui::focusColoursIn(TextNb(index));
+  ui::FocusColoursIn(TextNb(index));
 }
 
 void Lait_Saisie::MaskEdBoxDate_LostFocus(int index) {
   periodBoxLeft(MaskEdBoxDate, index, "Production laitière - Dates Début et Fin");
 }
 
-void Lait_Saisie::CommandDate_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Lait_Saisie::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Lait_Saisie::MonthView_DateClick(const base::Date& day) {
   if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::calendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
 }
 
 void Lait_Saisie::MonthViewCommand_Click() {
   if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::calendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
+    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
 }
 
-void Lait_Saisie::CommandCalend_Click() { ui::calendarFrameClose(Calendar); }
+void Lait_Saisie::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 // ---- "Enregistrer" ------------------------------------------------------------------------------
 
@@ -386,7 +386,7 @@ void Lait_Saisie::Command1_Click() {
           std::find_if(std::begin(boxes), std::end(boxes), [&](const auto& f) { return f.field == cut; });
       forms::MsgBox(std::string(b->name) + " : nombre incorrect", forms::mb::Critical,
                     "Production laitière - Enregistrement");
-      ui::focusIfEnabled(b->box >= 0 ? TextNb(b->box) : Text1(1));
+      ui::FocusIfEnabled(b->box >= 0 ? TextNb(b->box) : Text1(1));
       return;
     }
   }
@@ -405,7 +405,7 @@ void Lait_Saisie::Command1_Click() {
     const Recorded done = recordControl(m);
     if (!done.ok()) {
       if (Mode == 0) ResumeRow = r;
-      (void)ui::saved(done.written,
+      (void)ui::Saved(done.written,
                       r > 1 && Mode == 0 ? "Les contrôles des animaux précédents sont enregistrés ; "
                                            "« Enregistrer » enregistre les suivants."
                                          : std::string(),

@@ -52,7 +52,7 @@ std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) 
     case 6: return number(w.GroupSize);
     case 7: return text(w.Lot);
     case 8: return number(base::val(w.BirthWeight));
-    case 9: return ui::ageSortKey(w.AgeDays);
+    case 9: return ui::AgeSortKey(w.AgeDays);
     case 10: return number(base::val(w.Weight));
     case 11: return number(base::val(w.WeightDeviation));
     case 12: return number(base::val(w.DailyGain));
@@ -139,10 +139,10 @@ Viande::Viande()
     auto& button = CommandDate.add(i);
     ui::buildPeriodBox(box, {i == 2 ? 5280 : 7200, 90, 1215, 315}, button,
                        {i == 2 ? 6495 : 8415, 90, 315, 315});
-    box.onGotFocus = [&box] { ui::dateBoxFocusIn(box); };
+    box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
     box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
-    box.onKeyDown = [&box](int& k, int s) { ui::dateBoxEnterToTab(box, k, s); };
-    box.onKeyPress = [&box](int& k) { ui::dateBoxBackspaceReset(box, k); };
+    box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
+    box.onKeyPress = [&box](int& k) { ui::DateBoxBackspaceReset(box, k); };
     button.onClick = [this, i] { CommandDate_Click(i); };
   }
   Command1.setCaption("Consulter");
@@ -184,10 +184,10 @@ Viande::Viande()
 }
 
 void Viande::buildMenus() {
-  ui::moduleMenu(*this, MenuGen);
+  ui::ModuleMenu(*this, MenuGen);
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
-  ui::calculatorMenu(MenuCalcul);
+  ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
   MenuFlotItems =
@@ -205,7 +205,7 @@ void Viande::Form_Load() {
     MaskEdBoxDate(3).setText(session::g_RefDate);
     MaskEdBoxDate(2).setText(base::formatDate(base::addDays(*ref, -364)));
   }
-  ui::herdFilterLoad(Option1, &Check1);
+  ui::HerdFilterLoad(Option1, &Check1);
   resetMeatGrid(Grid2);
   hideMeatColumns(Grid2, readMeatSettings());
   RefreshMeatRegister();
@@ -215,12 +215,12 @@ void Viande::Form_Activate() { RefreshMeatRegister(); }
 
 void Viande::Form_Unload(int& cancel) {
   (void)cancel;
-  ui::closeAllIfOpen({"Viande_Consultation", "Viande_ListeTroupeau", "Viande_Pesée", "Viande_Paramètres"});
+  ui::CloseAllIfOpen({"Viande_Consultation", "Viande_ListeTroupeau", "Viande_Pesée", "Viande_Paramètres"});
 }
 
-std::string Viande::JourSemaine() const { return ui::jourSemaine(WeekdayNumber); }
+std::string Viande::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
 
-void Viande::Timer1_Timer() { ui::captionClock(*this, ClockTitle, JourComplet); }
+void Viande::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
 
 // ---- the register -------------------------------------------------------------------------------
 
@@ -278,7 +278,7 @@ void Viande::RefreshMeatRegister() {
     fillRegisterRow(*grid, row, *scratch);
   });
   ui::shadeAlternateRows(Grid1, 1);
-  ui::hideSearchPanels(FrameRecherche);
+  ui::HideSearchPanels(FrameRecherche);
 }
 
 void Viande::Command1_Click() {
@@ -295,9 +295,9 @@ void Viande::Command1_Click() {
 
 void Viande::MenuFlotEnsemble_Click() { RefreshMeatRegister(); }
 
-void Viande::Option1_Click(int index) { ui::herdFilterOption(index); }
+void Viande::Option1_Click(int index) { ui::HerdFilterOption(index); }
 
-void Viande::Check1_Click() { ui::herdFilterExited(Check1); }
+void Viande::Check1_Click() { ui::HerdFilterExited(Check1); }
 
 void Viande::Command0_Click(int index) {
   resetMeatGrid(Grid2);
@@ -310,7 +310,7 @@ void Viande::CommandDétails_Click() {
   auto* herdList = dynamic_cast<forms::FlexGrid*>(list.findControl("Grid1"));
   std::vector<forms::FlexGrid*> grids{&Grid1, &Grid2};
   if (herdList) grids.push_back(herdList);
-  ui::toggleDetailsMarker(
+  ui::ToggleDetailsMarker(
       Label0,
       [&grids] {
         const MeatSettings values = readMeatSettings();
@@ -347,7 +347,7 @@ void Viande::MenuFlotFiche_Click() {
   resetMeatGrid(Grid2);
   hideMeatColumns(Grid2, readMeatSettings());
   for (int c = 0; c < MeatCols; ++c) Grid2.setTextMatrix(1, c, Grid1.textMatrix(row, c));
-  ui::closeIfOpen("Viande_ListeTroupeau");
+  ui::CloseIfOpen("Viande_ListeTroupeau");
   showWindow("Viande_Pesée");
 }
 
@@ -357,7 +357,7 @@ void Viande::Grid2_MouseDown(int button, int shift, double x, double y) {
   Grid2.setRow(1);
   Grid2.setCol(0);
   if (base::val(Grid2.textMatrix(1, 0)) == 0) return;
-  ui::closeIfOpen("Viande_ListeTroupeau");
+  ui::CloseIfOpen("Viande_ListeTroupeau");
   showWindow("Viande_Pesée");
 }
 
@@ -371,7 +371,7 @@ void Viande::sortRegister(bool descending) {
   rq.key = [&](int n) { return meatSortKey(col, records.at(n)); };
   rq.writeTitles = [&] { resetMeatGrid(Grid1); };
   rq.fillRow = [&](int row, int n) { fillRegisterRow(Grid1, row, records.at(n)); };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
 }
 
 void Viande::MenuFlotTriPlus_Click() { sortRegister(false); }
@@ -382,33 +382,33 @@ void Viande::MenuFlotTriMoins_Click() { sortRegister(true); }
 
 void Viande::MenuAffichage_Click() { showWindow("Viande_Paramètres"); }
 
-void Viande::MenuAide_Click() { ui::helpMenu(); }
+void Viande::MenuAide_Click() { ui::HelpMenu(); }
 
 // ---- date boxes and calendar ------------------------------------------------------------------------
 
 void Viande::MaskEdBoxDate_LostFocus(int index) {
   auto& box = MaskEdBoxDate(index);
   const bool wasEmpty = box.text() == ui::EmptyDate;
-  ui::dateBoxValidate(box);
+  ui::DateBoxValidate(box);
   // The search dates are judged against each other when one of them is left; the period boxes
   // have "Consulter" for that.
   if (index > 1 || wasEmpty) return;
   if (base::periodKey(MaskEdBoxDate(0).text()) <= base::periodKey(MaskEdBoxDate(1).text())) return;
   forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Production de Viande - Dates Début et Fin");
-  ui::dateBoxReset(box);
+  ui::DateBoxReset(box);
 }
 
-void Viande::CommandDate_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Viande::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
-void Viande::CommandDate8_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Viande::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Viande::MonthView_DateClick(const base::Date& day) {
-  ui::calendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Viande::MonthViewCommand_Click() { ui::calendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
+void Viande::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
-void Viande::CommandCalend_Click() { ui::calendarFrameClose(Calendar); }
+void Viande::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 // The register's cells of one weighing, columns 0 to 18.
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::WeighingRecord& w) {

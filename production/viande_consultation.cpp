@@ -41,7 +41,7 @@ Viande_Consultation::Viande_Consultation()
 }
 
 void Viande_Consultation::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   move(0, 0);
   auto& weighings = ViandePeséeMSFlexGrid1;
@@ -57,7 +57,7 @@ void Viande_Consultation::Form_Load() {
   for (int c = 0; c <= 3; ++c) aptitudes.setTextMatrix(0, c, aptitudeTitles[c]);
 }
 
-void Viande_Consultation::MenuFermer_Click() { ui::closeWindowMenu(*this); }
+void Viande_Consultation::MenuFermer_Click() { ui::CloseWindowMenu(*this); }
 
 void Viande_Consultation::MenuPesée_Click() { forms::rt().form("Viande_Pesée").Show(); }
 

@@ -84,7 +84,7 @@ void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, c
   grid.setTextMatrix(row, 7, base::trim(a.Lot));
   grid.setTextMatrix(row, 8, base::trim(a.BirthWeight));
   const auto days = base::ageDays(a.BirthDate, refDate);
-  grid.setTextMatrix(row, 9, days ? ui::ageText(*days) : "");
+  grid.setTextMatrix(row, 9, days ? ui::AgeText(*days) : "");
   const store::WeighingRecord* w = weighings.of(shown);
   const std::string cells[] = {
       w ? base::trim(w->WeighingDate) : "", w ? std::to_string(w->GroupSize) : "",
@@ -127,7 +127,7 @@ Viande_ListeTroupeau::Viande_ListeTroupeau()
 }
 
 void Viande_ListeTroupeau::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   session::g_RefDate = base::formatDate(forms::rt().today());
   LoadMeatHerd();
@@ -202,7 +202,7 @@ void Viande_ListeTroupeau::Grid1_MouseDown(int button, int shift, double x, doub
   forms::Form* meat = forms::rt().find("Viande");
   if (!meat) return;
   auto* target = dynamic_cast<forms::FlexGrid*>(meat->findControl("Grid2"));
-  if (target) ui::copyHerdRows(Grid1, *target, MeatCols);
+  if (target) ui::CopyHerdRows(Grid1, *target, MeatCols);
 }
 
 void Viande_ListeTroupeau::sortList(bool descending) {
@@ -237,7 +237,7 @@ void Viande_ListeTroupeau::sortList(bool descending) {
     hideMeatColumns(Grid1, readMeatSettings());
   };
   rq.fillRow = [&](int row, int n) { fillHerdRow(Grid1, row, animal(n), *weighings, session::g_RefDate); };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
 }
 
 void Viande_ListeTroupeau::MenuFlotTriPlus_Click() { sortList(false); }
@@ -256,7 +256,7 @@ constexpr ui::SearchColumn Columns[] = {{1, 1, ui::Meets::Text},
                                         {4, 5, ui::Meets::PickedOrBlank},
                                         {7, 10, ui::Meets::Text}};
 
-int panelOf(int column) { return ui::panelOfSearchColumn(Columns, column); }
+int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
 
 }  // namespace
 
@@ -271,36 +271,36 @@ ui::SearchPanelSet Viande_ListeTroupeau::searchPanels() {
 }
 
 void Viande_ListeTroupeau::buildSearchFrames() {
-  ui::addSearchPanels(FrameRecherche, {{1, 2520, 600, 3855, 975},
+  ui::AddSearchPanels(FrameRecherche, {{1, 2520, 600, 3855, 975},
                                        {2, 4320, 1440, 3855, 975},
                                        {3, 5760, 2280, 4815, 975},
                                        {5, 600, 120, 2895, 4215},
                                        {10, 2400, 360, 11295, 3975}});
-  ui::addModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
-  ui::placeLotGrid(FrameRecherche(10), Grid10);
-  ui::addSearchButtons(
+  ui::AddModuleSearchBoxes(FrameRecherche, Text, TextNb, &ListeRecherches);
+  ui::PlaceLotGrid(FrameRecherche(10), Grid10);
+  ui::AddSearchButtons(
       FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 10}, true,
       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
   for (int i : Text.indexes()) {
     auto& t = Text(i);
     t.onLostFocus = [this, i] { Text_LostFocus(i); };
     t.onKeyPress = [this, i](int& k) { Text_KeyPress(i, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::enterToTab(t, k, s); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
   }
-  ui::wireSearchNumberBoxes(TextNb);
+  ui::WireSearchNumberBoxes(TextNb);
 }
 
-void Viande_ListeTroupeau::CommandFermer_Click(int) { ui::hideSearchPanels(FrameRecherche); }
+void Viande_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 void Viande_ListeTroupeau::MenuFlotRecherche_Click() {
-  ui::openColumnSearch(searchPanels(), Grid1, ChosenColumn, panelOf(ChosenColumn));
+  ui::OpenColumnSearch(searchPanels(), Grid1, ChosenColumn, panelOf(ChosenColumn));
 }
 
 void Viande_ListeTroupeau::CommandChercher_Click(int index) {
-  if (!ui::searchPanelCheck(searchPanels(), index)) return;
+  if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ChosenColumn;
-  const ui::SearchColumn* searched = ui::findSearchColumn(Columns, col);
-  const ui::SearchAsked asked = ui::readSearch(searchPanels(), panelOf(col));
+  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   auto valueOf = [col](const store::AnimalRecord& a) {
     switch (col) {
@@ -322,14 +322,14 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   std::vector<int> everyAnimal(all.size());
   std::iota(everyAnimal.begin(), everyAnimal.end(), 0);
   const auto found =
-      ui::narrow(everyAnimal, ui::Examine::FirstToLast, [&](int k) -> std::optional<std::string> {
+      ui::Narrow(everyAnimal, ui::Examine::FirstToLast, [&](int k) -> std::optional<std::string> {
         const store::AnimalRecord& a = all[static_cast<std::size_t>(k)];
         if (base::val(a.NationalNo) == 0) return std::nullopt;
         if (!searched) return std::string();  // a column without a search keeps every animal
         return meets.found(valueOf(a));
       });
   const LastWeighings weighings;
-  ui::showFound(found, {.grid = Grid1,
+  ui::ShowFound(found, {.grid = Grid1,
                         .fillRow =
                             [&](int row, int k) {
                               fillHerdRow(Grid1, row, all[static_cast<std::size_t>(k)], weighings,
@@ -346,14 +346,14 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
 }
 
 void Viande_ListeTroupeau::Text_KeyPress(int index, int& keyAscii) {
-  ui::letterCodeBox(keyAscii, index == 1);
+  ui::LetterCodeBox(keyAscii, index == 1);
 }
 
 void Viande_ListeTroupeau::Text_LostFocus(int index) {
   if (index == 1)
-    ui::countryCodeCheck(Text(1));
+    ui::CountryCodeCheck(Text(1));
   else
-    ui::focusColoursOut(Text(index));
+    ui::FocusColoursOut(Text(index));
 }
 
 FORMS_REGISTER(Viande_ListeTroupeau);

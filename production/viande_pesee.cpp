@@ -118,10 +118,10 @@ Viande_Pesée::Viande_Pesée()
     auto& box = MaskEdBoxDate.add(index);
     place(box, f, left, top, 1215);
     ui::setupDateBox(box);
-    box.onGotFocus = [&box] { ui::dateBoxFocusIn(box); };
+    box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
     box.onLostFocus = [this, index] { MaskEdBoxDate_LostFocus(index); };
-    box.onKeyDown = [&box](int& k, int s) { ui::dateBoxEnterToTab(box, k, s); };
-    box.onKeyPress = [&box](int& k) { ui::dateBoxBackspaceReset(box, k); };
+    box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
+    box.onKeyPress = [&box](int& k) { ui::DateBoxBackspaceReset(box, k); };
     box.onChange = [this, index] { MaskEdBoxDate_Change(index); };
     if (!withButton) return;
     auto& button = CommandDate.add(index);
@@ -135,7 +135,7 @@ Viande_Pesée::Viande_Pesée()
     t.onGotFocus = [this, index] { TextNb_GotFocus(index); };
     t.onLostFocus = [this, index] { TextNb_LostFocus(index); };
     t.onKeyPress = [this, index](int& k) { TextNb_KeyPress(index, k); };
-    t.onKeyDown = [&t](int& k, int s) { ui::enterToTab(t, k, s); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
   };
 
   // The weighing.
@@ -177,7 +177,7 @@ Viande_Pesée::Viande_Pesée()
   auto& note = RichTextBox.add(0);
   note.setContainer(&Frame0);
   note.move(L, row(12), 2640, 900);
-  ui::limitToField(note, &store::WeighingRecord::Observation);
+  ui::LimitToField(note, &store::WeighingRecord::Observation);
 
   // The standard curve.
   caption(Frame1, " Ages pesées (jours)", 300, 2500);
@@ -233,7 +233,7 @@ Viande_Pesée::Viande_Pesée()
 }
 
 void Viande_Pesée::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   if (const auto ref = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*ref);
   AgeReferenceDate = session::g_RefDate;
@@ -249,8 +249,8 @@ void Viande_Pesée::LoadWeighingForm() {
   TextGris2(0).setText("");
   for (int i = 0; i <= 3; ++i) TextNb(i).setText("");
   RichTextBox(0).setText("");
-  ui::dateBoxReset(MaskEdBoxDate(1));
-  ui::dateBoxReset(MaskEdBoxDate(2));
+  ui::DateBoxReset(MaskEdBoxDate(1));
+  ui::DateBoxReset(MaskEdBoxDate(2));
   MaskEdBoxDate(0).setText(session::g_RefDate);
   AgeReferenceDate = session::g_RefDate;
 
@@ -430,7 +430,7 @@ void Viande_Pesée::dateForTargetWeight() {
   if (date)
     MaskEdBoxDate(2).setText(*date);
   else
-    ui::dateBoxReset(MaskEdBoxDate(2));
+    ui::DateBoxReset(MaskEdBoxDate(2));
 }
 
 void Viande_Pesée::MaskEdBoxDate_Change(int index) {
@@ -459,18 +459,18 @@ void Viande_Pesée::MaskEdBoxDate_Change(int index) {
   }
 }
 
-void Viande_Pesée::MaskEdBoxDate_LostFocus(int index) { ui::dateBoxValidate(MaskEdBoxDate(index)); }
+void Viande_Pesée::MaskEdBoxDate_LostFocus(int index) { ui::DateBoxValidate(MaskEdBoxDate(index)); }
 
-void Viande_Pesée::TextNb_GotFocus(int index) { ui::focusColoursIn(TextNb(index)); }
+void Viande_Pesée::TextNb_GotFocus(int index) { ui::FocusColoursIn(TextNb(index)); }
 
 void Viande_Pesée::TextNb_LostFocus(int index) {
-  ui::focusColoursOut(TextNb(index));
+  ui::FocusColoursOut(TextNb(index));
   if (index == 0) weighingFigures();
   if (index == 1) weightAtTargetDate(true);
   if (index == 2) dateForTargetWeight();
 }
 
-void Viande_Pesée::TextNb_KeyPress(int index, int& keyAscii) { ui::digitBox(TextNb(index), keyAscii); }
+void Viande_Pesée::TextNb_KeyPress(int index, int& keyAscii) { ui::DigitBox(TextNb(index), keyAscii); }
 
 // ---- saving and deleting ----------------------------------------------------------------------------
 
@@ -522,10 +522,10 @@ void Viande_Pesée::Command1_Click(int) {
     forms::MsgBox("Nombre incorrect", forms::mb::Critical, "Croissance - Pesées");
     return;
   }
-  if (!ui::saved(store::roomFor(store::WeighingCounter, slots, store::MaxRecNo16, rows), {},
+  if (!ui::Saved(store::roomFor(store::WeighingCounter, slots, store::MaxRecNo16, rows), {},
                  "Croissance - Pesées"))
     return;
-  if (!ui::saved(store::makeFolder("Production"))) return;
+  if (!ui::Saved(store::makeFolder("Production"))) return;
   store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
   std::int32_t n = first - 1;
   for (int r : animalsWeighed) {
@@ -535,9 +535,9 @@ void Viande_Pesée::Command1_Click(int) {
     w.Name = grid->textMatrix(r, 3);
     w.Category = grid->textMatrix(r, 4);
     w.Lot = grid->textMatrix(r, 7);
-    if (!ui::saved(file.write(n, w))) return;  // the counter still names the last whole save
+    if (!ui::Saved(file.write(n, w))) return;  // the counter still names the last whole save
   }
-  if (!ui::saved(store::writeCounter(store::WeighingCounter, n))) return;
+  if (!ui::Saved(store::writeCounter(store::WeighingCounter, n))) return;
   LoadWeighingForm();
 }
 
@@ -557,27 +557,27 @@ void Viande_Pesée::Grid1_KeyDown(int& keyCode, int shift) {
   static const store::Column<W> shown("ShownNationalNo");
   shown.patch(bytes, std::string(store::DeletedMarker));
   store::SlotFile file(store::WeighingFile, W::SlotLength);
-  if (!ui::saved(file.write(n, bytes))) return;
+  if (!ui::Saved(file.write(n, bytes))) return;
   LoadWeighingForm();
 }
 
 // ---- calendar and "+" -----------------------------------------------------------------------------------
 
-void Viande_Pesée::CommandDate_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Viande_Pesée::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
-void Viande_Pesée::CommandCalend_Click() { ui::calendarFrameClose(Calendar); }
+void Viande_Pesée::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 void Viande_Pesée::MonthView_DateClick(const base::Date& day) {
   if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::calendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), day);
 }
 
 void Viande_Pesée::MonthViewCommand_Click() {
   if (MaskEdBoxDate.exists(session::g_CalendarTarget))
-    ui::calendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
+    ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
 }
 
-void Viande_Pesée::CommandPlus_Click(int) { ui::keepOnTop(ui::openListWindow("PropAnimViande")); }
+void Viande_Pesée::CommandPlus_Click(int) { ui::KeepOnTop(ui::openListWindow("PropAnimViande")); }
 
 FORMS_REGISTER(Viande_Pesée);
 

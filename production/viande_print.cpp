@@ -61,9 +61,9 @@ ui::PrintTable meatPrintTable(const forms::FlexGrid& grid, const MeatSettings& s
 
 void Viande::MenuImpression_Click() {
   ui::PrintTable t = meatPrintTable(Grid1, readMeatSettings());
-  t.farmLine = ui::farmLine();
+  t.farmLine = ui::FarmLine();
   t.title = "Registre Production de viande     - " + session::g_RefDate;
-  ui::gridPrintout(CommonDialog1, t);
+  ui::GridPrintout(CommonDialog1, t);
 }
 
 }  // namespace production

@@ -126,16 +126,16 @@ AddressBookWindow::AddressBookWindow(const AddressBookKind& kind)
       t.setTabStop(false);
     }
     const int i = b.index;
-    t.onGotFocus = [&t] { ui::focusColoursIn(t); };
+    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
     t.onLostFocus = [this, i] { Text_LostFocus(i); };
-    t.onKeyDown = [&t](int& k, int s) { ui::enterToTab(t, k, s); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
     t.onKeyPress = [this, i](int& k) { Text_KeyPress(i, k); };
     ++n;
   }
   label(n, " Obs").move(L.obsLabelLeft, L.obsTop + 30, L.obsLeft - L.obsLabelLeft - 60, 255);
   RichText.setContainer(&Frame1);
   RichText.move(L.obsLeft, L.obsTop, L.obsWidth, L.obsHeight);
-  ui::limitToField(RichText, &store::AddressCardRecord::Obs);
+  ui::LimitToField(RichText, &store::AddressCardRecord::Obs);
   Command1.setContainer(&Frame1);
   Command1.setCaption("Enregistrer");
   Command1.move(L.saveLeft, L.saveTop, 1350, 375);
@@ -163,7 +163,7 @@ void AddressBookWindow::setUpGrid() {
 }
 
 void AddressBookWindow::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   setUpGrid();
   rebuild(Rebuild::Load);
@@ -251,7 +251,7 @@ void AddressBookWindow::Grid1_KeyDown(int& keyCode, int) {
     return;
   const store::WriteResult deleted = deleteCard();
   emptyBoxes();
-  if (!ui::saved(deleted)) return;
+  if (!ui::Saved(deleted)) return;
   if (!rebuild(Rebuild::Delete)) return;
   enModif_ = false;
   emptyBoxes();
@@ -268,7 +268,7 @@ void AddressBookWindow::Text_KeyPress(int index, int& keyAscii) {
   if (!passes) keyAscii = 0;
 }
 
-void AddressBookWindow::Text_LostFocus(int index) { ui::focusColoursOut(Text(index)); }
+void AddressBookWindow::Text_LostFocus(int index) { ui::FocusColoursOut(Text(index)); }
 
 store::AddressCardRecord AddressBookWindow::cardFromBoxes() const {
   store::AddressCardRecord card;
@@ -306,11 +306,11 @@ void AddressBookWindow::Command1_Click() {
   const bool newCard = !(enModif_ && curCardNo_ >= 1);
   if (!newCard) {
     card.RecNo = static_cast<std::int16_t>(curCardNo_);
-    if (!ui::saved(store::rewriteAddressCard(kind_.files, card))) return;
+    if (!ui::Saved(store::rewriteAddressCard(kind_.files, card))) return;
   } else {
     const store::WriteResult r = store::appendAddressCard(kind_.files, card);
     if (r.full()) Beep();
-    if (!ui::saved(r, {}, "Enregistrement")) return;
+    if (!ui::Saved(r, {}, "Enregistrement")) return;
     curCardNo_ = card.RecNo;
   }
   rebuild(Rebuild::Save);

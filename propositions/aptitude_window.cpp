@@ -47,8 +47,8 @@ AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile, c
   List1.onDblClick = [this] { List1_DblClick(); };
   ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
-  Text1.onGotFocus = [this] { ui::focusColoursIn(Text1); };
-  Text1.onLostFocus = [this] { ui::focusColoursOut(Text1); };
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { Text1_KeyDown(k, s); };
   Text1.onKeyPress = [this](int& k) { Text1_KeyPress(k); };
 }
@@ -59,11 +59,11 @@ TextBox& AptitudeWindow::addValueBox(int index, Control& frame, int left, int to
   b.move(left, top, 615, 315);
   b.maxLength = maxLength;
   b.setAlignment(Align::Right);
-  b.onGotFocus = [&b] { ui::focusColoursIn(b); };
+  b.onGotFocus = [&b] { ui::FocusColoursIn(b); };
   b.onKeyDown = [this, index](int& k, int s) { TextInteger_KeyDown(index, k, s); };
   b.onKeyPress = [this, index](int& k) { TextInteger_KeyPress(index, k); };
   b.onLostFocus = [this, index] {
-    ui::focusColoursOut(TextInteger(index));
+    ui::FocusColoursOut(TextInteger(index));
     TextInteger_LostFocus(index);
   };
   return b;
@@ -96,7 +96,7 @@ void AptitudeWindow::List1_DblClick() {
 void AptitudeWindow::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
 void AptitudeWindow::Text1_KeyDown(int& keyCode, int shift) {
-  ui::enterToTab(Text1, keyCode, shift);
+  ui::EnterToTab(Text1, keyCode, shift);
   if (ui::isEraseKey(keyCode)) EnEffacement = -1;
 }
 
@@ -115,7 +115,7 @@ void AptitudeWindow::Text1_KeyPress(int& keyAscii) {
 // ---- value boxes ----------------------------------------------------------------------------
 
 void AptitudeWindow::TextInteger_KeyDown(int index, int& keyCode, int shift) {
-  ui::enterToTab(TextInteger(index), keyCode, shift);
+  ui::EnterToTab(TextInteger(index), keyCode, shift);
   if (ui::isEraseKey(keyCode)) TextInteger(index).setText("");
 }
 
@@ -157,8 +157,8 @@ void AptitudeWindow::writeOnClose(const std::function<store::WriteResult()>& mor
   std::vector<store::Value> line;
   for (std::size_t i = 0; i < valueBoxes_.size(); ++i)
     line.push_back(store::Value::number(static_cast<double>(valueToStore(i))));
-  if (!ui::saved(store::writeValues(valueFile_, line))) return;
-  if (more) ui::saved(more());
+  if (!ui::Saved(store::writeValues(valueFile_, line))) return;
+  if (more) ui::Saved(more());
 }
 
 // ---- milk ------------------------------------------------------------------------------------
@@ -203,7 +203,7 @@ PropAnimLait::PropAnimLait()
 }
 
 void PropAnimLait::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   loadAptitudes();
   loadValues();
 }

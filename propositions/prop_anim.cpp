@@ -68,7 +68,7 @@ PropAnim::PropAnim() : Form(FormName) {
 
   // "MENU GENERAL": the navigation menu of the module windows. Its "Animaux" item names this
   // window, so it closes it, as "Fermer" does.
-  ui::moduleMenu(*this, addMenu("MenuGen", "MENU GENERAL"));
+  ui::ModuleMenu(*this, addMenu("MenuGen", "MENU GENERAL"));
 
   addMenu("MenuToutAffich", "[Tout afficher]").onClick = [this] { MenuToutAffich_Click(); };
   for (const ListItem& it : kListItems) {
@@ -76,7 +76,7 @@ PropAnim::PropAnim() : Form(FormName) {
     const std::string window = it.window;
     m.onClick = [this, window] { showOnly(window); };
   }
-  addMenu("MenuAide", "Aide").onClick = [] { ui::helpMenu(); };
+  addMenu("MenuAide", "Aide").onClick = [] { ui::HelpMenu(); };
 }
 
 void PropAnim::Form_Load() {
@@ -96,7 +96,7 @@ void PropAnim::Form_Activate() {
 void PropAnim::Form_Unload(int&) {
   // First, so that the list windows closing now do not bring one another back.
   ui::closePropositions();
-  for (const char* w : kCloseOrder) ui::closeIfOpen(w);
+  for (const char* w : kCloseOrder) ui::CloseIfOpen(w);
 }
 
 void PropAnim::showOnly(const std::string& window) {

@@ -51,15 +51,15 @@ PropAnimBoucles::PropAnimBoucles()
   List1.onDblClick = [this] { List1_DblClick(); };
   ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
-  Text1.onGotFocus = [this] { ui::focusColoursIn(Text1); };
-  Text1.onKeyDown = [this](int& k, int s) { ui::enterToTab(Text1, k, s); };
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
   Text1.onKeyPress = [this](int& k) { Text1_KeyPress(k); };
   Text1.onKeyUp = [this](int&, int) { Text1_KeyUp(); };
   Text1.onLostFocus = [this] { Text1_LostFocus(); };
 }
 
 void PropAnimBoucles::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   digits_ = ui::toInt16(ui::nationalNoDigits());
   atOpening_.clear();
   for (const auto& r : editor_.load()) atOpening_.push_back(r.Label);
@@ -112,7 +112,7 @@ void PropAnimBoucles::Text1_KeyUp() {
   if (static_cast<int>(base::charCount(Text1.text())) == digits_ && Text1.hasFocus()) Command1.SetFocus();
 }
 
-void PropAnimBoucles::Text1_LostFocus() { ui::nationalNumberCheck(Text1, digits_); }
+void PropAnimBoucles::Text1_LostFocus() { ui::NationalNumberCheck(Text1, digits_); }
 
 FORMS_REGISTER(PropAnimBoucles);
 

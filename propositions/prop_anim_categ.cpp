@@ -45,14 +45,14 @@ PropAnimCateg::PropAnimCateg()
   List1.onDblClick = [this] { List1_DblClick(); };
   ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
-  Text2.onGotFocus = [this] { ui::focusColoursIn(Text2); };
+  Text2.onGotFocus = [this] { ui::FocusColoursIn(Text2); };
   Text2.onKeyDown = [this](int& k, int s) { Text2_KeyDown(k, s); };
   Text2.onKeyPress = [this](int& k) { Text2_KeyPress(k); };
   Text2.onLostFocus = [this] { Text2_LostFocus(); };
 }
 
 void PropAnimCateg::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   editor_.load();
 }
 
@@ -92,7 +92,7 @@ void PropAnimCateg::List1_DblClick() {
 void PropAnimCateg::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
 void PropAnimCateg::Text2_KeyDown(int& keyCode, int shift) {
-  ui::enterToTab(Text2, keyCode, shift);
+  ui::EnterToTab(Text2, keyCode, shift);
   if (ui::isEraseKey(keyCode)) EnEffacement = -1;
 }
 
@@ -113,7 +113,7 @@ void PropAnimCateg::Text2_KeyPress(int& keyAscii) {
 }
 
 void PropAnimCateg::Text2_LostFocus() {
-  ui::focusColoursOut(Text2);
+  ui::FocusColoursOut(Text2);
   if (base::val(Text2.text()) > 1) {
     Beep();
     Text2.setText("");

@@ -82,7 +82,7 @@ PropAnimLots::PropAnimLots()
   Label4.setCaption(" Observation");
   Label4.move(3480, 2040, 1200, 255);
   RichTextBox.move(4740, 2010, 4020, 900);
-  ui::limitToField(RichTextBox, &store::LotRecord::Note);
+  ui::LimitToField(RichTextBox, &store::LotRecord::Note);
   Command1.setCaption("Enregistrer");
   Command1.move(7410, 3000, 1350, 420);
 
@@ -97,9 +97,9 @@ PropAnimLots::PropAnimLots()
 
   List0.onClick = [this] { List0_Click(); };
   Command1.onClick = [this] { Command1_Click(); };
-  Text1.onGotFocus = [this] { ui::focusColoursIn(Text1); };
-  Text1.onLostFocus = [this] { ui::focusColoursOut(Text1); };
-  Text1.onKeyDown = [this](int& k, int s) { ui::enterToTab(Text1, k, s); };
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
+  Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
   ui::wireDateBox(date);
   cal.onClick = [this] { CommandDate_Click(0); };
   ui::wireCalendarFrame(calendar, MaskEdBoxDate);
@@ -136,11 +136,11 @@ void PropAnimLots::fillLotList(std::int32_t lastLotNo) {
 }
 
 void PropAnimLots::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   if (ui::isAcceptedDate(session::g_RefDate))
     MaskEdBoxDate(0).setText(session::g_RefDate);
   else
-    ui::dateBoxReset(MaskEdBoxDate(0));
+    ui::DateBoxReset(MaskEdBoxDate(0));
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   fillLocations(0);
   fillLocations(1);
@@ -173,7 +173,7 @@ void PropAnimLots::List0_Click() {
   if (ui::isAcceptedDate(r.Since)) {
     MaskEdBoxDate(0).setText(r.Since);
   } else {
-    ui::dateBoxReset(MaskEdBoxDate(0));  // a stored text the date mask cannot take
+    ui::DateBoxReset(MaskEdBoxDate(0));  // a stored text the date mask cannot take
   }
   RichTextBox.setText(base::trim(r.Note));
 }
@@ -200,7 +200,7 @@ void PropAnimLots::Command1_Click() {
     if (const store::WriteResult room = store::roomFor(store::LotStayCountFile, stays, store::MaxLotNo);
         !room) {
       Beep();
-      (void)ui::saved(room, {}, "Enregistrement");
+      (void)ui::Saved(room, {}, "Enregistrement");
       return;
     }
   } else {
@@ -229,8 +229,8 @@ void PropAnimLots::Command1_Click() {
   const char* const notAll = "Les modifications du lot ne sont pas toutes enregistrées.";
   const char* const notSaved = "Le lot n'est pas enregistré.";
   if (editing_) {
-    if (!ui::saved(lots.write(lotNo, store::encode(lot)), notAll)) return;
-    if (stayNo >= 1 && !ui::saved(stays.write(stayNo, store::encode(stay)), notAll)) return;
+    if (!ui::Saved(lots.write(lotNo, store::encode(lot)), notAll)) return;
+    if (stayNo >= 1 && !ui::Saved(stays.write(stayNo, store::encode(stay)), notAll)) return;
   } else {
     // As a power cut sees it: the first stay is appended and counted before the lot names it,
     // and the last lot number follows the lot. A new lot that cannot be saved whole takes back
@@ -247,7 +247,7 @@ void PropAnimLots::Command1_Click() {
         (void)store::takeBackAppended(store::LotStayCountFile, staysCounted, stays, staysBefore);
       else
         (void)stays.cut(staysBefore);
-      return !ui::saved(r, notSaved);
+      return !ui::Saved(r, notSaved);
     };
     if (const auto r = stays.write(stayNo, store::encode(stay)); !r && failed(r)) return;
     if (const auto r = store::writeCounter(store::LotStayCountFile, stayNo); !r && failed(r)) return;
@@ -274,7 +274,7 @@ void PropAnimLots::Combo1_KeyPress(int, int& keyAscii) {
   if (keyAscii != key::Return) keyAscii = 0;
 }
 
-void PropAnimLots::CommandDate_Click(int index) { ui::calendarFrameOpen(calendar, index); }
+void PropAnimLots::CommandDate_Click(int index) { ui::CalendarFrameOpen(calendar, index); }
 
 FORMS_REGISTER(PropAnimLots);
 

@@ -112,19 +112,19 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
     t.move(left, top, width, 315);
     return t;
   };
-  ui::limitToField(box(0, 6660, 270, 4200), &store::ReproducerRecord::Name);
-  ui::limitToField(box(1, 6660, 660, 450), &store::ReproducerRecord::Country);
+  ui::LimitToField(box(0, 6660, 270, 4200), &store::ReproducerRecord::Name);
+  ui::LimitToField(box(1, 6660, 660, 450), &store::ReproducerRecord::Country);
   box(2, 7170, 660, 1800).maxLength = 10;  // the digits of a national number, fewer than its field
   Text1(1).setText("FR");
   Combo1.setContainer(&Frame1);
   Combo1.move(6660, 1050, 4200, 315);
-  ui::limitToField(Combo1, &store::ReproducerRecord::Breed);
+  ui::LimitToField(Combo1, &store::ReproducerRecord::Breed);
   Command2.setContainer(&Frame1);
   Command2.setCaption("+");
   Command2.move(10920, 1050, 315, 315);
   Combo2.setContainer(&Frame1);
   Combo2.move(6660, 1440, 4200, 315);
-  ui::limitToField(Combo2, &store::ReproducerRecord::Origin);
+  ui::LimitToField(Combo2, &store::ReproducerRecord::Origin);
   Command3.setContainer(&Frame1);
   Command3.setCaption("+");
   Command3.move(10920, 1440, 315, 315);
@@ -141,7 +141,7 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
   obs.setForeColor(White);
   obs.move(60, 9240, 660, 255);
   RichTextBox.move(780, 9240, 10560, 735);
-  ui::limitToField(RichTextBox, &store::ReproducerRecord::Obs);
+  ui::LimitToField(RichTextBox, &store::ReproducerRecord::Obs);
   Command1.setCaption("Enregistrer");
   Command1.move(11460, 9240, 1920, 495);
 
@@ -252,7 +252,7 @@ void ReproducerCatalogue::loadLists(bool keepEntry) {
 }
 
 void ReproducerCatalogue::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   slots.prepareCombos();
   loadLists(false);
 }
@@ -346,12 +346,12 @@ void ReproducerCatalogue::Command1_Click() {
   const char* file = store::catalogueFile(own_);
   if (editing_ && shownRecNo_ >= 1) {
     r.RecNo = static_cast<std::int16_t>(shownRecNo_);
-    if (!ui::saved(store::RecordFile<store::ReproducerRecord>(file).write(shownRecNo_, r))) return;
+    if (!ui::Saved(store::RecordFile<store::ReproducerRecord>(file).write(shownRecNo_, r))) return;
   } else {
     // The number follows the counter as it stands now: an entry another window or the
     // reproduction entry added meanwhile is never overwritten.
     const store::AppendResult added = store::appendCounted(file, store::catalogueCounterFile(own_), r);
-    if (!ui::saved(added.written, {}, "Enregistrement")) return;
+    if (!ui::Saved(added.written, {}, "Enregistrement")) return;
   }
   loadLists(false);
 }
@@ -368,7 +368,7 @@ void ReproducerCatalogue::List0_KeyDown(int& keyCode, int shift) {
   const std::int32_t n = List0.itemData(sel);
   if (n < 1 || n > store::MaxRecNo16) return;
   store::SlotFile catalogue(store::catalogueFile(own_), store::ReproducerRecord::SlotLength);
-  if (!ui::saved(catalogue.write(n, store::deletedEntryBytes(static_cast<std::int16_t>(n), Text1(1).text(),
+  if (!ui::Saved(catalogue.write(n, store::deletedEntryBytes(static_cast<std::int16_t>(n), Text1(1).text(),
                                                              Text1(2).text(), Combo1.text(), Combo2.text()))))
     return;
   List0.removeItem(sel);
@@ -382,7 +382,7 @@ void ReproducerCatalogue::List0_KeyDown(int& keyCode, int shift) {
 // ---- identity boxes -------------------------------------------------------------------------
 
 void ReproducerCatalogue::Text1_GotFocus(int index) {
-  ui::focusColoursIn(Text1(index));
+  ui::FocusColoursIn(Text1(index));
   if (index != 0 || keepFocusEntry_) return;
   // Entering the name box brings the lists up to date; a listed entry shown makes way for a new
   // one, an entry being typed stays.
@@ -390,15 +390,15 @@ void ReproducerCatalogue::Text1_GotFocus(int index) {
 }
 
 void ReproducerCatalogue::Text1_KeyDown(int index, int& keyCode, int shift) {
-  ui::enterToTabErase(Text1(index), keyCode, shift);
+  ui::EnterToTabErase(Text1(index), keyCode, shift);
 }
 
 void ReproducerCatalogue::Text1_KeyPress(int index, int& keyAscii) {
-  if (index == 1) ui::letterCodeBox(keyAscii, true);
+  if (index == 1) ui::LetterCodeBox(keyAscii, true);
 }
 
 void ReproducerCatalogue::Text1_LostFocus(int index) {
-  ui::focusColoursOut(Text1(index));
+  ui::FocusColoursOut(Text1(index));
   if (index != 2) return;
   // A number too short sends the focus back; an empty box may be left (the save asks for it),
   // and the box never takes more than its 10 characters.

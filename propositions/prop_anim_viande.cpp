@@ -103,7 +103,7 @@ PropAnimViande::PropAnimViande()
 }
 
 void PropAnimViande::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   loadAptitudes();
   loadValues();
   // The growth table: at most 11 rows, kept in ascending order of their ages' values.

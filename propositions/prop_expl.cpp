@@ -42,13 +42,13 @@ PropExpl::PropExpl() : Form(FormName) {
   move(0, 0, 15360, 11100);
 
   MenuItem& menuGen = addMenu("MenuGen", "MENU GENERAL");
-  ui::moduleMenu(*this, menuGen);
+  ui::ModuleMenu(*this, menuGen);
   for (const WindowItem& item : kItems) {
     MenuItem& m = addMenu(item.menu, item.caption);
     const char* window = item.window;
     m.onClick = [window] { showWindow(window); };
   }
-  addMenu("MenuAide", "Aide").onClick = [] { ui::helpMenu(); };
+  addMenu("MenuAide", "Aide").onClick = [] { ui::HelpMenu(); };
 }
 
 void PropExpl::Form_Load() {
@@ -64,7 +64,7 @@ void PropExpl::Form_Activate() {
 }
 
 void PropExpl::Form_Unload(int&) {
-  for (const char* window : kFarmWindows) ui::closeIfOpen(window);
+  for (const char* window : kFarmWindows) ui::CloseIfOpen(window);
 }
 
 FORMS_REGISTER(PropExpl);

@@ -93,9 +93,9 @@ PropExplAdmin::PropExplAdmin()
     t.maxLength = kBoxes[i].maxLength;
     t.move(labelLeft + labelWidth + 60, top, left ? 2820 : 2520, 315);
     t.setTabIndex(i);
-    t.onGotFocus = [&t] { ui::focusColoursIn(t); };
-    t.onLostFocus = [&t] { ui::focusColoursOut(t); };
-    t.onKeyDown = [&t](int& k, int s) { ui::enterToTab(t, k, s); };
+    t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
+    t.onLostFocus = [&t] { ui::FocusColoursOut(t); };
+    t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
     t.onKeyPress = [this, i](int& k) { Text_KeyPress(i, k); };
   }
   label(17, " Obs").move(120, 4140, 600, 255);
@@ -137,13 +137,13 @@ PropExplAdmin::PropExplAdmin()
   List1.onDblClick = [this] { List1_DblClick(); };
   ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
-  Text1.onGotFocus = [this] { ui::focusColoursIn(Text1); };
-  Text1.onLostFocus = [this] { ui::focusColoursOut(Text1); };
-  Text1.onKeyDown = [this](int& k, int s) { ui::enterToTab(Text1, k, s); };
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
+  Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
 }
 
 void PropExplAdmin::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   const auto values = store::readValues(store::FarmIdentityFile, store::FarmIdentityValues);
   for (int i = 0; i < 17; ++i) Text(i).setText(values[static_cast<std::size_t>(i)].text);
@@ -167,7 +167,7 @@ void PropExplAdmin::Command0_Click() {
   values.push_back(store::Value::string(RichText.text()));
   // The plan has no box here: it goes back as it was read.
   values.push_back(store::Value::string(plan_));
-  if (!ui::saved(store::writeValues(store::FarmIdentityFile, values))) return;
+  if (!ui::Saved(store::writeValues(store::FarmIdentityFile, values))) return;
   if (!editor_.write()) return;
   Unload();
 }
@@ -210,13 +210,13 @@ PropExplCultures::PropExplCultures()
   List1.onDblClick = [this] { List1_DblClick(); };
   ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
-  Text1.onGotFocus = [this] { ui::focusColoursIn(Text1); };
-  Text1.onLostFocus = [this] { ui::focusColoursOut(Text1); };
-  Text1.onKeyDown = [this](int& k, int s) { ui::enterToTab(Text1, k, s); };
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
+  Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
 }
 
 void PropExplCultures::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   editor_.load();
 }
 

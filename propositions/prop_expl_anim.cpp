@@ -113,7 +113,7 @@ PropExplAnim::PropExplAnim()
 }
 
 void PropExplAnim::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   constexpr const char* titles[4] = {"Catégorie", "Nombre", "UGB/animal", "UGB total"};
   constexpr int widths[4] = {3500, 1000, 1000, 1000};
   for (int c = 0; c < 4; ++c) {

@@ -27,7 +27,7 @@ void showDate(MaskEdBox& box, const std::string& text) {
   if (base::parseDate(text))
     box.setText(text);
   else
-    ui::dateBoxReset(box);
+    ui::DateBoxReset(box);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ PropExplParc_Cultures::PropExplParc_Cultures()
     forms::RichTextBox& r = RichTextBox.add(i);
     r.setContainer(&in);
     r.move(120, 1620, i == 0 ? 4935 : 4815, 1260);
-    ui::limitToField(r, &store::CropRotationRecord::Note);
+    ui::LimitToField(r, &store::CropRotationRecord::Note);
   }
 
   calendar = ui::buildCalendarFrame(*this, 840, 0);
@@ -155,7 +155,7 @@ void PropExplParc_Cultures::fillCrops() {
 }
 
 void PropExplParc_Cultures::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   fillCrops();
   MaskEdBoxDate(2).setText(session::g_RefDate);
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
@@ -182,7 +182,7 @@ void PropExplParc_Cultures::receiveParcel(std::int32_t cardNo, const std::string
   // The parcel's latest period, whose end the save writes.
   const auto latest = store::latestCropPeriod(cardNo);
   if (!latest) {
-    ui::dateBoxReset(MaskEdBoxDate(0));
+    ui::DateBoxReset(MaskEdBoxDate(0));
     RichTextBox(0).setText("");
     return;
   }
@@ -195,7 +195,7 @@ void PropExplParc_Cultures::receiveParcel(std::int32_t cardNo, const std::string
 }
 
 void PropExplParc_Cultures::CommandDate_Click(int index) {
-  ui::calendarFrameOpen(calendar, index);
+  ui::CalendarFrameOpen(calendar, index);
   // The calendar opens over the other frame, never over the box it fills.
   calendar.frame->setLeft(index >= 2 ? 840 : 5400);
 }
@@ -235,16 +235,16 @@ void PropExplParc_Cultures::Command1_Click() {
   period.Note = RichTextBox(1).text();
   const store::AppendResult a = store::appendCropPeriod(period);
   if (a.full()) Beep();
-  if (!ui::saved(a.written, {}, Title)) return;
+  if (!ui::Saved(a.written, {}, Title)) return;
   if (previous) {
     store::CropRotationRecord ended = *previous;
     ended.Until = MaskEdBoxDate(1).text();
-    if (!ui::saved(store::rewriteCropPeriod(ended))) return;
+    if (!ui::Saved(store::rewriteCropPeriod(ended))) return;
   }
   if (parcel >= 1 && parcel <= store::MaxAddressCardNo) {
     auto card = store::readAddressCard(store::ParcelsBook, parcel);
     card.Address = Combo1.text();
-    if (!ui::saved(store::rewriteAddressCard(store::ParcelsBook, card))) return;
+    if (!ui::Saved(store::rewriteAddressCard(store::ParcelsBook, card))) return;
   }
   Unload();
 }

@@ -40,12 +40,12 @@ PropTiers::PropTiers() : Form(FormName) {
   move(0, 0, 15360, 11100);
 
   MenuItem& menuGen = addMenu("MenuGen", "MENU GENERAL");
-  ui::moduleMenu(*this, menuGen);
+  ui::ModuleMenu(*this, menuGen);
   for (std::size_t i = 0; i < AddressBookKinds.size(); ++i) {
     const char* window = AddressBookKinds[i].window;
     addMenu(kBookItems[i].menu, kBookItems[i].caption).onClick = [window] { showBook(window); };
   }
-  addMenu("MenuAide", "Aide").onClick = [] { ui::helpMenu(); };
+  addMenu("MenuAide", "Aide").onClick = [] { ui::HelpMenu(); };
 }
 
 void PropTiers::Form_Load() {
@@ -61,7 +61,7 @@ void PropTiers::Form_Activate() {
 }
 
 void PropTiers::Form_Unload(int&) {
-  for (const AddressBookKind& kind : AddressBookKinds) ui::closeIfOpen(kind.window);
+  for (const AddressBookKind& kind : AddressBookKinds) ui::CloseIfOpen(kind.window);
 }
 
 FORMS_REGISTER(PropTiers);

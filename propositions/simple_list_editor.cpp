@@ -101,9 +101,9 @@ SimpleListEditor::SimpleListEditor(const char* formName, const SimpleListMember&
   List1.onDblClick = [this] { List1_DblClick(); };
   ui::wireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
-  Text1.onGotFocus = [this] { ui::focusColoursIn(Text1); };
-  Text1.onLostFocus = [this] { ui::focusColoursOut(Text1); };
-  Text2.onGotFocus = [this] { ui::focusColoursIn(Text2); };
+  Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
+  Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
+  Text2.onGotFocus = [this] { ui::FocusColoursIn(Text2); };
   Text1.onKeyDown = [this](int& k, int s) { Text1_KeyDown(k, s); };
   Text2.onKeyDown = [this](int& k, int s) { Text2_KeyDown(k, s); };
   Text2.onKeyPress = [this](int& k) { Text2_KeyPress(k); };
@@ -111,7 +111,7 @@ SimpleListEditor::SimpleListEditor(const char* formName, const SimpleListMember&
 }
 
 void SimpleListEditor::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   editor_.load();
 }
 
@@ -163,10 +163,10 @@ void SimpleListEditor::List1_DblClick() {
 
 void SimpleListEditor::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
-void SimpleListEditor::Text1_KeyDown(int& keyCode, int shift) { ui::enterToTab(Text1, keyCode, shift); }
+void SimpleListEditor::Text1_KeyDown(int& keyCode, int shift) { ui::EnterToTab(Text1, keyCode, shift); }
 
 void SimpleListEditor::Text2_KeyDown(int& keyCode, int shift) {
-  ui::enterToTab(Text2, keyCode, shift);
+  ui::EnterToTab(Text2, keyCode, shift);
   if (ui::isEraseKey(keyCode)) EnEffacement = -1;
 }
 
@@ -196,7 +196,7 @@ void SimpleListEditor::Text2_KeyPress(int& keyAscii) {
 }
 
 void SimpleListEditor::Text2_LostFocus() {
-  ui::focusColoursOut(Text2);
+  ui::FocusColoursOut(Text2);
   if (m_.codeCheckedOnLeave && base::val(Text2.text()) > 1) {
     Beep();
     Text2.setText("");

@@ -128,7 +128,7 @@ void finishStoppedCreation() {
         putBack = file.cut(log->slotsBefore[k]);
     }
     // Kept for the next start when the files cannot be put back.
-    if (!ui::saved(putBack, "L'entrée interrompue de l'animal sera annulée au prochain démarrage.",
+    if (!ui::Saved(putBack, "L'entrée interrompue de l'animal sera annulée au prochain démarrage.",
                    "Entrée d'un animal"))
       return;
   }

@@ -63,7 +63,7 @@ void Carrières::MenuImprIndiv_Click() {
   forms::Printer& p = forms::rt().printer();
   try {
     if (!CommonDialog1.showPrinter()) throw std::runtime_error("cancelled");
-    const std::string farmLine = ui::farmLine();
+    const std::string farmLine = ui::FarmLine();
     setUp(p, CommonDialog1.copies);
     setMousePointer(11);
     printDossier(p, gridLines(Grid1), farmLine, kTitle + session::g_RefDate);
@@ -83,7 +83,7 @@ void Carrières::MenuImprTout_Click() {
     if (!CommonDialog1.showPrinter()) throw std::runtime_error("cancelled");
     // A dossier for each animal on file: a counter beyond the file prints no empty dossiers.
     const std::int32_t count = dossierCount();
-    const std::string farmLine = ui::farmLine();
+    const std::string farmLine = ui::FarmLine();
     const std::string title = kTitle + session::g_RefDate;
     if (count <= 0) return;
     session::g_CurAnimalNo = 0;

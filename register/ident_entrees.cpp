@@ -23,12 +23,12 @@ constexpr const char* PedigreeWindow = "Ident_Généalogie";
 Ident_Entrées::Ident_Entrées() : EntryFormBase(FormName) {}
 
 void Ident_Entrées::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   try {
     MaskEdBoxDate(0).setText(session::g_RefDate);
   } catch (const forms::RunTimeError&) {
-    ui::dateBoxReset(MaskEdBoxDate(0));
+    ui::DateBoxReset(MaskEdBoxDate(0));
   }
   setCaption(caption() + session::g_CaptionSuffix);
 

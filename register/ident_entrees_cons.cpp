@@ -40,7 +40,7 @@ Ident_Entrées_Cons::Ident_Entrées_Cons()
 
 void Ident_Entrées_Cons::Form_Load() {
   animalNo_ = session::g_CurAnimalNo;
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   setCaption(caption() + session::g_CaptionSuffix);
 
@@ -60,7 +60,7 @@ void Ident_Entrées_Cons::Form_Load() {
   if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return;
   int error = 0;
   const store::AnimalRecord a = animals.read(animalNo_, &error);
-  if (!ui::read(store::AnimalsFile, error)) return;
+  if (!ui::Read(store::AnimalsFile, error)) return;
   showAnimal(a);
 }
 
@@ -164,7 +164,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   // 1. The animal record, rebuilt from the boxes; its exit marker stays.
   int error = 0;
   const store::AnimalRecord stored = animals.read(animalNo_, &error);
-  if (!ui::read(store::AnimalsFile, error)) return;  // nothing written yet
+  if (!ui::Read(store::AnimalsFile, error)) return;  // nothing written yet
   store::AnimalRecord kept = stored;
   kept.RecNo = static_cast<std::int16_t>(animalNo_);
   const store::AnimalRecord a = animalFromBoxes(v, kept);

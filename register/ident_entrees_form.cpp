@@ -51,7 +51,7 @@ std::vector<BookCard> readBook(const store::AddressBookFiles& book) {
 void entryRefusal(const std::string& text) { forms::MsgBox(text, forms::mb::Critical); }
 
 void entryWriteFailure(const store::WriteResult& failure, const std::string& detail) {
-  ui::saved(failure, detail);
+  ui::Saved(failure, detail);
 }
 
 EntryFormBase::EntryFormBase(std::string name) : forms::Form(std::move(name)) {
@@ -134,7 +134,7 @@ void EntryFormBase::build() {
   label(IdentFrame1, " N° national", 120, 330, 1050);
   TextBox& country = Text.add(0);
   place(country, IdentFrame1, 1200, 300, 450);
-  ui::limitToField(country, &store::AnimalRecord::CountryCode);
+  ui::LimitToField(country, &store::AnimalRecord::CountryCode);
   country.setAlignment(Align::Center);
   numeric(1, IdentFrame1, 1680, 300, 1700);
   label(IdentFrame1, " N° travail", 3600, 330, 950);
@@ -142,7 +142,7 @@ void EntryFormBase::build() {
   label(IdentFrame1, " Nom", 5700, 330, 500);
   TextBox& name = Text.add(1);
   place(name, IdentFrame1, 6250, 300, 4000);
-  ui::limitToField(name, &store::AnimalRecord::Name);
+  ui::LimitToField(name, &store::AnimalRecord::Name);
   label(IdentFrame1, " Race", 120, 810, 1050);
   combo(1, IdentFrame1, 1200, 780, 3400, ComboBox::DropDownList);
   OptionButton& repro = Option1.add(0);
@@ -176,7 +176,7 @@ void EntryFormBase::build() {
   label(NaissanceFrame1, " Obs", 120, 1230, 500);
   forms::RichTextBox& birthNote = RichTextBox.add(0);
   place(birthNote, NaissanceFrame1, 1250, 1200, 4350, 600);
-  ui::limitToField(birthNote, &store::AnimalRecord::BirthNote);
+  ui::LimitToField(birthNote, &store::AnimalRecord::BirthNote);
   label(NaissanceFrame1, " Origine naissance", 120, 1950, 1600);
   combo(3, NaissanceFrame1, 1750, 1920, 3500, ComboBox::DropDownCombo);
   Frame2 = &add<Frame>("Frame2");
@@ -205,11 +205,11 @@ void EntryFormBase::build() {
   label(MvtFrame1, " Véhicule", 120, 1110, 1300);
   TextBox& vehicle = Text.add(2);
   place(vehicle, MvtFrame1, 1450, 1080, 1600);
-  ui::limitToField(vehicle, &store::AnimalRecord::Vehicle);
+  ui::LimitToField(vehicle, &store::AnimalRecord::Vehicle);
   label(MvtFrame1, " Facture", 3150, 1110, 800);
   TextBox& invoice = Text.add(3);
   place(invoice, MvtFrame1, 3950, 1080, 1600);
-  ui::limitToField(invoice, &store::AnimalRecord::Invoice);
+  ui::LimitToField(invoice, &store::AnimalRecord::Invoice);
   label(MvtFrame1, " Nb animaux", 120, 1530, 1100);
   numeric(4, MvtFrame1, 1250, 1500, 700);
   label(MvtFrame1, " Poids tot.", 2050, 1530, 950);
@@ -227,7 +227,7 @@ void EntryFormBase::build() {
   label(MvtFrame1, " Observation", 120, 2400, 1100);
   forms::RichTextBox& entryNote = RichTextBox.add(1);
   place(entryNote, MvtFrame1, 1250, 2340, 4350, 700);
-  ui::limitToField(entryNote, &store::AnimalRecord::EntryNote);
+  ui::LimitToField(entryNote, &store::AnimalRecord::EntryNote);
 
   // Category, lot and location.
   LotFrame1 = &add<Frame>("LotFrame1");
@@ -242,8 +242,8 @@ void EntryFormBase::build() {
   label(LotFrame1, " Localisation   2", 120, 1530, 1500);
   TextBox& loc2 = Text.add(5);
   place(loc2, LotFrame1, 1650, 1500, 3600);
-  ui::limitToField(loc1, &store::AnimalRecord::Location1);
-  ui::limitToField(loc2, &store::AnimalRecord::Location2);
+  ui::LimitToField(loc1, &store::AnimalRecord::Location1);
+  ui::LimitToField(loc2, &store::AnimalRecord::Location2);
   for (int i : {4, 5}) {
     Text(i).setBackColor(Grey);
     Text(i).setEnabled(false);
@@ -254,7 +254,7 @@ void EntryFormBase::build() {
   label(LotFrame1, " Observation", 120, 2400, 1300);
   forms::RichTextBox& lotNote = RichTextBox.add(2);
   place(lotNote, LotFrame1, 1650, 2340, 3950, 700);
-  ui::limitToField(lotNote, &store::AnimalRecord::LotNote);
+  ui::LimitToField(lotNote, &store::AnimalRecord::LotNote);
 
   // The two buttons under the frames.
   CommandButton& next = Command1.add(0);
@@ -276,25 +276,25 @@ void EntryFormBase::wireEvents() {
   for (int i = 0; i < 5; ++i) {
     forms::MaskEdBox& box = MaskEdBoxDate(i);
     ui::wireDateBox(box);
-    CommandDate(i).onClick = [this, i] { ui::calendarFrameOpen(calendar, i); };
+    CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
   ui::wireCalendarFrame(calendar, MaskEdBoxDate);
   for (int i = 0; i < 2; ++i) ui::wireTimeBox(MaskEdBoxHeure(i));
   for (int i = 0; i < 6; ++i) {
     forms::TextBox& box = Text(i);
-    box.onGotFocus = [&box] { ui::focusColoursIn(box); };
-    box.onKeyDown = [&box](int& keyCode, int shift) { ui::enterToTabErase(box, keyCode, shift); };
-    box.onKeyPress = [i](int& keyAscii) { ui::letterCodeBox(keyAscii, i == 0); };
+    box.onGotFocus = [&box] { ui::FocusColoursIn(box); };
+    box.onKeyDown = [&box](int& keyCode, int shift) { ui::EnterToTabErase(box, keyCode, shift); };
+    box.onKeyPress = [i](int& keyAscii) { ui::LetterCodeBox(keyAscii, i == 0); };
     if (i == 0)
-      box.onLostFocus = [&box] { ui::countryCodeCheck(box); };
+      box.onLostFocus = [&box] { ui::CountryCodeCheck(box); };
     else
-      box.onLostFocus = [&box] { ui::focusColoursOut(box); };
+      box.onLostFocus = [&box] { ui::FocusColoursOut(box); };
   }
   for (int i = 0; i < 9; ++i) {
     forms::TextBox& box = TextNb(i);
     box.onGotFocus = [this, i] { TextNb_GotFocus(i); };
-    box.onKeyDown = [&box](int& keyCode, int shift) { ui::enterToTab(box, keyCode, shift); };
-    box.onKeyPress = [&box](int& keyAscii) { ui::digitBox(box, keyAscii); };
+    box.onKeyDown = [&box](int& keyCode, int shift) { ui::EnterToTab(box, keyCode, shift); };
+    box.onKeyPress = [&box](int& keyAscii) { ui::DigitBox(box, keyAscii); };
     box.onLostFocus = [this, i] { TextNb_LostFocus(i); };
   }
   for (int i = 0; i < 2; ++i) Command1(i).onClick = [this, i] { Command1_Click(i); };
@@ -406,7 +406,7 @@ bool EntryFormBase::fillLotFrame(int lotNo) {
   try {
     MaskEdBoxDate(4).setText(r.Since);
   } catch (const forms::RunTimeError&) {
-    ui::dateBoxReset(MaskEdBoxDate(4));  // a stored text the date mask cannot take
+    ui::DateBoxReset(MaskEdBoxDate(4));  // a stored text the date mask cannot take
   }
   RichTextBox(2).setText(trimmed(r.Note));
   return true;
@@ -415,7 +415,7 @@ bool EntryFormBase::fillLotFrame(int lotNo) {
 void EntryFormBase::clearLotFrame() {
   Text(4).setText("");
   Text(5).setText("");
-  ui::dateBoxReset(MaskEdBoxDate(4));
+  ui::DateBoxReset(MaskEdBoxDate(4));
   RichTextBox(2).setText("");
 }
 
@@ -560,7 +560,7 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
       {8, &A::PurchaseUnitPrice, "PRIX UNITAIRE"}};
   if (const auto* cut = ui::firstCutNumber<A>(TextNb, numbers)) {
     entryRefusal(std::string(cut->name) + "\rNombre incorrect\rEnregistrement impossible");
-    ui::focusIfEnabled(TextNb(cut->box));
+    ui::FocusIfEnabled(TextNb(cut->box));
     return false;
   }
   v.countryCode = Text(0).text();
@@ -573,20 +573,20 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
 }
 
 void EntryFormBase::TextNb_GotFocus(int index) {
-  ui::focusColoursIn(TextNb(index));
+  ui::FocusColoursIn(TextNb(index));
   if (index == 1) numberOnFocus_ = TextNb(1).text();
 }
 
 void EntryFormBase::TextNb_LostFocus(int index) {
   if (index != 1) {
-    ui::focusColoursOut(TextNb(index));
+    ui::FocusColoursOut(TextNb(index));
     return;
   }
   // A number left as it was proposes nothing when the window keeps the work number.
   if (proposeOnlyWhenChanged_ && TextNb(1).text() == numberOnFocus_)
-    ui::nationalNumberCheck(TextNb(1), TextNb(1).maxLength);
+    ui::NationalNumberCheck(TextNb(1), TextNb(1).maxLength);
   else
-    ui::entryNationalNumberCheck(TextNb(1), TextNb(2));
+    ui::EntryNationalNumberCheck(TextNb(1), TextNb(2));
 }
 
 store::AnimalRecord EntryFormBase::animalFromBoxes(const EntryValues& v, const store::AnimalRecord& kept) {
@@ -682,7 +682,7 @@ bool confirm(const std::string& text, const std::string& title) {
 
 }  // namespace
 
-bool EntryFormBase::numberNewAnimal(NewAnimalNumbers& n) { return ui::saved(herd::numberNewAnimal(n)); }
+bool EntryFormBase::numberNewAnimal(NewAnimalNumbers& n) { return ui::Saved(herd::numberNewAnimal(n)); }
 
 bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
   if (base::val(MaskEdBoxDate(3).text()) == 0 &&
@@ -790,9 +790,9 @@ void showStoredMasked(forms::MaskEdBox& box, const std::string& stored, bool isT
     }
   }
   if (isTime)
-    ui::timeBoxReset(box);
+    ui::TimeBoxReset(box);
   else
-    ui::dateBoxReset(box);
+    ui::DateBoxReset(box);
 }
 
 void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store::AnimalRecord& a,
@@ -827,7 +827,7 @@ void writeRegisterRow(forms::FlexGrid& grid, int row, int animalNo, const store:
   put(24, a.IdentNotifEntrée >= 1 ? a.NotificationDate : std::string());
   put(25, a.BirthAttendant);
   put(26, a.BirthNote);
-  if (const auto days = base::ageDays(a.BirthDate, session::g_RefDate)) put(27, ui::ageText(*days));
+  if (const auto days = base::ageDays(a.BirthDate, session::g_RefDate)) put(27, ui::AgeText(*days));
   if (!base::trim(a.PhotoRef).empty()) put(34, "*");
 }
 

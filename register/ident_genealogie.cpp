@@ -38,7 +38,7 @@ PedigreeWindow::PedigreeWindow(std::string name, const std::string& caption,
   obs.setForeColor(White);
   obs.move(60, 6240, 660, 255);
   RichTextBox.move(780, 6240, 10560, 735);
-  ui::limitToField(RichTextBox, &store::GenealogyRecord::Note);
+  ui::LimitToField(RichTextBox, &store::GenealogyRecord::Note);
   Command1.setCaption("Enregistrer");
   Command1.move(11460, 6240, 1920, 495);
   Command1.onClick = [this] { Command1_Click(); };
@@ -61,7 +61,7 @@ void PedigreeWindow::CommandPlus_Click(int index) {
 
 void PedigreeWindow::loadPedigree(const std::string& shownNo, const std::string& workNo,
                                   const std::string& name, bool femaleLists) {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   slots.prepareCombos();
   setCaption(caption() + "  " + shownNo + "  " + workNo + "  " + name);
@@ -92,7 +92,7 @@ bool PedigreeWindow::buildRecord(store::GenealogyRecord& g, std::int32_t animalN
 }
 
 bool PedigreeWindow::write(const store::GenealogyRecord& g) {
-  return ui::saved(store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(g.RecNo, g),
+  return ui::Saved(store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(g.RecNo, g),
                    "La généalogie n'est pas enregistrée.");
 }
 

@@ -336,7 +336,7 @@ void Ident_Notification::MenuFermer_Click() {
   }
   const std::string& date = session::g_RefDate;
   auto saved = [&](const store::WriteResult& w) {
-    return ui::saved(w, "Les lignes suivantes du document ne sont pas marquées comme notifiées.");
+    return ui::Saved(w, "Les lignes suivantes du document ne sont pas marquées comme notifiées.");
   };
   bool ok = true;
   for (int r = 0; r < BirthRows && ok; ++r) {

@@ -16,7 +16,7 @@ void Ident_Sorties::Form_Load() {
   try {
     MaskEdBoxDate(0).setText(session::g_RefDate);
   } catch (const forms::RunTimeError&) {
-    ui::dateBoxReset(MaskEdBoxDate(0));
+    ui::DateBoxReset(MaskEdBoxDate(0));
   }
   loadLists();
   // The first exit cause, the first buyer and the first carrier stand as the defaults.

@@ -154,7 +154,7 @@ void ExitFormBase::build() {
   label(Frame2, " Obs", 5300, 2310, 500);
   RichTextBox = &add<forms::RichTextBox>("RichTextBox");
   place(*RichTextBox, Frame2, 5850, 2280, 3500, 1000);
-  ui::limitToField(*RichTextBox, &store::ExitRecord::Note);
+  ui::LimitToField(*RichTextBox, &store::ExitRecord::Note);
   Command1 = &add<CommandButton>("Command1");
   place(*Command1, Frame2, 9600, 2280, 1650, 480);
   Command1->setCaption("Enregistrer");
@@ -177,22 +177,22 @@ void ExitFormBase::wireEvents() {
   for (int i = 0; i < 3; ++i) {
     forms::MaskEdBox& box = MaskEdBoxDate(i);
     ui::wireDateBox(box);
-    CommandDate(i).onClick = [this, i] { ui::calendarFrameOpen(calendar, i); };
+    CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
   ui::wireCalendarFrame(calendar, MaskEdBoxDate);
   ui::wireTimeBox(MaskEdBoxHeure(0));
   for (int i = 0; i < 4; ++i) {
     forms::TextBox& box = Text(i);
-    box.onGotFocus = [&box] { ui::focusColoursIn(box); };
-    box.onLostFocus = [&box] { ui::focusColoursOut(box); };
-    box.onKeyDown = [&box](int& keyCode, int shift) { ui::enterToTab(box, keyCode, shift); };
+    box.onGotFocus = [&box] { ui::FocusColoursIn(box); };
+    box.onLostFocus = [&box] { ui::FocusColoursOut(box); };
+    box.onKeyDown = [&box](int& keyCode, int shift) { ui::EnterToTab(box, keyCode, shift); };
   }
   for (int i = 0; i < 9; ++i) {
     forms::TextBox& box = TextNb(i);
-    box.onGotFocus = [&box] { ui::focusColoursIn(box); };
-    box.onLostFocus = [&box] { ui::focusColoursOut(box); };
-    box.onKeyDown = [&box](int& keyCode, int shift) { ui::enterToTab(box, keyCode, shift); };
-    box.onKeyPress = [&box](int& keyAscii) { ui::digitBox(box, keyAscii); };
+    box.onGotFocus = [&box] { ui::FocusColoursIn(box); };
+    box.onLostFocus = [&box] { ui::FocusColoursOut(box); };
+    box.onKeyDown = [&box](int& keyCode, int shift) { ui::EnterToTab(box, keyCode, shift); };
+    box.onKeyPress = [&box](int& keyAscii) { ui::DigitBox(box, keyAscii); };
   }
   Command1->onClick = [this] { Command1_Click(); };
   Command0->onClick = [this] { Command0_Click(); };
@@ -212,7 +212,7 @@ void ExitFormBase::layoutTabOrder() {
 
 void ExitFormBase::loadLists() {
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
 
   forms::ComboBox& types = Combo1(0);
@@ -309,7 +309,7 @@ void ExitFormBase::Command1_Click() {
                                                    {5, &E::TotalPrice, "Prix tot."}};
   if (const auto* cut = ui::firstCutNumber<E>(TextNb, numbers)) {
     entryRefusal(std::string(cut->name) + " - Nombre incorrect");
-    ui::focusIfEnabled(TextNb(cut->box));
+    ui::FocusIfEnabled(TextNb(cut->box));
     return;
   }
   if (!writeExit(exitFromBoxes(), base::leftChars(type, 1))) return;

@@ -106,14 +106,14 @@ Identification::Identification()
 
 void Identification::buildMenus() {
   // "MENU GENERAL": the module navigation every module window carries.
-  ui::moduleMenu(*this, MenuGen);
+  ui::ModuleMenu(*this, MenuGen);
 
   MenuNotification.onClick = [this] { MenuNotification_Click(); };
   MenuEntrée.onClick = [this] { MenuEntrée_Click(); };
   MenuEtatTroupeau.onClick = [this] { MenuEtatTroupeau_Click(); };
   MenuAgenda.onClick = [this] { MenuAgenda_Click(); };
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
-  ui::calculatorMenu(MenuCalcul);
+  ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
 
@@ -146,7 +146,7 @@ void Identification::Form_Load() {
   session::g_CurAnimalNo = 0;
   WeekdayNumber = ui::weekdayOf(session::g_RefDate);
   JourComplet = ui::fullDayName(JourSemaine());
-  ui::herdFilterLoad(Option1, &Check1);
+  ui::HerdFilterLoad(Option1, &Check1);
 }
 
 void Identification::Form_Activate() { Recharge(); }
@@ -154,12 +154,12 @@ void Identification::Form_Activate() { Recharge(); }
 void Identification::Form_Unload(int& cancel) {
   (void)cancel;
   session::g_CurAnimalNo = 0;
-  for (const char* name : kUnloadedWithRegister) ui::closeIfOpen(name);
+  for (const char* name : kUnloadedWithRegister) ui::CloseIfOpen(name);
 }
 
-std::string Identification::JourSemaine() const { return ui::jourSemaine(WeekdayNumber); }
+std::string Identification::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
 
-void Identification::Timer1_Timer() { ui::captionClock(*this, ClockTitle, JourComplet); }
+void Identification::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
 
 // ---- the grid --------------------------------------------------------------------------------
 
@@ -241,12 +241,12 @@ void Identification::MenuTitresEnsemble_Click() {
 
 void Identification::CommandEns_Click() { Recharge(); }
 
-void Identification::Check1_Click() { ui::herdFilterExited(Check1); }
+void Identification::Check1_Click() { ui::HerdFilterExited(Check1); }
 
-void Identification::Option1_Click(int index) { ui::herdFilterOption(index); }
+void Identification::Option1_Click(int index) { ui::HerdFilterOption(index); }
 
 void Identification::CommandDétails_Click() {
-  ui::toggleDetailsMarker(
+  ui::ToggleDetailsMarker(
       Label0, [this] { ui::hideColumns(Grid1, ui::readIdentSettings()); },
       [this] { ui::applyAnimalListDefaultWidths(Grid1); });
 }
@@ -292,7 +292,7 @@ void Identification::sortGrid(bool descending) {
   rq.fillRow = [this, cells](int row, int n) { cells->fillRow(Grid1, row, records_.slots(n)); };
   rq.fillWhenShown = true;
   rq.kept = &keptRows_;
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
 }
 
 void Identification::MenuTitresTriPlus_Click() { sortGrid(false); }
@@ -302,7 +302,7 @@ void Identification::MenuTitresTriMoins_Click() { sortGrid(true); }
 // ---- windows opened from the menus ------------------------------------------------------------
 
 void Identification::openSecondary(const char* window) {
-  for (const char* name : kCommonUnloading) ui::closeIfOpen(name);
+  for (const char* name : kCommonUnloading) ui::CloseIfOpen(name);
   try {
     forms::rt().form(window).Show();
   } catch (const std::exception&) {
@@ -335,27 +335,27 @@ void Identification::MenuEtatTroupeau_Click() { forms::rt().form("PropExplAnim")
 
 void Identification::MenuAgenda_Click() { forms::rt().form("Ident_Agenda").Show(); }
 
-void Identification::MenuAide_Click() { ui::helpMenu(); }
+void Identification::MenuAide_Click() { ui::HelpMenu(); }
 
 // ---- the search panels ---------------------------------------------------------------------------
 // "Recherche" opens the panel of the double-clicked column. Its "Chercher" stays inert until the
 // search criteria are built.
 
 // "X" of a search panel: every panel is hidden.
-void Identification::CommandFermer_Click(int) { ui::hideSearchPanels(FrameRecherche); }
+void Identification::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 void Identification::MenuTitresRecherche_Click() { Search.open(Grid1, SearchColumn); }
 
-void Identification::CommandDate8_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Identification::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Identification::MonthView_DateClick(const base::Date& day) {
-  ui::calendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Identification::MonthViewCommand_Click() { ui::calendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
+void Identification::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 // The register's "X" closes its calendar too, as every other window's does.
-void Identification::CommandCalend_Click() { ui::calendarFrameClose(Calendar); }
+void Identification::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 FORMS_REGISTER(Identification);
 

@@ -146,7 +146,7 @@ void Identification::MenuFlotEffacer_Click() {
   session::g_DeletedAnimalShownNo = base::trim(Grid1.textMatrix(row, 1));
   closeWindowsOf(animalNo);
   const DeletionResult deleted = deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
-  ui::saved(deleted.failure,
+  ui::Saved(deleted.failure,
             "L'animal n'est pas effacé du registre ; une nouvelle suppression achèvera celle-ci.");
   Recharge();
 }

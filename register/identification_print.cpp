@@ -65,9 +65,9 @@ ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
 
 void Identification::MenuImpression_Click() {
   ui::PrintTable t = identificationPrintTable(Grid1);
-  t.farmLine = ui::farmLine();
+  t.farmLine = ui::FarmLine();
   t.title = "Registre Identification     - " + session::g_RefDate;
-  ui::gridPrintout(CommonDialog1, t);
+  ui::GridPrintout(CommonDialog1, t);
 }
 
 }  // namespace herd

@@ -74,14 +74,14 @@ void Identification::CommandChercher_Click(int index) {
   const std::string refDate = session::g_RefDate;
   auto at = [&slotOf](int n) { return static_cast<std::size_t>(slotOf[static_cast<std::size_t>(n)]); };
   const auto found =
-      ui::narrow(candidates, ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
+      ui::Narrow(candidates, ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
         const auto& a = animals[at(n)];
         if (base::val(a.NationalNo) == 0) return std::nullopt;
         if (!ui::searchMatches(SearchColumn, *criterion, a, genealogies[at(n)], exits[at(n)], refDate))
           return std::nullopt;
         return store::shownNationalNo(a);
       });
-  ui::showFound(found, {.grid = grid,
+  ui::ShowFound(found, {.grid = grid,
                         .fillRow =
                             [&](int row, int n) {
                               ui::fillAnimalListRow(grid, row, animals[at(n)], genealogies[at(n)],

@@ -51,7 +51,7 @@ bool inCalvingRoad(const char* name) {
 void closeChildren(const char* const* first, const char* const* last) {
   const bool keepRoad = calvingPending();
   for (auto it = first; it != last; ++it)
-    if (!keepRoad || !inCalvingRoad(*it)) ui::closeIfOpen(*it);
+    if (!keepRoad || !inCalvingRoad(*it)) ui::CloseIfOpen(*it);
 }
 
 Filter currentFilter() { return {session::g_HerdFilter, session::g_ShowExited != 0}; }
@@ -165,10 +165,10 @@ Repro::Repro()
 }
 
 void Repro::buildMenus() {
-  ui::moduleMenu(*this, MenuGen);
+  ui::ModuleMenu(*this, MenuGen);
   MenuAffichage.onClick = [this] { MenuAffichage_Click(); };
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
-  ui::calculatorMenu(MenuCalcul);
+  ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
   MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
@@ -194,7 +194,7 @@ void Repro::Form_Load() {
   if (ref) Calendar.view->setValue(*ref);
   MaskEdBoxDate(3).setText(session::g_RefDate);
   if (ref) MaskEdBoxDate(2).setText(base::formatDate(base::addDays(*ref, -364)));
-  ui::herdFilterLoad(Option1, &Check1);
+  ui::HerdFilterLoad(Option1, &Check1);
   // The activation that follows the load reloads the register again: an empty register is said
   // once, by that reload.
   QuietReload = true;
@@ -209,12 +209,12 @@ void Repro::Form_Activate() {
 
 void Repro::Form_Unload(int& cancel) {
   (void)cancel;
-  for (const char* name : kChildWindows) ui::closeIfOpen(name);
+  for (const char* name : kChildWindows) ui::CloseIfOpen(name);
 }
 
-std::string Repro::JourSemaine() const { return ui::jourSemaine(WeekdayNumber); }
+std::string Repro::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
 
-void Repro::Timer1_Timer() { ui::captionClock(*this, ClockTitle, JourComplet); }
+void Repro::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
 
 // ---- the reload ------------------------------------------------------------------------------
 
@@ -343,11 +343,11 @@ void Repro::Command1_Click() {
     return;
   }
   forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Mouvements - Dates Début et Fin");
-  ui::dateBoxReset(MaskEdBoxDate(2));
+  ui::DateBoxReset(MaskEdBoxDate(2));
 }
 
 void Repro::CommandDétails_Click() {
-  ui::toggleDetailsMarker(
+  ui::ToggleDetailsMarker(
       Label0, [this] { applyColumnSettings(readColumnSettings()); }, [this] { standardColumns(); });
 }
 
@@ -359,18 +359,18 @@ void Repro::standardColumns() {
   }
 }
 
-void Repro::Option1_Click(int index) { ui::herdFilterOption(index); }
-void Repro::Check1_Click() { ui::herdFilterExited(Check1); }
+void Repro::Option1_Click(int index) { ui::HerdFilterOption(index); }
+void Repro::Check1_Click() { ui::HerdFilterExited(Check1); }
 
-void Repro::CommandDate_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Repro::CommandDate_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Repro::MonthView_DateClick(const base::Date& day) {
-  ui::calendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
+  ui::CalendarFrameDayToTarget(Calendar, MaskEdBoxDate, day);
 }
 
-void Repro::MonthViewCommand_Click() { ui::calendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
+void Repro::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
-void Repro::CommandCalend_Click() { ui::calendarFrameClose(Calendar); }
+void Repro::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
 // ---- row actions -----------------------------------------------------------------------------
 
@@ -434,7 +434,7 @@ void Repro::Grid2_MouseDown(int button, int shift, double x, double y) {
 // ---- menus -----------------------------------------------------------------------------------
 
 void Repro::MenuAffichage_Click() { forms::rt().form("Repro_Paramètres").Show(); }
-void Repro::MenuAide_Click() { ui::helpMenu(); }
+void Repro::MenuAide_Click() { ui::HelpMenu(); }
 void Repro::MenuFlotEnsemble_Click() { Recharge(); }
 
 // ---- sorts -----------------------------------------------------------------------------------
@@ -482,7 +482,7 @@ void Repro::sortGrid1(bool descending) {
   };
   rq.fillWhenShown = true;
   rq.kept = &keptEvents_;
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -516,7 +516,7 @@ void Repro::sortGrid2(bool descending) {
   };
   rq.fillWhenShown = true;
   rq.kept = &keptFemales_;
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
   Grid2.setRow(1);
   Grid2.setCol(1);
 }

@@ -29,8 +29,8 @@ void Repro::MenuFlotEffacer_Click() {
   const std::string abortion = cell(12), dryingOff = cell(13), calving = cell(14);
   const bool lactationEvent = cell(7).empty() && cell(9).empty() && cell(11).empty() && cell(15).empty();
 
-  if (ui::saved(store::blankReproEvent(recNo)) &&
-      ui::saved(store::retireReminders(
+  if (ui::Saved(store::blankReproEvent(recNo)) &&
+      ui::Saved(store::retireReminders(
           "Repro", [&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; })) &&
       lactationEvent) {
     store::RecordFile<store::EtatRecord> states(store::EtatFile);
@@ -46,14 +46,14 @@ void Repro::MenuFlotEffacer_Click() {
       done = store::undoDryingOff(state, lactation, dryingOff);
     }
     bool ok = true;
-    if (done.lactation) ok = ui::saved(store::rewriteLactation(*lactation));
-    if (ok && done.state) ok = ui::saved(states.write(animalNo, state));
+    if (done.lactation) ok = ui::Saved(store::rewriteLactation(*lactation));
+    if (ok && done.state) ok = ui::Saved(states.write(animalNo, state));
     // The drying-off reminder of a rolled-back calving carries no event number: it is found by
     // the female and its date.
     if (ok && done.lactation && !base::trim(plannedDryOff).empty()) {
       const std::string animal = base::trim(state.ShownNationalNo);
       const std::string date = base::trim(plannedDryOff);
-      ui::saved(store::retireReminders("Repro", [&](const store::AgendaRecord& r) {
+      ui::Saved(store::retireReminders("Repro", [&](const store::AgendaRecord& r) {
         return r.SourceRecNo == 0 && base::trim(r.Subject) == "Tarissement" &&
                base::trim(r.Animal) == animal && base::trim(r.Date) == date;
       }));

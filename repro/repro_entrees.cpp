@@ -114,20 +114,20 @@ void Repro_Entrées::showFirstLot() {
 }
 
 void Repro_Entrées::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   if (const auto d = base::parseDate(session::g_RefDate)) calendar.view->setValue(*d);
   for (int i = 0; i <= 2; ++i) {
     try {
       MaskEdBoxDate(i).setText(session::g_RefDate);
     } catch (const forms::RunTimeError&) {
-      ui::dateBoxReset(MaskEdBoxDate(i));
+      ui::DateBoxReset(MaskEdBoxDate(i));
     }
   }
   try {
     if (Repro_Saisie* entry = eventEntry()) MaskEdBoxDate(3).setText(entry->MaskEdBoxDate(0).text());
   } catch (const forms::RunTimeError&) {
-    ui::dateBoxReset(MaskEdBoxDate(3));
+    ui::DateBoxReset(MaskEdBoxDate(3));
   }
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
@@ -188,7 +188,7 @@ void Repro_Entrées::Option2_Click(int index) {
 }
 
 void Repro_Entrées::ComboNb_KeyDown(int index, int& keyCode, int shift) {
-  ui::enterToTab(ComboNb(index), keyCode, shift);
+  ui::EnterToTab(ComboNb(index), keyCode, shift);
 }
 
 void Repro_Entrées::ComboNb_KeyPress(int index, int& keyAscii) {
@@ -219,10 +219,10 @@ void Repro_Entrées::ComboNb_LostFocus(int index) {
 void Repro_Entrées::MaskEdBoxDate_LostFocus(int index) {
   forms::MaskEdBox& box = MaskEdBoxDate(index);
   if (box.text() == ui::EmptyDate) {
-    ui::dateBoxValidate(box);
+    ui::DateBoxValidate(box);
     return;
   }
-  ui::dateBoxValidate(box);
+  ui::DateBoxValidate(box);
   // The calving takes the calf's birth date, once it is a day.
   const std::string birth = MaskEdBoxDate(3).text();
   if (!isRealDay(birth)) return;
@@ -256,7 +256,7 @@ void Repro_Entrées::Command1_Click() {
     return;
   }
   // Every file the calving appends to has room for it, or neither the calf nor the calving is written.
-  if (!ui::saved(roomForCalving(dam.shownNo, dam.animalNo), "Ni le veau ni le vêlage ne sont enregistrés."))
+  if (!ui::Saved(roomForCalving(dam.shownNo, dam.animalNo), "Ni le veau ni le vêlage ne sont enregistrés."))
     return;
   herd::NewAnimalNumbers numbers;
   if (!numberNewAnimal(numbers)) return;
@@ -307,7 +307,7 @@ void Repro_Entrées::Command1_Click() {
   e.Observation = calving.observation;
   e.CalfNo = numbers.animalNo;
   e.CalvingEase = static_cast<std::int16_t>(std::max(0, chosenCalvingEase()));
-  if (!ui::saved(saveCalving(std::move(calving)), calfSaved)) return;
+  if (!ui::Saved(saveCalving(std::move(calving)), calfSaved)) return;
 
   openMaleCatalogue();
   session::g_CurAnimalNo = numbers.animalNo;

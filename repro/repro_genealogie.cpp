@@ -66,8 +66,8 @@ void Repro_Généalogie::Command1_Click() {
   if (!write(g)) return;
   // The intervention reads the event still chosen in the event entry: it opens first.
   if (session::g_WithHealthIntervention == -1) forms::rt().form(HealthIntervention).Show();
-  ui::closeIfOpen(Repro_Saisie::FormName);
-  ui::closeIfOpen("Repro_Entrées");
+  ui::CloseIfOpen(Repro_Saisie::FormName);
+  ui::CloseIfOpen("Repro_Entrées");
   Unload();
 }
 

@@ -59,9 +59,9 @@ void Repro::MenuImpression_Click() {
     }
     t.rows.push_back(std::move(row));
   }
-  t.farmLine = ui::farmLine();
+  t.farmLine = ui::FarmLine();
   t.title = "Registre Reproduction     - " + session::g_RefDate;
-  ui::gridPrintout(CommonDialog1, t);
+  ui::GridPrintout(CommonDialog1, t);
 }
 
 }  // namespace repro

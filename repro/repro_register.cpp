@@ -478,7 +478,7 @@ std::string herdCellText(int col, int animalNo, const HerdAnimal& a, const store
     case 5: return a.lot;
     case 6: return a.category;
     case 7:
-      if (auto days = base::ageDays(a.birthDate, refDate)) return ui::ageText(*days);
+      if (auto days = base::ageDays(a.birthDate, refDate)) return ui::AgeText(*days);
       return {};
     case 16: return a.breed;
     default: break;
@@ -522,7 +522,7 @@ std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell) {
 
 std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
                                        std::string_view refDate) {
-  if (col == 7) return ui::ageSortKey(base::ageDays(birthDate, refDate));
+  if (col == 7) return ui::AgeSortKey(base::ageDays(birthDate, refDate));
   if (col == 9) return dateSortKey(cell);
   if (col < 0 || col >= HerdCols) return std::nullopt;
   return ui::SortKey{cell, false};

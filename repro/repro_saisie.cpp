@@ -138,7 +138,7 @@ EventFormBase::EventFormBase(std::string name, const std::string& title, int hei
   forms::RichTextBox& obs = RichTextBox.add(0);
   obs.setContainer(&Frame1);
   place(obs, 1440, 3600, 5800, 800);
-  ui::limitToField(obs, &store::ReproRecord::Observation);
+  ui::LimitToField(obs, &store::ReproRecord::Observation);
   for (int i = 0; i < 2; ++i) {
     forms::CommandButton& b = Command1.add(i);
     b.setContainer(&Frame1);
@@ -209,7 +209,7 @@ void EventFormBase::FillPractitionerList() {
 
 bool EventFormBase::recomputesCheckDate(int kind) const { return hasCheckDate(kind); }
 
-void EventFormBase::closeChildren() { ui::closeIfOpen(BullPicker); }
+void EventFormBase::closeChildren() { ui::CloseIfOpen(BullPicker); }
 
 void EventFormBase::Form_Activate() {
   if (!ui::reloadPending(Practitioners)) return;
@@ -243,22 +243,22 @@ void EventFormBase::CommandPlus_Click(int index) {
 
 void EventFormBase::CommandDate_Click(int index) {
   CalendarTarget = index;
-  ui::calendarFrameOpen(Calendar, index);
+  ui::CalendarFrameOpen(Calendar, index);
 }
 
 void EventFormBase::MonthView_DateClick(const base::Date& day) {
   if (MaskEdBoxDate.exists(CalendarTarget))
-    ui::calendarFrameDay(Calendar, MaskEdBoxDate(CalendarTarget), day);
+    ui::CalendarFrameDay(Calendar, MaskEdBoxDate(CalendarTarget), day);
 }
 
 void EventFormBase::MonthViewCommand_Click() {
-  if (MaskEdBoxDate.exists(CalendarTarget)) ui::calendarFrameToday(Calendar, MaskEdBoxDate(CalendarTarget));
+  if (MaskEdBoxDate.exists(CalendarTarget)) ui::CalendarFrameToday(Calendar, MaskEdBoxDate(CalendarTarget));
 }
 
-void EventFormBase::CommandCalend_Click() { ui::calendarFrameClose(Calendar); }
+void EventFormBase::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
-void EventFormBase::TextRg_GotFocus() { ui::focusColoursIn(TextRg); }
-void EventFormBase::TextRg_LostFocus() { ui::focusColoursOut(TextRg); }
+void EventFormBase::TextRg_GotFocus() { ui::FocusColoursIn(TextRg); }
+void EventFormBase::TextRg_LostFocus() { ui::FocusColoursOut(TextRg); }
 
 void EventFormBase::TextRg_KeyPress(int& keyAscii) {
   if (keyAscii == 13 || (keyAscii >= '0' && keyAscii <= '9')) return;
@@ -272,12 +272,12 @@ Repro_Saisie::Repro_Saisie()
     : EventFormBase(FormName, "Kelvane - TELMARO - Reproduction - Saisie d'événement", 5460) {}
 
 void Repro_Saisie::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   if (const auto d = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*d);
   try {
     MaskEdBoxDate(0).setText(session::g_RefDate);
   } catch (const forms::RunTimeError&) {
-    ui::dateBoxReset(MaskEdBoxDate(0));
+    ui::DateBoxReset(MaskEdBoxDate(0));
   }
   for (int k = 1; k <= 10; ++k) Option1(k).setValue(false);
   FillPractitionerList();
@@ -322,7 +322,7 @@ void Repro_Saisie::Command1_Click(int index) {
   if (kind == 0) return;
   // The intervention that goes with the event is typed once the event is saved: while another is
   // being typed, the event waits on screen, unsaved, as it was typed.
-  if (index == 1 && !ui::interventionEntryFree(LinkedIntervention, "L'événement n'est pas enregistré."))
+  if (index == 1 && !ui::InterventionEntryFree(LinkedIntervention, "L'événement n'est pas enregistré."))
     return;
   if (index == 1) session::g_WithHealthIntervention = -1;
   DamRow dam;
@@ -354,9 +354,9 @@ void Repro_Saisie::Command1_Click(int index) {
   const EventSaved saved = saveEvent(std::move(entry));
   switch (saved.outcome) {
     case EventOutcome::Saved: break;
-    case EventOutcome::FileFull: ui::saved(saved.written, "L'événement n'est pas enregistré."); return;
+    case EventOutcome::FileFull: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
     case EventOutcome::DryOffRefused: forms::MsgBox(DryOffRefusal, forms::mb::Critical); return;
-    case EventOutcome::Failed: ui::saved(saved.written, "L'événement n'est pas enregistré."); return;
+    case EventOutcome::Failed: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
   }
   if (index == 1) {
     forms::rt().form(LinkedIntervention).Show();

@@ -30,7 +30,7 @@ void showStoredDate(forms::MaskEdBox& box, const std::string& stored) {
     }
   } catch (const forms::RunTimeError&) {
   }
-  ui::dateBoxReset(box);
+  ui::DateBoxReset(box);
 }
 
 }  // namespace
@@ -44,17 +44,17 @@ bool Repro_Saisie_Cons::recomputesCheckDate(int kind) const { return hasCheckDat
 
 void Repro_Saisie_Cons::closeChildren() {
   for (const char* name : {"Repro_ListeTaureaux", "Repro_Interventions", "Repro_Prescriptions"})
-    ui::closeIfOpen(name);
+    ui::CloseIfOpen(name);
 }
 
 void Repro_Saisie_Cons::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   if (const auto d = base::parseDate(session::g_RefDate)) Calendar.view->setValue(*d);
   try {
     MaskEdBoxDate(0).setText(session::g_RefDate);
   } catch (const forms::RunTimeError&) {
-    ui::dateBoxReset(MaskEdBoxDate(0));
+    ui::DateBoxReset(MaskEdBoxDate(0));
   }
   for (int k = 1; k <= 10; ++k) Option1(k).setValue(false);
   FillPractitionerList();
@@ -78,7 +78,7 @@ void Repro_Saisie_Cons::Form_Load() {
   int error = 0;
   const store::ReproRecord r =
       store::RecordFile<store::ReproRecord>(store::ReproFile).read(session::g_CurReproRec, &error);
-  if (!ui::read(store::ReproFile, error)) return;
+  if (!ui::Read(store::ReproFile, error)) return;
   if (r.EventKind >= 1 && r.EventKind <= 10) Option1(r.EventKind).setValue(true);
   Text0(0).setText(base::trim(r.EventLabel));
   showStoredDate(MaskEdBoxDate(0), r.EventDate);
@@ -128,16 +128,16 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   int error = 0;
   store::ReproRecord r = events.read(recNo, &error);
-  if (!ui::read(store::ReproFile, error)) return;  // nothing written yet
+  if (!ui::Read(store::ReproFile, error)) return;  // nothing written yet
   // The reminders the event gave are replaced by those of its corrected label: the agenda has room
   // for the new ones before anything is written.
   const auto reminders = correctionReminders(Text0(0).text(), Option1(9).value());
-  if (!ui::saved(store::roomForEach({{store::AgendaCounterPath,
+  if (!ui::Saved(store::roomForEach({{store::AgendaCounterPath,
                                       store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
                                       store::MaxAgendaRecords, static_cast<std::int32_t>(reminders.size())}}),
                  "L'événement n'est pas corrigé."))
     return;
-  if (!ui::saved(retireEventReminders(recNo))) return;
+  if (!ui::Saved(retireEventReminders(recNo))) return;
   r.RecNo = static_cast<std::int16_t>(recNo);
   putEntry(r, kind, eventDate);
   r.CalvingRank = base::valAs<std::int16_t>(TextRg.text());
@@ -146,7 +146,7 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
   r.Reserved6.clear();
   r.Reserved7.clear();
   r.Reserved8.clear();
-  if (!ui::saved(events.write(recNo, r), "L'événement n'est pas corrigé.")) return;
+  if (!ui::Saved(events.write(recNo, r), "L'événement n'est pas corrigé.")) return;
   session::g_CurMedicRec = r.MedicRecNo;
 
   const HerdReferenceValues values = readHerdReferenceValues();
@@ -160,7 +160,7 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
     const auto a = appendReminder(
         {date, p.subject, r.ShownNationalNo, r.Lot, r.Observation, static_cast<std::int16_t>(recNo)});
     if (!a.ok()) {
-      ui::saved(a.written, "L'événement est corrigé, son rappel n'est pas enregistré.");
+      ui::Saved(a.written, "L'événement est corrigé, son rappel n'est pas enregistré.");
       return;
     }
   }

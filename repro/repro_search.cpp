@@ -43,42 +43,42 @@ void Repro::buildSearchFrames() {
                                          {3, 1800, 2760, 4815, 975}, {5, 3960, 2520, 2895, 4215},
                                          {8, 6000, 960, 4575, 1455}, {10, 2040, 2400, 11295, 3975}};
   for (const auto& p : places) {
-    auto& f = ui::addSearchPanel(FrameRecherche, p.index, p.left, p.top, p.width, p.height);
+    auto& f = ui::AddSearchPanel(FrameRecherche, p.index, p.left, p.top, p.width, p.height);
     f.setCaption(p.index == 10 ? "Lots d'animaux et Situations"
                                : "FrameRecherche " + std::to_string(p.index));
   }
   auto& country = Text.add(1);
-  ui::placeInPanel(country, FrameRecherche(1), 120, 360, 360, 315);
+  ui::PlaceInPanel(country, FrameRecherche(1), 120, 360, 360, 315);
   country.maxLength = 2;
   country.setText("FR");
   auto& number = TextNb.add(1);
-  ui::placeInPanel(number, FrameRecherche(1), 600, 360, 1305, 315);
+  ui::PlaceInPanel(number, FrameRecherche(1), 600, 360, 1305, 315);
   number.maxLength = 10;
   auto& work = TextNb.add(2);
-  ui::placeInPanel(work, FrameRecherche(2), 120, 360, 705, 315);
+  ui::PlaceInPanel(work, FrameRecherche(2), 120, 360, 705, 315);
   work.maxLength = 4;
   auto& name = Text.add(3);
-  ui::placeInPanel(name, FrameRecherche(3), 120, 360, 2880, 315);
-  ui::placeInPanel(ListeRecherches, FrameRecherche(5), 120, 360, 2640, 3210);
+  ui::PlaceInPanel(name, FrameRecherche(3), 120, 360, 2880, 315);
+  ui::PlaceInPanel(ListeRecherches, FrameRecherche(5), 120, 360, 2640, 3210);
   ListeRecherches.multiSelect = true;
-  ui::addPeriodBoxes(
+  ui::AddPeriodBoxes(
       FrameRecherche(8), [this](int i) -> forms::Label& { return LotLabel1.add(6 + i); }, MaskEdBoxDate,
       CommandDate8, [this](int i) { CommandDate8_Click(i); }, {.boxWidth = 1095, .buttonLeft = 1620});
   for (int i = 0; i < 2; ++i) ui::wireDateBox(MaskEdBoxDate(i));
-  ui::placeLotGrid(FrameRecherche(10), Grid10, 120, 240, 10800, 3000);
+  ui::PlaceLotGrid(FrameRecherche(10), Grid10, 120, 240, 10800, 3000);
   List10.setVisible(false);
-  ui::addSearchButtons(
+  ui::AddSearchButtons(
       FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, true,
       [this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); });
-  ui::wireSearchTextBoxes(Text);
-  ui::wireSearchNumberBoxes(TextNb);
+  ui::WireSearchTextBoxes(Text);
+  ui::WireSearchNumberBoxes(TextNb);
 }
 
-void Repro::CommandDate8_Click(int index) { ui::calendarFrameOpen(Calendar, index); }
+void Repro::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Repro::CommandFermer_Click(int index) {
   (void)index;
-  ui::hideSearchPanels(FrameRecherche);
+  ui::HideSearchPanels(FrameRecherche);
 }
 
 void Repro::MenuFlotRecherche_Click() { openSearchFrame(Grid1, false); }
@@ -87,10 +87,10 @@ void Repro::MenuFlotRecherche2_Click() { openSearchFrame(Grid2, true); }
 void Repro::openSearchFrame(forms::FlexGrid& grid, bool herdGrid) {
   const int c = ClickedColumn;
   const int panel =
-      herdGrid ? ui::panelOfSearchColumn(HerdColumns, c) : ui::panelOfSearchColumn(EventColumns, c);
+      herdGrid ? ui::PanelOfSearchColumn(HerdColumns, c) : ui::PanelOfSearchColumn(EventColumns, c);
   // The work number's panel takes its title when it first opens.
   if (panel == 2) FrameRecherche(2).setCaption("N° de Travail");
-  ui::openColumnSearch({.frames = FrameRecherche,
+  ui::OpenColumnSearch({.frames = FrameRecherche,
                         .text = Text,
                         .textNb = TextNb,
                         .dates = &MaskEdBoxDate,
@@ -115,11 +115,11 @@ ui::SearchAsked Repro::searchAsked(bool lotTrimmed) {
     case 3: asked.criterion = base::trim(TextNb(2).text()); break;
     case 4: asked.criterion = base::trim(Text(3).text()); break;
     case 5:
-      asked.criterion = ui::lotGridCriterion(Grid10);
+      asked.criterion = ui::LotGridCriterion(Grid10);
       if (lotTrimmed) asked.criterion = base::trim(asked.criterion);
       break;
     case 6:
-      asked.picked = ui::selectedItems(ListeRecherches);
+      asked.picked = ui::SelectedItems(ListeRecherches);
       if (!asked.picked.empty()) asked.criterion = asked.picked.back();
       break;
     default: break;
@@ -138,7 +138,7 @@ void Repro::AfficheRecherche1() {
   const std::vector<HerdAnimal> herd = readHerd();
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const int c = ClickedColumn;
-  const ui::SearchColumn* searched = ui::findSearchColumn(EventColumns, c);
+  const ui::SearchColumn* searched = ui::FindSearchColumn(EventColumns, c);
   const ui::SearchAsked asked = searchAsked(false);
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   // An event's value in the column; the date columns hold the events of their own kind only.
@@ -166,8 +166,8 @@ void Repro::AfficheRecherche1() {
   };
 
   // The shown events, last to first; the matches are listed in reverse and shown from their end.
-  const auto found = ui::narrow(
-      ui::listedNumbers(List0Bis), ui::Examine::LastToFirst, [&](int recNo) -> std::optional<std::string> {
+  const auto found = ui::Narrow(
+      ui::ListedNumbers(List0Bis), ui::Examine::LastToFirst, [&](int recNo) -> std::optional<std::string> {
         const store::ReproRecord e = events.read(recNo);
         if (store::isDeleted(e.ShownNationalNo) || e.AnimalKey == 0) return std::nullopt;
         const std::string key = base::followUpKey(e.EventDate, e.CheckDate, e.DueDate);
@@ -176,7 +176,7 @@ void Repro::AfficheRecherche1() {
         const auto value = valueOf(e, herd[static_cast<std::size_t>(e.AnimalKey)]);
         return value ? meets.found(*value) : std::nullopt;
       });
-  ui::showFound(found, {.grid = Grid1,
+  ui::ShowFound(found, {.grid = Grid1,
                         .fillRow =
                             [&](int row, int recNo) {
                               const store::ReproRecord e = events.read(recNo);
@@ -195,11 +195,11 @@ void Repro::AfficheRecherche2() {
   layoutGrid2();
   Grid2.setRows(2);
   RegisterData data;
-  const std::vector<int> shown = ui::listedNumbers(List2bis);
+  const std::vector<int> shown = ui::ListedNumbers(List2bis);
   data.herd = readHerdOf(shown);
   readLastEvents(data, shown);
   const int c = ClickedColumn;
-  const ui::SearchColumn* searched = ui::findSearchColumn(HerdColumns, c);
+  const ui::SearchColumn* searched = ui::FindSearchColumn(HerdColumns, c);
   const ui::SearchAsked asked = searchAsked(true);
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   // An animal's value in the column; the date of its last event, if it has one.
@@ -217,12 +217,12 @@ void Repro::AfficheRecherche2() {
     }
   };
 
-  const auto found = ui::narrow(shown, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
+  const auto found = ui::Narrow(shown, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
     if (n < 1 || n >= static_cast<int>(data.herd.size())) return std::nullopt;
     const auto value = valueOf(n, data.herd[static_cast<std::size_t>(n)]);
     return value ? meets.found(*value) : std::nullopt;
   });
-  ui::showFound(found, {.grid = Grid2,
+  ui::ShowFound(found, {.grid = Grid2,
                         .fillRow =
                             [&](int row, int n) {
                               const auto cells = herdCells(n, data.herd[static_cast<std::size_t>(n)],

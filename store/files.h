@@ -23,7 +23,7 @@ std::string shownPath(std::string_view relative);
 // ---- what a write did ---------------------------------------------------------------------
 // Every write says what went wrong: nothing, or the file (relative to the data folder) and the
 // system's reason, or that the file is full: it holds its last record number and takes no more.
-// A caller tells the person (ui::saved) or says why it may ignore it.
+// A caller tells the person (ui::Saved) or says why it may ignore it.
 class [[nodiscard]] WriteResult {
  public:
   WriteResult() = default;  // written

@@ -94,12 +94,12 @@ void applyAnimalListDefaultWidths(forms::FlexGrid& grid) {
   }
 }
 
-std::string ageText(std::int64_t days) {
+std::string AgeText(std::int64_t days) {
   if (days < 180) return std::to_string(days) + " jours";
   return std::to_string(static_cast<std::int64_t>(static_cast<double>(days) / 30.5)) + " mois";
 }
 
-std::optional<std::int64_t> ageTextDays(std::string_view text) {
+std::optional<std::int64_t> AgeTextDays(std::string_view text) {
   const std::string t = base::trim(text);
   const auto blank = t.find(' ');
   if (blank == std::string::npos) return std::nullopt;
@@ -116,7 +116,7 @@ std::optional<std::int64_t> ageTextDays(std::string_view text) {
   return std::nullopt;
 }
 
-ui::SortKey ageSortKey(std::optional<std::int64_t> days) {
+ui::SortKey AgeSortKey(std::optional<std::int64_t> days) {
   // Every age a date can give lies well within ten million days either way: shifted by that, it
   // is written with eight digits and its texts order as its numbers.
   constexpr std::int64_t Shift = 10'000'000;
@@ -437,7 +437,7 @@ std::string animalListCell(int col, const store::AnimalRecord& a, const store::G
     case 26: return trim(a.BirthNote);
     case 27: {
       const auto days = base::ageDays(a.BirthDate, refDate);
-      return days ? ageText(*days) : std::string();
+      return days ? AgeText(*days) : std::string();
     }
     case 28: return trim(e.ExitType);
     case 29: return present(e.ExitDate) ? trim(e.ExitDate) : std::string();
@@ -472,7 +472,7 @@ std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
     case 20: return dateKey(a.EntryDate);
     case 23: return dateKey(a.BirthDate);
     case 24: return dateKey(a.NotificationDate);  // the stored date, whatever the flag
-    case 27: return ageSortKey(base::ageDays(a.BirthDate, refDate));
+    case 27: return AgeSortKey(base::ageDays(a.BirthDate, refDate));
     case 29: return dateKey(e.ExitDate);
     case 31: return dateKey(e.ExitNotificationDate);
     case 32: return dateKey(e.PassportDate);
@@ -574,7 +574,7 @@ void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) 
     case 26: text(R::BirthNote); return;
     case 27: {
       const auto days = base::daysApart(base::ageDate(r.text(R::BirthDate, n)), ref_);
-      if (days) out = ageText(*days);
+      if (days) out = AgeText(*days);
       return;
     }
     case 28: text(R::ExitType); return;
@@ -612,7 +612,7 @@ std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& 
     case 20: return dateKey(R::EntryDate);
     case 23: return dateKey(R::BirthDate);
     case 24: return dateKey(R::NotificationDate);  // the stored date, whatever the flag
-    case 27: return ageSortKey(base::daysApart(base::ageDate(r.text(R::BirthDate, n)), ref_));
+    case 27: return AgeSortKey(base::daysApart(base::ageDate(r.text(R::BirthDate, n)), ref_));
     case 29: return dateKey(R::ExitDate);
     case 31: return dateKey(R::ExitNotificationDate);
     case 32: return dateKey(R::PassportDate);

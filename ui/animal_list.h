@@ -34,13 +34,13 @@ void applyAnimalListDefaultWidths(forms::FlexGrid& grid);
 // ---- ages ----------------------------------------------------------------------------------
 // (The days of an age: base::ageDays.)
 // Under 180 days "45 jours", otherwise the whole part of days / 30.5 and " mois" ("5 mois").
-std::string ageText(std::int64_t days);
-// The fewest days an age text as ageText writes it stands for: "105 jours" 105, "48 mois" 1464
+std::string AgeText(std::int64_t days);
+// The fewest days an age text as AgeText writes it stands for: "105 jours" 105, "48 mois" 1464
 // (the first day of that month of age), "5 mois" 180; nullopt for any other text.
-std::optional<std::int64_t> ageTextDays(std::string_view text);
+std::optional<std::int64_t> AgeTextDays(std::string_view text);
 // The key that orders ages by their length in days (an age of 105 days before one of 48 months);
 // absent without an age, so that the row comes after the others.
-ui::SortKey ageSortKey(std::optional<std::int64_t> days);
+ui::SortKey AgeSortKey(std::optional<std::int64_t> days);
 
 // ---- the records of the list ----------------------------------------------------------------
 // The fields the list shows and its searches compare (every field searchMatches reads), of

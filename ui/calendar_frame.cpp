@@ -31,33 +31,33 @@ CalendarFrame buildCalendarFrame(forms::Form& form, int left, int top) {
   return cal;
 }
 
-void calendarFrameOpen(const CalendarFrame& cal, int index) {
+void CalendarFrameOpen(const CalendarFrame& cal, int index) {
   session::g_CalendarTarget = index;
   cal.frame->setVisible(true);
 }
 
-void calendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const base::Date& day) {
+void CalendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const base::Date& day) {
   target.setText(base::formatDate(day));
   cal.view->setValue(day);
   cal.frame->setVisible(false);
 }
 
-void calendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target) {
+void CalendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target) {
   target.setText(session::g_RefDate);
   if (const auto d = base::parseDate(session::g_RefDate)) cal.view->setValue(*d);
   cal.frame->setVisible(false);
 }
 
-void calendarFrameClose(const CalendarFrame& cal) { cal.frame->setVisible(false); }
+void CalendarFrameClose(const CalendarFrame& cal) { cal.frame->setVisible(false); }
 
 void wireCalendarFrame(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes) {
   cal.view->onDateClick = [&cal, &boxes](const base::Date& d) {
-    if (boxes.exists(session::g_CalendarTarget)) calendarFrameDay(cal, boxes(session::g_CalendarTarget), d);
+    if (boxes.exists(session::g_CalendarTarget)) CalendarFrameDay(cal, boxes(session::g_CalendarTarget), d);
   };
   cal.today->onClick = [&cal, &boxes] {
-    if (boxes.exists(session::g_CalendarTarget)) calendarFrameToday(cal, boxes(session::g_CalendarTarget));
+    if (boxes.exists(session::g_CalendarTarget)) CalendarFrameToday(cal, boxes(session::g_CalendarTarget));
   };
-  cal.close->onClick = [&cal] { calendarFrameClose(cal); };
+  cal.close->onClick = [&cal] { CalendarFrameClose(cal); };
 }
 
 }  // namespace ui

@@ -23,13 +23,13 @@ CalendarFrame buildCalendarFrame(forms::Form& form, int left, int top);
 
 // A calendar button beside date box `index`: remembers the box and shows the frame (its date and
 // the focus are left as they are).
-void calendarFrameOpen(const CalendarFrame& cal, int index);
+void CalendarFrameOpen(const CalendarFrame& cal, int index);
 // A day clicked: written as "dd/mm/yyyy" into the target box, then the frame is hidden.
-void calendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const base::Date& day);
+void CalendarFrameDay(const CalendarFrame& cal, forms::MaskEdBox& target, const base::Date& day);
 // "Date du Jour": the reference date into the target box and the calendar, then hidden.
-void calendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target);
+void CalendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target);
 // "X": hidden, nothing written.
-void calendarFrameClose(const CalendarFrame& cal);
+void CalendarFrameClose(const CalendarFrame& cal);
 
 // Wires the frame of a window to its date boxes: a clicked day and "Date du Jour" fill the box
 // the frame was opened for (when the window has that box), "X" closes the frame.

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-std::string jourSemaine(int weekday) {
+std::string JourSemaine(int weekday) {
   static constexpr std::array<const char*, 7> names{"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
   if (weekday < 1 || weekday > 7) return "";
   return names[static_cast<std::size_t>(weekday - 1)];
@@ -35,7 +35,7 @@ std::string generalDateTime() {
   return base::formatDate(rt.today()) + " " + base::formatTime(rt.now());
 }
 
-void captionClock(forms::Form& form, std::string_view title, std::string_view dayName) {
+void CaptionClock(forms::Form& form, std::string_view title, std::string_view dayName) {
   std::string caption(title);
   caption += dayName;
   caption += "  ";

@@ -9,7 +9,7 @@
 namespace ui {
 
 // Weekday abbreviation of a weekday number 1 (Sunday) to 7: "Dim", "Lun", ..., "Sam"; "" otherwise.
-std::string jourSemaine(int weekday);
+std::string JourSemaine(int weekday);
 // Full name kept for the clock, with a trailing blank: "Lun" -> "Lundi "; "" for anything else.
 std::string fullDayName(std::string_view abbreviation);
 // Weekday number (1 Sunday .. 7 Saturday) of a "dd/mm/yyyy" text; 0 when it is no date.
@@ -18,6 +18,6 @@ int weekdayOf(std::string_view dateText);
 std::string generalDateTime();
 
 // One tick of the clock.
-void captionClock(forms::Form& form, std::string_view title, std::string_view dayName);
+void CaptionClock(forms::Form& form, std::string_view title, std::string_view dayName);
 
 }  // namespace ui

@@ -88,7 +88,7 @@ ColumnSettingsWindow::ColumnSettingsWindow(const char* formName, const ColumnSet
 }
 
 void ColumnSettingsWindow::Form_Load() {
-  ui::keepOnTop(*this);
+  KeepOnTop(*this);
   const ColumnSettingsFile& file = *table_.file;
   std::vector<int> values(static_cast<std::size_t>(file.count + 1), 0);
   readColumnSettings(file, values);
@@ -110,7 +110,7 @@ void ColumnSettingsWindow::Command1_Click() {
     values[static_cast<std::size_t>(k)] = Check(k + table_.boxOffset).value() != 0 ? 1 : 0;
   // The file is written before the register is touched; when it cannot be, the window stays
   // open with the boxes as ticked.
-  if (!saved(writeColumnSettings(file, values))) return;
+  if (!Saved(writeColumnSettings(file, values))) return;
   if (table_.applied != nullptr) table_.applied(values);
   Unload();
 }

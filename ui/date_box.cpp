@@ -20,43 +20,43 @@ void setupDateBox(forms::MaskEdBox& box) {
   if (box.text() != EmptyDate) box.setText(EmptyDate);
 }
 
-void dateBoxReset(forms::MaskEdBox& box) {
+void DateBoxReset(forms::MaskEdBox& box) {
   box.setMask("");
   box.setText("");
   setupDateBox(box);
 }
 
-void dateBoxFocusIn(forms::MaskEdBox& box) { focusColoursIn(box); }
+void DateBoxFocusIn(forms::MaskEdBox& box) { FocusColoursIn(box); }
 
-bool dateBoxValidate(forms::MaskEdBox& box) {
-  focusColoursOut(box);
+bool DateBoxValidate(forms::MaskEdBox& box) {
+  FocusColoursOut(box);
   if (isAcceptedDate(box.text())) return true;
   forms::Beep();
-  dateBoxReset(box);
+  DateBoxReset(box);
   box.SetFocus();
   return false;
 }
 
-void dateBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) { enterToTab(box, keyCode, shift); }
+void DateBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) { EnterToTab(box, keyCode, shift); }
 
-void dateBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii) {
+void DateBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii) {
   if (keyAscii != forms::key::Back) return;
   keyAscii = 0;  // the box itself does not delete one character on top of the reset
   forms::Beep();
-  dateBoxReset(box);
+  DateBoxReset(box);
   box.SetFocus();
 }
 
-void enterToTab(forms::Control& box, int& keyCode, int shift) {
+void EnterToTab(forms::Control& box, int& keyCode, int shift) {
   (void)shift;
   if (keyCode == forms::key::Return) box.form().sendTab();
 }
 
 void wireDateBox(forms::MaskEdBox& box) {
-  box.onGotFocus = [&box] { dateBoxFocusIn(box); };
-  box.onLostFocus = [&box] { dateBoxValidate(box); };
-  box.onKeyDown = [&box](int& keyCode, int shift) { dateBoxEnterToTab(box, keyCode, shift); };
-  box.onKeyPress = [&box](int& keyAscii) { dateBoxBackspaceReset(box, keyAscii); };
+  box.onGotFocus = [&box] { DateBoxFocusIn(box); };
+  box.onLostFocus = [&box] { DateBoxValidate(box); };
+  box.onKeyDown = [&box](int& keyCode, int shift) { DateBoxEnterToTab(box, keyCode, shift); };
+  box.onKeyPress = [&box](int& keyAscii) { DateBoxBackspaceReset(box, keyAscii); };
 }
 
 }  // namespace ui

@@ -18,22 +18,22 @@ bool isAcceptedDate(std::string_view text);
 // Gives a box the date mask and shows it empty.
 void setupDateBox(forms::MaskEdBox& box);
 // Empties the box: mask removed, text emptied, mask set again, text "__/__/____".
-void dateBoxReset(forms::MaskEdBox& box);
+void DateBoxReset(forms::MaskEdBox& box);
 
 // Gets the focus: white text on blue.
-void dateBoxFocusIn(forms::MaskEdBox& box);
+void DateBoxFocusIn(forms::MaskEdBox& box);
 // Loses the focus: black on white again, then the date is tested; a refused date beeps once,
 // empties the box and gives it the focus back, without a message. True when accepted.
-bool dateBoxValidate(forms::MaskEdBox& box);
+bool DateBoxValidate(forms::MaskEdBox& box);
 // Key down: Enter moves the focus to the next control (which validates the box as it leaves).
-void dateBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift);
+void DateBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift);
 // Key press: Backspace beeps and empties the whole box, the focus staying in it.
-void dateBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii);
+void DateBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii);
 // Wires the four behaviours above to a date box: focus in, validation on leaving, Enter to the
 // next field, Backspace clears.
 void wireDateBox(forms::MaskEdBox& box);
 
 // Key down of a text or numeric box: Enter moves the focus to the next control.
-void enterToTab(forms::Control& box, int& keyCode, int shift);
+void EnterToTab(forms::Control& box, int& keyCode, int shift);
 
 }  // namespace ui

@@ -6,22 +6,22 @@
 
 namespace ui {
 
-void enterToTabErase(forms::TextBox& box, int& keyCode, int shift) {
+void EnterToTabErase(forms::TextBox& box, int& keyCode, int shift) {
   (void)shift;
   if (keyCode == forms::key::Return) box.form().sendTab();
   if (keyCode == forms::key::Back || keyCode == forms::key::Delete || keyCode == 3) box.setText("");
 }
 
-void entryNationalNumberCheck(forms::TextBox& number, forms::TextBox& workNo) {
+void EntryNationalNumberCheck(forms::TextBox& number, forms::TextBox& workNo) {
   const std::string text = number.text();
   const std::size_t length = base::charCount(text);
   const bool right = static_cast<int>(length) == number.maxLength;
-  nationalNumberCheck(number, number.maxLength);  // the message, or the colours of a left box
+  NationalNumberCheck(number, number.maxLength);  // the message, or the colours of a left box
   if (!right) return;
   workNo.setText(length > 4 ? base::midChars(text, length - 4) : text);
 }
 
-void focusIfEnabled(forms::TextBox& box) {
+void FocusIfEnabled(forms::TextBox& box) {
   if (box.enabled() && box.visible()) box.SetFocus();
 }
 

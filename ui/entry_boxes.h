@@ -12,13 +12,13 @@ namespace ui {
 
 // Key down of a text box: Enter moves the focus to the next control; Backspace, Delete and
 // Cancel (key code 3) empty the whole text, the key then acting on the empty box.
-void enterToTabErase(forms::TextBox& box, int& keyCode, int shift);
+void EnterToTabErase(forms::TextBox& box, int& keyCode, int shift);
 
 // Leaving the national-number box of an entry window: a text whose length differs from the box's
 // maximum length gets "NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect" and the work number
 // is left alone; otherwise the work-number box receives the last four characters of the number
 // (all of it when shorter) and the box loses its focus colours.
-void entryNationalNumberCheck(forms::TextBox& number, forms::TextBox& workNo);
+void EntryNationalNumberCheck(forms::TextBox& number, forms::TextBox& workNo);
 
 // A number box of an entry window and the text field of the record its text goes to, with the
 // name the window's refusal gives it.
@@ -39,6 +39,6 @@ const NumberField<R>* firstCutNumber(Boxes& boxes, std::span<const NumberField<R
 }
 
 // Gives the box the focus when it can take it (a grey box filled by the window cannot).
-void focusIfEnabled(forms::TextBox& box);
+void FocusIfEnabled(forms::TextBox& box);
 
 }  // namespace ui

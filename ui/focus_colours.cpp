@@ -2,12 +2,12 @@
 
 namespace ui {
 
-void focusColoursIn(forms::Control& box) {
+void FocusColoursIn(forms::Control& box) {
   box.setForeColor(FocusFore);
   box.setBackColor(FocusBack);
 }
 
-void focusColoursOut(forms::Control& box) {
+void FocusColoursOut(forms::Control& box) {
   box.setForeColor(NormalFore);
   box.setBackColor(NormalBack);
 }

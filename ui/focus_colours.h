@@ -10,8 +10,8 @@ inline constexpr forms::Color NormalFore = forms::RGB(0, 0, 0);
 inline constexpr forms::Color NormalBack = forms::RGB(255, 255, 255);
 
 // Entering a box: text colour first, then the background.
-void focusColoursIn(forms::Control& box);
+void FocusColoursIn(forms::Control& box);
 // Leaving a box.
-void focusColoursOut(forms::Control& box);
+void FocusColoursOut(forms::Control& box);
 
 }  // namespace ui

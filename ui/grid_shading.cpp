@@ -2,7 +2,7 @@
 
 namespace ui {
 
-void gridRowShading(forms::FlexGrid& grid, int row) {
+void GridRowShading(forms::FlexGrid& grid, int row) {
   for (int c = 0; c < grid.cols(); ++c) grid.setCellBack(row, c, ShadeColour);
 }
 
@@ -11,7 +11,7 @@ void shadeAlternateRows(forms::FlexGrid& grid, int firstRow) {
   // them waiting.
   if (firstRow < 0 || firstRow >= grid.rows()) return;
   grid.deferRows(firstRow, grid.rows() - 1, [&grid, firstRow](int r) {
-    if ((r - firstRow) % 2 == 0) gridRowShading(grid, r);
+    if ((r - firstRow) % 2 == 0) GridRowShading(grid, r);
   });
 }
 

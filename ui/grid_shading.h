@@ -7,7 +7,7 @@ namespace ui {
 inline constexpr forms::Color ShadeColour = forms::RGB(255, 255, 225);
 
 // Shades one row, every column.
-void gridRowShading(forms::FlexGrid& grid, int row);
+void GridRowShading(forms::FlexGrid& grid, int row);
 // Shades firstRow, firstRow + 2, ... up to the last row.
 void shadeAlternateRows(forms::FlexGrid& grid, int firstRow);
 // After rows moved (a sort, rows added): every data row painted white with black text again,

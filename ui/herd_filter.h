@@ -12,11 +12,11 @@ namespace ui {
 // An animal of this herd type passes the filter: g_HerdFilter is 0 or below, or equals type + 1.
 bool herdFilterPasses(std::int16_t herdType);
 // A click on option button `index`: the filter takes the index; nothing is reloaded.
-void herdFilterOption(int index);
+void HerdFilterOption(int index);
 // A click on the "Sortis" box: g_ShowExited takes its value.
-void herdFilterExited(const forms::CheckBox& box);
+void HerdFilterExited(const forms::CheckBox& box);
 // At a window's load: the option whose index equals g_HerdFilter is selected (none outside 0..2)
 // and the "Sortis" box takes g_ShowExited (when the window has one).
-void herdFilterLoad(forms::ControlArray<forms::OptionButton>& options, forms::CheckBox* exited);
+void HerdFilterLoad(forms::ControlArray<forms::OptionButton>& options, forms::CheckBox* exited);
 
 }  // namespace ui

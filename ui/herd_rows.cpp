@@ -16,7 +16,7 @@ std::int32_t animalNo(const forms::FlexGrid& grid, int row) {
 
 }  // namespace
 
-int copyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols) {
+int CopyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols) {
   const int anchor = list.row();
   const int end = list.rowSel();
   list.setRow(end);

@@ -18,6 +18,6 @@ namespace ui {
 // - Afterwards `target` is painted white with black text, rows 1, 3, 5, ... shaded, and its
 //   last row is the current row.
 // Returns the number of rows added to `target`.
-int copyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols = 0);
+int CopyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols = 0);
 
 }  // namespace ui

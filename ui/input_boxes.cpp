@@ -6,7 +6,7 @@
 
 namespace ui {
 
-void digitBox(forms::TextBox& box, int& keyAscii) {
+void DigitBox(forms::TextBox& box, int& keyAscii) {
   if (keyAscii == forms::key::Return) return;
   if (keyAscii == ',') keyAscii = '.';
   if (keyAscii == '.' || (keyAscii >= '0' && keyAscii <= '9')) return;
@@ -14,18 +14,18 @@ void digitBox(forms::TextBox& box, int& keyAscii) {
   box.setText("");
 }
 
-void letterCodeBox(int& keyAscii, bool isCountryCodeBox) {
+void LetterCodeBox(int& keyAscii, bool isCountryCodeBox) {
   if (keyAscii == forms::key::Return || !isCountryCodeBox) return;
   if (keyAscii >= 'a' && keyAscii <= 'z') keyAscii -= 'a' - 'A';
   if (keyAscii < 'A' || keyAscii > 'Z') keyAscii = 0;
 }
 
-bool countryCodeCheck(forms::TextBox& box) {
+bool CountryCodeCheck(forms::TextBox& box) {
   if (base::charCount(box.text()) != 2) {
     forms::MsgBox(CountryCodeMessage, forms::mb::OKOnly | forms::mb::Critical);
     return false;
   }
-  focusColoursOut(box);
+  FocusColoursOut(box);
   return true;
 }
 

@@ -122,7 +122,7 @@ std::vector<store::ReferenceListRecord> ListEditor::records() const {
 }
 
 bool ListEditor::write(const std::vector<store::ReferenceListRecord>& records) const {
-  return ui::saved(store::writeList(setup_.file, records));
+  return ui::Saved(store::writeList(setup_.file, records));
 }
 
 void ListEditor::emptyBoxes() {

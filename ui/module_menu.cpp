@@ -23,18 +23,18 @@ forms::MenuItem& childOrNew(forms::MenuItem& parent, const char* name, const cha
 
 }  // namespace
 
-void moduleMenuGo(forms::Form& window, const char* target) {
+void ModuleMenuGo(forms::Form& window, const char* target) {
   forms::rt().form(target).Show();
   window.Unload();
 }
 
-void moduleMenu(forms::Form& window, forms::MenuItem& menuGen) {
+void ModuleMenu(forms::Form& window, forms::MenuItem& menuGen) {
   forms::MenuItem& propos = childOrNew(menuGen, "MenuPropos", "Propositions");
   for (const auto& item : ModuleMenuItems) {
     forms::MenuItem& parent = item.propositions ? propos : menuGen;
     forms::MenuItem& m = childOrNew(parent, item.name, item.caption);
     const char* target = item.window;
-    m.onClick = [&window, target] { moduleMenuGo(window, target); };
+    m.onClick = [&window, target] { ModuleMenuGo(window, target); };
   }
   if (!childNamed(menuGen, "MenuFermer")) {
     if (!childNamed(menuGen, "MenuSepar00")) menuGen.add("MenuSepar00", "-");
@@ -42,10 +42,10 @@ void moduleMenu(forms::Form& window, forms::MenuItem& menuGen) {
   }
   forms::MenuItem& close = *childNamed(menuGen, "MenuFermer");
   close.setEnabled(true);
-  close.onClick = [&window] { closeWindowMenu(window); };
+  close.onClick = [&window] { CloseWindowMenu(window); };
 }
 
-void calculatorMenu(forms::MenuItem& item) {
+void CalculatorMenu(forms::MenuItem& item) {
   item.onClick = [] { forms::rt().form("Calcul").Show(); };
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// moduleMenu: the "MENU GENERAL" of the ten module windows (the six registers and the four
+// ModuleMenu: the "MENU GENERAL" of the ten module windows (the six registers and the four
 // Propositions menu windows). Each of its ten items shows its module's window (loaded when it is
 // not open, brought to the front when it is) and then closes the window that carries the menu;
-// "Fermer" closes it. calculatorMenu: the "Calculatrice" item, which shows the calculator and
+// "Fermer" closes it. CalculatorMenu: the "Calculatrice" item, which shows the calculator and
 // leaves its window open.
 #include <array>
 
@@ -37,12 +37,12 @@ inline constexpr std::array<ModuleMenuItem, 10> ModuleMenuItems{{
 // Gives `menuGen` ("MENU GENERAL" of `window`) its submenu "Propositions" with four items, the
 // six module items, a separator and "Fermer", and wires them. Items the window already has
 // (same control name) are kept and wired, so a window may lay its menu out itself.
-void moduleMenu(forms::Form& window, forms::MenuItem& menuGen);
+void ModuleMenu(forms::Form& window, forms::MenuItem& menuGen);
 
 // One item's action: shows `target`, then closes `window`.
-void moduleMenuGo(forms::Form& window, const char* target);
+void ModuleMenuGo(forms::Form& window, const char* target);
 
 // "Calculatrice": enabled once the calculator exists; shows it without closing anything.
-void calculatorMenu(forms::MenuItem& item);
+void CalculatorMenu(forms::MenuItem& item);
 
 }  // namespace ui

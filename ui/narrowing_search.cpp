@@ -19,14 +19,14 @@ std::string_view trimmedView(std::string_view s) {
 
 }  // namespace
 
-const SearchColumn* findSearchColumn(std::span<const SearchColumn> table, int column) {
+const SearchColumn* FindSearchColumn(std::span<const SearchColumn> table, int column) {
   for (const auto& c : table)
     if (c.column == column) return &c;
   return nullptr;
 }
 
-int panelOfSearchColumn(std::span<const SearchColumn> table, int column) {
-  const SearchColumn* c = findSearchColumn(table, column);
+int PanelOfSearchColumn(std::span<const SearchColumn> table, int column) {
+  const SearchColumn* c = FindSearchColumn(table, column);
   return c ? c->panel : 0;
 }
 
@@ -58,14 +58,14 @@ std::optional<std::string> SearchTest::found(std::string_view value) const {
   return std::string(value);
 }
 
-std::vector<int> listedNumbers(const forms::ListBox& list) {
+std::vector<int> ListedNumbers(const forms::ListBox& list) {
   std::vector<int> numbers;
   numbers.reserve(static_cast<std::size_t>(list.listCount()));
   for (int i = 0; i < list.listCount(); ++i) numbers.push_back(list.itemData(i));
   return numbers;
 }
 
-std::vector<Found> narrow(std::span<const int> listed, Examine order,
+std::vector<Found> Narrow(std::span<const int> listed, Examine order,
                           const std::function<std::optional<std::string>(int n)>& find) {
   std::vector<Found> found;
   auto examine = [&](int n) {
@@ -78,7 +78,7 @@ std::vector<Found> narrow(std::span<const int> listed, Examine order,
   return found;
 }
 
-bool showFound(const std::vector<Found>& found, const FoundRows& rows) {
+bool ShowFound(const std::vector<Found>& found, const FoundRows& rows) {
   if (found.empty()) {
     forms::MsgBox(rows.said + rows.nothingFound, forms::mb::Critical);
     if (rows.whenNothing) rows.whenNothing();
@@ -114,7 +114,7 @@ bool showFound(const std::vector<Found>& found, const FoundRows& rows) {
     grid.setRow(1);
     grid.setCol(1);
   }
-  if (rows.hidePanels) hideSearchPanels(*rows.hidePanels);
+  if (rows.hidePanels) HideSearchPanels(*rows.hidePanels);
   return true;
 }
 

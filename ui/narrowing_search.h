@@ -35,9 +35,9 @@ struct SearchColumn {
   Meets meets = Meets::Text;
 };
 // The column's entry in the window's table; nullptr for a column without a search.
-const SearchColumn* findSearchColumn(std::span<const SearchColumn> table, int column);
+const SearchColumn* FindSearchColumn(std::span<const SearchColumn> table, int column);
 // The panel of `column` in the table; 0 for a column without a search.
-int panelOfSearchColumn(std::span<const SearchColumn> table, int column);
+int PanelOfSearchColumn(std::span<const SearchColumn> table, int column);
 
 // The test of one "Chercher": whether a value meets what was asked.
 class SearchTest {
@@ -55,7 +55,7 @@ class SearchTest {
 };
 
 // The numbers a list holds as its items' data, in list order.
-std::vector<int> listedNumbers(const forms::ListBox& list);
+std::vector<int> ListedNumbers(const forms::ListBox& list);
 
 // The order the listed rows are examined in; the rows found keep it.
 enum class Examine { LastToFirst, FirstToLast };
@@ -67,7 +67,7 @@ struct Found {
 };
 // Each listed number asked to `find` (its value when the row is found, nullopt when not), in the
 // order given.
-std::vector<Found> narrow(std::span<const int> listed, Examine order,
+std::vector<Found> Narrow(std::span<const int> listed, Examine order,
                           const std::function<std::optional<std::string>(int n)>& find);
 
 // What the window shows of the rows found.
@@ -97,6 +97,6 @@ struct FoundRows {
   bool firstCell = false;
 };
 // Shows the rows found (every other row shaded); false, after saying so, when none was.
-bool showFound(const std::vector<Found>& found, const FoundRows& rows);
+bool ShowFound(const std::vector<Found>& found, const FoundRows& rows);
 
 }  // namespace ui

@@ -86,12 +86,12 @@ int nationalNoDigits() {
   return static_cast<int>(n);
 }
 
-void nationalNumberCheck(forms::TextBox& box, int configuredLength) {
+void NationalNumberCheck(forms::TextBox& box, int configuredLength) {
   if (static_cast<int>(base::charCount(box.text())) != configuredLength) {
     forms::MsgBox("NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect", forms::mb::Critical);
     return;
   }
-  focusColoursOut(box);
+  FocusColoursOut(box);
 }
 
 }  // namespace ui

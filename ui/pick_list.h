@@ -6,7 +6,7 @@
 // While the animal Propositions window is open the text holds "PropAnim": no list window closes
 // itself, and an animal list window that closes makes the others visible again.
 //
-// nationalNumberCheck: a national-number box must hold exactly the configured number of
+// NationalNumberCheck: a national-number box must hold exactly the configured number of
 // characters when the user leaves it.
 #include <string>
 #include <vector>
@@ -71,6 +71,6 @@ int nationalNoDigits();
 // `configuredLength` gets "NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect" (error icon,
 // OK, no title of its own) and keeps its focused colours; otherwise the box gets the colours of
 // a box without the focus. The text is never changed and the focus goes where the user sent it.
-void nationalNumberCheck(forms::TextBox& box, int configuredLength);
+void NationalNumberCheck(forms::TextBox& box, int configuredLength);
 
 }  // namespace ui

@@ -12,7 +12,7 @@
 
 namespace ui {
 
-std::string farmLine() {
+std::string FarmLine() {
   const auto v = store::readValues(store::FarmIdentityFile, store::FarmIdentityValues);
   auto t = [&](std::size_t i) { return base::trim(v[i - 1].text); };
   // Name, farm number, then the address, postal code and town (value 3, the manager, is left out).
@@ -86,7 +86,7 @@ std::vector<double> fittedColumnPositions(const PrintTable& t, const forms::Font
   return x;
 }
 
-bool printPageHeaderSetup(forms::CommonDialog& dialog, forms::Printer& printer) {
+bool PrintPageHeaderSetup(forms::CommonDialog& dialog, forms::Printer& printer) {
   if (!dialog.showPrinter()) return false;
   printer.copies = dialog.copies;
   printer.font.size = 8;
@@ -133,7 +133,7 @@ double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::s
 
 }  // namespace
 
-double printPageHeader(forms::Printer& p, const PrintTable& t, int page, const std::vector<double>& x) {
+double PrintPageHeader(forms::Printer& p, const PrintTable& t, int page, const std::vector<double>& x) {
   p.currentX = 0;
   p.currentY = 200;
   p.font.bold = true;
@@ -147,18 +147,18 @@ double printPageHeader(forms::Printer& p, const PrintTable& t, int page, const s
   return y;
 }
 
-bool gridPrintout(forms::CommonDialog& dialog, const PrintTable& t) { return gridPrintout(dialog, t, {}); }
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t) { return GridPrintout(dialog, t, {}); }
 
-bool gridPrintout(forms::CommonDialog& dialog, const PrintTable& t, const std::function<void()>& fill) {
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t, const std::function<void()>& fill) {
   forms::Printer& p = forms::rt().printer();
-  if (!printPageHeaderSetup(dialog, p)) return false;
+  if (!PrintPageHeaderSetup(dialog, p)) return false;
   if (!t.fontName.empty()) p.font.name = t.fontName;
   try {
     if (fill) fill();
     const double usable = p.scaleWidth() - 400;
     const std::vector<double> x = fittedColumnPositions(t, p.font, usable);
     int page = 1;
-    double y = printPageHeader(p, t, page, x);
+    double y = PrintPageHeader(p, t, page, x);
     bool firstOnPage = true;
     const std::vector<std::string> none;
     const auto& titles = t.rows.empty() ? none : t.rows.front();
@@ -166,7 +166,7 @@ bool gridPrintout(forms::CommonDialog& dialog, const PrintTable& t, const std::f
       if (r > 0 && r % RowsPerPage == 0) {
         ++page;
         p.newPage();
-        y = printPageHeader(p, t, page, x);
+        y = PrintPageHeader(p, t, page, x);
         y = printRow(p, t, titles, y, true, x);
         firstOnPage = false;
       }

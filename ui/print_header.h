@@ -14,7 +14,7 @@ namespace ui {
 // The farm line of the farm identity (ExplAdmin.fic): name, " - N° exploitation : ", farm
 // number, two blanks, address, postal code and town separated by blanks, each value trimmed.
 // A missing or short file reads its missing values as empty.
-std::string farmLine();
+std::string FarmLine();
 
 // One printed register: its heading and its table.
 struct PrintTable {
@@ -48,18 +48,18 @@ std::vector<double> fittedColumnPositions(const PrintTable& table, const forms::
 
 // The printer dialog, then size 8 and landscape. False when the user cancelled: nothing is
 // printed and nothing is said.
-bool printPageHeaderSetup(forms::CommonDialog& dialog, forms::Printer& printer);
+bool PrintPageHeaderSetup(forms::CommonDialog& dialog, forms::Printer& printer);
 // The heading of a page from y = 200: the farm line, the title with "Page " and the number, an
 // empty line, then the rule over the table from X(0) to X(n). Returns that rule's y.
-double printPageHeader(forms::Printer& printer, const PrintTable& table, int page,
+double PrintPageHeader(forms::Printer& printer, const PrintTable& table, int page,
                        const std::vector<double>& x);
 
 // Prints the table as a ruled grid: the dialog first (false when cancelled), then every page with
 // its heading, the column titles in bold and the rows in regular type. A failure of the printer
 // abandons the job silently (false).
-bool gridPrintout(forms::CommonDialog& dialog, const PrintTable& table);
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& table);
 // The same, the rows taken by `fill` once the dialog was accepted (a register whose printing
 // changes its grid leaves it as it was when the dialog is cancelled).
-bool gridPrintout(forms::CommonDialog& dialog, const PrintTable& table, const std::function<void()>& fill);
+bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& table, const std::function<void()>& fill);
 
 }  // namespace ui

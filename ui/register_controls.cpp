@@ -44,7 +44,7 @@ void buildDetailsMarker(forms::Label& marker, Place markerAt, forms::CommandButt
   details.onClick = std::move(detailsClick);
 }
 
-void toggleDetailsMarker(forms::Label& marker, const std::function<void()>& hideColumns,
+void ToggleDetailsMarker(forms::Label& marker, const std::function<void()>& hideColumns,
                          const std::function<void()>& showColumns) {
   if (marker.backColor() == MarkerGreen) {
     marker.setBackColor(MarkerRed);
@@ -62,13 +62,13 @@ void buildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& bu
   button.setCaption("...");
 }
 
-void calendarFrameDayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes,
+void CalendarFrameDayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes,
                               const base::Date& day) {
-  if (boxes.exists(session::g_CalendarTarget)) calendarFrameDay(cal, boxes(session::g_CalendarTarget), day);
+  if (boxes.exists(session::g_CalendarTarget)) CalendarFrameDay(cal, boxes(session::g_CalendarTarget), day);
 }
 
-void calendarFrameTodayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes) {
-  if (boxes.exists(session::g_CalendarTarget)) calendarFrameToday(cal, boxes(session::g_CalendarTarget));
+void CalendarFrameTodayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes) {
+  if (boxes.exists(session::g_CalendarTarget)) CalendarFrameToday(cal, boxes(session::g_CalendarTarget));
 }
 
 PopupSortItems addPopupSortItems(forms::MenuItem& menu, const std::string& itemPrefix,
@@ -111,8 +111,8 @@ forms::MenuItem* addPopupItem(forms::MenuItem& menu, const std::string& name, co
   return &item;
 }
 
-void closeAllIfOpen(std::initializer_list<const char*> names) {
-  for (const char* name : names) closeIfOpen(name);
+void CloseAllIfOpen(std::initializer_list<const char*> names) {
+  for (const char* name : names) CloseIfOpen(name);
 }
 
 }  // namespace ui

@@ -44,7 +44,7 @@ void buildDetailsMarker(forms::Label& marker, Place markerAt, forms::CommandButt
 
 // A click on "Détails": a green marker turns red and `hideColumns` runs; a red one turns green
 // and `showColumns` gives every column its width again.
-void toggleDetailsMarker(forms::Label& marker, const std::function<void()>& hideColumns,
+void ToggleDetailsMarker(forms::Label& marker, const std::function<void()>& hideColumns,
                          const std::function<void()>& showColumns);
 
 // A period date box (date mask and look of every date box) with its "..." calendar button;
@@ -53,9 +53,9 @@ void buildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& bu
 
 // The calendar frame's day and "Date du Jour" for a window whose date boxes form one control
 // array: they go to the box the calendar was opened for (g_CalendarTarget), when it has one.
-void calendarFrameDayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes,
+void CalendarFrameDayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes,
                               const base::Date& day);
-void calendarFrameTodayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes);
+void CalendarFrameTodayToTarget(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes);
 
 // The items that end a register's pop-up menu, in this order: "Tri croissant", "Tri décroissant",
 // "-", "Recherche", "-", "Ensemble du Troupeau". Items are named `itemPrefix` + "TriPlus",
@@ -106,6 +106,6 @@ forms::MenuItem* addPopupItem(forms::MenuItem& menu, const std::string& name, co
                               std::function<void()> onClick);
 
 // Closes each named window that is open (the secondary windows of a register being unloaded).
-void closeAllIfOpen(std::initializer_list<const char*> names);
+void CloseAllIfOpen(std::initializer_list<const char*> names);
 
 }  // namespace ui

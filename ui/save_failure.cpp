@@ -66,7 +66,7 @@ std::string fullFileText(const store::WriteResult& result, const std::string& re
 
 }  // namespace
 
-std::string notSavedText(const store::WriteResult& result, const std::string& detail,
+std::string NotSavedText(const store::WriteResult& result, const std::string& detail,
                          const std::string& refused) {
   std::string text = result.full() ? fullFileText(result, refused)
                                    : "ENREGISTREMENT IMPOSSIBLE\rLe fichier " + result.file() +
@@ -75,14 +75,14 @@ std::string notSavedText(const store::WriteResult& result, const std::string& de
   return text;
 }
 
-bool saved(const store::WriteResult& result, const std::string& detail, const std::string& title,
+bool Saved(const store::WriteResult& result, const std::string& detail, const std::string& title,
            const std::string& refused) {
   if (result.ok()) return true;
-  forms::MsgBox(notSavedText(result, detail, refused), forms::mb::Critical, title);
+  forms::MsgBox(NotSavedText(result, detail, refused), forms::mb::Critical, title);
   return false;
 }
 
-bool read(std::string_view relative, int error, const std::string& title) {
+bool Read(std::string_view relative, int error, const std::string& title) {
   if (error == 0) return true;
   forms::MsgBox("LECTURE IMPOSSIBLE\rLe fichier " + store::shownPath(relative) +
                     " n'a pas pu être lu : " + store::reasonText(error) + ".",

@@ -17,12 +17,12 @@ namespace ui {
 //   Le carnet est plein (32767 fiches), enregistrement impossible
 // followed by `detail` when given (what the save did write before the failure, for instance).
 // The box bears `title`. Does nothing for a write that went through. Returns whether the write
-// went through, so that a save reads `if (!ui::saved(store::writeList(...))) return;`.
-bool saved(const store::WriteResult& result, const std::string& detail = {},
+// went through, so that a save reads `if (!ui::Saved(store::writeList(...))) return;`.
+bool Saved(const store::WriteResult& result, const std::string& detail = {},
            const std::string& title = "TELMARO", const std::string& refused = "enregistrement");
 
 // The message itself (lines joined by "\r"), for a window that words a question around it.
-std::string notSavedText(const store::WriteResult& result, const std::string& detail = {},
+std::string NotSavedText(const store::WriteResult& result, const std::string& detail = {},
                          const std::string& refused = "enregistrement");
 
 // The same for a record file that is there but could not be read (`error`, the system's reason,
@@ -31,6 +31,6 @@ std::string notSavedText(const store::WriteResult& result, const std::string& de
 //   LECTURE IMPOSSIBLE
 //   Le fichier Identite/Identites.fic n'a pas pu être lu : permission refusée.
 // Does nothing when `error` is 0; returns whether the file was read.
-bool read(std::string_view relative, int error, const std::string& title = "TELMARO");
+bool Read(std::string_view relative, int error, const std::string& title = "TELMARO");
 
 }  // namespace ui

@@ -18,7 +18,7 @@
 
 namespace ui {
 
-forms::Frame& addSearchPanel(forms::ControlArray<forms::Frame>& frames, int index, int left, int top,
+forms::Frame& AddSearchPanel(forms::ControlArray<forms::Frame>& frames, int index, int left, int top,
                              int width, int height) {
   auto& f = frames.add(index);
   f.move(left, top, width, height);
@@ -29,137 +29,137 @@ forms::Frame& addSearchPanel(forms::ControlArray<forms::Frame>& frames, int inde
   return f;
 }
 
-void addModuleSearchBoxes(forms::ControlArray<forms::Frame>& frames,
+void AddModuleSearchBoxes(forms::ControlArray<forms::Frame>& frames,
                           forms::ControlArray<forms::TextBox>& text,
                           forms::ControlArray<forms::TextBox>& textNb, forms::ListBox* list) {
   frames(2).setCaption("N° de Travail");
   frames(10).setCaption("Lots d'animaux et Situations");
   auto& code = text.add(1);
-  placeInPanel(code, frames(1), 120, 360, 495, 315);
+  PlaceInPanel(code, frames(1), 120, 360, 495, 315);
   code.maxLength = 2;
   code.setText("FR");
   auto& number = textNb.add(1);
-  placeInPanel(number, frames(1), 720, 360, 1815, 315);
+  PlaceInPanel(number, frames(1), 720, 360, 1815, 315);
   number.maxLength = 10;
   auto& work = textNb.add(2);
-  placeInPanel(work, frames(2), 120, 360, 1215, 315);
+  PlaceInPanel(work, frames(2), 120, 360, 1215, 315);
   work.maxLength = 4;
-  placeInPanel(text.add(3), frames(3), 120, 360, 3375, 315);
+  PlaceInPanel(text.add(3), frames(3), 120, 360, 3375, 315);
   if (!list) return;
-  placeInPanel(*list, frames(5), 120, 300, 2655, 3420);
+  PlaceInPanel(*list, frames(5), 120, 300, 2655, 3420);
   list->multiSelect = true;
 }
 
-void placeInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width, int height) {
+void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width, int height) {
   control.setContainer(&frame);
   control.move(left, top, width, height);
 }
 
-void addOptionPanel(forms::Frame& panel, forms::ControlArray<forms::OptionButton>& options,
+void AddOptionPanel(forms::Frame& panel, forms::ControlArray<forms::OptionButton>& options,
                     std::span<const char* const> captions, int top, int step, int width) {
   int i = 0;
   for (const char* caption : captions) {
     auto& o = options.add(i);
-    placeInPanel(o, panel, 240, top + step * i, width, 255);
+    PlaceInPanel(o, panel, 240, top + step * i, width, 255);
     o.setCaption(caption);
     ++i;
   }
   if (!captions.empty()) options(0).setValue(true);
 }
 
-void addSearchButtons(forms::ControlArray<forms::Frame>& frames,
+void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
                       forms::ControlArray<forms::CommandButton>& chercher,
                       forms::ControlArray<forms::CommandButton>& fermer, int panel, int closeIndex,
                       std::function<void()> onSearch, std::function<void()> onClose) {
   auto& f = frames(panel);
   auto& search = chercher.add(panel);
-  placeInPanel(search, f, f.width() - 1200, f.height() - 480, 1095, 375);
+  PlaceInPanel(search, f, f.width() - 1200, f.height() - 480, 1095, 375);
   search.setCaption("Chercher");
   search.onClick = std::move(onSearch);
   auto& close = fermer.add(closeIndex);
-  placeInPanel(close, f, f.width() - 255, 0, 255, 255);
+  PlaceInPanel(close, f, f.width() - 255, 0, 255, 255);
   close.setCaption("X");
   close.onClick = std::move(onClose);
 }
 
-void addSearchPanels(forms::ControlArray<forms::Frame>& frames, std::span<const SearchPanelPlace> places) {
-  for (const auto& p : places) addSearchPanel(frames, p.index, p.left, p.top, p.width, p.height);
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames, std::span<const SearchPanelPlace> places) {
+  for (const auto& p : places) AddSearchPanel(frames, p.index, p.left, p.top, p.width, p.height);
 }
 
-void addSearchPanels(forms::ControlArray<forms::Frame>& frames,
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames,
                      std::initializer_list<SearchPanelPlace> places) {
-  addSearchPanels(frames, std::span<const SearchPanelPlace>(places.begin(), places.size()));
+  AddSearchPanels(frames, std::span<const SearchPanelPlace>(places.begin(), places.size()));
 }
 
-void addSearchButtons(forms::ControlArray<forms::Frame>& frames,
+void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
                       forms::ControlArray<forms::CommandButton>& chercher,
                       forms::ControlArray<forms::CommandButton>& fermer, std::initializer_list<int> panels,
                       bool lotsCloseNine, const std::function<void(int)>& onSearch,
                       const std::function<void(int)>& onClose) {
   for (int p : panels) {
     const int x = lotsCloseNine && p == 10 ? 9 : p;
-    addSearchButtons(
+    AddSearchButtons(
         frames, chercher, fermer, p, x, [onSearch, p] { onSearch(p); }, [onClose, x] { onClose(x); });
   }
 }
 
-void addPeriodBoxes(forms::Frame& panel, const std::function<forms::Label&(int)>& addLabel,
+void AddPeriodBoxes(forms::Frame& panel, const std::function<forms::Label&(int)>& addLabel,
                     forms::ControlArray<forms::MaskEdBox>& dates,
                     forms::ControlArray<forms::CommandButton>& calendarButtons,
                     const std::function<void(int)>& onCalendar, PeriodBoxesLayout layout) {
   const char* labels[] = {" Du", " au"};
   for (int i = 0; i < 2; ++i) {
     auto& l = addLabel(i);
-    placeInPanel(l, panel, 120 + 2160 * i, 420, 375, 255);
+    PlaceInPanel(l, panel, 120 + 2160 * i, 420, 375, 255);
     l.setCaption(labels[i]);
     auto& box = dates.add(i);
-    placeInPanel(box, panel, 480 + 2160 * i, 360, layout.boxWidth, 315);
+    PlaceInPanel(box, panel, 480 + 2160 * i, 360, layout.boxWidth, 315);
     setupDateBox(box);
     auto& button = calendarButtons.add(i);
-    placeInPanel(button, panel, layout.buttonLeft + 2160 * i, 360, 315, 315);
+    PlaceInPanel(button, panel, layout.buttonLeft + 2160 * i, 360, 315, 315);
     button.setCaption("...");
     button.onClick = [onCalendar, i] { onCalendar(i); };
   }
 }
 
-void wirePeriodBoxes(forms::ControlArray<forms::MaskEdBox>& dates, const std::function<void(int)>& onLeft) {
+void WirePeriodBoxes(forms::ControlArray<forms::MaskEdBox>& dates, const std::function<void(int)>& onLeft) {
   for (int i = 0; i < 2; ++i) {
     auto& box = dates(i);
-    box.onGotFocus = [&box] { dateBoxFocusIn(box); };
+    box.onGotFocus = [&box] { DateBoxFocusIn(box); };
     box.onLostFocus = [onLeft, i] { onLeft(i); };
-    box.onKeyDown = [&box](int& k, int s) { dateBoxEnterToTab(box, k, s); };
-    box.onKeyPress = [&box](int& k) { dateBoxBackspaceReset(box, k); };
+    box.onKeyDown = [&box](int& k, int s) { DateBoxEnterToTab(box, k, s); };
+    box.onKeyPress = [&box](int& k) { DateBoxBackspaceReset(box, k); };
   }
 }
 
-void placeLotGrid(forms::Frame& panel, forms::FlexGrid& grid, int left, int top, int width, int height) {
-  placeInPanel(grid, panel, left, top, width, height);
+void PlaceLotGrid(forms::Frame& panel, forms::FlexGrid& grid, int left, int top, int width, int height) {
+  PlaceInPanel(grid, panel, left, top, width, height);
   grid.setCols(8);
 }
 
-void wireSearchTextBoxes(forms::ControlArray<forms::TextBox>& text) {
+void WireSearchTextBoxes(forms::ControlArray<forms::TextBox>& text) {
   for (int i : text.indexes()) {
     auto& t = text(i);
-    t.onGotFocus = [&t] { focusColoursIn(t); };
+    t.onGotFocus = [&t] { FocusColoursIn(t); };
     t.onLostFocus = [&t, i] {
-      if (i == 1 && !countryCodeCheck(t)) return;
-      focusColoursOut(t);
+      if (i == 1 && !CountryCodeCheck(t)) return;
+      FocusColoursOut(t);
     };
-    t.onKeyDown = [&t](int& k, int s) { enterToTab(t, k, s); };
+    t.onKeyDown = [&t](int& k, int s) { EnterToTab(t, k, s); };
   }
 }
 
-void wireSearchNumberBoxes(forms::ControlArray<forms::TextBox>& textNb) {
+void WireSearchNumberBoxes(forms::ControlArray<forms::TextBox>& textNb) {
   for (int i : textNb.indexes()) {
     auto& t = textNb(i);
-    t.onGotFocus = [&t] { focusColoursIn(t); };
-    t.onLostFocus = [&t] { focusColoursOut(t); };
-    t.onKeyPress = [&t](int& k) { digitBox(t, k); };
-    t.onKeyDown = [&t](int& k, int s) { enterToTab(t, k, s); };
+    t.onGotFocus = [&t] { FocusColoursIn(t); };
+    t.onLostFocus = [&t] { FocusColoursOut(t); };
+    t.onKeyPress = [&t](int& k) { DigitBox(t, k); };
+    t.onKeyDown = [&t](int& k, int s) { EnterToTab(t, k, s); };
   }
 }
 
-void hideSearchPanels(forms::ControlArray<forms::Frame>& frames) {
+void HideSearchPanels(forms::ControlArray<forms::Frame>& frames) {
   for (int i : frames.indexes()) frames(i).setVisible(false);
 }
 
@@ -181,7 +181,7 @@ std::string chosenCaption(const forms::ControlArray<forms::OptionButton>& option
 
 }  // namespace
 
-void openSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption) {
+void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption) {
   forms::Frame& frame = set.frames(panel);
   const bool ownCaption = panel == 2 || panel == 10 || optionPanel(set, panel) || isAgePanel(set, panel);
   if (!ownCaption) frame.setCaption(caption);
@@ -196,29 +196,29 @@ void openSearchPanel(const SearchPanelSet& set, int panel, const std::string& ca
     case 3: set.text(3).SetFocus(); break;
     case 5:
       if (set.pickBook)
-        fillBookPickList(*set.list, *set.pickBook);
+        FillBookPickList(*set.list, *set.pickBook);
       else
-        fillSearchPickList(*set.list, set.pickList);
+        FillSearchPickList(*set.list, set.pickList);
       break;
     case 8:
       (*set.dates)(1).setText(session::g_RefDate);
       (*set.dates)(0).SetFocus();
       break;
-    case 10: fillLotGrid(*set.lots.grid, set.lots.order); break;
+    case 10: FillLotGrid(*set.lots.grid, set.lots.order); break;
     default: break;
   }
 }
 
-bool searchPanelCheck(const SearchPanelSet& set, int panel) {
+bool SearchPanelCheck(const SearchPanelSet& set, int panel) {
   switch (panel) {
-    case 1: return !set.nationalNoChecked || nationalNoSearchCheck(set.textNb(1));
-    case 2: return workNoSearchCheck(set.textNb(2));
-    case 8: return !set.periodTitle || periodSearchCheck((*set.dates)(0), (*set.dates)(1), set.periodTitle);
+    case 1: return !set.nationalNoChecked || NationalNoSearchCheck(set.textNb(1));
+    case 2: return WorkNoSearchCheck(set.textNb(2));
+    case 8: return !set.periodTitle || PeriodSearchCheck((*set.dates)(0), (*set.dates)(1), set.periodTitle);
     default: return true;
   }
 }
 
-std::string searchCriterion(const SearchPanelSet& set, int panel) {
+std::string SearchCriterion(const SearchPanelSet& set, int panel) {
   auto typed = [&set](const std::string& text) { return set.trimmedCriterion ? base::trim(text) : text; };
   if (const OptionPanel* choices = optionPanel(set, panel)) return chosenCaption(*choices->options);
   switch (panel) {
@@ -226,24 +226,24 @@ std::string searchCriterion(const SearchPanelSet& set, int panel) {
     case 2: return typed(set.textNb(2).text());
     case 3: return typed(set.text(3).text());
     case 5: {
-      const std::vector<std::string> picked = selectedItems(*set.list);
+      const std::vector<std::string> picked = SelectedItems(*set.list);
       return picked.empty() ? std::string() : picked.back();
     }
-    case 10: return lotGridCriterion(*set.lots.grid);
+    case 10: return LotGridCriterion(*set.lots.grid);
     default: return "";
   }
 }
 
-void openColumnSearch(const SearchPanelSet& set, forms::FlexGrid& grid, int column, int panel) {
+void OpenColumnSearch(const SearchPanelSet& set, forms::FlexGrid& grid, int column, int panel) {
   grid.setRow(0);
   grid.setCol(column);
-  if (panel != 0) openSearchPanel(set, panel, grid.textMatrix(0, column));
+  if (panel != 0) OpenSearchPanel(set, panel, grid.textMatrix(0, column));
 }
 
-SearchAsked readSearch(const SearchPanelSet& set, int panel) {
+SearchAsked ReadSearch(const SearchPanelSet& set, int panel) {
   SearchAsked asked;
-  asked.criterion = searchCriterion(set, panel);
-  if (panel == 5) asked.picked = selectedItems(*set.list);
+  asked.criterion = SearchCriterion(set, panel);
+  if (panel == 5) asked.picked = SelectedItems(*set.list);
   if (set.dates) {
     asked.startKey = base::periodKey((*set.dates)(0).text());
     asked.endKey = base::periodKey((*set.dates)(1).text());
@@ -269,22 +269,22 @@ bool refuse(forms::TextBox& box, const char* message) {
 
 }  // namespace
 
-bool nationalNoSearchCheck(forms::TextBox& box) {
+bool NationalNoSearchCheck(forms::TextBox& box) {
   const int digits = nationalNoDigits();
   box.maxLength = digits;
   if (static_cast<int>(base::charCount(box.text())) != digits) return refuse(box, NationalNoSearchMessage);
   return true;
 }
 
-bool workNoSearchCheck(forms::TextBox& box) {
+bool WorkNoSearchCheck(forms::TextBox& box) {
   if (base::charCount(box.text()) != 4) return refuse(box, WorkNoSearchMessage);
   return true;
 }
 
-bool periodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::string& title) {
+bool PeriodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::string& title) {
   if (base::periodKey(from.text()) <= base::periodKey(to.text())) return true;
   forms::MsgBox("Dates non concordantes", forms::mb::Critical, title);
-  dateBoxReset(from);
+  DateBoxReset(from);
   to.setText(session::g_RefDate);
   from.SetFocus();
   return false;
@@ -303,7 +303,7 @@ bool inPeriod(const std::string& startKey, const std::string& endKey, const std:
   return !key.empty() && startKey <= key && key <= endKey;
 }
 
-void fillSearchPickList(forms::ListBox& list, const char* relativePath) {
+void FillSearchPickList(forms::ListBox& list, const char* relativePath) {
   list.clear();
   for (const auto& item : store::readList(relativePath)) {
     list.addItem(item.Label);
@@ -311,19 +311,19 @@ void fillSearchPickList(forms::ListBox& list, const char* relativePath) {
   }
 }
 
-void fillBookPickList(forms::ListBox& list, const store::AddressBookFiles& book) {
+void FillBookPickList(forms::ListBox& list, const store::AddressBookFiles& book) {
   list.clear();
   for (const auto& card : store::listAddressCards(book)) list.addItem(base::trim(card.Title));
 }
 
-std::vector<std::string> selectedItems(const forms::ListBox& list) {
+std::vector<std::string> SelectedItems(const forms::ListBox& list) {
   std::vector<std::string> items;
   for (int i = 0; i < list.listCount(); ++i)
     if (list.selected(i)) items.push_back(base::trim(list.list(i)));
   return items;
 }
 
-void fillLotGrid(forms::FlexGrid& grid, LotOrder order) {
+void FillLotGrid(forms::FlexGrid& grid, LotOrder order) {
   constexpr int widths[] = {0, 500, 2000, 2000, 2000, 1000, 1000, 2000};
   constexpr const char* titles[] = {"",   "N°Lot", "Nom Lot",    "Localisation 1", "Localisation 2",
                                     "Du", "Au",    "Observation"};
@@ -360,7 +360,7 @@ void fillLotGrid(forms::FlexGrid& grid, LotOrder order) {
   grid.setCol(1);
 }
 
-std::string lotGridCriterion(const forms::FlexGrid& grid) {
+std::string LotGridCriterion(const forms::FlexGrid& grid) {
   const int row = grid.row();
   return grid.textMatrix(row, 1) + " " + grid.textMatrix(row, 2);
 }
@@ -387,9 +387,9 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, L
       lotOrder_(lotOrder),
       columns_(columns),
       options_{{{4, &Option4}, {6, &Option6}, {7, &Option7}}} {
-  addSearchPanels(FrameRecherche, places);
+  AddSearchPanels(FrameRecherche, places);
   auto in = [this](forms::Control& c, int panel, int left, int top, int width, int height) {
-    placeInPanel(c, FrameRecherche(panel), left, top, width, height);
+    PlaceInPanel(c, FrameRecherche(panel), left, top, width, height);
   };
   FrameRecherche(4).setCaption("Sexe");
   FrameRecherche(6).setCaption("Destination");
@@ -397,9 +397,9 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, L
   FrameRecherche(9).setCaption("Age");
 
   // Panels 1, 2 and 3: country code and number, work number, a name.
-  addModuleSearchBoxes(FrameRecherche, Text, TextNb, nullptr);
+  AddModuleSearchBoxes(FrameRecherche, Text, TextNb, nullptr);
   // Panel 4: sex, in two columns of four so that no code lies under the panel's buttons.
-  addOptionPanel(FrameRecherche(4), Option4, store::SexCodes, 360, 600, 735);
+  AddOptionPanel(FrameRecherche(4), Option4, store::SexCodes, 360, 600, 735);
   for (int i = 4; i < 8; ++i) {
     auto& o = Option4(i);
     in(o, 4, 1080, 360 + 600 * (i - 4), 735, o.height());
@@ -410,10 +410,10 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, L
   // Panels 6 and 7: destination and herd type.
   constexpr const char* destinations[] = {"Reproduction", "Engraissement"};
   constexpr const char* herdTypes[] = {"Laitier", "Allaitant"};
-  addOptionPanel(FrameRecherche(6), Option6, destinations, 360, 420, 1695);
-  addOptionPanel(FrameRecherche(7), Option7, herdTypes, 360, 420, 1695);
+  AddOptionPanel(FrameRecherche(6), Option6, destinations, 360, 420, 1695);
+  AddOptionPanel(FrameRecherche(7), Option7, herdTypes, 360, 420, 1695);
   // Panel 8: period, each box followed by its calendar button.
-  addPeriodBoxes(
+  AddPeriodBoxes(
       FrameRecherche(8),
       [this, &labels](int i) -> forms::Label& { return LabelPeriod.add(labels.periodFirst + i); },
       MaskEdBoxDate, CommandDate8,
@@ -439,13 +439,13 @@ SearchPanels::SearchPanels(forms::Form& form, const SearchPanelLayout& places, L
   }
   Option9(2).setValue(true);
   // Panel 10: the lots.
-  placeLotGrid(FrameRecherche(10), Grid10, 120, 300, 11055,
+  PlaceLotGrid(FrameRecherche(10), Grid10, 120, 300, 11055,
                std::min(3120, FrameRecherche(10).height() - 900));
 
   // Focus colours, Enter to the next field and the key filters of the boxes.
-  wireSearchTextBoxes(Text);
-  for (int i : Text.indexes()) Text(i).onKeyPress = [i](int& k) { letterCodeBox(k, i == 1); };
-  wireSearchNumberBoxes(TextNb);
+  WireSearchTextBoxes(Text);
+  for (int i : Text.indexes()) Text(i).onKeyPress = [i](int& k) { LetterCodeBox(k, i == 1); };
+  WireSearchNumberBoxes(TextNb);
 }
 
 void SearchPanels::wire(const std::function<void(int)>& chercher, const std::function<void(int)>& fermer,
@@ -453,7 +453,7 @@ void SearchPanels::wire(const std::function<void(int)>& chercher, const std::fun
   // Each panel's "Chercher" and "X" (X's index: the panel's number, 0 for panel 9, 9 for 10).
   for (int p = 1; p <= 10; ++p) {
     const int x = p <= 8 ? p : p == 9 ? 0 : 9;
-    addSearchButtons(
+    AddSearchButtons(
         FrameRecherche, CommandChercher, CommandFermer, p, x, [chercher, p] { chercher(p); },
         [fermer, x] { fermer(x); });
   }
@@ -462,12 +462,12 @@ void SearchPanels::wire(const std::function<void(int)>& chercher, const std::fun
 
 void SearchPanels::wireDateBox(int index) {
   auto& box = MaskEdBoxDate(index);
-  box.onLostFocus = [&box] { dateBoxValidate(box); };
-  box.onKeyDown = [&box](int& k, int s) { dateBoxEnterToTab(box, k, s); };
-  box.onKeyPress = [&box](int& k) { dateBoxBackspaceReset(box, k); };
+  box.onLostFocus = [&box] { DateBoxValidate(box); };
+  box.onKeyDown = [&box](int& k, int s) { DateBoxEnterToTab(box, k, s); };
+  box.onKeyPress = [&box](int& k) { DateBoxBackspaceReset(box, k); };
 }
 
-void SearchPanels::hide() { hideSearchPanels(FrameRecherche); }
+void SearchPanels::hide() { HideSearchPanels(FrameRecherche); }
 
 SearchPanelSet SearchPanels::panelSet(const ColumnPanel& column) {
   return {.frames = FrameRecherche,
@@ -487,15 +487,15 @@ SearchPanelSet SearchPanels::panelSet(const ColumnPanel& column) {
 void SearchPanels::open(forms::FlexGrid& grid, int column) {
   ListeRecherches.clear();
   const ColumnPanel panel = columns_(column);
-  openColumnSearch(panelSet(panel), grid, column, panel.panel);
+  OpenColumnSearch(panelSet(panel), grid, column, panel.panel);
 }
 
-bool SearchPanels::check(int index) { return searchPanelCheck(panelSet(), index); }
+bool SearchPanels::check(int index) { return SearchPanelCheck(panelSet(), index); }
 
 std::optional<SearchAsked> SearchPanels::criterion(int column) {
   const ColumnPanel panel = columns_(column);
   if (panel.panel == 0) return std::nullopt;
-  return readSearch(panelSet(panel), panel.panel);
+  return ReadSearch(panelSet(panel), panel.panel);
 }
 
 }  // namespace ui

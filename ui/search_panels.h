@@ -34,7 +34,7 @@ inline constexpr const char* WorkNoSearchMessage = "NUMERO NATIONAL DE TRAVAIL -
 
 // Adds panel `index` to `frames` at the rectangle given in twips: hidden, white bold caption on
 // the panels' colour.
-forms::Frame& addSearchPanel(forms::ControlArray<forms::Frame>& frames, int index, int left, int top,
+forms::Frame& AddSearchPanel(forms::ControlArray<forms::Frame>& frames, int index, int left, int top,
                              int width, int height);
 
 // Where one panel of a window stands, in twips.
@@ -42,8 +42,8 @@ struct SearchPanelPlace {
   int index, left, top, width, height;
 };
 // Adds the window's panels in the order given.
-void addSearchPanels(forms::ControlArray<forms::Frame>& frames, std::span<const SearchPanelPlace> places);
-void addSearchPanels(forms::ControlArray<forms::Frame>& frames,
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames, std::span<const SearchPanelPlace> places);
+void AddSearchPanels(forms::ControlArray<forms::Frame>& frames,
                      std::initializer_list<SearchPanelPlace> places);
 // Where the health and meat registers' panels stand.
 inline constexpr SearchPanelPlace RegisterSearchPanelPlaces[] = {
@@ -53,23 +53,23 @@ inline constexpr SearchPanelPlace RegisterSearchPanelPlaces[] = {
 // The boxes the module registers' panels share: the captions of panels 2 and 10, the country code
 // Text(1) ("FR") and national number TextNb(1) in panel 1, the work number TextNb(2) in panel 2,
 // the text Text(3) in panel 3 and, when given, the multi-selection list in panel 5.
-void addModuleSearchBoxes(forms::ControlArray<forms::Frame>& frames,
+void AddModuleSearchBoxes(forms::ControlArray<forms::Frame>& frames,
                           forms::ControlArray<forms::TextBox>& text,
                           forms::ControlArray<forms::TextBox>& textNb, forms::ListBox* list);
 
 // Puts `control` inside panel `frame` at the given place.
-void placeInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width, int height);
+void PlaceInPanel(forms::Control& control, forms::Frame& frame, int left, int top, int width, int height);
 
 // Adds the panel's "Chercher" (index `panel`, bottom right) and its "X" (index `closeIndex`, top
 // right corner), wired to the given handlers.
-void addSearchButtons(forms::ControlArray<forms::Frame>& frames,
+void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
                       forms::ControlArray<forms::CommandButton>& chercher,
                       forms::ControlArray<forms::CommandButton>& fermer, int panel, int closeIndex,
                       std::function<void()> onSearch, std::function<void()> onClose);
 
 // Adds the "Chercher" and "X" of each panel in the order given; the "X" of the lots panel 10 takes
 // index 9 when `lotsCloseNine`. Both handlers receive the button's own index.
-void addSearchButtons(forms::ControlArray<forms::Frame>& frames,
+void AddSearchButtons(forms::ControlArray<forms::Frame>& frames,
                       forms::ControlArray<forms::CommandButton>& chercher,
                       forms::ControlArray<forms::CommandButton>& fermer, std::initializer_list<int> panels,
                       bool lotsCloseNine, const std::function<void(int)>& onSearch,
@@ -81,28 +81,28 @@ struct PeriodBoxesLayout {
   int boxWidth = 1215;
   int buttonLeft = 1740;
 };
-void addPeriodBoxes(forms::Frame& panel, const std::function<forms::Label&(int)>& addLabel,
+void AddPeriodBoxes(forms::Frame& panel, const std::function<forms::Label&(int)>& addLabel,
                     forms::ControlArray<forms::MaskEdBox>& dates,
                     forms::ControlArray<forms::CommandButton>& calendarButtons,
                     const std::function<void(int)>& onCalendar, PeriodBoxesLayout layout = {});
 // Wires the period's date boxes as the date boxes of the registers, the box left handed to
 // `onLeft(i)`.
-void wirePeriodBoxes(forms::ControlArray<forms::MaskEdBox>& dates, const std::function<void(int)>& onLeft);
+void WirePeriodBoxes(forms::ControlArray<forms::MaskEdBox>& dates, const std::function<void(int)>& onLeft);
 // A panel of choices: its option buttons `options(0..)`, one a line from `top`, `step` apart,
 // captioned in order; the first is chosen.
-void addOptionPanel(forms::Frame& panel, forms::ControlArray<forms::OptionButton>& options,
+void AddOptionPanel(forms::Frame& panel, forms::ControlArray<forms::OptionButton>& options,
                     std::span<const char* const> captions, int top, int step, int width);
 // Places the lots grid in panel 10 with its 8 columns.
-void placeLotGrid(forms::Frame& panel, forms::FlexGrid& grid, int left = 120, int top = 300,
+void PlaceLotGrid(forms::Frame& panel, forms::FlexGrid& grid, int left = 120, int top = 300,
                   int width = 11055, int height = 3120);
 
 // The boxes' own behaviour: focus colours, Enter moves on; the country code Text(1) is checked
 // when left, the number boxes take digits only.
-void wireSearchTextBoxes(forms::ControlArray<forms::TextBox>& text);
-void wireSearchNumberBoxes(forms::ControlArray<forms::TextBox>& textNb);
+void WireSearchTextBoxes(forms::ControlArray<forms::TextBox>& text);
+void WireSearchNumberBoxes(forms::ControlArray<forms::TextBox>& textNb);
 
 // Hides every panel of `frames` (the "X" of any panel, the window's unloading).
-void hideSearchPanels(forms::ControlArray<forms::Frame>& frames);
+void HideSearchPanels(forms::ControlArray<forms::Frame>& frames);
 
 // ---- the checks of "Chercher" ---------------------------------------------------------------
 // Each returns false after telling the person (error icon, no title unless given): the box is
@@ -110,12 +110,12 @@ void hideSearchPanels(forms::ControlArray<forms::Frame>& frames);
 
 // The national number must hold exactly the configured number of characters; the box's maximum
 // length becomes that number.
-bool nationalNoSearchCheck(forms::TextBox& box);
+bool NationalNoSearchCheck(forms::TextBox& box);
 // The work number must hold exactly 4 characters.
-bool workNoSearchCheck(forms::TextBox& box);
+bool WorkNoSearchCheck(forms::TextBox& box);
 // The start of the period may not lie after its end: "Dates non concordantes" with `title`, the
 // start box emptied and focused, the end box back to the reference date.
-bool periodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::string& title);
+bool PeriodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::string& title);
 
 // ---- opening a panel and reading its criterion --------------------------------------------------
 
@@ -163,17 +163,17 @@ struct SearchPanelSet {
 // Shows `panel`, captioned `caption` unless it is 2, 10, a panel of choices or the age panel
 // (those keep their own captions), and makes it ready: the focus in its box, the period's end at
 // the reference date, the pick list or the lots grid filled.
-void openSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption);
+void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption);
 // The checks of "Chercher" in `panel` the window asks for; false when the entry was refused.
-bool searchPanelCheck(const SearchPanelSet& set, int panel);
+bool SearchPanelCheck(const SearchPanelSet& set, int panel);
 // What was typed or picked in `panel`: 1 the country code, a blank and the trimmed national
 // number; 2 the work number; 3 the text; 5 the last picked item; 10 the lot picked; a panel of
 // choices the chosen caption ("" for any other panel).
-std::string searchCriterion(const SearchPanelSet& set, int panel);
+std::string SearchCriterion(const SearchPanelSet& set, int panel);
 
 // "Recherche" on `column` of `grid`: the title cell of the column becomes current and, when the
 // column has a panel, that panel opens captioned with the column's title.
-void openColumnSearch(const SearchPanelSet& set, forms::FlexGrid& grid, int column, int panel);
+void OpenColumnSearch(const SearchPanelSet& set, forms::FlexGrid& grid, int column, int panel);
 
 // All a "Chercher" in `panel` asks: its criterion, the items picked (panel 5), the keys of the
 // period's two ends and the age bounds in days (panel 9: a year counts 360 days, a month 30.5; no
@@ -184,7 +184,7 @@ struct SearchAsked {
   std::string startKey, endKey;
   double lowerDays = 0, upperDays = 0;
 };
-SearchAsked readSearch(const SearchPanelSet& set, int panel);
+SearchAsked ReadSearch(const SearchPanelSet& set, int panel);
 
 // ---- comparisons ------------------------------------------------------------------------------
 
@@ -199,19 +199,19 @@ bool inPeriod(const std::string& startKey, const std::string& endKey, const std:
 
 // Fills `list` (emptied first) with the labels of a reference list as stored, trailing blanks
 // included, each with the record's number as item data.
-void fillSearchPickList(forms::ListBox& list, const char* relativePath);
+void FillSearchPickList(forms::ListBox& list, const char* relativePath);
 // Fills `list` (emptied first) with the trimmed titles of the cards of an address book.
-void fillBookPickList(forms::ListBox& list, const store::AddressBookFiles& book);
+void FillBookPickList(forms::ListBox& list, const store::AddressBookFiles& book);
 // The trimmed texts of the selected items of `list`, in list order.
-std::vector<std::string> selectedItems(const forms::ListBox& list);
+std::vector<std::string> SelectedItems(const forms::ListBox& list);
 
 // Lays out the 8 titled columns of the lots grid and lists the lots up to the last lot number in
 // `order`, leaving out deleted lots and slots never written; rows 1, 3, 5, ... shaded; the first
 // row is the current row. With no lot the grid keeps one empty row.
-void fillLotGrid(forms::FlexGrid& grid, LotOrder order);
+void FillLotGrid(forms::FlexGrid& grid, LotOrder order);
 // The lot picked in the lots grid as the animals carry it: "0003 Génisses" (number, a blank, the
 // name) of the current row; " " for the empty row of a grid without lots.
-std::string lotGridCriterion(const forms::FlexGrid& grid);
+std::string LotGridCriterion(const forms::FlexGrid& grid);
 
 // ---- the ten panels of the animal lists --------------------------------------------------------
 

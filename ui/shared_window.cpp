@@ -10,21 +10,21 @@
 
 namespace ui {
 
-std::int32_t keepOnTop(forms::Form& window) {
+std::int32_t KeepOnTop(forms::Form& window) {
   window.setKeepOnTop(true);
   return 1;
 }
 
-void closeWindowMenu(forms::Form& window) { window.Unload(); }
+void CloseWindowMenu(forms::Form& window) { window.Unload(); }
 
-void closeIfOpen(const char* name) {
+void CloseIfOpen(const char* name) {
   try {
     if (forms::Form* f = forms::rt().find(name)) f->Unload();
   } catch (const std::exception&) {
   }
 }
 
-bool interventionEntryFree(std::string_view opening, const std::string& detail) {
+bool InterventionEntryFree(std::string_view opening, const std::string& detail) {
   const forms::Runtime& run = forms::rt();
   const bool healthEntry = opening != "Sanitaire_Interventions" && run.isLoaded("Sanitaire_Interventions");
   const bool calvingOnItsWay = session::g_WithHealthIntervention == -1 &&
@@ -38,7 +38,7 @@ bool interventionEntryFree(std::string_view opening, const std::string& detail) 
   return false;
 }
 
-void helpMenu() {
+void HelpMenu() {
   std::filesystem::path manual = store::pathOf(ManualFile);
   std::error_code ec;
   // A data folder made before the manual was delivered opens the program's own copy.

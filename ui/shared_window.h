@@ -12,20 +12,20 @@ namespace ui {
 
 // Puts a secondary window above every other window, at its own place and size; run first in the
 // window's Form_Load. Non-zero on success.
-std::int32_t keepOnTop(forms::Form& window);
+std::int32_t KeepOnTop(forms::Form& window);
 
 // "Fermer": unloads the window that holds the item, without a question and without saving.
-void closeWindowMenu(forms::Form& window);
+void CloseWindowMenu(forms::Form& window);
 
 // Closes the window named `name` when it is open; errors of its closing are ignored.
-void closeIfOpen(const char* name);
+void CloseIfOpen(const char* name);
 
 // The prescription lines of a new intervention wait in one provisional file, which each
 // intervention entry empties when it opens: one entry at a time is typed. Whether the entry window
 // `opening` ("Sanitaire_Interventions", "Repro_Interventions") may open now: false, said in a
 // message followed by `detail`, while another entry is being typed (the health register's, the
 // reproduction register's, or a calving saved with its intervention still on its way to it).
-bool interventionEntryFree(std::string_view opening, const std::string& detail = {});
+bool InterventionEntryFree(std::string_view opening, const std::string& detail = {});
 
 // The file of the user manual, in the data folder.
 inline constexpr const char* ManualFile = "Aide_générale.pdf";
@@ -33,6 +33,6 @@ inline constexpr const char* ManualFile = "Aide_générale.pdf";
 // "[Manuel d'utilisation]" and "Aide": opens the manual in the system's document viewer,
 // without waiting for it. A missing manual, or a viewer that cannot be started or that fails to
 // open it (told later by the front end), is said plainly in a message box with the manual's path.
-void helpMenu();
+void HelpMenu();
 
 }  // namespace ui

@@ -61,7 +61,7 @@ std::string collationKey(std::string_view text) {
 
 bool collateLess(std::string_view a, std::string_view b) { return collationKey(a) < collationKey(b); }
 
-void sortedListBoxSort(const SortRequest& rq) {
+void SortedListBoxSort(const SortRequest& rq) {
   forms::FlexGrid& grid = *rq.grid;
   forms::ListBox& list = *rq.list;
   list.clear();

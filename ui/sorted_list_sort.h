@@ -79,7 +79,7 @@ struct SortRequest {
   KeptRows* kept = nullptr;
 };
 
-void sortedListBoxSort(const SortRequest& request);
+void SortedListBoxSort(const SortRequest& request);
 
 // The records a register's sort needs, read once from their file up to the highest record
 // number listed; at(n) is record n (an empty record past the file's end).

@@ -15,33 +15,33 @@ void setupTimeBox(forms::MaskEdBox& box) {
   box.setMask(TimeMask);
 }
 
-void timeBoxReset(forms::MaskEdBox& box) {
+void TimeBoxReset(forms::MaskEdBox& box) {
   box.setMask("");
   box.setText("");
   box.setMask(TimeMask);
   box.setText(EmptyTime);
 }
 
-void timeBoxFocusIn(forms::MaskEdBox& box) { focusColoursIn(box); }
+void TimeBoxFocusIn(forms::MaskEdBox& box) { FocusColoursIn(box); }
 
-void timeBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) { enterToTab(box, keyCode, shift); }
+void TimeBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift) { EnterToTab(box, keyCode, shift); }
 
-void timeBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii) {
+void TimeBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii) {
   if (keyAscii != forms::key::Back) return;
   keyAscii = 0;  // the emptied box has nothing left for the key to delete
   forms::Beep();
-  timeBoxReset(box);
+  TimeBoxReset(box);
   box.SetFocus();
 }
 
-bool timeBoxValidate(forms::MaskEdBox& box) {
-  focusColoursOut(box);
+bool TimeBoxValidate(forms::MaskEdBox& box) {
+  FocusColoursOut(box);
   const std::string text = box.text();
   if (text == EmptyTime) return true;
   // Hours, then minutes as the text stands after the first test.
   if (base::val(base::leftChars(text, 2)) > 23 || base::val(base::midChars(text, 3, 2)) > 59) {
     forms::Beep();
-    timeBoxReset(box);
+    TimeBoxReset(box);
     box.SetFocus();
     return false;
   }
@@ -50,10 +50,10 @@ bool timeBoxValidate(forms::MaskEdBox& box) {
 
 void wireTimeBox(forms::MaskEdBox& box) {
   setupTimeBox(box);
-  box.onGotFocus = [&box] { timeBoxFocusIn(box); };
-  box.onLostFocus = [&box] { timeBoxValidate(box); };
-  box.onKeyDown = [&box](int& keyCode, int shift) { timeBoxEnterToTab(box, keyCode, shift); };
-  box.onKeyPress = [&box](int& keyAscii) { timeBoxBackspaceReset(box, keyAscii); };
+  box.onGotFocus = [&box] { TimeBoxFocusIn(box); };
+  box.onLostFocus = [&box] { TimeBoxValidate(box); };
+  box.onKeyDown = [&box](int& keyCode, int shift) { TimeBoxEnterToTab(box, keyCode, shift); };
+  box.onKeyPress = [&box](int& keyAscii) { TimeBoxBackspaceReset(box, keyAscii); };
 }
 
 }  // namespace ui

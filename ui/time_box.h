@@ -14,18 +14,18 @@ inline constexpr const char* EmptyTime = "__:__";
 // Gives a box the time mask and shows it empty.
 void setupTimeBox(forms::MaskEdBox& box);
 // Empties the box: mask removed, text emptied, mask set again, text "__:__".
-void timeBoxReset(forms::MaskEdBox& box);
+void TimeBoxReset(forms::MaskEdBox& box);
 
 // Gets the focus: white text on blue.
-void timeBoxFocusIn(forms::MaskEdBox& box);
+void TimeBoxFocusIn(forms::MaskEdBox& box);
 // Key down: Enter moves the focus to the next control (which tests the box as it leaves).
-void timeBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift);
+void TimeBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift);
 // Key press: Backspace beeps and empties the whole box, the focus staying in it.
-void timeBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii);
+void TimeBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii);
 // Loses the focus: black on white again; unless the box is empty, hours above 23, then minutes
 // above 59, beep, empty the box and give it the focus back (one beep at most). Each part is read
 // as its leading digits, so a time typed in part ("7_:3_") passes as typed. True when accepted.
-bool timeBoxValidate(forms::MaskEdBox& box);
+bool TimeBoxValidate(forms::MaskEdBox& box);
 
 // Wires the four behaviours onto a time box.
 void wireTimeBox(forms::MaskEdBox& box);

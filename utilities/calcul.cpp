@@ -130,7 +130,7 @@ void Calcul::show(const Panel& p, Outcome outcome) {
 }
 
 void Calcul::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   // Opening in euros converts what a calculator closed in francs still holds.
   Option2.setValue(true);
 }

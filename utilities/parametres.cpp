@@ -178,7 +178,7 @@ void Paramètres::Command1_Click() {
   values[4] = store::Value::number(base::val(Label2.caption()));
   values[6] = store::Value::number(Option4.value() ? 0 : 1);
   values[7] = store::Value::number(OptionLait(0).value() ? 0 : 1);
-  if (!ui::saved(store::writeValues(kSettingsFile, values))) return;
+  if (!ui::Saved(store::writeValues(kSettingsFile, values))) return;
   loaded_ = values;
 }
 

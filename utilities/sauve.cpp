@@ -128,7 +128,7 @@ void Sauve::takeDrive() {
 }
 
 void Sauve::Form_Load() {
-  ui::keepOnTop(*this);
+  ui::KeepOnTop(*this);
   move(8000, top());
   if (!Drive1.drives.empty()) Drive1.setDrive(Drive1.drives.front());
   takeDrive();

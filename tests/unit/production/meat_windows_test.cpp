@@ -119,7 +119,7 @@ TEST_F(MeatWindows, PrintedRegisterPagesRulesAndHeading) {
   t.farmLine = "Ferme";
   t.title = "Registre Production de viande     - 15/03/2024";
   const std::size_t before = rt().printJobs().size();
-  ASSERT_TRUE(ui::gridPrintout(f.dialog, t));
+  ASSERT_TRUE(ui::GridPrintout(f.dialog, t));
   ASSERT_EQ(rt().printJobs().size(), before + 1);
   const forms::PrintJob& job = rt().printJobs().back();
   EXPECT_TRUE(job.landscape);

@@ -90,7 +90,7 @@ TEST(MilkRegisterColumns, AColumnAddedByOneRowReachesTheGridTheSortTheSearchAndT
   rq.key = [&](int n) -> std::optional<ui::SortKey> { return ui::columnSortKey(columns, added, records[n]); };
   rq.writeTitles = [&] { ui::layOutGrid(f.grid, columns); };
   rq.fillRow = [&](int row, int n) { ui::fillGridRow(f.grid, row, columns, records[n]); };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
   std::vector<std::string> order;
   for (int row = 1; row < f.grid.rows(); ++row) order.push_back(f.grid.textMatrix(row, 0));
   EXPECT_EQ(order, (std::vector<std::string>{"2", "3", "1", "4"}));

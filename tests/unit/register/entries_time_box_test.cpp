@@ -21,12 +21,12 @@ struct TimeForm : forms::Form {
   TimeForm() : Form(FormName) {
     ui::wireTimeBox(MaskEdBoxHeure.add(0));
     auto& name = Text.add(1);
-    name.onKeyDown = [&name](int& k, int s) { ui::enterToTabErase(name, k, s); };
+    name.onKeyDown = [&name](int& k, int s) { ui::EnterToTabErase(name, k, s); };
     auto& number = TextNb.add(1);
     number.maxLength = 10;
     auto& work = TextNb.add(2);
-    number.onGotFocus = [&number] { ui::focusColoursIn(number); };
-    number.onLostFocus = [&number, &work] { ui::entryNationalNumberCheck(number, work); };
+    number.onGotFocus = [&number] { ui::FocusColoursIn(number); };
+    number.onLostFocus = [&number, &work] { ui::EntryNationalNumberCheck(number, work); };
   }
 };
 

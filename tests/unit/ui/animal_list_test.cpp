@@ -29,7 +29,7 @@ TEST(AnimalList, AgeTextTable) {
   };
   for (const auto& c : cases) {
     const auto d = base::ageDays(c.birth, c.ref);
-    EXPECT_EQ(d ? ui::ageText(*d) : std::string(), c.text) << c.birth;
+    EXPECT_EQ(d ? ui::AgeText(*d) : std::string(), c.text) << c.birth;
   }
 }
 
@@ -56,24 +56,24 @@ TEST(AnimalList, AgesSortByTheirDays) {
       {"4.5 mois", std::nullopt},
       {"12345678901 jours", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(ui::ageTextDays(c.text), c.days) << c.text;
-  // Every age ageText writes reads back within its own month, after every shorter text.
+  for (const auto& c : cases) EXPECT_EQ(ui::AgeTextDays(c.text), c.days) << c.text;
+  // Every age AgeText writes reads back within its own month, after every shorter text.
   for (std::int64_t d : {0, 1, 179, 180, 181, 210, 211, 365, 1464, 1494, 1495, 40000}) {
-    const auto back = ui::ageTextDays(ui::ageText(d));
+    const auto back = ui::AgeTextDays(ui::AgeText(d));
     ASSERT_TRUE(back) << d;
     EXPECT_LE(*back, d) << d;
-    EXPECT_EQ(ui::ageText(*back), ui::ageText(d)) << d;
+    EXPECT_EQ(ui::AgeText(*back), ui::AgeText(d)) << d;
   }
   const std::int64_t ordered[] = {-40000, -3, 0, 9, 105, 999, 1464, 9999, 10000, 40000, 3'000'000};
   for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
-    const auto a = ui::ageSortKey(ordered[i]), b = ui::ageSortKey(ordered[i + 1]);
+    const auto a = ui::AgeSortKey(ordered[i]), b = ui::AgeSortKey(ordered[i + 1]);
     EXPECT_FALSE(a.absent);
     EXPECT_LT(a.text, b.text) << ordered[i] << " " << ordered[i + 1];
     EXPECT_TRUE(ui::collateLess(a.text, b.text)) << ordered[i];
   }
-  EXPECT_LT(ui::ageSortKey(ui::ageTextDays("105 jours")).text,
-            ui::ageSortKey(ui::ageTextDays("48 mois")).text);
-  EXPECT_TRUE(ui::ageSortKey(std::nullopt).absent);
+  EXPECT_LT(ui::AgeSortKey(ui::AgeTextDays("105 jours")).text,
+            ui::AgeSortKey(ui::AgeTextDays("48 mois")).text);
+  EXPECT_TRUE(ui::AgeSortKey(std::nullopt).absent);
 }
 
 store::AnimalRecord animal() {
@@ -138,7 +138,7 @@ TEST(AnimalList, SortKeys) {
     EXPECT_EQ(k->text, c.key) << c.col;
     EXPECT_EQ(k->absent, c.absent) << c.col;
   }
-  EXPECT_EQ(ui::animalListKey(27, a, g, e, ref)->text, ui::ageSortKey(180).text);  // "5 mois"
+  EXPECT_EQ(ui::animalListKey(27, a, g, e, ref)->text, ui::AgeSortKey(180).text);  // "5 mois"
   EXPECT_FALSE(ui::animalListKey(0, a, g, e, ref));
   EXPECT_FALSE(ui::animalListKey(35, a, g, e, ref));
   a.WorkNo = 10000;

@@ -30,33 +30,33 @@ struct BoxForm : forms::Form {
     for (int i = 0; i < 2; ++i) {
       auto& box = MaskEdBoxDate.add(i);
       ui::setupDateBox(box);
-      box.onGotFocus = [&box] { ui::dateBoxFocusIn(box); };
-      box.onLostFocus = [&box] { ui::dateBoxValidate(box); };
-      box.onKeyDown = [&box](int& k, int s) { ui::dateBoxEnterToTab(box, k, s); };
-      box.onKeyPress = [&box](int& k) { ui::dateBoxBackspaceReset(box, k); };
+      box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
+      box.onLostFocus = [&box] { ui::DateBoxValidate(box); };
+      box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
+      box.onKeyPress = [&box](int& k) { ui::DateBoxBackspaceReset(box, k); };
     }
     Nb = &add<forms::TextBox>("TextNb");
-    Nb->onKeyPress = [this](int& k) { ui::digitBox(*Nb, k); };
+    Nb->onKeyPress = [this](int& k) { ui::DigitBox(*Nb, k); };
     for (int i = 1; i <= 2; ++i) {
       auto& t = Text.add(i);
-      t.onGotFocus = [&t] { ui::focusColoursIn(t); };
-      t.onKeyPress = [i](int& k) { ui::letterCodeBox(k, i == 1); };
+      t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
+      t.onKeyPress = [i](int& k) { ui::LetterCodeBox(k, i == 1); };
       t.onLostFocus = [&t, i] {
         if (i == 1)
-          ui::countryCodeCheck(t);
+          ui::CountryCodeCheck(t);
         else
-          ui::focusColoursOut(t);
+          ui::FocusColoursOut(t);
       };
     }
     Text(1).maxLength = 2;
     Calendar = ui::buildCalendarFrame(*this, 0, 0);
     Calendar.view->onDateClick = [this](const base::Date& d) {
-      ui::calendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
+      ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
     };
     Calendar.today->onClick = [this] {
-      ui::calendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
+      ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
     };
-    Calendar.close->onClick = [this] { ui::calendarFrameClose(Calendar); };
+    Calendar.close->onClick = [this] { ui::CalendarFrameClose(Calendar); };
   }
 };
 
@@ -179,22 +179,22 @@ TEST_F(Behaviours, CountryCodeCheckWantsExactlyTwoCharacters) {
 
 TEST_F(Behaviours, CalendarFillsTheBoxItWasOpenedFor) {
   session::g_RefDate = "15/03/2024";
-  ui::calendarFrameOpen(f->Calendar, 1);
+  ui::CalendarFrameOpen(f->Calendar, 1);
   EXPECT_TRUE(f->Calendar.frame->visible());
-  ui::calendarFrameOpen(f->Calendar, 0);  // open again for the other box: only the target moves
+  ui::CalendarFrameOpen(f->Calendar, 0);  // open again for the other box: only the target moves
   EXPECT_EQ(session::g_CalendarTarget, 0);
   rt().calendarClick(*f->Calendar.view, base::Date{2024, 6, 7});
   EXPECT_EQ(f->MaskEdBoxDate(0).text(), "07/06/2024");
   EXPECT_EQ(f->MaskEdBoxDate(1).text(), "__/__/____");
   EXPECT_FALSE(f->Calendar.frame->visible());
 
-  ui::calendarFrameOpen(f->Calendar, 1);
+  ui::CalendarFrameOpen(f->Calendar, 1);
   rt().click(*f->Calendar.today);
   EXPECT_EQ(f->MaskEdBoxDate(1).text(), "15/03/2024");  // the reference date, not the clock's
   EXPECT_EQ(f->Calendar.view->value(), (base::Date{2024, 3, 15}));
   EXPECT_FALSE(f->Calendar.frame->visible());
 
-  ui::calendarFrameOpen(f->Calendar, 1);
+  ui::CalendarFrameOpen(f->Calendar, 1);
   rt().click(*f->Calendar.close);
   EXPECT_FALSE(f->Calendar.frame->visible());
   EXPECT_EQ(f->MaskEdBoxDate(1).text(), "15/03/2024");
@@ -222,13 +222,13 @@ TEST(CaptionClock, TitleWeekdayDateTimeAndSuffix) {
   } form;
   session::g_CaptionSuffix = " - Ferme - 12345 Ville - EDE : 99";
   forms::rt().setClock(base::Date{2024, 3, 18}, base::Time{9, 5, 7});
-  ui::captionClock(form, "Titre  -  ", "Lundi ");
+  ui::CaptionClock(form, "Titre  -  ", "Lundi ");
   EXPECT_EQ(form.caption(), "Titre  -  Lundi   18/03/2024 09:05:07 - Ferme - 12345 Ville - EDE : 99");
   forms::rt().useSystemClock();
   session::g_CaptionSuffix.clear();
 
   const char* days[] = {"", "Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", ""};
-  for (int d = 0; d <= 8; ++d) EXPECT_EQ(ui::jourSemaine(d), days[d]) << d;
+  for (int d = 0; d <= 8; ++d) EXPECT_EQ(ui::JourSemaine(d), days[d]) << d;
   EXPECT_EQ(ui::fullDayName("Mer"), "Mercredi ");
   EXPECT_EQ(ui::fullDayName("Dim"), "Dimanche ");
   EXPECT_EQ(ui::fullDayName(""), "");
@@ -246,7 +246,7 @@ TEST(HerdFilter, TypePlusOneOrEverything) {
     session::g_HerdFilter = c.filter;
     EXPECT_EQ(ui::herdFilterPasses(c.herdType), c.passes) << c.filter << " " << c.herdType;
   }
-  ui::herdFilterOption(2);
+  ui::HerdFilterOption(2);
   EXPECT_EQ(session::g_HerdFilter, 2);
   session::g_HerdFilter = 0;
 }

@@ -49,7 +49,7 @@ TEST(CopyHerdRows, RowsFillTheEmptyRowThenFollowInOrderWithEveryColumn) {
   for (const auto& c : cases) {
     HerdForm f;
     f.select(c.from, c.to);
-    EXPECT_EQ(ui::copyHerdRows(f.list, f.target), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(ui::CopyHerdRows(f.list, f.target), static_cast<int>(c.expected.size()));
     EXPECT_EQ(f.animals(), c.expected) << c.from << "-" << c.to;
     EXPECT_EQ(f.target.textMatrix(1, 3), f.list.textMatrix(std::min(c.from, c.to), 3));
     EXPECT_EQ(f.target.row(), f.target.rows() - 1);
@@ -62,12 +62,12 @@ TEST(CopyHerdRows, RowsFillTheEmptyRowThenFollowInOrderWithEveryColumn) {
 TEST(CopyHerdRows, AnAnimalAlreadyInTheGridIsNotAddedAgain) {
   HerdForm f;
   f.select(2, 3);
-  ui::copyHerdRows(f.list, f.target);
+  ui::CopyHerdRows(f.list, f.target);
   f.select(1, 4);
-  EXPECT_EQ(ui::copyHerdRows(f.list, f.target), 2);
+  EXPECT_EQ(ui::CopyHerdRows(f.list, f.target), 2);
   EXPECT_EQ(f.animals(), (Animals{"12", "13", "11", "14"}));
   f.select(3, 3);
-  EXPECT_EQ(ui::copyHerdRows(f.list, f.target), 0);
+  EXPECT_EQ(ui::CopyHerdRows(f.list, f.target), 0);
   EXPECT_EQ(f.target.rows(), 5);
 }
 
@@ -76,7 +76,7 @@ TEST(CopyHerdRows, TitleRowOrEmptyRowCopiesNothing) {
   f.list.setTextMatrix(5, 0, " ");
   for (const auto& [from, to] : {std::pair{2, 5}, std::pair{0, 0}}) {
     f.select(from, to);
-    EXPECT_EQ(ui::copyHerdRows(f.list, f.target), 0);
+    EXPECT_EQ(ui::CopyHerdRows(f.list, f.target), 0);
     EXPECT_EQ(f.target.rows(), 2);
     EXPECT_EQ(f.target.textMatrix(1, 0), "");
   }
@@ -86,7 +86,7 @@ TEST(CopyHerdRows, TargetPaintedWhiteWithOddRowsShaded) {
   HerdForm f;
   f.target.setCellBack(1, 2, forms::RGB(0, 0, 100));
   f.select(1, 4);
-  ui::copyHerdRows(f.list, f.target);
+  ui::CopyHerdRows(f.list, f.target);
   for (int r = 1; r <= 4; ++r)
     for (int c = 0; c < 4; ++c)
       EXPECT_EQ(f.target.cellBack(r, c), r % 2 == 1 ? ui::ShadeColour : forms::RGB(255, 255, 255))

@@ -75,12 +75,12 @@ TEST(SearchTest, EachKindOfCriterionMeetsTheValuesItShould) {
 
 TEST(SearchColumns, TheTableGivesEachColumnItsPanelAndNoneToTheOthers) {
   constexpr ui::SearchColumn table[] = {{2, 1, Meets::Text}, {6, 8, Meets::Period}, {10, 0, Meets::Text}};
-  EXPECT_EQ(ui::panelOfSearchColumn(table, 6), 8);
-  EXPECT_EQ(ui::findSearchColumn(table, 6)->meets, Meets::Period);
-  EXPECT_EQ(ui::panelOfSearchColumn(table, 10), 0);  // searched without a panel of its own
-  EXPECT_NE(ui::findSearchColumn(table, 10), nullptr);
-  EXPECT_EQ(ui::findSearchColumn(table, 3), nullptr);
-  EXPECT_EQ(ui::panelOfSearchColumn(table, 3), 0);
+  EXPECT_EQ(ui::PanelOfSearchColumn(table, 6), 8);
+  EXPECT_EQ(ui::FindSearchColumn(table, 6)->meets, Meets::Period);
+  EXPECT_EQ(ui::PanelOfSearchColumn(table, 10), 0);  // searched without a panel of its own
+  EXPECT_NE(ui::FindSearchColumn(table, 10), nullptr);
+  EXPECT_EQ(ui::FindSearchColumn(table, 3), nullptr);
+  EXPECT_EQ(ui::PanelOfSearchColumn(table, 3), 0);
 }
 
 // A register of six rows: the grid shows a row's name and lot, the list holds its number.
@@ -117,10 +117,10 @@ struct RegisterForm : forms::Form {
   // One "Chercher" on a column of the rows listed.
   bool search(std::string Row::*column, Meets how, const ui::SearchAsked& asked, ui::FoundRows options) {
     const ui::SearchTest meets(how, asked);
-    const auto found = ui::narrow(ui::listedNumbers(listed), ui::Examine::LastToFirst,
+    const auto found = ui::Narrow(ui::ListedNumbers(listed), ui::Examine::LastToFirst,
                                   [&](int n) { return meets.found(Rows.at(n).*column); });
     options.said = asked.criterion;
-    return ui::showFound(found, options);
+    return ui::ShowFound(found, options);
   }
   ui::FoundRows rows() {
     return {.grid = grid,
@@ -134,7 +134,7 @@ struct RegisterForm : forms::Form {
     for (int row = 1; row < grid.rows(); ++row) out.push_back(grid.textMatrix(row, 1));
     return out;
   }
-  std::vector<int> numbers(const forms::ListBox& list) const { return ui::listedNumbers(list); }
+  std::vector<int> numbers(const forms::ListBox& list) const { return ui::ListedNumbers(list); }
   forms::FlexGrid& grid;
   forms::ListBox& listed;
   forms::ListBox& also;
@@ -220,7 +220,7 @@ TEST(NarrowPass, EachListedRowIsAskedOnceInTheOrderGiven) {
   const std::vector<int> listed = {3, 1, 2};
   for (const auto order : {ui::Examine::LastToFirst, ui::Examine::FirstToLast}) {
     std::vector<int> asked;
-    const auto found = ui::narrow(listed, order, [&](int n) -> std::optional<std::string> {
+    const auto found = ui::Narrow(listed, order, [&](int n) -> std::optional<std::string> {
       asked.push_back(n);
       if (n == 1) return std::nullopt;
       return std::to_string(n * 10);

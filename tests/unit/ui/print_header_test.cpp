@@ -59,7 +59,7 @@ class PrintHeaderTest : public ::testing::Test {
     for (const auto& run : page.texts) n += run.text == text;
     return n;
   }
-  bool print(const ui::PrintTable& t) { return ui::gridPrintout(rt().form<PrintForm>().Dialog, t); }
+  bool print(const ui::PrintTable& t) { return ui::GridPrintout(rt().form<PrintForm>().Dialog, t); }
   Answers fe_;
   std::size_t jobsBefore_ = 0;
 };

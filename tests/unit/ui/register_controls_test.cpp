@@ -142,7 +142,7 @@ TEST_F(RegisterControls, DetailsMarkerTurnsRedToHideAndGreenToShowAgain) {
   forms::CommandButton& details = w.add<forms::CommandButton>("CommandDétails");
   std::vector<std::string> done;
   ui::buildDetailsMarker(w.Label0, {14160, 0, 210, 330}, details, {13200, 0, 855, 330}, [&] {
-    ui::toggleDetailsMarker(
+    ui::ToggleDetailsMarker(
         w.Label0, [&] { done.push_back("hide"); }, [&] { done.push_back("show"); });
   });
   EXPECT_EQ(w.Label0.backColor(), ui::MarkerGreen);

@@ -12,10 +12,10 @@ using forms::rt;
 
 TEST(SaveFailure, SaysTheFileAndTheReasonOnlyWhenAWriteFailed) {
   const std::size_t before = rt().messageBoxes().size();
-  EXPECT_TRUE(ui::saved(store::WriteResult{}));
+  EXPECT_TRUE(ui::Saved(store::WriteResult{}));
   EXPECT_EQ(rt().messageBoxes().size(), before);
 
-  EXPECT_FALSE(ui::saved(store::WriteResult::failure("\\Propos\\Animaux\\Boucles.fic", EISDIR)));
+  EXPECT_FALSE(ui::Saved(store::WriteResult::failure("\\Propos\\Animaux\\Boucles.fic", EISDIR)));
   ASSERT_EQ(rt().messageBoxes().size(), before + 1);
   const auto& box = rt().messageBoxes().back();
   EXPECT_EQ(box.text,
@@ -24,7 +24,7 @@ TEST(SaveFailure, SaysTheFileAndTheReasonOnlyWhenAWriteFailed) {
   EXPECT_EQ(box.icon, forms::mb::Critical);
   EXPECT_EQ(box.title, "TELMARO");
 
-  EXPECT_FALSE(ui::saved(store::WriteResult::failure("Identite/CourIdentites.fic", ENOSPC),
+  EXPECT_FALSE(ui::Saved(store::WriteResult::failure("Identite/CourIdentites.fic", ENOSPC),
                          "L'animal n°4 est enregistré ; son compteur ne l'est pas."));
   EXPECT_EQ(
       rt().messageBoxes().back().text,
@@ -56,8 +56,8 @@ TEST(SaveFailure, AFullFileIsSaidInItsOwnWordsWithWhatCannotBeDone) {
   };
   for (const auto& c : cases) {
     const auto full = store::WriteResult::fileFull(c.file);
-    EXPECT_FALSE(c.refused ? ui::saved(full, c.detail, "Enregistrement", c.refused)
-                           : ui::saved(full, c.detail, "Enregistrement"));
+    EXPECT_FALSE(c.refused ? ui::Saved(full, c.detail, "Enregistrement", c.refused)
+                           : ui::Saved(full, c.detail, "Enregistrement"));
     const auto& box = rt().messageBoxes().back();
     EXPECT_EQ(box.text, c.text) << c.file;
     EXPECT_EQ(box.title, "Enregistrement");

@@ -40,7 +40,7 @@ TEST_F(LotGrid, DeletedLotsAndSlotsNeverWrittenAreLeftOut) {
   ASSERT_TRUE(store::writeCounter(store::LastLotNoFile, 4).ok());
 
   LotForm f;
-  ui::fillLotGrid(f.grid, ui::LotOrder::RecordOrder);
+  ui::FillLotGrid(f.grid, ui::LotOrder::RecordOrder);
   ASSERT_EQ(f.grid.rows(), 3);
   EXPECT_EQ(f.grid.textMatrix(0, 1), "N°Lot");
   EXPECT_EQ(f.grid.textMatrix(1, 1), "0001");
@@ -49,11 +49,11 @@ TEST_F(LotGrid, DeletedLotsAndSlotsNeverWrittenAreLeftOut) {
   EXPECT_EQ(f.grid.textMatrix(2, 1), "0004");
   EXPECT_EQ(f.grid.cellBack(1, 3), ui::ShadeColour);
   EXPECT_EQ(f.grid.row(), 1);
-  EXPECT_EQ(ui::lotGridCriterion(f.grid), "0001 Génisses");
+  EXPECT_EQ(ui::LotGridCriterion(f.grid), "0001 Génisses");
 
   // Highest lot first: the same rows the other way up, shading kept on rows 1, 3, 5, ...
   LotForm g;
-  ui::fillLotGrid(g.grid, ui::LotOrder::HighestFirst);
+  ui::FillLotGrid(g.grid, ui::LotOrder::HighestFirst);
   ASSERT_EQ(g.grid.rows(), 3);
   EXPECT_EQ(g.grid.textMatrix(0, 1), "N°Lot");
   EXPECT_EQ(g.grid.textMatrix(1, 0), "4");
@@ -61,15 +61,15 @@ TEST_F(LotGrid, DeletedLotsAndSlotsNeverWrittenAreLeftOut) {
   EXPECT_EQ(g.grid.textMatrix(2, 2), "Génisses");
   EXPECT_EQ(g.grid.cellBack(1, 3), ui::ShadeColour);
   EXPECT_EQ(g.grid.row(), 1);
-  EXPECT_EQ(ui::lotGridCriterion(g.grid), "0004 Taurillons");
+  EXPECT_EQ(ui::LotGridCriterion(g.grid), "0004 Taurillons");
 }
 
 TEST_F(LotGrid, NoLotKeepsOneEmptyRowThatFindsBlankLots) {
   for (const auto order : {ui::LotOrder::RecordOrder, ui::LotOrder::HighestFirst}) {
     LotForm f;
-    ui::fillLotGrid(f.grid, order);
+    ui::FillLotGrid(f.grid, order);
     EXPECT_EQ(f.grid.rows(), 2);
-    EXPECT_TRUE(ui::equalTrimmed(ui::lotGridCriterion(f.grid), "   "));
+    EXPECT_TRUE(ui::equalTrimmed(ui::LotGridCriterion(f.grid), "   "));
   }
 }
 
@@ -90,8 +90,8 @@ TEST(SearchComparisons, TrimmedWholeTextsItemsAndPeriods) {
 // A window with the register's panels, its boxes and pick list.
 struct PanelForm : forms::Form {
   PanelForm() : Form("SearchPanelForm") {
-    ui::addSearchPanels(frames, ui::RegisterSearchPanelPlaces);
-    ui::addModuleSearchBoxes(frames, text, textNb, &list);
+    ui::AddSearchPanels(frames, ui::RegisterSearchPanelPlaces);
+    ui::AddModuleSearchBoxes(frames, text, textNb, &list);
   }
   forms::ControlArray<forms::Frame> frames{*this, "FrameRecherche"};
   forms::ControlArray<forms::TextBox> text{*this, "Text"};
@@ -126,13 +126,13 @@ TEST(SearchCriterion, EachPanelReadsItsOwnBoxesTrimmedOnlyWhenTheWindowAsks) {
       {3, false, " Belle "},       {3, true, "Belle"},         {5, false, "Génisse"}, {8, true, ""},
   };
   for (const auto& c : cases) {
-    const ui::SearchAsked asked = ui::readSearch(f.set(c.trimmed), c.panel);
+    const ui::SearchAsked asked = ui::ReadSearch(f.set(c.trimmed), c.panel);
     EXPECT_EQ(asked.criterion, c.criterion) << "panel " << c.panel << (c.trimmed ? " trimmed" : "");
     EXPECT_EQ(asked.picked.size(), c.panel == 5 ? 2u : 0u) << "panel " << c.panel;
   }
   f.list.setSelected(0, false);
   f.list.setSelected(1, false);
-  EXPECT_EQ(ui::searchCriterion(f.set(true), 5), "");
+  EXPECT_EQ(ui::SearchCriterion(f.set(true), 5), "");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::vector<std::string> sortRows(const std::map<int, std::string>& keys, const 
     f.grid.setTextMatrix(row, 0, std::to_string(n));
     f.grid.setTextMatrix(row, 1, keys.at(n));
   };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
   EXPECT_EQ(prepared, rows);
   EXPECT_EQ(f.grid.textMatrix(0, 1), "Titre");
   std::vector<std::string> out;
@@ -96,7 +96,7 @@ TEST(SortedListBoxSort, NoKeyAtAllLeavesTitlesAndOneEmptyRow) {
   rq.list = &f.list;
   rq.key = [](int) -> std::optional<ui::SortKey> { return std::nullopt; };
   rq.fillRow = [](int, int) { FAIL(); };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
   EXPECT_EQ(f.grid.rows(), 2);
   EXPECT_EQ(f.grid.textMatrix(1, 1), "");
   EXPECT_EQ(f.list.listCount(), 0);
@@ -117,7 +117,7 @@ TEST_P(SortedListBoxSortOverList, TheListKeepsTheKeysAndRecordNumbersInTheOrderO
     return std::optional<ui::SortKey>(n == 5 ? ui::SortKey{"", true} : ui::SortKey{n == 8 ? "b" : "a"});
   };
   rq.fillRow = [&](int row, int n) { f.grid.setTextMatrix(row, 0, std::to_string(n)); };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
   ASSERT_EQ(f.list.listCount(), 3);
   EXPECT_EQ(f.list.list(0), "a");
   EXPECT_EQ(f.list.itemData(0), 3);
@@ -186,7 +186,7 @@ TEST(SortedListBoxSort, RecordNumbersKeptByTheWindowSpareTheGrid) {
   rq.prepare = [&](const std::vector<int>& n) { prepared = n; };
   rq.key = [](int n) { return std::optional<ui::SortKey>(ui::SortKey{std::to_string(10 - n)}); };
   rq.fillRow = [&](int, int n) { filled.push_back(n); };
-  ui::sortedListBoxSort(rq);
+  ui::SortedListBoxSort(rq);
   EXPECT_FALSE(read);
   EXPECT_EQ(prepared, kept);
   EXPECT_EQ(filled, (std::vector<int>{9, 8, 7}));
@@ -213,7 +213,7 @@ TEST(SortedListBoxSort, KeptRowsHoldUntilTheGridChanges) {
       f.grid.setCellText(row, 1, "r" + std::to_string(n));
     };
     rq.fillWhenShown = true;
-    ui::sortedListBoxSort(rq);
+    ui::SortedListBoxSort(rq);
   };
   sort();
   EXPECT_TRUE(filled.empty());  // nothing written until shown

@@ -30,7 +30,7 @@ const char* const kWindowDirs[] = {"ui",     "app",        "register",     "move
 
 // Calls that take a window name as their first argument.
 const std::set<std::string> kWindowCalls = {
-    "form",          "find",        "isLoaded",       "closeIfOpen",   "closeAllIfOpen",
+    "form",          "find",        "isLoaded",       "CloseIfOpen",   "CloseAllIfOpen",
     "closeChildren", "openForPick", "openListWindow", "openSecondary", "showWindow",
     "show",          "moduleMenu",  "showOnly"};
 // Calls that take it as their last argument.
@@ -460,7 +460,7 @@ TEST(WindowNames, TheScanFindsEachWayOfNamingAWindow) {
        "void f() { for (const char* w : kOrder) rt().form(w).Show(); }",
        {"PropAnimRaxe"}},
       {"a range over names",
-       R"(for (const char* w : {"Repro_Saisi", "Repro_Entree"}) closeIfOpen(w);)",
+       R"(for (const char* w : {"Repro_Saisi", "Repro_Entree"}) CloseIfOpen(w);)",
        {"Repro_Saisi", "Repro_Entree"}},
       {"a local copy",
        "const char* const Plus[] = {\"PropTierz\"};\n"
@@ -471,7 +471,7 @@ TEST(WindowNames, TheScanFindsEachWayOfNamingAWindow) {
        "void g() { rt().form(pick(true)).Show(); }",
        {"PropAnimReproFemm", "PropAnimReproMale"}},
       {"a list of names",
-       R"(ui::closeAllIfOpen({"Lait_Saisiee", "Lait_Aptitude"});)",
+       R"(ui::CloseAllIfOpen({"Lait_Saisiee", "Lait_Aptitude"});)",
        {"Lait_Saisiee", "Lait_Aptitude"}},
       {"a table handed over as a range",
        "constexpr std::array<const char*, 1> kChain{\"Repro_Entree\"};\n"
