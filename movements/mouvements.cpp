@@ -226,8 +226,8 @@ void Mouvements::Grid1_DblClick() {
 // ---- the period ------------------------------------------------------------------------------
 
 bool Mouvements::periodInOrder() {
-  StartKey = base::dateKey(MaskEdBoxDate(0).text());
-  EndKey = base::dateKey(MaskEdBoxDate(1).text());
+  StartKey = DateKey(MaskEdBoxDate(0).text());
+  EndKey = DateKey(MaskEdBoxDate(1).text());
   return StartKey <= EndKey;
 }
 

@@ -213,9 +213,9 @@ void Mouvements_Lots::Form_Load() {
 bool Mouvements_Lots::datesInOrder() {
   const std::string since = MaskEdBoxDate(0).text(), closing = MaskEdBoxDate(1).text(),
                     start = MaskEdBoxDate(2).text(), end = MaskEdBoxDate(3).text();
-  bool ok = isDate(closing) && isDate(start) && base::dateKey(closing) <= base::dateKey(start);
-  if (ok && isDate(since)) ok = base::dateKey(since) <= base::dateKey(closing);
-  if (ok && end != ui::EmptyDate) ok = isDate(end) && base::dateKey(start) <= base::dateKey(end);
+  bool ok = isDate(closing) && isDate(start) && DateKey(closing) <= DateKey(start);
+  if (ok && isDate(since)) ok = DateKey(since) <= DateKey(closing);
+  if (ok && end != ui::EmptyDate) ok = isDate(end) && DateKey(start) <= DateKey(end);
   if (!ok) forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Déplacement de Lot");
   return ok;
 }
@@ -277,7 +277,7 @@ void Mouvements_Lots_Cons::Form_Load() {
 void Mouvements_Lots_Cons::Command1_Click() {
   const std::string start = MaskEdBoxDate(2).text(), end = MaskEdBoxDate(3).text();
   const bool ok = isDate(start) && (end == ui::EmptyDate || base::trim(end).empty() ||
-                                    (isDate(end) && base::dateKey(start) <= base::dateKey(end)));
+                                    (isDate(end) && DateKey(start) <= DateKey(end)));
   if (!ok) {
     forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Déplacement de Lot (Modification)");
     return;

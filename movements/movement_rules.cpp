@@ -10,9 +10,15 @@
 
 namespace movements {
 
+std::string DateKey(std::string_view dateText) {
+  std::string t(dateText);
+  if (base::charCount(t) < 10) t += std::string(10 - base::charCount(t), ' ');
+  return base::dateKey(t);
+}
+
 bool StayInPeriod(std::string_view start, std::string_view end, std::string_view since,
                   std::string_view until) {
-  const std::string d = base::dateKey(since), a = base::dateKey(until);
+  const std::string d = DateKey(since), a = DateKey(until);
   if (a < start && base::val(a) > 0) return false;
   if (d > end) return false;
   return true;

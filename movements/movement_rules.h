@@ -1,5 +1,5 @@
 #pragma once
-// What the movement windows share: the period rule of the registers, the
+// What the movement windows share: the period keys and the period rule of the registers, the
 // layout of a lot or stay row in the lot grids, the printed registers and the column settings of
 // the lot animal lists (Propos/Paramètres/MvtsParamètres.fic).
 #include <array>
@@ -13,6 +13,10 @@
 #include "ui/column_settings.h"
 
 namespace movements {
+
+// Key of a date text: year, month and day characters run together ("15/03/2024" -> "20240315");
+// a blank date gives eight blanks, "__/__/____" eight underscores. Keys compare as texts.
+std::string DateKey(std::string_view dateText);
 
 // A stay (or a crop period) from `since` to `until` belongs to the period of keys `start`..`end`
 // unless it ended before the period began (an end that reads as a number) or began after it ended.

@@ -65,10 +65,8 @@ void RegisterWindow::Form_Load() {
     startText_ = main->MaskEdBoxDate(0).text();
     endText_ = main->MaskEdBoxDate(1).text();
   }
-  // Without the movements window no period was asked: blank keys, as for blank boxes.
-  const std::string blank(10, ' ');
-  startKey_ = base::dateKey(startText_.empty() ? blank : startText_);
-  endKey_ = base::dateKey(endText_.empty() ? blank : endText_);
+  startKey_ = DateKey(startText_);
+  endKey_ = DateKey(endText_);
   build();
 }
 
