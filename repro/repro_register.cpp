@@ -449,7 +449,6 @@ EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a) {
 std::int16_t eventAnimalKey(std::string_view slot) { return animalKeyColumn().int16(slot); }
 
 store::ReproRecord eventFieldsFor(int col, std::string_view slot) {
-  using R = store::ReproRecord;
   static const store::Column<R> recNo("RecNo"), kind("EventKind"), lot("Lot"), category("Category"),
       date("EventDate"), check("CheckDate"), due("DueDate"), observation("Observation"), medic("MedicRecNo"),
       ordo("OrdoRecNo");
