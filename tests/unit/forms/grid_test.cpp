@@ -284,14 +284,16 @@ TEST_F(Grid, BigFillIsFastAndCostsOnlyWhatIsWritten) {
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
-  // The first fill also pays the operating system for fresh memory: only a loose bound.
-  EXPECT_LT(fill(), 1500.0);
-  double ms = fill();
+  // The first fill also pays the operating system for fresh memory: only a loose bound. An
+  // unoptimised build under the sanitizers is some ten times slower: it is held to a loose bound.
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(ms, 50.0);
+  const double firstBound = 1500.0, bound = 50.0;
 #else
-  EXPECT_LT(ms, 500.0);
+  const double firstBound = 4000.0, bound = 1500.0;
 #endif
+  EXPECT_LT(fill(), firstBound);
+  const double ms = fill();
+  EXPECT_LT(ms, bound);
   EXPECT_EQ(big.textMatrix(8000, 34), "15/03/2024");
   EXPECT_EQ(big.cellBack(2, 3), RGB(255, 255, 225));
 
