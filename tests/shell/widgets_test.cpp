@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QScrollBar>
@@ -121,7 +122,10 @@ TEST_F(ShellTest, RunningTimersTickThroughTheRunTime) {
       f.clock.setEnabled(true);
     });
   });
-  QTest::qWait(200);
+  // Three ticks of 10 ms, however busy the machine is.
+  QElapsedTimer clock;
+  clock.start();
+  while (f.ticks < 3 && clock.elapsed() < 5000) QTest::qWait(10);
   EXPECT_GE(f.ticks, 3);
   shell.input([&f] { rt().event([&f] { f.clock.setEnabled(false); }); });
   const int stopped = f.ticks;
