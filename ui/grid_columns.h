@@ -12,6 +12,7 @@
 #include "base/convert.h"
 #include "base/date_keys.h"
 #include "forms/grid.h"
+#include "store/column.h"
 #include "ui/narrowing_search.h"
 #include "ui/print_header.h"
 #include "ui/search_panels.h"
@@ -146,6 +147,58 @@ template <auto Field, class Row>
 SortKey dateKey(const Row& r) {
   const auto& v = r.*Field;
   if (base::val(v) > 0) return {base::periodKey(base::trim(v))};
+  return {"", true};
+}
+
+// A register that reads its rows straight from the stored records describes its columns on a
+// `SlotRow<R>`: the bytes of one record of type R as its file holds them (a slot of at least the
+// record's length). Its columns name the field they read; only that field is read.
+//   {"Nom", 1700, forms::Align::Left, ui::slotText<M, "Name">, ui::slotTextKey<M, "Name">},
+template <class R>
+struct SlotRow {
+  std::string_view slot;
+};
+
+// A field's name given as a template argument: `slotText<M, "Name">`.
+template <std::size_t N>
+struct FieldName {
+  char name[N];
+  constexpr FieldName(const char (&text)[N]) {  // NOLINT(google-explicit-constructor): a literal
+    for (std::size_t i = 0; i < N; ++i) name[i] = text[i];
+  }
+};
+
+// The column of R named `Name`, found once.
+template <class R, FieldName Name>
+const store::Column<R>& slotColumn() {
+  static const store::Column<R> column(Name.name);
+  return column;
+}
+
+// A text field trimmed; a 16- or 32-bit number field in digits.
+template <class R, FieldName Name>
+std::string slotText(const SlotRow<R>& r) {
+  const store::Column<R>& column = slotColumn<R, Name>();
+  if (column.kind() == store::FieldKind::Int16) return std::to_string(column.int16(r.slot));
+  if (column.kind() == store::FieldKind::Int32) return std::to_string(column.int32(r.slot));
+  std::string scratch;
+  return std::string(column.trimmed(r.slot, scratch));
+}
+// Orders a field's text trimmed.
+template <class R, FieldName Name>
+SortKey slotTextKey(const SlotRow<R>& r) {
+  return {slotText<R, Name>(r)};
+}
+// Orders a number field, or the number a text field holds.
+template <class R, FieldName Name>
+SortKey slotNumberKey(const SlotRow<R>& r) {
+  return {base::format(base::val(slotText<R, Name>(r)), "0000")};
+}
+// Orders a date field "dd/mm/yyyy"; a row without a date is kept after the others.
+template <class R, FieldName Name>
+SortKey slotDateKey(const SlotRow<R>& r) {
+  const std::string date = slotText<R, Name>(r);
+  if (base::val(date) > 0) return {base::periodKey(date)};
   return {"", true};
 }
 
