@@ -163,8 +163,8 @@ struct SlotRow {
 template <std::size_t N>
 struct FieldName {
   char name[N];
-  constexpr FieldName(const char (&text)[N]) {  // NOLINT(google-explicit-constructor): a literal
-    for (std::size_t i = 0; i < N; ++i) name[i] = text[i];
+  constexpr FieldName(const char (&chars)[N]) {  // NOLINT(google-explicit-constructor): a literal
+    for (std::size_t i = 0; i < N; ++i) name[i] = chars[i];
   }
 };
 
