@@ -483,16 +483,19 @@ TEST_F(ShellTest, AWindowThePersonMovedStaysThereUntilTheProgramMovesIt) {
   struct Change {
     const char* what;
     std::function<void(PlacedForm&)> apply;
+    bool moves;  // to the form's new place (the frame's corner)
   };
   const Change changes[] = {
-      {"caption", [](PlacedForm& f) { f.setCaption("Autre titre"); }},
-      {"hourglass", [](PlacedForm& f) { f.setMousePointer(11); }},
-      {"kept on top", [](PlacedForm& f) { f.setKeepOnTop(true); }},
+      {"caption", [](PlacedForm& f) { f.setCaption("Autre titre"); }, false},
+      {"hourglass", [](PlacedForm& f) { f.setMousePointer(11); }, false},
+      {"kept on top", [](PlacedForm& f) { f.setKeepOnTop(true); }, false},
       {"no close box",
        [](PlacedForm& f) {
          f.controlBox = false;
          f.touch();
-       }},
+       },
+       false},
+      {"Left and Top", [](PlacedForm& f) { f.move(1200, 900); }, true},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
@@ -512,11 +515,7 @@ TEST_F(ShellTest, AWindowThePersonMovedStaysThereUntilTheProgramMovesIt) {
     shell.input([&] { c.apply(f); });
     QTest::qWait(400);  // past the first look a window opening gets
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->pos(), drop);
-    if (std::string(c.what) == "caption") {
-      shell.input([&f] { f.move(1200, 900); });
-      EXPECT_EQ(w->pos(), QPoint(shell::toPixels(1200), shell::toPixels(900)));  // the frame's corner
-    }
+    EXPECT_EQ(w->pos(), c.moves ? QPoint(shell::toPixels(1200), shell::toPixels(900)) : drop);
     shell.input([&f] { f.Unload(); });
   }
 }
