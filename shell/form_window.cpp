@@ -185,10 +185,21 @@ void FormWindow::syncForm() {
   if (f.controlBox && f.maxButton && f.resizable) flags |= Qt::WindowMaximizeButtonHint;
   if (f.keepOnTop()) flags |= Qt::WindowStaysOnTopHint;
   if (windowFlags() != flags) {
+    // The flags make a new native window. A window still opening is placed afresh; one that has
+    // opened stands where the person left it, even partly off the screen, and stays theirs.
     const bool wasVisible = isVisible();
+    const bool keepPlace = wasVisible && settled_;
+    const QRect stood = geometry();
     setWindowFlags(flags);
-    appliedLeft_ = -1;  // a new native window: placed afresh
-    if (wasVisible) show();
+    if (keepPlace)
+      setGeometry(stood);
+    else
+      appliedLeft_ = -1;
+    if (wasVisible) {
+      reshown_ = keepPlace;
+      show();
+      reshown_ = false;
+    }
   }
 
   if (f.left() != appliedLeft_ || f.top() != appliedTop_) {
@@ -403,7 +414,7 @@ bool FormWindow::event(QEvent* e) {
   // the frame drawn; a window that opens with part of its frame off the work area is placed
   // again, title bar included. A move by the user (a drag) is the user's choice: the window
   // stays where it was dropped, even partly off the screen.
-  if (e->type() == QEvent::Show) {
+  if (e->type() == QEvent::Show && !reshown_) {
     settled_ = false;
     shownFor_.start();
     // The frame may come after the last move of the opening: look again a little later, so a

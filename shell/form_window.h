@@ -92,6 +92,7 @@ class FormWindow : public QMainWindow {
   forms::WindowState appliedState_ = forms::WindowState::Normal;
   int appliedPointer_ = 0;
   bool settled_ = false;
+  bool reshown_ = false;             // shown again with new flags, where it stood: not a new opening
   QElapsedTimer shownFor_;           // since the window was last shown
   qint64 activationRequested_ = -1;  // when the shell asked for an activation (ms since epoch)
 };

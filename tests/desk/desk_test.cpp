@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -145,7 +146,14 @@ struct Placed {
   QRect client, frame;
 };
 
-QString hexId(const QWidget& w) { return "0x" + QString::number(w.winId(), 16); }
+// The X window of a top-level widget: its native window's (the widget's own id may be the one
+// it had before new window flags made it a new native window).
+WId xid(const QWidget& w) {
+  const QWindow* handle = w.windowHandle();
+  return handle ? handle->winId() : w.winId();
+}
+
+QString hexId(const QWidget& w) { return "0x" + QString::number(xid(w), 16); }
 
 Placed where(const QWidget& w) {
   Placed p;
@@ -217,7 +225,7 @@ bool dragTo(const QWidget& w, int x, int y) {
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
-  message.window = static_cast<xcb_window_t>(w.winId());
+  message.window = static_cast<xcb_window_t>(xid(w));
   message.type = atom->atom;
   // North-west gravity (the frame's corner), x and y given, asked for by the user.
   message.data.data32[0] = 1u | (1u << 8) | (1u << 9) | (2u << 12);
@@ -229,7 +237,9 @@ bool dragTo(const QWidget& w, int x, int y) {
   std::memcpy(bytes, &message, sizeof bytes);
   xcb_send_event(c, 0, screen->root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
-  xcb_flush(c);
+  // A busy X server may see the connection closed before it read the request, and then drops
+  // the request unread: the request is made sure of (a round trip) before the connection closes.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);
   return true;
 }
@@ -447,10 +457,7 @@ TEST_F(Desk, ALactationChartWritesEveryControlNumberWhole) {
 }
 
 #ifdef TELMARO_DESK_XCB
-// Left out of the runs until it holds under load: on a busy machine (a load of 15 and more) the
-// main window was once found back at its own place (0,0) after the drop, as when it is placed
-// afresh; the other windows, and the main window on a quiet desktop, stay where dropped.
-TEST_F(Desk, DISABLED_AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
+TEST_F(Desk, AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
   const QRect area = workArea();
   // Every window opens at the top-left corner, over the one it came from: the farmer drags it
   // aside, even partly off the screen, to see what it covers, and it stays there; opened again,
@@ -491,10 +498,20 @@ TEST_F(Desk, DISABLED_AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
       ASSERT_TRUE(dragTo(*w, drop.x(), drop.y()));
       wait(200);
     } while (where(*w).frame.topLeft() != drop && clock.elapsed() < 2500);
+    ASSERT_EQ(where(*w).frame.topLeft(), drop) << "the window manager did not move the window";
     wait(1500);
     const Placed dropped = where(*w);
     EXPECT_EQ(dropped.frame.topLeft(), drop)
         << "dropped at " << drop.x() << "," << drop.y() << ", now " << text(dropped.frame);
+    // The program then keeps the window on top: a new native window, standing where the old one
+    // was dropped.
+    shell->input([name] { rt().event([name] { rt().form(name).setKeepOnTop(true); }); });
+    clock.restart();
+    while (!where(*w).framed && clock.elapsed() < 4000) wait(100);
+    wait(1000);
+    const Placed onTop = where(*w);
+    EXPECT_EQ(onTop.frame.topLeft(), drop)
+        << "kept on top at " << text(onTop.frame) << ", dropped at " << drop.x() << "," << drop.y();
     if (name != app::StartupForm) {
       // Opened again, from where it was left: its title bar is on the screen.
       shell->input([name] { rt().event([name] { rt().form(name).Hide(); }); });

@@ -22,6 +22,9 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include <QScreen>
+#include <functional>
+
 #include "shell/qt_bridge.h"
 #include "support.h"
 
@@ -461,6 +464,60 @@ TEST_F(ShellTest, WindowsFollowTheShownFormsAndUserActivationReachesTheForm) {
   EXPECT_TRUE(tw->isVisible());
   shell.input([&top] { top.Unload(); });
   EXPECT_EQ(shell.windowOf(TopForm::FormName), nullptr);
+}
+
+class PlacedForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellPlacedForm";
+  forms::Label& label = add<forms::Label>("Label1");
+  PlacedForm() : Form(FormName) {
+    move(600, 450, 6000, 4500);
+    label.move(120, 120, 2000, 300);
+  }
+};
+
+// A window the person dragged partly off the screen stays where it was dropped whatever the
+// program changes afterwards, a change that makes a new native window (kept on top, no close
+// box) included; Left and Top set by the program move it.
+TEST_F(ShellTest, AWindowThePersonMovedStaysThereUntilTheProgramMovesIt) {
+  struct Change {
+    const char* what;
+    std::function<void(PlacedForm&)> apply;
+    bool moves;  // to the form's new place (the frame's corner)
+  };
+  const Change changes[] = {
+      {"caption", [](PlacedForm& f) { f.setCaption("Autre titre"); }, false},
+      {"hourglass", [](PlacedForm& f) { f.setMousePointer(11); }, false},
+      {"kept on top", [](PlacedForm& f) { f.setKeepOnTop(true); }, false},
+      {"no close box",
+       [](PlacedForm& f) {
+         f.controlBox = false;
+         f.touch();
+       },
+       false},
+      {"Left and Top", [](PlacedForm& f) { f.move(1200, 900); }, true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    PlacedForm& f = showForm<PlacedForm>();
+    shell::FormWindow* w = window(f);
+    ASSERT_NE(w, nullptr);
+    QElapsedTimer opening;
+    opening.start();
+    while (!w->settled() && opening.elapsed() < 5000) QTest::qWait(20);
+    ASSERT_TRUE(w->settled());
+    const QRect area = w->screen()->availableGeometry();
+    const QPoint drop(area.right() - w->frameGeometry().width() / 2,
+                      area.bottom() - w->frameGeometry().height() / 2);
+    w->move(drop);
+    QTest::qWait(20);
+    ASSERT_EQ(w->pos(), drop);
+    shell.input([&] { c.apply(f); });
+    QTest::qWait(400);  // past the first look a window opening gets
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), c.moves ? QPoint(shell::toPixels(1200), shell::toPixels(900)) : drop);
+    shell.input([&f] { f.Unload(); });
+  }
 }
 
 }  // namespace
