@@ -309,7 +309,7 @@ class MeatHerdColumns : public MeatColumns {
       const char* birth;
       const char* birthWeight;
     };
-    const Animal animals[] = {{"0000000002", 2, "Bravo", "Broutards", "0003 Prés", "15/09/2023", "40"},
+    const Animal animals[] = {{"0000000002", 2, "Bravo", "Broutards", "0003 Prés", "15/09/2023", "42"},
                               {"0000000001", 1, "Alpha", "Génisses", "", "06/12/2023", "38"},
                               {"0000000007", 7, "Echo", "", "0001 Étable", "", ""}};
     store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
@@ -348,26 +348,11 @@ TEST_F(MeatHerdColumns, EachAnimalShowsItsIdentityAndItsLastWeighingInTheRegiste
       EXPECT_EQ(g.colAlignment(c), c <= 4 ? L : C);
     }
   }
-  const Texts bravo{"1",
-                    "FR 0000000002",
-                    "0002",
-                    "Bravo",
-                    "Broutards",
-                    "01/02/2024",
-                    "2",
-                    "0003 Prés",
-                    "40",
-                    "5 mois",
-                    "150",
-                    "5",
-                    "591",
-                    "-12",
-                    "Muscle",
-                    "3",
-                    "Boiterie légère",
-                    "10/05/2024",
-                    "450",
-                    "1"};
+  const Texts bravo{
+      "1",          "FR 0000000002", "0002", "Bravo", "Broutards", "01/02/2024", "2", "0003 Prés",
+      "42",  // the animal's own birth weight
+      "5 mois",     "150",           "5",    "591",   "-12",       "Muscle",     "3", "Boiterie légère",
+      "10/05/2024", "450",           "1"};
   const Texts echo{"3",    "FR 0000000007",
                    "0007", "Echo",
                    "",     "",
