@@ -1,5 +1,6 @@
 #include "production/viande.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "store/codec.h"
 #include "store/column.h"
 #include "store/files.h"
+#include "store/slot_block.h"
 #include "store/records.h"
 #include "ui/animal_list.h"
 #include "ui/caption_clock.h"
@@ -33,37 +35,10 @@ namespace {
 // A window that fails to open is reported by the run time, as any failing handler is.
 void showWindow(const char* window) { forms::rt().form(window).Show(); }
 
-std::string fourDigits(double x) { return base::format(x, "0000"); }
-
-// The sort key of a register column; absent for a date column without a date.
-std::optional<ui::SortKey> meatSortKey(int col, const store::WeighingRecord& w) {
-  auto text = [](const std::string& s) { return ui::SortKey{base::trim(s)}; };
-  auto number = [](double x) { return ui::SortKey{fourDigits(x)}; };
-  auto date = [](const std::string& s) {
-    if (base::val(s) > 0) return ui::SortKey{base::periodKey(s)};
-    return ui::SortKey{"", true};
-  };
-  switch (col) {
-    case 1: return text(w.ShownNationalNo);
-    case 2: return number(w.WorkNo);
-    case 3: return text(w.Name);
-    case 4: return text(w.Category);
-    case 5: return date(w.WeighingDate);
-    case 6: return number(w.GroupSize);
-    case 7: return text(w.Lot);
-    case 8: return number(base::val(w.BirthWeight));
-    case 9: return ui::AgeSortKey(w.AgeDays);
-    case 10: return number(base::val(w.Weight));
-    case 11: return number(base::val(w.WeightDeviation));
-    case 12: return number(base::val(w.DailyGain));
-    case 13: return number(base::val(w.DailyGainDeviation));
-    case 14: return text(w.Aptitude);
-    case 15: return number(w.Level);
-    case 16: return text(w.Observation);
-    case 17: return date(w.TargetWeightDate);
-    case 18: return number(base::val(w.TargetWeight));
-    default: return ui::SortKey{"", true};
-  }
+// The sort key of a register column (`MeatSortKey`); absent for a column without a key or a date
+// column without a date.
+std::optional<ui::SortKey> meatSortKey(int col, const MeatRow& w) {
+  return ui::columnSortKey(meatColumns(), col, w);
 }
 
 // The period of the register as two date keys (base::periodKey), with the test of a stored date:
@@ -233,8 +208,8 @@ void Viande::RefreshMeatRegister() {
   List0ter.clear();
 
   // One pass over the file's bytes: the filter looks at four fields of each slot and keeps the
-  // bytes of the listed weighings only; a row's weighing is decoded when the row is first shown,
-  // newest record first.
+  // bytes of the listed weighings only; a row is written from its weighing's bytes when it is first
+  // shown, newest record first.
   using W = store::WeighingRecord;
   static const store::Column<W> shown("ShownNationalNo");
   static const store::Column<W> recNo("RecNo");
@@ -271,11 +246,9 @@ void Viande::RefreshMeatRegister() {
     List0Bis.addItem(shownText);
     List0Bis.setItemData(List0Bis.newIndex(), no);
   }
-  auto scratch = std::make_shared<W>();  // its texts keep their storage from row to row
-  Grid1.deferRows(1, rows, [grid = &Grid1, kept, rows, scratch](int row) {
-    store::decodeInto(*scratch,
-                      std::string_view(*kept).substr(static_cast<std::size_t>(rows - row) * slot, slot));
-    fillRegisterRow(*grid, row, *scratch);
+  Grid1.deferRows(1, rows, [grid = &Grid1, kept, rows](int row) {
+    fillMeatRow(*grid, row,
+                std::string_view(*kept).substr(static_cast<std::size_t>(rows - row) * slot, slot));
   });
   ui::shadeAlternateRows(Grid1, 1);
   ui::HideSearchPanels(FrameRecherche);
@@ -332,7 +305,7 @@ void Viande::Grid1_DblClick() {
   const int row = Grid1.rowSel();
   Grid1.setRow(row);
   Grid1.setCol(0);
-  if (base::roundEven(base::val(Grid1.textMatrix(row, 0))) == 0) return;
+  if (base::roundEven(base::val(Grid1.textMatrix(row, MeatRecordNo))) == 0) return;
   ui::reshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ClickedColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ClickedColumn, forms::RGB(255, 255, 255));
@@ -343,7 +316,7 @@ void Viande::MenuFlotFiche_Click() {
   const int row = Grid1.rowSel();
   Grid1.setRow(row);
   Grid1.setCol(0);
-  if (row == 0 || base::trim(Grid1.textMatrix(row, 0)).empty()) return;
+  if (row == 0 || base::trim(Grid1.textMatrix(row, MeatRecordNo)).empty()) return;
   resetMeatGrid(Grid2);
   hideMeatColumns(Grid2, readMeatSettings());
   for (int c = 0; c < MeatCols; ++c) Grid2.setTextMatrix(1, c, Grid1.textMatrix(row, c));
@@ -356,7 +329,7 @@ void Viande::Grid2_MouseDown(int button, int shift, double x, double y) {
   if (button != 2) return;
   Grid2.setRow(1);
   Grid2.setCol(0);
-  if (base::val(Grid2.textMatrix(1, 0)) == 0) return;
+  if (base::val(Grid2.textMatrix(1, MeatRecordNo)) == 0) return;
   ui::CloseIfOpen("Viande_ListeTroupeau");
   showWindow("Viande_Pesée");
 }
@@ -365,12 +338,25 @@ void Viande::Grid2_MouseDown(int button, int shift, double x, double y) {
 
 void Viande::sortRegister(bool descending) {
   const int col = ClickedColumn;
-  ui::RecordsForSort<store::WeighingRecord> records(store::WeighingFile);
+  using W = store::WeighingRecord;
+  // The rows' weighings read at once, up to the highest listed; a number past the file's end
+  // reads as an empty weighing.
+  static const std::string blank = store::encode(W{});
+  const store::SlotFile file(store::WeighingFile, W::SlotLength);
+  std::string bytes;
+  store::SlotBlock block;
+  auto weighing = [&](int n) { return MeatRow{block.holds(n) ? block.slot(n) : std::string_view(blank)}; };
   ui::SortRequest rq{&Grid1, &List1, descending, MeatCols - 1};
-  rq.prepare = [&](const std::vector<int>& recNos) { records.read(recNos); };
-  rq.key = [&](int n) { return meatSortKey(col, records.at(n)); };
+  rq.prepare = [&](const std::vector<int>& recNos) {
+    int highest = 0;
+    for (int n : recNos) highest = std::max(highest, n);
+    highest = std::min<int>(highest, file.slotCount());
+    bytes = highest > 0 ? file.readBlock(1, highest) : std::string();
+    block = store::SlotBlock(bytes, W::SlotLength);
+  };
+  rq.key = [&](int n) { return meatSortKey(col, weighing(n)); };
   rq.writeTitles = [&] { resetMeatGrid(Grid1); };
-  rq.fillRow = [&](int row, int n) { fillRegisterRow(Grid1, row, records.at(n)); };
+  rq.fillRow = [&](int row, int n) { fillMeatRow(Grid1, row, weighing(n).slot); };
   ui::SortedListBoxSort(rq);
 }
 
@@ -409,21 +395,6 @@ void Viande::MonthView_DateClick(const base::Date& day) {
 void Viande::MonthViewCommand_Click() { ui::CalendarFrameTodayToTarget(Calendar, MaskEdBoxDate); }
 
 void Viande::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
-
-// The register's cells of one weighing, columns 0 to 18.
-void fillRegisterRow(forms::FlexGrid& grid, int row, const store::WeighingRecord& w) {
-  const std::string cells[] = {std::to_string(w.RecNo),     base::trim(w.ShownNationalNo),
-                               std::to_string(w.WorkNo),    base::trim(w.Name),
-                               base::trim(w.Category),      base::trim(w.WeighingDate),
-                               std::to_string(w.GroupSize), base::trim(w.Lot),
-                               base::trim(w.BirthWeight),   std::to_string(w.AgeDays),
-                               base::trim(w.Weight),        base::trim(w.WeightDeviation),
-                               base::trim(w.DailyGain),     base::trim(w.DailyGainDeviation),
-                               base::trim(w.Aptitude),      std::to_string(w.Level),
-                               base::trim(w.Observation),   base::trim(w.TargetWeightDate),
-                               base::trim(w.TargetWeight)};
-  for (int c = 0; c <= 18; ++c) grid.setTextMatrix(row, c, cells[c]);
-}
 
 FORMS_REGISTER(Viande);
 

@@ -39,8 +39,8 @@ namespace {
 // one pass over the weighing file.
 class LastWeighings {
  public:
-  // The file's bytes read once: each shown number keeps the slot of its highest record, and a
-  // weighing is decoded only when its animal's row is written.
+  // The file's bytes read once: each shown number keeps the slot of its highest record, whose
+  // fields are read when its animal's row is written.
   LastWeighings() {
     using W = store::WeighingRecord;
     static const store::Column<W> shown("ShownNationalNo");
@@ -58,43 +58,23 @@ class LastWeighings {
       last_.put(shown.trimmed(slot, decoded), static_cast<std::uint32_t>(at / W::SlotLength));
     }
   }
-  const store::WeighingRecord* of(const std::string& shownNo) const {
+  // The stored bytes of the animal's last weighing; empty when it has none.
+  std::string_view of(const std::string& shownNo) const {
     const std::uint32_t* slot = last_.find(shownNo);
-    if (!slot) return nullptr;
-    const store::SlotBlock weighings(bytes_, store::WeighingRecord::SlotLength, 0);
-    store::decodeInto(decoded_, weighings.slot(static_cast<std::int32_t>(*slot)));
-    return &decoded_;
+    if (!slot) return {};
+    return store::SlotBlock(bytes_, store::WeighingRecord::SlotLength, 0)
+        .slot(static_cast<std::int32_t>(*slot));
   }
 
  private:
   std::string bytes_;
   ShownNumberIndex last_;
-  mutable store::WeighingRecord decoded_;
 };
 
 // The ages are counted to `refDate`.
 void fillHerdRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a, const LastWeighings& weighings,
                  const std::string& refDate) {
-  const std::string shown = store::shownNationalNo(a);
-  grid.setTextMatrix(row, 0, std::to_string(a.RecNo));
-  grid.setTextMatrix(row, 1, shown);
-  grid.setTextMatrix(row, 2, base::format(a.WorkNo, "0000"));
-  grid.setTextMatrix(row, 3, base::trim(a.Name));
-  grid.setTextMatrix(row, 4, base::trim(a.Category));
-  grid.setTextMatrix(row, 7, base::trim(a.Lot));
-  grid.setTextMatrix(row, 8, base::trim(a.BirthWeight));
-  const auto days = base::ageDays(a.BirthDate, refDate);
-  grid.setTextMatrix(row, 9, days ? ui::AgeText(*days) : "");
-  const store::WeighingRecord* w = weighings.of(shown);
-  const std::string cells[] = {
-      w ? base::trim(w->WeighingDate) : "", w ? std::to_string(w->GroupSize) : "",
-      w ? base::trim(w->Weight) : "",       w ? base::trim(w->WeightDeviation) : "",
-      w ? base::trim(w->DailyGain) : "",    w ? base::trim(w->DailyGainDeviation) : "",
-      w ? base::trim(w->Aptitude) : "",     w ? std::to_string(w->Level) : "",
-      w ? base::trim(w->Observation) : "",  w ? base::trim(w->TargetWeightDate) : "",
-      w ? base::trim(w->TargetWeight) : "", w ? std::to_string(w->RecNo) : ""};
-  constexpr int cols[] = {5, 6, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-  for (std::size_t i = 0; i < std::size(cols); ++i) grid.setTextMatrix(row, cols[i], cells[i]);
+  fillMeatHerdRow(grid, row, {a, weighings.of(store::shownNationalNo(a)), refDate});
 }
 
 }  // namespace
@@ -186,9 +166,9 @@ void Viande_ListeTroupeau::MenuFlotEnsemble_Click() { LoadMeatHerd(); }
 void Viande_ListeTroupeau::Grid1_DblClick() {
   ChosenColumn = static_cast<std::int16_t>(Grid1.colSel());
   const int row = Grid1.rowSel();
-  if (ChosenColumn > 4 && ChosenColumn != 7) return;
+  if (ChosenColumn > MeatCategory && ChosenColumn != MeatLot) return;
   Grid1.setRow(row);
-  session::g_CurAnimalNo = base::valAs<std::int16_t>(Grid1.textMatrix(row, 0));
+  session::g_CurAnimalNo = base::valAs<std::int16_t>(Grid1.textMatrix(row, MeatRecordNo));
   if (session::g_CurAnimalNo == 0) return;
   ui::reshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
@@ -223,14 +203,10 @@ void Viande_ListeTroupeau::sortList(bool descending) {
     records.resize(static_cast<std::size_t>(highest));
     weighings.emplace();
   };
+  const std::string& refDate = session::g_RefDate;
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
-    const auto& a = animal(n);
-    switch (col) {
-      case 1: return ui::SortKey{store::shownNationalNo(a)};
-      case 2: return ui::SortKey{base::format(a.WorkNo, "0000")};
-      case 3: return ui::SortKey{base::trim(a.Name)};
-      default: return ui::SortKey{"", true};  // no key: the rows keep their order
-    }
+    const store::AnimalRecord& a = animal(n);
+    return ui::columnSortKey(meatHerdColumns(), col, {a, weighings->of(store::shownNationalNo(a)), refDate});
   };
   rq.writeTitles = [&] {
     resetMeatGrid(Grid1);
@@ -245,20 +221,6 @@ void Viande_ListeTroupeau::MenuFlotTriPlus_Click() { sortList(false); }
 void Viande_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 
 // ---- search ---------------------------------------------------------------------------------
-
-namespace {
-
-// The searchable columns of the list; with no category picked, the animals without a category
-// are the ones found.
-constexpr ui::SearchColumn Columns[] = {{1, 1, ui::Meets::Text},
-                                        {2, 2, ui::Meets::Text},
-                                        {3, 3, ui::Meets::Text},
-                                        {4, 5, ui::Meets::PickedOrBlank},
-                                        {7, 10, ui::Meets::Text}};
-
-int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
-
-}  // namespace
 
 ui::SearchPanelSet Viande_ListeTroupeau::searchPanels() {
   return {.frames = FrameRecherche,
@@ -293,24 +255,17 @@ void Viande_ListeTroupeau::buildSearchFrames() {
 void Viande_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 
 void Viande_ListeTroupeau::MenuFlotRecherche_Click() {
-  ui::OpenColumnSearch(searchPanels(), Grid1, ChosenColumn, panelOf(ChosenColumn));
+  ui::OpenColumnSearch(searchPanels(), Grid1, ChosenColumn,
+                       ui::columnSearchPanel(meatHerdColumns(), ChosenColumn));
 }
 
 void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ChosenColumn;
-  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
-  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
+  const ui::GridColumns<MeatHerdRow> columns = meatHerdColumns();
+  const ui::ColumnSearch<MeatHerdRow>* searched = ui::columnSearch(columns, col);
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), searched ? searched->panel : 0);
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
-  auto valueOf = [col](const store::AnimalRecord& a) {
-    switch (col) {
-      case 1: return store::shownNationalNo(a);
-      case 2: return base::format(a.WorkNo, "0000");
-      case 3: return a.Name;
-      case 4: return a.Category;
-      default: return a.Lot;
-    }
-  };
 
   resetMeatGrid(Grid1);
   hideMeatColumns(Grid1, readMeatSettings());
@@ -321,14 +276,16 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   const std::vector<store::AnimalRecord> all = animals.readAll(std::min(count, animals.slotCount()));
   std::vector<int> everyAnimal(all.size());
   std::iota(everyAnimal.begin(), everyAnimal.end(), 0);
+  const LastWeighings weighings;
+  const std::string& refDate = session::g_RefDate;
   const auto found =
       ui::Narrow(everyAnimal, ui::Examine::FirstToLast, [&](int k) -> std::optional<std::string> {
         const store::AnimalRecord& a = all[static_cast<std::size_t>(k)];
         if (base::val(a.NationalNo) == 0) return std::nullopt;
         if (!searched) return std::string();  // a column without a search keeps every animal
-        return meets.found(valueOf(a));
+        return meets.found(
+            ui::searchedValue(columns, col, {a, weighings.of(store::shownNationalNo(a)), refDate}));
       });
-  const LastWeighings weighings;
   ui::ShowFound(found, {.grid = Grid1,
                         .fillRow =
                             [&](int row, int k) {

@@ -1,61 +1,38 @@
 // "Impression" of the meat register: the rows the grid shows, in their order, as a ruled table of
-// 15 columns under the heading of every register; the columns the settings hide are left out.
-#include <array>
+// the print columns of the register's table under the heading of every register; the columns the
+// settings hide are left out.
+#include <vector>
 
 #include "production/meat_grid.h"
 #include "production/viande.h"
 #include "session/program.h"
+#include "ui/grid_columns.h"
 
 namespace production {
 
 namespace {
 
-struct PrintColumn {
-  const char* title;
-  int source;  // column of the register grid, whose setting also hides the print column
-  int width;   // layout width, twips
-};
-
-constexpr std::array<PrintColumn, 15> kColumns{{
-    {"N° national", 1, 1800},
-    {"N° tra", 2, 500},
-    {"Catégorie", 4, 1800},
-    {"Date", 5, 1000},
-    {"Grp", 6, 500},
-    {"Lot", 7, 1800},
-    {"Pds Naiss", 8, 700},
-    {"Age", 9, 700},
-    {"Poids", 10, 700},
-    {"Ecart", 11, 700},
-    {"GMQ", 12, 700},
-    {"Ecart", 13, 700},
-    {"Aptitude", 14, 1800},
-    {"Niv.", 15, 500},
-    {"Observation", 16, 1800},
-}};
-
-constexpr int kTableWidth = 15345;
+constexpr int PrintWidth = 15345;  // the total the printed columns' shares are taken of
 
 }  // namespace
 
 ui::PrintTable meatPrintTable(const forms::FlexGrid& grid, const MeatSettings& settings) {
-  ui::PrintTable t;
-  t.tableWidth = kTableWidth;
-  std::vector<std::string> titles;
-  for (std::size_t c = 0; c < kColumns.size(); ++c) {
-    // The national number is always printed.
-    const bool hidden = c > 0 && settings[static_cast<std::size_t>(kColumns[c].source)] == 0;
-    t.widths.push_back(hidden ? 0 : kColumns[c].width);
-    titles.push_back(kColumns[c].title);
+  const ui::GridColumns<MeatRow> columns = meatColumns();
+  std::vector<ui::ColumnPrint> prints;
+  std::vector<int> sources;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (!columns[c].print.title) continue;
+    ui::ColumnPrint print = columns[c].print;
+    // The national number is always printed; a column whose settings value is 0 is not.
+    if (c != MeatNationalNo && c < settings.size() && settings[c] == 0) print.width = 0;
+    prints.push_back(print);
+    sources.push_back(static_cast<int>(c));
   }
-  t.rows.push_back(std::move(titles));
-  for (int r = 1; r < grid.rows(); ++r) {
-    std::vector<std::string> row;
-    row.reserve(kColumns.size());
-    for (std::size_t c = 0; c < kColumns.size(); ++c)
-      row.push_back(t.widths[c] > 0 ? grid.textMatrix(r, kColumns[c].source) : std::string());
-    t.rows.push_back(std::move(row));
-  }
+  ui::PrintTable t = ui::printedColumns(grid, prints, sources);
+  t.tableWidth = PrintWidth;
+  for (std::size_t r = 1; r < t.rows.size(); ++r)
+    for (std::size_t c = 0; c < prints.size(); ++c)
+      if (prints[c].width == 0) t.rows[r][c].clear();
   return t;
 }
 
