@@ -165,9 +165,9 @@ TEST(RegisterColumns, CellsLeftEmptyAndKeysKeptLast) {
     const char* key;
     bool absent;
   } cases[] = {
-      {2, "-0005", "-0005", false}, {20, "", "", true},          {23, "__/__/____", "", true},
-      {24, "", "20230920", false}, {27, "", "", true},         {29, "", "", true},
-      {31, "", "", true},          {32, "", "", true},         {34, "", "", false},
+      {2, "-0005", "-0005", false}, {20, "", "", true}, {23, "__/__/____", "", true},
+      {24, "", "20230920", false},  {27, "", "", true}, {29, "", "", true},
+      {31, "", "", true},           {32, "", "", true}, {34, "", "", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ui::animalListCell(c.col, x.a, x.g, x.e, ref), c.cell) << c.col;
