@@ -9,6 +9,8 @@ namespace herd {
 
 namespace {
 
+constexpr int DossierWidth = 11900;  // the dossier's one column, twips
+
 struct TitleColours {
   forms::Color back;
   std::optional<forms::Color> fore;
@@ -51,7 +53,7 @@ Carrières::Carrières()
   Grid1.setCols(1);
   Grid1.setFixedCols(0);
   Grid1.setFixedRows(1);
-  Grid1.setColWidth(0, 11900);
+  Grid1.setColWidth(0, DossierWidth);
   Grid1.highLight = false;
   MenuFermer.onClick = [this] { MenuFermer_Click(); };
   MenuImprIndiv.onClick = [this] { MenuImprIndiv_Click(); };
@@ -63,7 +65,7 @@ void Carrières::Form_Load() { BuildCareerDossier(); }
 void Carrières::showDossier(const Dossier& d) {
   Grid1.clear();
   Grid1.setRows(std::max<int>(2, static_cast<int>(d.size())));
-  Grid1.setColWidth(0, 11900);
+  Grid1.setColWidth(0, DossierWidth);
   for (std::size_t r = 0; r < d.size(); ++r) {
     const int row = static_cast<int>(r);
     Grid1.setTextMatrix(row, 0, d[r].text);

@@ -254,7 +254,7 @@ void Identification::CommandDétails_Click() {
 void Identification::applyColumnSettings(const std::array<int, ui::IdentSettingsCount + 1>& values) {
   ui::applyAnimalListDefaultWidths(Grid1);
   // The settings window shows "Etat" at the ordinary width until the next load hides it again.
-  Grid1.setColWidth(15, 1300);
+  Grid1.setColWidth(ui::AnimalListState, 1300);
   Label0.setBackColor(ui::MarkerGreen);
   if (ui::hideColumns(Grid1, values)) Label0.setBackColor(ui::MarkerRed);
 }
@@ -262,10 +262,10 @@ void Identification::applyColumnSettings(const std::array<int, ui::IdentSettings
 void Identification::Grid1_DblClick() {
   SearchColumn = Grid1.col();
   const int row = Grid1.row();
-  session::g_CurAnimalNo = base::valAs<int>(Grid1.textMatrix(row, 0));
+  session::g_CurAnimalNo = base::valAs<int>(Grid1.textMatrix(row, ui::AnimalListAnimalNo));
   if (session::g_CurAnimalNo == 0) return;
-  session::g_CurAnimalShownNo = Grid1.textMatrix(row, 1);
-  const bool exited = base::val(Grid1.textMatrix(row, 29)) > 0;
+  session::g_CurAnimalShownNo = Grid1.textMatrix(row, ui::AnimalListNationalNo);
+  const bool exited = base::val(Grid1.textMatrix(row, ui::AnimalListExitDate)) > 0;
   MenuFlotConsSortie->setEnabled(exited);
   MenuFlotEnrSortie->setEnabled(!exited);
   PopupMenu(MenuFlot);

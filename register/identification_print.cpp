@@ -1,64 +1,40 @@
 #include "register/identification_print.h"
 
-#include <array>
+#include <vector>
 
-#include "session/program.h"
-#include "register/identification.h"
 #include "base/codepage.h"
+#include "register/identification.h"
+#include "session/program.h"
+#include "ui/animal_list.h"
+#include "ui/grid_columns.h"
 
 namespace herd {
 
 namespace {
 
-struct RegisterColumn {
-  const char* title;
-  int source;  // column of the register grid
-  int width;
-  int code;  // characters kept of a label that begins with its code; 0: the text whole
-};
-
-// Texts are printed whole, as far as the page holds them; the breed and the entry cause print
-// the code their labels begin with ("38 Charolaise" prints "38", "N  Entrée Naissance" "N").
-constexpr std::array<RegisterColumn, 14> kColumns{{
-    {"     N° NATIONAL", 1, 1500, 0},
-    {"TRAV", 2, 600, 0},
-    {"        NOM", 3, 1500, 0},
-    {"SEXE", 4, 500, 0},
-    {"RACE", 5, 500, 2},
-    {"     CATEGORIE", 6, 1500, 0},
-    {"     N° MERE", 7, 1500, 0},
-    {"     NOM MERE", 8, 1500, 0},
-    {"     NOM PERE", 11, 1500, 0},
-    {"L/Al", 14, 500, 0},
-    {"            LOT", 16, 1500, 0},
-    {"CAUSE", 19, 400, 1},
-    {"   ENTREE", 20, 1000, 0},
-    {"NAISSANCE", 23, 1000, 0},
-}};
-
 constexpr int kTableWidth = 14685;
 
 }  // namespace
 
+// The print columns of the register's table, in the grid's order. Texts are printed whole, as far
+// as the page holds them; the breed and the entry cause print the code their labels begin with
+// ("38 Charolaise" prints "38", "N  Entrée Naissance" "N").
 ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
-  ui::PrintTable t;
+  const auto columns = ui::animalListColumns();
+  std::vector<ui::ColumnPrint> prints;
+  std::vector<int> sources;
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].print.title) {
+      prints.push_back(columns[c].print);
+      sources.push_back(static_cast<int>(c));
+    }
+  ui::PrintTable t = ui::printedColumns(grid, prints, sources);
   t.tableWidth = kTableWidth;
-  std::vector<std::string> titles;
-  for (const auto& c : kColumns) {
-    t.widths.push_back(c.width);
-    titles.push_back(c.title);
-  }
-  t.rows.reserve(static_cast<std::size_t>(std::max(1, grid.rows())));
-  t.rows.push_back(std::move(titles));
-  for (int r = 1; r < grid.rows(); ++r) {
-    std::vector<std::string> row;
-    row.reserve(kColumns.size());
-    for (const auto& c : kColumns)
-      row.push_back(c.source >= grid.cols() ? std::string()
-                    : c.code > 0
-                        ? base::leftChars(grid.textMatrix(r, c.source), static_cast<std::size_t>(c.code))
-                        : grid.textMatrix(r, c.source));
-    t.rows.push_back(std::move(row));
+  for (std::size_t p = 0; p < sources.size(); ++p) {
+    const int code = columns[static_cast<std::size_t>(sources[p])].printedCode;
+    if (code <= 0) continue;
+    for (std::size_t r = 1; r < t.rows.size(); ++r)
+      t.rows[r][p] = base::leftChars(t.rows[r][p], static_cast<std::size_t>(code));
   }
   return t;
 }

@@ -44,8 +44,8 @@ void Identification::CommandChercher_Click(int index) {
   auto& grid = Grid1;
   grid.clear();
   ui::writeAnimalListTitles(grid);
-  grid.setTextMatrix(0, 20, "Date");
-  grid.setTextMatrix(0, 29, "Date");
+  grid.setTextMatrix(0, ui::AnimalListEntryDate, "Date");
+  grid.setTextMatrix(0, ui::AnimalListExitDate, "Date");
   grid.setRows(2);
   grid.setRow(0);
   List0ter.clear();

@@ -18,42 +18,6 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<const char*, AnimalListCols> kTitles{"",
-                                                          "N° national",
-                                                          "Trav",
-                                                          "Nom",
-                                                          "Sexe",
-                                                          "Race",
-                                                          "Catégorie",
-                                                          "N° Mère",
-                                                          "Nom Mère",
-                                                          "Race Mère",
-                                                          "N°Père",
-                                                          "Nom Père",
-                                                          "Race Père",
-                                                          "Destination",
-                                                          "Laitier/Allait",
-                                                          "Etat",
-                                                          "Lot",
-                                                          "Localisation 1",
-                                                          "Localisation 2",
-                                                          "Entrée",
-                                                          "Date Entrée",
-                                                          "Origine",
-                                                          "Observation",
-                                                          "Naissance",
-                                                          "Notification",
-                                                          "Intervention",
-                                                          "Observation",
-                                                          "Age",
-                                                          "Sortie",
-                                                          "Date Sortie",
-                                                          "Destination",
-                                                          "Notification",
-                                                          "Passeport",
-                                                          "Observation",
-                                                          "*"};
-
 // A date counts as present when the number its text begins with is above 0.
 bool present(std::string_view date) { return base::val(date) > 0; }
 
@@ -64,35 +28,6 @@ std::string_view stripTrailingBlanks(std::string_view s) {
 }
 
 }  // namespace
-
-int animalListDefaultWidth(int col) {
-  switch (col) {
-    case 0:
-    case 15: return 0;
-    case 2: return 500;
-    case 4: return 450;
-    case 20:
-    case 23:
-    case 24:
-    case 28:
-    case 31:
-    case 32: return 1000;
-    case 27: return 700;
-    case 34: return 200;
-    default: return 1300;
-  }
-}
-
-void writeAnimalListTitles(forms::FlexGrid& grid) {
-  for (int c = 1; c < AnimalListCols; ++c) grid.setTextMatrix(0, c, kTitles[static_cast<std::size_t>(c)]);
-}
-
-void applyAnimalListDefaultWidths(forms::FlexGrid& grid) {
-  for (int c = 0; c < AnimalListCols; ++c) {
-    grid.setColAlignment(c, forms::Align::Center);
-    grid.setColWidth(c, animalListDefaultWidth(c));
-  }
-}
 
 std::string AgeText(std::int64_t days) {
   if (days < 180) return std::to_string(days) + " jours";
@@ -400,92 +335,76 @@ void AnimalListRecords::release() {
   count_ = 0;
 }
 
-// ---- cells and keys --------------------------------------------------------------------------
+// ---- the columns ------------------------------------------------------------------------------
 
-std::string animalListCell(int col, const store::AnimalRecord& a, const store::GenealogyRecord& g,
-                           const store::ExitRecord& e, std::string_view refDate) {
-  using base::trim;
-  const auto& dam = g.Ancestors[store::DamSlot];
-  const auto& sire = g.Ancestors[store::SireSlot];
-  switch (col) {
-    case 0: return std::to_string(a.RecNo);
-    case 1: return store::shownNationalNo(a);
-    case 2: return base::format(a.WorkNo, "0000");
-    case 3: return trim(a.Name);
-    case 4: return trim(a.Sex);
-    case 5: return trim(a.Breed);
-    case 6: return trim(a.Category);
-    case 7: return trim(dam.NationalNo);
-    case 8: return trim(dam.Name);
-    case 9: return trim(dam.Breed);
-    case 10: return trim(sire.NationalNo);
-    case 11: return trim(sire.Name);
-    case 12: return trim(sire.Breed);
-    case 13: return store::destinationText(a.Destination);
-    case 14: return store::herdTypeText(a.HerdType);
-    case 15: return std::to_string(a.State);
-    case 16: return trim(a.Lot);
-    case 17: return trim(a.Location1);
-    case 18: return trim(a.Location2);
-    case 19: return trim(a.EntryType);
-    case 20: return trim(a.EntryDate);
-    case 21: return trim(a.BirthOrigin);
-    case 22: return trim(a.EntryNote);
-    case 23: return trim(a.BirthDate);
-    case 24: return a.IdentNotifEntrée >= 1 ? trim(a.NotificationDate) : std::string();
-    case 25: return trim(a.BirthAttendant);
-    case 26: return trim(a.BirthNote);
-    case 27: {
-      const auto days = base::ageDays(a.BirthDate, refDate);
-      return days ? AgeText(*days) : std::string();
-    }
-    case 28: return trim(e.ExitType);
-    case 29: return present(e.ExitDate) ? trim(e.ExitDate) : std::string();
-    case 30: return trim(e.ExitDestination);
-    case 31: return present(e.ExitNotificationDate) ? trim(e.ExitNotificationDate) : std::string();
-    case 32: return present(e.PassportDate) ? trim(e.PassportDate) : std::string();
-    case 33: return trim(e.Note);
-    case 34: return trim(a.PhotoRef).empty() ? std::string() : std::string("*");
-    default: return std::string();
+std::string_view AnimalListRow::field(AnimalListRecords::Text f) const {
+  using R = AnimalListRecords;
+  if (records_) return records_->text(f, n_);
+  if (!a_) return {};
+  const auto& dam = g_->Ancestors[store::DamSlot];
+  const auto& sire = g_->Ancestors[store::SireSlot];
+  switch (f) {
+    case R::CountryCode: return a_->CountryCode;
+    case R::NationalNo: return a_->NationalNo;
+    case R::Name: return a_->Name;
+    case R::Breed: return a_->Breed;
+    case R::EntryType: return a_->EntryType;
+    case R::ExitMarker: return a_->ExitMarker;
+    case R::EntryDate: return a_->EntryDate;
+    case R::NotificationDate: return a_->NotificationDate;
+    case R::BirthDate: return a_->BirthDate;
+    case R::BirthAttendant: return a_->BirthAttendant;
+    case R::BirthNote: return a_->BirthNote;
+    case R::BirthOrigin: return a_->BirthOrigin;
+    case R::PurchaseOrigin: return a_->PurchaseOrigin;
+    case R::Sex: return a_->Sex;
+    case R::EntryNote: return a_->EntryNote;
+    case R::Category: return a_->Category;
+    case R::Lot: return a_->Lot;
+    case R::Location1: return a_->Location1;
+    case R::Location2: return a_->Location2;
+    case R::PhotoRef: return a_->PhotoRef;
+    case R::DamBreed: return dam.Breed;
+    case R::DamNationalNo: return dam.NationalNo;
+    case R::DamName: return dam.Name;
+    case R::SireBreed: return sire.Breed;
+    case R::SireNationalNo: return sire.NationalNo;
+    case R::SireName: return sire.Name;
+    case R::ExitType: return e_->ExitType;
+    case R::ExitDestination: return e_->ExitDestination;
+    case R::ExitDate: return e_->ExitDate;
+    case R::ExitNotificationDate: return e_->ExitNotificationDate;
+    case R::PassportDate: return e_->PassportDate;
+    case R::ExitNote: return e_->Note;
+    case R::TextCount: break;
   }
+  return {};
 }
 
-void fillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a,
-                       const store::GenealogyRecord& g, const store::ExitRecord& e,
-                       std::string_view refDate) {
-  for (int c = 0; c < AnimalListCols; ++c) {
-    std::string text = animalListCell(c, a, g, e, refDate);
-    if (!text.empty()) grid.setTextMatrix(row, c, text);
+std::int16_t AnimalListRow::number(AnimalListRecords::Number f) const {
+  using R = AnimalListRecords;
+  if (records_) return records_->number(f, n_);
+  if (!a_) return 0;
+  switch (f) {
+    case R::WorkNo: return a_->WorkNo;
+    case R::Destination: return a_->Destination;
+    case R::HerdType: return a_->HerdType;
+    case R::Notified: return a_->IdentNotifEntrée;
+    case R::State: return a_->State;
+    case R::NumberCount: break;
   }
+  return 0;
 }
 
-std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
-                                         const store::GenealogyRecord& g, const store::ExitRecord& e,
-                                         std::string_view refDate) {
-  auto dateKey = [](const std::string& date) -> ui::SortKey {
-    if (!present(date)) return {"", true};
-    return {base::dateKey(base::trim(date)), false};
-  };
-  switch (col) {
-    case 13: return ui::SortKey{std::to_string(a.Destination)};
-    case 14: return ui::SortKey{std::to_string(a.HerdType)};
-    case 20: return dateKey(a.EntryDate);
-    case 23: return dateKey(a.BirthDate);
-    case 24: return dateKey(a.NotificationDate);  // the stored date, whatever the flag
-    case 27: return AgeSortKey(base::ageDays(a.BirthDate, refDate));
-    case 29: return dateKey(e.ExitDate);
-    case 31: return dateKey(e.ExitNotificationDate);
-    case 32: return dateKey(e.PassportDate);
-    case 34: return ui::SortKey{base::trim(a.PhotoRef)};
-    default:
-      if (col < 1 || col > AnimalListLastCol) return std::nullopt;
-      return ui::SortKey{animalListCell(col, a, g, e, refDate)};
-  }
+int AnimalListRow::recNo() const {
+  if (records_) return n_;
+  return a_ ? a_->RecNo : 0;
 }
-
-// ---- cells and keys straight from the kept fields --------------------------------------------
 
 namespace {
+
+using Row = AnimalListRow;
+using F = AnimalListRecords;
 
 void appendNumber(std::string& out, long long n) {
   char buf[24];
@@ -494,7 +413,245 @@ void appendNumber(std::string& out, long long n) {
   out.append(buf, end);
 }
 
+// The ways a column shows a field: its text without surrounding blanks, a date only once given.
+template <F::Text T>
+void text(const Row& r, std::string& out) {
+  out.assign(store::trimBlanks(r.field(T)));
+}
+template <F::Text T>
+void givenDate(const Row& r, std::string& out) {
+  if (present(r.field(T))) text<T>(r, out);
+}
+// Orders a date as its year, month and day; a row without it comes after the others.
+template <F::Text T>
+ui::SortKey dateKey(const Row& r) {
+  const std::string_view date = r.field(T);
+  if (!present(date)) return {"", true};
+  return {base::dateKey(store::trimBlanks(date)), false};
+}
+template <F::Number N>
+ui::SortKey numberKey(const Row& r) {
+  return {std::to_string(r.number(N))};
+}
+
+// How an animal meets a panel on a field: the text given, one of the items picked, a date of the
+// period.
+template <F::Text T>
+bool is(const ui::SearchAsked& asked, const Row& r) {
+  return ui::equalTrimmed(std::string(r.field(T)), asked.criterion);
+}
+template <F::Text T>
+bool picked(const ui::SearchAsked& asked, const Row& r) {
+  return ui::oneOf(std::string(r.field(T)), asked.picked);
+}
+template <F::Text T>
+bool dated(const ui::SearchAsked& asked, const Row& r) {
+  return ui::inPeriod(asked.startKey, asked.endKey, std::string(r.field(T)));
+}
+
+// The columns whose text, key or search are their own.
+void animalNo(const Row& r, std::string& out) { appendNumber(out, r.recNo()); }
+void nationalNo(const Row& r, std::string& out) {
+  out = store::shownNationalNo(r.field(F::CountryCode), r.field(F::NationalNo));
+}
+bool nationalNoIs(const ui::SearchAsked& asked, const Row& r) {
+  return ui::equalTrimmed(std::string(r.field(F::CountryCode)) + " " + base::trim(r.field(F::NationalNo)),
+                          asked.criterion);
+}
+// The work number with at least four digits.
+void workNo(const Row& r, std::string& out) {
+  const std::int16_t work = r.number(F::WorkNo);
+  if (work < 0) {
+    out = base::format(work, "0000");
+    return;
+  }
+  char buf[8];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<int>(work));
+  (void)ec;
+  out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, 4 - (end - buf))), '0');
+  out.append(buf, end);
+}
+bool workNoIs(const ui::SearchAsked& asked, const Row& r) {
+  return ui::equalTrimmed(base::format(r.number(F::WorkNo), "0000"), asked.criterion);
+}
+// The sex asked is the beginning of the animal's.
+bool sexBegins(const ui::SearchAsked& asked, const Row& r) {
+  return ui::equalTrimmed(base::leftChars(r.field(F::Sex), base::charCount(asked.criterion)),
+                          asked.criterion);
+}
+void destination(const Row& r, std::string& out) { out = store::destinationText(r.number(F::Destination)); }
+bool destinationIs(const ui::SearchAsked& asked, const Row& r) {
+  return ui::equalTrimmed(r.number(F::Destination) != 0 ? "Engraissement" : "Reproduction", asked.criterion);
+}
+void herdType(const Row& r, std::string& out) { out = store::herdTypeText(r.number(F::HerdType)); }
+bool herdTypeIs(const ui::SearchAsked& asked, const Row& r) {
+  return ui::equalTrimmed(r.number(F::HerdType) != 0 ? "Allaitant" : "Laitier", asked.criterion);
+}
+void state(const Row& r, std::string& out) { appendNumber(out, r.number(F::State)); }
+// An animal born on the farm or bought: its birth origin or its supplier.
+bool originPicked(const ui::SearchAsked& asked, const Row& r) {
+  return picked<F::BirthOrigin>(asked, r) || picked<F::PurchaseOrigin>(asked, r);
+}
+// The date of the entry's notification, once it is made.
+void notified(const Row& r, std::string& out) {
+  if (r.number(F::Notified) >= 1) text<F::NotificationDate>(r, out);
+}
+std::optional<std::int64_t> ageDays(const Row& r) {
+  return base::daysApart(base::ageDate(r.field(F::BirthDate)), r.ref());
+}
+void age(const Row& r, std::string& out) {
+  if (const auto days = ageDays(r)) out = AgeText(*days);
+}
+ui::SortKey ageKey(const Row& r) { return AgeSortKey(ageDays(r)); }
+bool ageWithin(const ui::SearchAsked& asked, const Row& r) {
+  const auto days = ageDays(r);
+  if (!days) return false;
+  const double d = static_cast<double>(*days);
+  return asked.lowerDays <= d && d <= asked.upperDays;
+}
+// "*" when the animal has a photo.
+void photo(const Row& r, std::string& out) {
+  if (!store::trimBlanks(r.field(F::PhotoRef)).empty()) out = "*";
+}
+ui::SortKey photoKey(const Row& r) { return {std::string(store::trimBlanks(r.field(F::PhotoRef)))}; }
+
+constexpr int W = 1300, D = 1000;  // the common width, a date's
+constexpr ui::ColumnPanel NationalNo{1}, WorkNo{2}, Text{3}, Sex{4}, Destination{6}, HerdType{7}, Period{8},
+    Age{9}, Lots{10}, Breeds{5, "Propos/Animaux/Races.fic"}, Categories{5, "Propos/Animaux/Catégories.fic"},
+    Entries{5, "Propos/Animaux/Entrées.fic"}, Exits{5, "Propos/Animaux/Sorties.fic"},
+    Suppliers{5, nullptr, &store::AnimalSuppliersBook}, Buyers{5, nullptr, &store::AnimalBuyersBook};
+constexpr auto C = forms::Align::Center;
+
+// title, width, alignment, cell, sort key (null: the text shown), search panel, how an animal meets
+// it, print (title, width), characters printed of a coded label
+constexpr AnimalListColumn Columns[] = {
+    {"", 0, C, animalNo},
+    {"N° national", W, C, nationalNo, {}, NationalNo, nationalNoIs, {"     N° NATIONAL", 1500}},
+    {"Trav", 500, C, workNo, {}, WorkNo, workNoIs, {"TRAV", 600}},
+    {"Nom", W, C, text<F::Name>, {}, Text, is<F::Name>, {"        NOM", 1500}},
+    {"Sexe", 450, C, text<F::Sex>, {}, Sex, sexBegins, {"SEXE", 500}},
+    {"Race", W, C, text<F::Breed>, {}, Breeds, picked<F::Breed>, {"RACE", 500}, 2},
+    {"Catégorie", W, C, text<F::Category>, {}, Categories, picked<F::Category>, {"     CATEGORIE", 1500}},
+    {"N° Mère", W, C, text<F::DamNationalNo>, {}, NationalNo, is<F::DamNationalNo>, {"     N° MERE", 1500}},
+    {"Nom Mère", W, C, text<F::DamName>, {}, Text, is<F::DamName>, {"     NOM MERE", 1500}},
+    {"Race Mère", W, C, text<F::DamBreed>, {}, Breeds, picked<F::DamBreed>},
+    {"N°Père", W, C, text<F::SireNationalNo>, {}, NationalNo, is<F::SireNationalNo>},
+    {"Nom Père", W, C, text<F::SireName>, {}, Text, is<F::SireName>, {"     NOM PERE", 1500}},
+    {"Race Père", W, C, text<F::SireBreed>, {}, Breeds, picked<F::SireBreed>},
+    {"Destination", W, C, destination, numberKey<F::Destination>, Destination, destinationIs},
+    {"Laitier/Allait", W, C, herdType, numberKey<F::HerdType>, HerdType, herdTypeIs, {"L/Al", 500}},
+    {"Etat", 0, C, state},
+    // The three places search the lot.
+    {"Lot", W, C, text<F::Lot>, {}, Lots, is<F::Lot>, {"            LOT", 1500}},
+    {"Localisation 1", W, C, text<F::Location1>, {}, Lots, is<F::Lot>},
+    {"Localisation 2", W, C, text<F::Location2>, {}, Lots, is<F::Lot>},
+    {"Entrée", W, C, text<F::EntryType>, {}, Entries, picked<F::EntryType>, {"CAUSE", 400}, 1},
+    {"Date Entrée",
+     D,
+     C,
+     text<F::EntryDate>,
+     dateKey<F::EntryDate>,
+     Period,
+     dated<F::EntryDate>,
+     {"   ENTREE", 1000}},
+    {"Origine", W, C, text<F::BirthOrigin>, {}, Suppliers, originPicked},
+    {"Observation", W, C, text<F::EntryNote>},
+    {"Naissance",
+     D,
+     C,
+     text<F::BirthDate>,
+     dateKey<F::BirthDate>,
+     Period,
+     dated<F::BirthDate>,
+     {"NAISSANCE", 1000}},
+    // A notification not yet made shows no date; the stored date orders and is searched.
+    {"Notification", D, C, notified, dateKey<F::NotificationDate>, Period, dated<F::NotificationDate>},
+    {"Intervention", W, C, text<F::BirthAttendant>},
+    {"Observation", W, C, text<F::BirthNote>},
+    {"Age", 700, C, age, ageKey, Age, ageWithin},
+    {"Sortie", D, C, text<F::ExitType>, {}, Exits, picked<F::ExitType>},
+    {"Date Sortie", W, C, givenDate<F::ExitDate>, dateKey<F::ExitDate>, Period, dated<F::ExitDate>},
+    {"Destination", W, C, text<F::ExitDestination>, {}, Buyers, picked<F::ExitDestination>},
+    {"Notification", D, C, givenDate<F::ExitNotificationDate>, dateKey<F::ExitNotificationDate>, Period,
+     dated<F::ExitNotificationDate>},
+    {"Passeport", D, C, givenDate<F::PassportDate>, dateKey<F::PassportDate>, Period, dated<F::PassportDate>},
+    {"Observation", W, C, text<F::ExitNote>},
+    {"*", 200, C, photo, photoKey},
+};
+static_assert(std::size(Columns) == AnimalListCols);
+
+constexpr bool columnIs(int col, std::string_view title) { return Columns[col].title == title; }
+static_assert(columnIs(AnimalListAnimalNo, "") && columnIs(AnimalListNationalNo, "N° national") &&
+              columnIs(AnimalListState, "Etat") && columnIs(AnimalListEntryDate, "Date Entrée") &&
+              columnIs(AnimalListExitDate, "Date Sortie"));
+
+const AnimalListColumn* columnAt(int col) {
+  if (col < 0 || col >= AnimalListCols) return nullptr;
+  return &Columns[static_cast<std::size_t>(col)];
+}
+
+// The text of column `col` of an animal into `out`.
+void cellOf(int col, const Row& r, std::string& out) {
+  out.clear();
+  if (const AnimalListColumn* c = columnAt(col)) c->cell(r, out);
+}
+
+// The key of column `col`, `scratch` holding its text on the way.
+std::optional<ui::SortKey> keyOf(int col, const Row& r) {
+  if (col < 1 || col > AnimalListLastCol) return std::nullopt;
+  const AnimalListColumn& c = Columns[static_cast<std::size_t>(col)];
+  if (c.sortKey) return c.sortKey(r);
+  ui::SortKey k;
+  c.cell(r, k.text);
+  return k;
+}
+
 }  // namespace
+
+std::span<const AnimalListColumn> animalListColumns() { return Columns; }
+
+int animalListDefaultWidth(int col) {
+  const AnimalListColumn* c = columnAt(col);
+  return c ? c->width : 0;
+}
+
+void writeAnimalListTitles(forms::FlexGrid& grid) {
+  for (int c = 1; c < AnimalListCols; ++c)
+    grid.setTextMatrix(0, c, Columns[static_cast<std::size_t>(c)].title);
+}
+
+void applyAnimalListDefaultWidths(forms::FlexGrid& grid) {
+  for (int c = 0; c < AnimalListCols; ++c) {
+    grid.setColAlignment(c, Columns[static_cast<std::size_t>(c)].align);
+    grid.setColWidth(c, Columns[static_cast<std::size_t>(c)].width);
+  }
+}
+
+std::string animalListCell(int col, const store::AnimalRecord& a, const store::GenealogyRecord& g,
+                           const store::ExitRecord& e, std::string_view refDate) {
+  std::string text;
+  cellOf(col, Row(a, g, e, base::ageDate(refDate)), text);
+  return text;
+}
+
+void fillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a,
+                       const store::GenealogyRecord& g, const store::ExitRecord& e,
+                       std::string_view refDate) {
+  const Row r(a, g, e, base::ageDate(refDate));
+  std::string text;
+  for (int c = 0; c < AnimalListCols; ++c) {
+    cellOf(c, r, text);
+    if (!text.empty()) grid.setTextMatrix(row, c, text);
+  }
+}
+
+std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
+                                         const store::GenealogyRecord& g, const store::ExitRecord& e,
+                                         std::string_view refDate) {
+  return keyOf(col, Row(a, g, e, base::ageDate(refDate)));
+}
+
+// ---- the kept fields a load filters on ----------------------------------------------------
 
 bool AnimalListSlots::listedNationalNo() const {
   return store::isListedNationalNo(records->text(AnimalListRecords::NationalNo, recNo));
@@ -516,114 +673,19 @@ std::string AnimalListSlots::shownNationalNo() const {
 AnimalListCells::AnimalListCells(std::string_view refDate) : ref_(base::ageDate(refDate)) {}
 
 void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) {
-  using R = AnimalListRecords;
-  const R& r = *s.records;
-  const int n = s.recNo;
-  // Kept texts have lost their trailing blanks already.
-  auto text = [&](R::Text f) {
-    std::string_view t = r.text(f, n);
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    out.assign(t);
-  };
-  // A date shown only when its numeric value is above 0.
-  auto presentDate = [&](R::Text f) {
-    if (present(r.text(f, n))) text(f);
-  };
-  out.clear();
-  switch (col) {
-    case 0: appendNumber(out, n); return;
-    case 1: out = s.shownNationalNo(); return;
-    case 2: {
-      const std::int16_t work = r.number(R::WorkNo, n);
-      if (work < 0) {
-        out = base::format(work, "0000");
-        return;
-      }
-      char buf[8];
-      const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<int>(work));
-      (void)ec;
-      out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, 4 - (end - buf))), '0');
-      out.append(buf, end);
-      return;
-    }
-    case 3: text(R::Name); return;
-    case 4: text(R::Sex); return;
-    case 5: text(R::Breed); return;
-    case 6: text(R::Category); return;
-    case 7: text(R::DamNationalNo); return;
-    case 8: text(R::DamName); return;
-    case 9: text(R::DamBreed); return;
-    case 10: text(R::SireNationalNo); return;
-    case 11: text(R::SireName); return;
-    case 12: text(R::SireBreed); return;
-    case 13: out = store::destinationText(r.number(R::Destination, n)); return;
-    case 14: out = store::herdTypeText(r.number(R::HerdType, n)); return;
-    case 15: appendNumber(out, r.number(R::State, n)); return;
-    case 16: text(R::Lot); return;
-    case 17: text(R::Location1); return;
-    case 18: text(R::Location2); return;
-    case 19: text(R::EntryType); return;
-    case 20: text(R::EntryDate); return;
-    case 21: text(R::BirthOrigin); return;
-    case 22: text(R::EntryNote); return;
-    case 23: text(R::BirthDate); return;
-    case 24:
-      if (r.number(R::Notified, n) >= 1) text(R::NotificationDate);
-      return;
-    case 25: text(R::BirthAttendant); return;
-    case 26: text(R::BirthNote); return;
-    case 27: {
-      const auto days = base::daysApart(base::ageDate(r.text(R::BirthDate, n)), ref_);
-      if (days) out = AgeText(*days);
-      return;
-    }
-    case 28: text(R::ExitType); return;
-    case 29: presentDate(R::ExitDate); return;
-    case 30: text(R::ExitDestination); return;
-    case 31: presentDate(R::ExitNotificationDate); return;
-    case 32: presentDate(R::PassportDate); return;
-    case 33: text(R::ExitNote); return;
-    case 34:
-      if (!store::trimBlanks(r.text(R::PhotoRef, n)).empty()) out = "*";
-      return;
-    default: return;
-  }
+  cellOf(col, AnimalListRow(s, ref_), out);
 }
 
 void AnimalListCells::fillRow(forms::FlexGrid& grid, int row, const AnimalListSlots& s) {
+  const AnimalListRow r(s, ref_);
   for (int c = 0; c < AnimalListCols; ++c) {
-    cell(c, s, text_);
+    cellOf(c, r, text_);
     if (!text_.empty()) grid.setTextMatrix(row, c, text_);
   }
 }
 
 std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& s) {
-  using R = AnimalListRecords;
-  const R& r = *s.records;
-  const int n = s.recNo;
-  auto dateKey = [&](R::Text f) -> ui::SortKey {
-    const std::string_view date = r.text(f, n);
-    if (!present(date)) return {"", true};
-    return {base::dateKey(store::trimBlanks(date)), false};
-  };
-  switch (col) {
-    case 13: return ui::SortKey{std::to_string(r.number(R::Destination, n))};
-    case 14: return ui::SortKey{std::to_string(r.number(R::HerdType, n))};
-    case 20: return dateKey(R::EntryDate);
-    case 23: return dateKey(R::BirthDate);
-    case 24: return dateKey(R::NotificationDate);  // the stored date, whatever the flag
-    case 27: return AgeSortKey(base::daysApart(base::ageDate(r.text(R::BirthDate, n)), ref_));
-    case 29: return dateKey(R::ExitDate);
-    case 31: return dateKey(R::ExitNotificationDate);
-    case 32: return dateKey(R::PassportDate);
-    case 34: return ui::SortKey{std::string(store::trimBlanks(r.text(R::PhotoRef, n)))};
-    default: {
-      if (col < 1 || col > AnimalListLastCol) return std::nullopt;
-      ui::SortKey k;
-      cell(col, s, k.text);
-      return k;
-    }
-  }
+  return keyOf(col, AnimalListRow(s, ref_));
 }
 
 // ---- column settings ------------------------------------------------------------------------
@@ -650,86 +712,14 @@ bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount
 }
 
 ui::ColumnPanel animalSearchPanel(int column) {
-  switch (column) {
-    case 1:
-    case 7:
-    case 10: return {1};
-    case 2: return {2};
-    case 3:
-    case 8:
-    case 11: return {3};
-    case 4: return {4};
-    case 5:
-    case 9:
-    case 12: return {5, "Propos/Animaux/Races.fic"};
-    case 6: return {5, "Propos/Animaux/Catégories.fic"};
-    case 19: return {5, "Propos/Animaux/Entrées.fic"};
-    case 28: return {5, "Propos/Animaux/Sorties.fic"};
-    case 21: return {5, nullptr, &store::AnimalSuppliersBook};
-    case 30: return {5, nullptr, &store::AnimalBuyersBook};
-    case 13: return {6};
-    case 14: return {7};
-    case 20:
-    case 23:
-    case 24:
-    case 29:
-    case 31:
-    case 32: return {8};
-    case 27: return {9};
-    case 16:
-    case 17:
-    case 18: return {10};
-    default: return {};  // no panel for this column
-  }
+  const AnimalListColumn* c = columnAt(column);
+  return c ? c->search : ui::ColumnPanel{};
 }
 
 bool searchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
                    const store::GenealogyRecord& g, const store::ExitRecord& e, const std::string& refDate) {
-  using ui::equalTrimmed;
-  using ui::oneOf;
-  const std::string& text = asked.criterion;
-  const std::vector<std::string>& items = asked.picked;
-  auto inPeriod = [&asked](const std::string& date) {
-    return ui::inPeriod(asked.startKey, asked.endKey, date);
-  };
-  const auto& dam = g.Ancestors[store::DamSlot];
-  const auto& sire = g.Ancestors[store::SireSlot];
-  switch (column) {
-    case 1: return equalTrimmed(a.CountryCode + " " + base::trim(a.NationalNo), text);
-    case 7: return equalTrimmed(dam.NationalNo, text);
-    case 10: return equalTrimmed(sire.NationalNo, text);
-    case 2: return equalTrimmed(base::format(a.WorkNo, "0000"), text);
-    case 3: return equalTrimmed(a.Name, text);
-    case 8: return equalTrimmed(dam.Name, text);
-    case 11: return equalTrimmed(sire.Name, text);
-    case 4: return equalTrimmed(base::leftChars(a.Sex, base::charCount(text)), text);
-    case 5: return oneOf(a.Breed, items);
-    case 9: return oneOf(dam.Breed, items);
-    case 12: return oneOf(sire.Breed, items);
-    case 6: return oneOf(a.Category, items);
-    case 19: return oneOf(a.EntryType, items);
-    case 21: return oneOf(a.BirthOrigin, items) || oneOf(a.PurchaseOrigin, items);
-    case 28: return oneOf(e.ExitType, items);
-    case 30: return oneOf(e.ExitDestination, items);
-    case 13: return equalTrimmed(a.Destination != 0 ? "Engraissement" : "Reproduction", text);
-    case 14: return equalTrimmed(a.HerdType != 0 ? "Allaitant" : "Laitier", text);
-    case 16:
-    case 17:
-    case 18: return equalTrimmed(a.Lot, text);
-    case 20: return inPeriod(a.EntryDate);
-    case 23: return inPeriod(a.BirthDate);
-    case 24: return inPeriod(a.NotificationDate);
-    case 29: return inPeriod(e.ExitDate);
-    case 31: return inPeriod(e.ExitNotificationDate);
-    case 32: return inPeriod(e.PassportDate);
-    case 27: {
-      const auto days = base::ageDays(a.BirthDate, refDate);
-      if (!days) return false;
-      const double d = static_cast<double>(*days);
-      return asked.lowerDays <= d && d <= asked.upperDays;
-    }
-    default: return false;
-  }
+  const AnimalListColumn* c = columnAt(column);
+  return c && c->meets && c->meets(asked, AnimalListRow(a, g, e, base::ageDate(refDate)));
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "store/files.h"
 #include "base/convert.h"
 #include "ui/column_settings.h"
+#include "ui/grid_columns.h"
 #include "ui/search_panels.h"
 #include "ui/sorted_list_sort.h"
 
@@ -142,6 +144,63 @@ class AnimalListRecords {
   mutable store::AnimalRecord animal_;
   mutable store::GenealogyRecord genealogy_;
   mutable store::ExitRecord exit_;
+};
+
+// ---- the columns ------------------------------------------------------------------------------
+// One animal as the list's columns read it: the fields kept of its three records (by their names
+// in AnimalListRecords), from the records kept by a load or a sort or from its decoded records,
+// with the reference date its age is counted to.
+class AnimalListRow {
+ public:
+  AnimalListRow(const AnimalListSlots& s, const std::optional<base::Date>& ref)
+      : records_(s.records), n_(s.recNo), ref_(ref) {}
+  AnimalListRow(const store::AnimalRecord& a, const store::GenealogyRecord& g, const store::ExitRecord& e,
+                const std::optional<base::Date>& ref)
+      : a_(&a), g_(&g), e_(&e), ref_(ref) {}
+  // A text field as its record holds it (a kept one without its trailing blanks).
+  std::string_view field(AnimalListRecords::Text f) const;
+  std::int16_t number(AnimalListRecords::Number f) const;
+  // The animal number: its slot among the records kept, the number a decoded record holds.
+  int recNo() const;
+  const std::optional<base::Date>& ref() const { return ref_; }
+
+ private:
+  const AnimalListRecords* records_ = nullptr;
+  int n_ = 0;
+  const store::AnimalRecord* a_ = nullptr;
+  const store::GenealogyRecord* g_ = nullptr;
+  const store::ExitRecord* e_ = nullptr;
+  std::optional<base::Date> ref_;
+};
+
+// One column of the list, described once: its title, its width in twips (0 keeps it hidden) and
+// alignment, the text it shows of an animal, the key a sort orders it by (null: the text shown),
+// the search panel its "Recherche" opens (with the pick list it offers) and whether an animal
+// meets what that panel asks, and its title and width in the register's printout (none: left off)
+// with the characters printed of a label that begins with its code (0: the text whole). The
+// layout, the cells, the sorts, the searches and the printout of every herd list read it.
+struct AnimalListColumn {
+  const char* title = "";
+  int width = 0;
+  forms::Align align = forms::Align::Center;
+  void (*cell)(const AnimalListRow&, std::string& out) = nullptr;  // `out` comes empty
+  ui::SortKey (*sortKey)(const AnimalListRow&) = nullptr;
+  ui::ColumnPanel search = {};
+  bool (*meets)(const ui::SearchAsked&, const AnimalListRow&) = nullptr;
+  ui::ColumnPrint print = {};
+  int printedCode = 0;
+};
+// The list's columns in the grid's order; column 0, hidden, holds the animal number and is never
+// sorted on.
+std::span<const AnimalListColumn> animalListColumns();
+// The columns read or written by their numbers: a chosen row's animal number and shown number,
+// the hidden "Etat", the entry and exit dates a search titles "Date".
+enum AnimalListColumnName : int {
+  AnimalListAnimalNo = 0,
+  AnimalListNationalNo = 1,
+  AnimalListState = 15,
+  AnimalListEntryDate = 20,
+  AnimalListExitDate = 29,
 };
 
 // The text of one cell (columns 0..34) from the animal's records, every record text trimmed.
