@@ -62,6 +62,18 @@ void BM_OpenHealthRegister(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenHealthRegister)->Unit(benchmark::kMillisecond);
 
+// The register opened and every row written, as a scroll to its end leaves it.
+void BM_OpenHealthRegisterEveryRowWritten(benchmark::State& state) {
+  largeFarm();
+  auto& reg = forms::rt().form<health::Sanitaire>();
+  for (auto _ : state) {
+    reg.Recharge();
+    reg.Grid1.realizeRows();
+  }
+  state.counters["rows"] = reg.Grid1.rows() - 1;
+}
+BENCHMARK(BM_OpenHealthRegisterEveryRowWritten)->Unit(benchmark::kMillisecond);
+
 // The yardstick of the herd list and its search: the animal and intervention files.
 void BM_ReadIdentitiesAndMedicBytes(benchmark::State& state) {
   largeFarm(static_cast<int>(state.range(0)));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
 
 #include "base/convert.h"
@@ -18,16 +17,12 @@ namespace health {
 
 namespace {
 
-constexpr std::array<int, RegisterCols> kWidths{0,   0,    1300, 500,  1700, 1700, 1000, 2000, 400,
-                                                400, 2000, 1000, 1000, 500,  500,  500,  500,  1300};
-constexpr std::array<const char*, RegisterCols> kTitles{
-    "",    "",    "N° national", "N° travail", "Nom",    "Lot",  "Date Inter", "Objet",  "An",
-    "Ord", "Obs", "Début",       "Fin",        "Rappel", "Lait", "Traites",    "Viande", "Nom Inter"};
-
-std::string yesNo(bool b) { return b ? "Oui" : "Non"; }
-
 using M = store::MedicRecord;
 using O = store::OrdoMedicRecord;
+using Row = RegisterRow;
+constexpr auto L = forms::Align::Left;
+
+std::string yesNo(bool b) { return b ? "Oui" : "Non"; }
 
 // The sort key of a date field's trimmed text: its date key, or absent when the field holds no
 // date (its day reads 0).
@@ -40,7 +35,102 @@ ui::SortKey dateSortKey(std::string_view trimmed) {
   return {base::dateKey(trimmed), false};
 }
 
+// A field's text trimmed, read in the slot without building a text when it is plain.
+template <ui::FieldName Name>
+std::string_view trimmedIn(const Row& r) {
+  thread_local std::string scratch;
+  return ui::slotColumn<M, Name>().trimmed(r.slot, scratch);
+}
+
+// A date field ordered by its date key; an intervention without that date is kept last.
+template <ui::FieldName Name>
+ui::SortKey dateKey(const Row& r) {
+  return dateSortKey(trimmedIn<Name>(r));
+}
+
+// The work number in four digits, as the load writes it and as a search compares it.
+std::string fourDigitWorkNo(const Row& r) {
+  return base::format(ui::slotColumn<M, "WorkNo">().int16(r.slot), "0000");
+}
+// "Oui" when analyses were made; "Non" otherwise.
+std::string analysed(const Row& r) { return yesNo(!trimmedIn<"Analyses">(r).empty()); }
+// "Oui" when the number read from the start of the prescription number is above 0.
+std::string prescribed(const Row& r) { return yesNo(base::val(trimmedIn<"PrescriptionNo">(r)) > 0); }
+// A column computed from its record ordered by its text.
+template <std::string (*Cell)(const Row&)>
+ui::SortKey textOf(const Row& r) {
+  return {Cell(r)};
+}
+
+constexpr ui::ColumnSearch<Row> Lots{10}, Picked{5, ui::Meets::Picked}, Dates{8, ui::Meets::Period};
+
+// A field's text trimmed (a number field in digits), and its order as a text.
+template <ui::FieldName Name>
+constexpr auto text = &ui::slotText<M, Name>;
+template <ui::FieldName Name>
+constexpr auto textKey = &ui::slotTextKey<M, Name>;
+
+// title, width, alignment, cell, sort key, search (panel, match, value), print (title, width)
+constexpr auto registerTable(bool fourDigits) {
+  return std::to_array<ui::GridColumn<Row>>({
+      {"", 0, L, text<"RecNo">, textKey<"RecNo">},
+      {"", 0, L, text<"AnimalKey">, textKey<"AnimalKey">},
+      {"N° national",
+       1300,
+       L,
+       text<"ShownNationalNo">,
+       textKey<"ShownNationalNo">,
+       {1},
+       {"     N° NATIONAL", 1500}},
+      {"N° travail",
+       500,
+       L,
+       fourDigits ? &fourDigitWorkNo : text<"WorkNo">,
+       textKey<"WorkNo">,
+       {2, ui::Meets::Text, fourDigitWorkNo},
+       {"TRAV", 600}},
+      {"Nom", 1700, L, text<"Name">, textKey<"Name">, {3}, {"          NOM", 1500}},
+      {"Lot", 1700, L, text<"Lot">, textKey<"Lot">, Lots, {"          LOT", 1500}},
+      {"Date Inter",
+       1000,
+       L,
+       text<"InterventionDate">,
+       dateKey<"InterventionDate">,
+       Dates,
+       {"DATE INTER", 1000}},
+      {"Objet", 2000, L, text<"Affection">, textKey<"Affection">, Picked, {"     INTERVENTION", 1500}},
+      {"An", 400, L, analysed, textOf<analysed>, {}, {"ANA", 400}},
+      {"Ord", 400, L, prescribed, textOf<prescribed>, {}, {"ORD", 400}},
+      {"Obs", 2000, L, text<"Observation">, textKey<"Observation">, {}, {"         OBSERVATION", 2000}},
+      {"Début", 1000, L, text<"TreatmentStart">, dateKey<"TreatmentStart">, Dates, {"DEB. TRAIT.", 1000}},
+      {"Fin", 1000, L, text<"TreatmentEnd">, dateKey<"TreatmentEnd">, Dates, {" FIN TRAIT.", 1000}},
+      {"Rappel", 500, L, text<"Recall">, textKey<"Recall">, {}, {"RAPP", 500}},
+      {"Lait", 500, L, text<"MilkWithdrawalDays">, textKey<"MilkWithdrawalDays">, {}, {"LAIT", 500}},
+      {"Traites", 500, L, text<"MilkingsDiscarded">, textKey<"MilkingsDiscarded">, {}, {"TRAI", 500}},
+      {"Viande", 500, L, text<"MeatWithdrawalDays">, textKey<"MeatWithdrawalDays">, {}, {"VIAN", 500}},
+      {"Nom Inter", 1300, L, text<"Practitioner">, textKey<"Practitioner">, {}, {"     NOM INTER", 1500}},
+  });
+}
+
+constexpr auto ShownColumns = registerTable(false);
+constexpr auto LoadedColumns = registerTable(true);
+
+// The count and the columns read by name.
+static_assert(ShownColumns.size() == RegisterCols);
+constexpr bool columnIs(int col, std::string_view title) {
+  return ShownColumns[static_cast<std::size_t>(col)].title == title;
+}
+static_assert(columnIs(RegisterRecNo, "") && columnIs(RegisterAnimalNo, "") &&
+              columnIs(RegisterNationalNo, "N° national") &&
+              columnIs(RegisterInterventionDate, "Date Inter") && columnIs(RegisterTreatmentStart, "Début") &&
+              columnIs(RegisterTreatmentEnd, "Fin"));
+
 }  // namespace
+
+ui::GridColumns<RegisterRow> registerColumns(bool fourDigitWorkNo) {
+  if (fourDigitWorkNo) return LoadedColumns;
+  return ShownColumns;
+}
 
 SanitaireSettings readSanitaireSettings() {
   SanitaireSettings v{};
@@ -49,26 +139,22 @@ SanitaireSettings readSanitaireSettings() {
 }
 
 void applyRegisterWidths(forms::FlexGrid& grid) {
-  for (int c = 0; c < RegisterCols; ++c) grid.setColWidth(c, kWidths[static_cast<std::size_t>(c)]);
+  int c = 0;
+  for (const auto& column : registerColumns(false)) grid.setColWidth(c++, column.width);
 }
 
 void writeRegisterTitles(forms::FlexGrid& grid) {
-  for (int c = 2; c < RegisterCols; ++c) grid.setTextMatrix(0, c, kTitles[static_cast<std::size_t>(c)]);
+  int c = 0;
+  for (const auto& column : registerColumns(false)) grid.setTextMatrix(0, c++, column.title);
 }
 
-void resetRegisterGrid(forms::FlexGrid& grid) {
-  grid.clear();
-  grid.setRows(2);
-  for (int c = 0; c < RegisterCols; ++c) grid.setColAlignment(c, forms::Align::Left);
-  applyRegisterWidths(grid);
-  writeRegisterTitles(grid);
-}
+void resetRegisterGrid(forms::FlexGrid& grid) { ui::layOutGrid(grid, registerColumns(false)); }
 
 bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values) {
   bool hidden = false;
   for (int k = 1; k <= SanitaireSettingsCount; ++k) {
     if (values[static_cast<std::size_t>(k)] != 0) continue;
-    grid.setColWidth(k + 1, 0);
+    grid.setColWidth(RegisterNationalNo + k - 1, 0);
     hidden = true;
   }
   return hidden;
@@ -77,113 +163,34 @@ bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values)
 bool isListedIntervention(const store::MedicRecord& r) { return !store::isDeleted(r.ShownNationalNo); }
 
 std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWorkNo) {
-  switch (col) {
-    case 0: return std::to_string(r.RecNo);
-    case 1: return std::to_string(r.AnimalKey);
-    case 2: return base::trim(r.ShownNationalNo);
-    case 3: return fourDigitWorkNo ? base::format(r.WorkNo, "0000") : std::to_string(r.WorkNo);
-    case 4: return base::trim(r.Name);
-    case 5: return base::trim(r.Lot);
-    case 6: return base::trim(r.InterventionDate);
-    case 7: return base::trim(r.Affection);
-    case 8: return yesNo(!base::trim(r.Analyses).empty());
-    case 9: return yesNo(base::val(r.PrescriptionNo) > 0);
-    case 10: return base::trim(r.Observation);
-    case 11: return base::trim(r.TreatmentStart);
-    case 12: return base::trim(r.TreatmentEnd);
-    case 13: return base::trim(r.Recall);
-    case 14: return base::trim(r.MilkWithdrawalDays);
-    case 15: return base::trim(r.MilkingsDiscarded);
-    case 16: return base::trim(r.MeatWithdrawalDays);
-    case 17: return base::trim(r.Practitioner);
-    default: return {};
-  }
+  const auto columns = registerColumns(fourDigitWorkNo);
+  if (col < 0 || col >= static_cast<int>(columns.size())) return {};
+  const auto& column = columns[static_cast<std::size_t>(col)];
+  const std::string slot = store::encode(r);
+  return column.cell ? column.cell(Row{slot}) : std::string();
 }
 
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r, bool fourDigitWorkNo) {
-  for (int c = 0; c < RegisterCols; ++c) grid.setTextMatrix(row, c, registerCell(r, c, fourDigitWorkNo));
+  fillRegisterRowFromSlot(grid, row, store::encode(r), fourDigitWorkNo);
 }
-
-namespace {
-
-std::string_view numberText(std::int16_t n, std::array<char, 8>& buffer) {
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n).ptr;
-  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
-}
-
-// The field shown trimmed in each text column (2, 4..7, 10..17), found once.
-const std::vector<std::pair<int, store::Column<M>>>& textColumns() {
-  static const auto columns = [] {
-    constexpr std::array<const char*, RegisterCols> names{nullptr,
-                                                          nullptr,
-                                                          "ShownNationalNo",
-                                                          nullptr,
-                                                          "Name",
-                                                          "Lot",
-                                                          "InterventionDate",
-                                                          "Affection",
-                                                          nullptr,
-                                                          nullptr,
-                                                          "Observation",
-                                                          "TreatmentStart",
-                                                          "TreatmentEnd",
-                                                          "Recall",
-                                                          "MilkWithdrawalDays",
-                                                          "MilkingsDiscarded",
-                                                          "MeatWithdrawalDays",
-                                                          "Practitioner"};
-    std::vector<std::pair<int, store::Column<M>>> out;
-    for (int c = 0; c < RegisterCols; ++c)
-      if (const char* name = names[static_cast<std::size_t>(c)]) out.emplace_back(c, store::Column<M>(name));
-    return out;
-  }();
-  return columns;
-}
-
-// The date field a column sorts on, or nullptr for the columns that sort by their cell.
-const store::Column<M>* dateColumnOf(int col) {
-  static const store::Column<M> intervention("InterventionDate"), start("TreatmentStart"),
-      end("TreatmentEnd");
-  return col == 6 ? &intervention : col == 11 ? &start : col == 12 ? &end : nullptr;
-}
-
-}  // namespace
 
 void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot, bool fourDigitWorkNo) {
-  static const store::Column<M> recNo("RecNo"), animal("AnimalKey"), workNo("WorkNo"), analyses("Analyses"),
-      prescription("PrescriptionNo");
-  thread_local std::string scratch;
-  std::array<char, 8> digits{};
-  grid.setCellText(row, 0, numberText(recNo.int16(slot), digits));
-  grid.setCellText(row, 1, numberText(animal.int16(slot), digits));
-  const std::int16_t work = workNo.int16(slot);
-  if (fourDigitWorkNo)
-    grid.setCellText(row, 3, base::format(work, "0000"));
-  else
-    grid.setCellText(row, 3, numberText(work, digits));
-  grid.setCellText(row, 8, yesNo(!analyses.trimmed(slot, scratch).empty()));
-  grid.setCellText(row, 9, yesNo(base::val(prescription.trimmed(slot, scratch)) > 0));
-  for (const auto& [c, field] : textColumns()) grid.setCellText(row, c, field.trimmed(slot, scratch));
+  ui::fillGridRow(grid, row, registerColumns(fourDigitWorkNo), Row{slot});
 }
 
 ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {
-  const std::string* date = col == 6    ? &r.InterventionDate
-                            : col == 11 ? &r.TreatmentStart
-                            : col == 12 ? &r.TreatmentEnd
-                                        : nullptr;
+  // A record in memory orders its whole date, however long.
+  const std::string* date = col == RegisterInterventionDate ? &r.InterventionDate
+                            : col == RegisterTreatmentStart ? &r.TreatmentStart
+                            : col == RegisterTreatmentEnd   ? &r.TreatmentEnd
+                                                            : nullptr;
   if (date) return dateSortKey(base::trim(*date));
-  // The work number sorts as the text of its plain number; every other column by its cell.
-  return {registerCell(r, col, false), false};
+  return ui::columnSortKey(registerColumns(false), col, Row{store::encode(r)});
 }
 
 std::optional<ui::SortKey> registerSortKeyOfSlot(std::string_view slot, int col) {
-  static const store::Column<M> shown("ShownNationalNo");
-  if (shown.marksDeleted(slot)) return std::nullopt;
-  if (const auto* date = dateColumnOf(col)) {
-    thread_local std::string scratch;
-    return dateSortKey(date->trimmed(slot, scratch));
-  }
-  return registerSortKey(store::decode<M>(slot), col);
+  if (ui::slotColumn<M, "ShownNationalNo">().marksDeleted(slot)) return std::nullopt;
+  return ui::columnSortKey(registerColumns(false), col, Row{slot});
 }
 
 std::vector<std::int32_t> interventionsInProgress(const std::vector<store::MedicRecord>& records,

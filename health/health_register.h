@@ -1,6 +1,6 @@
 #pragma once
-// What the health register shows and does with its interventions, apart from the window: the
-// cells of a row, the column settings, the sort keys, the treatments in progress, the deletion of
+// What the health register shows and does with its interventions, apart from the window: its
+// table of columns, the column settings, the sort keys, the treatments in progress, the deletion of
 // one intervention, and the prescription lines joined to an intervention.
 #include <array>
 #include <cstdint>
@@ -12,20 +12,39 @@
 #include "store/files.h"
 #include "store/health_records.h"
 #include "ui/column_settings.h"
+#include "ui/grid_columns.h"
 #include "ui/sorted_list_sort.h"
-
-namespace forms {
-class FlexGrid;
-}
 
 namespace health {
 
 // ---- the register grid ----------------------------------------------------------------------
+// One intervention as the register reads it: the bytes of its slot in Medic.fic.
+using RegisterRow = ui::SlotRow<store::MedicRecord>;
+// The register's columns, one entry per grid column in the grid's order: its title, width and
+// alignment, what it shows of an intervention, how it sorts, its search panel and its print
+// column. `fourDigitWorkNo`: the register's load writes the work number "0007", the sorts, the
+// searches and the treatments in progress write "7" (a search compares four digits either way).
+ui::GridColumns<RegisterRow> registerColumns(bool fourDigitWorkNo);
+
+// The number of columns, held to the table at compile time.
 inline constexpr int RegisterCols = 18;
 inline constexpr int RegisterLastCol = RegisterCols - 1;
+// The columns read by name (checked against the table's titles): the double click and the deletion
+// read the intervention's record number and its animal, the column settings govern the columns
+// from the national number on, and the treatment dates sort a record by its dates.
+enum RegisterColumn : int {
+  RegisterRecNo = 0,
+  RegisterAnimalNo = 1,
+  RegisterNationalNo = 2,
+  RegisterInterventionDate = 6,
+  RegisterTreatmentStart = 11,
+  RegisterTreatmentEnd = 12,
+};
+
 inline constexpr const char* SanitaireSettingsFile = "Propos/Paramètres/SanitaireParamètres.fic";
 inline constexpr int SanitaireSettingsCount = 16;
-// Value k (1..16) of the settings governs column k + 1; index 0 is unused.
+// Value k (1..16) of the settings governs column k + 1 (the k-th from the national number on);
+// index 0 is unused.
 using SanitaireSettings = std::array<int, SanitaireSettingsCount + 1>;
 inline constexpr ui::ColumnSettingsFile SanitaireColumnSettings{SanitaireSettingsFile,
                                                                 SanitaireSettingsCount};
@@ -34,18 +53,17 @@ inline constexpr ui::ColumnSettingsFile SanitaireColumnSettings{SanitaireSetting
 // reads 1.
 SanitaireSettings readSanitaireSettings();
 
-// Clears the grid (texts and colours), two rows, each column's alignments and standard width,
-// and the titles of columns 2 to 17.
+// Clears the grid (texts and colours), two rows, and lays out every column of the table: its
+// alignment, standard width and title.
 void resetRegisterGrid(forms::FlexGrid& grid);
 // Gives every column its standard width (columns 0 and 1 stay hidden).
 void applyRegisterWidths(forms::FlexGrid& grid);
-// Writes the titles of columns 2 to 17 in row 0.
+// Writes the titles of the columns in row 0.
 void writeRegisterTitles(forms::FlexGrid& grid);
 // Hides the columns whose setting is 0; true when one was hidden.
 bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values);
 
-// The text of one cell of a record's row. `fourDigitWorkNo`: the register's load writes the work
-// number "0007", the sorts and the lists built from them write "7".
+// The text of one cell of a record's row, as the record is stored. `fourDigitWorkNo` as above.
 std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWorkNo);
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r, bool fourDigitWorkNo);
 // The same row straight from the bytes of the record's slot: only the fields shown are read.
@@ -55,8 +73,8 @@ void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view sl
 // date columns (a record without a date is kept, after the others in both directions), the
 // cell text for every other column.
 ui::SortKey registerSortKey(const store::MedicRecord& r, int col);
-// The same key read from the bytes of the record's slot (only the date field for a date column);
-// nothing for a deleted record, which the register does not list.
+// The key of the column's table entry read from the bytes of the record's slot (only the date
+// field for a date column); nothing for a deleted record, which the register does not list.
 std::optional<ui::SortKey> registerSortKeyOfSlot(std::string_view slot, int col);
 
 // A record of the register shows an intervention (its national number is not marked deleted).

@@ -286,7 +286,7 @@ void Sanitaire::applyColumnSettings(const SanitaireSettings& values) {
 void Sanitaire::Grid1_DblClick() {
   ColonneChoisie = Grid1.col();
   const int row = Grid1.row();
-  session::g_CurMedicRec = base::valAs<int>(Grid1.textMatrix(row, 0));
+  session::g_CurMedicRec = base::valAs<int>(Grid1.textMatrix(row, RegisterRecNo));
   if (session::g_CurMedicRec == 0) return;
   // The chosen cell's colours leave the rows as they were written.
   const bool rowsKept = rowsVersion_ == Grid1.contentVersion();
@@ -308,8 +308,8 @@ void Sanitaire::MenuFlotEffacer_Click() {
       forms::mb::Yes)
     return;
   const int row = Grid1.row();
-  const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 0));
-  const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 1));
+  const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, RegisterRecNo));
+  const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, RegisterAnimalNo));
   if (recNo == 0 || animalNo == 0) return;
   const InterventionDeletion deleted = deleteIntervention(recNo, animalNo);
   ui::Saved(deleted.failure, "L'intervention n'est pas entièrement effacée.");

@@ -23,31 +23,7 @@ namespace health {
 
 namespace {
 
-// The searchable columns of the register.
-constexpr ui::SearchColumn Columns[] = {{2, 1, ui::Meets::Text},    {3, 2, ui::Meets::Text},
-                                        {4, 3, ui::Meets::Text},    {5, 10, ui::Meets::Text},
-                                        {6, 8, ui::Meets::Period},  {7, 5, ui::Meets::Picked},
-                                        {11, 8, ui::Meets::Period}, {12, 8, ui::Meets::Period}};
-
-int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
-
 using M = store::MedicRecord;
-
-// An intervention's value in a searchable column, read in its slot (kept in `scratch` when decoded).
-std::string_view valueIn(int column, std::string_view slot, std::string& scratch) {
-  static const store::Column<M> shown("ShownNationalNo"), work("WorkNo"), name("Name"), lot("Lot"),
-      date("InterventionDate"), affection("Affection"), start("TreatmentStart"), end("TreatmentEnd");
-  switch (column) {
-    case 2: return shown.trimmed(slot, scratch);
-    case 3: return scratch = base::format(work.int16(slot), "0000");
-    case 4: return name.trimmed(slot, scratch);
-    case 5: return lot.trimmed(slot, scratch);
-    case 6: return date.trimmed(slot, scratch);
-    case 7: return affection.trimmed(slot, scratch);
-    case 11: return start.trimmed(slot, scratch);
-    default: return end.trimmed(slot, scratch);
-  }
-}
 
 }  // namespace
 
@@ -90,18 +66,22 @@ void Sanitaire::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, 
 
 void Sanitaire::MenuFlotRecherche_Click() {
   ListeRecherches.clear();
-  ui::OpenColumnSearch(searchPanels(), Grid1, ColonneChoisie, panelOf(ColonneChoisie));
+  ui::OpenColumnSearch(searchPanels(), Grid1, ColonneChoisie,
+                       ui::columnSearchPanel(registerColumns(false), ColonneChoisie));
 }
 
 void Sanitaire::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ColonneChoisie;
-  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
-  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), panelOf(col));
+  const auto columns = registerColumns(false);
+  const ui::ColumnSearch<RegisterRow>* searched = ui::columnSearch(columns, col);
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), searched ? searched->panel : 0);
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
-  // The grid's titles and standard widths, without the column settings.
+  // The grid's titles and standard widths, without the column settings; the last column keeps
+  // its width.
   Grid1.clear();
-  for (int c = 0; c < RegisterLastCol; ++c) Grid1.setColAlignment(c, forms::Align::Left);
+  for (int c = 0; c < RegisterLastCol; ++c)
+    Grid1.setColAlignment(c, columns[static_cast<std::size_t>(c)].align);
   const int lastWidth = Grid1.colWidth(RegisterLastCol);
   applyRegisterWidths(Grid1);
   Grid1.setColWidth(RegisterLastCol, lastWidth);
@@ -114,12 +94,11 @@ void Sanitaire::CommandChercher_Click(int index) {
   const std::int32_t count = store::countedRecords(store::InterventionCountFile, file);
   const auto bytes = std::make_shared<const std::string>(count > 0 ? file.readBlock(1, count) : "");
   const store::SlotBlock slots(*bytes, M::SlotLength);  // a row shown later keeps `bytes` alive
-  std::string scratch;
   const auto found = ui::Narrow(
       ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
         if (n < 1 || n > count) return std::nullopt;
         if (!searched) return std::string();  // a column without a search keeps every intervention
-        return meets.found(valueIn(col, slots.slot(n), scratch));
+        return meets.found(ui::searchedValue(columns, col, RegisterRow{slots.slot(n)}));
       });
   ui::ShowFound(
       found, {.grid = Grid1,

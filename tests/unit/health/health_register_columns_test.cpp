@@ -1,0 +1,307 @@
+// The health register's columns as the window shows them on three interventions: every title,
+// width and alignment, every cell on the load and after a sort, each column's sort key, the
+// columns the settings hide, the search panel of each column and what a search on it finds, and
+// the printed columns.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/convert.h"
+#include "forms/forms.h"
+#include "health/health_register.h"
+#include "health/sanitaire.h"
+#include "store/codec.h"
+#include "store/files.h"
+#include "store/health_records.h"
+#include "tests/unit/health/health_window_fixture.h"
+#include "ui/column_settings.h"
+#include "ui/grid_shading.h"
+
+namespace {
+
+using forms::rt;
+using M = store::MedicRecord;
+
+M intervention(std::int16_t n, const char* nationalNo, std::int16_t workNo, const char* name, const char* lot,
+               const char* date, const char* object) {
+  M r;
+  r.RecNo = n;
+  r.AnimalKey = static_cast<std::int16_t>(10 + n);
+  r.ShownNationalNo = nationalNo;
+  r.WorkNo = workNo;
+  r.Name = name;
+  r.Lot = lot;
+  r.InterventionDate = date;
+  r.Affection = object;
+  return r;
+}
+
+std::vector<M> interventions() {
+  M belle = intervention(1, "FR 1111111111", 7, "Belle", "0001 Laitières", "17/03/2023", "Mammite");
+  belle.PrescriptionNo = "105";
+  belle.TreatmentStart = "17/03/2023";
+  belle.TreatmentEnd = "21/03/2023";
+  belle.Recall = "Non";
+  belle.MilkWithdrawalDays = "5";
+  belle.Practitioner = "Dr Martin";
+  M albert = intervention(2, "FR 5555555555", 105, "Albert", "", "__/__/____", "Vaccin FCO");
+  albert.Analyses = "Sang";
+  albert.Observation = "Rappel dans un an";
+  albert.TreatmentStart = "__/__/____";
+  albert.TreatmentEnd = "__/__/____";
+  albert.Recall = "Oui";
+  M cerise = intervention(3, "FR 3333333333", 12, "Cerise", "0002 Génisses", "10/03/2024", "Boiterie");
+  cerise.PrescriptionNo = "A12";
+  cerise.Observation = "Parage";
+  cerise.TreatmentStart = "10/03/2024";
+  cerise.TreatmentEnd = "20/03/2024";
+  cerise.Recall = "Non";
+  cerise.MilkingsDiscarded = "2";
+  cerise.MeatWithdrawalDays = "3";
+  cerise.Practitioner = "Dr Durand";
+  return {belle, albert, cerise};
+}
+
+// Cerise's row as the load writes it (the work number in four digits).
+const std::array<std::string, 18> kCeriseRow{
+    "3",   "13",       "FR 3333333333", "0012",       "Cerise",     "0002 Génisses", "10/03/2024", "Boiterie",
+    "Non", "Non",      "Parage",        "10/03/2024", "20/03/2024", "Non",           "",           "2",
+    "3",   "Dr Durand"};
+
+class HealthRegisterColumns : public HealthWindowTest {
+ protected:
+  health::Sanitaire& open() {
+    store::RecordFile<M> file(store::InterventionsFile);
+    std::int32_t n = 0;
+    for (const M& r : interventions()) EXPECT_TRUE(file.write(++n, r));
+    EXPECT_TRUE(store::writeCounter(store::InterventionCountFile, n));
+    rt().event([] { rt().form(health::Sanitaire::FormName).Show(); });
+    return rt().form<health::Sanitaire>();
+  }
+  static std::vector<int> rowsOf(const health::Sanitaire& w) {
+    std::vector<int> out;
+    for (int r = 1; r < w.Grid1.rows(); ++r) out.push_back(base::valAs<int>(w.Grid1.textMatrix(r, 0)));
+    return out;
+  }
+};
+
+TEST_F(HealthRegisterColumns, TitlesWidthsAndCellsOnTheLoadAndAfterASort) {
+  auto& w = open();
+  const struct {
+    const char* title;
+    int width;
+  } columns[] = {{"", 0},
+                 {"", 0},
+                 {"N° national", 1300},
+                 {"N° travail", 500},
+                 {"Nom", 1700},
+                 {"Lot", 1700},
+                 {"Date Inter", 1000},
+                 {"Objet", 2000},
+                 {"An", 400},
+                 {"Ord", 400},
+                 {"Obs", 2000},
+                 {"Début", 1000},
+                 {"Fin", 1000},
+                 {"Rappel", 500},
+                 {"Lait", 500},
+                 {"Traites", 500},
+                 {"Viande", 500},
+                 {"Nom Inter", 1300}};
+  ASSERT_EQ(w.Grid1.cols(), 18);
+  for (int c = 0; c < 18; ++c) {
+    EXPECT_EQ(w.Grid1.textMatrix(0, c), columns[c].title) << c;
+    EXPECT_EQ(w.Grid1.colWidth(c), columns[c].width) << c;
+    EXPECT_EQ(w.Grid1.colAlignment(c), forms::Align::Left) << c;
+  }
+  ASSERT_EQ(rowsOf(w), (std::vector<int>{3, 2, 1}));
+  for (int c = 0; c < 18; ++c) EXPECT_EQ(w.Grid1.textMatrix(1, c), kCeriseRow[c]) << c;
+  EXPECT_EQ(w.Grid1.textMatrix(2, 3), "0105");
+  EXPECT_EQ(w.Grid1.textMatrix(2, 8), "Oui");
+  EXPECT_EQ(w.Grid1.textMatrix(3, 9), "Oui");
+  EXPECT_EQ(w.Label0.backColor(), ui::MarkerGreen);
+
+  // A sort writes the work number as its plain number; the titles stay.
+  w.ColonneChoisie = 3;
+  w.MenuFlotTriPlus_Click();
+  ASSERT_EQ(rowsOf(w), (std::vector<int>{2, 3, 1}));  // "105", "12", "7" as texts
+  for (int c = 0; c < 18; ++c) {
+    EXPECT_EQ(w.Grid1.textMatrix(0, c), columns[c].title) << c;
+    EXPECT_EQ(w.Grid1.textMatrix(2, c), c == 3 ? "12" : kCeriseRow[c]) << c;
+  }
+  // The treatments in progress write it plain too.
+  session::g_RefDate = "15/03/2024";
+  w.RechargeEnCours();
+  ASSERT_EQ(rowsOf(w), (std::vector<int>{3}));
+  for (int c = 0; c < 18; ++c) EXPECT_EQ(w.Grid1.textMatrix(1, c), c == 3 ? "12" : kCeriseRow[c]) << c;
+}
+
+// Each column's key, from the record and from its stored bytes alike: the dates by their date key
+// (none without a date), every other column by its text, the work number as its plain number.
+TEST_F(HealthRegisterColumns, EachColumnSortsByItsKey) {
+  const auto records = interventions();
+  const struct {
+    int col;
+    const char* belle;
+    const char* albert;  // "-" for no key: kept after the others
+  } keys[] = {
+      {0, "1", "2"},
+      {1, "11", "12"},
+      {2, "FR 1111111111", "FR 5555555555"},
+      {3, "7", "105"},
+      {4, "Belle", "Albert"},
+      {5, "0001 Laitières", ""},
+      {6, "20230317", "-"},
+      {7, "Mammite", "Vaccin FCO"},
+      {8, "Non", "Oui"},
+      {9, "Oui", "Non"},
+      {10, "", "Rappel dans un an"},
+      {11, "20230317", "-"},
+      {12, "20230321", "-"},
+      {13, "Non", "Oui"},
+      {14, "5", ""},
+      {15, "", ""},
+      {16, "", ""},
+      {17, "Dr Martin", ""},
+  };
+  for (const auto& k : keys) {
+    for (const auto& [r, expected] : {std::pair{records[0], k.belle}, std::pair{records[1], k.albert}}) {
+      const bool absent = std::string(expected) == "-";
+      const ui::SortKey key = health::registerSortKey(r, k.col);
+      EXPECT_EQ(key.absent, absent) << k.col << " " << r.RecNo;
+      EXPECT_EQ(key.text, absent ? "" : expected) << k.col << " " << r.RecNo;
+      const auto stored = health::registerSortKeyOfSlot(store::encode(r), k.col);
+      ASSERT_TRUE(stored) << k.col;
+      EXPECT_EQ(stored->absent, absent) << k.col << " " << r.RecNo;
+      EXPECT_EQ(stored->text, key.text) << k.col << " " << r.RecNo;
+    }
+  }
+  auto& w = open();
+  for (const auto& [col, rows] :
+       {std::pair{4, std::vector<int>{2, 1, 3}}, std::pair{11, std::vector<int>{1, 3, 2}},
+        std::pair{17, std::vector<int>{2, 3, 1}}}) {
+    w.ColonneChoisie = col;
+    w.MenuFlotTriPlus_Click();
+    EXPECT_EQ(rowsOf(w), rows) << col;
+  }
+}
+
+// Value k of the settings hides column k + 1; a search lays out the standard widths again, all
+// but the last column's, which keeps the width it had.
+TEST_F(HealthRegisterColumns, SettingsHideTheirColumnsAndASearchShowsThemAgainButTheLast) {
+  health::SanitaireSettings values{};
+  values.fill(1);
+  values[3] = 0;   // "Nom"
+  values[9] = 0;   // "Obs"
+  values[16] = 0;  // "Nom Inter"
+  ASSERT_TRUE(ui::writeColumnSettings(health::SanitaireColumnSettings, values));
+  auto& w = open();
+  for (int c = 0; c < 18; ++c)
+    EXPECT_EQ(w.Grid1.colWidth(c) == 0, c < 2 || c == 4 || c == 10 || c == 17) << c;
+  EXPECT_EQ(w.Label0.backColor(), ui::MarkerRed);
+
+  w.ColonneChoisie = 10;  // a column without a search keeps every row
+  w.CommandChercher_Click(3);
+  EXPECT_EQ(rowsOf(w), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(w.Grid1.colWidth(4), 1700);
+  EXPECT_EQ(w.Grid1.colWidth(10), 2000);
+  EXPECT_EQ(w.Grid1.colWidth(17), 0);
+  EXPECT_EQ(w.Grid1.textMatrix(0, 17), "Nom Inter");
+}
+
+// "Recherche" opens the panel of the chosen column, and "Chercher" finds the interventions whose
+// value in that column meets what was asked.
+TEST_F(HealthRegisterColumns, EachColumnSearchesItsOwnPanel) {
+  auto& w = open();
+  const int panels[] = {1, 2, 3, 5, 8, 10};
+  const int expected[18] = {0, 0, 1, 2, 3, 10, 8, 5, 0, 0, 0, 8, 8, 0, 0, 0, 0, 0};
+  for (int c = 0; c < 18; ++c) {
+    w.CommandFermer_Click(1);
+    w.ColonneChoisie = c;
+    w.MenuFlotRecherche_Click();
+    int shown = 0;
+    for (const int p : panels)
+      if (w.FrameRecherche(p).visible()) shown = p;
+    EXPECT_EQ(shown, expected[c]) << c;
+  }
+
+  const struct {
+    int col, panel;
+    std::function<void(health::Sanitaire&)> ask;
+    std::vector<int> found;
+  } searches[] = {
+      {2, 1, [](health::Sanitaire& s) { s.Text(1).setText("FR"), s.TextNb(1).setText("3333333333"); }, {3}},
+      {3, 2, [](health::Sanitaire& s) { s.TextNb(2).setText("0105"); }, {2}},
+      {4, 3, [](health::Sanitaire& s) { s.Text(3).setText("Belle"); }, {1}},
+      {5,
+       10,
+       [](health::Sanitaire& s) {
+         s.Grid10.setRows(2);
+         s.Grid10.setTextMatrix(1, 1, "0002");
+         s.Grid10.setTextMatrix(1, 2, "Génisses");
+         s.Grid10.setRow(1);
+       },
+       {3}},
+      {6,
+       8,
+       [](health::Sanitaire& s) {
+         s.MaskEdBoxDate(0).setText("01/01/2024");
+         s.MaskEdBoxDate(1).setText("15/03/2024");
+       },
+       {3}},
+      {7,
+       5,
+       [](health::Sanitaire& s) {
+         s.ListeRecherches.clear();
+         s.ListeRecherches.addItem("Boiterie");
+         s.ListeRecherches.addItem("Mammite");
+         s.ListeRecherches.setSelected(1, true);
+       },
+       {1}},
+      {11,
+       8,
+       [](health::Sanitaire& s) {
+         s.MaskEdBoxDate(0).setText("01/01/2023");
+         s.MaskEdBoxDate(1).setText("31/12/2023");
+       },
+       {1}},
+      {12,
+       8,
+       [](health::Sanitaire& s) {
+         s.MaskEdBoxDate(0).setText("20/03/2024");
+         s.MaskEdBoxDate(1).setText("31/03/2024");
+       },
+       {3}},
+  };
+  for (const auto& s : searches) {
+    w.Recharge();
+    w.ColonneChoisie = s.col;
+    w.MenuFlotRecherche_Click();
+    s.ask(w);
+    w.CommandChercher_Click(s.panel);
+    EXPECT_EQ(rowsOf(w), s.found) << s.col;
+    if (s.found != std::vector<int>{3}) continue;
+    for (int c = 0; c < 18; ++c) EXPECT_EQ(w.Grid1.textMatrix(1, c), c == 3 ? "12" : kCeriseRow[c]) << c;
+  }
+}
+
+TEST_F(HealthRegisterColumns, ThePrintoutTakesSixteenColumnsOfTheRowsShown) {
+  auto& w = open();
+  const ui::PrintTable t = health::sanitairePrintTable(w.Grid1);
+  EXPECT_EQ(t.tableWidth, 15405);
+  EXPECT_EQ(t.widths, (std::vector<int>{1500, 600, 1500, 1500, 1000, 1500, 400, 400, 2000, 1000, 1000, 500,
+                                        500, 500, 500, 1500}));
+  ASSERT_EQ(t.rows.size(), 4u);
+  EXPECT_EQ(t.rows[0], (std::vector<std::string>{"     N° NATIONAL", "TRAV", "          NOM", "          LOT",
+                                                 "DATE INTER", "     INTERVENTION", "ANA", "ORD",
+                                                 "         OBSERVATION", "DEB. TRAIT.", " FIN TRAIT.", "RAPP",
+                                                 "LAIT", "TRAI", "VIAN", "     NOM INTER"}));
+  EXPECT_EQ(t.rows[1], std::vector<std::string>(kCeriseRow.begin() + 2, kCeriseRow.end()));
+  EXPECT_EQ(t.rows[2][1], "0105");
+  EXPECT_EQ(t.rows[3][0], "FR 1111111111");
+}
+
+}  // namespace
