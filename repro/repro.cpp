@@ -210,6 +210,7 @@ void Repro::Form_Activate() {
 void Repro::Form_Unload(int& cancel) {
   (void)cancel;
   for (const char* name : kChildWindows) ui::CloseIfOpen(name);
+  files_.release();
 }
 
 std::string Repro::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
@@ -251,7 +252,7 @@ void Repro::Recharge() {
 
   // The rows are written when first shown: the load lists the records, and keeps the bytes the
   // rows are decoded from.
-  const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter());
+  const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter(), files_);
   const auto eventCount = static_cast<int>(data.events->periodEvents.size());
   Grid1.setRows(std::max(2, eventCount + 1));
   {
@@ -441,34 +442,29 @@ void Repro::MenuFlotEnsemble_Click() { Recharge(); }
 
 void Repro::sortGrid1(bool descending) {
   const int col = ClickedColumn;
-  // The event file read once, in one block; the keys are read from its slots, and a row's event
-  // is decoded from them when the row is first shown.
-  const store::SlotFile eventFile(store::ReproFile, store::ReproRecord::SlotLength);
-  auto eventBytes = std::make_shared<const std::string>(eventFile.readBlock(1, eventFile.slotCount()));
+  // The event file in one block, as the last load or sort read it while it is unchanged; the keys
+  // are read from its slots, and a row's event is decoded from them when the row is first shown.
+  const auto eventBytes = files_.events.slots();
+  const auto animalBytes = files_.animals.slots();
   auto slotOf = [eventBytes](int recNo) {
     static const std::string noEvent(store::ReproRecord::SlotLength, '\0');
     const std::string_view slot = store::SlotBlock(*eventBytes, store::ReproRecord::SlotLength).slot(recNo);
     return slot.empty() ? std::string_view(noEvent) : slot;
   };
-  // The animals of the rows' events, read in one pass over the animal file.
-  auto herd = std::make_shared<std::vector<HerdAnimal>>();
+  // The animals of the rows' events, each decoded when a key or a row first needs it.
+  auto herd = std::make_shared<HerdSlots>(animalBytes);
+  const bool animalColumn = col >= 2 && col <= 4;
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
   rq.descending = descending;
-  rq.prepare = [&](const std::vector<int>& recNos) {
-    std::vector<int> animalNos;
-    animalNos.reserve(recNos.size());
-    for (int n : recNos) animalNos.push_back(eventAnimalKey(slotOf(n)));
-    *herd = readHerdOf(animalNos);
-  };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
     if (recNo == 0) return std::nullopt;
     const store::ReproRecord e = eventFieldsFor(col, slotOf(recNo));
-    const int a = e.AnimalKey;
-    // A row whose animal is not in the herd is left blank.
-    if (a < 1 || a >= static_cast<int>(herd->size())) return eventSortKey(col, "");
-    return eventSortKey(col, eventCellText(col, e, (*herd)[static_cast<std::size_t>(a)]));
+    // A row whose animal is not in the herd is left blank; only the animal's columns read her.
+    if (!herd->holds(e.AnimalKey)) return eventSortKey(col, "");
+    static const HerdAnimal unread;
+    return eventSortKey(col, eventCellText(col, e, animalColumn ? *herd->at(e.AnimalKey) : unread));
   };
   rq.writeTitles = [this] {
     layoutGrid1();
@@ -476,9 +472,7 @@ void Repro::sortGrid1(bool descending) {
   };
   rq.fillRow = [this, herd, slotOf](int row, int recNo) {
     const auto e = store::decode<store::ReproRecord>(slotOf(recNo));
-    const int a = e.AnimalKey;
-    if (a < 1 || a >= static_cast<int>(herd->size())) return;
-    fillEventRow(row, eventCells(e, (*herd)[static_cast<std::size_t>(a)]));
+    if (const HerdAnimal* a = herd->at(e.AnimalKey)) fillEventRow(row, eventCells(e, *a));
   };
   rq.fillWhenShown = true;
   rq.kept = &keptEvents_;
@@ -498,8 +492,8 @@ void Repro::sortGrid2(bool descending) {
   rq.list = &List2;
   rq.descending = descending;
   rq.prepare = [&](const std::vector<int>& recNos) {
-    data->herd = readHerdOf(recNos);
-    readLastEvents(*data, recNos);
+    data->herd = readHerdOf(recNos, *files_.animals.slots());
+    readLastEvents(*data, recNos, *files_.events.slots());
   };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
     if (recNo < 1 || recNo >= static_cast<int>(data->herd.size())) return std::nullopt;

@@ -1,6 +1,8 @@
 #include "repro/repro_register.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "base/convert.h"
 #include "base/date_keys.h"
@@ -172,7 +174,57 @@ std::int32_t herdCount(const store::SlotFile& file) {
   return std::min(store::countedRecords(store::AnimalsCounterFile, file), store::MaxRecNo16);
 }
 
+// The records 1..n of slots read whole from a file whose records `counter` counts, as
+// store::countedRecords counts them in the file.
+std::int32_t countedIn(std::string_view counter, std::string_view slots, std::size_t slotLength) {
+  const std::int32_t counted = store::readCounter(counter);
+  const store::SlotBlock block(slots, slotLength);
+  return counted > 0 ? std::min(counted, block.count()) : 0;
+}
+
+std::int32_t herdCountIn(std::string_view animalSlots) {
+  return std::min(countedIn(store::AnimalsCounterFile, animalSlots, A::SlotLength), store::MaxRecNo16);
+}
+
 }  // namespace
+
+// ---- the files kept ------------------------------------------------------------------------
+
+KeptSlots::Stamp KeptSlots::stampOf(const std::string& path) {
+  Stamp s;
+  s.path = path;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return s;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  if (ec) return s;
+  s.size = static_cast<std::int64_t>(size);
+  s.time = static_cast<std::int64_t>(time.time_since_epoch().count());
+  return s;
+}
+
+std::shared_ptr<const std::string> KeptSlots::slots() {
+  const std::string path = store::pathOf(relative_).string();
+  const Stamp before = stampOf(path);
+  if (bytes_ && before == stamp_) return bytes_;
+  bytes_.reset();
+  // The clock of the file times, read before the bytes: a time this close to it may be shared by
+  // a write still to come.
+  constexpr auto Settled = std::chrono::seconds(2);
+  const auto readAt = std::filesystem::file_time_type::clock::now();
+  const store::SlotFile file(relative_, slotLength_);
+  auto bytes = std::make_shared<const std::string>(file.readBlock(1, file.slotCount()));
+  const Stamp after = stampOf(path);
+  const auto modified =
+      std::filesystem::file_time_type(std::filesystem::file_time_type::duration(after.time));
+  if (after == before && after.size >= 0 && modified < readAt - Settled) {
+    stamp_ = after;
+    bytes_ = bytes;
+  }
+  return bytes;
+}
+
+void KeptSlots::release() { bytes_.reset(); }
 
 std::vector<HerdAnimal> readHerd() {
   const store::SlotFile file(store::AnimalsFile, A::SlotLength);
@@ -197,6 +249,31 @@ std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos) {
     if (wanted[static_cast<std::size_t>(n)]) herd[static_cast<std::size_t>(n)] = herdAnimalAt(slot);
   });
   return herd;
+}
+
+std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos, std::string_view animalSlots) {
+  const std::int32_t count = herdCountIn(animalSlots);
+  std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
+  const store::SlotBlock slots(animalSlots, A::SlotLength);
+  for (int a : animalNos)
+    if (a >= 1 && a <= count && !herd[static_cast<std::size_t>(a)].listed)
+      herd[static_cast<std::size_t>(a)] = herdAnimalAt(slots.slot(a));
+  return herd;
+}
+
+HerdSlots::HerdSlots(std::shared_ptr<const std::string> animalSlots)
+    : slots_(std::move(animalSlots)),
+      count_(herdCountIn(*slots_)),
+      index_(static_cast<std::size_t>(count_) + 1, -1) {}
+
+const HerdAnimal* HerdSlots::at(int animalNo) {
+  if (animalNo < 1 || animalNo > count_) return nullptr;
+  int& i = index_[static_cast<std::size_t>(animalNo)];
+  if (i < 0) {
+    i = static_cast<int>(decoded_.size());
+    decoded_.push_back(herdAnimalAt(store::SlotBlock(*slots_, A::SlotLength).slot(animalNo)));
+  }
+  return &decoded_[static_cast<std::size_t>(i)];
 }
 
 bool Filter::passes(const HerdAnimal& a) const {
@@ -320,45 +397,49 @@ std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
 }
 
 std::string_view EventBytes::slot(std::int32_t n) const {
-  return store::SlotBlock(events, store::ReproRecord::SlotLength).slot(n);
+  if (n < 1 || n > count) return {};
+  return store::SlotBlock(*events, store::ReproRecord::SlotLength).slot(n);
 }
 
 store::ReproRecord EventBytes::event(std::int32_t n) const {
   return store::decode<store::ReproRecord>(slot(n));
 }
 
-RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f) {
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f,
+                           RegisterFiles& files) {
   auto herd = std::make_shared<HerdBytes>();
   auto events = std::make_shared<EventBytes>();
 
   // One pass over the animals: the females the filter shows, their item texts and the fields
   // their rows show.
-  const store::SlotFile animalFile(store::AnimalsFile, A::SlotLength);
-  const std::int32_t animalCount = herdCount(animalFile);
+  const auto animalBytes = files.animals.slots();
+  const store::SlotBlock animalSlots(*animalBytes, A::SlotLength);
+  const std::int32_t animalCount = herdCountIn(*animalBytes);
   herd->femaleIndex.assign(static_cast<std::size_t>(animalCount) + 1, -1);
   if (animalCount > 0) {
     auto at = [](AnimalField field) { return &column(field, Where::Slot); };
     herd->females.reserve(static_cast<std::size_t>(animalCount));
     herd->animals.reserve(static_cast<std::size_t>(animalCount) * herdExcerpt().length());
     std::string scratch;
-    animalFile.scan(1, animalCount, [&](std::int32_t n, std::string_view slot) {
-      if (!listedNumber(fieldText(*at(Number), slot, scratch))) return;
+    for (std::int32_t n = 1; n <= animalCount; ++n) {
+      const std::string_view slot = animalSlots.slot(n);
+      if (!listedNumber(fieldText(*at(Number), slot, scratch))) continue;
       const std::string_view s = store::trimBlanks(fieldText(*at(Sex), slot, scratch));
-      if (s.empty() || s[0] != 'F') return;
+      if (s.empty() || s[0] != 'F') continue;
       HerdAnimal a;
       a.listed = true;
       a.sex = "F";
       const std::string_view marker = fieldText(*at(ExitMarker), slot, scratch);
       a.left = !marker.empty() && marker != store::ExitMarkerPresent;
       a.herdType = at(HerdType)->int16(slot);
-      if (!f.passes(a)) return;
+      if (!f.passes(a)) continue;
       herd->femaleIndex[static_cast<std::size_t>(n)] = static_cast<int>(herd->females.size());
       std::string item = at(Country)->text(slot);
       item += ' ';
       item += store::trimBlanks(fieldText(*at(Number), slot, scratch));
       herd->females.push_back({n, std::move(item)});
       herdExcerpt().copy(slot, herd->animals);
-    });
+    }
   }
   {
     // The herd grid's females in the order of their item texts; each item's collation key
@@ -374,9 +455,9 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   }
 
   // One pass over the events: those of the period, and the last event of every female shown.
-  const std::int32_t eventCount = store::reproEventCount();
-  if (eventCount > 0)
-    events->events = store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, eventCount);
+  events->events = files.events.slots();
+  const std::int32_t eventCount = countedIn(store::ReproCounter, *events->events, R::SlotLength);
+  events->count = eventCount;
   std::vector<std::int32_t> last(herd->females.size(), 0);
   const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
   const PeriodTest inPeriod(startKey, endKey);
@@ -532,6 +613,13 @@ std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::st
 namespace repro {
 
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
+  const std::int32_t n = store::reproEventCount();
+  const std::string block =
+      n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : std::string();
+  readLastEvents(data, animalNos, block);
+}
+
+void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, std::string_view eventSlots) {
   const auto animalCount = std::max(static_cast<int>(data.herd.size()) - 1, 0);
   const auto count = static_cast<std::size_t>(animalCount) + 1;
   std::vector<char> wanted(count, 0);
@@ -539,12 +627,10 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
     if (a >= 1 && a <= animalCount) wanted[static_cast<std::size_t>(a)] = 1;
   // The slot number of each wanted animal's last event, from the events read in one block.
   std::vector<std::int32_t> last(count, 0);
-  const std::int32_t n = store::reproEventCount();
-  const std::string block =
-      n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : std::string();
-  const store::SlotBlock events(block, R::SlotLength);
+  const store::SlotBlock events(eventSlots, R::SlotLength);
+  const std::int32_t n = std::min(countedIn(store::ReproCounter, eventSlots, R::SlotLength), events.count());
   const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
-  for (std::int32_t r = 1; r <= events.count(); ++r) {
+  for (std::int32_t r = 1; r <= n; ++r) {
     const std::string_view bytes = events.slot(r);
     if (shown.marksDeleted(bytes)) continue;
     const int key = animalKey.int16(bytes);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/animal_records.h"
 #include "store/files.h"
 #include "store/repro_records.h"
 #include "ui/column_settings.h"
@@ -60,6 +61,24 @@ struct HerdAnimal {
 std::vector<HerdAnimal> readHerd();
 // The same table with only these animals read (the others left blank), in the same pass.
 std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos);
+// The same from the animal file's slots already read.
+std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos, std::string_view animalSlots);
+
+// The animals of the animal file's slots already read, each decoded when first asked for.
+class HerdSlots {
+ public:
+  explicit HerdSlots(std::shared_ptr<const std::string> animalSlots);
+  // Whether `animalNo` is a number of the herd read.
+  bool holds(int animalNo) const { return animalNo >= 1 && animalNo <= count_; }
+  // Animal `animalNo`; nullptr for a number outside the herd read.
+  const HerdAnimal* at(int animalNo);
+
+ private:
+  std::shared_ptr<const std::string> slots_;
+  std::int32_t count_ = 0;
+  std::vector<int> index_;  // by animal number: index in decoded_, -1 not yet decoded
+  std::vector<HerdAnimal> decoded_;
+};
 
 // The herd filter and "Sortis" as a register applies them.
 struct Filter {
@@ -70,6 +89,41 @@ struct Filter {
 
 // An animal of the herd from the bytes of its slot.
 HerdAnimal herdAnimalAt(std::string_view slot);
+
+// The slots of a record file as last read (every slot it holds, an incomplete last one padded
+// with zeros), kept while the file is unchanged: the same path, size and modification time as
+// when they were read. A file modified less than two seconds before it was read is read again the
+// next time, since a write within the same tick of the file system's clock leaves its time as it
+// was. The sorts of the register reuse the bytes of the last load or sort.
+class KeptSlots {
+ public:
+  KeptSlots(const char* relative, std::size_t slotLength) : relative_(relative), slotLength_(slotLength) {}
+  std::shared_ptr<const std::string> slots();
+  void release();  // forgets the bytes
+
+ private:
+  struct Stamp {
+    std::string path;
+    std::int64_t size = -1;  // -1: missing
+    std::int64_t time = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  static Stamp stampOf(const std::string& path);
+  const char* relative_;
+  std::size_t slotLength_;
+  Stamp stamp_;
+  std::shared_ptr<const std::string> bytes_;  // null: nothing kept
+};
+
+// The files the register reads, kept from one load or sort to the next.
+struct RegisterFiles {
+  KeptSlots animals{store::AnimalsFile, store::AnimalRecord::SlotLength};
+  KeptSlots events{store::ReproFile, store::ReproRecord::SlotLength};
+  void release() {
+    animals.release();
+    events.release();
+  }
+};
 
 // One reload of the register, kept as bytes: what the load needs of every row is found in one
 // pass over each file, and a row's records are decoded when the grid first needs the row.
@@ -93,7 +147,8 @@ struct HerdBytes {
 };
 // The event register's side: the events file and the period's slots.
 struct EventBytes {
-  std::string events;                      // event slots 1..count
+  std::shared_ptr<const std::string> events;  // event slots 1..count (and any after them)
+  std::int32_t count = 0;
   std::vector<std::int32_t> periodEvents;  // slot numbers of the period, newest first
   std::string_view slot(std::int32_t n) const;
   store::ReproRecord event(std::int32_t n) const;
@@ -106,7 +161,8 @@ struct RegisterBytes {
 // follow-up key not before the start and its date not after the end.
 bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_view endKey);
 // Reads the files for the period given by its two keys, under the filter.
-RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f,
+                           RegisterFiles& files);
 
 // The females of the herd grid with their last events (the sorts and the searches).
 struct RegisterData {
@@ -119,6 +175,8 @@ struct RegisterData {
 };
 // The last event of each of these animals (index by animal number up to `animals`), one pass.
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
+// The same from the event file's slots already read.
+void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, std::string_view eventSlots);
 
 // The cells of an event row: columns 0..18, and which of them are red.
 struct EventCells {

@@ -3,6 +3,8 @@
 // sorts the rows found, not those of the load.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,37 @@ TEST_F(ReproSort, ASortAfterASearchSortsTheRowsFound) {
   ASSERT_EQ(recordNumbers(w.Grid2), (std::vector<std::string>{"4"}));
   sort(true, 7, false);
   EXPECT_EQ(recordNumbers(w.Grid2), (std::vector<std::string>{"4"}));
+}
+
+TEST_F(ReproSort, ASortAfterARecordIsChangedOnDiskShowsTheChange) {
+  // Files written long ago: a load and a sort keep their bytes for the next sorts.
+  for (const char* f : {store::AnimalsFile, store::ReproFile})
+    std::filesystem::last_write_time(store::pathOf(f),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  auto& w = reg();
+  w.Recharge();
+  sort(false, 9, false);
+  sort(true, 4, false);
+  ASSERT_EQ(recordNumbers(w.Grid2), (std::vector<std::string>{"3", "5", "4", "2"}));
+
+  // Event 8's insemination moves from April 2023 to February 2024, and "Belle" becomes "Vanille",
+  // each in its file as another program would write it.
+  store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  store::ReproRecord e = events.read(8);
+  e.EventDate = "01/02/2024";
+  ASSERT_TRUE(events.write(8, e));
+  store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+  store::AnimalRecord a = animals.read(3);
+  a.Name = "Vanille";
+  ASSERT_TRUE(animals.write(3, a));
+
+  sort(false, 9, false);
+  EXPECT_EQ(recordNumbers(w.Grid1), (std::vector<std::string>{"1", "5", "4", "3", "8", "7", "6", "2"}));
+  EXPECT_EQ(w.Grid1.textMatrix(5, 9), "01/02/2024");
+  EXPECT_EQ(w.Grid1.textMatrix(2, 4), "Vanille");
+  sort(true, 4, false);
+  EXPECT_EQ(recordNumbers(w.Grid2), (std::vector<std::string>{"5", "4", "2", "3"}));
+  EXPECT_EQ(w.Grid2.textMatrix(4, 4), "Vanille");
 }
 
 }  // namespace
