@@ -56,14 +56,17 @@ void closeChildren(const char* const* first, const char* const* last) {
 
 Filter currentFilter() { return {session::g_HerdFilter, session::g_ShowExited != 0}; }
 
-void layout(forms::FlexGrid& grid, int cols, int (*width)(int), const char* const* titles) {
+// Empties a grid to its columns: each one's width, alignment and title (centred).
+template <class Row>
+void layout(forms::FlexGrid& grid, ui::GridColumns<Row> columns) {
   grid.clear();
-  grid.setCols(cols);
-  for (int c = 0; c < cols; ++c) {
-    grid.setColAlignment(c, forms::Align::Left);
+  grid.setCols(static_cast<int>(columns.size()));
+  for (int c = 0; c < grid.cols(); ++c) {
+    const ui::GridColumn<Row>& column = columns[static_cast<std::size_t>(c)];
+    grid.setColAlignment(c, column.align);
     grid.setCellAlign(0, c, forms::Align::Center);
-    grid.setColWidth(c, width(c));
-    if (c >= 2) grid.setTextMatrix(0, c, titles[c]);
+    grid.setColWidth(c, column.width);
+    if (*column.title) grid.setTextMatrix(0, c, column.title);
   }
 }
 
@@ -219,9 +222,9 @@ void Repro::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
 
 // ---- the reload ------------------------------------------------------------------------------
 
-void Repro::layoutGrid1() { layout(Grid1, EventCols, eventDefaultWidth, eventTitles().data()); }
+void Repro::layoutGrid1() { layout(Grid1, eventColumns()); }
 
-void Repro::layoutGrid2() { layout(Grid2, HerdCols, herdDefaultWidth, herdTitles().data()); }
+void Repro::layoutGrid2() { layout(Grid2, herdColumns()); }
 
 void Repro::applyColumnSettings(const ColumnSettings& s) {
   for (int k = 2; k < EventCols; ++k) {
@@ -353,10 +356,11 @@ void Repro::CommandDétails_Click() {
 }
 
 void Repro::standardColumns() {
+  const auto columns = eventColumns();
   for (int c = 0; c < EventCols; ++c) {
-    Grid1.setColAlignment(c, forms::Align::Left);
+    Grid1.setColAlignment(c, columns[static_cast<std::size_t>(c)].align);
     Grid1.setCellAlign(0, c, forms::Align::Center);
-    Grid1.setColWidth(c, eventDefaultWidth(c));
+    Grid1.setColWidth(c, columns[static_cast<std::size_t>(c)].width);
   }
 }
 
@@ -427,7 +431,7 @@ void Repro::Grid2_MouseDown(int button, int shift, double x, double y) {
   Grid2.setRow(1);
   if (auto* frame = dynamic_cast<forms::Frame*>(entry.findControl("Frame1"))) {
     std::string caption = frame->caption();
-    for (int c = 2; c <= 4; ++c) caption += "  " + base::trim(Grid2.textMatrix(1, c));
+    for (int c : {HerdNationalNo, HerdWorkNo, HerdName}) caption += "  " + base::trim(Grid2.textMatrix(1, c));
     frame->setCaption(caption);
   }
 }
@@ -453,7 +457,8 @@ void Repro::sortGrid1(bool descending) {
   };
   // The animals of the rows' events, each decoded when a key or a row first needs it.
   auto herd = std::make_shared<HerdSlots>(animalBytes);
-  const bool animalColumn = col >= 2 && col <= 4;
+  // Only the columns of the animal read her (the national and work numbers and the name).
+  const bool animalColumn = col >= EventNationalNo && col <= EventName;
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
@@ -462,9 +467,10 @@ void Repro::sortGrid1(bool descending) {
     if (recNo == 0) return std::nullopt;
     const store::ReproRecord e = eventFieldsFor(col, slotOf(recNo));
     // A row whose animal is not in the herd is left blank; only the animal's columns read her.
-    if (!herd->holds(e.AnimalKey)) return eventSortKey(col, "");
+    static const std::string blank;
     static const HerdAnimal unread;
-    return eventSortKey(col, eventCellText(col, e, animalColumn ? *herd->at(e.AnimalKey) : unread));
+    if (!herd->holds(e.AnimalKey)) return eventRowKey(col, EventRow{e, unread, &blank});
+    return eventRowKey(col, EventRow{e, animalColumn ? *herd->at(e.AnimalKey) : unread});
   };
   rq.writeTitles = [this] {
     layoutGrid1();
@@ -498,8 +504,7 @@ void Repro::sortGrid2(bool descending) {
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
     if (recNo < 1 || recNo >= static_cast<int>(data->herd.size())) return std::nullopt;
     const HerdAnimal& a = data->herd[static_cast<std::size_t>(recNo)];
-    return herdSortKey(col, herdCellText(col, recNo, a, data->lastEventOf(recNo), refDate), a.birthDate,
-                       refDate);
+    return herdRowKey(col, HerdRow{recNo, a, data->lastEventOf(recNo), refDate});
   };
   rq.writeTitles = [this] { layoutGrid2(); };
   rq.fillRow = [this, data, refDate](int row, int a) {

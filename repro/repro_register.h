@@ -15,6 +15,7 @@
 #include "store/files.h"
 #include "store/repro_records.h"
 #include "ui/column_settings.h"
+#include "ui/grid_columns.h"
 #include "ui/sorted_list_sort.h"
 
 namespace repro {
@@ -26,11 +27,35 @@ inline constexpr int SettingsCount = 18;
 // Value 1 of the settings file means nothing: it is ignored and written empty.
 inline constexpr ui::ColumnSettingsFile ReproColumnSettings{SettingsFile, SettingsCount, 2};
 
-// Titles of row 0 and default widths (twips) of the two grids.
-const std::array<const char*, EventCols>& eventTitles();
-int eventDefaultWidth(int col);
-const std::array<const char*, HerdCols>& herdTitles();
-int herdDefaultWidth(int col);
+// The two grids' columns, each described once below (`eventColumns`, `herdColumns`). The
+// columns other windows read or the register marks by their names:
+enum EventColumn : int {
+  EventRecNo = 0,     // the event's record number (hidden)
+  EventAnimalNo = 1,  // its animal's number (hidden)
+  EventNationalNo = 2,
+  EventWorkNo = 3,
+  EventName = 4,
+  EventHeat = 7,
+  EventCheck = 8,  // red
+  EventService = 9,
+  EventDate = 10,  // the event's date, searched by the period of the date columns (no title)
+  EventPregnancy = 11,
+  EventAbortion = 12,
+  EventDryingOff = 13,
+  EventCalving = 14,  // red with a calving term
+  EventOther = 15,
+};
+enum HerdColumn : int {
+  HerdAnimalNo = 0,
+  HerdNationalNo = 2,
+  HerdWorkNo = 3,
+  HerdName = 4,
+  HerdLot = 5,
+  HerdCategory = 6,
+  HerdAge = 7,
+  HerdRank = 8,
+  HerdBreed = 16,
+};
 
 // The column settings: shown[k] for the event register's column k (2..18). A value 0, or an
 // empty value, hides its column; a file missing or cut short shows the columns it does not
@@ -178,6 +203,27 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
 // The same from the event file's slots already read.
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, std::string_view eventSlots);
 
+// One row of the event register: an event with its animal. `shown`: a row known only by the
+// text of the one cell a sort key is read from.
+struct EventRow {
+  const store::ReproRecord& event;
+  const HerdAnimal& animal;
+  const std::string* shown = nullptr;
+};
+// One row of the herd status: female `animalNo` with her last event (null without one) on the
+// reference date. `shown` as above.
+struct HerdRow {
+  int animalNo;
+  const HerdAnimal& animal;
+  const store::ReproRecord* last;
+  std::string_view refDate;
+  const std::string* shown = nullptr;
+};
+// The grids' columns, one entry per grid column: title, width, what each shows, how it sorts
+// (a column without a key cannot be sorted), its search panel and its print column.
+ui::GridColumns<EventRow> eventColumns();
+ui::GridColumns<HerdRow> herdColumns();
+
 // The cells of an event row: columns 0..18, and which of them are red.
 struct EventCells {
   std::array<std::string, EventCols> text;
@@ -204,5 +250,8 @@ std::string herdCellText(int col, int animalNo, const HerdAnimal& a, const store
 std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell);
 std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
                                        std::string_view refDate);
+// The key of a row on column `col`; nullopt for a column that cannot be sorted.
+std::optional<ui::SortKey> eventRowKey(int col, const EventRow& row);
+std::optional<ui::SortKey> herdRowKey(int col, const HerdRow& row);
 
 }  // namespace repro

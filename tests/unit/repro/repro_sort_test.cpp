@@ -264,7 +264,9 @@ TEST_F(ReproSort, TheGridsShowTheirColumnsAndPrintThem) {
       for (const auto& n : recordNumbers(w.Grid2)) all += " " + n;
       all += "\n";
     }
-  EXPECT_EQ(all, R"(/0/0/2|/0/0/2|N° national/1800/0/2|N° travail/500/0/2|Nom/1800/0/2|Lot/1800/0/2|Catégorie/1800/0/2|Chaleurs/1000/0/2|Voir le/1000/0/2|I-S-T/1000/0/2|/300/0/2|Gestation/1000/0/2|Avortement/1000/0/2|Tarissement/1000/0/2|Vêlage/1000/0/2|Autre/1000/0/2|Observation/2000/0/2|Véto/500/0/2|Ordo/500/0/2|
+  EXPECT_EQ(
+      all,
+      R"(/0/0/2|/0/0/2|N° national/1800/0/2|N° travail/500/0/2|Nom/1800/0/2|Lot/1800/0/2|Catégorie/1800/0/2|Chaleurs/1000/0/2|Voir le/1000/0/2|I-S-T/1000/0/2|/300/0/2|Gestation/1000/0/2|Avortement/1000/0/2|Tarissement/1000/0/2|Vêlage/1000/0/2|Autre/1000/0/2|Observation/2000/0/2|Véto/500/0/2|Ordo/500/0/2|
 18|5|FR 1000000005|0005|Cannelle|Lot 10|Vache|||||||||00/01/2024|Obs 10|Non|Non|
 17|5|FR 1000000005|0005|Cannelle|Lot 9|Vache||||||||09/01/2024||Obs 9|Oui|Oui|
 16|5|FR 1000000005|0005|Cannelle|Lot 8|Vache|||||||08/01/2024|||Obs 8|Non|Non|
