@@ -203,8 +203,9 @@ void BM_SaveCalving(benchmark::State& state) {
   for (auto _ : state) {
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     int same = 0;
-    for (const auto& a :
-         animals.readAll(std::min(store::readCounter(store::AnimalsCounterFile), animals.slotCount())))
+    for (const auto& a : animals.readAll(
+             store::countedRecords(store::AnimalsCounterFile,
+                                   store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength))))
       same += a.NationalNo == "0000000000";
     benchmark::DoNotOptimize(same);
     // The bench measures the passes; a failed write on the bench folder is of no interest.

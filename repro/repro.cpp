@@ -56,14 +56,17 @@ void closeChildren(const char* const* first, const char* const* last) {
 
 Filter currentFilter() { return {session::g_HerdFilter, session::g_ShowExited != 0}; }
 
-void layout(forms::FlexGrid& grid, int cols, int (*width)(int), const char* const* titles) {
+// Empties a grid to its columns: each one's width, alignment and title (centred).
+template <class Row>
+void layout(forms::FlexGrid& grid, ui::GridColumns<Row> columns) {
   grid.clear();
-  grid.setCols(cols);
-  for (int c = 0; c < cols; ++c) {
-    grid.setColAlignment(c, forms::Align::Left);
+  grid.setCols(static_cast<int>(columns.size()));
+  for (int c = 0; c < grid.cols(); ++c) {
+    const ui::GridColumn<Row>& column = columns[static_cast<std::size_t>(c)];
+    grid.setColAlignment(c, column.align);
     grid.setCellAlign(0, c, forms::Align::Center);
-    grid.setColWidth(c, width(c));
-    if (c >= 2) grid.setTextMatrix(0, c, titles[c]);
+    grid.setColWidth(c, column.width);
+    if (*column.title) grid.setTextMatrix(0, c, column.title);
   }
 }
 
@@ -210,6 +213,7 @@ void Repro::Form_Activate() {
 void Repro::Form_Unload(int& cancel) {
   (void)cancel;
   for (const char* name : kChildWindows) ui::CloseIfOpen(name);
+  files_.release();
 }
 
 std::string Repro::JourSemaine() const { return ui::JourSemaine(WeekdayNumber); }
@@ -218,9 +222,9 @@ void Repro::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourComplet); }
 
 // ---- the reload ------------------------------------------------------------------------------
 
-void Repro::layoutGrid1() { layout(Grid1, EventCols, eventDefaultWidth, eventTitles().data()); }
+void Repro::layoutGrid1() { layout(Grid1, eventColumns()); }
 
-void Repro::layoutGrid2() { layout(Grid2, HerdCols, herdDefaultWidth, herdTitles().data()); }
+void Repro::layoutGrid2() { layout(Grid2, herdColumns()); }
 
 void Repro::applyColumnSettings(const ColumnSettings& s) {
   for (int k = 2; k < EventCols; ++k) {
@@ -251,7 +255,7 @@ void Repro::Recharge() {
 
   // The rows are written when first shown: the load lists the records, and keeps the bytes the
   // rows are decoded from.
-  const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter());
+  const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter(), files_);
   const auto eventCount = static_cast<int>(data.events->periodEvents.size());
   Grid1.setRows(std::max(2, eventCount + 1));
   {
@@ -352,10 +356,11 @@ void Repro::CommandDétails_Click() {
 }
 
 void Repro::standardColumns() {
+  const auto columns = eventColumns();
   for (int c = 0; c < EventCols; ++c) {
-    Grid1.setColAlignment(c, forms::Align::Left);
+    Grid1.setColAlignment(c, columns[static_cast<std::size_t>(c)].align);
     Grid1.setCellAlign(0, c, forms::Align::Center);
-    Grid1.setColWidth(c, eventDefaultWidth(c));
+    Grid1.setColWidth(c, columns[static_cast<std::size_t>(c)].width);
   }
 }
 
@@ -426,7 +431,7 @@ void Repro::Grid2_MouseDown(int button, int shift, double x, double y) {
   Grid2.setRow(1);
   if (auto* frame = dynamic_cast<forms::Frame*>(entry.findControl("Frame1"))) {
     std::string caption = frame->caption();
-    for (int c = 2; c <= 4; ++c) caption += "  " + base::trim(Grid2.textMatrix(1, c));
+    for (int c : {HerdNationalNo, HerdWorkNo, HerdName}) caption += "  " + base::trim(Grid2.textMatrix(1, c));
     frame->setCaption(caption);
   }
 }
@@ -441,34 +446,31 @@ void Repro::MenuFlotEnsemble_Click() { Recharge(); }
 
 void Repro::sortGrid1(bool descending) {
   const int col = ClickedColumn;
-  // The event file read once, in one block; the keys are read from its slots, and a row's event
-  // is decoded from them when the row is first shown.
-  const store::SlotFile eventFile(store::ReproFile, store::ReproRecord::SlotLength);
-  auto eventBytes = std::make_shared<const std::string>(eventFile.readBlock(1, eventFile.slotCount()));
+  // The event file in one block, as the last load or sort read it while it is unchanged; the keys
+  // are read from its slots, and a row's event is decoded from them when the row is first shown.
+  const auto eventBytes = files_.events.slots();
+  const auto animalBytes = files_.animals.slots();
   auto slotOf = [eventBytes](int recNo) {
     static const std::string noEvent(store::ReproRecord::SlotLength, '\0');
     const std::string_view slot = store::SlotBlock(*eventBytes, store::ReproRecord::SlotLength).slot(recNo);
     return slot.empty() ? std::string_view(noEvent) : slot;
   };
-  // The animals of the rows' events, read in one pass over the animal file.
-  auto herd = std::make_shared<std::vector<HerdAnimal>>();
+  // The animals of the rows' events, each decoded when a key or a row first needs it.
+  auto herd = std::make_shared<HerdSlots>(animalBytes);
+  // Only the columns of the animal read her (the national and work numbers and the name).
+  const bool animalColumn = col >= EventNationalNo && col <= EventName;
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
   rq.descending = descending;
-  rq.prepare = [&](const std::vector<int>& recNos) {
-    std::vector<int> animalNos;
-    animalNos.reserve(recNos.size());
-    for (int n : recNos) animalNos.push_back(eventAnimalKey(slotOf(n)));
-    *herd = readHerdOf(animalNos);
-  };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
     if (recNo == 0) return std::nullopt;
     const store::ReproRecord e = eventFieldsFor(col, slotOf(recNo));
-    const int a = e.AnimalKey;
-    // A row whose animal is not in the herd is left blank.
-    if (a < 1 || a >= static_cast<int>(herd->size())) return eventSortKey(col, "");
-    return eventSortKey(col, eventCellText(col, e, (*herd)[static_cast<std::size_t>(a)]));
+    // A row whose animal is not in the herd is left blank; only the animal's columns read her.
+    static const std::string blank;
+    static const HerdAnimal unread;
+    if (!herd->holds(e.AnimalKey)) return eventRowKey(col, EventRow{e, unread, &blank});
+    return eventRowKey(col, EventRow{e, animalColumn ? *herd->at(e.AnimalKey) : unread});
   };
   rq.writeTitles = [this] {
     layoutGrid1();
@@ -476,9 +478,7 @@ void Repro::sortGrid1(bool descending) {
   };
   rq.fillRow = [this, herd, slotOf](int row, int recNo) {
     const auto e = store::decode<store::ReproRecord>(slotOf(recNo));
-    const int a = e.AnimalKey;
-    if (a < 1 || a >= static_cast<int>(herd->size())) return;
-    fillEventRow(row, eventCells(e, (*herd)[static_cast<std::size_t>(a)]));
+    if (const HerdAnimal* a = herd->at(e.AnimalKey)) fillEventRow(row, eventCells(e, *a));
   };
   rq.fillWhenShown = true;
   rq.kept = &keptEvents_;
@@ -498,14 +498,13 @@ void Repro::sortGrid2(bool descending) {
   rq.list = &List2;
   rq.descending = descending;
   rq.prepare = [&](const std::vector<int>& recNos) {
-    data->herd = readHerdOf(recNos);
-    readLastEvents(*data, recNos);
+    data->herd = readHerdOf(recNos, *files_.animals.slots());
+    readLastEvents(*data, recNos, *files_.events.slots());
   };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
     if (recNo < 1 || recNo >= static_cast<int>(data->herd.size())) return std::nullopt;
     const HerdAnimal& a = data->herd[static_cast<std::size_t>(recNo)];
-    return herdSortKey(col, herdCellText(col, recNo, a, data->lastEventOf(recNo), refDate), a.birthDate,
-                       refDate);
+    return herdRowKey(col, HerdRow{recNo, a, data->lastEventOf(recNo), refDate});
   };
   rq.writeTitles = [this] { layoutGrid2(); };
   rq.fillRow = [this, data, refDate](int row, int a) {

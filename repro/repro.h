@@ -127,6 +127,8 @@ class Repro : public forms::Form {
  private:
   // The record number of each row of the two grids as the last load or sort wrote them.
   ui::KeptRows keptEvents_, keptFemales_;
+  // The animal and event files as the last load or sort read them.
+  RegisterFiles files_;
   void buildMenus();
   void layoutGrid1();
   void layoutGrid2();

@@ -22,12 +22,14 @@ void Repro::MenuFlotEffacer_Click() {
   if (answer != forms::mb::Yes) return;
   const int row = Grid1.rowSel();
   Grid1.setRow(row);
-  const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 0));
-  const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, 1));
+  const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, EventRecNo));
+  const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, EventAnimalNo));
   if (recNo <= 0 || animalNo <= 0) return;
   auto cell = [&](int c) { return base::trim(Grid1.textMatrix(row, c)); };
-  const std::string abortion = cell(12), dryingOff = cell(13), calving = cell(14);
-  const bool lactationEvent = cell(7).empty() && cell(9).empty() && cell(11).empty() && cell(15).empty();
+  const std::string abortion = cell(EventAbortion), dryingOff = cell(EventDryingOff),
+                    calving = cell(EventCalving);
+  const bool lactationEvent = cell(EventHeat).empty() && cell(EventService).empty() &&
+                              cell(EventPregnancy).empty() && cell(EventOther).empty();
 
   if (ui::Saved(store::blankReproEvent(recNo)) &&
       ui::Saved(store::retireReminders(

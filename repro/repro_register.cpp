@@ -1,6 +1,8 @@
 #include "repro/repro_register.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "base/convert.h"
 #include "base/date_keys.h"
@@ -14,18 +16,7 @@ namespace repro {
 
 namespace {
 
-constexpr std::array<const char*, EventCols> kEventTitles{
-    "",         "",        "N° national", "N° travail", "Nom",       "Lot",        "Catégorie",
-    "Chaleurs", "Voir le", "I-S-T",       "",           "Gestation", "Avortement", "Tarissement",
-    "Vêlage",   "Autre",   "Observation", "Véto",       "Ordo"};
-constexpr std::array<const char*, HerdCols> kHerdTitles{
-    "",          "",     "N° national", "N° travail",  "Nom",   "Lot",
-    "Catégorie", "Age",  "Rang",        "Dern. Even.", "Objet", "Observation",
-    "Véto",      "Ordo", "Voir",        "Terme",       "Race"};
-
 std::string trimmed(std::string_view s) { return base::trim(s); }
-
-std::string yesNo(std::int16_t recNo) { return recNo >= 1 ? "Oui" : "Non"; }
 
 using A = store::AnimalRecord;
 
@@ -99,37 +90,6 @@ HerdAnimal herdAnimalIn(std::string_view bytes, Where w) {
 
 }  // namespace
 
-const std::array<const char*, EventCols>& eventTitles() { return kEventTitles; }
-const std::array<const char*, HerdCols>& herdTitles() { return kHerdTitles; }
-
-int eventDefaultWidth(int col) {
-  if (col <= 1) return 0;
-  if (col == 3) return 500;
-  if (col == 10) return 300;
-  if (col >= 7 && col <= 15) return 1000;
-  if (col == 16) return 2000;
-  if (col == 17 || col == 18) return 500;
-  return 1800;
-}
-
-int herdDefaultWidth(int col) {
-  switch (col) {
-    case 0:
-    case 1:
-    case 14:
-    case 15:
-    case 16: return 0;
-    case 3:
-    case 8:
-    case 12:
-    case 13: return 500;
-    case 7: return 700;
-    case 9: return 1000;
-    case 11: return 2000;
-    default: return 1800;
-  }
-}
-
 // ---- column settings ---------------------------------------------------------------------
 
 bool ColumnSettings::hidesAny() const {
@@ -172,7 +132,57 @@ std::int32_t herdCount(const store::SlotFile& file) {
   return std::min(store::countedRecords(store::AnimalsCounterFile, file), store::MaxRecNo16);
 }
 
+// The records 1..n of slots read whole from a file whose records `counter` counts, as
+// store::countedRecords counts them in the file.
+std::int32_t countedIn(std::string_view counter, std::string_view slots, std::size_t slotLength) {
+  const std::int32_t counted = store::readCounter(counter);
+  const store::SlotBlock block(slots, slotLength);
+  return counted > 0 ? std::min(counted, block.count()) : 0;
+}
+
+std::int32_t herdCountIn(std::string_view animalSlots) {
+  return std::min(countedIn(store::AnimalsCounterFile, animalSlots, A::SlotLength), store::MaxRecNo16);
+}
+
 }  // namespace
+
+// ---- the files kept ------------------------------------------------------------------------
+
+KeptSlots::Stamp KeptSlots::stampOf(const std::string& path) {
+  Stamp s;
+  s.path = path;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return s;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  if (ec) return s;
+  s.size = static_cast<std::int64_t>(size);
+  s.time = static_cast<std::int64_t>(time.time_since_epoch().count());
+  return s;
+}
+
+std::shared_ptr<const std::string> KeptSlots::slots() {
+  const std::string path = store::pathOf(relative_).string();
+  const Stamp before = stampOf(path);
+  if (bytes_ && before == stamp_) return bytes_;
+  bytes_.reset();
+  // The clock of the file times, read before the bytes: a time this close to it may be shared by
+  // a write still to come.
+  constexpr auto Settled = std::chrono::seconds(2);
+  const auto readAt = std::filesystem::file_time_type::clock::now();
+  const store::SlotFile file(relative_, slotLength_);
+  auto bytes = std::make_shared<const std::string>(file.readBlock(1, file.slotCount()));
+  const Stamp after = stampOf(path);
+  const auto modified =
+      std::filesystem::file_time_type(std::filesystem::file_time_type::duration(after.time));
+  if (after == before && after.size >= 0 && modified < readAt - Settled) {
+    stamp_ = after;
+    bytes_ = bytes;
+  }
+  return bytes;
+}
+
+void KeptSlots::release() { bytes_.reset(); }
 
 std::vector<HerdAnimal> readHerd() {
   const store::SlotFile file(store::AnimalsFile, A::SlotLength);
@@ -197,6 +207,31 @@ std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos) {
     if (wanted[static_cast<std::size_t>(n)]) herd[static_cast<std::size_t>(n)] = herdAnimalAt(slot);
   });
   return herd;
+}
+
+std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos, std::string_view animalSlots) {
+  const std::int32_t count = herdCountIn(animalSlots);
+  std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
+  const store::SlotBlock slots(animalSlots, A::SlotLength);
+  for (int a : animalNos)
+    if (a >= 1 && a <= count && !herd[static_cast<std::size_t>(a)].listed)
+      herd[static_cast<std::size_t>(a)] = herdAnimalAt(slots.slot(a));
+  return herd;
+}
+
+HerdSlots::HerdSlots(std::shared_ptr<const std::string> animalSlots)
+    : slots_(std::move(animalSlots)),
+      count_(herdCountIn(*slots_)),
+      index_(static_cast<std::size_t>(count_) + 1, -1) {}
+
+const HerdAnimal* HerdSlots::at(int animalNo) {
+  if (animalNo < 1 || animalNo > count_) return nullptr;
+  int& i = index_[static_cast<std::size_t>(animalNo)];
+  if (i < 0) {
+    i = static_cast<int>(decoded_.size());
+    decoded_.push_back(herdAnimalAt(store::SlotBlock(*slots_, A::SlotLength).slot(animalNo)));
+  }
+  return &decoded_[static_cast<std::size_t>(i)];
 }
 
 bool Filter::passes(const HerdAnimal& a) const {
@@ -320,45 +355,49 @@ std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
 }
 
 std::string_view EventBytes::slot(std::int32_t n) const {
-  return store::SlotBlock(events, store::ReproRecord::SlotLength).slot(n);
+  if (n < 1 || n > count) return {};
+  return store::SlotBlock(*events, store::ReproRecord::SlotLength).slot(n);
 }
 
 store::ReproRecord EventBytes::event(std::int32_t n) const {
   return store::decode<store::ReproRecord>(slot(n));
 }
 
-RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f) {
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f,
+                           RegisterFiles& files) {
   auto herd = std::make_shared<HerdBytes>();
   auto events = std::make_shared<EventBytes>();
 
   // One pass over the animals: the females the filter shows, their item texts and the fields
   // their rows show.
-  const store::SlotFile animalFile(store::AnimalsFile, A::SlotLength);
-  const std::int32_t animalCount = herdCount(animalFile);
+  const auto animalBytes = files.animals.slots();
+  const store::SlotBlock animalSlots(*animalBytes, A::SlotLength);
+  const std::int32_t animalCount = herdCountIn(*animalBytes);
   herd->femaleIndex.assign(static_cast<std::size_t>(animalCount) + 1, -1);
   if (animalCount > 0) {
     auto at = [](AnimalField field) { return &column(field, Where::Slot); };
     herd->females.reserve(static_cast<std::size_t>(animalCount));
     herd->animals.reserve(static_cast<std::size_t>(animalCount) * herdExcerpt().length());
     std::string scratch;
-    animalFile.scan(1, animalCount, [&](std::int32_t n, std::string_view slot) {
-      if (!listedNumber(fieldText(*at(Number), slot, scratch))) return;
+    for (std::int32_t n = 1; n <= animalCount; ++n) {
+      const std::string_view slot = animalSlots.slot(n);
+      if (!listedNumber(fieldText(*at(Number), slot, scratch))) continue;
       const std::string_view s = store::trimBlanks(fieldText(*at(Sex), slot, scratch));
-      if (s.empty() || s[0] != 'F') return;
+      if (s.empty() || s[0] != 'F') continue;
       HerdAnimal a;
       a.listed = true;
       a.sex = "F";
       const std::string_view marker = fieldText(*at(ExitMarker), slot, scratch);
       a.left = !marker.empty() && marker != store::ExitMarkerPresent;
       a.herdType = at(HerdType)->int16(slot);
-      if (!f.passes(a)) return;
+      if (!f.passes(a)) continue;
       herd->femaleIndex[static_cast<std::size_t>(n)] = static_cast<int>(herd->females.size());
       std::string item = at(Country)->text(slot);
       item += ' ';
       item += store::trimBlanks(fieldText(*at(Number), slot, scratch));
       herd->females.push_back({n, std::move(item)});
       herdExcerpt().copy(slot, herd->animals);
-    });
+    }
   }
   {
     // The herd grid's females in the order of their item texts; each item's collation key
@@ -374,9 +413,9 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   }
 
   // One pass over the events: those of the period, and the last event of every female shown.
-  const std::int32_t eventCount = store::reproEventCount();
-  if (eventCount > 0)
-    events->events = store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, eventCount);
+  events->events = files.events.slots();
+  const std::int32_t eventCount = countedIn(store::ReproCounter, *events->events, R::SlotLength);
+  events->count = eventCount;
   std::vector<std::int32_t> last(herd->females.size(), 0);
   const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
   const PeriodTest inPeriod(startKey, endKey);
@@ -404,45 +443,258 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   return {std::move(herd), std::move(events)};
 }
 
-// ---- cells -------------------------------------------------------------------------------
+// ---- the columns ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr auto L = forms::Align::Left;
+
+ui::SortKey dateSortKey(const std::string& cell) {
+  if (base::val(cell) > 0) return {base::dateKey(cell), false};
+  return {"", true};
+}
+// A column's key: its text as shown, or the date it shows (a cell without one kept last).
+template <class Row, std::string (*Cell)(const Row&)>
+ui::SortKey textOf(const Row& r) {
+  return {r.shown ? *r.shown : Cell(r), false};
+}
+template <class Row, std::string (*Cell)(const Row&)>
+ui::SortKey dateOf(const Row& r) {
+  return dateSortKey(r.shown ? *r.shown : Cell(r));
+}
+
+// ---- the event register
+
+using ER = EventRow;
+
+std::string recordNo(const ER& r) { return std::to_string(r.event.RecNo); }
+std::string animalNo(const ER& r) { return std::to_string(r.event.AnimalKey); }
+std::string nationalNo(const ER& r) { return r.animal.shownNationalNo(); }
+std::string workNo(const ER& r) { return base::format(r.animal.workNo, "0000"); }
+// The work number is searched as its number, without the leading zeros.
+std::string workNumber(const ER& r) { return std::to_string(r.animal.workNo); }
+std::string name(const ER& r) { return r.animal.name; }
+std::string lot(const ER& r) { return trimmed(r.event.Lot); }
+std::string category(const ER& r) { return trimmed(r.event.Category); }
+// The date columns show the event's date for their own kinds, the check date for the first five
+// kinds, the calving term for a pregnancy or a service that has one.
+template <bool (*Shown)(int kind)>
+std::string eventDateIf(const ER& r) {
+  return Shown(r.event.EventKind) ? trimmed(r.event.EventDate) : std::string();
+}
+bool heatKind(int k) { return k == 1 || k == 5; }
+bool serviceKind(int k) { return k < 6 && k != 1 && k != 5; }
+template <int Kind>
+bool kindIs(int k) {
+  return k == Kind;
+}
+std::string checkDate(const ER& r) {
+  return r.event.EventKind < 6 ? trimmed(r.event.CheckDate) : std::string();
+}
+bool calvingTerm(const store::ReproRecord& e) {
+  return e.EventKind == 6 || (e.EventKind < 6 && base::val(e.DueDate) > 0);
+}
+std::string calving(const ER& r) {
+  if (r.event.EventKind == 9) return trimmed(r.event.EventDate);
+  return calvingTerm(r.event) ? trimmed(r.event.DueDate) : std::string();
+}
+std::string observation(const ER& r) { return trimmed(r.event.Observation); }
+std::string yesNoOf(std::int16_t recNo) { return recNo >= 1 ? "Oui" : "Non"; }
+std::string medic(const ER& r) { return yesNoOf(r.event.MedicRecNo); }
+std::string ordo(const ER& r) { return yesNoOf(r.event.OrdoRecNo); }
+
+// What the period of the date columns is searched on: the event's date for the kinds of the
+// column, the check date of any event, the calving term or else the date of a calving.
+template <bool (*Searched)(int kind)>
+std::string eventDateOf(const ER& r) {
+  return Searched(r.event.EventKind) ? r.event.EventDate : std::string();
+}
+bool searchedService(int k) { return k >= 2 && k <= 4; }
+std::string anyCheckDate(const ER& r) { return r.event.CheckDate; }
+std::string anyEventDate(const ER& r) { return r.event.EventDate; }
+std::string calvingSearched(const ER& r) {
+  if (r.event.EventKind != 9) return {};
+  return base::val(r.event.DueDate) > 0 ? r.event.DueDate : r.event.EventDate;
+}
+
+template <std::string (*Cell)(const ER&)>
+constexpr auto eventText = textOf<ER, Cell>;
+template <std::string (*Cell)(const ER&)>
+constexpr auto eventDate = dateOf<ER, Cell>;
+template <std::string (*Value)(const ER&)>
+constexpr ui::ColumnSearch<ER> inPeriod{8, ui::Meets::Period, Value};
+
+// title, width, alignment, cell, sort key, search (panel, match, value), print (title, width)
+constexpr ui::GridColumn<ER> EventColumnTable[] = {
+    {"", 0, L, recordNo},
+    {"", 0, L, animalNo},
+    {"N° national", 1800, L, nationalNo, eventText<nationalNo>, {1}, {"     N° NATIONAL", 1500}},
+    {"N° travail", 500, L, workNo, eventText<workNo>, {2, ui::Meets::Text, workNumber}, {"N°TRA", 500}},
+    {"Nom", 1800, L, name, eventText<name>, {3}},
+    {"Lot", 1800, L, lot, eventText<lot>, {10}, {"            LOT", 1500}},
+    {"Catégorie", 1800, L, category, eventText<category>, {5, ui::Meets::Picked}},
+    {"Chaleurs",
+     1000,
+     L,
+     eventDateIf<heatKind>,
+     eventDate<eventDateIf<heatKind>>,
+     inPeriod<eventDateOf<heatKind>>,
+     {"CHALEURS", 800}},
+    {"Voir le", 1000, L, checkDate, eventDate<checkDate>, inPeriod<anyCheckDate>, {"  VOIR LE", 800}},
+    {"I-S-T",
+     1000,
+     L,
+     eventDateIf<serviceKind>,
+     eventDate<eventDateIf<serviceKind>>,
+     inPeriod<eventDateOf<searchedService>>,
+     {"    I-S-T", 800}},
+    // No panel of its own: the event's date is searched with the period of the date columns.
+    {"", 300, L, nullptr, nullptr, {0, ui::Meets::Period, anyEventDate}},
+    {"Gestation",
+     1000,
+     L,
+     eventDateIf<kindIs<6>>,
+     eventDate<eventDateIf<kindIs<6>>>,
+     inPeriod<eventDateOf<kindIs<6>>>,
+     {"  GESTAT.", 800}},
+    {"Avortement",
+     1000,
+     L,
+     eventDateIf<kindIs<7>>,
+     eventDate<eventDateIf<kindIs<7>>>,
+     inPeriod<eventDateOf<kindIs<7>>>,
+     {"   AVORT", 800}},
+    {"Tarissement",
+     1000,
+     L,
+     eventDateIf<kindIs<8>>,
+     eventDate<eventDateIf<kindIs<8>>>,
+     inPeriod<eventDateOf<kindIs<8>>>,
+     {"  TARISS", 800}},
+    {"Vêlage", 1000, L, calving, eventDate<calving>, inPeriod<calvingSearched>, {"  VELAGE", 800}},
+    {"Autre",
+     1000,
+     L,
+     eventDateIf<kindIs<10>>,
+     eventDate<eventDateIf<kindIs<10>>>,
+     inPeriod<eventDateOf<kindIs<10>>>,
+     {"   AUTRE", 800}},
+    {"Observation", 2000, L, observation, nullptr, {}, {"         OBSERVATION", 2000}},
+    {"Véto", 500, L, medic, nullptr, {}, {"VETO", 500}},
+    {"Ordo", 500, L, ordo, nullptr, {}, {"ORDO", 500}}};
+static_assert(std::size(EventColumnTable) == EventCols);
+
+constexpr bool eventColumnIs(int col, std::string_view title) {
+  return std::string_view(EventColumnTable[col].title) == title;
+}
+static_assert(eventColumnIs(EventRecNo, "") && eventColumnIs(EventAnimalNo, "") &&
+              eventColumnIs(EventNationalNo, "N° national") && eventColumnIs(EventWorkNo, "N° travail") &&
+              eventColumnIs(EventName, "Nom") && eventColumnIs(EventHeat, "Chaleurs") &&
+              eventColumnIs(EventCheck, "Voir le") && eventColumnIs(EventService, "I-S-T") &&
+              eventColumnIs(EventDate, "") && eventColumnIs(EventPregnancy, "Gestation") &&
+              eventColumnIs(EventAbortion, "Avortement") && eventColumnIs(EventDryingOff, "Tarissement") &&
+              eventColumnIs(EventCalving, "Vêlage") && eventColumnIs(EventOther, "Autre"));
+
+// ---- the herd status
+
+using HR = HerdRow;
+
+std::string femaleNo(const HR& r) { return std::to_string(r.animalNo); }
+std::string femaleNationalNo(const HR& r) { return r.animal.shownNationalNo(); }
+std::string femaleWorkNo(const HR& r) { return base::format(r.animal.workNo, "0000"); }
+std::string femaleWorkNumber(const HR& r) { return std::to_string(r.animal.workNo); }
+std::string femaleName(const HR& r) { return r.animal.name; }
+std::string femaleLot(const HR& r) { return r.animal.lot; }
+std::string femaleCategory(const HR& r) { return r.animal.category; }
+std::string age(const HR& r) {
+  if (auto days = base::ageDays(r.animal.birthDate, r.refDate)) return ui::AgeText(*days);
+  return {};
+}
+// Ages order by their days from the birth date.
+ui::SortKey ageOrder(const HR& r) { return ui::AgeSortKey(base::ageDays(r.animal.birthDate, r.refDate)); }
+std::string breed(const HR& r) { return r.animal.breed; }
+// Her last event's fields: blank without one.
+std::string rank(const HR& r) { return r.last ? std::to_string(r.last->CalvingRank) : std::string(); }
+template <auto Field>
+std::string lastEvent(const HR& r) {
+  return r.last ? trimmed(r.last->*Field) : std::string();
+}
+template <auto Field>
+std::string lastEventLinked(const HR& r) {
+  return r.last ? yesNoOf(r.last->*Field) : std::string();
+}
+// The date of her last event, searched as it is stored.
+std::string lastEventDate(const HR& r) { return r.last ? r.last->EventDate : std::string(); }
+
+template <std::string (*Cell)(const HR&)>
+constexpr auto herdText = textOf<HR, Cell>;
+std::string blank(const HR&) { return {}; }
+
+// title, width, alignment, cell, sort key, search (panel, match, value)
+constexpr ui::GridColumn<HR> HerdColumnTable[] = {
+    {"", 0, L, femaleNo, herdText<femaleNo>},
+    {"", 0, L, nullptr, herdText<blank>},
+    {"N° national", 1800, L, femaleNationalNo, herdText<femaleNationalNo>, {1}},
+    {"N° travail", 500, L, femaleWorkNo, herdText<femaleWorkNo>, {2, ui::Meets::Text, femaleWorkNumber}},
+    {"Nom", 1800, L, femaleName, herdText<femaleName>, {3}},
+    {"Lot", 1800, L, femaleLot, herdText<femaleLot>, {10}},
+    {"Catégorie", 1800, L, femaleCategory, herdText<femaleCategory>, {5, ui::Meets::Picked}},
+    {"Age", 700, L, age, ageOrder},
+    {"Rang", 500, L, rank, herdText<rank>},
+    {"Dern. Even.",
+     1000,
+     L,
+     lastEvent<&R::EventDate>,
+     dateOf<HR, lastEvent<&R::EventDate>>,
+     {8, ui::Meets::Period, lastEventDate}},
+    {"Objet", 1800, L, lastEvent<&R::EventLabel>, herdText<lastEvent<&R::EventLabel>>},
+    {"Observation", 2000, L, lastEvent<&R::Observation>, herdText<lastEvent<&R::Observation>>},
+    {"Véto", 500, L, lastEventLinked<&R::MedicRecNo>, herdText<lastEventLinked<&R::MedicRecNo>>},
+    {"Ordo", 500, L, lastEventLinked<&R::OrdoRecNo>, herdText<lastEventLinked<&R::OrdoRecNo>>},
+    {"Voir", 0, L, nullptr, herdText<blank>},
+    {"Terme", 0, L, nullptr, herdText<blank>},
+    {"Race", 0, L, breed, herdText<breed>}};
+static_assert(std::size(HerdColumnTable) == HerdCols);
+
+constexpr bool herdColumnIs(int col, std::string_view title) {
+  return std::string_view(HerdColumnTable[col].title) == title;
+}
+static_assert(herdColumnIs(HerdAnimalNo, "") && herdColumnIs(HerdNationalNo, "N° national") &&
+              herdColumnIs(HerdWorkNo, "N° travail") && herdColumnIs(HerdName, "Nom") &&
+              herdColumnIs(HerdLot, "Lot") && herdColumnIs(HerdCategory, "Catégorie") &&
+              herdColumnIs(HerdAge, "Age") && herdColumnIs(HerdRank, "Rang") &&
+              herdColumnIs(HerdBreed, "Race"));
+
+template <class Row>
+std::string cellOf(ui::GridColumns<Row> columns, int col, const Row& r) {
+  const auto& column = columns[static_cast<std::size_t>(col)];
+  return column.cell ? column.cell(r) : std::string();
+}
+template <class Row>
+std::optional<ui::SortKey> keyOf(ui::GridColumns<Row> columns, int col, const Row& r) {
+  if (col < 0 || col >= static_cast<int>(columns.size())) return std::nullopt;
+  const auto& column = columns[static_cast<std::size_t>(col)];
+  if (!column.sortKey) return std::nullopt;
+  return column.sortKey(r);
+}
+
+}  // namespace
+
+ui::GridColumns<EventRow> eventColumns() { return EventColumnTable; }
+ui::GridColumns<HerdRow> herdColumns() { return HerdColumnTable; }
 
 std::string eventCellText(int col, const store::ReproRecord& r, const HerdAnimal& a) {
-  const int kind = r.EventKind;
-  // The date columns: a kind's own event date, the check date of the first five kinds and the
-  // calving term.
-  auto eventIf = [&r](bool shown) { return shown ? trimmed(r.EventDate) : std::string(); };
-  switch (col) {
-    case 0: return std::to_string(r.RecNo);
-    case 1: return std::to_string(r.AnimalKey);
-    case 2: return a.shownNationalNo();
-    case 3: return base::format(a.workNo, "0000");
-    case 4: return a.name;
-    case 5: return trimmed(r.Lot);
-    case 6: return trimmed(r.Category);
-    case 7: return eventIf(kind == 1 || kind == 5);
-    case 8: return kind < 6 ? trimmed(r.CheckDate) : std::string();
-    case 9: return eventIf(kind < 6 && kind != 1 && kind != 5);
-    case 11: return eventIf(kind == 6);
-    case 12: return eventIf(kind == 7);
-    case 13: return eventIf(kind == 8);
-    case 14:
-      if (kind == 9) return trimmed(r.EventDate);
-      if (kind == 6 || (kind < 6 && base::val(r.DueDate) > 0)) return trimmed(r.DueDate);
-      return {};
-    case 15: return eventIf(kind == 10);
-    case 16: return trimmed(r.Observation);
-    case 17: return yesNo(r.MedicRecNo);
-    case 18: return yesNo(r.OrdoRecNo);
-    default: return {};
-  }
+  if (col < 0 || col >= EventCols) return {};
+  return cellOf(eventColumns(), col, EventRow{r, a});
 }
 
 EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a) {
   EventCells c;
-  for (int col = 0; col < EventCols; ++col) c.text[static_cast<std::size_t>(col)] = eventCellText(col, r, a);
-  const int kind = r.EventKind;
-  c.red[8] = kind < 6;
-  c.red[14] = kind == 6 || (kind < 6 && base::val(r.DueDate) > 0);
+  const EventRow row{r, a};
+  for (int col = 0; col < EventCols; ++col)
+    c.text[static_cast<std::size_t>(col)] = cellOf(eventColumns(), col, row);
+  c.red[EventCheck] = r.EventKind < 6;
+  c.red[EventCalving] = calvingTerm(r);
   return c;
 }
 
@@ -458,9 +710,10 @@ store::ReproRecord eventFieldsFor(int col, std::string_view slot) {
   e.EventKind = kind.int16(slot);
   if (col == 5) lot.textInto(slot, e.Lot);
   if (col == 6) category.textInto(slot, e.Category);
-  if ((col >= 7 && col <= 9) || (col >= 11 && col <= 15)) date.textInto(slot, e.EventDate);
-  if (col == 8) check.textInto(slot, e.CheckDate);
-  if (col == 14) due.textInto(slot, e.DueDate);
+  if ((col >= EventHeat && col <= EventService) || (col >= EventPregnancy && col <= EventOther))
+    date.textInto(slot, e.EventDate);
+  if (col == EventCheck) check.textInto(slot, e.CheckDate);
+  if (col == EventCalving) due.textInto(slot, e.DueDate);
   if (col == 16) observation.textInto(slot, e.Observation);
   e.MedicRecNo = medic.int16(slot);
   e.OrdoRecNo = ordo.int16(slot);
@@ -469,69 +722,50 @@ store::ReproRecord eventFieldsFor(int col, std::string_view slot) {
 
 std::string herdCellText(int col, int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                          std::string_view refDate) {
-  switch (col) {
-    case 0: return std::to_string(animalNo);
-    case 2: return a.shownNationalNo();
-    case 3: return base::format(a.workNo, "0000");
-    case 4: return a.name;
-    case 5: return a.lot;
-    case 6: return a.category;
-    case 7:
-      if (auto days = base::ageDays(a.birthDate, refDate)) return ui::AgeText(*days);
-      return {};
-    case 16: return a.breed;
-    default: break;
-  }
-  if (!last) return {};
-  switch (col) {
-    case 8: return std::to_string(last->CalvingRank);
-    case 9: return trimmed(last->EventDate);
-    case 10: return trimmed(last->EventLabel);
-    case 11: return trimmed(last->Observation);
-    case 12: return yesNo(last->MedicRecNo);
-    case 13: return yesNo(last->OrdoRecNo);
-    default: return {};
-  }
+  if (col < 0 || col >= HerdCols) return {};
+  return cellOf(herdColumns(), col, HerdRow{animalNo, a, last, refDate});
 }
 
 std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                                             std::string_view refDate) {
   std::array<std::string, HerdCols> t;
-  for (int col = 0; col < HerdCols; ++col)
-    t[static_cast<std::size_t>(col)] = herdCellText(col, animalNo, a, last, refDate);
+  const HerdRow row{animalNo, a, last, refDate};
+  for (int col = 0; col < HerdCols; ++col) t[static_cast<std::size_t>(col)] = cellOf(herdColumns(), col, row);
   return t;
 }
 
 // ---- sort keys ---------------------------------------------------------------------------
 
-namespace {
-
-ui::SortKey dateSortKey(const std::string& cell) {
-  if (base::val(cell) > 0) return {base::dateKey(cell), false};
-  return {"", true};
-}
-
-}  // namespace
-
 std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell) {
-  if (col >= 2 && col <= 6) return ui::SortKey{cell, false};
-  if ((col >= 7 && col <= 9) || (col >= 11 && col <= 15)) return dateSortKey(cell);
-  return std::nullopt;
+  static const store::ReproRecord noEvent;
+  static const HerdAnimal noAnimal;
+  return eventRowKey(col, EventRow{noEvent, noAnimal, &cell});
 }
 
 std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
                                        std::string_view refDate) {
-  if (col == 7) return ui::AgeSortKey(base::ageDays(birthDate, refDate));
-  if (col == 9) return dateSortKey(cell);
-  if (col < 0 || col >= HerdCols) return std::nullopt;
-  return ui::SortKey{cell, false};
+  HerdAnimal a;
+  a.birthDate = std::string(birthDate);
+  return herdRowKey(col, HerdRow{0, a, nullptr, refDate, &cell});
 }
+
+std::optional<ui::SortKey> eventRowKey(int col, const EventRow& row) {
+  return keyOf(eventColumns(), col, row);
+}
+std::optional<ui::SortKey> herdRowKey(int col, const HerdRow& row) { return keyOf(herdColumns(), col, row); }
 
 }  // namespace repro
 
 namespace repro {
 
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
+  const std::int32_t n = store::reproEventCount();
+  const std::string block =
+      n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : std::string();
+  readLastEvents(data, animalNos, block);
+}
+
+void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, std::string_view eventSlots) {
   const auto animalCount = std::max(static_cast<int>(data.herd.size()) - 1, 0);
   const auto count = static_cast<std::size_t>(animalCount) + 1;
   std::vector<char> wanted(count, 0);
@@ -539,12 +773,10 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
     if (a >= 1 && a <= animalCount) wanted[static_cast<std::size_t>(a)] = 1;
   // The slot number of each wanted animal's last event, from the events read in one block.
   std::vector<std::int32_t> last(count, 0);
-  const std::int32_t n = store::reproEventCount();
-  const std::string block =
-      n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : std::string();
-  const store::SlotBlock events(block, R::SlotLength);
+  const store::SlotBlock events(eventSlots, R::SlotLength);
+  const std::int32_t n = std::min(countedIn(store::ReproCounter, eventSlots, R::SlotLength), events.count());
   const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
-  for (std::int32_t r = 1; r <= events.count(); ++r) {
+  for (std::int32_t r = 1; r <= n; ++r) {
     const std::string_view bytes = events.slot(r);
     if (shown.marksDeleted(bytes)) continue;
     const int key = animalKey.int16(bytes);

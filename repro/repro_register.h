@@ -11,9 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "store/animal_records.h"
 #include "store/files.h"
 #include "store/repro_records.h"
 #include "ui/column_settings.h"
+#include "ui/grid_columns.h"
 #include "ui/sorted_list_sort.h"
 
 namespace repro {
@@ -25,11 +27,35 @@ inline constexpr int SettingsCount = 18;
 // Value 1 of the settings file means nothing: it is ignored and written empty.
 inline constexpr ui::ColumnSettingsFile ReproColumnSettings{SettingsFile, SettingsCount, 2};
 
-// Titles of row 0 and default widths (twips) of the two grids.
-const std::array<const char*, EventCols>& eventTitles();
-int eventDefaultWidth(int col);
-const std::array<const char*, HerdCols>& herdTitles();
-int herdDefaultWidth(int col);
+// The two grids' columns, each described once below (`eventColumns`, `herdColumns`). The
+// columns other windows read or the register marks by their names:
+enum EventColumn : int {
+  EventRecNo = 0,     // the event's record number (hidden)
+  EventAnimalNo = 1,  // its animal's number (hidden)
+  EventNationalNo = 2,
+  EventWorkNo = 3,
+  EventName = 4,
+  EventHeat = 7,
+  EventCheck = 8,  // red
+  EventService = 9,
+  EventDate = 10,  // the event's date, searched by the period of the date columns (no title)
+  EventPregnancy = 11,
+  EventAbortion = 12,
+  EventDryingOff = 13,
+  EventCalving = 14,  // red with a calving term
+  EventOther = 15,
+};
+enum HerdColumn : int {
+  HerdAnimalNo = 0,
+  HerdNationalNo = 2,
+  HerdWorkNo = 3,
+  HerdName = 4,
+  HerdLot = 5,
+  HerdCategory = 6,
+  HerdAge = 7,
+  HerdRank = 8,
+  HerdBreed = 16,
+};
 
 // The column settings: shown[k] for the event register's column k (2..18). A value 0, or an
 // empty value, hides its column; a file missing or cut short shows the columns it does not
@@ -60,6 +86,24 @@ struct HerdAnimal {
 std::vector<HerdAnimal> readHerd();
 // The same table with only these animals read (the others left blank), in the same pass.
 std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos);
+// The same from the animal file's slots already read.
+std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos, std::string_view animalSlots);
+
+// The animals of the animal file's slots already read, each decoded when first asked for.
+class HerdSlots {
+ public:
+  explicit HerdSlots(std::shared_ptr<const std::string> animalSlots);
+  // Whether `animalNo` is a number of the herd read.
+  bool holds(int animalNo) const { return animalNo >= 1 && animalNo <= count_; }
+  // Animal `animalNo`; nullptr for a number outside the herd read.
+  const HerdAnimal* at(int animalNo);
+
+ private:
+  std::shared_ptr<const std::string> slots_;
+  std::int32_t count_ = 0;
+  std::vector<int> index_;  // by animal number: index in decoded_, -1 not yet decoded
+  std::vector<HerdAnimal> decoded_;
+};
 
 // The herd filter and "Sortis" as a register applies them.
 struct Filter {
@@ -70,6 +114,41 @@ struct Filter {
 
 // An animal of the herd from the bytes of its slot.
 HerdAnimal herdAnimalAt(std::string_view slot);
+
+// The slots of a record file as last read (every slot it holds, an incomplete last one padded
+// with zeros), kept while the file is unchanged: the same path, size and modification time as
+// when they were read. A file modified less than two seconds before it was read is read again the
+// next time, since a write within the same tick of the file system's clock leaves its time as it
+// was. The sorts of the register reuse the bytes of the last load or sort.
+class KeptSlots {
+ public:
+  KeptSlots(const char* relative, std::size_t slotLength) : relative_(relative), slotLength_(slotLength) {}
+  std::shared_ptr<const std::string> slots();
+  void release();  // forgets the bytes
+
+ private:
+  struct Stamp {
+    std::string path;
+    std::int64_t size = -1;  // -1: missing
+    std::int64_t time = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  static Stamp stampOf(const std::string& path);
+  const char* relative_;
+  std::size_t slotLength_;
+  Stamp stamp_;
+  std::shared_ptr<const std::string> bytes_;  // null: nothing kept
+};
+
+// The files the register reads, kept from one load or sort to the next.
+struct RegisterFiles {
+  KeptSlots animals{store::AnimalsFile, store::AnimalRecord::SlotLength};
+  KeptSlots events{store::ReproFile, store::ReproRecord::SlotLength};
+  void release() {
+    animals.release();
+    events.release();
+  }
+};
 
 // One reload of the register, kept as bytes: what the load needs of every row is found in one
 // pass over each file, and a row's records are decoded when the grid first needs the row.
@@ -93,7 +172,8 @@ struct HerdBytes {
 };
 // The event register's side: the events file and the period's slots.
 struct EventBytes {
-  std::string events;                      // event slots 1..count
+  std::shared_ptr<const std::string> events;  // event slots 1..count (and any after them)
+  std::int32_t count = 0;
   std::vector<std::int32_t> periodEvents;  // slot numbers of the period, newest first
   std::string_view slot(std::int32_t n) const;
   store::ReproRecord event(std::int32_t n) const;
@@ -106,7 +186,8 @@ struct RegisterBytes {
 // follow-up key not before the start and its date not after the end.
 bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_view endKey);
 // Reads the files for the period given by its two keys, under the filter.
-RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f,
+                           RegisterFiles& files);
 
 // The females of the herd grid with their last events (the sorts and the searches).
 struct RegisterData {
@@ -119,6 +200,29 @@ struct RegisterData {
 };
 // The last event of each of these animals (index by animal number up to `animals`), one pass.
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
+// The same from the event file's slots already read.
+void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, std::string_view eventSlots);
+
+// One row of the event register: an event with its animal. `shown`: a row known only by the
+// text of the one cell a sort key is read from.
+struct EventRow {
+  const store::ReproRecord& event;
+  const HerdAnimal& animal;
+  const std::string* shown = nullptr;
+};
+// One row of the herd status: female `animalNo` with her last event (null without one) on the
+// reference date. `shown` as above.
+struct HerdRow {
+  int animalNo;
+  const HerdAnimal& animal;
+  const store::ReproRecord* last;
+  std::string_view refDate;
+  const std::string* shown = nullptr;
+};
+// The grids' columns, one entry per grid column: title, width, what each shows, how it sorts
+// (a column without a key cannot be sorted), its search panel and its print column.
+ui::GridColumns<EventRow> eventColumns();
+ui::GridColumns<HerdRow> herdColumns();
 
 // The cells of an event row: columns 0..18, and which of them are red.
 struct EventCells {
@@ -146,5 +250,8 @@ std::string herdCellText(int col, int animalNo, const HerdAnimal& a, const store
 std::optional<ui::SortKey> eventSortKey(int col, const std::string& cell);
 std::optional<ui::SortKey> herdSortKey(int col, const std::string& cell, std::string_view birthDate,
                                        std::string_view refDate);
+// The key of a row on column `col`; nullopt for a column that cannot be sorted.
+std::optional<ui::SortKey> eventRowKey(int col, const EventRow& row);
+std::optional<ui::SortKey> herdRowKey(int col, const HerdRow& row);
 
 }  // namespace repro

@@ -43,14 +43,14 @@ bool readDamRow(DamRow& row) {
   int r = grid.row();
   if (r < 1 || r >= grid.rows()) r = 1;
   if (r >= grid.rows()) return false;
-  row.animalNo = base::valAs<int>(grid.textMatrix(r, 0));
-  row.shownNo = grid.textMatrix(r, 2);
-  row.workNo = grid.textMatrix(r, 3);
-  row.name = grid.textMatrix(r, 4);
-  row.lot = grid.textMatrix(r, 5);
-  row.category = grid.textMatrix(r, 6);
-  row.rank = grid.textMatrix(r, 8);
-  row.breed = grid.textMatrix(r, 16);
+  row.animalNo = base::valAs<int>(grid.textMatrix(r, HerdAnimalNo));
+  row.shownNo = grid.textMatrix(r, HerdNationalNo);
+  row.workNo = grid.textMatrix(r, HerdWorkNo);
+  row.name = grid.textMatrix(r, HerdName);
+  row.lot = grid.textMatrix(r, HerdLot);
+  row.category = grid.textMatrix(r, HerdCategory);
+  row.rank = grid.textMatrix(r, HerdRank);
+  row.breed = grid.textMatrix(r, HerdBreed);
   return row.animalNo > 0 && !base::trim(row.shownNo).empty();
 }
 

@@ -65,8 +65,8 @@ void Repro_Saisie_Cons::Form_Load() {
     const int row = grid.rowSel();
     if (row >= 1 && row < grid.rows()) {
       grid.setRow(row);
-      session::g_CurReproRec = base::valAs<int>(grid.textMatrix(row, 0));
-      session::g_CurAnimalNo = base::valAs<int>(grid.textMatrix(row, 1));
+      session::g_CurReproRec = base::valAs<int>(grid.textMatrix(row, EventRecNo));
+      session::g_CurAnimalNo = base::valAs<int>(grid.textMatrix(row, EventAnimalNo));
     }
   }
   // Without an event on the row there is nothing to correct.

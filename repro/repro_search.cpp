@@ -23,18 +23,24 @@ namespace {
 
 constexpr const char* NothingFound = "\r Rien en fichier pour cette période";
 
-// The searchable columns of the event register. The date of the event, which opens no panel,
-// is searched with the period of panel 8.
-constexpr ui::SearchColumn EventColumns[] = {
-    {2, 1, ui::Meets::Text},    {3, 2, ui::Meets::Text},    {4, 3, ui::Meets::Text},
-    {5, 10, ui::Meets::Text},   {6, 5, ui::Meets::Picked},  {7, 8, ui::Meets::Period},
-    {8, 8, ui::Meets::Period},  {9, 8, ui::Meets::Period},  {10, 0, ui::Meets::Period},
-    {11, 8, ui::Meets::Period}, {12, 8, ui::Meets::Period}, {13, 8, ui::Meets::Period},
-    {14, 8, ui::Meets::Period}, {15, 8, ui::Meets::Period}};
-// The searchable columns of the herd status.
-constexpr ui::SearchColumn HerdColumns[] = {{2, 1, ui::Meets::Text},   {3, 2, ui::Meets::Text},
-                                            {4, 3, ui::Meets::Text},   {5, 10, ui::Meets::Text},
-                                            {6, 5, ui::Meets::Picked}, {9, 8, ui::Meets::Period}};
+// The search of column `col` in a grid's table: its panel, how its values meet what the panel
+// asks, the value it is searched on; nullptr for a column without one. The event's date, which
+// opens no panel of its own, is searched with the period of the date columns.
+template <class Row>
+const ui::ColumnSearch<Row>* searchOf(ui::GridColumns<Row> columns, int col) {
+  if (col < 0 || col >= static_cast<int>(columns.size())) return nullptr;
+  const ui::ColumnSearch<Row>& search = columns[static_cast<std::size_t>(col)].search;
+  return search.panel != 0 || search.value ? &search : nullptr;
+}
+
+// A row's value in the searched column.
+template <class Row>
+std::string searchedValue(ui::GridColumns<Row> columns, int col, const ui::ColumnSearch<Row>& search,
+                          const Row& r) {
+  if (search.value) return search.value(r);
+  const auto& column = columns[static_cast<std::size_t>(col)];
+  return column.cell ? column.cell(r) : std::string();
+}
 
 }  // namespace
 
@@ -87,7 +93,7 @@ void Repro::MenuFlotRecherche2_Click() { openSearchFrame(Grid2, true); }
 void Repro::openSearchFrame(forms::FlexGrid& grid, bool herdGrid) {
   const int c = ClickedColumn;
   const int panel =
-      herdGrid ? ui::PanelOfSearchColumn(HerdColumns, c) : ui::PanelOfSearchColumn(EventColumns, c);
+      herdGrid ? ui::columnSearchPanel(herdColumns(), c) : ui::columnSearchPanel(eventColumns(), c);
   // The work number's panel takes its title when it first opens.
   if (panel == 2) FrameRecherche(2).setCaption("N° de Travail");
   ui::OpenColumnSearch({.frames = FrameRecherche,
@@ -110,15 +116,18 @@ void Repro::CommandChercher_Click(int index) {
 
 ui::SearchAsked Repro::searchAsked(bool lotTrimmed) {
   ui::SearchAsked asked;
-  switch (ClickedColumn) {
-    case 2: asked.criterion = base::trim(Text(1).text() + " " + base::trim(TextNb(1).text())); break;
-    case 3: asked.criterion = base::trim(TextNb(2).text()); break;
-    case 4: asked.criterion = base::trim(Text(3).text()); break;
-    case 5:
+  // The panel of the clicked column.
+  const int panel = SearchTarget == 1 ? ui::columnSearchPanel(eventColumns(), ClickedColumn)
+                                      : ui::columnSearchPanel(herdColumns(), ClickedColumn);
+  switch (panel) {
+    case 1: asked.criterion = base::trim(Text(1).text() + " " + base::trim(TextNb(1).text())); break;
+    case 2: asked.criterion = base::trim(TextNb(2).text()); break;
+    case 3: asked.criterion = base::trim(Text(3).text()); break;
+    case 10:
       asked.criterion = ui::LotGridCriterion(Grid10);
       if (lotTrimmed) asked.criterion = base::trim(asked.criterion);
       break;
-    case 6:
+    case 5:
       asked.picked = ui::SelectedItems(ListeRecherches);
       if (!asked.picked.empty()) asked.criterion = asked.picked.back();
       break;
@@ -138,32 +147,10 @@ void Repro::AfficheRecherche1() {
   const std::vector<HerdAnimal> herd = readHerd();
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const int c = ClickedColumn;
-  const ui::SearchColumn* searched = ui::FindSearchColumn(EventColumns, c);
+  const auto columns = eventColumns();
+  const ui::ColumnSearch<EventRow>* searched = searchOf(columns, c);
   const ui::SearchAsked asked = searchAsked(false);
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
-  // An event's value in the column; the date columns hold the events of their own kind only.
-  auto valueOf = [c](const store::ReproRecord& e, const HerdAnimal& a) -> std::optional<std::string> {
-    const int kind = e.EventKind;
-    switch (c) {
-      case 2: return a.shownNationalNo();
-      case 3: return std::to_string(a.workNo);
-      case 4: return a.name;
-      case 5: return base::trim(e.Lot);
-      case 6: return base::trim(e.Category);
-      case 7: return kind == 1 || kind == 5 ? std::optional(e.EventDate) : std::nullopt;
-      case 8: return e.CheckDate;
-      case 9: return kind >= 2 && kind <= 4 ? std::optional(e.EventDate) : std::nullopt;
-      case 10: return e.EventDate;
-      case 11:
-      case 12:
-      case 13:
-      case 15: return kind == (c == 15 ? 10 : c - 5) ? std::optional(e.EventDate) : std::nullopt;
-      case 14:
-        if (kind != 9) return std::nullopt;
-        return base::val(e.DueDate) > 0 ? e.DueDate : e.EventDate;
-      default: return std::nullopt;
-    }
-  };
 
   // The shown events, last to first; the matches are listed in reverse and shown from their end.
   const auto found = ui::Narrow(
@@ -173,8 +160,9 @@ void Repro::AfficheRecherche1() {
         const std::string key = base::followUpKey(e.EventDate, e.CheckDate, e.DueDate);
         if (key < PeriodStartKey || base::dateKey(e.EventDate) > PeriodEndKey) return std::nullopt;
         if (e.AnimalKey < 1 || e.AnimalKey >= static_cast<int>(herd.size())) return std::nullopt;
-        const auto value = valueOf(e, herd[static_cast<std::size_t>(e.AnimalKey)]);
-        return value ? meets.found(*value) : std::nullopt;
+        if (!searched) return std::nullopt;
+        return meets.found(
+            searchedValue(columns, c, *searched, EventRow{e, herd[static_cast<std::size_t>(e.AnimalKey)]}));
       });
   ui::ShowFound(found, {.grid = Grid1,
                         .fillRow =
@@ -199,28 +187,16 @@ void Repro::AfficheRecherche2() {
   data.herd = readHerdOf(shown);
   readLastEvents(data, shown);
   const int c = ClickedColumn;
-  const ui::SearchColumn* searched = ui::FindSearchColumn(HerdColumns, c);
+  const auto columns = herdColumns();
+  const ui::ColumnSearch<HerdRow>* searched = searchOf(columns, c);
   const ui::SearchAsked asked = searchAsked(true);
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
-  // An animal's value in the column; the date of its last event, if it has one.
-  auto valueOf = [&](int n, const HerdAnimal& a) -> std::optional<std::string> {
-    switch (c) {
-      case 2: return a.shownNationalNo();
-      case 3: return std::to_string(a.workNo);
-      case 4: return a.name;
-      case 5: return a.lot;
-      case 6: return a.category;
-      case 9:
-        if (const auto* last = data.lastEventOf(n)) return last->EventDate;
-        return std::nullopt;
-      default: return std::nullopt;
-    }
-  };
+  const std::string refDate = session::g_RefDate;
 
   const auto found = ui::Narrow(shown, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
-    if (n < 1 || n >= static_cast<int>(data.herd.size())) return std::nullopt;
-    const auto value = valueOf(n, data.herd[static_cast<std::size_t>(n)]);
-    return value ? meets.found(*value) : std::nullopt;
+    if (!searched || n < 1 || n >= static_cast<int>(data.herd.size())) return std::nullopt;
+    const HerdRow row{n, data.herd[static_cast<std::size_t>(n)], data.lastEventOf(n), refDate};
+    return meets.found(searchedValue(columns, c, *searched, row));
   });
   ui::ShowFound(found, {.grid = Grid2,
                         .fillRow =

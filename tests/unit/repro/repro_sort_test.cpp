@@ -3,6 +3,8 @@
 // sorts the rows found, not those of the load.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,224 @@ TEST_F(ReproSort, ASortAfterASearchSortsTheRowsFound) {
   ASSERT_EQ(recordNumbers(w.Grid2), (std::vector<std::string>{"4"}));
   sort(true, 7, false);
   EXPECT_EQ(recordNumbers(w.Grid2), (std::vector<std::string>{"4"}));
+}
+
+TEST_F(ReproSort, ASortAfterARecordIsChangedOnDiskShowsTheChange) {
+  // Files written long ago: a load and a sort keep their bytes for the next sorts.
+  for (const char* f : {store::AnimalsFile, store::ReproFile})
+    std::filesystem::last_write_time(store::pathOf(f),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  auto& w = reg();
+  w.Recharge();
+  sort(false, 9, false);
+  sort(true, 4, false);
+  ASSERT_EQ(recordNumbers(w.Grid2), (std::vector<std::string>{"3", "5", "4", "2"}));
+
+  // Event 8's insemination moves from April 2023 to February 2024, and "Belle" becomes "Vanille",
+  // each in its file as another program would write it.
+  store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  store::ReproRecord e = events.read(8);
+  e.EventDate = "01/02/2024";
+  ASSERT_TRUE(events.write(8, e));
+  store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+  store::AnimalRecord a = animals.read(3);
+  a.Name = "Vanille";
+  ASSERT_TRUE(animals.write(3, a));
+
+  sort(false, 9, false);
+  EXPECT_EQ(recordNumbers(w.Grid1), (std::vector<std::string>{"1", "5", "4", "3", "8", "7", "6", "2"}));
+  EXPECT_EQ(w.Grid1.textMatrix(5, 9), "01/02/2024");
+  EXPECT_EQ(w.Grid1.textMatrix(2, 4), "Vanille");
+  sort(true, 4, false);
+  EXPECT_EQ(recordNumbers(w.Grid2), (std::vector<std::string>{"5", "4", "2", "3"}));
+  EXPECT_EQ(w.Grid2.textMatrix(4, 4), "Vanille");
+}
+
+// Every column of a grid (title, width, alignments) and every cell with its text colour, one
+// line per row.
+std::string gridText(const forms::FlexGrid& grid) {
+  std::string out;
+  for (int c = 0; c < grid.cols(); ++c)
+    out += grid.textMatrix(0, c) + "/" + std::to_string(grid.colWidth(c)) + "/" +
+           std::to_string(static_cast<int>(grid.colAlignment(c))) + "/" +
+           std::to_string(static_cast<int>(grid.cellAlign(0, c))) + "|";
+  out += "\n";
+  for (int r = 1; r < grid.rows(); ++r) {
+    for (int c = 0; c < grid.cols(); ++c) {
+      out += grid.textMatrix(r, c);
+      if (grid.cellFore(r, c) == forms::RGB(255, 0, 0)) out += "(red)";
+      out += "|";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST_F(ReproSort, TheGridsShowTheirColumnsAndPrintThem) {
+  // One event of every kind on one female, with a check date, a due date, an observation and
+  // the two linked records.
+  store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  for (std::int16_t kind = 1; kind <= 10; ++kind) {
+    store::ReproRecord e;
+    e.RecNo = static_cast<std::int16_t>(8 + kind);
+    e.AnimalKey = 5;
+    e.ShownNationalNo = "FR 1000000005";
+    e.Name = "Cannelle";
+    e.Lot = "Lot " + std::to_string(kind);
+    e.Category = "Vache";
+    e.EventKind = kind;
+    e.EventLabel = std::string(store::reproEventCaption(kind));
+    e.EventDate = "0" + std::to_string(kind % 10) + "/01/2024";
+    e.CheckDate = kind % 2 ? "21/02/2024" : "__/__/____";
+    e.DueDate = kind % 3 ? "10/10/2024" : "__/__/____";
+    e.Observation = "Obs " + std::to_string(kind);
+    e.CalvingRank = 2;
+    e.MedicRecNo = kind % 2;
+    e.OrdoRecNo = kind % 3 == 0 ? 4 : 0;
+    ASSERT_TRUE(events.write(e.RecNo, e));
+  }
+  ASSERT_TRUE(store::writeCounter(store::ReproCounter, 18));
+  auto& w = reg();
+  w.Recharge();
+  std::string all = gridText(w.Grid1) + gridText(w.Grid2);
+  w.MenuImpression_Click();
+  all += gridText(w.Grid1bis);
+  // The sort keys of every column, each column sorted both ways after a load (a column that
+  // cannot be sorted leaves no row).
+  for (int col = 0; col < repro::EventCols; ++col)
+    for (bool descending : {false, true}) {
+      w.Recharge();
+      sort(false, col, descending);
+      all += std::to_string(col) + (descending ? "-" : "+");
+      for (const auto& n : recordNumbers(w.Grid1)) all += " " + n;
+      all += "\n";
+    }
+  for (int col = 0; col < repro::HerdCols; ++col)
+    for (bool descending : {false, true}) {
+      w.Recharge();
+      sort(true, col, descending);
+      all += std::to_string(col) + (descending ? "-" : "+");
+      for (const auto& n : recordNumbers(w.Grid2)) all += " " + n;
+      all += "\n";
+    }
+  EXPECT_EQ(
+      all,
+      R"(/0/0/2|/0/0/2|N° national/1800/0/2|N° travail/500/0/2|Nom/1800/0/2|Lot/1800/0/2|Catégorie/1800/0/2|Chaleurs/1000/0/2|Voir le/1000/0/2|I-S-T/1000/0/2|/300/0/2|Gestation/1000/0/2|Avortement/1000/0/2|Tarissement/1000/0/2|Vêlage/1000/0/2|Autre/1000/0/2|Observation/2000/0/2|Véto/500/0/2|Ordo/500/0/2|
+18|5|FR 1000000005|0005|Cannelle|Lot 10|Vache|||||||||00/01/2024|Obs 10|Non|Non|
+17|5|FR 1000000005|0005|Cannelle|Lot 9|Vache||||||||09/01/2024||Obs 9|Oui|Oui|
+16|5|FR 1000000005|0005|Cannelle|Lot 8|Vache|||||||08/01/2024|||Obs 8|Non|Non|
+15|5|FR 1000000005|0005|Cannelle|Lot 7|Vache||||||07/01/2024||||Obs 7|Oui|Non|
+14|5|FR 1000000005|0005|Cannelle|Lot 6|Vache|||||06/01/2024|||__/__/____(red)||Obs 6|Non|Oui|
+13|5|FR 1000000005|0005|Cannelle|Lot 5|Vache|05/01/2024|21/02/2024(red)||||||10/10/2024(red)||Obs 5|Oui|Non|
+12|5|FR 1000000005|0005|Cannelle|Lot 4|Vache||__/__/____(red)|04/01/2024|||||10/10/2024(red)||Obs 4|Non|Non|
+11|5|FR 1000000005|0005|Cannelle|Lot 3|Vache||21/02/2024(red)|03/01/2024|||||||Obs 3|Oui|Oui|
+10|5|FR 1000000005|0005|Cannelle|Lot 2|Vache||__/__/____(red)|02/01/2024|||||10/10/2024(red)||Obs 2|Non|Non|
+9|5|FR 1000000005|0005|Cannelle|Lot 1|Vache|01/01/2024|21/02/2024(red)||||||10/10/2024(red)||Obs 1|Oui|Non|
+8|4|FR 1000000004|0004|Olga||||__/__/____(red)|28/04/2023||||||||Non|Non|
+7|5|FR 1000000005|0005|Cannelle|||||||||||02/02/2024||Non|Non|
+6|2|FR 1000000002|0002|Rousse||||||||10/10/2023|||||Non|Non|
+5|3|FR 1000000003|0003|Belle||||__/__/____(red)|15/07/2023||||||||Non|Non|
+4|5|FR 1000000005|0005|Cannelle||||__/__/____(red)|01/09/2023||||||||Non|Non|
+3|4|FR 1000000004|0004|Olga||||__/__/____(red)|12/01/2024||||||||Non|Non|
+2|3|FR 1000000003|0003|Belle|||20/05/2023|__/__/____(red)|||||||||Non|Non|
+1|2|FR 1000000002|0002|Rousse||||__/__/____(red)|05/06/2023||||||||Non|Non|
+/0/0/2|/0/0/2|N° national/1800/0/2|N° travail/500/0/2|Nom/1800/0/2|Lot/1800/0/2|Catégorie/1800/0/2|Age/700/0/2|Rang/500/0/2|Dern. Even./1000/0/2|Objet/1800/0/2|Observation/2000/0/2|Véto/500/0/2|Ordo/500/0/2|Voir/0/0/2|Terme/0/0/2|Race/0/0/2|
+2||FR 1000000002|0002|Rousse|||58 mois|0|10/10/2023|Avortement||Non|Non||||
+3||FR 1000000003|0003|Belle|||36 mois|0|15/07/2023|Insémination||Non|Non||||
+4||FR 1000000004|0004|Olga||||0|28/04/2023|Insémination||Non|Non||||
+5||FR 1000000005|0005|Cannelle|||68 mois|2|00/01/2024|Autre Repro|Obs 10|Non|Non||||
+     N° NATIONAL/1500/0/0|N°TRA/500/0/0|            LOT/1500/0/0|CHALEURS/800/0/0|  VOIR LE/800/0/0|    I-S-T/800/0/0|  GESTAT./800/0/0|   AVORT/800/0/0|  TARISS/800/0/0|  VELAGE/800/0/0|   AUTRE/800/0/0|         OBSERVATION/2000/0/0|VETO/500/0/0|ORDO/500/0/0|
+FR 1000000005|0005|Lot 10||||||||00/01/2024|Obs 10|Non|Non|
+FR 1000000005|0005|Lot 9|||||||09/01/2024||Obs 9|Oui|Oui|
+FR 1000000005|0005|Lot 8||||||08/01/2024|||Obs 8|Non|Non|
+FR 1000000005|0005|Lot 7|||||07/01/2024||||Obs 7|Oui|Non|
+FR 1000000005|0005|Lot 6||||06/01/2024|||__/__/____||Obs 6|Non|Oui|
+FR 1000000005|0005|Lot 5|05/01/2024|21/02/2024|||||10/10/2024||Obs 5|Oui|Non|
+FR 1000000005|0005|Lot 4||__/__/____|04/01/2024||||10/10/2024||Obs 4|Non|Non|
+FR 1000000005|0005|Lot 3||21/02/2024|03/01/2024||||||Obs 3|Oui|Oui|
+FR 1000000005|0005|Lot 2||__/__/____|02/01/2024||||10/10/2024||Obs 2|Non|Non|
+FR 1000000005|0005|Lot 1|01/01/2024|21/02/2024|||||10/10/2024||Obs 1|Oui|Non|
+FR 1000000004|0004|||__/__/____|28/04/2023|||||||Non|Non|
+FR 1000000005|0005|||||||||02/02/2024||Non|Non|
+FR 1000000002|0002||||||10/10/2023|||||Non|Non|
+FR 1000000003|0003|||__/__/____|15/07/2023|||||||Non|Non|
+FR 1000000005|0005|||__/__/____|01/09/2023|||||||Non|Non|
+FR 1000000004|0004|||__/__/____|12/01/2024|||||||Non|Non|
+FR 1000000003|0003||20/05/2023|__/__/____||||||||Non|Non|
+FR 1000000002|0002|||__/__/____|05/06/2023|||||||Non|Non|
+0+ 
+0- 
+1+ 
+1- 
+2+ 6 1 5 2 8 3 18 17 16 15 14 13 12 11 10 9 7 4
+2- 4 7 9 10 11 12 13 14 15 16 17 18 3 8 2 5 1 6
+3+ 6 1 5 2 8 3 18 17 16 15 14 13 12 11 10 9 7 4
+3- 4 7 9 10 11 12 13 14 15 16 17 18 3 8 2 5 1 6
+4+ 5 2 18 17 16 15 14 13 12 11 10 9 7 4 8 3 6 1
+4- 1 6 3 8 4 7 9 10 11 12 13 14 15 16 17 18 2 5
+5+ 8 7 6 5 4 3 2 1 9 18 10 11 12 13 14 15 16 17
+5- 17 16 15 14 13 12 11 10 18 9 1 2 3 4 5 6 7 8
+6+ 8 7 6 5 4 3 2 1 18 17 16 15 14 13 12 11 10 9
+6- 9 10 11 12 13 14 15 16 17 18 1 2 3 4 5 6 7 8
+7+ 2 9 13 18 17 16 15 14 12 11 10 8 7 6 5 4 3 1
+7- 13 9 2 18 17 16 15 14 12 11 10 8 7 6 5 4 3 1
+8+ 13 11 9 18 17 16 15 14 12 10 8 7 6 5 4 3 2 1
+8- 9 11 13 18 17 16 15 14 12 10 8 7 6 5 4 3 2 1
+9+ 8 1 5 4 10 11 12 3 18 17 16 15 14 13 9 7 6 2
+9- 3 12 11 10 4 5 1 8 18 17 16 15 14 13 9 7 6 2
+10+ 
+10- 
+11+ 14 18 17 16 15 13 12 11 10 9 8 7 6 5 4 3 2 1
+11- 14 18 17 16 15 13 12 11 10 9 8 7 6 5 4 3 2 1
+12+ 6 15 18 17 16 14 13 12 11 10 9 8 7 5 4 3 2 1
+12- 15 6 18 17 16 14 13 12 11 10 9 8 7 5 4 3 2 1
+13+ 16 18 17 15 14 13 12 11 10 9 8 7 6 5 4 3 2 1
+13- 16 18 17 15 14 13 12 11 10 9 8 7 6 5 4 3 2 1
+14+ 17 13 12 10 9 18 16 15 14 11 8 7 6 5 4 3 2 1
+14- 9 10 12 13 17 18 16 15 14 11 8 7 6 5 4 3 2 1
+15+ 7 18 17 16 15 14 13 12 11 10 9 8 6 5 4 3 2 1
+15- 7 18 17 16 15 14 13 12 11 10 9 8 6 5 4 3 2 1
+16+ 
+16- 
+17+ 
+17- 
+18+ 
+18- 
+0+ 2 3 4 5
+0- 5 4 3 2
+1+ 2 3 4 5
+1- 5 4 3 2
+2+ 2 3 4 5
+2- 5 4 3 2
+3+ 2 3 4 5
+3- 5 4 3 2
+4+ 3 5 4 2
+4- 2 4 5 3
+5+ 2 3 4 5
+5- 5 4 3 2
+6+ 2 3 4 5
+6- 5 4 3 2
+7+ 3 2 5 4
+7- 5 2 3 4
+8+ 2 3 4 5
+8- 5 4 3 2
+9+ 4 3 2 5
+9- 2 3 4 5
+10+ 5 2 3 4
+10- 4 3 2 5
+11+ 2 3 4 5
+11- 5 4 3 2
+12+ 2 3 4 5
+12- 5 4 3 2
+13+ 2 3 4 5
+13- 5 4 3 2
+14+ 2 3 4 5
+14- 5 4 3 2
+15+ 2 3 4 5
+15- 5 4 3 2
+16+ 2 3 4 5
+16- 5 4 3 2
+)");
 }
 
 }  // namespace
