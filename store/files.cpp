@@ -731,16 +731,10 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, std::string
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(from + got), out.end(), '\0');
 }
 
-void SlotFile::scan(std::int32_t first, std::int32_t count,
-                    const std::function<void(std::int32_t, std::string_view)>& f) const {
-  if (count <= 0) return;
-  const std::string zeroSlot(slotLength_, '\0');
-  const std::int64_t last = static_cast<std::int64_t>(first) + count - 1;
+template <class F>
+std::int64_t SlotFile::eachHeld(std::int64_t first, std::int64_t last, F&& f) const {
   std::int64_t slot = first;
-  // Slots before slot 1 have no bytes.
-  for (; slot < 1 && slot <= last; ++slot) f(static_cast<std::int32_t>(slot), zeroSlot);
-  if (slot > last) return;
-  Fd fd(slotLength_ == 0 ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(slotLength_ == 0 || slot > last ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
   const std::uint64_t size = fd.ok() ? sizeOf(fd.get()) : 0;
   // The file is read in one sequential pass, a few hundred kilobytes at a time, into one buffer
   // small enough to stay in the processor's cache while `f` reads it. The buffer is kept for the
@@ -757,21 +751,41 @@ void SlotFile::scan(std::int32_t first, std::int32_t count,
   while (slot <= last) {
     const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * slotLength_;
     if (start >= size) break;
-    const std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(perChunk), last - slot + 1);
+    // The slots of this chunk that the file holds, the last of them perhaps cut short.
+    const auto held = static_cast<std::int64_t>(
+        std::min<std::uint64_t>((size - start + slotLength_ - 1) / slotLength_, perChunk));
+    const std::int64_t n = std::min<std::int64_t>(held, last - slot + 1);
     const std::size_t bytes = static_cast<std::size_t>(n) * slotLength_;
     const std::uint64_t want = std::min<std::uint64_t>(bytes, size - start);
     if (buffer.size() < bytes) buffer.resize(bytes);
-    std::size_t got =
+    const std::size_t got =
         readAt(fd.get(), buffer.data(), static_cast<std::size_t>(want), static_cast<off_t>(start));
     std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got),
               buffer.begin() + static_cast<std::ptrdiff_t>(bytes), '\0');
-    for (std::int64_t k = 0; k < n; ++k)
-      f(static_cast<std::int32_t>(slot + k),
-        std::string_view(buffer).substr(static_cast<std::size_t>(k) * slotLength_, slotLength_));
-    slot += n;
-    if (got < want) break;  // the file shrank under us: the rest reads as zeros
+    for (std::size_t at = 0; at < got; at += slotLength_, ++slot)
+      f(static_cast<std::int32_t>(slot), std::string_view(buffer).substr(at, slotLength_),
+        std::min(slotLength_, got - at));
+    if (got < want) break;  // the file shrank under us
   }
+  return slot;
+}
+
+void SlotFile::scan(std::int32_t first, std::int32_t count,
+                    const std::function<void(std::int32_t, std::string_view)>& f) const {
+  if (count <= 0) return;
+  const std::string zeroSlot(slotLength_, '\0');
+  const std::int64_t last = static_cast<std::int64_t>(first) + count - 1;
+  std::int64_t slot = first;
+  // Slots before slot 1 have no bytes.
+  for (; slot < 1 && slot <= last; ++slot) f(static_cast<std::int32_t>(slot), zeroSlot);
+  slot = eachHeld(slot, last, [&](std::int32_t n, std::string_view bytes, std::size_t) { f(n, bytes); });
+  // Slots beyond the end of the file read as zeros.
   for (; slot <= last; ++slot) f(static_cast<std::int32_t>(slot), zeroSlot);
+}
+
+std::int32_t SlotFile::scanHeld(
+    std::int32_t most, const std::function<void(std::int32_t, std::string_view, std::size_t)>& f) const {
+  return static_cast<std::int32_t>(eachHeld(1, most, f) - 1);
 }
 
 // ---- folders -----------------------------------------------------------------------------

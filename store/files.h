@@ -160,8 +160,19 @@ class SlotFile {
   // read in one pass without keeping the whole range in memory.
   void scan(std::int32_t first, std::int32_t count,
             const std::function<void(std::int32_t, std::string_view)>& f) const;
+  // Every slot the file holds, slot 1 first and at most `most` of them, handed one by one to `f`
+  // in the same single pass: the slot number, slotLength bytes valid during the call, and how
+  // many of those bytes the file holds (slotLength, fewer only in a last slot the end of the file
+  // cuts short, whose missing bytes are zeros). Returns the number of slots handed: none for a
+  // missing or empty file.
+  std::int32_t scanHeld(std::int32_t most,
+                        const std::function<void(std::int32_t, std::string_view, std::size_t)>& f) const;
 
  private:
+  // Hands slots first (>= 1) to last that the file holds to f(slot, bytes, held), in chunks of a
+  // few hundred kilobytes; returns the number of the first slot not handed.
+  template <class F>
+  std::int64_t eachHeld(std::int64_t first, std::int64_t last, F&& f) const;
   std::string relative_;
   std::filesystem::path path_;
   std::size_t slotLength_;

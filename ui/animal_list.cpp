@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <type_traits>
 
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "base/date_keys.h"
+#include "store/codec.h"
 #include "store/column.h"
 #include "store/files.h"
 
@@ -225,62 +225,37 @@ void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
   k.pieces.clear();
   k.values.clear();
   if (stamp.size <= 0) return;
-  constexpr std::array<std::size_t, 3> lengths{
-      store::AnimalRecord::SlotLength, store::GenealogyRecord::SlotLength, store::ExitRecord::SlotLength};
-  const std::size_t length = lengths[file];
-  // Animal numbers are 16-bit: no animal lies beyond slot 32767.
-  const auto slots = static_cast<std::int32_t>(std::min<std::int64_t>(
-      (stamp.size + static_cast<std::int64_t>(length) - 1) / static_cast<std::int64_t>(length), 32767));
-  k.pieces.reserve(static_cast<std::size_t>(slots) * static_cast<std::size_t>(k.texts));
-  k.values.reserve(static_cast<std::size_t>(slots) * static_cast<std::size_t>(k.numbers));
-  k.arena.reserve(static_cast<std::size_t>(slots) * 96);
-
-  std::ifstream in(store::pathOf(kListFiles[file]), std::ios::binary);
-  if (!in) return;
-  // A chunk of slots at a time, each taken apart while its bytes are still in the cache.
-  const std::size_t perChunk = std::max<std::size_t>(1, (std::size_t{256} * 1024) / length);
-  std::vector<char> chunk(perChunk * length);
-  std::string padded;  // a slot cut short by the end of the file, its missing bytes zeros
-  std::int32_t n = 0;
-  auto takeApart = [&](const auto& columns, std::string_view slot) {
-    for (std::size_t t = 0; t < columns.texts.size(); ++t) {
-      // A text cut by the end of the file keeps what the file holds of it.
-      const auto& c = columns.texts[t];
-      const bool whole = slot.size() == length;
-      std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot);
-      if (!columns.asStored[t]) b = stripTrailingBlanks(b);
-      const auto from = static_cast<std::uint32_t>(k.arena.size());
-      if (whole && c.plain(slot))
-        k.arena.append(b);  // the same text in the code page and UTF-8
-      else
-        appendUtf8(k.arena, b);
-      k.pieces.push_back({from, static_cast<std::uint32_t>(k.arena.size() - from)});
-    }
-    if (columns.numbers.empty()) return;
-    if (slot.size() < length) {
-      padded.assign(length, '\0');
-      slot.copy(padded.data(), slot.size());
-      slot = padded;
-    }
-    for (const auto& c : columns.numbers) k.values.push_back(c.int16(slot));
-  };
-  auto readAll = [&](const auto& columns) {
-    while (n < slots) {
-      in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-      const auto got = static_cast<std::size_t>(in.gcount());
-      if (got == 0) break;
-      const std::string_view bytes(chunk.data(), got);
-      for (std::size_t at = 0; at < got && n < slots; at += length, ++n)
-        takeApart(columns, bytes.substr(at, length));
-      if (got < chunk.size()) break;
-    }
+  // Each slot taken apart while its bytes are still in the cache. A text cut by the end of the
+  // file keeps what the file holds of it; the numbers of a slot cut short read its zeros.
+  auto readAll = [&]<class R>(const KeptColumns<R>& columns) {
+    const store::RecordFile<R> records(kListFiles[file]);
+    // Slot n holds animal n, and animal numbers stop at the last 16-bit record number.
+    const auto slots = static_cast<std::size_t>(std::min(records.slotCount(), store::MaxRecNo16));
+    k.pieces.reserve(slots * static_cast<std::size_t>(k.texts));
+    k.values.reserve(slots * static_cast<std::size_t>(k.numbers));
+    k.arena.reserve(slots * 96);
+    k.slots = records.slots().scanHeld(
+        store::MaxRecNo16, [&](std::int32_t, std::string_view slot, std::size_t held) {
+          const bool whole = held == slot.size();
+          for (std::size_t t = 0; t < columns.texts.size(); ++t) {
+            const auto& c = columns.texts[t];
+            std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot.substr(0, held));
+            if (!columns.asStored[t]) b = stripTrailingBlanks(b);
+            const auto from = static_cast<std::uint32_t>(k.arena.size());
+            if (whole && c.plain(slot))
+              k.arena.append(b);  // the same text in the code page and UTF-8
+            else
+              appendUtf8(k.arena, b);
+            k.pieces.push_back({from, static_cast<std::uint32_t>(k.arena.size() - from)});
+          }
+          for (const auto& c : columns.numbers) k.values.push_back(c.int16(slot));
+        });
   };
   switch (file) {
     case 0: readAll(keptColumns<store::AnimalRecord>(file)); break;
     case 1: readAll(keptColumns<store::GenealogyRecord>(file)); break;
     default: readAll(keptColumns<store::ExitRecord>(file)); break;
   }
-  k.slots = n;
 }
 
 void AnimalListRecords::read(std::int32_t count) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -424,6 +425,63 @@ TEST_F(Slots, ABlockHoldsTheSlotsOfARangeEndToEnd) {
   reused = "aaaa";
   SlotFile("missing.fic", 4).readBlockInto(1, 2, reused);
   EXPECT_EQ(reused, zeros(8));
+}
+
+// scanHeld hands slot n as the file's bytes from (n - 1) × length, zeros after the end of the file,
+// with the count of those the file holds; it stops at the end of the file or after `most` slots.
+TEST_F(Slots, AScanOfWhatTheFileHoldsStopsAtItsEndOrItsLimit) {
+  // 100,000-byte slots are read two to a chunk: slots 3 and 5 begin chunks.
+  const std::size_t big = 100000;
+  auto runs = [](std::initializer_list<std::pair<char, std::size_t>> parts) {
+    std::string s;
+    for (const auto& [c, n] : parts) s += std::string(n, c);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::optional<std::string> content;  // nullopt: no file
+    std::size_t length;
+    std::int32_t most;
+    std::int32_t handed;
+    std::size_t lastHeld;
+  };
+  const std::vector<Case> cases = {
+      {"whole slots", "aaaabbbb", 4, 100, 2, 4},
+      {"cut within the last slot", "aaaabbbbcc", 4, 100, 3, 2},
+      {"one byte of a slot", "aaaab", 4, 100, 2, 1},
+      {"empty file", "", 4, 100, 0, 0},
+      {"missing file", std::nullopt, 4, 100, 0, 0},
+      {"more slots than asked", "aaaabbbbccccdd", 4, 2, 2, 4},
+      {"as many as asked", "aaaabbbb", 4, 2, 2, 4},
+      {"none asked", "aaaabbbb", 4, 0, 0, 0},
+      {"fewer than none asked", "aaaabbbb", 4, -3, 0, 0},
+      {"ends with a chunk", runs({{'a', big}, {'b', big}, {'c', big}, {'d', big}}), big, 100, 4, big},
+      {"cut just past a chunk", runs({{'a', 4 * big}, {'e', 1}}), big, 100, 5, 1},
+      {"cut within the first slot of a chunk", runs({{'a', 2 * big}, {'c', big / 2}}), big, 100, 3, big / 2},
+      {"stops within a chunk", runs({{'a', 3 * big}, {'d', 2 * big}}), big, 4, 4, big},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(pathOf("x.fic"));
+    if (c.content) put("x.fic", *c.content);
+    const std::string content = c.content.value_or("");
+    std::int32_t expected = 1;
+    std::size_t lastHeld = 0;
+    const std::int32_t handed =
+        SlotFile("x.fic", c.length)
+            .scanHeld(c.most, [&](std::int32_t n, std::string_view slot, std::size_t held) {
+              ASSERT_EQ(n, expected++) << c.what;
+              const std::size_t at = static_cast<std::size_t>(n - 1) * c.length;
+              const std::string_view inFile =
+                  std::string_view(content).substr(std::min(at, content.size()), c.length);
+              ASSERT_EQ(held, inFile.size()) << c.what << " slot " << n;
+              ASSERT_EQ(slot, std::string(inFile) + zeros(c.length - inFile.size()))
+                  << c.what << " slot " << n;
+              lastHeld = held;
+            });
+    EXPECT_EQ(handed, c.handed) << c.what;
+    EXPECT_EQ(expected - 1, c.handed) << c.what;
+    EXPECT_EQ(lastHeld, c.lastHeld) << c.what;
+  }
 }
 
 // ---- folders -----------------------------------------------------------------------------
