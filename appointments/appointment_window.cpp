@@ -75,7 +75,7 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
   MaskEdBox& date = MaskEdBoxDate.add(0);
   date.setContainer(&Frame1);
   date.move(1080, 360, 1095, 285);
-  ui::setupDateBox(date);
+  ui::SetupDateBox(date);
   CommandButton& dateButton = CommandDate.add(0);
   dateButton.setContainer(&Frame1);
   dateButton.move(2160, 360, 495, 375);
@@ -104,7 +104,7 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
   Command1.move(4080, 3240, 1335, 375);
   Command1.setCaption("Enregistrer");
 
-  calendar = ui::buildCalendarFrame(*this, 1320, 840);
+  calendar = ui::BuildCalendarFrame(*this, 1320, 840);
 
   std::vector<Control*> order;
   if (member.focusOrder == 'A')
@@ -113,9 +113,9 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
     order = {&Command1, &Combo1(2), &Combo1(1), &plus, &Combo1(0), &dateButton, &date, &RichTextBox1};
   for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
 
-  ui::wireDateBox(date);
+  ui::WireDateBox(date);
   dateButton.onClick = [this] { ui::CalendarFrameOpen(calendar, 0); };
-  ui::wireCalendarFrame(calendar, MaskEdBoxDate);
+  ui::WireCalendarFrame(calendar, MaskEdBoxDate);
   plus.onClick = [this] { CommandPlus_Click(0); };
   Command1.onClick = [this] { Command1_Click(); };
 }
@@ -182,7 +182,7 @@ void AppointmentWindow::fillLots() {
 void AppointmentWindow::Command1_Click() {
   // An entry without a date would belong to no day of the planner.
   const std::string date = MaskEdBoxDate(0).text();
-  if (date == ui::EmptyDate || !ui::isAcceptedDate(date)) {
+  if (date == ui::EmptyDate || !ui::IsAcceptedDate(date)) {
     MsgBox("Veuillez compléter la fiche", mb::Critical, "Enregistrement");
     return;
   }
@@ -201,7 +201,7 @@ void AppointmentWindow::Command1_Click() {
 
 void AppointmentWindow::CommandPlus_Click(int) {
   // The editor writes its list when it closes; this window reads it again when it is active.
-  ui::openListWindow(m_.editor);
+  ui::OpenListWindow(m_.editor);
 }
 
 Ident_Agenda::Ident_Agenda() : AppointmentWindow(kMembers[0]) {}

@@ -67,7 +67,7 @@ AgendaListEditor::AgendaListEditor(const AgendaListMember& member)
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  ui::wireListPress(
+  ui::WireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { Text1_GotFocus(); };
   Text1.onLostFocus = [this] { Text1_LostFocus(); };
@@ -82,7 +82,7 @@ void AgendaListEditor::Form_Load() {
 void AgendaListEditor::Form_Unload(int&) {
   // A failure to write is said by the core; the window closes all the same.
   editor_.write();
-  ui::restoreOnClose(ui::animalListSet(), name());
+  ui::RestoreOnClose(ui::AnimalListSet(), name());
 }
 
 void AgendaListEditor::Command1_Click() { editor_.saveLabel(); }

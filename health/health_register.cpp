@@ -39,7 +39,7 @@ ui::SortKey dateSortKey(std::string_view trimmed) {
 template <ui::FieldName Name>
 std::string_view trimmedIn(const Row& r) {
   thread_local std::string scratch;
-  return ui::slotColumn<M, Name>().trimmed(r.slot, scratch);
+  return ui::SlotColumn<M, Name>().trimmed(r.slot, scratch);
 }
 
 // A date field ordered by its date key; an intervention without that date is kept last.
@@ -50,7 +50,7 @@ ui::SortKey dateKey(const Row& r) {
 
 // The work number in four digits, as the load writes it and as a search compares it.
 std::string fourDigitWorkNo(const Row& r) {
-  return base::format(ui::slotColumn<M, "WorkNo">().int16(r.slot), "0000");
+  return base::format(ui::SlotColumn<M, "WorkNo">().int16(r.slot), "0000");
 }
 // "Oui" when analyses were made; "Non" otherwise.
 std::string analysed(const Row& r) { return yesNo(!trimmedIn<"Analyses">(r).empty()); }
@@ -66,9 +66,9 @@ constexpr ui::ColumnSearch<Row> Lots{10}, Picked{5, ui::Meets::Picked}, Dates{8,
 
 // A field's text trimmed (a number field in digits), and its order as a text.
 template <ui::FieldName Name>
-constexpr auto text = &ui::slotText<M, Name>;
+constexpr auto text = &ui::SlotText<M, Name>;
 template <ui::FieldName Name>
-constexpr auto textKey = &ui::slotTextKey<M, Name>;
+constexpr auto textKey = &ui::SlotTextKey<M, Name>;
 
 // title, width, alignment, cell, sort key, search (panel, match, value), print (title, width)
 constexpr auto registerTable(bool fourDigits) {
@@ -134,7 +134,7 @@ ui::GridColumns<RegisterRow> registerColumns(bool fourDigitWorkNo) {
 
 SanitaireSettings readSanitaireSettings() {
   SanitaireSettings v{};
-  ui::readColumnSettings(SanitaireColumnSettings, v);
+  ui::ReadColumnSettings(SanitaireColumnSettings, v);
   return v;
 }
 
@@ -148,7 +148,7 @@ void writeRegisterTitles(forms::FlexGrid& grid) {
   for (const auto& column : registerColumns(false)) grid.setTextMatrix(0, c++, column.title);
 }
 
-void resetRegisterGrid(forms::FlexGrid& grid) { ui::layOutGrid(grid, registerColumns(false)); }
+void resetRegisterGrid(forms::FlexGrid& grid) { ui::LayOutGrid(grid, registerColumns(false)); }
 
 bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values) {
   bool hidden = false;
@@ -175,7 +175,7 @@ void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r
 }
 
 void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot, bool fourDigitWorkNo) {
-  ui::fillGridRow(grid, row, registerColumns(fourDigitWorkNo), Row{slot});
+  ui::FillGridRow(grid, row, registerColumns(fourDigitWorkNo), Row{slot});
 }
 
 ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {
@@ -185,12 +185,12 @@ ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {
                             : col == RegisterTreatmentEnd   ? &r.TreatmentEnd
                                                             : nullptr;
   if (date) return dateSortKey(base::trim(*date));
-  return ui::columnSortKey(registerColumns(false), col, Row{store::encode(r)});
+  return ui::ColumnSortKey(registerColumns(false), col, Row{store::encode(r)});
 }
 
 std::optional<ui::SortKey> registerSortKeyOfSlot(std::string_view slot, int col) {
-  if (ui::slotColumn<M, "ShownNationalNo">().marksDeleted(slot)) return std::nullopt;
-  return ui::columnSortKey(registerColumns(false), col, Row{slot});
+  if (ui::SlotColumn<M, "ShownNationalNo">().marksDeleted(slot)) return std::nullopt;
+  return ui::ColumnSortKey(registerColumns(false), col, Row{slot});
 }
 
 std::vector<std::int32_t> interventionsInProgress(const std::vector<store::MedicRecord>& records,

@@ -69,8 +69,8 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
   label(" Date ", 120, 150, 900);
   MaskEdBox& date = MaskEdBoxDate.add(0);
   date.move(1080, 120, 1200, 315);
-  ui::setupDateBox(date);
-  ui::wireDateBox(date);
+  ui::SetupDateBox(date);
+  ui::WireDateBox(date);
   CommandDate.add(0).setCaption("...");
   CommandDate(0).move(2310, 120, 315, 315);
   CommandDate(0).onClick = [this] { CommandDate_Click(0); };
@@ -147,7 +147,7 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
     c->setTabIndex(tab++);
 
   // The calendar fills this window's date box, whatever another window's calendar chose.
-  calendar = ui::buildCalendarFrame(*this, 1080, 480);
+  calendar = ui::BuildCalendarFrame(*this, 1080, 480);
   calendar.view->onDateClick = [this](const base::Date& d) {
     ui::CalendarFrameDay(calendar, MaskEdBoxDate(calendarTarget_), d);
   };
@@ -310,8 +310,8 @@ Sanitaire_Interventions::Sanitaire_Interventions()
 }
 
 void Sanitaire_Interventions::Form_Activate() {
-  if (!ui::reloadPending("PropTiersSanit")) return;
-  ui::reloadDone();
+  if (!ui::ReloadPending("PropTiersSanit")) return;
+  ui::ReloadDone();
   PractitionerListLoad();
 }
 
@@ -324,7 +324,7 @@ void Sanitaire_Interventions::CommandPlus_Click(int index) {
   else if (Option1->value())
     window = "PropSanitProphylaxie";
   if (!window) return;
-  ui::openForPick(window);
+  ui::OpenForPick(window);
 }
 
 void Sanitaire_Interventions::Command1_Click() {
@@ -367,7 +367,7 @@ void InterventionSheet::Form_Load() {
   const store::MedicRecord& m = stored_;
   setCaption(caption() + "  Animal : " + base::trim(m.ShownNationalNo) + "  " + std::to_string(m.WorkNo) +
              "  " + base::trim(m.Name) + "  Lot : " + base::trim(m.Lot));
-  MaskEdBoxDate(0).setText(ui::isAcceptedDate(m.InterventionDate) ? m.InterventionDate : ui::EmptyDate);
+  MaskEdBoxDate(0).setText(ui::IsAcceptedDate(m.InterventionDate) ? m.InterventionDate : ui::EmptyDate);
   if (Option1 && m.InterventionKind == 0) {
     Option1->setValue(true);
     Option1_Click();

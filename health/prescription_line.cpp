@@ -62,7 +62,7 @@ std::string dateText(const MaskEdBox& box) {
 
 void setDate(MaskEdBox& box, const std::string& stored) {
   const std::string d = base::trim(stored);
-  if (!d.empty() && d != ui::EmptyDate && ui::isAcceptedDate(d))
+  if (!d.empty() && d != ui::EmptyDate && ui::IsAcceptedDate(d))
     box.setText(d);
   else
     ui::DateBoxReset(box);  // no date, or a text the date mask cannot take
@@ -240,7 +240,7 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
     label(dateLabels[i], L, row(dateRows[i]) + 30, 2400);
     MaskEdBox& d = MaskEdBoxDate.add(i);
     d.move(B, row(dateRows[i]), 1200, 300);
-    ui::setupDateBox(d);
+    ui::SetupDateBox(d);
     d.onGotFocus = [&d] { ui::DateBoxFocusIn(d); };
     d.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
     d.onKeyDown = [&d](int& k, int s) { ui::DateBoxEnterToTab(d, k, s); };
@@ -314,7 +314,7 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   }
 
   // The calendar fills a date box of this window, whatever another window's calendar chose.
-  calendar = ui::buildCalendarFrame(*this, 2400, 4200);
+  calendar = ui::BuildCalendarFrame(*this, 2400, 4200);
   calendar.view->onDateClick = [this](const base::Date& d) {
     ui::CalendarFrameDay(calendar, MaskEdBoxDate(calendarTarget_), d);
   };
@@ -437,7 +437,7 @@ void PrescriptionLineWindow::TextNb_LostFocus(int index) {
   if (index == 2 && design_.proposesDates) endFromStart();
 }
 
-void PrescriptionLineWindow::Commandplus0_Click() { ui::openListWindow("PropSanitMédicaments"); }
+void PrescriptionLineWindow::Commandplus0_Click() { ui::OpenListWindow("PropSanitMédicaments"); }
 
 void PrescriptionLineWindow::CommandDate_Click(int index) {
   calendarTarget_ = index;
@@ -504,7 +504,7 @@ void PrescriptionLineWindow::Command1_Click() {
   // stored cut.
   using R = store::OrdoMedicRecord;
   static constexpr auto numbers = treatmentNumbers<R>();
-  if (const auto* cut = ui::firstCutNumber<R>(TextNb, numbers)) {
+  if (const auto* cut = ui::FirstCutNumber<R>(TextNb, numbers)) {
     MsgBox(std::string(cut->name) + " - Nombre incorrect", mb::Critical);
     ui::FocusIfEnabled(TextNb(cut->box));
     return;

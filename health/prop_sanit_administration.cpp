@@ -76,7 +76,7 @@ PropSanitAdministration::PropSanitAdministration()
 
     ok.onClick = [this, k] { Command_Click(k); };
     list.onDblClick = [this, k] { List_DblClick(k); };
-    ui::wireListPress(
+    ui::WireListPress(
         list, [this, k] { List_MouseDown(k); }, [this, k](int& key, int) { List_KeyDown(k, key); });
     text.onGotFocus = [&text] { ui::FocusColoursIn(text); };
     text.onLostFocus = [&text] { ui::FocusColoursOut(text); };
@@ -91,7 +91,7 @@ void PropSanitAdministration::Form_Load() {
 
 void PropSanitAdministration::Form_Activate() {
   // Opened to pick from one list: its entry box takes the focus.
-  const std::string& pick = ui::pendingPick();
+  const std::string& pick = ui::PendingPick();
   for (int k = 0; k < static_cast<int>(Lists); ++k)
     if (pick == kPickName + std::to_string(k)) Text(k).SetFocus();
 }
@@ -108,7 +108,7 @@ void PropSanitAdministration::Command_Click(int k) {
   bool added = false;
   if (!enter(k, added)) return;
   // The list is written whole; a window that opened this one to pick an item gets it at once.
-  if (write(k) && ui::pendingPick().starts_with(kPickName)) Unload();
+  if (write(k) && ui::PendingPick().starts_with(kPickName)) Unload();
 }
 
 void PropSanitAdministration::List_MouseDown(int k) { editors_[static_cast<std::size_t>(k)]->press(); }

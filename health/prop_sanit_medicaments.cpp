@@ -165,8 +165,8 @@ PropSanitMédicaments::PropSanitMédicaments()
     label(dateLabels[i], L, row(18 + 3 * i) + 30, 1860);
     MaskEdBox& d = MaskEdBoxDate.add(i);
     d.move(B, row(18 + 3 * i), 1200, 315);
-    ui::setupDateBox(d);
-    ui::wireDateBox(d);
+    ui::SetupDateBox(d);
+    ui::WireDateBox(d);
     CommandButton& cal = CommandDate.add(i);
     cal.setCaption("...");
     cal.move(B + 1230, row(18 + 3 * i), 315, 315);
@@ -204,12 +204,12 @@ PropSanitMédicaments::PropSanitMédicaments()
     t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
   }
 
-  calendar = ui::buildCalendarFrame(*this, B - 1500, row(12));
-  ui::wireCalendarFrame(calendar, MaskEdBoxDate);
+  calendar = ui::BuildCalendarFrame(*this, B - 1500, row(12));
+  ui::WireCalendarFrame(calendar, MaskEdBoxDate);
 
   Command1.onClick = [this] { Command1_Click(); };
   List0.onDblClick = [this] { List0_DblClick(); };
-  ui::wireListPress(
+  ui::WireListPress(
       List0, [this] { List0_MouseDown(); }, [this](int& k, int) { List0_KeyDown(k); });
 }
 
@@ -259,21 +259,21 @@ void PropSanitMédicaments::Form_Load() {
 void PropSanitMédicaments::Form_Activate() {
   // A list window opened by a "+" has saved: its pick list is read again, on its first entry.
   for (int i = 0; i < PickLists; ++i) {
-    if (!ui::reloadPending(kPickLists[i].pickName)) continue;
+    if (!ui::ReloadPending(kPickLists[i].pickName)) continue;
     if (!fillPickList(i)) return;  // no health third party yet: the name stays
     if (Combo1(i).listCount() > 0) Combo1(i).setListIndex(0);
-    ui::reloadDone();
+    ui::ReloadDone();
     return;
   }
 }
 
-void PropSanitMédicaments::Form_Unload(int&) { ui::reloadDone(); }
+void PropSanitMédicaments::Form_Unload(int&) { ui::ReloadDone(); }
 
 void PropSanitMédicaments::CommandPlus_Click(int index) {
   // The name first, as every "+" of the program does, so that the list window, as it comes to the
   // front, knows which of its lists is wanted.
   const PickList& p = kPickLists[index];
-  ui::openForPick(p.window, p.pickName);
+  ui::OpenForPick(p.window, p.pickName);
 }
 
 void PropSanitMédicaments::List0_MouseDown() {
@@ -304,7 +304,7 @@ void PropSanitMédicaments::List0_DblClick() {
   const std::string* dates[] = {&r.PurchaseDate, &r.ExpiryDate};
   for (int i = 0; i < 2; ++i) {
     const std::string d = base::trim(*dates[i]);
-    if (ui::isAcceptedDate(d))
+    if (ui::IsAcceptedDate(d))
       MaskEdBoxDate(i).setText(d);
     else
       ui::DateBoxReset(MaskEdBoxDate(i));  // a stored text the date mask cannot take
@@ -361,7 +361,7 @@ void PropSanitMédicaments::clearBoxes() {
 
 void PropSanitMédicaments::Command1_Click() {
   if (base::trim(Text(0).text()).empty()) {
-    ui::refuseSave("Veuillez compléter les données");
+    ui::RefuseSave("Veuillez compléter les données");
     Text(0).SetFocus();
     return;
   }
@@ -369,8 +369,8 @@ void PropSanitMédicaments::Command1_Click() {
   // than stored cut.
   using R = store::MedicineRecord;
   static constexpr auto numbers = treatmentNumbers<R>();
-  if (const auto* cut = ui::firstCutNumber<R>(TextQte, numbers)) {
-    ui::refuseSave(std::string(cut->name) + " - Nombre incorrect");
+  if (const auto* cut = ui::FirstCutNumber<R>(TextQte, numbers)) {
+    ui::RefuseSave(std::string(cut->name) + " - Nombre incorrect");
     ui::FocusIfEnabled(TextQte(cut->box));
     return;
   }
@@ -385,14 +385,14 @@ void PropSanitMédicaments::Command1_Click() {
   fillMedicineList();
   EnModif = 0;
   editedRecNo_ = 0;
-  ui::closeAfterSave(*this);
+  ui::CloseAfterSave(*this);
 }
 
 void PropSanitMédicaments::List0_KeyDown(int& keyCode) {
-  if (!ui::isEraseKey(keyCode)) return;
+  if (!ui::IsEraseKey(keyCode)) return;
   const int sel = List0.listIndex();
   if (sel < 0) return;
-  if (!ui::confirmDeletion()) return;
+  if (!ui::ConfirmDeletion()) return;
   const std::int32_t recNo = List0.itemData(sel);
   if (!ui::Saved(store::deleteMedicine(recNo, fromScreen()), "Le médicament n'est pas supprimé.")) return;
   clearBoxes();

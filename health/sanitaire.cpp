@@ -103,7 +103,7 @@ Sanitaire::Sanitaire()
     const int index = 2 + i;
     auto& box = MaskEdBoxDate.add(index);
     auto& button = CommandDate.add(index);
-    ui::buildPeriodBox(box, {480 + 2280 * i, 0, 1035, 315}, button, {1560 + 2280 * i, 0, 315, 315});
+    ui::BuildPeriodBox(box, {480 + 2280 * i, 0, 1035, 315}, button, {1560 + 2280 * i, 0, 315, 315});
     box.onGotFocus = [this, index] { MaskEdBoxDate_GotFocus(index); };
     box.onLostFocus = [this, index] { MaskEdBoxDate_LostFocus(index); };
     box.onKeyDown = [this, index](int& k, int s) { MaskEdBoxDate_KeyDown(index, k, s); };
@@ -111,11 +111,11 @@ Sanitaire::Sanitaire()
     button.onClick = [this, index] { CommandDate_Click(index); };
   }
 
-  ui::buildHerdFilterFrame(
+  ui::BuildHerdFilterFrame(
       Frame1, Check1, Option1, {{8760, 0, 4455, 375}, {3360, 90, 855, 255}, {120, 90, 1035, 255}, 1080},
       [this] { Check1_Click(); }, [this](int i) { Option1_Click(i); });
 
-  ui::buildDetailsMarker(Label0, {14160, 0, 210, 330}, CommandDétails, {14400, 0, 855, 330},
+  ui::BuildDetailsMarker(Label0, {14160, 0, 210, 330}, CommandDétails, {14400, 0, 855, 330},
                          [this] { CommandDétails_Click(); });
 
   Grid1.move(0, 360, 15405, 6795);
@@ -141,7 +141,7 @@ Sanitaire::Sanitaire()
   Timer1.interval = 1000;
   Timer1.onTimer = [this] { Timer1_Timer(); };
 
-  Calendar = ui::buildCalendarFrame(*this, 5640, 1800);
+  Calendar = ui::BuildCalendarFrame(*this, 5640, 1800);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   // The frame's own "X" does nothing here: a day or "Date du Jour" closes it.
@@ -158,7 +158,7 @@ void Sanitaire::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlotItems = ui::buildRegisterPopup(
+  MenuFlotItems = ui::BuildRegisterPopup(
       *this, MenuFlot, "MenuSepar",
       {.sheet = [this] { MenuFlotFiche_Click(); }, .erase = [this] { MenuFlotEffacer_Click(); }});
 }
@@ -167,8 +167,8 @@ void Sanitaire::buildMenus() {
 
 void Sanitaire::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
-  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
-  JourComplet = ui::fullDayName(JourSemaine());
+  WeekdayNumber = ui::WeekdayOf(session::g_RefDate);
+  JourComplet = ui::FullDayName(JourSemaine());
   MaskEdBoxDate(3).setText(session::g_RefDate);
   if (const auto ref = base::parseDate(session::g_RefDate)) {
     Calendar.view->setValue(*ref);
@@ -202,7 +202,7 @@ void Sanitaire::fillRows(const std::vector<std::int32_t>& recNos, bool fourDigit
   int row = 0;
   for (std::int32_t n : recNos)
     fillRegisterRow(Grid1, ++row, records_[static_cast<std::size_t>(n - 1)], fourDigitWorkNo);
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -245,7 +245,7 @@ void Sanitaire::Recharge() {
       fillRegisterRowFromSlot(Grid1, row, shown[static_cast<std::size_t>(row - 1)], true);
     });
   }
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
   keepRows(std::move(recNos));

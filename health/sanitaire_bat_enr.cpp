@@ -84,8 +84,8 @@ Sanitaire_Bat_Enr::Sanitaire_Bat_Enr()
   dateLabel.move(120, 3300, 735, 315);
   auto& date = MaskEdBoxDate.add(0);
   date.move(960, 3300, 1215, 315);
-  ui::setupDateBox(date);
-  ui::wireDateBox(date);
+  ui::SetupDateBox(date);
+  ui::WireDateBox(date);
   auto& dateButton = CommandDate.add(0);
   dateButton.setCaption("...");
   dateButton.move(2220, 3300, 315, 315);
@@ -108,8 +108,8 @@ Sanitaire_Bat_Enr::Sanitaire_Bat_Enr()
   RichTextBox.move(3960, 3600, 3615, 1575);
   ui::LimitToField(RichTextBox, &store::BatimentsRecord::Observation);
 
-  Calendar = ui::buildCalendarFrame(*this, 1800, 1200);
-  ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
+  Calendar = ui::BuildCalendarFrame(*this, 1800, 1200);
+  ui::WireCalendarFrame(Calendar, MaskEdBoxDate);
 }
 
 void Sanitaire_Bat_Enr::Form_Load() {
@@ -134,9 +134,9 @@ void Sanitaire_Bat_Enr::List2_DblClick() {
   if (List2.listIndex() >= 0) TextGris(1).setText(List2.list(List2.listIndex()));
 }
 
-void Sanitaire_Bat_Enr::Command1_Click() { ui::openListWindow("PropExplBat"); }
+void Sanitaire_Bat_Enr::Command1_Click() { ui::OpenListWindow("PropExplBat"); }
 
-void Sanitaire_Bat_Enr::Command2_Click() { ui::openListWindow("PropSanitBatiments"); }
+void Sanitaire_Bat_Enr::Command2_Click() { ui::OpenListWindow("PropSanitBatiments"); }
 
 void Sanitaire_Bat_Enr::Command3_Click() {
   store::BatimentsRecord r;

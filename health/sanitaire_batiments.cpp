@@ -89,7 +89,7 @@ void Sanitaire_Batiments::LoadBuildingSanitationList() {
   int row = 0;
   for (auto it = live.rbegin(); it != live.rend(); ++it)
     fillRow(Grid1, ++row, *it, records[static_cast<std::size_t>(*it - 1)]);
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -105,7 +105,7 @@ void Sanitaire_Batiments::Grid1_DblClick() {
       Grid1.setCellBack(row, c, forms::RGB(255, 255, 255));
       Grid1.setCellFore(row, c, forms::RGB(0, 0, 0));
     }
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setCellBack(r, SortColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(r, SortColumn, forms::RGB(255, 255, 255));
   PopupMenu(MenuFlot);

@@ -77,8 +77,8 @@ Sanitaire_Carnet::Sanitaire_Carnet()
     l.move(2400 * i, 180, 435, 255);
     auto& box = MaskEdBoxDate.add(i);
     box.move(600 + 2280 * i, 120, 1095, 315);
-    ui::setupDateBox(box);
-    ui::wireDateBox(box);
+    ui::SetupDateBox(box);
+    ui::WireDateBox(box);
     box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
     auto& button = CommandDate.add(i);
     button.setCaption("...");
@@ -91,8 +91,8 @@ Sanitaire_Carnet::Sanitaire_Carnet()
   Grid1.move(0, 600, 15405, 10500);
   Grid1.setCols(kCols);
   Grid1.setRows(2);
-  Calendar = ui::buildCalendarFrame(*this, 5640, 1200);
-  ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
+  Calendar = ui::BuildCalendarFrame(*this, 5640, 1200);
+  ui::WireCalendarFrame(Calendar, MaskEdBoxDate);
   MenuFermer.onClick = [this] { MenuFermer_Click(); };
   MenuImpr.onClick = [this] { MenuImpr_Click(); };
   CommonDialog1.setVisible(false);

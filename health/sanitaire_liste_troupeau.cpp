@@ -159,7 +159,7 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
     if (base::val(nationalText) == 0) continue;
     exit.textInto(slot, exitText);
     if (exitText != " " && session::g_ShowExited == 0) continue;
-    if (!ui::herdFilterPasses(herd.int16(slot))) continue;
+    if (!ui::HerdFilterPasses(herd.int16(slot))) continue;
     country.textInto(slot, countryText);
     const std::string shown = store::shownNationalNo(countryText, nationalText);
     const std::int16_t n = recNo.int16(slot);
@@ -193,7 +193,7 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
       for (int c = 0; c < kCols; ++c) Grid1.setCellText(row, c, cells[static_cast<std::size_t>(c)]);
     });
   }
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -216,7 +216,7 @@ void Sanitaire_ListeTroupeau::Grid1_DblClick() {
   Grid1.setRow(r);
   Grid1.setCol(0);
   if (base::val(Grid1.textMatrix(r, 0)) == 0) return;
-  ui::reshadeAlternateRows(Grid1);
+  ui::ReshadeAlternateRows(Grid1);
   Grid1.setCellBack(r, ClickedColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(r, ClickedColumn, forms::RGB(255, 255, 255));
   PopupMenu(MenuFlot2);

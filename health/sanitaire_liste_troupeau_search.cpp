@@ -100,7 +100,7 @@ void Sanitaire_ListeTroupeau::buildSearchFrames() {
   ui::AddPeriodBoxes(
       FrameRecherche(8), [this](int i) -> forms::Label& { return LabelRecherche.add(i); }, MaskEdBoxDate,
       CommandDate8, [this](int i) { CommandDate8_Click(i); });
-  for (int i = 0; i < 2; ++i) ui::wireDateBox(MaskEdBoxDate(i));
+  for (int i = 0; i < 2; ++i) ui::WireDateBox(MaskEdBoxDate(i));
   ui::PlaceLotGrid(FrameRecherche(10), Grid10);
   ui::AddSearchButtons(
       FrameRecherche, CommandChercher, CommandFermer, {1, 2, 3, 5, 8, 10}, false,
@@ -109,8 +109,8 @@ void Sanitaire_ListeTroupeau::buildSearchFrames() {
   ui::WireSearchNumberBoxes(TextNb);
 
   // The period boxes' calendar: a button opens it for its box.
-  Calendar = ui::buildCalendarFrame(*this, 9960, 2760);
-  ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
+  Calendar = ui::BuildCalendarFrame(*this, 9960, 2760);
+  ui::WireCalendarFrame(Calendar, MaskEdBoxDate);
 }
 
 void Sanitaire_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }

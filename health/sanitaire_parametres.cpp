@@ -40,7 +40,7 @@ constexpr ui::ColumnSettingsTable kTable{
     .locked = kLocked,
     .lockedTicked = true,
     .ok = {4200, 4080, 615, 375},
-    .applied = ui::applyToOpenRegister<Sanitaire, SanitaireSettings>,
+    .applied = ui::ApplyToOpenRegister<Sanitaire, SanitaireSettings>,
 };
 
 }  // namespace

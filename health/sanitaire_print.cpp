@@ -15,7 +15,7 @@ constexpr int kTableWidth = 15405;  // the total the printed columns' shares are
 }  // namespace
 
 ui::PrintTable sanitairePrintTable(const forms::FlexGrid& grid) {
-  ui::PrintTable t = ui::printedColumns(grid, registerColumns(false));
+  ui::PrintTable t = ui::PrintedColumns(grid, registerColumns(false));
   t.tableWidth = kTableWidth;
   return t;
 }

@@ -67,14 +67,14 @@ void Sanitaire::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, 
 void Sanitaire::MenuFlotRecherche_Click() {
   ListeRecherches.clear();
   ui::OpenColumnSearch(searchPanels(), Grid1, ColonneChoisie,
-                       ui::columnSearchPanel(registerColumns(false), ColonneChoisie));
+                       ui::ColumnSearchPanel(registerColumns(false), ColonneChoisie));
 }
 
 void Sanitaire::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ColonneChoisie;
   const auto columns = registerColumns(false);
-  const ui::ColumnSearch<RegisterRow>* searched = ui::columnSearch(columns, col);
+  const ui::ColumnSearch<RegisterRow>* searched = ui::SearchOfColumn(columns, col);
   const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), searched ? searched->panel : 0);
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
   // The grid's titles and standard widths, without the column settings; the last column keeps
@@ -98,7 +98,7 @@ void Sanitaire::CommandChercher_Click(int index) {
       ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
         if (n < 1 || n > count) return std::nullopt;
         if (!searched) return std::string();  // a column without a search keeps every intervention
-        return meets.found(ui::searchedValue(columns, col, RegisterRow{slots.slot(n)}));
+        return meets.found(ui::SearchedValue(columns, col, RegisterRow{slots.slot(n)}));
       });
   ui::ShowFound(
       found, {.grid = Grid1,

@@ -31,7 +31,7 @@ AnimalListWindow::AnimalListWindow(const char* name, const ui::SearchPanelLayout
       List1(add<forms::ListBox>("List1")),
       Timer1(add<forms::Timer>("Timer1")),
       // The lot lists and the herd list show the highest lot first.
-      Search(*this, panels, ui::LotOrder::HighestFirst, ui::animalSearchPanel,
+      Search(*this, panels, ui::LotOrder::HighestFirst, ui::AnimalSearchPanel,
              ui::SearchPanelLabels{"LotLabel1", 6, "Label9", 0}),
       MenuFlot(addMenu("MenuFlot", "Menu Flottant")) {
   maxButton = false;
@@ -46,7 +46,7 @@ AnimalListWindow::AnimalListWindow(const char* name, const ui::SearchPanelLayout
   // The period's calendar buttons do nothing here; every date box takes the focus colours.
   Search.wire([this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
               [](int) {});
-  for (int i : {0, 1}) ui::wireDateBox(MaskEdBoxDate(i));
+  for (int i : {0, 1}) ui::WireDateBox(MaskEdBoxDate(i));
 
   MenuFlot.setVisible(false);
   MenuFlotConsEntrée = &MenuFlot.add("MenuFlotConsEntrée", "Voir la Fiche d'Entrée");
@@ -67,8 +67,8 @@ AnimalListWindow::AnimalListWindow(const char* name, const ui::SearchPanelLayout
 
 void AnimalListWindow::startLoad() {
   session::g_CurAnimalNo = 0;
-  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
-  JourComplet = ui::fullDayName(JourSemaine());
+  WeekdayNumber = ui::WeekdayOf(session::g_RefDate);
+  JourComplet = ui::FullDayName(JourSemaine());
   setUpColumns();
   List0.clear();
   Grid1.setRow(0);
@@ -77,8 +77,8 @@ void AnimalListWindow::startLoad() {
 void AnimalListWindow::setUpColumns() {
   Grid1.clear();
   Grid1.setRows(2);
-  ui::applyAnimalListDefaultWidths(Grid1);
-  ui::writeAnimalListTitles(Grid1);
+  ui::ApplyAnimalListDefaultWidths(Grid1);
+  ui::WriteAnimalListTitles(Grid1);
   const auto values = readMvtsSettings();
   for (int k = 1; k <= MvtsSettingsCount; ++k)
     if (values[static_cast<std::size_t>(k)] == 0) Grid1.setColWidth(k, 0);
@@ -94,7 +94,7 @@ void AnimalListWindow::fillRows(const std::vector<int>& animals, bool fourDigitW
     if (!fourDigitWorkNo)
       Grid1.setTextMatrix(row, 2, std::to_string(records_.number(ui::AnimalListRecords::WorkNo, *it)));
   }
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -105,7 +105,7 @@ void AnimalListWindow::repaintRows(forms::FlexGrid& grid) {
       grid.setCellBack(r, c, White);
       grid.setCellFore(r, c, Black);
     }
-  ui::shadeAlternateRows(grid, 1);
+  ui::ShadeAlternateRows(grid, 1);
 }
 
 void AnimalListWindow::Form_Unload(int& cancel) {
@@ -166,7 +166,7 @@ void AnimalListWindow::sortGrid(bool descending) {
     records_.read(highest);
   };
   rq.key = [&](int n) { return cells.key(col, records_.slots(n)); };
-  rq.writeTitles = [&] { ui::writeAnimalListTitles(Grid1); };
+  rq.writeTitles = [&] { ui::WriteAnimalListTitles(Grid1); };
   rq.fillRow = [&](int row, int n) { cells.fillRow(Grid1, row, records_.slots(n)); };
   ui::SortedListBoxSort(rq);
 }
@@ -188,7 +188,7 @@ void AnimalListWindow::CommandChercher_Click(int index) {
 
   // The grid emptied to its titles, the entry and exit dates titled "Date"; the widths stay.
   Grid1.clear();
-  ui::writeAnimalListTitles(Grid1);
+  ui::WriteAnimalListTitles(Grid1);
   Grid1.setTextMatrix(0, 20, "Date");
   Grid1.setTextMatrix(0, 29, "Date");
   Grid1.setRows(2);
@@ -201,7 +201,7 @@ void AnimalListWindow::CommandChercher_Click(int index) {
   for (int n = 1; n <= records_.count(); ++n) {
     const ui::AnimalListSlots a = records_.slots(n);
     if (!a.listedNationalNo()) continue;
-    if (!ui::searchMatches(m_ChosenColumn, *criterion, records_.animal(n), records_.genealogy(n),
+    if (!ui::SearchMatches(m_ChosenColumn, *criterion, records_.animal(n), records_.genealogy(n),
                            records_.exit(n), refDate))
       continue;
     found.push_back(n);

@@ -82,7 +82,7 @@ void MovementHistory::Fill(const std::string& lotText) {
     if (oneLot_) Frame1.setCaption(store::LotLabel(it->LotNo, it->Name));
     writeLotRow(Grid1bis, row, std::to_string(it->RecNo), *it);
   }
-  ui::shadeAlternateRows(Grid1bis, 1);
+  ui::ShadeAlternateRows(Grid1bis, 1);
   Grid1bis.setRow(1);
   Grid1bis.setCol(1);
 }

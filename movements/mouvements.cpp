@@ -62,7 +62,7 @@ Mouvements::Mouvements()
     l.setCaption(labels[i]);
     auto& box = MaskEdBoxDate.add(i);
     box.move(540 + 2400 * i, 120, 1215, 315);
-    ui::setupDateBox(box);
+    ui::SetupDateBox(box);
     box.onGotFocus = [this, i] { MaskEdBoxDate_GotFocus(i); };
     box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
     box.onKeyDown = [this, i](int& k, int s) { MaskEdBoxDate_KeyDown(i, k, s); };
@@ -89,7 +89,7 @@ Mouvements::Mouvements()
   MouvementsTimer1.interval = 1000;
   MouvementsTimer1.onTimer = [this] { MouvementsTimer1_Timer(); };
 
-  Calendar = ui::buildCalendarFrame(*this, 120, 600);
+  Calendar = ui::BuildCalendarFrame(*this, 120, 600);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
@@ -143,10 +143,10 @@ void Mouvements::buildMenus() {
 
 void Mouvements::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
-  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
+  WeekdayNumber = ui::WeekdayOf(session::g_RefDate);
   std::string day;
   JourSemaine(day);
-  JourComplet = ui::fullDayName(day);
+  JourComplet = ui::FullDayName(day);
   const auto ref = base::parseDate(session::g_RefDate);
   if (ref) Calendar.view->setValue(*ref);
   MaskEdBoxDate(1).setText(session::g_RefDate);
@@ -201,7 +201,7 @@ void Mouvements::Recharge() {
         lotNo <= count ? lots[static_cast<std::size_t>(lotNo - 1)] : file.read(lotNo);
     writeLotRow(Grid1, row, std::to_string(lot.LotNo), lot);
   }
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }

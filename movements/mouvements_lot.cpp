@@ -102,7 +102,7 @@ LotListWindow::LotListWindow(const char* name, bool first)
   auto& date = MaskEdBoxDate.add(2);
   date.setContainer(&Frame1);
   date.move(5400, 780, 1215, 315);
-  ui::setupDateBox(date);
+  ui::SetupDateBox(date);
   auto& calendarButton = CommandDate.add(0);
   calendarButton.setContainer(&Frame1);
   calendarButton.move(6660, 780, 315, 315);
@@ -117,9 +117,9 @@ LotListWindow::LotListWindow(const char* name, bool first)
   Command1.setCaption("Enregistrer");
   Command1.onClick = [this] { Command1_Click(); };
 
-  ui::wireDateBox(MaskEdBoxDate(2));
+  ui::WireDateBox(MaskEdBoxDate(2));
 
-  Calendar = ui::buildCalendarFrame(*this, first ? 10080 : 3840, first ? 600 : 360);
+  Calendar = ui::BuildCalendarFrame(*this, first ? 10080 : 3840, first ? 600 : 360);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };

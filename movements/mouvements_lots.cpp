@@ -34,7 +34,7 @@ const store::AddressBookFiles& bookOf(int index) {
   return index == 0 ? store::ParcelsBook : store::BuildingsBook;
 }
 
-bool isDate(const std::string& text) { return text != ui::EmptyDate && ui::isAcceptedDate(text); }
+bool isDate(const std::string& text) { return text != ui::EmptyDate && ui::IsAcceptedDate(text); }
 
 // A stored date into a date box: an open date (blanks) shows the empty box.
 void showDate(forms::MaskEdBox& box, const std::string& stored) {
@@ -87,8 +87,8 @@ LotStayWindow::LotStayWindow(const char* name, int frameTop)
 
   Command1.setCaption("Enregistrer");
   Command1.onClick = [this] { Command1_Click(); };
-  Calendar = ui::buildCalendarFrame(*this, 600, 600);
-  ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
+  Calendar = ui::BuildCalendarFrame(*this, 600, 600);
+  ui::WireCalendarFrame(Calendar, MaskEdBoxDate);
 }
 
 void LotStayWindow::addLabel(forms::Frame& frame, int index, const char* caption, int top) {
@@ -111,8 +111,8 @@ void LotStayWindow::addDateBox(forms::Frame& frame, int index, const char* label
   auto& box = MaskEdBoxDate.add(index);
   box.setContainer(&frame);
   box.move(left, top, 1215, 315);
-  ui::setupDateBox(box);
-  ui::wireDateBox(box);
+  ui::SetupDateBox(box);
+  ui::WireDateBox(box);
   auto& button = CommandDate.add(index);
   button.setContainer(&frame);
   button.move(left + 1260, top, 315, 315);
@@ -134,14 +134,14 @@ void LotStayWindow::fillLocations(int index) {
 
 void LotStayWindow::Form_Activate() {
   for (int i = 0; i < 2; ++i) {
-    if (!ui::reloadPending(kLists[i])) continue;
+    if (!ui::ReloadPending(kLists[i])) continue;
     if (store::readCounter(bookOf(i).counter) == 0) continue;
     fillLocations(i);
-    ui::reloadDone();
+    ui::ReloadDone();
   }
 }
 
-void LotStayWindow::CommandPlus_Click(int index) { ui::openForPick(kLists[index]); }
+void LotStayWindow::CommandPlus_Click(int index) { ui::OpenForPick(kLists[index]); }
 
 void LotStayWindow::frameIntoStay(store::LotRecord& stay) const {
   stay.Location1 = Combo1(0).text();
@@ -183,7 +183,7 @@ Mouvements_Lots::Mouvements_Lots()
   note.move(kBoxLeft, kRow[4] - 60, kBoxWidth, 615);
   ui::LimitToField(note, &store::LotRecord::Note);
   Command1.move(4320, 5040, 1335, 375);
-  ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
+  ui::WireCalendarFrame(Calendar, MaskEdBoxDate);
 }
 
 void Mouvements_Lots::Form_Load() {

@@ -79,12 +79,12 @@ int installedMvtsSetting(int k) {
 
 std::array<int, MvtsSettingsCount + 1> readMvtsSettings() {
   std::array<int, MvtsSettingsCount + 1> v{};
-  ui::readColumnSettings(MvtsColumnSettings, v);
+  ui::ReadColumnSettings(MvtsColumnSettings, v);
   return v;
 }
 
 store::WriteResult writeMvtsSettings(const std::array<int, MvtsSettingsCount + 1>& values) {
-  return ui::writeColumnSettings(MvtsColumnSettings, values);
+  return ui::WriteColumnSettings(MvtsColumnSettings, values);
 }
 
 }  // namespace movements

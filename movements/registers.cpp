@@ -127,7 +127,7 @@ void Mvts_Lots_Histo::build() {
     }
     byLot.erase(found);  // a lot listed twice in the window shows its stays once
   }
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
 }
 
 RegisterLayout Mvts_Lots_Histo::layout() const {
@@ -275,7 +275,7 @@ void Mvts_Categ::build() {
   Grid1.setTextMatrix(total, 2, "TOTAL");
   for (std::size_t k = 0; k < 10; ++k)
     Grid1.setTextMatrix(total, static_cast<int>(k) + 3, countText(totals[k]));
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
 }
 
 RegisterLayout Mvts_Categ::layout() const {

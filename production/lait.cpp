@@ -73,8 +73,8 @@ Lait::Lait()
   Label2.move(2070, 0, 450, 315);
   auto& from = MaskEdBox.add(0);
   auto& to = MaskEdBox.add(1);
-  ui::buildPeriodBox(from, {480, 0, 1095, 315}, Command0.add(2), {1560, 0, 495, 315});
-  ui::buildPeriodBox(to, {2520, 0, 1095, 315}, Command0.add(1), {3720, 0, 495, 315});
+  ui::BuildPeriodBox(from, {480, 0, 1095, 315}, Command0.add(2), {1560, 0, 495, 315});
+  ui::BuildPeriodBox(to, {2520, 0, 1095, 315}, Command0.add(1), {3720, 0, 495, 315});
   Frame1.move(9720, 0, 1215, 375);
   Check1.setContainer(&Frame1);
   Check1.setCaption("Sortis");
@@ -112,7 +112,7 @@ Lait::Lait()
   Timer1.onTimer = [this] { Timer1_Timer(); };
 
   buildSearchPanels();
-  Calendar = ui::buildCalendarFrame(*this, 9240, 1200);
+  Calendar = ui::BuildCalendarFrame(*this, 9240, 1200);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
@@ -125,7 +125,7 @@ void Lait::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
+  MenuFlotItems = ui::BuildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
                                          {.erase = [this] { MenuFlotEffacer_Click(); }});
 }
 
@@ -145,8 +145,8 @@ SearchPanelControls Lait::searchControls() {
 void Lait::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
   session::g_RefDate = base::formatDate(forms::rt().today());
-  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
-  JourComplet = ui::fullDayName(JourSemaine());
+  WeekdayNumber = ui::WeekdayOf(session::g_RefDate);
+  JourComplet = ui::FullDayName(JourSemaine());
   if (const auto ref = base::parseDate(session::g_RefDate)) {
     Calendar.view->setValue(*ref);
     MaskEdBox(1).setText(session::g_RefDate);
@@ -217,7 +217,7 @@ void Lait::RefreshMilkRegister() {
     r.RecNo = static_cast<std::int16_t>(n);
     fillRegisterRow(Grid1, row, r);
   });
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -227,7 +227,7 @@ void Lait::Grid1_DblClick() {
   const int row = Grid1.rowSel();
   Grid1.setRow(row);
   Grid1.setCol(0);
-  ui::reshadeAlternateRows(Grid1);
+  ui::ReshadeAlternateRows(Grid1);
   if (row >= 1) {
     Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
     Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
@@ -281,7 +281,7 @@ void Lait::sortRegister(bool descending) {
   ui::SortRequest rq{&Grid1, &List1, descending, static_cast<int>(columns.size()) - 1};
   rq.prepare = [&](const std::vector<int>& recNos) { records.read(recNos); };
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
-    return ui::columnSortKey(columns, col, records.at(n));
+    return ui::ColumnSortKey(columns, col, records.at(n));
   };
   rq.writeTitles = [&] { resetRegisterGrid(Grid1); };
   rq.fillRow = [&](int row, int n) {
@@ -301,7 +301,7 @@ void Lait::MenuFlotTriMoins_Click() { sortRegister(true); }
 void Lait::MenuFlotRecherche_Click() {
   Grid1.setRow(0);
   Grid1.setCol(ChosenColumn);
-  if (const int panel = ui::columnSearchPanel(registerColumns(), ChosenColumn))
+  if (const int panel = ui::ColumnSearchPanel(registerColumns(), ChosenColumn))
     openSearchPanel(searchControls(), panel, Grid1.textMatrix(0, ChosenColumn));
 }
 
@@ -310,7 +310,7 @@ void Lait::CommandChercher_Click(int index) {
   // Only a control with a date in the period is found by a date.
   const auto columns = registerColumns();
   const int col = ChosenColumn;
-  const ui::ColumnSearch<store::MilkControlRecord>* searched = ui::columnSearch(columns, col);
+  const ui::ColumnSearch<store::MilkControlRecord>* searched = ui::SearchOfColumn(columns, col);
   ui::SearchAsked asked;
   switch (searched ? searched->panel : 0) {
     case 1: asked.criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
@@ -328,7 +328,7 @@ void Lait::CommandChercher_Click(int index) {
                                   if (n < 1 || n > file.slotCount()) return std::nullopt;
                                   if (!searched)
                                     return std::string();  // a column without a search keeps every control
-                                  return meets.found(ui::searchedValue(columns, col, file.read(n)));
+                                  return meets.found(ui::SearchedValue(columns, col, file.read(n)));
                                 });
   if (!found.empty()) resetRegisterGrid(Grid1);
   ui::ShowFound(found, {.grid = Grid1,

@@ -67,7 +67,7 @@ Lait_Aptitudes::Lait_Aptitudes()
   auto& date = MaskEdBoxDate.add(0);
   date.setContainer(&AptitudesFrame1);
   date.move(1440, 330, 1215, 315);
-  ui::wireDateBox(date);
+  ui::WireDateBox(date);
   auto& button = CommandDate.add(0);
   button.setContainer(&AptitudesFrame1);
   button.setCaption("...");
@@ -98,8 +98,8 @@ Lait_Aptitudes::Lait_Aptitudes()
   AptitudesCommand1.move(3840, 3060, 1215, 375);
   AptitudesCommand1.onClick = [this] { AptitudesCommand1_Click(); };
 
-  Calendar = ui::buildCalendarFrame(*this, 3480, 600);
-  ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
+  Calendar = ui::BuildCalendarFrame(*this, 3480, 600);
+  ui::WireCalendarFrame(Calendar, MaskEdBoxDate);
 }
 
 void Lait_Aptitudes::Form_Load() {
@@ -119,7 +119,7 @@ void Lait_Aptitudes::List1_Click() {
 
 void Lait_Aptitudes::Command1_Click() {
   try {
-    ui::openListWindow("PropAnimLait");
+    ui::OpenListWindow("PropAnimLait");
   } catch (const std::exception&) {
   }
 }

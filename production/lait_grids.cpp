@@ -19,7 +19,7 @@ namespace milk {
 namespace {
 
 using M = store::MilkControlRecord;
-using ui::cellNumber, ui::cellText, ui::dateKey, ui::numberKey, ui::textKey;
+using ui::CellNumber, ui::CellText, ui::DateKey, ui::NumberKey, ui::TextKey;
 constexpr auto L = forms::Align::Left, R = forms::Align::Right;
 
 std::string recordNo(const M& r) { return std::to_string(r.RecNo); }
@@ -36,39 +36,39 @@ constexpr ui::GridColumn<M> RegisterColumns[] = {
     {"N° national",
      1800,
      L,
-     cellText<&M::ShownNationalNo>,
-     textKey<&M::ShownNationalNo>,
+     CellText<&M::ShownNationalNo>,
+     TextKey<&M::ShownNationalNo>,
      {1},
      {"     N° NATIONAL", 1500}},
     {"N° travail",
      500,
      L,
-     cellNumber<&M::WorkNo>,
-     numberKey<&M::WorkNo>,
+     CellNumber<&M::WorkNo>,
+     NumberKey<&M::WorkNo>,
      {2, ui::Meets::Text, fourDigitWorkNo},
      {"TRAV", 600}},
-    {"Nom", 1800, L, cellText<&M::Name>, textKey<&M::Name>, {3}, {"          NOM", 1500}},
-    {"Age", 700, L, cellText<&M::Age>, ageKey},
-    {"Lot", 1800, L, cellText<&M::Lot>, textKey<&M::Lot>, Lots, {"          LOT", 1500}},
-    {"Vêlage", 1000, L, cellText<&M::CalvingDate>, dateKey<&M::CalvingDate>, Dated, {"   VELAGE", 1000}},
-    {"N°Lact", 500, R, cellNumber<&M::LactationNo>, numberKey<&M::LactationNo>, {}, {"LAC", 400}},
-    {"Durée", 500, R, cellNumber<&M::PeriodDays>, numberKey<&M::PeriodDays>, {}, {"DUR", 400}},
-    {"Sanitaire", 1000, R, cellText<&M::MastitisDate>, dateKey<&M::MastitisDate>, {}, {"  SANITAIRE", 1000}},
-    {"N°Ctrl", 700, R, cellNumber<&M::ControlNo>, numberKey<&M::ControlNo>, {}, {"CTR", 400}},
-    {"Date Ctrl", 1000, R, cellText<&M::ControlDate>, dateKey<&M::ControlDate>, Dated, {"    DATE", 1000}},
-    {"Prod/J", 500, R, cellText<&M::DailyYield>, numberKey<&M::DailyYield>, {}, {" /J", 400}},
-    {"TB", 500, R, cellText<&M::FatRate>, numberKey<&M::FatRate>, {}, {"TB", 400}},
-    {"TP", 500, R, cellText<&M::ProteinRate>, numberKey<&M::ProteinRate>, {}, {"TP", 400}},
-    {"Germes", 500, R, cellText<&M::Germs>, numberKey<&M::Germs>, {}, {" G", 400}},
-    {"Cell.", 500, R, cellText<&M::CellCount>, numberKey<&M::CellCount>, {}, {" C", 400}},
-    {"Spores", 500, R, cellText<&M::Spores>, numberKey<&M::Spores>, {}, {" S", 400}},
-    {"Lipo", 500, R, cellText<&M::Lipolysis>, numberKey<&M::Lipolysis>, {}, {" L", 400}},
-    {"Inhib", 500, R, cellText<&M::Inhibitors>, numberKey<&M::Inhibitors>, {}, {"  I", 400}},
+    {"Nom", 1800, L, CellText<&M::Name>, TextKey<&M::Name>, {3}, {"          NOM", 1500}},
+    {"Age", 700, L, CellText<&M::Age>, ageKey},
+    {"Lot", 1800, L, CellText<&M::Lot>, TextKey<&M::Lot>, Lots, {"          LOT", 1500}},
+    {"Vêlage", 1000, L, CellText<&M::CalvingDate>, DateKey<&M::CalvingDate>, Dated, {"   VELAGE", 1000}},
+    {"N°Lact", 500, R, CellNumber<&M::LactationNo>, NumberKey<&M::LactationNo>, {}, {"LAC", 400}},
+    {"Durée", 500, R, CellNumber<&M::PeriodDays>, NumberKey<&M::PeriodDays>, {}, {"DUR", 400}},
+    {"Sanitaire", 1000, R, CellText<&M::MastitisDate>, DateKey<&M::MastitisDate>, {}, {"  SANITAIRE", 1000}},
+    {"N°Ctrl", 700, R, CellNumber<&M::ControlNo>, NumberKey<&M::ControlNo>, {}, {"CTR", 400}},
+    {"Date Ctrl", 1000, R, CellText<&M::ControlDate>, DateKey<&M::ControlDate>, Dated, {"    DATE", 1000}},
+    {"Prod/J", 500, R, CellText<&M::DailyYield>, NumberKey<&M::DailyYield>, {}, {" /J", 400}},
+    {"TB", 500, R, CellText<&M::FatRate>, NumberKey<&M::FatRate>, {}, {"TB", 400}},
+    {"TP", 500, R, CellText<&M::ProteinRate>, NumberKey<&M::ProteinRate>, {}, {"TP", 400}},
+    {"Germes", 500, R, CellText<&M::Germs>, NumberKey<&M::Germs>, {}, {" G", 400}},
+    {"Cell.", 500, R, CellText<&M::CellCount>, NumberKey<&M::CellCount>, {}, {" C", 400}},
+    {"Spores", 500, R, CellText<&M::Spores>, NumberKey<&M::Spores>, {}, {" S", 400}},
+    {"Lipo", 500, R, CellText<&M::Lipolysis>, NumberKey<&M::Lipolysis>, {}, {" L", 400}},
+    {"Inhib", 500, R, CellText<&M::Inhibitors>, NumberKey<&M::Inhibitors>, {}, {"  I", 400}},
     {"Observation",
      4000,
      L,
-     cellText<&M::Observation>,
-     textKey<&M::Observation>,
+     CellText<&M::Observation>,
+     TextKey<&M::Observation>,
      {},
      {"                  Observation", 3100}}};
 
@@ -175,18 +175,18 @@ static_assert(herdColumnIs(HerdAnimalNo, "") && herdColumnIs(HerdNationalNo, "N�
 
 ui::GridColumns<store::MilkControlRecord> registerColumns() { return RegisterColumns; }
 
-void resetRegisterGrid(forms::FlexGrid& grid) { ui::layOutGrid(grid, registerColumns()); }
+void resetRegisterGrid(forms::FlexGrid& grid) { ui::LayOutGrid(grid, registerColumns()); }
 
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MilkControlRecord& r) {
-  ui::fillGridRow(grid, row, registerColumns(), r);
+  ui::FillGridRow(grid, row, registerColumns(), r);
 }
 
 ui::GridColumns<HerdRow> herdColumns() { return HerdColumns; }
 
-void resetHerdGrid(forms::FlexGrid& grid) { ui::layOutGrid(grid, herdColumns()); }
+void resetHerdGrid(forms::FlexGrid& grid) { ui::LayOutGrid(grid, herdColumns()); }
 
 void fillHerdRow(forms::FlexGrid& grid, int row, const HerdRow& cow) {
-  ui::fillGridRow(grid, row, herdColumns(), cow);
+  ui::FillGridRow(grid, row, herdColumns(), cow);
 }
 
 double lactationDays() { return store::readValues("Propos/Animaux/PropLait.fic", 8)[6].asNumber(); }

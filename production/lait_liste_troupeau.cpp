@@ -234,7 +234,7 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
   CommonDialog1.setVisible(false);
 
   MenuImpression.onClick = [this] { MenuImpression_Click(); };
-  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
+  MenuFlotItems = ui::BuildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
                                          {.sheet = [this] { MenuFlotSuivi_Click(); },
                                           .sheetItem = "MenuFlotSuivi",
                                           .sheetCaption = "Suivi Animal"});
@@ -243,8 +243,8 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
       *this, searchControls(),
       {[this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
        [this](int i) { MaskEdBoxDate_LostFocus(i); }, [this](int i) { CommandDate8_Click(i); }});
-  Calendar = ui::buildCalendarFrame(*this, 9240, 1200);
-  ui::wireCalendarFrame(Calendar, MaskEdBoxDate);
+  Calendar = ui::BuildCalendarFrame(*this, 9240, 1200);
+  ui::WireCalendarFrame(Calendar, MaskEdBoxDate);
 }
 
 SearchPanelControls Lait_ListeTroupeau::searchControls() {
@@ -305,7 +305,7 @@ void Lait_ListeTroupeau::LoadLactatingHerd() {
       Grid1.setCellFore(row, HerdWithdrawalEnd, Red);
     }
   });
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
   const int counts[] = {rows, h->inTreatment, h->mastitis, h->dry};
@@ -320,7 +320,7 @@ void Lait_ListeTroupeau::Grid1_DblClick() {
   Grid1.setRow(row);
   session::g_CurAnimalNo = base::valAs<std::int16_t>(Grid1.textMatrix(row, 0));
   if (session::g_CurAnimalNo == 0) return;
-  ui::reshadeAlternateRows(Grid1);
+  ui::ReshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
   Grid1.setCol(ChosenColumn);
@@ -366,7 +366,7 @@ void Lait_ListeTroupeau::sortList(bool descending) {
   rq.prepare = [&](const std::vector<int>& cows) { f.emplace(HerdFiles::read(cows)); };
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
     if (!f->has(n)) return std::nullopt;
-    return f->with(n, [&](const HerdRow& cow) { return ui::columnSortKey(columns, col, cow); });
+    return f->with(n, [&](const HerdRow& cow) { return ui::ColumnSortKey(columns, col, cow); });
   };
   rq.writeTitles = [&] { resetHerdGrid(Grid1); };
   rq.fillRow = [&](int row, int n) { f->with(n, [&](const HerdRow& cow) { fillHerdRow(Grid1, row, cow); }); };
@@ -382,7 +382,7 @@ void Lait_ListeTroupeau::MenuFlotTriMoins_Click() { sortList(true); }
 void Lait_ListeTroupeau::MenuFlotRecherche_Click() {
   Grid1.setRow(0);
   Grid1.setCol(ChosenColumn);
-  if (const int panel = ui::columnSearchPanel(herdColumns(), ChosenColumn))
+  if (const int panel = ui::ColumnSearchPanel(herdColumns(), ChosenColumn))
     openSearchPanel(searchControls(), panel, Grid1.textMatrix(0, ChosenColumn));
 }
 
@@ -391,7 +391,7 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
   // Only a cow with a date in the period is found by a date.
   const auto columns = herdColumns();
   const int col = ChosenColumn;
-  const ui::ColumnSearch<HerdRow>* searched = ui::columnSearch(columns, col);
+  const ui::ColumnSearch<HerdRow>* searched = ui::SearchOfColumn(columns, col);
   ui::SearchAsked asked;
   switch (searched ? searched->panel : 0) {
     case 1: asked.criterion = Text(1).text() + " " + base::trim(TextNb(1).text()); break;
@@ -408,7 +408,7 @@ void Lait_ListeTroupeau::CommandChercher_Click(int index) {
   const auto found = ui::Narrow(listed, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
     if (!f.has(n)) return std::nullopt;
     if (!searched) return std::string();  // a column without a search keeps every cow
-    return f.with(n, [&](const HerdRow& cow) { return meets.found(ui::searchedValue(columns, col, cow)); });
+    return f.with(n, [&](const HerdRow& cow) { return meets.found(ui::SearchedValue(columns, col, cow)); });
   });
   if (!found.empty()) resetHerdGrid(Grid1);
   ui::ShowFound(

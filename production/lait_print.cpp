@@ -17,7 +17,7 @@ constexpr int PrintWidth = 14685;  // the total the printed columns' shares are 
 }  // namespace
 
 void Lait::MenuImpression_Click() {
-  ui::PrintTable t = ui::printedColumns(Grid1, registerColumns());
+  ui::PrintTable t = ui::PrintedColumns(Grid1, registerColumns());
   t.tableWidth = PrintWidth;
   t.farmLine = ui::FarmLine();
   t.title = "Registre Laitier     - " + session::g_RefDate;
@@ -25,7 +25,7 @@ void Lait::MenuImpression_Click() {
 }
 
 void Lait_ListeTroupeau::MenuImpression_Click() {
-  ui::PrintTable t = ui::printedColumns(Grid1, herdColumns());
+  ui::PrintTable t = ui::PrintedColumns(Grid1, herdColumns());
   t.tableWidth = PrintWidth;
   t.farmLine = ui::FarmLine();
   t.title = "Animaux en lactation     - " + session::g_RefDate;

@@ -101,7 +101,7 @@ Lait_Saisie::Lait_Saisie()
   for (int i = 0; i < 2; ++i) {
     auto& box = MaskEdBoxDate.add(i);
     field(Frame1, dateCaptions[i], box, 120 + 1800 * i, 240, 1215, 1215);
-    ui::setupDateBox(box);
+    ui::SetupDateBox(box);
     box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
     box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
     box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
@@ -195,7 +195,7 @@ Lait_Saisie::Lait_Saisie()
            &CommandDate(0),   &CommandDate(1),   &Command2})
     c->setTabIndex(tab++);
 
-  Calendar = ui::buildCalendarFrame(*this, 3600, 600);
+  Calendar = ui::BuildCalendarFrame(*this, 3600, 600);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
@@ -245,7 +245,7 @@ void Lait_Saisie::showCow(int row) {
 }
 
 void Lait_Saisie::fillControllers() {
-  ui::reloadDone();
+  ui::ReloadDone();
   Combo1.clear();
   for (const auto& card : store::listAddressCards(store::HealthContactsBook)) {
     Combo1.addItem(base::trim(card.Title));
@@ -254,10 +254,10 @@ void Lait_Saisie::fillControllers() {
 }
 
 void Lait_Saisie::Form_Activate() {
-  if (ui::reloadPending("PropTiersSanit")) fillControllers();
+  if (ui::ReloadPending("PropTiersSanit")) fillControllers();
 }
 
-void Lait_Saisie::NaissanceCommand1_Click(int) { ui::openForPick("PropTiersSanit"); }
+void Lait_Saisie::NaissanceCommand1_Click(int) { ui::OpenForPick("PropTiersSanit"); }
 
 void Lait_Saisie::Command2_Click() {
   try {

@@ -11,75 +11,75 @@ namespace production {
 namespace {
 
 using W = store::WeighingRecord;
-using ui::slotDateKey, ui::slotNumberKey, ui::slotText, ui::slotTextKey;
+using ui::SlotDateKey, ui::SlotNumberKey, ui::SlotText, ui::SlotTextKey;
 constexpr auto L = forms::Align::Left, C = forms::Align::Center;
 
 // The work number is searched with its four digits.
 std::string fourDigitWorkNo(const MeatRow& r) {
-  return base::format(ui::slotColumn<W, "WorkNo">().int16(r.slot), "0000");
+  return base::format(ui::SlotColumn<W, "WorkNo">().int16(r.slot), "0000");
 }
 // The age of each weighing, a bare number of days, ordered by its days.
-ui::SortKey ageKey(const MeatRow& r) { return ui::AgeSortKey(ui::slotColumn<W, "AgeDays">().int16(r.slot)); }
+ui::SortKey ageKey(const MeatRow& r) { return ui::AgeSortKey(ui::SlotColumn<W, "AgeDays">().int16(r.slot)); }
 
 constexpr ui::ColumnSearch<MeatRow> Picked{5, ui::Meets::Picked}, Lots{10}, Period{8, ui::Meets::Period};
 
 // title, width, alignment, cell, sort key, search (panel, match, value), print (title, width)
 constexpr ui::GridColumn<MeatRow> RegisterColumns[] = {
-    {"", 0, L, slotText<W, "RecNo">},
+    {"", 0, L, SlotText<W, "RecNo">},
     {"N° national",
      1800,
      L,
-     slotText<W, "ShownNationalNo">,
-     slotTextKey<W, "ShownNationalNo">,
+     SlotText<W, "ShownNationalNo">,
+     SlotTextKey<W, "ShownNationalNo">,
      {1},
      {"N° national", 1800}},
     {"N° travail",
      500,
      L,
-     slotText<W, "WorkNo">,
-     slotNumberKey<W, "WorkNo">,
+     SlotText<W, "WorkNo">,
+     SlotNumberKey<W, "WorkNo">,
      {2, ui::Meets::Text, fourDigitWorkNo},
      {"N° tra", 500}},
-    {"Nom", 1800, L, slotText<W, "Name">, slotTextKey<W, "Name">, {3}},
-    {"Catégorie", 1800, L, slotText<W, "Category">, slotTextKey<W, "Category">, Picked, {"Catégorie", 1800}},
-    {"Date", 1000, C, slotText<W, "WeighingDate">, slotDateKey<W, "WeighingDate">, Period, {"Date", 1000}},
-    {"Grp", 500, C, slotText<W, "GroupSize">, slotNumberKey<W, "GroupSize">, {}, {"Grp", 500}},
-    {"Lot", 1800, C, slotText<W, "Lot">, slotTextKey<W, "Lot">, Lots, {"Lot", 1800}},
+    {"Nom", 1800, L, SlotText<W, "Name">, SlotTextKey<W, "Name">, {3}},
+    {"Catégorie", 1800, L, SlotText<W, "Category">, SlotTextKey<W, "Category">, Picked, {"Catégorie", 1800}},
+    {"Date", 1000, C, SlotText<W, "WeighingDate">, SlotDateKey<W, "WeighingDate">, Period, {"Date", 1000}},
+    {"Grp", 500, C, SlotText<W, "GroupSize">, SlotNumberKey<W, "GroupSize">, {}, {"Grp", 500}},
+    {"Lot", 1800, C, SlotText<W, "Lot">, SlotTextKey<W, "Lot">, Lots, {"Lot", 1800}},
     {"Pds Naiss",
      700,
      C,
-     slotText<W, "BirthWeight">,
-     slotNumberKey<W, "BirthWeight">,
+     SlotText<W, "BirthWeight">,
+     SlotNumberKey<W, "BirthWeight">,
      {},
      {"Pds Naiss", 700}},
-    {"Age", 700, C, slotText<W, "AgeDays">, ageKey, {}, {"Age", 700}},
-    {"Poids", 700, C, slotText<W, "Weight">, slotNumberKey<W, "Weight">, {}, {"Poids", 700}},
+    {"Age", 700, C, SlotText<W, "AgeDays">, ageKey, {}, {"Age", 700}},
+    {"Poids", 700, C, SlotText<W, "Weight">, SlotNumberKey<W, "Weight">, {}, {"Poids", 700}},
     {"Ecart",
      700,
      C,
-     slotText<W, "WeightDeviation">,
-     slotNumberKey<W, "WeightDeviation">,
+     SlotText<W, "WeightDeviation">,
+     SlotNumberKey<W, "WeightDeviation">,
      {},
      {"Ecart", 700}},
-    {"GMQ", 700, C, slotText<W, "DailyGain">, slotNumberKey<W, "DailyGain">, {}, {"GMQ", 700}},
+    {"GMQ", 700, C, SlotText<W, "DailyGain">, SlotNumberKey<W, "DailyGain">, {}, {"GMQ", 700}},
     {"Ecart",
      700,
      C,
-     slotText<W, "DailyGainDeviation">,
-     slotNumberKey<W, "DailyGainDeviation">,
+     SlotText<W, "DailyGainDeviation">,
+     SlotNumberKey<W, "DailyGainDeviation">,
      {},
      {"Ecart", 700}},
-    {"Aptitude", 1800, C, slotText<W, "Aptitude">, slotTextKey<W, "Aptitude">, {}, {"Aptitude", 1800}},
-    {"Niv.", 500, C, slotText<W, "Level">, slotNumberKey<W, "Level">, {}, {"Niv.", 500}},
+    {"Aptitude", 1800, C, SlotText<W, "Aptitude">, SlotTextKey<W, "Aptitude">, {}, {"Aptitude", 1800}},
+    {"Niv.", 500, C, SlotText<W, "Level">, SlotNumberKey<W, "Level">, {}, {"Niv.", 500}},
     {"Observation",
      2000,
      C,
-     slotText<W, "Observation">,
-     slotTextKey<W, "Observation">,
+     SlotText<W, "Observation">,
+     SlotTextKey<W, "Observation">,
      {},
      {"Observation", 1800}},
-    {"Date Prév", 1000, C, slotText<W, "TargetWeightDate">, slotDateKey<W, "TargetWeightDate">, Period},
-    {"Pds Prév", 700, C, slotText<W, "TargetWeight">, slotNumberKey<W, "TargetWeight">},
+    {"Date Prév", 1000, C, SlotText<W, "TargetWeightDate">, SlotDateKey<W, "TargetWeightDate">, Period},
+    {"Pds Prév", 700, C, SlotText<W, "TargetWeight">, SlotNumberKey<W, "TargetWeight">},
     {"", 0, L}};
 
 static_assert(std::size(RegisterColumns) == MeatCols, "MeatCols counts the register's columns");
@@ -113,7 +113,7 @@ std::string age(const H& r) {
 // A field of the last weighing: blank for an animal never weighed.
 template <ui::FieldName Name>
 std::string weighing(const H& r) {
-  return r.weighing.empty() ? std::string() : slotText<W, Name>(MeatRow{r.weighing});
+  return r.weighing.empty() ? std::string() : SlotText<W, Name>(MeatRow{r.weighing});
 }
 // The identity columns order the list; the other columns keep its order.
 template <std::string (*Cell)(const H&)>
@@ -172,13 +172,13 @@ void applyMeatLayout(forms::FlexGrid& grid) {
 }
 
 void resetMeatGrid(forms::FlexGrid& grid) {
-  ui::layOutGrid(grid, meatColumns());
+  ui::LayOutGrid(grid, meatColumns());
   for (int c = 0; c < grid.cols(); ++c) grid.setCellAlign(0, c, forms::Align::Center);
 }
 
 MeatSettings readMeatSettings() {
   MeatSettings v{};
-  ui::readColumnSettings(MeatColumnSettings, v);
+  ui::ReadColumnSettings(MeatColumnSettings, v);
   return v;
 }
 
@@ -193,13 +193,13 @@ bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values) {
 }
 
 void fillMeatRow(forms::FlexGrid& grid, int row, std::string_view slot) {
-  ui::fillGridRow(grid, row, meatColumns(), MeatRow{slot});
+  ui::FillGridRow(grid, row, meatColumns(), MeatRow{slot});
 }
 
 ui::GridColumns<MeatHerdRow> meatHerdColumns() { return HerdColumns; }
 
 void fillMeatHerdRow(forms::FlexGrid& grid, int row, const MeatHerdRow& r) {
-  ui::fillGridRow(grid, row, meatHerdColumns(), r);
+  ui::FillGridRow(grid, row, meatHerdColumns(), r);
 }
 
 }  // namespace production

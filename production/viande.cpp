@@ -38,7 +38,7 @@ void showWindow(const char* window) { forms::rt().form(window).Show(); }
 // The sort key of a register column (`MeatSortKey`); absent for a column without a key or a date
 // column without a date.
 std::optional<ui::SortKey> meatSortKey(int col, const MeatRow& w) {
-  return ui::columnSortKey(meatColumns(), col, w);
+  return ui::ColumnSortKey(meatColumns(), col, w);
 }
 
 // The period of the register as two date keys (base::periodKey), with the test of a stored date:
@@ -99,7 +99,7 @@ Viande::Viande()
   setCaption(Title);
   move(0, 0, 14520, 9780);
 
-  ui::buildHerdFilterFrame(
+  ui::BuildHerdFilterFrame(
       Frame1, Check1, Option1,
       {{120, 0, 4575, 495}, {120, 180, 855, 255}, {1080, 180, 1095, 255}, 1140, false},
       [this] { Check1_Click(); }, [this](int i) { Option1_Click(i); });
@@ -112,7 +112,7 @@ Viande::Viande()
   for (int i = 2; i <= 3; ++i) {
     auto& box = MaskEdBoxDate.add(i);
     auto& button = CommandDate.add(i);
-    ui::buildPeriodBox(box, {i == 2 ? 5280 : 7200, 90, 1215, 315}, button,
+    ui::BuildPeriodBox(box, {i == 2 ? 5280 : 7200, 90, 1215, 315}, button,
                        {i == 2 ? 6495 : 8415, 90, 315, 315});
     box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
     box.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
@@ -127,7 +127,7 @@ Viande::Viande()
   herd.setCaption("Troupeau");
   herd.move(10200, 60, 1095, 375);
   herd.onClick = [this] { Command0_Click(0); };
-  ui::buildDetailsMarker(Label0, {14160, 0, 210, 330}, CommandDétails, {13200, 0, 855, 330},
+  ui::BuildDetailsMarker(Label0, {14160, 0, 210, 330}, CommandDétails, {13200, 0, 855, 330},
                          [this] { CommandDétails_Click(); });
 
   Grid1.move(0, 600, 14400, 5640);
@@ -151,7 +151,7 @@ Viande::Viande()
   Timer1.interval = 1000;
   Timer1.onTimer = [this] { Timer1_Timer(); };
 
-  Calendar = ui::buildCalendarFrame(*this, 9240, 1200);
+  Calendar = ui::BuildCalendarFrame(*this, 9240, 1200);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
@@ -166,15 +166,15 @@ void Viande::buildMenus() {
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
   MenuFlotItems =
-      ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {.sheet = [this] { MenuFlotFiche_Click(); }});
+      ui::BuildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {.sheet = [this] { MenuFlotFiche_Click(); }});
 }
 
 // ---- load, activation, unload -----------------------------------------------------------------
 
 void Viande::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
-  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
-  JourComplet = ui::fullDayName(JourSemaine());
+  WeekdayNumber = ui::WeekdayOf(session::g_RefDate);
+  JourComplet = ui::FullDayName(JourSemaine());
   if (const auto ref = base::parseDate(session::g_RefDate)) {
     Calendar.view->setValue(*ref);
     MaskEdBoxDate(3).setText(session::g_RefDate);
@@ -250,7 +250,7 @@ void Viande::RefreshMeatRegister() {
     fillMeatRow(*grid, row,
                 std::string_view(*kept).substr(static_cast<std::size_t>(rows - row) * slot, slot));
   });
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   ui::HideSearchPanels(FrameRecherche);
 }
 
@@ -306,7 +306,7 @@ void Viande::Grid1_DblClick() {
   Grid1.setRow(row);
   Grid1.setCol(0);
   if (base::roundEven(base::val(Grid1.textMatrix(row, MeatRecordNo))) == 0) return;
-  ui::reshadeAlternateRows(Grid1);
+  ui::ReshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ClickedColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ClickedColumn, forms::RGB(255, 255, 255));
   PopupMenu(MenuFlot);

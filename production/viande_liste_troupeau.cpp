@@ -103,7 +103,7 @@ Viande_ListeTroupeau::Viande_ListeTroupeau()
   List10.setVisible(false);
   buildSearchFrames();
 
-  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {});
+  MenuFlotItems = ui::BuildRegisterPopup(*this, MenuFlot, "MenuFlotSepar", {});
 }
 
 void Viande_ListeTroupeau::Form_Load() {
@@ -142,7 +142,7 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
     number.textInto(bytes, numberText);
     if (!hasNumberValue(numberText)) continue;
     if (exit.raw(bytes).front() != ' ' && session::g_ShowExited == 0) continue;
-    if (!ui::herdFilterPasses(herdType.int16(bytes))) continue;
+    if (!ui::HerdFilterPasses(herdType.int16(bytes))) continue;
     country.textInto(bytes, countryText);
     writeShownNationalNo(shownText, countryText, numberText);
     List0.addItem(shownText);
@@ -156,7 +156,7 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
     store::decodeInto(herd->scratch, std::string_view(herd->animals).substr(at, A::SlotLength));
     fillHerdRow(*grid, row, herd->scratch, herd->weighings, herd->refDate);
   });
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -170,7 +170,7 @@ void Viande_ListeTroupeau::Grid1_DblClick() {
   Grid1.setRow(row);
   session::g_CurAnimalNo = base::valAs<std::int16_t>(Grid1.textMatrix(row, MeatRecordNo));
   if (session::g_CurAnimalNo == 0) return;
-  ui::reshadeAlternateRows(Grid1);
+  ui::ReshadeAlternateRows(Grid1);
   Grid1.setCellBack(row, ChosenColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(row, ChosenColumn, forms::RGB(255, 255, 255));
   PopupMenu(MenuFlot);
@@ -206,7 +206,7 @@ void Viande_ListeTroupeau::sortList(bool descending) {
   const std::string& refDate = session::g_RefDate;
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
     const store::AnimalRecord& a = animal(n);
-    return ui::columnSortKey(meatHerdColumns(), col, {a, weighings->of(store::shownNationalNo(a)), refDate});
+    return ui::ColumnSortKey(meatHerdColumns(), col, {a, weighings->of(store::shownNationalNo(a)), refDate});
   };
   rq.writeTitles = [&] {
     resetMeatGrid(Grid1);
@@ -256,14 +256,14 @@ void Viande_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(Frame
 
 void Viande_ListeTroupeau::MenuFlotRecherche_Click() {
   ui::OpenColumnSearch(searchPanels(), Grid1, ChosenColumn,
-                       ui::columnSearchPanel(meatHerdColumns(), ChosenColumn));
+                       ui::ColumnSearchPanel(meatHerdColumns(), ChosenColumn));
 }
 
 void Viande_ListeTroupeau::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ChosenColumn;
   const ui::GridColumns<MeatHerdRow> columns = meatHerdColumns();
-  const ui::ColumnSearch<MeatHerdRow>* searched = ui::columnSearch(columns, col);
+  const ui::ColumnSearch<MeatHerdRow>* searched = ui::SearchOfColumn(columns, col);
   const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), searched ? searched->panel : 0);
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
 
@@ -284,7 +284,7 @@ void Viande_ListeTroupeau::CommandChercher_Click(int index) {
         if (base::val(a.NationalNo) == 0) return std::nullopt;
         if (!searched) return std::string();  // a column without a search keeps every animal
         return meets.found(
-            ui::searchedValue(columns, col, {a, weighings.of(store::shownNationalNo(a)), refDate}));
+            ui::SearchedValue(columns, col, {a, weighings.of(store::shownNationalNo(a)), refDate}));
       });
   ui::ShowFound(found, {.grid = Grid1,
                         .fillRow =

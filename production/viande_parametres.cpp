@@ -30,7 +30,7 @@ constexpr ui::ColumnSettingsTable kTable{
     .locked = kLocked,
     .dependents = kDependents,
     .ok = {1320, 4680, 615, 375},
-    .applied = ui::applyToOpenRegister<Viande, MeatSettings>,
+    .applied = ui::ApplyToOpenRegister<Viande, MeatSettings>,
 };
 
 }  // namespace

@@ -117,7 +117,7 @@ Viande_Pesée::Viande_Pesée()
   auto dateBox = [&](int index, forms::Frame& f, int left, int top, bool withButton) {
     auto& box = MaskEdBoxDate.add(index);
     place(box, f, left, top, 1215);
-    ui::setupDateBox(box);
+    ui::SetupDateBox(box);
     box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
     box.onLostFocus = [this, index] { MaskEdBoxDate_LostFocus(index); };
     box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
@@ -226,7 +226,7 @@ Viande_Pesée::Viande_Pesée()
   Grid1.setRows(2);
   Grid1.onKeyDown = [this](int& k, int s) { Grid1_KeyDown(k, s); };
 
-  Calendar = ui::buildCalendarFrame(*this, 5640, 2280);
+  Calendar = ui::BuildCalendarFrame(*this, 5640, 2280);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
@@ -577,7 +577,7 @@ void Viande_Pesée::MonthViewCommand_Click() {
     ui::CalendarFrameToday(Calendar, MaskEdBoxDate(session::g_CalendarTarget));
 }
 
-void Viande_Pesée::CommandPlus_Click(int) { ui::KeepOnTop(ui::openListWindow("PropAnimViande")); }
+void Viande_Pesée::CommandPlus_Click(int) { ui::KeepOnTop(ui::OpenListWindow("PropAnimViande")); }
 
 FORMS_REGISTER(Viande_Pesée);
 

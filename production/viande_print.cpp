@@ -28,7 +28,7 @@ ui::PrintTable meatPrintTable(const forms::FlexGrid& grid, const MeatSettings& s
     prints.push_back(print);
     sources.push_back(static_cast<int>(c));
   }
-  ui::PrintTable t = ui::printedColumns(grid, prints, sources);
+  ui::PrintTable t = ui::PrintedColumns(grid, prints, sources);
   t.tableWidth = PrintWidth;
   for (std::size_t r = 1; r < t.rows.size(); ++r)
     for (std::size_t c = 0; c < prints.size(); ++c)

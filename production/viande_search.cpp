@@ -62,14 +62,14 @@ void Viande::CommandFermer_Click(int) { ui::HideSearchPanels(FrameRecherche); }
 void Viande::MenuFlotRecherche_Click() {
   ListeRecherches.clear();
   ui::OpenColumnSearch(searchPanels(), Grid1, ClickedColumn,
-                       ui::columnSearchPanel(meatColumns(), ClickedColumn));
+                       ui::ColumnSearchPanel(meatColumns(), ClickedColumn));
 }
 
 void Viande::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ClickedColumn;
   const ui::GridColumns<MeatRow> columns = meatColumns();
-  const ui::ColumnSearch<MeatRow>* searched = ui::columnSearch(columns, col);
+  const ui::ColumnSearch<MeatRow>* searched = ui::SearchOfColumn(columns, col);
 
   // The register's titles and standard widths: the column settings are not applied here.
   resetMeatGrid(Grid1);
@@ -88,7 +88,7 @@ void Viande::CommandChercher_Click(int index) {
   const auto found = ui::Narrow(listed, ui::Examine::LastToFirst, [&](int n) -> std::optional<std::string> {
     if (!block.holds(n)) return std::nullopt;
     if (!searched) return std::string();  // a column without a search keeps every row
-    return meets.found(ui::searchedValue(columns, col, MeatRow{block.slot(n)}));
+    return meets.found(ui::SearchedValue(columns, col, MeatRow{block.slot(n)}));
   });
   List0ter.clear();
   ui::ShowFound(found, {.grid = Grid1,

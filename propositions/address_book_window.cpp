@@ -324,7 +324,7 @@ store::WriteResult AddressBookWindow::deleteCard() {
 void AddressBookWindow::afterSave(bool) {
   enModif_ = false;
   emptyBoxes();
-  ui::closeAfterSave(*this);
+  ui::CloseAfterSave(*this);
 }
 
 }  // namespace propositions

@@ -45,7 +45,7 @@ AptitudeWindow::AptitudeWindow(const char* formName, const char* aptitudeFile, c
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  ui::wireListPress(
+  ui::WireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
@@ -97,7 +97,7 @@ void AptitudeWindow::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
 void AptitudeWindow::Text1_KeyDown(int& keyCode, int shift) {
   ui::EnterToTab(Text1, keyCode, shift);
-  if (ui::isEraseKey(keyCode)) EnEffacement = -1;
+  if (ui::IsEraseKey(keyCode)) EnEffacement = -1;
 }
 
 void AptitudeWindow::Text1_KeyPress(int& keyAscii) {
@@ -116,7 +116,7 @@ void AptitudeWindow::Text1_KeyPress(int& keyAscii) {
 
 void AptitudeWindow::TextInteger_KeyDown(int index, int& keyCode, int shift) {
   ui::EnterToTab(TextInteger(index), keyCode, shift);
-  if (ui::isEraseKey(keyCode)) TextInteger(index).setText("");
+  if (ui::IsEraseKey(keyCode)) TextInteger(index).setText("");
 }
 
 void AptitudeWindow::TextInteger_KeyPress(int index, int& keyAscii) {
@@ -144,7 +144,7 @@ void AptitudeWindow::loadValues() {
                          ? values[i].asNumber()
                          : static_cast<double>(installedValues_[i]);
     valuesAtOpening_.push_back(base::roundEven(v));
-    TextInteger(valueBoxes_[i]).setText(ui::integerText(v));
+    TextInteger(valueBoxes_[i]).setText(ui::IntegerText(v));
   }
 }
 
@@ -209,7 +209,7 @@ void PropAnimLait::Form_Load() {
 }
 
 void PropAnimLait::Form_Unload(int&) {
-  ui::restoreOnClose(ui::animalListSet(), name());
+  ui::RestoreOnClose(ui::AnimalListSet(), name());
   writeOnClose();
 }
 

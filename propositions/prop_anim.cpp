@@ -81,7 +81,7 @@ PropAnim::PropAnim() : Form(FormName) {
 
 void PropAnim::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
-  ui::openPropositions();
+  ui::OpenPropositions();
   opening_ = true;
 }
 
@@ -95,7 +95,7 @@ void PropAnim::Form_Activate() {
 
 void PropAnim::Form_Unload(int&) {
   // First, so that the list windows closing now do not bring one another back.
-  ui::closePropositions();
+  ui::ClosePropositions();
   for (const char* w : kCloseOrder) ui::CloseIfOpen(w);
 }
 

@@ -49,7 +49,7 @@ PropAnimBoucles::PropAnimBoucles()
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  ui::wireListPress(
+  ui::WireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
@@ -60,7 +60,7 @@ PropAnimBoucles::PropAnimBoucles()
 
 void PropAnimBoucles::Form_Load() {
   ui::KeepOnTop(*this);
-  digits_ = ui::toInt16(ui::nationalNoDigits());
+  digits_ = ui::ToInt16(ui::NationalNoDigits());
   atOpening_.clear();
   for (const auto& r : editor_.load()) atOpening_.push_back(r.Label);
   // The next number after the last of the stock.
@@ -69,24 +69,24 @@ void PropAnimBoucles::Form_Load() {
 
 void PropAnimBoucles::Form_Unload(int&) {
   // A calf registered meanwhile took its number out of the file: it stays out.
-  const auto stock = propositions::mergeEarTags(atOpening_, ui::itemsOf(List1), stockInFile());
+  const auto stock = propositions::mergeEarTags(atOpening_, ui::ItemsOf(List1), stockInFile());
   std::vector<store::ReferenceListRecord> items;
   items.reserve(stock.size());
   for (std::size_t i = 0; i < stock.size(); ++i) {
     store::ReferenceListRecord r;
     r.Label = stock[i];
     r.Code = std::string(4, '\0');
-    r.Number = ui::toInt16(static_cast<std::int32_t>(i + 1));
+    r.Number = ui::ToInt16(static_cast<std::int32_t>(i + 1));
     items.push_back(std::move(r));
   }
   editor_.write(items);
-  ui::restoreOnClose(ui::animalListSetWithEarTags(), name());
+  ui::RestoreOnClose(ui::AnimalListSetWithEarTags(), name());
 }
 
 void PropAnimBoucles::Command1_Click() {
   // An empty number, or one of zeros only, would end the stock when it is read back.
   if (base::trim(Text1.text()).empty() || propositions::endsEarTagList(Text1.text())) {
-    ui::refuseSave("Veuillez renseigner le numéro d'identification");
+    ui::RefuseSave("Veuillez renseigner le numéro d'identification");
     Text1.SetFocus();
     return;
   }

@@ -43,7 +43,7 @@ PropAnimCateg::PropAnimCateg()
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  ui::wireListPress(
+  ui::WireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text2.onGotFocus = [this] { ui::FocusColoursIn(Text2); };
   Text2.onKeyDown = [this](int& k, int s) { Text2_KeyDown(k, s); };
@@ -57,7 +57,7 @@ void PropAnimCateg::Form_Load() {
 }
 
 void PropAnimCateg::Form_Unload(int&) {
-  ui::restoreOnClose(ui::animalListSet(), name());
+  ui::RestoreOnClose(ui::AnimalListSet(), name());
   editor_.write();
 }
 
@@ -68,7 +68,7 @@ void PropAnimCateg::Command1_Click() {
     case propositions::Coefficient::Accepted: break;
     case propositions::Coefficient::AboveOne: Text2.setText(""); [[fallthrough]];
     case propositions::Coefficient::Missing:
-      ui::refuseSave("Veuillez renseigner le coefficient UGB");
+      ui::RefuseSave("Veuillez renseigner le coefficient UGB");
       Text2.SetFocus();
       return;
   }
@@ -93,7 +93,7 @@ void PropAnimCateg::List1_KeyDown(int& keyCode) { editor_.keyDown(keyCode); }
 
 void PropAnimCateg::Text2_KeyDown(int& keyCode, int shift) {
   ui::EnterToTab(Text2, keyCode, shift);
-  if (ui::isEraseKey(keyCode)) EnEffacement = -1;
+  if (ui::IsEraseKey(keyCode)) EnEffacement = -1;
 }
 
 void PropAnimCateg::Text2_KeyPress(int& keyAscii) {

@@ -75,7 +75,7 @@ PropAnimLots::PropAnimLots()
   Label3.move(3480, 1650, 1200, 255);
   MaskEdBox& date = MaskEdBoxDate.add(0);
   date.move(4740, 1620, 1200, 315);
-  ui::setupDateBox(date);
+  ui::SetupDateBox(date);
   CommandButton& cal = CommandDate.add(0);
   cal.setCaption("...");
   cal.move(5970, 1620, 315, 315);
@@ -93,16 +93,16 @@ PropAnimLots::PropAnimLots()
                                        &MaskEdBoxDate(0), &CommandDate(0), &RichTextBox, &Command1, &List0})
     c->setTabIndex(tab++);
 
-  calendar = ui::buildCalendarFrame(*this, 4740, 60);
+  calendar = ui::BuildCalendarFrame(*this, 4740, 60);
 
   List0.onClick = [this] { List0_Click(); };
   Command1.onClick = [this] { Command1_Click(); };
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
   Text1.onKeyDown = [this](int& k, int s) { ui::EnterToTab(Text1, k, s); };
-  ui::wireDateBox(date);
+  ui::WireDateBox(date);
   cal.onClick = [this] { CommandDate_Click(0); };
-  ui::wireCalendarFrame(calendar, MaskEdBoxDate);
+  ui::WireCalendarFrame(calendar, MaskEdBoxDate);
 }
 
 bool PropAnimLots::fillLocations(int index) {
@@ -137,7 +137,7 @@ void PropAnimLots::fillLotList(std::int32_t lastLotNo) {
 
 void PropAnimLots::Form_Load() {
   ui::KeepOnTop(*this);
-  if (ui::isAcceptedDate(session::g_RefDate))
+  if (ui::IsAcceptedDate(session::g_RefDate))
     MaskEdBoxDate(0).setText(session::g_RefDate);
   else
     ui::DateBoxReset(MaskEdBoxDate(0));
@@ -151,11 +151,11 @@ void PropAnimLots::Form_Load() {
 
 void PropAnimLots::Form_Activate() {
   for (int i = 0; i < 2; ++i) {
-    if (ui::reloadPending(kCards[i].window) && fillLocations(i)) ui::reloadDone();
+    if (ui::ReloadPending(kCards[i].window) && fillLocations(i)) ui::ReloadDone();
   }
 }
 
-void PropAnimLots::Form_Unload(int&) { ui::restoreOnClose(ui::animalListSetWithout(FormName), name()); }
+void PropAnimLots::Form_Unload(int&) { ui::RestoreOnClose(ui::AnimalListSetWithout(FormName), name()); }
 
 void PropAnimLots::List0_Click() {
   const int sel = List0.listIndex();
@@ -170,7 +170,7 @@ void PropAnimLots::List0_Click() {
   Text1.setText(base::trim(r.Name));
   Combo1(0).setText(base::trim(r.Location1));
   Combo1(1).setText(base::trim(r.Location2));
-  if (ui::isAcceptedDate(r.Since)) {
+  if (ui::IsAcceptedDate(r.Since)) {
     MaskEdBoxDate(0).setText(r.Since);
   } else {
     ui::DateBoxReset(MaskEdBoxDate(0));  // a stored text the date mask cannot take
@@ -180,7 +180,7 @@ void PropAnimLots::List0_Click() {
 
 void PropAnimLots::Command1_Click() {
   if (base::trim(Text1.text()).empty()) {
-    ui::refuseSave("Veuillez renseigner l'Intitulé");
+    ui::RefuseSave("Veuillez renseigner l'Intitulé");
     Text1.SetFocus();
     return;
   }
@@ -194,7 +194,7 @@ void PropAnimLots::Command1_Click() {
     stayNo = nextStay;
     // Lot and stay numbers live in 16-bit fields.
     if (lotNo < 1 || lotNo > store::MaxLotNo) {
-      ui::refuseSave("Nombre maximum de lots atteint, enregistrement impossible");
+      ui::RefuseSave("Nombre maximum de lots atteint, enregistrement impossible");
       return;
     }
     if (const store::WriteResult room = store::roomFor(store::LotStayCountFile, stays, store::MaxLotNo);
@@ -211,9 +211,9 @@ void PropAnimLots::Command1_Click() {
   }
 
   store::LotRecord lot;
-  lot.RecNo = ui::toInt16(lotNo);
-  lot.CurStayNo = ui::toInt16(stayNo);
-  lot.LotNo = ui::toInt16(typedNo);
+  lot.RecNo = ui::ToInt16(lotNo);
+  lot.CurStayNo = ui::ToInt16(stayNo);
+  lot.LotNo = ui::ToInt16(typedNo);
   lot.Name = Text1.text();
   lot.Location1 = Combo1(0).text();
   lot.Location2 = Combo1(1).text();
@@ -221,8 +221,8 @@ void PropAnimLots::Command1_Click() {
   lot.Until = "__/__/____";
   lot.Note = RichTextBox.text();
   store::LotRecord stay = lot;
-  stay.RecNo = ui::toInt16(stayNo);
-  stay.CurStayNo = ui::toInt16(lotNo);
+  stay.RecNo = ui::ToInt16(stayNo);
+  stay.CurStayNo = ui::ToInt16(lotNo);
   stay.Until = "";
 
   store::SlotFile lots(store::LotsFile, store::LotRecord::SlotLength);
@@ -268,7 +268,7 @@ void PropAnimLots::Command1_Click() {
   editing_ = false;
 }
 
-void PropAnimLots::CommandPlus_Click(int index) { ui::openForPick(kCards[index == 0 ? 0 : 1].window); }
+void PropAnimLots::CommandPlus_Click(int index) { ui::OpenForPick(kCards[index == 0 ? 0 : 1].window); }
 
 void PropAnimLots::Combo1_KeyPress(int, int& keyAscii) {
   if (keyAscii != key::Return) keyAscii = 0;

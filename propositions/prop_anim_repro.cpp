@@ -165,14 +165,14 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
   Command1.onClick = [this] { Command1_Click(); };
   Command2.onClick = [this] { Command2_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
-  ui::wirePedigreeSlots(*this, slots);
+  ui::WirePedigreeSlots(*this, slots);
 }
 
 // ---- loading ------------------------------------------------------------------------------
 
 void ReproducerCatalogue::clearSlotTexts() {
   for (int c = 0; c < ui::PedigreeControls; c += 2) {
-    slots.Frame(c).setCaption(ui::slotPrefix(c));
+    slots.Frame(c).setCaption(ui::SlotPrefix(c));
     slots.CheckInscr(c).setValue(0);
     slots.Combo(c).setText("");
     slots.Combo(c + 1).setText("");
@@ -200,7 +200,7 @@ void ReproducerCatalogue::loadLists(bool keepEntry) {
   }
 
   const auto settings = store::readValues(SettingsFile, 9);
-  numberLength_ = ui::nationalNoDigits();
+  numberLength_ = ui::NationalNoDigits();
   const double defaultBreed = settings[4].asNumber();
 
   Combo1.clear();
@@ -265,8 +265,8 @@ void ReproducerCatalogue::Form_Activate() {
 }
 
 void ReproducerCatalogue::Form_Unload(int&) {
-  ui::restoreOnClose(ui::animalListSetWithout("PropAnimReproMâles"), name());
-  ui::forgetPendingPick();
+  ui::RestoreOnClose(ui::AnimalListSetWithout("PropAnimReproMâles"), name());
+  ui::ForgetPendingPick();
 }
 
 void ReproducerCatalogue::startEntry(const std::string& name, const std::string& country,
@@ -316,14 +316,14 @@ void ReproducerCatalogue::List0_Click() {
 void ReproducerCatalogue::Command1_Click() {
   for (int i = 0; i < 3; ++i) {
     if (!base::trim(Text1(i).text()).empty()) continue;
-    ui::refuseSave("Veuillez compléter les données");
+    ui::RefuseSave("Veuillez compléter les données");
     // The entry stays as typed: the focus goes to the box to complete.
     keepFocusEntry_ = true;
     Text1(i).SetFocus();
     keepFocusEntry_ = false;
     return;
   }
-  const auto rank = ui::calvingRankOf(slots.Text.text());
+  const auto rank = ui::CalvingRankOf(slots.Text.text());
   if (!rank) {
     MsgBox(
         "RANG DE VELAGE\rLe rang de vêlage doit être compris entre -32768 et 32767\r"
@@ -414,11 +414,11 @@ void ReproducerCatalogue::Text1_LostFocus(int index) {
 // ---- "+" buttons and the slots ----------------------------------------------------------------
 
 void ReproducerCatalogue::CommandPlus_Click(int index) {
-  ui::openForPick(ui::isFemaleIndex(index) ? "PropAnimReproFem2" : "PropAnimReproMâles2");
+  ui::OpenForPick(ui::IsFemaleIndex(index) ? "PropAnimReproFem2" : "PropAnimReproMâles2");
 }
 
-void ReproducerCatalogue::Command2_Click() { ui::openForPick("PropAnimRaces"); }
-void ReproducerCatalogue::Command3_Click() { ui::openForPick("PropTiersFournAnim"); }
+void ReproducerCatalogue::Command2_Click() { ui::OpenForPick("PropAnimRaces"); }
+void ReproducerCatalogue::Command3_Click() { ui::OpenForPick("PropTiersFournAnim"); }
 
 void ReproducerCatalogue::Combo_Click(int index) { slots.pick(index); }
 void ReproducerCatalogue::Combo_KeyDown(int index, int& keyCode, int shift) {

@@ -125,7 +125,7 @@ void PropAnimViande::Form_Load() {
 }
 
 void PropAnimViande::Form_Unload(int&) {
-  ui::restoreOnClose(ui::animalListSet(), name());
+  ui::RestoreOnClose(ui::AnimalListSet(), name());
   writeOnClose([this] { return writeGrowthTable(); });
 }
 
@@ -155,10 +155,10 @@ void PropAnimViande::List0_Click() {
 }
 
 void PropAnimViande::List0_KeyDown(int& keyCode) {
-  if (!ui::isEraseKey(keyCode)) return;
+  if (!ui::IsEraseKey(keyCode)) return;
   const int sel = List0.listIndex();
   if (sel < 0) return;
-  if (!ui::confirmDeletion()) return;
+  if (!ui::ConfirmDeletion()) return;
   List0.removeItem(sel);
   weights_.erase(weights_.begin() + sel);
   gains_.erase(gains_.begin() + sel);
@@ -175,12 +175,12 @@ void PropAnimViande::Command2_Click() {
   // An empty age would end the table when it is read back: it is never stored.
   const std::string age = propositions::growthAge(TextInteger(5).text());
   if (age.empty()) {
-    ui::refuseSave("Veuillez renseigner l'âge de la pesée");
+    ui::RefuseSave("Veuillez renseigner l'âge de la pesée");
     TextInteger(5).SetFocus();
     return;
   }
   if (static_cast<std::size_t>(List0.listCount()) >= propositions::MaxGrowthRows) {
-    ui::refuseSave("La table de croissance compte déjà 11 âges, enregistrement impossible");
+    ui::RefuseSave("La table de croissance compte déjà 11 âges, enregistrement impossible");
     return;
   }
   std::vector<propositions::GrowthRow> rows;
@@ -189,9 +189,9 @@ void PropAnimViande::Command2_Click() {
   const std::size_t p = propositions::growthInsertPosition(rows, age);
   List0.addItem(age, static_cast<int>(p) < List0.listCount() ? static_cast<int>(p) : -1);
   weights_.insert(weights_.begin() + static_cast<std::ptrdiff_t>(p),
-                  ui::toInt16(base::valAs<std::int32_t>(TextInteger(6).text())));
+                  ui::ToInt16(base::valAs<std::int32_t>(TextInteger(6).text())));
   gains_.insert(gains_.begin() + static_cast<std::ptrdiff_t>(p),
-                ui::toInt16(base::valAs<std::int32_t>(TextInteger(7).text())));
+                ui::ToInt16(base::valAs<std::int32_t>(TextInteger(7).text())));
   for (int i : {5, 6, 7}) TextInteger(i).setText("");
   PropCroissFrameEnreg.setVisible(false);
 }

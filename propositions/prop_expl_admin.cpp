@@ -135,7 +135,7 @@ PropExplAdmin::PropExplAdmin()
   Command0.onClick = [this] { Command0_Click(); };
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  ui::wireListPress(
+  ui::WireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
@@ -208,7 +208,7 @@ PropExplCultures::PropExplCultures()
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  ui::wireListPress(
+  ui::WireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
@@ -222,16 +222,16 @@ void PropExplCultures::Form_Load() {
 
 void PropExplCultures::Form_Unload(int&) {
   (void)editor_.write();  // a failure is said; the window closes all the same
-  ui::restoreOnClose(ui::animalListSet(), FormName);
+  ui::RestoreOnClose(ui::AnimalListSet(), FormName);
 }
 
 void PropExplCultures::Command1_Click() {
   // The list is written after every accepted change, so that leaving the program from the main
   // window loses nothing. An addition may close the window (pick mode), which writes it again.
   const int before = List1.listCount();
-  const std::vector<std::string> was = ui::itemsOf(List1);
+  const std::vector<std::string> was = ui::ItemsOf(List1);
   if (!editor_.saveLabel()) return;
-  if (rt().isLoaded(FormName) && (List1.listCount() != before || ui::itemsOf(List1) != was))
+  if (rt().isLoaded(FormName) && (List1.listCount() != before || ui::ItemsOf(List1) != was))
     (void)editor_.write();
 }
 void PropExplCultures::List1_MouseDown() { editor_.press(); }

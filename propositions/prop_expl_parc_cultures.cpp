@@ -111,8 +111,8 @@ PropExplParc_Cultures::PropExplParc_Cultures()
     MaskEdBox& box = MaskEdBoxDate.add(i);
     box.setContainer(&in);
     box.move(left + 480, 780, 1215, 315);
-    ui::setupDateBox(box);
-    ui::wireDateBox(box);
+    ui::SetupDateBox(box);
+    ui::WireDateBox(box);
     CommandButton& b = CommandDate.add(i);
     b.setContainer(&in);
     b.move(left + 1740, 750, 495, 375);
@@ -132,8 +132,8 @@ PropExplParc_Cultures::PropExplParc_Cultures()
     ui::LimitToField(r, &store::CropRotationRecord::Note);
   }
 
-  calendar = ui::buildCalendarFrame(*this, 840, 0);
-  ui::wireCalendarFrame(calendar, MaskEdBoxDate);
+  calendar = ui::BuildCalendarFrame(*this, 840, 0);
+  ui::WireCalendarFrame(calendar, MaskEdBoxDate);
 
   // The focus order.
   Control* order[] = {&MaskEdBoxDate(1), &Combo1,           &MaskEdBoxDate(2), &RichTextBox(1),
@@ -166,8 +166,8 @@ void PropExplParc_Cultures::Form_Load() {
 
 void PropExplParc_Cultures::Form_Activate() {
   // Back from the crop list opened by "+": the crops are read again.
-  if (!ui::reloadPending(CropListWindow)) return;
-  ui::reloadDone();
+  if (!ui::ReloadPending(CropListWindow)) return;
+  ui::ReloadDone();
   fillCrops();
 }
 
@@ -200,7 +200,7 @@ void PropExplParc_Cultures::CommandDate_Click(int index) {
   calendar.frame->setLeft(index >= 2 ? 840 : 5400);
 }
 
-void PropExplParc_Cultures::CommandPlus_Click() { ui::openForPick(CropListWindow); }
+void PropExplParc_Cultures::CommandPlus_Click() { ui::OpenForPick(CropListWindow); }
 
 void PropExplParc_Cultures::Command1_Click() {
   const auto refuse = [](const char* text) {

@@ -99,7 +99,7 @@ SimpleListEditor::SimpleListEditor(const char* formName, const SimpleListMember&
 
   Command1.onClick = [this] { Command1_Click(); };
   List1.onDblClick = [this] { List1_DblClick(); };
-  ui::wireListPress(
+  ui::WireListPress(
       List1, [this] { List1_MouseDown(); }, [this](int& k, int) { List1_KeyDown(k); });
   Text1.onGotFocus = [this] { ui::FocusColoursIn(Text1); };
   Text1.onLostFocus = [this] { ui::FocusColoursOut(Text1); };
@@ -116,7 +116,7 @@ void SimpleListEditor::Form_Load() {
 }
 
 void SimpleListEditor::Form_Unload(int&) {
-  ui::restoreOnClose(ui::animalListSet(), name());
+  ui::RestoreOnClose(ui::AnimalListSet(), name());
   editor_.write();
 }
 
@@ -125,7 +125,7 @@ void SimpleListEditor::Command1_Click() {
   if (editor_.refusedAsOfficial()) return;
   const std::string text = base::trim(Text1.text());
   if (text.empty()) {
-    ui::refuseSave("Veuillez renseigner l'Intitulé");
+    ui::RefuseSave("Veuillez renseigner l'Intitulé");
     Text1.SetFocus();
     return;
   }
@@ -134,11 +134,11 @@ void SimpleListEditor::Command1_Click() {
   // blank or a character below "0" first) is refused like a missing one.
   bool codeOk;
   if (m_.twoDigitCode)
-    codeOk = base::charCount(code) == 2 && base::val(code) != 0 && !ui::endsList(code);
+    codeOk = base::charCount(code) == 2 && base::val(code) != 0 && !ui::EndsList(code);
   else
-    codeOk = !base::trim(code).empty() && !ui::endsList(code);
+    codeOk = !base::trim(code).empty() && !ui::EndsList(code);
   if (!codeOk) {
-    ui::refuseSave(m_.twoDigitCode ? "Veuillez renseigner le Code (2 chiffres)"
+    ui::RefuseSave(m_.twoDigitCode ? "Veuillez renseigner le Code (2 chiffres)"
                                    : "Veuillez renseigner le Code");
     Text2.SetFocus();
     return;
@@ -167,7 +167,7 @@ void SimpleListEditor::Text1_KeyDown(int& keyCode, int shift) { ui::EnterToTab(T
 
 void SimpleListEditor::Text2_KeyDown(int& keyCode, int shift) {
   ui::EnterToTab(Text2, keyCode, shift);
-  if (ui::isEraseKey(keyCode)) EnEffacement = -1;
+  if (ui::IsEraseKey(keyCode)) EnEffacement = -1;
 }
 
 void SimpleListEditor::Text2_KeyPress(int& keyAscii) {

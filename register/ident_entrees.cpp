@@ -82,7 +82,7 @@ void Ident_Entrées::addRegisterRow(std::int16_t animalNo) {
   const auto a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
   const auto g = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).read(animalNo);
   writeRegisterRow(*grid, grid->row(), animalNo, a, g);
-  ui::shadeAlternateRows(*grid, 1);
+  ui::ShadeAlternateRows(*grid, 1);
   if (grid->rows() > 1) grid->setRow(1);
   grid->setCol(std::min(1, grid->cols() - 1));
 }

@@ -239,7 +239,7 @@ void Ident_Entrées_Cons::refreshRegisterRow() {
   const auto a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo_);
   const auto g = store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).read(animalNo_);
   writeRegisterRow(*grid, row, animalNo_, a, g);
-  ui::shadeAlternateRows(*grid, 1);
+  ui::ShadeAlternateRows(*grid, 1);
   if (grid->rows() > 1) grid->setRow(1);
   grid->setCol(std::min(1, grid->cols() - 1));
 }

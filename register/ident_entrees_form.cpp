@@ -98,7 +98,7 @@ void EntryFormBase::build() {
   auto dateBox = [&](int i, Control* container, int left, int top) {
     MaskEdBox& d = MaskEdBoxDate.add(i);
     place(d, container, left, top, 1150);
-    ui::setupDateBox(d);
+    ui::SetupDateBox(d);
     CommandButton& b = CommandDate.add(i);
     place(b, container, left + 1180, top, 315);
     b.setCaption("...");
@@ -106,7 +106,7 @@ void EntryFormBase::build() {
   auto timeBox = [&](int i, Control* container, int left, int top) {
     MaskEdBox& t = MaskEdBoxHeure.add(i);
     place(t, container, left, top, 700);
-    ui::setupTimeBox(t);
+    ui::SetupTimeBox(t);
   };
 
   // Top rows, outside any frame.
@@ -265,7 +265,7 @@ void EntryFormBase::build() {
   direct.setCaption("Enregistrement direct");
 
   // The calendar over the right part of the birth frame.
-  calendar = ui::buildCalendarFrame(*this, 7500, 2430);
+  calendar = ui::BuildCalendarFrame(*this, 7500, 2430);
 }
 
 void EntryFormBase::wireEvents() {
@@ -275,11 +275,11 @@ void EntryFormBase::wireEvents() {
   }
   for (int i = 0; i < 5; ++i) {
     forms::MaskEdBox& box = MaskEdBoxDate(i);
-    ui::wireDateBox(box);
+    ui::WireDateBox(box);
     CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
-  ui::wireCalendarFrame(calendar, MaskEdBoxDate);
-  for (int i = 0; i < 2; ++i) ui::wireTimeBox(MaskEdBoxHeure(i));
+  ui::WireCalendarFrame(calendar, MaskEdBoxDate);
+  for (int i = 0; i < 2; ++i) ui::WireTimeBox(MaskEdBoxHeure(i));
   for (int i = 0; i < 6; ++i) {
     forms::TextBox& box = Text(i);
     box.onGotFocus = [&box] { ui::FocusColoursIn(box); };
@@ -422,7 +422,7 @@ void EntryFormBase::clearLotFrame() {
 bool EntryFormBase::reloadPendingList(bool keepChoices) {
   int which = -1;
   for (int k = 0; k < 7; ++k)
-    if (ui::reloadPending(ReloadNames[k])) {
+    if (ui::ReloadPending(ReloadNames[k])) {
       which = k;
       break;
     }
@@ -477,7 +477,7 @@ bool EntryFormBase::reloadPendingList(bool keepChoices) {
     // No lot is chosen after the reload: the lot frame stays empty until one is.
     clearLotFrame();
   }
-  ui::reloadDone();
+  ui::ReloadDone();
   return true;
 }
 
@@ -487,7 +487,7 @@ void EntryFormBase::Form_Activate() { reloadPendingList(false); }
 
 void EntryFormBase::Form_Unload(int& cancel) {
   (void)cancel;
-  ui::reloadDone();
+  ui::ReloadDone();
 }
 
 void EntryFormBase::Combo1_Click(int index) {
@@ -499,7 +499,7 @@ void EntryFormBase::Combo1_Click(int index) {
 
 void EntryFormBase::CommandPlus_Click(int index) {
   if (index < 0 || index > 7) return;
-  ui::openForPick(PlusWindows[index]);
+  ui::OpenForPick(PlusWindows[index]);
 }
 
 // ---- the save ----------------------------------------------------------------------------
@@ -528,7 +528,7 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
     entryRefusal("Catégorie - Veuillez choisir la catégorie");
     return false;
   }
-  const int digits = ui::nationalNoDigits();
+  const int digits = ui::NationalNoDigits();
   const char* numberRefusal = "NUMERO NATIONAL D'IDENTIFICATION\rNuméro invalide\rEnregistrement impossible";
   if (base::charCount(trimmed(Text(0).text())) != 2) {
     entryRefusal(numberRefusal);
@@ -558,7 +558,7 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
       {4, &A::PurchaseHeadCount, "NOMBRE D'ANIMAUX"}, {5, &A::PurchaseTotalWeight, "POIDS TOTAL"},
       {6, &A::PurchaseUnitWeight, "POIDS UNITAIRE"},  {7, &A::PurchaseTotalPrice, "PRIX TOTAL"},
       {8, &A::PurchaseUnitPrice, "PRIX UNITAIRE"}};
-  if (const auto* cut = ui::firstCutNumber<A>(TextNb, numbers)) {
+  if (const auto* cut = ui::FirstCutNumber<A>(TextNb, numbers)) {
     entryRefusal(std::string(cut->name) + "\rNombre incorrect\rEnregistrement impossible");
     ui::FocusIfEnabled(TextNb(cut->box));
     return false;

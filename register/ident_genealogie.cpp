@@ -42,7 +42,7 @@ PedigreeWindow::PedigreeWindow(std::string name, const std::string& caption,
   Command1.setCaption("Enregistrer");
   Command1.move(11460, 6240, 1920, 495);
   Command1.onClick = [this] { Command1_Click(); };
-  ui::wirePedigreeSlots(*this, slots);
+  ui::WirePedigreeSlots(*this, slots);
 }
 
 void PedigreeWindow::Form_Activate() { slots.reloadPending(); }
@@ -56,7 +56,7 @@ void PedigreeWindow::List1_DblClick() { slots.breedChosen(); }
 void PedigreeWindow::CommandFermer_Click() { slots.closeBreedPanel(); }
 
 void PedigreeWindow::CommandPlus_Click(int index) {
-  ui::openForPick(catalogueWindow(slots.plusClicked(index)));
+  ui::OpenForPick(catalogueWindow(slots.plusClicked(index)));
 }
 
 void PedigreeWindow::loadPedigree(const std::string& shownNo, const std::string& workNo,
@@ -72,7 +72,7 @@ void PedigreeWindow::loadPedigree(const std::string& shownNo, const std::string&
 
 bool PedigreeWindow::buildRecord(store::GenealogyRecord& g, std::int32_t animalNo, const std::string& shownNo,
                                  const std::string& workNo, const std::string& name) {
-  const auto rank = ui::calvingRankOf(slots.Text.text());
+  const auto rank = ui::CalvingRankOf(slots.Text.text());
   if (!rank) {
     MsgBox(
         "RANG DE VELAGE\rLe rang de vêlage doit être compris entre -32768 et 32767\r"

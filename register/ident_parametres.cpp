@@ -22,7 +22,7 @@ constexpr ui::ColumnSettingsTable kTable{
     .hidden = kHidden,
     .locked = kLocked,
     .ok = {6600, 4680, 615, 375},
-    .applied = ui::applyToOpenRegister<Identification, std::array<int, ui::IdentSettingsCount + 1>>,
+    .applied = ui::ApplyToOpenRegister<Identification, std::array<int, ui::IdentSettingsCount + 1>>,
 };
 
 }  // namespace

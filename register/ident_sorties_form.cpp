@@ -69,7 +69,7 @@ void ExitFormBase::build() {
   auto dateBox = [&](int i, int left, int top) {
     MaskEdBox& d = MaskEdBoxDate.add(i);
     place(d, Frame2, left, top, 1150);
-    ui::setupDateBox(d);
+    ui::SetupDateBox(d);
     CommandButton& b = CommandDate.add(i);
     place(b, Frame2, left + 1180, top, 315);
     b.setCaption("...");
@@ -117,7 +117,7 @@ void ExitFormBase::build() {
   label(Frame2, " Heure", 2850, 810, 600);
   MaskEdBox& time = MaskEdBoxHeure.add(0);
   place(time, Frame2, 3450, 780, 700);
-  ui::setupTimeBox(time);
+  ui::SetupTimeBox(time);
   label(Frame2, " Transporteur", 4300, 810, 1200);
   combo(2, 5500, 780, 3000, ComboBox::DropDownCombo);
   label(Frame2, " Véhicule", 8900, 810, 850);
@@ -169,18 +169,18 @@ void ExitFormBase::build() {
   dateBox(2, 4600, 3600);
 
   // The calendar over the right half of the exit frame.
-  calendar = ui::buildCalendarFrame(*this, 7300, 1470);
+  calendar = ui::BuildCalendarFrame(*this, 7300, 1470);
 }
 
 void ExitFormBase::wireEvents() {
   for (int i = 0; i < 3; ++i) CommandPlus(i).onClick = [this, i] { CommandPlus_Click(i); };
   for (int i = 0; i < 3; ++i) {
     forms::MaskEdBox& box = MaskEdBoxDate(i);
-    ui::wireDateBox(box);
+    ui::WireDateBox(box);
     CommandDate(i).onClick = [this, i] { ui::CalendarFrameOpen(calendar, i); };
   }
-  ui::wireCalendarFrame(calendar, MaskEdBoxDate);
-  ui::wireTimeBox(MaskEdBoxHeure(0));
+  ui::WireCalendarFrame(calendar, MaskEdBoxDate);
+  ui::WireTimeBox(MaskEdBoxHeure(0));
   for (int i = 0; i < 4; ++i) {
     forms::TextBox& box = Text(i);
     box.onGotFocus = [&box] { ui::FocusColoursIn(box); };
@@ -307,7 +307,7 @@ void ExitFormBase::Command1_Click() {
                                                    {1, &E::TotalLiveWeight, "Poids vif tot"},
                                                    {3, &E::TotalCarcassWeight, "Poids Carc tot"},
                                                    {5, &E::TotalPrice, "Prix tot."}};
-  if (const auto* cut = ui::firstCutNumber<E>(TextNb, numbers)) {
+  if (const auto* cut = ui::FirstCutNumber<E>(TextNb, numbers)) {
     entryRefusal(std::string(cut->name) + " - Nombre incorrect");
     ui::FocusIfEnabled(TextNb(cut->box));
     return;
@@ -328,7 +328,7 @@ void ExitFormBase::Command0_Click() {
 
 void ExitFormBase::CommandPlus_Click(int index) {
   if (index < 0 || index > 2) return;
-  ui::openForPick(PlusWindows[index]);
+  ui::OpenForPick(PlusWindows[index]);
 }
 
 }  // namespace herd

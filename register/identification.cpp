@@ -57,7 +57,7 @@ Identification::Identification()
       Timer1(add<forms::Timer>("Timer1")),
       CommonDialog1(add<forms::CommonDialog>("CommonDialog1")),
       Grid1bis(add<forms::FlexGrid>("Grid1bis")),
-      Search(*this, ui::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder, ui::animalSearchPanel),
+      Search(*this, ui::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder, ui::AnimalSearchPanel),
       MenuGen(addMenu("MenuGen", "MENU GENERAL")),
       MenuNotification(addMenu("MenuNotification", "Document de Notification")),
       MenuEntrée(addMenu("MenuEntrée", "Entrée (hors vêlage)")),
@@ -73,14 +73,14 @@ Identification::Identification()
 
   // Filters.
   // "Ensemble" is selected as designed, before the buttons are wired to the shared filter.
-  ui::buildHerdFilterFrame(
+  ui::BuildHerdFilterFrame(
       Frame1, Check1, Option1, {{120, 0, 4575, 495}, {120, 180, 855, 255}, {1080, 180, 1095, 255}, 1140},
       [this] { Check1_Click(); }, [this](int i) { Option1_Click(i); });
 
   CommandEns.setCaption("Ensemble du Troupeau");
   CommandEns.move(4920, 60, 2055, 375);
   CommandEns.onClick = [this] { CommandEns_Click(); };
-  ui::buildDetailsMarker(Label0, {14160, 0, 210, 330}, CommandDétails, {13200, 0, 855, 330},
+  ui::BuildDetailsMarker(Label0, {14160, 0, 210, 330}, CommandDétails, {13200, 0, 855, 330},
                          [this] { CommandDétails_Click(); });
 
   Grid1.move(0, 600, 14400, 8400);
@@ -97,7 +97,7 @@ Identification::Identification()
 
   Search.wire([this](int i) { CommandChercher_Click(i); }, [this](int i) { CommandFermer_Click(i); },
               [this](int i) { CommandDate8_Click(i); });
-  Calendar = ui::buildCalendarFrame(*this, 9240, 3960);
+  Calendar = ui::BuildCalendarFrame(*this, 9240, 3960);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
@@ -133,7 +133,7 @@ void Identification::buildMenus() {
   MenuFlotEffacer = &MenuFlot.add("MenuFlotEffacer", "Effacer l'enregistrement");
   MenuFlotEffacer->onClick = [this] { MenuFlotEffacer_Click(); };
   MenuFlot.add("MenuSeparx", "-");
-  MenuTitresSorts = ui::addPopupSortItems(
+  MenuTitresSorts = ui::AddPopupSortItems(
       MenuFlot, "MenuTitres", "MenuSepar", 2,
       {[this] { MenuTitresTriPlus_Click(); }, [this] { MenuTitresTriMoins_Click(); },
        [this] { MenuTitresRecherche_Click(); }, [this] { MenuTitresEnsemble_Click(); }});
@@ -144,8 +144,8 @@ void Identification::buildMenus() {
 void Identification::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
   session::g_CurAnimalNo = 0;
-  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
-  JourComplet = ui::fullDayName(JourSemaine());
+  WeekdayNumber = ui::WeekdayOf(session::g_RefDate);
+  JourComplet = ui::FullDayName(JourSemaine());
   ui::HerdFilterLoad(Option1, &Check1);
 }
 
@@ -166,12 +166,12 @@ void Identification::Timer1_Timer() { ui::CaptionClock(*this, ClockTitle, JourCo
 void Identification::resetGrid() {
   Grid1.clear();
   Grid1.setRows(2);
-  ui::applyAnimalListDefaultWidths(Grid1);
-  ui::writeAnimalListTitles(Grid1);
+  ui::ApplyAnimalListDefaultWidths(Grid1);
+  ui::WriteAnimalListTitles(Grid1);
 }
 
 void Identification::applyHiddenColumns() {
-  if (ui::hideColumns(Grid1, ui::readIdentSettings())) Label0.setBackColor(ui::MarkerRed);
+  if (ui::HideColumns(Grid1, ui::ReadIdentSettings())) Label0.setBackColor(ui::MarkerRed);
 }
 
 void Identification::Recharge() {
@@ -192,7 +192,7 @@ void Identification::Recharge() {
     const ui::AnimalListSlots a = records.slots(n);
     if (!a.listedNationalNo()) continue;
     if (a.hasLeft() && session::g_ShowExited == 0) continue;
-    if (!ui::herdFilterPasses(a.herdType())) continue;
+    if (!ui::HerdFilterPasses(a.herdType())) continue;
     const std::string shown = a.shownNationalNo();
     List0.addItem(shown);
     List0.setItemData(List0.newIndex(), n);
@@ -209,7 +209,7 @@ void Identification::Recharge() {
   Grid1.deferRows(1, rows, [this, cells, listed](int row) {
     cells->fillRow(Grid1, row, records_.slots(listed[static_cast<std::size_t>(row - 1)]));
   });
-  ui::shadeAlternateRows(Grid1, 2);
+  ui::ShadeAlternateRows(Grid1, 2);
   Grid1.setRow(1);
   Grid1.setCol(1);
   if (rows > 0) keptRows_.keep(Grid1, std::move(listed));
@@ -232,9 +232,9 @@ void Identification::MenuTitresEnsemble_Click() {
     List0.setItemData(List0.newIndex(), n);
     ++row;
     if (row >= Grid1.rows()) Grid1.setRows(row + 1);
-    ui::fillAnimalListRow(Grid1, row, a, records.genealogy(n), records.exit(n), session::g_RefDate);
+    ui::FillAnimalListRow(Grid1, row, a, records.genealogy(n), records.exit(n), session::g_RefDate);
   }
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -247,16 +247,16 @@ void Identification::Option1_Click(int index) { ui::HerdFilterOption(index); }
 
 void Identification::CommandDétails_Click() {
   ui::ToggleDetailsMarker(
-      Label0, [this] { ui::hideColumns(Grid1, ui::readIdentSettings()); },
-      [this] { ui::applyAnimalListDefaultWidths(Grid1); });
+      Label0, [this] { ui::HideColumns(Grid1, ui::ReadIdentSettings()); },
+      [this] { ui::ApplyAnimalListDefaultWidths(Grid1); });
 }
 
 void Identification::applyColumnSettings(const std::array<int, ui::IdentSettingsCount + 1>& values) {
-  ui::applyAnimalListDefaultWidths(Grid1);
+  ui::ApplyAnimalListDefaultWidths(Grid1);
   // The settings window shows "Etat" at the ordinary width until the next load hides it again.
   Grid1.setColWidth(ui::AnimalListState, 1300);
   Label0.setBackColor(ui::MarkerGreen);
-  if (ui::hideColumns(Grid1, values)) Label0.setBackColor(ui::MarkerRed);
+  if (ui::HideColumns(Grid1, values)) Label0.setBackColor(ui::MarkerRed);
 }
 
 void Identification::Grid1_DblClick() {
@@ -286,7 +286,7 @@ void Identification::sortGrid(bool descending) {
     records.read(highest);
   };
   rq.key = [&](int n) { return cells->key(col, records.slots(n)); };
-  rq.writeTitles = [&] { ui::writeAnimalListTitles(Grid1); };
+  rq.writeTitles = [&] { ui::WriteAnimalListTitles(Grid1); };
   // A later load clears the grid first, so the records a row is written from are those of its
   // sort.
   rq.fillRow = [this, cells](int row, int n) { cells->fillRow(Grid1, row, records_.slots(n)); };

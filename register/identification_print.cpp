@@ -20,7 +20,7 @@ constexpr int kTableWidth = 14685;
 // as the page holds them; the breed and the entry cause print the code their labels begin with
 // ("38 Charolaise" prints "38", "N  Entrée Naissance" "N").
 ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
-  const auto columns = ui::animalListColumns();
+  const auto columns = ui::AnimalListColumns();
   std::vector<ui::ColumnPrint> prints;
   std::vector<int> sources;
   for (std::size_t c = 0; c < columns.size(); ++c)
@@ -28,7 +28,7 @@ ui::PrintTable identificationPrintTable(const forms::FlexGrid& grid) {
       prints.push_back(columns[c].print);
       sources.push_back(static_cast<int>(c));
     }
-  ui::PrintTable t = ui::printedColumns(grid, prints, sources);
+  ui::PrintTable t = ui::PrintedColumns(grid, prints, sources);
   t.tableWidth = kTableWidth;
   for (std::size_t p = 0; p < sources.size(); ++p) {
     const int code = columns[static_cast<std::size_t>(sources[p])].printedCode;

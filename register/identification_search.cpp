@@ -43,7 +43,7 @@ void Identification::CommandChercher_Click(int index) {
   // The grid emptied to its titles, the entry and exit dates titled "Date".
   auto& grid = Grid1;
   grid.clear();
-  ui::writeAnimalListTitles(grid);
+  ui::WriteAnimalListTitles(grid);
   grid.setTextMatrix(0, ui::AnimalListEntryDate, "Date");
   grid.setTextMatrix(0, ui::AnimalListExitDate, "Date");
   grid.setRows(2);
@@ -77,14 +77,14 @@ void Identification::CommandChercher_Click(int index) {
       ui::Narrow(candidates, ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
         const auto& a = animals[at(n)];
         if (base::val(a.NationalNo) == 0) return std::nullopt;
-        if (!ui::searchMatches(SearchColumn, *criterion, a, genealogies[at(n)], exits[at(n)], refDate))
+        if (!ui::SearchMatches(SearchColumn, *criterion, a, genealogies[at(n)], exits[at(n)], refDate))
           return std::nullopt;
         return store::shownNationalNo(a);
       });
   ui::ShowFound(found, {.grid = grid,
                         .fillRow =
                             [&](int row, int n) {
-                              ui::fillAnimalListRow(grid, row, animals[at(n)], genealogies[at(n)],
+                              ui::FillAnimalListRow(grid, row, animals[at(n)], genealogies[at(n)],
                                                     exits[at(n)], refDate);
                             },
                         .lastFoundFirst = false,

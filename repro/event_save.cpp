@@ -69,7 +69,7 @@ HerdReferenceValues readHerdReferenceValues() {
 
 bool isRealDay(std::string_view dateText) {
   const std::string t = base::trim(dateText);
-  return t.size() == 10 && t != ui::EmptyDate && ui::isAcceptedDate(t) && base::parseDate(t).has_value();
+  return t.size() == 10 && t != ui::EmptyDate && ui::IsAcceptedDate(t) && base::parseDate(t).has_value();
 }
 
 std::string dateAfter(std::string_view dateText, int days) {

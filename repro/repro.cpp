@@ -118,8 +118,8 @@ Repro::Repro()
     const int i = 2 + k;
     auto& box = MaskEdBoxDate.add(i);
     auto& button = CommandDate.add(i);
-    ui::buildPeriodBox(box, {boxLeft[k], 90, 1215, 315}, button, {boxLeft[k] + 1260, 90, 315, 315});
-    ui::wireDateBox(box);
+    ui::BuildPeriodBox(box, {boxLeft[k], 90, 1215, 315}, button, {boxLeft[k] + 1260, 90, 315, 315});
+    ui::WireDateBox(box);
     button.onClick = [this, i] { CommandDate_Click(i); };
   }
   Command1.setCaption("Consulter");
@@ -127,11 +127,11 @@ Repro::Repro()
   Command1.onClick = [this] { Command1_Click(); };
 
   // The herd filter.
-  ui::buildHerdFilterFrame(
+  ui::BuildHerdFilterFrame(
       Frame1, Check1, Option1, {{5880, 0, 4575, 495}, {120, 180, 855, 255}, {1080, 180, 1095, 255}, 1140},
       [this] { Check1_Click(); }, [this](int i) { Option1_Click(i); });
 
-  ui::buildDetailsMarker(Label0, {12960, 60, 210, 330}, CommandDétails, {13260, 60, 855, 330},
+  ui::BuildDetailsMarker(Label0, {12960, 60, 210, 330}, CommandDétails, {13260, 60, 855, 330},
                          [this] { CommandDétails_Click(); });
 
   Grid1.move(0, 600, 14400, 4800);
@@ -159,7 +159,7 @@ Repro::Repro()
   Timer1.interval = 1000;
   Timer1.onTimer = [this] { Timer1_Timer(); };
 
-  Calendar = ui::buildCalendarFrame(*this, 5160, 1200);
+  Calendar = ui::BuildCalendarFrame(*this, 5160, 1200);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
@@ -174,7 +174,7 @@ void Repro::buildMenus() {
   ui::CalculatorMenu(MenuCalcul);
   MenuAide.onClick = [this] { MenuAide_Click(); };
 
-  MenuFlotItems = ui::buildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
+  MenuFlotItems = ui::BuildRegisterPopup(*this, MenuFlot, "MenuFlotSepar",
                                          {.erase = [this] { MenuFlotEffacer_Click(); }});
 
   MenuFlot2.setVisible(false);
@@ -191,8 +191,8 @@ void Repro::buildMenus() {
 
 void Repro::Form_Load() {
   setCaption(caption() + session::g_CaptionSuffix);
-  WeekdayNumber = ui::weekdayOf(session::g_RefDate);
-  JourComplet = ui::fullDayName(JourSemaine());
+  WeekdayNumber = ui::WeekdayOf(session::g_RefDate);
+  JourComplet = ui::FullDayName(JourSemaine());
   const auto ref = base::parseDate(session::g_RefDate);
   if (ref) Calendar.view->setValue(*ref);
   MaskEdBoxDate(3).setText(session::g_RefDate);
@@ -279,7 +279,7 @@ void Repro::Recharge() {
       const store::ReproRecord e = events->event(events->periodEvents[static_cast<std::size_t>(row - 1)]);
       fillEventRow(row, eventCells(e, herd->animal(e.AnimalKey)));
     });
-    ui::shadeAlternateRows(Grid1, 2);
+    ui::ShadeAlternateRows(Grid1, 2);
     if (eventCount > 0) keptEvents_.keep(Grid1, std::move(recNos));
   }
   Grid1.setRow(1);
@@ -318,7 +318,7 @@ void Repro::Recharge() {
       if (!cells[static_cast<std::size_t>(c)].empty())
         Grid2.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
   });
-  ui::shadeAlternateRows(Grid2, 2);
+  ui::ShadeAlternateRows(Grid2, 2);
   if (femaleCount > 0) keptFemales_.keep(Grid2, std::move(animalNos));
   for (const auto& female : herd.females) {
     List2bis.addItem(female.item);
@@ -393,7 +393,7 @@ bool Repro::gridDblClick(forms::FlexGrid& grid, int target) {
       grid.setCellBack(row, c, White);
       grid.setCellFore(row, c, Black);
     }
-  ui::shadeAlternateRows(grid, 1);
+  ui::ShadeAlternateRows(grid, 1);
   grid.setRow(r);
   grid.setCol(ClickedColumn);
   grid.setCellBack(r, ClickedColumn, HighlightBack);

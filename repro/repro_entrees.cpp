@@ -155,18 +155,18 @@ void Repro_Entrées::Form_Load() {
 }
 
 void Repro_Entrées::Form_Activate() {
-  if (ui::reloadPending(EarTagsWindow)) {
+  if (ui::ReloadPending(EarTagsWindow)) {
     fillEarTags();
-    ui::reloadDone();
+    ui::ReloadDone();
     return;
   }
-  if (ui::reloadPending("PropAnimEntrées")) {  // a calf always enters by its birth
-    ui::reloadDone();
+  if (ui::ReloadPending("PropAnimEntrées")) {  // a calf always enters by its birth
+    ui::ReloadDone();
     return;
   }
   // The farm stays the birth origin when the suppliers are reloaded.
   const std::string origin = Combo1(3).text();
-  const bool lots = ui::reloadPending("PropAnimLots");
+  const bool lots = ui::ReloadPending("PropAnimLots");
   if (!reloadPendingList(false)) return;
   Combo1(3).setText(origin);
   if (lots) showFirstLot();
@@ -179,7 +179,7 @@ void Repro_Entrées::CommandPlus_Click(int index) {
     EntryFormBase::CommandPlus_Click(index);
     return;
   }
-  ui::openForPick(EarTagsWindow);
+  ui::OpenForPick(EarTagsWindow);
 }
 
 void Repro_Entrées::Option2_Click(int index) {

@@ -53,7 +53,7 @@ Repro_ListeTaureaux::Repro_ListeTaureaux()
 void Repro_ListeTaureaux::Form_Load() { FillBullList(); }
 
 void Repro_ListeTaureaux::Form_Activate() {
-  ui::reloadDone();
+  ui::ReloadDone();
   FillBullList();
 }
 
@@ -109,7 +109,7 @@ void Repro_ListeTaureaux::FillBullList() {
     if (std::find(suppliers.begin(), suppliers.end(), origin) != suppliers.end())
       Grid1.setTextMatrix(row, 4, origin);
   }
-  ui::shadeAlternateRows(Grid1, 1);
+  ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
 }
@@ -132,7 +132,7 @@ void Repro_ListeTaureaux::Grid1_MouseDown(int button, int shift, double x, doubl
   }
 }
 
-void Repro_ListeTaureaux::Command2_Click() { ui::openForPick(MaleCatalogue); }
+void Repro_ListeTaureaux::Command2_Click() { ui::OpenForPick(MaleCatalogue); }
 
 FORMS_REGISTER(Repro_ListeTaureaux);
 

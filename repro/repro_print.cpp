@@ -17,7 +17,7 @@ constexpr int kTableWidth = 13335;  // the print copy's width
 
 void Repro::MenuImpression_Click() {
   // The printed columns of the register as its table gives them; the print copy holds them.
-  ui::PrintTable t = ui::printedColumns(Grid1, eventColumns());
+  ui::PrintTable t = ui::PrintedColumns(Grid1, eventColumns());
   t.tableWidth = kTableWidth;
   const auto cols = static_cast<int>(t.widths.size());
   Grid1bis.clear();

@@ -108,7 +108,7 @@ ColumnSettings columnSettingsOf(std::span<const int> values) {
 
 ColumnSettings readColumnSettings() {
   std::array<int, EventCols> values{};
-  ui::readColumnSettings(ReproColumnSettings, values);
+  ui::ReadColumnSettings(ReproColumnSettings, values);
   return columnSettingsOf(values);
 }
 
@@ -116,7 +116,7 @@ store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown)
   std::array<int, EventCols> values{};
   for (int k = ReproColumnSettings.firstUsed; k <= SettingsCount; ++k)
     values[static_cast<std::size_t>(k)] = shown[static_cast<std::size_t>(k)] ? 1 : 0;
-  return ui::writeColumnSettings(ReproColumnSettings, values);
+  return ui::WriteColumnSettings(ReproColumnSettings, values);
 }
 
 // ---- the herd ----------------------------------------------------------------------------
@@ -405,7 +405,7 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
     std::vector<std::pair<std::string, int>> keyed;
     keyed.reserve(herd->females.size());
     for (std::size_t i = 0; i < herd->females.size(); ++i)
-      keyed.emplace_back(ui::collationKey(herd->females[i].item), static_cast<int>(i));
+      keyed.emplace_back(ui::CollationKey(herd->females[i].item), static_cast<int>(i));
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
     herd->herdOrder.reserve(keyed.size());

@@ -92,8 +92,8 @@ EventFormBase::EventFormBase(std::string name, const std::string& title, int hei
     forms::MaskEdBox& d = MaskEdBoxDate.add(i);
     d.setContainer(&Frame1);
     place(d, left, top, 1150);
-    ui::setupDateBox(d);
-    ui::wireDateBox(d);
+    ui::SetupDateBox(d);
+    ui::WireDateBox(d);
     d.onChange = [this, i] { MaskEdBoxDate_Change(i); };
     forms::CommandButton& b = CommandDate.add(i);
     b.setContainer(&Frame1);
@@ -151,7 +151,7 @@ EventFormBase::EventFormBase(std::string name, const std::string& title, int hei
   TextRg.setVisible(false);
   for (int i = 1; i <= 3; ++i) Text0(i).setVisible(false);
 
-  Calendar = ui::buildCalendarFrame(*this, 3300, 300);
+  Calendar = ui::BuildCalendarFrame(*this, 3300, 300);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };
   Calendar.today->onClick = [this] { MonthViewCommand_Click(); };
   Calendar.close->onClick = [this] { CommandCalend_Click(); };
@@ -212,8 +212,8 @@ bool EventFormBase::recomputesCheckDate(int kind) const { return hasCheckDate(ki
 void EventFormBase::closeChildren() { ui::CloseIfOpen(BullPicker); }
 
 void EventFormBase::Form_Activate() {
-  if (!ui::reloadPending(Practitioners)) return;
-  ui::reloadDone();
+  if (!ui::ReloadPending(Practitioners)) return;
+  ui::ReloadDone();
   FillPractitionerList();
 }
 
@@ -238,7 +238,7 @@ void EventFormBase::MaskEdBoxDate_Change(int index) {
 
 void EventFormBase::CommandPlus_Click(int index) {
   (void)index;
-  ui::openForPick(Practitioners);
+  ui::OpenForPick(Practitioners);
 }
 
 void EventFormBase::CommandDate_Click(int index) {

@@ -70,7 +70,7 @@ void Repro::buildSearchFrames() {
   ui::AddPeriodBoxes(
       FrameRecherche(8), [this](int i) -> forms::Label& { return LotLabel1.add(6 + i); }, MaskEdBoxDate,
       CommandDate8, [this](int i) { CommandDate8_Click(i); }, {.boxWidth = 1095, .buttonLeft = 1620});
-  for (int i = 0; i < 2; ++i) ui::wireDateBox(MaskEdBoxDate(i));
+  for (int i = 0; i < 2; ++i) ui::WireDateBox(MaskEdBoxDate(i));
   ui::PlaceLotGrid(FrameRecherche(10), Grid10, 120, 240, 10800, 3000);
   List10.setVisible(false);
   ui::AddSearchButtons(
@@ -93,7 +93,7 @@ void Repro::MenuFlotRecherche2_Click() { openSearchFrame(Grid2, true); }
 void Repro::openSearchFrame(forms::FlexGrid& grid, bool herdGrid) {
   const int c = ClickedColumn;
   const int panel =
-      herdGrid ? ui::columnSearchPanel(herdColumns(), c) : ui::columnSearchPanel(eventColumns(), c);
+      herdGrid ? ui::ColumnSearchPanel(herdColumns(), c) : ui::ColumnSearchPanel(eventColumns(), c);
   // The work number's panel takes its title when it first opens.
   if (panel == 2) FrameRecherche(2).setCaption("N° de Travail");
   ui::OpenColumnSearch({.frames = FrameRecherche,
@@ -117,8 +117,8 @@ void Repro::CommandChercher_Click(int index) {
 ui::SearchAsked Repro::searchAsked(bool lotTrimmed) {
   ui::SearchAsked asked;
   // The panel of the clicked column.
-  const int panel = SearchTarget == 1 ? ui::columnSearchPanel(eventColumns(), ClickedColumn)
-                                      : ui::columnSearchPanel(herdColumns(), ClickedColumn);
+  const int panel = SearchTarget == 1 ? ui::ColumnSearchPanel(eventColumns(), ClickedColumn)
+                                      : ui::ColumnSearchPanel(herdColumns(), ClickedColumn);
   switch (panel) {
     case 1: asked.criterion = base::trim(Text(1).text() + " " + base::trim(TextNb(1).text())); break;
     case 2: asked.criterion = base::trim(TextNb(2).text()); break;

@@ -19,10 +19,10 @@ namespace ui {
 namespace {
 
 // A date counts as present when the number its text begins with is above 0.
-bool present(std::string_view date) { return base::val(date) > 0; }
+bool Present(std::string_view date) { return base::val(date) > 0; }
 
 // The text without its trailing blanks (its leading ones kept).
-std::string_view stripTrailingBlanks(std::string_view s) {
+std::string_view StripTrailingBlanks(std::string_view s) {
   const std::string_view kept = store::trimBlanks(s);
   return s.substr(0, static_cast<std::size_t>(kept.data() - s.data()) + kept.size());
 }
@@ -68,7 +68,7 @@ const std::array<const char*, 3> kListFiles{store::AnimalsFile, store::Genealogy
 
 // Size and modification time of a file (size -1 when it is missing).
 template <class Stamp>
-Stamp stampOf(const char* relative) {
+Stamp StampOf(const char* relative) {
   std::error_code ec;
   const auto path = store::pathOf(relative);
   Stamp s;
@@ -113,7 +113,7 @@ struct KeptNumber {
   }
 
 // In the order of Records::Text: animal fields, then genealogy, then exit.
-const std::vector<KeptText>& keptTexts() {
+const std::vector<KeptText>& KeptTexts() {
   static const std::vector<KeptText> t{TELMARO_ANIMAL_TEXT(CountryCode, true),
                                        TELMARO_ANIMAL_TEXT(NationalNo, false),
                                        TELMARO_ANIMAL_TEXT(Name, false),
@@ -154,7 +154,7 @@ const std::vector<KeptText>& keptTexts() {
 #undef TELMARO_EXIT_TEXT
 
 // All animal fields, in the order of Records::Number.
-const std::vector<KeptNumber>& keptNumbers() {
+const std::vector<KeptNumber>& KeptNumbers() {
   using A = store::AnimalRecord;
   static const std::vector<KeptNumber> t{{Records::WorkNo, "WorkNo", &A::WorkNo},
                                          {Records::Destination, "Destination", &A::Destination},
@@ -174,12 +174,12 @@ template <class R>
 struct KeptColumns {
   explicit KeptColumns(std::size_t file) {
     for (int t = kTextBounds[file]; t < kTextBounds[file + 1]; ++t) {
-      const KeptText& f = keptTexts()[static_cast<std::size_t>(t)];
+      const KeptText& f = KeptTexts()[static_cast<std::size_t>(t)];
       texts.emplace_back(f.name);
       asStored.push_back(f.asStored);
     }
     if constexpr (std::is_same_v<R, store::AnimalRecord>)
-      for (const KeptNumber& v : keptNumbers()) numbers.emplace_back(v.name);
+      for (const KeptNumber& v : KeptNumbers()) numbers.emplace_back(v.name);
   }
   std::vector<store::Column<R>> texts;
   std::vector<bool> asStored;
@@ -187,13 +187,13 @@ struct KeptColumns {
 };
 
 template <class R>
-const KeptColumns<R>& keptColumns(std::size_t file) {
+const KeptColumns<R>& KeptColumnsOf(std::size_t file) {
   static const KeptColumns<R> c(file);
   return c;
 }
 
 // Appends code-page bytes as UTF-8 (each byte above 127 as base::fromCp1252 writes it).
-void appendUtf8(std::string& out, std::string_view cp) {
+void AppendUtf8(std::string& out, std::string_view cp) {
   static const std::array<std::string, 128> high = [] {
     std::array<std::string, 128> t;
     for (int b = 0; b < 128; ++b) {
@@ -240,27 +240,27 @@ void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
           for (std::size_t t = 0; t < columns.texts.size(); ++t) {
             const auto& c = columns.texts[t];
             std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot.substr(0, held));
-            if (!columns.asStored[t]) b = stripTrailingBlanks(b);
+            if (!columns.asStored[t]) b = StripTrailingBlanks(b);
             const auto from = static_cast<std::uint32_t>(k.arena.size());
             if (whole && c.plain(slot))
               k.arena.append(b);  // the same text in the code page and UTF-8
             else
-              appendUtf8(k.arena, b);
+              AppendUtf8(k.arena, b);
             k.pieces.push_back({from, static_cast<std::uint32_t>(k.arena.size() - from)});
           }
           for (const auto& c : columns.numbers) k.values.push_back(c.int16(slot));
         });
   };
   switch (file) {
-    case 0: readAll(keptColumns<store::AnimalRecord>(file)); break;
-    case 1: readAll(keptColumns<store::GenealogyRecord>(file)); break;
-    default: readAll(keptColumns<store::ExitRecord>(file)); break;
+    case 0: readAll(KeptColumnsOf<store::AnimalRecord>(file)); break;
+    case 1: readAll(KeptColumnsOf<store::GenealogyRecord>(file)); break;
+    default: readAll(KeptColumnsOf<store::ExitRecord>(file)); break;
   }
 }
 
 void AnimalListRecords::read(std::int32_t count) {
   for (std::size_t f = 0; f < kListFiles.size(); ++f) {
-    const auto stamp = stampOf<Stamp>(kListFiles[f]);
+    const auto stamp = StampOf<Stamp>(kListFiles[f]);
     if (stamp == kept_[f].stamp && stamp.size >= 0) continue;
     keep(f, stamp);
   }
@@ -286,8 +286,8 @@ std::int16_t AnimalListRecords::number(Number field, int n) const {
 // records are reused without being reset.
 const store::AnimalRecord& AnimalListRecords::animal(int n) const {
   for (int t = kTextBounds[0]; t < kTextBounds[1]; ++t)
-    keptTexts()[static_cast<std::size_t>(t)].inAnimal(animal_)->assign(text(Text(t), n));
-  for (const KeptNumber& v : keptNumbers()) animal_.*v.in = number(v.id, n);
+    KeptTexts()[static_cast<std::size_t>(t)].inAnimal(animal_)->assign(text(Text(t), n));
+  for (const KeptNumber& v : KeptNumbers()) animal_.*v.in = number(v.id, n);
   // The slot is the animal number: a damaged number field still leads back to its slot.
   animal_.RecNo = static_cast<std::int16_t>(n >= 1 && n <= count_ ? n : 0);
   return animal_;
@@ -295,13 +295,13 @@ const store::AnimalRecord& AnimalListRecords::animal(int n) const {
 
 const store::GenealogyRecord& AnimalListRecords::genealogy(int n) const {
   for (int t = kTextBounds[1]; t < kTextBounds[2]; ++t)
-    keptTexts()[static_cast<std::size_t>(t)].inGenealogy(genealogy_)->assign(text(Text(t), n));
+    KeptTexts()[static_cast<std::size_t>(t)].inGenealogy(genealogy_)->assign(text(Text(t), n));
   return genealogy_;
 }
 
 const store::ExitRecord& AnimalListRecords::exit(int n) const {
   for (int t = kTextBounds[2]; t < kTextBounds[3]; ++t)
-    keptTexts()[static_cast<std::size_t>(t)].inExit(exit_)->assign(text(Text(t), n));
+    KeptTexts()[static_cast<std::size_t>(t)].inExit(exit_)->assign(text(Text(t), n));
   return exit_;
 }
 
@@ -381,7 +381,7 @@ namespace {
 using Row = AnimalListRow;
 using F = AnimalListRecords;
 
-void appendNumber(std::string& out, long long n) {
+void AppendNumber(std::string& out, long long n) {
   char buf[24];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
   (void)ec;
@@ -390,51 +390,51 @@ void appendNumber(std::string& out, long long n) {
 
 // The ways a column shows a field: its text without surrounding blanks, a date only once given.
 template <F::Text T>
-void text(const Row& r, std::string& out) {
+void TextCell(const Row& r, std::string& out) {
   out.assign(store::trimBlanks(r.field(T)));
 }
 template <F::Text T>
-void givenDate(const Row& r, std::string& out) {
-  if (present(r.field(T))) text<T>(r, out);
+void GivenDateCell(const Row& r, std::string& out) {
+  if (Present(r.field(T))) TextCell<T>(r, out);
 }
 // Orders a date as its year, month and day; a row without it comes after the others.
 template <F::Text T>
-ui::SortKey dateKey(const Row& r) {
+ui::SortKey DateKey(const Row& r) {
   const std::string_view date = r.field(T);
-  if (!present(date)) return {"", true};
+  if (!Present(date)) return {"", true};
   return {base::dateKey(store::trimBlanks(date)), false};
 }
 template <F::Number N>
-ui::SortKey numberKey(const Row& r) {
+ui::SortKey NumberKey(const Row& r) {
   return {std::to_string(r.number(N))};
 }
 
 // How an animal meets a panel on a field: the text given, one of the items picked, a date of the
 // period.
 template <F::Text T>
-bool is(const ui::SearchAsked& asked, const Row& r) {
-  return ui::equalTrimmed(std::string(r.field(T)), asked.criterion);
+bool Is(const ui::SearchAsked& asked, const Row& r) {
+  return ui::EqualTrimmed(std::string(r.field(T)), asked.criterion);
 }
 template <F::Text T>
-bool picked(const ui::SearchAsked& asked, const Row& r) {
-  return ui::oneOf(std::string(r.field(T)), asked.picked);
+bool Picked(const ui::SearchAsked& asked, const Row& r) {
+  return ui::OneOf(std::string(r.field(T)), asked.picked);
 }
 template <F::Text T>
-bool dated(const ui::SearchAsked& asked, const Row& r) {
-  return ui::inPeriod(asked.startKey, asked.endKey, std::string(r.field(T)));
+bool Dated(const ui::SearchAsked& asked, const Row& r) {
+  return ui::InPeriod(asked.startKey, asked.endKey, std::string(r.field(T)));
 }
 
 // The columns whose text, key or search are their own.
-void animalNo(const Row& r, std::string& out) { appendNumber(out, r.recNo()); }
-void nationalNo(const Row& r, std::string& out) {
+void AnimalNoCell(const Row& r, std::string& out) { AppendNumber(out, r.recNo()); }
+void NationalNoCell(const Row& r, std::string& out) {
   out = store::shownNationalNo(r.field(F::CountryCode), r.field(F::NationalNo));
 }
-bool nationalNoIs(const ui::SearchAsked& asked, const Row& r) {
-  return ui::equalTrimmed(std::string(r.field(F::CountryCode)) + " " + base::trim(r.field(F::NationalNo)),
+bool NationalNoIs(const ui::SearchAsked& asked, const Row& r) {
+  return ui::EqualTrimmed(std::string(r.field(F::CountryCode)) + " " + base::trim(r.field(F::NationalNo)),
                           asked.criterion);
 }
 // The work number with at least four digits.
-void workNo(const Row& r, std::string& out) {
+void WorkNoCell(const Row& r, std::string& out) {
   const std::int16_t work = r.number(F::WorkNo);
   if (work < 0) {
     out = base::format(work, "0000");
@@ -446,49 +446,51 @@ void workNo(const Row& r, std::string& out) {
   out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, 4 - (end - buf))), '0');
   out.append(buf, end);
 }
-bool workNoIs(const ui::SearchAsked& asked, const Row& r) {
-  return ui::equalTrimmed(base::format(r.number(F::WorkNo), "0000"), asked.criterion);
+bool WorkNoIs(const ui::SearchAsked& asked, const Row& r) {
+  return ui::EqualTrimmed(base::format(r.number(F::WorkNo), "0000"), asked.criterion);
 }
 // The sex asked is the beginning of the animal's.
-bool sexBegins(const ui::SearchAsked& asked, const Row& r) {
-  return ui::equalTrimmed(base::leftChars(r.field(F::Sex), base::charCount(asked.criterion)),
+bool SexBegins(const ui::SearchAsked& asked, const Row& r) {
+  return ui::EqualTrimmed(base::leftChars(r.field(F::Sex), base::charCount(asked.criterion)),
                           asked.criterion);
 }
-void destination(const Row& r, std::string& out) { out = store::destinationText(r.number(F::Destination)); }
-bool destinationIs(const ui::SearchAsked& asked, const Row& r) {
-  return ui::equalTrimmed(r.number(F::Destination) != 0 ? "Engraissement" : "Reproduction", asked.criterion);
+void DestinationCell(const Row& r, std::string& out) {
+  out = store::destinationText(r.number(F::Destination));
 }
-void herdType(const Row& r, std::string& out) { out = store::herdTypeText(r.number(F::HerdType)); }
-bool herdTypeIs(const ui::SearchAsked& asked, const Row& r) {
-  return ui::equalTrimmed(r.number(F::HerdType) != 0 ? "Allaitant" : "Laitier", asked.criterion);
+bool DestinationIs(const ui::SearchAsked& asked, const Row& r) {
+  return ui::EqualTrimmed(r.number(F::Destination) != 0 ? "Engraissement" : "Reproduction", asked.criterion);
 }
-void state(const Row& r, std::string& out) { appendNumber(out, r.number(F::State)); }
+void HerdTypeCell(const Row& r, std::string& out) { out = store::herdTypeText(r.number(F::HerdType)); }
+bool HerdTypeIs(const ui::SearchAsked& asked, const Row& r) {
+  return ui::EqualTrimmed(r.number(F::HerdType) != 0 ? "Allaitant" : "Laitier", asked.criterion);
+}
+void StateCell(const Row& r, std::string& out) { AppendNumber(out, r.number(F::State)); }
 // An animal born on the farm or bought: its birth origin or its supplier.
-bool originPicked(const ui::SearchAsked& asked, const Row& r) {
-  return picked<F::BirthOrigin>(asked, r) || picked<F::PurchaseOrigin>(asked, r);
+bool OriginPicked(const ui::SearchAsked& asked, const Row& r) {
+  return Picked<F::BirthOrigin>(asked, r) || Picked<F::PurchaseOrigin>(asked, r);
 }
 // The date of the entry's notification, once it is made.
-void notified(const Row& r, std::string& out) {
-  if (r.number(F::Notified) >= 1) text<F::NotificationDate>(r, out);
+void NotifiedCell(const Row& r, std::string& out) {
+  if (r.number(F::Notified) >= 1) TextCell<F::NotificationDate>(r, out);
 }
-std::optional<std::int64_t> ageDays(const Row& r) {
+std::optional<std::int64_t> AgeDays(const Row& r) {
   return base::daysApart(base::ageDate(r.field(F::BirthDate)), r.ref());
 }
-void age(const Row& r, std::string& out) {
-  if (const auto days = ageDays(r)) out = AgeText(*days);
+void AgeCell(const Row& r, std::string& out) {
+  if (const auto days = AgeDays(r)) out = AgeText(*days);
 }
-ui::SortKey ageKey(const Row& r) { return AgeSortKey(ageDays(r)); }
-bool ageWithin(const ui::SearchAsked& asked, const Row& r) {
-  const auto days = ageDays(r);
+ui::SortKey AgeKey(const Row& r) { return AgeSortKey(AgeDays(r)); }
+bool AgeWithin(const ui::SearchAsked& asked, const Row& r) {
+  const auto days = AgeDays(r);
   if (!days) return false;
   const double d = static_cast<double>(*days);
   return asked.lowerDays <= d && d <= asked.upperDays;
 }
 // "*" when the animal has a photo.
-void photo(const Row& r, std::string& out) {
+void PhotoCell(const Row& r, std::string& out) {
   if (!store::trimBlanks(r.field(F::PhotoRef)).empty()) out = "*";
 }
-ui::SortKey photoKey(const Row& r) { return {std::string(store::trimBlanks(r.field(F::PhotoRef)))}; }
+ui::SortKey PhotoKey(const Row& r) { return {std::string(store::trimBlanks(r.field(F::PhotoRef)))}; }
 
 constexpr int W = 1300, D = 1000;  // the common width, a date's
 constexpr ui::ColumnPanel NationalNo{1}, WorkNo{2}, Text{3}, Sex{4}, Destination{6}, HerdType{7}, Period{8},
@@ -500,79 +502,87 @@ constexpr auto C = forms::Align::Center;
 // title, width, alignment, cell, sort key (null: the text shown), search panel, how an animal meets
 // it, print (title, width), characters printed of a coded label
 constexpr AnimalListColumn Columns[] = {
-    {"", 0, C, animalNo},
-    {"N° national", W, C, nationalNo, {}, NationalNo, nationalNoIs, {"     N° NATIONAL", 1500}},
-    {"Trav", 500, C, workNo, {}, WorkNo, workNoIs, {"TRAV", 600}},
-    {"Nom", W, C, text<F::Name>, {}, Text, is<F::Name>, {"        NOM", 1500}},
-    {"Sexe", 450, C, text<F::Sex>, {}, Sex, sexBegins, {"SEXE", 500}},
-    {"Race", W, C, text<F::Breed>, {}, Breeds, picked<F::Breed>, {"RACE", 500}, 2},
-    {"Catégorie", W, C, text<F::Category>, {}, Categories, picked<F::Category>, {"     CATEGORIE", 1500}},
-    {"N° Mère", W, C, text<F::DamNationalNo>, {}, NationalNo, is<F::DamNationalNo>, {"     N° MERE", 1500}},
-    {"Nom Mère", W, C, text<F::DamName>, {}, Text, is<F::DamName>, {"     NOM MERE", 1500}},
-    {"Race Mère", W, C, text<F::DamBreed>, {}, Breeds, picked<F::DamBreed>},
-    {"N°Père", W, C, text<F::SireNationalNo>, {}, NationalNo, is<F::SireNationalNo>},
-    {"Nom Père", W, C, text<F::SireName>, {}, Text, is<F::SireName>, {"     NOM PERE", 1500}},
-    {"Race Père", W, C, text<F::SireBreed>, {}, Breeds, picked<F::SireBreed>},
-    {"Destination", W, C, destination, numberKey<F::Destination>, Destination, destinationIs},
-    {"Laitier/Allait", W, C, herdType, numberKey<F::HerdType>, HerdType, herdTypeIs, {"L/Al", 500}},
-    {"Etat", 0, C, state},
+    {"", 0, C, AnimalNoCell},
+    {"N° national", W, C, NationalNoCell, {}, NationalNo, NationalNoIs, {"     N° NATIONAL", 1500}},
+    {"Trav", 500, C, WorkNoCell, {}, WorkNo, WorkNoIs, {"TRAV", 600}},
+    {"Nom", W, C, TextCell<F::Name>, {}, Text, Is<F::Name>, {"        NOM", 1500}},
+    {"Sexe", 450, C, TextCell<F::Sex>, {}, Sex, SexBegins, {"SEXE", 500}},
+    {"Race", W, C, TextCell<F::Breed>, {}, Breeds, Picked<F::Breed>, {"RACE", 500}, 2},
+    {"Catégorie", W, C, TextCell<F::Category>, {}, Categories, Picked<F::Category>, {"     CATEGORIE", 1500}},
+    {"N° Mère",
+     W,
+     C,
+     TextCell<F::DamNationalNo>,
+     {},
+     NationalNo,
+     Is<F::DamNationalNo>,
+     {"     N° MERE", 1500}},
+    {"Nom Mère", W, C, TextCell<F::DamName>, {}, Text, Is<F::DamName>, {"     NOM MERE", 1500}},
+    {"Race Mère", W, C, TextCell<F::DamBreed>, {}, Breeds, Picked<F::DamBreed>},
+    {"N°Père", W, C, TextCell<F::SireNationalNo>, {}, NationalNo, Is<F::SireNationalNo>},
+    {"Nom Père", W, C, TextCell<F::SireName>, {}, Text, Is<F::SireName>, {"     NOM PERE", 1500}},
+    {"Race Père", W, C, TextCell<F::SireBreed>, {}, Breeds, Picked<F::SireBreed>},
+    {"Destination", W, C, DestinationCell, NumberKey<F::Destination>, Destination, DestinationIs},
+    {"Laitier/Allait", W, C, HerdTypeCell, NumberKey<F::HerdType>, HerdType, HerdTypeIs, {"L/Al", 500}},
+    {"Etat", 0, C, StateCell},
     // The three places search the lot.
-    {"Lot", W, C, text<F::Lot>, {}, Lots, is<F::Lot>, {"            LOT", 1500}},
-    {"Localisation 1", W, C, text<F::Location1>, {}, Lots, is<F::Lot>},
-    {"Localisation 2", W, C, text<F::Location2>, {}, Lots, is<F::Lot>},
-    {"Entrée", W, C, text<F::EntryType>, {}, Entries, picked<F::EntryType>, {"CAUSE", 400}, 1},
+    {"Lot", W, C, TextCell<F::Lot>, {}, Lots, Is<F::Lot>, {"            LOT", 1500}},
+    {"Localisation 1", W, C, TextCell<F::Location1>, {}, Lots, Is<F::Lot>},
+    {"Localisation 2", W, C, TextCell<F::Location2>, {}, Lots, Is<F::Lot>},
+    {"Entrée", W, C, TextCell<F::EntryType>, {}, Entries, Picked<F::EntryType>, {"CAUSE", 400}, 1},
     {"Date Entrée",
      D,
      C,
-     text<F::EntryDate>,
-     dateKey<F::EntryDate>,
+     TextCell<F::EntryDate>,
+     DateKey<F::EntryDate>,
      Period,
-     dated<F::EntryDate>,
+     Dated<F::EntryDate>,
      {"   ENTREE", 1000}},
-    {"Origine", W, C, text<F::BirthOrigin>, {}, Suppliers, originPicked},
-    {"Observation", W, C, text<F::EntryNote>},
+    {"Origine", W, C, TextCell<F::BirthOrigin>, {}, Suppliers, OriginPicked},
+    {"Observation", W, C, TextCell<F::EntryNote>},
     {"Naissance",
      D,
      C,
-     text<F::BirthDate>,
-     dateKey<F::BirthDate>,
+     TextCell<F::BirthDate>,
+     DateKey<F::BirthDate>,
      Period,
-     dated<F::BirthDate>,
+     Dated<F::BirthDate>,
      {"NAISSANCE", 1000}},
     // A notification not yet made shows no date; the stored date orders and is searched.
-    {"Notification", D, C, notified, dateKey<F::NotificationDate>, Period, dated<F::NotificationDate>},
-    {"Intervention", W, C, text<F::BirthAttendant>},
-    {"Observation", W, C, text<F::BirthNote>},
-    {"Age", 700, C, age, ageKey, Age, ageWithin},
-    {"Sortie", D, C, text<F::ExitType>, {}, Exits, picked<F::ExitType>},
-    {"Date Sortie", W, C, givenDate<F::ExitDate>, dateKey<F::ExitDate>, Period, dated<F::ExitDate>},
-    {"Destination", W, C, text<F::ExitDestination>, {}, Buyers, picked<F::ExitDestination>},
-    {"Notification", D, C, givenDate<F::ExitNotificationDate>, dateKey<F::ExitNotificationDate>, Period,
-     dated<F::ExitNotificationDate>},
-    {"Passeport", D, C, givenDate<F::PassportDate>, dateKey<F::PassportDate>, Period, dated<F::PassportDate>},
-    {"Observation", W, C, text<F::ExitNote>},
-    {"*", 200, C, photo, photoKey},
+    {"Notification", D, C, NotifiedCell, DateKey<F::NotificationDate>, Period, Dated<F::NotificationDate>},
+    {"Intervention", W, C, TextCell<F::BirthAttendant>},
+    {"Observation", W, C, TextCell<F::BirthNote>},
+    {"Age", 700, C, AgeCell, AgeKey, Age, AgeWithin},
+    {"Sortie", D, C, TextCell<F::ExitType>, {}, Exits, Picked<F::ExitType>},
+    {"Date Sortie", W, C, GivenDateCell<F::ExitDate>, DateKey<F::ExitDate>, Period, Dated<F::ExitDate>},
+    {"Destination", W, C, TextCell<F::ExitDestination>, {}, Buyers, Picked<F::ExitDestination>},
+    {"Notification", D, C, GivenDateCell<F::ExitNotificationDate>, DateKey<F::ExitNotificationDate>, Period,
+     Dated<F::ExitNotificationDate>},
+    {"Passeport", D, C, GivenDateCell<F::PassportDate>, DateKey<F::PassportDate>, Period,
+     Dated<F::PassportDate>},
+    {"Observation", W, C, TextCell<F::ExitNote>},
+    {"*", 200, C, PhotoCell, PhotoKey},
 };
 static_assert(std::size(Columns) == AnimalListCols);
 
-constexpr bool columnIs(int col, std::string_view title) { return Columns[col].title == title; }
-static_assert(columnIs(AnimalListAnimalNo, "") && columnIs(AnimalListNationalNo, "N° national") &&
-              columnIs(AnimalListState, "Etat") && columnIs(AnimalListEntryDate, "Date Entrée") &&
-              columnIs(AnimalListExitDate, "Date Sortie"));
+constexpr bool ColumnIs(int col, std::string_view title) { return Columns[col].title == title; }
+static_assert(ColumnIs(AnimalListAnimalNo, "") && ColumnIs(AnimalListNationalNo, "N° national") &&
+              ColumnIs(AnimalListState, "Etat") && ColumnIs(AnimalListEntryDate, "Date Entrée") &&
+              ColumnIs(AnimalListExitDate, "Date Sortie"));
 
-const AnimalListColumn* columnAt(int col) {
+const AnimalListColumn* ColumnAt(int col) {
   if (col < 0 || col >= AnimalListCols) return nullptr;
   return &Columns[static_cast<std::size_t>(col)];
 }
 
 // The text of column `col` of an animal into `out`.
-void cellOf(int col, const Row& r, std::string& out) {
+void CellOf(int col, const Row& r, std::string& out) {
   out.clear();
-  if (const AnimalListColumn* c = columnAt(col)) c->cell(r, out);
+  if (const AnimalListColumn* c = ColumnAt(col)) c->cell(r, out);
 }
 
 // The key of column `col`, `scratch` holding its text on the way.
-std::optional<ui::SortKey> keyOf(int col, const Row& r) {
+std::optional<ui::SortKey> KeyOf(int col, const Row& r) {
   if (col < 1 || col > AnimalListLastCol) return std::nullopt;
   const AnimalListColumn& c = Columns[static_cast<std::size_t>(col)];
   if (c.sortKey) return c.sortKey(r);
@@ -583,47 +593,47 @@ std::optional<ui::SortKey> keyOf(int col, const Row& r) {
 
 }  // namespace
 
-std::span<const AnimalListColumn> animalListColumns() { return Columns; }
+std::span<const AnimalListColumn> AnimalListColumns() { return Columns; }
 
-int animalListDefaultWidth(int col) {
-  const AnimalListColumn* c = columnAt(col);
+int AnimalListDefaultWidth(int col) {
+  const AnimalListColumn* c = ColumnAt(col);
   return c ? c->width : 0;
 }
 
-void writeAnimalListTitles(forms::FlexGrid& grid) {
+void WriteAnimalListTitles(forms::FlexGrid& grid) {
   for (int c = 1; c < AnimalListCols; ++c)
     grid.setTextMatrix(0, c, Columns[static_cast<std::size_t>(c)].title);
 }
 
-void applyAnimalListDefaultWidths(forms::FlexGrid& grid) {
+void ApplyAnimalListDefaultWidths(forms::FlexGrid& grid) {
   for (int c = 0; c < AnimalListCols; ++c) {
     grid.setColAlignment(c, Columns[static_cast<std::size_t>(c)].align);
     grid.setColWidth(c, Columns[static_cast<std::size_t>(c)].width);
   }
 }
 
-std::string animalListCell(int col, const store::AnimalRecord& a, const store::GenealogyRecord& g,
+std::string AnimalListCell(int col, const store::AnimalRecord& a, const store::GenealogyRecord& g,
                            const store::ExitRecord& e, std::string_view refDate) {
   std::string text;
-  cellOf(col, Row(a, g, e, base::ageDate(refDate)), text);
+  CellOf(col, Row(a, g, e, base::ageDate(refDate)), text);
   return text;
 }
 
-void fillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a,
+void FillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a,
                        const store::GenealogyRecord& g, const store::ExitRecord& e,
                        std::string_view refDate) {
   const Row r(a, g, e, base::ageDate(refDate));
   std::string text;
   for (int c = 0; c < AnimalListCols; ++c) {
-    cellOf(c, r, text);
+    CellOf(c, r, text);
     if (!text.empty()) grid.setTextMatrix(row, c, text);
   }
 }
 
-std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
+std::optional<ui::SortKey> AnimalListKey(int col, const store::AnimalRecord& a,
                                          const store::GenealogyRecord& g, const store::ExitRecord& e,
                                          std::string_view refDate) {
-  return keyOf(col, Row(a, g, e, base::ageDate(refDate)));
+  return KeyOf(col, Row(a, g, e, base::ageDate(refDate)));
 }
 
 // ---- the kept fields a load filters on ----------------------------------------------------
@@ -648,34 +658,34 @@ std::string AnimalListSlots::shownNationalNo() const {
 AnimalListCells::AnimalListCells(std::string_view refDate) : ref_(base::ageDate(refDate)) {}
 
 void AnimalListCells::cell(int col, const AnimalListSlots& s, std::string& out) {
-  cellOf(col, AnimalListRow(s, ref_), out);
+  CellOf(col, AnimalListRow(s, ref_), out);
 }
 
 void AnimalListCells::fillRow(forms::FlexGrid& grid, int row, const AnimalListSlots& s) {
   const AnimalListRow r(s, ref_);
   for (int c = 0; c < AnimalListCols; ++c) {
-    cellOf(c, r, text_);
+    CellOf(c, r, text_);
     if (!text_.empty()) grid.setTextMatrix(row, c, text_);
   }
 }
 
 std::optional<ui::SortKey> AnimalListCells::key(int col, const AnimalListSlots& s) {
-  return keyOf(col, AnimalListRow(s, ref_));
+  return KeyOf(col, AnimalListRow(s, ref_));
 }
 
 // ---- column settings ------------------------------------------------------------------------
 
-std::array<int, IdentSettingsCount + 1> readIdentSettings() {
+std::array<int, IdentSettingsCount + 1> ReadIdentSettings() {
   std::array<int, IdentSettingsCount + 1> v{};
-  ui::readColumnSettings(IdentColumnSettings, v);
+  ui::ReadColumnSettings(IdentColumnSettings, v);
   return v;
 }
 
-store::WriteResult writeIdentSettings(const std::array<int, IdentSettingsCount + 1>& values) {
-  return ui::writeColumnSettings(IdentColumnSettings, values);
+store::WriteResult WriteIdentSettings(const std::array<int, IdentSettingsCount + 1>& values) {
+  return ui::WriteColumnSettings(IdentColumnSettings, values);
 }
 
-bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values) {
+bool HideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values) {
   bool hidden = false;
   for (int k = 1; k <= AnimalListLastCol; ++k) {
     if (values[static_cast<std::size_t>(k)] == 0) {
@@ -686,14 +696,14 @@ bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount
   return hidden;
 }
 
-ui::ColumnPanel animalSearchPanel(int column) {
-  const AnimalListColumn* c = columnAt(column);
+ui::ColumnPanel AnimalSearchPanel(int column) {
+  const AnimalListColumn* c = ColumnAt(column);
   return c ? c->search : ui::ColumnPanel{};
 }
 
-bool searchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
+bool SearchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
                    const store::GenealogyRecord& g, const store::ExitRecord& e, const std::string& refDate) {
-  const AnimalListColumn* c = columnAt(column);
+  const AnimalListColumn* c = ColumnAt(column);
   return c && c->meets && c->meets(asked, AnimalListRow(a, g, e, base::ageDate(refDate)));
 }
 

@@ -27,11 +27,11 @@ inline constexpr int AnimalListCols = 35;
 inline constexpr int AnimalListLastCol = 34;
 
 // The default width of a column in twips (columns 0 and 15 are zero-width).
-int animalListDefaultWidth(int col);
+int AnimalListDefaultWidth(int col);
 
-void writeAnimalListTitles(forms::FlexGrid& grid);
+void WriteAnimalListTitles(forms::FlexGrid& grid);
 // Every column at its default width, centred.
-void applyAnimalListDefaultWidths(forms::FlexGrid& grid);
+void ApplyAnimalListDefaultWidths(forms::FlexGrid& grid);
 
 // ---- ages ----------------------------------------------------------------------------------
 // (The days of an age: base::ageDays.)
@@ -45,7 +45,7 @@ std::optional<std::int64_t> AgeTextDays(std::string_view text);
 ui::SortKey AgeSortKey(std::optional<std::int64_t> days);
 
 // ---- the records of the list ----------------------------------------------------------------
-// The fields the list shows and its searches compare (every field searchMatches reads), of
+// The fields the list shows and its searches compare (every field SearchMatches reads), of
 // the three files of animals 1..n. Each file is read in one pass,
 // in chunks, and only those fields are kept (texts in UTF-8 without their trailing blanks, the
 // country code and exit marker as stored), while the file stays unchanged on disk (size and
@@ -192,7 +192,7 @@ struct AnimalListColumn {
 };
 // The list's columns in the grid's order; column 0, hidden, holds the animal number and is never
 // sorted on.
-std::span<const AnimalListColumn> animalListColumns();
+std::span<const AnimalListColumn> AnimalListColumns();
 // The columns read or written by their numbers: a chosen row's animal number and shown number,
 // the hidden "Etat", the entry and exit dates a search titles "Date".
 enum AnimalListColumnName : int {
@@ -204,19 +204,19 @@ enum AnimalListColumnName : int {
 };
 
 // The text of one cell (columns 0..34) from the animal's records, every record text trimmed.
-std::string animalListCell(int col, const store::AnimalRecord& a, const store::GenealogyRecord& g,
+std::string AnimalListCell(int col, const store::AnimalRecord& a, const store::GenealogyRecord& g,
                            const store::ExitRecord& e, std::string_view refDate);
 // Writes a whole row (only the cells that hold something; the row is expected empty).
-void fillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a,
+void FillAnimalListRow(forms::FlexGrid& grid, int row, const store::AnimalRecord& a,
                        const store::GenealogyRecord& g, const store::ExitRecord& e, std::string_view refDate);
 // The sort key of a column: texts as shown, numbers with a fixed minimum width, dates as year,
 // month and day digits. A row without the date (or the age) of a date column is kept, marked
 // absent. nullopt for a column outside 1..34.
-std::optional<ui::SortKey> animalListKey(int col, const store::AnimalRecord& a,
+std::optional<ui::SortKey> AnimalListKey(int col, const store::AnimalRecord& a,
                                          const store::GenealogyRecord& g, const store::ExitRecord& e,
                                          std::string_view refDate);
 
-// Cells and keys straight from the slots: the same texts as animalListCell / animalListKey give
+// Cells and keys straight from the slots: the same texts as AnimalListCell / AnimalListKey give
 // for the decoded records. One writer serves a whole fill or sort (it keeps its scratch texts and
 // the reference date).
 class AnimalListCells {
@@ -236,22 +236,22 @@ class AnimalListCells {
 inline constexpr const char* IdentSettingsFile = "Propos/Paramètres/IdentParamètres.fic";
 inline constexpr int IdentSettingsCount = 35;
 // Installed: 1 for columns 1..34, 0 for value 35 (the invisible "Voir les animaux sortis").
-inline int installedIdentSetting(int k) { return k == IdentSettingsCount ? 0 : 1; }
+inline int InstalledIdentSetting(int k) { return k == IdentSettingsCount ? 0 : 1; }
 inline constexpr ui::ColumnSettingsFile IdentColumnSettings{IdentSettingsFile, IdentSettingsCount, 1,
-                                                            installedIdentSetting};
+                                                            InstalledIdentSetting};
 // Values 1..35 (index 0 unused). Values missing from a short or missing file take their
 // installation value: a damaged file never hides a column.
-std::array<int, IdentSettingsCount + 1> readIdentSettings();
-store::WriteResult writeIdentSettings(const std::array<int, IdentSettingsCount + 1>& values);
+std::array<int, IdentSettingsCount + 1> ReadIdentSettings();
+store::WriteResult WriteIdentSettings(const std::array<int, IdentSettingsCount + 1>& values);
 // Hides (width 0) every column 1..34 whose value is 0; true when one was hidden.
-bool hideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values);
+bool HideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values);
 
 // ---- the searches ------------------------------------------------------------------------------
 // The search panel each column of the list opens (ui::SearchPanels' numbering; 0 for a column
 // without one) and the reference list or address book its pick list offers.
-ui::ColumnPanel animalSearchPanel(int column);
+ui::ColumnPanel AnimalSearchPanel(int column);
 // Whether an animal meets what the panel of `column` asks (refDate: the reference date for ages).
-bool searchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
+bool SearchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
                    const store::GenealogyRecord& g, const store::ExitRecord& e, const std::string& refDate);
 
 }  // namespace ui

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-CalendarFrame buildCalendarFrame(forms::Form& form, int left, int top) {
+CalendarFrame BuildCalendarFrame(forms::Form& form, int left, int top) {
   CalendarFrame cal;
   cal.frame = &form.add<forms::Frame>("FrameCalendrier");
   cal.frame->move(left, top, 4095, 2775);
@@ -50,7 +50,7 @@ void CalendarFrameToday(const CalendarFrame& cal, forms::MaskEdBox& target) {
 
 void CalendarFrameClose(const CalendarFrame& cal) { cal.frame->setVisible(false); }
 
-void wireCalendarFrame(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes) {
+void WireCalendarFrame(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes) {
   cal.view->onDateClick = [&cal, &boxes](const base::Date& d) {
     if (boxes.exists(session::g_CalendarTarget)) CalendarFrameDay(cal, boxes(session::g_CalendarTarget), d);
   };

@@ -19,7 +19,7 @@ struct CalendarFrame {
 
 // Creates the frame and its three controls on a window, hidden, 4095 x 2775 twips at (left, top).
 // The window wires the events to its handlers.
-CalendarFrame buildCalendarFrame(forms::Form& form, int left, int top);
+CalendarFrame BuildCalendarFrame(forms::Form& form, int left, int top);
 
 // A calendar button beside date box `index`: remembers the box and shows the frame (its date and
 // the focus are left as they are).
@@ -33,6 +33,6 @@ void CalendarFrameClose(const CalendarFrame& cal);
 
 // Wires the frame of a window to its date boxes: a clicked day and "Date du Jour" fill the box
 // the frame was opened for (when the window has that box), "X" closes the frame.
-void wireCalendarFrame(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes);
+void WireCalendarFrame(const CalendarFrame& cal, forms::ControlArray<forms::MaskEdBox>& boxes);
 
 }  // namespace ui

@@ -14,7 +14,7 @@ std::string JourSemaine(int weekday) {
   return names[static_cast<std::size_t>(weekday - 1)];
 }
 
-std::string fullDayName(std::string_view a) {
+std::string FullDayName(std::string_view a) {
   if (a == "Lun") return "Lundi ";
   if (a == "Mar") return "Mardi ";
   if (a == "Mer") return "Mercredi ";
@@ -25,12 +25,12 @@ std::string fullDayName(std::string_view a) {
   return "";
 }
 
-int weekdayOf(std::string_view dateText) {
+int WeekdayOf(std::string_view dateText) {
   const auto d = base::parseDate(dateText);
   return d ? base::weekday(*d) : 0;
 }
 
-std::string generalDateTime() {
+std::string GeneralDateTime() {
   auto& rt = forms::rt();
   return base::formatDate(rt.today()) + " " + base::formatTime(rt.now());
 }
@@ -39,7 +39,7 @@ void CaptionClock(forms::Form& form, std::string_view title, std::string_view da
   std::string caption(title);
   caption += dayName;
   caption += "  ";
-  caption += generalDateTime();
+  caption += GeneralDateTime();
   caption += session::g_CaptionSuffix;
   form.setCaption(caption);
 }

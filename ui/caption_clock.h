@@ -11,11 +11,11 @@ namespace ui {
 // Weekday abbreviation of a weekday number 1 (Sunday) to 7: "Dim", "Lun", ..., "Sam"; "" otherwise.
 std::string JourSemaine(int weekday);
 // Full name kept for the clock, with a trailing blank: "Lun" -> "Lundi "; "" for anything else.
-std::string fullDayName(std::string_view abbreviation);
+std::string FullDayName(std::string_view abbreviation);
 // Weekday number (1 Sunday .. 7 Saturday) of a "dd/mm/yyyy" text; 0 when it is no date.
-int weekdayOf(std::string_view dateText);
+int WeekdayOf(std::string_view dateText);
 // The run time's current date and time in the general form "dd/mm/yyyy HH:MM:SS".
-std::string generalDateTime();
+std::string GeneralDateTime();
 
 // One tick of the clock.
 void CaptionClock(forms::Form& form, std::string_view title, std::string_view dayName);

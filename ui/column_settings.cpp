@@ -14,7 +14,7 @@ constexpr int BoxStep = 480, BoxHeight = 375;
 
 }  // namespace
 
-void readColumnSettings(const ColumnSettingsFile& file, std::span<int> values) {
+void ReadColumnSettings(const ColumnSettingsFile& file, std::span<int> values) {
   std::size_t found = 0;
   const auto read = store::readValues(file.path, static_cast<std::size_t>(file.count), &found);
   for (int k = file.firstUsed; k <= file.count; ++k) {
@@ -28,7 +28,7 @@ void readColumnSettings(const ColumnSettingsFile& file, std::span<int> values) {
   }
 }
 
-store::WriteResult writeColumnSettings(const ColumnSettingsFile& file, std::span<const int> values) {
+store::WriteResult WriteColumnSettings(const ColumnSettingsFile& file, std::span<const int> values) {
   std::vector<store::Value> line;
   line.reserve(static_cast<std::size_t>(file.count));
   for (int k = 1; k <= file.count; ++k)
@@ -91,7 +91,7 @@ void ColumnSettingsWindow::Form_Load() {
   KeepOnTop(*this);
   const ColumnSettingsFile& file = *table_.file;
   std::vector<int> values(static_cast<std::size_t>(file.count + 1), 0);
-  readColumnSettings(file, values);
+  ReadColumnSettings(file, values);
   // The locked boxes show the file's values like the others.
   for (int k = file.firstUsed; k <= file.count; ++k)
     Check(k + table_.boxOffset).setValue(values[static_cast<std::size_t>(k)]);
@@ -110,7 +110,7 @@ void ColumnSettingsWindow::Command1_Click() {
     values[static_cast<std::size_t>(k)] = Check(k + table_.boxOffset).value() != 0 ? 1 : 0;
   // The file is written before the register is touched; when it cannot be, the window stays
   // open with the boxes as ticked.
-  if (!Saved(writeColumnSettings(file, values))) return;
+  if (!Saved(WriteColumnSettings(file, values))) return;
   if (table_.applied != nullptr) table_.applied(values);
   Unload();
 }

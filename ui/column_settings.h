@@ -29,10 +29,10 @@ struct ColumnSettingsFile {
 
 // Values 1 to `file.count` of the file into values[1 ..] (values has count + 1 entries; entry 0
 // and the unused values are left alone): 0 for a value 0 or empty, 1 for any other number.
-void readColumnSettings(const ColumnSettingsFile& file, std::span<int> values);
+void ReadColumnSettings(const ColumnSettingsFile& file, std::span<int> values);
 // Writes values[1 ..] (count + 1 entries) as the file's one line, the unused values empty,
 // making the folder when it is missing.
-[[nodiscard]] store::WriteResult writeColumnSettings(const ColumnSettingsFile& file,
+[[nodiscard]] store::WriteResult WriteColumnSettings(const ColumnSettingsFile& file,
                                                      std::span<const int> values);
 
 // A column of check boxes: boxes `first` to `last`, top to bottom, one every 480 twips from the
@@ -109,7 +109,7 @@ struct ColumnSettingsTable {
 // A table's `applied` for a register whose `applyColumnSettings` takes the values as an array
 // `Values` (values[k]: value k): the register window gets them when it is open.
 template <class Register, class Values>
-void applyToOpenRegister(const std::vector<int>& values) {
+void ApplyToOpenRegister(const std::vector<int>& values) {
   forms::Form* f = forms::rt().find(Register::FormName);
   if (f == nullptr) return;
   Values v{};

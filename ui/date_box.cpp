@@ -7,7 +7,7 @@
 
 namespace ui {
 
-bool isAcceptedDate(std::string_view text) {
+bool IsAcceptedDate(std::string_view text) {
   if (text == EmptyDate) return true;
   // Only a real calendar day passes: parseDate refuses 31/04, 29/02 of a common year and any
   // place still holding the prompt character.
@@ -15,7 +15,7 @@ bool isAcceptedDate(std::string_view text) {
   return d && d->year >= 1900;
 }
 
-void setupDateBox(forms::MaskEdBox& box) {
+void SetupDateBox(forms::MaskEdBox& box) {
   box.setMask(DateMask);
   if (box.text() != EmptyDate) box.setText(EmptyDate);
 }
@@ -23,14 +23,14 @@ void setupDateBox(forms::MaskEdBox& box) {
 void DateBoxReset(forms::MaskEdBox& box) {
   box.setMask("");
   box.setText("");
-  setupDateBox(box);
+  SetupDateBox(box);
 }
 
 void DateBoxFocusIn(forms::MaskEdBox& box) { FocusColoursIn(box); }
 
 bool DateBoxValidate(forms::MaskEdBox& box) {
   FocusColoursOut(box);
-  if (isAcceptedDate(box.text())) return true;
+  if (IsAcceptedDate(box.text())) return true;
   forms::Beep();
   DateBoxReset(box);
   box.SetFocus();
@@ -52,7 +52,7 @@ void EnterToTab(forms::Control& box, int& keyCode, int shift) {
   if (keyCode == forms::key::Return) box.form().sendTab();
 }
 
-void wireDateBox(forms::MaskEdBox& box) {
+void WireDateBox(forms::MaskEdBox& box) {
   box.onGotFocus = [&box] { DateBoxFocusIn(box); };
   box.onLostFocus = [&box] { DateBoxValidate(box); };
   box.onKeyDown = [&box](int& keyCode, int shift) { DateBoxEnterToTab(box, keyCode, shift); };

@@ -13,10 +13,10 @@ inline constexpr const char* EmptyDate = "__/__/____";
 
 // A date box's text is accepted when it is the empty mask or a real calendar day
 // "dd/mm/yyyy" from the year 1900 (29/02 only in leap years; "5_/07/2024" is no date).
-bool isAcceptedDate(std::string_view text);
+bool IsAcceptedDate(std::string_view text);
 
 // Gives a box the date mask and shows it empty.
-void setupDateBox(forms::MaskEdBox& box);
+void SetupDateBox(forms::MaskEdBox& box);
 // Empties the box: mask removed, text emptied, mask set again, text "__/__/____".
 void DateBoxReset(forms::MaskEdBox& box);
 
@@ -31,7 +31,7 @@ void DateBoxEnterToTab(forms::MaskEdBox& box, int& keyCode, int shift);
 void DateBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii);
 // Wires the four behaviours above to a date box: focus in, validation on leaving, Enter to the
 // next field, Backspace clears.
-void wireDateBox(forms::MaskEdBox& box);
+void WireDateBox(forms::MaskEdBox& box);
 
 // Key down of a text or numeric box: Enter moves the focus to the next control.
 void EnterToTab(forms::Control& box, int& keyCode, int shift);

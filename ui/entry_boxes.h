@@ -32,7 +32,7 @@ struct NumberField {
 // The first of `fields` whose box holds a text its field would not store whole (the codec would
 // cut it): a save refuses it, names it and writes nothing. nullptr when every text fits.
 template <class R, class Boxes>
-const NumberField<R>* firstCutNumber(Boxes& boxes, std::span<const NumberField<R>> fields) {
+const NumberField<R>* FirstCutNumber(Boxes& boxes, std::span<const NumberField<R>> fields) {
   for (const NumberField<R>& f : fields)
     if (!store::fitsField(f.field, boxes(f.box).text())) return &f;
   return nullptr;

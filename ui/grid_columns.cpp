@@ -2,7 +2,7 @@
 
 namespace ui {
 
-PrintTable printedColumns(const forms::FlexGrid& grid, std::span<const ColumnPrint> prints,
+PrintTable PrintedColumns(const forms::FlexGrid& grid, std::span<const ColumnPrint> prints,
                           std::span<const int> sources) {
   PrintTable t;
   std::vector<std::string> titles;

@@ -52,7 +52,7 @@ using GridColumns = std::span<const GridColumn<Row>>;
 // Empties the grid to its title row and one blank row, with one column per entry of the table:
 // its width, alignment and title.
 template <class Row>
-void layOutGrid(forms::FlexGrid& grid, GridColumns<Row> columns) {
+void LayOutGrid(forms::FlexGrid& grid, GridColumns<Row> columns) {
   const int n = static_cast<int>(columns.size());
   grid.clear();
   grid.setCols(n);
@@ -67,14 +67,14 @@ void layOutGrid(forms::FlexGrid& grid, GridColumns<Row> columns) {
 
 // Writes every cell of grid row `row` with the record's texts.
 template <class Row>
-void fillGridRow(forms::FlexGrid& grid, int row, GridColumns<Row> columns, const Row& r) {
+void FillGridRow(forms::FlexGrid& grid, int row, GridColumns<Row> columns, const Row& r) {
   for (std::size_t c = 0; c < columns.size(); ++c)
     grid.setTextMatrix(row, static_cast<int>(c), columns[c].cell ? columns[c].cell(r) : std::string());
 }
 
 // The key of column `col` for a sort; absent (kept after the others) for a column without a key.
 template <class Row>
-SortKey columnSortKey(GridColumns<Row> columns, int col, const Row& r) {
+SortKey ColumnSortKey(GridColumns<Row> columns, int col, const Row& r) {
   if (col < 0 || col >= static_cast<int>(columns.size())) return {"", true};
   const GridColumn<Row>& column = columns[static_cast<std::size_t>(col)];
   return column.sortKey ? column.sortKey(r) : SortKey{"", true};
@@ -82,7 +82,7 @@ SortKey columnSortKey(GridColumns<Row> columns, int col, const Row& r) {
 
 // The search of column `col`; nullptr for a column without one.
 template <class Row>
-const ColumnSearch<Row>* columnSearch(GridColumns<Row> columns, int col) {
+const ColumnSearch<Row>* SearchOfColumn(GridColumns<Row> columns, int col) {
   if (col < 0 || col >= static_cast<int>(columns.size())) return nullptr;
   const ColumnSearch<Row>& search = columns[static_cast<std::size_t>(col)].search;
   return search.panel != 0 ? &search : nullptr;
@@ -90,14 +90,14 @@ const ColumnSearch<Row>* columnSearch(GridColumns<Row> columns, int col) {
 
 // The panel "Recherche" opens on column `col`; 0 for none.
 template <class Row>
-int columnSearchPanel(GridColumns<Row> columns, int col) {
-  const ColumnSearch<Row>* search = columnSearch(columns, col);
+int ColumnSearchPanel(GridColumns<Row> columns, int col) {
+  const ColumnSearch<Row>* search = SearchOfColumn(columns, col);
   return search ? search->panel : 0;
 }
 
 // The value column `col` is searched on in a record (the text it shows unless it says otherwise).
 template <class Row>
-std::string searchedValue(GridColumns<Row> columns, int col, const Row& r) {
+std::string SearchedValue(GridColumns<Row> columns, int col, const Row& r) {
   const GridColumn<Row>& column = columns[static_cast<std::size_t>(col)];
   if (column.search.value) return column.search.value(r);
   return column.cell ? column.cell(r) : std::string();
@@ -105,10 +105,10 @@ std::string searchedValue(GridColumns<Row> columns, int col, const Row& r) {
 
 // The printed columns in the grid's order, their titles in row 0 and the grid's rows 1 to the last
 // (each text whole: the printed table widens a column to hold its texts).
-PrintTable printedColumns(const forms::FlexGrid& grid, std::span<const ColumnPrint> prints,
+PrintTable PrintedColumns(const forms::FlexGrid& grid, std::span<const ColumnPrint> prints,
                           std::span<const int> sources);
 template <class Row>
-PrintTable printedColumns(const forms::FlexGrid& grid, GridColumns<Row> columns) {
+PrintTable PrintedColumns(const forms::FlexGrid& grid, GridColumns<Row> columns) {
   std::vector<ColumnPrint> prints;
   std::vector<int> sources;
   for (std::size_t c = 0; c < columns.size(); ++c)
@@ -116,27 +116,27 @@ PrintTable printedColumns(const forms::FlexGrid& grid, GridColumns<Row> columns)
       prints.push_back(columns[c].print);
       sources.push_back(static_cast<int>(c));
     }
-  return printedColumns(grid, prints, sources);
+  return PrintedColumns(grid, prints, sources);
 }
 
 // The common ways a column shows a field of its record and orders it, named by the field:
-// `cellText<&R::Name>` shows the text trimmed, `cellNumber<&R::WorkNo>` the number in digits,
-// `textKey` orders the trimmed text, `numberKey` a number or the number a text holds, `dateKey`
+// `CellText<&R::Name>` shows the text trimmed, `CellNumber<&R::WorkNo>` the number in digits,
+// `TextKey` orders the trimmed text, `NumberKey` a number or the number a text holds, `dateKey`
 // a date "dd/mm/yyyy" (a row without a date is kept after the others).
 template <auto Field, class Row>
-std::string cellText(const Row& r) {
+std::string CellText(const Row& r) {
   return base::trim(r.*Field);
 }
 template <auto Field, class Row>
-std::string cellNumber(const Row& r) {
+std::string CellNumber(const Row& r) {
   return std::to_string(r.*Field);
 }
 template <auto Field, class Row>
-SortKey textKey(const Row& r) {
+SortKey TextKey(const Row& r) {
   return {base::trim(r.*Field)};
 }
 template <auto Field, class Row>
-SortKey numberKey(const Row& r) {
+SortKey NumberKey(const Row& r) {
   const auto& v = r.*Field;
   if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(v)>>)
     return {base::format(static_cast<double>(v), "0000")};
@@ -144,7 +144,7 @@ SortKey numberKey(const Row& r) {
     return {base::format(base::val(v), "0000")};
 }
 template <auto Field, class Row>
-SortKey dateKey(const Row& r) {
+SortKey DateKey(const Row& r) {
   const auto& v = r.*Field;
   if (base::val(v) > 0) return {base::periodKey(base::trim(v))};
   return {"", true};
@@ -159,7 +159,7 @@ struct SlotRow {
   std::string_view slot;
 };
 
-// A field's name given as a template argument: `slotText<M, "Name">`.
+// A field's name given as a template argument: `SlotText<M, "Name">`.
 template <std::size_t N>
 struct FieldName {
   char name[N];
@@ -170,15 +170,15 @@ struct FieldName {
 
 // The column of R named `Name`, found once.
 template <class R, FieldName Name>
-const store::Column<R>& slotColumn() {
+const store::Column<R>& SlotColumn() {
   static const store::Column<R> column(Name.name);
   return column;
 }
 
 // A text field trimmed; a 16- or 32-bit number field in digits.
 template <class R, FieldName Name>
-std::string slotText(const SlotRow<R>& r) {
-  const store::Column<R>& column = slotColumn<R, Name>();
+std::string SlotText(const SlotRow<R>& r) {
+  const store::Column<R>& column = SlotColumn<R, Name>();
   if (column.kind() == store::FieldKind::Int16) return std::to_string(column.int16(r.slot));
   if (column.kind() == store::FieldKind::Int32) return std::to_string(column.int32(r.slot));
   std::string scratch;
@@ -186,18 +186,18 @@ std::string slotText(const SlotRow<R>& r) {
 }
 // Orders a field's text trimmed.
 template <class R, FieldName Name>
-SortKey slotTextKey(const SlotRow<R>& r) {
-  return {slotText<R, Name>(r)};
+SortKey SlotTextKey(const SlotRow<R>& r) {
+  return {SlotText<R, Name>(r)};
 }
 // Orders a number field, or the number a text field holds.
 template <class R, FieldName Name>
-SortKey slotNumberKey(const SlotRow<R>& r) {
-  return {base::format(base::val(slotText<R, Name>(r)), "0000")};
+SortKey SlotNumberKey(const SlotRow<R>& r) {
+  return {base::format(base::val(SlotText<R, Name>(r)), "0000")};
 }
 // Orders a date field "dd/mm/yyyy"; a row without a date is kept after the others.
 template <class R, FieldName Name>
-SortKey slotDateKey(const SlotRow<R>& r) {
-  const std::string date = slotText<R, Name>(r);
+SortKey SlotDateKey(const SlotRow<R>& r) {
+  const std::string date = SlotText<R, Name>(r);
   if (base::val(date) > 0) return {base::periodKey(date)};
   return {"", true};
 }

@@ -6,7 +6,7 @@ void GridRowShading(forms::FlexGrid& grid, int row) {
   for (int c = 0; c < grid.cols(); ++c) grid.setCellBack(row, c, ShadeColour);
 }
 
-void shadeAlternateRows(forms::FlexGrid& grid, int firstRow) {
+void ShadeAlternateRows(forms::FlexGrid& grid, int firstRow) {
   // Shaded as each row is first needed, so that a register whose rows wait to be written keeps
   // them waiting.
   if (firstRow < 0 || firstRow >= grid.rows()) return;
@@ -15,7 +15,7 @@ void shadeAlternateRows(forms::FlexGrid& grid, int firstRow) {
   });
 }
 
-void reshadeAlternateRows(forms::FlexGrid& grid) {
+void ReshadeAlternateRows(forms::FlexGrid& grid) {
   constexpr forms::Color White = forms::RGB(255, 255, 255);
   constexpr forms::Color Black = forms::RGB(0, 0, 0);
   // As each row is next needed, so that rows still waiting to be written keep waiting.
@@ -25,7 +25,7 @@ void reshadeAlternateRows(forms::FlexGrid& grid) {
       grid.setCellFore(r, c, Black);
     }
   });
-  shadeAlternateRows(grid, 1);
+  ShadeAlternateRows(grid, 1);
 }
 
 }  // namespace ui

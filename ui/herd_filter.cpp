@@ -4,7 +4,7 @@
 
 namespace ui {
 
-bool herdFilterPasses(std::int16_t herdType) {
+bool HerdFilterPasses(std::int16_t herdType) {
   return session::g_HerdFilter <= 0 || session::g_HerdFilter == herdType + 1;
 }
 

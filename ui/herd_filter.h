@@ -10,7 +10,7 @@
 namespace ui {
 
 // An animal of this herd type passes the filter: g_HerdFilter is 0 or below, or equals type + 1.
-bool herdFilterPasses(std::int16_t herdType);
+bool HerdFilterPasses(std::int16_t herdType);
 // A click on option button `index`: the filter takes the index; nothing is reloaded.
 void HerdFilterOption(int index);
 // A click on the "Sortis" box: g_ShowExited takes its value.

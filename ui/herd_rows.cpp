@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 
-std::int32_t animalNo(const forms::FlexGrid& grid, int row) {
+std::int32_t AnimalNo(const forms::FlexGrid& grid, int row) {
   return base::valAs<std::int32_t>(grid.textMatrix(row, 0));
 }
 
@@ -27,17 +27,17 @@ int CopyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols) {
 
   std::set<std::int32_t> present;
   for (int r = target.fixedRows; r < target.rows(); ++r) {
-    const std::int32_t n = animalNo(target, r);
+    const std::int32_t n = AnimalNo(target, r);
     if (n != 0) present.insert(n);
   }
 
   int added = 0;
   for (int r = std::min(anchor, end); r <= std::max(anchor, end); ++r) {
     if (r < list.fixedRows) continue;
-    const std::int32_t n = animalNo(list, r);
+    const std::int32_t n = AnimalNo(list, r);
     if (n == 0 || !present.insert(n).second) continue;
     int into;
-    if (target.rows() == 2 && animalNo(target, 1) == 0) {
+    if (target.rows() == 2 && AnimalNo(target, 1) == 0) {
       into = 1;
     } else {
       into = target.rows();
@@ -46,7 +46,7 @@ int CopyHerdRows(forms::FlexGrid& list, forms::FlexGrid& target, int cols) {
     for (int c = 0; c < width; ++c) target.setTextMatrix(into, c, list.textMatrix(r, c));
     ++added;
   }
-  reshadeAlternateRows(target);
+  ReshadeAlternateRows(target);
   target.setRow(target.rows() - 1);
   return added;
 }

@@ -22,7 +22,7 @@ std::vector<store::ReferenceListRecord> ListEditor::load() {
                                 : store::readList(setup_.file);
   for (auto& r : read) {
     if (setup_.earTags) r.Label = base::trim(r.Label);
-    insertItem(items_, setup_.codes, -1, r.Label, r.Code, r.Number);
+    InsertItem(items_, setup_.codes, -1, r.Label, r.Code, r.Number);
   }
   return read;
 }
@@ -30,13 +30,13 @@ std::vector<store::ReferenceListRecord> ListEditor::load() {
 bool ListEditor::refusedAsOfficial() {
   const int sel = items_.listIndex();
   if (setup_.officialModification || sel < 0 || EnModif != -1 || items_.itemData(sel) <= 0) return false;
-  refuseOfficialModification();
+  RefuseOfficialModification();
   return true;
 }
 
 bool ListEditor::refusedAsDuplicate(const std::string& label) {
-  if (EnModif != 0 || findTrimmed(itemsOf(items_), label) < 0) return false;
-  refuseSave("Ce Libellé existe déjà, enregistrement impossible");
+  if (EnModif != 0 || FindTrimmed(ItemsOf(items_), label) < 0) return false;
+  RefuseSave("Ce Libellé existe déjà, enregistrement impossible");
   emptyBoxes();
   label_.SetFocus();
   return true;
@@ -45,7 +45,7 @@ bool ListEditor::refusedAsDuplicate(const std::string& label) {
 void ListEditor::save(const std::string& label, const std::string& code) {
   const int sel = items_.listIndex();
   if (EnModif == -1) {
-    if (confirmModification() && sel >= 0 && sel < items_.listCount()) {
+    if (ConfirmModification() && sel >= 0 && sel < items_.listCount()) {
       items_.setList(sel, label);
       if (setup_.codes && sel < setup_.codes->listCount()) setup_.codes->setList(sel, code);
     }
@@ -56,18 +56,18 @@ void ListEditor::save(const std::string& label, const std::string& code) {
     return;
   }
   const int at = (EnSelection == -1 && sel >= 0) ? sel : -1;
-  insertItem(items_, setup_.codes, at, label, code, 0);
+  InsertItem(items_, setup_.codes, at, label, code, 0);
   EnSelection = 0;
   items_.setListIndex(-1);
   emptyBoxes();
   label_.SetFocus();
-  ui::closeAfterSave(window_);
+  ui::CloseAfterSave(window_);
 }
 
 std::string ListEditor::labelToStore(const std::string& typed) {
-  std::string label = storableLabel(typed);
+  std::string label = StorableLabel(typed);
   if (label.empty()) {
-    refuseSave("Veuillez renseigner l'Intitulé");
+    RefuseSave("Veuillez renseigner l'Intitulé");
     label_.SetFocus();
   }
   return label;
@@ -87,7 +87,7 @@ void ListEditor::press() {
 }
 
 void ListEditor::keyDown(int keyCode) {
-  if (!isEraseKey(keyCode)) return;
+  if (!IsEraseKey(keyCode)) return;
   const int sel = items_.listIndex();
   if (EnSelection != -1 || sel < 0) return;
   if (items_.itemData(sel) >= 1 && setup_.officialDeletion != Official::Free) {
@@ -96,8 +96,8 @@ void ListEditor::keyDown(int keyCode) {
                   "Suppression d'un élément de la liste");
     return;
   }
-  if (confirmDeletion()) {
-    removeItem(items_, setup_.codes, sel);
+  if (ConfirmDeletion()) {
+    RemoveItem(items_, setup_.codes, sel);
     EnModif = 0;
   }
   EnSelection = 0;
@@ -115,7 +115,7 @@ std::vector<store::ReferenceListRecord> ListEditor::records() const {
       r.Code = i < setup_.codes->listCount() ? setup_.codes->list(i) : std::string();
     else
       r.Code = setup_.codeOnFile;
-    r.Number = toInt16(setup_.numberedByPosition ? i + 1 : items_.itemData(i));
+    r.Number = ToInt16(setup_.numberedByPosition ? i + 1 : items_.itemData(i));
     out.push_back(std::move(r));
   }
   return out;

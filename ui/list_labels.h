@@ -9,13 +9,13 @@ namespace ui {
 
 // A label ends its list when it is read back if its first character is below "0" (a blank, a
 // control character, a bracket, a dash...) or when it is empty.
-bool endsList(std::string_view label);
+bool EndsList(std::string_view label);
 
 // A typed label made fit to store: leading blanks removed. Empty when what remains is empty or
 // would still end the list (the caller refuses it with its own message).
-std::string storableLabel(std::string_view typed);
+std::string StorableLabel(std::string_view typed);
 
 // Index of the first item equal to `label` once both are trimmed of blanks; -1 when none.
-int findTrimmed(const std::vector<std::string>& items, std::string_view label);
+int FindTrimmed(const std::vector<std::string>& items, std::string_view label);
 
 }  // namespace ui

@@ -10,14 +10,14 @@ namespace ui {
 
 namespace {
 
-forms::MenuItem* childNamed(forms::MenuItem& parent, const std::string& name) {
+forms::MenuItem* ChildNamed(forms::MenuItem& parent, const std::string& name) {
   for (const auto& c : parent.children())
     if (c->name() == name) return c.get();
   return nullptr;
 }
 
-forms::MenuItem& childOrNew(forms::MenuItem& parent, const char* name, const char* caption) {
-  if (forms::MenuItem* m = childNamed(parent, name)) return *m;
+forms::MenuItem& ChildOrNew(forms::MenuItem& parent, const char* name, const char* caption) {
+  if (forms::MenuItem* m = ChildNamed(parent, name)) return *m;
   return parent.add(name, caption);
 }
 
@@ -29,18 +29,18 @@ void ModuleMenuGo(forms::Form& window, const char* target) {
 }
 
 void ModuleMenu(forms::Form& window, forms::MenuItem& menuGen) {
-  forms::MenuItem& propos = childOrNew(menuGen, "MenuPropos", "Propositions");
+  forms::MenuItem& propos = ChildOrNew(menuGen, "MenuPropos", "Propositions");
   for (const auto& item : ModuleMenuItems) {
     forms::MenuItem& parent = item.propositions ? propos : menuGen;
-    forms::MenuItem& m = childOrNew(parent, item.name, item.caption);
+    forms::MenuItem& m = ChildOrNew(parent, item.name, item.caption);
     const char* target = item.window;
     m.onClick = [&window, target] { ModuleMenuGo(window, target); };
   }
-  if (!childNamed(menuGen, "MenuFermer")) {
-    if (!childNamed(menuGen, "MenuSepar00")) menuGen.add("MenuSepar00", "-");
+  if (!ChildNamed(menuGen, "MenuFermer")) {
+    if (!ChildNamed(menuGen, "MenuSepar00")) menuGen.add("MenuSepar00", "-");
     menuGen.add("MenuFermer", "Fermer");
   }
-  forms::MenuItem& close = *childNamed(menuGen, "MenuFermer");
+  forms::MenuItem& close = *ChildNamed(menuGen, "MenuFermer");
   close.setEnabled(true);
   close.onClick = [&window] { CloseWindowMenu(window); };
 }

@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 
-std::string_view trimmedView(std::string_view s) {
+std::string_view TrimmedView(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
@@ -35,13 +35,13 @@ SearchTest::SearchTest(Meets how, SearchAsked asked)
 
 bool SearchTest::operator()(std::string_view value) const {
   switch (how_) {
-    case Meets::Text: return trimmedView(value) == criterion_;
+    case Meets::Text: return TrimmedView(value) == criterion_;
     case Meets::Picked:
     case Meets::PickedOrBlank: {
-      const std::string_view v = trimmedView(value);
+      const std::string_view v = TrimmedView(value);
       if (asked_.picked.empty()) return how_ == Meets::PickedOrBlank && v.empty();
       return std::any_of(asked_.picked.begin(), asked_.picked.end(),
-                         [v](const std::string& item) { return trimmedView(item) == v; });
+                         [v](const std::string& item) { return TrimmedView(item) == v; });
     }
     case Meets::Period:
     case Meets::DatedPeriod: {
@@ -109,7 +109,7 @@ bool ShowFound(const std::vector<Found>& found, const FoundRows& rows) {
       list->setItemData(list->newIndex(), f.n);
     }
   }
-  shadeAlternateRows(grid, 1);
+  ShadeAlternateRows(grid, 1);
   if (rows.firstCell) {
     grid.setRow(1);
     grid.setCol(1);

@@ -23,26 +23,26 @@ struct Column {
 constexpr Column kColumns[3] = {{120, 3840, 2880, 2760}, {4200, 3480, 1440, 1320}, {7920, 5280, 720, 660}};
 constexpr int kTreeTop = 240;
 
-int columnOf(int slot) { return slot < 2 ? 0 : slot < 6 ? 1 : 2; }
-int rowOf(int slot) { return slot < 2 ? slot : slot < 6 ? slot - 2 : slot - 6; }
+int ColumnOf(int slot) { return slot < 2 ? 0 : slot < 6 ? 1 : 2; }
+int RowOf(int slot) { return slot < 2 ? slot : slot < 6 ? slot - 2 : slot - 6; }
 
 struct Box {
   int left, top, width, height;
 };
-Box frameBox(int slot) {
-  const Column& c = kColumns[columnOf(slot)];
-  return {c.left, kTreeTop + rowOf(slot) * c.pitch, c.width, c.height};
+Box FrameBox(int slot) {
+  const Column& c = kColumns[ColumnOf(slot)];
+  return {c.left, kTreeTop + RowOf(slot) * c.pitch, c.width, c.height};
 }
 
 }  // namespace
 
-const char* slotPrefix(int controlIndex) { return isFemaleIndex(controlIndex) ? "Mère  " : "Père  "; }
+const char* SlotPrefix(int controlIndex) { return IsFemaleIndex(controlIndex) ? "Mère  " : "Père  "; }
 
-store::Catalogue slotCatalogue(int controlIndex) {
-  return isFemaleIndex(controlIndex) ? store::Catalogue::Females : store::Catalogue::Males;
+store::Catalogue SlotCatalogue(int controlIndex) {
+  return IsFemaleIndex(controlIndex) ? store::Catalogue::Females : store::Catalogue::Males;
 }
 
-std::vector<std::pair<int, int>> graftTargets(int slot) {
+std::vector<std::pair<int, int>> GraftTargets(int slot) {
   std::vector<std::pair<int, int>> out;
   // The entry's ancestor t at depth d (its parents 0 and 1, its grandparents 2 to 5) stands in
   // window slot (slot + 1) * 2^d + t.
@@ -54,9 +54,9 @@ std::vector<std::pair<int, int>> graftTargets(int slot) {
   return out;
 }
 
-std::string breedOfCaption(const std::string& caption) { return base::midChars(caption, 5); }
+std::string BreedOfCaption(const std::string& caption) { return base::midChars(caption, 5); }
 
-std::optional<std::int16_t> calvingRankOf(const std::string& text) {
+std::optional<std::int16_t> CalvingRankOf(const std::string& text) {
   const std::int64_t n = base::roundEven(base::val(text));
   if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max())
     return std::nullopt;
@@ -103,11 +103,11 @@ void PedigreeSlots::layout() {
 
   for (int s = 0; s < store::AncestorCount; ++s) {
     const int c = 2 * s;
-    const Box box = frameBox(s);
+    const Box box = FrameBox(s);
     forms::Frame& f = Frame.add(c);
     f.setContainer(&GénéalogieFrame1);
-    f.setCaption(std::string(isFemaleIndex(c) ? "Mère" : "Père") + style_.designWordTail);
-    f.setForeColor(isFemaleIndex(c) ? DamColour : SireColour);
+    f.setCaption(std::string(IsFemaleIndex(c) ? "Mère" : "Père") + style_.designWordTail);
+    f.setForeColor(IsFemaleIndex(c) ? DamColour : SireColour);
     f.setBackColor(style_.back);
     f.move(box.left, box.top, box.width, box.height);
     ComboBox& number = Combo.add(c);
@@ -118,7 +118,7 @@ void PedigreeSlots::layout() {
     breeds.setContainer(&f);
     breeds.setVisible(false);
     breeds.move(120, 240, 600, 255);
-    switch (columnOf(s)) {
+    switch (ColumnOf(s)) {
       case 0: {
         label(f, " N° national", 120, 240, 2400);
         number.move(120, 510, 2400, 315);
@@ -160,7 +160,7 @@ void PedigreeSlots::layout() {
     l.move(left, top, std::max(width, 15), std::max(height, 15));
   };
   for (int s = 0; s < 6; ++s) {
-    const Box from = frameBox(s), dam = frameBox(store::damOf(s)), sire = frameBox(store::sireOf(s));
+    const Box from = FrameBox(s), dam = FrameBox(store::damOf(s)), sire = FrameBox(store::sireOf(s));
     const int right = from.left + from.width, mid = (right + dam.left) / 2;
     const int y = from.top + from.height / 2;
     const int y1 = dam.top + dam.height / 2, y2 = sire.top + sire.height / 2;
@@ -225,7 +225,7 @@ void PedigreeSlots::loadBreeds() {
 }
 
 void PedigreeSlots::resetSlot(int c) {
-  Frame(c).setCaption(slotPrefix(c));
+  Frame(c).setCaption(SlotPrefix(c));
   CheckInscr(c).setValue(0);
   Combo(c).clear();
   Combo(c).setText("");
@@ -260,14 +260,14 @@ void PedigreeSlots::pick(int i) {
   auto nothing = [&] {
     if (number.listIndex() != -1) number.setListIndex(-1);
     if (name.listIndex() != -1) name.setListIndex(-1);
-    Frame(c).setCaption(slotPrefix(c));
+    Frame(c).setCaption(SlotPrefix(c));
   };
   if (k < 0) {
     nothing();
     return;
   }
   const std::int32_t recNo = number.itemData(k);
-  const store::RecordFile<store::ReproducerRecord> file(store::catalogueFile(slotCatalogue(c)));
+  const store::RecordFile<store::ReproducerRecord> file(store::catalogueFile(SlotCatalogue(c)));
   const store::ReproducerRecord r =
       recNo >= 1 && recNo <= file.slotCount() ? file.read(recNo) : store::ReproducerRecord{};
   // An entry deleted since the list was filled (or a file cut short) gives nothing to copy:
@@ -277,14 +277,14 @@ void PedigreeSlots::pick(int i) {
     return;
   }
 
-  Frame(c).setCaption(slotPrefix(c) + (k < ListRace(c).listCount() ? ListRace(c).list(k) : std::string()));
+  Frame(c).setCaption(SlotPrefix(c) + (k < ListRace(c).listCount() ? ListRace(c).list(k) : std::string()));
   CheckInscr(c).setValue(r.HerdBook != 0 ? 1 : 0);
   name.setText(base::trim(r.Name));
   if (c == 0) Text.setText(std::to_string(r.CalvingRank));
-  for (const auto& [e, t] : graftTargets(c / 2)) {
+  for (const auto& [e, t] : GraftTargets(c / 2)) {
     const store::AncestorEntry& a = r.Ancestors[static_cast<std::size_t>(e)];
     const int u = 2 * t;
-    Frame(u).setCaption(slotPrefix(u) + base::trim(a.Breed));
+    Frame(u).setCaption(SlotPrefix(u) + base::trim(a.Breed));
     CheckInscr(u).setValue(a.HerdBookFlag != 0 ? 1 : 0);
     Combo(u).setText(base::trim(a.NationalNo));
     Combo(u + 1).setText(base::trim(a.Name));
@@ -301,7 +301,7 @@ void PedigreeSlots::frameClick(int i) {
 }
 
 void PedigreeSlots::breedChosen() {
-  Frame(breedFrame_).setCaption(slotPrefix(breedFrame_) + List1.text());
+  Frame(breedFrame_).setCaption(SlotPrefix(breedFrame_) + List1.text());
   Frame2.setVisible(false);
 }
 
@@ -309,27 +309,27 @@ void PedigreeSlots::closeBreedPanel() { Frame2.setVisible(false); }
 
 store::Catalogue PedigreeSlots::plusClicked(int index) {
   pending_ = index;
-  return slotCatalogue(index);
+  return SlotCatalogue(index);
 }
 
 void PedigreeSlots::reloadPending() {
   if (pending_ < 0) return;
   // The "+" of the sire may carry index 1 or 2: its slot is the sire's.
-  const int c = isFemaleIndex(pending_) ? 0 : 2;
+  const int c = IsFemaleIndex(pending_) ? 0 : 2;
   pending_ = -1;
   Combo(c).clear();
   Combo(c).setText("");
   Combo(c + 1).clear();
   Combo(c + 1).setText("");
   ListRace(c).clear();
-  loadPickLists(slotCatalogue(c), c);
+  loadPickLists(SlotCatalogue(c), c);
 }
 
 void PedigreeSlots::show(const Ancestors& a, bool oneBlankCaption) {
   for (int s = 0; s < store::AncestorCount; ++s) {
     const int c = 2 * s;
     const store::AncestorEntry& e = a[static_cast<std::size_t>(s)];
-    const std::string word = isFemaleIndex(c) ? "Mère" : "Père";
+    const std::string word = IsFemaleIndex(c) ? "Mère" : "Père";
     Frame(c).setCaption(word + (oneBlankCaption ? " " : "  ") + base::trim(e.Breed));
     CheckInscr(c).setValue(e.HerdBookFlag != 0 ? 1 : 0);
     Combo(c).setText(base::trim(e.NationalNo));
@@ -342,7 +342,7 @@ PedigreeSlots::Ancestors PedigreeSlots::ancestors() const {
   for (int s = 0; s < store::AncestorCount; ++s) {
     const int c = 2 * s;
     store::AncestorEntry& e = out[static_cast<std::size_t>(s)];
-    e.Breed = breedOfCaption(Frame(c).caption());
+    e.Breed = BreedOfCaption(Frame(c).caption());
     e.HerdBookFlag = CheckInscr(c).value() != 0 ? 1 : 0;
     e.NationalNo = Combo(c).text();
     e.Name = Combo(c + 1).text();
@@ -351,10 +351,10 @@ PedigreeSlots::Ancestors PedigreeSlots::ancestors() const {
 }
 
 void PedigreeSlots::graftAncestors(int slot, const Ancestors& a) {
-  for (const auto& [e, t] : graftTargets(slot)) {
+  for (const auto& [e, t] : GraftTargets(slot)) {
     const store::AncestorEntry& from = a[static_cast<std::size_t>(e)];
     const int u = 2 * t;
-    Frame(u).setCaption(slotPrefix(u) + base::trim(from.Breed));
+    Frame(u).setCaption(SlotPrefix(u) + base::trim(from.Breed));
     CheckInscr(u).setValue(from.HerdBookFlag != 0 ? 1 : 0);
     Combo(u).setText(base::trim(from.NationalNo));
     Combo(u + 1).setText(base::trim(from.Name));

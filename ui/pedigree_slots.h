@@ -7,7 +7,7 @@
 // Slot s (0..13, slot 0 the dam, slot 1 the sire, the parents of slot s in slots 2s+2 and 2s+3)
 // is shown by the controls at index c = 2s: Frame(c), Combo(c) (national number), Combo(c+1)
 // (name), CheckInscr(c) and ListRace(c). An index that is a multiple of 4 is a female slot.
-// The window holding the slots wires the controls' events to its own handlers (wirePedigreeSlots)
+// The window holding the slots wires the controls' events to its own handlers (WirePedigreeSlots)
 // and calls the matching operation here.
 #include <array>
 #include <cstdint>
@@ -24,23 +24,23 @@ namespace ui {
 inline constexpr int PedigreeControls = 28;  // Combo(0) .. Combo(27)
 
 // Female exactly when the control index is a multiple of 4.
-constexpr bool isFemaleIndex(int controlIndex) { return controlIndex % 4 == 0; }
+constexpr bool IsFemaleIndex(int controlIndex) { return controlIndex % 4 == 0; }
 // The frame caption's prefix once a breed is known: "Mère  " or "Père  " (the word, two blanks).
-const char* slotPrefix(int controlIndex);
+const char* SlotPrefix(int controlIndex);
 // The catalogue a slot's pick lists come from.
-store::Catalogue slotCatalogue(int controlIndex);
+store::Catalogue SlotCatalogue(int controlIndex);
 
 // Where the recorded ancestors of an animal picked in slot `slot` go: pairs (ancestor entry of
 // its record, window slot), in copy order. Its parents and grandparents, as far as the window's
 // three generations reach.
-std::vector<std::pair<int, int>> graftTargets(int slot);
+std::vector<std::pair<int, int>> GraftTargets(int slot);
 
 // The breed kept in a slot's caption: everything after its first five characters.
-std::string breedOfCaption(const std::string& caption);
+std::string BreedOfCaption(const std::string& caption);
 
 // A calving rank as typed: its numeric value rounded half to even, or nothing when it lies outside
 // the 16-bit range the records keep.
-std::optional<std::int16_t> calvingRankOf(const std::string& text);
+std::optional<std::int16_t> CalvingRankOf(const std::string& text);
 
 struct PedigreeSlotsStyle {
   std::vector<int> plusIndexes{0, 2};                 // the "+" buttons (dam's, sire's); none in some windows
@@ -121,7 +121,7 @@ class PedigreeSlots {
 
 // Wires the slot controls' events to the window's handlers of the same names.
 template <class W>
-void wirePedigreeSlots(W& w, PedigreeSlots& s) {
+void WirePedigreeSlots(W& w, PedigreeSlots& s) {
   for (int i = 0; i < PedigreeControls; ++i) {
     s.Combo(i).onClick = [&w, i] { w.Combo_Click(i); };
     s.Combo(i).onKeyDown = [&w, i](int& keyCode, int shift) { w.Combo_KeyDown(i, keyCode, shift); };

@@ -8,66 +8,66 @@
 
 namespace ui {
 
-const std::vector<std::string>& animalListSet() {
+const std::vector<std::string>& AnimalListSet() {
   static const std::vector<std::string> set = {
       "PropAnimCateg",      "PropAnimEntrées",  "PropAnimEspèces", "PropAnimLots",   "PropAnimRaces",
       "PropAnimReproMâles", "PropAnimReproFem", "PropAnimSorties", "PropAnimViande", "PropAnimLait"};
   return set;
 }
 
-std::vector<std::string> animalListSetWithout(const std::string& window) {
+std::vector<std::string> AnimalListSetWithout(const std::string& window) {
   std::vector<std::string> out;
-  for (const auto& w : animalListSet())
+  for (const auto& w : AnimalListSet())
     if (w != window) out.push_back(w);
   return out;
 }
 
-std::vector<std::string> animalListSetWithEarTags() {
+std::vector<std::string> AnimalListSetWithEarTags() {
   std::vector<std::string> out;
-  for (const auto& w : animalListSet()) {
+  for (const auto& w : AnimalListSet()) {
     if (w == "PropAnimViande") out.push_back("PropAnimBoucles");
     out.push_back(w);
   }
   return out;
 }
 
-void openForPick(const std::string& listWindow) { openForPick(listWindow, listWindow); }
+void OpenForPick(const std::string& listWindow) { OpenForPick(listWindow, listWindow); }
 
-void openForPick(const std::string& listWindow, const std::string& pendingName) {
+void OpenForPick(const std::string& listWindow, const std::string& pendingName) {
   session::g_PropListToReload = pendingName;
   forms::rt().form(listWindow).Show();
 }
 
-forms::Form& openListWindow(const std::string& listWindow) {
+forms::Form& OpenListWindow(const std::string& listWindow) {
   forms::Form& window = forms::rt().form(listWindow);
   window.Show();
   return window;
 }
 
-bool closeAfterSave(forms::Form& self) {
+bool CloseAfterSave(forms::Form& self) {
   if (session::g_PropListToReload != self.name()) return false;
   self.Unload();
   return true;
 }
 
-bool reloadPending(const std::string& listWindow) { return session::g_PropListToReload == listWindow; }
+bool ReloadPending(const std::string& listWindow) { return session::g_PropListToReload == listWindow; }
 
-void reloadDone() { session::g_PropListToReload.clear(); }
+void ReloadDone() { session::g_PropListToReload.clear(); }
 
-const std::string& pendingPick() { return session::g_PropListToReload; }
+const std::string& PendingPick() { return session::g_PropListToReload; }
 
-void openPropositions() { session::g_PropListToReload = PropositionsMode; }
+void OpenPropositions() { session::g_PropListToReload = PropositionsMode; }
 
-void closePropositions() { session::g_PropListToReload.clear(); }
+void ClosePropositions() { session::g_PropListToReload.clear(); }
 
-bool propositionsOpen() { return session::g_PropListToReload == PropositionsMode; }
+bool PropositionsOpen() { return session::g_PropListToReload == PropositionsMode; }
 
-void forgetPendingPick() {
-  if (!propositionsOpen()) session::g_PropListToReload.clear();
+void ForgetPendingPick() {
+  if (!PropositionsOpen()) session::g_PropListToReload.clear();
 }
 
-void restoreOnClose(const std::vector<std::string>& set, const std::string& closing) {
-  if (!propositionsOpen()) return;
+void RestoreOnClose(const std::vector<std::string>& set, const std::string& closing) {
+  if (!PropositionsOpen()) return;
   for (const auto& name : set) {
     if (name == closing) continue;
     // A window being closed elsewhere meanwhile, or one that fails to open, is left alone: this
@@ -79,7 +79,7 @@ void restoreOnClose(const std::vector<std::string>& set, const std::string& clos
   }
 }
 
-int nationalNoDigits() {
+int NationalNoDigits() {
   const auto values = store::readValues("Propos/Paramètres/Affichages.fic", 9);
   const double n = values[1].asNumber();
   if (!(n >= 0) || n > 255) return 0;

@@ -22,50 +22,50 @@ namespace ui {
 inline constexpr const char* PropositionsMode = "PropAnim";
 
 // The ten animal list windows, in the order they are made visible again ("Set A").
-const std::vector<std::string>& animalListSet();
+const std::vector<std::string>& AnimalListSet();
 // Set A without one window (the lot window and the male catalogue restore the others only).
-std::vector<std::string> animalListSetWithout(const std::string& window);
+std::vector<std::string> AnimalListSetWithout(const std::string& window);
 // Set A with the ear-tag window between the exit causes and the meat window.
-std::vector<std::string> animalListSetWithEarTags();
+std::vector<std::string> AnimalListSetWithEarTags();
 
 // Open for pick: records the list window's name, then shows that window modeless (loaded first
 // when it is not).
-void openForPick(const std::string& listWindow);
+void OpenForPick(const std::string& listWindow);
 // The same, recording `pendingName` instead: a name that tells a list window holding several
 // lists which of them is wanted (the caller then waits for that name).
-void openForPick(const std::string& listWindow, const std::string& pendingName);
+void OpenForPick(const std::string& listWindow, const std::string& pendingName);
 // Open without pick: shows the list window modeless and records nothing, so that it stays open
 // after its saves; the caller reads the list again on its own (when it is active again, or when
 // the list window closes). Returns the window shown.
-forms::Form& openListWindow(const std::string& listWindow);
+forms::Form& OpenListWindow(const std::string& listWindow);
 
 // Close after save, at the end of a list window's save of a new item: unloads `self` when the
 // pending name is its own class name (exact comparison). True when it closed.
-bool closeAfterSave(forms::Form& self);
+bool CloseAfterSave(forms::Form& self);
 
 // Reload on activation: true when `listWindow` is the pending name. The caller then reloads its
-// pick list from the file and calls reloadDone(), which empties the name.
-bool reloadPending(const std::string& listWindow);
-void reloadDone();
+// pick list from the file and calls ReloadDone(), which empties the name.
+bool ReloadPending(const std::string& listWindow);
+void ReloadDone();
 // The pending name itself, for a list window holding several lists (empty when none is pending).
-const std::string& pendingPick();
+const std::string& PendingPick();
 
 // The animal Propositions window opens (the pending name becomes PropositionsMode) and closes (the
 // name is emptied, so that the list windows closing then do not bring one another back).
-void openPropositions();
-void closePropositions();
-bool propositionsOpen();
+void OpenPropositions();
+void ClosePropositions();
+bool PropositionsOpen();
 // A window that opened list windows closes: the pending name is emptied, unless the Propositions
 // window is open.
-void forgetPendingPick();
+void ForgetPendingPick();
 
 // Restore on close: when the Propositions window is open, makes each window of `set` visible,
 // in order, loading those that are not loaded. `closing` (the window that is closing) is
 // skipped: it closes all the same.
-void restoreOnClose(const std::vector<std::string>& set, const std::string& closing);
+void RestoreOnClose(const std::vector<std::string>& set, const std::string& closing);
 
 // The configured length of a national number: value 2 of Propos/Paramètres/Affichages.fic.
-int nationalNoDigits();
+int NationalNoDigits();
 
 // When `box` is left: a text whose length (blanks included, in characters) differs from
 // `configuredLength` gets "NUMERO NATIONAL D'IDENTIFICATION - Nombre incorrect" (error icon,

@@ -19,7 +19,7 @@ std::string FarmLine() {
   return t(1) + " - N° exploitation : " + t(2) + "  " + t(4) + " " + t(5) + " " + t(6);
 }
 
-std::vector<double> columnPositions(const std::vector<int>& widths, int tableWidth, double usable) {
+std::vector<double> ColumnPositions(const std::vector<int>& widths, int tableWidth, double usable) {
   std::vector<double> x{200};
   for (int w : widths) {
     const double share = tableWidth > 0 ? static_cast<double>(base::roundEven(w * 100.0 / tableWidth)) : 0;
@@ -33,21 +33,21 @@ namespace {
 // Room kept between a text and the rule on its right.
 constexpr double kRightPad = 40;
 
-bool printed(const PrintTable& t, std::size_t c) {
+bool Printed(const PrintTable& t, std::size_t c) {
   return !(t.skipFirstColumn && c == 0) && c < t.widths.size() && t.widths[c] > 0;
 }
 
 }  // namespace
 
-std::vector<double> fittedColumnPositions(const PrintTable& t, const forms::Font& font, double usable) {
-  const std::vector<double> nominal = columnPositions(t.widths, t.tableWidth, usable);
+std::vector<double> FittedColumnPositions(const PrintTable& t, const forms::Font& font, double usable) {
+  const std::vector<double> nominal = ColumnPositions(t.widths, t.tableWidth, usable);
   const std::size_t n = t.widths.size();
   forms::Font bold = font, regular = font;
   bold.bold = true;
   regular.bold = false;
   std::vector<double> width(n, 0), need(n, 0);
   for (std::size_t c = 0; c < n; ++c) {
-    if (!printed(t, c)) {
+    if (!Printed(t, c)) {
       width[c] = t.widths[c] > 0 ? std::max(0.0, nominal[c + 1] - nominal[c]) : 0;
       need[c] = width[c];
       continue;
@@ -96,13 +96,13 @@ bool PrintPageHeaderSetup(forms::CommonDialog& dialog, forms::Printer& printer) 
 
 namespace {
 
-double averageCharWidth(const forms::Printer& p) {
+double AverageCharWidth(const forms::Printer& p) {
   static const std::string sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   return p.textWidth(sample) / static_cast<double>(sample.size());
 }
 
 // The text as far as it fits in `room` twips: whole when it fits, else its start.
-std::string fitting(const forms::Printer& p, const std::string& text, double room) {
+std::string Fitting(const forms::Printer& p, const std::string& text, double room) {
   if (p.textWidth(text) <= room) return text;
   std::size_t n = base::charCount(text);
   while (n > 0 && p.textWidth(base::leftChars(text, n)) > room) --n;
@@ -110,19 +110,19 @@ std::string fitting(const forms::Printer& p, const std::string& text, double roo
 }
 
 // One table row whose top is the rule at y0; returns its bottom, the next row's top.
-double printRow(forms::Printer& p, const PrintTable& t, const std::vector<std::string>& cells, double y0,
+double PrintRow(forms::Printer& p, const PrintTable& t, const std::vector<std::string>& cells, double y0,
                 bool firstOnPage, const std::vector<double>& x) {
   const double y = firstOnPage ? y0 + 10 : y0;
   for (std::size_t c = 0; c < t.widths.size(); ++c) {
-    if (!printed(t, c)) continue;
+    if (!Printed(t, c)) continue;
     p.currentX = x[c];
     p.currentY = y;
     const std::string text = c < cells.size() ? cells[c] : std::string();
     const double room = x[c + 1] - x[c] - kRightPad;
     if (t.wideCellsFromEdge && p.textWidth(" " + text) > room)
-      p.print(fitting(p, text, room), true);
+      p.print(Fitting(p, text, room), true);
     else
-      p.print(fitting(p, " " + text, room), true);
+      p.print(Fitting(p, " " + text, room), true);
   }
   const double y1 = y + p.textHeight();
   // The rules run over the table's width, its last column's edge being its right border.
@@ -139,7 +139,7 @@ double PrintPageHeader(forms::Printer& p, const PrintTable& t, int page, const s
   p.font.bold = true;
   p.print(t.farmLine);
   p.print(t.title, true);
-  p.currentX = PageNumberColumn * averageCharWidth(p);
+  p.currentX = PageNumberColumn * AverageCharWidth(p);
   p.print("Page " + base::str(page));
   p.print();
   const double y = p.currentY;
@@ -156,7 +156,7 @@ bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t, const std::f
   try {
     if (fill) fill();
     const double usable = p.scaleWidth() - 400;
-    const std::vector<double> x = fittedColumnPositions(t, p.font, usable);
+    const std::vector<double> x = FittedColumnPositions(t, p.font, usable);
     int page = 1;
     double y = PrintPageHeader(p, t, page, x);
     bool firstOnPage = true;
@@ -167,11 +167,11 @@ bool GridPrintout(forms::CommonDialog& dialog, const PrintTable& t, const std::f
         ++page;
         p.newPage();
         y = PrintPageHeader(p, t, page, x);
-        y = printRow(p, t, titles, y, true, x);
+        y = PrintRow(p, t, titles, y, true, x);
         firstOnPage = false;
       }
       if (r > 0) p.font.bold = false;
-      y = printRow(p, t, t.rows[r], y, firstOnPage, x);
+      y = PrintRow(p, t, t.rows[r], y, firstOnPage, x);
       firstOnPage = false;
     }
     p.font.bold = false;

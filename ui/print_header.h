@@ -37,14 +37,14 @@ inline constexpr int PageNumberColumn = 100;
 // Left edges X(0)..X(n) of the columns on a page of usable width `usable` (the page width less
 // 400 twips): X(0) = 200, X(c+1) = X(c) + usable * share(c) / 100 - 100, share(c) the column's
 // percentage of the table width, both rounded half to even.
-std::vector<double> columnPositions(const std::vector<int>& widths, int tableWidth, double usable);
+std::vector<double> ColumnPositions(const std::vector<int>& widths, int tableWidth, double usable);
 
 // The edges the table is printed with: the proportional edges above, each column widened to hold
 // its widest text (titles in bold, rows in regular type, in `font`) and the others moved right,
 // within the usable width from X(0). When the texts need more than the page holds, the columns
 // with room to spare give it up first, then the widest ones share what is left equally, and
 // their longest texts are cut at print. A column of width 0 stays hidden.
-std::vector<double> fittedColumnPositions(const PrintTable& table, const forms::Font& font, double usable);
+std::vector<double> FittedColumnPositions(const PrintTable& table, const forms::Font& font, double usable);
 
 // The printer dialog, then size 8 and landscape. False when the user cancelled: nothing is
 // printed and nothing is said.

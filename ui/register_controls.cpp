@@ -11,17 +11,17 @@ namespace ui {
 
 namespace {
 
-void place(forms::Control& c, const Place& at) { c.move(at.left, at.top, at.width, at.height); }
+void PlaceControl(forms::Control& c, const Place& at) { c.move(at.left, at.top, at.width, at.height); }
 
 }  // namespace
 
-void buildHerdFilterFrame(forms::Frame& frame, forms::CheckBox& exited,
+void BuildHerdFilterFrame(forms::Frame& frame, forms::CheckBox& exited,
                           forms::ControlArray<forms::OptionButton>& options, const HerdFilterPlaces& at,
                           std::function<void()> exitedClick, const std::function<void(int)>& optionClick) {
-  place(frame, at.frame);
+  PlaceControl(frame, at.frame);
   exited.setContainer(&frame);
   exited.setCaption("Sortis");
-  place(exited, at.exited);
+  PlaceControl(exited, at.exited);
   exited.onClick = std::move(exitedClick);
   const char* herds[] = {"Ensemble", "Laitier", "Allaitant"};
   for (int i = 0; i < 3; ++i) {
@@ -35,30 +35,30 @@ void buildHerdFilterFrame(forms::Frame& frame, forms::CheckBox& exited,
   for (int i = 0; i < 3; ++i) options(i).onClick = [optionClick, i] { optionClick(i); };
 }
 
-void buildDetailsMarker(forms::Label& marker, Place markerAt, forms::CommandButton& details, Place detailsAt,
+void BuildDetailsMarker(forms::Label& marker, Place markerAt, forms::CommandButton& details, Place detailsAt,
                         std::function<void()> detailsClick) {
-  place(marker, markerAt);
+  PlaceControl(marker, markerAt);
   marker.setBackColor(MarkerGreen);
   details.setCaption("Détails");
-  place(details, detailsAt);
+  PlaceControl(details, detailsAt);
   details.onClick = std::move(detailsClick);
 }
 
-void ToggleDetailsMarker(forms::Label& marker, const std::function<void()>& hideColumns,
+void ToggleDetailsMarker(forms::Label& marker, const std::function<void()>& HideColumns,
                          const std::function<void()>& showColumns) {
   if (marker.backColor() == MarkerGreen) {
     marker.setBackColor(MarkerRed);
-    hideColumns();
+    HideColumns();
   } else {
     marker.setBackColor(MarkerGreen);
     showColumns();
   }
 }
 
-void buildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& button, Place buttonAt) {
-  place(box, boxAt);
-  setupDateBox(box);
-  place(button, buttonAt);
+void BuildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& button, Place buttonAt) {
+  PlaceControl(box, boxAt);
+  SetupDateBox(box);
+  PlaceControl(button, buttonAt);
   button.setCaption("...");
 }
 
@@ -71,40 +71,40 @@ void CalendarFrameTodayToTarget(const CalendarFrame& cal, forms::ControlArray<fo
   if (boxes.exists(session::g_CalendarTarget)) CalendarFrameToday(cal, boxes(session::g_CalendarTarget));
 }
 
-PopupSortItems addPopupSortItems(forms::MenuItem& menu, const std::string& itemPrefix,
+PopupSortItems AddPopupSortItems(forms::MenuItem& menu, const std::string& itemPrefix,
                                  const std::string& separatorPrefix, int separatorNo,
                                  PopupSortHandlers handlers) {
   PopupSortItems items;
   items.ascending =
-      addPopupItem(menu, itemPrefix + "TriPlus", "Tri croissant", std::move(handlers.ascending));
+      AddPopupItem(menu, itemPrefix + "TriPlus", "Tri croissant", std::move(handlers.ascending));
   items.descending =
-      addPopupItem(menu, itemPrefix + "TriMoins", "Tri décroissant", std::move(handlers.descending));
+      AddPopupItem(menu, itemPrefix + "TriMoins", "Tri décroissant", std::move(handlers.descending));
   menu.add(separatorPrefix + std::to_string(separatorNo), "-");
-  items.search = addPopupItem(menu, itemPrefix + "Recherche", "Recherche", std::move(handlers.search));
+  items.search = AddPopupItem(menu, itemPrefix + "Recherche", "Recherche", std::move(handlers.search));
   menu.add(separatorPrefix + std::to_string(separatorNo + 1), "-");
   items.wholeHerd =
-      addPopupItem(menu, itemPrefix + "Ensemble", "Ensemble du Troupeau", std::move(handlers.wholeHerd));
+      AddPopupItem(menu, itemPrefix + "Ensemble", "Ensemble du Troupeau", std::move(handlers.wholeHerd));
   return items;
 }
 
-RegisterPopupItems buildRegisterPopup(forms::MenuItem& menu, const std::string& separatorPrefix,
+RegisterPopupItems BuildRegisterPopup(forms::MenuItem& menu, const std::string& separatorPrefix,
                                       PopupHead head, PopupSortHandlers sorts) {
   RegisterPopupItems items;
   menu.setVisible(false);
   int separatorNo = 0;
   if (head.sheet) {
-    items.sheet = addPopupItem(menu, head.sheetItem, head.sheetCaption, std::move(head.sheet));
+    items.sheet = AddPopupItem(menu, head.sheetItem, head.sheetCaption, std::move(head.sheet));
     menu.add(separatorPrefix + std::to_string(separatorNo++), "-");
   }
   if (head.erase) {
-    items.erase = addPopupItem(menu, "MenuFlotEffacer", "Effacer l'enregistrement", std::move(head.erase));
+    items.erase = AddPopupItem(menu, "MenuFlotEffacer", "Effacer l'enregistrement", std::move(head.erase));
     menu.add(separatorPrefix + std::to_string(separatorNo++), "-");
   }
-  items.sorts = addPopupSortItems(menu, "MenuFlot", separatorPrefix, separatorNo, std::move(sorts));
+  items.sorts = AddPopupSortItems(menu, "MenuFlot", separatorPrefix, separatorNo, std::move(sorts));
   return items;
 }
 
-forms::MenuItem* addPopupItem(forms::MenuItem& menu, const std::string& name, const std::string& caption,
+forms::MenuItem* AddPopupItem(forms::MenuItem& menu, const std::string& name, const std::string& caption,
                               std::function<void()> onClick) {
   forms::MenuItem& item = menu.add(name, caption);
   item.onClick = std::move(onClick);

@@ -34,22 +34,22 @@ struct HerdFilterPlaces {
 
 // The herd filter frame: the "Sortis" box and the three options 0 "Ensemble", 1 "Laitier",
 // 2 "Allaitant" in `frame`, wired to `exitedClick` and `optionClick(index)`.
-void buildHerdFilterFrame(forms::Frame& frame, forms::CheckBox& exited,
+void BuildHerdFilterFrame(forms::Frame& frame, forms::CheckBox& exited,
                           forms::ControlArray<forms::OptionButton>& options, const HerdFilterPlaces& at,
                           std::function<void()> exitedClick, const std::function<void(int)>& optionClick);
 
 // The green marker and its "Détails" button, wired to `detailsClick`.
-void buildDetailsMarker(forms::Label& marker, Place markerAt, forms::CommandButton& details, Place detailsAt,
+void BuildDetailsMarker(forms::Label& marker, Place markerAt, forms::CommandButton& details, Place detailsAt,
                         std::function<void()> detailsClick);
 
-// A click on "Détails": a green marker turns red and `hideColumns` runs; a red one turns green
+// A click on "Détails": a green marker turns red and `HideColumns` runs; a red one turns green
 // and `showColumns` gives every column its width again.
-void ToggleDetailsMarker(forms::Label& marker, const std::function<void()>& hideColumns,
+void ToggleDetailsMarker(forms::Label& marker, const std::function<void()>& HideColumns,
                          const std::function<void()>& showColumns);
 
 // A period date box (date mask and look of every date box) with its "..." calendar button;
 // the box's own events are left to the window.
-void buildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& button, Place buttonAt);
+void BuildPeriodBox(forms::MaskEdBox& box, Place boxAt, forms::CommandButton& button, Place buttonAt);
 
 // The calendar frame's day and "Date du Jour" for a window whose date boxes form one control
 // array: they go to the box the calendar was opened for (g_CalendarTarget), when it has one.
@@ -69,7 +69,7 @@ struct PopupSortItems {
   forms::MenuItem* search = nullptr;
   forms::MenuItem* wholeHerd = nullptr;
 };
-PopupSortItems addPopupSortItems(forms::MenuItem& menu, const std::string& itemPrefix,
+PopupSortItems AddPopupSortItems(forms::MenuItem& menu, const std::string& itemPrefix,
                                  const std::string& separatorPrefix, int separatorNo,
                                  PopupSortHandlers handlers);
 
@@ -89,20 +89,20 @@ struct RegisterPopupItems {
 };
 // The pop-up menu of a register's grid, kept off the menu bar: the head's items, each followed by
 // a separator, then the sort items; separators are `separatorPrefix` + 0, 1, 2 ...
-RegisterPopupItems buildRegisterPopup(forms::MenuItem& menu, const std::string& separatorPrefix,
+RegisterPopupItems BuildRegisterPopup(forms::MenuItem& menu, const std::string& separatorPrefix,
                                       PopupHead head, PopupSortHandlers sorts);
 // The same, the sort items wired to the window's MenuFlotTriPlus_Click, MenuFlotTriMoins_Click,
 // MenuFlotRecherche_Click and MenuFlotEnsemble_Click.
 template <class Window>
-RegisterPopupItems buildRegisterPopup(Window& w, forms::MenuItem& menu, const std::string& separatorPrefix,
+RegisterPopupItems BuildRegisterPopup(Window& w, forms::MenuItem& menu, const std::string& separatorPrefix,
                                       PopupHead head) {
-  return buildRegisterPopup(menu, separatorPrefix, std::move(head),
+  return BuildRegisterPopup(menu, separatorPrefix, std::move(head),
                             {[&w] { w.MenuFlotTriPlus_Click(); }, [&w] { w.MenuFlotTriMoins_Click(); },
                              [&w] { w.MenuFlotRecherche_Click(); }, [&w] { w.MenuFlotEnsemble_Click(); }});
 }
 
 // Adds an item wired to `onClick` and gives it back.
-forms::MenuItem* addPopupItem(forms::MenuItem& menu, const std::string& name, const std::string& caption,
+forms::MenuItem* AddPopupItem(forms::MenuItem& menu, const std::string& name, const std::string& caption,
                               std::function<void()> onClick);
 
 // Closes each named window that is open (the secondary windows of a register being unloaded).

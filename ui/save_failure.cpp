@@ -55,7 +55,7 @@ constexpr FullFileWords FullFiles[] = {
     {store::ParcelsBook.cards, "Le carnet", "fiches"},
 };
 
-std::string fullFileText(const store::WriteResult& result, const std::string& refused) {
+std::string FullFileText(const store::WriteResult& result, const std::string& refused) {
   const std::string unlisted = "Le fichier " + result.file();
   FullFileWords words{"", unlisted.c_str(), "fiches"};
   for (const FullFileWords& w : FullFiles)
@@ -68,7 +68,7 @@ std::string fullFileText(const store::WriteResult& result, const std::string& re
 
 std::string NotSavedText(const store::WriteResult& result, const std::string& detail,
                          const std::string& refused) {
-  std::string text = result.full() ? fullFileText(result, refused)
+  std::string text = result.full() ? FullFileText(result, refused)
                                    : "ENREGISTREMENT IMPOSSIBLE\rLe fichier " + result.file() +
                                          " n'a pas été enregistré : " + result.reason() + ".";
   if (!detail.empty()) text += "\r" + detail;

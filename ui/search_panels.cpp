@@ -114,7 +114,7 @@ void AddPeriodBoxes(forms::Frame& panel, const std::function<forms::Label&(int)>
     l.setCaption(labels[i]);
     auto& box = dates.add(i);
     PlaceInPanel(box, panel, 480 + 2160 * i, 360, layout.boxWidth, 315);
-    setupDateBox(box);
+    SetupDateBox(box);
     auto& button = calendarButtons.add(i);
     PlaceInPanel(button, panel, layout.buttonLeft + 2160 * i, 360, 315, 315);
     button.setCaption("...");
@@ -165,15 +165,15 @@ void HideSearchPanels(forms::ControlArray<forms::Frame>& frames) {
 
 namespace {
 
-const OptionPanel* optionPanel(const SearchPanelSet& set, int panel) {
+const OptionPanel* OptionPanelOf(const SearchPanelSet& set, int panel) {
   for (const OptionPanel& o : set.options)
     if (o.panel == panel) return &o;
   return nullptr;
 }
 
-bool isAgePanel(const SearchPanelSet& set, int panel) { return panel == 9 && set.ageUnits; }
+bool IsAgePanel(const SearchPanelSet& set, int panel) { return panel == 9 && set.ageUnits; }
 
-std::string chosenCaption(const forms::ControlArray<forms::OptionButton>& options) {
+std::string ChosenCaption(const forms::ControlArray<forms::OptionButton>& options) {
   for (int i : options.indexes())
     if (options(i).value()) return base::trim(options(i).caption());
   return "";
@@ -183,10 +183,10 @@ std::string chosenCaption(const forms::ControlArray<forms::OptionButton>& option
 
 void OpenSearchPanel(const SearchPanelSet& set, int panel, const std::string& caption) {
   forms::Frame& frame = set.frames(panel);
-  const bool ownCaption = panel == 2 || panel == 10 || optionPanel(set, panel) || isAgePanel(set, panel);
+  const bool ownCaption = panel == 2 || panel == 10 || OptionPanelOf(set, panel) || IsAgePanel(set, panel);
   if (!ownCaption) frame.setCaption(caption);
   frame.setVisible(true);
-  if (isAgePanel(set, panel)) {
+  if (IsAgePanel(set, panel)) {
     set.textNb(9).SetFocus();
     return;
   }
@@ -220,7 +220,7 @@ bool SearchPanelCheck(const SearchPanelSet& set, int panel) {
 
 std::string SearchCriterion(const SearchPanelSet& set, int panel) {
   auto typed = [&set](const std::string& text) { return set.trimmedCriterion ? base::trim(text) : text; };
-  if (const OptionPanel* choices = optionPanel(set, panel)) return chosenCaption(*choices->options);
+  if (const OptionPanel* choices = OptionPanelOf(set, panel)) return ChosenCaption(*choices->options);
   switch (panel) {
     case 1: return set.text(1).text() + " " + base::trim(set.textNb(1).text());
     case 2: return typed(set.textNb(2).text());
@@ -248,7 +248,7 @@ SearchAsked ReadSearch(const SearchPanelSet& set, int panel) {
     asked.startKey = base::periodKey((*set.dates)(0).text());
     asked.endKey = base::periodKey((*set.dates)(1).text());
   }
-  if (isAgePanel(set, panel)) {
+  if (IsAgePanel(set, panel)) {
     const auto& units = *set.ageUnits;
     const double unit = units(0).value() ? 360 : units(1).value() ? 30.5 : 1;
     asked.lowerDays = base::val(set.textNb(9).text()) * unit;
@@ -260,7 +260,7 @@ SearchAsked ReadSearch(const SearchPanelSet& set, int panel) {
 
 namespace {
 
-bool refuse(forms::TextBox& box, const char* message) {
+bool Refuse(forms::TextBox& box, const char* message) {
   forms::MsgBox(message, forms::mb::Critical);
   box.setText("");
   box.SetFocus();
@@ -270,14 +270,14 @@ bool refuse(forms::TextBox& box, const char* message) {
 }  // namespace
 
 bool NationalNoSearchCheck(forms::TextBox& box) {
-  const int digits = nationalNoDigits();
+  const int digits = NationalNoDigits();
   box.maxLength = digits;
-  if (static_cast<int>(base::charCount(box.text())) != digits) return refuse(box, NationalNoSearchMessage);
+  if (static_cast<int>(base::charCount(box.text())) != digits) return Refuse(box, NationalNoSearchMessage);
   return true;
 }
 
 bool WorkNoSearchCheck(forms::TextBox& box) {
-  if (base::charCount(box.text()) != 4) return refuse(box, WorkNoSearchMessage);
+  if (base::charCount(box.text()) != 4) return Refuse(box, WorkNoSearchMessage);
   return true;
 }
 
@@ -290,15 +290,15 @@ bool PeriodSearchCheck(forms::MaskEdBox& from, forms::MaskEdBox& to, const std::
   return false;
 }
 
-bool equalTrimmed(const std::string& a, const std::string& b) { return base::trim(a) == base::trim(b); }
+bool EqualTrimmed(const std::string& a, const std::string& b) { return base::trim(a) == base::trim(b); }
 
-bool oneOf(const std::string& value, const std::vector<std::string>& items) {
+bool OneOf(const std::string& value, const std::vector<std::string>& items) {
   const std::string v = base::trim(value);
   return std::any_of(items.begin(), items.end(),
                      [&](const std::string& item) { return base::trim(item) == v; });
 }
 
-bool inPeriod(const std::string& startKey, const std::string& endKey, const std::string& date) {
+bool InPeriod(const std::string& startKey, const std::string& endKey, const std::string& date) {
   const std::string key = base::periodKey(date);
   return !key.empty() && startKey <= key && key <= endKey;
 }
@@ -355,7 +355,7 @@ void FillLotGrid(forms::FlexGrid& grid, LotOrder order) {
                                  base::trim(lot.Note)};
     for (int c = 0; c < 8; ++c) grid.setTextMatrix(row, c, cells[c]);
   }
-  shadeAlternateRows(grid, 1);
+  ShadeAlternateRows(grid, 1);
   grid.setRow(1);
   grid.setCol(1);
 }

@@ -189,11 +189,11 @@ SearchAsked ReadSearch(const SearchPanelSet& set, int panel);
 // ---- comparisons ------------------------------------------------------------------------------
 
 // Both texts equal once trimmed (whole text, case kept).
-bool equalTrimmed(const std::string& a, const std::string& b);
+bool EqualTrimmed(const std::string& a, const std::string& b);
 // The trimmed value is one of the (trimmed) picked items.
-bool oneOf(const std::string& value, const std::vector<std::string>& items);
+bool OneOf(const std::string& value, const std::vector<std::string>& items);
 // The date lies between the two period keys, both included; a blank date never does.
-bool inPeriod(const std::string& startKey, const std::string& endKey, const std::string& date);
+bool InPeriod(const std::string& startKey, const std::string& endKey, const std::string& date);
 
 // ---- pick lists and the lots grid -------------------------------------------------------------
 

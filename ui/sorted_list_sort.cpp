@@ -13,7 +13,7 @@ namespace {
 
 // The base letter(s) of a Latin-1 / Latin Extended letter, in capitals; nullptr when the code
 // point is not one of them.
-const char* baseLetters(char32_t c) {
+const char* BaseLetters(char32_t c) {
   if (c >= 0xC0 && c <= 0xC5) return "A";
   if (c >= 0xE0 && c <= 0xE5) return "A";
   if (c == 0xC6 || c == 0xE6) return "AE";
@@ -33,7 +33,7 @@ const char* baseLetters(char32_t c) {
 
 }  // namespace
 
-std::string collationKey(std::string_view text) {
+std::string CollationKey(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -50,7 +50,7 @@ std::string collationKey(std::string_view text) {
     if (len == 2) c = char32_t(b & 0x1F) << 6 | char32_t(text[i + 1] & 0x3F);
     if (len == 3)
       c = char32_t(b & 0x0F) << 12 | char32_t(text[i + 1] & 0x3F) << 6 | char32_t(text[i + 2] & 0x3F);
-    if (const char* base = len == 2 ? baseLetters(c) : nullptr)
+    if (const char* base = len == 2 ? BaseLetters(c) : nullptr)
       out += base;
     else
       out.append(text.substr(i, len));
@@ -59,7 +59,7 @@ std::string collationKey(std::string_view text) {
   return out;
 }
 
-bool collateLess(std::string_view a, std::string_view b) { return collationKey(a) < collationKey(b); }
+bool CollateLess(std::string_view a, std::string_view b) { return CollationKey(a) < CollationKey(b); }
 
 void SortedListBoxSort(const SortRequest& rq) {
   forms::FlexGrid& grid = *rq.grid;
@@ -88,7 +88,7 @@ void SortedListBoxSort(const SortRequest& rq) {
   for (int recNo : recNos) {
     auto k = rq.key(recNo);
     if (!k) continue;
-    std::string collated = collationKey(k->text);
+    std::string collated = CollationKey(k->text);
     std::uint64_t head = 0;
     for (std::size_t i = 0; i < 8; ++i)
       head = head << 8 | (i < collated.size() ? static_cast<unsigned char>(collated[i]) : 0u);

@@ -19,8 +19,8 @@ namespace ui {
 
 // Keys compare as texts without regard to letter case or accents ("Émile" = "emile"): the empty
 // text first, a text before its own extensions, digits before letters.
-std::string collationKey(std::string_view text);
-bool collateLess(std::string_view a, std::string_view b);
+std::string CollationKey(std::string_view text);
+bool CollateLess(std::string_view a, std::string_view b);
 
 struct SortKey {
   std::string text;

@@ -9,7 +9,7 @@
 
 namespace ui {
 
-void setupTimeBox(forms::MaskEdBox& box) {
+void SetupTimeBox(forms::MaskEdBox& box) {
   box.promptChar = '_';
   box.maxLength = 5;
   box.setMask(TimeMask);
@@ -48,8 +48,8 @@ bool TimeBoxValidate(forms::MaskEdBox& box) {
   return true;
 }
 
-void wireTimeBox(forms::MaskEdBox& box) {
-  setupTimeBox(box);
+void WireTimeBox(forms::MaskEdBox& box) {
+  SetupTimeBox(box);
   box.onGotFocus = [&box] { TimeBoxFocusIn(box); };
   box.onLostFocus = [&box] { TimeBoxValidate(box); };
   box.onKeyDown = [&box](int& keyCode, int shift) { TimeBoxEnterToTab(box, keyCode, shift); };

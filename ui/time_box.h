@@ -12,7 +12,7 @@ inline constexpr const char* TimeMask = "##:##";
 inline constexpr const char* EmptyTime = "__:__";
 
 // Gives a box the time mask and shows it empty.
-void setupTimeBox(forms::MaskEdBox& box);
+void SetupTimeBox(forms::MaskEdBox& box);
 // Empties the box: mask removed, text emptied, mask set again, text "__:__".
 void TimeBoxReset(forms::MaskEdBox& box);
 
@@ -28,6 +28,6 @@ void TimeBoxBackspaceReset(forms::MaskEdBox& box, int& keyAscii);
 bool TimeBoxValidate(forms::MaskEdBox& box);
 
 // Wires the four behaviours onto a time box.
-void wireTimeBox(forms::MaskEdBox& box);
+void WireTimeBox(forms::MaskEdBox& box);
 
 }  // namespace ui

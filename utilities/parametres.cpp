@@ -158,7 +158,7 @@ void Paramètres::Text1_KeyPress(int& keyAscii) { digitsOnly(Text1, keyAscii); }
 void Paramètres::Text2_KeyPress(int& keyAscii) { digitsOnly(Text2, keyAscii); }
 
 void Paramètres::Command2_Click() {
-  ui::openListWindow("PropAnimRaces");
+  ui::OpenListWindow("PropAnimRaces");
   BreedListOpened = true;
 }
 

@@ -97,7 +97,7 @@ TEST_F(BookletPrint, EveryRowOnceUnderThePeriodTitlesOnEveryPage) {
   const ui::PrintTable table = health::carnetPrintTable(w.Grid1, "01/01/2020", "15/03/2024");
   EXPECT_EQ(table.widths,
             (std::vector<int>{0, 0, 1000, 1000, 1000, 1500, 2000, 3100, 2000, 2000, 1000, 1000}));
-  auto x = ui::fittedColumnPositions(table, forms::Font{"Arial", 8}, usable);
+  auto x = ui::FittedColumnPositions(table, forms::Font{"Arial", 8}, usable);
   EXPECT_EQ(x[1], 200);  // the hidden columns take no room: the dates begin at the table's edge
   EXPECT_EQ(x[2], 200);
   const double origin = originOf(job.pages[0], heading);

@@ -197,7 +197,7 @@ TEST_F(HealthRegisterColumns, SettingsHideTheirColumnsAndASearchShowsThemAgainBu
   values[3] = 0;   // "Nom"
   values[9] = 0;   // "Obs"
   values[16] = 0;  // "Nom Inter"
-  ASSERT_TRUE(ui::writeColumnSettings(health::SanitaireColumnSettings, values));
+  ASSERT_TRUE(ui::WriteColumnSettings(health::SanitaireColumnSettings, values));
   auto& w = open();
   for (int c = 0; c < 18; ++c)
     EXPECT_EQ(w.Grid1.colWidth(c) == 0, c < 2 || c == 4 || c == 10 || c == 17) << c;

@@ -85,9 +85,9 @@ TEST(MeatPrintTable, TitlesColumnsWholeTextsAndHiddenColumns) {
   EXPECT_EQ(h.widths[0], 1800);
   EXPECT_EQ(h.rows[1][0], "r1 c1");
   // On paper the hidden column takes no room and shows nothing, not even its title.
-  const auto x = ui::fittedColumnPositions(h, forms::Font{"Arial", 8}, 15000);
+  const auto x = ui::FittedColumnPositions(h, forms::Font{"Arial", 8}, 15000);
   EXPECT_EQ(x[9], x[8]);
-  const auto all = ui::columnPositions(t.widths, t.tableWidth, 15000);
+  const auto all = ui::ColumnPositions(t.widths, t.tableWidth, 15000);
   EXPECT_EQ(all, (std::vector<double>{200, 1900, 2250, 3950, 4900, 5250, 6950, 7600, 8250, 8900, 9550, 10200,
                                       10850, 12550, 12900, 14600}));
 }

@@ -12,7 +12,7 @@ namespace {
 ui::SortKey ageKey(const char* age) {
   store::MilkControlRecord r;
   r.Age = age;
-  return ui::columnSortKey(milk::registerColumns(), 4, r);
+  return ui::ColumnSortKey(milk::registerColumns(), 4, r);
 }
 
 TEST(MilkRegister, AgesSortByTheirLength) {

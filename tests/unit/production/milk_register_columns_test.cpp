@@ -38,8 +38,8 @@ std::vector<ui::GridColumn<M>> withPeriodStart(int& added) {
   columns.insert(at, {"Début",
                       1000,
                       forms::Align::Right,
-                      ui::cellText<&M::PeriodStart>,
-                      ui::dateKey<&M::PeriodStart>,
+                      ui::CellText<&M::PeriodStart>,
+                      ui::DateKey<&M::PeriodStart>,
                       {8, ui::Meets::DatedPeriod},
                       {"   DEBUT", 1000}});
   return columns;
@@ -71,7 +71,7 @@ TEST(MilkRegisterColumns, AColumnAddedByOneRowReachesTheGridTheSortTheSearchAndT
 
   // The grid: one column more, the new one laid out as its row says, "Date Ctrl" after it.
   RegisterForm f;
-  ui::layOutGrid(f.grid, columns);
+  ui::LayOutGrid(f.grid, columns);
   ASSERT_EQ(f.grid.cols(), static_cast<int>(milk::registerColumns().size()) + 1);
   EXPECT_EQ(f.grid.textMatrix(0, added), "Début");
   EXPECT_EQ(f.grid.colWidth(added), 1000);
@@ -79,7 +79,7 @@ TEST(MilkRegisterColumns, AColumnAddedByOneRowReachesTheGridTheSortTheSearchAndT
   EXPECT_EQ(f.grid.textMatrix(0, controlDate), "Date Ctrl");
   EXPECT_EQ(f.grid.textMatrix(0, f.grid.cols() - 1), "Observation");
   f.grid.setRows(5);
-  for (int row = 1; row <= 4; ++row) ui::fillGridRow(f.grid, row, columns, records[row]);
+  for (int row = 1; row <= 4; ++row) ui::FillGridRow(f.grid, row, columns, records[row]);
   EXPECT_EQ(f.grid.textMatrix(1, added), "10/03/2024");
   EXPECT_EQ(f.grid.textMatrix(4, added), "");
   EXPECT_EQ(f.grid.textMatrix(1, controlDate), "20/03/2024");
@@ -87,9 +87,9 @@ TEST(MilkRegisterColumns, AColumnAddedByOneRowReachesTheGridTheSortTheSearchAndT
 
   // The sort on the new column: oldest start first, the control without a start last.
   ui::SortRequest rq{&f.grid, &f.list, false, static_cast<int>(columns.size()) - 1};
-  rq.key = [&](int n) -> std::optional<ui::SortKey> { return ui::columnSortKey(columns, added, records[n]); };
-  rq.writeTitles = [&] { ui::layOutGrid(f.grid, columns); };
-  rq.fillRow = [&](int row, int n) { ui::fillGridRow(f.grid, row, columns, records[n]); };
+  rq.key = [&](int n) -> std::optional<ui::SortKey> { return ui::ColumnSortKey(columns, added, records[n]); };
+  rq.writeTitles = [&] { ui::LayOutGrid(f.grid, columns); };
+  rq.fillRow = [&](int row, int n) { ui::FillGridRow(f.grid, row, columns, records[n]); };
   ui::SortedListBoxSort(rq);
   std::vector<std::string> order;
   for (int row = 1; row < f.grid.rows(); ++row) order.push_back(f.grid.textMatrix(row, 0));
@@ -98,27 +98,27 @@ TEST(MilkRegisterColumns, AColumnAddedByOneRowReachesTheGridTheSortTheSearchAndT
 
   // The search: "Recherche" on the new column opens the period panel, and a period finds the
   // controls whose start lies in it; "Date Ctrl", one column further, still finds by its own date.
-  const ui::ColumnSearch<M>* search = ui::columnSearch(columns, added);
+  const ui::ColumnSearch<M>* search = ui::SearchOfColumn(columns, added);
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->panel, 8);
   const auto findIn = [&](int col, const char* from, const char* to) {
     ui::SearchAsked asked;
     asked.startKey = base::periodKey(from);
     asked.endKey = base::periodKey(to);
-    const ui::SearchTest meets(ui::columnSearch(columns, col)->meets, asked);
+    const ui::SearchTest meets(ui::SearchOfColumn(columns, col)->meets, asked);
     std::vector<int> found;
     for (const auto& [n, r] : records)
-      if (meets(ui::searchedValue(columns, col, r))) found.push_back(n);
+      if (meets(ui::SearchedValue(columns, col, r))) found.push_back(n);
     return found;
   };
   EXPECT_EQ(findIn(added, "01/02/2024", "15/03/2024"), (std::vector<int>{1, 3}));
   EXPECT_EQ(findIn(controlDate, "01/02/2024", "15/03/2024"), (std::vector<int>{3}));
-  EXPECT_EQ(ui::columnSearchPanel(columns, controlDate), 8);
+  EXPECT_EQ(ui::ColumnSearchPanel(columns, controlDate), 8);
 
   // The printout: the new column's title and cells in their place, before "DATE", as many
   // columns as the register prints plus one.
-  const ui::PrintTable printed = ui::printedColumns(f.grid, columns);
-  const ui::PrintTable today = ui::printedColumns(f.grid, milk::registerColumns());
+  const ui::PrintTable printed = ui::PrintedColumns(f.grid, columns);
+  const ui::PrintTable today = ui::PrintedColumns(f.grid, milk::registerColumns());
   ASSERT_EQ(printed.widths.size(), today.widths.size() + 1);
   const auto& titles = printed.rows[0];
   const auto at =

@@ -20,8 +20,8 @@ TEST(ListLogic, LabelsThatWouldEndTheListAreMadeStorableOrRefused) {
       {"/2", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ui::storableLabel(c.typed), c.stored) << c.typed;
-    EXPECT_EQ(ui::endsList(c.stored), std::string(c.stored).empty()) << c.typed;
+    EXPECT_EQ(ui::StorableLabel(c.typed), c.stored) << c.typed;
+    EXPECT_EQ(ui::EndsList(c.stored), std::string(c.stored).empty()) << c.typed;
   }
 }
 
@@ -36,11 +36,11 @@ TEST(ListLogic, EarTagsOfZerosEndTheStock) {
 TEST(ListLogic, DuplicatesCompareTrimmedAndWithCase) {
   const std::vector<std::string> items = {"A  Entrée Achat                         ",
                                           "N  Entrée Naissance                     "};
-  EXPECT_EQ(ui::findTrimmed(items, "A  Entrée Achat"), 0);
-  EXPECT_EQ(ui::findTrimmed(items, " N  Entrée Naissance "), 1);
-  EXPECT_EQ(ui::findTrimmed(items, "a  Entrée Achat"), -1);
-  EXPECT_EQ(ui::findTrimmed(items, "B  Entrée Achat"), -1);
-  EXPECT_EQ(ui::findTrimmed(items, "A  Autre"), -1);
+  EXPECT_EQ(ui::FindTrimmed(items, "A  Entrée Achat"), 0);
+  EXPECT_EQ(ui::FindTrimmed(items, " N  Entrée Naissance "), 1);
+  EXPECT_EQ(ui::FindTrimmed(items, "a  Entrée Achat"), -1);
+  EXPECT_EQ(ui::FindTrimmed(items, "B  Entrée Achat"), -1);
+  EXPECT_EQ(ui::FindTrimmed(items, "A  Autre"), -1);
 }
 
 TEST(ListLogic, TheLabelBoxGetsTheTextWithoutItsCode) {

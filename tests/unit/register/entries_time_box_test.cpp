@@ -19,7 +19,7 @@ struct TimeForm : forms::Form {
   forms::ControlArray<forms::TextBox> Text{*this, "Text"};
   forms::ControlArray<forms::TextBox> TextNb{*this, "TextNb"};
   TimeForm() : Form(FormName) {
-    ui::wireTimeBox(MaskEdBoxHeure.add(0));
+    ui::WireTimeBox(MaskEdBoxHeure.add(0));
     auto& name = Text.add(1);
     name.onKeyDown = [&name](int& k, int s) { ui::EnterToTabErase(name, k, s); };
     auto& number = TextNb.add(1);

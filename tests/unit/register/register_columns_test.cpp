@@ -117,33 +117,33 @@ static_assert(std::size(kColumns) == ui::AnimalListCols);
 
 TEST(RegisterColumns, EachColumnsTitleWidthCellKeyAndPanel) {
   GridForm f;
-  ui::applyAnimalListDefaultWidths(f.grid);
-  ui::writeAnimalListTitles(f.grid);
+  ui::ApplyAnimalListDefaultWidths(f.grid);
+  ui::WriteAnimalListTitles(f.grid);
   const Animal x;
   const char* ref = "15/03/2024";
   for (int c = 0; c < ui::AnimalListCols; ++c) {
     const Column& want = kColumns[c];
     EXPECT_EQ(f.grid.textMatrix(0, c), want.title) << c;
     EXPECT_EQ(f.grid.colWidth(c), want.width) << c;
-    EXPECT_EQ(ui::animalListDefaultWidth(c), want.width) << c;
+    EXPECT_EQ(ui::AnimalListDefaultWidth(c), want.width) << c;
     EXPECT_EQ(f.grid.colAlignment(c), forms::Align::Center) << c;
-    EXPECT_EQ(ui::animalListCell(c, x.a, x.g, x.e, ref), want.cell) << c;
-    const auto key = ui::animalListKey(c, x.a, x.g, x.e, ref);
+    EXPECT_EQ(ui::AnimalListCell(c, x.a, x.g, x.e, ref), want.cell) << c;
+    const auto key = ui::AnimalListKey(c, x.a, x.g, x.e, ref);
     ASSERT_EQ(key.has_value(), want.key != nullptr) << c;
     if (key) {
       EXPECT_EQ(key->text, want.key) << c;
       EXPECT_EQ(key->absent, want.absent) << c;
     }
-    const ui::ColumnPanel panel = ui::animalSearchPanel(c);
+    const ui::ColumnPanel panel = ui::AnimalSearchPanel(c);
     EXPECT_EQ(panel.panel, want.panel) << c;
     EXPECT_STREQ(panel.pickList ? panel.pickList : "", want.pickList ? want.pickList : "") << c;
     EXPECT_EQ(panel.pickBook, want.pickBook) << c;
   }
-  EXPECT_EQ(ui::animalSearchPanel(35).panel, 0);
-  EXPECT_EQ(ui::animalListCell(35, x.a, x.g, x.e, ref), "");
+  EXPECT_EQ(ui::AnimalSearchPanel(35).panel, 0);
+  EXPECT_EQ(ui::AnimalListCell(35, x.a, x.g, x.e, ref), "");
 
   // A whole row written: every cell that holds something.
-  ui::fillAnimalListRow(f.grid, 1, x.a, x.g, x.e, ref);
+  ui::FillAnimalListRow(f.grid, 1, x.a, x.g, x.e, ref);
   for (int c = 0; c < ui::AnimalListCols; ++c) EXPECT_EQ(f.grid.textMatrix(1, c), kColumns[c].cell) << c;
 }
 
@@ -170,8 +170,8 @@ TEST(RegisterColumns, CellsLeftEmptyAndKeysKeptLast) {
       {31, "", "", true},           {32, "", "", true}, {34, "", "", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ui::animalListCell(c.col, x.a, x.g, x.e, ref), c.cell) << c.col;
-    const auto key = ui::animalListKey(c.col, x.a, x.g, x.e, ref);
+    EXPECT_EQ(ui::AnimalListCell(c.col, x.a, x.g, x.e, ref), c.cell) << c.col;
+    const auto key = ui::AnimalListKey(c.col, x.a, x.g, x.e, ref);
     ASSERT_TRUE(key) << c.col;
     EXPECT_EQ(key->text, c.key) << c.col;
     EXPECT_EQ(key->absent, c.absent) << c.col;
@@ -180,30 +180,30 @@ TEST(RegisterColumns, CellsLeftEmptyAndKeysKeptLast) {
 
 TEST(RegisterColumns, SettingsHideTheColumnsSetToNothing) {
   GridForm f;
-  ui::applyAnimalListDefaultWidths(f.grid);
+  ui::ApplyAnimalListDefaultWidths(f.grid);
   std::array<int, ui::IdentSettingsCount + 1> values{};
   values.fill(1);
-  EXPECT_FALSE(ui::hideColumns(f.grid, values));
+  EXPECT_FALSE(ui::HideColumns(f.grid, values));
   for (int c = 0; c < ui::AnimalListCols; ++c) EXPECT_EQ(f.grid.colWidth(c), kColumns[c].width) << c;
   values[3] = 0;
   values[34] = 0;
   values[35] = 0;  // "Voir les animaux sortis": no column
-  EXPECT_TRUE(ui::hideColumns(f.grid, values));
+  EXPECT_TRUE(ui::HideColumns(f.grid, values));
   for (int c = 0; c < ui::AnimalListCols; ++c)
     EXPECT_EQ(f.grid.colWidth(c), c == 3 || c == 34 ? 0 : kColumns[c].width) << c;
 }
 
 TEST(RegisterColumns, PrintedInFourteenColumns) {
   GridForm f;
-  ui::writeAnimalListTitles(f.grid);
+  ui::WriteAnimalListTitles(f.grid);
   f.grid.setRows(3);
   Animal x;
-  ui::fillAnimalListRow(f.grid, 1, x.a, x.g, x.e, "15/03/2024");
+  ui::FillAnimalListRow(f.grid, 1, x.a, x.g, x.e, "15/03/2024");
   x.a.Name = "Noiraude";
   x.a.Breed = "5";
   x.a.EntryType = "";
   x.a.HerdType = 0;
-  ui::fillAnimalListRow(f.grid, 2, x.a, x.g, x.e, "15/03/2024");
+  ui::FillAnimalListRow(f.grid, 2, x.a, x.g, x.e, "15/03/2024");
   const ui::PrintTable t = herd::identificationPrintTable(f.grid);
   EXPECT_EQ(t.tableWidth, 14685);
   EXPECT_EQ(t.widths, (std::vector<int>{1500, 600, 1500, 500, 500, 1500, 1500, 1500, 1500, 500, 1500, 400,

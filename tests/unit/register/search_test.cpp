@@ -66,7 +66,7 @@ Criterion age(double lower, double upper) {
 }
 
 bool meets(const Criterion& c, const Animal& x) {
-  return ui::searchMatches(c.column, c.asked, x.a, x.g, x.e, "15/03/2024");
+  return ui::SearchMatches(c.column, c.asked, x.a, x.g, x.e, "15/03/2024");
 }
 
 TEST(RegisterSearch, EachColumnMatchesItsField) {

@@ -69,7 +69,7 @@ TEST(AnimalList, AgesSortByTheirDays) {
     const auto a = ui::AgeSortKey(ordered[i]), b = ui::AgeSortKey(ordered[i + 1]);
     EXPECT_FALSE(a.absent);
     EXPECT_LT(a.text, b.text) << ordered[i] << " " << ordered[i + 1];
-    EXPECT_TRUE(ui::collateLess(a.text, b.text)) << ordered[i];
+    EXPECT_TRUE(ui::CollateLess(a.text, b.text)) << ordered[i];
   }
   EXPECT_LT(ui::AgeSortKey(ui::AgeTextDays("105 jours")).text,
             ui::AgeSortKey(ui::AgeTextDays("48 mois")).text);
@@ -109,12 +109,12 @@ TEST(AnimalList, CellsAsTheRegisterShowsThem) {
       {0, "4"},        {1, "FR 1234567890"},  {2, "0012"},     {3, "Belle"},       {7, "FR 111"},
       {11, "Taureau"}, {13, "Engraissement"}, {14, "Laitier"}, {15, "0"},          {20, "__/__/____"},
       {24, ""},        {27, "5 mois"},        {29, ""},        {32, "01/02/2024"}, {34, ""}};
-  for (const auto& c : cases) EXPECT_EQ(ui::animalListCell(c.col, a, g, e, ref), c.text) << c.col;
+  for (const auto& c : cases) EXPECT_EQ(ui::AnimalListCell(c.col, a, g, e, ref), c.text) << c.col;
   auto b = a;
   b.IdentNotifEntrée = 1;
   b.PhotoRef = "photo1";
-  EXPECT_EQ(ui::animalListCell(24, b, g, e, ref), "20/09/2023");
-  EXPECT_EQ(ui::animalListCell(34, b, g, e, ref), "*");
+  EXPECT_EQ(ui::AnimalListCell(24, b, g, e, ref), "20/09/2023");
+  EXPECT_EQ(ui::AnimalListCell(34, b, g, e, ref), "*");
 }
 
 TEST(AnimalList, SortKeys) {
@@ -133,18 +133,18 @@ TEST(AnimalList, SortKeys) {
       {20, "", true},          {29, "", true},   {3, "Belle", false}, {34, "", false},
   };
   for (const auto& c : cases) {
-    const auto k = ui::animalListKey(c.col, a, g, e, ref);
+    const auto k = ui::AnimalListKey(c.col, a, g, e, ref);
     ASSERT_TRUE(k) << c.col;
     EXPECT_EQ(k->text, c.key) << c.col;
     EXPECT_EQ(k->absent, c.absent) << c.col;
   }
-  EXPECT_EQ(ui::animalListKey(27, a, g, e, ref)->text, ui::AgeSortKey(180).text);  // "5 mois"
-  EXPECT_FALSE(ui::animalListKey(0, a, g, e, ref));
-  EXPECT_FALSE(ui::animalListKey(35, a, g, e, ref));
+  EXPECT_EQ(ui::AnimalListKey(27, a, g, e, ref)->text, ui::AgeSortKey(180).text);  // "5 mois"
+  EXPECT_FALSE(ui::AnimalListKey(0, a, g, e, ref));
+  EXPECT_FALSE(ui::AnimalListKey(35, a, g, e, ref));
   a.WorkNo = 10000;
-  EXPECT_EQ(ui::animalListKey(2, a, g, e, ref)->text, "10000");
+  EXPECT_EQ(ui::AnimalListKey(2, a, g, e, ref)->text, "10000");
   a.BirthDate = "__/__/____";
-  EXPECT_TRUE(ui::animalListKey(27, a, g, e, ref)->absent);
+  EXPECT_TRUE(ui::AnimalListKey(27, a, g, e, ref)->absent);
 }
 
 using SettingsFile = TempRoot;
@@ -153,20 +153,20 @@ TEST_F(SettingsFile, WrittenAsOneLineAndReadBack) {
   std::array<int, 36> v{};
   for (int k = 1; k <= 34; ++k) v[static_cast<std::size_t>(k)] = k == 4 ? 0 : 1;
   v[35] = 1;
-  ASSERT_TRUE(ui::writeIdentSettings(v));
+  ASSERT_TRUE(ui::WriteIdentSettings(v));
   std::string expected;
   for (int k = 1; k <= 35; ++k) expected += std::string(k == 1 ? "" : ",") + (k == 4 ? "0" : "1");
   EXPECT_EQ(store::readFile(ui::IdentSettingsFile), expected + "\r\n");
-  EXPECT_EQ(ui::readIdentSettings(), v);
+  EXPECT_EQ(ui::ReadIdentSettings(), v);
 }
 
 TEST_F(SettingsFile, MissingOrShortFileHidesNothing) {
-  auto v = ui::readIdentSettings();
+  auto v = ui::ReadIdentSettings();
   for (int k = 1; k <= 34; ++k) EXPECT_EQ(v[static_cast<std::size_t>(k)], 1) << k;
   EXPECT_EQ(v[35], 0);
   EXPECT_TRUE(store::makeFolder("Propos/Paramètres"));
   ASSERT_TRUE(store::replaceFile(ui::IdentSettingsFile, "1,0,1\r\n"));
-  v = ui::readIdentSettings();
+  v = ui::ReadIdentSettings();
   EXPECT_EQ(v[2], 0);
   EXPECT_EQ(v[4], 1);  // missing values count as shown
   EXPECT_EQ(v[34], 1);
@@ -182,7 +182,7 @@ TEST_F(SettingsFile, TruncatedAnimalFileIsReadAsFarAsItGoes) {
   ui::AnimalListRecords r;
   r.read(1000000);  // a damaged counter far beyond the file
   EXPECT_EQ(r.count(), 2);
-  EXPECT_EQ(ui::animalListCell(1, r.animal(1), r.genealogy(1), r.exit(1), ""), "FR 1234567890");
+  EXPECT_EQ(ui::AnimalListCell(1, r.animal(1), r.genealogy(1), r.exit(1), ""), "FR 1234567890");
   EXPECT_EQ(r.animal(2).RecNo, 2);
   EXPECT_EQ(base::trim(r.animal(2).Name), "Belle");
   EXPECT_EQ(r.animal(2).Category, "");  // beyond the cut
@@ -263,8 +263,8 @@ TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
       for (int col = 0; col <= ui::AnimalListCols; ++col) {
         std::string text;
         cells.cell(col, s, text);
-        EXPECT_EQ(text, ui::animalListCell(col, a, g, e, ref)) << n << " col " << col;
-        const auto want = ui::animalListKey(col, a, g, e, ref), got = cells.key(col, s);
+        EXPECT_EQ(text, ui::AnimalListCell(col, a, g, e, ref)) << n << " col " << col;
+        const auto want = ui::AnimalListKey(col, a, g, e, ref), got = cells.key(col, s);
         ASSERT_EQ(got.has_value(), want.has_value()) << n << " col " << col;
         if (!want) continue;
         EXPECT_EQ(got->text, want->text) << n << " col " << col;
@@ -377,10 +377,10 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
   for (const auto& [c, found] : cases)
     for (int n = 1; n <= 2; ++n) {
       const auto& a = animals[static_cast<std::size_t>(n - 1)];
-      const bool decoded = ui::searchMatches(
+      const bool decoded = ui::SearchMatches(
           c.column, c.asked, store::decode<store::AnimalRecord>(store::encode(a)), g, e, "15/03/2024");
       EXPECT_EQ(decoded, found[static_cast<std::size_t>(n - 1)]) << "column " << c.column << " animal " << n;
-      const bool kept = ui::searchMatches(c.column, c.asked, records.animal(n), records.genealogy(n),
+      const bool kept = ui::SearchMatches(c.column, c.asked, records.animal(n), records.genealogy(n),
                                           records.exit(n), "15/03/2024");
       EXPECT_EQ(kept, decoded) << "column " << c.column << " animal " << n;
     }

@@ -12,7 +12,7 @@ namespace {
 
 struct PanelForm : forms::Form {
   ui::SearchPanels Search{*this, ui::RegisterSearchPanelLayout, ui::LotOrder::RecordOrder,
-                          ui::animalSearchPanel};
+                          ui::AnimalSearchPanel};
   PanelForm() : Form("SearchPanelsTest") {}
 };
 

@@ -29,7 +29,7 @@ struct BoxForm : forms::Form {
   BoxForm() : Form(FormName) {
     for (int i = 0; i < 2; ++i) {
       auto& box = MaskEdBoxDate.add(i);
-      ui::setupDateBox(box);
+      ui::SetupDateBox(box);
       box.onGotFocus = [&box] { ui::DateBoxFocusIn(box); };
       box.onLostFocus = [&box] { ui::DateBoxValidate(box); };
       box.onKeyDown = [&box](int& k, int s) { ui::DateBoxEnterToTab(box, k, s); };
@@ -49,7 +49,7 @@ struct BoxForm : forms::Form {
       };
     }
     Text(1).maxLength = 2;
-    Calendar = ui::buildCalendarFrame(*this, 0, 0);
+    Calendar = ui::BuildCalendarFrame(*this, 0, 0);
     Calendar.view->onDateClick = [this](const base::Date& d) {
       ui::CalendarFrameDay(Calendar, MaskEdBoxDate(session::g_CalendarTarget), d);
     };
@@ -91,7 +91,7 @@ TEST(DateBoxRule, OnlyRealCalendarDaysFrom1900Pass) {
       {"01/01/1900", true},  {"15/12/2___", false}, {"31/12/9999", true},  {"31/06/2024", false},
       {"31/07/2024", true},  {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(ui::isAcceptedDate(c.text), c.accepted) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ui::IsAcceptedDate(c.text), c.accepted) << c.text;
 }
 
 TEST_F(Behaviours, RefusedDateBeepsOnceEmptiesTheBoxAndKeepsTheFocus) {
@@ -208,7 +208,7 @@ TEST(GridShading, AlternateRowsEveryColumn) {
   auto& g = form.add<forms::FlexGrid>("Grid1");
   g.setCols(4);
   g.setRows(6);
-  ui::shadeAlternateRows(g, 2);
+  ui::ShadeAlternateRows(g, 2);
   for (int r = 1; r < 6; ++r)
     for (int c = 0; c < 4; ++c) {
       const bool shaded = g.cell(r, c) && g.cell(r, c)->back == ui::ShadeColour;
@@ -229,11 +229,11 @@ TEST(CaptionClock, TitleWeekdayDateTimeAndSuffix) {
 
   const char* days[] = {"", "Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", ""};
   for (int d = 0; d <= 8; ++d) EXPECT_EQ(ui::JourSemaine(d), days[d]) << d;
-  EXPECT_EQ(ui::fullDayName("Mer"), "Mercredi ");
-  EXPECT_EQ(ui::fullDayName("Dim"), "Dimanche ");
-  EXPECT_EQ(ui::fullDayName(""), "");
-  EXPECT_EQ(ui::weekdayOf("17/03/2024"), 1);  // a Sunday
-  EXPECT_EQ(ui::weekdayOf("__/__/____"), 0);
+  EXPECT_EQ(ui::FullDayName("Mer"), "Mercredi ");
+  EXPECT_EQ(ui::FullDayName("Dim"), "Dimanche ");
+  EXPECT_EQ(ui::FullDayName(""), "");
+  EXPECT_EQ(ui::WeekdayOf("17/03/2024"), 1);  // a Sunday
+  EXPECT_EQ(ui::WeekdayOf("__/__/____"), 0);
 }
 
 TEST(HerdFilter, TypePlusOneOrEverything) {
@@ -244,7 +244,7 @@ TEST(HerdFilter, TypePlusOneOrEverything) {
                {1, 1, false}, {2, 1, true}, {2, 0, false}, {2, 5, false}, {3, 2, true}};
   for (const auto& c : cases) {
     session::g_HerdFilter = c.filter;
-    EXPECT_EQ(ui::herdFilterPasses(c.herdType), c.passes) << c.filter << " " << c.herdType;
+    EXPECT_EQ(ui::HerdFilterPasses(c.herdType), c.passes) << c.filter << " " << c.herdType;
   }
   ui::HerdFilterOption(2);
   EXPECT_EQ(session::g_HerdFilter, 2);

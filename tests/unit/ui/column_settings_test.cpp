@@ -34,20 +34,20 @@ TEST_F(ColumnSettingsFile, ValuesReadAsShownHiddenOrInstalled) {
     std::filesystem::remove(store::pathOf(kFile.path));
     if (c.bytes != nullptr) put(kFile.path, c.bytes);
     std::vector<int> values(6, -1);
-    ui::readColumnSettings(kFile, values);
+    ui::ReadColumnSettings(kFile, values);
     EXPECT_EQ(values, c.values) << (c.bytes != nullptr ? c.bytes : "no file");
   }
 }
 
 TEST_F(ColumnSettingsFile, WrittenWholeWithTheUnusedValuesEmpty) {
   // The folder is made when missing.
-  ASSERT_TRUE(ui::writeColumnSettings(kFile, std::vector<int>{9, 9, 1, 0, 0, 1}).ok());
+  ASSERT_TRUE(ui::WriteColumnSettings(kFile, std::vector<int>{9, 9, 1, 0, 0, 1}).ok());
   EXPECT_EQ(get(kFile.path), ",1,0,0,1\r\n");
-  ASSERT_TRUE(ui::writeColumnSettings(kFile, std::vector<int>{0, 0, 0, 1, 1, 1}).ok());
+  ASSERT_TRUE(ui::WriteColumnSettings(kFile, std::vector<int>{0, 0, 0, 1, 1, 1}).ok());
   EXPECT_EQ(get(kFile.path), ",0,1,1,1\r\n");
 
   std::vector<int> values(6, -1);
-  ui::readColumnSettings(kFile, values);
+  ui::ReadColumnSettings(kFile, values);
   EXPECT_EQ(values, (std::vector<int>{-1, -1, 0, 1, 1, 1}));
 }
 

@@ -56,7 +56,7 @@ class CodedList : public Form {
         Text2.setText(base::trim(List2.list(sel)));
       });
     };
-    ui::wireListPress(
+    ui::WireListPress(
         List1, [this] { editor.press(); }, [this](int& k, int) { editor.keyDown(k); });
   }
   void Form_Load() override { editor.load(); }
@@ -91,7 +91,7 @@ class ListEditorTest : public TempRoot {
   // The labels as shown, without the blanks that pad a label read from the file.
   std::vector<std::string> labels() {
     std::vector<std::string> out;
-    for (const auto& l : ui::itemsOf(w().List1)) out.push_back(base::trim(l));
+    for (const auto& l : ui::ItemsOf(w().List1)) out.push_back(base::trim(l));
     return out;
   }
   void add(const std::string& code, const std::string& text) {

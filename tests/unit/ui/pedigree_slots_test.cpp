@@ -24,22 +24,22 @@ TEST(PedigreeGraft, EveryPickedSlotSendsItsAncestorsToTheSlotsAboveIt) {
   };
   for (int slot = 0; slot < store::AncestorCount; ++slot) {
     const auto it = table.find(slot);
-    EXPECT_EQ(ui::graftTargets(slot), it == table.end() ? Targets{} : it->second) << "slot " << slot;
+    EXPECT_EQ(ui::GraftTargets(slot), it == table.end() ? Targets{} : it->second) << "slot " << slot;
   }
 }
 
 TEST(PedigreeSlotRules, SexPrefixBreedAndRank) {
   for (int c = 0; c < ui::PedigreeControls; c += 2) {
     const bool female = c % 4 == 0;
-    EXPECT_EQ(ui::isFemaleIndex(c), female) << c;
-    EXPECT_EQ(std::string(ui::slotPrefix(c)), female ? "Mère  " : "Père  ") << c;
-    EXPECT_EQ(ui::slotCatalogue(c), female ? store::Catalogue::Females : store::Catalogue::Males);
+    EXPECT_EQ(ui::IsFemaleIndex(c), female) << c;
+    EXPECT_EQ(std::string(ui::SlotPrefix(c)), female ? "Mère  " : "Père  ") << c;
+    EXPECT_EQ(ui::SlotCatalogue(c), female ? store::Catalogue::Females : store::Catalogue::Males);
   }
   // The breed is what follows the caption's first five characters (accents count as one).
-  EXPECT_EQ(ui::breedOfCaption("Mère  46 Montbéliarde"), " 46 Montbéliarde");
-  EXPECT_EQ(ui::breedOfCaption("Mère 46 Montbéliarde"), "46 Montbéliarde");
-  EXPECT_EQ(ui::breedOfCaption("Père"), "");
-  EXPECT_EQ(ui::breedOfCaption("Père "), "");
+  EXPECT_EQ(ui::BreedOfCaption("Mère  46 Montbéliarde"), " 46 Montbéliarde");
+  EXPECT_EQ(ui::BreedOfCaption("Mère 46 Montbéliarde"), "46 Montbéliarde");
+  EXPECT_EQ(ui::BreedOfCaption("Père"), "");
+  EXPECT_EQ(ui::BreedOfCaption("Père "), "");
 
   struct Case {
     const char* text;
@@ -56,7 +56,7 @@ TEST(PedigreeSlotRules, SexPrefixBreedAndRank) {
                         {"32768", std::nullopt},
                         {"-32769", std::nullopt},
                         {"1E9", std::nullopt}};
-  for (const auto& c : cases) EXPECT_EQ(ui::calvingRankOf(c.text), c.rank) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ui::CalvingRankOf(c.text), c.rank) << c.text;
 }
 
 // A bare window holding the slots (its events not wired: each pick is handed over by the test),
@@ -137,7 +137,7 @@ TEST_F(PedigreeSlotsOnFile, APickOfAnEntryDeletedSinceTheListsWereFilledFillsNot
   // Every slot emptied for a new entry: bare prefixes, no tick, no item, no text.
   s.resetAllSlots();
   for (int c = 0; c < ui::PedigreeControls; c += 2) {
-    EXPECT_EQ(s.Frame(c).caption(), ui::slotPrefix(c)) << c;
+    EXPECT_EQ(s.Frame(c).caption(), ui::SlotPrefix(c)) << c;
     EXPECT_EQ(s.CheckInscr(c).value(), 0) << c;
     EXPECT_EQ(s.Combo(c).listCount() + s.Combo(c + 1).listCount() + s.ListRace(c).listCount(), 0) << c;
     EXPECT_EQ(s.Combo(c).text() + s.Combo(c + 1).text(), "") << c;

@@ -27,7 +27,7 @@ class PickList : public ::testing::Test {
   // The list window saves a new item.
   bool saved() {
     bool closed = false;
-    rt().event([&] { closed = ui::closeAfterSave(rt().form(ListWindow::FormName)); });
+    rt().event([&] { closed = ui::CloseAfterSave(rt().form(ListWindow::FormName)); });
     return closed;
   }
 };
@@ -40,10 +40,10 @@ TEST_F(PickList, EachWayOfOpeningLeavesItsNameAndClosesOrNotAfterTheSave) {
     bool closesAfterSave;
   };
   const Case cases[] = {
-      {"for pick", [] { ui::openForPick(ListWindow::FormName); }, ListWindow::FormName, true},
-      {"for pick of one of its lists", [] { ui::openForPick(ListWindow::FormName, "PickListTestListOne"); },
+      {"for pick", [] { ui::OpenForPick(ListWindow::FormName); }, ListWindow::FormName, true},
+      {"for pick of one of its lists", [] { ui::OpenForPick(ListWindow::FormName, "PickListTestListOne"); },
        "PickListTestListOne", false},
-      {"without pick", [] { ui::openListWindow(ListWindow::FormName); }, "", false},
+      {"without pick", [] { ui::OpenListWindow(ListWindow::FormName); }, "", false},
   };
   for (const Case& c : cases) {
     session::reset();
@@ -51,7 +51,7 @@ TEST_F(PickList, EachWayOfOpeningLeavesItsNameAndClosesOrNotAfterTheSave) {
     ASSERT_TRUE(rt().isLoaded(ListWindow::FormName)) << c.what;
     EXPECT_TRUE(rt().form(ListWindow::FormName).visible()) << c.what;
     EXPECT_EQ(session::g_PropListToReload, c.pending) << c.what;
-    EXPECT_EQ(ui::reloadPending(ListWindow::FormName), c.pending == ListWindow::FormName) << c.what;
+    EXPECT_EQ(ui::ReloadPending(ListWindow::FormName), c.pending == ListWindow::FormName) << c.what;
     EXPECT_EQ(saved(), c.closesAfterSave) << c.what;
     EXPECT_EQ(rt().isLoaded(ListWindow::FormName), !c.closesAfterSave) << c.what;
     if (rt().isLoaded(ListWindow::FormName)) rt().event([] { rt().form(ListWindow::FormName).Unload(); });

@@ -68,7 +68,7 @@ TEST_F(PrintHeaderTest, ColumnSharesOfTheIdentificationRegister) {
   const std::vector<int> widths{1500, 600,  1500, 500,  500, 1500, 1500,
                                 1500, 1500, 500,  1500, 400, 1000, 1000};
   const double usable = 10000;
-  const auto x = ui::columnPositions(widths, 14685, usable);
+  const auto x = ui::ColumnPositions(widths, 14685, usable);
   const int shares[] = {10, 4, 10, 3, 3, 10, 10, 10, 10, 3, 10, 3, 7, 7};
   ASSERT_EQ(x.size(), 15u);
   EXPECT_EQ(x[0], 200);
@@ -187,8 +187,8 @@ TEST_F(PrintHeaderTest, ColumnsWidenToTheirTextsWhenThePageHasRoom) {
       }
   // Texts that fit their shares leave the proportional edges as they are.
   t.rows = {{"NOM", "S", "R", "L", "C", "N"}, {"A", "F", "38", "L", "N", "1"}};
-  EXPECT_EQ(ui::fittedColumnPositions(t, forms::Font{"Arial", 8}, 15718),
-            ui::columnPositions(t.widths, t.tableWidth, 15718));
+  EXPECT_EQ(ui::FittedColumnPositions(t, forms::Font{"Arial", 8}, 15718),
+            ui::ColumnPositions(t.widths, t.tableWidth, 15718));
 }
 
 TEST_F(PrintHeaderTest, TextsCutOnlyWhenThePageIsFull) {

@@ -105,7 +105,7 @@ TEST_F(RegisterControls, PopupMenuHeadThenSortsWithNumberedSeparators) {
     ui::PopupHead head;
     if (c.sheet) head.sheet = [&w] { w.clicked.push_back("Fiche"); };
     if (c.erase) head.erase = [&w] { w.clicked.push_back("Effacer"); };
-    (void)ui::buildRegisterPopup(w, w.MenuFlot, "MenuSepar", head);
+    (void)ui::BuildRegisterPopup(w, w.MenuFlot, "MenuSepar", head);
     EXPECT_EQ(itemsOf(w.MenuFlot), c.menu);
     EXPECT_FALSE(w.MenuFlot.visible());
 
@@ -120,7 +120,7 @@ TEST_F(RegisterControls, PopupMenuHeadThenSortsWithNumberedSeparators) {
 // menu is the same.
 TEST_F(RegisterControls, AHeadItemMayBeNamedAndWordedByItsRegister) {
   Window w;
-  const auto items = ui::buildRegisterPopup(w, w.MenuFlot, "MenuFlotSepar",
+  const auto items = ui::BuildRegisterPopup(w, w.MenuFlot, "MenuFlotSepar",
                                             {.sheet = [&w] { w.clicked.push_back("Suivi"); },
                                              .sheetItem = "MenuFlotSuivi",
                                              .sheetCaption = "Suivi Animal"});
@@ -141,7 +141,7 @@ TEST_F(RegisterControls, DetailsMarkerTurnsRedToHideAndGreenToShowAgain) {
   Window w;
   forms::CommandButton& details = w.add<forms::CommandButton>("CommandDétails");
   std::vector<std::string> done;
-  ui::buildDetailsMarker(w.Label0, {14160, 0, 210, 330}, details, {13200, 0, 855, 330}, [&] {
+  ui::BuildDetailsMarker(w.Label0, {14160, 0, 210, 330}, details, {13200, 0, 855, 330}, [&] {
     ui::ToggleDetailsMarker(
         w.Label0, [&] { done.push_back("hide"); }, [&] { done.push_back("show"); });
   });

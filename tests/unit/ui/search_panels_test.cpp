@@ -69,22 +69,22 @@ TEST_F(LotGrid, NoLotKeepsOneEmptyRowThatFindsBlankLots) {
     LotForm f;
     ui::FillLotGrid(f.grid, order);
     EXPECT_EQ(f.grid.rows(), 2);
-    EXPECT_TRUE(ui::equalTrimmed(ui::LotGridCriterion(f.grid), "   "));
+    EXPECT_TRUE(ui::EqualTrimmed(ui::LotGridCriterion(f.grid), "   "));
   }
 }
 
 TEST(SearchComparisons, TrimmedWholeTextsItemsAndPeriods) {
-  EXPECT_TRUE(ui::equalTrimmed(" Belle ", "Belle"));
-  EXPECT_FALSE(ui::equalTrimmed("Belle", "belle"));
-  EXPECT_FALSE(ui::equalTrimmed("Belle", "Bel"));
-  EXPECT_TRUE(ui::oneOf("Génisse   ", {"Vache", "Génisse"}));
-  EXPECT_FALSE(ui::oneOf("Génisse", {}));
-  EXPECT_TRUE(ui::oneOf("   ", {""}));
+  EXPECT_TRUE(ui::EqualTrimmed(" Belle ", "Belle"));
+  EXPECT_FALSE(ui::EqualTrimmed("Belle", "belle"));
+  EXPECT_FALSE(ui::EqualTrimmed("Belle", "Bel"));
+  EXPECT_TRUE(ui::OneOf("Génisse   ", {"Vache", "Génisse"}));
+  EXPECT_FALSE(ui::OneOf("Génisse", {}));
+  EXPECT_TRUE(ui::OneOf("   ", {""}));
   const std::string from = base::periodKey("01/01/2024"), to = base::periodKey("31/03/2024");
-  EXPECT_TRUE(ui::inPeriod(from, to, "01/01/2024"));
-  EXPECT_TRUE(ui::inPeriod(from, to, "31/03/2024"));
-  EXPECT_FALSE(ui::inPeriod(from, to, "01/04/2024"));
-  EXPECT_FALSE(ui::inPeriod("", to, "          "));
+  EXPECT_TRUE(ui::InPeriod(from, to, "01/01/2024"));
+  EXPECT_TRUE(ui::InPeriod(from, to, "31/03/2024"));
+  EXPECT_FALSE(ui::InPeriod(from, to, "01/04/2024"));
+  EXPECT_FALSE(ui::InPeriod("", to, "          "));
 }
 
 // A window with the register's panels, its boxes and pick list.

@@ -15,11 +15,11 @@ using M = store::MedicRecord;
 using Row = ui::SlotRow<M>;
 
 constexpr std::array<ui::GridColumn<Row>, 4> kColumns{{
-    {"N° travail", 500, forms::Align::Right, ui::slotText<M, "WorkNo">, ui::slotNumberKey<M, "WorkNo">},
-    {"Nom", 1700, forms::Align::Left, ui::slotText<M, "Name">, ui::slotTextKey<M, "Name">},
-    {"Date Inter", 1000, forms::Align::Left, ui::slotText<M, "InterventionDate">,
-     ui::slotDateKey<M, "InterventionDate">},
-    {"Obs", 2000, forms::Align::Left, ui::slotText<M, "Observation">, nullptr},
+    {"N° travail", 500, forms::Align::Right, ui::SlotText<M, "WorkNo">, ui::SlotNumberKey<M, "WorkNo">},
+    {"Nom", 1700, forms::Align::Left, ui::SlotText<M, "Name">, ui::SlotTextKey<M, "Name">},
+    {"Date Inter", 1000, forms::Align::Left, ui::SlotText<M, "InterventionDate">,
+     ui::SlotDateKey<M, "InterventionDate">},
+    {"Obs", 2000, forms::Align::Left, ui::SlotText<M, "Observation">, nullptr},
 }};
 
 struct GridForm : forms::Form {
@@ -42,8 +42,8 @@ TEST(SlotColumns, ARowShowsEachNamedFieldOfTheStoredRecord) {
   GridForm f;
   forms::FlexGrid& grid = f.grid;
   const ui::GridColumns<Row> columns(kColumns);
-  ui::layOutGrid(grid, columns);
-  ui::fillGridRow(grid, 1, columns, Row{slot});
+  ui::LayOutGrid(grid, columns);
+  ui::FillGridRow(grid, 1, columns, Row{slot});
   EXPECT_EQ(grid.textMatrix(0, 1), "Nom");
   EXPECT_EQ(grid.textMatrix(1, 0), "7");
   EXPECT_EQ(grid.textMatrix(1, 1), "Étoile");  // decoded from the code page
@@ -55,7 +55,7 @@ TEST(SlotColumns, KeysOrderNumbersDatesAndTextsAndKeepRowsWithoutADateLast) {
   const ui::GridColumns<Row> columns(kColumns);
   const auto key = [&](int col, const M& r) {
     const std::string slot = store::encode(r);
-    return ui::columnSortKey(columns, col, Row{slot});
+    return ui::ColumnSortKey(columns, col, Row{slot});
   };
   EXPECT_LT(key(0, record(9, "", "")).text, key(0, record(10, "", "")).text);
   EXPECT_LT(key(2, record(0, "", "31/12/2023")).text, key(2, record(0, "", "01/01/2024")).text);

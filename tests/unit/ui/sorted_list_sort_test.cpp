@@ -158,7 +158,7 @@ TEST_P(SortedListBoxSortOverList, KeysAroundTheirEighthByteSortAsTheirTexts) {
   }
   std::vector<std::string> expected = texts;
   std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-    return ui::collationKey(a) < ui::collationKey(b);
+    return ui::CollationKey(a) < ui::CollationKey(b);
   });
   EXPECT_EQ(sortRows(keys, rows, false, GetParam()), expected);
   EXPECT_EQ(expected.front(), "");
@@ -237,13 +237,13 @@ TEST(SortedListBoxSort, KeptRowsHoldUntilTheGridChanges) {
 }
 
 TEST(Collation, FoldsCaseAndAccents) {
-  EXPECT_EQ(ui::collationKey("Émile"), ui::collationKey("emile"));
-  EXPECT_EQ(ui::collationKey("Œuf"), "OEUF");
-  EXPECT_TRUE(ui::collateLess("", "a"));
-  EXPECT_TRUE(ui::collateLess("ab", "abc"));
-  EXPECT_TRUE(ui::collateLess("9", "a"));
-  EXPECT_TRUE(ui::collateLess("10000", "2000"));  // texts, not numbers
-  EXPECT_FALSE(ui::collateLess("B", "a"));
+  EXPECT_EQ(ui::CollationKey("Émile"), ui::CollationKey("emile"));
+  EXPECT_EQ(ui::CollationKey("Œuf"), "OEUF");
+  EXPECT_TRUE(ui::CollateLess("", "a"));
+  EXPECT_TRUE(ui::CollateLess("ab", "abc"));
+  EXPECT_TRUE(ui::CollateLess("9", "a"));
+  EXPECT_TRUE(ui::CollateLess("10000", "2000"));  // texts, not numbers
+  EXPECT_FALSE(ui::CollateLess("B", "a"));
 }
 
 }  // namespace
