@@ -117,13 +117,12 @@ constexpr auto LoadedColumns = registerTable(true);
 
 // The count and the columns read by name.
 static_assert(ShownColumns.size() == RegisterCols);
-constexpr bool columnIs(int col, std::string_view title) {
-  return ShownColumns[static_cast<std::size_t>(col)].title == title;
-}
-static_assert(columnIs(RegisterRecNo, "") && columnIs(RegisterAnimalNo, "") &&
-              columnIs(RegisterNationalNo, "N° national") &&
-              columnIs(RegisterInterventionDate, "Date Inter") && columnIs(RegisterTreatmentStart, "Début") &&
-              columnIs(RegisterTreatmentEnd, "Fin"));
+static_assert(ui::NamesMatchTitles(ShownColumns, {{RegisterRecNo, ""},
+                                                  {RegisterAnimalNo, ""},
+                                                  {RegisterNationalNo, "N° national"},
+                                                  {RegisterInterventionDate, "Date Inter"},
+                                                  {RegisterTreatmentStart, "Début"},
+                                                  {RegisterTreatmentEnd, "Fin"}}));
 
 }  // namespace
 

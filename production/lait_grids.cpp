@@ -163,13 +163,17 @@ constexpr ui::GridColumn<HerdRow> HerdColumns[] = {
      {"         Observation", 1800}}};
 
 // The columns other windows read by their names.
-constexpr bool herdColumnIs(int col, std::string_view title) { return HerdColumns[col].title == title; }
-static_assert(herdColumnIs(HerdAnimalNo, "") && herdColumnIs(HerdNationalNo, "N° national") &&
-              herdColumnIs(HerdWorkNo, "N° travail") && herdColumnIs(HerdName, "Nom") &&
-              herdColumnIs(HerdAge, "Age") && herdColumnIs(HerdLot, "Lot") &&
-              herdColumnIs(HerdCalving, "Vêlage") && herdColumnIs(HerdLactationNo, "N°Lact.") &&
-              herdColumnIs(HerdDaysInMilk, "Dur.Lact.") && herdColumnIs(HerdHealthDate, "Déb.Sanit") &&
-              herdColumnIs(HerdWithdrawalEnd, "Fin Sanit"));
+static_assert(ui::NamesMatchTitles(HerdColumns, {{HerdAnimalNo, ""},
+                                                 {HerdNationalNo, "N° national"},
+                                                 {HerdWorkNo, "N° travail"},
+                                                 {HerdName, "Nom"},
+                                                 {HerdAge, "Age"},
+                                                 {HerdLot, "Lot"},
+                                                 {HerdCalving, "Vêlage"},
+                                                 {HerdLactationNo, "N°Lact."},
+                                                 {HerdDaysInMilk, "Dur.Lact."},
+                                                 {HerdHealthDate, "Déb.Sanit"},
+                                                 {HerdWithdrawalEnd, "Fin Sanit"}}));
 
 }  // namespace
 

@@ -85,14 +85,15 @@ constexpr ui::GridColumn<MeatRow> RegisterColumns[] = {
 static_assert(std::size(RegisterColumns) == MeatCols, "MeatCols counts the register's columns");
 
 // The columns other windows read by their names.
-constexpr bool registerColumnIs(int col, std::string_view title) {
-  return RegisterColumns[col].title == title;
-}
-static_assert(registerColumnIs(MeatRecordNo, "") && registerColumnIs(MeatNationalNo, "N° national") &&
-              registerColumnIs(MeatWorkNo, "N° travail") && registerColumnIs(MeatName, "Nom") &&
-              registerColumnIs(MeatCategory, "Catégorie") && registerColumnIs(MeatLot, "Lot") &&
-              registerColumnIs(MeatBirthWeight, "Pds Naiss") && registerColumnIs(MeatAge, "Age") &&
-              registerColumnIs(MeatWeighingNo, ""));
+static_assert(ui::NamesMatchTitles(RegisterColumns, {{MeatRecordNo, ""},
+                                                     {MeatNationalNo, "N° national"},
+                                                     {MeatWorkNo, "N° travail"},
+                                                     {MeatName, "Nom"},
+                                                     {MeatCategory, "Catégorie"},
+                                                     {MeatLot, "Lot"},
+                                                     {MeatBirthWeight, "Pds Naiss"},
+                                                     {MeatAge, "Age"},
+                                                     {MeatWeighingNo, ""}}));
 
 // ---- the herd list ------------------------------------------------------------------------------
 

@@ -584,16 +584,20 @@ constexpr ui::GridColumn<ER> EventColumnTable[] = {
     {"Ordo", 500, L, ordo, nullptr, {}, {"ORDO", 500}}};
 static_assert(std::size(EventColumnTable) == EventCols);
 
-constexpr bool eventColumnIs(int col, std::string_view title) {
-  return std::string_view(EventColumnTable[col].title) == title;
-}
-static_assert(eventColumnIs(EventRecNo, "") && eventColumnIs(EventAnimalNo, "") &&
-              eventColumnIs(EventNationalNo, "N° national") && eventColumnIs(EventWorkNo, "N° travail") &&
-              eventColumnIs(EventName, "Nom") && eventColumnIs(EventHeat, "Chaleurs") &&
-              eventColumnIs(EventCheck, "Voir le") && eventColumnIs(EventService, "I-S-T") &&
-              eventColumnIs(EventDate, "") && eventColumnIs(EventPregnancy, "Gestation") &&
-              eventColumnIs(EventAbortion, "Avortement") && eventColumnIs(EventDryingOff, "Tarissement") &&
-              eventColumnIs(EventCalving, "Vêlage") && eventColumnIs(EventOther, "Autre"));
+static_assert(ui::NamesMatchTitles(EventColumnTable, {{EventRecNo, ""},
+                                                      {EventAnimalNo, ""},
+                                                      {EventNationalNo, "N° national"},
+                                                      {EventWorkNo, "N° travail"},
+                                                      {EventName, "Nom"},
+                                                      {EventHeat, "Chaleurs"},
+                                                      {EventCheck, "Voir le"},
+                                                      {EventService, "I-S-T"},
+                                                      {EventDate, ""},
+                                                      {EventPregnancy, "Gestation"},
+                                                      {EventAbortion, "Avortement"},
+                                                      {EventDryingOff, "Tarissement"},
+                                                      {EventCalving, "Vêlage"},
+                                                      {EventOther, "Autre"}}));
 
 // ---- the herd status
 
@@ -656,14 +660,15 @@ constexpr ui::GridColumn<HR> HerdColumnTable[] = {
     {"Race", 0, L, breed, herdText<breed>}};
 static_assert(std::size(HerdColumnTable) == HerdCols);
 
-constexpr bool herdColumnIs(int col, std::string_view title) {
-  return std::string_view(HerdColumnTable[col].title) == title;
-}
-static_assert(herdColumnIs(HerdAnimalNo, "") && herdColumnIs(HerdNationalNo, "N° national") &&
-              herdColumnIs(HerdWorkNo, "N° travail") && herdColumnIs(HerdName, "Nom") &&
-              herdColumnIs(HerdLot, "Lot") && herdColumnIs(HerdCategory, "Catégorie") &&
-              herdColumnIs(HerdAge, "Age") && herdColumnIs(HerdRank, "Rang") &&
-              herdColumnIs(HerdBreed, "Race"));
+static_assert(ui::NamesMatchTitles(HerdColumnTable, {{HerdAnimalNo, ""},
+                                                     {HerdNationalNo, "N° national"},
+                                                     {HerdWorkNo, "N° travail"},
+                                                     {HerdName, "Nom"},
+                                                     {HerdLot, "Lot"},
+                                                     {HerdCategory, "Catégorie"},
+                                                     {HerdAge, "Age"},
+                                                     {HerdRank, "Rang"},
+                                                     {HerdBreed, "Race"}}));
 
 template <class Row>
 std::string cellOf(ui::GridColumns<Row> columns, int col, const Row& r) {

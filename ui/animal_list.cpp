@@ -565,10 +565,11 @@ constexpr AnimalListColumn Columns[] = {
 };
 static_assert(std::size(Columns) == AnimalListCols);
 
-constexpr bool ColumnIs(int col, std::string_view title) { return Columns[col].title == title; }
-static_assert(ColumnIs(AnimalListAnimalNo, "") && ColumnIs(AnimalListNationalNo, "N° national") &&
-              ColumnIs(AnimalListState, "Etat") && ColumnIs(AnimalListEntryDate, "Date Entrée") &&
-              ColumnIs(AnimalListExitDate, "Date Sortie"));
+static_assert(ui::NamesMatchTitles(Columns, {{AnimalListAnimalNo, ""},
+                                             {AnimalListNationalNo, "N° national"},
+                                             {AnimalListState, "Etat"},
+                                             {AnimalListEntryDate, "Date Entrée"},
+                                             {AnimalListExitDate, "Date Sortie"}}));
 
 const AnimalListColumn* ColumnAt(int col) {
   if (col < 0 || col >= AnimalListCols) return nullptr;
