@@ -118,7 +118,8 @@ TEST_F(HealthRegisterColumns, TitlesWidthsAndCellsOnTheLoadAndAfterASort) {
     EXPECT_EQ(w.Grid1.colAlignment(c), forms::Align::Left) << c;
   }
   ASSERT_EQ(rowsOf(w), (std::vector<int>{3, 2, 1}));
-  for (int c = 0; c < 18; ++c) EXPECT_EQ(w.Grid1.textMatrix(1, c), kCeriseRow[c]) << c;
+  for (int c = 0; c < 18; ++c)
+    EXPECT_EQ(w.Grid1.textMatrix(1, c), kCeriseRow[static_cast<std::size_t>(c)]) << c;
   EXPECT_EQ(w.Grid1.textMatrix(2, 3), "0105");
   EXPECT_EQ(w.Grid1.textMatrix(2, 8), "Oui");
   EXPECT_EQ(w.Grid1.textMatrix(3, 9), "Oui");
@@ -130,13 +131,14 @@ TEST_F(HealthRegisterColumns, TitlesWidthsAndCellsOnTheLoadAndAfterASort) {
   ASSERT_EQ(rowsOf(w), (std::vector<int>{2, 3, 1}));  // "105", "12", "7" as texts
   for (int c = 0; c < 18; ++c) {
     EXPECT_EQ(w.Grid1.textMatrix(0, c), columns[c].title) << c;
-    EXPECT_EQ(w.Grid1.textMatrix(2, c), c == 3 ? "12" : kCeriseRow[c]) << c;
+    EXPECT_EQ(w.Grid1.textMatrix(2, c), c == 3 ? "12" : kCeriseRow[static_cast<std::size_t>(c)]) << c;
   }
   // The treatments in progress write it plain too.
   session::g_RefDate = "15/03/2024";
   w.RechargeEnCours();
   ASSERT_EQ(rowsOf(w), (std::vector<int>{3}));
-  for (int c = 0; c < 18; ++c) EXPECT_EQ(w.Grid1.textMatrix(1, c), c == 3 ? "12" : kCeriseRow[c]) << c;
+  for (int c = 0; c < 18; ++c)
+    EXPECT_EQ(w.Grid1.textMatrix(1, c), c == 3 ? "12" : kCeriseRow[static_cast<std::size_t>(c)]) << c;
 }
 
 // Each column's key, from the record and from its stored bytes alike: the dates by their date key
@@ -284,7 +286,8 @@ TEST_F(HealthRegisterColumns, EachColumnSearchesItsOwnPanel) {
     w.CommandChercher_Click(s.panel);
     EXPECT_EQ(rowsOf(w), s.found) << s.col;
     if (s.found != std::vector<int>{3}) continue;
-    for (int c = 0; c < 18; ++c) EXPECT_EQ(w.Grid1.textMatrix(1, c), c == 3 ? "12" : kCeriseRow[c]) << c;
+    for (int c = 0; c < 18; ++c)
+      EXPECT_EQ(w.Grid1.textMatrix(1, c), c == 3 ? "12" : kCeriseRow[static_cast<std::size_t>(c)]) << c;
   }
 }
 
