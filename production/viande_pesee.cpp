@@ -6,6 +6,7 @@
 
 #include "base/convert.h"
 #include "production/meat_calc.h"
+#include "production/meat_grid.h"
 #include "session/herd.h"
 #include "session/program.h"
 #include "store/animal_records.h"
@@ -30,6 +31,8 @@ constexpr forms::Color Grey = forms::RGB(224, 224, 224);
 constexpr const char* GrowthCurveFile = "Propos/Animaux/CroissViande.fic";
 constexpr const char* MeatAptitudesFile = "Propos/Animaux/PerfViande.fic";
 constexpr int MaxCurvePoints = 12;
+// The history grid's column holding each weighing's record number (hidden).
+constexpr int HistoryRecordNo = 0;
 
 // A number as the boxes show it, in its own precision: a single (the mean birth weight, the gain)
 // keeps its 7 significant digits, as 40.67 is written "40.67" and not as the double it widens to.
@@ -47,13 +50,13 @@ forms::FlexGrid* selectionGrid() {
   return meat ? dynamic_cast<forms::FlexGrid*>(meat->findControl("Grid2")) : nullptr;
 }
 
-// The rows of the selection grid that hold an animal (its national number in column 1). "Troupeau"
+// The rows of the selection grid that hold an animal (a national number). "Troupeau"
 // in the register empties the grid to one blank row while this window may stay open: that row is
 // no animal, to be neither counted in the group nor weighed.
 std::vector<int> animalRows(const forms::FlexGrid& grid) {
   std::vector<int> rows;
   for (int r = 1; r < grid.rows(); ++r)
-    if (!base::trim(grid.textMatrix(r, 1)).empty()) rows.push_back(r);
+    if (!base::trim(grid.textMatrix(r, MeatNationalNo)).empty()) rows.push_back(r);
   return rows;
 }
 
@@ -61,10 +64,10 @@ std::vector<int> animalRows(const forms::FlexGrid& grid) {
 // "5 mois" and carries the animal number, so its age counts from the animal's birth date; a
 // register row holds the weighing's bare day count.
 double rowAge(const forms::FlexGrid& grid, int row, const std::vector<store::AnimalRecord>& animals) {
-  const std::string shown = base::trim(grid.textMatrix(row, 9));
+  const std::string shown = base::trim(grid.textMatrix(row, MeatAge));
   const bool herdRow = shown.ends_with("jours") || shown.ends_with("mois");
   if (!herdRow) return base::val(shown);
-  const auto n = base::valAs<std::int32_t>(grid.textMatrix(row, 0));
+  const auto n = base::valAs<std::int32_t>(grid.textMatrix(row, MeatRecordNo));
   if (n < 1 || n > static_cast<std::int32_t>(animals.size())) return 0;
   return static_cast<double>(
       ageFromBirth(animals[static_cast<std::size_t>(n - 1)].BirthDate, session::g_RefDate));
@@ -283,7 +286,7 @@ void Viande_Pesée::LoadWeighingForm() {
     std::vector<double> ages, birthWeights;
     for (int r : rows) {
       ages.push_back(rowAge(*grid, r, animals));
-      birthWeights.push_back(base::val(grid->textMatrix(r, 8)));
+      birthWeights.push_back(base::val(grid->textMatrix(r, MeatBirthWeight)));
     }
     const std::int16_t mean = meanAgeDays(ages).value_or(0);
     TextGris0(0).setText(num(mean));
@@ -291,11 +294,11 @@ void Viande_Pesée::LoadWeighingForm() {
     MeanBirthWeight = meanBirthWeight(birthWeights).value_or(0.0f);
     TextGris0(7).setText(num(MeanBirthWeight));
     const int first = rows.front();
-    LabelTitre(0).setCaption(grid->textMatrix(first, 7));
-    LabelTitre(1).setCaption(grid->textMatrix(first, 1));
-    LabelTitre(2).setCaption(grid->textMatrix(first, 2));
-    LabelTitre(3).setCaption(grid->textMatrix(first, 3));
-    firstAnimal = base::trim(grid->textMatrix(first, 1));
+    LabelTitre(0).setCaption(grid->textMatrix(first, MeatLot));
+    LabelTitre(1).setCaption(grid->textMatrix(first, MeatNationalNo));
+    LabelTitre(2).setCaption(grid->textMatrix(first, MeatWorkNo));
+    LabelTitre(3).setCaption(grid->textMatrix(first, MeatName));
+    firstAnimal = base::trim(grid->textMatrix(first, MeatNationalNo));
   }
   TextGris0(1).setText(num(AnimalCount));
 
@@ -489,7 +492,7 @@ void Viande_Pesée::Command1_Click(int) {
   bool fit = true;
   for (double v : values) fit = fit && fits16(static_cast<double>(base::roundEven(v)));
   for (int r : animalsWeighed)
-    fit = fit && fits16(static_cast<double>(base::roundEven(base::val(grid->textMatrix(r, 2)))));
+    fit = fit && fits16(static_cast<double>(base::roundEven(base::val(grid->textMatrix(r, MeatWorkNo)))));
   store::SlotFile slots(store::WeighingFile, store::WeighingRecord::SlotLength);
   const std::int32_t first = store::nextRecordNo(store::WeighingCounter, slots);
   store::WeighingRecord w;
@@ -530,11 +533,11 @@ void Viande_Pesée::Command1_Click(int) {
   std::int32_t n = first - 1;
   for (int r : animalsWeighed) {
     w.RecNo = static_cast<std::int16_t>(++n);
-    w.ShownNationalNo = grid->textMatrix(r, 1);
-    w.WorkNo = static_cast<std::int16_t>(base::roundEven(base::val(grid->textMatrix(r, 2))));
-    w.Name = grid->textMatrix(r, 3);
-    w.Category = grid->textMatrix(r, 4);
-    w.Lot = grid->textMatrix(r, 7);
+    w.ShownNationalNo = grid->textMatrix(r, MeatNationalNo);
+    w.WorkNo = static_cast<std::int16_t>(base::roundEven(base::val(grid->textMatrix(r, MeatWorkNo))));
+    w.Name = grid->textMatrix(r, MeatName);
+    w.Category = grid->textMatrix(r, MeatCategory);
+    w.Lot = grid->textMatrix(r, MeatLot);
     if (!ui::Saved(file.write(n, w))) return;  // the counter still names the last whole save
   }
   if (!ui::Saved(store::writeCounter(store::WeighingCounter, n))) return;
@@ -549,7 +552,7 @@ void Viande_Pesée::Grid1_KeyDown(int& keyCode, int shift) {
   if (answer != forms::mb::Yes) return;
   const int row = Grid1.rowSel();
   Grid1.setRow(row);
-  const auto n = base::valAs<std::int32_t>(Grid1.textMatrix(row, 0));
+  const auto n = base::valAs<std::int32_t>(Grid1.textMatrix(row, HistoryRecordNo));
   if (n <= 0) return;
   // The deleted slot: the marker in the national number, every other byte zero.
   using W = store::WeighingRecord;
