@@ -22,11 +22,79 @@ namespace health {
 
 namespace {
 
-constexpr int kCols = 14;
-constexpr const char* kTitles[kCols] = {"N° animal", "N° acte",   "N° national", "N° travail", "Nom",
-                                        "Lot",       "Catégorie", "Etat (F)",    "Dern.Inter", "Objet",
-                                        "Ord",       "Obs",       "Fin Trait.",  "Rappel"};
-constexpr int kWidths[kCols] = {0, 0, 1300, 500, 1500, 1500, 1500, 0, 1000, 2000, 500, 2000, 1000, 1000};
+using A = store::AnimalRecord;
+using M = store::MedicRecord;
+using Row = HealthHerdRow;
+using ui::SlotColumn;
+constexpr auto L = forms::Align::Left;
+
+// A field of the animal, trimmed (a number in digits).
+template <ui::FieldName Name>
+std::string animalText(const Row& r) {
+  return ui::SlotText<A, Name>(ui::SlotRow<A>{r.animal});
+}
+std::string nationalNo(const Row& r) {
+  return store::shownNationalNo(SlotColumn<A, "CountryCode">().text(r.animal),
+                                SlotColumn<A, "NationalNo">().text(r.animal));
+}
+// The work number in four digits, as it is shown and searched.
+std::string workNo(const Row& r) { return base::format(SlotColumn<A, "WorkNo">().int16(r.animal), "0000"); }
+// The last intervention's record number; blank for an animal without one.
+std::string interventionNo(const Row& r) {
+  return r.intervention.empty() ? std::string() : std::to_string(r.interventionNo);
+}
+// A field of the last intervention, trimmed; blank for an animal without one.
+template <ui::FieldName Name>
+std::string interventionText(const Row& r) {
+  return r.intervention.empty() ? std::string() : ui::SlotText<M, Name>(ui::SlotRow<M>{r.intervention});
+}
+// The prescription number as stored, its blanks kept.
+std::string prescriptionNo(const Row& r) {
+  return r.intervention.empty() ? std::string() : SlotColumn<M, "PrescriptionNo">().text(r.intervention);
+}
+// A column ordered by the text it shows, numbers too.
+template <std::string (*Cell)(const Row&)>
+ui::SortKey textKey(const Row& r) {
+  return {Cell(r)};
+}
+// A date column ordered by its date; a row without a date is kept after the others.
+template <std::string (*Cell)(const Row&)>
+ui::SortKey dateKey(const Row& r) {
+  const std::string text = Cell(r);
+  if (base::val(text) <= 0) return {std::string(), true};
+  return {base::dateKey(text), false};
+}
+
+constexpr ui::ColumnSearch<Row> Lots{10}, Picked{5, ui::Meets::Picked}, Period{8, ui::Meets::Period};
+
+// title, width, alignment, cell, sort key, search (panel, match). "Rappel" holds "Oui" or "Non",
+// no date: it has no search. The prescription number opens no panel: "Chercher" reads it on the
+// text panel 3 (see MenuFlotRecherche2_Click).
+constexpr ui::GridColumn<Row> Columns[] = {
+    {"N° animal", 0, L, animalText<"RecNo">, textKey<animalText<"RecNo">>},
+    {"N° acte", 0, L, interventionNo, textKey<interventionNo>},
+    {"N° national", 1300, L, nationalNo, textKey<nationalNo>, {1}},
+    {"N° travail", 500, L, workNo, textKey<workNo>, {2}},
+    {"Nom", 1500, L, animalText<"Name">, textKey<animalText<"Name">>, {3}},
+    {"Lot", 1500, L, animalText<"Lot">, textKey<animalText<"Lot">>, Lots},
+    {"Catégorie", 1500, L, animalText<"Category">, textKey<animalText<"Category">>, Picked},
+    {"Etat (F)", 0, L, animalText<"State">, textKey<animalText<"State">>},
+    {"Dern.Inter", 1000, L, interventionText<"InterventionDate">,
+     dateKey<interventionText<"InterventionDate">>, Period},
+    {"Objet", 2000, L, interventionText<"Affection">, textKey<interventionText<"Affection">>, {3}},
+    {"Ord", 500, L, prescriptionNo, textKey<prescriptionNo>, {3}},
+    {"Obs", 2000, L, interventionText<"Observation">, textKey<interventionText<"Observation">>},
+    {"Fin Trait.", 1000, L, interventionText<"TreatmentEnd">, dateKey<interventionText<"TreatmentEnd">>,
+     Period},
+    {"Rappel", 1000, L, interventionText<"Recall">, textKey<interventionText<"Recall">>},
+};
+
+// The count and the columns read by name.
+static_assert(std::size(Columns) == HealthHerdCols, "HealthHerdCols counts the herd list's columns");
+constexpr bool columnIs(int col, std::string_view title) { return Columns[col].title == title; }
+static_assert(columnIs(HealthHerdAnimalNo, "N° animal") && columnIs(HealthHerdNationalNo, "N° national") &&
+              columnIs(HealthHerdLastIntervention, "Dern.Inter") &&
+              columnIs(HealthHerdPrescriptionNo, "Ord"));
 
 // The last intervention of each animal: one pass over the register's slots, the record appended
 // last winning whatever its date. Only the key fields are read here.
@@ -46,11 +114,9 @@ std::vector<std::int32_t> lastInterventions(std::string_view slots, std::int32_t
   return last;
 }
 
-std::string_view medicSlotOf(const std::string& medic, std::int32_t medicNo) {
-  return store::SlotBlock(medic, store::MedicRecord::SlotLength).slot(medicNo);
-}
-
 }  // namespace
+
+ui::GridColumns<HealthHerdRow> healthHerdColumns() { return Columns; }
 
 Sanitaire_ListeTroupeau::Sanitaire_ListeTroupeau()
     : forms::Form(FormName),
@@ -65,7 +131,7 @@ Sanitaire_ListeTroupeau::Sanitaire_ListeTroupeau()
   setCaption("Kelvane - TELMARO - Liste des animaux de l'exploitation");
   move(0, 0, 14415, 6315);
   Grid1.move(0, 0, 14415, 6315);
-  Grid1.setCols(kCols);
+  Grid1.setCols(HealthHerdCols);
   Grid1.setRows(2);
   Grid1.setFixedCols(0);
   Grid1.onDblClick = [this] { Grid1_DblClick(); };
@@ -95,37 +161,26 @@ void Sanitaire_ListeTroupeau::Form_Load() {
   LoadHealthHerd();
 }
 
+// Clears the grid, its rows kept, and lays out its columns: alignment, width and title.
 void Sanitaire_ListeTroupeau::resetGrid() {
   Grid1.clear();
-  for (int c = 0; c < kCols; ++c) {
-    Grid1.setColAlignment(c, forms::Align::Left);
-    Grid1.setColWidth(c, kWidths[c]);
-    Grid1.setTextMatrix(0, c, kTitles[c]);
+  int c = 0;
+  for (const auto& column : healthHerdColumns()) {
+    Grid1.setColAlignment(c, column.align);
+    Grid1.setColWidth(c, column.width);
+    Grid1.setTextMatrix(0, c++, column.title);
   }
 }
 
-std::vector<std::string> Sanitaire_ListeTroupeau::rowOf(const store::AnimalRecord& a, std::int32_t medicNo,
-                                                        std::string_view medicSlot) {
-  std::vector<std::string> cells(kCols);
-  cells[0] = std::to_string(a.RecNo);
-  cells[2] = store::shownNationalNo(a);
-  cells[3] = base::format(a.WorkNo, "0000");
-  cells[4] = base::trim(a.Name);
-  cells[5] = base::trim(a.Lot);
-  cells[6] = base::trim(a.Category);
-  cells[7] = std::to_string(a.State);
-  if (medicNo >= 1 && !medicSlot.empty()) {
-    store::MedicRecord r;
-    store::decodeInto(r, medicSlot);
-    cells[1] = std::to_string(medicNo);
-    cells[8] = base::trim(r.InterventionDate);
-    cells[9] = base::trim(r.Affection);
-    cells[10] = r.PrescriptionNo;
-    cells[11] = base::trim(r.Observation);
-    cells[12] = base::trim(r.TreatmentEnd);
-    cells[13] = base::trim(r.Recall);
-  }
-  return cells;
+HealthHerdRow Sanitaire_ListeTroupeau::rowOf(const std::string& animals, const std::string& medic,
+                                             const Listed& l) {
+  return {std::string_view(animals).substr(l.animalAt, A::SlotLength),
+          store::SlotBlock(medic, M::SlotLength).slot(l.medicNo), l.medicNo};
+}
+
+void Sanitaire_ListeTroupeau::writeRow(int row, const HealthHerdRow& r) {
+  int c = 0;
+  for (const auto& column : healthHerdColumns()) Grid1.setCellText(row, c++, column.cell(r));
 }
 
 void Sanitaire_ListeTroupeau::LoadHealthHerd() {
@@ -138,7 +193,6 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
 
   // Both files read once; one pass over the interventions finds each animal's last one, one pass
   // over the animals' bytes decides which are listed. Each row is written when first needed.
-  using A = store::AnimalRecord;
   store::SlotFile animalsFile(store::AnimalsFile, A::SlotLength);
   const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animalsFile);
   store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
@@ -173,11 +227,8 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
     keepRowsLater([this] {
       // The animal created last first, as the rows were listed: of two animals bearing one
       // number, the one created first is kept.
-      store::AnimalRecord a;
-      for (auto it = listed_.rbegin(); it != listed_.rend(); ++it) {
-        store::decodeInto(a, std::string_view(*animalBytes_).substr(it->animalAt, A::SlotLength));
-        rows_[a.RecNo] = rowOf(a, it->medicNo, medicSlotOf(*medicBytes_, it->medicNo));
-      }
+      for (auto it = listed_.rbegin(); it != listed_.rend(); ++it)
+        rows_[recNo.int16(animalBytes_->data() + it->animalAt)] = *it;
     });
 
   // Rows are added when needed, never removed: rows a smaller herd leaves stay, empty. The animal
@@ -186,11 +237,7 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   if (rows + 1 > Grid1.rows()) Grid1.setRows(rows + 1);
   if (rows > 0) {
     Grid1.deferRows(1, rows, [this, rows, animalBytes = animalBytes_, medicBytes = medicBytes_](int row) {
-      const Listed& l = listed_[static_cast<std::size_t>(rows - row)];
-      A a;
-      store::decodeInto(a, std::string_view(*animalBytes).substr(l.animalAt, A::SlotLength));
-      const auto cells = rowOf(a, l.medicNo, medicSlotOf(*medicBytes, l.medicNo));
-      for (int c = 0; c < kCols; ++c) Grid1.setCellText(row, c, cells[static_cast<std::size_t>(c)]);
+      writeRow(row, rowOf(*animalBytes, *medicBytes, listed_[static_cast<std::size_t>(rows - row)]));
     });
   }
   ui::ShadeAlternateRows(Grid1, 1);
@@ -215,7 +262,7 @@ void Sanitaire_ListeTroupeau::Grid1_DblClick() {
   const int r = Grid1.rowSel();
   Grid1.setRow(r);
   Grid1.setCol(0);
-  if (base::val(Grid1.textMatrix(r, 0)) == 0) return;
+  if (base::val(Grid1.textMatrix(r, HealthHerdAnimalNo)) == 0) return;
   ui::ReshadeAlternateRows(Grid1);
   Grid1.setCellBack(r, ClickedColumn, forms::RGB(0, 0, 100));
   Grid1.setCellFore(r, ClickedColumn, forms::RGB(255, 255, 255));
@@ -225,35 +272,30 @@ void Sanitaire_ListeTroupeau::Grid1_DblClick() {
 void Sanitaire_ListeTroupeau::Grid1_MouseDown(int button, int, double, double) {
   if (button != 2) return;
   auto& registerWindow = forms::rt().form<Sanitaire>();
-  ui::CopyHerdRows(Grid1, registerWindow.Grid2, kCols);
+  ui::CopyHerdRows(Grid1, registerWindow.Grid2, HealthHerdCols);
 }
 
 void Sanitaire_ListeTroupeau::MenuEnsemble_Click() { LoadHealthHerd(); }
 
 void Sanitaire_ListeTroupeau::sortGrid(bool descending) {
-  // A row sorts by its text in the column; dates by their date, rows without one kept last.
   const int col = ClickedColumn;
-  const bool dateColumn = col == 8 || col == 12;
+  const auto columns = healthHerdColumns();
   keepLoadedRows();
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List2;
   rq.descending = descending;
-  rq.lastCol = kCols - 1;
+  rq.lastCol = HealthHerdCols - 1;
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
     auto it = rows_.find(n);
     if (it == rows_.end()) return std::nullopt;
-    const std::string& text = it->second[static_cast<std::size_t>(col)];
-    if (dateColumn) {
-      if (base::val(text) <= 0) return ui::SortKey{std::string(), true};
-      return ui::SortKey{base::dateKey(text), false};
-    }
-    return ui::SortKey{text, false};
+    return ui::ColumnSortKey(columns, col, rowOf(*animalBytes_, *medicBytes_, it->second));
   };
   rq.writeTitles = [&] { resetGrid(); };
   rq.fillRow = [&](int row, int n) {
-    const auto& cells = rows_[n];
-    for (int c = 0; c < kCols; ++c) Grid1.setTextMatrix(row, c, cells[static_cast<std::size_t>(c)]);
+    auto it = rows_.find(n);
+    if (it != rows_.end())
+      ui::FillGridRow(Grid1, row, columns, rowOf(*animalBytes_, *medicBytes_, it->second));
   };
   ui::SortedListBoxSort(rq);
 }

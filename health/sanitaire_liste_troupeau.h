@@ -13,14 +13,34 @@
 #include <vector>
 
 #include "forms/forms.h"
-#include "ui/search_panels.h"
 #include "ui/calendar_frame.h"
-
-namespace store {
-struct AnimalRecord;
-}
+#include "ui/grid_columns.h"
+#include "ui/search_panels.h"
 
 namespace health {
+
+// A herd-list row: the stored bytes of an animal and of its last intervention (empty when it has
+// none), with that intervention's record number.
+struct HealthHerdRow {
+  std::string_view animal;
+  std::string_view intervention;
+  std::int32_t interventionNo = 0;
+};
+// The herd list's columns, one entry per grid column: the animal's columns, then from
+// `HealthHerdLastIntervention` on those of its last intervention; what each shows, how it sorts
+// and its search panel.
+ui::GridColumns<HealthHerdRow> healthHerdColumns();
+// The number of entries of the table (checked against it).
+inline constexpr int HealthHerdCols = 14;
+// The columns read by name: a right click copies the rows' first columns, the animal's number
+// first, into the register's list of animals; the search tells the animal's columns from its
+// intervention's.
+enum HealthHerdColumn : int {
+  HealthHerdAnimalNo = 0,
+  HealthHerdNationalNo = 2,
+  HealthHerdLastIntervention = 8,  // the first of the intervention's columns
+  HealthHerdPrescriptionNo = 10,
+};
 
 class Sanitaire_ListeTroupeau : public forms::Form {
  public:
@@ -69,26 +89,29 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   void resetGrid();
   void buildSearchFrames();
   ui::SearchPanelSet searchPanels();
-  // The cells of an animal's row, with the intervention `medicNo` (1-based, 0 for none) whose slot
-  // bytes are `medicSlot`.
-  static std::vector<std::string> rowOf(const store::AnimalRecord& a, std::int32_t medicNo,
-                                        std::string_view medicSlot);
-  void sortGrid(bool descending);
-  // Writes the cells of the animals the last load or search listed into rows_ (once after each).
-  void keepLoadedRows();
-  // The rows listed now are written into rows_ by `write` when first needed, in place of the
-  // rows kept so far.
-  void keepRowsLater(std::function<void()> write);
-  // The cells of each listed animal's row, by animal number, as the last load or search wrote
-  // them.
-  std::map<int, std::vector<std::string>> rows_;
-  // What the last load listed, in file order, and the bytes its rows are written from.
+  // A listed animal: where its row is read from.
   struct Listed {
     std::size_t animalAt;  // byte offset of the animal's slot
     std::int32_t medicNo;  // its last intervention, 0 for none
   };
+  // The row of a listed animal in the animal and intervention bytes.
+  static HealthHerdRow rowOf(const std::string& animals, const std::string& medic, const Listed& l);
+  // Writes every cell of grid row `row`, when the row is first shown.
+  void writeRow(int row, const HealthHerdRow& r);
+  void sortGrid(bool descending);
+  // Writes where each animal the last load or search listed is read from into rows_ (once after
+  // each).
+  void keepLoadedRows();
+  // The rows listed now are written into rows_ by `write` when first needed, in place of the
+  // rows kept so far.
+  void keepRowsLater(std::function<void()> write);
+  // Where each listed animal's row is read from in animalBytes_ and medicBytes_, by animal number,
+  // as the last load or search listed them.
+  std::map<int, Listed> rows_;
+  // What the last load listed, in file order.
   std::vector<Listed> listed_;
   std::function<void()> pendingRows_;  // what is listed, not yet written into rows_
+  // The bytes the rows the last load or search listed are read from.
   std::shared_ptr<const std::string> animalBytes_, medicBytes_;
 };
 

@@ -28,7 +28,6 @@ namespace health {
 
 namespace {
 
-constexpr int kCols = 14;
 constexpr const char* NothingFound = "\r Rien en fichier pour cette période";
 
 // The live interventions of each animal, by slot number, the one appended first first: those of
@@ -65,15 +64,6 @@ InterventionsByAnimal interventionsByAnimal(const store::SlotBlock& slots, std::
       by.numbers[static_cast<std::size_t>(next[static_cast<std::size_t>(a)]++)] = n;
   return by;
 }
-
-// The searchable columns of the list. "Rappel" holds "Oui" or "Non", no date: it has no search.
-// The prescription number opens no panel; its search reads the text of panel 3.
-constexpr ui::SearchColumn Columns[] = {
-    {2, 1, ui::Meets::Text},  {3, 2, ui::Meets::Text},   {4, 3, ui::Meets::Text},
-    {5, 10, ui::Meets::Text}, {6, 5, ui::Meets::Picked}, {8, 8, ui::Meets::Period},
-    {9, 3, ui::Meets::Text},  {10, 0, ui::Meets::Text},  {12, 8, ui::Meets::Period}};
-
-int panelOf(int column) { return ui::PanelOfSearchColumn(Columns, column); }
 
 }  // namespace
 
@@ -118,16 +108,23 @@ void Sanitaire_ListeTroupeau::CommandFermer_Click(int) { ui::HideSearchPanels(Fr
 void Sanitaire_ListeTroupeau::CommandDate8_Click(int index) { ui::CalendarFrameOpen(Calendar, index); }
 
 void Sanitaire_ListeTroupeau::MenuFlotRecherche2_Click() {
-  ui::OpenColumnSearch(searchPanels(), Grid1, ClickedColumn, panelOf(ClickedColumn));
+  // The prescription number opens no panel: "Chercher" on it reads the text of panel 3.
+  const int panel = ClickedColumn == HealthHerdPrescriptionNo
+                        ? 0
+                        : ui::ColumnSearchPanel(healthHerdColumns(), ClickedColumn);
+  ui::OpenColumnSearch(searchPanels(), Grid1, ClickedColumn, panel);
 }
 
 void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   if (!ui::SearchPanelCheck(searchPanels(), index)) return;
   const int col = ClickedColumn;
-  const ui::SearchColumn* searched = ui::FindSearchColumn(Columns, col);
-  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), col == 6 ? 5 : col == 10 ? 3 : panelOf(col));
+  const auto columns = healthHerdColumns();
+  const ui::ColumnSearch<HealthHerdRow>* searched = ui::SearchOfColumn(columns, col);
+  const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), searched ? searched->panel : 0);
   const ui::SearchTest meets(searched ? searched->meets : ui::Meets::Text, asked);
-  const std::string& typed = asked.criterion;
+  const bool period = searched && searched->meets == ui::Meets::Period;
+  // The columns from the last intervention's on are met by any live intervention of the animal.
+  const bool ofInterventions = col >= HealthHerdLastIntervention;
 
   resetGrid();
   Grid1.setRows(2);
@@ -145,42 +142,26 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   const auto interventions = interventionsByAnimal(medic, animalCount);
   auto animalSlot = [&](std::int32_t n) { return animalSlots.slot(n); };
 
-  // An animal's value in the column, as its item in the list: the criterion, the animal's
+  // An animal's value in the column, as its item in the list: the text asked, the animal's
   // category, or the period key of the date of its newest intervention in the period.
-  static const store::Column<store::AnimalRecord> country("CountryCode"), number("NationalNo"),
-      work("WorkNo"), name("Name"), lot("Lot"), category("Category");
-  static const store::Column<store::MedicRecord> date("InterventionDate"), end("TreatmentEnd"),
-      affection("Affection"), prescription("PrescriptionNo");
-  std::string scratch;
+  const std::string criterion = base::trim(asked.criterion);
+  auto foundAs = [&](const std::string& value) -> std::optional<std::string> {
+    if (!meets(value)) return std::nullopt;
+    if (period) return base::periodKey(value);
+    if (searched->meets == ui::Meets::Picked) return value;
+    return criterion;
+  };
   auto find = [&](std::int32_t n) -> std::optional<std::string> {
-    const std::string_view slot = animalSlot(n);
-    switch (col) {
-      case 2:
-        return meets(store::shownNationalNo(country.text(slot), number.text(slot)))
-                   ? std::optional(base::trim(typed))
-                   : std::nullopt;
-      case 3: return meets(base::format(work.int16(slot), "0000")) ? std::optional(typed) : std::nullopt;
-      case 4: return meets(name.trimmed(slot, scratch)) ? std::optional(typed) : std::nullopt;
-      case 5: return meets(lot.trimmed(slot, scratch)) ? std::optional(base::trim(typed)) : std::nullopt;
-      case 6: return meets.found(category.trimmed(slot, scratch));
-      case 8:
-      case 9:
-      case 10:
-      case 12: {
-        const store::Column<store::MedicRecord>& field = col == 8    ? date
-                                                         : col == 12 ? end
-                                                         : col == 9  ? affection
-                                                                     : prescription;
-        const auto own = interventions.of(n);
-        for (auto m = own.rbegin(); m != own.rend(); ++m) {
-          const std::string_view value = field.trimmed(medic.slot(*m), scratch);
-          if (!meets(value)) continue;
-          return col == 8 || col == 12 ? base::periodKey(std::string(value)) : typed;
-        }
-        return std::nullopt;
-      }
-      default: return std::nullopt;  // the other columns have no criterion
+    if (!searched) return std::nullopt;  // a column without a search finds nothing
+    HealthHerdRow row{animalSlot(n), {}, 0};
+    if (!ofInterventions) return foundAs(ui::SearchedValue(columns, col, row));
+    const auto own = interventions.of(n);
+    for (auto m = own.rbegin(); m != own.rend(); ++m) {
+      row.intervention = medic.slot(*m);
+      row.interventionNo = *m;
+      if (auto value = foundAs(ui::SearchedValue(columns, col, row))) return value;
     }
+    return std::nullopt;
   };
 
   // The listed animals from the last to the first; the matches are kept in that order.
@@ -193,10 +174,8 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   // Nothing found: the text asked is said, that of an intervention column only when the first
   // animal listed has an intervention.
   std::string said;
-  if (!listed.empty()) {
-    if (col >= 2 && col <= 6) said = typed;
-    if ((col == 9 || col == 10) && !interventions.of(listed.front()).empty()) said = typed;
-  }
+  if (searched && !period && !listed.empty())
+    if (!ofInterventions || !interventions.of(listed.front()).empty()) said = asked.criterion;
 
   // The animals found, in the order they were listed, each with its last intervention; they
   // replace the rows the last load listed, and each is written when first shown.
@@ -206,31 +185,32 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
     const auto own = interventions.of(f.n);
     shown.emplace_back(f.n, own.empty() ? 0 : own.back());
   }
-  auto cellsOf = [animalBytes, medicBytes](int n, std::int32_t medicNo) {
-    store::AnimalRecord a;
-    store::decodeInto(a, store::SlotBlock(*animalBytes, store::AnimalRecord::SlotLength).slot(n));
-    return rowOf(a, medicNo, store::SlotBlock(*medicBytes, store::MedicRecord::SlotLength).slot(medicNo));
+  auto listedAs = [](int n, std::int32_t medicNo) {
+    return Listed{static_cast<std::size_t>(n - 1) * store::AnimalRecord::SlotLength, medicNo};
   };
-  if (!found.empty())
-    keepRowsLater([this, shown, cellsOf] {
-      for (const auto& [n, medicNo] : shown) rows_[n] = cellsOf(n, medicNo);
+  if (!found.empty()) {
+    animalBytes_ = animalBytes;
+    medicBytes_ = medicBytes;
+    keepRowsLater([this, shown, listedAs] {
+      for (const auto& [n, medicNo] : shown) rows_[n] = listedAs(n, medicNo);
     });
+  }
   std::unordered_map<int, std::int32_t> lastOf(shown.begin(), shown.end());
-  ui::ShowFound(found, {.grid = Grid1,
-                        .fillRow =
-                            [this, cellsOf, lastOf = std::move(lastOf)](int row, int n) {
-                              const auto it = lastOf.find(n);
-                              const auto cells = cellsOf(n, it == lastOf.end() ? 0 : it->second);
-                              for (int c = 0; c < kCols; ++c)
-                                Grid1.setCellText(row, c, cells[static_cast<std::size_t>(c)]);
-                            },
-                        .deferred = true,
-                        .lists = {{&List0ter}, {&List0Bis}},
-                        .itemText = [](const ui::Found& f) { return f.value; },
-                        .said = said,
-                        .nothingFound = NothingFound,
-                        .whenNothing = [this] { LoadHealthHerd(); },
-                        .firstCell = true});
+  ui::ShowFound(found,
+                {.grid = Grid1,
+                 .fillRow =
+                     [this, animalBytes, medicBytes, listedAs, lastOf = std::move(lastOf)](int row, int n) {
+                       const auto it = lastOf.find(n);
+                       writeRow(row, rowOf(*animalBytes, *medicBytes,
+                                           listedAs(n, it == lastOf.end() ? 0 : it->second)));
+                     },
+                 .deferred = true,
+                 .lists = {{&List0ter}, {&List0Bis}},
+                 .itemText = [](const ui::Found& f) { return f.value; },
+                 .said = said,
+                 .nothingFound = NothingFound,
+                 .whenNothing = [this] { LoadHealthHerd(); },
+                 .firstCell = true});
 }
 
 }  // namespace health
