@@ -91,10 +91,10 @@ constexpr ui::GridColumn<Row> Columns[] = {
 
 // The count and the columns read by name.
 static_assert(std::size(Columns) == HealthHerdCols, "HealthHerdCols counts the herd list's columns");
-constexpr bool columnIs(int col, std::string_view title) { return Columns[col].title == title; }
-static_assert(columnIs(HealthHerdAnimalNo, "N° animal") && columnIs(HealthHerdNationalNo, "N° national") &&
-              columnIs(HealthHerdLastIntervention, "Dern.Inter") &&
-              columnIs(HealthHerdPrescriptionNo, "Ord"));
+static_assert(ui::NamesMatchTitles(Columns, {{HealthHerdAnimalNo, "N° animal"},
+                                             {HealthHerdNationalNo, "N° national"},
+                                             {HealthHerdLastIntervention, "Dern.Inter"},
+                                             {HealthHerdPrescriptionNo, "Ord"}}));
 
 // The last intervention of each animal: one pass over the register's slots, the record appended
 // last winning whatever its date. Only the key fields are read here.
