@@ -101,6 +101,11 @@ BENCHMARK(BM_SortFemalesByAge)->Arg(2000)->Arg(8000)->Unit(benchmark::kMilliseco
 void BM_SortFemalesAfterReload(benchmark::State& state) { sortGrid(state, true, 7, true); }
 BENCHMARK(BM_SortFemalesAfterReload)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
+// On the date of each female's last event ("Dern. Even."): the one females sort that passes over
+// the events.
+void BM_SortFemalesOnLastEvent(benchmark::State& state) { sortGrid(state, true, 9, false); }
+BENCHMARK(BM_SortFemalesOnLastEvent)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 // The events of the period on their insemination date ("I-S-T"), those of other kinds last.
 void BM_SortEventsOnDate(benchmark::State& state) { sortGrid(state, false, 9, false); }
 BENCHMARK(BM_SortEventsOnDate)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);

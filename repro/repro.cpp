@@ -489,26 +489,28 @@ void Repro::sortGrid1(bool descending) {
 
 void Repro::sortGrid2(bool descending) {
   const int col = ClickedColumn;
-  // What the keys are read from and the rows written from, kept for the rows written when first
-  // shown.
-  auto data = std::make_shared<RegisterData>();
   const std::string refDate = session::g_RefDate;
+  // The animal and event files in one block each, as the last load or sort read them while they
+  // are unchanged. A key reads only the fields its column shows (the events are passed over only
+  // for a column of the last event); a row's female and her last event are decoded when the row
+  // is first shown.
+  auto herd = std::make_shared<HerdSlots>(files_.animals.slots());
+  auto last = std::make_shared<LastEventSlots>(files_.events.slots(), herd->count());
+  const bool lastEventColumn = col >= HerdRank && col <= 13;  // "Rang" to "Ordo": her last event
   ui::SortRequest rq;
   rq.grid = &Grid2;
   rq.list = &List2;
   rq.descending = descending;
-  rq.prepare = [&](const std::vector<int>& recNos) {
-    data->herd = readHerdOf(recNos, *files_.animals.slots());
-    readLastEvents(*data, recNos, *files_.events.slots());
-  };
   rq.key = [&](int recNo) -> std::optional<ui::SortKey> {
-    if (recNo < 1 || recNo >= static_cast<int>(data->herd.size())) return std::nullopt;
-    const HerdAnimal& a = data->herd[static_cast<std::size_t>(recNo)];
-    return herdRowKey(col, HerdRow{recNo, a, data->lastEventOf(recNo), refDate});
+    if (!herd->holds(recNo)) return std::nullopt;
+    const HerdAnimal a = herdFieldsFor(col, herd->slot(recNo));
+    return herdRowKey(col, HerdRow{recNo, a, lastEventColumn ? last->of(recNo) : nullptr, refDate});
   };
   rq.writeTitles = [this] { layoutGrid2(); };
-  rq.fillRow = [this, data, refDate](int row, int a) {
-    const auto t = herdCells(a, data->herd[static_cast<std::size_t>(a)], data->lastEventOf(a), refDate);
+  rq.fillRow = [this, herd, last, refDate](int row, int a) {
+    static const HerdAnimal unread;
+    const HerdAnimal* animal = herd->at(a);
+    const auto t = herdCells(a, animal ? *animal : unread, last->of(a), refDate);
     for (int c = 0; c < HerdCols; ++c)
       if (!t[static_cast<std::size_t>(c)].empty())
         Grid2.setTextMatrix(row, c, t[static_cast<std::size_t>(c)]);

@@ -125,6 +125,29 @@ std::string HerdAnimal::shownNationalNo() const { return store::shownNationalNo(
 
 HerdAnimal herdAnimalAt(std::string_view slot) { return herdAnimalIn(slot, Where::Slot); }
 
+HerdAnimal herdFieldsFor(int col, std::string_view slot) {
+  auto f = [](AnimalField field) -> const store::Column<A>& { return column(field, Where::Slot); };
+  HerdAnimal a;
+  std::string scratch;
+  const std::string_view no = fieldText(f(Number), slot, scratch);
+  a.listed = listedNumber(no);
+  if (!a.listed) return a;
+  switch (col) {
+    case HerdNationalNo:
+      a.nationalNo = trimmed(no);
+      a.countryCode = f(Country).text(slot);
+      break;
+    case HerdWorkNo: a.workNo = f(Work).int16(slot); break;
+    case HerdName: a.name = trimmed(fieldText(f(Name), slot, scratch)); break;
+    case HerdLot: a.lot = trimmed(fieldText(f(Lot), slot, scratch)); break;
+    case HerdCategory: a.category = trimmed(fieldText(f(Category), slot, scratch)); break;
+    case HerdAge: a.birthDate = trimmed(fieldText(f(Birth), slot, scratch)); break;
+    case HerdBreed: a.breed = trimmed(fieldText(f(Breed), slot, scratch)); break;
+    default: break;
+  }
+  return a;
+}
+
 namespace {
 
 // The animals the register reads: 1..this count.
@@ -209,16 +232,6 @@ std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos) {
   return herd;
 }
 
-std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos, std::string_view animalSlots) {
-  const std::int32_t count = herdCountIn(animalSlots);
-  std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
-  const store::SlotBlock slots(animalSlots, A::SlotLength);
-  for (int a : animalNos)
-    if (a >= 1 && a <= count && !herd[static_cast<std::size_t>(a)].listed)
-      herd[static_cast<std::size_t>(a)] = herdAnimalAt(slots.slot(a));
-  return herd;
-}
-
 HerdSlots::HerdSlots(std::shared_ptr<const std::string> animalSlots)
     : slots_(std::move(animalSlots)),
       count_(herdCountIn(*slots_)),
@@ -229,9 +242,14 @@ const HerdAnimal* HerdSlots::at(int animalNo) {
   int& i = index_[static_cast<std::size_t>(animalNo)];
   if (i < 0) {
     i = static_cast<int>(decoded_.size());
-    decoded_.push_back(herdAnimalAt(store::SlotBlock(*slots_, A::SlotLength).slot(animalNo)));
+    decoded_.push_back(herdAnimalAt(slot(animalNo)));
   }
   return &decoded_[static_cast<std::size_t>(i)];
+}
+
+std::string_view HerdSlots::slot(int animalNo) const {
+  if (!holds(animalNo)) return {};
+  return store::SlotBlock(*slots_, A::SlotLength).slot(animalNo);
 }
 
 bool Filter::passes(const HerdAnimal& a) const {
@@ -762,6 +780,35 @@ std::optional<ui::SortKey> herdRowKey(int col, const HerdRow& row) { return keyO
 }  // namespace repro
 
 namespace repro {
+
+LastEventSlots::LastEventSlots(std::shared_ptr<const std::string> eventSlots, std::int32_t animals)
+    : slots_(std::move(eventSlots)), animals_(std::max(animals, std::int32_t{0})) {}
+
+const store::ReproRecord* LastEventSlots::of(int animalNo) {
+  if (animalNo < 1 || animalNo > animals_) return nullptr;
+  const store::SlotBlock events(*slots_, R::SlotLength);
+  if (!passed_) {
+    passed_ = true;
+    const auto count = static_cast<std::size_t>(animals_) + 1;
+    last_.assign(count, 0);
+    index_.assign(count, -1);
+    const std::int32_t n = std::min(countedIn(store::ReproCounter, *slots_, R::SlotLength), events.count());
+    const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
+    for (std::int32_t r = 1; r <= n; ++r) {
+      const std::string_view bytes = events.slot(r);
+      if (shown.marksDeleted(bytes)) continue;
+      const int key = animalKey.int16(bytes);
+      if (key >= 1 && key <= animals_) last_[static_cast<std::size_t>(key)] = r;
+    }
+  }
+  const auto a = static_cast<std::size_t>(animalNo);
+  if (last_[a] == 0) return nullptr;
+  if (index_[a] < 0) {
+    index_[a] = static_cast<int>(decoded_.size());
+    decoded_.push_back(lastEventFields(events.slot(last_[a])));
+  }
+  return &decoded_[static_cast<std::size_t>(index_[a])];
+}
 
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   const std::int32_t n = store::reproEventCount();

@@ -4,6 +4,7 @@
 // and their last event (the herd status), the register's column settings and the sort keys.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -86,8 +87,6 @@ struct HerdAnimal {
 std::vector<HerdAnimal> readHerd();
 // The same table with only these animals read (the others left blank), in the same pass.
 std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos);
-// The same from the animal file's slots already read.
-std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos, std::string_view animalSlots);
 
 // The animals of the animal file's slots already read, each decoded when first asked for.
 class HerdSlots {
@@ -95,8 +94,11 @@ class HerdSlots {
   explicit HerdSlots(std::shared_ptr<const std::string> animalSlots);
   // Whether `animalNo` is a number of the herd read.
   bool holds(int animalNo) const { return animalNo >= 1 && animalNo <= count_; }
+  std::int32_t count() const { return count_; }
   // Animal `animalNo`; nullptr for a number outside the herd read.
   const HerdAnimal* at(int animalNo);
+  // The bytes of her slot; empty for a number outside the herd read.
+  std::string_view slot(int animalNo) const;
 
  private:
   std::shared_ptr<const std::string> slots_;
@@ -114,6 +116,9 @@ struct Filter {
 
 // An animal of the herd from the bytes of its slot.
 HerdAnimal herdAnimalAt(std::string_view slot);
+// The fields of an animal slot that herd column `col` is written from (with whether the animal
+// is listed), the others left blank: what a sort on that column reads of each female.
+HerdAnimal herdFieldsFor(int col, std::string_view slot);
 
 // The slots of a record file as last read (every slot it holds, an incomplete last one padded
 // with zeros), kept while the file is unchanged: the same path, size and modification time as
@@ -189,7 +194,7 @@ bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_
 RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f,
                            RegisterFiles& files);
 
-// The females of the herd grid with their last events (the sorts and the searches).
+// The females of the herd grid with their last events (the searches).
 struct RegisterData {
   std::vector<HerdAnimal> herd;  // by animal number (index 0 unused)
   // The females' last events, with the fields the herd grid shows (rank, date, label,
@@ -198,6 +203,24 @@ struct RegisterData {
   std::vector<int> lastEventIndex;  // by animal number: index in lastEvents, -1 none
   const store::ReproRecord* lastEventOf(int animalNo) const;
 };
+// The last event of each animal 1..`animals`, from the event file's slots already read: the
+// events are passed over once, when a last event is first asked for, and each last event is
+// decoded (with the fields the herd grid shows) when first asked for.
+class LastEventSlots {
+ public:
+  LastEventSlots(std::shared_ptr<const std::string> eventSlots, std::int32_t animals);
+  // Her last event; nullptr without one or for a number outside 1..animals.
+  const store::ReproRecord* of(int animalNo);
+
+ private:
+  std::shared_ptr<const std::string> slots_;
+  std::int32_t animals_;
+  bool passed_ = false;
+  std::vector<std::int32_t> last_;          // by animal number: slot number of her last event, 0 none
+  std::vector<int> index_;                  // by animal number: index in decoded_, -1 not yet decoded
+  std::deque<store::ReproRecord> decoded_;  // in place while the others are decoded
+};
+
 // The last event of each of these animals (index by animal number up to `animals`), one pass.
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
 // The same from the event file's slots already read.

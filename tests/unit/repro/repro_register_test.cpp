@@ -7,6 +7,7 @@
 #include "base/convert.h"
 #include "base/date_keys.h"
 #include "repro/repro_register.h"
+#include "store/animal_records.h"
 #include "store/codec.h"
 #include "store/repro_records.h"
 #include "tests/unit/support/temp_root.h"
@@ -129,6 +130,52 @@ TEST(ReproRegister, ASortReadsFromTheSlotWhatTheCellShows) {
         EXPECT_EQ(eventCellText(col, eventFieldsFor(col, slot), a), cells.text[static_cast<std::size_t>(col)])
             << "kind " << kind << " due " << due << " col " << col;
       EXPECT_EQ(eventAnimalKey(slot), 3);
+    }
+  }
+}
+
+TEST(ReproRegister, AHerdSortReadsFromTheSlotTheKeyOfTheWholeAnimal) {
+  // A sort of the herd grid reads of each female's slot only the fields its column shows: the key
+  // is the one her whole record gives, for every column, plain and accented texts, texts with
+  // blanks, a birth date missing and an animal not listed (its cells blank).
+  struct Case {
+    const char* what;
+    const char* number;
+    const char* name;
+    const char* lot;
+    const char* category;
+    const char* birth;
+    const char* breed;
+  };
+  const Case cases[] = {
+      {"plain", "1234567890", "Belle 12", "Lot A", "Vaches", "01/03/2019", "66 Prim'Holstein"},
+      {"accented", " 0000000042 ", "Étoile", "Pâture haute", "Génisses", "15/06/2022", "56 Montbéliarde"},
+      {"blanks", "   77", "  Olga  ", " ", "", "__/__/____", ""},
+      {"not listed", "@@@", "Rousse", "Lot B", "Vaches", "01/01/2020", "12 Normande"},
+      {"number zero", "0000000000", "Biche", "Lot C", "Vaches", "01/01/2020", "12 Normande"},
+  };
+  for (const auto& c : cases) {
+    store::AnimalRecord r;
+    r.RecNo = 5;
+    r.CountryCode = "FR";
+    r.NationalNo = c.number;
+    r.WorkNo = 321;
+    r.Name = c.name;
+    r.Lot = c.lot;
+    r.Category = c.category;
+    r.BirthDate = c.birth;
+    r.Breed = c.breed;
+    r.Sex = "F";
+    const std::string slot = store::encode(r);
+    const HerdAnimal whole = herdAnimalAt(slot);
+    for (int col = 0; col < HerdCols; ++col) {
+      const HerdAnimal read = herdFieldsFor(col, slot);
+      const auto key = herdRowKey(col, HerdRow{5, read, nullptr, "20/03/2024"});
+      const auto expected = herdRowKey(col, HerdRow{5, whole, nullptr, "20/03/2024"});
+      ASSERT_EQ(key.has_value(), expected.has_value()) << c.what << " col " << col;
+      if (!key) continue;
+      EXPECT_EQ(key->text, expected->text) << c.what << " col " << col;
+      EXPECT_EQ(key->absent, expected->absent) << c.what << " col " << col;
     }
   }
 }
