@@ -184,11 +184,6 @@ void Control::setFont(const Font& f) {
   touch();
 }
 
-void Control::setFontName(const std::string& n) {
-  Font f = font_;
-  f.name = n;
-  setFont(f);
-}
 void Control::setFontSize(double s) {
   Font f = font_;
   f.size = s;
@@ -411,15 +406,6 @@ ChartScale roundScale(double lo, double hi, int maxSteps) {
 StatusBar::StatusBar(Form& f, std::string n, int i) : Control(f, ControlType::StatusBar, std::move(n), i) {
   setBackColor(ButtonFace);
   setTabStop(false);
-}
-
-void StatusBar::setPanel(int i, const std::string& s) {
-  if (i < 0) throw RunTimeError("Index out of bounds");
-  if (i >= int(panels.size())) panels.resize(toIndex(i) + 1);
-  std::string& panel = panels[toIndex(i)];
-  if (panel == s) return;
-  panel = s;
-  touch();
 }
 
 CommonDialog::CommonDialog(Form& f, std::string n, int i)

@@ -117,7 +117,6 @@ class Control {
   void setForeColor(Color c);
   const Font& font() const { return font_; }
   void setFont(const Font& f);
-  void setFontName(const std::string& n);
   void setFontSize(double s);
   void setFontBold(bool b);
   void setFontItalic(bool b);
@@ -457,7 +456,6 @@ class StatusBar : public Control {
  public:
   StatusBar(Form& f, std::string n, int i);
   std::vector<std::string> panels;
-  void setPanel(int i, const std::string& s);
 };
 
 // The printer dialog of a window. showPrinter() asks the front end; false when cancelled.

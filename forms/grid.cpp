@@ -197,12 +197,6 @@ void FlexGrid::setCellBackColor(Color c) {
 void FlexGrid::setCellForeColor(Color c) {
   forEachTarget([&](int r, int k) { setCellFore(r, k, c); });
 }
-void FlexGrid::setCellAlignment(Align a) {
-  forEachTarget([&](int r, int k) { setCellAlign(r, k, a); });
-}
-void FlexGrid::setCellFontBold(bool b) {
-  forEachTarget([&](int r, int k) { setCellBold(r, k, b); });
-}
 
 const Cell* FlexGrid::cell(int row, int col) const {
   if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return nullptr;
@@ -255,18 +249,6 @@ void FlexGrid::setCellBold(int row, int col, bool b) {
   Cell& x = cellRef(row, col);
   if (x.bold == b) return;
   x.bold = b;
-  bumpContent();
-}
-
-void FlexGrid::setBackColorFixed(Color c) {
-  if (backColorFixed == c) return;
-  backColorFixed = c;
-  bumpContent();
-}
-
-void FlexGrid::setForeColorFixed(Color c) {
-  if (foreColorFixed == c) return;
-  foreColorFixed = c;
   bumpContent();
 }
 

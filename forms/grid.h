@@ -54,8 +54,6 @@ class FlexGrid : public Control {
   void setText(const std::string& s);  // with fillStyle == Repeat, every selected cell
   void setCellBackColor(Color c);
   void setCellForeColor(Color c);
-  void setCellAlignment(Align a);
-  void setCellFontBold(bool b);
   enum FillStyle { Single = 0, Repeat = 1 };
   int fillStyle = Single;
 
@@ -71,8 +69,6 @@ class FlexGrid : public Control {
 
   Color backColorFixed = ButtonFace, foreColorFixed = Black;
   Color backColorBkg = RGB(128, 128, 128), gridColor = RGB(192, 192, 192);
-  void setBackColorFixed(Color c);
-  void setForeColorFixed(Color c);
 
   int colWidth(int col) const;  // twips; 0 hides the column
   void setColWidth(int col, int width);

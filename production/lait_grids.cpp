@@ -231,17 +231,6 @@ void openSearchPanel(const SearchPanelControls& c, int panel, const std::string&
   ui::OpenSearchPanel(panelSet(c), panel, caption);
 }
 
-bool openColumnSearch(const SearchPanelControls& c, forms::FlexGrid& grid, int column) {
-  grid.setRow(0);
-  grid.setCol(column);
-  switch (column) {
-    case 1: openSearchPanel(c, 1, "N° national"); return true;
-    case 2: openSearchPanel(c, 2, ""); return true;
-    case 3: openSearchPanel(c, 3, "Nom"); return true;
-    case 5: openSearchPanel(c, 10, ""); return true;
-    default: return false;
-  }
-}
 
 bool searchPanelCheck(const SearchPanelControls& c, int panel) {
   return ui::SearchPanelCheck(panelSet(c), panel);

@@ -85,10 +85,6 @@ struct SearchPanelHandlers {
 void buildSearchPanels(forms::Form& form, const SearchPanelControls& c, const SearchPanelHandlers& h);
 // Opens the panel of a column: `panel` 1, 2, 3, 8 or 10, captioned `caption` (panels 1, 3 and 8).
 void openSearchPanel(const SearchPanelControls& c, int panel, const std::string& caption);
-// "Recherche" on `column` of `grid`: its title cell becomes current and the columns both windows
-// search alike open their panel (1 "N° national", 2 the work number, 3 "Nom", 5 the lots); false
-// for any other column, whose panel the window opens itself.
-bool openColumnSearch(const SearchPanelControls& c, forms::FlexGrid& grid, int column);
 // The check of the panel before a search; false when the entry was refused (and said).
 bool searchPanelCheck(const SearchPanelControls& c, int panel);
 // A period box left: the date tested, then a start after the end refused with `title`.

@@ -42,16 +42,4 @@ class NumberKey {
   TextKey<R> text_;
 };
 
-// Records 1 to the counter of a file (never beyond what it holds), read in one pass; each record
-// whose slot `keep` accepts is decoded and handed to `take`.
-template <class R, class Keep, class Take>
-void gatherRecords(const char* file, const char* counter, Keep keep, Take take) {
-  const store::SlotFile slots(file, R::SlotLength);
-  const std::int32_t count = store::countedRecords(counter, slots);
-  slots.scan(1, count, [&](std::int32_t, std::string_view bytes) {
-    if (!keep(bytes)) return;
-    take(store::decode<R>(bytes));
-  });
-}
-
 }  // namespace herd

@@ -743,11 +743,6 @@ store::ReproRecord eventFieldsFor(int col, std::string_view slot) {
   return e;
 }
 
-std::string herdCellText(int col, int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
-                         std::string_view refDate) {
-  if (col < 0 || col >= HerdCols) return {};
-  return cellOf(herdColumns(), col, HerdRow{animalNo, a, last, refDate});
-}
 
 std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                                             std::string_view refDate) {

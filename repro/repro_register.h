@@ -263,9 +263,6 @@ std::int16_t eventAnimalKey(std::string_view slot);
 // The cells of a female's row: columns 0..16 (8..13 empty without an event).
 std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                                             std::string_view refDate);
-// The text of one of those cells.
-std::string herdCellText(int col, int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
-                         std::string_view refDate);
 
 // Sort keys. Dates key as year, month and day; a cell without a date is kept, after the others.
 // The herd grid's "Age" orders by days from the birth date.
