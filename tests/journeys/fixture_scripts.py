@@ -1,25 +1,50 @@
-"""What the fixture scripts of the journeys share: the layout of the animal record, and loading another
-journey set's fixture script as a module, so that a data folder can be built on top of another set's."""
+"""What the fixture scripts of the journeys share: the records, built from the program's own layouts, and
+loading another journey set's fixture script as a module, so that a data folder can be built on top of
+another set's."""
+import json
 import os
+import struct
 import sys
 import types
 
 JOURNEYS = os.path.dirname(os.path.abspath(__file__))
 
-# The fields of an animal record in file order: a width in characters for a text, "i" for a 16-bit
-# number.
-ANIMAL = [("RecNo", "i"), ("CountryCode", 2), ("NationalNo", 20), ("WorkNo", "i"), ("Name", 40),
-          ("Breed", 40), ("Destination", "i"), ("HerdType", "i"), ("EntryType", 40),
-          ("ExitMarker", 1), ("EntryDate", 10), ("EntryTime", 5), ("EntryWeight", 10),
-          ("IdentNotif", "i"), ("NotificationDate", 10), ("PassportFlag", "i"),
-          ("PassportDate", 10), ("BirthDate", 10), ("BirthTime", 5), ("BirthWeight", 10),
-          ("BirthAttendant", 40), ("BirthNote", 200), ("BirthReserved", "i"), ("BirthOrigin", 40),
-          ("Sex", 3), ("CalvingEase", "i"), ("PurchaseOrigin", 40), ("Carrier", 40),
-          ("Vehicle", 15), ("Invoice", 15), ("PHead", 10), ("PTotW", 10), ("PUnitW", 10),
-          ("PTotP", 10), ("PUnitP", 10), ("EntryNote", 200), ("Category", 40), ("State", "i"),
-          ("Lot", 40), ("Location1", 40), ("Location2", 40), ("LotSince", 10), ("LotUntil", 10),
-          ("LotNote", 80), ("PhotoRef", 40), ("R1", "i"), ("R2", "i"), ("R3", 10), ("R4", 10),
-          ("R5", 40), ("R6", 40)]
+# The byte layout of every record type, written from the program's record tables by
+# `telmaro-layouts` (the test journey/layouts holds the two together).
+with open(os.path.join(JOURNEYS, "layouts.json"), encoding="utf-8") as _layouts:
+    LAYOUTS = json.load(_layouts)
+_PACK = {"i16": "<h", "i32": "<i", "f32": "<f", "f64": "<d"}
+
+
+def fields(kind):
+    """The fields of record type `kind` (a name of layouts.json): name -> (kind, offset, width)."""
+    return {name: (k, at, width) for name, k, at, width in LAYOUTS[kind]["fields"]}
+
+
+def offset(kind, field):
+    """Where `field` of record type `kind` begins in its slot."""
+    return fields(kind)[field][1]
+
+
+def slot_length(kind):
+    return LAYOUTS[kind]["slot"]
+
+
+def record(kind, **values):
+    """One slot of record type `kind` holding `values` by field name: a text is cut to its width
+    and filled with blanks, a number not given is 0, the slot beyond the record holds zeros."""
+    layout = fields(kind)
+    unknown = set(values) - set(layout)
+    if unknown:
+        raise KeyError("%s has no field %s" % (kind, ", ".join(sorted(unknown))))
+    out = bytearray(slot_length(kind))
+    for name, (k, at, width) in layout.items():
+        value = values.get(name)
+        if k == "text":
+            out[at:at + width] = (value or "").encode("cp1252")[:width].ljust(width, b" ")
+        else:
+            out[at:at + width] = struct.pack(_PACK[k], value or 0)
+    return bytes(out)
 
 
 def load(name, relative):

@@ -13,6 +13,7 @@
 #include "store/health_records.h"
 #include "store/records.h"
 #include "tests/unit/health/health_window_fixture.h"
+#include "tests/unit/support/test_farm.h"
 
 using namespace forms;
 
@@ -36,22 +37,16 @@ class HerdListColumns : public HealthWindowTest {
                            {"1000000003", 305, "Cerise", "", "Vaches laitières", 1, " "},
                            {"1000000004", 7, "Dune", "Lot A", "Génisses 1 à 2 ans", 3, " "},
                            {"1000000005", 9, "Sortie", "Lot A", "Vaches laitières", 2, "S"}};
-    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
-    std::int16_t n = 0;
+    TestFarm farm;
     for (const auto& h : herd) {
-      store::AnimalRecord a;
-      a.RecNo = ++n;
-      a.CountryCode = "FR";
-      a.NationalNo = h.national;
+      store::AnimalRecord a = TestFarm::animal("FR", h.national, h.name);
       a.WorkNo = h.work;
-      a.Name = h.name;
       a.Lot = h.lot;
       a.Category = h.category;
       a.State = h.state;
       a.ExitMarker = h.exit;
-      ASSERT_TRUE(animals.write(n, a));
+      farm.add(a);
     }
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
 
     struct Inter {
       std::int16_t animal;
@@ -68,11 +63,8 @@ class HerdListColumns : public HealthWindowTest {
                             {1, "05/03/2024", "Vaccin FCO", "", "Rappel à faire", "", "Non", false},
                             {3, "20/12/2023", "Mammite", "", "", "20/12/2023", "Oui", true},
                             {3, "01/06/2022", "Parage", "31", "", "01/06/2022", "Non", false}};
-    store::RecordFile<store::MedicRecord> medic(store::InterventionsFile);
-    std::int32_t m = 0;
     for (const auto& i : inters) {
       store::MedicRecord r;
-      r.RecNo = static_cast<std::int16_t>(++m);
       r.AnimalKey = i.animal;
       r.ShownNationalNo = i.deleted ? "@@@" : "FR " + std::to_string(1000000000 + i.animal);
       r.InterventionDate = i.date;
@@ -81,9 +73,8 @@ class HerdListColumns : public HealthWindowTest {
       r.Observation = i.observation;
       r.TreatmentEnd = i.end;
       r.Recall = i.recall;
-      ASSERT_TRUE(medic.write(m, r));
+      farm.add(r);
     }
-    ASSERT_TRUE(store::writeCounter(store::InterventionCountFile, m));
   }
   health::Sanitaire_ListeTroupeau& open() {
     rt().event([] { rt().form(health::Sanitaire_ListeTroupeau::FormName).Show(); });

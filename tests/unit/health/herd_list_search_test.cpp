@@ -16,6 +16,7 @@
 #include "store/health_records.h"
 #include "store/records.h"
 #include "tests/unit/health/health_window_fixture.h"
+#include "tests/unit/support/test_farm.h"
 
 using namespace forms;
 
@@ -28,19 +29,13 @@ class HerdListSearch : public HealthWindowTest {
 
     const char* categories[] = {"Vaches laitières", "Génisses < 1 an", "Vaches laitières",
                                 "Génisses 1 à 2 ans"};
-    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+    TestFarm farm;
     for (std::int16_t n = 1; n <= 4; ++n) {
-      store::AnimalRecord a;
-      a.RecNo = n;
-      a.CountryCode = "FR";
-      a.NationalNo = std::to_string(1000000000 + n);
+      store::AnimalRecord a = TestFarm::animal("FR", std::to_string(1000000000 + n), "Animal " + std::to_string(n));
       a.WorkNo = n;
-      a.Name = "Animal " + std::to_string(n);
-      a.ExitMarker = " ";
       a.Category = categories[n - 1];
-      ASSERT_TRUE(animals.write(n, a));
+      farm.add(a);
     }
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 4));
 
     struct Inter {
       std::int16_t animal;
@@ -55,11 +50,8 @@ class HerdListSearch : public HealthWindowTest {
                             {2, "01/02/2024", "Boiterie", "10/02/2024", "", false},
                             {3, "20/12/2023", "Mammite", "20/12/2023", "", true},
                             {3, "01/06/2022", "Parage", "01/06/2022", "", false}};
-    store::RecordFile<store::MedicRecord> medic(store::InterventionsFile);
-    std::int32_t m = 0;
     for (const auto& i : inters) {
       store::MedicRecord r;
-      r.RecNo = static_cast<std::int16_t>(++m);
       r.AnimalKey = i.animal;
       r.ShownNationalNo = i.deleted ? "@@@" : "FR " + std::to_string(1000000000 + i.animal);
       r.InterventionDate = i.date;
@@ -67,9 +59,8 @@ class HerdListSearch : public HealthWindowTest {
       r.TreatmentEnd = i.end;
       r.PrescriptionNo = i.ordo;
       r.Recall = "Oui";
-      ASSERT_TRUE(medic.write(m, r));
+      farm.add(r);
     }
-    ASSERT_TRUE(store::writeCounter(store::InterventionCountFile, m));
   }
   health::Sanitaire_ListeTroupeau& open() {
     rt().event([] { rt().form(health::Sanitaire_ListeTroupeau::FormName).Show(); });

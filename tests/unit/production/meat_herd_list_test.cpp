@@ -16,6 +16,7 @@
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 using namespace forms;
 
@@ -50,22 +51,17 @@ class MeatHerdList : public TempRoot {
                               {"FR", "1000000003", "01/01/2020", 'V', store::HerdSuckler},  // left
                               {"FR", "1000000004", "", ' ', store::HerdDairy},
                               {"D\xC3\x89", "1000000005", "15/09/2023", ' ', store::HerdSuckler}};
-    store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
+    TestFarm farm;
     std::int16_t n = 0;
     for (const auto& x : animals) {
-      store::AnimalRecord a;
-      a.RecNo = ++n;
-      a.CountryCode = x.country;
-      a.NationalNo = x.number;
+      store::AnimalRecord a = TestFarm::animal(x.country, x.number, "Animal " + std::to_string(++n));
       a.WorkNo = n;
-      a.Name = "Animal " + std::to_string(n);
       a.ExitMarker = std::string(1, x.exit);
       a.HerdType = x.herd;
       a.BirthDate = x.birth;
       a.BirthWeight = "4" + std::to_string(n);
-      ASSERT_TRUE(file.write(n, a));
+      farm.add(a);
     }
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
 
     struct Weighing {
       const char* shown;
@@ -75,17 +71,13 @@ class MeatHerdList : public TempRoot {
                                   {"FR 1000000001", "150"}, {"FR 1000000004", "300"},
                                   {"DÉ 1000000005", "210"}, {"@@@", "999"},
                                   {"FR 1000000001", "180"}, {"@@@ 1000000004", "320"}};
-    store::RecordFile<store::WeighingRecord> w(store::WeighingFile);
-    std::int16_t m = 0;
     for (const auto& x : weighings) {
       store::WeighingRecord r;
-      r.RecNo = ++m;
       r.ShownNationalNo = x.shown;
       r.Weight = x.weight;
       r.WeighingDate = "01/03/2024";
-      ASSERT_TRUE(w.write(m, r));
+      farm.add(r);
     }
-    ASSERT_TRUE(store::writeCounter(store::WeighingCounter, m));
   }
   void TearDown() override {
     rt().end(false);

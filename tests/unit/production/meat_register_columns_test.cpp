@@ -18,6 +18,7 @@
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 #include "ui/print_header.h"
 
 namespace {
@@ -78,11 +79,9 @@ class MeatColumns : public TempRoot {
     rt().registerForm<Blank>();
     rt().start(Blank::FormName);
 
-    store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
-    std::int16_t n = 0;
+    TestFarm farm;
     for (const Weighing& x : kWeighings) {
       store::WeighingRecord w;
-      w.RecNo = ++n;
       w.ShownNationalNo = x.shown;
       w.WorkNo = x.workNo;
       w.Name = x.name;
@@ -101,9 +100,8 @@ class MeatColumns : public TempRoot {
       w.Observation = x.observation;
       w.TargetWeight = x.target;
       w.TargetWeightDate = x.targetDate;
-      ASSERT_TRUE(file.write(n, w));
+      farm.add(w);
     }
-    ASSERT_TRUE(store::writeCounter(store::WeighingCounter, n));
   }
   void TearDown() override {
     rt().end(false);

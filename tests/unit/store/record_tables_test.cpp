@@ -1,7 +1,6 @@
 // Every record type's field table against its documented byte length.
 //
-// To check a new record type, add it to RecordTypes below (one line); its header must be reachable
-// from store/records.h.
+// A new record type is checked once it is added to store/record_types.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "store/address_books.h"
-#include "store/animal_acts.h"
-#include "store/records.h"
+#include "store/record_types.h"
 
 namespace {
 
@@ -118,16 +115,8 @@ void expectTableMatchesLength() {
 template <class R>
 class RecordTable : public ::testing::Test {};
 
-// ---- Record types checked: add yours here, one per line --------------------------------------
-using RecordTypes =
-    ::testing::Types<store::ReferenceListRecord, store::AnimalRecord, store::ExitRecord,
-                     store::GenealogyRecord, store::AnimalLotRecord, store::LotRecord, store::MedicineRecord,
-                     store::EtatRecord, store::WeighingRecord, store::AgendaRecord, store::NumberedActHead,
-                     store::ActHead, store::AddressCardRecord, store::ReproducerRecord,
-                     store::CropRotationRecord, store::ReproRecord, store::LactationRecord,
-                     store::MedicRecord, store::OrdoMedicRecord, store::BatimentsRecord,
-                     store::MilkControlRecord, store::PerformanceRecord>;
-// -------------------------------------------------------------------------------------------
+// Every record type of store/record_types.h.
+using RecordTypes = store::EveryRecordType<::testing::Types>;
 
 TYPED_TEST_SUITE(RecordTable, RecordTypes);
 

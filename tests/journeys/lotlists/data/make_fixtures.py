@@ -3,21 +3,20 @@
 (present, exited, deleted and number-less animals).
 Run from this folder: python3 make_fixtures.py"""
 import os
-import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "register2", "data"))
 import make_fixtures as base  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from fixture_scripts import record, slot_length  # noqa: E402
+
 base.HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def lot(n, name, loc1, loc2, since="01/01/2024"):
-    def text(v, w):
-        b = v.encode("cp1252")[:w]
-        return b + b" " * (w - len(b))
-    return (struct.pack("<hhh", n, 0, n) + text(name, 40) + text(loc1, 40) + text(loc2, 40) +
-            text(since, 10) + b"__/__/____" + text("", 200) + b"\0\0" + text("", 50))
+    return record("LotRecord", RecNo=n, LotNo=n, Name=name, Location1=loc1, Location2=loc2, Since=since,
+                  Until="__/__/____")
 
 
 def herd_lots():
@@ -39,20 +38,21 @@ def herd_lots():
         values = dict(RecNo=n if number != "@@@" else 0, CountryCode="FR" if number != "@@@" else "",
                       NationalNo=number, WorkNo=work, Name=name, Breed="38 Charolaise",
                       EntryType="N  Entrée Naissance", ExitMarker=" ", EntryDate=birth,
-                      IdentNotif=1, NotificationDate="__/__/____", PassportDate="__/__/____",
+                      NotificationDate="__/__/____", PassportDate="__/__/____",
                       BirthDate=birth, Sex="F", Category="Génisses", Lot=lot_label,
                       Location1="Pré du bas" if lot_label.startswith("0001") else "Bois",
                       Location2="Stabulation" if lot_label.startswith("0001") else "Box",
                       LotSince="01/01/2024", LotUntil="__/__/____", LotNote="Au pré")
+        values["IdentNotifEntrée"] = 1
         values.update(extra)
-        a = base.record(base.ANIMAL, 1278, 1288, **values)
+        a = record("AnimalRecord", **values)
         gone = values["ExitMarker"] != " "
-        e = base.record(base.EXIT, 657, 657, RecNo=n, Shown="FR " + number, WorkNo=work, Name=name,
-                        ExitType="B  Boucherie" if gone else "", ExitDate="10/03/2024" if gone else "__/__/____",
-                        NotifDate="__/__/____", PassportDate="__/__/____")
+        e = record("ExitRecord", RecNo=n, ShownNationalNo="FR " + number, WorkNo=work, Name=name,
+                   ExitType="B  Boucherie" if gone else "", ExitDate="10/03/2024" if gone else "__/__/____",
+                   ExitNotificationDate="__/__/____", PassportDate="__/__/____")
         animals.append((number, name, a, e))
     base.herd(folder, animals)
-    slots = [b"\0" * 398] * 50
+    slots = [b"\0" * slot_length("LotRecord")] * 50
     slots[0] = lot(1, "Prairie", "Pré du bas", "Stabulation")
     slots[1] = lot(2, "Génisses", "Les Saules", "Hangar")
     slots[4] = lot(5, "12 x", "Bois", "Box")
@@ -60,8 +60,8 @@ def herd_lots():
     base.write(folder, "Identite/Lots.fic", b"".join(slots))
     base.write(folder, "Identite/CourLots.fic", b"50\r\n")
     base.write(folder, "Identite/AnimLots.fic", b"".join(
-        struct.pack("<h", k) + ("FR 000000000%d" % k).ljust(20).encode() + b"0001 Prairie".ljust(40) +
-        b"E" + b"01/01/2024" + b" " * 80 + b"\0\0" + b" " * 50 for k in (1, 2)))
+        record("AnimalLotRecord", RecNo=k, ShownNationalNo="FR 000000000%d" % k, Lot="0001 Prairie",
+               Kind="E", Date="01/01/2024") for k in (1, 2)))
     base.write(folder, "Identite/CourAnimLots.fic", b"2\r\n")
     base.write(folder, "Propos/Paramètres/MvtsParamètres.fic",
                b"1,1,1,1,1,1,0,0,0,0,0,0,1,1,1,1,1,1,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,1\r\n")

@@ -7,7 +7,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
-from fixture_scripts import load  # noqa: E402
+from fixture_scripts import load, record  # noqa: E402
 
 meat = load("meat_fixtures", "meat/data/make_fixtures.py")
 
@@ -23,8 +23,7 @@ def group():
     calves = [(1, "0000000101", "Écho", "05/03/2024", "41"),
               (2, "0000000102", "Fanfan", "01/03/2024", "41"),
               (3, "0000000103", "Gaspard", "24/02/2024", "40")]
-    animals = [meat.with_field(meat.animal(n, number, name, "M", category="Veaux", birth=birth),
-                               meat.ANIMAL, "BirthWeight", weight)
+    animals = [meat.animal(n, number, name, "M", category="Veaux", birth=birth, BirthWeight=weight)
                for n, number, name, birth, weight in calves]
     write("group", "Init.fic", b"1\r\n")
     write("group", "Identite/Identites.fic", b"".join(animals))
@@ -32,9 +31,9 @@ def group():
     write("group", "Production/CourViande.fic", b"0\r\n")
     curve = [("001", 40, 1000), ("030", 70, 1000), ("090", 130, 1000), ("120", 160, 1000)]
     write("group", "Propos/Animaux/CroissViande.fic",
-          b"".join(meat.record(meat.LIST, 88, 88, Label=a, Number=w, Number2=g) for a, w, g in curve))
+          b"".join(record("ReferenceListRecord", Label=a, Number=w, Number2=g) for a, w, g in curve))
     write("group", "Propos/Animaux/PerfViande.fic",
-          b"".join(meat.record(meat.LIST, 88, 88, Label=t) for t in ["Muscle", "Squelette"]))
+          b"".join(record("ReferenceListRecord", Label=t) for t in ["Muscle", "Squelette"]))
     write("group", "Propos/Paramètres/ViandeParamètres.fic", b",".join([b"1"] * 18) + b"\r\n")
 
 

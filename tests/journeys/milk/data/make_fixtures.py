@@ -3,55 +3,33 @@
 eight milk controls (the sixth deleted).
 Run from this folder: python3 make_fixtures.py"""
 import os
-import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "register2", "data"))
-from make_fixtures import animal, record  # noqa: E402
+from make_fixtures import animal  # noqa: E402
 
-ETAT = [("RecNo", "i"), ("Shown", 20), ("WorkNo", "i"), ("Name", 40), ("Destination", "i"),
-        ("HerdType", "i"), ("LactationState", "i"), ("LactationRank", "i"), ("LactationDate", 10),
-        ("HealthSubject", 40), ("HealthDate", 10), ("MilkWithdrawalEnd", 10), ("R1", "i"),
-        ("R2", "i"), ("R3", 10), ("R4", 10), ("R5", 40), ("R6", 40)]
-LACTA = [("RecNo", "i"), ("Shown", 20), ("LactationNo", "i"), ("LastControlNo", "i"),
-         ("LastControlDate", 10), ("CalvingDate", 10), ("EndDate", 10), ("PlannedDryOff", 10),
-         ("Cumulated", 10), ("R1", 10)]
-MILK = [("RecNo", "i"), ("Shown", 20), ("WorkNo", "i"), ("Name", 20), ("Age", 10), ("Lot", 40),
-        ("AnimalsInControl", "i"), ("CalvingDate", 10), ("LactationNo", "i"), ("PeriodStart", 10),
-        ("ControlDate", 10), ("PeriodDays", "i"), ("ControlNo", "i"), ("Reference", 10),
-        ("Controller", 40), ("CowsControlled", "i"), ("CowsLactating", "i"), ("CowsExcluded", "i"),
-        ("DaysExcluded", "i"), ("CowsDry", "i"), ("Quantity", 10), ("Cumulated", 10),
-        ("DailyYield", 10), ("FatRate", 10), ("ProteinRate", 10), ("Germs", 10), ("CellCount", 10),
-        ("Spores", 10), ("Lipolysis", 10), ("Inhibitors", 10), ("MastitisDate", 10), ("R1", 10),
-        ("Observation", 300), ("R2", "i"), ("R3", "i"), ("R4", 10), ("R5", 10), ("R6", 40),
-        ("R7", 40)]
-
-
-LIST = [("Label", 40), ("Code", 4), ("Number", "i"), ("Label2", 40), ("Number2", "i")]
-
-
-def with_work_no(data, work):
-    return data[:24] + struct.pack("<h", work) + data[26:]
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+from fixture_scripts import record  # noqa: E402
 
 
 def etat(n, name, state=0, rank=0, date="", herd=0, subject="", health="", withdrawal=""):
-    return record(ETAT, 246, 246, RecNo=n, Shown="FR %010d" % n, WorkNo=n, Name=name,
+    return record("EtatRecord", RecNo=n, ShownNationalNo="FR %010d" % n, WorkNo=n, Name=name,
                   HerdType=herd, LactationState=state, LactationRank=rank, LactationDate=date,
                   HealthSubject=subject, HealthDate=health, MilkWithdrawalEnd=withdrawal)
 
 
 def lacta(n, cow, rank, last_no, last_date, calving, cumulated):
-    return record(LACTA, 86, 86, RecNo=n, Shown="FR %010d" % cow, LactationNo=rank,
+    return record("LactationRecord", RecNo=n, ShownNationalNo="FR %010d" % cow, LactationNo=rank,
                   LastControlNo=last_no, LastControlDate=last_date, CalvingDate=calving,
-                  EndDate=last_date, Cumulated=cumulated)
+                  EndDate=last_date, CumulatedQuantity=cumulated)
 
 
 def control(n, cow, work, name, calving, rank, start, date, days, no, qty, cum, yield_,
             fat="", cells=""):
-    return record(MILK, 716, 716, RecNo=n, Shown="FR %010d" % cow, WorkNo=work, Name=name,
+    return record("MilkControlRecord", RecNo=n, ShownNationalNo="FR %010d" % cow, WorkNo=work, Name=name,
                   Age="3 ans", CalvingDate=calving, LactationNo=rank, PeriodStart=start,
-                  ControlDate=date, PeriodDays=days, ControlNo=no, Quantity=qty, Cumulated=cum,
+                  ControlDate=date, PeriodDays=days, ControlNo=no, Quantity=qty, CumulatedQuantity=cum,
                   DailyYield=yield_, FatRate=fat, CellCount=cells, AnimalsInControl=1)
 
 
@@ -64,8 +42,8 @@ def write(folder, path, data):
 
 def milk_herd(folder="milk", calved_again=False):
     animals = [
-        with_work_no(animal(1, "0000000001", "Aline", "F", birth="01/01/2020"), 12),
-        with_work_no(animal(2, "0000000002", "Bella", "F", birth="01/01/2021"), 345),
+        animal(1, "0000000001", "Aline", "F", birth="01/01/2020", WorkNo=12),
+        animal(2, "0000000002", "Bella", "F", birth="01/01/2021", WorkNo=345),
         animal(3, "0000000003", "Cora", "F", birth="01/01/2021"),
         animal(4, "0000000004", "Dina", "F", birth="01/01/2021", herd=1),
         animal(5, "0000000005", "Emma", "F", birth="01/01/2021", exit_marker="B"),
@@ -101,7 +79,7 @@ def milk_herd(folder="milk", calved_again=False):
                 fat="41.25", cells="12345"),
         control(4, 2, 345, "Bella", "01/12/2023", 1, "01/12/2023", "10/01/2024", 40, 1, "1200", "1200", "30"),
         control(5, 1, 12, "Aline", "22/05/2023", 2, "10/08/2023", "20/08/2023", 10, 4, "500", "3000", "25"),
-        record(MILK, 716, 716, RecNo=6, Shown="@@@", Name="Effacée"),
+        record("MilkControlRecord", RecNo=6, ShownNationalNo="@@@", Name="Effacée"),
         control(7, 6, 6, "Fanny", "01/02/2024", 3, "01/02/2024", "01/03/2024", 29, 1, "3000", "3000", "103"),
         control(8, 2, 345, "Bella", "01/12/2023", 1, "10/01/2024", "10/02/2024", 31, 2, "1000", "2200", "32"),
     ]
@@ -112,7 +90,7 @@ def milk_herd(folder="milk", calved_again=False):
     write(folder, "Propos/Paramètres/Affichages.fic", b"1,10,1,1,68,1,0,0,8\r\n")
     write(folder, "Propos/Animaux/PropLait.fic", b"280,330,15,200,400,800,305,20\r\n")
     write(folder, "Propos/Animaux/PerfLait.fic",
-          b"".join(record(LIST, 88, 88, Label=label, Number=i + 1)
+          b"".join(record("ReferenceListRecord", Label=label, Number=i + 1)
                    for i, label in enumerate(["Mamelle", "Traite", "Vélage"])))
     write(folder, "Identite/Identites.fic", b"".join(animals))
     write(folder, "Identite/CourIdentites.fic", b"8\r\n")

@@ -2,12 +2,11 @@
 """Writes the data folders the notification and career dossier journeys copy.
 Run from this folder: python3 make_fixtures.py"""
 import os
-import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "register2", "data"))
-from make_fixtures import ANIMAL, EXIT, GENEA, record  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+from fixture_scripts import record  # noqa: E402
 
 
 def write(folder, relative, data):
@@ -17,46 +16,30 @@ def write(folder, relative, data):
         f.write(data)
 
 
-def slot(length, fields):
-    """A record of `length` bytes: blanks, with (offset, value) fields; an int is 16-bit."""
-    out = bytearray(b" " * length)
-    for offset, value in fields:
-        if isinstance(value, int):
-            out[offset:offset + 2] = struct.pack("<h", value)
-        else:
-            out[offset:offset + len(value.encode("cp1252"))] = value.encode("cp1252")
-    return bytes(out)
-
-
-def text(value, width):
-    return value.ljust(width)[:width]
-
-
 def animal(n, number, name="", sex="F", birth="01/01/2023", entry_type="N  Entrée Naissance",
            entry_date=None, notified=0, exit_marker=" ", **kw):
     values = dict(RecNo=n, CountryCode="FR", NationalNo=number, WorkNo=n, Name=name,
                   Breed="66 Prim'Holstein", EntryType=entry_type, ExitMarker=exit_marker,
-                  EntryDate=entry_date or birth, IdentNotif=notified,
-                  NotificationDate="__/__/____", PassportDate="__/__/____", BirthDate=birth,
-                  Sex=sex, Category="Génisses")
+                  EntryDate=entry_date or birth, NotificationDate="__/__/____",
+                  PassportDate="__/__/____", BirthDate=birth, Sex=sex, Category="Génisses")
+    values["IdentNotifEntrée"] = notified
     values.update(kw)
-    return record(ANIMAL, 1278, 1288, **values)
+    return record("AnimalRecord", **values)
 
 
 def exit_record(n, number, exit_type="", date="__/__/____", destination="", notified=0):
-    return record(EXIT, 657, 657, RecNo=n, Shown="FR " + number, WorkNo=n, ExitType=exit_type,
-                  Destination=destination, ExitDate=date, Notified=notified,
-                  NotifDate="__/__/____", PassportDate="__/__/____")
+    return record("ExitRecord", RecNo=n, ShownNationalNo="FR " + number, WorkNo=n, ExitType=exit_type,
+                  ExitDestination=destination, ExitDate=date, ExitNotified=notified,
+                  ExitNotificationDate="__/__/____", PassportDate="__/__/____")
 
 
 def genea(n, number, dam=("", "", ""), sire=("", "", ""), rank=0, registered=0):
-    base = bytearray(record(GENEA, 1790, 1794, RecNo=n, Shown=("FR " + number)[:10], WorkNo=n,
-                            DamRank=rank, R1=registered))
-    for offset, (breed, no, name) in ((56, dam), (160, sire)):
-        block = text(breed, 40).encode("cp1252") + b"\0\0" + text(no, 20).encode("cp1252") + \
-            text(name, 40).encode("cp1252")
-        base[offset:offset + 102] = block
-    return bytes(base)
+    parents = {}
+    for k, (breed, no, name) in enumerate((dam, sire)):
+        parents.update({"Ancestors[%d].Breed" % k: breed, "Ancestors[%d].NationalNo" % k: no,
+                        "Ancestors[%d].Name" % k: name})
+    return record("GenealogyRecord", RecNo=n, ShownNationalNo=("FR " + number)[:10], WorkNo=n,
+                  DamCalvingRank=rank, Reserved1=registered, **parents)
 
 
 def herd(folder, animals, counters=None):
@@ -76,11 +59,10 @@ def herd(folder, animals, counters=None):
 
 def repro(n, key, shown, kind, label, date, rank=0, bull=("", "", ""), practitioner="",
           observation="", medic=0, ordo=0):
-    return slot(652, [(0, n), (2, key), (4, text(shown, 20)), (126, kind), (128, text(label, 40)),
-                      (168, rank), (170, text(date, 10)), (200, text(bull[0], 20)),
-                      (220, text(bull[1], 40)), (260, text(bull[2], 40)),
-                      (300, text(practitioner, 40)), (340, text(observation, 200)), (544, medic),
-                      (546, ordo)])
+    return record("ReproRecord", RecNo=n, AnimalKey=key, ShownNationalNo=shown, EventKind=kind,
+                  EventLabel=label, CalvingRank=rank, EventDate=date, BullNationalNo=bull[0],
+                  BullName=bull[1], BullBreed=bull[2], Practitioner=practitioner,
+                  Observation=observation, MedicRecNo=medic, OrdoRecNo=ordo)
 
 
 def lists():
@@ -168,19 +150,19 @@ def dossier():
         repro(3, 2, "FR 1000000002", 1, "Chaleurs", "01/03/2024"),
     ]))
     write("dossier", "Sanitaire/Medic.fic", b"".join([
-        slot(788, [(0, 1), (2, 1), (4, text("FR 1000000001", 20)), (106, text("20/02/2024", 10)),
-                   (118, text("Dr Vétérinaire", 40)), (158, text("Mammite", 40)),
-                   (198, text("12", 20)), (228, text("", 200)), (428, text("Quartier arrière", 200))]),
+        record("MedicRecord", RecNo=1, AnimalKey=1, ShownNationalNo="FR 1000000001",
+               InterventionDate="20/02/2024", Practitioner="Dr Vétérinaire", Affection="Mammite",
+               PrescriptionNo="12", Observation="Quartier arrière"),
         # the same number under another animal number: not this animal's
-        slot(788, [(0, 2), (2, 3), (4, text("FR 1000000001", 20)), (106, text("21/02/2024", 10)),
-                   (158, text("Boiterie", 40))]),
+        record("MedicRecord", RecNo=2, AnimalKey=3, ShownNationalNo="FR 1000000001",
+               InterventionDate="21/02/2024", Affection="Boiterie"),
     ]))
-    write("dossier", "Production/Lacta.fic", slot(86, [
-        (0, 1), (2, text("FR 1000000001", 20)), (22, 3), (24, 0), (26, text("10/03/2024", 10)),
-        (36, text("15/02/2024", 10)), (46, text("", 10)), (66, text("1234.5", 10))]))
-    write("dossier", "Production/Performances.fic", slot(380, [
-        (0, 1), (2, text("FR 1000000001", 20)), (22, 1), (24, text("01/02/2024", 10)),
-        (34, text("Bonne laitière", 40)), (74, 2), (76, text("Contrôle officiel", 200))]))
+    write("dossier", "Production/Lacta.fic", record(
+        "LactationRecord", RecNo=1, ShownNationalNo="FR 1000000001", LactationNo=3,
+        LastControlDate="10/03/2024", CalvingDate="15/02/2024", CumulatedQuantity="1234.5"))
+    write("dossier", "Production/Performances.fic", record(
+        "PerformanceRecord", RecNo=1, ShownNationalNo="FR 1000000001", Kind=1, Date="01/02/2024",
+        Aptitude="Bonne laitière", Level=2, Observation="Contrôle officiel"))
 
 
 if __name__ == "__main__":

@@ -4,56 +4,34 @@ small herd whose acts the deletion marks, and a herd for the exit of the program
 Run from this folder: python3 make_fixtures.py"""
 import datetime
 import os
-import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
 
-from fixture_scripts import ANIMAL  # noqa: E402
-
-EXIT = [("RecNo", "i"), ("Shown", 20), ("WorkNo", "i"), ("Name", 40), ("Breed", 40),
-        ("ExitType", 40), ("Destination", 40), ("ExitDate", 10), ("ExitTime", 5), ("Carrier", 40),
-        ("Vehicle", 15), ("Head", 10), ("Live", 10), ("Carcass", 10), ("Price", 10),
-        ("Invoice", 15), ("Grade", 10), ("Score", 10), ("Notified", "i"), ("NotifDate", 10),
-        ("PassportFlag", "i"), ("PassportDate", 10), ("Note", 200), ("R1", "i"), ("R2", "i"),
-        ("R3", 10), ("R4", 10), ("R5", 40), ("R6", 40)]
-ANCESTOR = [("Breed", 40), ("HerdBook", "i"), ("NationalNo", 20), ("Name", 40)]
-GENEA = ([("RecNo", "i"), ("Shown", 10), ("WorkNo", "i"), ("Name", 40), ("R0", "i")] + ANCESTOR +
-         [("DamRank", "i")] + ANCESTOR * 13 +
-         [("Note", 200), ("R1", "i"), ("R2", "i"), ("R3", 10), ("R4", 10), ("R5", 40), ("R6", 40)])
-
-
-def record(layout, length, slot, **values):
-    out = b""
-    for name, kind in layout:
-        v = values.get(name)
-        if kind == "i":
-            out += struct.pack("<h", v or 0)
-        else:
-            text = (v or "").encode("cp1252")[:kind]
-            out += text + b" " * (kind - len(text))
-    assert len(out) == length, (len(out), length)
-    return out + b"\0" * (slot - length)
+from fixture_scripts import record  # noqa: E402
 
 
 def animal(n, number, name, sex, category="Génisses", birth="01/01/2023", herd=0, dest=0,
-           notified=1, exit_marker=" ", entry_type="N  Entrée Naissance", lot=""):
-    return record(ANIMAL, 1278, 1288, RecNo=n, CountryCode="FR", NationalNo=number, WorkNo=n,
-                  Name=name, Breed="66 Prim'Holstein", Destination=dest, HerdType=herd,
-                  EntryType=entry_type, ExitMarker=exit_marker, EntryDate=birth,
-                  IdentNotif=notified, NotificationDate="__/__/____", PassportDate="__/__/____",
-                  BirthDate=birth, Sex=sex, Category=category, Lot=lot)
+           notified=1, exit_marker=" ", entry_type="N  Entrée Naissance", lot="", **fields):
+    """An animal record; `fields` gives other fields or replaces these."""
+    values = dict(RecNo=n, CountryCode="FR", NationalNo=number, WorkNo=n, Name=name,
+                  Breed="66 Prim'Holstein", Destination=dest, HerdType=herd, EntryType=entry_type,
+                  ExitMarker=exit_marker, EntryDate=birth, NotificationDate="__/__/____",
+                  PassportDate="__/__/____", BirthDate=birth, Sex=sex, Category=category, Lot=lot)
+    values["IdentNotifEntrée"] = notified
+    values.update(fields)
+    return record("AnimalRecord", **values)
 
 
 def exit_record(n, number, name, date="__/__/____", notified=0):
-    return record(EXIT, 657, 657, RecNo=n, Shown="FR " + number, WorkNo=n, Name=name,
-                  ExitDate=date, Notified=notified, NotifDate="__/__/____",
+    return record("ExitRecord", RecNo=n, ShownNationalNo="FR " + number, WorkNo=n, Name=name,
+                  ExitDate=date, ExitNotified=notified, ExitNotificationDate="__/__/____",
                   PassportDate="__/__/____")
 
 
 def genea(n, number, name):
-    return record(GENEA, 1790, 1794, RecNo=n, Shown=("FR " + number)[:10], WorkNo=n, Name=name)
+    return record("GenealogyRecord", RecNo=n, ShownNationalNo=("FR " + number)[:10], WorkNo=n, Name=name)
 
 
 def write(folder, relative, data):
@@ -95,15 +73,15 @@ def acts():
     herd("acts", animals)
     lot = [(1, "FR 1000000001"), (2, "FR 1000000003")]
     write("acts", "Identite/AnimLots.fic", b"".join(
-        struct.pack("<h", n) + shown.ljust(20).encode() + b"0001 Lot 1".ljust(40) + b"E" +
-        b"01/01/2023" + b" " * 80 + b"\0\0" + b" " * 50 for n, shown in lot))
+        record("AnimalLotRecord", RecNo=n, ShownNationalNo=shown, Lot="0001 Lot 1", Kind="E",
+               Date="01/01/2023") for n, shown in lot))
     write("acts", "Identite/CourAnimLots.fic", b"2\r\n")
     medic = [(1, 1, "FR 1000000001"), (2, 2, "FR 1000000001"), (3, 3, "FR 1000000003")]
     write("acts", "Sanitaire/Medic.fic", b"".join(
-        struct.pack("<hh", n, key) + shown.ljust(20).encode() + b" " * 764 for n, key, shown in medic))
+        record("MedicRecord", RecNo=n, AnimalKey=key, ShownNationalNo=shown) for n, key, shown in medic))
     write("acts", "Sanitaire/CourMedic.fic", b"3\r\n")
     write("acts", "Production/Viande.fic", b"".join(
-        struct.pack("<h", n) + shown.ljust(20).encode() + b" " * 802 for n, shown in lot))
+        record("WeighingRecord", RecNo=n, ShownNationalNo=shown) for n, shown in lot))
     write("acts", "Production/CourViande.fic", b"2\r\n")
 
 

@@ -3,12 +3,11 @@
 intervention, a reproduction event and their reminders in the agenda, beside an appointment.
 Run from this folder: python3 make_fixtures.py"""
 import os
-import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
-from fixture_scripts import load  # noqa: E402
+from fixture_scripts import load, record  # noqa: E402
 
 register = load("register_fixtures", "register2/data/make_fixtures.py")
 
@@ -20,14 +19,9 @@ def write(folder, path, data):
         f.write(data)
 
 
-def text(value, width):
-    data = value.encode("cp1252")[:width]
-    return data + b" " * (width - len(data))
-
-
 def agenda(n, date, module, source, subject, animal):
-    return (struct.pack("<h", n) + text(date, 10) + text(module, 20) + struct.pack("<h", source) +
-            text(subject, 40) + text(animal, 40) + text("", 40) + text("", 120))
+    return record("AgendaRecord", RecNo=n, Date=date, Module=module, SourceRecNo=source, Subject=subject,
+                  Animal=animal)
 
 
 def reminders():
@@ -40,13 +34,12 @@ def reminders():
     write("reminders", "Identite/Généa.fic",
           b"".join(register.genea(n, number, name) for n, number, name in cows))
     write("reminders", "Identite/CourIdentites.fic", b"3\r\n")
-    # One intervention (788 bytes) and one reproduction event (652 bytes) for each of the first two
-    # cows, each record beginning with its number, the animal number and the shown national number.
+    # One intervention and one reproduction event for each of the first two cows.
     write("reminders", "Sanitaire/Medic.fic", b"".join(
-        struct.pack("<hh", n, n) + text("FR " + number, 20) + b" " * 764 for n, number, _ in cows[:2]))
+        record("MedicRecord", RecNo=n, AnimalKey=n, ShownNationalNo="FR " + number) for n, number, _ in cows[:2]))
     write("reminders", "Sanitaire/CourMedic.fic", b"2\r\n")
     write("reminders", "Sanitaire/Repro.fic", b"".join(
-        struct.pack("<hh", n, n) + text("FR " + number, 20) + b" " * 628 for n, number, _ in cows[:2]))
+        record("ReproRecord", RecNo=n, AnimalKey=n, ShownNationalNo="FR " + number) for n, number, _ in cows[:2]))
     write("reminders", "Sanitaire/CourRepro.fic", b"2\r\n")
     entries = [
         agenda(1, "20/03/2024", "Sanitaire", 1, "Rappel", "FR 1000000011"),

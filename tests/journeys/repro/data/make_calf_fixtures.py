@@ -3,57 +3,27 @@
 and several services (one of another female, one deleted, the last one of bull B), a catalogue of
 bulls where a deleted entry still carries bull B's number before his live entry, and the breeds,
 ear tags and reference values a calving needs. Run from this folder: python3 make_calf_fixtures.py"""
-import struct
-
-from make_fixtures import ETAT, REPRO, animal, base, counted, record, write
+from make_fixtures import ancestors, animal, base, counted, list_item, record, write
 
 CALF = "calf"
 
 
-def text(value, width):
-    data = value.encode("cp1252")[:width]
-    return data + b" " * (width - len(data))
+def bull(n, name, number, breed, rows=(), rank=0, deleted_pedigree=False):
+    return record("ReproducerRecord", RecNo=n, Name=name, Country="FR", NationalNo=number,
+                  Breed=breed, HerdBook=1, CalvingRank=rank, **ancestors(rows, deleted_pedigree))
 
 
-def i16(value):
-    return struct.pack("<h", value)
-
-
-def ancestor(breed="", number="", name="", herd_book=0):
-    return text(breed, 40) + i16(herd_book) + text(number, 20) + text(name, 40)
-
-
-def list_item(label, number):
-    return text(label, 40) + b"\0" * 4 + i16(number) + text("", 40) + i16(0)
-
-
-def bull(n, name, number, breed, ancestors=(), rank=0, deleted_pedigree=False):
-    slots = [ancestor(*a) for a in ancestors] + [ancestor()] * (14 - len(ancestors))
-    if deleted_pedigree:
-        slots = [b"\0" * 102] * 14
-    out = (i16(n) + text(name, 40) + text("FR", 2) + text(number, 15) + text(breed, 40) +
-           i16(1) + text("", 40) + i16(0) + i16(0) + text("", 40) + text("", 40) +
-           slots[0] + i16(rank) + b"".join(slots[1:]) + text("", 200) + i16(0) + i16(0) +
-           text("", 10) * 2 + text("", 40) * 2)
-    assert len(out) == 1959
-    return out + b"\0" * 108
-
-
-def genealogy(n, shown, work, name, ancestors=(), rank=0, note=""):
-    slots = [ancestor(*a) for a in ancestors] + [ancestor()] * (14 - len(ancestors))
-    out = (i16(n) + text(shown[:10], 10) + i16(work) + text(name, 40) + i16(0) + slots[0] +
-           i16(rank) + b"".join(slots[1:]) + text(note, 200) + i16(0) + i16(0) +
-           text("", 10) * 2 + text("", 40) * 2)
-    assert len(out) == 1790
-    return out + b"\0" * 4
+def genealogy(n, shown, work, name, rows=(), rank=0, note=""):
+    return record("GenealogyRecord", RecNo=n, ShownNationalNo=shown[:10], WorkNo=work, Name=name,
+                  DamCalvingRank=rank, Note=note, **ancestors(rows))
 
 
 def service(n, a, shown, kind, date, bull_no, bull_name, bull_breed):
     labels = {1: "Chaleurs", 2: "Insémination", 3: "Saillie", 4: "Transplantation"}
-    return record(REPRO, 652, RecNo=n, AnimalKey=a, Shown=shown, WorkNo=a, Name="x", Lot="Lot A",
-                  Category="Vaches", Kind=kind, Label=labels[kind], Event=date,
-                  Check="__/__/____", Due="__/__/____", BullNo=bull_no, BullName=bull_name,
-                  BullBreed=bull_breed)
+    return record("ReproRecord", RecNo=n, AnimalKey=a, ShownNationalNo=shown, WorkNo=a, Name="x",
+                  Lot="Lot A", Category="Vaches", EventKind=kind, EventLabel=labels[kind],
+                  EventDate=date, CheckDate="__/__/____", DueDate="__/__/____",
+                  BullNationalNo=bull_no, BullName=bull_name, BullBreed=bull_breed)
 
 
 base(CALF)
@@ -66,8 +36,10 @@ counted(CALF, "Identite/Identites.fic", "Identite/CourIdentites.fic", [
     animal(2, "FR", "2000000002", "Alma", birth="01/01/2001"),
 ])
 write(CALF, "Identite/Etat.fic",
-      record(ETAT, 246, RecNo=1, Shown="FR 1000000001", WorkNo=1, Name="Belle", State=0, Rank=1) +
-      record(ETAT, 246, RecNo=2, Shown="FR 2000000002", WorkNo=2, Name="Alma", State=0, Rank=1))
+      record("EtatRecord", RecNo=1, ShownNationalNo="FR 1000000001", WorkNo=1, Name="Belle",
+             LactationRank=1) +
+      record("EtatRecord", RecNo=2, ShownNationalNo="FR 2000000002", WorkNo=2, Name="Alma",
+             LactationRank=1))
 # Belle's pedigree: her parents and grandparents, and a great-grandparent the calf never sees.
 write(CALF, "Identite/Généa.fic",
       genealogy(1, "FR 1000000001", 1, "Belle", [
@@ -84,8 +56,8 @@ counted(CALF, "Sanitaire/Repro.fic", "Sanitaire/CourRepro.fic", [
     service(1, 1, "FR 1000000001", 2, "01/06/2004", "FR 3000000001", "Taureau A", "Prim'Holstein"),
     service(2, 1, "FR 1000000001", 3, "01/07/2004", "FR 3000000002", "Taureau B", "Normande"),
     service(3, 2, "FR 2000000002", 2, "01/08/2004", "FR 3000000001", "Taureau A", "Prim'Holstein"),
-    record(REPRO, 652, RecNo=0, AnimalKey=1, Shown="@@@", Kind=2, Event="01/08/2004",
-           BullNo="FR 3000000009", BullName="Effacé", BullBreed="Charolaise"),
+    record("ReproRecord", AnimalKey=1, ShownNationalNo="@@@", EventKind=2, EventDate="01/08/2004",
+           BullNationalNo="FR 3000000009", BullName="Effacé", BullBreed="Charolaise"),
     service(5, 1, "FR 1000000001", 1, "01/09/2004", "", "", ""),
 ])
 counted(CALF, "Propos/Animaux/PropReproMâles.fic", "Propos/Animaux/PropAnimReproMâles.fic", [

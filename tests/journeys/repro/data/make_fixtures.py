@@ -4,62 +4,56 @@ events of several years, and a female whose calving is deleted.
 Run from this folder: python3 make_fixtures.py"""
 import os
 import shutil
-import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
 
-from fixture_scripts import ANIMAL  # noqa: E402
+from fixture_scripts import offset, record, slot_length  # noqa: E402
 
-REPRO = [("RecNo", "i"), ("AnimalKey", "i"), ("Shown", 20), ("WorkNo", "i"), ("Name", 20),
-         ("Lot", 40), ("Category", 40), ("Kind", "i"), ("Label", 40), ("Rank", "i"),
-         ("Event", 10), ("Check", 10), ("Due", 10), ("BullNo", 20), ("BullName", 40),
-         ("BullBreed", 40), ("Practitioner", 40), ("Observation", 200), ("CalfNo", "i"),
-         ("Ease", "i"), ("Medic", "i"), ("Ordo", "i"), ("R3", "i"), ("R4", "i"), ("R5", 10),
-         ("R6", 10), ("R7", 40), ("R8", 40)]
-ETAT = [("RecNo", "i"), ("Shown", 20), ("WorkNo", "i"), ("Name", 40), ("Destination", "i"),
-        ("HerdType", "i"), ("State", "i"), ("Rank", "i"), ("Date", 10), ("Subject", 40),
-        ("HealthDate", 10), ("Withdrawal", 10), ("R1", "i"), ("R2", "i"), ("R3", 10), ("R4", 10),
-        ("R5", 40), ("R6", 40)]
-LACTA = [("RecNo", "i"), ("Shown", 20), ("No", "i"), ("LastNo", "i"), ("LastDate", 10),
-         ("Calving", 10), ("End", 10), ("Planned", 10), ("Total", 10), ("R1", 10)]
-AGENDA = [("RecNo", "i"), ("Date", 10), ("Module", 20), ("Source", "i"), ("Subject", 40),
-          ("Animal", 40), ("Lot", 40), ("Note", 120)]
 KINDS = ["", "Chaleurs", "Insémination", "Saillie", "Transplantation", "Retour", "Gestation",
          "Avortement", "Tarissement", "Vêlage", "Autre Repro"]
 UNSET = "__/__/____"
 
 
-def record(layout, length, slot=None, **values):
-    out = b""
-    for name, kind in layout:
-        v = values.get(name)
-        if kind == "i":
-            out += struct.pack("<h", v or 0)
-        else:
-            text = (v or "").encode("cp1252")[:kind]
-            out += text + b" " * (kind - len(text))
-    assert len(out) == length, (len(out), length)
-    return out + b"\0" * ((slot or length) - length)
-
-
 def animal(n, country, number, name, sex="F", birth="01/01/2020", herd=0, exit_marker=" ",
            category="Vaches", lot="Lot A"):
-    return record(ANIMAL, 1278, 1288, RecNo=n, CountryCode=country, NationalNo=number, WorkNo=n,
+    return record("AnimalRecord", RecNo=n, CountryCode=country, NationalNo=number, WorkNo=n,
                   Name=name, Breed="66 Prim'Holstein", HerdType=herd, ExitMarker=exit_marker,
                   EntryDate=birth, NotificationDate=UNSET, PassportDate=UNSET, BirthDate=birth,
                   Sex=sex, Category=category, Lot=lot)
 
 
 def event(n, a, shown, kind, date, check=UNSET, due=UNSET, rank=0, medic=0, observation=""):
-    return record(REPRO, 652, RecNo=n, AnimalKey=a, Shown=shown, WorkNo=a, Name="x", Lot="Lot A",
-                  Category="Vaches", Kind=kind, Label=KINDS[kind], Rank=rank, Event=date,
-                  Check=check, Due=due, Medic=medic, Observation=observation)
+    return record("ReproRecord", RecNo=n, AnimalKey=a, ShownNationalNo=shown, WorkNo=a, Name="x",
+                  Lot="Lot A", Category="Vaches", EventKind=kind, EventLabel=KINDS[kind],
+                  CalvingRank=rank, EventDate=date, CheckDate=check, DueDate=due, MedicRecNo=medic,
+                  Observation=observation)
 
 
 def deleted_event():
-    return b"\0" * 4 + b"@@@" + b" " * 17 + b"\0" * 628
+    """A deleted event: its shown number marked, every other byte zero."""
+    out = bytearray(slot_length("ReproRecord"))
+    at = offset("ReproRecord", "ShownNationalNo")
+    out[at:at + 20] = b"@@@".ljust(20)
+    return bytes(out)
+
+
+def ancestors(rows=(), deleted=False):
+    """The fields of a pedigree's fourteen ancestors, from (breed, number, name, herd book) rows;
+    a deleted pedigree holds zeros."""
+    out = {}
+    for k in range(14):
+        breed, number, name, herd_book = rows[k] if k < len(rows) else ("", "", "", 0)
+        if deleted:
+            breed, number, name = "\0" * 40, "\0" * 20, "\0" * 40
+        out.update({"Ancestors[%d].Breed" % k: breed, "Ancestors[%d].NationalNo" % k: number,
+                    "Ancestors[%d].Name" % k: name, "Ancestors[%d].HerdBookFlag" % k: herd_book})
+    return out
+
+
+def list_item(label, number):
+    return record("ReferenceListRecord", Label=label, Code="\0" * 4, Number=number)
 
 
 def write(folder, relative, data):
@@ -110,24 +104,24 @@ counted("calving", "Identite/Identites.fic", "Identite/CourIdentites.fic", [
     animal(1, "FR", "1000000001", "Belle"),
 ])
 write("calving", "Identite/Etat.fic",
-      record(ETAT, 246, RecNo=1, Shown="FR 1000000001", WorkNo=1, Name="Belle", State=1, Rank=3,
-             Date="10/01/2024"))
+      record("EtatRecord", RecNo=1, ShownNationalNo="FR 1000000001", WorkNo=1, Name="Belle",
+             LactationState=1, LactationRank=3, LactationDate="10/01/2024"))
 counted("calving", "Sanitaire/Repro.fic", "Sanitaire/CourRepro.fic", [
     event(1, 1, "FR 1000000001", 9, "10/01/2024", rank=3),
     event(2, 1, "FR 1000000001", 1, "15/02/2024", check="07/03/2024", rank=3),
 ])
 counted("calving", "Production/Lacta.fic", "Production/CourLacta.fic", [
-    record(LACTA, 86, RecNo=1, Shown="FR 1000000001", No=2, Calving="10/05/2022",
-           End="01/03/2023", Planned="11/03/2023"),
-    record(LACTA, 86, RecNo=2, Shown="FR 1000000001", No=3, Calving="10/01/2024",
-           Planned="10/11/2024"),
+    record("LactationRecord", RecNo=1, ShownNationalNo="FR 1000000001", LactationNo=2,
+           CalvingDate="10/05/2022", EndDate="01/03/2023", PlannedDryOffDate="11/03/2023"),
+    record("LactationRecord", RecNo=2, ShownNationalNo="FR 1000000001", LactationNo=3,
+           CalvingDate="10/01/2024", PlannedDryOffDate="10/11/2024"),
 ])
 counted("calving", "Agendas/Agenda.fic", "Agendas/CourAgenda.fic", [
-    record(AGENDA, 274, RecNo=1, Date="10/11/2024", Module="Repro", Source=0,
+    record("AgendaRecord", RecNo=1, Date="10/11/2024", Module="Repro", SourceRecNo=0,
            Subject="Tarissement", Animal="FR 1000000001"),
-    record(AGENDA, 274, RecNo=2, Date="07/03/2024", Module="Repro", Source=2, Subject="Chaleurs",
+    record("AgendaRecord", RecNo=2, Date="07/03/2024", Module="Repro", SourceRecNo=2, Subject="Chaleurs",
            Animal="FR 1000000001"),
-    record(AGENDA, 274, RecNo=3, Date="10/11/2024", Module="Repro", Source=0,
+    record("AgendaRecord", RecNo=3, Date="10/11/2024", Module="Repro", SourceRecNo=0,
            Subject="Tarissement", Animal="FR 9999999999"),
 ])
 
@@ -150,12 +144,14 @@ counted("dried", "Identite/Identites.fic", "Identite/CourIdentites.fic", [
     animal(1, "FR", "1000000001", "Belle"),
 ])
 write("dried", "Identite/Etat.fic",
-      record(ETAT, 246, RecNo=1, Shown="FR 1000000001", WorkNo=1, Name="Belle", State=-1, Rank=2))
+      record("EtatRecord", RecNo=1, ShownNationalNo="FR 1000000001", WorkNo=1, Name="Belle",
+             LactationState=-1, LactationRank=2))
 counted("dried", "Sanitaire/Repro.fic", "Sanitaire/CourRepro.fic", [
     event(1, 1, "FR 1000000001", 9, "10/05/2023", rank=2),
     event(2, 1, "FR 1000000001", 8, "01/02/2024", rank=2),
 ])
 counted("dried", "Production/Lacta.fic", "Production/CourLacta.fic", [
-    record(LACTA, 86, RecNo=1, Shown="FR 1000000001", No=2, LastNo=3, LastDate="10/01/2024",
-           Calving="10/05/2023", End="01/02/2024", Planned="10/03/2024", Total="5200"),
+    record("LactationRecord", RecNo=1, ShownNationalNo="FR 1000000001", LactationNo=2,
+           LastControlNo=3, LastControlDate="10/01/2024", CalvingDate="10/05/2023",
+           EndDate="01/02/2024", PlannedDryOffDate="10/03/2024", CumulatedQuantity="5200"),
 ])
