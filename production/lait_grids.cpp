@@ -231,7 +231,6 @@ void openSearchPanel(const SearchPanelControls& c, int panel, const std::string&
   ui::OpenSearchPanel(panelSet(c), panel, caption);
 }
 
-
 bool searchPanelCheck(const SearchPanelControls& c, int panel) {
   return ui::SearchPanelCheck(panelSet(c), panel);
 }

@@ -743,7 +743,6 @@ store::ReproRecord eventFieldsFor(int col, std::string_view slot) {
   return e;
 }
 
-
 std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                                             std::string_view refDate) {
   std::array<std::string, HerdCols> t;

@@ -13,7 +13,7 @@ template <template <class...> class List>
 using EveryRecordType =
     List<ReferenceListRecord, AnimalRecord, ExitRecord, GenealogyRecord, AnimalLotRecord, LotRecord,
          MedicineRecord, EtatRecord, WeighingRecord, AgendaRecord, NumberedActHead, ActHead,
-         AddressCardRecord, ReproducerRecord, CropRotationRecord, ReproRecord, LactationRecord,
-         MedicRecord, OrdoMedicRecord, BatimentsRecord, MilkControlRecord, PerformanceRecord>;
+         AddressCardRecord, ReproducerRecord, CropRotationRecord, ReproRecord, LactationRecord, MedicRecord,
+         OrdoMedicRecord, BatimentsRecord, MilkControlRecord, PerformanceRecord>;
 
 }  // namespace store

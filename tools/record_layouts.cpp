@@ -45,8 +45,8 @@ void describe(std::ostream& out, bool& first) {
   first = false;
   bool firstField = true;
   for (const auto& f : R::fields()) {
-    out << (firstField ? "\n" : ",\n") << "    [\"" << f.name << "\", \"" << kindName(f.kind) << "\", " << f.offset
-        << ", " << f.width << "]";
+    out << (firstField ? "\n" : ",\n") << "    [\"" << f.name << "\", \"" << kindName(f.kind) << "\", "
+        << f.offset << ", " << f.width << "]";
     firstField = false;
   }
   out << "]}";

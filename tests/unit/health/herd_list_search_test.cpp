@@ -31,7 +31,8 @@ class HerdListSearch : public HealthWindowTest {
                                 "Génisses 1 à 2 ans"};
     TestFarm farm;
     for (std::int16_t n = 1; n <= 4; ++n) {
-      store::AnimalRecord a = TestFarm::animal("FR", std::to_string(1000000000 + n), "Animal " + std::to_string(n));
+      store::AnimalRecord a =
+          TestFarm::animal("FR", std::to_string(1000000000 + n), "Animal " + std::to_string(n));
       a.WorkNo = n;
       a.Category = categories[n - 1];
       farm.add(a);

@@ -78,7 +78,9 @@ class TestFarm {
     const std::int16_t n = ++last_[F::file];
     r.RecNo = n;
     EXPECT_TRUE(store::RecordFile<R>(F::file).write(n, r)) << F::file;
-    if constexpr (F::counter != nullptr) EXPECT_TRUE(store::writeCounter(F::counter, n)) << F::counter;
+    if constexpr (F::counter != nullptr) {
+      EXPECT_TRUE(store::writeCounter(F::counter, n)) << F::counter;
+    }
     return n;
   }
   // An animal of the farm: its country code, national number and name, present, work number 0.
