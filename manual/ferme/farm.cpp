@@ -293,7 +293,7 @@ void writeCatalogues() {
   m.DosePer = "quartier";
   m.TimesPerDay = "2";
   m.FrequencyDays = "2";
-  m.MilkWithdrawalDays = "5";
+  m.MilkWithdrawalDays = "7";
   m.MeatWithdrawalDays = "10";
   m.MilkingsDiscarded = "10";
   m.Use = static_cast<std::int16_t>(store::TreatmentUse::Curative);

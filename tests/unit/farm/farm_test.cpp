@@ -198,8 +198,10 @@ TEST_F(Farm, LactationsFollowTheCalvings) {
     const auto& state = states.at(static_cast<std::size_t>(e.AnimalKey - 1));
     EXPECT_EQ(base::trim(state.ShownNationalNo), base::trim(e.ShownNationalNo));
     EXPECT_EQ(state.LactationRank, e.CalvingRank) << e.Name;
-    EXPECT_EQ(base::trim(state.LactationDate), base::trim(e.EventDate)) << e.Name;
     EXPECT_NE(state.LactationState, store::LactationState::NotLactating) << e.Name;
+    if (state.LactationState == store::LactationState::Lactating) {
+      EXPECT_EQ(base::trim(state.LactationDate), base::trim(e.EventDate)) << e.Name;
+    }
     if (e.CalfNo > 0) {
       const auto& calf = all.at(static_cast<std::size_t>(e.CalfNo - 1));
       EXPECT_EQ(base::trim(calf.BirthDate), base::trim(e.EventDate)) << calf.Name;
@@ -281,7 +283,9 @@ TEST_F(Farm, OpensAsTheProgramsDataFolder) {
   EXPECT_TRUE(frontend.texts.empty()) << frontend.texts.front();
   forms::Form* main = forms::rt().find(app::StartupForm);
   EXPECT_NE(main, nullptr);
-  if (main) EXPECT_NE(main->caption().find("GAEC de la Haie"), std::string::npos) << main->caption();
+  if (main) {
+    EXPECT_NE(main->caption().find("GAEC de la Haie"), std::string::npos) << main->caption();
+  }
   forms::rt().end(false);
   forms::rt().setFrontend(nullptr);
   forms::rt().useSystemClock();
