@@ -229,6 +229,21 @@ void listed(const char* path, const std::string& label) {
   must(store::writeList(path, items), path);
 }
 
+// The ear-tag stock: the national numbers the identification body sent for the calves to come,
+// as the stock's list window keeps them.
+constexpr const char* EarTagsFile = "Propos/Animaux/Boucles.fic";
+std::vector<store::ReferenceListRecord> earTags(const std::vector<std::string>& numbers) {
+  std::vector<store::ReferenceListRecord> tags;
+  for (const std::string& n : numbers) {
+    store::ReferenceListRecord t;
+    t.Label = n;
+    t.Code = std::string(4, '\0');
+    t.Number = static_cast<std::int16_t>(tags.size() + 1);
+    tags.push_back(t);
+  }
+  return tags;
+}
+
 void writeIdentity() {
   // As the farm window saves it: its seventeen boxes, the observation and the plan, as texts.
   const std::vector<std::string> boxes{FarmName,
@@ -258,6 +273,12 @@ void writeCatalogues() {
   for (const char* parcel : {"Prairie du Moulin", "Pré des Saules"}) card(store::ParcelsBook, parcel, "", "");
   for (const char* building : {"Stabulation libre", "Hangar des génisses", "Nurserie"})
     card(store::BuildingsBook, building, "", "");
+  std::vector<std::string> tags;
+  for (const Lactation& l : Lactations)
+    if (l.calf) tags.push_back(nationalNo(l.calf));
+  for (const std::int16_t spare : {std::int16_t{4711}, std::int16_t{4722}, std::int16_t{4733}})
+    tags.push_back(nationalNo(spare));
+  must(store::writeList(EarTagsFile, earTags(tags)), EarTagsFile);
   listed("Propos/Sanitaire/Prophylaxie.fic", "Prophylaxie IBR");
   listed("Propos/Sanitaire/Affections.fic", "Mammite clinique");
   listed("Propos/Sanitaire/Affections.fic", "Inflammation");
@@ -464,7 +485,12 @@ void calve(const Lactation& l) {
   repro::CalvingEntry c;
   c.rank = l.rank;
   c.damNo = animalNo(l.work);
-  c.earTagsFile = "Propos/Animaux/Boucles.fic";
+  // The calf's ear tag leaves the stock.
+  c.earTagsFile = EarTagsFile;
+  std::vector<std::string> left;
+  for (const auto& t : store::readEarTagList(EarTagsFile))
+    if (!l.calf || base::trim(t.Label) != nationalNo(l.calf)) left.push_back(base::trim(t.Label));
+  c.earTags = earTags(left);
   store::ReproRecord& e = c.event;
   e.AnimalKey = animalNo(l.work);
   e.ShownNationalNo = shown(l.work);
@@ -680,24 +706,35 @@ void interventions() {
   must(health::saveNewIntervention(m, {chosen(4523)}, lines, true).ok(), "the mastitis");
 }
 
-// The exit of Bijou, sold for breeding in December, as the exit window records it.
+// The exits as the exit window records them: Bijou, sold for breeding in December and notified,
+// and Caramel, sold two days ago and still to be notified.
 void exits() {
-  const std::int16_t no = animalNo(4700);
-  store::RecordFile<store::ExitRecord> exitFile(store::ExitsFile);
-  store::ExitRecord e = exitFile.read(no);
-  e.ExitType = "E  Sortie Elevage ou Vente";
-  e.ExitDestination = Buyer;
-  e.ExitDate = "15/12/2023";
-  e.TotalLiveWeight = "58";
-  e.TotalPrice = "320";
-  e.ExitNotified = 1;
-  e.ExitNotificationDate = "18/12/2023";
-  e.PassportDate = store::UnsetDate;
-  must(exitFile.write(no, e), "the exit of Bijou");
-  store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
-  store::AnimalRecord a = animals.read(no);
-  a.ExitMarker = "E";
-  must(animals.write(no, a), "the exit of Bijou");
+  struct Exit {
+    std::int16_t work;
+    const char* date;
+    const char* weight;
+    const char* price;
+    const char* notified;  // "" while still to notify
+  };
+  for (const Exit& x :
+       {Exit{4700, "15/12/2023", "58", "320", "18/12/2023"}, Exit{4656, "18/03/2024", "88", "210", ""}}) {
+    const std::int16_t no = animalNo(x.work);
+    store::RecordFile<store::ExitRecord> exitFile(store::ExitsFile);
+    store::ExitRecord e = exitFile.read(no);
+    e.ExitType = "E  Sortie Elevage ou Vente";
+    e.ExitDestination = Buyer;
+    e.ExitDate = x.date;
+    e.TotalLiveWeight = x.weight;
+    e.TotalPrice = x.price;
+    e.ExitNotified = *x.notified ? 1 : 0;
+    e.ExitNotificationDate = *x.notified ? x.notified : store::UnsetDate;
+    e.PassportDate = store::UnsetDate;
+    must(exitFile.write(no, e), std::string("the exit of ") + e.Name);
+    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+    store::AnimalRecord a = animals.read(no);
+    a.ExitMarker = "E";
+    must(animals.write(no, a), std::string("the exit of ") + e.Name);
+  }
 }
 
 // The reminders the farmer wrote in the agenda himself, and the note of the day.
@@ -760,7 +797,6 @@ std::string writeFarm(const std::filesystem::path& folder) {
       if (calving != Lactations.end()) calve(*calving);
     }
     moveLots();
-    exits();
     // The calvings of the cows whose calf is not in the herd, then the inseminations of the cows
     // calved long enough ago, and Noisette's drying off.
     for (const Lactation& l : Lactations)
@@ -777,6 +813,7 @@ std::string writeFarm(const std::filesystem::path& folder) {
     for (const Lactation& l : Lactations)
       if (l.dried) event(l.work, store::ReproEventKind::DryingOff, DryingOff, l.rank, nullptr);
     weighings();
+    exits();
     interventions();
     agenda();
   } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include "forms/runtime.h"
 #include "health/health_entry.h"
 #include "manual/ferme/farm.h"
+#include "register/notification_rules.h"
 #include "store/address_books.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
@@ -104,6 +105,8 @@ TEST_F(Farm, CountersCountTheirRecords) {
   EXPECT_EQ(store::readCounter(store::AnimalsCounterFile), 20);
   EXPECT_EQ(store::readCounter(store::ProvisionalLineCountFile), 0);
   EXPECT_EQ(app::readFirstRunFlag(), app::FirstRun::Done);
+  // What the notification document shows: the births of Vanille and Ulysse, the sale of Caramel.
+  EXPECT_EQ(herd::PendingNotificationCount(), 3);
 }
 
 // The farm number of the farm window's "N° exploitation" is its number at the identification
