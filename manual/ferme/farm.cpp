@@ -10,6 +10,7 @@
 
 #include "app/first_run.h"
 #include "base/convert.h"
+#include "forms/richtext.h"
 #include "forms/runtime.h"
 #include "health/health_entry.h"
 #include "movements/lot_saves.h"
@@ -604,6 +605,7 @@ void weighings() {
   const std::string date = "01/03/2024";
   const auto growth = store::readList("Propos/Animaux/CroissViande.fic");
   std::vector<double> typeAges;
+  typeAges.reserve(growth.size());
   for (const auto& g : growth) typeAges.push_back(base::val(g.Label));
   store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
   for (const auto& [work, weight] : std::vector<std::pair<std::int16_t, int>>{
@@ -657,6 +659,7 @@ void interventions() {
   p.affection = "Prophylaxie IBR";
   p.cost = "4.50";
   std::vector<health::ChosenAnimal> herd;
+  herd.reserve(Lactations.size() + 5);
   for (const Lactation& l : Lactations) herd.push_back(chosen(l.work));
   for (std::int16_t w :
        {std::int16_t{4601}, std::int16_t{4612}, std::int16_t{4623}, std::int16_t{4634}, std::int16_t{4689}})
@@ -737,7 +740,8 @@ void exits() {
   }
 }
 
-// The reminders the farmer wrote in the agenda himself, and the note of the day.
+// The appointments the farmer wrote in the agenda himself, as the appointment windows write
+// them, and the note of the day.
 void agenda() {
   struct Entry {
     const char* date;
@@ -759,19 +763,20 @@ void agenda() {
     r.Date = x.date;
     r.Module = x.module;
     r.Subject = x.subject;
-    if (x.work) r.Animal = shown(x.work) + " " + std::to_string(x.work) + " " + animal(x.work).name;
+    if (x.work) r.Animal = shown(x.work);
     if (x.lot) r.Lot = lotLabel(x.lot);
     r.Note = x.note;
     must(store::appendCounted(store::AgendaPath, store::AgendaCounterPath, r).ok(), "the agenda");
   }
-  must(store::replaceFile("Agendas/20240320.rtf",
-                          "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
-                          "\\pard\\f0\\fs20 \\b Mercredi\\b0\\par\r\n"
-                          "Capucine : quartier arri\\'e8re gauche \\'e0 revoir ce soir, lait jet\\'e9 "
-                          "jusqu'au 21.\\par\r\n"
-                          "Appeler l'ins\\'e9minateur pour Framboise (chaleurs ce matin).\\par\r\n"
-                          "Commander 3 tonnes de correcteur azot\\'e9.\\par\r\n}"),
-       "the note of the day");
+  // The note of the day, as the day notepad saves it: its first line in bold.
+  forms::RichDoc note;
+  note.text =
+      "Mercredi\r\n"
+      "Capucine : quartier arrière gauche à revoir ce soir, lait jeté jusqu'au 21.\r\n"
+      "Appeler l'inséminateur pour Framboise (chaleurs ce matin).\r\n"
+      "Commander 3 tonnes de correcteur azoté.";
+  note.apply(0, 8, forms::CharFormat{true, false, false, 0});
+  must(store::replaceFile(store::dayNotePath(Today), forms::writeRtf(note)), "the note of the day");
 }
 
 }  // namespace
