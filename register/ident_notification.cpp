@@ -213,6 +213,9 @@ Ident_Notification::Ident_Notification()
   for (forms::FlexGrid* g : {&Grid1, &Grid2}) {
     g->selectionMode = forms::FlexGrid::ByRow;
     g->highLight = false;
+    // The form's boxes hold their five and nine lines whole: nothing to scroll, and no scroll bar
+    // to take the room of a line.
+    g->scrollBars = false;
   }
   Grid1.defaultRowHeight = 380;
   Grid2.defaultRowHeight = 355;

@@ -47,8 +47,9 @@ for s in SUBSYSTEMS:
 RULES["shell"] = {"base", "forms", "shell"}
 # The journey runner starts the program and drives its windows headlessly.
 RULES["script"] = {"base", "store", "session", "forms", "app", "script"}
-# The manual's pictures are the real shell drawing the program's windows.
-RULES["manual"] = {"base", "forms", "app", "shell", "manual"}
+# The manual's pictures are the real shell drawing the program's windows, on an example farm
+# written through the subsystems' own saves.
+RULES["manual"] = {"base", "forms", "app", "shell", "manual"} | WINDOW_LAYERS | set(SUBSYSTEMS)
 
 EXEMPT = {"tests", "bench", "tools", "run"}
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
