@@ -434,7 +434,7 @@ std::string EntryFormBase::settleLotDate() {
   forms::MaskEdBox& box = MaskEdBoxDate(4);
   const std::string shown = box.text();
   const bool asChosen = !lotDateShown_.empty() && shown == lotDateShown_ && base::parseDate(lotStaySince_);
-  const std::string date = lotDateFor(asChosen ? std::string_view(lotStaySince_) : std::string_view(shown));
+  std::string date = lotDateFor(asChosen ? std::string_view(lotStaySince_) : std::string_view(shown));
   if (date != shown) {
     try {
       box.setText(date);
