@@ -11,11 +11,17 @@ namespace app {
 
 bool startProgram(const std::filesystem::path& dataFolder) {
   store::setRoot(dataFolder);
-  if (store::lockDataFolder() == store::FolderLock::HeldElsewhere) {
+  const store::FolderLock lock = store::lockDataFolder();
+  if (lock == store::FolderLock::HeldElsewhere) {
     forms::MsgBox("Le logiciel est déjà ouvert sur ce dossier de données :\r" + dataFolder.string(),
                   forms::mb::OKOnly + forms::mb::Critical);
     return false;
   }
+  // The folder opens all the same; the person knows that nothing stops a second copy.
+  if (lock == store::FolderLock::Refused)
+    forms::MsgBox("Le dossier de données ne peut pas être verrouillé :\r" + dataFolder.string() +
+                      "\rUn second logiciel ouvert sur ce dossier ne serait pas arrêté.",
+                  forms::mb::OKOnly + forms::mb::Exclamation);
   // What a replace interrupted by a kill or a power cut left behind is of no use.
   store::removeInterruptedTemporaries();
   session::reset();

@@ -10,6 +10,7 @@
 #include "base/convert.h"
 #include "store/address_books.h"
 #include "store/files.h"
+#include "store/lot_entry.h"
 #include "store/lot_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -404,10 +405,12 @@ bool EntryFormBase::fillLotFrame(int lotNo) {
   Text(4).setText(trimmed(r.Location1));
   Text(5).setText(trimmed(r.Location2));
   try {
-    MaskEdBoxDate(4).setText(r.Since);
+    MaskEdBoxDate(4).setText(lotDateFor(r.Since));
   } catch (const forms::RunTimeError&) {
     ui::DateBoxReset(MaskEdBoxDate(4));  // a stored text the date mask cannot take
   }
+  lotStaySince_ = r.Since;
+  lotDateShown_ = MaskEdBoxDate(4).text();
   RichTextBox(2).setText(trimmed(r.Note));
   return true;
 }
@@ -417,6 +420,29 @@ void EntryFormBase::clearLotFrame() {
   Text(5).setText("");
   ui::DateBoxReset(MaskEdBoxDate(4));
   RichTextBox(2).setText("");
+  lotStaySince_.clear();
+  lotDateShown_.clear();
+}
+
+std::string EntryFormBase::lotDateFor(std::string_view staySince) const {
+  const bool born =
+      std::string_view(lotHistoryKind_) == store::AnimalLotBirth || store::entryIsBirth(Combo1(0).text());
+  return store::lotEntryDate(staySince, MaskEdBoxDate(0).text(), MaskEdBoxDate(3).text(), born);
+}
+
+std::string EntryFormBase::settleLotDate() {
+  forms::MaskEdBox& box = MaskEdBoxDate(4);
+  const std::string shown = box.text();
+  const bool asChosen = !lotDateShown_.empty() && shown == lotDateShown_ && base::parseDate(lotStaySince_);
+  std::string date = lotDateFor(asChosen ? std::string_view(lotStaySince_) : std::string_view(shown));
+  if (date != shown) {
+    try {
+      box.setText(date);
+    } catch (const forms::RunTimeError&) {
+    }
+  }
+  if (asChosen) lotDateShown_ = box.text();
+  return date;
 }
 
 bool EntryFormBase::reloadPendingList(bool keepChoices) {
@@ -633,7 +659,7 @@ store::AnimalRecord EntryFormBase::animalFromBoxes(const EntryValues& v, const s
   a.Lot = Combo1(7).text();
   a.Location1 = Text(4).text();
   a.Location2 = Text(5).text();
-  a.LotSince = MaskEdBoxDate(4).text();
+  a.LotSince = settleLotDate();
   a.LotNote = RichTextBox(2).text();
   return a;
 }
@@ -644,7 +670,7 @@ store::AnimalLotRecord EntryFormBase::lotEntryFromBoxes(const EntryValues& v, st
   l.ShownNationalNo = v.shownNo;
   l.Lot = Combo1(7).text();
   l.Kind = lotHistoryKind_;
-  l.Date = MaskEdBoxDate(4).text();
+  l.Date = settleLotDate();
   l.Location1 = Text(4).text();
   l.Location2 = Text(5).text();
   return l;

@@ -4,6 +4,7 @@
 // the same places, the same box rules, pick lists, "+" buttons and calendar.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/forms.h"
@@ -80,8 +81,9 @@ class EntryFormBase : public forms::Form {
   // Lots: "0000 name", item data the lot number.
   void fillLots();
 
-  // The lot frame from lot record `lotNo`: locations, date and observation. False when that lot
-  // cannot be read (then the frame is left as it was).
+  // The lot frame from lot record `lotNo`: locations, date and observation; the date is the day
+  // the animal enters the lot, never before it came on the farm (store::lotEntryDate). False when
+  // that lot cannot be read (then the frame is left as it was).
   bool fillLotFrame(int lotNo);
   // The lot frame with no lot: empty locations, date and observation.
   void clearLotFrame();
@@ -135,6 +137,15 @@ class EntryFormBase : public forms::Form {
   std::string numberOnFocus_;
 
  private:
+  // The day the animal enters a lot whose stay began on `staySince`.
+  std::string lotDateFor(std::string_view staySince) const;
+  // The day the animal enters its lot, as the save stores it: the date of the lot frame, or, while
+  // that is still the one the choice of the lot showed, the start of the lot's stay again; never
+  // before the day the animal came on the farm (store::lotEntryDate, with the entry and birth
+  // dates the boxes hold now). The lot frame is set to it.
+  std::string settleLotDate();
+  // The start of the stay of the lot chosen here, and the date its choice showed ("" when none).
+  std::string lotStaySince_, lotDateShown_;
   void build();
   void layoutTabOrder();
   void wireEvents();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "store/files.h"
 
@@ -20,6 +21,11 @@ struct HeldLock {
   fs::path folder;
   int fd = -1;
 };
+
+LockCall& lockCall() {
+  static LockCall call = ::flock;
+  return call;
+}
 
 HeldLock& held() {
   static HeldLock lock;
@@ -45,11 +51,12 @@ FolderLock lockDataFolder() {
   if (fd < 0) return FolderLock::Unavailable;
   // A lock of the open file itself (not of the process): a second open of the file, in another
   // program or in this one, cannot take it while this one is open.
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  while (lockCall()(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const int error = errno;
     ::close(fd);
-    return error == EWOULDBLOCK ? FolderLock::HeldElsewhere : FolderLock::Unavailable;
+    // Any other answer (ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL...) is a file system without locks.
+    return error == EWOULDBLOCK ? FolderLock::HeldElsewhere : FolderLock::Refused;
   }
   lock = {folder, fd};
   return FolderLock::Taken;
@@ -62,6 +69,8 @@ void unlockDataFolder() {
   if (lock.fd >= 0) ::close(lock.fd);
   lock = {};
 }
+
+LockCall setLockCall(LockCall call) { return std::exchange(lockCall(), call); }
 
 bool isFolderLockFile(const fs::path& file) { return file.filename() == FolderLockFile; }
 

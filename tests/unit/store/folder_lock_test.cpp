@@ -2,6 +2,8 @@
 // (a forked child standing for a second copy of the program).
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "store/folder_lock.h"
 #include "tests/unit/support/other_program.h"
 #include "tests/unit/support/temp_root.h"
@@ -47,6 +49,34 @@ TEST_F(FolderLockTest, OneProgramHoldsAFolderUntilItLetsGoOrDies) {
 TEST_F(FolderLockTest, AFolderThatCannotHoldTheLockFileIsNotSaidOpenElsewhere) {
   store::setRoot(dir_ / "absent");
   EXPECT_EQ(store::lockDataFolder(), FolderLock::Unavailable);
+}
+
+// The lock call of a file system that answers every lock with `refusal`.
+template <int refusal>
+int refusingLock(int, int) {
+  errno = refusal;
+  return -1;
+}
+
+TEST_F(FolderLockTest, AFileSystemThatTakesNoLockIsToldFromAFolderOpenElsewhere) {
+  struct Case {
+    store::LockCall call;
+    FolderLock result;
+  };
+  const Case cases[] = {
+      {refusingLock<ENOLCK>, FolderLock::Refused},  // a network share without its lock service
+      {refusingLock<EOPNOTSUPP>, FolderLock::Refused}, {refusingLock<ENOSYS>, FolderLock::Refused},
+      {refusingLock<EINVAL>, FolderLock::Refused},     {refusingLock<EWOULDBLOCK>, FolderLock::HeldElsewhere},
+  };
+  for (const auto& c : cases) {
+    const store::LockCall before = store::setLockCall(c.call);
+    EXPECT_EQ(store::lockDataFolder(), c.result);
+    store::setLockCall(before);
+  }
+  // Nothing was held: the folder's own lock is free for the next program.
+  OtherProgram other(dir_);
+  EXPECT_EQ(other.result(), FolderLock::Taken);
+  EXPECT_EQ(store::lockDataFolder(), FolderLock::HeldElsewhere);
 }
 
 }  // namespace
