@@ -26,6 +26,7 @@
 #include "store/farm_identity.h"
 #include "store/files.h"
 #include "store/health_records.h"
+#include "store/lot_entry.h"
 #include "store/lot_records.h"
 #include "store/records.h"
 #include "store/repro_records.h"
@@ -54,7 +55,6 @@ base::Date day(const std::string& text) {
 std::string after(const std::string& date, std::int64_t days) {
   return base::formatDate(base::addDays(day(date), days));
 }
-const std::string& later(const std::string& a, const std::string& b) { return day(a) < day(b) ? b : a; }
 
 // ---- the farm ------------------------------------------------------------------------------
 
@@ -425,7 +425,7 @@ void createAnimal(const Animal& a, bool calf) {
   const Lot& lot = Lots[static_cast<std::size_t>(a.lot - 1)];
   const std::string entry = entryDate(a);
   // The lot as it stood before the winter moves, which take its animals along.
-  const std::string lotDate = later(lot.since1, entry);
+  const std::string lotDate = store::lotEntryDate(lot.since1, entry, a.birth, !*a.bought);
   const bool male = *a.sex == 'M';
   const bool fattening = male && std::string(a.category) != "Taureaux";
   const std::string label = lotLabel(a.lot);
