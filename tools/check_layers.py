@@ -212,8 +212,12 @@ def opened_by(compile):
 
 
 def includes_in(path, cache={}):
-    """(line, bracket, name) of each include of the file at `path` (read once while it is unchanged)."""
-    stat = os.stat(path)
+    """(line, bracket, name) of each include of the file at `path` (read once while it is unchanged);
+    none for a file gone since the build (a build older than the tree)."""
+    try:
+        stat = os.stat(path)
+    except FileNotFoundError:
+        return []
     key = (path, stat.st_mtime_ns, stat.st_size)
     if key not in cache:
         with open(path, encoding="utf-8", errors="replace") as f:
