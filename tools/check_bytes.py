@@ -10,15 +10,19 @@ and base/ (tests and benchmarks aside), the check reads each source with its com
 contents of its strings blanked, so that a statement split over lines reads as one, and reports
 with its file and line each kind of byte handling:
 - the codec's inner parts, a field descriptor, its offset, a number read from little-endian bytes;
-- a text cut at a written place (substr, compare, mid, a text made from a pointer moved along
-  another, or the pointer itself) whose start is a number, written out or named by an integer
-  constant. A cut from the start (0) is a prefix; the month (3, 2) and the year (6, 4) of a
-  "dd/mm/yyyy" text are the date's parts, and the rest of a text from one of its first ten
-  characters (`substr(1)`) is no field; any other cut is a record's field;
+- a text cut at a written place (substr, compare, mid, subspan, a text made from a pointer moved
+  along another, or the pointer itself, an iterator moved by std::next or std::advance, a ranges
+  view that drops a text's head) whose start is a number, written out, named by an integer
+  constant or kept in a constant table (`kAt[0]`). A cut from the start (0) is a prefix; the
+  month (3, 2) and the year (6, 4) of a "dd/mm/yyyy" text are the date's parts, and the rest of
+  a text from one of its first ten characters (`substr(1)`) is no field; any other cut is a
+  record's field;
 - an integer constant named as a length or an offset (`kLenMilk`, `kNameAt`);
 - a number put together from bytes taken out of a text or buffer (`b[1] << 8 | b[0]`,
-  `s[0] * 256`), or a buffer read through a pointer to a 16- or 32-bit integer;
-- raw memory copies (memcpy, memmove).
+  `s[0] * 256`, `b[1] * 0x100`), or a buffer read through a pointer to a number (`short*`);
+- raw memory copies (memcpy, memmove);
+- a way round store/'s classes: a specialisation of one of its templates (which would be a
+  friend), a macro that opens private members.
 """
 import os
 import re
@@ -26,6 +30,9 @@ import sys
 
 from check_layers import expect_faults, folders_of, make_tree, run, sources_of
 
+# A shift by a byte's width, a weight of 256 (written in decimal or hexadecimal).
+SHIFT = r"(?:8|16|24|0[xX]0*(?:8|10|18))\b"
+WEIGHT = r"(?:256|0[xX]0*100)\b"
 # What only store/ may write, by its kind.
 FORBIDDEN = [
     (re.compile(r"\bcodec_detail\b"), "uses the codec's inner functions"),
@@ -34,10 +41,16 @@ FORBIDDEN = [
     (re.compile(r"\.\s*offset\b(?!\s*\()"), "uses a field's byte offset"),
     (re.compile(r"\b(?:std\s*::\s*)?(?:memcpy|memmove)\b"), "copies raw bytes"),
     # A byte shifted into place, or weighed by 256, from an element of a text or buffer.
-    (re.compile(r"\]\s*\)*\s*(?:<<\s*(?:8|16|24)\b|\*\s*256\b)"
-                r"|\]\s*\)*\s*&\s*(?:0[xX][fF]{2}|255)\s*\)\s*<<\s*(?:8|16|24)\b"
-                r"|\b256\s*\*\s*[\w:<>\s(]*\["), "puts a number together from bytes"),
-    (re.compile(r"reinterpret_cast\s*<[^>]*int(?:16|32)_t\s*\*"), "reads a number through a byte pointer"),
+    (re.compile(r"\]\s*\)*\s*(?:<<\s*" + SHIFT + r"|\*\s*" + WEIGHT + r")"
+                r"|\]\s*\)*\s*&\s*(?:0[xX][fF]{2}|255)\s*\)\s*<<\s*" + SHIFT +
+                r"|" + WEIGHT + r"\s*\*\s*[\w:<>\s(]*\["), "puts a number together from bytes"),
+    (re.compile(r"reinterpret_cast\s*<[^>]*\b(?:u?int(?:8|16|32|64)_t|short|int|long|float|double|wchar_t"
+                r"|char(?:16|32)_t)\b[^>]*\*"), "reads a number through a byte pointer"),
+    (re.compile(r"\btemplate\s*<\s*>\s*(?:class\s+|struct\s+)?[\w:\s<>,&*]*?"
+                r"\b(?:Column|Excerpt|RecordFile|decodeInto|decode|Field)\s*<"),
+     "specialises a template of store/ to reach a record's bytes"),
+    (re.compile(r"^[ \t]*#[ \t]*define[ \t]+(?:private|protected|class)\b", re.M),
+     "opens private members with a macro"),
 ]
 # An integer constant: `constexpr std::size_t kNameAt = 12;`, `const int n{40};`, `#define LEN 212`.
 CONSTANT = re.compile(r"\b(?:constexpr|const)\b[\w:\s<>]*?\b([A-Za-z_]\w*)\s*(?:=|\{)\s*(\d+)[uUlL]*\s*[;,}]"
@@ -48,11 +61,16 @@ LAYOUT_NAME = re.compile(r"(?:^|_|[a-z0-9])(?:Len|Length|Offset)(?:[A-Z0-9_]|$)"
                          r"|^k?(?:len|length|offset)(?:[A-Z0-9_]|$)"
                          r"|(?:^|_)(?:LEN|LENGTH|OFFSET)(?:_|$)|[a-z0-9]At$")
 DATE_LENGTH = 10  # "dd/mm/yyyy"
-NUMBER = r"(?:\d+[uUlL]*|[A-Za-z_]\w*)"
-CUT = re.compile(r"\.\s*(?:substr|compare|mid)\s*\(\s*(" + NUMBER + r")\s*(?:,\s*(" + NUMBER + r")\s*)?[,)]"
+NUMBER = r"(?:\d+[uUlL]*|[A-Za-z_]\w*(?:\s*\[\s*\d+\s*\])?)"
+CUT = re.compile(r"\.\s*(?:substr|compare|mid|subspan)\s*\(\s*(" + NUMBER + r")\s*(?:,\s*(" + NUMBER + r")\s*)?[,)]"
                  r"|\b(?:string|string_view|QByteArray|QString)\s*(?:[A-Za-z_]\w*\s*)?[({]\s*[\w.:>-]+(?:\(\s*\))?\s*\+\s*(" + NUMBER
                  + r")\s*,\s*(" + NUMBER + r")\s*[)}]"
-                 r"|\.\s*(?:data|c_str|begin|cbegin)\s*\(\s*\)\s*\+\s*(" + NUMBER + r")\b")
+                 r"|\.\s*(?:data|c_str|begin|cbegin)\s*\(\s*\)\s*\+\s*(" + NUMBER + r")\b"
+                 r"|\b(?:next|advance)\s*\(\s*[\w.:>-]+(?:\.\s*c?begin\s*\(\s*\))?\s*,\s*(" + NUMBER + r")\s*\)"
+                 r"|\bviews\s*::\s*drop\s*\(\s*(" + NUMBER + r")\s*\)")
+# An integer array constant: `constexpr std::size_t kAt[] = {12, 40};`, `std::array<int, 2> at{12, 40}`.
+ARRAY = re.compile(r"\b(?:constexpr|const)\b[\w:\s]*?(?:\barray\s*<[^>]*>\s*([A-Za-z_]\w*)"
+                   r"|\b([A-Za-z_]\w*)\s*\[\s*\d*\s*\])\s*=?\s*\{+\s*(\d+[uUlL]*(?:\s*,\s*\d+[uUlL]*)*)\s*\}+")
 DATE_PARTS = {(3, 2), (6, 4)}  # month and year of "dd/mm/yyyy"
 
 # base/ knows no record (its code page and date conversions handle bytes of text); tests/, bench/
@@ -73,11 +91,18 @@ def blanked(text):
 
 
 def value_of(word, constants):
-    """The number a cut's argument names: written out, or an integer constant of the file."""
+    """The number a cut's argument names: written out, an integer constant of the file, or an
+    element of an integer array constant of the file."""
     word = word.rstrip("uUlL")
     if word.isdigit():
         return int(word)
-    return constants.get(word)
+    element = re.fullmatch(r"(\w+)\s*\[\s*(\d+)\s*\]", word)
+    if element:
+        values = constants.get(element.group(1))
+        index = int(element.group(2))
+        return values[index] if isinstance(values, list) and index < len(values) else None
+    value = constants.get(word)
+    return value if isinstance(value, int) else None
 
 
 def faults_of(source, text):
@@ -98,8 +123,10 @@ def faults_of(source, text):
         constants[name] = int(value)
         if LAYOUT_NAME.search(name):
             report(m.start(), "declares a record layout of its own")
+    for m in ARRAY.finditer(code):
+        constants[m.group(1) or m.group(2)] = [int(v.strip().rstrip("uUlL")) for v in m.group(3).split(",")]
     for m in CUT.finditer(code):
-        start = value_of(m.group(1) or m.group(3) or m.group(5), constants)
+        start = value_of(m.group(1) or m.group(3) or m.group(5) or m.group(6) or m.group(7), constants)
         written = m.group(2) or m.group(4)
         length = value_of(written, constants) if written else None
         if not start or (start, length) in DATE_PARTS or (not written and start < DATE_LENGTH):
@@ -134,7 +161,10 @@ def self_test():
                                 "std::string_view tail(text.data() + 1, n - 1); auto m = d.substr(3, 2);\n"
                                 "constexpr int ButtonWidth = 3135; box.maxLength = 40;\n"
                                 'const char* m = "substr(2, 40) memcpy << 8";\n'
-                                "Color c = (Color(g & 255) << 8) | Color(b & 255); head = head << 8 | k;\n"),
+                                "Color c = (Color(g & 255) << 8) | Color(b & 255); head = head << 8 | k;\n"
+                                "auto r = std::next(it, 3); auto p = items.subspan(1); int x = y * 256;\n"
+                                "auto q = reinterpret_cast<const char*>(p); for (auto w : v | std::views::drop(1)) {}\n"
+                                "constexpr int Widths[] = {0, 1000}; auto z = Widths[1];\n"),
         "tests/unit/codec_test.cpp": "codec_detail::isAscii(p, 8);\n",
         "bench/b.cpp": "auto o = f.offset;\n",
     }
@@ -165,8 +195,22 @@ def self_test():
     bad["ui/n.cpp"] = ("auto code = entry.substr(3, 1);\nstd::string_view name(p + 12, 40);\n"
                        "auto rest = line.substr(2, width);\n")
     bad["utilities/m.cpp"] = "#define OFFSET_NAME 40\nconst int n = *reinterpret_cast<const std::int16_t*>(p);\n"
+    # The same kinds in this turn's spellings: a span cut and weighed by 0x100, a 16-bit number
+    # read through a pointer to short, offsets kept in a constant table, iterators moved along
+    # a text and a ranges view dropping its head; and the ways round store/'s classes.
+    bad["health/p.cpp"] = ("std::span<const unsigned char> b(bytes);\n"
+                           "int n = b.subspan(34, 2)[1] * 0x100 + b[34];\nint m = b[35] << 0x8 | b[34];\n")
+    bad["register/q.cpp"] = "const short n = *reinterpret_cast<const short*>(&slot[34]);\n"
+    bad["production/r.cpp"] = ("constexpr std::size_t kPlaces[] = {12, 40};\n"
+                               "std::string name(line.substr(kPlaces[0], kPlaces[1]));\n"
+                               "constexpr std::array<int, 2> places{12, 40};\nauto n = line.substr(places[0], 40);\n")
+    bad["movements/s.cpp"] = ("std::string name(std::next(slot.begin(), 12), std::next(slot.begin(), 52));\n"
+                              "auto v = slot | std::views::drop(12) | std::views::take(40);\n")
+    bad["ui/t.cpp"] = "auto b = 1;\ntemplate <>\nclass store::Column<Mine> {};\n#define private public\n"
     faults = check(make_tree(bad, "bytes-"))
-    expected = ["appointments/l.cpp:2:", "health/e.cpp:1:", "health/e.cpp:2:", "health/g.cpp:1:",
+    expected = ["appointments/l.cpp:2:", "health/p.cpp:2:", "health/p.cpp:3:", "register/q.cpp:1:",
+                "production/r.cpp:2:", "production/r.cpp:4:", "movements/s.cpp:1:", "movements/s.cpp:2:",
+                "ui/t.cpp:2:", "ui/t.cpp:4:", "health/e.cpp:1:", "health/e.cpp:2:", "health/g.cpp:1:",
                 "movements/f.cpp:1:", "movements/j.cpp:2:", "movements/o.cpp:2:", "production/h.cpp:1:",
                 "production/h.cpp:2:", "production/k.cpp:1:", "register/i.cpp:2:", "register/i.cpp:3:",
                 "register/i.cpp:5:", "repro/a.cpp:2:", "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:",

@@ -15,10 +15,21 @@ An ALLOWED pair that no longer occurs fails too, so the list never outlives its 
 (tests/) and benchmarks (bench/) may include anything; a new folder holding sources must be given
 a rule here.
 
-With BUILD, the objects its compile commands made are read (nm): a function or variable that an
-object uses and another folder's object defines must be declared in a header of that folder which
-the source includes (directly or through other headers). A declaration written by hand reaches
-past the include check, and every folder is linked into the same programs: this is what stops it.
+With BUILD, the build's own record of what it compiled is read too, so that an include is seen
+for the file the compiler really opened, whatever include directory led it there:
+- each compile command's include directories (-I, -iquote, -isystem, -idirafter): none may point
+  into a folder of the tree (only the root itself and build trees), since `#include "limits.h"`
+  through `target_include_directories(x PRIVATE register)` reads like a file beside the includer;
+- the dependency file the compiler wrote beside each object (OBJECT.d): every file of the tree it
+  names was opened by that compile. Each include of those files is resolved as the compiler
+  resolves it (the includer's folder for "quotes", then the command's include directories in
+  order) to the file the compiler opened, and must point down the layers as above; a file the
+  compile opened in a folder its source may not reach, and that no include read so explains
+  (a macro's include), is reported as well;
+- the objects (nm): a function or variable that an object uses and another folder's object
+  defines must be declared in a header of that folder which the compile opened. A declaration
+  written by hand reaches past the include check, and every folder is linked into the same
+  programs: this is what stops it.
 """
 import atexit
 import json
@@ -134,46 +145,162 @@ def check(root):
     return faults
 
 
-def includes_of(root):
-    """Each source of the checked folders -> the sources it includes (paths from the root)."""
-    graph = {}
-    for folder in folders_of(root):
-        if folder not in RULES:
-            continue
-        for source in sources_of(root, folder):
-            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            graph[source] = [included_path(source, m.group(1), m.group(2)) for m in INCLUDE.finditer(text)]
-    return graph
+class Compile:
+    """One compile of the build: its source (a path from the root), object, working folder, and
+    include directories as (flag, whole path) in the order the compiler searches them."""
+
+    def __init__(self, source, obj, here, dirs):
+        self.source, self.obj, self.here, self.dirs = source, obj, here, dirs
 
 
-def folders_reached(graph, source):
-    """The folders whose files `source` includes, directly or through other files, and its own."""
-    seen, stack = {source}, [source]
-    while stack:
-        for target in graph.get(stack.pop(), []):
-            if target in graph and target not in seen:
-                seen.add(target)
-                stack.append(target)
-    return {s.split("/", 1)[0] for s in seen}
+INCLUDE_FLAGS = ("-iquote", "-isystem", "-idirafter", "-I")
 
 
-def objects_of(root, build):
-    """(source, object file) of each source of a checked folder that the build at `build` compiled."""
+def from_root(root, path):
+    """A whole path as a path from the root, or None outside it."""
+    relative = os.path.relpath(os.path.realpath(path), root).replace(os.sep, "/")
+    return None if relative == ".." or relative.startswith("../") else relative
+
+
+def top_of(relative):
+    return relative.split("/", 1)[0] if relative and "/" in relative else ""
+
+
+def compiles_of(root, build):
+    """Every compile of the build at `build` (compile_commands.json) whose object is there."""
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         commands = json.load(f)
     found = []
     for c in commands:
-        source = os.path.relpath(os.path.join(c["directory"], c["file"]), root).replace(os.sep, "/")
-        if source.startswith("../") or source.split("/", 1)[0] not in RULES:
-            continue
+        here = c["directory"]
         words = shlex.split(c["command"]) if "command" in c else c["arguments"]
         if "-o" not in words:
             continue
-        obj = os.path.join(c["directory"], words[words.index("-o") + 1])
+        obj = os.path.join(here, words[words.index("-o") + 1])
+        dirs, i = [], 0
+        while i < len(words):
+            flag = next((f for f in INCLUDE_FLAGS if words[i].startswith(f)), None)
+            if flag:
+                folder = words[i][len(flag):]
+                if not folder and i + 1 < len(words):
+                    i += 1
+                    folder = words[i]
+                dirs.append((flag, os.path.realpath(os.path.join(here, folder))))
+            i += 1
+        source = from_root(root, os.path.join(here, c["file"]))
         if os.path.exists(obj):
-            found.append((source, obj))
+            found.append(Compile(source, obj, here, dirs))
     return found
+
+
+def checked(relative):
+    """Whether a path from the root lies in a folder the layers rule."""
+    return relative is not None and top_of(relative) in RULES
+
+
+def opened_by(compile):
+    """The files the compiler opened for `compile`, as its dependency file (OBJECT.d) names them:
+    whole paths as opened; None when the build left no dependency file."""
+    try:
+        with open(compile.obj + ".d", encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return None
+    rule = text.replace("\\\n", " ").split("\n", 1)[0]
+    names = re.split(r"(?<!\\)\s+", rule.split(": ", 1)[1] if ": " in rule else "")
+    return [os.path.normpath(os.path.join(compile.here, n.replace("\\ ", " ").replace("$$", "$")))
+            for n in names if n]
+
+
+def includes_in(path, cache={}):
+    """(line, bracket, name) of each include of the file at `path` (read once while it is unchanged);
+    none for a file gone since the build (a build older than the tree)."""
+    try:
+        stat = os.stat(path)
+    except FileNotFoundError:
+        return []
+    key = (path, stat.st_mtime_ns, stat.st_size)
+    if key not in cache:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        cache[key] = [(text.count("\n", 0, m.start()) + 1, m.group(1), m.group(2)) for m in INCLUDE.finditer(text)]
+    return cache[key]
+
+
+def resolved(includer, bracket, name, dirs, opened):
+    """The file (real path) an include of `includer` names, searched as the compiler searches it
+    ("quotes": the includer's folder, then -iquote; then -I, -isystem, -idirafter), among those the
+    compile opened; None for an include the compile did not open (under an #if, or a system
+    header it does not name here)."""
+    places = [os.path.dirname(includer)] + [d for f, d in dirs if f == "-iquote"] if bracket == '"' else []
+    for flag in ("-I", "-isystem", "-idirafter"):
+        places += [d for f, d in dirs if f == flag]
+    for place in places:
+        candidate = os.path.realpath(os.path.join(place, name))
+        if candidate in opened:
+            return candidate
+    return None
+
+
+def may_include(folder):
+    return ", ".join(sorted(f + "/" for f in RULES[folder]))
+
+
+def check_build(root, build, used):
+    """The faults the build's record shows: include directories into the tree, and the includes of
+    each compile's files as the compiler resolved them (see the module's text). `used` receives the
+    ALLOWED pairs met. Also returns, for each compiled source, the folders its compile opened."""
+    root = os.path.realpath(root)
+    build = os.path.realpath(build)
+    faults, reached_folders, seen_dirs = [], {}, set()
+    for c in compiles_of(root, build):
+        for _, folder in c.dirs:
+            relative = from_root(root, folder)
+            if (relative is None or relative == "." or folder in seen_dirs or top_of(relative + "/").startswith("build")
+                    or from_root(build, folder) is not None):
+                continue
+            seen_dirs.add(folder)
+            faults.append(f"include directory {relative}/ (compiling {c.source or c.obj}): an include directory "
+                          f"inside the tree makes another folder's header read as one beside the includer; "
+                          f"include it from the root (\"{relative}/NAME.h\")")
+        if not checked(c.source) or top_of(c.source) in EXEMPT:
+            continue
+        paths = opened_by(c)
+        if paths is None:
+            faults.append(f"{c.source}: the build left no dependency file {c.obj}.d to read its includes from")
+            continue
+        opened = {os.path.realpath(p): p for p in paths}
+        source_real = os.path.realpath(os.path.join(root, c.source))
+        folder = top_of(c.source)
+        reached, stack = {source_real}, [source_real]
+        while stack:
+            includer = stack.pop()
+            includer_at = from_root(root, includer)
+            if not checked(includer_at):
+                continue
+            may = RULES[top_of(includer_at)]
+            for line, bracket, name in includes_in(includer):
+                target = resolved(opened.get(includer, includer), bracket, name, c.dirs, opened)
+                if target is None:
+                    continue
+                if target not in reached:
+                    reached.add(target)
+                    stack.append(target)
+                target_at = from_root(root, target)
+                if not checked(target_at) or top_of(target_at) in may:
+                    continue
+                if (includer_at, target_at) in ALLOWED:
+                    used.add((includer_at, target_at))
+                    continue
+                faults.append(f"{includer_at}:{line}: includes {target_at}: {top_of(includer_at)}/ may include "
+                              f"only {may_include(top_of(includer_at))}")
+        for real in sorted(set(opened) - reached):
+            at = from_root(root, real)
+            if checked(at) and top_of(at) not in RULES[folder]:
+                faults.append(f"{c.source}: opens {at}, which no include of its files names: {folder}/ may "
+                              f"include only {may_include(folder)}")
+        reached_folders[c.source] = {top_of(from_root(root, p) or "") for p in opened} | {folder}
+    return faults, reached_folders
 
 
 STRONG = set("TDBRGSC")  # defined once (not weak, not an inline or template copy)
@@ -203,11 +330,11 @@ def demangled(names):
     return dict(zip(names, out.splitlines()))
 
 
-def check_links(root, build):
+def check_links(root, build, reached):
     """The faults of the build's objects: a symbol of another folder used without a header of
-    that folder included."""
-    graph = includes_of(root)
-    objects = objects_of(root, build)
+    that folder opened by its compile (`reached`: each source's folders, from check_build)."""
+    objects = [(c.source, c.obj) for c in compiles_of(os.path.realpath(root), build)
+               if checked(c.source) and c.source in reached]
     table = symbols_of(objects)
     defined_in = {}
     for source, obj in objects:
@@ -215,18 +342,15 @@ def check_links(root, build):
             defined_in.setdefault(name, source)
     faults = []
     for source, obj in objects:
-        folder = source.split("/", 1)[0]
-        reached = folders_reached(graph, source)
         for name in sorted(table[obj][1]):
             home = defined_in.get(name)
-            if home is None or home.split("/", 1)[0] in reached:
+            if home is None or top_of(home) in reached[source]:
                 continue
             faults.append((source, name, home))
     names = demangled([name for _, name, _ in faults])
     return [f"{source}: uses {names.get(name, name)}, defined in {home}, without including a header of "
-            f"{home.split('/', 1)[0]}/ (a declaration written by hand; "
-            f"{source.split('/', 1)[0]}/ may reach only "
-            f"{', '.join(sorted(f + '/' for f in RULES[source.split('/', 1)[0]]))})"
+            f"{top_of(home)}/ (a declaration written by hand; {top_of(source)}/ may reach only "
+            f"{may_include(top_of(source))})"
             for source, name, home in faults]
 
 
@@ -279,7 +403,7 @@ def self_test():
         "shell/main.cpp: no longer includes app/program.h",
     ]
     expect_faults(faults, expected, "layer")
-    return self_test_links()
+    return self_test_links() or self_test_build()
 
 
 def self_test_links():
@@ -310,7 +434,8 @@ def self_test_links():
 
 
 def link_faults(files):
-    """The link check's faults on `files` (path: text), each compiled into an object of its own."""
+    """The link check's faults on `files` (path: text), each compiled into an object of its own
+    with its dependency file, as a build does."""
     root = make_tree(files, "links-")
     build = os.path.join(root, "build")
     compiler = os.environ.get("CXX", "c++")
@@ -319,12 +444,76 @@ def link_faults(files):
         if path.endswith(".cpp"):
             obj = os.path.join("objects", path + ".o")
             os.makedirs(os.path.join(build, os.path.dirname(obj)), exist_ok=True)
-            command = f"{compiler} -std=c++20 -I{root} -o {obj} -c {os.path.join(root, path)}"
+            command = f"{compiler} -std=c++20 -I{root} -MD -MF {obj}.d -o {obj} -c {os.path.join(root, path)}"
             subprocess.run(shlex.split(command), cwd=build, check=True)
             commands.append({"directory": build, "command": command, "file": os.path.join(root, path)})
     with open(os.path.join(build, "compile_commands.json"), "w", encoding="utf-8") as f:
         json.dump(commands, f)
-    return check_links(root, build)
+    return build_faults(root, build)
+
+
+def self_test_build():
+    """The build's record shows what the sources' text hides: a header of register/ used in
+    production/ through an include directory CMake adds (`#include "herd_limits.h"` reads like a
+    file beside the includer, and a type and a constant leave no symbol for the link check), and
+    the same header reached through a macro; a sound CMake build passes."""
+    sound = {
+        "CMakeLists.txt": ("cmake_minimum_required(VERSION 3.20)\nproject(plant CXX)\n"
+                           "set(CMAKE_EXPORT_COMPILE_COMMANDS ON)\ninclude_directories(${CMAKE_SOURCE_DIR})\n"
+                           "add_library(herd OBJECT register/herd.cpp production/milk.cpp)\n"),
+        "register/herd_limits.h": ("#pragma once\n"
+                                   "namespace reg { struct Limit { int most; }; inline constexpr int kMostCalves = 3; }\n"),
+        "register/herd.cpp": '#include "register/herd_limits.h"\nint herd() { return reg::kMostCalves; }\n',
+        "production/milk.h": "#pragma once\nint milk();\n",
+        "production/milk.cpp": '#include "milk.h"\nint milk() { return 2; }\n',
+    }
+    root = make_tree(sound, "cmake-")
+    faults = cmake_faults(root)
+    assert faults == [], faults
+    bad = dict(sound)
+    bad["CMakeLists.txt"] += ("target_sources(herd PRIVATE production/limits.cpp)\n"
+                              "target_include_directories(herd PRIVATE register)\n")
+    bad["production/milk.cpp"] = ('#include "milk.h"\n#include "herd_limits.h"\n'
+                                  "int milk() { reg::Limit l{reg::kMostCalves}; return l.most; }\n")
+    bad["production/limits.cpp"] = ('#define LIMITS "register/herd_limits.h"\n#include LIMITS\n'
+                                    "int limits() { return reg::kMostCalves; }\n")
+    text_only = {path: body for path, body in bad.items() if path != "CMakeLists.txt"}
+    for source, target in ALLOWED:
+        text_only[source] = text_only.get(source, "") + f'#include "{target}"\n'
+    assert check(make_tree(text_only, "layers-")) == []  # the text alone shows nothing wrong
+    expected = [
+        "include directory register/ (compiling ",
+        "production/milk.cpp:2: includes register/herd_limits.h",
+        "production/limits.cpp: opens register/herd_limits.h, which no include of its files names",
+    ]
+    for path, body in bad.items():  # the same build tree, built again: CMake configures once
+        with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+            f.write(body)
+    return expect_faults(cmake_faults(root), expected, "build's include")
+
+
+def cmake_faults(root):
+    """The faults of the tree at `root` built by CMake (Makefile generator) in root/build."""
+    build = os.path.join(root, "build")
+    cmake = os.environ.get("CMAKE", "cmake")
+    env = dict(os.environ, CXX=os.environ.get("CXX", "c++"))
+    if not os.path.exists(build):
+        subprocess.run([cmake, "-S", root, "-B", build, "-G", "Unix Makefiles"], check=True,
+                       capture_output=True, env=env)
+    subprocess.run([cmake, "--build", build], check=True, capture_output=True, env=env)
+    return build_faults(root, build)
+
+
+def build_faults(root, build):
+    """The faults the build at `build` shows: its record of what it compiled, then its objects."""
+    found, reached = check_build(root, build, set())
+    return found + check_links(root, build, reached)
+
+
+def check_with_build(root, build):
+    """The text's faults, then those the build shows (each said once)."""
+    faults = check(root)
+    return faults + [f for f in build_faults(root, build) if f not in faults]
 
 
 def expect_faults(faults, expected, what):
@@ -358,7 +547,7 @@ def main(argv):
     build = os.path.abspath(argv[2]) if len(argv) > 2 else None
 
     def check_all(root):
-        return check(root) + (check_links(root, build) if build else [])
+        return check_with_build(root, build) if build else check(root)
 
     return run(argv[:2], check_all, self_test, "include(s) or use(s) break the layers",
                "every include and every use of another folder points down the layers")
