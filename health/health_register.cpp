@@ -115,14 +115,12 @@ constexpr auto registerTable(bool fourDigits) {
 constexpr auto ShownColumns = registerTable(false);
 constexpr auto LoadedColumns = registerTable(true);
 
-// The count and the columns read by name.
+// The count, and every name held to its column's title: those the settings govern and the two
+// hidden ones.
 static_assert(ShownColumns.size() == RegisterCols);
-static_assert(ui::NamesMatchTitles(ShownColumns, {{RegisterRecNo, ""},
-                                                  {RegisterAnimalNo, ""},
-                                                  {RegisterNationalNo, "N° national"},
-                                                  {RegisterInterventionDate, "Date Inter"},
-                                                  {RegisterTreatmentStart, "Début"},
-                                                  {RegisterTreatmentEnd, "Fin"}}));
+static_assert(ui::NamesMatchTitles(ShownColumns, SanitaireSettingsColumns<>));
+static_assert(ui::NamesMatchTitles(ShownColumns,
+                                   {ui::Named<RegisterRecNo>(""), ui::Named<RegisterAnimalNo>("")}));
 
 }  // namespace
 
@@ -150,13 +148,7 @@ void writeRegisterTitles(forms::FlexGrid& grid) {
 void resetRegisterGrid(forms::FlexGrid& grid) { ui::LayOutGrid(grid, registerColumns(false)); }
 
 bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values) {
-  bool hidden = false;
-  for (int k = 1; k <= SanitaireSettingsCount; ++k) {
-    if (values[static_cast<std::size_t>(k)] != 0) continue;
-    grid.setColWidth(RegisterNationalNo + k - 1, 0);
-    hidden = true;
-  }
-  return hidden;
+  return ui::HideGovernedColumns(grid, values, 1, SanitaireSettingsColumns<>);
 }
 
 bool isListedIntervention(const store::MedicRecord& r) { return !store::isDeleted(r.ShownNationalNo); }

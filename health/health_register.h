@@ -29,25 +29,59 @@ ui::GridColumns<RegisterRow> registerColumns(bool fourDigitWorkNo);
 // The number of columns, held to the table at compile time.
 inline constexpr int RegisterCols = 18;
 inline constexpr int RegisterLastCol = RegisterCols - 1;
-// The columns read by name (checked against the table's titles): the double click and the deletion
-// read the intervention's record number and its animal, the column settings govern the columns
-// from the national number on, and the treatment dates sort a record by its dates.
+// Every column has a name, in the grid's order, each held to its column's title at compile time:
+// the double click and the deletion read the intervention's record number and its animal, the
+// treatment dates sort a record by its dates, and the column settings govern the columns from the
+// national number on. A column put in goes with a name put in at the same place.
 enum RegisterColumn : int {
-  RegisterRecNo = 0,
-  RegisterAnimalNo = 1,
-  RegisterNationalNo = 2,
-  RegisterInterventionDate = 6,
-  RegisterTreatmentStart = 11,
-  RegisterTreatmentEnd = 12,
+  RegisterRecNo,
+  RegisterAnimalNo,
+  RegisterNationalNo,
+  RegisterWorkNo,
+  RegisterName,
+  RegisterLot,
+  RegisterInterventionDate,
+  RegisterObject,
+  RegisterAnalysed,
+  RegisterPrescribed,
+  RegisterObservation,
+  RegisterTreatmentStart,
+  RegisterTreatmentEnd,
+  RegisterRecall,
+  RegisterMilkWithdrawal,
+  RegisterMilkingsDiscarded,
+  RegisterMeatWithdrawal,
+  RegisterPractitioner,
 };
 
 inline constexpr const char* SanitaireSettingsFile = "Propos/Paramètres/SanitaireParamètres.fic";
 inline constexpr int SanitaireSettingsCount = 16;
-// Value k (1..16) of the settings governs column k + 1 (the k-th from the national number on);
-// index 0 is unused.
+// Value k (1..16) of the settings is box k + 1 of the settings window; index 0 is unused.
 using SanitaireSettings = std::array<int, SanitaireSettingsCount + 1>;
 inline constexpr ui::ColumnSettingsFile SanitaireColumnSettings{SanitaireSettingsFile,
                                                                 SanitaireSettingsCount};
+// The column each value governs, by its name: value k the k-th, whatever its number in the grid
+// (each line ends with the caption of its box). `Names`: the names of the columns (a copy of the
+// table with a column put in brings its own).
+template <class Names = RegisterColumn>
+inline constexpr std::array<ui::NamedColumn, SanitaireSettingsCount> SanitaireSettingsColumns{
+    ui::Named<Names::RegisterNationalNo>("N° national"),       // "N° national"
+    ui::Named<Names::RegisterWorkNo>("N° travail"),            // "N° travail"
+    ui::Named<Names::RegisterName>("Nom"),                     // "Nom"
+    ui::Named<Names::RegisterLot>("Lot"),                      // "Lot"
+    ui::Named<Names::RegisterInterventionDate>("Date Inter"),  // "Date"
+    ui::Named<Names::RegisterObject>("Objet"),                 // "Objet"
+    ui::Named<Names::RegisterAnalysed>("An"),                  // "Analyse"
+    ui::Named<Names::RegisterPrescribed>("Ord"),               // "Ordonnance"
+    ui::Named<Names::RegisterObservation>("Obs"),              // "Observation Acte"
+    ui::Named<Names::RegisterTreatmentStart>("Début"),         // "Début du traitement"
+    ui::Named<Names::RegisterTreatmentEnd>("Fin"),             // "Fin du traitement"
+    ui::Named<Names::RegisterRecall>("Rappel"),                // "Rappel"
+    ui::Named<Names::RegisterMilkWithdrawal>("Lait"),          // "Rémanence lait"
+    ui::Named<Names::RegisterMilkingsDiscarded>("Traites"),    // "Traites supprimées"
+    ui::Named<Names::RegisterMeatWithdrawal>("Viande"),        // "Rémanence viande"
+    ui::Named<Names::RegisterPractitioner>("Nom Inter"),       // "Intervenant"
+};
 
 // The sixteen values, 1 (shown) or 0 (hidden); a value missing from a short or missing file
 // reads 1.
@@ -60,7 +94,7 @@ void resetRegisterGrid(forms::FlexGrid& grid);
 void applyRegisterWidths(forms::FlexGrid& grid);
 // Writes the titles of the columns in row 0.
 void writeRegisterTitles(forms::FlexGrid& grid);
-// Hides the columns whose setting is 0; true when one was hidden.
+// Hides the column of each value 0 of the settings; true when one was hidden.
 bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values);
 
 // The text of one cell of a record's row, as the record is stored. `fourDigitWorkNo` as above.

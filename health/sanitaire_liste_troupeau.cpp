@@ -91,10 +91,10 @@ constexpr ui::GridColumn<Row> Columns[] = {
 
 // The count and the columns read by name.
 static_assert(std::size(Columns) == HealthHerdCols, "HealthHerdCols counts the herd list's columns");
-static_assert(ui::NamesMatchTitles(Columns, {{HealthHerdAnimalNo, "N° animal"},
-                                             {HealthHerdNationalNo, "N° national"},
-                                             {HealthHerdLastIntervention, "Dern.Inter"},
-                                             {HealthHerdPrescriptionNo, "Ord"}}));
+static_assert(ui::NamesMatchTitles(Columns, {ui::Named<HealthHerdAnimalNo>("N° animal"),
+                                             ui::Named<HealthHerdNationalNo>("N° national"),
+                                             ui::Named<HealthHerdLastIntervention>("Dern.Inter"),
+                                             ui::Named<HealthHerdPrescriptionNo>("Ord")}));
 
 // The last intervention of each animal: one pass over the register's slots, the record appended
 // last winning whatever its date. Only the key fields are read here.

@@ -7,7 +7,8 @@ namespace health {
 
 namespace {
 
-// Boxes 2 to 17, numbered by the register column they govern: two columns of eight.
+// Boxes 2 to 17, box k + 1 for value k: two columns of eight. Each governs its column of
+// `SanitaireSettingsColumns`, in the same order.
 constexpr const char* kCaptions[] = {"N° national",
                                      "N° travail",
                                      "Nom",

@@ -79,9 +79,7 @@ void AnimalListWindow::setUpColumns() {
   Grid1.setRows(2);
   ui::ApplyAnimalListDefaultWidths(Grid1);
   ui::WriteAnimalListTitles(Grid1);
-  const auto values = readMvtsSettings();
-  for (int k = 1; k <= MvtsSettingsCount; ++k)
-    if (values[static_cast<std::size_t>(k)] == 0) Grid1.setColWidth(k, 0);
+  ui::HideGovernedColumns(Grid1, readMvtsSettings(), 1, ui::AnimalListSettingsColumns);
 }
 
 void AnimalListWindow::fillRows(const std::vector<int>& animals, bool fourDigitWorkNo) {

@@ -51,7 +51,8 @@ inline constexpr int MvtsSettingsCount = 34;
 int installedMvtsSetting(int k);
 inline constexpr ui::ColumnSettingsFile MvtsColumnSettings{MvtsSettingsFile, MvtsSettingsCount, 1,
                                                            installedMvtsSetting};
-// Values 1..34 (index 0 unused), 0 or 1; a value missing from a short or missing file takes its
+// Values 1..34 (index 0 unused), 0 or 1, value k governing the k-th column of
+// `ui::AnimalListSettingsColumns`; a value missing from a short or missing file takes its
 // installed value.
 std::array<int, MvtsSettingsCount + 1> readMvtsSettings();
 store::WriteResult writeMvtsSettings(const std::array<int, MvtsSettingsCount + 1>& values);

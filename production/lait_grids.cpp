@@ -163,17 +163,12 @@ constexpr ui::GridColumn<HerdRow> HerdColumns[] = {
      {"         Observation", 1800}}};
 
 // The columns other windows read by their names.
-static_assert(ui::NamesMatchTitles(HerdColumns, {{HerdAnimalNo, ""},
-                                                 {HerdNationalNo, "N° national"},
-                                                 {HerdWorkNo, "N° travail"},
-                                                 {HerdName, "Nom"},
-                                                 {HerdAge, "Age"},
-                                                 {HerdLot, "Lot"},
-                                                 {HerdCalving, "Vêlage"},
-                                                 {HerdLactationNo, "N°Lact."},
-                                                 {HerdDaysInMilk, "Dur.Lact."},
-                                                 {HerdHealthDate, "Déb.Sanit"},
-                                                 {HerdWithdrawalEnd, "Fin Sanit"}}));
+static_assert(ui::NamesMatchTitles(
+    HerdColumns, {ui::Named<HerdAnimalNo>(""), ui::Named<HerdNationalNo>("N° national"),
+                  ui::Named<HerdWorkNo>("N° travail"), ui::Named<HerdName>("Nom"), ui::Named<HerdAge>("Age"),
+                  ui::Named<HerdLot>("Lot"), ui::Named<HerdCalving>("Vêlage"),
+                  ui::Named<HerdLactationNo>("N°Lact."), ui::Named<HerdDaysInMilk>("Dur.Lact."),
+                  ui::Named<HerdHealthDate>("Déb.Sanit"), ui::Named<HerdWithdrawalEnd>("Fin Sanit")}));
 
 }  // namespace
 

@@ -84,16 +84,11 @@ constexpr ui::GridColumn<MeatRow> RegisterColumns[] = {
 
 static_assert(std::size(RegisterColumns) == MeatCols, "MeatCols counts the register's columns");
 
-// The columns other windows read by their names.
-static_assert(ui::NamesMatchTitles(RegisterColumns, {{MeatRecordNo, ""},
-                                                     {MeatNationalNo, "N° national"},
-                                                     {MeatWorkNo, "N° travail"},
-                                                     {MeatName, "Nom"},
-                                                     {MeatCategory, "Catégorie"},
-                                                     {MeatLot, "Lot"},
-                                                     {MeatBirthWeight, "Pds Naiss"},
-                                                     {MeatAge, "Age"},
-                                                     {MeatWeighingNo, ""}}));
+// Every name held to its column's title: those the settings govern and the two hidden ones.
+static_assert(ui::NamesMatchTitles(RegisterColumns, MeatSettingsColumns));
+static_assert(ui::NamesMatchTitles(RegisterColumns,
+                                   {ui::Named<MeatRecordNo>(""), ui::Named<MeatWeighingNo>("")}));
+static_assert(std::size(MeatSettingsColumns) == MeatSettingsCount, "every value governs a column");
 
 // ---- the herd list ------------------------------------------------------------------------------
 
@@ -184,13 +179,7 @@ MeatSettings readMeatSettings() {
 }
 
 bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values) {
-  bool hidden = false;
-  for (int k = 1; k <= MeatSettingsCount; ++k)
-    if (values[static_cast<std::size_t>(k)] == 0) {
-      grid.setColWidth(k, 0);
-      hidden = true;
-    }
-  return hidden;
+  return ui::HideGovernedColumns(grid, values, 1, MeatSettingsColumns);
 }
 
 void fillMeatRow(forms::FlexGrid& grid, int row, std::string_view slot) {

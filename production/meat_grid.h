@@ -3,7 +3,7 @@
 // weighings (`Viande.Grid1`, whose layout the selection grid `Viande.Grid2` shares) and the herd
 // list for weighings (`Viande_ListeTroupeau.Grid1`, laid out as the register); and the register's
 // column settings (Propos/Paramètres/ViandeParamètres.fic: one line of 18 values, 1 shown, 0
-// hidden, value k for column k).
+// hidden, each governing its column of `MeatSettingsColumns`).
 #include <array>
 #include <string>
 #include <string_view>
@@ -26,24 +26,58 @@ using MeatRow = ui::SlotRow<store::WeighingRecord>;
 ui::GridColumns<MeatRow> meatColumns();
 // The number of entries of the table (checked against it).
 inline constexpr int MeatCols = 20;
-// The columns read or tested by name: the weighing entry reads the selection grid's animals, the
-// register and the herd list their rows' numbers.
+// Every column has a name, in the grid's order (a column put in goes with a name put in at the
+// same place): the weighing entry reads the selection grid's animals, the register and the herd
+// list their rows' numbers, and the settings govern the columns from the national number on.
 enum MeatColumn : int {
-  MeatRecordNo = 0,  // the weighing's record number; the animal's in a herd-list row
-  MeatNationalNo = 1,
-  MeatWorkNo = 2,
-  MeatName = 3,
-  MeatCategory = 4,
-  MeatLot = 7,
-  MeatBirthWeight = 8,
-  MeatAge = 9,
-  MeatWeighingNo = 19,  // a herd-list row's weighing; empty in the register
+  MeatRecordNo,  // the weighing's record number; the animal's in a herd-list row
+  MeatNationalNo,
+  MeatWorkNo,
+  MeatName,
+  MeatCategory,
+  MeatDate,
+  MeatGroup,
+  MeatLot,
+  MeatBirthWeight,
+  MeatAge,
+  MeatWeight,
+  MeatWeightDeviation,
+  MeatDailyGain,
+  MeatDailyGainDeviation,
+  MeatAptitude,
+  MeatLevel,
+  MeatObservation,
+  MeatTargetDate,
+  MeatTargetWeight,
+  MeatWeighingNo,  // a herd-list row's weighing; empty in the register
 };
 
 inline constexpr int MeatSettingsCount = 18;
 inline constexpr const char* MeatSettingsFile = "Propos/Paramètres/ViandeParamètres.fic";
 using MeatSettings = std::array<int, MeatSettingsCount + 1>;  // index 1..18
 inline constexpr ui::ColumnSettingsFile MeatColumnSettings{MeatSettingsFile, MeatSettingsCount};
+// The column each value governs, by its name: value k (box k) the k-th, whatever its number in
+// the grid.
+inline constexpr ui::NamedColumn MeatSettingsColumns[] = {
+    ui::Named<MeatNationalNo>("N° national"),
+    ui::Named<MeatWorkNo>("N° travail"),
+    ui::Named<MeatName>("Nom"),
+    ui::Named<MeatCategory>("Catégorie"),
+    ui::Named<MeatDate>("Date"),
+    ui::Named<MeatGroup>("Grp"),
+    ui::Named<MeatLot>("Lot"),
+    ui::Named<MeatBirthWeight>("Pds Naiss"),
+    ui::Named<MeatAge>("Age"),
+    ui::Named<MeatWeight>("Poids"),
+    ui::Named<MeatWeightDeviation>("Ecart"),
+    ui::Named<MeatDailyGain>("GMQ"),
+    ui::Named<MeatDailyGainDeviation>("Ecart"),
+    ui::Named<MeatAptitude>("Aptitude"),
+    ui::Named<MeatLevel>("Niv."),
+    ui::Named<MeatObservation>("Observation"),
+    ui::Named<MeatTargetDate>("Date Prév"),
+    ui::Named<MeatTargetWeight>("Pds Prév"),
+};
 
 // Column widths and alignments (columns 0 and 19 hidden); no clearing, titles or hiding.
 void applyMeatLayout(forms::FlexGrid& grid);
@@ -51,7 +85,7 @@ void applyMeatLayout(forms::FlexGrid& grid);
 void resetMeatGrid(forms::FlexGrid& grid);
 // The 18 values; a missing value counts as shown.
 MeatSettings readMeatSettings();
-// Width 0 for every column whose value is 0; true when one was hidden.
+// Width 0 for the column of every value 0; true when one was hidden.
 bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values);
 // Writes the cells of a register row with one weighing's stored bytes.
 void fillMeatRow(forms::FlexGrid& grid, int row, std::string_view slot);

@@ -24,7 +24,8 @@ ui::PrintTable meatPrintTable(const forms::FlexGrid& grid, const MeatSettings& s
     if (!columns[c].print.title) continue;
     ui::ColumnPrint print = columns[c].print;
     // The national number is always printed; a column whose settings value is 0 is not.
-    if (c != MeatNationalNo && c < settings.size() && settings[c] == 0) print.width = 0;
+    if (c != MeatNationalNo && ui::HidesColumn(settings, 1, MeatSettingsColumns, static_cast<int>(c)))
+      print.width = 0;
     prints.push_back(print);
     sources.push_back(static_cast<int>(c));
   }

@@ -227,9 +227,9 @@ void Repro::layoutGrid1() { layout(Grid1, eventColumns()); }
 void Repro::layoutGrid2() { layout(Grid2, herdColumns()); }
 
 void Repro::applyColumnSettings(const ColumnSettings& s) {
-  for (int k = 2; k < EventCols; ++k) {
-    if (s.shown[static_cast<std::size_t>(k)]) continue;
-    Grid1.setColWidth(k, 0);
+  for (const ui::NamedColumn& c : EventSettingsColumns) {
+    if (s.shown[static_cast<std::size_t>(c.col)]) continue;
+    Grid1.setColWidth(c.col, 0);
     Label0.setBackColor(Red);
   }
 }

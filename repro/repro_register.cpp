@@ -93,29 +93,33 @@ HerdAnimal herdAnimalIn(std::string_view bytes, Where w) {
 // ---- column settings ---------------------------------------------------------------------
 
 bool ColumnSettings::hidesAny() const {
-  for (int k = 2; k < EventCols; ++k)
-    if (!shown[static_cast<std::size_t>(k)]) return true;
+  for (const ui::NamedColumn& c : EventSettingsColumns)
+    if (!shown[static_cast<std::size_t>(c.col)]) return true;
   return false;
 }
 
 ColumnSettings columnSettingsOf(std::span<const int> values) {
   ColumnSettings s;
   s.shown.fill(true);
-  for (int k = ReproColumnSettings.firstUsed; k <= SettingsCount; ++k)
-    s.shown[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)] != 0;
+  auto k = static_cast<std::size_t>(ReproColumnSettings.firstUsed);
+  for (const ui::NamedColumn& c : EventSettingsColumns) {
+    if (k < values.size() && values[k] == 0) s.shown[static_cast<std::size_t>(c.col)] = false;
+    ++k;
+  }
   return s;
 }
 
 ColumnSettings readColumnSettings() {
-  std::array<int, EventCols> values{};
+  std::array<int, SettingsCount + 1> values{};
   ui::ReadColumnSettings(ReproColumnSettings, values);
   return columnSettingsOf(values);
 }
 
 store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown) {
-  std::array<int, EventCols> values{};
-  for (int k = ReproColumnSettings.firstUsed; k <= SettingsCount; ++k)
-    values[static_cast<std::size_t>(k)] = shown[static_cast<std::size_t>(k)] ? 1 : 0;
+  std::array<int, SettingsCount + 1> values{};
+  int k = ReproColumnSettings.firstUsed;
+  for (const ui::NamedColumn& c : EventSettingsColumns)
+    values[static_cast<std::size_t>(k++)] = shown[static_cast<std::size_t>(c.col)] ? 1 : 0;
   return ui::WriteColumnSettings(ReproColumnSettings, values);
 }
 
@@ -602,20 +606,11 @@ constexpr ui::GridColumn<ER> EventColumnTable[] = {
     {"Ordo", 500, L, ordo, nullptr, {}, {"ORDO", 500}}};
 static_assert(std::size(EventColumnTable) == EventCols);
 
-static_assert(ui::NamesMatchTitles(EventColumnTable, {{EventRecNo, ""},
-                                                      {EventAnimalNo, ""},
-                                                      {EventNationalNo, "N° national"},
-                                                      {EventWorkNo, "N° travail"},
-                                                      {EventName, "Nom"},
-                                                      {EventHeat, "Chaleurs"},
-                                                      {EventCheck, "Voir le"},
-                                                      {EventService, "I-S-T"},
-                                                      {EventDate, ""},
-                                                      {EventPregnancy, "Gestation"},
-                                                      {EventAbortion, "Avortement"},
-                                                      {EventDryingOff, "Tarissement"},
-                                                      {EventCalving, "Vêlage"},
-                                                      {EventOther, "Autre"}}));
+// Every name held to its column's title: those the settings govern and the two hidden ones.
+static_assert(ui::NamesMatchTitles(EventColumnTable, EventSettingsColumns));
+static_assert(ui::NamesMatchTitles(EventColumnTable,
+                                   {ui::Named<EventRecNo>(""), ui::Named<EventAnimalNo>("")}));
+static_assert(std::size(EventSettingsColumns) == SettingsCount - 1, "values 2 to 18 govern a column each");
 
 // ---- the herd status
 
@@ -678,15 +673,12 @@ constexpr ui::GridColumn<HR> HerdColumnTable[] = {
     {"Race", 0, L, breed, herdText<breed>}};
 static_assert(std::size(HerdColumnTable) == HerdCols);
 
-static_assert(ui::NamesMatchTitles(HerdColumnTable, {{HerdAnimalNo, ""},
-                                                     {HerdNationalNo, "N° national"},
-                                                     {HerdWorkNo, "N° travail"},
-                                                     {HerdName, "Nom"},
-                                                     {HerdLot, "Lot"},
-                                                     {HerdCategory, "Catégorie"},
-                                                     {HerdAge, "Age"},
-                                                     {HerdRank, "Rang"},
-                                                     {HerdBreed, "Race"}}));
+static_assert(ui::NamesMatchTitles(HerdColumnTable,
+                                   {ui::Named<HerdAnimalNo>(""), ui::Named<HerdNationalNo>("N° national"),
+                                    ui::Named<HerdWorkNo>("N° travail"), ui::Named<HerdName>("Nom"),
+                                    ui::Named<HerdLot>("Lot"), ui::Named<HerdCategory>("Catégorie"),
+                                    ui::Named<HerdAge>("Age"), ui::Named<HerdRank>("Rang"),
+                                    ui::Named<HerdBreed>("Race")}));
 
 template <class Row>
 std::string cellOf(ui::GridColumns<Row> columns, int col, const Row& r) {

@@ -28,23 +28,29 @@ inline constexpr int SettingsCount = 18;
 // Value 1 of the settings file means nothing: it is ignored and written empty.
 inline constexpr ui::ColumnSettingsFile ReproColumnSettings{SettingsFile, SettingsCount, 2};
 
-// The two grids' columns, each described once below (`eventColumns`, `herdColumns`). The
-// columns other windows read or the register marks by their names:
+// The two grids' columns, each described once below (`eventColumns`, `herdColumns`). Every event
+// column has a name, in the grid's order (a column put in goes with a name put in at the same
+// place); the herd grid names the columns other windows read or the register marks:
 enum EventColumn : int {
-  EventRecNo = 0,     // the event's record number (hidden)
-  EventAnimalNo = 1,  // its animal's number (hidden)
-  EventNationalNo = 2,
-  EventWorkNo = 3,
-  EventName = 4,
-  EventHeat = 7,
-  EventCheck = 8,  // red
-  EventService = 9,
-  EventDate = 10,  // the event's date, searched by the period of the date columns (no title)
-  EventPregnancy = 11,
-  EventAbortion = 12,
-  EventDryingOff = 13,
-  EventCalving = 14,  // red with a calving term
-  EventOther = 15,
+  EventRecNo,     // the event's record number (hidden)
+  EventAnimalNo,  // its animal's number (hidden)
+  EventNationalNo,
+  EventWorkNo,
+  EventName,
+  EventLot,
+  EventCategory,
+  EventHeat,
+  EventCheck,  // red
+  EventService,
+  EventDate,  // the event's date, searched by the period of the date columns (no title)
+  EventPregnancy,
+  EventAbortion,
+  EventDryingOff,
+  EventCalving,  // red with a calving term
+  EventOther,
+  EventObservation,
+  EventVet,
+  EventPrescription,
 };
 enum HerdColumn : int {
   HerdAnimalNo = 0,
@@ -58,9 +64,30 @@ enum HerdColumn : int {
   HerdBreed = 16,
 };
 
-// The column settings: shown[k] for the event register's column k (2..18). A value 0, or an
-// empty value, hides its column; a file missing or cut short shows the columns it does not
-// reach, so that a lost settings file never empties the register.
+// The event column each value 2 to 18 of the settings governs, by its name: value k the
+// (k - 1)-th, whatever its number in the grid.
+inline constexpr ui::NamedColumn EventSettingsColumns[] = {ui::Named<EventNationalNo>("N° national"),
+                                                           ui::Named<EventWorkNo>("N° travail"),
+                                                           ui::Named<EventName>("Nom"),
+                                                           ui::Named<EventLot>("Lot"),
+                                                           ui::Named<EventCategory>("Catégorie"),
+                                                           ui::Named<EventHeat>("Chaleurs"),
+                                                           ui::Named<EventCheck>("Voir le"),
+                                                           ui::Named<EventService>("I-S-T"),
+                                                           ui::Named<EventDate>(""),
+                                                           ui::Named<EventPregnancy>("Gestation"),
+                                                           ui::Named<EventAbortion>("Avortement"),
+                                                           ui::Named<EventDryingOff>("Tarissement"),
+                                                           ui::Named<EventCalving>("Vêlage"),
+                                                           ui::Named<EventOther>("Autre"),
+                                                           ui::Named<EventObservation>("Observation"),
+                                                           ui::Named<EventVet>("Véto"),
+                                                           ui::Named<EventPrescription>("Ordo")};
+
+// The column settings: shown[c] for the event register's column c (those the settings govern;
+// the others read true). A value 0, or an empty value, hides its column; a file missing or cut
+// short shows the columns it does not reach, so that a lost settings file never empties the
+// register.
 struct ColumnSettings {
   std::array<bool, EventCols> shown{};
   bool hidesAny() const;
@@ -68,7 +95,7 @@ struct ColumnSettings {
 // From values 1 to 18 of the file (values[k]: value k; value 1 is not looked at).
 ColumnSettings columnSettingsOf(std::span<const int> values);
 ColumnSettings readColumnSettings();
-// The editor's line: value 1 empty, then 1 for a shown column and 0 for a hidden one.
+// The editor's line: value 1 empty, then for each governed column 1 when shown and 0 when hidden.
 store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown);
 
 // An animal of the herd as the register needs it (texts trimmed but the country code).

@@ -565,11 +565,11 @@ constexpr AnimalListColumn Columns[] = {
 };
 static_assert(std::size(Columns) == AnimalListCols);
 
-static_assert(ui::NamesMatchTitles(Columns, {{AnimalListAnimalNo, ""},
-                                             {AnimalListNationalNo, "N° national"},
-                                             {AnimalListState, "Etat"},
-                                             {AnimalListEntryDate, "Date Entrée"},
-                                             {AnimalListExitDate, "Date Sortie"}}));
+// Every name held to its column's title: those the settings govern and the animal number.
+static_assert(ui::NamesMatchTitles(Columns, AnimalListSettingsColumns));
+static_assert(ui::NamesMatchTitles(Columns, {ui::Named<AnimalListAnimalNo>("")}));
+static_assert(std::size(AnimalListSettingsColumns) == AnimalListLastCol,
+              "values 1 to 34 govern a column each");
 
 const AnimalListColumn* ColumnAt(int col) {
   if (col < 0 || col >= AnimalListCols) return nullptr;
@@ -687,14 +687,7 @@ store::WriteResult WriteIdentSettings(const std::array<int, IdentSettingsCount +
 }
 
 bool HideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values) {
-  bool hidden = false;
-  for (int k = 1; k <= AnimalListLastCol; ++k) {
-    if (values[static_cast<std::size_t>(k)] == 0) {
-      grid.setColWidth(k, 0);
-      hidden = true;
-    }
-  }
-  return hidden;
+  return ui::HideGovernedColumns(grid, values, 1, AnimalListSettingsColumns);
 }
 
 ui::ColumnPanel AnimalSearchPanel(int column) {

@@ -193,14 +193,45 @@ struct AnimalListColumn {
 // The list's columns in the grid's order; column 0, hidden, holds the animal number and is never
 // sorted on.
 std::span<const AnimalListColumn> AnimalListColumns();
-// The columns read or written by their numbers: a chosen row's animal number and shown number,
-// the hidden "Etat", the entry and exit dates a search titles "Date".
+// Every column has a name, in the grid's order (a column put in goes with a name put in at the
+// same place): a chosen row's animal number and shown number, the entry and exit dates a search
+// titles "Date", and the columns the settings govern.
 enum AnimalListColumnName : int {
-  AnimalListAnimalNo = 0,
-  AnimalListNationalNo = 1,
-  AnimalListState = 15,
-  AnimalListEntryDate = 20,
-  AnimalListExitDate = 29,
+  AnimalListAnimalNo,  // hidden: the animal number
+  AnimalListNationalNo,
+  AnimalListWorkNo,
+  AnimalListName,
+  AnimalListSex,
+  AnimalListBreed,
+  AnimalListCategory,
+  AnimalListDamNo,
+  AnimalListDamName,
+  AnimalListDamBreed,
+  AnimalListSireNo,
+  AnimalListSireName,
+  AnimalListSireBreed,
+  AnimalListDestination,
+  AnimalListHerdType,
+  AnimalListState,  // hidden
+  AnimalListLot,
+  AnimalListLocation1,
+  AnimalListLocation2,
+  AnimalListEntryType,
+  AnimalListEntryDate,
+  AnimalListOrigin,
+  AnimalListEntryNote,
+  AnimalListBirthDate,
+  AnimalListBirthNotification,
+  AnimalListBirthAttendant,
+  AnimalListBirthNote,
+  AnimalListAge,
+  AnimalListExitType,
+  AnimalListExitDate,
+  AnimalListExitDestination,
+  AnimalListExitNotification,
+  AnimalListPassport,
+  AnimalListExitNote,
+  AnimalListPhoto,
 };
 
 // The text of one cell (columns 0..34) from the animal's records, every record text trimmed.
@@ -243,7 +274,45 @@ inline constexpr ui::ColumnSettingsFile IdentColumnSettings{IdentSettingsFile, I
 // installation value: a damaged file never hides a column.
 std::array<int, IdentSettingsCount + 1> ReadIdentSettings();
 store::WriteResult WriteIdentSettings(const std::array<int, IdentSettingsCount + 1>& values);
-// Hides (width 0) every column 1..34 whose value is 0; true when one was hidden.
+// The column each of values 1 to 34 governs, by its name: value k (box k) the k-th, whatever its
+// number in the grid. The register's settings and the movements' lists' share them.
+inline constexpr ui::NamedColumn AnimalListSettingsColumns[] = {
+    ui::Named<AnimalListNationalNo>("N° national"),
+    ui::Named<AnimalListWorkNo>("Trav"),
+    ui::Named<AnimalListName>("Nom"),
+    ui::Named<AnimalListSex>("Sexe"),
+    ui::Named<AnimalListBreed>("Race"),
+    ui::Named<AnimalListCategory>("Catégorie"),
+    ui::Named<AnimalListDamNo>("N° Mère"),
+    ui::Named<AnimalListDamName>("Nom Mère"),
+    ui::Named<AnimalListDamBreed>("Race Mère"),
+    ui::Named<AnimalListSireNo>("N°Père"),
+    ui::Named<AnimalListSireName>("Nom Père"),
+    ui::Named<AnimalListSireBreed>("Race Père"),
+    ui::Named<AnimalListDestination>("Destination"),
+    ui::Named<AnimalListHerdType>("Laitier/Allait"),
+    ui::Named<AnimalListState>("Etat"),
+    ui::Named<AnimalListLot>("Lot"),
+    ui::Named<AnimalListLocation1>("Localisation 1"),
+    ui::Named<AnimalListLocation2>("Localisation 2"),
+    ui::Named<AnimalListEntryType>("Entrée"),
+    ui::Named<AnimalListEntryDate>("Date Entrée"),
+    ui::Named<AnimalListOrigin>("Origine"),
+    ui::Named<AnimalListEntryNote>("Observation"),
+    ui::Named<AnimalListBirthDate>("Naissance"),
+    ui::Named<AnimalListBirthNotification>("Notification"),
+    ui::Named<AnimalListBirthAttendant>("Intervention"),
+    ui::Named<AnimalListBirthNote>("Observation"),
+    ui::Named<AnimalListAge>("Age"),
+    ui::Named<AnimalListExitType>("Sortie"),
+    ui::Named<AnimalListExitDate>("Date Sortie"),
+    ui::Named<AnimalListExitDestination>("Destination"),
+    ui::Named<AnimalListExitNotification>("Notification"),
+    ui::Named<AnimalListPassport>("Passeport"),
+    ui::Named<AnimalListExitNote>("Observation"),
+    ui::Named<AnimalListPhoto>("*"),
+};
+// Hides (width 0) the column of every value 0 of 1..34; true when one was hidden.
 bool HideColumns(forms::FlexGrid& grid, const std::array<int, IdentSettingsCount + 1>& values);
 
 // ---- the searches ------------------------------------------------------------------------------

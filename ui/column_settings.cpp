@@ -40,6 +40,26 @@ store::WriteResult WriteColumnSettings(const ColumnSettingsFile& file, std::span
   return store::writeValues(file.path, line);
 }
 
+bool HideGovernedColumns(forms::FlexGrid& grid, std::span<const int> values, int first,
+                         std::span<const NamedColumn> governed) {
+  bool hidden = false;
+  for (std::size_t i = 0; i < governed.size(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(first) + i;
+    if (k >= values.size() || values[k] != 0) continue;
+    grid.setColWidth(governed[i].col, 0);
+    hidden = true;
+  }
+  return hidden;
+}
+
+bool HidesColumn(std::span<const int> values, int first, std::span<const NamedColumn> governed, int col) {
+  for (std::size_t i = 0; i < governed.size(); ++i)
+    if (const std::size_t k = static_cast<std::size_t>(first) + i;
+        governed[i].col == col && k < values.size() && values[k] == 0)
+      return true;
+  return false;
+}
+
 ColumnSettingsWindow::ColumnSettingsWindow(const char* formName, const ColumnSettingsTable& table)
     : forms::Form(formName),
       FrameIdent(add<forms::Frame>("FrameIdent")),

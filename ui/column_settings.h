@@ -4,7 +4,8 @@
 // frame of check boxes, one per value, and "OK", which writes the file whole, lets the register
 // take the new values at once and closes the window. Closing the window otherwise writes nothing.
 // Each register describes its file and its window by a table; the code that reads, writes and
-// lays out the boxes is here only.
+// lays out the boxes is here only. A value governs its column by the column's name, so a column
+// put in anywhere leaves each box hiding its own column.
 #include <algorithm>
 #include <climits>
 #include <span>
@@ -13,6 +14,7 @@
 
 #include "forms/forms.h"
 #include "store/files.h"
+#include "ui/named_columns.h"
 #include "ui/register_controls.h"
 
 namespace ui {
@@ -34,6 +36,14 @@ void ReadColumnSettings(const ColumnSettingsFile& file, std::span<int> values);
 // making the folder when it is missing.
 [[nodiscard]] store::WriteResult WriteColumnSettings(const ColumnSettingsFile& file,
                                                      std::span<const int> values);
+
+// The columns a file's values govern, each by its name (held to its title with
+// `ui::NamesMatchTitles`): value `first` + i governs governed[i]. values[k] is value k.
+// Width 0 for each column whose value is 0; true when one was hidden.
+bool HideGovernedColumns(forms::FlexGrid& grid, std::span<const int> values, int first,
+                         std::span<const NamedColumn> governed);
+// Whether the values hide column `col`: a value 0 governs it.
+bool HidesColumn(std::span<const int> values, int first, std::span<const NamedColumn> governed, int col);
 
 // A column of check boxes: boxes `first` to `last`, top to bottom, one every 480 twips from the
 // window's first top, each `width` wide and 375 high, at `left`.

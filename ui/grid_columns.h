@@ -4,7 +4,6 @@
 // a sort orders it by, the search panel its "Recherche" opens and the column it prints as. The grid's
 // layout, its rows, its sorts, its searches and its printout are all read from that table, so a
 // column is added, moved or dropped by editing its row alone.
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "base/date_keys.h"
 #include "forms/grid.h"
 #include "store/column.h"
+#include "ui/named_columns.h"
 #include "ui/narrowing_search.h"
 #include "ui/print_header.h"
 #include "ui/search_panels.h"
@@ -150,20 +150,6 @@ SortKey DateKey(const Row& r) {
   const auto& v = r.*Field;
   if (base::val(v) > 0) return {base::periodKey(base::trim(v))};
   return {"", true};
-}
-
-// A column other windows read by its number has a name; each name is held to its column's title
-// when the program is compiled, so a row put in before it asks for the name to follow:
-//   static_assert(ui::NamesMatchTitles(Columns, {{HerdNationalNo, "N° national"}, ...}));
-struct NamedColumn {
-  int col;
-  std::string_view title;
-};
-template <class Table>
-constexpr bool NamesMatchTitles(const Table& columns, std::initializer_list<NamedColumn> names) {
-  for (const NamedColumn& n : names)
-    if (std::string_view(columns[static_cast<std::size_t>(n.col)].title) != n.title) return false;
-  return true;
 }
 
 // A register that reads its rows straight from the stored records describes its columns on a

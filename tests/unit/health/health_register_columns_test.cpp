@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace {
 
 using forms::rt;
 using M = store::MedicRecord;
+using enum health::RegisterColumn;
 
 M intervention(std::int16_t n, const char* nationalNo, std::int16_t workNo, const char* name, const char* lot,
                const char* date, const char* object) {
@@ -65,11 +67,31 @@ std::vector<M> interventions() {
   return {belle, albert, cerise};
 }
 
-// Cerise's row as the load writes it (the work number in four digits).
-const std::array<std::string, 18> kCeriseRow{
-    "3",   "13",       "FR 3333333333", "0012",       "Cerise",     "0002 Génisses", "10/03/2024", "Boiterie",
-    "Non", "Non",      "Parage",        "10/03/2024", "20/03/2024", "Non",           "",           "2",
-    "3",   "Dr Durand"};
+// Cerise's row as the load writes it (the work number in four digits), column by column.
+const std::pair<int, const char*> kCeriseRow[] = {{RegisterRecNo, "3"},
+                                                  {RegisterAnimalNo, "13"},
+                                                  {RegisterNationalNo, "FR 3333333333"},
+                                                  {RegisterWorkNo, "0012"},
+                                                  {RegisterName, "Cerise"},
+                                                  {RegisterLot, "0002 Génisses"},
+                                                  {RegisterInterventionDate, "10/03/2024"},
+                                                  {RegisterObject, "Boiterie"},
+                                                  {RegisterAnalysed, "Non"},
+                                                  {RegisterPrescribed, "Non"},
+                                                  {RegisterObservation, "Parage"},
+                                                  {RegisterTreatmentStart, "10/03/2024"},
+                                                  {RegisterTreatmentEnd, "20/03/2024"},
+                                                  {RegisterRecall, "Non"},
+                                                  {RegisterMilkWithdrawal, ""},
+                                                  {RegisterMilkingsDiscarded, "2"},
+                                                  {RegisterMeatWithdrawal, "3"},
+                                                  {RegisterPractitioner, "Dr Durand"}};
+
+// Cerise's row in grid row `row`, her work number written `workNo`.
+void expectCerise(const forms::FlexGrid& grid, int row, const std::string& workNo = "0012") {
+  for (const auto& [col, text] : kCeriseRow)
+    EXPECT_EQ(grid.textMatrix(row, col), col == RegisterWorkNo ? workNo : text) << row << " " << col;
+}
 
 class HealthRegisterColumns : public HealthWindowTest {
  protected:
@@ -91,54 +113,51 @@ class HealthRegisterColumns : public HealthWindowTest {
 TEST_F(HealthRegisterColumns, TitlesWidthsAndCellsOnTheLoadAndAfterASort) {
   auto& w = open();
   const struct {
+    int col;
     const char* title;
     int width;
-  } columns[] = {{"", 0},
-                 {"", 0},
-                 {"N° national", 1300},
-                 {"N° travail", 500},
-                 {"Nom", 1700},
-                 {"Lot", 1700},
-                 {"Date Inter", 1000},
-                 {"Objet", 2000},
-                 {"An", 400},
-                 {"Ord", 400},
-                 {"Obs", 2000},
-                 {"Début", 1000},
-                 {"Fin", 1000},
-                 {"Rappel", 500},
-                 {"Lait", 500},
-                 {"Traites", 500},
-                 {"Viande", 500},
-                 {"Nom Inter", 1300}};
-  ASSERT_EQ(w.Grid1.cols(), 18);
-  for (int c = 0; c < 18; ++c) {
-    EXPECT_EQ(w.Grid1.textMatrix(0, c), columns[c].title) << c;
-    EXPECT_EQ(w.Grid1.colWidth(c), columns[c].width) << c;
-    EXPECT_EQ(w.Grid1.colAlignment(c), forms::Align::Left) << c;
+  } columns[] = {{RegisterRecNo, "", 0},
+                 {RegisterAnimalNo, "", 0},
+                 {RegisterNationalNo, "N° national", 1300},
+                 {RegisterWorkNo, "N° travail", 500},
+                 {RegisterName, "Nom", 1700},
+                 {RegisterLot, "Lot", 1700},
+                 {RegisterInterventionDate, "Date Inter", 1000},
+                 {RegisterObject, "Objet", 2000},
+                 {RegisterAnalysed, "An", 400},
+                 {RegisterPrescribed, "Ord", 400},
+                 {RegisterObservation, "Obs", 2000},
+                 {RegisterTreatmentStart, "Début", 1000},
+                 {RegisterTreatmentEnd, "Fin", 1000},
+                 {RegisterRecall, "Rappel", 500},
+                 {RegisterMilkWithdrawal, "Lait", 500},
+                 {RegisterMilkingsDiscarded, "Traites", 500},
+                 {RegisterMeatWithdrawal, "Viande", 500},
+                 {RegisterPractitioner, "Nom Inter", 1300}};
+  ASSERT_EQ(w.Grid1.cols(), health::RegisterCols);
+  for (const auto& c : columns) {
+    EXPECT_EQ(w.Grid1.textMatrix(0, c.col), c.title) << c.col;
+    EXPECT_EQ(w.Grid1.colWidth(c.col), c.width) << c.col;
   }
+  for (int c = 0; c < health::RegisterCols; ++c) EXPECT_EQ(w.Grid1.colAlignment(c), forms::Align::Left) << c;
   ASSERT_EQ(rowsOf(w), (std::vector<int>{3, 2, 1}));
-  for (int c = 0; c < 18; ++c)
-    EXPECT_EQ(w.Grid1.textMatrix(1, c), kCeriseRow[static_cast<std::size_t>(c)]) << c;
-  EXPECT_EQ(w.Grid1.textMatrix(2, 3), "0105");
-  EXPECT_EQ(w.Grid1.textMatrix(2, 8), "Oui");
-  EXPECT_EQ(w.Grid1.textMatrix(3, 9), "Oui");
+  expectCerise(w.Grid1, 1);
+  EXPECT_EQ(w.Grid1.textMatrix(2, RegisterWorkNo), "0105");
+  EXPECT_EQ(w.Grid1.textMatrix(2, RegisterAnalysed), "Oui");
+  EXPECT_EQ(w.Grid1.textMatrix(3, RegisterPrescribed), "Oui");
   EXPECT_EQ(w.Label0.backColor(), ui::MarkerGreen);
 
   // A sort writes the work number as its plain number; the titles stay.
-  w.ColonneChoisie = 3;
+  w.ColonneChoisie = RegisterWorkNo;
   w.MenuFlotTriPlus_Click();
   ASSERT_EQ(rowsOf(w), (std::vector<int>{2, 3, 1}));  // "105", "12", "7" as texts
-  for (int c = 0; c < 18; ++c) {
-    EXPECT_EQ(w.Grid1.textMatrix(0, c), columns[c].title) << c;
-    EXPECT_EQ(w.Grid1.textMatrix(2, c), c == 3 ? "12" : kCeriseRow[static_cast<std::size_t>(c)]) << c;
-  }
+  for (const auto& c : columns) EXPECT_EQ(w.Grid1.textMatrix(0, c.col), c.title) << c.col;
+  expectCerise(w.Grid1, 2, "12");
   // The treatments in progress write it plain too.
   session::g_RefDate = "15/03/2024";
   w.RechargeEnCours();
   ASSERT_EQ(rowsOf(w), (std::vector<int>{3}));
-  for (int c = 0; c < 18; ++c)
-    EXPECT_EQ(w.Grid1.textMatrix(1, c), c == 3 ? "12" : kCeriseRow[static_cast<std::size_t>(c)]) << c;
+  expectCerise(w.Grid1, 1, "12");
 }
 
 // Each column's key, from the record and from its stored bytes alike: the dates by their date key
@@ -150,24 +169,24 @@ TEST_F(HealthRegisterColumns, EachColumnSortsByItsKey) {
     const char* belle;
     const char* albert;  // "-" for no key: kept after the others
   } keys[] = {
-      {0, "1", "2"},
-      {1, "11", "12"},
-      {2, "FR 1111111111", "FR 5555555555"},
-      {3, "7", "105"},
-      {4, "Belle", "Albert"},
-      {5, "0001 Laitières", ""},
-      {6, "20230317", "-"},
-      {7, "Mammite", "Vaccin FCO"},
-      {8, "Non", "Oui"},
-      {9, "Oui", "Non"},
-      {10, "", "Rappel dans un an"},
-      {11, "20230317", "-"},
-      {12, "20230321", "-"},
-      {13, "Non", "Oui"},
-      {14, "5", ""},
-      {15, "", ""},
-      {16, "", ""},
-      {17, "Dr Martin", ""},
+      {RegisterRecNo, "1", "2"},
+      {RegisterAnimalNo, "11", "12"},
+      {RegisterNationalNo, "FR 1111111111", "FR 5555555555"},
+      {RegisterWorkNo, "7", "105"},
+      {RegisterName, "Belle", "Albert"},
+      {RegisterLot, "0001 Laitières", ""},
+      {RegisterInterventionDate, "20230317", "-"},
+      {RegisterObject, "Mammite", "Vaccin FCO"},
+      {RegisterAnalysed, "Non", "Oui"},
+      {RegisterPrescribed, "Oui", "Non"},
+      {RegisterObservation, "", "Rappel dans un an"},
+      {RegisterTreatmentStart, "20230317", "-"},
+      {RegisterTreatmentEnd, "20230321", "-"},
+      {RegisterRecall, "Non", "Oui"},
+      {RegisterMilkWithdrawal, "5", ""},
+      {RegisterMilkingsDiscarded, "", ""},
+      {RegisterMeatWithdrawal, "", ""},
+      {RegisterPractitioner, "Dr Martin", ""},
   };
   for (const auto& k : keys) {
     for (const auto& [r, expected] : {std::pair{records[0], k.belle}, std::pair{records[1], k.albert}}) {
@@ -182,36 +201,40 @@ TEST_F(HealthRegisterColumns, EachColumnSortsByItsKey) {
     }
   }
   auto& w = open();
-  for (const auto& [col, rows] :
-       {std::pair{4, std::vector<int>{2, 1, 3}}, std::pair{11, std::vector<int>{1, 3, 2}},
-        std::pair{17, std::vector<int>{2, 3, 1}}}) {
+  for (const auto& [col, rows] : {std::pair{RegisterName, std::vector<int>{2, 1, 3}},
+                                  std::pair{RegisterTreatmentStart, std::vector<int>{1, 3, 2}},
+                                  std::pair{RegisterPractitioner, std::vector<int>{2, 3, 1}}}) {
     w.ColonneChoisie = col;
     w.MenuFlotTriPlus_Click();
     EXPECT_EQ(rowsOf(w), rows) << col;
   }
 }
 
-// Value k of the settings hides column k + 1; a search lays out the standard widths again, all
+// Each value of the settings hides its column; a search lays out the standard widths again, all
 // but the last column's, which keeps the width it had.
 TEST_F(HealthRegisterColumns, SettingsHideTheirColumnsAndASearchShowsThemAgainButTheLast) {
-  health::SanitaireSettings values{};
+  using namespace health;
+  SanitaireSettings values{};
   values.fill(1);
   values[3] = 0;   // "Nom"
-  values[9] = 0;   // "Obs"
-  values[16] = 0;  // "Nom Inter"
-  ASSERT_TRUE(ui::WriteColumnSettings(health::SanitaireColumnSettings, values));
+  values[9] = 0;   // "Observation Acte"
+  values[16] = 0;  // "Intervenant"
+  ASSERT_TRUE(ui::WriteColumnSettings(SanitaireColumnSettings, values));
   auto& w = open();
-  for (int c = 0; c < 18; ++c)
-    EXPECT_EQ(w.Grid1.colWidth(c) == 0, c < 2 || c == 4 || c == 10 || c == 17) << c;
+  for (int c = 0; c < RegisterCols; ++c)
+    EXPECT_EQ(w.Grid1.colWidth(c) == 0, c == RegisterRecNo || c == RegisterAnimalNo || c == RegisterName ||
+                                            c == RegisterObservation || c == RegisterPractitioner)
+        << c;
   EXPECT_EQ(w.Label0.backColor(), ui::MarkerRed);
 
-  w.ColonneChoisie = 10;  // a column without a search keeps every row
+  w.ColonneChoisie = RegisterObservation;  // a column without a search keeps every row
   w.CommandChercher_Click(3);
   EXPECT_EQ(rowsOf(w), (std::vector<int>{3, 2, 1}));
-  EXPECT_EQ(w.Grid1.colWidth(4), 1700);
-  EXPECT_EQ(w.Grid1.colWidth(10), 2000);
-  EXPECT_EQ(w.Grid1.colWidth(17), 0);
-  EXPECT_EQ(w.Grid1.textMatrix(0, 17), "Nom Inter");
+  EXPECT_EQ(w.Grid1.colWidth(RegisterName), 1700);
+  EXPECT_EQ(w.Grid1.colWidth(RegisterObservation), 2000);
+  EXPECT_EQ(RegisterPractitioner, RegisterLastCol);
+  EXPECT_EQ(w.Grid1.colWidth(RegisterPractitioner), 0);
+  EXPECT_EQ(w.Grid1.textMatrix(0, RegisterPractitioner), "Nom Inter");
 }
 
 // "Recherche" opens the panel of the chosen column, and "Chercher" finds the interventions whose
@@ -219,15 +242,18 @@ TEST_F(HealthRegisterColumns, SettingsHideTheirColumnsAndASearchShowsThemAgainBu
 TEST_F(HealthRegisterColumns, EachColumnSearchesItsOwnPanel) {
   auto& w = open();
   const int panels[] = {1, 2, 3, 5, 8, 10};
-  const int expected[18] = {0, 0, 1, 2, 3, 10, 8, 5, 0, 0, 0, 8, 8, 0, 0, 0, 0, 0};
-  for (int c = 0; c < 18; ++c) {
+  const std::map<int, int> expected = {
+      {RegisterNationalNo, 1},     {RegisterWorkNo, 2},           {RegisterName, 3},
+      {RegisterLot, 10},           {RegisterInterventionDate, 8}, {RegisterObject, 5},
+      {RegisterTreatmentStart, 8}, {RegisterTreatmentEnd, 8}};
+  for (int c = 0; c < health::RegisterCols; ++c) {
     w.CommandFermer_Click(1);
     w.ColonneChoisie = c;
     w.MenuFlotRecherche_Click();
     int shown = 0;
     for (const int p : panels)
       if (w.FrameRecherche(p).visible()) shown = p;
-    EXPECT_EQ(shown, expected[c]) << c;
+    EXPECT_EQ(shown, expected.contains(c) ? expected.at(c) : 0) << c;  // 0: no panel
   }
 
   const struct {
@@ -235,10 +261,13 @@ TEST_F(HealthRegisterColumns, EachColumnSearchesItsOwnPanel) {
     std::function<void(health::Sanitaire&)> ask;
     std::vector<int> found;
   } searches[] = {
-      {2, 1, [](health::Sanitaire& s) { s.Text(1).setText("FR"), s.TextNb(1).setText("3333333333"); }, {3}},
-      {3, 2, [](health::Sanitaire& s) { s.TextNb(2).setText("0105"); }, {2}},
-      {4, 3, [](health::Sanitaire& s) { s.Text(3).setText("Belle"); }, {1}},
-      {5,
+      {RegisterNationalNo,
+       1,
+       [](health::Sanitaire& s) { s.Text(1).setText("FR"), s.TextNb(1).setText("3333333333"); },
+       {3}},
+      {RegisterWorkNo, 2, [](health::Sanitaire& s) { s.TextNb(2).setText("0105"); }, {2}},
+      {RegisterName, 3, [](health::Sanitaire& s) { s.Text(3).setText("Belle"); }, {1}},
+      {RegisterLot,
        10,
        [](health::Sanitaire& s) {
          s.Grid10.setRows(2);
@@ -247,14 +276,14 @@ TEST_F(HealthRegisterColumns, EachColumnSearchesItsOwnPanel) {
          s.Grid10.setRow(1);
        },
        {3}},
-      {6,
+      {RegisterInterventionDate,
        8,
        [](health::Sanitaire& s) {
          s.MaskEdBoxDate(0).setText("01/01/2024");
          s.MaskEdBoxDate(1).setText("15/03/2024");
        },
        {3}},
-      {7,
+      {RegisterObject,
        5,
        [](health::Sanitaire& s) {
          s.ListeRecherches.clear();
@@ -263,14 +292,14 @@ TEST_F(HealthRegisterColumns, EachColumnSearchesItsOwnPanel) {
          s.ListeRecherches.setSelected(1, true);
        },
        {1}},
-      {11,
+      {RegisterTreatmentStart,
        8,
        [](health::Sanitaire& s) {
          s.MaskEdBoxDate(0).setText("01/01/2023");
          s.MaskEdBoxDate(1).setText("31/12/2023");
        },
        {1}},
-      {12,
+      {RegisterTreatmentEnd,
        8,
        [](health::Sanitaire& s) {
          s.MaskEdBoxDate(0).setText("20/03/2024");
@@ -285,9 +314,7 @@ TEST_F(HealthRegisterColumns, EachColumnSearchesItsOwnPanel) {
     s.ask(w);
     w.CommandChercher_Click(s.panel);
     EXPECT_EQ(rowsOf(w), s.found) << s.col;
-    if (s.found != std::vector<int>{3}) continue;
-    for (int c = 0; c < 18; ++c)
-      EXPECT_EQ(w.Grid1.textMatrix(1, c), c == 3 ? "12" : kCeriseRow[static_cast<std::size_t>(c)]) << c;
+    if (s.found == std::vector<int>{3}) expectCerise(w.Grid1, 1, "12");
   }
 }
 
@@ -302,7 +329,10 @@ TEST_F(HealthRegisterColumns, ThePrintoutTakesSixteenColumnsOfTheRowsShown) {
                                                  "DATE INTER", "     INTERVENTION", "ANA", "ORD",
                                                  "         OBSERVATION", "DEB. TRAIT.", " FIN TRAIT.", "RAPP",
                                                  "LAIT", "TRAI", "VIAN", "     NOM INTER"}));
-  EXPECT_EQ(t.rows[1], std::vector<std::string>(kCeriseRow.begin() + 2, kCeriseRow.end()));
+  std::vector<std::string> cerise;  // her cells from the national number on
+  for (const auto& [col, text] : kCeriseRow)
+    if (col >= RegisterNationalNo) cerise.emplace_back(text);
+  EXPECT_EQ(t.rows[1], cerise);
   EXPECT_EQ(t.rows[2][1], "0105");
   EXPECT_EQ(t.rows[3][0], "FR 1111111111");
 }

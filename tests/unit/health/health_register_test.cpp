@@ -81,8 +81,8 @@ TEST_F(HealthRegister, TreatmentsInProgressHoldTheReferenceDateNewestFirst) {
   ASSERT_EQ(w.Grid1.rows(), 3);
   EXPECT_EQ(w.Grid1.textMatrix(1, 0), "3");
   EXPECT_EQ(w.Grid1.textMatrix(2, 0), "1");
-  EXPECT_EQ(w.Grid1.textMatrix(0, 7), "Objet");
-  EXPECT_EQ(w.Grid1.cellBack(1, 5), forms::RGB(255, 255, 225));
+  EXPECT_EQ(w.Grid1.textMatrix(0, health::RegisterObject), "Objet");
+  EXPECT_EQ(w.Grid1.cellBack(1, health::RegisterLot), forms::RGB(255, 255, 225));
   EXPECT_EQ(w.List0.listCount(), 2);
 
   // Nothing in progress: the titles and one empty row.
@@ -115,7 +115,7 @@ TEST_F(HealthRegister, DateSortKeepsTiesInRowOrderAndRowsWithoutDateLast) {
   };
   ASSERT_EQ(rowsOf(), (std::vector<int>{10, 9, 8, 7, 5, 4, 3, 2, 1}));
 
-  w.ColonneChoisie = 6;
+  w.ColonneChoisie = health::RegisterInterventionDate;
   const struct {
     bool descending;
     std::vector<int> rows;
@@ -134,7 +134,7 @@ TEST_F(HealthRegister, DateSortKeepsTiesInRowOrderAndRowsWithoutDateLast) {
       const auto& record = records[static_cast<std::size_t>(sort.rows[static_cast<std::size_t>(r - 1)] - 1)];
       for (int c = 0; c < health::RegisterCols; ++c)
         EXPECT_EQ(w.Grid1.textMatrix(r, c), health::registerCell(record, c, false)) << r << " " << c;
-      EXPECT_EQ(w.Grid1.cellBack(r, 4) == forms::RGB(255, 255, 225), r % 2 == 1) << r;
+      EXPECT_EQ(w.Grid1.cellBack(r, health::RegisterName) == forms::RGB(255, 255, 225), r % 2 == 1) << r;
     }
   }
   ASSERT_EQ(w.List1.listCount(), 9);
@@ -144,7 +144,7 @@ TEST_F(HealthRegister, DateSortKeepsTiesInRowOrderAndRowsWithoutDateLast) {
 
   // The chosen cell of a double click, then a sort: the same rows.
   w.Grid1.setRow(2);
-  w.Grid1.setCol(6);
+  w.Grid1.setCol(health::RegisterInterventionDate);
   w.Grid1_DblClick();
   w.MenuFlotTriMoins_Click();
   EXPECT_EQ(rowsOf(), (std::vector<int>{5, 4, 1, 3, 9, 8, 10, 7, 2}));
@@ -170,8 +170,13 @@ TEST(HealthRegisterKeys, DatesSortByKeyAndRowsWithoutDateStayLast) {
     bool absent;
   };
   const Case cases[] = {
-      {6, "20241225", false}, {11, "", true},           {12, "20250103", false}, {3, "105", false},
-      {7, "Mammite", false},  {17, "Dr Martin", false}, {8, "Non", false},
+      {health::RegisterInterventionDate, "20241225", false},
+      {health::RegisterTreatmentStart, "", true},
+      {health::RegisterTreatmentEnd, "20250103", false},
+      {health::RegisterWorkNo, "105", false},
+      {health::RegisterObject, "Mammite", false},
+      {health::RegisterPractitioner, "Dr Martin", false},
+      {health::RegisterAnalysed, "Non", false},
   };
   for (const auto& c : cases) {
     const auto key = health::registerSortKey(r, c.col);
@@ -179,13 +184,13 @@ TEST(HealthRegisterKeys, DatesSortByKeyAndRowsWithoutDateStayLast) {
     EXPECT_EQ(key.absent, c.absent) << c.col;
   }
   r.InterventionDate = "00/12/2024";  // a day of 0 is no date
-  EXPECT_TRUE(health::registerSortKey(r, 6).absent);
-  EXPECT_EQ(health::registerCell(r, 3, true), "0105");
-  EXPECT_EQ(health::registerCell(r, 3, false), "105");
+  EXPECT_TRUE(health::registerSortKey(r, health::RegisterInterventionDate).absent);
+  EXPECT_EQ(health::registerCell(r, health::RegisterWorkNo, true), "0105");
+  EXPECT_EQ(health::registerCell(r, health::RegisterWorkNo, false), "105");
   r.PrescriptionNo = "  12B";
-  EXPECT_EQ(health::registerCell(r, 9, false), "Oui");
+  EXPECT_EQ(health::registerCell(r, health::RegisterPrescribed, false), "Oui");
   r.PrescriptionNo = "B12";
-  EXPECT_EQ(health::registerCell(r, 9, false), "Non");
+  EXPECT_EQ(health::registerCell(r, health::RegisterPrescribed, false), "Non");
 }
 
 // A date column's key read from the slot follows the plain rule over awkward dates: no date when
@@ -200,15 +205,15 @@ TEST(HealthRegisterKeys, KeysFromTheSlotFollowThePlainRule) {
     auto r = intervention(3, 3, "Boiterie", date, date, "");
     const std::string slot = store::encode(r);
     const std::string trimmed = base::trim(store::decode<store::MedicRecord>(slot).InterventionDate);
-    for (const int col : {6, 11}) {
+    for (const int col : {health::RegisterInterventionDate, health::RegisterTreatmentStart}) {
       const auto key = health::registerSortKeyOfSlot(slot, col);
       ASSERT_TRUE(key) << date;
       EXPECT_EQ(key->absent, base::val(trimmed) <= 0) << date;
       EXPECT_EQ(key->text, key->absent ? "" : base::dateKey(trimmed)) << date;
     }
-    EXPECT_EQ(health::registerSortKeyOfSlot(slot, 7)->text, "Boiterie");
+    EXPECT_EQ(health::registerSortKeyOfSlot(slot, health::RegisterObject)->text, "Boiterie");
     r.ShownNationalNo = "@@@";
-    EXPECT_FALSE(health::registerSortKeyOfSlot(store::encode(r), 6)) << date;
+    EXPECT_FALSE(health::registerSortKeyOfSlot(store::encode(r), health::RegisterInterventionDate)) << date;
   }
 }
 
@@ -426,8 +431,9 @@ TEST(HealthRegisterRows, RowFromTheSlotReadsAsTheRecordsRow) {
       for (int c = 0; c < health::RegisterCols; ++c)
         EXPECT_EQ(form.grid.textMatrix(2, c), form.grid.textMatrix(1, c)) << r.RecNo << " col " << c;
       if (r.RecNo == 12) {
-        EXPECT_EQ(form.grid.textMatrix(2, 4), "Étoile");
-        EXPECT_EQ(form.grid.textMatrix(2, 6), "25/12/202");  // the date as stored, cut to its width
+        EXPECT_EQ(form.grid.textMatrix(2, health::RegisterName), "Étoile");
+        EXPECT_EQ(form.grid.textMatrix(2, health::RegisterInterventionDate),
+                  "25/12/202");  // the date as stored, cut to its width
       }
     }
   }

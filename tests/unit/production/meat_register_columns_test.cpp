@@ -129,6 +129,7 @@ const int kWidths[] = {0,   1800, 500, 1800, 1800, 1000, 500,  1800, 700, 700,
 
 TEST_F(MeatColumns, TheRegisterLaysOutItsColumnsAndHidesThoseTheSettingsSwitchOff) {
   std::vector<store::Value> settings;
+  // "Poids" (box 10) and "Date Prév." (box 17) switched off.
   for (int k = 1; k <= 18; ++k) settings.push_back(store::Value::number(k == 10 || k == 17 ? 0 : 1));
   ASSERT_TRUE(store::writeValues(production::MeatSettingsFile, settings));
   auto& w = open();
@@ -137,7 +138,8 @@ TEST_F(MeatColumns, TheRegisterLaysOutItsColumnsAndHidesThoseTheSettingsSwitchOf
     for (int c = 0; c < 20; ++c) {
       SCOPED_TRACE(c);
       EXPECT_EQ(g->textMatrix(0, c), kTitles[c]);
-      EXPECT_EQ(g->colWidth(c), c == 10 || c == 17 ? 0 : kWidths[c]);
+      EXPECT_EQ(g->colWidth(c),
+                c == production::MeatWeight || c == production::MeatTargetDate ? 0 : kWidths[c]);
       if (c < 19) {
         EXPECT_EQ(g->colAlignment(c), c <= 4 ? L : C);
       }
@@ -146,10 +148,10 @@ TEST_F(MeatColumns, TheRegisterLaysOutItsColumnsAndHidesThoseTheSettingsSwitchOf
   }
   // "Détails" shows every column at its width, then hides the switched-off ones again.
   rt().event([&] { w.CommandDétails_Click(); });
-  EXPECT_EQ(w.Grid1.colWidth(10), 0);
+  EXPECT_EQ(w.Grid1.colWidth(production::MeatWeight), 0);
   rt().event([&] { w.CommandDétails_Click(); });
   for (int c = 0; c < 20; ++c) EXPECT_EQ(w.Grid1.colWidth(c), kWidths[c]) << c;
-  EXPECT_EQ(w.Grid1.textMatrix(0, 17), "Date Prév");
+  EXPECT_EQ(w.Grid1.textMatrix(0, production::MeatTargetDate), "Date Prév");
 }
 
 TEST_F(MeatColumns, ARegisterRowShowsEachFieldOfItsWeighing) {
@@ -201,7 +203,7 @@ TEST_F(MeatColumns, EachColumnSortsTheRegisterBothWaysAndRowsWithoutADateComeLas
   for (const Case& c : cases) {
     SCOPED_TRACE(c.col);
     rt().event([&] { w.RefreshMeatRegister(); });
-    EXPECT_EQ(w.Grid1.colWidth(10), 0);
+    EXPECT_EQ(w.Grid1.colWidth(production::MeatWeight), 0);
     w.ClickedColumn = c.col;
     rt().event([&] { w.MenuFlotTriPlus_Click(); });
     EXPECT_EQ(column(w.Grid1, 0), c.ascending);
@@ -215,7 +217,7 @@ TEST_F(MeatColumns, EachColumnSortsTheRegisterBothWaysAndRowsWithoutADateComeLas
     EXPECT_EQ(w.Grid1.textMatrix(0, c.col), kTitles[c.col]);
   }
   // A sort lays out every column again, whatever the settings.
-  EXPECT_EQ(w.Grid1.colWidth(10), 700);
+  EXPECT_EQ(w.Grid1.colWidth(production::MeatWeight), 700);
 }
 
 TEST_F(MeatColumns, EachSearchableColumnOpensItsPanelAndFindsByItsField) {

@@ -185,12 +185,13 @@ TEST(RegisterColumns, SettingsHideTheColumnsSetToNothing) {
   values.fill(1);
   EXPECT_FALSE(ui::HideColumns(f.grid, values));
   for (int c = 0; c < ui::AnimalListCols; ++c) EXPECT_EQ(f.grid.colWidth(c), kColumns[c].width) << c;
-  values[3] = 0;
-  values[34] = 0;
+  values[3] = 0;   // "Nom"
+  values[34] = 0;  // "Photo"
   values[35] = 0;  // "Voir les animaux sortis": no column
   EXPECT_TRUE(ui::HideColumns(f.grid, values));
   for (int c = 0; c < ui::AnimalListCols; ++c)
-    EXPECT_EQ(f.grid.colWidth(c), c == 3 || c == 34 ? 0 : kColumns[c].width) << c;
+    EXPECT_EQ(f.grid.colWidth(c), c == ui::AnimalListName || c == ui::AnimalListPhoto ? 0 : kColumns[c].width)
+        << c;
 }
 
 TEST(RegisterColumns, PrintedInFourteenColumns) {

@@ -210,27 +210,27 @@ TEST_F(ReproSettings, ZeroOrEmptyValuesHideTheirColumnsAndAMissingFileHidesNone)
   put(SettingsFile, "0,1,1,1,1,1,1,0,1,,1,1,1,1,1,1,1,1\r\n");  // value 1 means nothing
   auto s = readColumnSettings();
   EXPECT_TRUE(s.hidesAny());
-  EXPECT_FALSE(s.shown[8]);
-  EXPECT_FALSE(s.shown[10]);
-  EXPECT_TRUE(s.shown[2]);
+  EXPECT_FALSE(s.shown[EventCheck]);  // value 8, "Voir le"
+  EXPECT_FALSE(s.shown[EventDate]);   // value 10, the untitled column
+  EXPECT_TRUE(s.shown[EventNationalNo]);
   put(SettingsFile, ",1,1,0\r\n");  // cut short: the columns it does not reach stay shown
   s = readColumnSettings();
-  EXPECT_FALSE(s.shown[4]);
-  EXPECT_TRUE(s.shown[5]);
-  EXPECT_TRUE(s.shown[18]);
+  EXPECT_FALSE(s.shown[EventName]);
+  EXPECT_TRUE(s.shown[EventLot]);
+  EXPECT_TRUE(s.shown[EventPrescription]);
 }
 
 TEST_F(ReproSettings, TheEditorWritesValueOneEmpty) {
   std::array<bool, EventCols> shown{};
   shown.fill(true);
-  shown[5] = shown[15] = false;
+  shown[EventLot] = shown[EventOther] = false;
   ASSERT_TRUE(store::makeFolder("Propos/Paramètres"));
   ASSERT_TRUE(writeColumnSettings(shown));
   EXPECT_EQ(get(SettingsFile), ",1,1,1,0,1,1,1,1,1,1,1,1,1,0,1,1,1\r\n");
   const auto back = readColumnSettings();
-  EXPECT_FALSE(back.shown[5]);
-  EXPECT_FALSE(back.shown[15]);
-  EXPECT_TRUE(back.shown[14]);
+  EXPECT_FALSE(back.shown[EventLot]);
+  EXPECT_FALSE(back.shown[EventOther]);
+  EXPECT_TRUE(back.shown[EventCalving]);
 }
 
 }  // namespace

@@ -1,14 +1,23 @@
-// The registers' column settings: the one-line file read and written from a table, and the five
-// settings windows laid out from theirs.
+// The registers' column settings: the one-line file read and written from a table, the five
+// settings windows laid out from theirs, and the column each box hides, by its name, in each
+// register and in a copy of the health register with a column put in.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "forms/forms.h"
+#include "health/health_register.h"
+#include "production/meat_grid.h"
+#include "repro/repro_register.h"
 #include "tests/unit/support/temp_root.h"
+#include "ui/animal_list.h"
 #include "ui/column_settings.h"
+#include "ui/grid_columns.h"
 
 namespace {
 
@@ -132,6 +141,255 @@ TEST(ColumnSettingsWindow, EachWindowIsLaidOutFromItsTable) {
       EXPECT_EQ(control.caption(), b.caption);
       EXPECT_EQ(control.visible(), b.visible);
     }
+  }
+}
+
+// ---- the column each box hides ------------------------------------------------------------------
+
+struct GridForm : forms::Form {
+  GridForm() : Form("ColumnSettingsGrid"), grid(add<forms::FlexGrid>("Grid1")) {}
+  forms::FlexGrid& grid;
+};
+
+// A column's title as row 0 shows it, followed by " (2)", " (3)", ... when columns before it have
+// the same title.
+std::string titleOf(const forms::FlexGrid& grid, int col) {
+  const std::string title = grid.textMatrix(0, col);
+  int same = 1;
+  for (int c = 0; c < col; ++c)
+    if (grid.textMatrix(0, c) == title) ++same;
+  return same == 1 ? title : title + " (" + std::to_string(same) + ")";
+}
+
+using Hide = std::function<void(forms::FlexGrid&, std::span<const int>)>;
+
+// The titles of the columns that value k hides when it is the only value 0 of `count`: every
+// column is given a width first, even those the register keeps hidden.
+std::vector<std::string> hiddenBy(forms::FlexGrid& grid, int count, int k, const Hide& hide) {
+  std::vector<int> values(static_cast<std::size_t>(count) + 1, 1);
+  values[static_cast<std::size_t>(k)] = 0;
+  for (int c = 0; c < grid.cols(); ++c) grid.setColWidth(c, 1000);
+  hide(grid, values);
+  std::vector<std::string> out;
+  for (int c = 0; c < grid.cols(); ++c)
+    if (grid.colWidth(c) == 0) out.push_back(titleOf(grid, c));
+  return out;
+}
+
+// A box's caption in its window and the title of the register column it governs.
+struct BoxAndColumn {
+  const char* caption;
+  const char* title;
+};
+const std::vector<BoxAndColumn> kHealthBoxes = {{"N° national", "N° national"},
+                                                {"N° travail", "N° travail"},
+                                                {"Nom", "Nom"},
+                                                {"Lot", "Lot"},
+                                                {"Date", "Date Inter"},
+                                                {"Objet", "Objet"},
+                                                {"Analyse", "An"},
+                                                {"Ordonnance", "Ord"},
+                                                {"Observation Acte", "Obs"},
+                                                {"Début du traitement", "Début"},
+                                                {"Fin du traitement", "Fin"},
+                                                {"Rappel", "Rappel"},
+                                                {"Rémanence lait", "Lait"},
+                                                {"Traites supprimées", "Traites"},
+                                                {"Rémanence viande", "Viande"},
+                                                {"Intervenant", "Nom Inter"}};
+const std::vector<BoxAndColumn> kAnimalListBoxes = {{"N° national", "N° national"},
+                                                    {"N° travail", "Trav"},
+                                                    {"Nom", "Nom"},
+                                                    {"Sexe", "Sexe"},
+                                                    {"Race", "Race"},
+                                                    {"Catégorie", "Catégorie"},
+                                                    {"N° Mère", "N° Mère"},
+                                                    {"Nom Mère", "Nom Mère"},
+                                                    {"Race Mère", "Race Mère"},
+                                                    {"N° Père", "N°Père"},
+                                                    {"Nom Père", "Nom Père"},
+                                                    {"Race Père", "Race Père"},
+                                                    {"Destination", "Destination"},
+                                                    {"Laitier Allaitant", "Laitier/Allait"},
+                                                    {"Etat", "Etat"},
+                                                    {"Lot", "Lot"},
+                                                    {"Local 1", "Localisation 1"},
+                                                    {"Local 2", "Localisation 2"},
+                                                    {"Cause entrée", "Entrée"},
+                                                    {"Date entrée", "Date Entrée"},
+                                                    {"Origine", "Origine"},
+                                                    {"Observation Entrée", "Observation"},
+                                                    {"Date naissance", "Naissance"},
+                                                    {"Notification naissance", "Notification"},
+                                                    {"Intervention naissance", "Intervention"},
+                                                    {"Observation naissance", "Observation (2)"},
+                                                    {"Age", "Age"},
+                                                    {"Sortie", "Sortie"},
+                                                    {"Date sortie", "Date Sortie"},
+                                                    {"Destination", "Destination (2)"},
+                                                    {"Notification sortie", "Notification (2)"},
+                                                    {"Passeport sortie", "Passeport"},
+                                                    {"Observation Sortie", "Observation (3)"},
+                                                    {"Photo", "*"}};
+
+void layOutAnimalList(forms::FlexGrid& grid) {
+  grid.setCols(ui::AnimalListCols);
+  grid.setRows(2);
+  ui::WriteAnimalListTitles(grid);
+}
+
+// Each box of each settings window, from its window, and the one column its value hides in the
+// register's grid, whatever the column's number.
+TEST(ColumnSettingsBoxes, EachBoxHidesItsOwnColumn) {
+  struct Case {
+    const char* window;
+    int count;      // values in the file
+    int first;      // the first value with a box
+    int boxOffset;  // value k is box k + boxOffset
+    std::function<void(forms::FlexGrid&)> layOut;
+    Hide hide;
+    std::vector<BoxAndColumn> boxes;  // by value, from `first`
+  } cases[] = {
+      {"Sanitaire_Paramètres", health::SanitaireSettingsCount, 1, 1, health::resetRegisterGrid,
+       [](forms::FlexGrid& g, std::span<const int> v) {
+         health::SanitaireSettings values{};
+         std::copy(v.begin(), v.end(), values.begin());
+         health::hideRegisterColumns(g, values);
+       },
+       kHealthBoxes},
+      {"Repro_Paramètres",
+       repro::SettingsCount,
+       2,
+       0,
+       [](forms::FlexGrid& g) { ui::LayOutGrid(g, repro::eventColumns()); },
+       [](forms::FlexGrid& g, std::span<const int> v) {
+         const repro::ColumnSettings s = repro::columnSettingsOf(v);
+         for (int c = 0; c < repro::EventCols; ++c)
+           if (!s.shown[static_cast<std::size_t>(c)]) g.setColWidth(c, 0);
+       },
+       {{"N° national", "N° national"},
+        {"N° travail", "N° travail"},
+        {"Nom", "Nom"},
+        {"Lot", "Lot"},
+        {"Catégorie", "Catégorie"},
+        {"Chaleurs", "Chaleurs"},
+        {"Voir le", "Voir le"},
+        {"I - S - T", "I-S-T"},
+        {"", " (3)"},  // the narrow untitled column, after the two hidden ones
+        {"Gestation", "Gestation"},
+        {"Avortement", "Avortement"},
+        {"Tarissement", "Tarissement"},
+        {"Vêlage", "Vêlage"},
+        {"Autre", "Autre"},
+        {"Observation", "Observation"},
+        {"Véto", "Véto"},
+        {"Ordonnance", "Ordo"}}},
+      {"Viande_Paramètres",
+       production::MeatSettingsCount,
+       1,
+       0,
+       production::resetMeatGrid,
+       [](forms::FlexGrid& g, std::span<const int> v) {
+         production::MeatSettings values{};
+         std::copy(v.begin(), v.end(), values.begin());
+         production::hideMeatColumns(g, values);
+       },
+       {{"N° national", "N° national"},
+        {"N° travail", "N° travail"},
+        {"Nom", "Nom"},
+        {"Catégorie", "Catégorie"},
+        {"Date", "Date"},
+        {"Grp", "Grp"},
+        {"Lot", "Lot"},
+        {"Poids naissance", "Pds Naiss"},
+        {"Age", "Age"},
+        {"Poids", "Poids"},
+        {"Ecart", "Ecart"},
+        {"GMQ", "GMQ"},
+        {"Ecart", "Ecart (2)"},
+        {"Aptitude", "Aptitude"},
+        {"Niveau", "Niv."},
+        {"Observation", "Observation"},
+        {"Date Prév.", "Date Prév"},
+        {"Poids Prév.", "Pds Prév"}}},
+      {"Ident_Paramètres", ui::IdentSettingsCount, 1, 0, layOutAnimalList,
+       [](forms::FlexGrid& g, std::span<const int> v) {
+         std::array<int, ui::IdentSettingsCount + 1> values{};
+         std::copy(v.begin(), v.end(), values.begin());
+         ui::HideColumns(g, values);
+       },
+       kAnimalListBoxes},
+      // The lot lists hide their columns as the movements' lists do.
+      {"Mouvements_Paramètres", ui::AnimalListLastCol, 1, 0, layOutAnimalList,
+       [](forms::FlexGrid& g, std::span<const int> v) {
+         ui::HideGovernedColumns(g, v, 1, ui::AnimalListSettingsColumns);
+       },
+       kAnimalListBoxes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    const std::unique_ptr<forms::Form> form = forms::registeredForms().at(c.window)();
+    auto* w = dynamic_cast<ui::ColumnSettingsWindow*>(form.get());
+    ASSERT_NE(w, nullptr);
+    GridForm f;
+    c.layOut(f.grid);
+    for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+      const int k = c.first + static_cast<int>(i);
+      SCOPED_TRACE(k);
+      EXPECT_EQ(w->Check(k + c.boxOffset).caption(), c.boxes[i].caption);
+      EXPECT_EQ(hiddenBy(f.grid, c.count, k, c.hide), std::vector<std::string>{c.boxes[i].title});
+    }
+  }
+}
+
+// The health register's names with a column "Diagnostic" put in before "Obs", as the README's
+// recipe puts one in: its row in a copy of the table, its name at the same place.
+namespace inserted {
+enum Names : int {
+  RegisterRecNo,
+  RegisterAnimalNo,
+  RegisterNationalNo,
+  RegisterWorkNo,
+  RegisterName,
+  RegisterLot,
+  RegisterInterventionDate,
+  RegisterObject,
+  RegisterAnalysed,
+  RegisterPrescribed,
+  RegisterDiagnosis,
+  RegisterObservation,
+  RegisterTreatmentStart,
+  RegisterTreatmentEnd,
+  RegisterRecall,
+  RegisterMilkWithdrawal,
+  RegisterMilkingsDiscarded,
+  RegisterMeatWithdrawal,
+  RegisterPractitioner,
+};
+}  // namespace inserted
+
+TEST(ColumnSettingsBoxes, AColumnPutInTheMiddleLeavesEachBoxHidingItsOwnColumn) {
+  const ui::GridColumns<health::RegisterRow> shown = health::registerColumns(false);
+  std::vector<ui::GridColumn<health::RegisterRow>> columns;
+  for (const auto& column : shown) {
+    if (columns.size() == inserted::RegisterDiagnosis)
+      columns.push_back({"Diagnostic", 1500, forms::Align::Left, ui::SlotText<store::MedicRecord, "Analyses">,
+                         ui::SlotTextKey<store::MedicRecord, "Analyses">});
+    columns.push_back(column);
+  }
+  // The register's own names no longer match past the new column; the names that followed it do.
+  EXPECT_FALSE(ui::NamesMatchTitles(columns, health::SanitaireSettingsColumns<>));
+  EXPECT_TRUE(ui::NamesMatchTitles(columns, health::SanitaireSettingsColumns<inserted::Names>));
+
+  GridForm f;
+  ui::LayOutGrid(f.grid, ui::GridColumns<health::RegisterRow>(columns));
+  ASSERT_EQ(f.grid.cols(), health::RegisterCols + 1);
+  for (int k = 1; k <= health::SanitaireSettingsCount; ++k) {
+    const std::vector<std::string> hidden =
+        hiddenBy(f.grid, health::SanitaireSettingsCount, k, [](forms::FlexGrid& g, std::span<const int> v) {
+          ui::HideGovernedColumns(g, v, 1, health::SanitaireSettingsColumns<inserted::Names>);
+        });
+    EXPECT_EQ(hidden, std::vector<std::string>{kHealthBoxes[static_cast<std::size_t>(k - 1)].title}) << k;
   }
 }
 
