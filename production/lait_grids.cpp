@@ -25,8 +25,9 @@ constexpr auto L = forms::Align::Left, R = forms::Align::Right;
 std::string recordNo(const M& r) { return std::to_string(r.RecNo); }
 // The work number is searched with its four digits.
 std::string fourDigitWorkNo(const M& r) { return base::format(r.WorkNo, "0000"); }
-// The age each control recorded, ordered by its length in days.
-ui::SortKey ageKey(const M& r) { return ui::AgeSortKey(ui::AgeTextDays(r.Age)); }
+// The age each control recorded, ordered by its length in days (an age in another unit by its
+// number).
+ui::SortKey ageKey(const M& r) { return ui::AgeTextSortKey(r.Age); }
 
 constexpr ui::ColumnSearch<M> Lots{10}, Dated{8, ui::Meets::DatedPeriod};
 

@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
 
   // The files delivered with the program (the user manual) lie in share/telmaro beside the
   // folder of the program, installed (bin/telmaro) or built (shell/telmaro).
-  forms::rt().setDeliveredFolder(std::filesystem::path(QApplication::applicationDirPath().toStdString()) /
-                                 ".." / "share" / "telmaro");
+  forms::rt().setDeliveredFolder(
+      (std::filesystem::path(QApplication::applicationDirPath().toStdString()) / ".." / "share" / "telmaro")
+          .lexically_normal());
 
   shell::Shell frontend(app::StartupForm);
   forms::rt().setFrontend(&frontend);

@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPrinterInfo>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
@@ -50,6 +51,39 @@ void widenToTitle(QMessageBox& box) {
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                 grid->columnCount());
 }
+
+// A message box whose text is drawn whole at any scale of the desktop. The box fixes its own size
+// to what its layout needs; on a desktop scaled by a fraction (150 %) its window may come out a
+// pixel short of that size, and the label, squeezed by that pixel, no longer draws the foot of
+// its last line (the underscore of "Aide_générale.pdf", the tails of g and p). Two pixels more
+// than the box asks for leave its text the room the text takes.
+class WholeTextBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  bool event(QEvent* e) override {
+    const bool done = QMessageBox::event(e);
+    if (e->type() == QEvent::LayoutRequest) keepRoom();
+    return done;
+  }
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    keepRoom();
+  }
+
+ private:
+  static constexpr int Spare = 2;
+  QSize grown_;
+
+  // After each sizing of the box by itself (a fixed size other than the one given here).
+  void keepRoom() {
+    const QSize fixed = minimumSize();
+    if (fixed != maximumSize() || fixed.isEmpty() || fixed == grown_) return;
+    grown_ = fixed + QSize(Spare, Spare);
+    setFixedSize(grown_);
+  }
+};
 
 }  // namespace
 
@@ -247,7 +281,7 @@ int Shell::messageBox(const forms::MessageBoxRequest& r) {
     sync();
     depth_ = saved;
   }
-  QMessageBox box(activeWindowWidget());
+  WholeTextBox box(activeWindowWidget());
   box.setWindowTitle(qs(r.title));
   QString text = qs(r.text);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -317,7 +351,7 @@ void Shell::printToPdf(const QString& path) {
 }
 
 void Shell::tell(const QString& text, bool failure) {
-  QMessageBox box(activeWindowWidget());
+  WholeTextBox box(activeWindowWidget());
   box.setWindowTitle(QStringLiteral("Impression"));
   box.setText(text);
   box.setTextFormat(Qt::PlainText);

@@ -51,13 +51,61 @@ std::optional<std::int64_t> AgeTextDays(std::string_view text) {
   return std::nullopt;
 }
 
+namespace {
+
+// Every age a date can give lies well within ten million days either way: shifted by that, it
+// is written with eight digits and its texts order as its numbers.
+constexpr std::int64_t AgeShift = 10'000'000;
+
+std::string EightDigits(std::int64_t shifted) {
+  std::string digits = std::to_string(shifted);
+  return std::string(8 - digits.size(), '0') + digits;
+}
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
 ui::SortKey AgeSortKey(std::optional<std::int64_t> days) {
-  // Every age a date can give lies well within ten million days either way: shifted by that, it
-  // is written with eight digits and its texts order as its numbers.
-  constexpr std::int64_t Shift = 10'000'000;
-  if (!days || *days <= -Shift || *days >= Shift) return ui::SortKey{"", true};
-  std::string digits = std::to_string(*days + Shift);
-  return ui::SortKey{std::string(8 - digits.size(), '0') + digits};
+  if (!days || *days <= -AgeShift || *days >= AgeShift) return ui::SortKey{"", true};
+  return ui::SortKey{EightDigits(*days + AgeShift)};
+}
+
+ui::SortKey AgeTextSortKey(std::string_view text) {
+  if (const auto days = AgeTextDays(text)) return AgeSortKey(days);
+  // The number the text begins with: a sign, digits, and a fraction after a point, kept to its
+  // millionths.
+  const std::string t = base::trim(text);
+  std::size_t i = 0;
+  const bool negative = i < t.size() && t[i] == '-';
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  while (i < t.size() && t[i] == '0') ++i;
+  const std::size_t wholeAt = i;
+  while (i < t.size() && Digit(t[i])) ++i;
+  const std::string_view whole = std::string_view(t).substr(wholeAt, i - wholeAt);
+  const bool anyWholeDigit = i > 0 && Digit(t[i - 1]);
+  std::string fraction;
+  if (i < t.size() && t[i] == '.')
+    for (++i; i < t.size() && Digit(t[i]); ++i) fraction += t[i];
+  if (!anyWholeDigit && fraction.empty()) return ui::SortKey{"", true};
+  constexpr std::int64_t Millionths = 1'000'000;
+  if (whole.size() > 7) return ui::SortKey{"", true};
+  fraction.resize(6, '0');
+  std::int64_t value =
+      (whole.empty() ? 0 : std::stoll(std::string(whole))) * Millionths + std::stoll(fraction);
+  if (negative) value = -value;
+  if (value <= -AgeShift * Millionths || value >= AgeShift * Millionths) return ui::SortKey{"", true};
+  // Shifted like the days, the whole part in eight digits and the fraction after a point, without
+  // its trailing zeros: 4 days, then 4.5, then 5 order as their numbers.
+  const std::int64_t shifted = value + AgeShift * Millionths;
+  std::string key = EightDigits(shifted / Millionths);
+  if (const std::int64_t part = shifted % Millionths) {
+    std::string digits = std::to_string(part);
+    digits = std::string(6 - digits.size(), '0') + digits;
+    digits.erase(digits.find_last_not_of('0') + 1);
+    key += "." + digits;
+  }
+  return ui::SortKey{key};
 }
 
 // ---- records ---------------------------------------------------------------------------------

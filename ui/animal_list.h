@@ -43,6 +43,10 @@ std::optional<std::int64_t> AgeTextDays(std::string_view text);
 // The key that orders ages by their length in days (an age of 105 days before one of 48 months);
 // absent without an age, so that the row comes after the others.
 ui::SortKey AgeSortKey(std::optional<std::int64_t> days);
+// The key of an age a register holds as text: "105 jours" and "48 mois" by their days, as
+// AgeSortKey orders them; an age in another unit ("3 ans", "2.5 ans") or without one by the number
+// it begins with, as so many days; absent for a text that begins with no number.
+ui::SortKey AgeTextSortKey(std::string_view text);
 
 // ---- the records of the list ----------------------------------------------------------------
 // The fields the list shows and its searches compare (every field SearchMatches reads), of

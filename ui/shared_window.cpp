@@ -38,6 +38,18 @@ bool InterventionEntryFree(std::string_view opening, const std::string& detail) 
   return false;
 }
 
+namespace {
+
+// The path as a person would type it: absolute, without "." or ".." steps (a folder reached
+// through "shell/../share" is named "share").
+std::filesystem::path TidyPath(const std::filesystem::path& p) {
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(p, ec);
+  return (ec ? p : whole).lexically_normal();
+}
+
+}  // namespace
+
 void HelpMenu() {
   std::filesystem::path manual = store::pathOf(ManualFile);
   std::error_code ec;
@@ -45,6 +57,7 @@ void HelpMenu() {
   if (!std::filesystem::is_regular_file(manual, ec) && !forms::rt().deliveredFolder().empty() &&
       std::filesystem::is_regular_file(forms::rt().deliveredFolder() / ManualFile, ec))
     manual = forms::rt().deliveredFolder() / ManualFile;
+  manual = TidyPath(manual);
   if (!std::filesystem::is_regular_file(manual, ec)) {
     forms::MsgBox("Le manuel d'utilisation est introuvable :\r" + manual.string(),
                   forms::mb::OKOnly + forms::mb::Exclamation, "Aide");

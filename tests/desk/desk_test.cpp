@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGraphicsTextItem>
+#include <QLabel>
 #include <QtCharts/QChartView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,6 +47,7 @@
 #include "shell/form_window.h"
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
+#include "ui/shared_window.h"
 
 namespace {
 
@@ -411,6 +413,99 @@ TEST_F(Desk, AMessageBoxShowsItsWholeTitle) {
   const int titleBar = seen.client.top() - seen.frame.top();
   const int needed = QFontMetrics(font).horizontalAdvance(QString::fromStdString(title)) + 4 * titleBar;
   EXPECT_GE(seen.frame.width(), needed) << "frame " << text(seen.frame);
+}
+
+// What a message box's text was given and what it takes, once the window manager has had its
+// last word on the box's size; the box is then answered with its default button.
+struct BoxText {
+  QString text;
+  QSize label, needed;
+  bool seen = false;
+};
+
+// Runs `ask` (which shows one message box) as the program's handler and reads its text's room.
+// `beforeLook` runs when the box is up, before the X tools are asked about it.
+BoxText boxText(shell::Shell& shell, const std::function<void()>& ask,
+                const std::function<void()>& beforeLook = {}) {
+  BoxText shown;
+  int framedTicks = 0;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (beforeLook) beforeLook();
+    if (!where(*box).framed || ++framedTicks < 5) return;
+    if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+      shown.text = label->text();
+      shown.label = label->size();
+      // A wrapped text takes the height it needs at the label's width; an unwrapped one its size.
+      shown.needed = label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
+      shown.seen = true;
+    }
+    box->defaultButton()->click();
+  });
+  look.start(50);
+  shell.input([&ask] { rt().event(ask); });
+  return shown;
+}
+
+std::string text(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
+
+// The label of a message box has the room its text takes, at any scale of the desktop (ctest runs
+// these tests at 150 % too, where a box of an odd number of screen pixels used to come out a pixel
+// short and lose the foot of its last line: the underscore of "Aide_générale.pdf", the tails of g).
+void expectWhole(const BoxText& shown) {
+  ASSERT_TRUE(shown.seen);
+  EXPECT_GE(shown.label.height(), shown.needed.height())
+      << "label " << text(shown.label) << ", text " << text(shown.needed) << ": " << shown.text.toStdString();
+  EXPECT_GE(shown.label.width(), shown.needed.width())
+      << "label " << text(shown.label) << ", text " << text(shown.needed) << ": " << shown.text.toStdString();
+}
+
+TEST_F(Desk, TheHelpGivesTheManualsPathTidyAndWhole) {
+  // When nothing on the computer opens the manual, the message gives its path as a person would
+  // type it: the folder share beside the program's, not bin/../share.
+  start(base::Date{2024, 3, 20});
+  answerer.stop();
+  const std::filesystem::path program =
+      std::filesystem::temp_directory_path() / ("telmaro-desk-program-" + std::to_string(getpid()));
+  std::filesystem::create_directories(program / "bin");
+  std::filesystem::create_directories(program / "share" / "telmaro");
+  std::ofstream(program / "share" / "telmaro" / "Aide_générale.pdf", std::ios::binary) << "%PDF-1.4\n";
+  rt().setDeliveredFolder(program / "bin" / ".." / "share" / "telmaro");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString((program / "bin").string()));  // no opener there
+  // Once the box is up the opener was looked for; the X tools are wanted again.
+  const BoxText shown = boxText(
+      *shell, [] { ui::HelpMenu(); }, [&path] { qputenv("PATH", path); });
+  qputenv("PATH", path);
+  rt().setDeliveredFolder({});
+  std::filesystem::remove_all(program);
+  expectWhole(shown);
+  EXPECT_EQ(shown.text.toStdString(), "Le manuel d'utilisation n'a pas pu être ouvert :\n" +
+                                          (program / "share" / "telmaro" / "Aide_générale.pdf").string());
+}
+
+TEST_F(Desk, AMessageBoxDrawsItsWholeText) {
+  start(base::Date{2024, 3, 20});
+  answerer.stop();
+  // One to four lines, short and long (the longest wraps): boxes of every height and of many
+  // widths, each ending in letters that reach below the line.
+  const char* texts[] = {
+      "Rien en fichier pour cette période_g",
+      "Le manuel d'utilisation n'a pas pu être ouvert :\r/home/ferme/TELMARO/Aide_générale.pdf",
+      "Le manuel d'utilisation est introuvable :\r/tmp/Aide_générale.pdf",
+      "Attention ! Sans Poids de naissance certaines opérations seront impossibles\r"
+      "Confirmer l'enregistrement sans Poids de naissance ?\rgg_pp",
+      "NUMERO NATIONAL D'IDENTIFICATION\rNuméro invalide\rEnregistrement impossible\rgg_pp",
+      "Le manuel d'utilisation n'a pas pu être ouvert, car aucun programme de cet ordinateur n'ouvre "
+      "les fichiers PDF ; ouvrez-le vous-même depuis son dossier : /home/ferme/TELMARO/Aide_générale.pdf",
+  };
+  for (const char* t : texts) {
+    SCOPED_TRACE(t);
+    expectWhole(
+        boxText(*shell, [t] { forms::MsgBox(t, forms::mb::OKOnly + forms::mb::Exclamation, "Aide"); }));
+  }
 }
 
 // A chart of a lactation's size, in the desktop's own fonts.

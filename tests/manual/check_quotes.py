@@ -33,6 +33,8 @@ COMPOSED = {
         ["Le fichier des mouvements de lots", "complet", "séjours"],
     "Le fichier des lactations est plein (32767 lactations), enregistrement impossible":
         ["Le fichier des lactations", "plein", "lactations", "impossible"],
+    # the count of notifications between the two halves of the question (on leaving)
+    "Vous avez … notifications à expédier": ["Vous avez ", " notifications à expédier"],
 }
 
 LITERAL = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')

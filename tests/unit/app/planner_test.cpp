@@ -205,12 +205,14 @@ TEST_F(PlannerTest, ManualOpensInTheViewerOrIsSaidMissing) {
 }
 
 // The manual delivered with the program: copied into a new data folder at its first start (never
-// over a copy already there), and opened from the program's folder by a data folder without one.
+// over a copy already there), and opened from the program's folder by a data folder without one,
+// under its tidy path (the program names its folder as "bin/../share").
 TEST_F(PlannerTest, DeliveredManualReachesTheDataFolder) {
   const std::filesystem::path delivered = dir_ / "program";
   std::filesystem::create_directories(delivered);
+  std::filesystem::create_directories(dir_ / "bin");
   std::ofstream(delivered / "Aide_générale.pdf", std::ios::binary) << "%PDF delivered";
-  forms::rt().setDeliveredFolder(delivered);
+  forms::rt().setDeliveredFolder(dir_ / "bin" / ".." / "program");
   struct Restore {
     ~Restore() { forms::rt().setDeliveredFolder({}); }
   } restore;
@@ -242,6 +244,13 @@ TEST_F(PlannerTest, DeliveredManualReachesTheDataFolder) {
     const std::string expected = std::string(c.opened) == "data" ? store::pathOf("Aide_générale.pdf").string()
                                                                  : (delivered / "Aide_générale.pdf").string();
     EXPECT_EQ(frontend_.opened, std::vector<std::string>{expected});
+    // Without a viewer the message gives that same path.
+    frontend_.canOpen = false;
+    forms::rt().event([&] { a.MenuManuel_Click(); });
+    frontend_.canOpen = true;
+    ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(forms::rt().messageBoxes().back().text,
+              "Le manuel d'utilisation n'a pas pu être ouvert :\r" + expected);
   }
 }
 

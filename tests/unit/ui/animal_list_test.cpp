@@ -76,6 +76,30 @@ TEST(AnimalList, AgesSortByTheirDays) {
   EXPECT_TRUE(ui::AgeSortKey(std::nullopt).absent);
 }
 
+// An age held as text orders by its days when in days or months, and by the number it begins with
+// in any other unit, on the same scale; a text that begins with no number has no key.
+TEST(AnimalList, AgeTextsInAnyUnitSortByTheirNumber) {
+  // In ascending order; a text beside its equal when it stands for the same number.
+  const char* ordered[] = {"-2.5 ans", "-2 jours", "0",  "2 ans",     "2.05 ans", "2.5 ans",   "3 ans",
+                           "3 jours",  "3.0 ans",  "45", "105 jours", "5 mois",   "2000 sem.", "9999999 ans"};
+  const auto key = [](const char* t) { return ui::AgeTextSortKey(t); };
+  for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
+    const auto a = key(ordered[i]), b = key(ordered[i + 1]);
+    ASSERT_FALSE(a.absent) << ordered[i];
+    EXPECT_TRUE(!ui::CollateLess(b.text, a.text)) << ordered[i] << " / " << ordered[i + 1];
+  }
+  EXPECT_EQ(key("3 ans").text, key("3 jours").text);
+  EXPECT_EQ(key("3.0 ans").text, key("3 jours").text);
+  EXPECT_TRUE(ui::CollateLess(key("2.5 ans").text, key("3 ans").text));
+  EXPECT_TRUE(ui::CollateLess(key("2 ans").text, key("2.05 ans").text));
+  EXPECT_TRUE(ui::CollateLess(key("-2.5 ans").text, key("-2 jours").text));
+  // Days and months as AgeSortKey keys them.
+  EXPECT_EQ(key("48 mois").text, ui::AgeSortKey(1464).text);
+  EXPECT_EQ(key(" 105 jours ").text, ui::AgeSortKey(105).text);
+  for (const char* none : {"", "   ", "ans", "- ans", ".", "inconnu", "12345678 ans", "-12345678 ans"})
+    EXPECT_TRUE(key(none).absent) << none;
+}
+
 store::AnimalRecord animal() {
   store::AnimalRecord a;
   a.RecNo = 4;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the data folder the milk journeys copy: eight animals, their states and lactations and
-eight milk controls (the sixth deleted).
+"""Writes the data folders the milk journeys copy: eight animals, their states and lactations and
+eight milk controls (the sixth deleted); in milk_ages the controls hold ages in days, in months,
+in years and none.
 Run from this folder: python3 make_fixtures.py"""
 import os
 import sys
@@ -11,6 +12,11 @@ from make_fixtures import animal  # noqa: E402
 
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
 from fixture_scripts import record  # noqa: E402
+
+
+def with_age(control_data, age):
+    """The control with its age text (10 characters at offset 44) replaced."""
+    return control_data[:44] + age.encode("cp1252").ljust(10, b" ") + control_data[54:]
 
 
 def etat(n, name, state=0, rank=0, date="", herd=0, subject="", health="", withdrawal=""):
@@ -40,7 +46,7 @@ def write(folder, path, data):
         f.write(data)
 
 
-def milk_herd(folder="milk", calved_again=False):
+def milk_herd(folder="milk", calved_again=False, ages=None):
     animals = [
         animal(1, "0000000001", "Aline", "F", birth="01/01/2020", WorkNo=12),
         animal(2, "0000000002", "Bella", "F", birth="01/01/2021", WorkNo=345),
@@ -83,6 +89,8 @@ def milk_herd(folder="milk", calved_again=False):
         control(7, 6, 6, "Fanny", "01/02/2024", 3, "01/02/2024", "01/03/2024", 29, 1, "3000", "3000", "103"),
         control(8, 2, 345, "Bella", "01/12/2023", 1, "10/01/2024", "10/02/2024", 31, 2, "1000", "2200", "32"),
     ]
+    if ages:
+        controls = [with_age(c, age) for c, age in zip(controls, ages)]
     write(folder, "Init.fic", b"1\r\n")
     write(folder, "ExplAdmin.fic",
           '"GAEC des Prés","035123456","Martin","Le Bourg","35000","Rennes",,,,,,"FR35123456",,,,,,,\r\n'
@@ -104,3 +112,4 @@ def milk_herd(folder="milk", calved_again=False):
 if __name__ == "__main__":
     milk_herd()
     milk_herd("milk_calved_again", calved_again=True)
+    milk_herd("milk_ages", ages=["3 ans", "105 jours", "38 mois", "2.5 ans", "", "", "5 mois", "150 jours"])
