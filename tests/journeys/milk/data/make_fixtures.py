@@ -11,12 +11,14 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "register2", "data"))
 from make_fixtures import animal  # noqa: E402
 
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
-from fixture_scripts import record  # noqa: E402
+from fixture_scripts import offset, record  # noqa: E402
+
+AGE = offset("MilkControlRecord", "Age")
 
 
 def with_age(control_data, age):
-    """The control with its age text (10 characters at offset 44) replaced."""
-    return control_data[:44] + age.encode("cp1252").ljust(10, b" ") + control_data[54:]
+    """The control with its age text (10 characters) replaced."""
+    return control_data[:AGE] + age.encode("cp1252").ljust(10, b" ") + control_data[AGE + 10:]
 
 
 def etat(n, name, state=0, rank=0, date="", herd=0, subject="", health="", withdrawal=""):
