@@ -267,7 +267,7 @@ TEST_F(ShellTest, AListBoxThatTakesTypingStopsAtItsMaximumLengthTypedOrPasted) {
   EXPECT_FALSE(edit->acceptDrops());
   EXPECT_FALSE(edit->dragEnabled());
   QTest::mouseClick(edit, Qt::LeftButton);
-  QTest::keyClicks(edit, "Boiterie postérieure");
+  QTest::keyClicks(edit, "Boiterie posterieure");
   EXPECT_EQ(f.subject.text(), "Boiterie pos");
   EXPECT_EQ(edit->text(), "Boiterie pos");
 
