@@ -802,21 +802,21 @@ std::u32string decodeUtf8(const std::string& utf8) {
 
 // What the arrow and page keys do in each kind of control.
 void navigate(Control& c, int k) {
+  // In a box's text (the edit part of a list box that takes typing included) the arrows across,
+  // Home and End move the caret; a selection collapses to the side the arrow points to.
+  const bool across = k == key::Left || k == key::Right || k == key::Home || k == key::End;
+  if (EditBox::is(c) && (across || c.type() != ControlType::ComboBox)) {
+    EditBox b(c);
+    const int n = int(base::charCount(b.text())), s = b.start(), l = b.length();
+    int caret = s;
+    if (k == key::Left) caret = l > 0 ? s : b.step(s, -1);
+    if (k == key::Right) caret = l > 0 ? s + l : b.step(s, 1);
+    if (k == key::Home) caret = 0;
+    if (k == key::End) caret = n;
+    if (across) b.select(caret, 0);
+    return;
+  }
   switch (c.type()) {
-    case ControlType::TextBox:
-    case ControlType::MaskEdBox:
-    case ControlType::RichTextBox: {
-      // The caret moves; a selection collapses to the side the arrow points to.
-      EditBox b(c);
-      const int n = int(base::charCount(b.text())), s = b.start(), l = b.length();
-      int caret = s;
-      if (k == key::Left) caret = l > 0 ? s : b.step(s, -1);
-      if (k == key::Right) caret = l > 0 ? s + l : b.step(s, 1);
-      if (k == key::Home) caret = 0;
-      if (k == key::End) caret = n;
-      if (k == key::Left || k == key::Right || k == key::Home || k == key::End) b.select(caret, 0);
-      break;
-    }
     case ControlType::ListBox:
     case ControlType::ComboBox: {
       auto& l = static_cast<ListBox&>(c);

@@ -99,6 +99,8 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
   subject.move(2640, 600, 3200, 315);
   ComboBox& practitioner = Combo1.add(0);
   practitioner.move(11520, 120, 3300, 315);
+  ui::LimitToField(subject, &store::MedicRecord::Affection);
+  ui::LimitToField(practitioner, &store::MedicRecord::Practitioner);
   label(" Intervenant", 9960, 150, 1500);
   for (int i : {0, 1}) {
     CommandButton& plus = CommandPlus.add(i);
@@ -109,14 +111,14 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
   label(" Ordonnance n°", 7680, 630, 1500);
   TextBox& number = Text.add(0);
   number.move(9240, 600, 1800, 315);
-  number.maxLength = 20;
+  ui::LimitToField(number, &store::MedicRecord::PrescriptionNo);
   number.onGotFocus = [&number] { ui::FocusColoursIn(number); };
   number.onLostFocus = [&number] { ui::FocusColoursOut(number); };
   number.onKeyDown = [&number](int& k, int s) { ui::EnterToTabErase(number, k, s); };
   label(" Coût", 11520, 630, 800);
   TextBox& cost = TextNb.add(1);
   cost.move(12360, 600, 1200, 315);
-  cost.maxLength = 10;
+  ui::LimitToField(cost, &store::MedicRecord::Cost);
   cost.onGotFocus = [&cost] { ui::FocusColoursIn(cost); };
   cost.onLostFocus = [&cost] { ui::FocusColoursOut(cost); };
   cost.onKeyDown = [&cost](int& k, int s) { ui::EnterToTab(cost, k, s); };

@@ -257,6 +257,11 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   label(" Observations", L, row(21) + 30, 2400);
   RichTextBox1.move(B, row(21), W, 780);
   ui::LimitToField(RichTextBox1, &store::OrdoMedicRecord::Observations);
+  using Line = store::OrdoMedicRecord;
+  constexpr std::string Line::*listFields[] = {&Line::AdministrationMode, &Line::Packaging,
+                                               &Line::DoseUnit,           &Line::DosePer,
+                                               &Line::Indication,         &Line::Supplier};
+  for (int i = 0; i < 6; ++i) ui::LimitToField(Combo1(i), listFields[i]);
 
   Command1.setCaption("Enregistrer");
   Command1.move(6555 - 1500, 9840, 1500, 420);

@@ -117,6 +117,7 @@ Lait_Saisie::Lait_Saisie()
   Text1(1).setAlignment(forms::Align::Right);
   ui::LimitToField(Text1(1), &store::MilkControlRecord::Reference);
   field(Frame1, " Contrôleur", Combo1, 6360, 240, 3615, 3615);
+  ui::LimitToField(Combo1, &store::MilkControlRecord::Controller);
   auto& plus = NaissanceCommand1.add(2);
   plus.setContainer(&Frame1);
   plus.setCaption("+");

@@ -68,6 +68,7 @@ PropAnimLots::PropAnimLots()
     CommandButton& plus = CommandPlus.add(i);
     plus.setCaption("+");
     plus.move(8400, 840 + 390 * i, 315, 315);
+    ui::LimitToField(c, i == 0 ? &store::LotRecord::Location1 : &store::LotRecord::Location2);
     c.onKeyPress = [this, i](int& k) { Combo1_KeyPress(i, k); };
     plus.onClick = [this, i] { CommandPlus_Click(i); };
   }

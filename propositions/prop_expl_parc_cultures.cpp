@@ -97,6 +97,7 @@ PropExplParc_Cultures::PropExplParc_Cultures()
   Combo1.setContainer(&Frame1);
   Combo1.move(120, 300, 4395, 315);
   Combo1.style = ComboBox::DropDownCombo;
+  ui::LimitToField(Combo1, &store::CropRotationRecord::Crop);
   CommandPlus.setContainer(&Frame1);
   CommandPlus.setCaption("+");
   CommandPlus.setFontBold(true);

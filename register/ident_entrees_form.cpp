@@ -256,6 +256,13 @@ void EntryFormBase::build() {
   forms::RichTextBox& lotNote = RichTextBox.add(2);
   place(lotNote, LotFrame1, 1650, 2340, 3950, 700);
   ui::LimitToField(lotNote, &store::AnimalRecord::LotNote);
+  // A list that takes typing (in some of the windows built on this one) stops at its field too.
+  constexpr std::string store::AnimalRecord::*listFields[] = {
+      &store::AnimalRecord::EntryType,      &store::AnimalRecord::Breed,
+      &store::AnimalRecord::BirthAttendant, &store::AnimalRecord::BirthOrigin,
+      &store::AnimalRecord::PurchaseOrigin, &store::AnimalRecord::Carrier,
+      &store::AnimalRecord::Category,       &store::AnimalRecord::Lot};
+  for (int i = 0; i < 8; ++i) ui::LimitToField(Combo1(i), listFields[i]);
 
   // The two buttons under the frames.
   CommandButton& next = Command1.add(0);

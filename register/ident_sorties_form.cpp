@@ -155,6 +155,9 @@ void ExitFormBase::build() {
   RichTextBox = &add<forms::RichTextBox>("RichTextBox");
   place(*RichTextBox, Frame2, 5850, 2280, 3500, 1000);
   ui::LimitToField(*RichTextBox, &store::ExitRecord::Note);
+  ui::LimitToField(Combo1(0), &store::ExitRecord::ExitType);
+  ui::LimitToField(Combo1(1), &store::ExitRecord::ExitDestination);
+  ui::LimitToField(Combo1(2), &store::ExitRecord::Carrier);
   Command1 = &add<CommandButton>("Command1");
   place(*Command1, Frame2, 9600, 2280, 1650, 480);
   Command1->setCaption("Enregistrer");

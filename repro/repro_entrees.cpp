@@ -1,5 +1,8 @@
 #include "repro/repro_entrees.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "forms/runtime.h"
@@ -12,6 +15,7 @@
 #include "store/repro_records.h"
 #include "store/farm_identity.h"
 #include "ui/date_box.h"
+#include "ui/field_limit.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
@@ -132,6 +136,9 @@ void Repro_Entrées::Form_Load() {
 
   const auto settings = store::readValues("Propos/Paramètres/Affichages.fic", 9);
   nationalNoDigits_ = base::saturating<int>(settings[1].asNumber());
+  // The number box takes the number's digits, and never more than its field keeps.
+  ui::LimitToField(ComboNb(1), &store::AnimalRecord::NationalNo);
+  if (nationalNoDigits_ > 0) ComboNb(1).maxLength = std::min(ComboNb(1).maxLength, nationalNoDigits_);
   (settings[6].asNumber() == 0 ? Option1(0) : Option1(1)).setValue(true);
   (settings[7].asNumber() == 0 ? Option0(0) : Option0(1)).setValue(true);
 
@@ -194,14 +201,21 @@ void Repro_Entrées::ComboNb_KeyDown(int index, int& keyCode, int shift) {
 void Repro_Entrées::ComboNb_KeyPress(int index, int& keyAscii) {
   if (keyAscii == 13) return;
   if (keyAscii == ',') keyAscii = '.';
-  if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.') return;
+  if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.') {
+    numberBeforeDigit_ = ComboNb(index).text();
+    return;
+  }
   keyAscii = 0;
   ComboNb(index).setText("");
 }
 
 void Repro_Entrées::ComboNb_KeyUp(int index, int& keyCode, int shift) {
   (void)keyCode, (void)shift;
-  if (static_cast<int>(base::charCount(ComboNb(index).text())) == nationalNoDigits_) Text(1).SetFocus();
+  // An arrow, Home, End, Shift or a selection leaves the number to be corrected where it is.
+  const std::optional<std::string> before = std::exchange(numberBeforeDigit_, std::nullopt);
+  const std::string& number = ComboNb(index).text();
+  if (before && *before != number && static_cast<int>(base::charCount(number)) == nationalNoDigits_)
+    Text(1).SetFocus();
 }
 
 void Repro_Entrées::ComboNb_LostFocus(int index) {

@@ -2,6 +2,7 @@
 // Repro_Entrées: the registration of the calf born at a calving. The entry form of an animal,
 // with the ear tags in stock for its number, a birth for its entry and the farm for its origin;
 // its save creates the calf and records the dam's calving.
+#include <optional>
 #include <string>
 
 #include "register/ident_entrees_form.h"
@@ -36,6 +37,9 @@ class Repro_Entrées : public herd::EntryFormBase {
  private:
   void fillEarTags();
   void showFirstLot();
+  // The number box's text when a digit went through its key press, until the key is released:
+  // only a typed digit that completes the number passes the focus on to the name.
+  std::optional<std::string> numberBeforeDigit_;
 };
 
 }  // namespace repro

@@ -129,6 +129,7 @@ EventFormBase::EventFormBase(std::string name, const std::string& title, int hei
   forms::ComboBox& practitioner = Combo1.add(0);
   practitioner.setContainer(&Frame1);
   place(practitioner, 1440, 3150, 4500);
+  ui::LimitToField(practitioner, &store::ReproRecord::Practitioner);
   forms::CommandButton& plus = CommandPlus.add(0);
   plus.setContainer(&Frame1);
   place(plus, 5970, 3150, 315);

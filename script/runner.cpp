@@ -614,14 +614,34 @@ struct Runner::State {
     forms::rt().clearText(actionable(resolve(w[1])));
   }
 
+  // key CONTROL NAME, the name after "Shift+" or "Ctrl+" when the key is pressed with it
+  // (Shift+Home selects to the start of a box, Ctrl+A selects its whole text).
   void cmdKey(const Words& w) {
     arity(w, 2, 2, "key CONTROL NAME");
-    int code = keyCode(w[2].plain);
+    std::string name = w[2].plain;
+    int shift = 0;
+    if (name.starts_with("Shift+")) {
+      shift = forms::key::ShiftMask;
+      name.erase(0, 6);
+    } else if (name.starts_with("Ctrl+")) {
+      shift = forms::key::CtrlMask;
+      name.erase(0, 5);
+    }
+    int code = keyCode(name);
+    if (shift == forms::key::CtrlMask && name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') code = name[0];
     if (code < 0)
-      fail(
-          "unknown key " + quote(w[2].plain) +
-          "; keys: Enter Tab Backspace Delete Escape Up Down Left Right Home End PageUp PageDown Space F1..F12");
-    forms::rt().keyDown(actionable(resolve(w[1])), code);
+      fail("unknown key " + quote(w[2].plain) +
+           "; keys: Enter Tab Backspace Delete Escape Up Down Left Right Home End PageUp PageDown Space "
+           "F1..F12, each also after Shift+ or Ctrl+, and Ctrl+ a letter");
+    forms::rt().keyDown(actionable(resolve(w[1])), code, shift);
+  }
+
+  // paste CONTROL "text": the text goes onto the clipboard and Ctrl+V pastes it into the box.
+  void cmdPaste(const Words& w) {
+    arity(w, 2, 2, "paste CONTROL \"text\"");
+    forms::Control& c = actionable(resolve(w[1]));
+    forms::rt().setClipboardText(w[2].utf8());
+    forms::rt().keyDown(c, forms::key::V, forms::key::CtrlMask);
   }
 
   void cmdFocus(const Words& w) {
@@ -1081,6 +1101,7 @@ struct Runner::State {
                                                             {"type", &State::cmdType},
                                                             {"clear", &State::cmdClear},
                                                             {"key", &State::cmdKey},
+                                                            {"paste", &State::cmdPaste},
                                                             {"focus", &State::cmdFocus},
                                                             {"scroll", &State::cmdScroll},
                                                             {"tick", &State::cmdTick},

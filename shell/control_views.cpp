@@ -542,7 +542,12 @@ class ComboBoxView : public ControlView {
     combo_->setInsertPolicy(QComboBox::NoInsert);
     if (cb.style != forms::ComboBox::DropDownList) {
       combo_->setEditable(true);
+      // Typing, pasting and cutting go through the run time, which holds the text to the box's
+      // maximum length: no menu and no drag and drop edit it behind the run time's back.
       combo_->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+      combo_->lineEdit()->setDragEnabled(false);
+      combo_->lineEdit()->setAcceptDrops(false);
+      combo_->setAcceptDrops(false);
       combo_->lineEdit()->installEventFilter(this);
       combo_->setCompleter(nullptr);
       keyMode = KeyMode::Text;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/codec.h"
+#include "store/element_width.h"
 
 namespace ui {
 
@@ -14,6 +15,12 @@ namespace ui {
 template <class Box, class R>
 void LimitToField(Box& box, std::string R::*field) {
   box.maxLength = static_cast<int>(store::textWidth(field));
+}
+
+// The same for a text member of the elements of an array member (an ancestor's name).
+template <class Box, class R, class A, class E>
+void LimitToField(Box& box, A R::*array, std::string E::*member) {
+  box.maxLength = static_cast<int>(store::textWidth(array, member));
 }
 
 }  // namespace ui

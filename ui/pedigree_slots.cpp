@@ -5,6 +5,7 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "ui/field_limit.h"
 
 namespace ui {
 
@@ -114,6 +115,8 @@ void PedigreeSlots::layout() {
     ComboBox& name = Combo.add(c + 1);
     number.setContainer(&f);
     name.setContainer(&f);
+    LimitToField(number, &store::GenealogyRecord::Ancestors, &store::AncestorEntry::NationalNo);
+    LimitToField(name, &store::GenealogyRecord::Ancestors, &store::AncestorEntry::Name);
     ListBox& breeds = ListRace.add(c);
     breeds.setContainer(&f);
     breeds.setVisible(false);

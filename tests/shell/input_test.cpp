@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,6 +243,39 @@ TEST_F(ShellTest, SelectionKeysAndTheClipboardWorkInTheBoxesAndShowTheSelection)
   QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(f.date.text(), "18/03/2024");
   EXPECT_EQ(date->text(), "18/03/2024");
+}
+
+// A list box that takes typing stops at its maximum length, typed or pasted, and what it shows
+// is what the form keeps; nothing but the run time's keys edits it.
+class ListTypingForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellListTypingForm";
+  forms::ComboBox& subject = add<forms::ComboBox>("Combo1", 1);
+  ListTypingForm() : Form(FormName) {
+    subject.move(120, 120, 3000, 315);
+    subject.addItem("Mammite");
+    subject.maxLength = 12;
+  }
+};
+
+TEST_F(ShellTest, AListBoxThatTakesTypingStopsAtItsMaximumLengthTypedOrPasted) {
+  ListTypingForm& f = showForm<ListTypingForm>();
+  auto* combo = widgetOf<QComboBox>(f.subject);
+  ASSERT_NE(combo, nullptr);
+  QLineEdit* edit = combo->lineEdit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_FALSE(edit->acceptDrops());
+  EXPECT_FALSE(edit->dragEnabled());
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClicks(edit, "Boiterie posterieure");
+  EXPECT_EQ(f.subject.text(), "Boiterie pos");
+  EXPECT_EQ(edit->text(), "Boiterie pos");
+
+  QApplication::clipboard()->setText("Abcès de la sole, parage fait");
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.subject.text(), "Abcès de la ");
+  EXPECT_EQ(edit->text(), "Abcès de la ");
 }
 
 // ---- message boxes -----------------------------------------------------------------------

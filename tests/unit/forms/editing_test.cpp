@@ -207,6 +207,43 @@ TEST_F(Editing, SelectionKeysThenTypingReplacesTheSelection) {
   }
 }
 
+// In a list box that takes typing, the arrows across, Home and End move the caret in its text,
+// as in a text box, and typing goes where the caret is; Up and Down go through its items. A list
+// that takes no typing goes through its items with all of them.
+TEST_F(Editing, AListBoxThatTakesTypingMovesItsCaretAcrossItsText) {
+  f->Combo.addItem("Génisses");
+  f->Combo.addItem("Vaches");
+  struct Case {
+    const char* name;
+    int style;
+    std::vector<int> keys;
+    std::string text;
+    int selStart, selLength;
+  } cases[] = {
+      {"Home", ComboBox::DropDownCombo, {key::Home}, "Vaches", 0, 0},
+      {"End then Left", ComboBox::DropDownCombo, {key::End, key::Left}, "Vaches", 5, 0},
+      {"Home then Right", ComboBox::DropDownCombo, {key::Home, key::Right}, "Vaches", 1, 0},
+      {"Up chooses the item above", ComboBox::DropDownCombo, {key::Up}, "Génisses", 0, 8},
+      {"a list that takes no typing", ComboBox::DropDownList, {key::Home}, "Génisses", 0, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f->Combo.style = c.style;
+    rt().focus(f->Combo);
+    rt().event([this] { f->Combo.setListIndex(1); });
+    for (int k : c.keys) rt().keyDown(f->Combo, k);
+    EXPECT_EQ(f->Combo.text(), c.text);
+    EXPECT_EQ(f->Combo.selStart, c.selStart);
+    EXPECT_EQ(f->Combo.selLength, c.selLength);
+  }
+  f->Combo.style = ComboBox::DropDownCombo;
+  rt().event([this] { f->Combo.setListIndex(1); });
+  rt().keyDown(f->Combo, key::End);
+  rt().keyDown(f->Combo, key::Left);
+  rt().typeText(f->Combo, "X");
+  EXPECT_EQ(f->Combo.text(), "VacheXs");
+}
+
 TEST_F(Editing, KeyDownSeesTheShiftStateAndCanStopTheSelection) {
   std::vector<int> shifts;
   f->Text1.onKeyDown = [&](int& code, int shift) {
@@ -260,6 +297,10 @@ TEST_F(Editing, CopyCutAndPaste) {
       {"rich text paste at the caret", "Note", "ab", 1, 0, nullptr, key::V, "X\r\nY", "aX\r\nYb", "X\r\nY"},
       {"rich text cut", "Note", "abc", 0, 2, nullptr, key::X, "", "c", "ab"},
       {"combo box cut", "Combo", "abc", 1, 1, nullptr, key::X, "", "ac", "b"},
+      {"combo box paste stops at the box's length", "Combo", "abc", 3, 0,
+       [](EditForm& w) { w.Combo.maxLength = 5; }, key::V, "12345", "abc12", "12345"},
+      {"combo box paste over a selection in a full box", "Combo", "abcde", 0, 5,
+       [](EditForm& w) { w.Combo.maxLength = 5; }, key::V, "1234567", "12345", "1234567"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -220,6 +220,17 @@ TEST_F(RunnerTest, DrivesTheWindowThroughItsNames) {
       "expect text Saisie_Entrées.Label1 \"entrée\"\n"
       "calendar Saisie_Entrées 29/02/2024\n"
       "expect text Saisie_Entrées.Label1 \"29/02/2024\"\n",
+      // keys with Shift or Ctrl, and a paste: "Dupont" becomes "Durand Dupont", then "Martin"
+      "type Saisie_Entrées.Text1 \"Dupont\"\n"
+      "key Saisie_Entrées.Text1 Home\n"
+      "paste Saisie_Entrées.Text1 \"Durand \"\n"
+      "expect text Saisie_Entrées.Text1 \"Durand Dupont\"\n"
+      "key Saisie_Entrées.Text1 Shift+End\n"
+      "paste Saisie_Entrées.Text1 \"Martin\"\n"
+      "expect text Saisie_Entrées.Text1 \"Durand Martin\"\n"
+      "key Saisie_Entrées.Text1 Ctrl+A\n"
+      "paste Saisie_Entrées.Text1 \"Martin\"\n"
+      "expect text Saisie_Entrées.Text1 \"Martin\"\n",
       // pop-up menus
       "rightclick Saisie_Entrées.Grid1 1 1\n"
       "expect popup \"Copier\" \"-\" \"Supprimer\"\n"
@@ -289,6 +300,8 @@ TEST_F(RunnerTest, FailsWithTheLineAndTheReason) {
       {"choose Saisie_Entrées.Combo1 #2", "item #2 is outside"},
       {"choose Saisie_Entrées.Text1 #0", "is a TextBox, not a list or combo box"},
       {"key Saisie_Entrées.Text1 Enterr", "unknown key \"Enterr\""},
+      {"key Saisie_Entrées.Text1 Shift+Q", "unknown key \"Shift+Q\""},
+      {"paste Saisie_Entrées.Text1", "paste CONTROL \"text\""},
       {"expect cell Saisie_Entrées.Grid1 3 0 \"\"",
        "row 3 is outside Saisie_Entrées.Grid1, which has 3 rows"},
       {"expect cell Saisie_Entrées.Grid1 x 0 \"\"", "expected a row number, found \"x\""},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/codec.h"
+#include "store/element_width.h"
 #include "store/animal_records.h"
 #include "store/records.h"
 #include "temp_root.h"
@@ -194,6 +195,11 @@ TEST(Codec, ATextFieldsWidthIsAskedByItsMember) {
   EXPECT_EQ(textWidth(&GenealogyRecord::Note), 200u);
   EXPECT_EQ(textWidth(&Partial::Kept), 3u);
   EXPECT_THROW((void)textWidth(&Partial::Left), std::out_of_range);
+  // An ancestor's texts, the same in the pedigree and in the breeders' catalogue.
+  EXPECT_EQ(textWidth(&GenealogyRecord::Ancestors, &AncestorEntry::NationalNo), 20u);
+  EXPECT_EQ(textWidth(&GenealogyRecord::Ancestors, &AncestorEntry::Name), 40u);
+  EXPECT_EQ(textWidth(&ReproducerRecord::Ancestors, &AncestorEntry::Name), 40u);
+  EXPECT_EQ(textWidth(&GenealogyRecord::Ancestors, &AncestorEntry::Breed), 40u);
 }
 
 TEST(Codec, TheFirstFieldThatWouldBeCutIsNamed) {
