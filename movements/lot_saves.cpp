@@ -220,8 +220,8 @@ LotChanged changeLot(const LotChange& c) {
   location2.patch(log.animalAfter, c.location2);
   since.patch(log.animalAfter, c.date);
 
-  // Entries a save stopped before it counted them (written by an earlier version of the program)
-  // would be counted with this one: marked deleted first, so that no animal's history shows one.
+  // Entries a stopped save left beyond the counter would be counted with this one: marked deleted
+  // first, so that no animal's history shows one.
   store::Undo undo;
   if (auto w = store::retireUncounted(history, store::AnimalLotsCounterFile, "ShownNationalNo", &undo); !w) {
     out.written = undo.putBackAfter(w);
