@@ -20,6 +20,8 @@ namespace movements {
 namespace {
 
 constexpr const char* kStoppedDetail = "Le déplacement interrompu sera achevé au prochain démarrage.";
+constexpr const char* kStoppedChangeDetail =
+    "Le changement de lot interrompu sera achevé au prochain démarrage.";
 
 // The animals present in lot `log.lotNo` (not those that left the farm) take the place of the
 // stay `log` writes: one pass over the animal file, only their location block changes, and only
@@ -61,9 +63,24 @@ store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Undo* undo)
   return store::rewriteSlots(animals, moved);
 }
 
+// What a change of lot written from `log` leaves: its entry of the lot history written and counted,
+// then the animal in its new lot. Each write sets what it writes, so writing it again changes
+// nothing.
+store::WriteResult applyLotChange(const store::LotSaveLog& log, store::Undo* undo) {
+  store::RecordFile<store::AnimalLotRecord> history(store::AnimalLotsFile);
+  if (undo) undo->keepAppend(history.slots(), store::AnimalLotsCounterFile);
+  if (auto w = history.write(log.entryNo, log.entry); !w) return w;
+  if (store::readCounter(store::AnimalLotsCounterFile) < log.entryNo)
+    if (auto w = store::writeCounter(store::AnimalLotsCounterFile, log.entryNo); !w) return w;
+  // The animal last: its write is the save's last (a failing write puts its slot back itself).
+  return store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
+      .write(log.animalNo, log.animalAfter);
+}
+
 // What a save written from `log` leaves, whether it is whole or was stopped anywhere after its
-// stay was written: each write sets what it writes, so writing it again changes nothing.
+// first record was written: each write sets what it writes, so writing it again changes nothing.
 store::WriteResult applyLotSave(const store::LotSaveLog& log, store::Undo* undo) {
+  if (log.kind == store::LotSaveLog::Kind::Change) return applyLotChange(log, undo);
   store::RecordFile<store::LotRecord> lots(store::LotsFile), stays(store::LotStaysFile);
   const bool move = log.kind == store::LotSaveLog::Kind::Move;
   if (undo) {
@@ -94,11 +111,24 @@ bool holds(const store::RecordFile<store::LotRecord>& file, std::int32_t n, cons
   return store::encode(file.read(n)) == store::encode(r);
 }
 
+// The save of `log` was stopped after its first write and before its last: a move or a correction
+// has its stay written and the lot as it was; a change of lot has its entry written and the animal
+// as it was. Else it wrote nothing, was put back, or is whole.
+bool stoppedHalfWay(const store::LotSaveLog& log) {
+  if (log.kind == store::LotSaveLog::Kind::Change) {
+    const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
+    const store::SlotFile history(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength);
+    return animals.read(log.animalNo) == log.animalBefore &&
+           history.read(log.entryNo).substr(0, store::AnimalLotRecord::Length) == store::encode(log.entry);
+  }
+  return holds(store::RecordFile<store::LotRecord>(store::LotsFile), log.lotNo, log.lotBefore) &&
+         holds(store::RecordFile<store::LotRecord>(store::LotStaysFile), log.stayNo, log.stay);
+}
+
 }  // namespace
 
-store::WriteResult saveLotPlace(const store::LotSaveLog& log) {
-  if (auto w = store::writeLotSaveLog(log); !w) return w;
-  store::Undo undo;
+store::WriteResult saveLotPlace(const store::LotSaveLog& log, store::Undo undo) {
+  if (auto w = store::writeLotSaveLog(log); !w) return undo.putBackAfter(w);
   store::WriteResult written = applyLotSave(log, &undo);
   if (!written) written = undo.putBackAfter(written);
   // A log left behind (a disk that took the writes but not this removal) finishes nothing: the
@@ -110,12 +140,14 @@ store::WriteResult saveLotPlace(const store::LotSaveLog& log) {
 void finishStoppedLotSave() {
   if (!store::fileExists(store::LotSaveLogFile)) return;
   const std::optional<store::LotSaveLog> log = store::readLotSaveLog();
-  // The save was stopped after its first write (its stay is written) and before its last (the lot
-  // is as it was): the rest is written. Else it wrote nothing, was put back, or is whole.
-  if (log && holds(store::RecordFile<store::LotRecord>(store::LotsFile), log->lotNo, log->lotBefore) &&
-      holds(store::RecordFile<store::LotRecord>(store::LotStaysFile), log->stayNo, log->stay)) {
+  // The save was stopped half-way: the rest is written. A power cut while it is leaves the log
+  // for the next start, which finds the save still stopped half-way and writes the rest again.
+  if (log && stoppedHalfWay(*log)) {
+    const bool change = log->kind == store::LotSaveLog::Kind::Change;
     // Kept for the next start when the rest cannot be written.
-    if (!ui::Saved(applyLotSave(*log, nullptr), kStoppedDetail, "Déplacement de Lot")) return;
+    if (!ui::Saved(applyLotSave(*log, nullptr), change ? kStoppedChangeDetail : kStoppedDetail,
+                   change ? "Changement de lot d'un animal" : "Déplacement de Lot"))
+      return;
   }
   (void)store::removeFile(store::LotSaveLogFile);  // one left behind finishes nothing next time
 }
@@ -174,17 +206,30 @@ LotChanged changeLot(const LotChange& c) {
     return out;
   }
 
+  store::LotSaveLog log;
+  log.kind = store::LotSaveLog::Kind::Change;
+  log.animalNo = c.animalNo;
   // The animal record: only its lot block changes, every other byte stays.
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  std::string after = animals.read(c.animalNo);
+  log.animalBefore = animals.read(c.animalNo);
+  log.animalAfter = log.animalBefore;
   using A = store::AnimalRecord;
   static const store::Column<A> lot("Lot"), location1("Location1"), location2("Location2"), since("LotSince");
-  lot.patch(after, c.lot);
-  location1.patch(after, c.location1);
-  location2.patch(after, c.location2);
-  since.patch(after, c.date);
+  lot.patch(log.animalAfter, c.lot);
+  location1.patch(log.animalAfter, c.location1);
+  location2.patch(log.animalAfter, c.location2);
+  since.patch(log.animalAfter, c.date);
 
-  store::AnimalLotRecord entry;
+  // Entries a stopped save left beyond the counter would be counted with this one: marked deleted
+  // first, so that no animal's history shows one.
+  store::Undo undo;
+  if (auto w = store::retireUncounted(history, store::AnimalLotsCounterFile, "ShownNationalNo", &undo); !w) {
+    out.written = undo.putBackAfter(w);
+    return out;
+  }
+  log.entryNo = store::nextRecordNo(store::AnimalLotsCounterFile, history.slots());
+  store::AnimalLotRecord& entry = log.entry;
+  entry.RecNo = static_cast<std::int16_t>(log.entryNo);
   entry.ShownNationalNo = c.shownNo;
   entry.Lot = c.lot;
   entry.Kind = store::AnimalLotEnters;
@@ -192,34 +237,10 @@ LotChanged changeLot(const LotChange& c) {
   entry.Location1 = c.location1;
   entry.Location2 = c.location2;
 
-  store::Undo undo;
-  const auto failed = [&](const store::WriteResult& w, LotChangeOutcome outcome) {
-    out.outcome = outcome;
-    out.written = undo.putBackAfter(w);
-    return out;
-  };
-  // Entries of a change a power cut stopped before it counted them are counted by this append:
-  // marked deleted first, so that no animal's history shows one twice.
-  if (auto w = store::retireUncounted(history, store::AnimalLotsCounterFile, "ShownNationalNo", &undo); !w)
-    return failed(w, LotChangeOutcome::Failed);
-  const std::int32_t countBefore = store::readCounter(store::AnimalLotsCounterFile);
-  const std::int32_t slotsBefore = history.slotCount();
-  // The last entry counted being this very change, counted by a try that a power cut stopped
-  // before the animal took its lot, it serves again rather than being written twice.
-  bool counted = false;
-  if (countBefore >= 1 && countBefore <= slotsBefore) {
-    entry.RecNo = static_cast<std::int16_t>(countBefore);
-    counted = history.slots().read(countBefore) == store::encode(entry);
-  }
-  if (!counted) {
-    undo.keepAppend(history.slots(), store::AnimalLotsCounterFile);
-    const store::AppendResult appended =
-        store::appendCounted(store::AnimalLotsFile, store::AnimalLotsCounterFile, entry);
-    if (!appended.ok()) return failed(appended.written, LotChangeOutcome::HistoryRefused);
-  }
-  if (auto w = animals.write(c.animalNo, after); !w) return failed(w, LotChangeOutcome::Failed);
-  out.outcome = LotChangeOutcome::Saved;
-  out.written = {};
+  // As a power cut sees it: the log, the entry and its counter, then the animal. A cut after the
+  // entry's write is finished at the next start (finishStoppedLotSave).
+  out.written = saveLotPlace(log, std::move(undo));
+  out.outcome = out.written ? LotChangeOutcome::Saved : LotChangeOutcome::Failed;
   return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "store/files.h"
 #include "store/lot_records.h"
+#include "store/save_undo.h"
 
 namespace movements {
 
@@ -41,15 +42,17 @@ struct LotMoved {
 LotMoved moveLot(const LotMove& m);
 
 // ---- a lot save stopped half-way -----------------------------------------------------------
-// Run once at each start, before any window reads the lots: a lot move or a stay correction that
-// a power cut or a kill stopped after its first write is finished from its log, so that the lot,
-// its stays and its animals agree; the log is then removed. When the rest cannot be written the
-// person is told and the log stays for the next start.
+// Run once at each start, before any window reads the lots or the animals: a lot move, a stay
+// correction or a change of lot that a power cut or a kill stopped after its first write is
+// finished from its log, so that the lot, its stays and its animals agree, and an animal is in
+// the lot of its newest entry of the lot history; the log is then removed. When the rest cannot
+// be written the person is told and the log stays for the next start (a cut while it is written
+// leaves the save stopped half-way still, finished at that start).
 void finishStoppedLotSave();
-// The save of `log` (a lot move, or the correction of the stay a lot is in): the log written
-// first, then every file, then the log removed. A failing write puts back what the save wrote and
-// is returned.
-store::WriteResult saveLotPlace(const store::LotSaveLog& log);
+// The save of `log` (a lot move, the correction of the stay a lot is in, or a change of lot): the
+// log written first, then every file, then the log removed. A failing write puts back what the
+// save wrote, and what `undo` holds of writes made before it, and is returned.
+store::WriteResult saveLotPlace(const store::LotSaveLog& log, store::Undo undo = {});
 
 // ---- the change of lot of an animal --------------------------------------------------------
 struct LotChange {
@@ -60,8 +63,8 @@ struct LotChange {
 };
 enum class LotChangeOutcome {
   Saved,           // the history entry is counted and the animal names its new lot
-  HistoryRefused,  // the lot history is full or its entry could not be appended (see `written`)
-  Failed,          // another write failed (see `written`): what was written before it is put back
+  HistoryRefused,  // the lot history is full (see `written`): nothing written
+  Failed,          // a write failed (see `written`): what was written before it is put back
 };
 struct LotChanged {
   LotChangeOutcome outcome = LotChangeOutcome::Failed;
@@ -69,9 +72,10 @@ struct LotChanged {
   bool ok() const { return outcome == LotChangeOutcome::Saved; }
 };
 // Moves animal `c.animalNo` into lot `c.lot`: its entry of the lot history is appended and counted
-// before the animal names its new lot (only its lot block changes, every other byte stays). A
-// power cut between the two leaves the animal in its old lot, and the change made again takes the
-// last entry counted as its own when it is that very change.
+// before the animal names its new lot (only its lot block changes, every other byte stays). What
+// it writes is first kept in the lot save log (store::LotSaveLogFile), removed once the animal is
+// written: a power cut before the entry's write leaves the animal where it was with no entry, one
+// after it is finished at the next start.
 LotChanged changeLot(const LotChange& c);
 
 }  // namespace movements

@@ -49,7 +49,7 @@ store::WriteResult numberNewAnimal(NewAnimalNumbers& n) {
   return {};
 }
 
-AnimalCreated createAnimal(const NewAnimal& n) {
+AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside) {
   const std::int16_t animalNo = n.numbers.animalNo, lotHistoryNo = n.numbers.lotHistoryNo,
                      weighingNo = n.numbers.weighingNo;
   struct Appended {
@@ -58,11 +58,21 @@ AnimalCreated createAnimal(const NewAnimal& n) {
     std::int32_t no;      // the record written
   };
   std::vector<Appended> written;
+  store::Undo undo;  // what is written with the animal
   auto failed = [&](store::WriteResult r, const std::vector<std::string>& countersLeft) {
     AnimalCreated out{std::move(r), {}};
-    for (auto& appended : written)
-      if (!appended.file.cut(appended.before))
-        out.left += " " + store::shownPath(appended.file.relative()) + " n°" + std::to_string(appended.no);
+    // The animal's record last, as the next start takes a creation back: once a put-back fails,
+    // the records are left for the next start, which finds the animal's and takes back the rest.
+    bool putBack = true;
+    if (store::WriteResult w = undo.putBack(); !w) {
+      out.left += " " + store::shownPath(w.file());
+      putBack = false;
+    }
+    for (auto appended = written.rbegin(); appended != written.rend(); ++appended) {
+      if (putBack && appended->file.cut(appended->before)) continue;
+      putBack = false;
+      out.left += " " + store::shownPath(appended->file.relative()) + " n°" + std::to_string(appended->no);
+    }
     for (const auto& c : countersLeft) out.left += " " + c;
     // A log left behind takes back nothing more at the next start.
     if (out.left.empty()) (void)store::removeFile(store::CreationLogFile);
@@ -74,6 +84,7 @@ AnimalCreated createAnimal(const NewAnimal& n) {
                          store::readCounter(store::AnimalsCounterFile),
                          store::readCounter(store::AnimalLotsCounterFile),
                          store::readCounter(store::WeighingCounter),
+                         {},
                          {}};
   for (std::size_t k = 0; k < std::size(kCreatedFiles); ++k)
     log.slotsBefore[k] = store::SlotFile(kCreatedFiles[k].path, kCreatedFiles[k].slotLength).slotCount();
@@ -98,6 +109,11 @@ AnimalCreated createAnimal(const NewAnimal& n) {
     return failed(r, {});
   if (auto r = append(store::WeighingFile, store::WeighingRecord::SlotLength, weighingNo, n.weighing); !r)
     return failed(r, {});
+  // What is written with the animal: each step kept in the log before its write.
+  if (alongside) {
+    undo.journalInto(store::CreationLogFile, store::creationLogLine(log));
+    if (auto r = alongside(undo); !r) return failed(r, {});
+  }
   std::vector<std::string> notPutBack;
   if (auto r = store::writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
                                      {store::WeighingCounter, weighingNo},
@@ -112,9 +128,14 @@ AnimalCreated createAnimal(const NewAnimal& n) {
 
 void finishStoppedCreation() {
   if (!store::fileExists(store::CreationLogFile)) return;
-  if (const std::optional<store::CreationLog> log = store::readCreationLog();
-      log && store::readCounter(store::AnimalsCounterFile) < log->animalNo) {
-    // Each counter the creation replaced, and each file it appended to, is put back as it was.
+  // Stopped before its animal was counted, and after its animal's record was written (which the
+  // take-back cuts last): else it wrote nothing or was taken back already.
+  if (std::optional<store::CreationLog> log = store::readCreationLog();
+      log && store::readCounter(store::AnimalsCounterFile) < log->animalNo &&
+      store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength).slotCount() >= log->animalNo) {
+    // Each counter the creation replaced, what was written with it, and each file it appended to,
+    // is put back as it was, the last write first. A power cut while it is leaves the log, and
+    // the next start puts back what is left.
     std::vector<store::CounterUpdate> counters;
     for (const auto& [counter, no, before] :
          {std::tuple{store::AnimalLotsCounterFile, log->lotHistoryNo, log->lotEntriesCounted},
@@ -122,7 +143,8 @@ void finishStoppedCreation() {
           std::tuple{store::AnimalsCounterFile, log->animalNo, log->animalsCounted}})
       if (store::readCounter(counter) == no) counters.push_back({counter, before});
     store::WriteResult putBack = counters.empty() ? store::WriteResult{} : store::writeCounters(counters);
-    for (std::size_t k = 0; putBack && k < std::size(kCreatedFiles); ++k) {
+    if (putBack) putBack = log->alongside.putBack();
+    for (std::size_t k = std::size(kCreatedFiles); putBack && k-- > 0;) {
       store::SlotFile file(kCreatedFiles[k].path, kCreatedFiles[k].slotLength);
       if (file.slotCount() == recordNoIn(*log, k) && log->slotsBefore[k] < file.slotCount())
         putBack = file.cut(log->slotsBefore[k]);

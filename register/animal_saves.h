@@ -5,11 +5,13 @@
 // functions do the files, in the order a power cut leaves sound, and take back what they wrote
 // when a later write fails.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "store/animal_records.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "store/save_undo.h"
 
 namespace herd {
 
@@ -43,19 +45,25 @@ struct AnimalCreated {
   std::string left;
   bool ok() const { return static_cast<bool>(written); }
 };
-// Appends the six records, then counts them: the lot history and weighing counters, the animal
-// counter last, replaced all or none. Nothing is written after a write that failed; the records
-// it appended are then taken back, so that a new try gives the animal the same numbers. What it
-// is about to write is first kept in the creation log (store::CreationLogFile), removed at the
-// end: a power cut anywhere in between leaves the creation to be taken back at the next start.
-AnimalCreated createAnimal(const NewAnimal& n);
+// Writes made with the creation of an animal, as one save (the calving of a calf): made after its
+// six records and before its counters, each write kept first in `undo` (whose journal is the
+// creation log). The first failure is returned, nothing written after it.
+using AlongsideWrites = std::function<store::WriteResult(store::Undo& undo)>;
+// Appends the six records, makes the writes `alongside` (when given), then counts the records: the
+// lot history and weighing counters, the animal counter last, replaced all or none. Nothing is
+// written after a write that failed; what was written is then put back and the records appended
+// taken back, so that a new try gives the animal the same numbers. What it is about to write is
+// first kept in the creation log (store::CreationLogFile), removed at the end: a power cut
+// anywhere in between leaves the creation, and what was written with it, to be taken back at the
+// next start. The animal's counter is the commit of both.
+AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside = {});
 
 // Run once at each start, before any window reads the animals: a creation that a power cut or a
 // kill stopped before its animal was counted is taken back from its log (its counters as they
-// were, the records it appended removed), so that the files agree and the animal, entered again,
-// is there once; the log is then removed. A record or counter that another save has since
-// written beyond is left as it is. When the files cannot be put back the person is told and the
-// log stays for the next start.
+// were, what was written with it put back, the records it appended removed, the animal's last),
+// so that the files agree and the animal, entered again, is there once; the log is then removed.
+// A record or counter that another save has since written beyond is left as it is. When the
+// files cannot be put back the person is told and the log stays for the next start.
 void finishStoppedCreation();
 
 }  // namespace herd

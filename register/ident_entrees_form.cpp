@@ -758,7 +758,8 @@ bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
   return true;
 }
 
-bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n) {
+bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n,
+                                 const AlongsideWrites& alongside, const std::string& notSaved) {
   const std::int16_t animalNo = n.animalNo;
   const std::string lot = Combo1(7).text();
 
@@ -791,8 +792,8 @@ bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n
       store::WeighingRecord::birthWeighing(n.weighingNo, v.shownNo, v.workNo, Text(1).text(),
                                            Combo1(6).text(), lot, MaskEdBoxDate(3).text(), TextNb(3).text());
 
-  if (const AnimalCreated saved = herd::createAnimal(created); !saved.ok()) {
-    std::string detail = "L'animal n'est pas enregistré.";
+  if (const AnimalCreated saved = herd::createAnimal(created, alongside); !saved.ok()) {
+    std::string detail = notSaved;
     if (!saved.left.empty()) detail += "\rRestés écrits :" + saved.left;
     entryWriteFailure(saved.written, detail);
     return false;

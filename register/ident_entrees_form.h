@@ -104,9 +104,11 @@ class EntryFormBase : public forms::Form {
   // national number is refused, the same work number or name asked about. True to go on.
   bool confirmNewAnimal(const EntryValues& v);
   // The creation of the animal once every check has passed: its animal, state, genealogy and
-  // exit records, its lot history and first weighing, then their counters and the current-animal
-  // file; false when a file could not be written (nothing is then counted).
-  bool createAnimal(const EntryValues& v, const NewAnimalNumbers& n);
+  // exit records, its lot history and first weighing, the writes `alongside` made with them (the
+  // calving of a calf), then their counters and the current-animal file; false when a file could
+  // not be written (nothing is then counted, and `notSaved` follows the failure).
+  bool createAnimal(const EntryValues& v, const NewAnimalNumbers& n, const AlongsideWrites& alongside = {},
+                    const std::string& notSaved = "L'animal n'est pas enregistré.");
   // The national number as the window's number box holds it.
   virtual std::string nationalNoText() const { return TextNb(1).text(); }
   // The kind of the lot-history record of the animal's arrival.

@@ -40,10 +40,17 @@ store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, Un
   }
   for (auto& [slot, r] : picked) {
     r.Module = RetiredModule;
-    if (undo) undo->keep(agenda.slots(), slot);
+    if (undo && !undo->keep(agenda.slots(), slot)) return undo->journalFailure();
     if (auto w = agenda.write(slot, r); !w) return w;
   }
   return {};
+}
+
+// An append whose step could not be kept in its save's journal: nothing written.
+store::AppendResult notKept(const Undo& undo) {
+  store::AppendResult out;
+  out.written = undo.journalFailure();
+  return out;
 }
 
 int number(const std::vector<store::Value>& v, std::size_t i) {
@@ -123,9 +130,9 @@ store::AppendResult appendReminder(const ReminderText& t, Undo* undo) {
   r.Animal = t.animal;
   r.Lot = t.lot;
   r.Note = base::leftChars(t.note, 120);
-  if (undo)
-    undo->keepAppend(store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
-                     store::AgendaCounterPath);
+  if (undo && !undo->keepAppend(store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
+                                store::AgendaCounterPath))
+    return notKept(*undo);
   return store::appendAgendaRecord(r);
 }
 
@@ -147,13 +154,14 @@ store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* u
   store::ReproRecord r = events.read(found);
   r.RecNo = static_cast<std::int16_t>(found);
   r.DueDate = store::UnsetDate;
-  if (undo) undo->keep(events.slots(), found);
+  if (undo && !undo->keep(events.slots(), found)) return undo->journalFailure();
   return events.write(found, r);
 }
 
 store::AppendResult appendEvent(store::ReproRecord& r, Undo* undo) {
-  if (undo)
-    undo->keepAppend(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength), store::ReproCounter);
+  if (undo && !undo->keepAppend(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
+                                store::ReproCounter))
+    return notKept(*undo);
   return store::appendCounted(store::ReproFile, store::ReproCounter, r);
 }
 
@@ -172,6 +180,11 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
   const std::int32_t animalNo = store::stateRecordOf(shownNationalNo);
   if (animalNo <= 0) return out;
   out.animalNo = animalNo;
+  const auto failed = [&out](const store::WriteResult& w) {
+    out.written = w;
+    out.outcome = DamOutcome::Failed;
+    return out;
+  };
   store::RecordFile<store::EtatRecord> states(store::EtatFile);
   store::EtatRecord state = states.read(animalNo);
 
@@ -182,8 +195,10 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
       out.outcome = DamOutcome::Refused;
       return out;
     }
-    if (lactation && undo)
-      undo->keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), lactation->RecNo);
+    if (lactation && undo &&
+        !undo->keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
+                    lactation->RecNo))
+      return failed(undo->journalFailure());
     if (lactation && !(out.written = store::rewriteLactation(*lactation))) {
       out.outcome = DamOutcome::Failed;
       return out;
@@ -192,7 +207,7 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     store::AnimalRecord a = animals.read(animalNo);
     a.Category = a.HerdType == store::HerdDairy ? "Vaches laitières" : "Vaches allaitantes";
-    if (undo) undo->keep(animals.slots(), animalNo);
+    if (undo && !undo->keep(animals.slots(), animalNo)) return failed(undo->journalFailure());
     if (!(out.written = animals.write(animalNo, a))) {
       out.outcome = DamOutcome::Failed;
       return out;
@@ -200,9 +215,9 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
     const auto values = readHerdReferenceValues();
     store::LactationRecord l =
         store::openLactation(state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
-    if (undo)
-      undo->keepAppend(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
-                       store::LactationCounter);
+    if (undo && !undo->keepAppend(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
+                                  store::LactationCounter))
+      return failed(undo->journalFailure());
     const auto appended = store::appendLactation(l);
     if (!appended.ok()) {
       out.written = appended.written;
@@ -210,7 +225,7 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
       return out;
     }
   }
-  if (undo) undo->keep(states.slots(), animalNo);
+  if (undo && !undo->keep(states.slots(), animalNo)) return failed(undo->journalFailure());
   if (!(out.written = states.write(animalNo, state))) {
     out.outcome = DamOutcome::Failed;
     return out;
@@ -273,9 +288,10 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   if (added) *added = false;
   auto entry = femaleCatalogueEntryFor(animalNo, rankText);
   if (!entry) return {};
-  if (undo)
-    undo->keepAppend(store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength),
-                     store::BreedingFemalesCounterFile);
+  if (undo &&
+      !undo->keepAppend(store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength),
+                        store::BreedingFemalesCounterFile))
+    return undo->journalFailure();
   const auto appended =
       store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
   if (!appended.ok()) return appended.written;
@@ -369,25 +385,22 @@ EventSaved saveEvent(EventEntry entry) {
   return out;
 }
 
-store::WriteResult saveCalving(CalvingEntry entry) {
+store::WriteResult writeCalving(CalvingEntry entry, Undo& undo) {
   store::ReproRecord& e = entry.event;
   const std::string dam = e.ShownNationalNo;
   if (auto room = roomForCalving(dam, entry.damNo); !room) return room;
-
-  // A failed write: what was written before it goes back.
-  Undo undo;
-  if (auto w = retireFemaleReminders(dam, false, &undo); !w) return undo.putBackAfter(w);
+  if (auto w = retireFemaleReminders(dam, false, &undo); !w) return w;
   const DamResult lactation = UpdateDamLactation(static_cast<int>(store::ReproEventKind::Calving), dam,
                                                  e.EventDate, entry.rank, &undo);
-  if (lactation.outcome == DamOutcome::Failed) return undo.putBackAfter(lactation.written);
+  if (lactation.outcome == DamOutcome::Failed) return lactation.written;
   const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, &undo);
-  if (!reminder.ok()) return undo.putBackAfter(reminder.written);
+  if (!reminder.ok()) return reminder.written;
   const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : entry.damNo;
-  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &undo); !w) return undo.putBackAfter(w);
-  if (const auto a = appendEvent(e, &undo); !a.ok()) return undo.putBackAfter(a.written);
+  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &undo); !w) return w;
+  if (const auto a = appendEvent(e, &undo); !a.ok()) return a.written;
   // The stock is replaced whole and nothing follows it: it is written last.
-  if (auto w = store::writeList(entry.earTagsFile, entry.earTags); !w) return undo.putBackAfter(w);
-  return {};
+  if (!undo.keepFile(entry.earTagsFile)) return undo.journalFailure();
+  return store::writeList(entry.earTagsFile, entry.earTags);
 }
 
 }  // namespace repro

@@ -106,7 +106,7 @@ struct EventSaved {
 // everything written before it is put back.
 EventSaved saveEvent(EventEntry entry);
 
-// ---- the calving, once its calf is registered ---------------------------------------------
+// ---- the calving, saved with its calf ------------------------------------------------------
 struct CalvingEntry {
   store::ReproRecord event;  // the calving as the boxes give it, CalfNo the calf's number
   std::string rank;          // "Rang vêlage" as typed
@@ -115,12 +115,14 @@ struct CalvingEntry {
   std::string earTagsFile;   // the ear-tag stock, and the tags it keeps once the calf's is used
   std::vector<store::ReferenceListRecord> earTags;
 };
-// Saves the calving of the female `entry.event.ShownNationalNo`: her earlier reminders (all but
-// the drying-off ones) are retired, her lactation opens, her state and category follow, her
-// drying-off reminder is appended, she is listed in the breeding-female catalogue, the calving is
-// appended and counted, and last the ear-tag stock loses the calf's tag. When a write fails,
-// everything written before it is put back and the failure is returned (a full file as EFBIG).
-store::WriteResult saveCalving(CalvingEntry entry);
+// Writes the calving of the female `entry.event.ShownNationalNo`, made with its calf's creation as
+// one save (passed to herd::createAnimal, after the calf's records and before its counters): her
+// earlier reminders (all but the drying-off ones) are retired, her lactation opens, her state and
+// category follow, her drying-off reminder is appended, she is listed in the breeding-female
+// catalogue, the calving is appended and counted, and last the ear-tag stock loses the calf's tag.
+// Each write is kept first in `undo`; the first failure is returned (a full file as its own),
+// nothing written after it, and the creation puts back what was written.
+store::WriteResult writeCalving(CalvingEntry entry, Undo& undo);
 // Whether every file a calving of this dam appends to has room for it: the events, her lactation
 // (when she has a state record), the agenda for her drying-off reminder and the breeding-female
 // catalogue (when she is not listed yet). Checked before the calf is written, so that a full file

@@ -275,9 +275,6 @@ void Repro_Entrées::Command1_Click() {
   herd::NewAnimalNumbers numbers;
   if (!numberNewAnimal(numbers)) return;
   if (!confirmNewAnimal(v)) return;
-  if (!createAnimal(v, numbers)) return;
-  const std::string calfSaved =
-      "Le veau est enregistré (animal n°" + std::to_string(numbers.animalNo) + "), le vêlage ne l'est pas.";
 
   // The calf's ear tag leaves the stock.
   CalvingEntry calving;
@@ -321,7 +318,11 @@ void Repro_Entrées::Command1_Click() {
   e.Observation = calving.observation;
   e.CalfNo = numbers.animalNo;
   e.CalvingEase = static_cast<std::int16_t>(std::max(0, chosenCalvingEase()));
-  if (!ui::Saved(saveCalving(std::move(calving)), calfSaved)) return;
+  // The calf and its calving are one save: both are written, or neither.
+  if (!createAnimal(
+          v, numbers, [&calving](store::Undo& undo) { return writeCalving(calving, undo); },
+          "Ni le veau ni le vêlage ne sont enregistrés."))
+    return;
 
   openMaleCatalogue();
   session::g_CurAnimalNo = numbers.animalNo;

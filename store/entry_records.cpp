@@ -1,6 +1,7 @@
 #include "store/entry_records.h"
 
 #include <sstream>
+#include <utility>
 
 #include "store/files.h"
 
@@ -133,19 +134,25 @@ namespace {
 constexpr const char* kCreationTag = "TELMARO-NVANIMAL";
 }  // namespace
 
-WriteResult writeCreationLog(const CreationLog& log) {
+std::string creationLogLine(const CreationLog& log) {
   std::string text = kCreationTag;
   for (const std::int32_t n : {log.animalNo, log.lotHistoryNo, log.weighingNo, log.animalsCounted,
                                log.lotEntriesCounted, log.weighingsCounted})
     text += " " + std::to_string(n);
   for (const std::int32_t n : log.slotsBefore) text += " " + std::to_string(n);
-  return replaceFile(CreationLogFile, text + "\r\n");
+  return text + "\r\n";
+}
+
+WriteResult writeCreationLog(const CreationLog& log) {
+  return replaceFile(CreationLogFile, creationLogLine(log) + log.alongside.encode());
 }
 
 std::optional<CreationLog> readCreationLog() {
-  const std::optional<std::string> text = readFile(CreationLogFile);
-  if (!text || text->size() > 200 || !text->ends_with("\r\n")) return std::nullopt;
-  std::istringstream in(*text);
+  const std::optional<std::string> bytes = readFile(CreationLogFile);
+  if (!bytes) return std::nullopt;
+  const std::size_t end = bytes->find("\r\n");
+  if (end == std::string::npos || end > 200) return std::nullopt;
+  std::istringstream in(bytes->substr(0, end));
   std::string tag;
   CreationLog log;
   if (!(in >> tag >> log.animalNo >> log.lotHistoryNo >> log.weighingNo >> log.animalsCounted >>
@@ -160,6 +167,9 @@ std::optional<CreationLog> readCreationLog() {
     if (n < 1) return std::nullopt;
   for (const std::int32_t n : {log.animalsCounted, log.lotEntriesCounted, log.weighingsCounted})
     if (n < 0) return std::nullopt;
+  std::optional<Undo> alongside = Undo::decode(std::string_view(*bytes).substr(end + 2));
+  if (!alongside) return std::nullopt;
+  log.alongside = std::move(*alongside);
   return log;
 }
 

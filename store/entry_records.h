@@ -8,6 +8,7 @@
 #include <string>
 
 #include "store/codec.h"
+#include "store/save_undo.h"
 
 namespace store {
 
@@ -127,6 +128,9 @@ struct CurrentAnimalFile {
 // with its own, the creation first writes into CreationLogFile the numbers it takes and what the
 // files held before (whole and synced, or not at all), and removes it once it is over. Only a
 // stopped creation leaves it behind, and the next start takes that creation back from it.
+// A save made with the creation (the calving of a calf) writes between its records and its
+// counters, its steps kept after the log's line (store::Undo's journal) before each of its
+// writes: the animal's counter is the commit of both, and the next start takes both back.
 inline constexpr const char* CreationLogFile = "Identite/NvAnimal.jnl";
 struct CreationLog {
   std::int32_t animalNo = 0, lotHistoryNo = 0, weighingNo = 0;  // the numbers the creation takes
@@ -135,7 +139,10 @@ struct CreationLog {
   // The slots of the six files before it, in the order it appends: the animals, their states,
   // pedigrees and exits, the lot history, the weighings.
   std::array<std::int32_t, 6> slotsBefore{};
+  Undo alongside;  // what the save made with it wrote, to be put back
 };
+// The log's first line, CR LF ended: what writeCreationLog writes when nothing was written with it.
+std::string creationLogLine(const CreationLog& log);
 // Writes `log` as the pending creation's.
 WriteResult writeCreationLog(const CreationLog& log);
 // The pending creation's log; nullopt when there is none or the file is not one whole log.

@@ -92,7 +92,13 @@ bool cutOff() { return faults().cutOff; }
 // One more write or rename went through: the cut falls after the Nth.
 void stepDone() {
   FaultState& f = faults();
-  if (f.armed && f.fault == Fault::Cut && f.counts.writes + f.counts.renames == f.nth) f.cutOff = true;
+  if (f.armed && f.fault == Fault::Cut && f.counts.steps() == f.nth) f.cutOff = true;
+}
+
+// A file removed or cut short: a step too.
+void removalDone() {
+  ++faults().counts.removals;
+  stepDone();
 }
 
 int openForWriting(const fs::path& path, int flags) {
@@ -392,9 +398,10 @@ WriteResult removeFile(std::string_view relative) {
   if (cutOff()) return WriteResult::failure(relative, faults().error);
   std::error_code ec;
   if (fs::is_directory(p, ec)) return WriteResult::failure(relative, EISDIR);
-  fs::remove(p, ec);
+  const bool removed = fs::remove(p, ec);
   if (ec) return WriteResult::failure(relative, ec.value());
   if (fs::exists(fs::symlink_status(p, ec))) return WriteResult::failure(relative, EBUSY);
+  if (removed) removalDone();
   return {};
 }
 
@@ -687,6 +694,7 @@ WriteResult SlotFile::cut(std::int32_t slots) {
   if (keep >= size) return {};
   if (::ftruncate(fd.get(), static_cast<off_t>(keep)) != 0 || flushToDisk(fd.get()) != 0)
     return WriteResult::failure(relative_, errno);
+  removalDone();
   return {};
 }
 

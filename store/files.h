@@ -226,16 +226,18 @@ std::vector<std::string> listFiles(std::string_view relative);
 // of the store's writes fail: the Nth open for writing, write, sync or rename counted from the
 // call, or the Nth write made short (fewer bytes written than asked, and the next write fails with
 // `error`; an error of 0 lets the rest of the bytes through). Reads are never counted.
-// A Cut is a power cut: the Nth write or rename (counted together, the steps a restart can see)
-// goes through, and from then on the disk takes nothing more: every later operation of the
-// store's writes fails with `error` and nothing is put back or removed, so the data tree stays
-// as the cut left it until the fault is cleared.
+// A Cut is a power cut: the Nth write, rename or removal (a file removed or cut short; counted
+// together, the steps a restart can see) goes through, and from then on the disk takes nothing
+// more: every later operation of the store's writes fails with `error` and nothing is put back or
+// removed, so the data tree stays as the cut left it until the fault is cleared.
 enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut };
 void injectFault(Fault fault, int nth, int error);
 void clearFault();  // no fault armed; the counts start again from zero
 // Operations of each kind since the last injectFault / clearFault: how many a save makes.
 struct OperationCounts {
   int opens = 0, writes = 0, syncs = 0, renames = 0;
+  int removals = 0;                                          // files removed or cut short
+  int steps() const { return writes + renames + removals; }  // where a power cut can fall
 };
 OperationCounts operationCounts();
 // Whether a sync waits for the disk (it does unless told otherwise). The tests, which run a save

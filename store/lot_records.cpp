@@ -101,16 +101,28 @@ std::vector<LotRecord> listedStays() {
   return out;
 }
 
-// The log: one line "TELMARO-MVTLOTS kind lotNo stayNo closedNo noteLength" CR LF, the five records
-// in the order of LotSaveLog, and the animals' observation (UTF-8) to the end of the file.
+// The log of a move or a correction: one line "TELMARO-MVTLOTS kind lotNo stayNo closedNo
+// noteLength" CR LF, the five records in the order of LotSaveLog, and the animals' observation
+// (UTF-8) to the end of the file. The log of a change of lot: one line "TELMARO-MVTLOTS E animalNo
+// entryNo" CR LF, the animal's slot before and after, and its entry of the lot history.
 namespace {
 constexpr const char* kLogTag = "TELMARO-MVTLOTS";
 }
 
 WriteResult writeLotSaveLog(const LotSaveLog& log) {
-  std::string bytes = std::string(kLogTag) + " " + static_cast<char>(log.kind) + " " +
-                      std::to_string(log.lotNo) + " " + std::to_string(log.stayNo) + " " +
-                      std::to_string(log.closedNo) + " " + std::to_string(log.animalNote.size()) + "\r\n";
+  std::string bytes = std::string(kLogTag) + " " + static_cast<char>(log.kind) + " ";
+  if (log.kind == LotSaveLog::Kind::Change) {
+    bytes += std::to_string(log.animalNo) + " " + std::to_string(log.entryNo) + "\r\n";
+    for (const std::string* slot : {&log.animalBefore, &log.animalAfter}) {
+      std::string whole = *slot;
+      whole.resize(AnimalRecord::SlotLength, '\0');
+      bytes += whole;
+    }
+    bytes += encode(log.entry);
+    return replaceFile(LotSaveLogFile, bytes);
+  }
+  bytes += std::to_string(log.lotNo) + " " + std::to_string(log.stayNo) + " " + std::to_string(log.closedNo) +
+           " " + std::to_string(log.animalNote.size()) + "\r\n";
   for (const LotRecord* r : {&log.stayBefore, &log.stay, &log.closed, &log.lotBefore, &log.lot})
     bytes += encode(*r);
   bytes += log.animalNote;
@@ -126,16 +138,29 @@ std::optional<LotSaveLog> readLotSaveLog() {
   std::string tag;
   char kind = 0;
   LotSaveLog log;
+  if (!(head >> tag >> kind) || tag != kLogTag) return std::nullopt;
+  std::size_t at = end + 2;
+  if (kind == static_cast<char>(LotSaveLog::Kind::Change)) {
+    log.kind = LotSaveLog::Kind::Change;
+    std::string rest;
+    if (!(head >> log.animalNo >> log.entryNo) || (head >> rest)) return std::nullopt;
+    if (log.animalNo < 1 || log.animalNo > MaxRecNo16 || log.entryNo < 1 || log.entryNo > MaxRecNo16)
+      return std::nullopt;
+    if (bytes->size() != at + 2 * AnimalRecord::SlotLength + AnimalLotRecord::Length) return std::nullopt;
+    log.animalBefore = bytes->substr(at, AnimalRecord::SlotLength);
+    log.animalAfter = bytes->substr(at + AnimalRecord::SlotLength, AnimalRecord::SlotLength);
+    decodeInto(log.entry,
+               std::string_view(*bytes).substr(at + 2 * AnimalRecord::SlotLength, AnimalLotRecord::Length));
+    return log;
+  }
   std::size_t noteLength = 0;
-  if (!(head >> tag >> kind >> log.lotNo >> log.stayNo >> log.closedNo >> noteLength) || tag != kLogTag)
-    return std::nullopt;
+  if (!(head >> log.lotNo >> log.stayNo >> log.closedNo >> noteLength)) return std::nullopt;
   if (kind != static_cast<char>(LotSaveLog::Kind::Move) &&
       kind != static_cast<char>(LotSaveLog::Kind::Correction))
     return std::nullopt;
   log.kind = static_cast<LotSaveLog::Kind>(kind);
   const auto inRange = [](std::int32_t n, std::int32_t first) { return n >= first && n <= MaxLotNo; };
   if (!inRange(log.lotNo, 1) || !inRange(log.stayNo, 1) || !inRange(log.closedNo, 0)) return std::nullopt;
-  std::size_t at = end + 2;
   if (bytes->size() != at + 5 * LotRecord::Length + noteLength) return std::nullopt;
   for (LotRecord* r : {&log.stayBefore, &log.stay, &log.closed, &log.lotBefore, &log.lot}) {
     decodeInto(*r, std::string_view(*bytes).substr(at, LotRecord::Length));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/animal_records.h"
 #include "store/codec.h"
 #include "store/files.h"
 
@@ -67,18 +68,21 @@ std::vector<LotRecord> listedStays();
 
 // ---- a lot save that a power cut must not leave half done ------------------------------------
 // A lot move, and the correction of the stay a lot is in, write a stay, then the animals present
-// in the lot, and the lot last. So that a power cut or a kill between those writes never leaves
-// the animals in one place and their lot in another, the save first writes what it is about to
-// write into LotSaveLogFile (whole and synced, or not at all: it replaces the file as a counter
-// is replaced) and removes that file once the lot is written. Only a save that was stopped leaves
-// it behind, and the next start finishes that save from it before any window reads the lots.
+// in the lot, and the lot last; the change of lot of an animal writes its entry of the lot history
+// and its counter, then the animal last. So that a power cut or a kill between those writes never
+// leaves the animals in one place and their lot in another, nor an animal apart from its newest
+// entry of the lot history, the save first writes what it is about to write into LotSaveLogFile
+// (whole and synced, or not at all: it replaces the file as a counter is replaced) and removes
+// that file once its last record is written. Only a save that was stopped leaves it behind, and
+// the next start finishes that save from it before any window reads the lots or the animals.
 // The file holds no record of the data: no stored record changes its layout. The reset of the
 // records empties Identite and the file with it, and a backup copies it only when a save is
 // pending, the restored folder's next start then finishing that save.
 inline constexpr const char* LotSaveLogFile = "Identite/MvtLots.jnl";
 struct LotSaveLog {
-  enum class Kind : char { Move = 'M', Correction = 'C' };
+  enum class Kind : char { Move = 'M', Correction = 'C', Change = 'E' };
   Kind kind = Kind::Move;
+  // A move or a correction:
   std::int32_t lotNo = 0;
   std::int32_t stayNo = 0;    // the new stay (a move) or the stay corrected
   std::int32_t closedNo = 0;  // a move: the stay it follows (0 for none)
@@ -88,6 +92,11 @@ struct LotSaveLog {
   LotRecord lotBefore;        // the lot as it was
   LotRecord lot;              // the lot as the save writes it
   std::string animalNote;     // a move: the observation its animals carry (UTF-8)
+  // A change of lot:
+  std::int32_t animalNo = 0;
+  std::int32_t entryNo = 0;               // the number its entry of the lot history takes
+  std::string animalBefore, animalAfter;  // the animal's slot as it was and as the save writes it
+  AnimalLotRecord entry;                  // its entry of the lot history
 };
 // Writes `log` as the pending save's.
 WriteResult writeLotSaveLog(const LotSaveLog& log);

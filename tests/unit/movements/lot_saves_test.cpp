@@ -164,15 +164,7 @@ TEST_F(LotSaves, AChangeOfLotCountsItsEntryAndTheAnimalTakesItsLot) {
   EXPECT_EQ(base::trim(entry.Lot), Lot1);
   EXPECT_EQ(base::trim(animal(2).Lot), Lot1);
   EXPECT_EQ(base::trim(animal(2).LotSince), "10/05/2024");
-  // Made again after a power cut stopped it before the animal took its lot, the entry counted
-  // serves again: it is not written twice.
-  const store::AnimalRecord taken = animal(2);
-  store::AnimalRecord back = taken;
-  back.Lot = Lot2;
-  ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(2, back));
-  ASSERT_TRUE(changeLot(changeOfAnimal2()).ok());
-  EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
-  EXPECT_EQ(base::trim(animal(2).Lot), Lot1);
+  EXPECT_FALSE(exists(store::LotSaveLogFile));
 }
 
 TEST_F(LotSaves, AFullFileRefusesTheSaveBeforeAnyWrite) {
@@ -207,12 +199,33 @@ TEST_F(LotSaves, AFailedWriteLeavesNothingOfTheSaveBehind) {
   }
 }
 
+// The newest live entry of animal 2's lot history, and how many it has.
+struct History {
+  std::string newestLot;
+  int entries = 0;
+};
+History historyOfAnimal2() {
+  History h;
+  const store::RecordFile<store::AnimalLotRecord> file(store::AnimalLotsFile);
+  const std::int32_t count = store::countedRecords(store::AnimalLotsCounterFile, file.slots());
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const store::AnimalLotRecord entry = file.read(n);
+    if (base::trim(entry.ShownNationalNo) != "FR 1000000002") continue;
+    h.newestLot = base::trim(entry.Lot);
+    ++h.entries;
+  }
+  return h;
+}
+
 TEST_F(LotSaves, APowerCutAndARestartLeaveNoCounterAheadAndTheAnimalsWithTheirLot) {
   for (const Save& save : kSaves) {
-    sweepPowerCuts(
+    sweepPowerCutsAndRestarts(
         save.name, [&] { herd(save.unclaimed); }, save.run,
+        [] {
+          (void)store::removeInterruptedTemporaries();  // the restart
+          finishStoppedLotSave();
+        },
         [&] {
-          finishStoppedLotSave();  // the restart
           EXPECT_FALSE(exists(store::LotSaveLogFile));
           const std::int32_t stays = store::readCounter(store::LotStayCountFile);
           EXPECT_LE(stays, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).slotCount());
@@ -236,9 +249,15 @@ TEST_F(LotSaves, APowerCutAndARestartLeaveNoCounterAheadAndTheAnimalsWithTheirLo
           const bool moved = lot.CurStayNo != 1;
           EXPECT_EQ(base::trim(store::RecordFile<store::LotRecord>(store::LotStaysFile).read(1).Until),
                     moved ? "14/06/2024" : "");
-          // An animal in its new lot has its entry counted in the history.
-          if (base::trim(animal(2).Lot) == Lot1) {
-            EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
+          // Animal 2 is in the lot of its newest entry of the lot history: the change is whole or
+          // was never made.
+          const History h = historyOfAnimal2();
+          const bool changed = base::trim(animal(2).Lot) == Lot1;
+          EXPECT_EQ(h.entries, changed ? 1 : 0);
+          EXPECT_EQ(h.newestLot, changed ? Lot1 : "");
+          EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), changed ? 2 : 1);
+          if (changed) {
+            EXPECT_EQ(base::trim(animal(2).LotSince), "10/05/2024");
           }
         });
   }

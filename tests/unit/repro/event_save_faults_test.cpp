@@ -1,6 +1,8 @@
-// The saves of a reproduction event and of a calving under a failing system: whichever write
-// fails, the files are as they were before the save; under a power cut, no counter names a record
-// that is not there and no reminder points at an event that is not counted.
+// The saves of a reproduction event and of a calf with its calving under a failing system:
+// whichever write fails, the files are as they were before the save; under a power cut, no counter
+// names a record that is not there and no reminder points at an event that is not counted; and a
+// power cut anywhere in the calf's save, or in the start's repair after it, leaves the calf and
+// its calving both saved or neither.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,9 +11,11 @@
 #include <string>
 
 #include "base/convert.h"
+#include "register/animal_saves.h"
 #include "repro/event_save.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
+#include "store/entry_records.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
@@ -72,6 +76,19 @@ class EventSaveFaults : public DamLactation {
     earlier.DueDate = "07/03/2025";
     ASSERT_TRUE(appendEvent(earlier).ok());
     ASSERT_TRUE(store::writeList(EarTags, tagStock({"1234567891", "1234567892"})));
+    // Her other records, so that each file a calf is appended to is there before it.
+    store::GenealogyRecord pedigree;
+    pedigree.RecNo = 1;
+    ASSERT_TRUE(store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(1, pedigree));
+    store::ExitRecord exit;
+    exit.RecNo = 1;
+    ASSERT_TRUE(store::RecordFile<store::ExitRecord>(store::ExitsFile).write(1, exit));
+    store::AnimalLotRecord entry;
+    entry.ShownNationalNo = Dam;
+    ASSERT_TRUE(store::appendCounted(store::AnimalLotsFile, store::AnimalLotsCounterFile, entry).ok());
+    store::WeighingRecord weighing;
+    weighing.ShownNationalNo = Dam;
+    ASSERT_TRUE(store::appendCounted(store::WeighingFile, store::WeighingCounter, weighing).ok());
   }
 
   // The agenda's reminders of module "Repro" still live, by subject.
@@ -102,6 +119,34 @@ CalvingEntry calvingOf() {
   return entry;
 }
 
+// Her calf "FR 1234567891", numbered as its files say.
+herd::NewAnimal calfOf() {
+  herd::NewAnimal calf;
+  EXPECT_TRUE(herd::numberNewAnimal(calf.numbers));
+  const std::int16_t no = calf.numbers.animalNo;
+  const std::string shown = "FR 1234567891";
+  calf.animal.RecNo = no;
+  calf.animal.CountryCode = "FR";
+  calf.animal.NationalNo = "1234567891";
+  calf.animal.Name = "Veau";
+  calf.animal.ExitMarker = store::ExitMarkerPresent;
+  calf.state = store::EtatRecord::forNewAnimal(no, shown, 0, "Veau", 0, 0);
+  calf.genealogy.RecNo = no;
+  calf.exit.RecNo = no;
+  calf.exit.ShownNationalNo = shown;
+  calf.lotEntry.RecNo = calf.numbers.lotHistoryNo;
+  calf.lotEntry.ShownNationalNo = shown;
+  calf.lotEntry.Kind = store::AnimalLotBirth;
+  calf.weighing = store::WeighingRecord::birthWeighing(calf.numbers.weighingNo, shown, 0, "Veau",
+                                                       "Génisses < 1 an", "", "01/09/2025", "40");
+  return calf;
+}
+
+// The calf and her calving, one save.
+bool calve() {
+  return herd::createAnimal(calfOf(), [](Undo& undo) { return writeCalving(calvingOf(), undo); }).ok();
+}
+
 struct Save {
   const char* name;
   std::function<bool()> run;  // true when the save went through
@@ -114,8 +159,9 @@ const Save kSaves[] = {
     {"abortion", [] { return saveEvent(entryOf(store::ReproEventKind::Abortion, "Avortement")).ok(); }},
     // her lactation rewritten, her state
     {"drying-off", [] { return saveEvent(entryOf(store::ReproEventKind::DryingOff, "Tarissement")).ok(); }},
-    // all of the dam's files, the catalogue, the event and the ear-tag stock
-    {"calving", [] { return saveCalving(calvingOf()).ok(); }},
+    // the calf's records and counters, all of the dam's files, the catalogue, the event and the
+    // ear-tag stock
+    {"calf and calving", calve},
 };
 
 TEST_F(EventSaveFaults, ACleanSaveWritesTheEventThenTheRemindersThatPointAtIt) {
@@ -135,7 +181,9 @@ TEST_F(EventSaveFaults, ACleanSaveWritesTheEventThenTheRemindersThatPointAtIt) {
 
 TEST_F(EventSaveFaults, ACleanCalvingListsTheDamAndUsesTheCalfsTag) {
   herd();
-  ASSERT_TRUE(saveCalving(calvingOf()));
+  ASSERT_TRUE(calve());
+  EXPECT_EQ(store::readCounter(store::AnimalsCounterFile), 2);
+  EXPECT_FALSE(exists(store::CreationLogFile));
   EXPECT_EQ(store::readCounter(store::ReproCounter), 2);
   EXPECT_EQ(store::RecordFile<store::ReproRecord>(store::ReproFile).read(2).CalfNo, 2);
   EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 1);
@@ -188,6 +236,42 @@ TEST_F(EventSaveFaults, APowerCutLeavesNoCounterAheadOfItsRecords) {
   }
 }
 
+// A power cut at any write of the calf's save, and at any write of the start's repair after it:
+// once the program has started again, every file is as it was before the save or as the whole
+// save leaves it. No calf is counted without its calving, and the calf entered again is saved.
+TEST_F(EventSaveFaults, APowerCutLeavesTheCalfAndItsCalvingBothSavedOrNeither) {
+  herd();
+  const auto before = files();
+  ASSERT_TRUE(calve());
+  const auto whole = files();
+  int taken = 0, kept = 0;
+  sweepPowerCutsAndRestarts(
+      "calf and calving", [&] { herd(); }, calve,
+      [] {
+        (void)store::removeInterruptedTemporaries();  // the restart
+        herd::finishStoppedCreation();
+      },
+      [&] {
+        const auto now = files();
+        const bool saved = now == whole;
+        EXPECT_TRUE(saved || now == before);
+        // The calf counted has its calving counted, naming it.
+        const std::int32_t calves = store::readCounter(store::AnimalsCounterFile) - 1;
+        EXPECT_EQ(store::readCounter(store::ReproCounter), 1 + calves);
+        if (calves == 1) {
+          EXPECT_EQ(store::RecordFile<store::ReproRecord>(store::ReproFile).read(2).CalfNo, 2);
+        }
+        ++(saved ? kept : taken);
+        if (!saved) {
+          EXPECT_TRUE(calve());
+          EXPECT_EQ(files(), whole);
+        }
+      });
+  // Cuts fall both before the commit and after it.
+  EXPECT_GT(taken, 0);
+  EXPECT_GT(kept, 0);
+}
+
 TEST_F(EventSaveFaults, AFullFileRefusesTheEventBeforeAnyWrite) {
   struct Case {
     store::ReproEventKind kind;
@@ -238,8 +322,10 @@ TEST_F(EventSaveFaults, ACalvingIsRefusedWholeWhenAnyFileItAppendsToIsFull) {
     EXPECT_TRUE(room.full());
     EXPECT_EQ(room.file(), c.file);
     const auto before = files();
-    const store::WriteResult saved = saveCalving(calvingOf());
-    EXPECT_EQ(saved.file(), c.file);
+    const herd::AnimalCreated saved =
+        herd::createAnimal(calfOf(), [](Undo& undo) { return writeCalving(calvingOf(), undo); });
+    EXPECT_EQ(saved.written.file(), c.file);
+    EXPECT_TRUE(saved.left.empty()) << saved.left;
     EXPECT_EQ(files(), before);
   }
   // A dam already listed takes no room in a full catalogue.

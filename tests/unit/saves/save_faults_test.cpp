@@ -384,8 +384,8 @@ const SavePath kPaths[] = {
      "click Repro_Saisie.Command1(0)\n", kReproEventFiles, "Repro_Saisie",
      "click Agenda.MenuRepro\n" REPRO_EVENT},
     {"calf at a calving", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF,
-     "click Repro_Entrées.Command1\n", kCalfFiles, nullptr, "click Agenda.MenuRepro\n" REPRO_CALF,
-     "est enregistré", 3},
+     "click Repro_Entrées.Command1\n", kCalfFiles, nullptr, "click Agenda.MenuRepro\n" REPRO_CALF, nullptr,
+     3},
     {"calf pedigree",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF "click Repro_Entrées.Command1\n",
      "click Repro_Généalogie.Command1\n",
@@ -810,7 +810,8 @@ INSTANTIATE_TEST_SUITE_P(Program, SaveFaults, ::testing::ValuesIn(allParts()),
 namespace {
 
 // A power cut at every step of a save that makes one record name another: the lot naming its
-// current stay (a new lot its first one), the animal naming its lot (its lot history counted). After the cut
+// current stay (a new lot its first one), the animal naming its lot (its lot history counted), the
+// calving naming its calf (the calf counted). After the cut
 // and a restart the record is as it was or as the whole save leaves it, never naming what is not counted; the
 // lists show the old state or the new one; and the save made again gives what one clean save
 // gives.
@@ -840,6 +841,11 @@ std::size_t staysOfLot1() {
   for (const auto& s : store::listedStays()) n += s.LotNo == 1;
   return n;
 }
+// The animals counted.
+std::size_t countedAnimals() {
+  return static_cast<std::size_t>(
+      store::countedRecords("Identite/CourIdentites.fic", store::SlotFile("Identite/Identites.fic", 1288)));
+}
 // The entries of the animals' lot history that are counted and not deleted.
 std::size_t liveLotEntries() {
   const store::SlotFile file("Identite/AnimLots.fic", 205);
@@ -862,7 +868,11 @@ const CutPath kCutPaths[] = {
      staysOfLot1, false, "Identite/Identites.fic", 1288},
     {"change of lot", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS,
      "click Mouvements_Lot0.Command1\n", "Identite/Identites.fic", 1288, "Identite/CourAnimLots.fic",
-     LOT_LISTS, liveLotEntries, true},
+     LOT_LISTS, liveLotEntries},
+    // The calving names its calf: it is written with the calf counted, and the dam's state with it.
+    {"calf at a calving", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF,
+     "click Repro_Entrées.Command1\n", "Sanitaire/Repro.fic", 652, "Identite/CourIdentites.fic",
+     "click Agenda.MenuRepro\n" REPRO_CALF, countedAnimals, false, "Identite/Etat.fic", 246},
 };
 
 TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
@@ -890,7 +900,7 @@ TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
     ASSERT_NE(old, whole) << path.name;
     ASSERT_EQ(wholeCount, oldCount + 1) << path.name;
 
-    const int steps = counts.writes + counts.renames;
+    const int steps = counts.steps();
     for (int n = 1; n <= steps; ++n) {
       SCOPED_TRACE(std::string(path.name) + ": cut after step " + std::to_string(n));
       startFresh();

@@ -1,7 +1,7 @@
 #pragma once
 // A save run again under every failure the store can inject: each of its writes failing (and made
-// short), then a power cut at each of its writes and renames. The test gives the save, how to set
-// the files up again before each run, and what it checks afterwards.
+// short), then a power cut at each of its steps (writes, renames and removals). The test gives the
+// save, how to set the files up again before each run, and what it checks afterwards.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -37,12 +37,50 @@ inline void sweepPowerCuts(const std::string& name, const std::function<void()>&
   store::clearFault();
   ASSERT_TRUE(save()) << name;
   const auto ops = store::operationCounts();
-  for (int nth = 1; nth <= ops.writes + ops.renames; ++nth) {
+  for (int nth = 1; nth <= ops.steps(); ++nth) {
     SCOPED_TRACE(name + " cut " + std::to_string(nth));
     reset();
     store::injectFault(store::Fault::Cut, nth, EIO);
     (void)save();
     store::clearFault();
     check();
+  }
+}
+
+// A power cut at each step of `save`, each followed by a restart (`restart`: the start's repair),
+// then by the same cut with the restart itself cut at each of its own steps and the program
+// started once more: `check` after the last restart each time.
+inline void sweepPowerCutsAndRestarts(const std::string& name, const std::function<void()>& reset,
+                                      const std::function<bool()>& save, const std::function<void()>& restart,
+                                      const std::function<void()>& check) {
+  reset();
+  store::clearFault();
+  ASSERT_TRUE(save()) << name;
+  const auto ops = store::operationCounts();
+  const auto cutSave = [&](int nth) {
+    reset();
+    store::injectFault(store::Fault::Cut, nth, EIO);
+    (void)save();
+    store::clearFault();
+  };
+  for (int nth = 1; nth <= ops.steps(); ++nth) {
+    int repairSteps = 0;
+    {
+      SCOPED_TRACE(name + " cut " + std::to_string(nth));
+      cutSave(nth);
+      restart();
+      const auto repair = store::operationCounts();
+      repairSteps = repair.steps();
+      check();
+    }
+    for (int during = 1; during <= repairSteps; ++during) {
+      SCOPED_TRACE(name + " cut " + std::to_string(nth) + ", its repair cut " + std::to_string(during));
+      cutSave(nth);
+      store::injectFault(store::Fault::Cut, during, EIO);
+      restart();
+      store::clearFault();
+      restart();
+      check();
+    }
   }
 }
