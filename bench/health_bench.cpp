@@ -1,7 +1,9 @@
 // The health register on a large farm (8,000 animals, 30,000 interventions over 20 years, 30,000
 // prescription lines): opening the register and the herd list against reading their files'
-// bytes alone, the joining of prescription lines to an intervention, and the searches of the
-// register and the herd list (the herd list's at that size and a quarter of it).
+// bytes alone, the joining of prescription lines to an intervention, and the sort and searches of
+// the register and the herd list. A benchmark that runs at two farm sizes (2,000 and 8,000
+// animals) is set beside the read of its files at the same size: the register's sort and search
+// beside BM_ReadMedicBytes, the herd list's search beside BM_ReadIdentitiesAndMedicBytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -48,11 +50,12 @@ std::size_t readBytes(std::initializer_list<const char*> files) {
   return bytes;
 }
 
+// The yardstick of the register's sort and search: the intervention file.
 void BM_ReadMedicBytes(benchmark::State& state) {
-  largeFarm();
+  largeFarm(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::InterventionsFile}));
 }
-BENCHMARK(BM_ReadMedicBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMedicBytes)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenHealthRegister(benchmark::State& state) {
   largeFarm();
@@ -89,8 +92,9 @@ void BM_OpenHealthHerdList(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenHealthHerdList)->Unit(benchmark::kMillisecond);
 
+// The register sorted on the intervention date, ascending and descending in turn.
 void BM_SortRegisterOnDate(benchmark::State& state) {
-  largeFarm();
+  largeFarm(static_cast<int>(state.range(0)));
   auto& reg = forms::rt().form<health::Sanitaire>();
   reg.Recharge();
   bool descending = false;
@@ -103,7 +107,7 @@ void BM_SortRegisterOnDate(benchmark::State& state) {
     descending = !descending;
   }
 }
-BENCHMARK(BM_SortRegisterOnDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRegisterOnDate)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_PrescriptionLinesOfOneIntervention(benchmark::State& state) {
   largeFarm();
@@ -139,7 +143,7 @@ BENCHMARK(BM_BookletOneYear)->Unit(benchmark::kMillisecond);
 // The register's rows of the default period narrowed on the intervention date, with a period
 // that keeps every row; each round starts from the register loaded again.
 void BM_SearchHealthRegisterOnDate(benchmark::State& state) {
-  largeFarm();
+  largeFarm(static_cast<int>(state.range(0)));
   auto& reg = forms::rt().form<health::Sanitaire>();
   reg.ColonneChoisie = 6;
   reg.MaskEdBoxDate(0).setText("01/01/1990");
@@ -152,7 +156,7 @@ void BM_SearchHealthRegisterOnDate(benchmark::State& state) {
   }
   state.counters["rows"] = reg.Grid1.rows() - 1;
 }
-BENCHMARK(BM_SearchHealthRegisterOnDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchHealthRegisterOnDate)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // The herd list narrowed to the animals with an intervention in a twenty-year period.
 void BM_SearchHealthHerdListOnDate(benchmark::State& state) {

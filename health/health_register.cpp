@@ -25,12 +25,12 @@ constexpr auto L = forms::Align::Left;
 std::string yesNo(bool b) { return b ? "Oui" : "Non"; }
 
 // The sort key of a date field's trimmed text: its date key, or absent when the field holds no
-// date (its day reads 0).
-ui::SortKey dateSortKey(std::string_view trimmed) {
-  // A day of two digits before its "/" is read without parsing a number.
+// date (its day reads 0). A sort reads it for every row: a day of two digits before its "/" is
+// read by its characters, without parsing a number.
+inline ui::SortKey dateSortKey(std::string_view trimmed) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   const bool twoDigitDay = trimmed.size() >= 3 && digit(trimmed[0]) && digit(trimmed[1]) && trimmed[2] == '/';
-  const bool noDay = twoDigitDay ? trimmed.starts_with("00") : base::val(trimmed) <= 0;
+  const bool noDay = twoDigitDay ? trimmed[0] == '0' && trimmed[1] == '0' : base::val(trimmed) <= 0;
   if (noDay) return {std::string(), true};
   return {base::dateKey(trimmed), false};
 }

@@ -43,15 +43,6 @@ void show(const char* name) { forms::rt().form(name).Show(); }
 
 using M = store::MedicRecord;
 
-// The register's slots, interventions 1..counter, in one block: into the memory of the last
-// block when nothing else holds it.
-std::shared_ptr<const std::string> readRegisterSlots(std::shared_ptr<std::string>& last) {
-  if (!last || last.use_count() > 1) last = std::make_shared<std::string>();
-  const store::SlotFile file(store::InterventionsFile, M::SlotLength);
-  file.readBlockInto(1, store::countedRecords(store::InterventionCountFile, file), *last);
-  return last;
-}
-
 // Slot `n` (1..) of a block; empty past its end.
 std::string_view slotOf(std::string_view slots, int n) {
   return store::SlotBlock(slots, M::SlotLength).slot(n);
@@ -219,8 +210,8 @@ void Sanitaire::Recharge() {
   // One read of the file, one pass over it deciding which slots are listed; each row is written
   // from its slot's bytes when it is first needed, newest first.
   static const store::Column<M> key("ShownNationalNo");
-  auto block = readRegisterSlots(slots_);
-  const std::string_view slots = *block;
+  std::string_view slots;
+  const auto block = registerSlots(slots);
   std::vector<std::string_view> listed;  // the listed slots, in file order
   listed.reserve(slots.size() / M::SlotLength);
   for (int n = 1;; ++n) {
@@ -250,6 +241,15 @@ void Sanitaire::Recharge() {
   Grid1.setCol(1);
   keepRows(std::move(recNos));
   setMousePointer(0);
+}
+
+std::shared_ptr<const std::string> Sanitaire::registerSlots(std::string_view& counted) {
+  auto slots = medic_.slots();
+  const std::int32_t counter = std::max(0, store::readCounter(store::InterventionCountFile));
+  const std::int32_t held = store::SlotBlock(*slots, M::SlotLength).count();
+  counted =
+      std::string_view(*slots).substr(0, static_cast<std::size_t>(std::min(counter, held)) * M::SlotLength);
+  return slots;
 }
 
 void Sanitaire::keepRows(std::vector<int> recNos) {
@@ -317,38 +317,52 @@ void Sanitaire::MenuFlotEffacer_Click() {
 }
 
 void Sanitaire::sortGrid(bool descending) {
-  // The register's slots, read once: each row's key is read from its slot, and each sorted row is
-  // written from its slot when it is first needed.
+  // The register's slots, as the last load read them while the file is unchanged. The keys of the
+  // rows are read in one pass over the slots in file order, and each sorted row is written from
+  // its slot when it is first needed.
   const int col = ColonneChoisie;
-  // With the rows kept, the grid is emptied first: no waiting row needs the old slots, whose
-  // memory then takes the new ones.
   const bool kept = rowsVersion_ == Grid1.contentVersion();
-  if (kept) Grid1.clear();
-  const auto block = readRegisterSlots(slots_);
-  const std::string_view slots = *block;
+  std::string_view slots;
+  const auto block = registerSlots(slots);
+  const store::SlotBlock counted(slots, M::SlotLength);
+  // By slot number: the key of each row's slot (absent: not listed) and its record number.
+  std::vector<std::optional<ui::SortKey>> keys;
+  std::vector<int> recNoOf;
   std::vector<std::string_view> sorted;  // the slot of each row, top to bottom
-  sorted.reserve(slots.size() / M::SlotLength);
+  std::vector<int> recNos;               // and its record number
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
   rq.descending = descending;
   rq.lastCol = RegisterLastCol;
   if (kept) rq.recNos = &rowRecNos_;
+  rq.prepare = [&](const std::vector<int>& rows) {
+    const auto slotCount = static_cast<std::size_t>(counted.count()) + 1;
+    std::vector<char> wanted(slotCount);
+    for (const int n : rows)
+      if (n >= 1 && static_cast<std::size_t>(n) < slotCount) wanted[static_cast<std::size_t>(n)] = 1;
+    keys.resize(slotCount);
+    recNoOf.resize(slotCount);
+    for (std::size_t n = 1; n < slotCount; ++n) {
+      if (!wanted[n]) continue;
+      const std::string_view slot = counted.slot(static_cast<std::int32_t>(n));
+      keys[n] = registerSortKeyOfSlot(slot, col);
+      recNoOf[n] = recNoColumn().int16(slot);
+    }
+    sorted.reserve(rows.size());
+    recNos.reserve(rows.size());
+  };
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
-    const std::string_view slot = slotOf(slots, n);
-    if (slot.empty()) return std::nullopt;
-    return registerSortKeyOfSlot(slot, col);
+    if (n < 1 || static_cast<std::size_t>(n) >= keys.size()) return std::nullopt;
+    return keys[static_cast<std::size_t>(n)];
   };
   rq.writeTitles = [&] { writeRegisterTitles(Grid1); };
-  rq.fillRow = [&](int row, int n) {
-    sorted.resize(static_cast<std::size_t>(row));
-    sorted.back() = slotOf(slots, n);
+  rq.fillRow = [&](int, int n) {  // rows 1, 2, ... in turn
+    sorted.push_back(counted.slot(n));
+    recNos.push_back(recNoOf[static_cast<std::size_t>(n)]);
   };
   ui::SortedListBoxSort(rq);
 
-  std::vector<int> recNos;
-  recNos.reserve(sorted.size());
-  for (const std::string_view slot : sorted) recNos.push_back(recNoColumn().int16(slot));
   if (!sorted.empty()) {
     const int rows = static_cast<int>(sorted.size());
     Grid1.deferRows(1, rows, [this, block, shown = std::move(sorted)](int row) {

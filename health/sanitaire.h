@@ -13,6 +13,7 @@
 #include "ui/search_panels.h"
 #include "health/health_register.h"
 #include "store/health_records.h"
+#include "store/kept_file.h"
 #include "ui/calendar_frame.h"
 #include "ui/register_controls.h"
 #include "ui/print_header.h"
@@ -137,8 +138,12 @@ class Sanitaire : public forms::Form {
   void keepRows(std::vector<int> recNos);
   std::vector<int> rowRecNos_;
   std::uint64_t rowsVersion_ = 0;
-  // The slots of the last load or sort, which its rows are written from.
-  std::shared_ptr<std::string> slots_;
+  // The register's slots, interventions 1..counter (see medic_), which the rows of a load, sort or
+  // search are written from.
+  std::shared_ptr<const std::string> registerSlots(std::string_view& counted);
+  // The intervention file as the last load, sort or search read it, kept while it is unchanged:
+  // a sort or a search of an unchanged register reads nothing again.
+  store::KeptFile medic_{store::InterventionsFile, store::MedicRecord::SlotLength};
 };
 
 }  // namespace health

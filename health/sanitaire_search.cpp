@@ -89,11 +89,12 @@ void Sanitaire::CommandChercher_Click(int index) {
   Grid1.setRows(2);
   List0ter.clear();
 
-  // The register's bytes read at once; a row found is written from its slot when first shown.
-  const store::SlotFile file(store::InterventionsFile, M::SlotLength);
-  const std::int32_t count = store::countedRecords(store::InterventionCountFile, file);
-  const auto bytes = std::make_shared<const std::string>(count > 0 ? file.readBlock(1, count) : "");
-  const store::SlotBlock slots(*bytes, M::SlotLength);  // a row shown later keeps `bytes` alive
+  // The register's bytes, as the last load read them while the file is unchanged; a row found is
+  // written from its slot when first shown.
+  std::string_view counted;
+  const auto bytes = registerSlots(counted);
+  const store::SlotBlock slots(counted, M::SlotLength);  // a row shown later keeps `bytes` alive
+  const std::int32_t count = slots.count();
   const auto found = ui::Narrow(
       ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {
         if (n < 1 || n > count) return std::nullopt;

@@ -1,8 +1,6 @@
 #include "repro/repro_register.h"
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 
 #include "base/convert.h"
 #include "base/date_keys.h"
@@ -172,44 +170,6 @@ std::int32_t herdCountIn(std::string_view animalSlots) {
 }
 
 }  // namespace
-
-// ---- the files kept ------------------------------------------------------------------------
-
-KeptSlots::Stamp KeptSlots::stampOf(const std::string& path) {
-  Stamp s;
-  s.path = path;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return s;
-  const auto time = std::filesystem::last_write_time(path, ec);
-  if (ec) return s;
-  s.size = static_cast<std::int64_t>(size);
-  s.time = static_cast<std::int64_t>(time.time_since_epoch().count());
-  return s;
-}
-
-std::shared_ptr<const std::string> KeptSlots::slots() {
-  const std::string path = store::pathOf(relative_).string();
-  const Stamp before = stampOf(path);
-  if (bytes_ && before == stamp_) return bytes_;
-  bytes_.reset();
-  // The clock of the file times, read before the bytes: a time this close to it may be shared by
-  // a write still to come.
-  constexpr auto Settled = std::chrono::seconds(2);
-  const auto readAt = std::filesystem::file_time_type::clock::now();
-  const store::SlotFile file(relative_, slotLength_);
-  auto bytes = std::make_shared<const std::string>(file.readBlock(1, file.slotCount()));
-  const Stamp after = stampOf(path);
-  const auto modified =
-      std::filesystem::file_time_type(std::filesystem::file_time_type::duration(after.time));
-  if (after == before && after.size >= 0 && modified < readAt - Settled) {
-    stamp_ = after;
-    bytes_ = bytes;
-  }
-  return bytes;
-}
-
-void KeptSlots::release() { bytes_.reset(); }
 
 std::vector<HerdAnimal> readHerd() {
   const store::SlotFile file(store::AnimalsFile, A::SlotLength);

@@ -14,6 +14,7 @@
 
 #include "store/animal_records.h"
 #include "store/files.h"
+#include "store/kept_file.h"
 #include "store/repro_records.h"
 #include "ui/column_settings.h"
 #include "ui/grid_columns.h"
@@ -147,35 +148,11 @@ HerdAnimal herdAnimalAt(std::string_view slot);
 // is listed), the others left blank: what a sort on that column reads of each female.
 HerdAnimal herdFieldsFor(int col, std::string_view slot);
 
-// The slots of a record file as last read (every slot it holds, an incomplete last one padded
-// with zeros), kept while the file is unchanged: the same path, size and modification time as
-// when they were read. A file modified less than two seconds before it was read is read again the
-// next time, since a write within the same tick of the file system's clock leaves its time as it
-// was. The sorts of the register reuse the bytes of the last load or sort.
-class KeptSlots {
- public:
-  KeptSlots(const char* relative, std::size_t slotLength) : relative_(relative), slotLength_(slotLength) {}
-  std::shared_ptr<const std::string> slots();
-  void release();  // forgets the bytes
-
- private:
-  struct Stamp {
-    std::string path;
-    std::int64_t size = -1;  // -1: missing
-    std::int64_t time = 0;
-    friend bool operator==(const Stamp&, const Stamp&) = default;
-  };
-  static Stamp stampOf(const std::string& path);
-  const char* relative_;
-  std::size_t slotLength_;
-  Stamp stamp_;
-  std::shared_ptr<const std::string> bytes_;  // null: nothing kept
-};
-
-// The files the register reads, kept from one load or sort to the next.
+// The files the register reads, kept from one load or sort to the next while they are unchanged
+// (store::KeptFile).
 struct RegisterFiles {
-  KeptSlots animals{store::AnimalsFile, store::AnimalRecord::SlotLength};
-  KeptSlots events{store::ReproFile, store::ReproRecord::SlotLength};
+  store::KeptFile animals{store::AnimalsFile, store::AnimalRecord::SlotLength};
+  store::KeptFile events{store::ReproFile, store::ReproRecord::SlotLength};
   void release() {
     animals.release();
     events.release();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "base/codepage.h"
@@ -111,22 +111,6 @@ ui::SortKey AgeTextSortKey(std::string_view text) {
 // ---- records ---------------------------------------------------------------------------------
 
 namespace {
-
-const std::array<const char*, 3> kListFiles{store::AnimalsFile, store::GenealogyFile, store::ExitsFile};
-
-// Size and modification time of a file (size -1 when it is missing).
-template <class Stamp>
-Stamp StampOf(const char* relative) {
-  std::error_code ec;
-  const auto path = store::pathOf(relative);
-  Stamp s;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return s;
-  const auto time = std::filesystem::last_write_time(path, ec);
-  s.size = static_cast<std::int64_t>(size);
-  s.time = static_cast<std::int64_t>(time.time_since_epoch().count());
-  return s;
-}
 
 using Records = AnimalListRecords;
 
@@ -262,9 +246,12 @@ void AppendUtf8(std::string& out, std::string_view cp) {
 
 }  // namespace
 
-void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
+void AnimalListRecords::keep(std::size_t file) {
+  store::KeptFile& source = files_[file];
+  const std::shared_ptr<const std::string> bytes = source.slots();
   Kept& k = kept_[file];
-  k.stamp = stamp;
+  if (k.reads == source.reads()) return;  // the same bytes: the fields taken from them hold
+  k.reads = source.reads();
   k.firstText = kTextBounds[file];
   k.texts = kTextBounds[file + 1] - kTextBounds[file];
   k.numbers = file == 0 ? NumberCount : 0;
@@ -272,32 +259,36 @@ void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
   k.arena.clear();
   k.pieces.clear();
   k.values.clear();
-  if (stamp.size <= 0) return;
-  // Each slot taken apart while its bytes are still in the cache. A text cut by the end of the
-  // file keeps what the file holds of it; the numbers of a slot cut short read its zeros.
+  // Slot n holds animal n, and animal numbers stop at the last 16-bit record number.
+  const std::size_t length = source.slotLength();
+  const std::size_t held = source.held();
+  const auto slots = static_cast<std::int32_t>(
+      std::min<std::size_t>(bytes->size() / length, static_cast<std::size_t>(store::MaxRecNo16)));
+  if (slots == 0) return;
+  // Each slot taken apart in turn. A text cut by the end of the file keeps what the file holds of
+  // it; the numbers of a slot cut short read its zeros.
   auto readAll = [&]<class R>(const KeptColumns<R>& columns) {
-    const store::RecordFile<R> records(kListFiles[file]);
-    // Slot n holds animal n, and animal numbers stop at the last 16-bit record number.
-    const auto slots = static_cast<std::size_t>(std::min(records.slotCount(), store::MaxRecNo16));
-    k.pieces.reserve(slots * static_cast<std::size_t>(k.texts));
-    k.values.reserve(slots * static_cast<std::size_t>(k.numbers));
-    k.arena.reserve(slots * 96);
-    k.slots = records.slots().scanHeld(
-        store::MaxRecNo16, [&](std::int32_t, std::string_view slot, std::size_t held) {
-          const bool whole = held == slot.size();
-          for (std::size_t t = 0; t < columns.texts.size(); ++t) {
-            const auto& c = columns.texts[t];
-            std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot.substr(0, held));
-            if (!columns.asStored[t]) b = StripTrailingBlanks(b);
-            const auto from = static_cast<std::uint32_t>(k.arena.size());
-            if (whole && c.plain(slot))
-              k.arena.append(b);  // the same text in the code page and UTF-8
-            else
-              AppendUtf8(k.arena, b);
-            k.pieces.push_back({from, static_cast<std::uint32_t>(k.arena.size() - from)});
-          }
-          for (const auto& c : columns.numbers) k.values.push_back(c.int16(slot));
-        });
+    k.pieces.reserve(static_cast<std::size_t>(slots) * static_cast<std::size_t>(k.texts));
+    k.values.reserve(static_cast<std::size_t>(slots) * static_cast<std::size_t>(k.numbers));
+    k.arena.reserve(static_cast<std::size_t>(slots) * 96);
+    for (std::int32_t n = 0; n < slots; ++n) {
+      const std::size_t at = static_cast<std::size_t>(n) * length;
+      const std::string_view slot = std::string_view(*bytes).substr(at, length);
+      const bool whole = held >= at + length;
+      for (std::size_t t = 0; t < columns.texts.size(); ++t) {
+        const auto& c = columns.texts[t];
+        std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot.substr(0, held - at));
+        if (!columns.asStored[t]) b = StripTrailingBlanks(b);
+        const auto from = static_cast<std::uint32_t>(k.arena.size());
+        if (whole && c.plain(slot))
+          k.arena.append(b);  // the same text in the code page and UTF-8
+        else
+          AppendUtf8(k.arena, b);
+        k.pieces.push_back({from, static_cast<std::uint32_t>(k.arena.size() - from)});
+      }
+      for (const auto& c : columns.numbers) k.values.push_back(c.int16(slot));
+    }
+    k.slots = slots;
   };
   switch (file) {
     case 0: readAll(KeptColumnsOf<store::AnimalRecord>(file)); break;
@@ -307,11 +298,7 @@ void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
 }
 
 void AnimalListRecords::read(std::int32_t count) {
-  for (std::size_t f = 0; f < kListFiles.size(); ++f) {
-    const auto stamp = StampOf<Stamp>(kListFiles[f]);
-    if (stamp == kept_[f].stamp && stamp.size >= 0) continue;
-    keep(f, stamp);
-  }
+  for (std::size_t f = 0; f < kept_.size(); ++f) keep(f);
   count_ = std::clamp<std::int32_t>(count, 0, kept_[0].slots);
 }
 
@@ -354,6 +341,7 @@ const store::ExitRecord& AnimalListRecords::exit(int n) const {
 }
 
 void AnimalListRecords::release() {
+  for (store::KeptFile& f : files_) f.release();
   kept_ = {};
   count_ = 0;
 }

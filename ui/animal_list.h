@@ -14,6 +14,7 @@
 #include "forms/grid.h"
 #include "store/animal_records.h"
 #include "store/files.h"
+#include "store/kept_file.h"
 #include "base/convert.h"
 #include "ui/column_settings.h"
 #include "ui/grid_columns.h"
@@ -50,10 +51,11 @@ ui::SortKey AgeTextSortKey(std::string_view text);
 
 // ---- the records of the list ----------------------------------------------------------------
 // The fields the list shows and its searches compare (every field SearchMatches reads), of
-// the three files of animals 1..n. Each file is read in one pass,
-// in chunks, and only those fields are kept (texts in UTF-8 without their trailing blanks, the
-// country code and exit marker as stored), while the file stays unchanged on disk (size and
-// modification time): a reload or a sort of an unchanged herd reads nothing again.
+// the three files of animals 1..n. Each file's slots are kept by a store::KeptFile while the file
+// stays unchanged on disk, and those fields are taken from them once (texts in UTF-8 without their
+// trailing blanks, the country code and exit marker as stored): a reload or a sort of an
+// unchanged herd reads nothing again, and a file written too shortly before its read for its time
+// to tell a later write is read again.
 class AnimalListRecords;
 
 // Animal n of the records it comes from (recNo 0 outside 1..count()), valid until their next
@@ -127,22 +129,22 @@ class AnimalListRecords {
   std::int16_t number(Number field, int n) const;
 
  private:
-  struct Stamp {
-    std::int64_t size = -1, time = 0;
-    friend bool operator==(const Stamp&, const Stamp&) = default;
-  };
   struct Piece {
     std::uint32_t at = 0, size = 0;  // in the file's arena
   };
   struct Kept {
-    Stamp stamp;
+    std::uint64_t reads = 0;  // the read of the file's slots the fields were taken from
     std::int32_t slots = 0;
     int firstText = 0, texts = 0, numbers = 0;  // this file's fields
     std::string arena;
     std::vector<Piece> pieces;         // slots x texts
     std::vector<std::int16_t> values;  // slots x numbers
   };
-  void keep(std::size_t file, const Stamp& stamp);
+  void keep(std::size_t file);
+  std::array<store::KeptFile, 3> files_{
+      store::KeptFile(store::AnimalsFile, store::AnimalRecord::SlotLength),
+      store::KeptFile(store::GenealogyFile, store::GenealogyRecord::SlotLength),
+      store::KeptFile(store::ExitsFile, store::ExitRecord::SlotLength)};
   std::array<Kept, 3> kept_;
   std::int32_t count_ = 0;
   mutable store::AnimalRecord animal_;

@@ -2,6 +2,9 @@
 // intervention and the prescription lines joined to an intervention.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "app/first_run.h"
 #include "base/convert.h"
 #include "base/date_keys.h"
@@ -158,6 +161,61 @@ TEST_F(HealthRegister, DateSortKeepsTiesInRowOrderAndRowsWithoutDateLast) {
   EXPECT_EQ(rowsOf(), (std::vector<int>{9, 3}));
   w.MenuFlotTriMoins_Click();
   EXPECT_EQ(rowsOf(), (std::vector<int>{3, 9}));
+}
+
+// The sorts and searches of the register read the intervention file as its load read it while it
+// is unchanged on disk: a record changed since is seen by the next sort or search, even when its
+// write left the file's size and time as they were (a write in the same tick of the clock).
+TEST_F(HealthRegister, ASortOrSearchAfterAnInterventionChangedOnDiskShowsTheChange) {
+  write({intervention(1, 1, "Mammite", "10/03/2024", "", ""),
+         intervention(2, 2, "Boiterie", "01/02/2024", "", ""),
+         intervention(3, 3, "Vaccin", "05/03/2024", "", "")});
+  const auto path = store::pathOf(store::InterventionsFile);
+  const auto rowsOf = [](const forms::FlexGrid& g) {
+    std::vector<std::string> out;
+    for (int r = 1; r < g.rows(); ++r) out.push_back(g.textMatrix(r, health::RegisterRecNo));
+    return out;
+  };
+  const auto change = [&](std::int32_t recNo, const char* date, std::filesystem::file_time_type time) {
+    store::RecordFile<store::MedicRecord> f(store::InterventionsFile);
+    store::MedicRecord r = f.read(recNo);
+    r.InterventionDate = date;
+    ASSERT_TRUE(f.write(recNo, r));
+    std::filesystem::last_write_time(path, time);
+  };
+  const auto now = [] { return std::filesystem::file_time_type::clock::now(); };
+  const struct {
+    const char* name;
+    std::filesystem::file_time_type loaded;  // the file's time when the register is loaded
+    bool sameTick;                           // the changes keep that time
+  } cases[] = {{"loaded an hour after it was written, changed now", now() - std::chrono::hours(1), false},
+               {"changed in the same tick as the load", now(), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    change(1, "10/03/2024", c.loaded);
+    change(2, "01/02/2024", c.loaded);
+    rt().event([] { rt().form(health::Sanitaire::FormName).Show(); });
+    auto& w = rt().form<health::Sanitaire>();
+    w.Recharge();
+    w.ColonneChoisie = health::RegisterInterventionDate;
+    w.MenuFlotTriPlus_Click();
+    ASSERT_EQ(rowsOf(w.Grid1), (std::vector<std::string>{"2", "3", "1"}));
+
+    // Intervention 1 moves to January, the file keeping its size and (same tick) its time.
+    change(1, "15/01/2024", c.sameTick ? c.loaded : now());
+    w.MenuFlotTriPlus_Click();
+    EXPECT_EQ(rowsOf(w.Grid1), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(w.Grid1.textMatrix(1, health::RegisterInterventionDate), "15/01/2024");
+
+    // Intervention 2 moves to April: a search of the period from March finds it.
+    change(2, "02/04/2024", c.sameTick ? c.loaded : now());
+    w.MaskEdBoxDate(0).setText("01/03/2024");
+    w.MaskEdBoxDate(1).setText("30/04/2024");
+    w.CommandChercher_Click(8);
+    EXPECT_EQ(rowsOf(w.Grid1), (std::vector<std::string>{"3", "2"}));
+    EXPECT_EQ(w.Grid1.textMatrix(2, health::RegisterInterventionDate), "02/04/2024");
+    w.Unload();
+  }
 }
 
 TEST(HealthRegisterKeys, DatesSortByKeyAndRowsWithoutDateStayLast) {

@@ -1,6 +1,7 @@
 // The animal list's cells, sort keys, ages and column settings file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,6 +211,40 @@ TEST_F(SettingsFile, TruncatedAnimalFileIsReadAsFarAsItGoes) {
   EXPECT_EQ(r.animal(2).RecNo, 2);
   EXPECT_EQ(base::trim(r.animal(2).Name), "Belle");
   EXPECT_EQ(r.animal(2).Category, "");  // beyond the cut
+}
+
+// The fields are taken again from a file changed since they were read, even by a write that left
+// its size and time as they were (the same tick of a coarse clock): a sort never shows the fields
+// a write replaced.
+TEST_F(SettingsFile, AnAnimalRenamedInTheSameTickIsSeenByTheNextRead) {
+  EXPECT_TRUE(store::makeFolder("Identite"));
+  const auto path = store::pathOf(store::AnimalsFile);
+  store::AnimalRecord a = animal();
+  a.RecNo = 1;
+  const auto rename = [&](const char* name) {
+    a.Name = name;
+    store::RecordFile<store::AnimalRecord> f(store::AnimalsFile);
+    ASSERT_TRUE(f.write(1, a));
+  };
+  rename("Belle");
+  const auto tick = std::filesystem::last_write_time(path);
+  ui::AnimalListRecords records;
+  records.read(1);
+  EXPECT_EQ(records.text(ui::AnimalListRecords::Name, 1), "Belle");
+  rename("Brune");
+  std::filesystem::last_write_time(path, tick);
+  records.read(1);
+  EXPECT_EQ(records.text(ui::AnimalListRecords::Name, 1), "Brune");
+
+  // Written long ago: kept; a later write is seen by its time.
+  std::filesystem::last_write_time(path,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  records.read(1);
+  records.read(1);
+  EXPECT_EQ(records.text(ui::AnimalListRecords::Name, 1), "Brune");
+  rename("Blanche");
+  records.read(1);
+  EXPECT_EQ(records.text(ui::AnimalListRecords::Name, 1), "Blanche");
 }
 
 // The register fills its grid and builds its sort keys from the fields it keeps of each file;
