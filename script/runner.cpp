@@ -628,7 +628,8 @@ struct Runner::State {
       name.erase(0, 5);
     }
     int code = keyCode(name);
-    if (shift == forms::key::CtrlMask && name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') code = name[0];
+    if (shift == forms::key::CtrlMask && name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+      code = static_cast<unsigned char>(name[0]);
     if (code < 0)
       fail("unknown key " + quote(w[2].plain) +
            "; keys: Enter Tab Backspace Delete Escape Up Down Left Right Home End PageUp PageDown Space "

@@ -416,9 +416,46 @@ store::GenealogyRecord pedigree(const Animal& a, std::int16_t no) {
   return g;
 }
 
+// The calving of a cow of the herd as the calf window makes it, with its calf when the calf is in
+// the register.
+repro::CalvingEntry calving(const Lactation& l) {
+  const Animal& cow = animal(l.work);
+  repro::CalvingEntry c;
+  c.rank = l.rank;
+  c.damNo = animalNo(l.work);
+  // The calf's ear tag leaves the stock.
+  c.earTagsFile = EarTagsFile;
+  std::vector<std::string> left;
+  for (const auto& t : store::readEarTagList(EarTagsFile))
+    if (!l.calf || base::trim(t.Label) != nationalNo(l.calf)) left.push_back(base::trim(t.Label));
+  c.earTags = earTags(left);
+  store::ReproRecord& e = c.event;
+  e.AnimalKey = animalNo(l.work);
+  e.ShownNationalNo = shown(l.work);
+  e.WorkNo = l.work;
+  e.Name = cow.name;
+  e.Lot = lotLabel(cow.lot);
+  e.Category = cow.category;
+  e.EventKind = static_cast<std::int16_t>(store::ReproEventKind::Calving);
+  e.EventLabel = "Vêlage";
+  e.CalvingRank = static_cast<std::int16_t>(base::val(l.rank));
+  e.EventDate = l.calving;
+  e.CheckDate = store::UnsetDate;
+  e.DueDate = store::UnsetDate;
+  if (l.calf) {
+    const Bull& sire = bull(animal(l.calf).sire);
+    e.BullNationalNo = store::shownNationalNo(Country, sire.number);
+    e.BullName = sire.name;
+    e.BullBreed = sire.breed;
+  }
+  e.CalfNo = l.calf ? animalNo(l.calf) : std::int16_t{0};
+  return c;
+}
+
 // An animal as the entry window (or, for a calf, the calf window of its dam's calving) creates
 // it: it enters its lot on the later of the lot's stay start and its own birth or entry.
-void createAnimal(const Animal& a, bool calf) {
+void createAnimal(const Animal& a, const Lactation* birth) {
+  const bool calf = birth != nullptr;
   herd::NewAnimalNumbers n;
   must(herd::numberNewAnimal(n), a.name);
   must(n.animalNo == animalNo(a.work), std::string("the number of ") + a.name);
@@ -476,43 +513,12 @@ void createAnimal(const Animal& a, bool calf) {
   c.lotEntry.Location2 = r.Location2;
   c.weighing = store::WeighingRecord::birthWeighing(n.weighingNo, shown(a.work), a.work, a.name, a.category,
                                                     label, a.birth, r.BirthWeight);
-  const herd::AnimalCreated created = herd::createAnimal(c);
+  // A calf and its dam's calving are one save, as the calf window makes it.
+  herd::AlongsideWrites alongside;
+  if (calf)
+    alongside = [entry = calving(*birth)](store::Undo& undo) { return repro::writeCalving(entry, undo); };
+  const herd::AnimalCreated created = herd::createAnimal(c, alongside);
   must(created.written, a.name);
-}
-
-// The calving of a cow of the herd, with its calf when the calf is in the register.
-void calve(const Lactation& l) {
-  const Animal& cow = animal(l.work);
-  repro::CalvingEntry c;
-  c.rank = l.rank;
-  c.damNo = animalNo(l.work);
-  // The calf's ear tag leaves the stock.
-  c.earTagsFile = EarTagsFile;
-  std::vector<std::string> left;
-  for (const auto& t : store::readEarTagList(EarTagsFile))
-    if (!l.calf || base::trim(t.Label) != nationalNo(l.calf)) left.push_back(base::trim(t.Label));
-  c.earTags = earTags(left);
-  store::ReproRecord& e = c.event;
-  e.AnimalKey = animalNo(l.work);
-  e.ShownNationalNo = shown(l.work);
-  e.WorkNo = l.work;
-  e.Name = cow.name;
-  e.Lot = lotLabel(cow.lot);
-  e.Category = cow.category;
-  e.EventKind = static_cast<std::int16_t>(store::ReproEventKind::Calving);
-  e.EventLabel = "Vêlage";
-  e.CalvingRank = static_cast<std::int16_t>(base::val(l.rank));
-  e.EventDate = l.calving;
-  e.CheckDate = store::UnsetDate;
-  e.DueDate = store::UnsetDate;
-  if (l.calf) {
-    const Bull& sire = bull(animal(l.calf).sire);
-    e.BullNationalNo = store::shownNationalNo(Country, sire.number);
-    e.BullName = sire.name;
-    e.BullBreed = sire.breed;
-  }
-  e.CalfNo = l.calf ? animalNo(l.calf) : std::int16_t{0};
-  must(repro::saveCalving(std::move(c)), std::string("the calving of ") + cow.name);
 }
 
 // An event typed in the event entry: its reminders and dates as the entry proposes them.
@@ -796,16 +802,18 @@ std::string writeFarm(const std::filesystem::path& folder) {
     writeLots();
     // The herd, in the order of the register; a calf comes with its dam's calving.
     for (const Animal& a : Herd) {
-      const auto calving = std::find_if(Lactations.begin(), Lactations.end(),
-                                        [&](const Lactation& l) { return l.calf == a.work; });
-      createAnimal(a, calving != Lactations.end());
-      if (calving != Lactations.end()) calve(*calving);
+      const auto born = std::find_if(Lactations.begin(), Lactations.end(),
+                                     [&](const Lactation& l) { return l.calf == a.work; });
+      createAnimal(a, born != Lactations.end() ? &*born : nullptr);
     }
     moveLots();
     // The calvings of the cows whose calf is not in the herd, then the inseminations of the cows
     // calved long enough ago, and Noisette's drying off.
     for (const Lactation& l : Lactations)
-      if (!l.calf) calve(l);
+      if (!l.calf) {
+        store::Undo undo;
+        must(repro::writeCalving(calving(l), undo), std::string("the calving of ") + animal(l.work).name);
+      }
     for (const Lactation& l : Lactations) {
       const std::int64_t days = base::daysBetween(day(l.calving), day(Today));
       if (days <= 80) continue;
