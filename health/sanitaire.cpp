@@ -45,17 +45,15 @@ using M = store::MedicRecord;
 
 // The register's slots, interventions 1..counter, in one block: into the memory of the last
 // block when nothing else holds it.
-std::shared_ptr<const std::string> readRegisterSlots(std::shared_ptr<std::string>& last) {
-  if (!last || last.use_count() > 1) last = std::make_shared<std::string>();
+std::shared_ptr<const store::SlotBytes> readRegisterSlots(std::shared_ptr<store::SlotBytes>& last) {
+  if (!last || last.use_count() > 1) last = std::make_shared<store::SlotBytes>();
   const store::SlotFile file(store::InterventionsFile, M::SlotLength);
   file.readBlockInto(1, store::countedRecords(store::InterventionCountFile, file), *last);
   return last;
 }
 
 // Slot `n` (1..) of a block; empty past its end.
-std::string_view slotOf(std::string_view slots, int n) {
-  return store::SlotBlock(slots, M::SlotLength).slot(n);
-}
+store::Slot slotOf(const store::SlotBlock& slots, int n) { return slots.slot(n); }
 
 const store::Column<M>& recNoColumn() {
   static const store::Column<M> recNo("RecNo");
@@ -220,11 +218,11 @@ void Sanitaire::Recharge() {
   // from its slot's bytes when it is first needed, newest first.
   static const store::Column<M> key("ShownNationalNo");
   auto block = readRegisterSlots(slots_);
-  const std::string_view slots = *block;
-  std::vector<std::string_view> listed;  // the listed slots, in file order
-  listed.reserve(slots.size() / M::SlotLength);
+  const store::SlotBlock slots(*block, M::SlotLength);
+  std::vector<store::Slot> listed;  // the listed slots, in file order
+  listed.reserve(static_cast<std::size_t>(slots.count()));
   for (int n = 1;; ++n) {
-    const std::string_view slot = slotOf(slots, n);
+    const store::Slot slot = slotOf(slots, n);
     if (slot.empty()) break;
     if (key.marksDeleted(slot)) continue;
     const std::int16_t recNo = recNoColumn().int16(slot);
@@ -238,7 +236,7 @@ void Sanitaire::Recharge() {
   std::reverse(listed.begin(), listed.end());
   std::vector<int> recNos;
   recNos.reserve(listed.size());
-  for (const std::string_view slot : listed) recNos.push_back(recNoColumn().int16(slot));
+  for (const store::Slot slot : listed) recNos.push_back(recNoColumn().int16(slot));
   Grid1.setRows(std::max(2, rows + 1));
   if (rows > 0) {
     Grid1.deferRows(1, rows, [this, block, shown = std::move(listed)](int row) {
@@ -325,9 +323,9 @@ void Sanitaire::sortGrid(bool descending) {
   const bool kept = rowsVersion_ == Grid1.contentVersion();
   if (kept) Grid1.clear();
   const auto block = readRegisterSlots(slots_);
-  const std::string_view slots = *block;
-  std::vector<std::string_view> sorted;  // the slot of each row, top to bottom
-  sorted.reserve(slots.size() / M::SlotLength);
+  const store::SlotBlock slots(*block, M::SlotLength);
+  std::vector<store::Slot> sorted;  // the slot of each row, top to bottom
+  sorted.reserve(static_cast<std::size_t>(slots.count()));
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
@@ -335,7 +333,7 @@ void Sanitaire::sortGrid(bool descending) {
   rq.lastCol = RegisterLastCol;
   if (kept) rq.recNos = &rowRecNos_;
   rq.key = [&](int n) -> std::optional<ui::SortKey> {
-    const std::string_view slot = slotOf(slots, n);
+    const store::Slot slot = slotOf(slots, n);
     if (slot.empty()) return std::nullopt;
     return registerSortKeyOfSlot(slot, col);
   };
@@ -348,7 +346,7 @@ void Sanitaire::sortGrid(bool descending) {
 
   std::vector<int> recNos;
   recNos.reserve(sorted.size());
-  for (const std::string_view slot : sorted) recNos.push_back(recNoColumn().int16(slot));
+  for (const store::Slot slot : sorted) recNos.push_back(recNoColumn().int16(slot));
   if (!sorted.empty()) {
     const int rows = static_cast<int>(sorted.size());
     Grid1.deferRows(1, rows, [this, block, shown = std::move(sorted)](int row) {

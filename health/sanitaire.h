@@ -138,7 +138,7 @@ class Sanitaire : public forms::Form {
   std::vector<int> rowRecNos_;
   std::uint64_t rowsVersion_ = 0;
   // The slots of the last load or sort, which its rows are written from.
-  std::shared_ptr<std::string> slots_;
+  std::shared_ptr<store::SlotBytes> slots_;
 };
 
 }  // namespace health

@@ -38,7 +38,7 @@ class Sanitaire_Carnet : public forms::Form {
 
  private:
   void emptyBox(int index);
-  bool inPeriod(std::string_view slot, std::string& scratch) const;  // an intervention's slot
+  bool inPeriod(store::Slot slot, std::string& scratch) const;  // an intervention's slot
 };
 
 // The printed booklet: every row of the grid, titles included, in the grid's own column widths,

@@ -37,15 +37,15 @@ store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Undo* undo)
                     formerUntil = base::trim(log.stayBefore.Until);
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animals);
-  std::vector<std::pair<std::int32_t, std::string>> moved, movedBefore;
+  std::vector<std::pair<std::int32_t, store::SlotBytes>> moved, movedBefore;
   std::string label, scratch;
   if (animalCount > 0) {
-    animals.scan(1, animalCount, [&](std::int32_t n, std::string_view bytes) {
+    animals.scan(1, animalCount, [&](std::int32_t n, store::Slot bytes) {
       lotField.textInto(bytes, label);
       if (store::lotNoOfLabel(label) != log.lotNo) return;
       if (!exitField.trimmed(bytes, scratch).empty()) return;
-      std::string r(bytes.data(), A::Length);  // the record without the slot's padding
-      const std::string before = r;
+      store::SlotBytes r = store::slotCopy(bytes, A::Length);  // the record without the slot's padding
+      const store::SlotBytes before = r;
       loc1.patch(r, stay.Location1);
       loc2.patch(r, stay.Location2);
       if (move || since.trimmed(bytes, scratch) == formerSince) since.patch(r, stay.Since);
@@ -176,7 +176,7 @@ LotChanged changeLot(const LotChange& c) {
 
   // The animal record: only its lot block changes, every other byte stays.
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  std::string after = animals.read(c.animalNo);
+  store::SlotBytes after = animals.read(c.animalNo);
   using A = store::AnimalRecord;
   static const store::Column<A> lot("Lot"), location1("Location1"), location2("Location2"), since("LotSince");
   lot.patch(after, c.lot);

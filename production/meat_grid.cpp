@@ -193,7 +193,7 @@ bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values) {
   return hidden;
 }
 
-void fillMeatRow(forms::FlexGrid& grid, int row, std::string_view slot) {
+void fillMeatRow(forms::FlexGrid& grid, int row, store::Slot slot) {
   ui::FillGridRow(grid, row, meatColumns(), MeatRow{slot});
 }
 

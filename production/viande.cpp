@@ -220,7 +220,7 @@ void Viande::RefreshMeatRegister() {
   const std::int32_t count = store::readCounter(store::WeighingCounter);
   store::SlotFile file(store::WeighingFile, slot);
   auto kept = std::make_shared<std::string>();  // the listed slots, in file order
-  file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
+  file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, store::Slot bytes) {
     // The date of a slot a few places on is fetched while this one is judged (a fetch never
     // faults, even past the end of the bytes read).
     const std::string_view day = date.raw(bytes);
@@ -341,17 +341,17 @@ void Viande::sortRegister(bool descending) {
   using W = store::WeighingRecord;
   // The rows' weighings read at once, up to the highest listed; a number past the file's end
   // reads as an empty weighing.
-  static const std::string blank = store::encode(W{});
+  static const store::SlotBytes blank = store::slotOf(W{});
   const store::SlotFile file(store::WeighingFile, W::SlotLength);
-  std::string bytes;
+  store::SlotBytes bytes;
   store::SlotBlock block;
-  auto weighing = [&](int n) { return MeatRow{block.holds(n) ? block.slot(n) : std::string_view(blank)}; };
+  auto weighing = [&](int n) { return MeatRow{block.holds(n) ? block.slot(n) : blank.slot()}; };
   ui::SortRequest rq{&Grid1, &List1, descending, MeatCols - 1};
   rq.prepare = [&](const std::vector<int>& recNos) {
     int highest = 0;
     for (int n : recNos) highest = std::max(highest, n);
     highest = std::min<int>(highest, file.slotCount());
-    bytes = highest > 0 ? file.readBlock(1, highest) : std::string();
+    bytes = highest > 0 ? file.readBlock(1, highest) : store::SlotBytes();
     block = store::SlotBlock(bytes, W::SlotLength);
   };
   rq.key = [&](int n) { return meatSortKey(col, weighing(n)); };

@@ -54,7 +54,7 @@ WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::in
   if (last < first) return {};
   std::vector<std::pair<std::int32_t, std::string>> marked;
   LotRecord stay;
-  stays.scan(first, last - first + 1, [&](std::int32_t n, std::string_view bytes) {
+  stays.scan(first, last - first + 1, [&](std::int32_t n, Slot bytes) {
     decodeInto(stay, bytes);
     if (stay.LotNo != lotNo || isDeleted(stay.Name)) return;
     stay.Name = DeletedMarker + base::trim(stay.Name);
@@ -74,7 +74,7 @@ std::vector<std::int16_t> currentStays() {
   std::vector<std::int16_t> current(static_cast<std::size_t>(count) + 1, 0);
   if (count < 1) return current;
   LotRecord lot;
-  lots.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+  lots.slots().scan(1, count, [&](std::int32_t n, Slot bytes) {
     decodeInto(lot, bytes);
     current[static_cast<std::size_t>(n)] = lot.CurStayNo;
   });
@@ -89,7 +89,7 @@ std::vector<LotRecord> listedStays() {
   const std::vector<std::int16_t> current = currentStays();
   out.reserve(static_cast<std::size_t>(count));
   LotRecord lot;
-  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
+  file.slots().scan(1, count, [&](std::int32_t, Slot bytes) {
     LotRecord stay = decode<LotRecord>(bytes);
     if (isDeleted(stay.Name)) return;
     lot.CurStayNo = stay.LotNo >= 1 && static_cast<std::size_t>(stay.LotNo) < current.size()

@@ -6,12 +6,19 @@ namespace store {
 
 void Undo::keep(const SlotFile& file, std::int32_t slot) {
   steps_.push_back(
-      {file, fileExists(file.relative()), slot, file.read(slot), {}, false, 0, file.slotCount(), {}});
+      {file, fileExists(file.relative()), slot, file.read(slot).bytes_, {}, false, 0, file.slotCount(), {}});
 }
 
 void Undo::keepSlots(const SlotFile& file, std::vector<std::pair<std::int32_t, std::string>> before) {
   if (before.empty()) return;
   steps_.push_back({file, true, 0, {}, {}, false, 0, file.slotCount(), std::move(before)});
+}
+
+void Undo::keepSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& before) {
+  std::vector<std::pair<std::int32_t, std::string>> bytes;
+  bytes.reserve(before.size());
+  for (const auto& [n, slot] : before) bytes.emplace_back(n, slot.bytes_);
+  keepSlots(file, std::move(bytes));
 }
 
 void Undo::keepAppend(const SlotFile& records, std::string_view counter) {

@@ -22,6 +22,7 @@ class Undo {
   // Before slots `file` holds whole are rewritten together, with their bytes as they are now:
   // put back together in one pass.
   void keepSlots(const SlotFile& file, std::vector<std::pair<std::int32_t, std::string>> before);
+  void keepSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& before);
   // Before a record is appended to `records`, counted by `counter`.
   void keepAppend(const SlotFile& records, std::string_view counter);
   // Puts everything back, the last write first; the first put-back that fails is returned.

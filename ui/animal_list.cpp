@@ -235,11 +235,11 @@ void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
     k.values.reserve(slots * static_cast<std::size_t>(k.numbers));
     k.arena.reserve(slots * 96);
     k.slots = records.slots().scanHeld(
-        store::MaxRecNo16, [&](std::int32_t, std::string_view slot, std::size_t held) {
-          const bool whole = held == slot.size();
+        store::MaxRecNo16, [&](std::int32_t, store::Slot slot, std::size_t held) {
+          const bool whole = held == R::SlotLength;
           for (std::size_t t = 0; t < columns.texts.size(); ++t) {
             const auto& c = columns.texts[t];
-            std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot.substr(0, held));
+            std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot, held);
             if (!columns.asStored[t]) b = StripTrailingBlanks(b);
             const auto from = static_cast<std::uint32_t>(k.arena.size());
             if (whole && c.plain(slot))
