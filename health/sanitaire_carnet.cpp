@@ -171,8 +171,8 @@ void Sanitaire_Carnet::Recharge() {
     bool known = false;
   };
   struct Layout {
-    store::SlotBytes medic, ordo;  // the slots of the period's interventions and of their distinct lines
-    std::size_t medics = 0, ordos = 0;            // how many slots each holds
+    store::SlotBytes medic, ordo;       // the slots of the period's interventions and of their distinct lines
+    std::size_t medics = 0, ordos = 0;  // how many slots each holds
     std::vector<std::vector<std::size_t>> lines;  // each number's distinct lines (their slots in `ordo`)
     std::vector<Row> rows;                        // rows 1.. of the grid
     std::vector<Sale> sales;                      // of each listed intervention

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "forms/forms.h"
+#include "store/slot.h"
 #include "ui/calendar_frame.h"
 #include "ui/print_header.h"
 

@@ -92,7 +92,7 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   // A listed animal: where its row is read from.
   struct Listed {
     std::int32_t animalNo;  // the animal's slot
-    std::int32_t medicNo;  // its last intervention, 0 for none
+    std::int32_t medicNo;   // its last intervention, 0 for none
   };
   // The row of a listed animal in the animal and intervention bytes.
   static HealthHerdRow rowOf(const store::SlotBytes& animals, const store::SlotBytes& medic, const Listed& l);

@@ -185,9 +185,7 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
     const auto own = interventions.of(f.n);
     shown.emplace_back(f.n, own.empty() ? 0 : own.back());
   }
-  auto listedAs = [](int n, std::int32_t medicNo) {
-    return Listed{n, medicNo};
-  };
+  auto listedAs = [](int n, std::int32_t medicNo) { return Listed{n, medicNo}; };
   if (!found.empty()) {
     animalBytes_ = animalBytes;
     medicBytes_ = medicBytes;

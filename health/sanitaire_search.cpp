@@ -92,7 +92,8 @@ void Sanitaire::CommandChercher_Click(int index) {
   // The register's bytes read at once; a row found is written from its slot when first shown.
   const store::SlotFile file(store::InterventionsFile, M::SlotLength);
   const std::int32_t count = store::countedRecords(store::InterventionCountFile, file);
-  const auto bytes = std::make_shared<const store::SlotBytes>(count > 0 ? file.readBlock(1, count) : store::SlotBytes());
+  const auto bytes =
+      std::make_shared<const store::SlotBytes>(count > 0 ? file.readBlock(1, count) : store::SlotBytes());
   const store::SlotBlock slots(*bytes, M::SlotLength);  // a row shown later keeps `bytes` alive
   const auto found = ui::Narrow(
       ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {

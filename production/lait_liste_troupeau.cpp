@@ -86,7 +86,7 @@ store::Slot slotIn(const store::SlotBytes& block, std::size_t length, std::size_
 // hidden lists, the head counts, the red marks), taken from the bytes in one pass over each file.
 struct LactatingHerd {
   store::SlotBytes animals, states;  // slots 1.. of each file
-  std::vector<int> cows;        // present dairy cows in lactation, by animal number
+  std::vector<int> cows;             // present dairy cows in lactation, by animal number
   std::vector<std::string> shown;
   // Each cow's newest live control (its slot), `hasControl` when she has one.
   std::vector<store::SlotBytes> controls;
@@ -295,8 +295,7 @@ void Lait_ListeTroupeau::LoadLactatingHerd() {
     const auto a = store::decode<store::AnimalRecord>(slotIn(h->animals, store::AnimalRecord::SlotLength, n));
     const auto e = store::decode<store::EtatRecord>(slotIn(h->states, store::EtatRecord::SlotLength, n));
     std::optional<store::MilkControlRecord> c;
-    if (h->hasControl[i])
-      c = store::decode<store::MilkControlRecord>(h->controls[i]);
+    if (h->hasControl[i]) c = store::decode<store::MilkControlRecord>(h->controls[i]);
     fillHerdRow(Grid1, row, {h->cows[i], a, e, c ? &*c : nullptr, refDate});
     if (h->nearDry[i]) Grid1.setCellFore(row, HerdDaysInMilk, Red);
     if (h->treated[i]) {

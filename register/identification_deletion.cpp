@@ -35,13 +35,12 @@ store::SlotBytes blankRecord(const char* keyField) {
 bool sharedByAnotherAnimal(std::int32_t animalNo, const std::string& shownNo) {
   bool shared = false;
   store::SlotFile file(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  file.scan(1, store::countedRecords(store::AnimalsCounterFile, file),
-            [&](std::int32_t n, store::Slot slot) {
-              if (shared || n == animalNo) return;
-              const auto a = store::decode<store::AnimalRecord>(slot);
-              if (!store::isListedNationalNo(a.NationalNo)) return;
-              if (store::shownNationalNo(a.CountryCode, a.NationalNo) == shownNo) shared = true;
-            });
+  file.scan(1, store::countedRecords(store::AnimalsCounterFile, file), [&](std::int32_t n, store::Slot slot) {
+    if (shared || n == animalNo) return;
+    const auto a = store::decode<store::AnimalRecord>(slot);
+    if (!store::isListedNationalNo(a.NationalNo)) return;
+    if (store::shownNationalNo(a.CountryCode, a.NationalNo) == shownNo) shared = true;
+  });
   return shared;
 }
 

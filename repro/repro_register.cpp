@@ -816,7 +816,8 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   readLastEvents(data, animalNos, block);
 }
 
-void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, const store::SlotBytes& eventSlots) {
+void readLastEvents(RegisterData& data, const std::vector<int>& animalNos,
+                    const store::SlotBytes& eventSlots) {
   const auto animalCount = std::max(static_cast<int>(data.herd.size()) - 1, 0);
   const auto count = static_cast<std::size_t>(animalCount) + 1;
   std::vector<char> wanted(count, 0);

@@ -224,7 +224,8 @@ class LastEventSlots {
 // The last event of each of these animals (index by animal number up to `animals`), one pass.
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
 // The same from the event file's slots already read.
-void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, const store::SlotBytes& eventSlots);
+void readLastEvents(RegisterData& data, const std::vector<int>& animalNos,
+                    const store::SlotBytes& eventSlots);
 
 // One row of the event register: an event with its animal. `shown`: a row known only by the
 // text of the one cell a sort key is read from.

@@ -107,7 +107,8 @@ class FieldColumn {
   }
 
  protected:
-  FieldColumn(std::size_t offset, std::size_t width, FieldKind kind) : offset_(offset), width_(width), kind_(kind) {}
+  FieldColumn(std::size_t offset, std::size_t width, FieldKind kind)
+      : offset_(offset), width_(width), kind_(kind) {}
 
  private:
   const char* at(Slot slot) const { return slot.bytes_.data() + offset_; }

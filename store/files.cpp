@@ -781,7 +781,8 @@ std::int64_t SlotFile::eachHeld(std::int64_t first, std::int64_t last, F&& f) co
   return slot;
 }
 
-void SlotFile::scan(std::int32_t first, std::int32_t count, const std::function<void(std::int32_t, Slot)>& f) const {
+void SlotFile::scan(std::int32_t first, std::int32_t count,
+                    const std::function<void(std::int32_t, Slot)>& f) const {
   if (count <= 0) return;
   const std::string zeroBytes(slotLength_, '\0');
   const Slot zeroSlot(zeroBytes);
@@ -789,7 +790,8 @@ void SlotFile::scan(std::int32_t first, std::int32_t count, const std::function<
   std::int64_t slot = first;
   // Slots before slot 1 have no bytes.
   for (; slot < 1 && slot <= last; ++slot) f(static_cast<std::int32_t>(slot), zeroSlot);
-  slot = eachHeld(slot, last, [&](std::int32_t n, std::string_view bytes, std::size_t) { f(n, Slot(bytes)); });
+  slot =
+      eachHeld(slot, last, [&](std::int32_t n, std::string_view bytes, std::size_t) { f(n, Slot(bytes)); });
   // Slots beyond the end of the file read as zeros.
   for (; slot <= last; ++slot) f(static_cast<std::int32_t>(slot), zeroSlot);
 }
@@ -797,7 +799,8 @@ void SlotFile::scan(std::int32_t first, std::int32_t count, const std::function<
 std::int32_t SlotFile::scanHeld(std::int32_t most,
                                 const std::function<void(std::int32_t, Slot, std::size_t)>& f) const {
   return static_cast<std::int32_t>(
-      eachHeld(1, most, [&](std::int32_t n, std::string_view bytes, std::size_t held) { f(n, Slot(bytes), held); }) -
+      eachHeld(1, most,
+               [&](std::int32_t n, std::string_view bytes, std::size_t held) { f(n, Slot(bytes), held); }) -
       1);
 }
 

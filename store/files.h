@@ -145,7 +145,9 @@ class SlotFile {
   // power cut lost. A system that writes fewer bytes than asked is asked again for the rest; when
   // the write fails part-way the slot's old bytes are put back (a new slot is cut off again).
   WriteResult write(std::int32_t slot, std::string_view bytes);
-  WriteResult write(std::int32_t slot, const SlotBytes& bytes) { return write(slot, std::string_view(bytes.bytes_)); }
+  WriteResult write(std::int32_t slot, const SlotBytes& bytes) {
+    return write(slot, std::string_view(bytes.bytes_));
+  }
   // Shortens the file to its first `slots` slots (a partial last slot counts as one) when it holds
   // more: a save that failed part-way takes back the records it appended, so that none is left
   // behind for the next append to skip.
@@ -169,7 +171,8 @@ class SlotFile {
   // its bytes the file holds (slotLength, fewer only in a last slot the end of the file cuts
   // short, whose missing bytes are zeros; Column::rawWithin reads a field of it as far as it is
   // held). Returns the number of slots handed: none for a missing or empty file.
-  std::int32_t scanHeld(std::int32_t most, const std::function<void(std::int32_t, Slot, std::size_t)>& f) const;
+  std::int32_t scanHeld(std::int32_t most,
+                        const std::function<void(std::int32_t, Slot, std::size_t)>& f) const;
 
  private:
   // Hands slots first (>= 1) to last that the file holds to f(slot, bytes, held), in chunks of a

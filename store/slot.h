@@ -90,12 +90,15 @@ class SlotBytes {
   template <class R>
   friend SlotBytes slotOf(const R& record);
   friend SlotBytes slotCopy(Slot slot, std::size_t length);
-  friend WriteResult rewriteSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& slots);
+  friend WriteResult rewriteSlots(const SlotFile& file,
+                                  const std::vector<std::pair<std::int32_t, SlotBytes>>& slots);
   friend struct SlotPeek;
 };
 
 // The first `length` bytes of a slot, kept (a record without its slot's padding, to patch and
 // write back).
-inline SlotBytes slotCopy(Slot slot, std::size_t length) { return SlotBytes(std::string(slot.bytes_.substr(0, length))); }
+inline SlotBytes slotCopy(Slot slot, std::size_t length) {
+  return SlotBytes(std::string(slot.bytes_.substr(0, length)));
+}
 
 }  // namespace store

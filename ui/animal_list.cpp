@@ -234,8 +234,8 @@ void AnimalListRecords::keep(std::size_t file, const Stamp& stamp) {
     k.pieces.reserve(slots * static_cast<std::size_t>(k.texts));
     k.values.reserve(slots * static_cast<std::size_t>(k.numbers));
     k.arena.reserve(slots * 96);
-    k.slots = records.slots().scanHeld(
-        store::MaxRecNo16, [&](std::int32_t, store::Slot slot, std::size_t held) {
+    k.slots =
+        records.slots().scanHeld(store::MaxRecNo16, [&](std::int32_t, store::Slot slot, std::size_t held) {
           const bool whole = held == R::SlotLength;
           for (std::size_t t = 0; t < columns.texts.size(); ++t) {
             const auto& c = columns.texts[t];

@@ -23,6 +23,7 @@
 #include "session/health.h"
 #include "store/files.h"
 #include "store/lot_records.h"
+#include "tests/unit/support/slot_peek.h"
 
 namespace fs = std::filesystem;
 using forms::rt;
@@ -867,9 +868,13 @@ const CutPath kCutPaths[] = {
 
 TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
   for (const CutPath& path : kCutPaths) {
-    auto record = [&] { return store::SlotFile(path.records, path.slotLength).read(1); };
+    auto record = [&] {
+      return std::string(test::peek(store::SlotFile(path.records, path.slotLength).read(1)));
+    };
     auto follower = [&] {
-      return path.follower ? store::SlotFile(path.follower, path.followerLength).read(1) : std::string();
+      return path.follower
+                 ? std::string(test::peek(store::SlotFile(path.follower, path.followerLength).read(1)))
+                 : std::string();
     };
     startFresh();
     run(path.prepare);

@@ -304,7 +304,8 @@ TEST_F(Slots, ATruncatedTailReadsAsZeros) {
   EXPECT_EQ(f.read(2), "bbbb");
   EXPECT_EQ(f.read(3), std::string("cc\0\0", 4));
   EXPECT_EQ(f.read(4), zeros(4));
-  EXPECT_EQ(test::peek(f.readRange(2, 3)), (std::vector<std::string>{"bbbb", std::string("cc\0\0", 4), zeros(4)}));
+  EXPECT_EQ(test::peek(f.readRange(2, 3)),
+            (std::vector<std::string>{"bbbb", std::string("cc\0\0", 4), zeros(4)}));
   // Completing the tail keeps what it held and writes the slot whole.
   ASSERT_TRUE(f.write(3, "C"));
   EXPECT_EQ(get("x.fic"), std::string("aaaabbbbCc\0\0", 12));
@@ -468,17 +469,16 @@ TEST_F(Slots, AScanOfWhatTheFileHoldsStopsAtItsEndOrItsLimit) {
     std::int32_t expected = 1;
     std::size_t lastHeld = 0;
     const std::int32_t handed =
-        SlotFile("x.fic", c.length)
-            .scanHeld(c.most, [&](std::int32_t n, store::Slot slot, std::size_t held) {
-              ASSERT_EQ(n, expected++) << c.what;
-              const std::size_t at = static_cast<std::size_t>(n - 1) * c.length;
-              const std::string_view inFile =
-                  std::string_view(content).substr(std::min(at, content.size()), c.length);
-              ASSERT_EQ(held, inFile.size()) << c.what << " slot " << n;
-              ASSERT_EQ(test::peek(slot), std::string(inFile) + zeros(c.length - inFile.size()))
-                  << c.what << " slot " << n;
-              lastHeld = held;
-            });
+        SlotFile("x.fic", c.length).scanHeld(c.most, [&](std::int32_t n, store::Slot slot, std::size_t held) {
+          ASSERT_EQ(n, expected++) << c.what;
+          const std::size_t at = static_cast<std::size_t>(n - 1) * c.length;
+          const std::string_view inFile =
+              std::string_view(content).substr(std::min(at, content.size()), c.length);
+          ASSERT_EQ(held, inFile.size()) << c.what << " slot " << n;
+          ASSERT_EQ(test::peek(slot), std::string(inFile) + zeros(c.length - inFile.size()))
+              << c.what << " slot " << n;
+          lastHeld = held;
+        });
     EXPECT_EQ(handed, c.handed) << c.what;
     EXPECT_EQ(expected - 1, c.handed) << c.what;
     EXPECT_EQ(lastHeld, c.lastHeld) << c.what;
