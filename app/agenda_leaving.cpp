@@ -57,7 +57,7 @@ int CategoryAgeing() {
   const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, animals.slots());
   std::vector<std::pair<std::int32_t, store::AnimalRecord>> rewrites;
   store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
-      .scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+      .scan(1, count, [&](std::int32_t n, store::Slot bytes) {
         auto a = store::decode<store::AnimalRecord>(bytes);
         if (store::isDeleted(a.NationalNo) || base::val(a.BirthDate) == 0 || store::hasLeft(a)) return;
         const auto birth = dateByPosition(a.BirthDate);

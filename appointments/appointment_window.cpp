@@ -156,7 +156,7 @@ void AppointmentWindow::fillAnimals() {
   store::SlotFile file(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, file);
   if (count > 0) {
-    file.scan(1, count, [&](std::int32_t, std::string_view slot) {
+    file.scan(1, count, [&](std::int32_t, store::Slot slot) {
       const std::string nationalNo = number.text(slot);
       if (!store::isListedNationalNo(nationalNo)) return;
       box.addItem(store::shownNationalNo(country.text(slot), nationalNo));

@@ -11,6 +11,7 @@
 #include "store/column.h"
 #include "store/entry_records.h"
 #include "store/records.h"
+#include "store/slot_block.h"
 #include "ui/grid_shading.h"
 
 namespace health {
@@ -157,15 +158,15 @@ std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWor
   const auto columns = registerColumns(fourDigitWorkNo);
   if (col < 0 || col >= static_cast<int>(columns.size())) return {};
   const auto& column = columns[static_cast<std::size_t>(col)];
-  const std::string slot = store::encode(r);
-  return column.cell ? column.cell(Row{slot}) : std::string();
+  const store::SlotBytes slot = store::slotOf(r);
+  return column.cell ? column.cell(Row{slot.slot()}) : std::string();
 }
 
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r, bool fourDigitWorkNo) {
-  fillRegisterRowFromSlot(grid, row, store::encode(r), fourDigitWorkNo);
+  fillRegisterRowFromSlot(grid, row, store::slotOf(r).slot(), fourDigitWorkNo);
 }
 
-void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot, bool fourDigitWorkNo) {
+void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, store::Slot slot, bool fourDigitWorkNo) {
   ui::FillGridRow(grid, row, registerColumns(fourDigitWorkNo), Row{slot});
 }
 
@@ -176,10 +177,11 @@ ui::SortKey registerSortKey(const store::MedicRecord& r, int col) {
                             : col == RegisterTreatmentEnd   ? &r.TreatmentEnd
                                                             : nullptr;
   if (date) return dateSortKey(base::trim(*date));
-  return ui::ColumnSortKey(registerColumns(false), col, Row{store::encode(r)});
+  const store::SlotBytes slot = store::slotOf(r);
+  return ui::ColumnSortKey(registerColumns(false), col, Row{slot.slot()});
 }
 
-std::optional<ui::SortKey> registerSortKeyOfSlot(std::string_view slot, int col) {
+std::optional<ui::SortKey> registerSortKeyOfSlot(store::Slot slot, int col) {
   if (ui::SlotColumn<M, "ShownNationalNo">().marksDeleted(slot)) return std::nullopt;
   return ui::ColumnSortKey(registerColumns(false), col, Row{slot});
 }
@@ -208,11 +210,8 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
   const std::string object = base::trim(before.Affection);
   const std::string date = base::trim(before.InterventionDate);
 
-  std::string blank(store::MedicRecord::Length, '\0');
-  static const store::Column<M> key("ShownNationalNo");
-  key.patch(blank, std::string(store::DeletedMarker));
   store::SlotFile medic(store::InterventionsFile, store::MedicRecord::SlotLength);
-  if (!(out.failure = medic.write(recNo, blank))) return out;
+  if (!(out.failure = medic.write(recNo, store::deletedSlot<M>("ShownNationalNo")))) return out;
 
   // Its reminders: those of the "Sanitaire" module that name this record.
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
@@ -240,7 +239,7 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
   return out;
 }
 
-bool sameLineButNumber(std::string_view a, std::string_view b) {
+bool sameLineButNumber(store::Slot a, store::Slot b) {
   static const store::Column<store::OrdoMedicRecord> number("RecNo");
   return number.sameElsewhere(a, b);
 }
@@ -253,12 +252,12 @@ class LinesOfNumber {
  public:
   explicit LinesOfNumber(const std::string& prescriptionNo) : number_(base::trim(prescriptionNo)) {}
   bool wanted() const { return !number_.empty(); }
-  void take(std::string_view slot) {
+  void take(store::Slot slot) {
     static const store::Column<O> number("PrescriptionNo");
     if (number.marksDeleted(slot) || number.trimmed(slot, scratch_) != number_) return;
-    const std::string_view kept = kept_;
-    for (std::size_t at = 0; at < kept.size(); at += O::SlotLength)
-      if (sameLineButNumber(kept.substr(at, O::SlotLength), slot)) return;
+    const store::SlotBlock kept(kept_, O::SlotLength);
+    for (std::int32_t n = 1; n <= kept.count(); ++n)
+      if (sameLineButNumber(kept.slot(n), slot)) return;
     kept_.append(slot);
     lines_.push_back(store::decode<O>(slot));
   }
@@ -266,17 +265,17 @@ class LinesOfNumber {
 
  private:
   std::string number_, scratch_;
-  std::string kept_;  // the slots of the lines kept, one after the other
+  store::SlotBytes kept_;  // the slots of the lines kept, one after the other
   std::vector<O> lines_;
 };
 
 }  // namespace
 
-std::vector<O> prescriptionLinesOf(std::string_view slots, const std::string& prescriptionNo) {
+std::vector<O> prescriptionLinesOf(const store::SlotBytes& slots, const std::string& prescriptionNo) {
   LinesOfNumber join(prescriptionNo);
   if (!join.wanted()) return {};
-  for (std::size_t at = 0; at + O::SlotLength <= slots.size(); at += O::SlotLength)
-    join.take(slots.substr(at, O::SlotLength));
+  const store::SlotBlock block(slots, O::SlotLength);
+  for (std::int32_t n = 1; n <= block.count(); ++n) join.take(block.slot(n));
   return std::move(join).lines();
 }
 
@@ -285,7 +284,7 @@ std::vector<O> prescriptionLinesOf(const std::string& prescriptionNo) {
   if (!join.wanted()) return {};
   const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
   file.scan(1, store::countedRecords(store::PrescriptionLineCountFile, file),
-            [&](std::int32_t, std::string_view slot) { join.take(slot); });
+            [&](std::int32_t, store::Slot slot) { join.take(slot); });
   return std::move(join).lines();
 }
 

@@ -101,7 +101,7 @@ bool hideRegisterColumns(forms::FlexGrid& grid, const SanitaireSettings& values)
 std::string registerCell(const store::MedicRecord& r, int col, bool fourDigitWorkNo);
 void fillRegisterRow(forms::FlexGrid& grid, int row, const store::MedicRecord& r, bool fourDigitWorkNo);
 // The same row straight from the bytes of the record's slot: only the fields shown are read.
-void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view slot, bool fourDigitWorkNo);
+void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, store::Slot slot, bool fourDigitWorkNo);
 
 // The sort key of a record for a column: a text for the named columns, the date key for the
 // date columns (a record without a date is kept, after the others in both directions), the
@@ -109,7 +109,7 @@ void fillRegisterRowFromSlot(forms::FlexGrid& grid, int row, std::string_view sl
 ui::SortKey registerSortKey(const store::MedicRecord& r, int col);
 // The key of the column's table entry read from the bytes of the record's slot (only the date
 // field for a date column); nothing for a deleted record, which the register does not list.
-std::optional<ui::SortKey> registerSortKeyOfSlot(std::string_view slot, int col);
+std::optional<ui::SortKey> registerSortKeyOfSlot(store::Slot slot, int col);
 
 // A record of the register shows an intervention (its national number is not marked deleted).
 bool isListedIntervention(const store::MedicRecord& r);
@@ -136,13 +136,13 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
 // line once: the copies written for the other animals of one save differ only by their record
 // number. In file order. `slots`: the lines as stored, one after the other (an incomplete last
 // slot is left out).
-std::vector<store::OrdoMedicRecord> prescriptionLinesOf(std::string_view slots,
+std::vector<store::OrdoMedicRecord> prescriptionLinesOf(const store::SlotBytes& slots,
                                                         const std::string& prescriptionNo);
 // The same from OrdoMedic.fic (lines 1..counter), read in one pass, only the lines kept decoded.
 std::vector<store::OrdoMedicRecord> prescriptionLinesOf(const std::string& prescriptionNo);
 // Two lines as stored (OrdoMedic.fic slots, or the encoding of their records) are copies of one
 // line when their bytes agree everywhere but in the record number. A line's stored bytes are
 // what its record encodes to, so loaders that keep the slots keep the same lines as the join.
-bool sameLineButNumber(std::string_view a, std::string_view b);
+bool sameLineButNumber(store::Slot a, store::Slot b);
 
 }  // namespace health

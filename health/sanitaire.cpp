@@ -44,9 +44,7 @@ void show(const char* name) { forms::rt().form(name).Show(); }
 using M = store::MedicRecord;
 
 // Slot `n` (1..) of a block; empty past its end.
-std::string_view slotOf(std::string_view slots, int n) {
-  return store::SlotBlock(slots, M::SlotLength).slot(n);
-}
+store::Slot slotOf(const store::SlotBlock& slots, int n) { return slots.slot(n); }
 
 const store::Column<M>& recNoColumn() {
   static const store::Column<M> recNo("RecNo");
@@ -210,12 +208,12 @@ void Sanitaire::Recharge() {
   // One read of the file, one pass over it deciding which slots are listed; each row is written
   // from its slot's bytes when it is first needed, newest first.
   static const store::Column<M> key("ShownNationalNo");
-  std::string_view slots;
+  store::SlotBlock slots;
   const auto block = registerSlots(slots);
-  std::vector<std::string_view> listed;  // the listed slots, in file order
-  listed.reserve(slots.size() / M::SlotLength);
+  std::vector<store::Slot> listed;  // the listed slots, in file order
+  listed.reserve(static_cast<std::size_t>(slots.count()));
   for (int n = 1;; ++n) {
-    const std::string_view slot = slotOf(slots, n);
+    const store::Slot slot = slotOf(slots, n);
     if (slot.empty()) break;
     if (key.marksDeleted(slot)) continue;
     const std::int16_t recNo = recNoColumn().int16(slot);
@@ -229,7 +227,7 @@ void Sanitaire::Recharge() {
   std::reverse(listed.begin(), listed.end());
   std::vector<int> recNos;
   recNos.reserve(listed.size());
-  for (const std::string_view slot : listed) recNos.push_back(recNoColumn().int16(slot));
+  for (const store::Slot slot : listed) recNos.push_back(recNoColumn().int16(slot));
   Grid1.setRows(std::max(2, rows + 1));
   if (rows > 0) {
     Grid1.deferRows(1, rows, [this, block, shown = std::move(listed)](int row) {
@@ -243,12 +241,10 @@ void Sanitaire::Recharge() {
   setMousePointer(0);
 }
 
-std::shared_ptr<const std::string> Sanitaire::registerSlots(std::string_view& counted) {
+std::shared_ptr<const store::SlotBytes> Sanitaire::registerSlots(store::SlotBlock& counted) {
   auto slots = medic_.slots();
-  const std::int32_t counter = std::max(0, store::readCounter(store::InterventionCountFile));
-  const std::int32_t held = store::SlotBlock(*slots, M::SlotLength).count();
   counted =
-      std::string_view(*slots).substr(0, static_cast<std::size_t>(std::min(counter, held)) * M::SlotLength);
+      store::SlotBlock(*slots, M::SlotLength).firstSlots(store::readCounter(store::InterventionCountFile));
   return slots;
 }
 
@@ -322,14 +318,13 @@ void Sanitaire::sortGrid(bool descending) {
   // its slot when it is first needed.
   const int col = ColonneChoisie;
   const bool kept = rowsVersion_ == Grid1.contentVersion();
-  std::string_view slots;
-  const auto block = registerSlots(slots);
-  const store::SlotBlock counted(slots, M::SlotLength);
+  store::SlotBlock counted;
+  const auto block = registerSlots(counted);
   // By slot number: the key of each row's slot (absent: not listed) and its record number.
   std::vector<std::optional<ui::SortKey>> keys;
   std::vector<int> recNoOf;
-  std::vector<std::string_view> sorted;  // the slot of each row, top to bottom
-  std::vector<int> recNos;               // and its record number
+  std::vector<store::Slot> sorted;  // the slot of each row, top to bottom
+  std::vector<int> recNos;          // and its record number
   ui::SortRequest rq;
   rq.grid = &Grid1;
   rq.list = &List1;
@@ -345,7 +340,7 @@ void Sanitaire::sortGrid(bool descending) {
     recNoOf.resize(slotCount);
     for (std::size_t n = 1; n < slotCount; ++n) {
       if (!wanted[n]) continue;
-      const std::string_view slot = counted.slot(static_cast<std::int32_t>(n));
+      const store::Slot slot = counted.slot(static_cast<std::int32_t>(n));
       keys[n] = registerSortKeyOfSlot(slot, col);
       recNoOf[n] = recNoColumn().int16(slot);
     }

@@ -14,6 +14,7 @@
 #include "health/health_register.h"
 #include "store/health_records.h"
 #include "store/kept_file.h"
+#include "store/slot_block.h"
 #include "ui/calendar_frame.h"
 #include "ui/register_controls.h"
 #include "ui/print_header.h"
@@ -140,7 +141,7 @@ class Sanitaire : public forms::Form {
   std::uint64_t rowsVersion_ = 0;
   // The register's slots, interventions 1..counter (see medic_), which the rows of a load, sort or
   // search are written from.
-  std::shared_ptr<const std::string> registerSlots(std::string_view& counted);
+  std::shared_ptr<const store::SlotBytes> registerSlots(store::SlotBlock& counted);
   // The intervention file as the last load, sort or search read it, kept while it is unchanged:
   // a sort or a search of an unchanged register reads nothing again.
   store::KeptFile medic_{store::InterventionsFile, store::MedicRecord::SlotLength};

@@ -17,6 +17,7 @@
 #include "store/column.h"
 #include "store/health_records.h"
 #include "store/records.h"
+#include "store/slot_block.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
 #include "ui/shared_window.h"
@@ -48,7 +49,7 @@ struct TextHash {
 }  // namespace
 
 // The intervention date of a slot falls in the booklet's period.
-bool Sanitaire_Carnet::inPeriod(std::string_view slot, std::string& scratch) const {
+bool Sanitaire_Carnet::inPeriod(store::Slot slot, std::string& scratch) const {
   static const store::Column<store::MedicRecord> date("InterventionDate");
   // Ten plain characters make a key of eight without a text built for it.
   const std::string key = base::dateKey(date.trimmed(slot, scratch));
@@ -155,7 +156,7 @@ void Sanitaire_Carnet::Recharge() {
   using M = store::MedicRecord;
   using O = store::OrdoMedicRecord;
   struct Listed {
-    std::size_t at;      // byte offset of the intervention's slot in the layout's `medic`
+    std::size_t at;      // the intervention's slot in the layout's `medic` (0 first)
     std::string number;  // its prescription number, trimmed
   };
   struct Row {
@@ -170,10 +171,17 @@ void Sanitaire_Carnet::Recharge() {
     bool known = false;
   };
   struct Layout {
-    std::string medic, ordo;  // the slots of the period's interventions and of their distinct lines
-    std::vector<std::vector<std::size_t>> lines;  // each number's distinct lines (byte offsets in `ordo`)
+    store::SlotBytes medic, ordo;       // the slots of the period's interventions and of their distinct lines
+    std::size_t medics = 0, ordos = 0;  // how many slots each holds
+    std::vector<std::vector<std::size_t>> lines;  // each number's distinct lines (their slots in `ordo`)
     std::vector<Row> rows;                        // rows 1.. of the grid
     std::vector<Sale> sales;                      // of each listed intervention
+    store::Slot medicSlot(std::size_t i) const {
+      return store::SlotBlock(medic, M::SlotLength, 0).slot(static_cast<std::int32_t>(i));
+    }
+    store::Slot ordoSlot(std::size_t k) const {
+      return store::SlotBlock(ordo, O::SlotLength, 0).slot(static_cast<std::int32_t>(k));
+    }
   };
   auto layout = std::make_shared<Layout>();
   std::vector<Listed> listed;
@@ -183,15 +191,16 @@ void Sanitaire_Carnet::Recharge() {
     const store::SlotFile file(store::InterventionsFile, M::SlotLength);
     const std::int32_t n = store::countedRecords(store::InterventionCountFile, file);
     static const store::Column<M> shown("ShownNationalNo"), number("PrescriptionNo");
-    const std::string block = file.readBlock(1, n);
-    for (std::size_t at = 0; at + M::SlotLength <= block.size(); at += M::SlotLength) {
-      const std::string_view slot(block.data() + at, M::SlotLength);
+    const store::SlotBytes bytes = file.readBlock(1, n);
+    const store::SlotBlock block(bytes, M::SlotLength);
+    for (std::int32_t at = 1; at <= block.count(); ++at) {
+      const store::Slot slot = block.slot(at);
       if (shown.marksDeleted(slot)) continue;
       if (!inPeriod(slot, text)) continue;
       const std::string_view kept = number.trimmed(slot, text);
       if (!kept.empty()) numbers.try_emplace(std::string(kept), -1);
       // The rows keep the slots they show alone, one after the other.
-      listed.push_back({layout->medic.size(), std::string(kept)});
+      listed.push_back({layout->medics++, std::string(kept)});
       layout->medic.append(slot);
     }
   }
@@ -200,10 +209,10 @@ void Sanitaire_Carnet::Recharge() {
     const store::SlotFile file(store::PrescriptionLinesFile, O::SlotLength);
     const std::int32_t n = store::countedRecords(store::PrescriptionLineCountFile, file);
     static const store::Column<O> number("PrescriptionNo");
-    const std::string bytes = file.readBlock(1, n);
-    const std::string_view block = bytes;
-    for (std::size_t at = 0; at + O::SlotLength <= block.size(); at += O::SlotLength) {
-      const std::string_view slot = block.substr(at, O::SlotLength);
+    const store::SlotBytes bytes = file.readBlock(1, n);
+    const store::SlotBlock block(bytes, O::SlotLength);
+    for (std::int32_t at = 1; at <= block.count(); ++at) {
+      const store::Slot slot = block.slot(at);
       if (number.marksDeleted(slot)) continue;
       const std::string_view key = number.trimmed(slot, text);
       if (key.empty()) continue;
@@ -214,11 +223,9 @@ void Sanitaire_Carnet::Recharge() {
         layout->lines.emplace_back();
       }
       auto& kept = layout->lines[static_cast<std::size_t>(group->second)];
-      const std::string_view lines = layout->ordo;
-      if (std::none_of(kept.begin(), kept.end(), [&](std::size_t k) {
-            return sameLineButNumber(lines.substr(k, O::SlotLength), slot);
-          })) {
-        kept.push_back(layout->ordo.size());
+      if (std::none_of(kept.begin(), kept.end(),
+                       [&](std::size_t k) { return sameLineButNumber(layout->ordoSlot(k), slot); })) {
+        kept.push_back(layout->ordos++);
         layout->ordo.append(slot);
       }
     }
@@ -240,7 +247,7 @@ void Sanitaire_Carnet::Recharge() {
   if (rows > 0) {
     Grid1.deferRows(1, rows, [this, layout](int row) {
       const Row& at = layout->rows[static_cast<std::size_t>(row - 1)];
-      const M r = store::decode<M>(std::string_view(layout->medic).substr(at.at, M::SlotLength));
+      const M r = store::decode<M>(layout->medicSlot(at.at));
       if (at.first) {
         for (int c = 0; c < kCols; ++c) Grid1.setCellBack(row, c, ui::ShadeColour);
         Grid1.setTextMatrix(row, 2, r.InterventionDate);
@@ -252,7 +259,7 @@ void Sanitaire_Carnet::Recharge() {
       if (at.line < 0) return;
       const std::size_t lineAt =
           layout->lines[static_cast<std::size_t>(at.lines)][static_cast<std::size_t>(at.line)];
-      const O l = store::decode<O>(std::string_view(layout->ordo).substr(lineAt, O::SlotLength));
+      const O l = store::decode<O>(layout->ordoSlot(lineAt));
       Grid1.setTextMatrix(row, 3, l.TreatmentEnd);
       Grid1.setTextMatrix(row, 6, base::trim(l.ProductName));
       Grid1.setTextMatrix(
@@ -266,7 +273,7 @@ void Sanitaire_Carnet::Recharge() {
         LatestWithdrawal milkDays, meatDays;
         std::string scratch, days;
         for (const std::size_t k : layout->lines[static_cast<std::size_t>(at.lines)]) {
-          const std::string_view slot = std::string_view(layout->ordo).substr(k, O::SlotLength);
+          const store::Slot slot = layout->ordoSlot(k);
           const std::string lineEnd(end.trimmed(slot, scratch));
           milkDays.add(lineEnd, r.InterventionDate, milk.trimmed(slot, days));
           meatDays.add(lineEnd, r.InterventionDate, meat.trimmed(slot, days));

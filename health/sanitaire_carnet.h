@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "forms/forms.h"
+#include "store/slot.h"
 #include "ui/calendar_frame.h"
 #include "ui/print_header.h"
 
@@ -38,7 +39,7 @@ class Sanitaire_Carnet : public forms::Form {
 
  private:
   void emptyBox(int index);
-  bool inPeriod(std::string_view slot, std::string& scratch) const;  // an intervention's slot
+  bool inPeriod(store::Slot slot, std::string& scratch) const;  // an intervention's slot
 };
 
 // The printed booklet: every row of the grid, titles included, in the grid's own column widths,

@@ -98,14 +98,12 @@ static_assert(ui::NamesMatchTitles(Columns, {ui::Named<HealthHerdAnimalNo>("N° 
 
 // The last intervention of each animal: one pass over the register's slots, the record appended
 // last winning whatever its date. Only the key fields are read here.
-std::vector<std::int32_t> lastInterventions(std::string_view slots, std::int32_t animals) {
+std::vector<std::int32_t> lastInterventions(const store::SlotBytes& slots, std::int32_t animals) {
   std::vector<std::int32_t> last(static_cast<std::size_t>(std::max(0, animals)) + 1, 0);
   static const store::Column<store::MedicRecord> key("ShownNationalNo"), animal("AnimalKey");
-  const std::size_t slotLength = store::MedicRecord::SlotLength;
-  std::int32_t n = 0;
-  for (std::size_t at = 0; at + slotLength <= slots.size(); at += slotLength) {
-    ++n;
-    const char* slot = slots.data() + at;
+  const store::SlotBlock block(slots, store::MedicRecord::SlotLength);
+  for (std::int32_t n = 1; n <= block.count(); ++n) {
+    const store::Slot slot = block.slot(n);
     if (key.marksDeleted(slot)) continue;
     const std::int16_t a = animal.int16(slot);
     if (a < 1 || a > animals) continue;
@@ -172,9 +170,9 @@ void Sanitaire_ListeTroupeau::resetGrid() {
   }
 }
 
-HealthHerdRow Sanitaire_ListeTroupeau::rowOf(const std::string& animals, const std::string& medic,
+HealthHerdRow Sanitaire_ListeTroupeau::rowOf(const store::SlotBytes& animals, const store::SlotBytes& medic,
                                              const Listed& l) {
-  return {std::string_view(animals).substr(l.animalAt, A::SlotLength),
+  return {store::SlotBlock(animals, A::SlotLength).slot(l.animalNo),
           store::SlotBlock(medic, M::SlotLength).slot(l.medicNo), l.medicNo};
 }
 
@@ -196,19 +194,18 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   store::SlotFile animalsFile(store::AnimalsFile, A::SlotLength);
   const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animalsFile);
   store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
-  medicBytes_ = std::make_shared<const std::string>(
+  medicBytes_ = std::make_shared<const store::SlotBytes>(
       medicFile.readBlock(1, store::countedRecords(store::InterventionCountFile, medicFile)));
-  animalBytes_ = std::make_shared<const std::string>(animalsFile.readBlock(1, animalCount));
+  animalBytes_ = std::make_shared<const store::SlotBytes>(animalsFile.readBlock(1, animalCount));
   const auto last = lastInterventions(*medicBytes_, animalCount);
 
   static const store::Column<A> recNo("RecNo"), country("CountryCode"), national("NationalNo"),
       exit("ExitMarker"), herd("HerdType");
   std::string countryText, nationalText, exitText;
-  const std::string& animals = *animalBytes_;
+  const store::SlotBlock animals(*animalBytes_, A::SlotLength);
   listed_.reserve(static_cast<std::size_t>(animalCount));
   for (std::int32_t i = 1; i <= animalCount; ++i) {
-    const std::size_t at = static_cast<std::size_t>(i - 1) * A::SlotLength;
-    const char* slot = animals.data() + at;
+    const store::Slot slot = animals.slot(i);
     national.textInto(slot, nationalText);
     if (base::val(nationalText) == 0) continue;
     exit.textInto(slot, exitText);
@@ -221,14 +218,14 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
     List0.setItemData(List0.newIndex(), n);
     List0Bis.addItem(shown);
     List0Bis.setItemData(List0Bis.newIndex(), n);
-    listed_.push_back({at, last[static_cast<std::size_t>(i)]});
+    listed_.push_back({i, last[static_cast<std::size_t>(i)]});
   }
   if (!listed_.empty())
     keepRowsLater([this] {
       // The animal created last first, as the rows were listed: of two animals bearing one
       // number, the one created first is kept.
       for (auto it = listed_.rbegin(); it != listed_.rend(); ++it)
-        rows_[recNo.int16(animalBytes_->data() + it->animalAt)] = *it;
+        rows_[recNo.int16(store::SlotBlock(*animalBytes_, A::SlotLength).slot(it->animalNo))] = *it;
     });
 
   // Rows are added when needed, never removed: rows a smaller herd leaves stay, empty. The animal

@@ -22,8 +22,8 @@ namespace health {
 // A herd-list row: the stored bytes of an animal and of its last intervention (empty when it has
 // none), with that intervention's record number.
 struct HealthHerdRow {
-  std::string_view animal;
-  std::string_view intervention;
+  store::Slot animal;
+  store::Slot intervention;
   std::int32_t interventionNo = 0;
 };
 // The herd list's columns, one entry per grid column: the animal's columns, then from
@@ -91,11 +91,11 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   ui::SearchPanelSet searchPanels();
   // A listed animal: where its row is read from.
   struct Listed {
-    std::size_t animalAt;  // byte offset of the animal's slot
-    std::int32_t medicNo;  // its last intervention, 0 for none
+    std::int32_t animalNo;  // the animal's slot
+    std::int32_t medicNo;   // its last intervention, 0 for none
   };
   // The row of a listed animal in the animal and intervention bytes.
-  static HealthHerdRow rowOf(const std::string& animals, const std::string& medic, const Listed& l);
+  static HealthHerdRow rowOf(const store::SlotBytes& animals, const store::SlotBytes& medic, const Listed& l);
   // Writes every cell of grid row `row`, when the row is first shown.
   void writeRow(int row, const HealthHerdRow& r);
   void sortGrid(bool descending);
@@ -112,7 +112,7 @@ class Sanitaire_ListeTroupeau : public forms::Form {
   std::vector<Listed> listed_;
   std::function<void()> pendingRows_;  // what is listed, not yet written into rows_
   // The bytes the rows the last load or search listed are read from.
-  std::shared_ptr<const std::string> animalBytes_, medicBytes_;
+  std::shared_ptr<const store::SlotBytes> animalBytes_, medicBytes_;
 };
 
 }  // namespace health

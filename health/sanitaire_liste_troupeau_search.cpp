@@ -47,7 +47,7 @@ InterventionsByAnimal interventionsByAnimal(const store::SlotBlock& slots, std::
   const auto size = static_cast<std::size_t>(std::max(0, animals)) + 2;
   InterventionsByAnimal by{std::vector<std::int32_t>(size, 0), {}};
   auto animalOf = [&](std::int32_t n) -> std::int16_t {
-    const std::string_view slot = slots.slot(n);
+    const store::Slot slot = slots.slot(n);
     if (key.marksDeleted(slot)) return 0;
     const std::int16_t a = animal.int16(slot);
     if (a < 1 || a > animals) return 0;
@@ -133,10 +133,10 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
   // the rows found are written from them when first shown.
   store::SlotFile animalsFile(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animalsFile);
-  const auto animalBytes = std::make_shared<const std::string>(animalsFile.readBlock(1, animalCount));
+  const auto animalBytes = std::make_shared<const store::SlotBytes>(animalsFile.readBlock(1, animalCount));
   const store::SlotBlock animalSlots(*animalBytes, store::AnimalRecord::SlotLength);
   store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
-  const auto medicBytes = std::make_shared<const std::string>(
+  const auto medicBytes = std::make_shared<const store::SlotBytes>(
       medicFile.readBlock(1, store::countedRecords(store::InterventionCountFile, medicFile)));
   const store::SlotBlock medic(*medicBytes, store::MedicRecord::SlotLength);
   const auto interventions = interventionsByAnimal(medic, animalCount);
@@ -185,9 +185,7 @@ void Sanitaire_ListeTroupeau::CommandChercher_Click(int index) {
     const auto own = interventions.of(f.n);
     shown.emplace_back(f.n, own.empty() ? 0 : own.back());
   }
-  auto listedAs = [](int n, std::int32_t medicNo) {
-    return Listed{static_cast<std::size_t>(n - 1) * store::AnimalRecord::SlotLength, medicNo};
-  };
+  auto listedAs = [](int n, std::int32_t medicNo) { return Listed{n, medicNo}; };
   if (!found.empty()) {
     animalBytes_ = animalBytes;
     medicBytes_ = medicBytes;

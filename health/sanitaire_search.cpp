@@ -91,9 +91,8 @@ void Sanitaire::CommandChercher_Click(int index) {
 
   // The register's bytes, as the last load read them while the file is unchanged; a row found is
   // written from its slot when first shown.
-  std::string_view counted;
-  const auto bytes = registerSlots(counted);
-  const store::SlotBlock slots(counted, M::SlotLength);  // a row shown later keeps `bytes` alive
+  store::SlotBlock slots;
+  const auto bytes = registerSlots(slots);  // a row shown later keeps `bytes` alive
   const std::int32_t count = slots.count();
   const auto found = ui::Narrow(
       ui::ListedNumbers(List0Bis), ui::Examine::FirstToLast, [&](int n) -> std::optional<std::string> {

@@ -39,15 +39,15 @@ store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Undo* undo)
                     formerUntil = base::trim(log.stayBefore.Until);
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animals);
-  std::vector<std::pair<std::int32_t, std::string>> moved, movedBefore;
+  std::vector<std::pair<std::int32_t, store::SlotBytes>> moved, movedBefore;
   std::string label, scratch;
   if (animalCount > 0) {
-    animals.scan(1, animalCount, [&](std::int32_t n, std::string_view bytes) {
+    animals.scan(1, animalCount, [&](std::int32_t n, store::Slot bytes) {
       lotField.textInto(bytes, label);
       if (store::lotNoOfLabel(label) != log.lotNo) return;
       if (!exitField.trimmed(bytes, scratch).empty()) return;
-      std::string r(bytes.data(), A::Length);  // the record without the slot's padding
-      const std::string before = r;
+      store::SlotBytes r = store::slotCopy(bytes, A::Length);  // the record without the slot's padding
+      const store::SlotBytes before = r;
       loc1.patch(r, stay.Location1);
       loc2.patch(r, stay.Location2);
       if (move || since.trimmed(bytes, scratch) == formerSince) since.patch(r, stay.Since);
@@ -119,7 +119,8 @@ bool stoppedHalfWay(const store::LotSaveLog& log) {
     const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
     const store::SlotFile history(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength);
     return animals.read(log.animalNo) == log.animalBefore &&
-           history.read(log.entryNo).substr(0, store::AnimalLotRecord::Length) == store::encode(log.entry);
+           store::slotCopy(history.read(log.entryNo).slot(), store::AnimalLotRecord::Length) ==
+               store::encode(log.entry);
   }
   return holds(store::RecordFile<store::LotRecord>(store::LotsFile), log.lotNo, log.lotBefore) &&
          holds(store::RecordFile<store::LotRecord>(store::LotStaysFile), log.stayNo, log.stay);

@@ -239,7 +239,7 @@ void Mvts_Categ::build() {
   const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animals);
   if (animalCount > 0 && List0.listCount() > 0) {
     std::string no, text, scratch;
-    animals.scan(1, animalCount, [&](std::int32_t, std::string_view bytes) {
+    animals.scan(1, animalCount, [&](std::int32_t, store::Slot bytes) {
       national.textInto(bytes, no);
       if (base::val(no) == 0 || store::isDeleted(no)) return;
       if (!exitMarker.raw(bytes).starts_with(' ')) return;

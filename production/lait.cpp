@@ -187,7 +187,7 @@ void Lait::RefreshMilkRegister() {
   static const store::Column<M> shown("ShownNationalNo");
   const store::RecordFile<M> file(store::MilkControlFile);
   const std::int32_t count = store::countedRecords(store::MilkControlCounter, file.slots());
-  auto bytes = std::make_shared<const std::string>(file.slots().readBlock(1, count));
+  auto bytes = std::make_shared<const store::SlotBytes>(file.slots().readBlock(1, count));
   const store::SlotBlock block(*bytes, M::SlotLength);
   // One pass over the slots, newest first: the live ones fill the hidden lists with each row's
   // national number and record number (their texts keep their storage from one refresh to the
@@ -199,7 +199,7 @@ void Lait::RefreshMilkRegister() {
   List0Bis.clear();
   std::string text;
   for (std::int32_t n = slots; n >= 1; --n) {
-    const std::string_view slot = block.slot(n);
+    const store::Slot slot = block.slot(n);
     if (shown.marksDeleted(slot)) continue;
     listed->push_back(n);
     shown.textInto(slot, text);

@@ -55,7 +55,7 @@ struct HerdFiles {
       if (n >= 1 && n <= f.count) wanted[static_cast<std::size_t>(n)] = 1, last = std::max(last, n);
     auto decodeWanted = [&](const char* file, std::size_t slot, auto& into) {
       const store::SlotFile slots(file, slot);
-      slots.scan(1, last, [&](std::int32_t n, std::string_view bytes) {
+      slots.scan(1, last, [&](std::int32_t n, store::Slot bytes) {
         if (wanted[static_cast<std::size_t>(n)]) store::decodeInto(into[n], bytes);
       });
     };
@@ -77,7 +77,7 @@ struct HerdFiles {
 };
 
 // Slot `n` (from 1) of a block of slots of `length` bytes.
-std::string_view slotIn(std::string_view block, std::size_t length, std::size_t n) {
+store::Slot slotIn(const store::SlotBytes& block, std::size_t length, std::size_t n) {
   return store::SlotBlock(block, length).slot(static_cast<std::int32_t>(n));
 }
 
@@ -85,11 +85,11 @@ std::string_view slotIn(std::string_view block, std::size_t length, std::size_t 
 // rows, written when first shown, and what the load itself shows at once (the numbers of the
 // hidden lists, the head counts, the red marks), taken from the bytes in one pass over each file.
 struct LactatingHerd {
-  std::string animals, states;  // slots 1.. of each file
-  std::vector<int> cows;        // present dairy cows in lactation, by animal number
+  store::SlotBytes animals, states;  // slots 1.. of each file
+  std::vector<int> cows;             // present dairy cows in lactation, by animal number
   std::vector<std::string> shown;
-  // Each cow's newest live control (its slot's bytes), `hasControl` when she has one.
-  std::string controls;
+  // Each cow's newest live control (its slot), `hasControl` when she has one.
+  std::vector<store::SlotBytes> controls;
   std::vector<char> hasControl;
   std::vector<char> nearDry, treated;
   int dry = 0, inTreatment = 0, mastitis = 0;
@@ -113,7 +113,7 @@ LactatingHerd LactatingHerd::read() {
   h.animals = animalSlots.readBlock(1, count);
   std::vector<int> dairy;
   for (int n = 1; n <= count; ++n) {
-    const std::string_view bytes = slotIn(h.animals, A::SlotLength, static_cast<std::size_t>(n));
+    const store::Slot bytes = slotIn(h.animals, A::SlotLength, static_cast<std::size_t>(n));
     if (base::val(number.raw(bytes)) == 0) continue;
     if (exit.raw(bytes).front() != ' ' || herdType.int16(bytes) != 0) continue;
     dairy.push_back(n);
@@ -136,7 +136,7 @@ LactatingHerd LactatingHerd::read() {
   E e;
   for (std::size_t i = 0; i < cows; ++i) {
     const auto n = static_cast<std::size_t>(h.cows[i]);
-    const std::string_view a = slotIn(h.animals, A::SlotLength, n);
+    const store::Slot a = slotIn(h.animals, A::SlotLength, n);
     country.textInto(a, code);
     number.textInto(a, no);
     h.shown[i] = store::shownNationalNo(code, no);
@@ -165,7 +165,7 @@ void LactatingHerd::findNewestControls() {
   using M = store::MilkControlRecord;
   static const store::Column<M> key("ShownNationalNo");
   const std::size_t cowCount = cows.size();
-  controls.assign(cowCount * M::SlotLength, '\0');
+  controls.assign(cowCount, store::SlotBytes());
   hasControl.assign(cowCount, 0);
   // Cows sharing a number share its control.
   std::unordered_map<std::string, std::vector<std::size_t>, KeyHash, std::equal_to<>> waiting;
@@ -176,17 +176,17 @@ void LactatingHerd::findNewestControls() {
   std::string text;
   while (next >= 1 && !waiting.empty()) {
     const std::int32_t first = std::max(1, next - PerBlock + 1);
-    const std::string bytes = file.readBlock(first, next - first + 1);
+    const store::SlotBytes bytes = file.readBlock(first, next - first + 1);
     const store::SlotBlock block(bytes, M::SlotLength, first);
     for (std::int32_t n = next; n >= first && !waiting.empty(); --n) {
-      const std::string_view slot = block.slot(n);
+      const store::Slot slot = block.slot(n);
       if (key.marksDeleted(slot)) continue;
       const std::string_view trimmed = key.trimmed(slot, text);
       if (trimmed.empty()) continue;
       const auto it = waiting.find(trimmed);
       if (it == waiting.end()) continue;
       for (std::size_t i : it->second) {
-        slot.copy(controls.data() + i * M::SlotLength, M::SlotLength);
+        controls[i] = store::slotCopy(slot, M::SlotLength);
         hasControl[i] = 1;
       }
       waiting.erase(it);
@@ -295,9 +295,7 @@ void Lait_ListeTroupeau::LoadLactatingHerd() {
     const auto a = store::decode<store::AnimalRecord>(slotIn(h->animals, store::AnimalRecord::SlotLength, n));
     const auto e = store::decode<store::EtatRecord>(slotIn(h->states, store::EtatRecord::SlotLength, n));
     std::optional<store::MilkControlRecord> c;
-    if (h->hasControl[i])
-      c = store::decode<store::MilkControlRecord>(
-          slotIn(h->controls, store::MilkControlRecord::SlotLength, i + 1));
+    if (h->hasControl[i]) c = store::decode<store::MilkControlRecord>(h->controls[i]);
     fillHerdRow(Grid1, row, {h->cows[i], a, e, c ? &*c : nullptr, refDate});
     if (h->nearDry[i]) Grid1.setCellFore(row, HerdDaysInMilk, Red);
     if (h->treated[i]) {

@@ -182,7 +182,7 @@ bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values) {
   return ui::HideGovernedColumns(grid, values, 1, MeatSettingsColumns);
 }
 
-void fillMeatRow(forms::FlexGrid& grid, int row, std::string_view slot) {
+void fillMeatRow(forms::FlexGrid& grid, int row, store::Slot slot) {
   ui::FillGridRow(grid, row, meatColumns(), MeatRow{slot});
 }
 

@@ -88,7 +88,7 @@ MeatSettings readMeatSettings();
 // Width 0 for the column of every value 0; true when one was hidden.
 bool hideMeatColumns(forms::FlexGrid& grid, const MeatSettings& values);
 // Writes the cells of a register row with one weighing's stored bytes.
-void fillMeatRow(forms::FlexGrid& grid, int row, std::string_view slot);
+void fillMeatRow(forms::FlexGrid& grid, int row, store::Slot slot);
 // The printed register: the print columns of the table, of the grid's rows 1 to the last (each
 // text whole); a column whose register column the settings hide gets width 0 and empty cells
 // (the national number always prints).
@@ -98,7 +98,7 @@ ui::PrintTable meatPrintTable(const forms::FlexGrid& grid, const MeatSettings& s
 // the date its age is counted to.
 struct MeatHerdRow {
   const store::AnimalRecord& animal;
-  std::string_view weighing;
+  store::Slot weighing;
   const std::string& refDate;
 };
 // The herd list's columns: the register's titles, widths and alignments, each showing what the

@@ -86,7 +86,7 @@ std::optional<store::LactationRecord> lactationWithout(
   if (!lactation || base::trim(lactation->CalvingDate) != base::trim(r.CalvingDate)) return std::nullopt;
   std::vector<store::MilkControlRecord> hers;
   store::MilkControlRecord c;
-  file.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+  file.slots().scan(1, count, [&](std::int32_t n, store::Slot bytes) {
     if (n == gone) return;
     store::decodeInto(c, bytes);
     if (c.deleted() || base::trim(c.ShownNationalNo) != key) return;

@@ -132,7 +132,7 @@ NewestControls NewestControls::read(std::int32_t count) {
   // decodes those records alone.
   static const store::Column<store::MilkControlRecord> shown("ShownNationalNo");
   std::unordered_map<std::string, std::int32_t, KeyHash, std::equal_to<>> latest;
-  file.slots().scan(1, n, [&](std::int32_t recNo, std::string_view bytes) {
+  file.slots().scan(1, n, [&](std::int32_t recNo, store::Slot bytes) {
     if (shown.marksDeleted(bytes)) return;
     const std::string_view key = store::trimBlanks(shown.raw(bytes));
     if (key.empty()) return;
@@ -144,7 +144,7 @@ NewestControls NewestControls::read(std::int32_t count) {
   std::vector<bool> wanted(static_cast<std::size_t>(n) + 1, false);
   for (const auto& kept : latest) wanted[static_cast<std::size_t>(kept.second)] = true;
   store::MilkControlRecord r;
-  file.slots().scan(1, n, [&](std::int32_t recNo, std::string_view bytes) {
+  file.slots().scan(1, n, [&](std::int32_t recNo, store::Slot bytes) {
     if (!wanted[static_cast<std::size_t>(recNo)]) return;
     store::decodeInto(r, bytes);
     out.add(recNo, r);

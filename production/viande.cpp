@@ -219,8 +219,9 @@ void Viande::RefreshMeatRegister() {
   constexpr std::size_t slot = W::SlotLength;
   const std::int32_t count = store::readCounter(store::WeighingCounter);
   store::SlotFile file(store::WeighingFile, slot);
-  auto kept = std::make_shared<std::string>();  // the listed slots, in file order
-  file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, std::string_view bytes) {
+  auto kept = std::make_shared<store::SlotBytes>();  // the listed slots, in file order
+  int rows = 0;
+  file.scan(1, std::min(count, file.slotCount()), [&](std::int32_t, store::Slot bytes) {
     // The date of a slot a few places on is fetched while this one is judged (a fetch never
     // faults, even past the end of the bytes read).
     const std::string_view day = date.raw(bytes);
@@ -233,12 +234,13 @@ void Viande::RefreshMeatRegister() {
     if (w.find_first_not_of(' ') == std::string_view::npos || w == birthWeight.raw(bytes)) return;
     if (shown.marksDeleted(bytes)) return;
     kept->append(bytes);
+    ++rows;
   });
-  const int rows = static_cast<int>(kept->size() / slot);
   Grid1.setRows(std::max(2, rows + 1));
   std::string shownText;
+  const store::SlotBlock listed(*kept, slot, 0);
   for (int row = 1; row <= rows; ++row) {
-    const char* bytes = kept->data() + static_cast<std::size_t>(rows - row) * slot;
+    const store::Slot bytes = listed.slot(rows - row);
     shown.textInto(bytes, shownText);
     const std::int16_t no = recNo.int16(bytes);
     List0.addItem(shownText);
@@ -247,8 +249,7 @@ void Viande::RefreshMeatRegister() {
     List0Bis.setItemData(List0Bis.newIndex(), no);
   }
   Grid1.deferRows(1, rows, [grid = &Grid1, kept, rows](int row) {
-    fillMeatRow(*grid, row,
-                std::string_view(*kept).substr(static_cast<std::size_t>(rows - row) * slot, slot));
+    fillMeatRow(*grid, row, store::SlotBlock(*kept, slot, 0).slot(rows - row));
   });
   ui::ShadeAlternateRows(Grid1, 1);
   ui::HideSearchPanels(FrameRecherche);
@@ -341,17 +342,17 @@ void Viande::sortRegister(bool descending) {
   using W = store::WeighingRecord;
   // The rows' weighings read at once, up to the highest listed; a number past the file's end
   // reads as an empty weighing.
-  static const std::string blank = store::encode(W{});
+  static const store::SlotBytes blank = store::slotOf(W{});
   const store::SlotFile file(store::WeighingFile, W::SlotLength);
-  std::string bytes;
+  store::SlotBytes bytes;
   store::SlotBlock block;
-  auto weighing = [&](int n) { return MeatRow{block.holds(n) ? block.slot(n) : std::string_view(blank)}; };
+  auto weighing = [&](int n) { return MeatRow{block.holds(n) ? block.slot(n) : blank.slot()}; };
   ui::SortRequest rq{&Grid1, &List1, descending, MeatCols - 1};
   rq.prepare = [&](const std::vector<int>& recNos) {
     int highest = 0;
     for (int n : recNos) highest = std::max(highest, n);
     highest = std::min<int>(highest, file.slotCount());
-    bytes = highest > 0 ? file.readBlock(1, highest) : std::string();
+    bytes = highest > 0 ? file.readBlock(1, highest) : store::SlotBytes();
     block = store::SlotBlock(bytes, W::SlotLength);
   };
   rq.key = [&](int n) { return meatSortKey(col, weighing(n)); };

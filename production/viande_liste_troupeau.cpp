@@ -48,18 +48,18 @@ class LastWeighings {
     store::SlotFile file(store::WeighingFile, W::SlotLength);
     bytes_ = file.readBlock(1, std::min(count, file.slotCount()));
     std::string decoded;
-    for (std::size_t at = 0; at + W::SlotLength <= bytes_.size(); at += W::SlotLength) {
+    const store::SlotBlock block(bytes_, W::SlotLength, 0);
+    for (std::int32_t at = 0; at < block.count(); ++at) {
       // The key of a slot a few places on is fetched while this one is looked up.
-      const char* slot = bytes_.data() + at;
-      if (at + 8 * W::SlotLength < bytes_.size())
-        __builtin_prefetch(shown.raw(slot + 8 * W::SlotLength).data());
+      const store::Slot slot = block.slot(at);
+      if (block.holds(at + 8)) __builtin_prefetch(shown.raw(block.slot(at + 8)).data());
       if (shown.marksDeleted(slot)) continue;
       // Plain ASCII numbers are their own key; any other text is decoded from the code page.
-      last_.put(shown.trimmed(slot, decoded), static_cast<std::uint32_t>(at / W::SlotLength));
+      last_.put(shown.trimmed(slot, decoded), static_cast<std::uint32_t>(at));
     }
   }
-  // The stored bytes of the animal's last weighing; empty when it has none.
-  std::string_view of(const std::string& shownNo) const {
+  // The slot of the animal's last weighing; empty when it has none.
+  store::Slot of(const std::string& shownNo) const {
     const std::uint32_t* slot = last_.find(shownNo);
     if (!slot) return {};
     return store::SlotBlock(bytes_, store::WeighingRecord::SlotLength, 0)
@@ -67,7 +67,7 @@ class LastWeighings {
   }
 
  private:
-  std::string bytes_;
+  store::SlotBytes bytes_;
   ShownNumberIndex last_;
 };
 
@@ -126,8 +126,8 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
   static const store::Column<A> exit("ExitMarker");
   static const store::Column<A> herdType("HerdType");
   struct Herd {
-    std::string animals;
-    std::vector<std::size_t> listed;  // byte offsets of the listed animals, in file order
+    store::SlotBytes animals;
+    std::vector<std::int32_t> listed;  // the slots of the listed animals, in file order
     LastWeighings weighings;
     std::string refDate = session::g_RefDate;  // the ages as of the load
     A scratch;                                 // its texts keep their storage from row to row
@@ -137,8 +137,9 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
   const store::SlotFile animals(store::AnimalsFile, A::SlotLength);
   herd->animals = animals.readBlock(1, std::min(count, animals.slotCount()));
   std::string countryText, numberText, shownText;
-  for (std::size_t at = 0; at + A::SlotLength <= herd->animals.size(); at += A::SlotLength) {
-    const char* bytes = herd->animals.data() + at;
+  const store::SlotBlock slots(herd->animals, A::SlotLength);
+  for (std::int32_t at = 1; at <= slots.count(); ++at) {
+    const store::Slot bytes = slots.slot(at);
     number.textInto(bytes, numberText);
     if (!hasNumberValue(numberText)) continue;
     if (exit.raw(bytes).front() != ' ' && session::g_ShowExited == 0) continue;
@@ -152,8 +153,8 @@ void Viande_ListeTroupeau::LoadMeatHerd() {
   const int rows = static_cast<int>(herd->listed.size());
   Grid1.setRows(std::max(2, rows + 1));
   Grid1.deferRows(1, rows, [grid = &Grid1, herd](int row) {
-    const std::size_t at = herd->listed[static_cast<std::size_t>(row - 1)];
-    store::decodeInto(herd->scratch, std::string_view(herd->animals).substr(at, A::SlotLength));
+    const std::int32_t at = herd->listed[static_cast<std::size_t>(row - 1)];
+    store::decodeInto(herd->scratch, store::SlotBlock(herd->animals, A::SlotLength).slot(at));
     fillHerdRow(*grid, row, herd->scratch, herd->weighings, herd->refDate);
   });
   ui::ShadeAlternateRows(Grid1, 1);

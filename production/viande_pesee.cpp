@@ -556,11 +556,8 @@ void Viande_Pesée::Grid1_KeyDown(int& keyCode, int shift) {
   if (n <= 0) return;
   // The deleted slot: the marker in the national number, every other byte zero.
   using W = store::WeighingRecord;
-  std::string bytes(W::SlotLength, '\0');
-  static const store::Column<W> shown("ShownNationalNo");
-  shown.patch(bytes, std::string(store::DeletedMarker));
   store::SlotFile file(store::WeighingFile, W::SlotLength);
-  if (!ui::Saved(file.write(n, bytes))) return;
+  if (!ui::Saved(file.write(n, store::deletedSlot<W>("ShownNationalNo", W::SlotLength)))) return;
   LoadWeighingForm();
 }
 

@@ -80,7 +80,8 @@ void Viande::CommandChercher_Click(int index) {
   const store::SlotFile file(store::WeighingFile, W::SlotLength);
   const int highest =
       std::min(listed.empty() ? 0 : *std::max_element(listed.begin(), listed.end()), file.slotCount());
-  const auto bytes = std::make_shared<const std::string>(highest > 0 ? file.readBlock(1, highest) : "");
+  const auto bytes =
+      std::make_shared<const store::SlotBytes>(highest > 0 ? file.readBlock(1, highest) : store::SlotBytes());
   const store::SlotBlock block(*bytes, W::SlotLength);
 
   const ui::SearchAsked asked = ui::ReadSearch(searchPanels(), searched ? searched->panel : 0);

@@ -238,7 +238,7 @@ void PropAnimLots::Command1_Click() {
     // what it wrote.
     const std::int32_t lotsBefore = lots.slotCount(), staysBefore = stays.slotCount();
     const std::int32_t staysCounted = store::readCounter(store::LotStayCountFile);
-    const std::string lotBefore = lots.read(lotNo);
+    const store::SlotBytes lotBefore = lots.read(lotNo);
     bool counted = false, lotWritten = false;
     auto failed = [&](const store::WriteResult& r) {
       // Best effort: what could not be taken back is beyond the counters.

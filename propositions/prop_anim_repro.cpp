@@ -229,7 +229,7 @@ void ReproducerCatalogue::loadLists(bool keepEntry) {
     const std::int32_t count = store::countedRecords(store::catalogueCounterFile(c), file.slots());
     const bool listed = c == own_;
     store::ReproducerRecord r;
-    file.slots().scan(1, count, [&](std::int32_t slot, std::string_view bytes) {
+    file.slots().scan(1, count, [&](std::int32_t slot, store::Slot bytes) {
       store::decodeInto(r, bytes);
       // Deleted entries are never listed, nor a slot the counter covers that was never written.
       if (r.RecNo <= 0 || store::isDeletedEntry(r)) return;

@@ -66,7 +66,7 @@ std::vector<RecapRow> presentAnimalsRecap() {
   store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t n = store::countedRecords(store::AnimalsCounterFile, animals);
   if (n > 0)
-    animals.scan(1, n, [&](std::int32_t, std::string_view slot) {
+    animals.scan(1, n, [&](std::int32_t, store::Slot slot) {
       if (f.exitMarker.raw(slot) != " ") return;
       if (base::val(f.nationalNo.raw(slot)) == 0) return;
       double heads = base::val(f.headCount.raw(slot));

@@ -77,7 +77,7 @@ constexpr std::uint8_t kWeighingNote = 5;  // the line of its observation
 template <class R>
 struct SlotView {
   using Column = store::Column<R>;
-  std::string_view bytes;
+  store::Slot bytes;
   std::string_view operator[](const Column& c) const { return c.raw(bytes); }
   bool blank(const Column& c) const { return store::trimBlanks(c.raw(bytes)).empty(); }
   std::int16_t number(const Column& c) const { return c.int16(bytes); }
@@ -323,7 +323,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
     // When every record is kept, the texts take their room at once (a record's texts are shorter
     // than its slot: half of it is room enough for most).
     if (everything && count > 0) groups.reserve(static_cast<std::size_t>(count), slotLength / 2);
-    slots.scan(1, count, [&](std::int32_t, std::string_view slot) {
+    slots.scan(1, count, [&](std::int32_t, store::Slot slot) {
       if (groups.roomLeft()) keep(slot);
     });
     groups.finish();
@@ -332,7 +332,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
     const NumberKey<store::ReproRecord> key("AnimalKey", "ShownNationalNo");
     const EventTexts texts;
     scan(events, store::ReproFile, store::ReproCounter, store::ReproRecord::SlotLength,
-         [&](std::string_view slot) {
+         [&](store::Slot slot) {
            if (const auto k = key.of(slot); k > 0 && byNumber(k)) {
              events.record(static_cast<std::uint32_t>(k));
              texts.write(events, {slot, scratch});
@@ -343,7 +343,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
     const NumberKey<store::MedicRecord> key("AnimalKey", "ShownNationalNo");
     const InterventionTexts texts;
     scan(interventions, store::InterventionsFile, store::InterventionCountFile,
-         store::MedicRecord::SlotLength, [&](std::string_view slot) {
+         store::MedicRecord::SlotLength, [&](store::Slot slot) {
            if (const auto k = key.of(slot); k > 0 && byNumber(k)) {
              interventions.record(static_cast<std::uint32_t>(k));
              texts.write(interventions, {slot, scratch});
@@ -355,7 +355,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
     const store::Column<store::PerformanceRecord> kind("Kind");
     const AptitudeTexts texts;
     scan(aptitudes, store::PerformanceFile, store::PerformanceCounter, store::PerformanceRecord::SlotLength,
-         [&](std::string_view slot) {
+         [&](store::Slot slot) {
            const auto k = key.of(slot);
            if (k.empty() || !byShown(k)) return;
            const SlotView<store::PerformanceRecord> p{slot, scratch};
@@ -368,7 +368,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
     const TextKey<store::LactationRecord> key("ShownNationalNo");
     const LactationTexts texts;
     scan(lactations, store::LactationFile, store::LactationCounter, store::LactationRecord::SlotLength,
-         [&](std::string_view slot) {
+         [&](store::Slot slot) {
            if (const auto k = key.of(slot); !k.empty() && byShown(k)) {
              lactations.record(groupOfShown(k));
              texts.write(lactations, {slot, scratch});
@@ -379,7 +379,7 @@ void CareerRecords::read(ByNumber byNumber, ByShown byShown, bool everything) {
     const TextKey<store::WeighingRecord> key("ShownNationalNo");
     const WeighingTexts texts;
     scan(weighings, store::WeighingFile, store::WeighingCounter, store::WeighingRecord::SlotLength,
-         [&](std::string_view slot) {
+         [&](store::Slot slot) {
            if (const auto k = key.of(slot); !k.empty() && byShown(k)) {
              weighings.record(groupOfShown(k));
              texts.write(weighings, {slot, scratch});
@@ -640,9 +640,9 @@ namespace {
 // dam's and sire's numbers, names and breeds (the twelve other ancestors are left as they are).
 class PedigreeFields {
  public:
-  void decodeInto(store::GenealogyRecord& g, std::string_view slot) const {
-    if (slot.size() < store::GenealogyRecord::Length) {
-      store::decodeInto(g, slot);  // a short slot: the codec pads it
+  void decodeInto(store::GenealogyRecord& g, store::Slot slot) const {
+    if (slot.empty()) {
+      store::decodeInto(g, slot);  // a slot the block does not hold: the codec reads zeros
       return;
     }
     g.Reserved1 = registered_.int16(slot);
@@ -683,7 +683,7 @@ void forEachCareerDossier(std::int32_t count, const std::string& refDate,
   store::GenealogyRecord g;
   store::ExitRecord e;
   const PedigreeFields pedigree;
-  std::string animalBlock, pedigreeBlock, exitBlock;
+  store::SlotBytes animalBlock, pedigreeBlock, exitBlock;
   // One dossier written again and again: its lines keep their storage.
   Dossier d;
   DossierWriter w(d);

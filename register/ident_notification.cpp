@@ -70,7 +70,7 @@ std::vector<std::string> embryoTransferAnswers(const std::vector<PendingBirth>& 
   const TextKey<store::ReproRecord> key("ShownNationalNo");
   const store::SlotFile slots(store::ReproFile, store::ReproRecord::SlotLength);
   const std::int32_t count = store::countedRecords(store::ReproCounter, slots);
-  slots.scan(1, count, [&](std::int32_t, std::string_view slot) {
+  slots.scan(1, count, [&](std::int32_t, store::Slot slot) {
     const auto it = events.find(std::string(key.of(slot)));
     if (it == events.end()) return;
     const auto r = store::decode<store::ReproRecord>(slot);
@@ -251,7 +251,7 @@ void Ident_Notification::Recharge() {
   std::vector<bool> exitPending(static_cast<std::size_t>(count) + 1, false);
   {
     store::ExitRecord e;
-    exitSlots.scan(1, std::min(count, exitSlots.slotCount()), [&](std::int32_t n, std::string_view b) {
+    exitSlots.scan(1, std::min(count, exitSlots.slotCount()), [&](std::int32_t n, store::Slot b) {
       store::decodeInto(e, b);
       exitPending[static_cast<std::size_t>(n)] = exitDatedUnnotified(e);
     });
@@ -294,7 +294,7 @@ void Ident_Notification::Recharge() {
   };
 
   store::AnimalRecord a;
-  animalSlots.scan(1, count, [&](std::int32_t n, std::string_view b) {
+  animalSlots.scan(1, count, [&](std::int32_t n, store::Slot b) {
     if (births.size() >= BirthRows && movements >= MovementRows) return;
     store::decodeInto(a, b);
     if (!hasNotifiableNumber(a)) return;

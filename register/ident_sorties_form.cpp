@@ -277,7 +277,7 @@ bool ExitFormBase::writeExit(const store::ExitRecord& e, const std::string& mark
   // record gets its old bytes back, so that the two never disagree.
   store::RecordFile<store::ExitRecord> exits(store::ExitsFile);
   store::SlotFile exitSlots(store::ExitsFile, store::ExitRecord::SlotLength);
-  const std::string before = exitSlots.read(animalNo_);
+  const store::SlotBytes before = exitSlots.read(animalNo_);
   if (store::WriteResult r = exits.write(animalNo_, e); !r) {
     entryWriteFailure(r, "La sortie n'est pas enregistrée.");
     return false;

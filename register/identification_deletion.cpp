@@ -27,23 +27,20 @@ namespace {
 
 // A blank record (zero bytes) whose key field holds the marker, followed by blanks.
 template <class R>
-std::string blankRecord(const char* keyField) {
-  std::string bytes(R::Length, '\0');
-  store::Column<R>(keyField).patch(bytes, std::string(store::DeletedMarker));
-  return bytes;
+store::SlotBytes blankRecord(const char* keyField) {
+  return store::deletedSlot<R>(keyField);
 }
 
 // Another animal, not deleted, that shows the same national number.
 bool sharedByAnotherAnimal(std::int32_t animalNo, const std::string& shownNo) {
   bool shared = false;
   store::SlotFile file(store::AnimalsFile, store::AnimalRecord::SlotLength);
-  file.scan(1, store::countedRecords(store::AnimalsCounterFile, file),
-            [&](std::int32_t n, std::string_view slot) {
-              if (shared || n == animalNo) return;
-              const auto a = store::decode<store::AnimalRecord>(slot);
-              if (!store::isListedNationalNo(a.NationalNo)) return;
-              if (store::shownNationalNo(a.CountryCode, a.NationalNo) == shownNo) shared = true;
-            });
+  file.scan(1, store::countedRecords(store::AnimalsCounterFile, file), [&](std::int32_t n, store::Slot slot) {
+    if (shared || n == animalNo) return;
+    const auto a = store::decode<store::AnimalRecord>(slot);
+    if (!store::isListedNationalNo(a.NationalNo)) return;
+    if (store::shownNationalNo(a.CountryCode, a.NationalNo) == shownNo) shared = true;
+  });
   return shared;
 }
 
@@ -71,7 +68,7 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
   // The records to mark, file by file, found before anything is written.
   struct Marks {
     const store::AnimalActsFile* file;
-    std::vector<std::pair<std::int32_t, std::string>> rewrites;
+    std::vector<std::pair<std::int32_t, store::SlotBytes>> rewrites;
   };
   std::vector<Marks> marks;
   // Asked once, and only when a file without the animal number needs it.
@@ -87,15 +84,13 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
     }
     const store::SlotFile file(f.path, f.slotLength);
     const std::int32_t count = store::countedRecords(f.counter, file);
-    file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
+    file.scan(1, count, [&](std::int32_t n, store::Slot slot) {
       const std::string shown = base::fromCp1252(f.shownNo(slot));
       if (store::isDeleted(shown)) return;
       const bool match = byNumber ? store::decode<store::NumberedActHead>(slot).AnimalNo == animalNo
                                   : base::trim(shown) == key;
       if (!match) return;
-      std::string bytes(slot);
-      f.markDeleted(bytes);
-      m.rewrites.emplace_back(n, std::move(bytes));
+      m.rewrites.emplace_back(n, f.markedDeleted(slot));
     });
   }
 

@@ -25,7 +25,7 @@ template <class R>
 void readCandidates(const char* path, const std::vector<int>& slotOf, std::int32_t highest,
                     std::vector<R>& out) {
   store::SlotFile file(path, R::SlotLength);
-  file.scan(1, highest, [&](std::int32_t n, std::string_view bytes) {
+  file.scan(1, highest, [&](std::int32_t n, store::Slot bytes) {
     const int at = slotOf[static_cast<std::size_t>(n)];
     if (at >= 0) out[static_cast<std::size_t>(at)] = store::decode<R>(bytes);
   });

@@ -51,13 +51,13 @@ int PendingNotificationCount() {
   std::vector<bool> live(static_cast<std::size_t>(count) + 1, false);
   int pending = 0;
   store::AnimalRecord a;
-  animals.scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+  animals.scan(1, count, [&](std::int32_t n, store::Slot bytes) {
     store::decodeInto(a, bytes);
     live[static_cast<std::size_t>(n)] = hasNotifiableNumber(a);
     if (entryPending(a)) ++pending;
   });
   store::ExitRecord e;
-  exits.scan(1, std::min(count, exits.slotCount()), [&](std::int32_t n, std::string_view bytes) {
+  exits.scan(1, std::min(count, exits.slotCount()), [&](std::int32_t n, store::Slot bytes) {
     if (!live[static_cast<std::size_t>(n)]) return;
     store::decodeInto(e, bytes);
     if (exitDatedUnnotified(e)) ++pending;

@@ -15,7 +15,7 @@ template <class R>
 class TextKey {
  public:
   explicit TextKey(const char* name) : column_(name) {}
-  std::string_view of(std::string_view slot) const {
+  std::string_view of(store::Slot slot) const {
     // A field never written ends in zero bytes, maybe mixed with blanks.
     std::string_view v = store::trimBlanks(column_.raw(slot));
     while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.remove_suffix(1);
@@ -32,7 +32,7 @@ template <class R>
 class NumberKey {
  public:
   NumberKey(const char* name, const char* textKey) : column_(name), text_(textKey) {}
-  std::int32_t of(std::string_view slot) const {
+  std::int32_t of(store::Slot slot) const {
     if (text_.of(slot).empty()) return 0;
     return column_.int16(slot);
   }

@@ -29,7 +29,7 @@ std::optional<ServiceBull> lastServiceBull(std::int32_t damNo) {
   static const store::Column<store::ReproRecord> kind("EventKind");
   std::int32_t last = 0;
   if (n > 0)
-    events.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
+    events.slots().scan(1, n, [&](std::int32_t slot, store::Slot bytes) {
       if (animal.int16(bytes) != damNo) return;
       if (shown.marksDeleted(bytes)) return;
       if (isService(kind.int16(bytes))) last = slot;
@@ -49,7 +49,7 @@ std::optional<std::int16_t> calvingRankOf(std::int32_t calfNo) {
   static const store::Column<store::ReproRecord> rank("CalvingRank");
   std::optional<std::int16_t> found;
   if (n > 0)
-    events.slots().scan(1, n, [&](std::int32_t, std::string_view bytes) {
+    events.slots().scan(1, n, [&](std::int32_t, store::Slot bytes) {
       if (calf.int16(bytes) != calfNo || shown.marksDeleted(bytes)) return;
       if (kind.int16(bytes) == static_cast<std::int16_t>(store::ReproEventKind::Calving))
         found = rank.int16(bytes);
@@ -64,7 +64,7 @@ std::optional<store::ReproducerRecord> breedingMaleShownAs(std::string_view show
   const std::int32_t count = store::countedRecords(store::BreedingMalesCounterFile, file.slots());
   std::optional<store::ReproducerRecord> found;
   if (count > 0)
-    file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
+    file.slots().scan(1, count, [&](std::int32_t, store::Slot bytes) {
       if (found) return;
       store::ReproducerRecord r;
       store::decodeInto(r, bytes);

@@ -31,7 +31,7 @@ store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, Un
   static const store::Column<store::AgendaRecord> owner("Animal");
   const std::string stored = base::toCp1252(base::trim(animal));
   if (n > 0) {
-    agenda.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
+    agenda.slots().scan(1, n, [&](std::int32_t slot, store::Slot bytes) {
       if (store::trimBlanks(module.raw(bytes)) != "Repro") return;
       if (!stored.empty() && store::trimBlanks(owner.raw(bytes)) != stored) return;
       auto r = store::decode<store::AgendaRecord>(bytes);
@@ -146,7 +146,7 @@ store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* u
   static const store::Column<store::ReproRecord> due("DueDate");
   std::int32_t found = 0;
   if (n > 0)
-    events.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
+    events.slots().scan(1, n, [&](std::int32_t slot, store::Slot bytes) {
       if (store::trimBlanks(key.raw(bytes)) != wanted) return;
       if (base::val(due.raw(bytes)) > 0) found = slot;  // the last one wins
     });
@@ -260,7 +260,7 @@ std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t anim
   static const store::Column<store::ReproducerRecord> country("Country");
   bool listed = false;
   if (count > 0)
-    catalogue.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
+    catalogue.slots().scan(1, count, [&](std::int32_t, store::Slot bytes) {
       if (listed || name.marksDeleted(bytes)) return;
       listed = store::trimBlanks(key.raw(bytes)) == storedNumber &&
                store::trimBlanks(country.raw(bytes)) == storedCountry;

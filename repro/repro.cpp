@@ -266,7 +266,7 @@ void Repro::Recharge() {
     std::vector<int> recNos;
     recNos.reserve(data.events->periodEvents.size());
     for (const std::int32_t slot : data.events->periodEvents) {
-      const std::string_view bytes = data.events->slot(slot);
+      const store::Slot bytes = data.events->slot(slot);
       shownField.textInto(bytes, shown);
       const std::int16_t recNo = recNoField.int16(bytes);
       List0.addItem(shown);
@@ -451,9 +451,9 @@ void Repro::sortGrid1(bool descending) {
   const auto eventBytes = files_.events.slots();
   const auto animalBytes = files_.animals.slots();
   auto slotOf = [eventBytes](int recNo) {
-    static const std::string noEvent(store::ReproRecord::SlotLength, '\0');
-    const std::string_view slot = store::SlotBlock(*eventBytes, store::ReproRecord::SlotLength).slot(recNo);
-    return slot.empty() ? std::string_view(noEvent) : slot;
+    static const store::SlotBytes noEvent = store::SlotBytes::zeros(store::ReproRecord::SlotLength);
+    const store::Slot slot = store::SlotBlock(*eventBytes, store::ReproRecord::SlotLength).slot(recNo);
+    return slot.empty() ? noEvent.slot() : slot;
   };
   // The animals of the rows' events, each decoded when a key or a row first needs it.
   auto herd = std::make_shared<HerdSlots>(animalBytes);

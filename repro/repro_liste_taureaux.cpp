@@ -88,7 +88,7 @@ void Repro_ListeTaureaux::FillBullList() {
   List0.clear();
   int n = 0;
   if (count > 0)
-    bulls.slots().scan(1, count, [&](std::int32_t slot, std::string_view bytes) {
+    bulls.slots().scan(1, count, [&](std::int32_t slot, store::Slot bytes) {
       store::ReproducerRecord r = store::decode<store::ReproducerRecord>(bytes);
       if (store::isDeletedEntry(r)) return;
       List0.addItem(store::shownNationalNo(r));

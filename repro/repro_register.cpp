@@ -48,7 +48,7 @@ const store::Column<A>& column(AnimalField f, Where w) {
 
 // A text field as the decoded text would read, its blanks kept: its bytes themselves when they
 // are plain (the common case, nothing copied), else the decoded text kept in `scratch`.
-std::string_view fieldText(const store::Column<A>& c, std::string_view slot, std::string& scratch) {
+std::string_view fieldText(const store::Column<A>& c, store::Slot slot, std::string& scratch) {
   if (c.plain(slot)) return c.raw(slot);
   c.textInto(slot, scratch);
   return scratch;
@@ -65,7 +65,7 @@ bool listedNumber(std::string_view no) {
   return i == n ? nonZero : store::isListedNationalNo(no);
 }
 
-HerdAnimal herdAnimalIn(std::string_view bytes, Where w) {
+HerdAnimal herdAnimalIn(store::Slot bytes, Where w) {
   auto f = [w](AnimalField field) { return &column(field, w); };
   HerdAnimal a;
   const std::string no = f(Number)->text(bytes);
@@ -125,9 +125,9 @@ store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown)
 
 std::string HerdAnimal::shownNationalNo() const { return store::shownNationalNo(countryCode, nationalNo); }
 
-HerdAnimal herdAnimalAt(std::string_view slot) { return herdAnimalIn(slot, Where::Slot); }
+HerdAnimal herdAnimalAt(store::Slot slot) { return herdAnimalIn(slot, Where::Slot); }
 
-HerdAnimal herdFieldsFor(int col, std::string_view slot) {
+HerdAnimal herdFieldsFor(int col, store::Slot slot) {
   auto f = [](AnimalField field) -> const store::Column<A>& { return column(field, Where::Slot); };
   HerdAnimal a;
   std::string scratch;
@@ -159,13 +159,13 @@ std::int32_t herdCount(const store::SlotFile& file) {
 
 // The records 1..n of slots read whole from a file whose records `counter` counts, as
 // store::countedRecords counts them in the file.
-std::int32_t countedIn(std::string_view counter, std::string_view slots, std::size_t slotLength) {
+std::int32_t countedIn(std::string_view counter, const store::SlotBytes& slots, std::size_t slotLength) {
   const std::int32_t counted = store::readCounter(counter);
   const store::SlotBlock block(slots, slotLength);
   return counted > 0 ? std::min(counted, block.count()) : 0;
 }
 
-std::int32_t herdCountIn(std::string_view animalSlots) {
+std::int32_t herdCountIn(const store::SlotBytes& animalSlots) {
   return std::min(countedIn(store::AnimalsCounterFile, animalSlots, A::SlotLength), store::MaxRecNo16);
 }
 
@@ -176,7 +176,7 @@ std::vector<HerdAnimal> readHerd() {
   const std::int32_t count = herdCount(file);
   std::vector<HerdAnimal> herd(static_cast<std::size_t>(count) + 1);
   if (count == 0) return herd;
-  file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
+  file.scan(1, count, [&](std::int32_t n, store::Slot slot) {
     herd[static_cast<std::size_t>(n)] = herdAnimalAt(slot);
   });
   return herd;
@@ -190,13 +190,13 @@ std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos) {
   std::vector<char> wanted(herd.size(), 0);
   for (int a : animalNos)
     if (a >= 1 && a <= count) wanted[static_cast<std::size_t>(a)] = 1;
-  file.scan(1, count, [&](std::int32_t n, std::string_view slot) {
+  file.scan(1, count, [&](std::int32_t n, store::Slot slot) {
     if (wanted[static_cast<std::size_t>(n)]) herd[static_cast<std::size_t>(n)] = herdAnimalAt(slot);
   });
   return herd;
 }
 
-HerdSlots::HerdSlots(std::shared_ptr<const std::string> animalSlots)
+HerdSlots::HerdSlots(std::shared_ptr<const store::SlotBytes> animalSlots)
     : slots_(std::move(animalSlots)),
       count_(herdCountIn(*slots_)),
       index_(static_cast<std::size_t>(count_) + 1, -1) {}
@@ -211,7 +211,7 @@ const HerdAnimal* HerdSlots::at(int animalNo) {
   return &decoded_[static_cast<std::size_t>(i)];
 }
 
-std::string_view HerdSlots::slot(int animalNo) const {
+store::Slot HerdSlots::slot(int animalNo) const {
   if (!holds(animalNo)) return {};
   return store::SlotBlock(*slots_, A::SlotLength).slot(animalNo);
 }
@@ -270,7 +270,7 @@ class PeriodTest {
       endNo_ = base::keyNumber(end_);
     }
   }
-  bool operator()(std::string_view slot) const {
+  bool operator()(store::Slot slot) const {
     const store::Column<R>&event = d_.event, &check = d_.check, &due = d_.due;
     if (plainBounds_ && event.plain(slot) && check.plain(slot) && due.plain(slot)) {
       const std::uint64_t ek = base::dateKeyNumber(event.raw(slot).data()),
@@ -301,7 +301,7 @@ class PeriodTest {
 
 // The fields of a female's last event the herd grid shows and its search reads: rank, date,
 // label, observation and the two record numbers.
-store::ReproRecord lastEventFields(std::string_view slot) {
+store::ReproRecord lastEventFields(store::Slot slot) {
   static const store::Column<R> rank("CalvingRank"), date("EventDate"), label("EventLabel"),
       observation("Observation"), medic("MedicRecNo"), ordo("OrdoRecNo");
   R e;
@@ -316,7 +316,7 @@ store::ReproRecord lastEventFields(std::string_view slot) {
 
 }  // namespace
 
-bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_view endKey) {
+bool slotInPeriod(store::Slot slot, std::string_view startKey, std::string_view endKey) {
   return PeriodTest(startKey, endKey)(slot);
 }
 
@@ -324,9 +324,7 @@ HerdAnimal HerdBytes::animal(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
   if (i < 0) return {};
-  const std::size_t length = herdExcerpt().length();
-  return herdAnimalIn(std::string_view(animals).substr(static_cast<std::size_t>(i) * length, length),
-                      Where::Excerpt);
+  return herdAnimalIn(store::SlotBlock(animals, herdExcerpt().length(), 0).slot(i), Where::Excerpt);
 }
 
 std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
@@ -336,7 +334,7 @@ std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
   return lastEventFields(store::SlotBlock(lastEvents, R::SlotLength, 0).slot(i));
 }
 
-std::string_view EventBytes::slot(std::int32_t n) const {
+store::Slot EventBytes::slot(std::int32_t n) const {
   if (n < 1 || n > count) return {};
   return store::SlotBlock(*events, store::ReproRecord::SlotLength).slot(n);
 }
@@ -362,7 +360,7 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
     herd->animals.reserve(static_cast<std::size_t>(animalCount) * herdExcerpt().length());
     std::string scratch;
     for (std::int32_t n = 1; n <= animalCount; ++n) {
-      const std::string_view slot = animalSlots.slot(n);
+      const store::Slot slot = animalSlots.slot(n);
       if (!listedNumber(fieldText(*at(Number), slot, scratch))) continue;
       const std::string_view s = store::trimBlanks(fieldText(*at(Sex), slot, scratch));
       if (s.empty() || s[0] != 'F') continue;
@@ -402,7 +400,7 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
   const PeriodTest inPeriod(startKey, endKey);
   for (std::int32_t r = 1; r <= eventCount; ++r) {
-    const std::string_view slot = events->slot(r);
+    const store::Slot slot = events->slot(r);
     if (shown.marksDeleted(slot)) continue;
     const int key = animalKey.int16(slot);
     if (key < 1 || key > animalCount) continue;
@@ -415,11 +413,12 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   // The last events are copied: the herd grid keeps them without the events file.
   herd->lastEvents.reserve(last.size() * R::SlotLength);
   herd->hasLastEvent.reserve(last.size());
+  static const store::SlotBytes none = store::SlotBytes::zeros(R::SlotLength);
   for (const std::int32_t r : last) {
     if (r > 0)
       herd->lastEvents.append(events->slot(r));
     else
-      herd->lastEvents.append(R::SlotLength, '\0');
+      herd->lastEvents.append(none.slot());
     herd->hasLastEvent.push_back(static_cast<char>(r > 0));
   }
   return {std::move(herd), std::move(events)};
@@ -673,9 +672,9 @@ EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a) {
   return c;
 }
 
-std::int16_t eventAnimalKey(std::string_view slot) { return animalKeyColumn().int16(slot); }
+std::int16_t eventAnimalKey(store::Slot slot) { return animalKeyColumn().int16(slot); }
 
-store::ReproRecord eventFieldsFor(int col, std::string_view slot) {
+store::ReproRecord eventFieldsFor(int col, store::Slot slot) {
   static const store::Column<R> recNo("RecNo"), kind("EventKind"), lot("Lot"), category("Category"),
       date("EventDate"), check("CheckDate"), due("DueDate"), observation("Observation"), medic("MedicRecNo"),
       ordo("OrdoRecNo");
@@ -727,7 +726,7 @@ std::optional<ui::SortKey> herdRowKey(int col, const HerdRow& row) { return keyO
 
 namespace repro {
 
-LastEventSlots::LastEventSlots(std::shared_ptr<const std::string> eventSlots, std::int32_t animals)
+LastEventSlots::LastEventSlots(std::shared_ptr<const store::SlotBytes> eventSlots, std::int32_t animals)
     : slots_(std::move(eventSlots)), animals_(std::max(animals, std::int32_t{0})) {}
 
 const store::ReproRecord* LastEventSlots::of(int animalNo) {
@@ -741,7 +740,7 @@ const store::ReproRecord* LastEventSlots::of(int animalNo) {
     const std::int32_t n = std::min(countedIn(store::ReproCounter, *slots_, R::SlotLength), events.count());
     const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
     for (std::int32_t r = 1; r <= n; ++r) {
-      const std::string_view bytes = events.slot(r);
+      const store::Slot bytes = events.slot(r);
       if (shown.marksDeleted(bytes)) continue;
       const int key = animalKey.int16(bytes);
       if (key >= 1 && key <= animals_) last_[static_cast<std::size_t>(key)] = r;
@@ -758,12 +757,13 @@ const store::ReproRecord* LastEventSlots::of(int animalNo) {
 
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   const std::int32_t n = store::reproEventCount();
-  const std::string block =
-      n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : std::string();
+  const store::SlotBytes block =
+      n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : store::SlotBytes();
   readLastEvents(data, animalNos, block);
 }
 
-void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, std::string_view eventSlots) {
+void readLastEvents(RegisterData& data, const std::vector<int>& animalNos,
+                    const store::SlotBytes& eventSlots) {
   const auto animalCount = std::max(static_cast<int>(data.herd.size()) - 1, 0);
   const auto count = static_cast<std::size_t>(animalCount) + 1;
   std::vector<char> wanted(count, 0);
@@ -775,7 +775,7 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, std::
   const std::int32_t n = std::min(countedIn(store::ReproCounter, eventSlots, R::SlotLength), events.count());
   const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
   for (std::int32_t r = 1; r <= n; ++r) {
-    const std::string_view bytes = events.slot(r);
+    const store::Slot bytes = events.slot(r);
     if (shown.marksDeleted(bytes)) continue;
     const int key = animalKey.int16(bytes);
     if (key >= 1 && key <= animalCount && wanted[static_cast<std::size_t>(key)])

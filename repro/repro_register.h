@@ -119,17 +119,17 @@ std::vector<HerdAnimal> readHerdOf(const std::vector<int>& animalNos);
 // The animals of the animal file's slots already read, each decoded when first asked for.
 class HerdSlots {
  public:
-  explicit HerdSlots(std::shared_ptr<const std::string> animalSlots);
+  explicit HerdSlots(std::shared_ptr<const store::SlotBytes> animalSlots);
   // Whether `animalNo` is a number of the herd read.
   bool holds(int animalNo) const { return animalNo >= 1 && animalNo <= count_; }
   std::int32_t count() const { return count_; }
   // Animal `animalNo`; nullptr for a number outside the herd read.
   const HerdAnimal* at(int animalNo);
   // The bytes of her slot; empty for a number outside the herd read.
-  std::string_view slot(int animalNo) const;
+  store::Slot slot(int animalNo) const;
 
  private:
-  std::shared_ptr<const std::string> slots_;
+  std::shared_ptr<const store::SlotBytes> slots_;
   std::int32_t count_ = 0;
   std::vector<int> index_;  // by animal number: index in decoded_, -1 not yet decoded
   std::vector<HerdAnimal> decoded_;
@@ -143,10 +143,10 @@ struct Filter {
 };
 
 // An animal of the herd from the bytes of its slot.
-HerdAnimal herdAnimalAt(std::string_view slot);
+HerdAnimal herdAnimalAt(store::Slot slot);
 // The fields of an animal slot that herd column `col` is written from (with whether the animal
 // is listed), the others left blank: what a sort on that column reads of each female.
-HerdAnimal herdFieldsFor(int col, std::string_view slot);
+HerdAnimal herdFieldsFor(int col, store::Slot slot);
 
 // The files the register reads, kept from one load or sort to the next while they are unchanged
 // (store::KeptFile).
@@ -170,8 +170,8 @@ struct HerdBytes {
   std::vector<Female> females;     // by animal number
   std::vector<int> herdOrder;      // indices in `females`, in the herd grid's order
   std::vector<int> femaleIndex;    // by animal number: index in `females`, -1 not shown
-  std::string animals;             // per female, the excerpt of her slot the grids show
-  std::string lastEvents;          // per female, the slot of her last event
+  store::SlotBytes animals;        // per female, the excerpt of her slot the grids show
+  store::SlotBytes lastEvents;     // per female, the slot of her last event
   std::vector<char> hasLastEvent;  // per female
 
   HerdAnimal animal(int animalNo) const;  // blank for an animal not shown
@@ -181,10 +181,10 @@ struct HerdBytes {
 };
 // The event register's side: the events file and the period's slots.
 struct EventBytes {
-  std::shared_ptr<const std::string> events;  // event slots 1..count (and any after them)
+  std::shared_ptr<const store::SlotBytes> events;  // event slots 1..count (and any after them)
   std::int32_t count = 0;
   std::vector<std::int32_t> periodEvents;  // slot numbers of the period, newest first
-  std::string_view slot(std::int32_t n) const;
+  store::Slot slot(std::int32_t n) const;
   store::ReproRecord event(std::int32_t n) const;
 };
 struct RegisterBytes {
@@ -193,7 +193,7 @@ struct RegisterBytes {
 };
 // Whether the event in these slot bytes falls in the period given by its two keys: its
 // follow-up key not before the start and its date not after the end.
-bool slotInPeriod(std::string_view slot, std::string_view startKey, std::string_view endKey);
+bool slotInPeriod(store::Slot slot, std::string_view startKey, std::string_view endKey);
 // Reads the files for the period given by its two keys, under the filter.
 RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f,
                            RegisterFiles& files);
@@ -212,12 +212,12 @@ struct RegisterData {
 // decoded (with the fields the herd grid shows) when first asked for.
 class LastEventSlots {
  public:
-  LastEventSlots(std::shared_ptr<const std::string> eventSlots, std::int32_t animals);
+  LastEventSlots(std::shared_ptr<const store::SlotBytes> eventSlots, std::int32_t animals);
   // Her last event; nullptr without one or for a number outside 1..animals.
   const store::ReproRecord* of(int animalNo);
 
  private:
-  std::shared_ptr<const std::string> slots_;
+  std::shared_ptr<const store::SlotBytes> slots_;
   std::int32_t animals_;
   bool passed_ = false;
   std::vector<std::int32_t> last_;          // by animal number: slot number of her last event, 0 none
@@ -228,7 +228,8 @@ class LastEventSlots {
 // The last event of each of these animals (index by animal number up to `animals`), one pass.
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
 // The same from the event file's slots already read.
-void readLastEvents(RegisterData& data, const std::vector<int>& animalNos, std::string_view eventSlots);
+void readLastEvents(RegisterData& data, const std::vector<int>& animalNos,
+                    const store::SlotBytes& eventSlots);
 
 // One row of the event register: an event with its animal. `shown`: a row known only by the
 // text of the one cell a sort key is read from.
@@ -261,9 +262,9 @@ EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a);
 std::string eventCellText(int col, const store::ReproRecord& r, const HerdAnimal& a);
 // The fields of an event slot that column `col` is written from (with the record and animal
 // numbers), the others left blank: what a sort on that column reads of each event.
-store::ReproRecord eventFieldsFor(int col, std::string_view slot);
+store::ReproRecord eventFieldsFor(int col, store::Slot slot);
 // The animal number of the event in these slot bytes.
-std::int16_t eventAnimalKey(std::string_view slot);
+std::int16_t eventAnimalKey(store::Slot slot);
 // The cells of a female's row: columns 0..16 (8..13 empty without an event).
 std::array<std::string, HerdCols> herdCells(int animalNo, const HerdAnimal& a, const store::ReproRecord* last,
                                             std::string_view refDate);

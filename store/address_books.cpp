@@ -58,7 +58,7 @@ std::vector<std::string> listAddressTitles(const AddressBookFiles& book) {
   std::vector<std::string> titles;
   const SlotFile file(book.cards, AddressCardRecord::SlotLength);
   const std::int32_t count = std::min(countedRecords(book.counter, file), MaxAddressCardNo);
-  file.scan(1, count, [&](std::int32_t, std::string_view slot) {
+  file.scan(1, count, [&](std::int32_t, Slot slot) {
     if (title.marksDeleted(slot)) return;
     if (title.raw(slot).find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos) return;
     titles.push_back(title.text(slot));

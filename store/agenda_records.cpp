@@ -48,17 +48,17 @@ WriteResult retireReminders(std::string_view module, const std::function<bool(co
   RecordFile<AgendaRecord> agenda(AgendaPath);
   const std::int32_t n = countedRecords(AgendaCounterPath, agenda.slots());
   if (n <= 0) return {};
-  static const auto& moduleField = fieldNamed<AgendaRecord>("Module");
+  static const Column<AgendaRecord> moduleField("Module");
   const std::string stored = base::toCp1252(base::trim(module));
   std::vector<std::pair<std::int32_t, AgendaRecord>> picked;
-  agenda.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
+  agenda.slots().scan(1, n, [&](std::int32_t slot, Slot bytes) {
     // A retired record's module begins with the marker: it is never the module asked for.
-    if (base::trim(bytes.substr(moduleField.offset, moduleField.width)) != stored) return;
+    if (base::trim(moduleField.raw(bytes)) != stored) return;
     auto r = decode<AgendaRecord>(bytes);
     if (pick(r)) picked.emplace_back(slot, std::move(r));
   });
   for (auto& [slot, r] : picked) {
-    r.Module = std::string(DeletedMarker) + std::string(moduleField.width - 3, ' ');
+    r.Module = std::string(DeletedMarker) + std::string(moduleField.width() - 3, ' ');
     if (WriteResult w = agenda.write(slot, r); !w) return w;
   }
   return {};
@@ -95,7 +95,7 @@ void scanAgendaMarks(const std::function<void(const AgendaMark&)>& f) {
   SlotFile file(AgendaPath, AgendaRecord::SlotLength);
   std::string moduleScratch;
   std::string subjectScratch;
-  file.scan(1, countedRecords(AgendaCounterPath, file), [&](std::int32_t, std::string_view slot) {
+  file.scan(1, countedRecords(AgendaCounterPath, file), [&](std::int32_t, Slot slot) {
     if (module.marksDeleted(slot)) return;
     f(AgendaMark(slot, moduleScratch, subjectScratch));
   });

@@ -67,9 +67,9 @@ class AgendaMark {
 
  private:
   friend void scanAgendaMarks(const std::function<void(const AgendaMark&)>& f);
-  AgendaMark(std::string_view slot, std::string& moduleScratch, std::string& subjectScratch)
+  AgendaMark(Slot slot, std::string& moduleScratch, std::string& subjectScratch)
       : slot_(slot), moduleScratch_(moduleScratch), subjectScratch_(subjectScratch) {}
-  std::string_view slot_;
+  Slot slot_;
   std::string& moduleScratch_;
   std::string& subjectScratch_;
 };

@@ -62,8 +62,10 @@ const std::vector<AnimalActsFile>& animalActsFiles() {
   return files;
 }
 
-void AnimalActsFile::markDeleted(std::string& slot) const {
-  codec_detail::encodeText(slot.data() + shownNoOffset, shownNoWidth, std::string(DeletedMarker));
+SlotBytes AnimalActsFile::markedDeleted(Slot slot) const {
+  SlotBytes marked(std::string(slot.bytes_));
+  codec_detail::encodeText(marked.bytes_.data() + shownNoOffset, shownNoWidth, std::string(DeletedMarker));
+  return marked;
 }
 
 }  // namespace store

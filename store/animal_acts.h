@@ -44,9 +44,9 @@ struct AnimalActsFile {
   const char* reminderModule = nullptr;
 
   // The shown national number of one of its slots, as stored (code page, blanks kept).
-  std::string_view shownNo(std::string_view slot) const { return slot.substr(shownNoOffset, shownNoWidth); }
-  // Writes the deleted marker, padded with blanks, over the slot's shown national number.
-  void markDeleted(std::string& slot) const;
+  std::string_view shownNo(Slot slot) const { return slot.bytes_.substr(shownNoOffset, shownNoWidth); }
+  // The slot with the deleted marker, padded with blanks, over its shown national number.
+  SlotBytes markedDeleted(Slot slot) const;
 };
 
 // Lot history, health interventions, reproduction events, weighings, lactations, milk controls.

@@ -337,6 +337,22 @@ R decode(std::string_view bytes) {
   return r;
 }
 
+// A slot (store/slot.h) -> record, as above.
+template <class R>
+void decodeInto(R& r, Slot slot) {
+  decodeInto(r, slot.bytes_);
+}
+template <class R>
+R decode(Slot slot) {
+  R r{};
+  decodeInto(r, slot);
+  return r;
+}
+template <class R>
+R decode(const SlotBytes& bytes) {
+  return decode<R>(bytes.slot());
+}
+
 // Record -> R::Length bytes. Texts are converted to the code page, cut to their width in
 // characters and padded with blanks.
 template <class R>
@@ -345,6 +361,13 @@ std::string encode(const R& record) {
   std::string buf(std::max(R::Length, c.extent), '\0');
   codec_detail::encodeAll(record, c, buf.data());
   return buf;
+}
+
+// The record as the slot its file would hold (store::slotOf(r).slot() reads like a slot read
+// from the file).
+template <class R>
+SlotBytes slotOf(const R& record) {
+  return SlotBytes(encode(record));
 }
 
 // ---- texts that fit their field ---------------------------------------------------------------
@@ -400,7 +423,7 @@ class RecordFile {
     if constexpr (MarksDeletion<R>) {
       if (!isMarked(r) && slot >= 1 && slot <= file_.slotCount()) {
         const auto& key = fieldNamed<R>(R::DeletedKey);
-        if (file_.read(slot).compare(key.offset, 3, DeletedMarker) == 0)
+        if (file_.read(slot).bytes_.compare(key.offset, 3, DeletedMarker) == 0)
           return WriteResult::failure(file_.relative(), DeletedRecordError);
       }
     }
@@ -412,8 +435,7 @@ class RecordFile {
     std::vector<R> out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    file_.scan(1, count,
-               [&](std::int32_t, std::string_view bytes) { decodeInto(out.emplace_back(), bytes); });
+    file_.scan(1, count, [&](std::int32_t, Slot slot) { decodeInto(out.emplace_back(), slot); });
     return out;
   }
 

@@ -7,9 +7,10 @@
 //   std::string scratch;
 //   std::string_view shown = date.trimmed(slot, scratch);
 //
-// A slot is the bytes of one record as its file holds them (`SlotFile::read`, `scan`, or a part
-// of `readBlock`); it holds at least the record's length. Every byte offset and every conversion
-// between the code page and UTF-8 stays here, in store/.
+// A slot (store::Slot) is one record as its file holds them (`SlotFile::read`, `scan`, or a slot
+// of a `readBlock` seen through store::SlotBlock); it holds at least the record's length. Its
+// bytes are private to store/: every byte offset and every conversion between the code page and
+// UTF-8 stays here.
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "store/codec.h"
+#include "store/slot.h"
 
 namespace store {
 
@@ -26,134 +28,133 @@ namespace store {
 // field are skipped eight bytes at a time.
 std::string_view trimBlanks(std::string_view text);
 
-template <class R>
-class Column {
+// A field's place in a record's bytes, read and written in a slot: what every Column<R> is.
+class FieldColumn {
  public:
-  // std::out_of_range when R has no field of that name.
-  explicit Column(std::string_view name) : field_(&fieldNamed<R>(name)) {}
-
-  std::size_t width() const { return field_->width; }
-  FieldKind kind() const { return field_->kind; }
+  std::size_t width() const { return width_; }
+  FieldKind kind() const { return kind_; }
 
   // The field's bytes in the slot, as stored (code page, blanks kept).
-  std::string_view raw(const char* slot) const { return {slot + field_->offset, field_->width}; }
-  std::string_view raw(std::string_view slot) const { return raw(slot.data()); }
+  std::string_view raw(Slot slot) const { return {at(slot), width_}; }
 
   // True when the stored text has no byte above 0x7F (the same text in the code page and UTF-8).
-  bool plain(const char* slot) const { return codec_detail::isAscii(slot + field_->offset, field_->width); }
-  bool plain(std::string_view slot) const { return plain(slot.data()); }
+  bool plain(Slot slot) const { return codec_detail::isAscii(at(slot), width_); }
 
   // True when the field starts with the marker of a deleted record ("@@@").
-  bool marksDeleted(const char* slot) const { return raw(slot).starts_with(DeletedMarker); }
-  bool marksDeleted(std::string_view slot) const { return marksDeleted(slot.data()); }
+  bool marksDeleted(Slot slot) const { return raw(slot).starts_with(DeletedMarker); }
 
   // The text as UTF-8, its blanks kept, into `out` (whose room is kept from one row to the next).
-  void textInto(const char* slot, std::string& out) const {
-    assert(field_->kind == FieldKind::Text);
-    codec_detail::decodeText(out, slot + field_->offset, field_->width);
+  void textInto(Slot slot, std::string& out) const {
+    assert(kind_ == FieldKind::Text);
+    codec_detail::decodeText(out, at(slot), width_);
   }
-  void textInto(std::string_view slot, std::string& out) const { textInto(slot.data(), out); }
-  std::string text(const char* slot) const {
+  std::string text(Slot slot) const {
     std::string out;
     textInto(slot, out);
     return out;
   }
-  std::string text(std::string_view slot) const { return text(slot.data()); }
 
   // The text with its blanks cut at both ends: the stored characters themselves when they are
   // plain, else the decoded text kept in `scratch` (valid until `scratch` changes).
-  std::string_view trimmed(const char* slot, std::string& scratch) const {
+  std::string_view trimmed(Slot slot, std::string& scratch) const {
     const std::string_view kept = trimBlanks(raw(slot));
     if (codec_detail::isAscii(kept.data(), kept.size())) return kept;
     codec_detail::decodeText(scratch, kept.data(), kept.size());
     return scratch;
   }
-  std::string_view trimmed(std::string_view slot, std::string& scratch) const {
-    return trimmed(slot.data(), scratch);
+
+  std::int16_t int16(Slot slot) const {
+    assert(kind_ == FieldKind::Int16);
+    return std::bit_cast<std::int16_t>(codec_detail::loadLittleEndian<std::uint16_t>(at(slot)));
+  }
+  std::int32_t int32(Slot slot) const {
+    assert(kind_ == FieldKind::Int32);
+    return std::bit_cast<std::int32_t>(codec_detail::loadLittleEndian<std::uint32_t>(at(slot)));
+  }
+  float single(Slot slot) const {
+    assert(kind_ == FieldKind::Single);
+    return std::bit_cast<float>(codec_detail::loadLittleEndian<std::uint32_t>(at(slot)));
   }
 
-  std::int16_t int16(const char* slot) const {
-    assert(field_->kind == FieldKind::Int16);
-    return std::bit_cast<std::int16_t>(codec_detail::loadLittleEndian<std::uint16_t>(slot + field_->offset));
+  // Writes into slot bytes (at least the record's length): a text converted to the code page, cut
+  // to the field's width and padded with blanks; a number in the file's byte order.
+  void patch(SlotBytes& slot, const std::string& text) const {
+    assert(kind_ == FieldKind::Text);
+    codec_detail::encodeText(slot.bytes_.data() + offset_, width_, text);
   }
-  std::int16_t int16(std::string_view slot) const { return int16(slot.data()); }
-  std::int32_t int32(const char* slot) const {
-    assert(field_->kind == FieldKind::Int32);
-    return std::bit_cast<std::int32_t>(codec_detail::loadLittleEndian<std::uint32_t>(slot + field_->offset));
+  void patch(SlotBytes& slot, std::int16_t n) const {
+    assert(kind_ == FieldKind::Int16);
+    codec_detail::storeLittleEndian(slot.bytes_.data() + offset_, std::bit_cast<std::uint16_t>(n));
   }
-  std::int32_t int32(std::string_view slot) const { return int32(slot.data()); }
-  float single(const char* slot) const {
-    assert(field_->kind == FieldKind::Single);
-    return std::bit_cast<float>(codec_detail::loadLittleEndian<std::uint32_t>(slot + field_->offset));
-  }
-  float single(std::string_view slot) const { return single(slot.data()); }
 
-  // Writes into a slot (at least the record's length): a text converted to the code page, cut to
-  // the field's width and padded with blanks; a number in the file's byte order.
-  void patch(char* slot, const std::string& text) const {
-    assert(field_->kind == FieldKind::Text);
-    codec_detail::encodeText(slot + field_->offset, field_->width, text);
-  }
-  void patch(std::string& slot, const std::string& text) const { patch(slot.data(), text); }
-  void patch(char* slot, std::int16_t n) const {
-    assert(field_->kind == FieldKind::Int16);
-    codec_detail::storeLittleEndian(slot + field_->offset, std::bit_cast<std::uint16_t>(n));
-  }
-  void patch(std::string& slot, std::int16_t n) const { patch(slot.data(), n); }
-
-  // The field's bytes that lie within `slot`: shorter, or empty, when the slot ends within the
-  // field (the last slot of a file cut short).
-  std::string_view rawWithin(std::string_view slot) const {
-    if (field_->offset >= slot.size()) return {};
-    return slot.substr(field_->offset, field_->width);
+  // The field's bytes that lie within the first `held` bytes of the slot: shorter, or empty, when
+  // the slot ends within the field (the last slot of a file cut short, SlotFile::scanHeld).
+  std::string_view rawWithin(Slot slot, std::size_t held) const {
+    const std::string_view bytes = slot.bytes_.substr(0, held);
+    if (offset_ >= bytes.size()) return {};
+    return bytes.substr(offset_, width_);
   }
 
   // True when two slots of one length hold the same bytes everywhere but in this field (two copies
   // of one line that differ only by their record number). Slots too short to hold the field are
   // compared whole.
-  bool sameElsewhere(std::string_view a, std::string_view b) const {
+  bool sameElsewhere(Slot slotA, Slot slotB) const {
+    const std::string_view a = slotA.bytes_, b = slotB.bytes_;
     if (a.size() != b.size()) return false;
-    const std::size_t from = field_->offset, to = from + field_->width;
+    const std::size_t from = offset_, to = from + width_;
     if (a.size() < to) return a == b;
     return a.substr(0, from) == b.substr(0, from) && a.substr(to) == b.substr(to);
   }
 
- private:
-  const Field<R>* field_;
+ protected:
+  FieldColumn(std::size_t offset, std::size_t width, FieldKind kind)
+      : offset_(offset), width_(width), kind_(kind) {}
 
+ private:
+  const char* at(Slot slot) const { return slot.bytes_.data() + offset_; }
+  std::size_t offset_, width_;
+  FieldKind kind_;
+};
+
+template <class R>
+class Column : public FieldColumn {
+ public:
+  // std::out_of_range when R has no field of that name.
+  explicit Column(std::string_view name) : Column(fieldNamed<R>(name)) {}
+
+ private:
+  explicit Column(const Field<R>& f) : FieldColumn(f.offset, f.width, f.kind) {}
   // A column read in other bytes than R's slot: a field of an Excerpt.
   template <class>
   friend class Excerpt;
-  explicit Column(const Field<R>* field) : field_(field) {}
+  Column(std::size_t offset, const Field<R>& f) : FieldColumn(offset, f.width, f.kind) {}
 };
 
 // A few columns of R kept one after the other: the short copy a window keeps of each of many
 // records, read back through the same columns.
 //
 //   static const store::Excerpt<store::AnimalRecord> kept({"Name", "WorkNo"});
-//   kept.copy(slot, out);                      // appends kept.length() bytes
-//   kept[0].text(std::string_view(out).substr(0, kept.length()));
+//   kept.copy(slot, out);                                  // appends kept.length() bytes
+//   kept[0].text(store::SlotBlock(out, kept.length(), 0).slot(0));
 template <class R>
 class Excerpt {
  public:
   // std::out_of_range when R has no field of one of these names.
   explicit Excerpt(std::initializer_list<std::string_view> names) {
     for (std::string_view name : names) {
-      inSlot_.emplace_back(name);
-      Field<R> f = fieldNamed<R>(name);
-      f.offset = length_;
+      const Field<R>& f = fieldNamed<R>(name);
+      inSlot_.push_back(Column<R>(f));
+      inExcerpt_.push_back(Column<R>(length_, f));
       length_ += f.width;
-      fields_.push_back(std::move(f));
     }
-    for (const Field<R>& f : fields_) inExcerpt_.push_back(Column<R>(&f));
   }
   Excerpt(const Excerpt&) = delete;
   Excerpt& operator=(const Excerpt&) = delete;
 
   std::size_t length() const { return length_; }
   // The excerpt of a slot appended to `out`.
-  void copy(std::string_view slot, std::string& out) const {
-    for (const Column<R>& c : inSlot_) out.append(c.raw(slot));
+  void copy(Slot slot, SlotBytes& out) const {
+    for (const Column<R>& c : inSlot_) out.bytes_.append(c.raw(slot));
   }
   // The column of the i-th name, read in an excerpt's bytes.
   const Column<R>& operator[](std::size_t i) const { return inExcerpt_[i]; }
@@ -161,9 +162,17 @@ class Excerpt {
   const Column<R>& inSlot(std::size_t i) const { return inSlot_[i]; }
 
  private:
-  std::vector<Field<R>> fields_;  // the named fields, placed one after the other
   std::vector<Column<R>> inSlot_, inExcerpt_;
   std::size_t length_ = 0;
 };
+
+// A blank slot of `length` bytes (zeros) whose key field holds the marker of a deleted record,
+// followed by blanks: what deleting a record writes.
+template <class R>
+SlotBytes deletedSlot(std::string_view keyField, std::size_t length = R::Length) {
+  SlotBytes bytes = SlotBytes::zeros(length);
+  Column<R>(keyField).patch(bytes, std::string(DeletedMarker));
+  return bytes;
+}
 
 }  // namespace store

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "base/convert.h"
+#include "store/column.h"
 
 namespace store {
 
@@ -35,9 +36,6 @@ void clearReserved(CropRotationRecord& r) {
   r.Reserved3.clear();
 }
 
-// Where ParcelRecNo sits: a scan decodes only the periods of the parcel it looks for.
-constexpr std::size_t ParcelRecNoOffset = 2;
-
 std::int32_t periodsOnFile(const RecordFile<CropRotationRecord>& file) {
   return countedRecords(CropRotationCountFile, file.slots());
 }
@@ -61,10 +59,10 @@ std::optional<CropRotationRecord> latestCropPeriod(std::int32_t parcelRecNo, std
   if (last <= 0) return found;
   // One pass forward; the last match is the latest period.
   const std::int32_t wanted = parcelRecNo;
-  file.slots().scan(1, last, [&](std::int32_t, std::string_view bytes) {
-    const auto parcel = std::bit_cast<std::int16_t>(
-        codec_detail::loadLittleEndian<std::uint16_t>(bytes.data() + ParcelRecNoOffset));
-    if (parcel == wanted) found = decode<CropRotationRecord>(bytes);
+  // A scan decodes only the periods of the parcel it looks for.
+  static const Column<CropRotationRecord> parcelField("ParcelRecNo");
+  file.slots().scan(1, last, [&](std::int32_t, Slot slot) {
+    if (parcelField.int16(slot) == wanted) found = decode<CropRotationRecord>(slot);
   });
   return found;
 }

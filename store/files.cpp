@@ -565,7 +565,9 @@ std::int32_t SlotFile::slotCount() const {
   return static_cast<std::int32_t>(std::min<std::uint64_t>(slots, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string SlotFile::read(std::int32_t slot, int* error) const {
+SlotBytes SlotFile::read(std::int32_t slot, int* error) const { return SlotBytes(readBytes(slot, error)); }
+
+std::string SlotFile::readBytes(std::int32_t slot, int* error) const {
   std::string out(slotLength_, '\0');
   if (error) *error = 0;
   if (slot < 1 || slotLength_ == 0) return out;
@@ -663,13 +665,21 @@ WriteResult rewriteSlots(const SlotFile& file,
   return {};
 }
 
+WriteResult rewriteSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& slots) {
+  std::vector<std::pair<std::int32_t, std::string>> bytes;
+  bytes.reserve(slots.size());
+  for (const auto& [n, slot] : slots) bytes.emplace_back(n, slot.bytes_);
+  return rewriteSlots(file, bytes);
+}
+
 WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
                             Undo* undo) {
   const std::int32_t counted = std::max(readCounter(counter), 0);
   const std::int32_t slots = file.slotCount();
   if (slots <= counted || keyOffset + 3 > file.slotLength()) return {};
   std::vector<std::pair<std::int32_t, std::string>> marked;
-  file.scan(counted + 1, slots - counted, [&](std::int32_t n, std::string_view bytes) {
+  file.scan(counted + 1, slots - counted, [&](std::int32_t n, Slot slot) {
+    const std::string_view bytes = SlotFile::bytesOf(slot);
     if (bytes.substr(keyOffset, 3) == "@@@") return;
     std::string r(bytes);
     r.replace(keyOffset, 3, "@@@");
@@ -698,21 +708,22 @@ WriteResult SlotFile::cut(std::int32_t slots) {
   return {};
 }
 
-std::vector<std::string> SlotFile::readRange(std::int32_t first, std::int32_t count) const {
-  std::vector<std::string> out;
+std::vector<SlotBytes> SlotFile::readRange(std::int32_t first, std::int32_t count) const {
+  std::vector<SlotBytes> out;
   if (count <= 0) return out;
   out.reserve(static_cast<std::size_t>(count));
-  scan(first, count, [&](std::int32_t, std::string_view bytes) { out.emplace_back(bytes); });
+  scan(first, count, [&](std::int32_t, Slot slot) { out.push_back(SlotBytes(std::string(slot.bytes_))); });
   return out;
 }
 
-std::string SlotFile::readBlock(std::int32_t first, std::int32_t count) const {
-  std::string out;
+SlotBytes SlotFile::readBlock(std::int32_t first, std::int32_t count) const {
+  SlotBytes out;
   readBlockInto(first, count, out);
   return out;
 }
 
-void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, std::string& out) const {
+void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& block) const {
+  std::string& out = block.bytes_;
   const auto total = static_cast<std::uint64_t>(std::max(count, 0)) * slotLength_;
   if (total == 0 || total > out.max_size()) {
     out.clear();
@@ -779,21 +790,26 @@ std::int64_t SlotFile::eachHeld(std::int64_t first, std::int64_t last, F&& f) co
 }
 
 void SlotFile::scan(std::int32_t first, std::int32_t count,
-                    const std::function<void(std::int32_t, std::string_view)>& f) const {
+                    const std::function<void(std::int32_t, Slot)>& f) const {
   if (count <= 0) return;
-  const std::string zeroSlot(slotLength_, '\0');
+  const std::string zeroBytes(slotLength_, '\0');
+  const Slot zeroSlot(zeroBytes);
   const std::int64_t last = static_cast<std::int64_t>(first) + count - 1;
   std::int64_t slot = first;
   // Slots before slot 1 have no bytes.
   for (; slot < 1 && slot <= last; ++slot) f(static_cast<std::int32_t>(slot), zeroSlot);
-  slot = eachHeld(slot, last, [&](std::int32_t n, std::string_view bytes, std::size_t) { f(n, bytes); });
+  slot =
+      eachHeld(slot, last, [&](std::int32_t n, std::string_view bytes, std::size_t) { f(n, Slot(bytes)); });
   // Slots beyond the end of the file read as zeros.
   for (; slot <= last; ++slot) f(static_cast<std::int32_t>(slot), zeroSlot);
 }
 
-std::int32_t SlotFile::scanHeld(
-    std::int32_t most, const std::function<void(std::int32_t, std::string_view, std::size_t)>& f) const {
-  return static_cast<std::int32_t>(eachHeld(1, most, f) - 1);
+std::int32_t SlotFile::scanHeld(std::int32_t most,
+                                const std::function<void(std::int32_t, Slot, std::size_t)>& f) const {
+  return static_cast<std::int32_t>(
+      eachHeld(1, most,
+               [&](std::int32_t n, std::string_view bytes, std::size_t held) { f(n, Slot(bytes), held); }) -
+      1);
 }
 
 // ---- folders -----------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/slot.h"
+
 namespace store {
 
 // The data root is the working directory when the program starts (set once by main, by the
@@ -123,7 +125,8 @@ WriteResult writeCounters(const std::vector<CounterUpdate>& counters,
 // ---- random-access files ---------------------------------------------------------------
 // Slots of fixed length, slot 1 first. A missing file reads as empty; the first write creates it.
 // A slot beyond the end of the file, or the incomplete tail of a truncated file, reads as zero
-// bytes.
+// bytes. What is read is handed as store::Slot or store::SlotBytes (store/slot.h): read through
+// the columns of the record's table, or decoded whole.
 class SlotFile {
  public:
   SlotFile(std::string_view relative, std::size_t slotLength);
@@ -134,7 +137,7 @@ class SlotFile {
   // slotLength bytes; zeros where nothing was written (a missing file reads as empty). A file that
   // is there but cannot be read reads as zeros too, and `error` (when given) then receives the
   // system's reason; 0 otherwise.
-  std::string read(std::int32_t slot, int* error = nullptr) const;
+  SlotBytes read(std::int32_t slot, int* error = nullptr) const;
   // Writes `bytes` (at most slotLength, longer is cut) at slot `slot` >= 1; the rest of the slot is
   // left as it is. A new slot, or the incomplete tail of a truncated file, is written whole with
   // zeros after `bytes`, and the file is extended with zero bytes when needed. The slot is synced
@@ -142,37 +145,44 @@ class SlotFile {
   // power cut lost. A system that writes fewer bytes than asked is asked again for the rest; when
   // the write fails part-way the slot's old bytes are put back (a new slot is cut off again).
   WriteResult write(std::int32_t slot, std::string_view bytes);
+  WriteResult write(std::int32_t slot, const SlotBytes& bytes) {
+    return write(slot, std::string_view(bytes.bytes_));
+  }
   // Shortens the file to its first `slots` slots (a partial last slot counts as one) when it holds
   // more: a save that failed part-way takes back the records it appended, so that none is left
   // behind for the next append to skip.
   WriteResult cut(std::int32_t slots);
   // Reads slots first..first+count-1 in one pass (always `count` slots, zeros where nothing was
   // written).
-  std::vector<std::string> readRange(std::int32_t first, std::int32_t count) const;
+  std::vector<SlotBytes> readRange(std::int32_t first, std::int32_t count) const;
   // The same slots as one block of count × slotLength bytes, slot `first` at offset 0 (zeros where
-  // nothing was written), read in one pass: a register that writes its rows when they are first
-  // shown keeps the block it loaded. Empty when count <= 0 or the block would not fit in memory.
-  std::string readBlock(std::int32_t first, std::int32_t count) const;
+  // nothing was written), read in one pass and seen slot by slot through store::SlotBlock: a
+  // register that writes its rows when they are first shown keeps the block it loaded. Empty when
+  // count <= 0 or the block would not fit in memory.
+  SlotBytes readBlock(std::int32_t first, std::int32_t count) const;
   // The same into `out`, whose room is kept: a window that reads its file again and again reuses
   // the memory of its last block.
-  void readBlockInto(std::int32_t first, std::int32_t count, std::string& out) const;
-  // The same slots handed one by one to `f` (slot number, slotLength bytes valid during the call),
-  // read in one pass without keeping the whole range in memory.
-  void scan(std::int32_t first, std::int32_t count,
-            const std::function<void(std::int32_t, std::string_view)>& f) const;
+  void readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& out) const;
+  // The same slots handed one by one to `f` (slot number, the slot, valid during the call), read
+  // in one pass without keeping the whole range in memory.
+  void scan(std::int32_t first, std::int32_t count, const std::function<void(std::int32_t, Slot)>& f) const;
   // Every slot the file holds, slot 1 first and at most `most` of them, handed one by one to `f`
-  // in the same single pass: the slot number, slotLength bytes valid during the call, and how
-  // many of those bytes the file holds (slotLength, fewer only in a last slot the end of the file
-  // cuts short, whose missing bytes are zeros). Returns the number of slots handed: none for a
-  // missing or empty file.
+  // in the same single pass: the slot number, the slot (valid during the call), and how many of
+  // its bytes the file holds (slotLength, fewer only in a last slot the end of the file cuts
+  // short, whose missing bytes are zeros; Column::rawWithin reads a field of it as far as it is
+  // held). Returns the number of slots handed: none for a missing or empty file.
   std::int32_t scanHeld(std::int32_t most,
-                        const std::function<void(std::int32_t, std::string_view, std::size_t)>& f) const;
+                        const std::function<void(std::int32_t, Slot, std::size_t)>& f) const;
 
  private:
   // Hands slots first (>= 1) to last that the file holds to f(slot, bytes, held), in chunks of a
   // few hundred kilobytes; returns the number of the first slot not handed.
   template <class F>
   std::int64_t eachHeld(std::int64_t first, std::int64_t last, F&& f) const;
+  std::string readBytes(std::int32_t slot, int* error) const;
+  static std::string_view bytesOf(Slot slot) { return slot.bytes_; }
+  friend WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
+                                     Undo* undo);
   std::string relative_;
   std::filesystem::path path_;
   std::size_t slotLength_;

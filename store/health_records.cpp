@@ -234,12 +234,7 @@ WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo) {
 namespace {
 
 // The bytes of a deleted line.
-std::string deletedLine() {
-  std::string bytes(OrdoMedicRecord::Length, '\0');
-  static const Column<OrdoMedicRecord> key("PrescriptionNo");
-  key.patch(bytes, std::string(DeletedMarker));
-  return bytes;
-}
+SlotBytes deletedLine() { return deletedSlot<OrdoMedicRecord>("PrescriptionNo"); }
 
 }  // namespace
 
@@ -252,13 +247,13 @@ WriteResult deleteLineAndCopies(std::int32_t recNo) {
   const SlotFile file(PrescriptionLinesFile, OrdoMedicRecord::SlotLength);
   const std::int32_t count = countedRecords(PrescriptionLineCountFile, file);
   if (recNo < 1 || recNo > count) return {};
-  const std::string block = file.readBlock(1, count);
+  const SlotBytes block = file.readBlock(1, count);
   const SlotBlock lines(block, OrdoMedicRecord::SlotLength);
   static const Column<OrdoMedicRecord> number("RecNo"), key("PrescriptionNo");
-  const std::string_view chosen = lines.slot(recNo);
-  std::vector<std::pair<std::int32_t, std::string>> marks;
+  const Slot chosen = lines.slot(recNo);
+  std::vector<std::pair<std::int32_t, SlotBytes>> marks;
   for (std::int32_t n = 1; n <= count; ++n) {
-    const std::string_view line = lines.slot(n);
+    const Slot line = lines.slot(n);
     if (!key.marksDeleted(line) && number.sameElsewhere(line, chosen)) marks.emplace_back(n, deletedLine());
   }
   return rewriteSlots(file, marks);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "store/files.h"
+#include "store/slot_block.h"
 
 namespace store {
 
@@ -40,7 +41,7 @@ KeptFile::Stamp KeptFile::stampOf(std::string path) {
   return s;
 }
 
-std::shared_ptr<const std::string> KeptFile::slots() {
+std::shared_ptr<const SlotBytes> KeptFile::slots() {
   const Stamp before = stampOf(pathOf(relative_).string());
   if (kept_ && before == stamp_) {
     held_ = keptHeld_;
@@ -51,10 +52,11 @@ std::shared_ptr<const std::string> KeptFile::slots() {
   // write still to come.
   const std::int64_t readAt = nowNs();
   const SlotFile file(relative_, slotLength_);
-  auto bytes = std::make_shared<const std::string>(file.readBlock(1, file.slotCount()));
+  auto bytes = std::make_shared<const SlotBytes>(file.readBlock(1, file.slotCount()));
   ++reads_;
   const Stamp after = stampOf(before.path);
-  held_ = after.size < 0 ? 0 : std::min(bytes->size(), static_cast<std::size_t>(after.size));
+  const std::size_t size = static_cast<std::size_t>(SlotBlock(*bytes, slotLength_).count()) * slotLength_;
+  held_ = after.size < 0 ? 0 : std::min(size, static_cast<std::size_t>(after.size));
   if (after == before && after.size >= 0 && after.modifiedNs < readAt - SettledNs) {
     stamp_ = after;
     kept_ = bytes;

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/slot.h"
+
 namespace store {
 
 class KeptFile {
@@ -22,7 +24,7 @@ class KeptFile {
 
   // Every slot the file holds, slot 1 at offset 0, an incomplete last slot padded with zeros
   // (empty for a missing file): the bytes kept while the file is unchanged, else read again.
-  std::shared_ptr<const std::string> slots();
+  std::shared_ptr<const SlotBytes> slots();
   // How many of the bytes of the last slots() the file held: fewer than their size only when the
   // end of the file cuts its last slot short.
   std::size_t held() const { return held_; }
@@ -47,8 +49,8 @@ class KeptFile {
 
   std::string relative_;
   std::size_t slotLength_;
-  Stamp stamp_;                              // of the bytes kept
-  std::shared_ptr<const std::string> kept_;  // null: nothing kept
+  Stamp stamp_;                            // of the bytes kept
+  std::shared_ptr<const SlotBytes> kept_;  // null: nothing kept
   std::size_t keptHeld_ = 0;
   std::size_t held_ = 0;
   std::uint64_t reads_ = 0;

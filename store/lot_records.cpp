@@ -54,7 +54,7 @@ WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::in
   if (last < first) return {};
   std::vector<std::pair<std::int32_t, std::string>> marked;
   LotRecord stay;
-  stays.scan(first, last - first + 1, [&](std::int32_t n, std::string_view bytes) {
+  stays.scan(first, last - first + 1, [&](std::int32_t n, Slot bytes) {
     decodeInto(stay, bytes);
     if (stay.LotNo != lotNo || isDeleted(stay.Name)) return;
     stay.Name = DeletedMarker + base::trim(stay.Name);
@@ -74,7 +74,7 @@ std::vector<std::int16_t> currentStays() {
   std::vector<std::int16_t> current(static_cast<std::size_t>(count) + 1, 0);
   if (count < 1) return current;
   LotRecord lot;
-  lots.slots().scan(1, count, [&](std::int32_t n, std::string_view bytes) {
+  lots.slots().scan(1, count, [&](std::int32_t n, Slot bytes) {
     decodeInto(lot, bytes);
     current[static_cast<std::size_t>(n)] = lot.CurStayNo;
   });
@@ -89,7 +89,7 @@ std::vector<LotRecord> listedStays() {
   const std::vector<std::int16_t> current = currentStays();
   out.reserve(static_cast<std::size_t>(count));
   LotRecord lot;
-  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
+  file.slots().scan(1, count, [&](std::int32_t, Slot bytes) {
     LotRecord stay = decode<LotRecord>(bytes);
     if (isDeleted(stay.Name)) return;
     lot.CurStayNo = stay.LotNo >= 1 && static_cast<std::size_t>(stay.LotNo) < current.size()
@@ -113,8 +113,8 @@ WriteResult writeLotSaveLog(const LotSaveLog& log) {
   std::string bytes = std::string(kLogTag) + " " + static_cast<char>(log.kind) + " ";
   if (log.kind == LotSaveLog::Kind::Change) {
     bytes += std::to_string(log.animalNo) + " " + std::to_string(log.entryNo) + "\r\n";
-    for (const std::string* slot : {&log.animalBefore, &log.animalAfter}) {
-      std::string whole = *slot;
+    for (const SlotBytes* slot : {&log.animalBefore, &log.animalAfter}) {
+      std::string whole = slot->bytes_;
       whole.resize(AnimalRecord::SlotLength, '\0');
       bytes += whole;
     }
@@ -147,8 +147,8 @@ std::optional<LotSaveLog> readLotSaveLog() {
     if (log.animalNo < 1 || log.animalNo > MaxRecNo16 || log.entryNo < 1 || log.entryNo > MaxRecNo16)
       return std::nullopt;
     if (bytes->size() != at + 2 * AnimalRecord::SlotLength + AnimalLotRecord::Length) return std::nullopt;
-    log.animalBefore = bytes->substr(at, AnimalRecord::SlotLength);
-    log.animalAfter = bytes->substr(at + AnimalRecord::SlotLength, AnimalRecord::SlotLength);
+    log.animalBefore = SlotBytes(bytes->substr(at, AnimalRecord::SlotLength));
+    log.animalAfter = SlotBytes(bytes->substr(at + AnimalRecord::SlotLength, AnimalRecord::SlotLength));
     decodeInto(log.entry,
                std::string_view(*bytes).substr(at + 2 * AnimalRecord::SlotLength, AnimalLotRecord::Length));
     return log;

@@ -94,9 +94,9 @@ struct LotSaveLog {
   std::string animalNote;     // a move: the observation its animals carry (UTF-8)
   // A change of lot:
   std::int32_t animalNo = 0;
-  std::int32_t entryNo = 0;               // the number its entry of the lot history takes
-  std::string animalBefore, animalAfter;  // the animal's slot as it was and as the save writes it
-  AnimalLotRecord entry;                  // its entry of the lot history
+  std::int32_t entryNo = 0;             // the number its entry of the lot history takes
+  SlotBytes animalBefore, animalAfter;  // the animal's slot as it was and as the save writes it
+  AnimalLotRecord entry;                // its entry of the lot history
 };
 // Writes `log` as the pending save's.
 WriteResult writeLotSaveLog(const LotSaveLog& log);

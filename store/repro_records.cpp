@@ -5,6 +5,7 @@
 
 #include "base/convert.h"
 #include "store/animal_records.h"
+#include "store/column.h"
 #include "store/records.h"
 
 namespace store {
@@ -113,9 +114,9 @@ std::optional<LactationRecord> currentLactation(std::string_view shownNationalNo
   // One forward pass keeps the last match: the highest record number is the current lactation.
   std::optional<LactationRecord> found;
   std::int32_t foundAt = 0;
-  const auto& key = fieldNamed<LactationRecord>("ShownNationalNo");
-  file.slots().scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
-    const std::string_view stored = bytes.substr(key.offset, key.width);
+  static const Column<LactationRecord> key("ShownNationalNo");
+  file.slots().scan(1, n, [&](std::int32_t slot, Slot bytes) {
+    const std::string_view stored = key.raw(bytes);
     if (stored.starts_with(DeletedMarker)) return;
     if (base::trim(stored) != wanted) return;
     foundAt = slot;
@@ -132,10 +133,10 @@ std::int32_t stateRecordOf(std::string_view shownNationalNo) {
   const SlotFile file(EtatFile, EtatRecord::SlotLength);
   const std::int32_t n = countedRecords(AnimalsCounterFile, file);
   if (n <= 0) return 0;
-  const auto& key = fieldNamed<EtatRecord>("ShownNationalNo");
+  static const Column<EtatRecord> key("ShownNationalNo");
   std::int32_t found = 0;
-  file.scan(1, n, [&](std::int32_t slot, std::string_view bytes) {
-    if (found == 0 && base::trim(bytes.substr(key.offset, key.width)) == wanted) found = slot;
+  file.scan(1, n, [&](std::int32_t slot, Slot bytes) {
+    if (found == 0 && base::trim(key.raw(bytes)) == wanted) found = slot;
   });
   return found;
 }

@@ -17,6 +17,7 @@ class Undo;
 // its old bytes back, and the result names the file.
 WriteResult rewriteSlots(const SlotFile& file,
                          const std::vector<std::pair<std::int32_t, std::string>>& slots);
+WriteResult rewriteSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& slots);
 
 // Records an interrupted save left beyond `counter`, which the next append skips and then counts:
 // marked deleted before it does (the DeletedMarker over the first characters of the key field at

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "store/slot.h"
+
 namespace store {
 
 class SlotBlock {
@@ -13,8 +15,8 @@ class SlotBlock {
   SlotBlock() = default;
   // `bytes` holds whole slots of `slotLength` bytes, slot `first` at offset 0 (an incomplete
   // tail is not a slot).
-  SlotBlock(std::string_view bytes, std::size_t slotLength, std::int32_t first = 1)
-      : bytes_(bytes), slotLength_(slotLength), first_(first) {}
+  SlotBlock(const SlotBytes& bytes, std::size_t slotLength, std::int32_t first = 1)
+      : bytes_(bytes.bytes_), slotLength_(slotLength), first_(first) {}
 
   // The number of whole slots the block holds.
   std::int32_t count() const {
@@ -22,10 +24,17 @@ class SlotBlock {
   }
   // Whether slot `n` (numbered as in its file) lies in the block.
   bool holds(std::int32_t n) const { return n >= first_ && n - first_ < count(); }
+  // The block's first `count` slots (all it holds when it holds fewer): the slots a counter names.
+  SlotBlock firstSlots(std::int32_t count) const {
+    SlotBlock cut = *this;
+    const std::int32_t kept = count < 0 ? 0 : (count < this->count() ? count : this->count());
+    cut.bytes_ = bytes_.substr(0, static_cast<std::size_t>(kept) * slotLength_);
+    return cut;
+  }
   // Slot `n`, numbered as in its file: slotLength bytes, or empty when the block does not hold it.
-  std::string_view slot(std::int32_t n) const {
+  Slot slot(std::int32_t n) const {
     if (!holds(n)) return {};
-    return bytes_.substr(static_cast<std::size_t>(n - first_) * slotLength_, slotLength_);
+    return Slot(bytes_.substr(static_cast<std::size_t>(n - first_) * slotLength_, slotLength_));
   }
 
  private:

@@ -4,11 +4,17 @@
     tools/check_bytes.py [ROOT]     check the tree at ROOT (default: the tree holding this script)
     tools/check_bytes.py --self-test
 
-A window reads and writes the fields of a slot through store::Column (store/column.h), never
-through the codec's inner functions, a field's byte offset or a layout of its own. Outside store/
-and base/ (tests and benchmarks aside), the check reads each source with its comments and the
-contents of its strings blanked, so that a statement split over lines reads as one, and reports
-with its file and line each kind of byte handling:
+The rule is the slot's type: store/ hands a record's bytes out only as store::Slot or
+store::SlotBytes (store/slot.h), whose bytes are private to store/, so that a window reads a slot
+through a column of its record's table (store::Column: a field's text or number) or decodes it
+whole, and code that indexes, cuts, copies or casts a slot's bytes does not compile. The
+self-test compiles such code (each way of reading bytes at an offset) as a window would and
+expects the compiler to refuse it.
+
+This check is a second net, for bytes a window might come by otherwise (a record file read whole
+as a text, a record encoded): outside store/ and base/ (tests and benchmarks aside), it reads each
+source with its comments and the contents of its strings blanked, so that a statement split over
+lines reads as one, and reports with its file and line each kind of byte handling:
 - the codec's inner parts, a field descriptor, its offset, a number read from little-endian bytes;
 - a text cut at a written place (substr, compare, mid, subspan, a text made from a pointer moved
   along another, or the pointer itself, an iterator moved by std::next or std::advance, a ranges
@@ -21,12 +27,14 @@ with its file and line each kind of byte handling:
 - a number put together from bytes taken out of a text or buffer (`b[1] << 8 | b[0]`,
   `s[0] * 256`, `b[1] * 0x100`), or a buffer read through a pointer to a number (`short*`);
 - raw memory copies (memcpy, memmove);
-- a way round store/'s classes: a specialisation of one of its templates (which would be a
-  friend), a macro that opens private members.
+- a way round the slot's type: the tests' look at its bytes (SlotPeek), a specialisation of one
+  of store/'s templates (which would be its friend), a macro that opens private members.
 """
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
 from check_layers import expect_faults, folders_of, make_tree, run, sources_of
 
@@ -46,9 +54,10 @@ FORBIDDEN = [
                 r"|" + WEIGHT + r"\s*\*\s*[\w:<>\s(]*\["), "puts a number together from bytes"),
     (re.compile(r"reinterpret_cast\s*<[^>]*\b(?:u?int(?:8|16|32|64)_t|short|int|long|float|double|wchar_t"
                 r"|char(?:16|32)_t)\b[^>]*\*"), "reads a number through a byte pointer"),
+    (re.compile(r"\bSlotPeek\b"), "looks at a slot's bytes through the tests' peek"),
     (re.compile(r"\btemplate\s*<\s*>\s*(?:class\s+|struct\s+)?[\w:\s<>,&*]*?"
-                r"\b(?:Column|Excerpt|RecordFile|decodeInto|decode|Field)\s*<"),
-     "specialises a template of store/ to reach a record's bytes"),
+                r"\b(?:Column|Excerpt|RecordFile|decodeInto|decode|Field|slotOf|SlotPeek)\s*<"),
+     "specialises a template of store/ to reach a slot's bytes"),
     (re.compile(r"^[ \t]*#[ \t]*define[ \t]+(?:private|protected|class)\b", re.M),
      "opens private members with a macro"),
 ]
@@ -197,7 +206,7 @@ def self_test():
     bad["utilities/m.cpp"] = "#define OFFSET_NAME 40\nconst int n = *reinterpret_cast<const std::int16_t*>(p);\n"
     # The same kinds in this turn's spellings: a span cut and weighed by 0x100, a 16-bit number
     # read through a pointer to short, offsets kept in a constant table, iterators moved along
-    # a text and a ranges view dropping its head; and the ways round store/'s classes.
+    # a text and a ranges view dropping its head; and the ways round the slot's type.
     bad["health/p.cpp"] = ("std::span<const unsigned char> b(bytes);\n"
                            "int n = b.subspan(34, 2)[1] * 0x100 + b[34];\nint m = b[35] << 0x8 | b[34];\n")
     bad["register/q.cpp"] = "const short n = *reinterpret_cast<const short*>(&slot[34]);\n"
@@ -206,16 +215,103 @@ def self_test():
                                "constexpr std::array<int, 2> places{12, 40};\nauto n = line.substr(places[0], 40);\n")
     bad["movements/s.cpp"] = ("std::string name(std::next(slot.begin(), 12), std::next(slot.begin(), 52));\n"
                               "auto v = slot | std::views::drop(12) | std::views::take(40);\n")
-    bad["ui/t.cpp"] = "auto b = 1;\ntemplate <>\nclass store::Column<Mine> {};\n#define private public\n"
+    bad["ui/t.cpp"] = ("auto b = store::SlotPeek::bytes(slot);\ntemplate <>\nclass store::Column<Mine> {};\n"
+                       "#define private public\n")
     faults = check(make_tree(bad, "bytes-"))
     expected = ["appointments/l.cpp:2:", "health/p.cpp:2:", "health/p.cpp:3:", "register/q.cpp:1:",
                 "production/r.cpp:2:", "production/r.cpp:4:", "movements/s.cpp:1:", "movements/s.cpp:2:",
-                "ui/t.cpp:2:", "ui/t.cpp:4:", "health/e.cpp:1:", "health/e.cpp:2:", "health/g.cpp:1:",
+                "ui/t.cpp:1:", "ui/t.cpp:2:", "ui/t.cpp:4:", "health/e.cpp:1:", "health/e.cpp:2:", "health/g.cpp:1:",
                 "movements/f.cpp:1:", "movements/j.cpp:2:", "movements/o.cpp:2:", "production/h.cpp:1:",
                 "production/h.cpp:2:", "production/k.cpp:1:", "register/i.cpp:2:", "register/i.cpp:3:",
                 "register/i.cpp:5:", "repro/a.cpp:2:", "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:",
                 "ui/n.cpp:1:", "ui/n.cpp:2:", "ui/n.cpp:3:", "utilities/m.cpp:1:", "utilities/m.cpp:2:"]
-    return expect_faults(faults, expected, "byte")
+    expect_faults(faults, expected, "byte")
+    return self_test_compiler()
+
+
+# A window's source, as the compiler sees it: the slots of a record file, read one by one and in
+# a block, and one way of reading their bytes (`{in_scan}` on a slot, `{on_block}` on a block).
+# The sound use reads them through columns and decodes them.
+PLANT = """#include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <ranges>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "store/animal_records.h"
+#include "store/column.h"
+#include "store/files.h"
+#include "store/slot_block.h"
+
+int planted(const store::SlotFile& file) {{
+  static const store::Column<store::AnimalRecord> name("Name"), workNo("WorkNo");
+  int n = 0;
+  file.scan(1, 2, [&](std::int32_t, store::Slot slot) {{
+    n += static_cast<int>(name.text(slot).size());
+    {in_scan}
+  }});
+  const store::SlotBytes block = file.readBlock(1, 2);
+  const store::SlotBlock slots(block, store::AnimalRecord::SlotLength);
+  n += workNo.int16(slots.slot(1)) + store::decode<store::AnimalRecord>(slots.slot(2)).WorkNo;
+  {on_block}
+  return n;
+}}
+"""
+SOUND = {"in_scan": "n += workNo.int16(slot) + static_cast<int>(store::trimBlanks(name.raw(slot)).size());",
+         "on_block": "n += slots.count();"}
+# Each way of reading a slot's bytes at an offset, as earlier spellings and this turn's spell it.
+REFUSED = {
+    "a cut at an offset": {"in_scan": "n += static_cast<int>(slot.substr(2, 40).size());"},
+    "the slot taken as a text": {"in_scan": "const std::string_view bytes = slot; n += bytes[34];"},
+    "a number made of two bytes": {"in_scan": "n += (slot[35] << 8) | slot[34];"},
+    "a raw copy": {"in_scan": "std::int16_t v; std::memcpy(&v, slot.data() + 34, 2); n += v;"},
+    "a span cut and weighed by 0x100": {"in_scan": "std::span<const char> b(slot); "
+                                                   "n += b.subspan(34, 2)[1] * 0x100 + b[34];"},
+    "a pointer to short": {"in_scan": "n += *reinterpret_cast<const short*>(&slot[34]);"},
+    "a table of offsets": {"in_scan": "constexpr std::size_t kAt[] = {12, 40}; "
+                                      "n += static_cast<int>(std::string(slot).substr(kAt[0], kAt[1]).size());"},
+    "iterators and ranges": {"in_scan": "std::string s(std::next(slot.begin(), 12), std::next(slot.begin(), 52)); "
+                                        "for (char c : slot | std::views::drop(12) | std::views::take(40)) n += c;"},
+    "a block's bytes": {"on_block": "n += block[34] + static_cast<int>(std::string_view(block).size());"},
+}
+
+
+def plant_source():
+    """One window's source holding the sound function and one function per refused way (each
+    function's body between lines it notes), and where each function's lines lie."""
+    head, body = PLANT.split("int planted(", 1)
+    text, spans = head, {}
+    for i, (what, uses) in enumerate([("sound", SOUND)] + list(REFUSED.items())):
+        first = text.count("\n") + 1
+        text += f"int planted{i}(" + body.format(in_scan=uses.get("in_scan", ""), on_block=uses.get("on_block", ""))
+        spans[what] = (first, text.count("\n"))
+    return text, spans
+
+
+def self_test_compiler():
+    """The compiler takes a window that reads slots through columns and decodes them, and refuses
+    each way of reading their bytes at an offset: the rule is the slot's type. One compile of
+    them all, each refusal found by the lines of the compiler's errors."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    text, spans = plant_source()
+    with tempfile.TemporaryDirectory(prefix="planted-") as folder:
+        path = os.path.join(folder, "planted_window.cpp")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        compiler = os.environ.get("CXX", "c++")
+        done = subprocess.run([compiler, "-std=c++20", "-fsyntax-only", "-I", root, path],
+                              capture_output=True, text=True, check=False)
+    assert done.returncode != 0, "the compiler takes every planted window"
+    errors = [int(m.group(1)) for m in re.finditer(r"planted_window\.cpp:(\d+):\d+: error:", done.stderr)]
+    refused = {what for what, (first, last) in spans.items() if any(first <= line <= last for line in errors)}
+    assert "sound" not in refused, "the sound window does not compile:\n" + done.stderr
+    for what in REFUSED:
+        assert what in refused, f"the compiler takes a window that reads a slot's bytes through {what}"
+    print(f"the compiler refuses each of {len(REFUSED)} ways of reading a slot's bytes and takes the sound window")
+    return 0
 
 
 def main(argv):

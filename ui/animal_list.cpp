@@ -13,6 +13,7 @@
 #include "store/codec.h"
 #include "store/column.h"
 #include "store/files.h"
+#include "store/slot_block.h"
 
 namespace ui {
 
@@ -248,7 +249,7 @@ void AppendUtf8(std::string& out, std::string_view cp) {
 
 void AnimalListRecords::keep(std::size_t file) {
   store::KeptFile& source = files_[file];
-  const std::shared_ptr<const std::string> bytes = source.slots();
+  const std::shared_ptr<const store::SlotBytes> bytes = source.slots();
   Kept& k = kept_[file];
   if (k.reads == source.reads()) return;  // the same bytes: the fields taken from them hold
   k.reads = source.reads();
@@ -262,8 +263,8 @@ void AnimalListRecords::keep(std::size_t file) {
   // Slot n holds animal n, and animal numbers stop at the last 16-bit record number.
   const std::size_t length = source.slotLength();
   const std::size_t held = source.held();
-  const auto slots = static_cast<std::int32_t>(
-      std::min<std::size_t>(bytes->size() / length, static_cast<std::size_t>(store::MaxRecNo16)));
+  const store::SlotBlock block(*bytes, length);
+  const std::int32_t slots = std::min(block.count(), store::MaxRecNo16);
   if (slots == 0) return;
   // Each slot taken apart in turn. A text cut by the end of the file keeps what the file holds of
   // it; the numbers of a slot cut short read its zeros.
@@ -273,11 +274,11 @@ void AnimalListRecords::keep(std::size_t file) {
     k.arena.reserve(static_cast<std::size_t>(slots) * 96);
     for (std::int32_t n = 0; n < slots; ++n) {
       const std::size_t at = static_cast<std::size_t>(n) * length;
-      const std::string_view slot = std::string_view(*bytes).substr(at, length);
+      const store::Slot slot = block.slot(n + 1);
       const bool whole = held >= at + length;
       for (std::size_t t = 0; t < columns.texts.size(); ++t) {
         const auto& c = columns.texts[t];
-        std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot.substr(0, held - at));
+        std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot, held - at);
         if (!columns.asStored[t]) b = StripTrailingBlanks(b);
         const auto from = static_cast<std::uint32_t>(k.arena.size());
         if (whole && c.plain(slot))

@@ -158,7 +158,7 @@ SortKey DateKey(const Row& r) {
 //   {"Nom", 1700, forms::Align::Left, ui::slotText<M, "Name">, ui::slotTextKey<M, "Name">},
 template <class R>
 struct SlotRow {
-  std::string_view slot;
+  store::Slot slot;
 };
 
 // A field's name given as a template argument: `SlotText<M, "Name">`.

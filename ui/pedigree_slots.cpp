@@ -214,7 +214,7 @@ void PedigreeSlots::loadPickLists(store::Catalogue catalogue, std::optional<int>
   const store::RecordFile<store::ReproducerRecord> file(store::catalogueFile(catalogue));
   const std::int32_t count = store::countedRecords(store::catalogueCounterFile(catalogue), file.slots());
   store::ReproducerRecord r;
-  file.slots().scan(1, count, [&](std::int32_t, std::string_view bytes) {
+  file.slots().scan(1, count, [&](std::int32_t, store::Slot bytes) {
     store::decodeInto(r, bytes);
     // Deleted entries are never offered, nor a slot the counter covers that was never written.
     if (r.RecNo == 0 || store::isDeletedEntry(r)) return;

@@ -40,7 +40,7 @@ void writeLargeFarmCareers(int animals) {
   must(store::makeFolder("Sanitaire"));
   const store::SlotFile identities(store::AnimalsFile, store::AnimalRecord::SlotLength);
   std::vector<std::string> shown(static_cast<std::size_t>(animals) + 1);
-  identities.scan(1, animals, [&](std::int32_t n, std::string_view bytes) {
+  identities.scan(1, animals, [&](std::int32_t n, store::Slot bytes) {
     shown[static_cast<std::size_t>(n)] = store::shownNationalNo(store::decode<store::AnimalRecord>(bytes));
   });
   auto someAnimal = [&] { return std::uniform_int_distribution<int>(1, animals)(rng); };

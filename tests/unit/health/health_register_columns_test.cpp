@@ -194,7 +194,7 @@ TEST_F(HealthRegisterColumns, EachColumnSortsByItsKey) {
       const ui::SortKey key = health::registerSortKey(r, k.col);
       EXPECT_EQ(key.absent, absent) << k.col << " " << r.RecNo;
       EXPECT_EQ(key.text, absent ? "" : expected) << k.col << " " << r.RecNo;
-      const auto stored = health::registerSortKeyOfSlot(store::encode(r), k.col);
+      const auto stored = health::registerSortKeyOfSlot(store::slotOf(r).slot(), k.col);
       ASSERT_TRUE(stored) << k.col;
       EXPECT_EQ(stored->absent, absent) << k.col << " " << r.RecNo;
       EXPECT_EQ(stored->text, key.text) << k.col << " " << r.RecNo;

@@ -18,6 +18,7 @@
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "tests/unit/support/slot_peek.h"
 #include "tests/unit/support/temp_root.h"
 
 using namespace forms;
@@ -261,7 +262,8 @@ TEST(HealthRegisterKeys, KeysFromTheSlotFollowThePlainRule) {
                          "1é/03/2024", "99/99/9999", "00",         "01/"};
   for (const char* date : dates) {
     auto r = intervention(3, 3, "Boiterie", date, date, "");
-    const std::string slot = store::encode(r);
+    const store::SlotBytes kept = store::slotOf(r);
+    const store::Slot slot = kept.slot();
     const std::string trimmed = base::trim(store::decode<store::MedicRecord>(slot).InterventionDate);
     for (const int col : {health::RegisterInterventionDate, health::RegisterTreatmentStart}) {
       const auto key = health::registerSortKeyOfSlot(slot, col);
@@ -271,7 +273,8 @@ TEST(HealthRegisterKeys, KeysFromTheSlotFollowThePlainRule) {
     }
     EXPECT_EQ(health::registerSortKeyOfSlot(slot, health::RegisterObject)->text, "Boiterie");
     r.ShownNationalNo = "@@@";
-    EXPECT_FALSE(health::registerSortKeyOfSlot(store::encode(r), health::RegisterInterventionDate)) << date;
+    EXPECT_FALSE(health::registerSortKeyOfSlot(store::slotOf(r).slot(), health::RegisterInterventionDate))
+        << date;
   }
 }
 
@@ -353,8 +356,9 @@ TEST(PrescriptionLines, EveryLineOfTheNumberOnceWhateverItsStart) {
       line(3, "105", "Alpha", "17/03/2023"),  line(4, "105", "Beta", "20/03/2023"),
       line(5, "1050", "Gamma", "17/03/2023"), line(6, "@@@", "", ""),
       line(7, " 105 ", "Delta", "__/__/____")};
-  std::string slots;
-  for (const auto& l : lines) slots += store::encode(l);
+  std::string bytes;
+  for (const auto& l : lines) bytes += store::encode(l);
+  const store::SlotBytes slots = test::slotBytes(bytes);
   const auto found = health::prescriptionLinesOf(slots, "105  ");
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].RecNo, 1);
@@ -416,7 +420,8 @@ TEST(PrescriptionLines, CopiesAreTheSameBytesButTheNumber) {
       {stored.substr(0, 1), stored.substr(0, 1), true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(health::sameLineButNumber(c.a, c.b), c.same) << c.a.size() << " " << c.b.size();
+    EXPECT_EQ(health::sameLineButNumber(test::slotOf(c.a), test::slotOf(c.b)), c.same)
+        << c.a.size() << " " << c.b.size();
 
   // Slots are compared as stored: whatever code-page byte a line holds, its record encodes back
   // to the same bytes, so the slots and the records keep the same lines.
@@ -483,7 +488,8 @@ TEST(HealthRegisterRows, RowFromTheSlotReadsAsTheRecordsRow) {
   for (const auto& r : {full, bare}) {
     for (const bool fourDigits : {true, false}) {
       for (int c = 0; c < health::RegisterCols; ++c) form.grid.setTextMatrix(2, c, "old");
-      const std::string slot = store::encode(r);
+      const store::SlotBytes kept = store::slotOf(r);
+      const store::Slot slot = kept.slot();
       health::fillRegisterRow(form.grid, 1, store::decode<store::MedicRecord>(slot), fourDigits);
       health::fillRegisterRowFromSlot(form.grid, 2, slot, fourDigits);
       for (int c = 0; c < health::RegisterCols; ++c)

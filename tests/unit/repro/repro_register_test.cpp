@@ -97,7 +97,8 @@ TEST(ReproRegister, AnEventIsInThePeriodFromItsFollowUpKeyToItsDate) {
   for (const auto& c : cases) {
     store::ReproRecord r = event(2, c.date, c.check, c.due);
     if (*c.date == '\0') r.EventDate = r.CheckDate = r.DueDate = std::string(10, '\0');
-    const std::string slot = store::encode(r);
+    const store::SlotBytes kept = store::slotOf(r);
+    const store::Slot slot = kept.slot();
     EXPECT_EQ(slotInPeriod(slot, start, end), c.in) << c.what;
     // The rule the register has always applied to the decoded record, for any period.
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
@@ -124,7 +125,8 @@ TEST(ReproRegister, ASortReadsFromTheSlotWhatTheCellShows) {
       r.Category = "Génisses";
       r.Observation = "Chaleurs discrètes";
       r.MedicRecNo = 4;
-      const std::string slot = store::encode(r);
+      const store::SlotBytes kept = store::slotOf(r);
+      const store::Slot slot = kept.slot();
       const EventCells cells = eventCells(r, a);
       for (int col = 0; col < EventCols; ++col)
         EXPECT_EQ(eventCellText(col, eventFieldsFor(col, slot), a), cells.text[static_cast<std::size_t>(col)])
@@ -166,7 +168,8 @@ TEST(ReproRegister, AHerdSortReadsFromTheSlotTheKeyOfTheWholeAnimal) {
     r.BirthDate = c.birth;
     r.Breed = c.breed;
     r.Sex = "F";
-    const std::string slot = store::encode(r);
+    const store::SlotBytes kept = store::slotOf(r);
+    const store::Slot slot = kept.slot();
     const HerdAnimal whole = herdAnimalAt(slot);
     for (int col = 0; col < HerdCols; ++col) {
       const HerdAnimal read = herdFieldsFor(col, slot);

@@ -23,6 +23,7 @@
 #include "session/health.h"
 #include "store/files.h"
 #include "store/lot_records.h"
+#include "tests/unit/support/slot_peek.h"
 
 namespace fs = std::filesystem;
 using forms::rt;
@@ -851,7 +852,7 @@ std::size_t liveLotEntries() {
   const store::SlotFile file("Identite/AnimLots.fic", 205);
   const std::int32_t count = store::countedRecords("Identite/CourAnimLots.fic", file);
   std::size_t n = 0;
-  for (std::int32_t r = 1; r <= count; ++r) n += file.read(r).substr(2, 3) != "@@@";
+  for (std::int32_t r = 1; r <= count; ++r) n += test::peek(file.read(r)).substr(2, 3) != "@@@";
   return n;
 }
 
@@ -877,9 +878,13 @@ const CutPath kCutPaths[] = {
 
 TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
   for (const CutPath& path : kCutPaths) {
-    auto record = [&] { return store::SlotFile(path.records, path.slotLength).read(1); };
+    auto record = [&] {
+      return std::string(test::peek(store::SlotFile(path.records, path.slotLength).read(1)));
+    };
     auto follower = [&] {
-      return path.follower ? store::SlotFile(path.follower, path.followerLength).read(1) : std::string();
+      return path.follower
+                 ? std::string(test::peek(store::SlotFile(path.follower, path.followerLength).read(1)))
+                 : std::string();
     };
     startFresh();
     run(path.prepare);

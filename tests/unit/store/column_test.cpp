@@ -5,11 +5,15 @@
 #include <string>
 
 #include "store/animal_records.h"
+#include "tests/unit/support/slot_peek.h"
 
 namespace {
 
 using store::AnimalRecord;
 using store::Column;
+using test::peek;
+using Bytes = std::string;
+store::Slot in(const Bytes& bytes) { return test::slotOf(bytes); }
 
 TEST(TrimBlanks, CutsBlanksAtBothEndsWhateverTheirRun) {
   struct Case {
@@ -29,7 +33,7 @@ TEST(TrimBlanks, CutsBlanksAtBothEndsWhateverTheirRun) {
   for (const auto& c : cases) EXPECT_EQ(store::trimBlanks(c.text), c.kept) << '[' << c.text << ']';
 }
 
-// A slot as the file holds it: the codec's bytes padded to the slot's length.
+// A slot's bytes as the file holds them: the codec's bytes padded to the slot's length.
 std::string slotOf(const AnimalRecord& a) {
   std::string slot = store::encode(a);
   slot.resize(AnimalRecord::SlotLength, '\0');
@@ -46,20 +50,19 @@ TEST(Column, ReadsTheFieldsOfASlotAsTheCodecDoes) {
   const std::string slot = slotOf(a);
 
   const Column<AnimalRecord> recNo("RecNo"), number("NationalNo"), name("Name"), breed("Breed");
-  EXPECT_EQ(recNo.int16(slot), -12);
+  EXPECT_EQ(recNo.int16(in(slot)), -12);
   std::string scratch;
-  EXPECT_EQ(number.trimmed(slot, scratch), "4401234567");
-  EXPECT_EQ(breed.trimmed(slot, scratch), "Prim'Holstein");
-  EXPECT_TRUE(breed.plain(slot));
+  EXPECT_EQ(number.trimmed(in(slot), scratch), "4401234567");
+  EXPECT_EQ(breed.trimmed(in(slot), scratch), "Prim'Holstein");
+  EXPECT_TRUE(breed.plain(in(slot)));
   // A text with accents is stored in the code page and read back as UTF-8.
-  EXPECT_FALSE(name.plain(slot));
-  EXPECT_EQ(name.trimmed(slot, scratch), "Génisse d'été");
-  EXPECT_EQ(name.text(slot), store::decode<AnimalRecord>(slot).Name);
-  EXPECT_EQ(name.raw(slot).size(), name.width());
-  EXPECT_EQ(number.raw(slot.data()), number.raw(slot));
-  EXPECT_FALSE(number.marksDeleted(slot));
+  EXPECT_FALSE(name.plain(in(slot)));
+  EXPECT_EQ(name.trimmed(in(slot), scratch), "Génisse d'été");
+  EXPECT_EQ(name.text(in(slot)), store::decode<AnimalRecord>(std::string_view(slot)).Name);
+  EXPECT_EQ(name.raw(in(slot)).size(), name.width());
+  EXPECT_FALSE(number.marksDeleted(in(slot)));
   a.NationalNo = "@@@";
-  EXPECT_TRUE(number.marksDeleted(slotOf(a)));
+  EXPECT_TRUE(number.marksDeleted(in(slotOf(a))));
 }
 
 TEST(Column, PatchesOneFieldAndLeavesTheOthers) {
@@ -67,7 +70,7 @@ TEST(Column, PatchesOneFieldAndLeavesTheOthers) {
   a.RecNo = 7;
   a.Name = "Bella";
   a.Lot = "Génisses";
-  std::string slot = slotOf(a);
+  store::SlotBytes slot = test::slotBytes(slotOf(a));
 
   const Column<AnimalRecord> lot("Lot"), recNo("RecNo"), name("Name");
   lot.patch(slot, std::string("Prairie été"));
@@ -100,18 +103,18 @@ TEST(Excerpt, KeepsTheNamedFieldsOfSlotsOneAfterTheOther) {
   EXPECT_EQ(kept.length(), lot.width() + 2 + name.width());
 
   // Two excerpts side by side, each read back as the slot it was taken from reads.
-  std::string excerpts;
-  for (const AnimalRecord* r : {&a, &b}) kept.copy(slotOf(*r), excerpts);
-  ASSERT_EQ(excerpts.size(), 2 * kept.length());
+  store::SlotBytes excerpts;
+  for (const AnimalRecord* r : {&a, &b}) kept.copy(in(slotOf(*r)), excerpts);
+  ASSERT_EQ(peek(excerpts).size(), 2 * kept.length());
   std::string scratch;
   for (std::size_t i = 0; i < 2; ++i) {
     const AnimalRecord& r = i == 0 ? a : b;
-    const std::string_view e = std::string_view(excerpts).substr(i * kept.length(), kept.length());
-    EXPECT_EQ(kept[0].trimmed(e, scratch), store::trimBlanks(r.Lot));
-    EXPECT_EQ(kept[1].int16(e), r.WorkNo);
-    EXPECT_EQ(kept[2].text(e), name.text(slotOf(r)));
-    EXPECT_EQ(kept[2].plain(e), name.plain(slotOf(r)));
-    EXPECT_EQ(kept.inSlot(2).text(slotOf(r)), name.text(slotOf(r)));
+    const std::string e(std::string_view(peek(excerpts)).substr(i * kept.length(), kept.length()));
+    EXPECT_EQ(kept[0].trimmed(in(e), scratch), store::trimBlanks(r.Lot));
+    EXPECT_EQ(kept[1].int16(in(e)), r.WorkNo);
+    EXPECT_EQ(kept[2].text(in(e)), name.text(in(slotOf(r))));
+    EXPECT_EQ(kept[2].plain(in(e)), name.plain(in(slotOf(r))));
+    EXPECT_EQ(kept.inSlot(2).text(in(slotOf(r))), name.text(in(slotOf(r))));
   }
   EXPECT_THROW(store::Excerpt<AnimalRecord>({"Name", "NoSuchField"}), std::out_of_range);
 }
@@ -124,9 +127,9 @@ TEST(Column, RawWithinASlotCutShortKeepsWhatTheSlotHolds) {
   a.Lot = "Prairie";
   const std::string slot = slotOf(a);
   const Column<AnimalRecord> name("Name"), lot("Lot");
-  EXPECT_EQ(name.rawWithin(slot), name.raw(slot));
+  EXPECT_EQ(name.rawWithin(in(slot), slot.size()), name.raw(in(slot)));
 
-  const std::size_t nameAt = static_cast<std::size_t>(name.raw(slot).data() - slot.data());
+  const std::size_t nameAt = static_cast<std::size_t>(name.raw(in(slot)).data() - slot.data());
   struct Case {
     std::size_t length;
     std::string kept;
@@ -137,14 +140,13 @@ TEST(Column, RawWithinASlotCutShortKeepsWhatTheSlotHolds) {
       {0, ""},
   };
   for (const auto& c : cases) {
-    const std::string_view cut = std::string_view(slot).substr(0, c.length);
-    EXPECT_EQ(name.rawWithin(cut), c.kept) << c.length;
-    EXPECT_LE(name.rawWithin(cut).size(), name.width());
+    EXPECT_EQ(name.rawWithin(in(slot), c.length), c.kept) << c.length;
+    EXPECT_LE(name.rawWithin(in(slot), c.length).size(), name.width());
   }
   // A field wholly past the cut gives nothing, whatever lies beyond it in memory.
-  const std::size_t lotAt = static_cast<std::size_t>(lot.raw(slot).data() - slot.data());
-  EXPECT_EQ(lot.rawWithin(std::string_view(slot).substr(0, lotAt)), "");
-  EXPECT_EQ(lot.rawWithin(std::string_view(slot).substr(0, lotAt + 3)), "Pra");
+  const std::size_t lotAt = static_cast<std::size_t>(lot.raw(in(slot)).data() - slot.data());
+  EXPECT_EQ(lot.rawWithin(in(slot), lotAt), "");
+  EXPECT_EQ(lot.rawWithin(in(slot), lotAt + 3), "Pra");
 }
 
 TEST(Column, TwoSlotsAreTheSameElsewhereWhenOnlyTheFieldDiffers) {
@@ -154,7 +156,7 @@ TEST(Column, TwoSlotsAreTheSameElsewhereWhenOnlyTheFieldDiffers) {
   a.Lot = "Génisses";
   const std::string slot = slotOf(a);
   const Column<AnimalRecord> name("Name");
-  const std::size_t from = static_cast<std::size_t>(name.raw(slot).data() - slot.data());
+  const std::size_t from = static_cast<std::size_t>(name.raw(in(slot)).data() - slot.data());
   const std::size_t to = from + name.width();
   auto flipped = [&](std::size_t at) {
     std::string s = slot;
@@ -175,13 +177,13 @@ TEST(Column, TwoSlotsAreTheSameElsewhereWhenOnlyTheFieldDiffers) {
       {"one byte shorter", slot.substr(0, slot.size() - 1), false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(name.sameElsewhere(slot, c.other), c.same) << c.what;
-    EXPECT_EQ(name.sameElsewhere(c.other, slot), c.same) << c.what;
+    EXPECT_EQ(name.sameElsewhere(in(slot), in(c.other)), c.same) << c.what;
+    EXPECT_EQ(name.sameElsewhere(in(c.other), in(slot)), c.same) << c.what;
   }
   // Slots cut inside the field are compared whole.
   const std::string cut = slot.substr(0, from + 1);
-  EXPECT_TRUE(name.sameElsewhere(cut, cut));
-  EXPECT_FALSE(name.sameElsewhere(cut, flipped(from).substr(0, from + 1)));
+  EXPECT_TRUE(name.sameElsewhere(in(cut), in(cut)));
+  EXPECT_FALSE(name.sameElsewhere(in(cut), in(flipped(from).substr(0, from + 1))));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "store/files.h"
 #include "temp_root.h"
+#include "tests/unit/support/slot_peek.h"
 
 using namespace store;
 using store_test::TempRoot;
@@ -272,7 +273,7 @@ TEST_F(Slots, AMissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
   ASSERT_TRUE(makeFolder("Agendas"));
   EXPECT_EQ(f.slotCount(), 0);
   EXPECT_EQ(f.read(1), zeros(4));
-  EXPECT_EQ(f.readRange(1, 3), std::vector<std::string>(3, zeros(4)));
+  EXPECT_EQ(test::peek(f.readRange(1, 3)), std::vector<std::string>(3, zeros(4)));
   EXPECT_FALSE(fileExists("Agendas/Agenda.fic"));
   ASSERT_TRUE(f.write(1, "abcd"));
   EXPECT_EQ(get("Agendas/Agenda.fic"), "abcd");
@@ -303,7 +304,8 @@ TEST_F(Slots, ATruncatedTailReadsAsZeros) {
   EXPECT_EQ(f.read(2), "bbbb");
   EXPECT_EQ(f.read(3), std::string("cc\0\0", 4));
   EXPECT_EQ(f.read(4), zeros(4));
-  EXPECT_EQ(f.readRange(2, 3), (std::vector<std::string>{"bbbb", std::string("cc\0\0", 4), zeros(4)}));
+  EXPECT_EQ(test::peek(f.readRange(2, 3)),
+            (std::vector<std::string>{"bbbb", std::string("cc\0\0", 4), zeros(4)}));
   // Completing the tail keeps what it held and writes the slot whole.
   ASSERT_TRUE(f.write(3, "C"));
   EXPECT_EQ(get("x.fic"), std::string("aaaabbbbCc\0\0", 12));
@@ -344,13 +346,13 @@ TEST_F(Slots, ReadRangeMatchesReadSlotBySlot) {
     ASSERT_TRUE(f.write(i, s + std::string(7 - s.size(), '#')));
   }
   EXPECT_EQ(f.slotCount(), n);
-  auto all = f.readRange(1, n + 2);
+  auto all = test::peek(f.readRange(1, n + 2));
   ASSERT_EQ(all.size(), static_cast<std::size_t>(n + 2));
-  for (std::size_t i = 0; i < std::size_t(n); ++i) ASSERT_EQ(all[i], f.read(int(i) + 1)) << i + 1;
+  for (std::size_t i = 0; i < std::size_t(n); ++i) ASSERT_EQ(all[i], test::peek(f.read(int(i) + 1))) << i + 1;
   EXPECT_EQ(all[n], zeros(7));
-  auto middle = f.readRange(500, 3);
+  auto middle = test::peek(f.readRange(500, 3));
   EXPECT_EQ(middle, (std::vector<std::string>{"500####", "501####", "502####"}));
-  auto before = f.readRange(-1, 3);  // slots -1 and 0 hold nothing
+  auto before = test::peek(f.readRange(-1, 3));  // slots -1 and 0 hold nothing
   EXPECT_EQ(before, (std::vector<std::string>{zeros(7), zeros(7), "1######"}));
 }
 
@@ -365,9 +367,9 @@ TEST_F(Slots, LongRangesAreReadAcrossChunksUpToATruncatedTail) {
   EXPECT_EQ(f.slotCount(), 4);
   std::vector<std::int32_t> seen;
   std::vector<std::string> got;
-  f.scan(0, 6, [&](std::int32_t slot, std::string_view bytes) {
+  f.scan(0, 6, [&](std::int32_t slot, store::Slot bytes) {
     seen.push_back(slot);
-    got.emplace_back(bytes);
+    got.emplace_back(test::peek(bytes));
   });
   EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
   ASSERT_EQ(got.size(), 6u);
@@ -377,7 +379,7 @@ TEST_F(Slots, LongRangesAreReadAcrossChunksUpToATruncatedTail) {
   EXPECT_EQ(got[3], std::string(L, 'c'));
   EXPECT_EQ(got[4], std::string(L / 2, 'd') + zeros(L - L / 2));
   EXPECT_EQ(got[5], zeros(L));
-  EXPECT_EQ(f.readRange(3, 2), (std::vector<std::string>{got[3], got[4]}));
+  EXPECT_EQ(test::peek(f.readRange(3, 2)), (std::vector<std::string>{got[3], got[4]}));
 }
 
 TEST_F(Slots, AScanInsideAScanLeavesTheOuterSlotsWhole) {
@@ -385,16 +387,16 @@ TEST_F(Slots, AScanInsideAScanLeavesTheOuterSlotsWhole) {
   put("b.fic", "xxyyzz");
   SlotFile outer("a.fic", 4), inner("b.fic", 2);
   std::vector<std::string> seen;
-  outer.scan(1, 3, [&](std::int32_t, std::string_view bytes) {
+  outer.scan(1, 3, [&](std::int32_t, store::Slot bytes) {
     std::string innerSeen;
-    inner.scan(1, 3, [&](std::int32_t, std::string_view b) { innerSeen += b; });
-    seen.push_back(std::string(bytes) + "/" + innerSeen);
+    inner.scan(1, 3, [&](std::int32_t, store::Slot b) { innerSeen += test::peek(b); });
+    seen.push_back(std::string(test::peek(bytes)) + "/" + innerSeen);
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"aaaa/xxyyzz", "bbbb/xxyyzz", "cccc/xxyyzz"}));
   // A later, shorter file reads its own bytes and zeros, nothing left from the scans before.
   put("c.fic", "q");
   std::string last;
-  SlotFile("c.fic", 4).scan(1, 2, [&](std::int32_t, std::string_view b) { last += b; });
+  SlotFile("c.fic", 4).scan(1, 2, [&](std::int32_t, store::Slot b) { last += test::peek(b); });
   EXPECT_EQ(last, std::string("q\0\0\0", 4) + zeros(4));
 }
 
@@ -415,16 +417,16 @@ TEST_F(Slots, ABlockHoldsTheSlotsOfARangeEndToEnd) {
   };
   // The same into one text reused from case to case, which held a longer block first: nothing of
   // the bytes read before is left.
-  std::string reused(40, 'z');
+  SlotBytes reused = test::slotBytes(std::string(40, 'z'));
   for (const auto& c : cases) {
-    EXPECT_EQ(f.readBlock(c.first, c.count), c.block) << c.first << "+" << c.count;
+    EXPECT_EQ(test::peek(f.readBlock(c.first, c.count)), c.block) << c.first << "+" << c.count;
     f.readBlockInto(c.first, c.count, reused);
-    EXPECT_EQ(reused, c.block) << "reused " << c.first << "+" << c.count;
+    EXPECT_EQ(test::peek(reused), c.block) << "reused " << c.first << "+" << c.count;
   }
-  EXPECT_EQ(SlotFile("missing.fic", 4).readBlock(1, 2), zeros(8));
-  reused = "aaaa";
+  EXPECT_EQ(test::peek(SlotFile("missing.fic", 4).readBlock(1, 2)), zeros(8));
+  reused = test::slotBytes("aaaa");
   SlotFile("missing.fic", 4).readBlockInto(1, 2, reused);
-  EXPECT_EQ(reused, zeros(8));
+  EXPECT_EQ(test::peek(reused), zeros(8));
 }
 
 // scanHeld hands slot n as the file's bytes from (n - 1) × length, zeros after the end of the file,
@@ -467,17 +469,16 @@ TEST_F(Slots, AScanOfWhatTheFileHoldsStopsAtItsEndOrItsLimit) {
     std::int32_t expected = 1;
     std::size_t lastHeld = 0;
     const std::int32_t handed =
-        SlotFile("x.fic", c.length)
-            .scanHeld(c.most, [&](std::int32_t n, std::string_view slot, std::size_t held) {
-              ASSERT_EQ(n, expected++) << c.what;
-              const std::size_t at = static_cast<std::size_t>(n - 1) * c.length;
-              const std::string_view inFile =
-                  std::string_view(content).substr(std::min(at, content.size()), c.length);
-              ASSERT_EQ(held, inFile.size()) << c.what << " slot " << n;
-              ASSERT_EQ(slot, std::string(inFile) + zeros(c.length - inFile.size()))
-                  << c.what << " slot " << n;
-              lastHeld = held;
-            });
+        SlotFile("x.fic", c.length).scanHeld(c.most, [&](std::int32_t n, store::Slot slot, std::size_t held) {
+          ASSERT_EQ(n, expected++) << c.what;
+          const std::size_t at = static_cast<std::size_t>(n - 1) * c.length;
+          const std::string_view inFile =
+              std::string_view(content).substr(std::min(at, content.size()), c.length);
+          ASSERT_EQ(held, inFile.size()) << c.what << " slot " << n;
+          ASSERT_EQ(test::peek(slot), std::string(inFile) + zeros(c.length - inFile.size()))
+              << c.what << " slot " << n;
+          lastHeld = held;
+        });
     EXPECT_EQ(handed, c.handed) << c.what;
     EXPECT_EQ(expected - 1, c.handed) << c.what;
     EXPECT_EQ(lastHeld, c.lastHeld) << c.what;

@@ -9,6 +9,7 @@
 
 #include "store/files.h"
 #include "temp_root.h"
+#include "tests/unit/support/slot_peek.h"
 
 using store_test::TempRoot;
 
@@ -111,7 +112,7 @@ TEST_F(KeptFileTest, AMissingOrCutFileReadsAsTheSlotFileReadsIt) {
   putSettled(File, "AAAAB");
   EXPECT_EQ(*kept.slots(), std::string("AAAAB\0\0\0", 8));  // a last slot cut short, padded
   EXPECT_EQ(kept.held(), 5u);
-  EXPECT_EQ(kept.slots()->size(), 8u);
+  EXPECT_EQ(test::peek(*kept.slots()).size(), 8u);
   EXPECT_EQ(kept.held(), 5u);  // the bytes kept say how much the file held
   // Removed: empty again.
   fs::remove(store::pathOf(File));

@@ -19,7 +19,7 @@ TEST_F(SlotBatch, RewritesThePrefixOfEachSlotInPlace) {
             "ZZZZ"
             "bbbb"
             "XYcc");
-  EXPECT_TRUE(store::rewriteSlots(file, {}).ok());
+  EXPECT_TRUE(store::rewriteSlots(file, std::vector<std::pair<std::int32_t, std::string>>{}).ok());
 }
 
 TEST_F(SlotBatch, ASlotTheFileDoesNotHoldPutsTheOthersBack) {

@@ -6,6 +6,7 @@
 
 #include "store/files.h"
 #include "temp_root.h"
+#include "tests/unit/support/slot_peek.h"
 
 using namespace store;
 using store_test::TempRoot;
@@ -38,10 +39,11 @@ TEST(SlotBlock, ASlotIsFoundByItsNumberInTheFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const SlotBlock block(c.bytes, c.slotLength, c.first);
+    const SlotBytes bytes = test::slotBytes(c.bytes);
+    const SlotBlock block(bytes, c.slotLength, c.first);
     EXPECT_EQ(block.count(), c.count);
     EXPECT_EQ(block.holds(c.asked), !c.slot.empty());
-    EXPECT_EQ(block.slot(c.asked), c.slot);
+    EXPECT_EQ(test::peek(block.slot(c.asked)), c.slot);
   }
 }
 
@@ -59,12 +61,12 @@ TEST_F(SlotBlockOfFile, TheSlotsOfABlockAreTheSlotsTheFileReads) {
   ASSERT_TRUE(file.write(1, "one!"));
   ASSERT_TRUE(file.write(2, "two!"));
   ASSERT_TRUE(file.write(4, "four"));  // slot 3 never written: zeros
-  const std::string bytes = file.readBlock(2, 3);
+  const SlotBytes bytes = file.readBlock(2, 3);
   const SlotBlock block(bytes, file.slotLength(), 2);
   EXPECT_EQ(block.count(), 3);
   for (std::int32_t n = 2; n <= 4; ++n) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(block.slot(n), file.read(n));
+    EXPECT_EQ(test::peek(block.slot(n)), test::peek(file.read(n)));
   }
   EXPECT_FALSE(block.holds(1));
   EXPECT_FALSE(block.holds(5));

@@ -37,13 +37,13 @@ M record(std::int16_t workNo, const std::string& name, const std::string& date) 
 }
 
 TEST(SlotColumns, ARowShowsEachNamedFieldOfTheStoredRecord) {
-  const std::string slot = store::encode(record(7, "Étoile", "05/03/2024"));
-  ASSERT_EQ(slot.size(), M::SlotLength);
+  ASSERT_EQ(store::encode(record(7, "Étoile", "05/03/2024")).size(), M::SlotLength);
+  const store::SlotBytes slot = store::slotOf(record(7, "Étoile", "05/03/2024"));
   GridForm f;
   forms::FlexGrid& grid = f.grid;
   const ui::GridColumns<Row> columns(kColumns);
   ui::LayOutGrid(grid, columns);
-  ui::FillGridRow(grid, 1, columns, Row{slot});
+  ui::FillGridRow(grid, 1, columns, Row{slot.slot()});
   EXPECT_EQ(grid.textMatrix(0, 1), "Nom");
   EXPECT_EQ(grid.textMatrix(1, 0), "7");
   EXPECT_EQ(grid.textMatrix(1, 1), "Étoile");  // decoded from the code page
@@ -54,8 +54,8 @@ TEST(SlotColumns, ARowShowsEachNamedFieldOfTheStoredRecord) {
 TEST(SlotColumns, KeysOrderNumbersDatesAndTextsAndKeepRowsWithoutADateLast) {
   const ui::GridColumns<Row> columns(kColumns);
   const auto key = [&](int col, const M& r) {
-    const std::string slot = store::encode(r);
-    return ui::ColumnSortKey(columns, col, Row{slot});
+    const store::SlotBytes slot = store::slotOf(r);
+    return ui::ColumnSortKey(columns, col, Row{slot.slot()});
   };
   EXPECT_LT(key(0, record(9, "", "")).text, key(0, record(10, "", "")).text);
   EXPECT_LT(key(2, record(0, "", "31/12/2023")).text, key(2, record(0, "", "01/01/2024")).text);
