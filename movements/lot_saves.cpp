@@ -59,7 +59,7 @@ store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Undo* undo)
     });
   }
   if (moved.empty()) return {};
-  if (undo) undo->keepSlots(animals, std::move(movedBefore));
+  if (undo) undo->keepSlots(animals, movedBefore);
   return store::rewriteSlots(animals, moved);
 }
 
