@@ -25,6 +25,14 @@ constexpr forms::Color Grey = forms::RGB(224, 224, 224);
 
 const char* const PlusWindows[3] = {"PropAnimSorties", "PropTiersCliAnim", "PropTiersFournDiv"};
 
+// The count, weights and price the exit keeps: each box takes no more than its field, and a save
+// refuses a text set by the window that its field would not hold whole rather than store it cut.
+using E = store::ExitRecord;
+constexpr ui::NumberField<E> Numbers[] = {{0, &E::HeadCount, "Nb animaux"},
+                                          {1, &E::TotalLiveWeight, "Poids vif tot"},
+                                          {3, &E::TotalCarcassWeight, "Poids Carc tot"},
+                                          {5, &E::TotalPrice, "Prix tot."}};
+
 }  // namespace
 
 ExitFormBase::ExitFormBase(std::string name) : forms::Form(std::move(name)) {
@@ -158,6 +166,7 @@ void ExitFormBase::build() {
   ui::LimitToField(Combo1(0), &store::ExitRecord::ExitType);
   ui::LimitToField(Combo1(1), &store::ExitRecord::ExitDestination);
   ui::LimitToField(Combo1(2), &store::ExitRecord::Carrier);
+  for (const auto& n : Numbers) ui::LimitToField(TextNb(n.box), n.field);
   Command1 = &add<CommandButton>("Command1");
   place(*Command1, Frame2, 9600, 2280, 1650, 480);
   Command1->setCaption("Enregistrer");
@@ -305,12 +314,7 @@ void ExitFormBase::Command1_Click() {
     return;
   }
   // A count, weight or price its field would not hold whole is refused rather than stored cut.
-  using E = store::ExitRecord;
-  static constexpr ui::NumberField<E> numbers[] = {{0, &E::HeadCount, "Nb animaux"},
-                                                   {1, &E::TotalLiveWeight, "Poids vif tot"},
-                                                   {3, &E::TotalCarcassWeight, "Poids Carc tot"},
-                                                   {5, &E::TotalPrice, "Prix tot."}};
-  if (const auto* cut = ui::FirstCutNumber<E>(TextNb, numbers)) {
+  if (const auto* cut = ui::FirstCutNumber<E>(TextNb, Numbers)) {
     entryRefusal(std::string(cut->name) + " - Nombre incorrect");
     ui::FocusIfEnabled(TextNb(cut->box));
     return;
