@@ -161,10 +161,10 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   };
   constexpr int L = 60, B = 2520, W = 3700;
   auto row = [](int n) { return 1950 + 330 * n; };
-  auto textBox = [&](int i, int top, int width, int maxLength) {
+  auto textBox = [&](int i, int top, int width) -> TextBox& {
     TextBox& t = Text.add(i);
     t.move(B, top, width, 300);
-    t.maxLength = maxLength;
+    return t;
   };
   auto pick = [&](int i, int left, int top, int width) {
     ComboBox& c = Combo1.add(i);
@@ -182,9 +182,9 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   };
 
   label(" Nom", L, row(0) + 30, 2400);
-  textBox(0, row(0), W, 40);
+  ui::LimitToField(textBox(0, row(0), W), &store::OrdoMedicRecord::ProductName);
   label(" Matière active", L, row(1) + 30, 2400);
-  textBox(1, row(1), W, 40);
+  ui::LimitToField(textBox(1, row(1), W), &store::OrdoMedicRecord::ActiveSubstance);
   for (int i = 0; i < 2 && !design.typedNames; ++i) {
     Text(i).setEnabled(false);
     Text(i).setBackColor(kGrey);
@@ -231,7 +231,7 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   label(" Fournisseur", L, row(12) + 30, 2400);
   pick(5, B, row(12), W - 330);
   label(" Facture", L, row(13) + 30, 2400);
-  textBox(2, row(13), 1500, 10);
+  textBox(2, row(13), 1500).maxLength = 10;  // the invoice reference keeps fewer than its field
   const char* dateLabels[] = {" Date achat", " Péremption", " Début Traitement", " Fin Traitement",
                               " Rappel"};
   const int dateRows[] = {14, 17, 18, 19, 20};

@@ -92,11 +92,13 @@ PropSanitMédicaments::PropSanitMédicaments()
   auto row = [](int n) { return 60 + 375 * n; };
 
   const char* textLabels[] = {" Nom", " Matière active"};
+  constexpr std::string store::MedicineRecord::*textFields[] = {&store::MedicineRecord::ProductName,
+                                                                &store::MedicineRecord::ActiveSubstance};
   for (int i = 0; i < 2; ++i) {
     label(textLabels[i], L, row(i) + 30, 1860);
     TextBox& t = Text.add(i);
     t.move(B, row(i), W, 315);
-    t.maxLength = 40;
+    ui::LimitToField(t, textFields[i]);
   }
   auto pick = [&](int i, int lLeft, int lWidth, int left, int top, int width) {
     label(kPickLists[i].label, lLeft, top + 30, lWidth);
@@ -157,7 +159,7 @@ PropSanitMédicaments::PropSanitMédicaments()
   label(" Facture", L, row(17) + 30, 1860);
   TextBox& invoice = Text.add(2);
   invoice.move(B, row(17), 1500, 315);
-  invoice.maxLength = 10;
+  invoice.maxLength = 10;  // the invoice reference keeps fewer characters than its field
 
   const char* dateLabels[] = {" Date achat", " Péremption"};
   for (int i = 0; i < 2; ++i) {

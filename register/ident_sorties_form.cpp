@@ -82,10 +82,10 @@ void ExitFormBase::build() {
     place(b, Frame2, left + 1180, top, 315);
     b.setCaption("...");
   };
-  auto text = [&](int i, int left, int top, int width, int maxLength) {
+  auto text = [&](int i, int left, int top, int width, std::string store::ExitRecord::*field) {
     TextBox& t = Text.add(i);
     place(t, Frame2, left, top, width);
-    t.maxLength = maxLength;
+    ui::LimitToField(t, field);
   };
 
   // Identity.
@@ -129,7 +129,7 @@ void ExitFormBase::build() {
   label(Frame2, " Transporteur", 4300, 810, 1200);
   combo(2, 5500, 780, 3000, ComboBox::DropDownCombo);
   label(Frame2, " Véhicule", 8900, 810, 850);
-  text(0, 9750, 780, 1500, 15);
+  text(0, 9750, 780, 1500, &store::ExitRecord::Vehicle);
 
   label(Frame2, " Poids vif tot", 120, 1290, 1150);
   numeric(1, 1300, 1260, 900);
@@ -154,11 +154,11 @@ void ExitFormBase::build() {
   numeric(8, 8450, 1740, 900);
 
   label(Frame2, " Facture", 120, 2310, 1100);
-  text(1, 1250, 2280, 1600, 15);
+  text(1, 1250, 2280, 1600, &store::ExitRecord::Invoice);
   label(Frame2, " Classement", 3000, 2310, 1100);
-  text(2, 4100, 2280, 1000, 10);
+  text(2, 4100, 2280, 1000, &store::ExitRecord::CarcassGrade);
   label(Frame2, " Note", 3000, 2790, 1100);
-  text(3, 4100, 2760, 1000, 10);
+  text(3, 4100, 2760, 1000, &store::ExitRecord::Score);
   label(Frame2, " Obs", 5300, 2310, 500);
   RichTextBox = &add<forms::RichTextBox>("RichTextBox");
   place(*RichTextBox, Frame2, 5850, 2280, 3500, 1000);

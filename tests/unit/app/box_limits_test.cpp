@@ -1,7 +1,8 @@
-// Every list box of the program that can be typed into takes no more than the field it is saved
-// into keeps: the check opens each window, walks its boxes and holds each typeable list box to
-// the width of its field. A typeable list box the check does not know, or one without its limit,
-// is a fault: a new list box cannot be added without saying where it is saved.
+// Every box of the program that can be typed into takes no more than the field it is saved into
+// keeps: the check opens each window, walks its boxes and holds each typeable list box, text box
+// and date box to the width of its field. A typeable box the check does not know, or one without
+// its limit, is a fault: a new box cannot be added without saying where it is saved, or that it
+// writes no text field of a record.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -49,6 +50,17 @@ bool typeable(const forms::Control& c) {
          static_cast<const forms::ComboBox&>(c).style != forms::ComboBox::DropDownList;
 }
 
+// What is wrong with a box `where` that takes `max` characters (0 for any number) and is saved
+// into `b`'s field: "" when nothing.
+std::string limitFault(const std::string& where, int max, const BoxField& b) {
+  const auto width = static_cast<int>(b.width);
+  if (max <= 0) return where + " takes any length; " + b.field + " keeps " + std::to_string(width) + "\n";
+  if (b.shorter ? max > width : max != width)
+    return where + " holds " + std::to_string(max) + " characters; " + b.field + " keeps " +
+           std::to_string(width) + "\n";
+  return "";
+}
+
 // What is wrong with the typeable list boxes of `f`, one line each ("" when nothing); `seen`
 // collects the known boxes the window has.
 std::string listBoxFaults(const forms::Form& f, const Known& known,
@@ -65,13 +77,7 @@ std::string listBoxFaults(const forms::Form& f, const Known& known,
       faults += where + " takes typing, and the check does not know the field it is saved into\n";
       continue;
     }
-    const BoxField& b = it->second;
-    const auto width = static_cast<int>(b.width);
-    if (max <= 0)
-      faults += where + " takes any length; " + b.field + " keeps " + std::to_string(width) + "\n";
-    else if (b.shorter ? max > width : max != width)
-      faults += where + " holds " + std::to_string(max) + " characters; " + b.field + " keeps " +
-                std::to_string(width) + "\n";
+    faults += limitFault(where, max, it->second);
   }
   return faults;
 }
@@ -201,14 +207,7 @@ std::string textBoxFaults(const forms::Form& f, const Known& known, const std::s
       faults += where + " takes typing, and the check does not know the field it is saved into\n";
       continue;
     }
-    const BoxField& b = it->second;
-    const int max = textLimit(*c);
-    const auto width = static_cast<int>(b.width);
-    if (max <= 0)
-      faults += where + " takes any length; " + b.field + " keeps " + std::to_string(width) + "\n";
-    else if (b.shorter ? max > width : max != width)
-      faults += where + " holds " + std::to_string(max) + " characters; " + b.field + " keeps " +
-                std::to_string(width) + "\n";
+    faults += limitFault(where, textLimit(*c), it->second);
   }
   return faults;
 }
