@@ -457,10 +457,10 @@ std::vector<BoxOutside> programBoxesOutside() {
     add(w, "MaskEdBoxDate", {2, 3}, "the register's period");
   add("Lait", "MaskEdBox", {0, 1}, "the register's period");
   add("Mouvements", "MaskEdBoxDate", {0, 1}, "the register's period");
-  add("Sanitaire_Carnet", "MaskEdBoxDate", {0, 1}, "the printed period");
+  add("Sanitaire_Carnet", "MaskEdBoxDate", {0, 1}, "the booklet's period");
   add("Agenda", "Année", {-1}, "the planner's year");
   add("BlocNotes", "MaskEdBoxDate", {-1}, "the day whose note is shown");
-  add("Mail", "Text1", {-1}, "a message, never stored");
+  add("Mail", "Text1", {-1}, "the address a mail goes to, never stored");
   add("Paramètres", "Text1", {-1}, "a settings file");
   add("Paramètres", "Text2", {-1}, "a settings file");
   add("PropAnimLait", "TextInteger", {0, 1, 2, 3, 4, 5, 6, 7}, "a settings file");
