@@ -531,9 +531,12 @@ TEST_F(ListBoxLimits, EveryTypeableBoxOfEveryWindowStopsAtItsField) {
     EXPECT_TRUE(seenLists.count(key)) << b.window << "." << b.control << "(" << b.index << ") was not found";
   for (const auto& [key, b] : texts)
     EXPECT_TRUE(seenTexts.count(key)) << b.window << "." << b.control << "(" << b.index << ") was not found";
-  for (const BoxOutside& b : outsideBoxes)
+  for (const BoxOutside& b : outsideBoxes) {
     EXPECT_TRUE(seenTexts.count({b.window, b.control, b.index}))
         << b.window << "." << b.control << "(" << b.index << ") was not found";
+    EXPECT_FALSE(texts.count({b.window, b.control, b.index}))
+        << b.window << "." << b.control << "(" << b.index << ") has a field, yet is listed as " << b.why;
+  }
   EXPECT_GT(walked, 100u);
 }
 
