@@ -161,10 +161,10 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   };
   constexpr int L = 60, B = 2520, W = 3700;
   auto row = [](int n) { return 1950 + 330 * n; };
-  auto textBox = [&](int i, int top, int width, int maxLength) {
+  auto textBox = [&](int i, int top, int width) -> TextBox& {
     TextBox& t = Text.add(i);
     t.move(B, top, width, 300);
-    t.maxLength = maxLength;
+    return t;
   };
   auto pick = [&](int i, int left, int top, int width) {
     ComboBox& c = Combo1.add(i);
@@ -176,16 +176,15 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
     plus.move(left + width + 30, top, 300, 300);
     plus.setEnabled(false);  // the lists are kept in their own windows
   };
-  auto number = [&](int i, int left, int top, int width, int maxLength) {
+  auto number = [&](int i, int left, int top, int width) {
     TextBox& t = TextNb.add(i);
     t.move(left, top, width, 300);
-    t.maxLength = maxLength;
   };
 
   label(" Nom", L, row(0) + 30, 2400);
-  textBox(0, row(0), W, 40);
+  ui::LimitToField(textBox(0, row(0), W), &store::OrdoMedicRecord::ProductName);
   label(" Matière active", L, row(1) + 30, 2400);
-  textBox(1, row(1), W, 40);
+  ui::LimitToField(textBox(1, row(1), W), &store::OrdoMedicRecord::ActiveSubstance);
   for (int i = 0; i < 2 && !design.typedNames; ++i) {
     Text(i).setEnabled(false);
     Text(i).setBackColor(kGrey);
@@ -196,13 +195,13 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   pick(1, B, row(3), W - 330);
   label(" Posologie :", L, row(4) + 30, 2400);
   label("Qté", B, row(4) + 30, 600);
-  number(0, B + 630, row(4), 800, 30);
+  number(0, B + 630, row(4), 800);
   label("Unité", B + 1460, row(4) + 30, 600);
   pick(2, B + 2090, row(4), 1250);
   label(" par", L, row(5) + 30, 2400);
   pick(3, B, row(5), 2100);
   label(" Fréquence :", L, row(6) + 30, 2400);
-  number(1, B, row(6), 600, 30);
+  number(1, B, row(6), 600);
   label("par jour", B + 630, row(6) + 30, 900);
   const char* modes[] = {"pendant", "tous les"};
   for (int i = 0; i < 2; ++i) {
@@ -212,12 +211,12 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
     o.setBackColor(kBlue);
     o.setForeColor(White);
   }
-  number(2, B + 2280, row(7), 600, 30);
+  number(2, B + 2280, row(7), 600);
   label("jours", B + 2910, row(7) + 30, 700);
   const char* withdrawals[] = {" Rémanence lait (jours)", " Rémanence viande (jours)", " Traites éliminées"};
   for (int i = 0; i < 3; ++i) {
     label(withdrawals[i], L, row(8 + i) + 30, 2400);
-    number(3 + i, B, row(8 + i), 1000, 30);
+    number(3 + i, B, row(8 + i), 1000);
   }
   const char* uses[] = {"Préventif", "Curatif"};
   for (int i = 0; i < 2; ++i) {
@@ -232,7 +231,7 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   label(" Fournisseur", L, row(12) + 30, 2400);
   pick(5, B, row(12), W - 330);
   label(" Facture", L, row(13) + 30, 2400);
-  textBox(2, row(13), 1500, 10);
+  textBox(2, row(13), 1500).maxLength = 10;  // the invoice reference keeps fewer than its field
   const char* dateLabels[] = {" Date achat", " Péremption", " Début Traitement", " Fin Traitement",
                               " Rappel"};
   const int dateRows[] = {14, 17, 18, 19, 20};
@@ -251,9 +250,9 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
     cal.onClick = [this, i] { CommandDate_Click(i); };
   }
   label(" Coût unitaire", L, row(15) + 30, 2400);
-  number(6, B, row(15), 1200, 10);
+  number(6, B, row(15), 1200);
   label(" Qté totale", L, row(16) + 30, 2400);
-  number(7, B, row(16), 1200, 10);
+  number(7, B, row(16), 1200);
   label(" Observations", L, row(21) + 30, 2400);
   RichTextBox1.move(B, row(21), W, 780);
   ui::LimitToField(RichTextBox1, &store::OrdoMedicRecord::Observations);
@@ -262,6 +261,7 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
                                                &Line::DoseUnit,           &Line::DosePer,
                                                &Line::Indication,         &Line::Supplier};
   for (int i = 0; i < 6; ++i) ui::LimitToField(Combo1(i), listFields[i]);
+  for (const auto& n : treatmentNumbers<Line>()) ui::LimitToField(TextNb(n.box), n.field);
 
   Command1.setCaption("Enregistrer");
   Command1.move(6555 - 1500, 9840, 1500, 420);

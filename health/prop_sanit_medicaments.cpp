@@ -92,11 +92,13 @@ PropSanitMédicaments::PropSanitMédicaments()
   auto row = [](int n) { return 60 + 375 * n; };
 
   const char* textLabels[] = {" Nom", " Matière active"};
+  constexpr std::string store::MedicineRecord::*textFields[] = {&store::MedicineRecord::ProductName,
+                                                                &store::MedicineRecord::ActiveSubstance};
   for (int i = 0; i < 2; ++i) {
     label(textLabels[i], L, row(i) + 30, 1860);
     TextBox& t = Text.add(i);
     t.move(B, row(i), W, 315);
-    t.maxLength = 40;
+    ui::LimitToField(t, textFields[i]);
   }
   auto pick = [&](int i, int lLeft, int lWidth, int left, int top, int width) {
     label(kPickLists[i].label, lLeft, top + 30, lWidth);
@@ -112,19 +114,18 @@ PropSanitMédicaments::PropSanitMédicaments()
   pick(1, L, 1860, B, row(3), W - 345);
 
   label(" Posologie :", L, row(4) + 30, 1860);
-  auto qty = [&](int i, int left, int top, int width, int maxLength) {
+  auto qty = [&](int i, int left, int top, int width) {
     TextBox& t = TextQte.add(i);
     t.move(left, top, width, 315);
-    t.maxLength = maxLength;
     t.onKeyPress = [&t](int& k) { ui::DigitBox(t, k); };
   };
   label("Qté", L, row(5) + 30, 600);
-  qty(0, L + 630, row(5), 900, 30);
+  qty(0, L + 630, row(5), 900);
   pick(2, L + 1620, 600, L + 2250, row(5), 1500);  // "Unité"
   pick(3, L, 600, L + 630, row(6), 2100);
 
   label(" Fréquence :", L, row(7) + 30, 1860);
-  qty(1, L, row(8), 700, 30);
+  qty(1, L, row(8), 700);
   label("par jour", L + 730, row(8) + 30, 900);
   const char* options[] = {"pendant", "tous les"};
   for (int i = 0; i < 2; ++i) {
@@ -134,13 +135,13 @@ PropSanitMédicaments::PropSanitMédicaments()
     o.setBackColor(kOrange);
     o.setForeColor(White);
   }
-  qty(2, L + 4050, row(8), 700, 30);
+  qty(2, L + 4050, row(8), 700);
   label("jours", L + 4780, row(8) + 30, 800);
 
   const char* withdrawal[] = {" Rémanence lait (jours)", " Rémanence viande (jours)", " Traites éliminées"};
   for (int i = 0; i < 3; ++i) {
     label(withdrawal[i], L, row(9 + i) + 30, 2700);
-    qty(3 + i, L + 2730, row(9 + i), 1200, 30);
+    qty(3 + i, L + 2730, row(9 + i), 1200);
   }
   const char* uses[] = {"Préventif", "Curatif"};
   for (int i = 0; i < 2; ++i) {
@@ -158,7 +159,7 @@ PropSanitMédicaments::PropSanitMédicaments()
   label(" Facture", L, row(17) + 30, 1860);
   TextBox& invoice = Text.add(2);
   invoice.move(B, row(17), 1500, 315);
-  invoice.maxLength = 10;
+  invoice.maxLength = 10;  // the invoice reference keeps fewer characters than its field
 
   const char* dateLabels[] = {" Date achat", " Péremption"};
   for (int i = 0; i < 2; ++i) {
@@ -173,9 +174,10 @@ PropSanitMédicaments::PropSanitMédicaments()
     cal.onClick = [this, i] { CommandDate_Click(i); };
   }
   label(" Coût unitaire", L, row(19) + 30, 1860);
-  qty(6, B, row(19), 1200, 10);
+  qty(6, B, row(19), 1200);
   label(" Qté totale", L, row(20) + 30, 1860);
-  qty(7, B, row(20), 1200, 10);
+  qty(7, B, row(20), 1200);
+  for (const auto& n : treatmentNumbers<store::MedicineRecord>()) ui::LimitToField(TextQte(n.box), n.field);
 
   Command1.setCaption("Enregistrer");
   Command1.move(10200 - 1500, 8460 - 540, 1380, 420);

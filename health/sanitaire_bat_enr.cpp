@@ -95,6 +95,7 @@ Sanitaire_Bat_Enr::Sanitaire_Bat_Enr()
   Label3.move(120, 3780, 735, 315);
   auto& cost = TextNb.add(0);
   cost.move(960, 3780, 1215, 315);
+  ui::LimitToField(cost, &store::BatimentsRecord::Cost);
   cost.onGotFocus = [this] { TextNb_GotFocus(0); };
   cost.onLostFocus = [this] { TextNb_LostFocus(0); };
   cost.onKeyDown = [this](int& k, int s) { TextNb_KeyDown(0, k, s); };

@@ -67,6 +67,7 @@ Lait_Aptitudes::Lait_Aptitudes()
   auto& date = MaskEdBoxDate.add(0);
   date.setContainer(&AptitudesFrame1);
   date.move(1440, 330, 1215, 315);
+  ui::SetupDateBox(date);
   ui::WireDateBox(date);
   auto& button = CommandDate.add(0);
   button.setContainer(&AptitudesFrame1);

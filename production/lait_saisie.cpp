@@ -127,6 +127,12 @@ Lait_Saisie::Lait_Saisie()
   const char* rates[] = {" Qté lait", " TB",     " TP",       " Germes",
                          " Cellules", " Spores", " Lipolyse", " Inhib."};
   for (int i = 0; i < 8; ++i) field(Frame1, rates[i], TextNb.add(i), 120 + 1350 * i, 1020, 1215, 1215);
+  // Each figure goes as typed into its field of the control (in a group, the quantity as each
+  // cow's share of it, never longer than the tank's).
+  using M = store::MilkControlRecord;
+  constexpr std::string M::*figureFields[] = {&M::Quantity,  &M::FatRate, &M::ProteinRate, &M::Germs,
+                                              &M::CellCount, &M::Spores,  &M::Lipolysis,   &M::Inhibitors};
+  for (int i = 0; i < 8; ++i) ui::LimitToField(TextNb(i), figureFields[i]);
   // Line 3: the observation.
   field(Frame1, " Observation", RichTextBox, 120, 1800, 1335, 10815);
   RichTextBox.move(120, 2070, 10815, 675);

@@ -210,6 +210,10 @@ Viande_Pesée::Viande_Pesée()
   EstimationsLabel.move(1800, 1560, 495, 285);
   caption(Frame2, " Objectif Poids (kg)", 1980, 2200);
   number(2, Frame2, 2400, 1980);
+  // The total weight and the two targets go as typed into their fields of the weighing.
+  ui::LimitToField(TextNb(0), &store::WeighingRecord::TotalWeight);
+  ui::LimitToField(TextNb(1), &store::WeighingRecord::TargetDailyGain);
+  ui::LimitToField(TextNb(2), &store::WeighingRecord::TargetWeight);
   caption(Frame2, "-----> Date", 2400, 2200);
   dateBox(2, Frame2, 2400, 2400, false);
   MaskEdBoxDate(2).setBackColor(Grey);

@@ -31,17 +31,17 @@ bool blank(const std::string& s) { return base::trim(s).empty(); }
 
 const CardLayout AddressCardLayout{
     {
-        {0, " *** Libellé", 40, CardKeys::Any, &R::Title, 120, 2520, 1200, 3600},
-        {1, " Référence", 10, CardKeys::Any, &R::Reference, 5040, 2520, 1050, 1200},
-        {2, " Nom", 40, CardKeys::Any, &R::Name, 7410, 2520, 600, 4200},
-        {3, " Adresse", 40, CardKeys::Any, &R::Address, 120, 2940, 1200, 3600},
+        {0, " *** Libellé", 0, CardKeys::Any, &R::Title, 120, 2520, 1200, 3600},
+        {1, " Référence", 0, CardKeys::Any, &R::Reference, 5040, 2520, 1050, 1200},
+        {2, " Nom", 0, CardKeys::Any, &R::Name, 7410, 2520, 600, 4200},
+        {3, " Adresse", 0, CardKeys::Any, &R::Address, 120, 2940, 1200, 3600},
         {4, " Code postal", 5, CardKeys::DigitsAndBlank, &R::PostCode, 5040, 2940, 1050, 720},
-        {5, " Ville", 40, CardKeys::Any, &R::Town, 6960, 2940, 600, 4200},
-        {6, " Tél 1", 15, CardKeys::DigitsAndBlank, &R::Phone1, 120, 3360, 600, 1500},
-        {7, " Tél 2", 15, CardKeys::DigitsAndBlank, &R::Phone2, 2340, 3360, 600, 1500},
-        {8, " Mobile", 15, CardKeys::DigitsAndBlank, &R::Mobile, 4560, 3360, 720, 1500},
-        {9, " Fax", 15, CardKeys::DigitsAndBlank, &R::Fax, 6900, 3360, 480, 1500},
-        {10, " Courriel", 30, CardKeys::Any, &R::Email, 9000, 3360, 900, 1800},
+        {5, " Ville", 0, CardKeys::Any, &R::Town, 6960, 2940, 600, 4200},
+        {6, " Tél 1", 0, CardKeys::DigitsAndBlank, &R::Phone1, 120, 3360, 600, 1500},
+        {7, " Tél 2", 0, CardKeys::DigitsAndBlank, &R::Phone2, 2340, 3360, 600, 1500},
+        {8, " Mobile", 0, CardKeys::DigitsAndBlank, &R::Mobile, 4560, 3360, 720, 1500},
+        {9, " Fax", 0, CardKeys::DigitsAndBlank, &R::Fax, 6900, 3360, 480, 1500},
+        {10, " Courriel", 0, CardKeys::Any, &R::Email, 9000, 3360, 900, 1800},
     },
     {
         {"Libellé", 4000, &R::Title},
@@ -117,7 +117,8 @@ AddressBookWindow::AddressBookWindow(const AddressBookKind& kind)
     label(b.index, b.label).move(b.labelLeft, b.top + 30, b.labelWidth, 255);
     TextBox& t = Text.add(b.index);
     t.setContainer(&Frame1);
-    t.maxLength = b.maxLength;
+    ui::LimitToField(t, b.field);
+    if (b.maxLength > 0) t.maxLength = b.maxLength;
     t.move(b.labelLeft + b.labelWidth + 60, b.top, b.boxWidth, 315);
     if (b.rightAligned) t.setAlignment(Align::Right);
     if (b.shownOnly) {

@@ -25,7 +25,8 @@ enum class CardKeys {
 struct CardBox {
   int index;
   const char* label;
-  int maxLength;
+  int maxLength;  // a box that keeps fewer characters than its field (a post code's digits); 0: the field's
+                  // width
   CardKeys keys;
   std::string store::AddressCardRecord::*field;
   int labelLeft, top, labelWidth, boxWidth;  // twips, in the frame

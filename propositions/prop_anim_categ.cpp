@@ -5,6 +5,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "ui/field_limit.h"
 #include "ui/window_common.h"
 
 namespace propositions {
@@ -33,7 +34,7 @@ PropAnimCateg::PropAnimCateg()
   Label2.setCaption(" UGB");
   Label2.move(0, h - 780, 600, 240);
   Text2.move(600, h - 810, 600, 315);
-  Text2.maxLength = 4;
+  ui::LimitToField(Text2, &store::ReferenceListRecord::Code);
   Command1.setCaption("Enregistrer");
   Command1.move(w - 1425, h - 870, 1350, 420);
   Text1.setTabIndex(0);

@@ -14,12 +14,12 @@ namespace {
 
 const CardLayout BuildingsLayout{
     {
-        {0, " Nom", 40, CardKeys::Any, &R::Title, 120, 2520, 600, 3600},
-        {1, " Référence", 10, CardKeys::Any, &R::Reference, 4560, 2520, 1050, 1200},
-        {2, " Situation 1", 40, CardKeys::Any, &R::Name, 7050, 2520, 1200, 4200},
-        {3, " Situation 2", 40, CardKeys::Any, &R::Address, 120, 2940, 1200, 3600},
+        {0, " Nom", 0, CardKeys::Any, &R::Title, 120, 2520, 600, 3600},
+        {1, " Référence", 0, CardKeys::Any, &R::Reference, 4560, 2520, 1050, 1200},
+        {2, " Situation 1", 0, CardKeys::Any, &R::Name, 7050, 2520, 1200, 4200},
+        {3, " Situation 2", 0, CardKeys::Any, &R::Address, 120, 2940, 1200, 3600},
         {4, " Surface", 5, CardKeys::Decimal, &R::PostCode, 5160, 2940, 900, 720, false, true},
-        {5, " Note", 40, CardKeys::Any, &R::Town, 7050, 2940, 600, 4200},
+        {5, " Note", 0, CardKeys::Any, &R::Town, 7050, 2940, 600, 4200},
     },
     {
         {"Nom", 3000, &R::Title},
@@ -47,12 +47,12 @@ const CardLayout BuildingsLayout{
 
 const CardLayout ParcelsLayout{
     {
-        {0, " Parcelle", 40, CardKeys::Any, &R::Title, 120, 2520, 900, 3600},
+        {0, " Parcelle", 0, CardKeys::Any, &R::Title, 120, 2520, 900, 3600},
         {1, " N°  Ilôt", 3, CardKeys::Decimal, &R::Reference, 4860, 2520, 900, 600},
-        {2, " Situation", 40, CardKeys::Any, &R::Name, 6600, 2520, 1050, 4200},
+        {2, " Situation", 0, CardKeys::Any, &R::Name, 6600, 2520, 1050, 4200},
         {3, " Hectares", 5, CardKeys::Decimal, &R::PostCode, 5160, 2940, 1000, 720},
-        {4, " Note", 40, CardKeys::Any, &R::Town, 7050, 2940, 600, 4200},
-        {5, " Culture", 40, CardKeys::Any, &R::Address, 120, 2940, 900, 3600, true},
+        {4, " Note", 0, CardKeys::Any, &R::Town, 7050, 2940, 600, 4200},
+        {5, " Culture", 0, CardKeys::Any, &R::Address, 120, 2940, 900, 3600, true},
     },
     {
         {"Parcelle", 3000, &R::Title},

@@ -40,6 +40,15 @@ const char* const ReloadNames[7] = {"PropAnimEntrées",    "PropAnimRaces",     
 
 std::string trimmed(const std::string& s) { return base::trim(s); }
 
+// The weights, counts and prices: each box takes no more than its field keeps, and a save refuses
+// a text set by the window that its field would not hold whole rather than store it cut.
+using A = store::AnimalRecord;
+constexpr ui::NumberField<A> Numbers[] = {
+    {0, &A::EntryWeight, "POIDS A L'ENTREE"},       {3, &A::BirthWeight, "POIDS DE NAISSANCE"},
+    {4, &A::PurchaseHeadCount, "NOMBRE D'ANIMAUX"}, {5, &A::PurchaseTotalWeight, "POIDS TOTAL"},
+    {6, &A::PurchaseUnitWeight, "POIDS UNITAIRE"},  {7, &A::PurchaseTotalPrice, "PRIX TOTAL"},
+    {8, &A::PurchaseUnitPrice, "PRIX UNITAIRE"}};
+
 }  // namespace
 
 std::vector<BookCard> readBook(const store::AddressBookFiles& book) {
@@ -225,6 +234,7 @@ void EntryFormBase::build() {
     TextNb(i).setBackColor(Grey);
     TextNb(i).setEnabled(false);
   }
+  for (const auto& n : Numbers) ui::LimitToField(TextNb(n.box), n.field);
   label(MvtFrame1, " Observation", 120, 2400, 1100);
   forms::RichTextBox& entryNote = RichTextBox.add(1);
   place(entryNote, MvtFrame1, 1250, 2340, 4350, 700);
@@ -585,13 +595,7 @@ bool EntryFormBase::checkEntry(EntryValues& v) {
     return false;
   }
   // A weight, count or price its field would not hold whole is refused rather than stored cut.
-  using A = store::AnimalRecord;
-  static constexpr ui::NumberField<A> numbers[] = {
-      {0, &A::EntryWeight, "POIDS A L'ENTREE"},       {3, &A::BirthWeight, "POIDS DE NAISSANCE"},
-      {4, &A::PurchaseHeadCount, "NOMBRE D'ANIMAUX"}, {5, &A::PurchaseTotalWeight, "POIDS TOTAL"},
-      {6, &A::PurchaseUnitWeight, "POIDS UNITAIRE"},  {7, &A::PurchaseTotalPrice, "PRIX TOTAL"},
-      {8, &A::PurchaseUnitPrice, "PRIX UNITAIRE"}};
-  if (const auto* cut = ui::FirstCutNumber<A>(TextNb, numbers)) {
+  if (const auto* cut = ui::FirstCutNumber<A>(TextNb, Numbers)) {
     entryRefusal(std::string(cut->name) + "\rNombre incorrect\rEnregistrement impossible");
     ui::FocusIfEnabled(TextNb(cut->box));
     return false;

@@ -25,6 +25,14 @@ constexpr forms::Color Grey = forms::RGB(224, 224, 224);
 
 const char* const PlusWindows[3] = {"PropAnimSorties", "PropTiersCliAnim", "PropTiersFournDiv"};
 
+// The count, weights and price the exit keeps: each box takes no more than its field, and a save
+// refuses a text set by the window that its field would not hold whole rather than store it cut.
+using E = store::ExitRecord;
+constexpr ui::NumberField<E> Numbers[] = {{0, &E::HeadCount, "Nb animaux"},
+                                          {1, &E::TotalLiveWeight, "Poids vif tot"},
+                                          {3, &E::TotalCarcassWeight, "Poids Carc tot"},
+                                          {5, &E::TotalPrice, "Prix tot."}};
+
 }  // namespace
 
 ExitFormBase::ExitFormBase(std::string name) : forms::Form(std::move(name)) {
@@ -74,10 +82,10 @@ void ExitFormBase::build() {
     place(b, Frame2, left + 1180, top, 315);
     b.setCaption("...");
   };
-  auto text = [&](int i, int left, int top, int width, int maxLength) {
+  auto text = [&](int i, int left, int top, int width, std::string store::ExitRecord::*field) {
     TextBox& t = Text.add(i);
     place(t, Frame2, left, top, width);
-    t.maxLength = maxLength;
+    ui::LimitToField(t, field);
   };
 
   // Identity.
@@ -121,7 +129,7 @@ void ExitFormBase::build() {
   label(Frame2, " Transporteur", 4300, 810, 1200);
   combo(2, 5500, 780, 3000, ComboBox::DropDownCombo);
   label(Frame2, " Véhicule", 8900, 810, 850);
-  text(0, 9750, 780, 1500, 15);
+  text(0, 9750, 780, 1500, &store::ExitRecord::Vehicle);
 
   label(Frame2, " Poids vif tot", 120, 1290, 1150);
   numeric(1, 1300, 1260, 900);
@@ -146,11 +154,11 @@ void ExitFormBase::build() {
   numeric(8, 8450, 1740, 900);
 
   label(Frame2, " Facture", 120, 2310, 1100);
-  text(1, 1250, 2280, 1600, 15);
+  text(1, 1250, 2280, 1600, &store::ExitRecord::Invoice);
   label(Frame2, " Classement", 3000, 2310, 1100);
-  text(2, 4100, 2280, 1000, 10);
+  text(2, 4100, 2280, 1000, &store::ExitRecord::CarcassGrade);
   label(Frame2, " Note", 3000, 2790, 1100);
-  text(3, 4100, 2760, 1000, 10);
+  text(3, 4100, 2760, 1000, &store::ExitRecord::Score);
   label(Frame2, " Obs", 5300, 2310, 500);
   RichTextBox = &add<forms::RichTextBox>("RichTextBox");
   place(*RichTextBox, Frame2, 5850, 2280, 3500, 1000);
@@ -158,6 +166,7 @@ void ExitFormBase::build() {
   ui::LimitToField(Combo1(0), &store::ExitRecord::ExitType);
   ui::LimitToField(Combo1(1), &store::ExitRecord::ExitDestination);
   ui::LimitToField(Combo1(2), &store::ExitRecord::Carrier);
+  for (const auto& n : Numbers) ui::LimitToField(TextNb(n.box), n.field);
   Command1 = &add<CommandButton>("Command1");
   place(*Command1, Frame2, 9600, 2280, 1650, 480);
   Command1->setCaption("Enregistrer");
@@ -305,12 +314,7 @@ void ExitFormBase::Command1_Click() {
     return;
   }
   // A count, weight or price its field would not hold whole is refused rather than stored cut.
-  using E = store::ExitRecord;
-  static constexpr ui::NumberField<E> numbers[] = {{0, &E::HeadCount, "Nb animaux"},
-                                                   {1, &E::TotalLiveWeight, "Poids vif tot"},
-                                                   {3, &E::TotalCarcassWeight, "Poids Carc tot"},
-                                                   {5, &E::TotalPrice, "Prix tot."}};
-  if (const auto* cut = ui::FirstCutNumber<E>(TextNb, numbers)) {
+  if (const auto* cut = ui::FirstCutNumber<E>(TextNb, Numbers)) {
     entryRefusal(std::string(cut->name) + " - Nombre incorrect");
     ui::FocusIfEnabled(TextNb(cut->box));
     return;
