@@ -9,29 +9,26 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 class DamLactation : public TempRoot {
  protected:
   void female(std::int16_t state, std::int16_t herdType = store::HerdDairy) {
     for (const char* folder : {"Identite", "Production", "Propos/Animaux", "Agendas", "Sanitaire"})
       ASSERT_TRUE(store::makeFolder(folder));
-    store::AnimalRecord a;
-    a.RecNo = 1;
-    a.CountryCode = "FR";
-    a.NationalNo = "1000000001";
-    a.Name = "Belle";
+    farm_ = TestFarm();  // animal 1 again, whatever the test wrote before
+    store::AnimalRecord a = TestFarm::animal("FR", "1000000001", "Belle");
     a.HerdType = herdType;
     a.Category = "Génisses";
-    ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
+    farm_.add(a);
     store::EtatRecord e;
-    e.RecNo = 1;
     e.ShownNationalNo = "FR 1000000001";
     e.LactationState = state;
     e.LactationRank = 2;
     e.LactationDate = state == 1 ? "10/05/2022" : "";
-    ASSERT_TRUE(store::RecordFile<store::EtatRecord>(store::EtatFile).write(1, e));
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 1));
+    farm_.add(e);
     put("Propos/Animaux/PropLait.fic", "280,365,15,250,300,400,305,20\r\n");
   }
   store::EtatRecord state() { return store::RecordFile<store::EtatRecord>(store::EtatFile).read(1); }
+  TestFarm farm_;
 };

@@ -19,6 +19,7 @@
 #include "store/files.h"
 #include "store/repro_records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 using forms::rt;
 
@@ -29,10 +30,8 @@ class Answers : public forms::Frontend {
   int messageBox(const forms::MessageBoxRequest& r) override { return r.defaultAnswer(); }
 };
 
-store::AgendaRecord reminder(std::int16_t no, const char* date, std::int16_t source, const char* subject,
-                             const char* animal) {
+store::AgendaRecord reminder(const char* date, std::int16_t source, const char* subject, const char* animal) {
   store::AgendaRecord r;
-  r.RecNo = no;
   r.Date = date;
   r.Module = "Repro";
   r.SourceRecNo = source;
@@ -50,19 +49,13 @@ class EventCorrection : public TempRoot {
     for (const char* f : {"Identite", "Sanitaire", "Agendas", "Production", "Propos/Animaux"})
       ASSERT_TRUE(store::makeFolder(f));
     put("Propos/Animaux/PropLait.fic", "280,365,15,250,300,400,305,20\r\n");
-    store::AnimalRecord a;
-    a.RecNo = 1;
-    a.CountryCode = "FR";
-    a.NationalNo = "1000000001";
+    TestFarm farm;
+    store::AnimalRecord a = TestFarm::animal("FR", "1000000001", "Belle");
     a.WorkNo = 1;
-    a.Name = "Belle";
     a.Sex = "F";
-    a.ExitMarker = " ";
     a.BirthDate = "01/01/2000";
-    ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 1));
+    farm.add(a);
     store::ReproRecord e;
-    e.RecNo = 1;
     e.AnimalKey = 1;
     e.ShownNationalNo = "FR 1000000001";
     e.WorkNo = 1;
@@ -76,13 +69,10 @@ class EventCorrection : public TempRoot {
     e.DueDate = "06/12/2005";
     e.BullName = "Taureau A";
     e.CalfNo = 7;
-    ASSERT_TRUE(store::RecordFile<store::ReproRecord>(store::ReproFile).write(1, e));
-    ASSERT_TRUE(store::writeCounter(store::ReproCounter, 1));
-    store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
-    ASSERT_TRUE(agenda.write(1, reminder(1, "21/03/2005", 1, "Retour", "FR 1000000001")));
-    ASSERT_TRUE(agenda.write(2, reminder(2, "06/12/2005", 1, "Vêlage", "FR 1000000001")));
-    ASSERT_TRUE(agenda.write(3, reminder(3, "10/11/2005", 0, "Tarissement", "FR 1000000001")));
-    ASSERT_TRUE(store::writeCounter(store::AgendaCounterPath, 3));
+    farm.add(e);
+    farm.add({reminder("21/03/2005", 1, "Retour", "FR 1000000001"),
+              reminder("06/12/2005", 1, "Vêlage", "FR 1000000001"),
+              reminder("10/11/2005", 0, "Tarissement", "FR 1000000001")});
     rt().end(false);
     rt().setFrontend(&answers_);
   }

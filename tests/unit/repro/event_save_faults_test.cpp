@@ -77,18 +77,14 @@ class EventSaveFaults : public DamLactation {
     ASSERT_TRUE(appendEvent(earlier).ok());
     ASSERT_TRUE(store::writeList(EarTags, tagStock({"1234567891", "1234567892"})));
     // Her other records, so that each file a calf is appended to is there before it.
-    store::GenealogyRecord pedigree;
-    pedigree.RecNo = 1;
-    ASSERT_TRUE(store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(1, pedigree));
-    store::ExitRecord exit;
-    exit.RecNo = 1;
-    ASSERT_TRUE(store::RecordFile<store::ExitRecord>(store::ExitsFile).write(1, exit));
+    farm_.add(store::GenealogyRecord{});
+    farm_.add(store::ExitRecord{});
     store::AnimalLotRecord entry;
     entry.ShownNationalNo = Dam;
-    ASSERT_TRUE(store::appendCounted(store::AnimalLotsFile, store::AnimalLotsCounterFile, entry).ok());
+    farm_.add(entry);
     store::WeighingRecord weighing;
     weighing.ShownNationalNo = Dam;
-    ASSERT_TRUE(store::appendCounted(store::WeighingFile, store::WeighingCounter, weighing).ok());
+    farm_.add(weighing);
   }
 
   // The agenda's reminders of module "Repro" still live, by subject.

@@ -15,6 +15,7 @@
 #include "store/files.h"
 #include "store/repro_records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 using forms::rt;
 
@@ -54,26 +55,17 @@ class ReproSort : public TempRoot {
     session::g_RefDate = "01/03/2024";
     for (const char* f : {"Identite", "Sanitaire", "Agendas", "Production", "Propos/Animaux"})
       ASSERT_TRUE(store::makeFolder(f));
-    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     std::int16_t n = 0;
     for (const Animal& x : kAnimals) {
-      store::AnimalRecord a;
-      a.RecNo = ++n;
-      a.CountryCode = "FR";
-      a.NationalNo = std::to_string(1000000000 + n);
+      ++n;
+      store::AnimalRecord a = TestFarm::animal("FR", std::to_string(1000000000 + n), x.name);
       a.WorkNo = n;
-      a.Name = x.name;
       a.Sex = x.sex;
-      a.ExitMarker = " ";
       a.BirthDate = x.birth;
-      ASSERT_TRUE(animals.write(n, a));
+      farm_.add(a);
     }
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
-    store::RecordFile<store::ReproRecord> events(store::ReproFile);
-    std::int16_t r = 0;
     for (const Event& x : kEvents) {
       store::ReproRecord e;
-      e.RecNo = ++r;
       e.AnimalKey = x.animal;
       e.ShownNationalNo = "FR " + std::to_string(1000000000 + x.animal);
       e.Name = kAnimals[x.animal - 1].name;
@@ -82,9 +74,8 @@ class ReproSort : public TempRoot {
       e.EventDate = x.date;
       e.CheckDate = "__/__/____";
       e.DueDate = "__/__/____";
-      ASSERT_TRUE(events.write(r, e));
+      farm_.add(e);
     }
-    ASSERT_TRUE(store::writeCounter(store::ReproCounter, r));
     rt().end(false);
     rt().setFrontend(&answers_);
     rt().start("Repro");
@@ -114,6 +105,7 @@ class ReproSort : public TempRoot {
       w.MenuFlotTriPlus_Click();
   }
   Answers answers_;
+  TestFarm farm_;
 };
 
 TEST_F(ReproSort, TheFirstSortAfterALoadOrdersTheRowsAsTheNextOne) {
@@ -220,10 +212,8 @@ std::string gridText(const forms::FlexGrid& grid) {
 TEST_F(ReproSort, TheGridsShowTheirColumnsAndPrintThem) {
   // One event of every kind on one female, with a check date, a due date, an observation and
   // the two linked records.
-  store::RecordFile<store::ReproRecord> events(store::ReproFile);
-  for (std::int16_t kind = 1; kind <= 10; ++kind) {
+  for (std::int16_t kind = 1; kind <= 10; ++kind) {  // events 9 to 18
     store::ReproRecord e;
-    e.RecNo = static_cast<std::int16_t>(8 + kind);
     e.AnimalKey = 5;
     e.ShownNationalNo = "FR 1000000005";
     e.Name = "Cannelle";
@@ -238,9 +228,8 @@ TEST_F(ReproSort, TheGridsShowTheirColumnsAndPrintThem) {
     e.CalvingRank = 2;
     e.MedicRecNo = kind % 2;
     e.OrdoRecNo = kind % 3 == 0 ? 4 : 0;
-    ASSERT_TRUE(events.write(e.RecNo, e));
+    farm_.add(e);
   }
-  ASSERT_TRUE(store::writeCounter(store::ReproCounter, 18));
   auto& w = reg();
   w.Recharge();
   std::string all = gridText(w.Grid1) + gridText(w.Grid2);

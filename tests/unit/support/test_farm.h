@@ -1,7 +1,9 @@
 #pragma once
 // A herd written straight into the record files of the data root, for the tests that need animals
-// with their interventions, weighings, events, lactations or controls: each record is appended as
-// the next of its file, numbered, and the file's counter follows it.
+// with their states, exits, pedigrees, lots, interventions, weighings, events, reminders,
+// lactations or controls: each record is appended as the next of its file, numbered, and the
+// file's counter follows it. The farm it writes is sound: a test that plants a fault (a damaged
+// counter, a record beyond its counter, a slot cut short) writes that fault itself.
 //
 //   TestFarm farm;
 //   store::AnimalRecord a = TestFarm::animal("FR", "1000000001", "Belle");
@@ -11,77 +13,95 @@
 //   m.AnimalKey = 1;
 //   m.ShownNationalNo = "FR 1000000001";
 //   farm.add(m);                                  // intervention 1, counted
+//   farm.add(stay, TestFarm::LotStays);           // a lot's stay, kept with the lots' records
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 
 #include "store/files.h"
 #include "store/records.h"
 
+// A record file and its counter (none: the file is numbered as the animals).
+struct TestFarmFile {
+  const char* file;
+  const char* counter;
+};
+
 template <class R>
-struct TestFarmFile;  // the file a record type is kept in, and its counter (none: numbered as the animal)
+inline constexpr TestFarmFile testFarmFile{};  // the file a record type is kept in
 template <>
-struct TestFarmFile<store::AnimalRecord> {
-  static constexpr const char* file = store::AnimalsFile;
-  static constexpr const char* counter = store::AnimalsCounterFile;
-};
+inline constexpr TestFarmFile testFarmFile<store::AnimalRecord>{store::AnimalsFile,
+                                                                store::AnimalsCounterFile};
 template <>
-struct TestFarmFile<store::EtatRecord> {
-  static constexpr const char* file = store::EtatFile;
-  static constexpr const char* counter = nullptr;
-};
+inline constexpr TestFarmFile testFarmFile<store::EtatRecord>{store::EtatFile, nullptr};
 template <>
-struct TestFarmFile<store::AnimalLotRecord> {
-  static constexpr const char* file = store::AnimalLotsFile;
-  static constexpr const char* counter = store::AnimalLotsCounterFile;
-};
+inline constexpr TestFarmFile testFarmFile<store::ExitRecord>{store::ExitsFile, nullptr};
 template <>
-struct TestFarmFile<store::MedicRecord> {
-  static constexpr const char* file = store::InterventionsFile;
-  static constexpr const char* counter = store::InterventionCountFile;
-};
+inline constexpr TestFarmFile testFarmFile<store::GenealogyRecord>{store::GenealogyFile, nullptr};
 template <>
-struct TestFarmFile<store::WeighingRecord> {
-  static constexpr const char* file = store::WeighingFile;
-  static constexpr const char* counter = store::WeighingCounter;
-};
+inline constexpr TestFarmFile testFarmFile<store::AnimalLotRecord>{store::AnimalLotsFile,
+                                                                   store::AnimalLotsCounterFile};
 template <>
-struct TestFarmFile<store::ReproRecord> {
-  static constexpr const char* file = store::ReproFile;
-  static constexpr const char* counter = store::ReproCounter;
-};
+inline constexpr TestFarmFile testFarmFile<store::LotRecord>{store::LotsFile, store::LastLotNoFile};
 template <>
-struct TestFarmFile<store::LactationRecord> {
-  static constexpr const char* file = store::LactationFile;
-  static constexpr const char* counter = store::LactationCounter;
-};
+inline constexpr TestFarmFile testFarmFile<store::MedicRecord>{store::InterventionsFile,
+                                                               store::InterventionCountFile};
 template <>
-struct TestFarmFile<store::MilkControlRecord> {
-  static constexpr const char* file = store::MilkControlFile;
-  static constexpr const char* counter = store::MilkControlCounter;
-};
+inline constexpr TestFarmFile testFarmFile<store::WeighingRecord>{store::WeighingFile,
+                                                                  store::WeighingCounter};
 template <>
-struct TestFarmFile<store::PerformanceRecord> {
-  static constexpr const char* file = store::PerformanceFile;
-  static constexpr const char* counter = store::PerformanceCounter;
-};
+inline constexpr TestFarmFile testFarmFile<store::ReproRecord>{store::ReproFile, store::ReproCounter};
+template <>
+inline constexpr TestFarmFile testFarmFile<store::AgendaRecord>{store::AgendaPath, store::AgendaCounterPath};
+template <>
+inline constexpr TestFarmFile testFarmFile<store::LactationRecord>{store::LactationFile,
+                                                                   store::LactationCounter};
+template <>
+inline constexpr TestFarmFile testFarmFile<store::MilkControlRecord>{store::MilkControlFile,
+                                                                     store::MilkControlCounter};
+template <>
+inline constexpr TestFarmFile testFarmFile<store::PerformanceRecord>{store::PerformanceFile,
+                                                                     store::PerformanceCounter};
 
 class TestFarm {
  public:
-  // Appends `r` as the next record of its file, its RecNo set to that number, and counts it;
-  // returns the number.
+  // The lots' stays, kept as lot records in a file of their own.
+  static constexpr TestFarmFile LotStays{store::LotStaysFile, store::LotStayCountFile};
+
+  // Appends `r` as the next record of its file (of `where`), its RecNo set to that number, and
+  // counts it; returns the number.
   template <class R>
-  std::int16_t add(R r) {
-    using F = TestFarmFile<R>;
-    const std::int16_t n = ++last_[F::file];
+  std::int16_t add(const R& r) {
+    static_assert(testFarmFile<R>.file != nullptr, "a record type kept in several files names its file");
+    return add(r, testFarmFile<R>);
+  }
+  template <class R>
+  std::int16_t add(R r, TestFarmFile where) {
+    const std::int16_t n = ++last_[where.file];
     r.RecNo = n;
-    EXPECT_TRUE(store::RecordFile<R>(F::file).write(n, r)) << F::file;
-    if constexpr (F::counter != nullptr) {
-      EXPECT_TRUE(store::writeCounter(F::counter, n)) << F::counter;
+    EXPECT_TRUE(store::RecordFile<R>(where.file).write(n, r)) << where.file;
+    if (where.counter != nullptr) {
+      EXPECT_TRUE(store::writeCounter(where.counter, n)) << where.counter;
     }
     return n;
+  }
+  // Appends the records in their order.
+  template <class R>
+  void add(std::initializer_list<R> records) {
+    for (const R& r : records) add(r);
+  }
+  // Writes `r` as record `n` of a file numbered as the animals (a state, an exit, a pedigree),
+  // for an animal that has one while those before it have none.
+  template <class R>
+  void addAt(std::int16_t n, R r) {
+    constexpr TestFarmFile where = testFarmFile<R>;
+    static_assert(where.file != nullptr && where.counter == nullptr, "a counted file is appended to");
+    r.RecNo = n;
+    EXPECT_TRUE(store::RecordFile<R>(where.file).write(n, r)) << where.file;
+    if (last_[where.file] < n) last_[where.file] = n;
   }
   // An animal of the farm: its country code, national number and name, present, work number 0.
   static store::AnimalRecord animal(const std::string& country, const std::string& national,
