@@ -8,6 +8,7 @@
 #include "base/convert.h"
 #include "store/files.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 namespace {
 
@@ -18,32 +19,27 @@ class LeavingTest : public TempRoot {
     EXPECT_TRUE(store::makeFolder("Identite"));
     session::g_RefDate = "15/03/2024";
   }
-  // Animal n with a category born `daysOld` days before the reference date.
-  void animal(std::int16_t n, const std::string& category, long long daysOld, bool present = true,
+  // The next animal, with a category, born `daysOld` days before the reference date.
+  void animal(const std::string& category, long long daysOld, bool present = true,
               const std::string& number = "1234567890", std::int16_t notified = 1) {
-    store::AnimalRecord a;
-    a.RecNo = n;
-    a.CountryCode = "FR";
-    a.NationalNo = number;
+    store::AnimalRecord a = TestFarm::animal("FR", number);
     a.ExitMarker = present ? " " : "B";
     a.Category = category;
     a.IdentNotifEntrée = notified;
     a.BirthDate = base::formatDate(base::addDays(base::Date{2024, 3, 15}, -daysOld));
-    EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a));
-    if (n > store::readCounter(store::AnimalsCounterFile)) {
-      EXPECT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
-    }
+    farm_.add(a);
   }
   std::string category(std::int16_t n) {
     return base::trim(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n).Category);
   }
+  // The exit of animal n.
   void exitRecord(std::int16_t n, const std::string& date, std::int16_t notified) {
     store::ExitRecord e;
-    e.RecNo = n;
     e.ExitDate = date;
     e.ExitNotified = notified;
-    EXPECT_TRUE(store::RecordFile<store::ExitRecord>(store::ExitsFile).write(n, e));
+    farm_.addAt(n, e);
   }
+  TestFarm farm_;
 };
 
 TEST_F(LeavingTest, CategoryTable) {
@@ -66,16 +62,15 @@ TEST_F(LeavingTest, CategoryTable) {
 }
 
 TEST_F(LeavingTest, AgeingRewritesOnlyPresentAnimalsWithAnAge) {
-  animal(1, "Génisses < 1 an", 365);
-  animal(2, "Génisses < 1 an", 800);
-  animal(3, "Génisses < 1 an", 900, false);        // left the farm
-  animal(4, "Génisses < 1 an", -400);              // born after the reference date
-  animal(5, "Génisses < 1 an", 900, true, "@@@");  // deleted
-  animal(6, "Bovins viande 1 à 2 ans", 730);
+  animal("Génisses < 1 an", 365);
+  animal("Génisses < 1 an", 800);
+  animal("Génisses < 1 an", 900, false);        // left the farm
+  animal("Génisses < 1 an", -400);              // born after the reference date
+  animal("Génisses < 1 an", 900, true, "@@@");  // deleted
+  animal("Bovins viande 1 à 2 ans", 730);
   store::AnimalRecord noBirth = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(1);
   noBirth.BirthDate = "__/__/____";
-  EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(7, noBirth));
-  EXPECT_TRUE(store::writeCounter(store::AnimalsCounterFile, 7));
+  farm_.add(noBirth);  // 7
   const std::string before4 = store::readFile(store::AnimalsFile)->substr(3 * 1288, 1288);
 
   EXPECT_EQ(app::CategoryAgeing(), 3);
@@ -92,14 +87,14 @@ TEST_F(LeavingTest, AgeingRewritesOnlyPresentAnimalsWithAnAge) {
 }
 
 TEST_F(LeavingTest, PendingNotifications) {
-  animal(1, "Vaches", 1000, true, "1000000001", 0);   // 1
-  animal(2, "Vaches", 1000, false, "1000000002", 0);  // 1 + its exit: 2
+  animal("Vaches", 1000, true, "1000000001", 0);   // 1
+  animal("Vaches", 1000, false, "1000000002", 0);  // 1 + its exit: 2
   exitRecord(2, "10/03/2024", 0);
-  animal(3, "Vaches", 1000, false, "1000000003", 1);  // notified, its exit not yet: 1
+  animal("Vaches", 1000, false, "1000000003", 1);  // notified, its exit not yet: 1
   exitRecord(3, "10/03/2024", 0);
-  animal(4, "Vaches", 1000, true, "          ", 0);   // no number yet
-  animal(5, "Vaches", 1000, true, "@@@", 0);          // deleted
-  animal(6, "Vaches", 1000, false, "1000000006", 0);  // exit notified: 1
+  animal("Vaches", 1000, true, "          ", 0);   // no number yet
+  animal("Vaches", 1000, true, "@@@", 0);          // deleted
+  animal("Vaches", 1000, false, "1000000006", 0);  // exit notified: 1
   exitRecord(6, "10/03/2024", 1);
   EXPECT_EQ(app::PendingNotificationCount(), 5);
 }

@@ -6,6 +6,7 @@
 #include "propositions/prop_expl_anim.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ class FarmRecap : public TempRoot {
     a.Category = category;
     a.PurchaseHeadCount = heads;
     a.ExitMarker = exit;
-    store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
-    ASSERT_TRUE(file.write(++count_, a));
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, count_));
+    farm_.add(a);
   }
   static void expectRows(const std::vector<RecapRow>& got, const std::vector<RecapRow>& want) {
     ASSERT_EQ(got.size(), want.size());
@@ -48,7 +47,7 @@ class FarmRecap : public TempRoot {
       EXPECT_EQ(got[i].units, want[i].units) << i;
     }
   }
-  std::int32_t count_ = 0;
+  TestFarm farm_;
 };
 
 TEST_F(FarmRecap, CountsEachPresentAnimalOnceAndShowsTheUnknownCategories) {

@@ -8,6 +8,7 @@
 #include "register/carrieres.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ class CareerDossierFiles : public TempRoot {
     for (const auto& l : d) out.push_back(l.text);
     return out;
   }
-  void weighing(std::int16_t n, const std::string& shown, const std::string& weight, const std::string& gain,
+  // The next weighing.
+  void weighing(const std::string& shown, const std::string& weight, const std::string& gain,
                 const std::string& aptitude = "") {
     store::WeighingRecord w;
-    w.RecNo = n;
     w.ShownNationalNo = shown;
     w.WeighingDate = "01/09/2020";
     w.Weight = weight;
@@ -70,9 +71,9 @@ class CareerDossierFiles : public TempRoot {
     w.WeightDeviation = "-12";
     w.Aptitude = aptitude;
     w.Level = 2;
-    EXPECT_TRUE(store::RecordFile<store::WeighingRecord>(store::WeighingFile).write(n, w));
-    EXPECT_TRUE(store::writeCounter(store::WeighingCounter, n));
+    farm_.add(w);
   }
+  TestFarm farm_;
 };
 
 TEST_F(CareerDossierFiles, AnimalWithoutEvents) {
@@ -104,14 +105,14 @@ TEST_F(CareerDossierFiles, MeatSectionOnlyWithAnAptitudeOrAGain) {
   auto a = cow();
   a.Category = "Génisses";
   // The weighing made at the entry: a weight, no aptitude, no gain: no meat section.
-  weighing(1, "FR 1000000001", "45", "0");
+  weighing("FR 1000000001", "45", "0");
   auto d = herd::careerDossier(1, a, {}, {}, herd::CareerRecords::of(1, "FR 1000000001"), "15/03/2024");
   EXPECT_EQ(d.back().text, "  SANITAIRE");
   // A weighing with a gain: the section lists every weighing with a weight; a deleted one and
   // another animal's are left out.
-  weighing(2, "FR 1000000001", "210.5", "950", "Bonne");
-  weighing(3, "@@@", "300", "900");
-  weighing(4, "FR 1000000002", "300", "900");
+  weighing("FR 1000000001", "210.5", "950", "Bonne");
+  weighing("@@@", "300", "900");
+  weighing("FR 1000000002", "300", "900");
   d = herd::careerDossier(1, a, {}, {}, herd::CareerRecords::of(1, "FR 1000000001"), "15/03/2024");
   auto t = texts(d);
   const auto meat = std::find(t.begin(), t.end(), "  PRODUCTION VIANDE");
@@ -131,10 +132,8 @@ TEST_F(CareerDossierFiles, MeatSectionOnlyWithAnAptitudeOrAGain) {
 
 TEST_F(CareerDossierFiles, EventsInterventionsAndLactations) {
   EXPECT_TRUE(store::makeFolder("Sanitaire"));
-  auto event = [](std::int16_t n, std::int16_t key, const char* shown, store::ReproEventKind kind,
-                  const char* label) {
+  auto event = [this](std::int16_t key, const char* shown, store::ReproEventKind kind, const char* label) {
     store::ReproRecord r;
-    r.RecNo = n;
     r.AnimalKey = key;
     r.ShownNationalNo = shown;
     r.EventKind = static_cast<std::int16_t>(kind);
@@ -144,42 +143,37 @@ TEST_F(CareerDossierFiles, EventsInterventionsAndLactations) {
     r.BullNationalNo = "FR 2000000001";
     r.BullName = "Urbain";
     r.BullBreed = "56 Montbéliarde";
-    EXPECT_TRUE(store::RecordFile<store::ReproRecord>(store::ReproFile).write(n, r));
+    farm_.add(r);
   };
-  event(1, 1, "FR 1000000001", store::ReproEventKind::Heat, "Chaleurs");
-  event(2, 1, "FR 1000000001", store::ReproEventKind::NaturalService, "Saillie");
-  event(3, 2, "FR 1000000001", store::ReproEventKind::Calving, "Vêlage");  // same number, other animal
-  event(4, 1, "@@@", store::ReproEventKind::Calving, "Vêlage");            // deleted
-  event(5, 1, "FR 1000000001", store::ReproEventKind::Calving, "Vêlage");
-  EXPECT_TRUE(store::writeCounter(store::ReproCounter, 5));
-  auto intervention = [](std::int16_t n, std::int16_t key, const char* affection) {
+  event(1, "FR 1000000001", store::ReproEventKind::Heat, "Chaleurs");
+  event(1, "FR 1000000001", store::ReproEventKind::NaturalService, "Saillie");
+  event(2, "FR 1000000001", store::ReproEventKind::Calving, "Vêlage");  // same number, other animal
+  event(1, "@@@", store::ReproEventKind::Calving, "Vêlage");            // deleted
+  event(1, "FR 1000000001", store::ReproEventKind::Calving, "Vêlage");
+  auto intervention = [this](std::int16_t key, const char* affection) {
     store::MedicRecord m;
-    m.RecNo = n;
     m.AnimalKey = key;
     m.ShownNationalNo = "FR 1000000001";
     m.Affection = affection;
     m.InterventionDate = "05/02/2024";
-    EXPECT_TRUE(store::RecordFile<store::MedicRecord>(store::InterventionsFile).write(n, m));
+    farm_.add(m);
   };
-  intervention(1, 2, "Boiterie");  // the animal that came back under number 2
-  intervention(2, 1, "Mammite");
-  intervention(3, 0, "Sans animal");
-  EXPECT_TRUE(store::writeCounter(store::InterventionCountFile, 3));
-  auto lactation = [](std::int16_t n, const char* calving, const char* lastControl, const char* end) {
+  intervention(2, "Boiterie");  // the animal that came back under number 2
+  intervention(1, "Mammite");
+  intervention(0, "Sans animal");
+  auto lactation = [this](std::int16_t n, const char* calving, const char* lastControl, const char* end) {
     store::LactationRecord l;
-    l.RecNo = n;
     l.ShownNationalNo = "FR 1000000001";
     l.LactationNo = n;
     l.CalvingDate = calving;
     l.LastControlDate = lastControl;
     l.EndDate = end;
     l.CumulatedQuantity = "100";
-    EXPECT_TRUE(store::RecordFile<store::LactationRecord>(store::LactationFile).write(n, l));
+    farm_.add(l);
   };
   lactation(1, "15/02/2023", "10/03/2023", "20/12/2023");  // dried off: runs to its end
   lactation(2, "15/02/2024", "10/03/2024", "          ");  // running: to its last control
   lactation(3, "15/03/2024", "          ", "          ");  // no control yet: no line
-  EXPECT_TRUE(store::writeCounter(store::LactationCounter, 3));
 
   for (const auto& records : {herd::CareerRecords::of(1, "FR 1000000001"), herd::CareerRecords::all()}) {
     const auto t = texts(herd::careerDossier(1, cow(), {}, {}, records, "15/03/2024"));
@@ -241,15 +235,14 @@ TEST_F(CareerDossierFiles, StoredTextsTrimmedOfTheirBlanks) {
   std::int16_t n = 0;
   for (const Case& c : cases) {
     store::MedicRecord m;
-    m.RecNo = ++n;
+    ++n;
     m.AnimalKey = 1;
     m.ShownNationalNo = "FR 1000000001";
     m.Affection = "Cas " + std::to_string(n);
     m.InterventionDate = "05/02/2024";
     m.Observation = c.observation;
-    EXPECT_TRUE(store::RecordFile<store::MedicRecord>(store::InterventionsFile).write(n, m));
+    farm_.add(m);
   }
-  EXPECT_TRUE(store::writeCounter(store::InterventionCountFile, n));
   for (const auto& records : {herd::CareerRecords::of(1, "FR 1000000001"), herd::CareerRecords::all()}) {
     const auto t = texts(herd::careerDossier(1, cow(), {}, {}, records, "15/03/2024"));
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -8,6 +8,7 @@
 
 #include "register/identification_deletion.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 #include "store/agenda_records.h"
 #include "store/animal_acts.h"
 #include "store/animal_records.h"
@@ -22,15 +23,9 @@ class DeletionTest : public TempRoot {
     TempRoot::SetUp();
     for (const char* f : {"Identite", "Sanitaire", "Production"}) EXPECT_TRUE(store::makeFolder(f));
   }
+  // Animal n, the next of the herd.
   void animal(std::int16_t n, const std::string& number) {
-    store::AnimalRecord a;
-    a.RecNo = n;
-    a.CountryCode = "FR";
-    a.NationalNo = number;
-    a.Name = "Bête " + std::to_string(n);
-    a.ExitMarker = " ";
-    EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a));
-    EXPECT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
+    EXPECT_EQ(farm_.add(TestFarm::animal("FR", number, "Bête " + std::to_string(n))), n);
   }
   // A record of `length` bytes: its number, the animal number where the file holds one, the shown
   // number, blanks after.
@@ -45,6 +40,7 @@ class DeletionTest : public TempRoot {
   std::string shownAt(const store::AnimalActsFile& f, int slot) {
     return get(f.path).substr(static_cast<std::size_t>(slot - 1) * f.slotLength + f.shownNoOffset, 20);
   }
+  TestFarm farm_;
 };
 
 TEST_F(DeletionTest, RegisterSlotsBecomeBlankMarkedRecords) {

@@ -6,6 +6,7 @@
 #include "register/notification_rules.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 namespace {
 
@@ -96,13 +97,10 @@ class NotificationFiles : public TempRoot {
     TempRoot::SetUp();
     EXPECT_TRUE(store::makeFolder("Identite"));
   }
-  void animal(std::int32_t n, store::AnimalRecord a, store::ExitRecord e) {
-    a.RecNo = static_cast<std::int16_t>(n);
-    EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a));
-    EXPECT_TRUE(store::RecordFile<store::ExitRecord>(store::ExitsFile).write(n, e));
-    if (n > store::readCounter(store::AnimalsCounterFile)) {
-      EXPECT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
-    }
+  // The next animal and its exit.
+  void animal(const store::AnimalRecord& a, const store::ExitRecord& e) {
+    farm_.add(a);
+    farm_.add(e);
   }
   store::AnimalRecord readAnimal(std::int32_t n) {
     return store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n);
@@ -110,14 +108,15 @@ class NotificationFiles : public TempRoot {
   store::ExitRecord readExit(std::int32_t n) {
     return store::RecordFile<store::ExitRecord>(store::ExitsFile).read(n);
   }
+  TestFarm farm_;
 };
 
 TEST_F(NotificationFiles, CountOverTheHerd) {
-  animal(1, animalWith("1000000001", 0), exitWith("__/__/____", 0));  // 1
-  animal(2, animalWith("1000000002", 0), exitWith("10/03/2024", 0));  // 2
-  animal(3, animalWith("1000000003", 1), exitWith("10/03/2024", 0));  // 1
-  animal(4, animalWith("@@@", 0), exitWith("10/03/2024", 0));         // 0
-  animal(5, animalWith("1000000005", 1), exitWith("10/03/2024", 1));  // 0
+  animal(animalWith("1000000001", 0), exitWith("__/__/____", 0));  // 1
+  animal(animalWith("1000000002", 0), exitWith("10/03/2024", 0));  // 2
+  animal(animalWith("1000000003", 1), exitWith("10/03/2024", 0));  // 1
+  animal(animalWith("@@@", 0), exitWith("10/03/2024", 0));         // 0
+  animal(animalWith("1000000005", 1), exitWith("10/03/2024", 1));  // 0
   EXPECT_EQ(herd::PendingNotificationCount(), 4);
   // The counter bounds the herd: an orphan slot beyond it counts nothing.
   EXPECT_TRUE(store::writeCounter(store::AnimalsCounterFile, 2));
@@ -126,7 +125,7 @@ TEST_F(NotificationFiles, CountOverTheHerd) {
 
 TEST_F(NotificationFiles, CountOfAnEmptyOrTruncatedHerd) {
   EXPECT_EQ(herd::PendingNotificationCount(), 0);
-  animal(1, animalWith("1000000001", 0), exitWith("10/03/2024", 0));
+  animal(animalWith("1000000001", 0), exitWith("10/03/2024", 0));
   // The exit file lost its record: the animal still counts its birth or entry.
   put(store::ExitsFile, "");
   EXPECT_EQ(herd::PendingNotificationCount(), 1);
@@ -140,7 +139,7 @@ TEST_F(NotificationFiles, EachLineMarksOnlyWhatItShows) {
   store::ExitRecord e = exitWith("10/03/2024", 0);
   e.ExitType = "Z  Sortie inconnue";
   e.ExitNotificationDate = "__/__/____";
-  animal(1, a, e);
+  animal(a, e);
 
   ASSERT_TRUE(herd::markNotified(1, herd::NoticeKind::Exit, "15/03/2024"));
   EXPECT_EQ(readAnimal(1).IdentNotifEntrée, 0);
