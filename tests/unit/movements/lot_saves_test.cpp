@@ -18,6 +18,7 @@
 #include "store/records.h"
 #include "tests/unit/support/fault_sweep.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 namespace {
 
@@ -36,54 +37,43 @@ class LotSaves : public TempRoot {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     ASSERT_TRUE(store::makeFolder("Identite"));
-    store::RecordFile<store::LotRecord> lots(store::LotsFile), stays(store::LotStaysFile);
+    TestFarm farm;
     for (std::int16_t n = 1; n <= 2; ++n) {
       store::LotRecord lot;
-      lot.RecNo = n;
       lot.CurStayNo = n;
       lot.LotNo = n;
       lot.Name = n == 1 ? "Génisses" : "Vaches";
       lot.Location1 = "Pré du bas";
       lot.Since = "01/03/2024";
-      ASSERT_TRUE(lots.write(n, lot));
-      ASSERT_TRUE(stays.write(n, lot));
+      farm.add(lot);
+      farm.add(lot, TestFarm::LotStays);
     }
-    std::int32_t stayCount = 2;
     if (unclaimed) {
       store::LotRecord stray;
-      stray.RecNo = 3;
       stray.LotNo = 1;
       stray.Name = "Génisses";
       stray.Location1 = "Pré du haut";
-      ASSERT_TRUE(stays.write(3, stray));
-      stayCount = 3;
+      farm.add(stray, TestFarm::LotStays);  // stay 3
     }
-    ASSERT_TRUE(store::writeCounter(store::LotStayCountFile, stayCount));
-    store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     const struct {
       const char* no;
       const std::string& lot;
       const char* exit;
     } cattle[] = {{"1000000001", Lot1, ""}, {"1000000002", Lot2, ""}, {"1000000003", Lot1, "V"}};
-    std::int16_t n = 0;
     for (const auto& h : cattle) {
-      store::AnimalRecord a;
-      a.RecNo = ++n;
-      a.CountryCode = "FR";
-      a.NationalNo = h.no;
+      store::AnimalRecord a = TestFarm::animal("FR", h.no);
       a.ExitMarker = h.exit;
       a.Lot = h.lot;
       a.Location1 = "Pré du bas";
       a.LotSince = "01/03/2024";
-      ASSERT_TRUE(animals.write(n, a));
+      farm.add(a);
     }
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
     store::AnimalLotRecord entry;
     entry.ShownNationalNo = "FR 1000000001";
     entry.Lot = Lot1;
     entry.Kind = store::AnimalLotEnters;
     entry.Date = "01/03/2024";
-    ASSERT_TRUE(store::appendCounted(store::AnimalLotsFile, store::AnimalLotsCounterFile, entry).ok());
+    farm.add(entry);
   }
 
   // Every file of the data folder with its bytes.

@@ -18,6 +18,7 @@
 #include "store/records.h"
 #include "tests/unit/support/fault_sweep.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 namespace {
 
@@ -33,16 +34,16 @@ class StaySaves : public TempRoot {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     ASSERT_TRUE(store::makeFolder("Identite"));
-    store::RecordFile<store::LotRecord> lots(store::LotsFile), stays(store::LotStaysFile);
+    TestFarm farm;
     const struct {
       std::int16_t stayNo, lotNo;
       const char *name, *location, *since, *until;
     } history[] = {{1, 1, "Génisses", "Pré du bas", "01/03/2024", "14/06/2024"},
                    {2, 2, "Vaches", "Pré du haut", "01/03/2024", ""},
                    {3, 1, "Génisses", "Stabulation", "15/06/2024", ""}};
+    std::map<std::int16_t, store::LotRecord> lots;  // by number, as its later stay left it
     for (const auto& h : history) {
       store::LotRecord stay;
-      stay.RecNo = h.stayNo;
       stay.CurStayNo = h.stayNo == h.lotNo ? h.lotNo : 0;
       stay.LotNo = h.lotNo;
       stay.Name = h.name;
@@ -50,15 +51,12 @@ class StaySaves : public TempRoot {
       stay.Since = h.since;
       stay.Until = h.until;
       stay.Note = "Séjour " + std::to_string(h.stayNo);
-      ASSERT_TRUE(stays.write(h.stayNo, stay));
-      store::LotRecord lot = stay;
-      lot.RecNo = h.lotNo;
+      farm.add(stay, TestFarm::LotStays);
+      store::LotRecord& lot = lots[h.lotNo] = stay;
       lot.CurStayNo = h.stayNo;
       lot.Until = "__/__/____";
-      ASSERT_TRUE(lots.write(h.lotNo, lot));  // the later stay of a lot wins
     }
-    ASSERT_TRUE(store::writeCounter(store::LotStayCountFile, 3));
-    ASSERT_TRUE(store::writeCounter(store::LastLotNoFile, 2));
+    for (const auto& [no, lot] : lots) farm.add(lot);
     // Animal 1 came with the present stay, animal 2 joined the lot later, animal 3 was in the lot
     // when it left the farm, animal 4 is in lot 2.
     const struct {
@@ -69,18 +67,15 @@ class StaySaves : public TempRoot {
                   {"Vaches", "", "Pré du haut", "01/03/2024"}};
     std::int16_t n = 0;
     for (const auto& h : cattle) {
-      store::AnimalRecord a;
-      a.RecNo = ++n;
-      a.CountryCode = "FR";
-      a.NationalNo = "100000000" + std::to_string(n);
+      ++n;
+      store::AnimalRecord a = TestFarm::animal("FR", "100000000" + std::to_string(n));
       a.ExitMarker = h.exit;
       a.Lot = store::LotLabel(std::string(h.lot) == "Génisses" ? 1 : 2, h.lot);
       a.Location1 = h.location;
       a.LotSince = h.since;
       a.LotNote = "Note " + std::to_string(n);
-      ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, a));
+      farm.add(a);
     }
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
   }
 
   static store::LotRecord stay(std::int32_t n) {
