@@ -13,6 +13,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 using namespace forms;
 
@@ -50,19 +51,17 @@ class BookletPrint : public TempRoot {
   // `count` interventions of the period, "Objet 1" recorded first; the last has a practitioner's
   // name wider than its column.
   static void writeInterventions(int count, const std::string& wide) {
-    store::RecordFile<store::MedicRecord> f(store::InterventionsFile);
+    TestFarm farm;
     for (int n = 1; n <= count; ++n) {
       store::MedicRecord r;
-      r.RecNo = static_cast<std::int16_t>(n);
       r.AnimalKey = 1;
       r.ShownNationalNo = "FR 1000000001";
       r.InterventionDate = "10/03/2024";
       r.Affection = "Objet " + std::to_string(n);
       r.PrescriptionNo = "P" + std::to_string(n);
       r.Practitioner = n == count ? wide : "Dr Martin";
-      ASSERT_TRUE(f.write(n, r));
+      farm.add(r);
     }
-    ASSERT_TRUE(store::writeCounter(store::InterventionCountFile, count));
   }
   // Where the page's printable area begins: the heading is printed from its left edge.
   static double originOf(const forms::Page& page, const std::string& heading) {

@@ -9,6 +9,7 @@
 #include "store/files.h"
 #include "store/health_records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 namespace {
 
@@ -223,12 +224,8 @@ class HealthEntrySave : public TempRoot {
     put("Agendas/CourAgenda.fic", "30\r\n");
     put("Sanitaire/CourProvOrdo.fic", "2\r\n");
     put("Identite/Etat.fic", "");
-    store::RecordFile<store::EtatRecord> etat(store::EtatFile);
-    for (std::int16_t n = 1; n <= 2; ++n) {
-      store::EtatRecord e;
-      e.RecNo = n;
-      ASSERT_TRUE(etat.write(n, e));
-    }
+    TestFarm farm;
+    farm.add({store::EtatRecord{}, store::EtatRecord{}});  // the states of animals 1 and 2
   }
   std::vector<health::ChosenAnimal> twoCows() {
     health::ChosenAnimal a{1, "FR 1234567890", "0001", "Belle", "0001 Laitières"};

@@ -18,6 +18,7 @@
 #include "store/files.h"
 #include "store/health_records.h"
 #include "tests/unit/health/health_window_fixture.h"
+#include "tests/unit/support/test_farm.h"
 #include "ui/column_settings.h"
 #include "ui/grid_shading.h"
 
@@ -96,10 +97,8 @@ void expectCerise(const forms::FlexGrid& grid, int row, const std::string& workN
 class HealthRegisterColumns : public HealthWindowTest {
  protected:
   health::Sanitaire& open() {
-    store::RecordFile<M> file(store::InterventionsFile);
-    std::int32_t n = 0;
-    for (const M& r : interventions()) EXPECT_TRUE(file.write(++n, r));
-    EXPECT_TRUE(store::writeCounter(store::InterventionCountFile, n));
+    TestFarm farm;
+    for (const M& r : interventions()) farm.add(r);
     rt().event([] { rt().form(health::Sanitaire::FormName).Show(); });
     return rt().form<health::Sanitaire>();
   }

@@ -20,6 +20,7 @@
 #include "store/records.h"
 #include "tests/unit/support/slot_peek.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 using namespace forms;
 
@@ -59,22 +60,17 @@ class HealthRegister : public TempRoot {
     rt().end(false);
     TempRoot::TearDown();
   }
-  void write(const std::vector<store::MedicRecord>& records) {
-    store::RecordFile<store::MedicRecord> f(store::InterventionsFile);
-    std::int32_t n = 0;
-    for (const auto& r : records) ASSERT_TRUE(f.write(++n, r));
-    ASSERT_TRUE(store::writeCounter(store::InterventionCountFile, n));
-  }
+  TestFarm farm_;
 };
 
 TEST_F(HealthRegister, TreatmentsInProgressHoldTheReferenceDateNewestFirst) {
   auto deleted = intervention(4, 4, "Boiterie", "01/03/2024", "01/03/2024", "31/03/2024");
   deleted.ShownNationalNo = "@@@";
-  write({intervention(1, 1, "Mammite", "10/03/2024", "10/03/2024", "15/03/2024"),          // ends today
-         intervention(2, 2, "Diarrhée", "01/03/2024", "01/03/2024", "14/03/2024"),         // ended
-         intervention(3, 3, "Vaccin", "15/03/2024", "15/03/2024", "15/03/2024"),           // today only
-         deleted, intervention(5, 5, "Rappel", "16/03/2024", "16/03/2024", "20/03/2024"),  // not begun
-         intervention(6, 6, "Parage", "__/__/____", "__/__/____", "__/__/____")});
+  farm_.add({intervention(1, 1, "Mammite", "10/03/2024", "10/03/2024", "15/03/2024"),          // ends today
+             intervention(2, 2, "Diarrhée", "01/03/2024", "01/03/2024", "14/03/2024"),         // ended
+             intervention(3, 3, "Vaccin", "15/03/2024", "15/03/2024", "15/03/2024"),           // today only
+             deleted, intervention(5, 5, "Rappel", "16/03/2024", "16/03/2024", "20/03/2024"),  // not begun
+             intervention(6, 6, "Parage", "__/__/____", "__/__/____", "__/__/____")});
   EXPECT_EQ(health::interventionsInProgress(store::readInterventions(), "15/03/2024"),
             (std::vector<std::int32_t>{1, 3}));
 
@@ -105,10 +101,10 @@ TEST_F(HealthRegister, DateSortKeepsTiesInRowOrderAndRowsWithoutDateLast) {
   };
   auto deleted = on(6, "01/01/2020");
   deleted.ShownNationalNo = "@@@";
-  write({on(1, "10/03/2024"), on(2, ""), on(3, "29/02/2024"), on(4, "10/03/2024"),
-         on(5, "1O/03/2024"),  // a letter O for a zero
-         deleted, on(7, "00/01/2024"), on(8, "05/01/2023"), on(9, "31/12/2023"),
-         on(10, " 5/01/2024")});  // too short for a date key: an empty key, first
+  farm_.add({on(1, "10/03/2024"), on(2, ""), on(3, "29/02/2024"), on(4, "10/03/2024"),
+             on(5, "1O/03/2024"),  // a letter O for a zero
+             deleted, on(7, "00/01/2024"), on(8, "05/01/2023"), on(9, "31/12/2023"),
+             on(10, " 5/01/2024")});  // too short for a date key: an empty key, first
   rt().event([] { rt().form(health::Sanitaire::FormName).Show(); });
   auto& w = rt().form<health::Sanitaire>();
   const auto records = store::readInterventions();
@@ -168,9 +164,9 @@ TEST_F(HealthRegister, DateSortKeepsTiesInRowOrderAndRowsWithoutDateLast) {
 // is unchanged on disk: a record changed since is seen by the next sort or search, even when its
 // write left the file's size and time as they were (a write in the same tick of the clock).
 TEST_F(HealthRegister, ASortOrSearchAfterAnInterventionChangedOnDiskShowsTheChange) {
-  write({intervention(1, 1, "Mammite", "10/03/2024", "", ""),
-         intervention(2, 2, "Boiterie", "01/02/2024", "", ""),
-         intervention(3, 3, "Vaccin", "05/03/2024", "", "")});
+  farm_.add({intervention(1, 1, "Mammite", "10/03/2024", "", ""),
+             intervention(2, 2, "Boiterie", "01/02/2024", "", ""),
+             intervention(3, 3, "Vaccin", "05/03/2024", "", "")});
   const auto path = store::pathOf(store::InterventionsFile);
   const auto rowsOf = [](const forms::FlexGrid& g) {
     std::vector<std::string> out;
@@ -281,36 +277,30 @@ TEST(HealthRegisterKeys, KeysFromTheSlotFollowThePlainRule) {
 TEST_F(HealthRegister, DeletionBlanksTheRecordItsRemindersAndTheStateThatNamesIt) {
   auto a = intervention(1, 1, "Mammite", "10/03/2024", "08/03/2024", "12/03/2024");
   auto b = intervention(2, 2, "Mammite", "10/03/2024", "08/03/2024", "12/03/2024");
-  write({a, b});
+  farm_.add({a, b});
   // Reminders: two of record 1, one of record 2, one of another module numbered 1, one typed.
   const struct {
     const char* module;
     std::int16_t source;
   } reminders[] = {{"Sanitaire", 1}, {"Sanitaire", 2}, {"Repro", 1}, {"Sanitaire", 1}, {"Sanitaire", 0}};
-  store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
-  std::int32_t n = 0;
   for (const auto& rem : reminders) {
     store::AgendaRecord r;
-    r.RecNo = static_cast<std::int16_t>(++n);
     r.Module = rem.module;
     r.SourceRecNo = rem.source;
-    ASSERT_TRUE(agenda.write(n, r));
+    farm_.add(r);
   }
-  ASSERT_TRUE(store::writeCounter(store::AgendaCounterPath, n));
   // Animal 1's state names the intervention (its withdrawal ends after the treatment); animal 2's
   // names a later one.
-  store::RecordFile<store::EtatRecord> etat(store::EtatFile);
   store::EtatRecord s1;
-  s1.RecNo = 1;
   s1.HealthSubject = "Mammite";
   s1.HealthDate = "10/03/2024";
   s1.MilkWithdrawalEnd = "20/03/2024";
   s1.Name = "Belle";
-  ASSERT_TRUE(etat.write(1, s1));
+  farm_.add(s1);
   store::EtatRecord s2 = s1;
-  s2.RecNo = 2;
   s2.HealthDate = "11/03/2024";
-  ASSERT_TRUE(etat.write(2, s2));
+  farm_.add(s2);
+  const store::RecordFile<store::EtatRecord> etat(store::EtatFile);
 
   const std::string medicBefore = get(store::InterventionsFile);
   const auto none = health::deleteIntervention(1, 0);  // no animal: nothing written
