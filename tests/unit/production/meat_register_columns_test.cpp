@@ -312,23 +312,16 @@ class MeatHerdColumns : public MeatColumns {
     const Animal animals[] = {{"0000000002", 2, "Bravo", "Broutards", "0003 Prés", "15/09/2023", "42"},
                               {"0000000001", 1, "Alpha", "Génisses", "", "06/12/2023", "38"},
                               {"0000000007", 7, "Echo", "", "0001 Étable", "", ""}};
-    store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
-    std::int16_t n = 0;
+    TestFarm farm;
     for (const Animal& x : animals) {
-      store::AnimalRecord a;
-      a.RecNo = ++n;
-      a.CountryCode = "FR";
-      a.NationalNo = x.number;
+      store::AnimalRecord a = TestFarm::animal("FR", x.number, x.name);
       a.WorkNo = x.workNo;
-      a.Name = x.name;
       a.Category = x.category;
       a.Lot = x.lot;
       a.BirthDate = x.birth;
       a.BirthWeight = x.birthWeight;
-      a.ExitMarker = " ";
-      ASSERT_TRUE(file.write(n, a));
+      farm.add(a);
     }
-    ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, n));
   }
   Viande_ListeTroupeau& openList() {
     rt().event([] { rt().form(Viande_ListeTroupeau::FormName).Show(); });

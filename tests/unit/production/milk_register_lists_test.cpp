@@ -13,6 +13,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 using forms::rt;
 
@@ -24,20 +25,26 @@ class MilkRegisterLists : public TempRoot {
     TempRoot::SetUp();
     session::reset();
     ASSERT_TRUE(store::makeFolder("Production"));
-    for (int n = 1; n <= 4; ++n) write(n, n == 3 ? "@@@" : "FR " + std::to_string(n));
-    ASSERT_TRUE(store::writeCounter(store::MilkControlCounter, 4));
+    TestFarm farm;
+    for (int n = 1; n <= 4; ++n) farm.add(control(n, n == 3 ? "@@@" : "FR " + std::to_string(n)));
     rt().end(false);
   }
   void TearDown() override {
     rt().end(false);
     TempRoot::TearDown();
   }
-  static void write(int n, const std::string& number) {
+  // Control n of the cow "Vache n".
+  static store::MilkControlRecord control(int n, const std::string& number) {
     store::MilkControlRecord r;
     r.RecNo = static_cast<std::int16_t>(n);
     r.ShownNationalNo = number;
     r.Name = "Vache " + std::to_string(n);
-    ASSERT_TRUE(store::RecordFile<store::MilkControlRecord>(store::MilkControlFile).write(n, r));
+    return r;
+  }
+  // Control n rewritten in its slot, as another writer would.
+  static void write(int n, const std::string& number) {
+    ASSERT_TRUE(
+        store::RecordFile<store::MilkControlRecord>(store::MilkControlFile).write(n, control(n, number)));
   }
   // "number|record" of each item, the number as stored (20 characters).
   static std::vector<std::string> itemsOf(const forms::ListBox& l) {
