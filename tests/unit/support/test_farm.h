@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include "store/files.h"
 #include "store/records.h"
@@ -30,41 +31,26 @@ struct TestFarmFile {
   const char* counter;
 };
 
+// The file a record type is kept in (none: a type kept in several files).
 template <class R>
-inline constexpr TestFarmFile testFarmFile{};  // the file a record type is kept in
-template <>
-inline constexpr TestFarmFile testFarmFile<store::AnimalRecord>{store::AnimalsFile,
-                                                                store::AnimalsCounterFile};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::EtatRecord>{store::EtatFile, nullptr};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::ExitRecord>{store::ExitsFile, nullptr};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::GenealogyRecord>{store::GenealogyFile, nullptr};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::AnimalLotRecord>{store::AnimalLotsFile,
-                                                                   store::AnimalLotsCounterFile};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::LotRecord>{store::LotsFile, store::LastLotNoFile};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::MedicRecord>{store::InterventionsFile,
-                                                               store::InterventionCountFile};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::WeighingRecord>{store::WeighingFile,
-                                                                  store::WeighingCounter};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::ReproRecord>{store::ReproFile, store::ReproCounter};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::AgendaRecord>{store::AgendaPath, store::AgendaCounterPath};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::LactationRecord>{store::LactationFile,
-                                                                   store::LactationCounter};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::MilkControlRecord>{store::MilkControlFile,
-                                                                     store::MilkControlCounter};
-template <>
-inline constexpr TestFarmFile testFarmFile<store::PerformanceRecord>{store::PerformanceFile,
-                                                                     store::PerformanceCounter};
+constexpr TestFarmFile testFarmFile() {
+  using namespace store;
+  using std::is_same_v;
+  if constexpr (is_same_v<R, AnimalRecord>) return {AnimalsFile, AnimalsCounterFile};
+  if constexpr (is_same_v<R, EtatRecord>) return {EtatFile, nullptr};
+  if constexpr (is_same_v<R, ExitRecord>) return {ExitsFile, nullptr};
+  if constexpr (is_same_v<R, GenealogyRecord>) return {GenealogyFile, nullptr};
+  if constexpr (is_same_v<R, AnimalLotRecord>) return {AnimalLotsFile, AnimalLotsCounterFile};
+  if constexpr (is_same_v<R, LotRecord>) return {LotsFile, LastLotNoFile};
+  if constexpr (is_same_v<R, MedicRecord>) return {InterventionsFile, InterventionCountFile};
+  if constexpr (is_same_v<R, WeighingRecord>) return {WeighingFile, WeighingCounter};
+  if constexpr (is_same_v<R, ReproRecord>) return {ReproFile, ReproCounter};
+  if constexpr (is_same_v<R, AgendaRecord>) return {AgendaPath, AgendaCounterPath};
+  if constexpr (is_same_v<R, LactationRecord>) return {LactationFile, LactationCounter};
+  if constexpr (is_same_v<R, MilkControlRecord>) return {MilkControlFile, MilkControlCounter};
+  if constexpr (is_same_v<R, PerformanceRecord>) return {PerformanceFile, PerformanceCounter};
+  return {nullptr, nullptr};
+}
 
 class TestFarm {
  public:
@@ -75,8 +61,8 @@ class TestFarm {
   // counts it; returns the number.
   template <class R>
   std::int16_t add(const R& r) {
-    static_assert(testFarmFile<R>.file != nullptr, "a record type kept in several files names its file");
-    return add(r, testFarmFile<R>);
+    static_assert(testFarmFile<R>().file != nullptr, "a record type kept in several files names its file");
+    return add(r, testFarmFile<R>());
   }
   template <class R>
   std::int16_t add(R r, TestFarmFile where) {
@@ -97,7 +83,7 @@ class TestFarm {
   // for an animal that has one while those before it have none.
   template <class R>
   void addAt(std::int16_t n, R r) {
-    constexpr TestFarmFile where = testFarmFile<R>;
+    constexpr TestFarmFile where = testFarmFile<R>();
     static_assert(where.file != nullptr && where.counter == nullptr, "a counted file is appended to");
     r.RecNo = n;
     EXPECT_TRUE(store::RecordFile<R>(where.file).write(n, r)) << where.file;
