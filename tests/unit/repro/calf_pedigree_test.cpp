@@ -11,6 +11,7 @@
 #include "store/records.h"
 #include "store/repro_records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 namespace {
 
@@ -26,25 +27,14 @@ struct Event {
 
 class CalfPedigreeSearch : public TempRoot {
  protected:
+  // The dam's events in a file of their own, emptied first.
   void events(const std::vector<Event>& list) {
     ASSERT_TRUE(store::makeFolder("Sanitaire"));
-    store::SlotFile file(store::ReproFile, store::ReproRecord::SlotLength);
-    ASSERT_TRUE(file.cut(0));
-    std::int32_t n = 0;
+    ASSERT_TRUE(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength).cut(0));
+    ASSERT_TRUE(store::writeCounter(store::ReproCounter, 0));
+    TestFarm farm;
     for (const Event& e : list) {
-      ++n;
-      if (e.deleted) {
-        ASSERT_TRUE(file.write(n, store::deletedReproSlot()));
-        // A deleted event that still carries the dam's number and a service kind.
-        store::ReproRecord r = store::RecordFile<store::ReproRecord>(store::ReproFile).read(n);
-        r.AnimalKey = e.animal;
-        r.EventKind = e.kind;
-        r.BullNationalNo = "FR 0000000666";
-        ASSERT_TRUE(store::RecordFile<store::ReproRecord>(store::ReproFile).write(n, r));
-        continue;
-      }
       store::ReproRecord r;
-      r.RecNo = static_cast<std::int16_t>(n);
       r.AnimalKey = e.animal;
       r.ShownNationalNo = e.animal == 1 ? "FR 1000000001" : "FR 2000000002";
       r.EventKind = e.kind;
@@ -54,20 +44,19 @@ class CalfPedigreeSearch : public TempRoot {
         r.BullName = std::string("Taureau ") + e.bull;
         r.BullBreed = "Normande";
       }
-      ASSERT_TRUE(store::RecordFile<store::ReproRecord>(store::ReproFile).write(n, r));
+      const std::int16_t n = farm.add(r);
+      if (e.deleted) {
+        // Deleted since: its slot still carries the dam's number, a service kind and a bull.
+        store::SlotFile slots(store::ReproFile, store::ReproRecord::SlotLength);
+        ASSERT_TRUE(slots.write(n, store::deletedReproSlot()));
+        store::RecordFile<store::ReproRecord> file(store::ReproFile);
+        store::ReproRecord slot = file.read(n);
+        slot.AnimalKey = e.animal;
+        slot.EventKind = e.kind;
+        slot.BullNationalNo = "FR 0000000666";
+        ASSERT_TRUE(file.write(n, slot));
+      }
     }
-    ASSERT_TRUE(store::writeCounter(store::ReproCounter, n));
-  }
-
-  void males(const std::vector<store::ReproducerRecord>& list, std::int32_t counter) {
-    ASSERT_TRUE(store::makeFolder("Propos/Animaux"));
-    std::int16_t n = 0;
-    for (store::ReproducerRecord r : list) {
-      ++n;
-      r.RecNo = n;
-      ASSERT_TRUE(store::RecordFile<store::ReproducerRecord>(store::BreedingMalesFile).write(n, r));
-    }
-    ASSERT_TRUE(store::writeCounter(store::BreedingMalesCounterFile, counter));
   }
 
   static store::ReproducerRecord male(const char* name, const char* number, const char* damName) {
@@ -126,9 +115,16 @@ TEST_F(CalfPedigreeSearch, TheSiresEntryIsTheFirstLiveOneOfHisNumber) {
   // A deleted male keeps his number but no pedigree; a later live entry of that number is the one.
   store::ReproducerRecord deleted = male("@@@", "3000000001", "");
   deleted.Ancestors = {};
-  males({deleted, male("Taureau A", "3000000001", "Mère A"), male("Taureau A bis", "3000000001", "Mère bis"),
-         male("@@@", "3000000002", "Mère supprimée"), male("Au-delà", "3000000005", "Hors compte")},
-        4);
+  ASSERT_TRUE(store::makeFolder("Propos/Animaux"));
+  TestFarm farm;
+  for (const auto& m :
+       {deleted, male("Taureau A", "3000000001", "Mère A"), male("Taureau A bis", "3000000001", "Mère bis"),
+        male("@@@", "3000000002", "Mère supprimée")})
+    farm.add(m, {store::BreedingMalesFile, store::BreedingMalesCounterFile});
+  // An entry past the counter.
+  store::ReproducerRecord beyond = male("Au-delà", "3000000005", "Hors compte");
+  beyond.RecNo = 5;
+  ASSERT_TRUE(store::RecordFile<store::ReproducerRecord>(store::BreedingMalesFile).write(5, beyond));
   struct Case {
     const char* shown;
     const char* damName;  // nullptr: no entry
