@@ -13,6 +13,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/test_farm.h"
 
 using namespace forms;
 
@@ -168,9 +169,9 @@ TEST_F(CatalogueWindows, TheFourWindowsDifferByCaptionPlusButtonsColoursAndHerdB
 
 TEST_F(CatalogueWindows, ANewEntryFollowsTheCounterAnotherWriterAdvanced) {
   using store::Catalogue;
-  write(Catalogue::Females, 1, entry(1, "FR", "1111111111", "Mamie"));
-  write(Catalogue::Females, 2, entry(2, "FR", "5555555555", "Rosette"));
-  ASSERT_TRUE(store::writeCounter(store::catalogueCounterFile(Catalogue::Females), 2));
+  TestFarm farm;
+  for (const auto& e : {entry(1, "FR", "1111111111", "Mamie"), entry(2, "FR", "5555555555", "Rosette")})
+    farm.add(e, {store::BreedingFemalesFile, store::BreedingFemalesCounterFile});
   for (const char* name : {"PropAnimReproFem2", "PropAnimReproFem"}) open(name);
 
   // Meanwhile the reproduction entry appends a dam: record 3, counter 3.
