@@ -13,7 +13,8 @@
 //   m.AnimalKey = 1;
 //   m.ShownNationalNo = "FR 1000000001";
 //   farm.add(m);                                  // intervention 1, counted
-//   farm.add(stay, TestFarm::LotStays);           // a lot's stay, kept with the lots' records
+//   farm.add(stay, TestFarm::LotStays);           // a lot record kept in the stays' file
+//   farm.addAt(3, exit);                          // animal 3's exit, animals 1 and 2 having none
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,8 +58,8 @@ class TestFarm {
   // The lots' stays, kept as lot records in a file of their own.
   static constexpr TestFarmFile LotStays{store::LotStaysFile, store::LotStayCountFile};
 
-  // Appends `r` as the next record of its file (of `where`), its RecNo set to that number, and
-  // counts it; returns the number.
+  // Appends `r` as the next record of its file (or of `where`, for a type kept in several files),
+  // its RecNo set to that number, and counts it; returns the number.
   template <class R>
   std::int16_t add(const R& r) {
     static_assert(testFarmFile<R>().file != nullptr, "a record type kept in several files names its file");
