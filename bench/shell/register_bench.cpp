@@ -1,7 +1,11 @@
 // The desktop shell opening a register of the large farm (8,000 animals, and a quarter of it):
 // the time from the click that shows the window to the window painted, its grids drawn. Each
-// round closes the window first, as a person does before opening it again.
+// round closes the window first, as a person does before opening it again, and gives the memory
+// the closed window freed back to the system: each opening then reads its files into fresh
+// memory, as the first opening after the program starts does (without it, the memory allocator
+// hands the last round's pages back and the rounds time only openings after the first).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QFile>
@@ -48,6 +52,7 @@ void openRegister(benchmark::State& state) {
     state.PauseTiming();
     shell.input([] { forms::rt().form<Form>().Unload(); });
     QApplication::processEvents();
+    malloc_trim(0);
     state.ResumeTiming();
   }
 }

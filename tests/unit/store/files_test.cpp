@@ -427,6 +427,17 @@ TEST_F(Slots, ABlockHoldsTheSlotsOfARangeEndToEnd) {
   reused = test::slotBytes("aaaa");
   SlotFile("missing.fic", 4).readBlockInto(1, 2, reused);
   EXPECT_EQ(test::peek(reused), zeros(8));
+
+  // A block of megabytes, read into memory asked of the system in large pages, holds the same
+  // bytes: the file's, its last slot cut short and the slots after its end zeroed.
+  std::string big;
+  for (int n = 0; n < 6000; ++n) big += std::string(1000, static_cast<char>('a' + n % 26));
+  big.resize(big.size() - 300);
+  put("big.fic", big);
+  const std::string whole = big + zeros(300) + zeros(2000);
+  EXPECT_TRUE(test::peek(SlotFile("big.fic", 1000).readBlock(1, 6002)) == whole);
+  SlotFile("big.fic", 1000).readBlockInto(2, 6001, reused);
+  EXPECT_TRUE(test::peek(reused) == whole.substr(1000));
 }
 
 // scanHeld hands slot n as the file's bytes from (n - 1) × length, zeros after the end of the file,
