@@ -43,9 +43,6 @@ void show(const char* name) { forms::rt().form(name).Show(); }
 
 using M = store::MedicRecord;
 
-// Slot `n` (1..) of a block; empty past its end.
-store::Slot slotOf(const store::SlotBlock& slots, int n) { return slots.slot(n); }
-
 const store::Column<M>& recNoColumn() {
   static const store::Column<M> recNo("RecNo");
   return recNo;
@@ -213,7 +210,7 @@ void Sanitaire::Recharge() {
   std::vector<store::Slot> listed;  // the listed slots, in file order
   listed.reserve(static_cast<std::size_t>(slots.count()));
   for (int n = 1;; ++n) {
-    const store::Slot slot = slotOf(slots, n);
+    const store::Slot slot = slots.slot(n);  // empty past the block's end
     if (slot.empty()) break;
     if (key.marksDeleted(slot)) continue;
     const std::int16_t recNo = recNoColumn().int16(slot);

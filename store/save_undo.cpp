@@ -86,16 +86,12 @@ bool Undo::keep(const SlotFile& file, std::int32_t slot) {
       {file, fileExists(file.relative()), slot, file.read(slot).bytes_, {}, false, 0, file.slotCount(), {}});
 }
 
-bool Undo::keepSlots(const SlotFile& file, std::vector<std::pair<std::int32_t, std::string>> before) {
-  if (before.empty()) return true;
-  return kept({file, true, 0, {}, {}, false, 0, file.slotCount(), std::move(before)});
-}
-
 bool Undo::keepSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& before) {
-  std::vector<std::pair<std::int32_t, std::string>> bytes;
-  bytes.reserve(before.size());
-  for (const auto& [n, slot] : before) bytes.emplace_back(n, slot.bytes_);
-  return keepSlots(file, std::move(bytes));
+  if (before.empty()) return true;
+  std::vector<std::pair<std::int32_t, std::string>> batch;
+  batch.reserve(before.size());
+  for (const auto& [n, slot] : before) batch.emplace_back(n, slot.bytes_);
+  return kept({file, true, 0, {}, {}, false, 0, file.slotCount(), std::move(batch)});
 }
 
 bool Undo::keepAppend(const SlotFile& records, std::string_view counter) {

@@ -31,7 +31,6 @@ class Undo {
   bool keep(const SlotFile& file, std::int32_t slot);
   // Before slots `file` holds whole are rewritten together, with their bytes as they are now:
   // put back together in one pass.
-  bool keepSlots(const SlotFile& file, std::vector<std::pair<std::int32_t, std::string>> before);
   bool keepSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& before);
   // Before a record is appended to `records`, counted by `counter`.
   bool keepAppend(const SlotFile& records, std::string_view counter);

@@ -11,6 +11,7 @@
 
 #include "store/files.h"
 #include "tests/unit/store/temp_root.h"
+#include "tests/unit/support/slot_peek.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(SaveUndo, AJournalPutsTheFilesBackFromTheDiskAlone) {
   ASSERT_TRUE(undo.keep(a, 2));
   ASSERT_EQ(get("S.jnl").substr(0, 8), "HEAD 1\r\n");
   ASSERT_TRUE(a.write(2, "cccc"));
-  ASSERT_TRUE(undo.keepSlots(a, {{1, "aaaa"}}));
+  ASSERT_TRUE(undo.keepSlots(a, {{1, test::slotBytes("aaaa")}}));
   ASSERT_TRUE(a.write(1, "dddd"));
   ASSERT_TRUE(undo.keepAppend(b, "B.cpt"));
   ASSERT_TRUE(b.write(2, "yyyy"));
