@@ -291,6 +291,7 @@ void writeCatalogues() {
   for (const char* building : {"Stabulation libre", "Hangar des génisses", "Nurserie"})
     card(store::BuildingsBook, building, "", "");
   std::vector<std::string> tags;
+  tags.reserve(Lactations.size() + 3);
   for (const Lactation& l : Lactations) tags.push_back(nationalNo(l.calf));
   for (const std::int16_t spare : {std::int16_t{4711}, std::int16_t{4722}, std::int16_t{4733}})
     tags.push_back(nationalNo(spare));
@@ -744,11 +745,13 @@ void exits() {
     const char* price;
     const char* notified;  // "" while still to notify
   };
-  const std::vector<Exit> sold{
-      {4614, "16/05/2023", "55", "150", "17/05/2023"}, {4625, "11/10/2023", "56", "160", "12/10/2023"},
-      {4636, "02/11/2023", "54", "150", "03/11/2023"}, {4647, "24/11/2023", "57", "170", "27/11/2023"},
-      {4700, "15/12/2023", "58", "320", "18/12/2023"}, {4658, "05/01/2024", "55", "160", "08/01/2024"},
-      {4656, "18/03/2024", "88", "210", ""}};
+  const std::vector<Exit> sold{{4614, "16/05/2023", "55", "150", "17/05/2023"},
+                               {4625, "11/10/2023", "56", "160", "12/10/2023"},
+                               {4636, "02/11/2023", "54", "150", "03/11/2023"},
+                               {4647, "24/11/2023", "57", "170", "27/11/2023"},
+                               {4700, "15/12/2023", "58", "320", "18/12/2023"},
+                               {4658, "05/01/2024", "55", "160", "08/01/2024"},
+                               {4656, "18/03/2024", "88", "210", ""}};
   for (const Exit& x : sold) {
     const std::int16_t no = animalNo(x.work);
     store::RecordFile<store::ExitRecord> exitFile(store::ExitsFile);

@@ -258,7 +258,8 @@ TEST_F(Farm, RecordsHoldWhatTheWindowsWrite) {
   }
   for (const auto& m : records<store::MedicineRecord>(store::MedicinesFile, store::MedicineCountFile)) {
     const std::string who = base::trim(m.ProductName) + ": ";
-    fields.insert(fields.end(), {{who + "purchase", m.PurchaseDate, Date}, {who + "expiry", m.ExpiryDate, Date}});
+    fields.insert(fields.end(),
+                  {{who + "purchase", m.PurchaseDate, Date}, {who + "expiry", m.ExpiryDate, Date}});
   }
   for (const auto& l :
        records<store::OrdoMedicRecord>(store::PrescriptionLinesFile, store::PrescriptionLineCountFile)) {
@@ -272,7 +273,9 @@ TEST_F(Farm, RecordsHoldWhatTheWindowsWrite) {
   for (const Field& f : fields) {
     const std::string t = base::trim(f.text);
     switch (f.kind) {
-      case Date: EXPECT_TRUE(t == store::UnsetDate || base::parseDate(t)) << f.where << " '" << t << "'"; break;
+      case Date:
+        EXPECT_TRUE(t == store::UnsetDate || base::parseDate(t)) << f.where << " '" << t << "'";
+        break;
       case Time: EXPECT_TRUE(t == ui::EmptyTime || clockTime(t)) << f.where << " '" << t << "'"; break;
       case Filled: EXPECT_FALSE(t.empty()) << f.where; break;
     }
