@@ -409,10 +409,7 @@ class TextBoxView : public ControlView {
     }
     if (start == box->selStart() && length == box->selLength()) return;
     send([box, start, length] {
-      rt().event([box, start, length] {
-        box->setSelStart(start);
-        box->setSelLength(length);
-      });
+      rt().event([box, start, length] { box->placeCaret(start, length); });
     });
   }
   void syncContent() override {
