@@ -30,7 +30,8 @@ constexpr double kSmallest = 6;
 
 // The text broken into lines no wider than `room` twips in the printer's font: at blanks, a word
 // wider than a line broken where it fills it; `atBlanks` false breaks every line where it is full.
-std::vector<std::string> broken(const forms::Printer& p, const std::string& text, double room, bool atBlanks) {
+std::vector<std::string> broken(const forms::Printer& p, const std::string& text, double room,
+                                bool atBlanks) {
   std::vector<std::string> lines;
   std::string rest = text;
   while (!rest.empty()) {
