@@ -1,5 +1,9 @@
 #include "forms/runtime.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -465,8 +469,16 @@ void Runtime::afterOutermost() {
 
 void Runtime::collect() {
   if (depth_ != 0) return;
+  const bool closed = !graveyard_.empty();
   graveyard_.clear();
   for (auto& [name, f] : forms_) f->removed_.clear();
+  // The memory of the windows just freed goes back to the system: the allocator would otherwise
+  // hold the tens of megabytes of a closed register for the rest of the run.
+#if defined(__GLIBC__)
+  if (closed) malloc_trim(0);
+#else
+  (void)closed;
+#endif
 }
 
 void Runtime::reportError(const std::string& what) {
