@@ -199,14 +199,12 @@ void AnimalListWindow::CommandChercher_Click(int index) {
 
   // Every animal of the file is a candidate, whatever its lot and whether it has left.
   records_.read(store::readCounter(store::AnimalsCounterFile));
-  const std::string refDate = session::g_RefDate;
+  const ui::AnimalListCells cells(session::g_RefDate);
   std::vector<int> found;
   for (int n = 1; n <= records_.count(); ++n) {
     const ui::AnimalListSlots a = records_.slots(n);
     if (!a.listedNationalNo()) continue;
-    if (!ui::SearchMatches(m_ChosenColumn, *criterion, records_.animal(n), records_.genealogy(n),
-                           records_.exit(n), refDate))
-      continue;
+    if (!cells.meets(m_ChosenColumn, *criterion, a)) continue;
     found.push_back(n);
     List0.addItem(a.shownNationalNo());
     List0.setItemData(List0.newIndex(), n);

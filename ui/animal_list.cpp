@@ -738,10 +738,22 @@ ui::ColumnPanel AnimalSearchPanel(int column) {
   return c ? c->search : ui::ColumnPanel{};
 }
 
+namespace {
+
+bool ColumnMeets(int column, const ui::SearchAsked& asked, const AnimalListRow& row) {
+  const AnimalListColumn* c = ColumnAt(column);
+  return c && c->meets && c->meets(asked, row);
+}
+
+}  // namespace
+
 bool SearchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
                    const store::GenealogyRecord& g, const store::ExitRecord& e, const std::string& refDate) {
-  const AnimalListColumn* c = ColumnAt(column);
-  return c && c->meets && c->meets(asked, AnimalListRow(a, g, e, base::ageDate(refDate)));
+  return ColumnMeets(column, asked, AnimalListRow(a, g, e, base::ageDate(refDate)));
+}
+
+bool AnimalListCells::meets(int col, const ui::SearchAsked& asked, const AnimalListSlots& s) const {
+  return ColumnMeets(col, asked, AnimalListRow(s, ref_));
 }
 
 }  // namespace ui

@@ -261,6 +261,9 @@ class AnimalListCells {
   void cell(int col, const AnimalListSlots& s, std::string& out);
   void fillRow(forms::FlexGrid& grid, int row, const AnimalListSlots& s);
   std::optional<ui::SortKey> key(int col, const AnimalListSlots& s);
+  // Whether the animal meets what the search panel of `col` asks, as SearchMatches tells it of
+  // the decoded records.
+  bool meets(int col, const ui::SearchAsked& asked, const AnimalListSlots& s) const;
 
  private:
   std::optional<base::Date> ref_;
