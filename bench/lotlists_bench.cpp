@@ -72,9 +72,13 @@ void BM_OpenLotList(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLotList)->Unit(benchmark::kMillisecond);
 
-// Yardstick: BM_ReadAnimalFilesIntoFreshMemory.
+// Yardstick: BM_ReadAnimalFilesIntoFreshMemory. The lot list is closed first: the herd list
+// reads the animal files itself instead of sharing the fields the lot list holds.
 void BM_OpenHerdList(benchmark::State& state) {
   largeFarm();
+  forms::rt().event([] {
+    if (forms::Form* lot = forms::rt().find(movements::Mouvements_Lot0::FormName)) lot->Unload();
+  });
   int rows = 0;
   for (auto _ : state) rows = reopened<movements::Mouvements_Troupeau>(state).Grid1.rows();
   state.counters["rows"] = rows - 1;
