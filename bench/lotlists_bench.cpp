@@ -55,9 +55,7 @@ void BM_ReadAnimalFilesIntoFreshMemory(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     bench_support::giveMemoryBack(state);
-    bytes = bench_support::readIntoFreshMemory({{store::AnimalsFile, store::AnimalRecord::SlotLength},
-                                                {store::GenealogyFile, store::GenealogyRecord::SlotLength},
-                                                {store::ExitsFile, store::ExitRecord::SlotLength}});
+    bytes = bench_support::readAnimalFilesIntoFreshMemory();
   }
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }

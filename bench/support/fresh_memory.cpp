@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/animal_records.h"
 #include "store/files.h"
 
 namespace bench_support {
@@ -19,6 +20,12 @@ std::size_t readIntoFreshMemory(std::initializer_list<FileOfSlots> files) {
     bytes += static_cast<std::size_t>(std::filesystem::file_size(store::pathOf(f.relative), ec));
   }
   return bytes;
+}
+
+std::size_t readAnimalFilesIntoFreshMemory() {
+  return readIntoFreshMemory({{store::AnimalsFile, store::AnimalRecord::SlotLength},
+                              {store::GenealogyFile, store::GenealogyRecord::SlotLength},
+                              {store::ExitsFile, store::ExitRecord::SlotLength}});
 }
 
 void giveMemoryBack(benchmark::State& state) {

@@ -19,6 +19,10 @@ struct FileOfSlots {
 // its own newly allocated; the blocks are freed at the end of the call. Returns the bytes read.
 std::size_t readIntoFreshMemory(std::initializer_list<FileOfSlots> files);
 
+// The same for the animal, pedigree and exit files: what the animal register and the herd and lot
+// lists read.
+std::size_t readAnimalFilesIntoFreshMemory();
+
 // Gives the memory the program freed back to the system, timing paused: what the next round
 // allocates is fresh, as in a program that has just started.
 void giveMemoryBack(benchmark::State& state);
