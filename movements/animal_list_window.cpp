@@ -90,8 +90,8 @@ void AnimalListWindow::fillRows(const std::vector<int>& animals, bool fourDigitW
   // (kept with the rows, whatever a later read of the window's records finds).
   auto cells = std::make_shared<ui::AnimalListCells>(session::g_RefDate);
   auto records = std::make_shared<const ui::AnimalListRecords>(records_);
-  Grid1.deferRows(1, rows, [this, cells, records, fourDigitWorkNo,
-                            listed = std::vector<int>(animals.rbegin(), animals.rend())](int row) {
+  std::vector<int> listed(animals.rbegin(), animals.rend());
+  Grid1.deferRows(1, rows, [this, cells, records, fourDigitWorkNo, listed = std::move(listed)](int row) {
     const int n = listed[static_cast<std::size_t>(row - 1)];
     cells->fillRow(Grid1, row, records->slots(n));
     if (!fourDigitWorkNo)
