@@ -1,6 +1,7 @@
 #include "movements/animal_list_window.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/convert.h"
 #include "movements/movement_rules.h"
@@ -83,15 +84,19 @@ void AnimalListWindow::setUpColumns() {
 }
 
 void AnimalListWindow::fillRows(const std::vector<int>& animals, bool fourDigitWorkNo) {
-  Grid1.setRows(std::max<int>(2, static_cast<int>(animals.size()) + 1));
-  ui::AnimalListCells cells(session::g_RefDate);
-  int row = 0;
-  for (auto it = animals.rbegin(); it != animals.rend(); ++it) {
-    ++row;
-    cells.fillRow(Grid1, row, records_.slots(*it));
+  const int rows = static_cast<int>(animals.size());
+  Grid1.setRows(std::max(2, rows + 1));
+  // Each row is written when it is first shown, read or sorted, from the records of this load
+  // (kept with the rows, whatever a later read of the window's records finds).
+  auto cells = std::make_shared<ui::AnimalListCells>(session::g_RefDate);
+  auto records = std::make_shared<const ui::AnimalListRecords>(records_);
+  std::vector<int> listed(animals.rbegin(), animals.rend());
+  Grid1.deferRows(1, rows, [this, cells, records, fourDigitWorkNo, listed = std::move(listed)](int row) {
+    const int n = listed[static_cast<std::size_t>(row - 1)];
+    cells->fillRow(Grid1, row, records->slots(n));
     if (!fourDigitWorkNo)
-      Grid1.setTextMatrix(row, 2, std::to_string(records_.number(ui::AnimalListRecords::WorkNo, *it)));
-  }
+      Grid1.setTextMatrix(row, 2, std::to_string(records->number(ui::AnimalListRecords::WorkNo, n)));
+  });
   ui::ShadeAlternateRows(Grid1, 1);
   Grid1.setRow(1);
   Grid1.setCol(1);
@@ -194,14 +199,12 @@ void AnimalListWindow::CommandChercher_Click(int index) {
 
   // Every animal of the file is a candidate, whatever its lot and whether it has left.
   records_.read(store::readCounter(store::AnimalsCounterFile));
-  const std::string refDate = session::g_RefDate;
+  const ui::AnimalListCells cells(session::g_RefDate);
   std::vector<int> found;
   for (int n = 1; n <= records_.count(); ++n) {
     const ui::AnimalListSlots a = records_.slots(n);
     if (!a.listedNationalNo()) continue;
-    if (!ui::SearchMatches(m_ChosenColumn, *criterion, records_.animal(n), records_.genealogy(n),
-                           records_.exit(n), refDate))
-      continue;
+    if (!cells.meets(m_ChosenColumn, *criterion, a)) continue;
     found.push_back(n);
     List0.addItem(a.shownNationalNo());
     List0.setItemData(List0.newIndex(), n);

@@ -55,8 +55,9 @@ class AnimalListWindow : public forms::Form {
   virtual std::string clockTitle() const = 0;
   // Weekday, columns and settings, as every load begins.
   void startLoad();
-  // Writes the rows of `animals` (given in increasing order: the highest comes first), shades
-  // rows 1, 3, 5... and puts the current cell on row 1, column 1.
+  // Lists `animals` (given in increasing order: the highest comes first), each row written from
+  // the records of this load when it is first shown, read or sorted; shades rows 1, 3, 5... and
+  // puts the current cell on row 1, column 1.
   void fillRows(const std::vector<int>& animals, bool fourDigitWorkNo);
   // Every data row white on black text, then rows 1, 3, 5... shaded.
   static void repaintRows(forms::FlexGrid& grid);

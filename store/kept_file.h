@@ -3,17 +3,15 @@
 // on disk: a window that sorts or searches its register again reads the bytes of its last load
 // instead of the whole file.
 //
-// A file is unchanged while its path, size, modification time and file number are those it had
-// when its bytes were read. A write in the same tick of the file system's clock as the read before
-// it (a coarse clock, or a write a moment later) may leave all of them as they were: so the bytes
-// of a file modified less than two seconds before they were read are not kept, and the next ask
-// reads the file again.
+// A file is unchanged while its store::FileStamp is the one it had when its bytes were read; the
+// bytes of a file modified less than two seconds before they were read are not kept.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "store/file_stamp.h"
 #include "store/slot.h"
 
 namespace store {
@@ -38,18 +36,9 @@ class KeptFile {
   std::size_t slotLength() const { return slotLength_; }
 
  private:
-  struct Stamp {
-    std::string path;
-    std::int64_t size = -1;  // -1: missing
-    std::int64_t modifiedNs = 0;
-    std::uint64_t device = 0, inode = 0;
-    friend bool operator==(const Stamp&, const Stamp&) = default;
-  };
-  static Stamp stampOf(std::string path);
-
   std::string relative_;
   std::size_t slotLength_;
-  Stamp stamp_;                            // of the bytes kept
+  FileStamp stamp_;                        // of the bytes kept
   std::shared_ptr<const SlotBytes> kept_;  // null: nothing kept
   std::size_t keptHeld_ = 0;
   std::size_t held_ = 0;

@@ -13,7 +13,6 @@
 #include "store/codec.h"
 #include "store/column.h"
 #include "store/files.h"
-#include "store/slot_block.h"
 
 namespace ui {
 
@@ -247,75 +246,83 @@ void AppendUtf8(std::string& out, std::string_view cp) {
 
 }  // namespace
 
+std::weak_ptr<const AnimalListRecords::Kept>& AnimalListRecords::shared(std::size_t file) {
+  static std::array<std::weak_ptr<const Kept>, 3> held;
+  return held[file];
+}
+
 void AnimalListRecords::keep(std::size_t file) {
-  store::KeptFile& source = files_[file];
-  const std::shared_ptr<const store::SlotBytes> bytes = source.slots();
-  Kept& k = kept_[file];
-  if (k.reads == source.reads()) return;  // the same bytes: the fields taken from them hold
-  k.reads = source.reads();
-  k.firstText = kTextBounds[file];
-  k.texts = kTextBounds[file + 1] - kTextBounds[file];
-  k.numbers = file == 0 ? NumberCount : 0;
-  k.slots = 0;
-  k.arena.clear();
-  k.pieces.clear();
-  k.values.clear();
-  // Slot n holds animal n, and animal numbers stop at the last 16-bit record number.
-  const std::size_t length = source.slotLength();
-  const std::size_t held = source.held();
-  const store::SlotBlock block(*bytes, length);
-  const std::int32_t slots = std::min(block.count(), store::MaxRecNo16);
-  if (slots == 0) return;
-  // Each slot taken apart in turn. A text cut by the end of the file keeps what the file holds of
-  // it; the numbers of a slot cut short read its zeros.
+  static constexpr std::array<const char*, 3> Files{store::AnimalsFile, store::GenealogyFile,
+                                                    store::ExitsFile};
+  static constexpr std::array<std::size_t, 3> SlotLengths{
+      store::AnimalRecord::SlotLength, store::GenealogyRecord::SlotLength, store::ExitRecord::SlotLength};
+  const store::StampedRead read(Files[file]);
+  const auto current = [&](const std::shared_ptr<const Kept>& k) {
+    return k && k->stamp && *k->stamp == read.before();
+  };
+  if (current(kept_[file])) return;  // the same bytes: the fields taken from them hold
+  std::weak_ptr<const Kept>& others = shared(file);
+  if (std::shared_ptr<const Kept> theirs = others.lock(); current(theirs)) {
+    kept_[file] = std::move(theirs);
+    return;
+  }
+  kept_[file].reset();  // given back before the new fields are taken
+  auto k = std::make_shared<Kept>();
+  k->firstText = kTextBounds[file];
+  k->texts = kTextBounds[file + 1] - kTextBounds[file];
+  k->numbers = file == 0 ? NumberCount : 0;
+  const store::SlotFile source(Files[file], SlotLengths[file]);
+  // Slot n holds animal n, and animal numbers stop at the last 16-bit record number. Each slot is
+  // taken apart while its chunk is in memory. A text cut by the end of the file keeps what the
+  // file holds of it; the numbers of a slot cut short read its zeros.
+  const auto most = static_cast<std::size_t>(std::min(source.slotCount(), store::MaxRecNo16));
   auto readAll = [&]<class R>(const KeptColumns<R>& columns) {
-    k.pieces.reserve(static_cast<std::size_t>(slots) * static_cast<std::size_t>(k.texts));
-    k.values.reserve(static_cast<std::size_t>(slots) * static_cast<std::size_t>(k.numbers));
-    k.arena.reserve(static_cast<std::size_t>(slots) * 96);
-    for (std::int32_t n = 0; n < slots; ++n) {
-      const std::size_t at = static_cast<std::size_t>(n) * length;
-      const store::Slot slot = block.slot(n + 1);
-      const bool whole = held >= at + length;
+    k->ends.reserve(most * static_cast<std::size_t>(k->texts));
+    k->values.reserve(most * static_cast<std::size_t>(k->numbers));
+    k->arena.reserve(most * 16 * static_cast<std::size_t>(k->texts) / 3);
+    k->slots = source.scanHeld(store::MaxRecNo16, [&](std::int32_t, store::Slot slot, std::size_t held) {
+      const bool whole = held == SlotLengths[file];
       for (std::size_t t = 0; t < columns.texts.size(); ++t) {
         const auto& c = columns.texts[t];
-        std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot, held - at);
+        std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot, held);
         if (!columns.asStored[t]) b = StripTrailingBlanks(b);
-        const auto from = static_cast<std::uint32_t>(k.arena.size());
         if (whole && c.plain(slot))
-          k.arena.append(b);  // the same text in the code page and UTF-8
+          k->arena.append(b);  // the same text in the code page and UTF-8
         else
-          AppendUtf8(k.arena, b);
-        k.pieces.push_back({from, static_cast<std::uint32_t>(k.arena.size() - from)});
+          AppendUtf8(k->arena, b);
+        k->ends.push_back(static_cast<std::uint32_t>(k->arena.size()));
       }
-      for (const auto& c : columns.numbers) k.values.push_back(c.int16(slot));
-    }
-    k.slots = slots;
+      for (const auto& c : columns.numbers) k->values.push_back(c.int16(slot));
+    });
   };
   switch (file) {
     case 0: readAll(KeptColumnsOf<store::AnimalRecord>(file)); break;
     case 1: readAll(KeptColumnsOf<store::GenealogyRecord>(file)); break;
     default: readAll(KeptColumnsOf<store::ExitRecord>(file)); break;
   }
+  k->stamp = read.settled();
+  if (k->stamp) others = k;
+  kept_[file] = std::move(k);
 }
 
 void AnimalListRecords::read(std::int32_t count) {
   for (std::size_t f = 0; f < kept_.size(); ++f) keep(f);
-  count_ = std::clamp<std::int32_t>(count, 0, kept_[0].slots);
+  count_ = std::clamp<std::int32_t>(count, 0, kept_[0]->slots);
 }
 
 std::string_view AnimalListRecords::text(Text field, int n) const {
   const std::size_t file = field < DamBreed ? 0 : field < ExitType ? 1 : 2;
-  const Kept& k = kept_[file];
-  if (n < 1 || n > count_ || n > k.slots) return {};
-  const Piece& p = k.pieces[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(k.texts) +
-                            static_cast<std::size_t>(field - k.firstText)];
-  return std::string_view(k.arena).substr(p.at, p.size);
+  if (n < 1 || n > count_ || !kept_[file] || n > kept_[file]->slots) return {};
+  const Kept& k = *kept_[file];
+  const std::size_t i = static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(k.texts) +
+                        static_cast<std::size_t>(field - k.firstText);
+  const std::uint32_t from = i == 0 ? 0 : k.ends[i - 1];
+  return std::string_view(k.arena).substr(from, k.ends[i] - from);
 }
 
 std::int16_t AnimalListRecords::number(Number field, int n) const {
-  const Kept& k = kept_[0];
-  if (n < 1 || n > count_ || n > k.slots) return 0;
-  return k.values[static_cast<std::size_t>(n - 1) * NumberCount + static_cast<std::size_t>(field)];
+  if (n < 1 || n > count_ || !kept_[0] || n > kept_[0]->slots) return 0;
+  return kept_[0]->values[static_cast<std::size_t>(n - 1) * NumberCount + static_cast<std::size_t>(field)];
 }
 
 // Every kept field is assigned on each call (an empty slot gives blanks and zeros), so the scratch
@@ -342,7 +349,6 @@ const store::ExitRecord& AnimalListRecords::exit(int n) const {
 }
 
 void AnimalListRecords::release() {
-  for (store::KeptFile& f : files_) f.release();
   kept_ = {};
   count_ = 0;
 }
@@ -732,10 +738,22 @@ ui::ColumnPanel AnimalSearchPanel(int column) {
   return c ? c->search : ui::ColumnPanel{};
 }
 
+namespace {
+
+bool ColumnMeets(int column, const ui::SearchAsked& asked, const AnimalListRow& row) {
+  const AnimalListColumn* c = ColumnAt(column);
+  return c && c->meets && c->meets(asked, row);
+}
+
+}  // namespace
+
 bool SearchMatches(int column, const ui::SearchAsked& asked, const store::AnimalRecord& a,
                    const store::GenealogyRecord& g, const store::ExitRecord& e, const std::string& refDate) {
-  const AnimalListColumn* c = ColumnAt(column);
-  return c && c->meets && c->meets(asked, AnimalListRow(a, g, e, base::ageDate(refDate)));
+  return ColumnMeets(column, asked, AnimalListRow(a, g, e, base::ageDate(refDate)));
+}
+
+bool AnimalListCells::meets(int col, const ui::SearchAsked& asked, const AnimalListSlots& s) const {
+  return ColumnMeets(col, asked, AnimalListRow(s, ref_));
 }
 
 }  // namespace ui

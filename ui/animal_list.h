@@ -4,6 +4,7 @@
 // widths, cell texts, sort keys, the age text and the register's column settings file.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,7 +15,7 @@
 #include "forms/grid.h"
 #include "store/animal_records.h"
 #include "store/files.h"
-#include "store/kept_file.h"
+#include "store/file_stamp.h"
 #include "base/convert.h"
 #include "ui/column_settings.h"
 #include "ui/grid_columns.h"
@@ -51,11 +52,12 @@ ui::SortKey AgeTextSortKey(std::string_view text);
 
 // ---- the records of the list ----------------------------------------------------------------
 // The fields the list shows and its searches compare (every field SearchMatches reads), of
-// the three files of animals 1..n. Each file's slots are kept by a store::KeptFile while the file
-// stays unchanged on disk, and those fields are taken from them once (texts in UTF-8 without their
-// trailing blanks, the country code and exit marker as stored): a reload or a sort of an
+// the three files of animals 1..n. Each file is read in one pass, in chunks, and only those fields
+// are kept (texts in UTF-8 without their trailing blanks, the country code and exit marker as
+// stored), while the file stays unchanged on disk (store::FileStamp): a reload or a sort of an
 // unchanged herd reads nothing again, and a file written too shortly before its read for its time
-// to tell a later write is read again.
+// to tell a later write is read again. The lists open at the same time share one copy of the
+// fields of an unchanged file; the copy goes with the last list that holds it.
 class AnimalListRecords;
 
 // Animal n of the records it comes from (recNo 0 outside 1..count()), valid until their next
@@ -129,23 +131,19 @@ class AnimalListRecords {
   std::int16_t number(Number field, int n) const;
 
  private:
-  struct Piece {
-    std::uint32_t at = 0, size = 0;  // in the file's arena
-  };
+  // The fields taken from one read of a file, as long as some list holds them.
   struct Kept {
-    std::uint64_t reads = 0;  // the read of the file's slots the fields were taken from
+    std::optional<store::FileStamp> stamp;  // nothing: not to be taken again
     std::int32_t slots = 0;
     int firstText = 0, texts = 0, numbers = 0;  // this file's fields
-    std::string arena;
-    std::vector<Piece> pieces;         // slots x texts
-    std::vector<std::int16_t> values;  // slots x numbers
+    std::string arena;                          // the texts, slot after slot, field after field
+    std::vector<std::uint32_t> ends;            // slots x texts: where each text ends in the arena
+    std::vector<std::int16_t> values;           // slots x numbers
   };
   void keep(std::size_t file);
-  std::array<store::KeptFile, 3> files_{
-      store::KeptFile(store::AnimalsFile, store::AnimalRecord::SlotLength),
-      store::KeptFile(store::GenealogyFile, store::GenealogyRecord::SlotLength),
-      store::KeptFile(store::ExitsFile, store::ExitRecord::SlotLength)};
-  std::array<Kept, 3> kept_;
+  // The fields of each file that a list holds, for the next list that reads it unchanged.
+  static std::weak_ptr<const Kept>& shared(std::size_t file);
+  std::array<std::shared_ptr<const Kept>, 3> kept_;
   std::int32_t count_ = 0;
   mutable store::AnimalRecord animal_;
   mutable store::GenealogyRecord genealogy_;
@@ -263,6 +261,9 @@ class AnimalListCells {
   void cell(int col, const AnimalListSlots& s, std::string& out);
   void fillRow(forms::FlexGrid& grid, int row, const AnimalListSlots& s);
   std::optional<ui::SortKey> key(int col, const AnimalListSlots& s);
+  // Whether the animal meets what the search panel of `col` asks, as SearchMatches tells it of
+  // the decoded records.
+  bool meets(int col, const ui::SearchAsked& asked, const AnimalListSlots& s) const;
 
  private:
   std::optional<base::Date> ref_;

@@ -247,6 +247,54 @@ TEST_F(SettingsFile, AnAnimalRenamedInTheSameTickIsSeenByTheNextRead) {
   EXPECT_EQ(records.text(ui::AnimalListRecords::Name, 1), "Blanche");
 }
 
+// The lists open at the same time (the register, the herd list, a lot list) hold one copy of the
+// fields of an unchanged file; a list that reads the file after a write takes the new fields
+// while another keeps what it read until its own next read; a file just written is never shared.
+TEST_F(SettingsFile, ListsOpenTogetherShareTheFieldsOfAnUnchangedFile) {
+  EXPECT_TRUE(store::makeFolder("Identite"));
+  const auto path = store::pathOf(store::AnimalsFile);
+  store::AnimalRecord a = animal();
+  a.RecNo = 1;
+  const auto write = [&](const char* name, bool settled) {
+    a.Name = name;
+    ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
+    if (settled)
+      std::filesystem::last_write_time(path,
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  const auto name = [](const ui::AnimalListRecords& r) { return r.text(ui::AnimalListRecords::Name, 1); };
+  write("Belle", true);
+  ui::AnimalListRecords registerList, herdList;
+  registerList.read(1);
+  herdList.read(1);
+  EXPECT_EQ(name(herdList), "Belle");
+  EXPECT_EQ(name(herdList).data(), name(registerList).data());  // one copy
+
+  write("Brune", true);
+  herdList.read(1);
+  EXPECT_EQ(name(herdList), "Brune");
+  EXPECT_EQ(name(registerList), "Belle");  // as its last read left it
+  registerList.read(1);
+  EXPECT_EQ(name(registerList).data(), name(herdList).data());
+
+  write("Blanche", false);  // just written: its time may not tell the next write
+  registerList.read(1);
+  herdList.read(1);
+  EXPECT_EQ(name(registerList), "Blanche");
+  EXPECT_EQ(name(herdList), "Blanche");
+  EXPECT_NE(name(registerList).data(), name(herdList).data());
+
+  // A copy goes with the last list that holds it: a list read afresh after the others released
+  // theirs sees the file as it is.
+  write("Noiraude", true);
+  registerList.read(1);
+  registerList.release();
+  herdList.release();
+  ui::AnimalListRecords lotList;
+  lotList.read(1);
+  EXPECT_EQ(name(lotList), "Noiraude");
+}
+
 // The register fills its grid and builds its sort keys from the fields it keeps of each file;
 // they must read exactly as the whole decoded records do, whatever the bytes hold.
 TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
@@ -433,6 +481,7 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
       {period(31), {true, true}},
       {period(32), {true, true}},
   };
+  const ui::AnimalListCells cells("15/03/2024");
   for (const auto& [c, found] : cases)
     for (int n = 1; n <= 2; ++n) {
       const auto& a = animals[static_cast<std::size_t>(n - 1)];
@@ -442,6 +491,8 @@ TEST_F(SettingsFile, KeptFieldsAnswerEverySearchAsTheDecodedRecords) {
       const bool kept = ui::SearchMatches(c.column, c.asked, records.animal(n), records.genealogy(n),
                                           records.exit(n), "15/03/2024");
       EXPECT_EQ(kept, decoded) << "column " << c.column << " animal " << n;
+      EXPECT_EQ(cells.meets(c.column, c.asked, records.slots(n)), decoded)
+          << "column " << c.column << " animal " << n;
     }
 }
 

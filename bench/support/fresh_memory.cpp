@@ -1,0 +1,37 @@
+#include "bench/support/fresh_memory.h"
+
+#include <malloc.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "store/animal_records.h"
+#include "store/files.h"
+
+namespace bench_support {
+
+std::size_t readIntoFreshMemory(std::initializer_list<FileOfSlots> files) {
+  std::size_t bytes = 0;
+  for (const FileOfSlots& f : files) {
+    const store::SlotFile file(f.relative, f.slotLength);
+    auto block = file.readBlock(1, file.slotCount());
+    benchmark::DoNotOptimize(&block);
+    std::error_code ec;
+    bytes += static_cast<std::size_t>(std::filesystem::file_size(store::pathOf(f.relative), ec));
+  }
+  return bytes;
+}
+
+std::size_t readAnimalFilesIntoFreshMemory() {
+  return readIntoFreshMemory({{store::AnimalsFile, store::AnimalRecord::SlotLength},
+                              {store::GenealogyFile, store::GenealogyRecord::SlotLength},
+                              {store::ExitsFile, store::ExitRecord::SlotLength}});
+}
+
+void giveMemoryBack(benchmark::State& state) {
+  state.PauseTiming();
+  malloc_trim(0);
+  state.ResumeTiming();
+}
+
+}  // namespace bench_support
