@@ -22,7 +22,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QStatusBar>
 #include <QTableView>
@@ -40,6 +43,7 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <utility>
 
 #include "forms/form.h"
 #include "forms/grid.h"
@@ -492,6 +496,15 @@ class ListBoxView : public ControlView {
   }
   void syncContent() override {
     auto& l = static_cast<forms::ListBox&>(control());
+    if (!l.visible()) {
+      // A hidden list box (the values a window keeps beside its grid, often thousands) is
+      // filled when it is shown: until then nothing of it is drawn.
+      stale_ = true;
+      shownTop_ = l.topIndex;
+      return;
+    }
+    const bool wasStale = std::exchange(stale_, false);
+    if (wasStale) shownIndex_ = -2, shownTop_ = -1;
     const auto& items = l.items();
     bool same = int(items.size()) == list_->count();
     for (int i = 0; same && i < list_->count(); ++i)
@@ -528,6 +541,7 @@ class ListBoxView : public ControlView {
   QListWidget* list_ = nullptr;
   QObject* viewport_ = nullptr;
   int shownIndex_ = -2, shownTop_ = 0, shownRowHeight_ = 0;
+  bool stale_ = false;  // hidden since its content last changed: filled when shown
 };
 
 class ComboBoxView : public ControlView {
@@ -994,6 +1008,32 @@ namespace {
 // A table whose scrolled rows leave a band at the top for a second view that shows the fixed
 // rows. The table lays out its viewport again on many occasions (model resets, resizes, column
 // changes) and then forgets any margin: the band is restored each time.
+// The grids' style: the desktop's, with the line colour each grid names.
+constexpr const char* kGridLineColour = "telmaroGridLineColour";
+
+class GridStyle : public QProxyStyle {
+ public:
+  explicit GridStyle(QStyle* base) : QProxyStyle(base) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Table_GridLineColor && widget) {
+      const QVariant colour = widget->property(kGridLineColour);
+      if (colour.isValid()) return static_cast<int>(colour.value<QColor>().rgba());
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// One for all grids, made on the application's style when first asked for.
+QStyle* gridStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new GridStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 class GridTable : public QTableView {
  public:
   using QTableView::QTableView;
@@ -1127,14 +1167,29 @@ class GridView : public ControlView {
     table_->setBand(frozen_, fixed > 0 ? h : 0);
   }
 
+  // The grid's colours through the palette and, for its lines, the grid style's hint: a style
+  // sheet would cost every grid a parse when its window opens and every cell a rule lookup when
+  // drawn. The scroll bars keep the desktop's look.
   void applyColours() override {
     auto& g = grid();
-    const QString sheet = QString("QTableView{gridline-color:%1;background-color:%2;color:%3;}")
-                              .arg(toQColor(g.gridColor).name(), toQColor(g.backColorBkg).name(),
-                                   toQColor(g.foreColor()).name());
-    if (sheet != sheet_) {
-      table_->setStyleSheet(sheet_ = sheet);
-      frozen_->setStyleSheet(sheet);
+    const QColor lines = toQColor(g.gridColor), back = toQColor(g.backColorBkg), fore = toQColor(g.foreColor());
+    if (coloured_ && lines == shownLines_ && back == shownBack_ && fore == shownFore_) return;
+    coloured_ = true;
+    shownLines_ = lines, shownBack_ = back, shownFore_ = fore;
+    for (QTableView* t : {static_cast<QTableView*>(table_), frozen_}) {
+      if (t->style() != gridStyle()) t->setStyle(gridStyle());
+      t->setProperty(kGridLineColour, lines);
+      QPalette p = t->palette();
+      p.setColor(QPalette::Base, back);
+      p.setColor(QPalette::Window, back);
+      p.setColor(QPalette::Text, fore);
+      t->setPalette(p);
+      for (QScrollBar* bar : {t->horizontalScrollBar(), t->verticalScrollBar()}) {
+        QPalette own = bar->palette();
+        own.setColor(QPalette::Window, QApplication::palette(bar).color(QPalette::Window));
+        bar->setPalette(own);
+      }
+      t->viewport()->update();
     }
   }
 
@@ -1292,7 +1347,8 @@ class GridView : public ControlView {
   QObject* frozenViewport_ = nullptr;
   std::uint64_t drawnContent_ = 0;
   std::vector<int> customRows_;
-  QString sheet_;
+  bool coloured_ = false;
+  QColor shownLines_, shownBack_, shownFore_;
   int shownTop_ = -1;
   int pressRow_ = -1, pressCol_ = -1, lastRow_ = -1;
   bool afterDouble_ = false;

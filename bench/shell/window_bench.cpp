@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,13 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0, Clock::time_point t1) {
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+// The processor time the program spent so far (its threads together), in ms: on a machine busy
+// with other work, the part of an opening that is the program's own.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 std::int64_t nowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -144,8 +152,8 @@ const Window kWindows[] = {
     {"Liste du lot", "Mouvements_Lot0", nullptr},
 };
 
-// One run of the program: prints "startup first warm bytes read startupBytes startupRead" (ms and
-// bytes) on one line.
+// One run of the program: prints "startup first warm bytes read startupBytes startupRead firstCpu
+// warmCpu" (ms and bytes) on one line.
 int runProgram(const std::string& folder, const std::string& windowName, std::int64_t spawnedNs, int argc,
                char** argv) {
   PaintClock qapp(argc, argv);
@@ -174,7 +182,7 @@ int runProgram(const std::string& folder, const std::string& windowName, std::in
   const Window* w = nullptr;
   for (const Window& each : kWindows)
     if (windowName == each.name) w = &each;
-  double first = 0, warm = 0;
+  double first = 0, warm = 0, firstCpu = 0, warmCpu = 0;
   if (w) {
     paintClock()->ignored = main;
     std::function<bool()> click;
@@ -196,8 +204,12 @@ int runProgram(const std::string& folder, const std::string& windowName, std::in
     }
     for (double* t : {&first, &warm}) {
       const auto t0 = Clock::now();
+      const double cpu0 = cpuMs();
       if (!click()) return 1;
-      *t = msSince(t0, lastPaintAfter(t0));
+      const auto painted = lastPaintAfter(t0);
+      // The processor time up to the last paint: the quiet wait after it costs next to nothing.
+      (t == &first ? firstCpu : warmCpu) = cpuMs() - cpu0;
+      *t = msSince(t0, painted);
       shell::FormWindow* shown = frontend.windowOf(w->form);
       if (!shown || !shown->isVisible()) {
         std::fprintf(stderr, "bench_shell_windows: the window %s did not open (%s)\n", w->form, t == &first ? "first" : "warm");
@@ -213,8 +225,8 @@ int runProgram(const std::string& folder, const std::string& windowName, std::in
   std::int64_t bytes = 0, startBytes = 0;
   const double read = readAgain(files, bytes);
   const double startRead = readAgain(startFiles, startBytes);
-  std::printf("%.3f %.3f %.3f %lld %.3f %lld %.3f\n", startup, first, warm, static_cast<long long>(bytes),
-              read, static_cast<long long>(startBytes), startRead);
+  std::printf("%.3f %.3f %.3f %lld %.3f %lld %.3f %.3f %.3f\n", startup, first, warm,
+              static_cast<long long>(bytes), read, static_cast<long long>(startBytes), startRead, firstCpu, warmCpu);
   std::fflush(stdout);
   forms::rt().setFrontend(nullptr);
   std::_Exit(0);  // as the program ends: the windows and the farm's memory go with the process
@@ -307,7 +319,7 @@ int main(int argc, char** argv) {
     if (auto e = sample(programs[0], folder, "-"); e.size() == 1) empty.push_back(e[0]);
     for (const std::string& w : windows)
       for (std::size_t p = 0; p < programs.size(); ++p)
-        if (auto line = sample(programs[p], folder, w); line.size() == 7) samples[p][w].push_back(line);
+        if (auto line = sample(programs[p], folder, w); line.size() == 9) samples[p][w].push_back(line);
   }
 
   auto column = [](const std::vector<std::vector<double>>& lines, std::size_t k) {
@@ -317,18 +329,19 @@ int main(int argc, char** argv) {
   };
   std::printf("Medians of %d runs, ms (large farm of 8,000 animals; yardstick: the window's files read into new "
               "memory)\n", runs);
-  std::printf("%-15s %9s %9s %9s %10s %8s %8s", "window", "first", "warm", "yardstick", "MB", "first/y",
-              "warm/y");
-  if (programs.size() > 1) std::printf(" %11s %10s", "other first", "other warm");
+  std::printf("%-15s %9s %9s %9s %6s %8s %8s %9s %8s", "window", "first", "warm", "yardstick", "MB", "first/y",
+              "warm/y", "first cpu", "warm cpu");
+  if (programs.size() > 1) std::printf(" %11s %10s %9s %8s", "other first", "other warm", "first cpu", "warm cpu");
   std::printf("\n");
   for (const std::string& w : windows) {
     const auto& lines = samples[0][w];
     if (lines.empty()) continue;
     const double first = column(lines, 1), warm = column(lines, 2), read = column(lines, 4);
-    std::printf("%-15s %9.1f %9.1f %9.1f %10.1f %8.2f %8.2f", w.c_str(), first, warm, read,
-                column(lines, 3) / 1e6, first / read, warm / read);
+    std::printf("%-15s %9.1f %9.1f %9.1f %6.1f %8.2f %8.2f %9.1f %8.1f", w.c_str(), first, warm, read,
+                column(lines, 3) / 1e6, first / read, warm / read, column(lines, 7), column(lines, 8));
     if (programs.size() > 1 && !samples[1][w].empty())
-      std::printf(" %11.1f %10.1f", column(samples[1][w], 1), column(samples[1][w], 2));
+      std::printf(" %11.1f %10.1f %9.1f %8.1f", column(samples[1][w], 1), column(samples[1][w], 2),
+                  column(samples[1][w], 7), column(samples[1][w], 8));
     std::printf("\n");
   }
   for (std::size_t p = 0; p < programs.size(); ++p) {

@@ -426,6 +426,56 @@ TEST_F(ShellTest, ChoicesInListsCombosAndScrollBarsReachTheForm) {
   EXPECT_EQ(f.events, expected);
 }
 
+// A list box a window keeps hidden, the values behind its grid.
+class HiddenListForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellHiddenListForm";
+  forms::ListBox& list = add<forms::ListBox>("List0");
+
+  HiddenListForm() : Form(FormName) {
+    list.move(120, 120, 2500, 1500);
+    list.setVisible(false);
+  }
+  void Form_Load() override {
+    for (int n = 1; n <= 3000; ++n) list.addItem("n" + std::to_string(n));
+  }
+};
+
+// Nothing of a hidden list box is drawn; shown, it holds what the form holds then, its chosen
+// item selected and in view, whatever changed while it was hidden.
+TEST_F(ShellTest, AHiddenListBoxIsDrawnWhenShown) {
+  HiddenListForm& f = showForm<HiddenListForm>();
+  auto* list = widgetOf<QListWidget>(f.list);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), 0);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int count;
+    const char* chosen;
+  } const steps[] = {
+      {"shown as it was filled", [&f] { f.list.setListIndex(2500); }, 3000, "n2501"},
+      {"emptied and filled while hidden",
+       [&f] {
+         f.list.clear();
+         for (const char* v : {"Charolaise", "Limousine"}) f.list.addItem(v);
+         f.list.setListIndex(1);
+       },
+       2, "Limousine"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    // Each step is drawn on its own: the list hidden, changed while hidden, then shown.
+    shell.input([&f] { f.list.setVisible(false); });
+    shell.input(s.change);
+    shell.input([&f] { f.list.setVisible(true); });
+    ASSERT_EQ(list->count(), s.count);
+    EXPECT_EQ(list->item(f.list.listIndex())->text(), s.chosen);
+    EXPECT_TRUE(list->item(f.list.listIndex())->isSelected());
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(f.list.listIndex()))));
+  }
+}
+
 class LowerForm : public forms::Form {
  public:
   static constexpr const char* FormName = "ShellLowerForm";
