@@ -659,13 +659,37 @@ class ScrollBarView : public ControlView {
   QScrollBar* bar_ = nullptr;
 };
 
+// The calendar is built when it is first shown: most windows keep theirs in a frame that opens
+// on demand, and a calendar costs as much to build as a grid of thousands of rows.
 class MonthViewView : public ControlView {
  public:
   using ControlView::ControlView;
+  QWidget* focusWidget() const override { return cal_ ? static_cast<QWidget*>(cal_) : holder_; }
 
  protected:
   QWidget* createWidget(QWidget* parent) override {
-    cal_ = new QCalendarWidget(parent);
+    holder_ = new QWidget(parent);
+    return holder_;
+  }
+  bool filterEvent(QObject* watched, QEvent* event) override {
+    if (watched == holder_) {
+      if (event->type() == QEvent::Show && !cal_) build();
+      if (event->type() == QEvent::Resize && cal_) cal_->setGeometry(holder_->rect());
+      return false;
+    }
+    return ControlView::filterEvent(watched, event);
+  }
+  void syncContent() override {
+    if (!cal_) return;  // set as it is built
+    auto& m = static_cast<forms::MonthView&>(control());
+    fitDayNames();
+    const base::Date d = m.value();
+    const QDate q(d.year, d.month, d.day);
+    if (q.isValid() && cal_->selectedDate() != q) cal_->setSelectedDate(q);
+  }
+
+  void build() {
+    cal_ = new QCalendarWidget(holder_);
     cal_->setGridVisible(true);
     // French month and day names, weeks from Monday, whatever the machine's language.
     cal_->setLocale(QLocale(QLocale::French, QLocale::France));
@@ -681,14 +705,16 @@ class MonthViewView : public ControlView {
     };
     QObject::connect(cal_, &QCalendarWidget::clicked, this, report);
     QObject::connect(cal_, &QCalendarWidget::activated, this, report);
-    return cal_;
-  }
-  void syncContent() override {
-    auto& m = static_cast<forms::MonthView&>(control());
-    fitDayNames();
-    const base::Date d = m.value();
-    const QDate q(d.year, d.month, d.day);
-    if (q.isValid() && cal_->selectedDate() != q) cal_->setSelectedDate(q);
+    cal_->setGeometry(holder_->rect());
+    cal_->show();
+    watch(cal_);
+    // The calendar takes the focus the control gives; the holder none.
+    cal_->setFocusPolicy(holder_->focusPolicy());
+    holder_->setFocusPolicy(Qt::NoFocus);
+    const bool was = filling;
+    filling = true;
+    syncContent();
+    filling = was;
   }
 
   // Day names whole in their columns: the short names ("lun.") when they fit, else the
@@ -706,6 +732,7 @@ class MonthViewView : public ControlView {
   }
 
  private:
+  QWidget* holder_ = nullptr;
   QCalendarWidget* cal_ = nullptr;
 };
 

@@ -591,7 +591,7 @@ class CalendarForm : public forms::Form {
 
 TEST_F(ShellTest, TheCalendarIsFrenchWithWholeDayNamesAndWeeksFromMonday) {
   CalendarForm& f = showForm<CalendarForm>();
-  auto* cal = widgetOf<QCalendarWidget>(f.calendar);
+  auto* cal = widgetOf<QWidget>(f.calendar)->findChild<QCalendarWidget*>();
   ASSERT_NE(cal, nullptr);
   auto* month = cal->findChild<QToolButton*>("qt_calendar_monthbutton");
   ASSERT_NE(month, nullptr);
@@ -612,6 +612,46 @@ TEST_F(ShellTest, TheCalendarIsFrenchWithWholeDayNamesAndWeeksFromMonday) {
   // second column of the third.
   EXPECT_EQ(days->model()->index(1, 6).data().toString(), "1");
   EXPECT_EQ(days->model()->index(3, 1).data().toString(), "10");
+}
+
+// A calendar in a frame that opens on demand, as most windows keep theirs.
+class CalendarFrameForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellCalendarFrameForm";
+  forms::Frame& frame = add<forms::Frame>("FrameCalendrier");
+  forms::MonthView& calendar = add<forms::MonthView>("MonthView");
+
+  CalendarFrameForm() : Form(FormName) {
+    move(0, 0, 4500, 3200);
+    frame.move(120, 120, 4095, 2775);
+    frame.setVisible(false);
+    calendar.setContainer(&frame);
+    calendar.move(120, 240, 2820, 2370);
+  }
+  void Form_Load() override { calendar.setValue(base::Date{2024, 12, 10}); }
+};
+
+// Nothing of the calendar is built while its frame is closed; opened, it shows the day the
+// form holds then, and a day clicked reaches the form.
+TEST_F(ShellTest, ACalendarIsBuiltWhenItsFrameOpens) {
+  CalendarFrameForm& f = showForm<CalendarFrameForm>();
+  QWidget* holder = widgetOf<QWidget>(f.calendar);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->findChild<QCalendarWidget*>(), nullptr);
+  shell.input([&f] { f.calendar.setValue(base::Date{2025, 3, 4}); });
+  EXPECT_EQ(holder->findChild<QCalendarWidget*>(), nullptr);
+  shell.input([&f] { f.frame.setVisible(true); });
+  auto* cal = holder->findChild<QCalendarWidget*>();
+  ASSERT_NE(cal, nullptr);
+  EXPECT_TRUE(cal->isVisible());
+  EXPECT_EQ(cal->selectedDate(), QDate(2025, 3, 4));
+  EXPECT_EQ(cal->size(), holder->size());
+  std::vector<base::Date> clicked;
+  f.calendar.onDateClick = [&clicked](const base::Date& d) { clicked.push_back(d); };
+  cal->clicked(QDate(2025, 3, 12));
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0].day, 12);
+  EXPECT_EQ(f.calendar.value().day, 12);
 }
 
 }  // namespace
