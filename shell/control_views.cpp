@@ -1199,7 +1199,8 @@ class GridView : public ControlView {
   // drawn. The scroll bars keep the desktop's look.
   void applyColours() override {
     auto& g = grid();
-    const QColor lines = toQColor(g.gridColor), back = toQColor(g.backColorBkg), fore = toQColor(g.foreColor());
+    const QColor lines = toQColor(g.gridColor), back = toQColor(g.backColorBkg),
+                 fore = toQColor(g.foreColor());
     if (coloured_ && lines == shownLines_ && back == shownBack_ && fore == shownFore_) return;
     coloured_ = true;
     shownLines_ = lines, shownBack_ = back, shownFore_ = fore;

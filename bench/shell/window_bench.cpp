@@ -127,7 +127,8 @@ bool clickMainMenu(shell::FormWindow& main, const QString& caption) {
     if (a->text() != caption) continue;
     const QPoint at = bar->actionGeometry(a).center();
     const QPointF local(at), global(bar->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
@@ -173,8 +174,7 @@ int runProgram(const std::string& folder, const std::string& windowName, std::in
   frontend.input([&] { opened = app::startProgram(folder); });
   if (!opened) return 1;
   const auto started = lastPaintAfter(Clock::time_point{});
-  const double startup =
-      msSince(Clock::time_point(std::chrono::nanoseconds(spawnedNs)), started);
+  const double startup = msSince(Clock::time_point(std::chrono::nanoseconds(spawnedNs)), started);
   shell::FormWindow* main = frontend.windowOf(app::StartupForm);
   if (!main) return 1;
   const std::set<std::string> startFiles = bench_shell::takeOpenedFiles();
@@ -212,7 +212,8 @@ int runProgram(const std::string& folder, const std::string& windowName, std::in
       *t = msSince(t0, painted);
       shell::FormWindow* shown = frontend.windowOf(w->form);
       if (!shown || !shown->isVisible()) {
-        std::fprintf(stderr, "bench_shell_windows: the window %s did not open (%s)\n", w->form, t == &first ? "first" : "warm");
+        std::fprintf(stderr, "bench_shell_windows: the window %s did not open (%s)\n", w->form,
+                     t == &first ? "first" : "warm");
         return 1;
       }
       if (t == &first) {
@@ -226,7 +227,8 @@ int runProgram(const std::string& folder, const std::string& windowName, std::in
   const double read = readAgain(files, bytes);
   const double startRead = readAgain(startFiles, startBytes);
   std::printf("%.3f %.3f %.3f %lld %.3f %lld %.3f %.3f %.3f\n", startup, first, warm,
-              static_cast<long long>(bytes), read, static_cast<long long>(startBytes), startRead, firstCpu, warmCpu);
+              static_cast<long long>(bytes), read, static_cast<long long>(startBytes), startRead, firstCpu,
+              warmCpu);
   std::fflush(stdout);
   forms::rt().setFrontend(nullptr);
   std::_Exit(0);  // as the program ends: the windows and the farm's memory go with the process
@@ -253,8 +255,8 @@ std::vector<double> sample(const QString& program, const std::string& folder, co
   environment.insert("TELMARO_BENCH_CHILD", "1");
   p.setProcessEnvironment(environment);
   const std::int64_t at = nowNs();
-  p.start(program, {"--child", QString::fromStdString(window), QString::fromStdString(folder),
-                    QString::number(at)});
+  p.start(program,
+          {"--child", QString::fromStdString(window), QString::fromStdString(folder), QString::number(at)});
   if (!p.waitForFinished(120000) || p.exitCode() != 0) {
     std::cerr << "bench_shell_windows: " << program.toStdString() << " failed on " << window << '\n';
     return {};
@@ -327,11 +329,14 @@ int main(int argc, char** argv) {
     for (const auto& l : lines) v.push_back(l[k]);
     return median(v);
   };
-  std::printf("Medians of %d runs, ms (large farm of 8,000 animals; yardstick: the window's files read into new "
-              "memory)\n", runs);
-  std::printf("%-15s %9s %9s %9s %6s %8s %8s %9s %8s", "window", "first", "warm", "yardstick", "MB", "first/y",
-              "warm/y", "first cpu", "warm cpu");
-  if (programs.size() > 1) std::printf(" %11s %10s %9s %8s", "other first", "other warm", "first cpu", "warm cpu");
+  std::printf(
+      "Medians of %d runs, ms (large farm of 8,000 animals; yardstick: the window's files read into new "
+      "memory)\n",
+      runs);
+  std::printf("%-15s %9s %9s %9s %6s %8s %8s %9s %8s", "window", "first", "warm", "yardstick", "MB",
+              "first/y", "warm/y", "first cpu", "warm cpu");
+  if (programs.size() > 1)
+    std::printf(" %11s %10s %9s %8s", "other first", "other warm", "first cpu", "warm cpu");
   std::printf("\n");
   for (const std::string& w : windows) {
     const auto& lines = samples[0][w];
@@ -349,10 +354,11 @@ int main(int argc, char** argv) {
     for (const auto& [w, lines] : samples[p]) all.insert(all.end(), lines.begin(), lines.end());
     if (all.empty()) continue;
     const double startup = column(all, 0), emptyStart = median(empty), read = column(all, 6);
-    std::printf("%s start-up %.1f ms against 2 x empty window %.1f + reading the main window's %.1f MB %.1f "
-                "= %.1f ms: %.2f\n",
-                p == 0 ? "this build:" : "other build:", startup, emptyStart, column(all, 5) / 1e6, read,
-                2 * emptyStart + read, startup / (2 * emptyStart + read));
+    std::printf(
+        "%s start-up %.1f ms against 2 x empty window %.1f + reading the main window's %.1f MB %.1f "
+        "= %.1f ms: %.2f\n",
+        p == 0 ? "this build:" : "other build:", startup, emptyStart, column(all, 5) / 1e6, read,
+        2 * emptyStart + read, startup / (2 * emptyStart + read));
   }
   return 0;
 }
