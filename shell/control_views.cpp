@@ -22,7 +22,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QStatusBar>
 #include <QTableView>
@@ -40,6 +43,7 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <utility>
 
 #include "forms/form.h"
 #include "forms/grid.h"
@@ -487,6 +491,15 @@ class ListBoxView : public ControlView {
   }
   void syncContent() override {
     auto& l = static_cast<forms::ListBox&>(control());
+    if (!l.visible()) {
+      // A hidden list box (the values a window keeps beside its grid, often thousands) is
+      // filled when it is shown: until then nothing of it is drawn.
+      stale_ = true;
+      shownTop_ = l.topIndex;
+      return;
+    }
+    const bool wasStale = std::exchange(stale_, false);
+    if (wasStale) shownIndex_ = -2, shownTop_ = -1;
     const auto& items = l.items();
     bool same = int(items.size()) == list_->count();
     for (int i = 0; same && i < list_->count(); ++i)
@@ -523,6 +536,7 @@ class ListBoxView : public ControlView {
   QListWidget* list_ = nullptr;
   QObject* viewport_ = nullptr;
   int shownIndex_ = -2, shownTop_ = 0, shownRowHeight_ = 0;
+  bool stale_ = false;  // hidden since its content last changed: filled when shown
 };
 
 class ComboBoxView : public ControlView {
@@ -640,13 +654,37 @@ class ScrollBarView : public ControlView {
   QScrollBar* bar_ = nullptr;
 };
 
+// The calendar is built when it is first shown: most windows keep theirs in a frame that opens
+// on demand, and a calendar costs as much to build as a grid of thousands of rows.
 class MonthViewView : public ControlView {
  public:
   using ControlView::ControlView;
+  QWidget* focusWidget() const override { return cal_ ? static_cast<QWidget*>(cal_) : holder_; }
 
  protected:
   QWidget* createWidget(QWidget* parent) override {
-    cal_ = new QCalendarWidget(parent);
+    holder_ = new QWidget(parent);
+    return holder_;
+  }
+  bool filterEvent(QObject* watched, QEvent* event) override {
+    if (watched == holder_) {
+      if (event->type() == QEvent::Show && !cal_) build();
+      if (event->type() == QEvent::Resize && cal_) cal_->setGeometry(holder_->rect());
+      return false;
+    }
+    return ControlView::filterEvent(watched, event);
+  }
+  void syncContent() override {
+    if (!cal_) return;  // set as it is built
+    auto& m = static_cast<forms::MonthView&>(control());
+    fitDayNames();
+    const base::Date d = m.value();
+    const QDate q(d.year, d.month, d.day);
+    if (q.isValid() && cal_->selectedDate() != q) cal_->setSelectedDate(q);
+  }
+
+  void build() {
+    cal_ = new QCalendarWidget(holder_);
     cal_->setGridVisible(true);
     // French month and day names, weeks from Monday, whatever the machine's language.
     cal_->setLocale(QLocale(QLocale::French, QLocale::France));
@@ -662,14 +700,16 @@ class MonthViewView : public ControlView {
     };
     QObject::connect(cal_, &QCalendarWidget::clicked, this, report);
     QObject::connect(cal_, &QCalendarWidget::activated, this, report);
-    return cal_;
-  }
-  void syncContent() override {
-    auto& m = static_cast<forms::MonthView&>(control());
-    fitDayNames();
-    const base::Date d = m.value();
-    const QDate q(d.year, d.month, d.day);
-    if (q.isValid() && cal_->selectedDate() != q) cal_->setSelectedDate(q);
+    cal_->setGeometry(holder_->rect());
+    cal_->show();
+    watch(cal_);
+    // The calendar takes the focus the control gives; the holder none.
+    cal_->setFocusPolicy(holder_->focusPolicy());
+    holder_->setFocusPolicy(Qt::NoFocus);
+    const bool was = filling;
+    filling = true;
+    syncContent();
+    filling = was;
   }
 
   // Day names whole in their columns: the short names ("lun.") when they fit, else the
@@ -687,6 +727,7 @@ class MonthViewView : public ControlView {
   }
 
  private:
+  QWidget* holder_ = nullptr;
   QCalendarWidget* cal_ = nullptr;
 };
 
@@ -989,6 +1030,32 @@ namespace {
 // A table whose scrolled rows leave a band at the top for a second view that shows the fixed
 // rows. The table lays out its viewport again on many occasions (model resets, resizes, column
 // changes) and then forgets any margin: the band is restored each time.
+// The grids' style: the desktop's, with the line colour each grid names.
+constexpr const char* kGridLineColour = "telmaroGridLineColour";
+
+class GridStyle : public QProxyStyle {
+ public:
+  explicit GridStyle(QStyle* base) : QProxyStyle(base) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Table_GridLineColor && widget) {
+      const QVariant colour = widget->property(kGridLineColour);
+      if (colour.isValid()) return static_cast<int>(colour.value<QColor>().rgba());
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// One for all grids, made on the application's style when first asked for.
+QStyle* gridStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new GridStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 class GridTable : public QTableView {
  public:
   using QTableView::QTableView;
@@ -1122,14 +1189,30 @@ class GridView : public ControlView {
     table_->setBand(frozen_, fixed > 0 ? h : 0);
   }
 
+  // The grid's colours through the palette and, for its lines, the grid style's hint: a style
+  // sheet would cost every grid a parse when its window opens and every cell a rule lookup when
+  // drawn. The scroll bars keep the desktop's look.
   void applyColours() override {
     auto& g = grid();
-    const QString sheet = QString("QTableView{gridline-color:%1;background-color:%2;color:%3;}")
-                              .arg(toQColor(g.gridColor).name(), toQColor(g.backColorBkg).name(),
-                                   toQColor(g.foreColor()).name());
-    if (sheet != sheet_) {
-      table_->setStyleSheet(sheet_ = sheet);
-      frozen_->setStyleSheet(sheet);
+    const QColor lines = toQColor(g.gridColor), back = toQColor(g.backColorBkg),
+                 fore = toQColor(g.foreColor());
+    if (coloured_ && lines == shownLines_ && back == shownBack_ && fore == shownFore_) return;
+    coloured_ = true;
+    shownLines_ = lines, shownBack_ = back, shownFore_ = fore;
+    for (QTableView* t : {static_cast<QTableView*>(table_), frozen_}) {
+      if (t->style() != gridStyle()) t->setStyle(gridStyle());
+      t->setProperty(kGridLineColour, lines);
+      QPalette p = t->palette();
+      p.setColor(QPalette::Base, back);
+      p.setColor(QPalette::Window, back);
+      p.setColor(QPalette::Text, fore);
+      t->setPalette(p);
+      for (QScrollBar* bar : {t->horizontalScrollBar(), t->verticalScrollBar()}) {
+        QPalette own = bar->palette();
+        own.setColor(QPalette::Window, QApplication::palette(bar).color(QPalette::Window));
+        bar->setPalette(own);
+      }
+      t->viewport()->update();
     }
   }
 
@@ -1287,7 +1370,8 @@ class GridView : public ControlView {
   QObject* frozenViewport_ = nullptr;
   std::uint64_t drawnContent_ = 0;
   std::vector<int> customRows_;
-  QString sheet_;
+  bool coloured_ = false;
+  QColor shownLines_, shownBack_, shownFore_;
   int shownTop_ = -1;
   int pressRow_ = -1, pressCol_ = -1, lastRow_ = -1;
   bool afterDouble_ = false;

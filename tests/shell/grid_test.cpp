@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "shell/qt_bridge.h"
 #include "support.h"
 
 namespace {
@@ -233,6 +234,35 @@ TEST_F(ShellTest, ATextWiderThanItsCellIsCutAtTheEdgeNotElided) {
   // would leave it nearly blank).
   EXPECT_GT(darkPixels(shot, left), 10);
   EXPECT_GT(darkPixels(shot, right) * 3, darkPixels(shot, left) * 2);
+}
+
+// A grid in colours of its own: its lines, the ground beyond its cells and its text colour are
+// drawn as the grid names them, and change with it; its scroll bars keep the desktop's look.
+TEST_F(ShellTest, AGridIsDrawnInTheColoursItNames) {
+  NarrowGridForm& f = showForm<NarrowGridForm>();
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    forms::Color lines, ground;
+  } const cases[] = {{forms::RGB(200, 0, 200), forms::RGB(128, 128, 128)},
+                     {forms::RGB(0, 160, 0), forms::RGB(250, 240, 200)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(shell::toQColor(c.lines).name().toStdString());
+    shell.input([&f, c] {
+      f.grid.gridColor = c.lines;
+      f.grid.backColorBkg = c.ground;
+      f.grid.setTextMatrix(2, 1, f.grid.textMatrix(2, 1) + "x");  // a change the window redraws
+    });
+    const QImage shot = table->viewport()->grab().toImage();
+    const QRect cell = table->visualRect(table->model()->index(1, 1));
+    // The lines just below and right of a cell, and the ground right of the last column.
+    EXPECT_EQ(QColor(shot.pixel(cell.center().x(), cell.bottom() + 1)), shell::toQColor(c.lines));
+    EXPECT_EQ(QColor(shot.pixel(cell.right() + 1, cell.center().y())), shell::toQColor(c.lines));
+    EXPECT_EQ(QColor(shot.pixel(cell.right() + 20, cell.center().y())), shell::toQColor(c.ground));
+    EXPECT_EQ(table->palette().color(QPalette::Text), shell::toQColor(f.grid.foreColor()));
+    for (QScrollBar* bar : {table->horizontalScrollBar(), table->verticalScrollBar()})
+      EXPECT_EQ(bar->palette().color(QPalette::Window), QApplication::palette(bar).color(QPalette::Window));
+  }
 }
 
 }  // namespace

@@ -426,6 +426,56 @@ TEST_F(ShellTest, ChoicesInListsCombosAndScrollBarsReachTheForm) {
   EXPECT_EQ(f.events, expected);
 }
 
+// A list box a window keeps hidden, the values behind its grid.
+class HiddenListForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellHiddenListForm";
+  forms::ListBox& list = add<forms::ListBox>("List0");
+
+  HiddenListForm() : Form(FormName) {
+    list.move(120, 120, 2500, 1500);
+    list.setVisible(false);
+  }
+  void Form_Load() override {
+    for (int n = 1; n <= 3000; ++n) list.addItem("n" + std::to_string(n));
+  }
+};
+
+// Nothing of a hidden list box is drawn; shown, it holds what the form holds then, its chosen
+// item selected and in view, whatever changed while it was hidden.
+TEST_F(ShellTest, AHiddenListBoxIsDrawnWhenShown) {
+  HiddenListForm& f = showForm<HiddenListForm>();
+  auto* list = widgetOf<QListWidget>(f.list);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), 0);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int count;
+    const char* chosen;
+  } const steps[] = {
+      {"shown as it was filled", [&f] { f.list.setListIndex(2500); }, 3000, "n2501"},
+      {"emptied and filled while hidden",
+       [&f] {
+         f.list.clear();
+         for (const char* v : {"Charolaise", "Limousine"}) f.list.addItem(v);
+         f.list.setListIndex(1);
+       },
+       2, "Limousine"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    // Each step is drawn on its own: the list hidden, changed while hidden, then shown.
+    shell.input([&f] { f.list.setVisible(false); });
+    shell.input(s.change);
+    shell.input([&f] { f.list.setVisible(true); });
+    ASSERT_EQ(list->count(), s.count);
+    EXPECT_EQ(list->item(f.list.listIndex())->text(), s.chosen);
+    EXPECT_TRUE(list->item(f.list.listIndex())->isSelected());
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(f.list.listIndex()))));
+  }
+}
+
 class LowerForm : public forms::Form {
  public:
   static constexpr const char* FormName = "ShellLowerForm";
@@ -541,7 +591,7 @@ class CalendarForm : public forms::Form {
 
 TEST_F(ShellTest, TheCalendarIsFrenchWithWholeDayNamesAndWeeksFromMonday) {
   CalendarForm& f = showForm<CalendarForm>();
-  auto* cal = widgetOf<QCalendarWidget>(f.calendar);
+  auto* cal = widgetOf<QWidget>(f.calendar)->findChild<QCalendarWidget*>();
   ASSERT_NE(cal, nullptr);
   auto* month = cal->findChild<QToolButton*>("qt_calendar_monthbutton");
   ASSERT_NE(month, nullptr);
@@ -562,6 +612,46 @@ TEST_F(ShellTest, TheCalendarIsFrenchWithWholeDayNamesAndWeeksFromMonday) {
   // second column of the third.
   EXPECT_EQ(days->model()->index(1, 6).data().toString(), "1");
   EXPECT_EQ(days->model()->index(3, 1).data().toString(), "10");
+}
+
+// A calendar in a frame that opens on demand, as most windows keep theirs.
+class CalendarFrameForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellCalendarFrameForm";
+  forms::Frame& frame = add<forms::Frame>("FrameCalendrier");
+  forms::MonthView& calendar = add<forms::MonthView>("MonthView");
+
+  CalendarFrameForm() : Form(FormName) {
+    move(0, 0, 4500, 3200);
+    frame.move(120, 120, 4095, 2775);
+    frame.setVisible(false);
+    calendar.setContainer(&frame);
+    calendar.move(120, 240, 2820, 2370);
+  }
+  void Form_Load() override { calendar.setValue(base::Date{2024, 12, 10}); }
+};
+
+// Nothing of the calendar is built while its frame is closed; opened, it shows the day the
+// form holds then, and a day clicked reaches the form.
+TEST_F(ShellTest, ACalendarIsBuiltWhenItsFrameOpens) {
+  CalendarFrameForm& f = showForm<CalendarFrameForm>();
+  QWidget* holder = widgetOf<QWidget>(f.calendar);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->findChild<QCalendarWidget*>(), nullptr);
+  shell.input([&f] { f.calendar.setValue(base::Date{2025, 3, 4}); });
+  EXPECT_EQ(holder->findChild<QCalendarWidget*>(), nullptr);
+  shell.input([&f] { f.frame.setVisible(true); });
+  auto* cal = holder->findChild<QCalendarWidget*>();
+  ASSERT_NE(cal, nullptr);
+  EXPECT_TRUE(cal->isVisible());
+  EXPECT_EQ(cal->selectedDate(), QDate(2025, 3, 4));
+  EXPECT_EQ(cal->size(), holder->size());
+  std::vector<base::Date> clicked;
+  f.calendar.onDateClick = [&clicked](const base::Date& d) { clicked.push_back(d); };
+  cal->clicked(QDate(2025, 3, 12));
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0].day, 12);
+  EXPECT_EQ(f.calendar.value().day, 12);
 }
 
 }  // namespace

@@ -1,0 +1,364 @@
+// The desktop program's windows on the large farm (8,000 animals over twenty years), timed where
+// the farmer sees them: each sample is a new run of the program, started on the farm as the
+// program starts, its main window painted, then a module window opened by its click in the main
+// window (the lot list by its item in the movements window), timed from the click to the last
+// paint of the window, closed, and opened again (warm). Beside each window its yardstick, in the
+// same run: the files it read from the data folder, read again whole into newly allocated memory.
+// Start-up (from the start of the run to the painted main window) is held against twice the start
+// of an empty Qt window plus reading the files the main window read.
+//
+//   bench_shell_windows [--runs N] [--windows Sanitaire,Lait,...] [--against OTHER_BENCH_SHELL_WINDOWS]
+//                       [--farm FOLDER]
+//
+// With --against, every sample of the other build (last round's) runs beside this one's, in turn.
+// With --farm, the farm is that folder's (written there first when it holds none) and is kept.
+#include <malloc.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "bench/shell/opened_files.h"
+#include "bench/support/large_farm.h"
+#include "forms/forms.h"
+#include "movements/mouvements.h"
+#include "shell/form_window.h"
+#include "shell/shell.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0, Clock::time_point t1) {
+  return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+// The processor time the program spent so far (its threads together), in ms: on a machine busy
+// with other work, the part of an opening that is the program's own.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+std::int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// An application that notes when a window other than the main one (or the main one, while the
+// program starts) last finished painting.
+class PaintClock : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    const bool paint = type == QEvent::Paint || type == QEvent::UpdateRequest;
+    const bool done = QApplication::notify(receiver, event);
+    if (paint && receiver->isWidgetType()) {
+      QWidget* top = static_cast<QWidget*>(receiver)->window();
+      if (watched == nullptr ? top != ignored : top == watched) lastPaint = Clock::now();
+    }
+    return done;
+  }
+  // Paints of `ignored`'s windows are not noted (nullptr: every window's); with `watched`, only
+  // those of that window.
+  QWidget* ignored = nullptr;
+  QWidget* watched = nullptr;
+  Clock::time_point lastPaint{};
+};
+
+PaintClock* paintClock() { return static_cast<PaintClock*>(QCoreApplication::instance()); }
+
+// Runs the events until no window painted for `quiet` ms (and at least once after `since`);
+// the time of the last paint.
+Clock::time_point lastPaintAfter(Clock::time_point since, int quiet = 400, int limit = 30000) {
+  const auto start = Clock::now();
+  for (;;) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    const auto now = Clock::now();
+    const auto last = paintClock()->lastPaint;
+    if (last > since && msSince(last, now) >= quiet) return last;
+    if (msSince(start, now) > limit) return last > since ? last : now;
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+}
+
+// The bytes of the files read again whole, each into a newly allocated buffer; the ms it took.
+double readAgain(const std::set<std::string>& files, std::int64_t& bytes) {
+  malloc_trim(0);
+  bytes = 0;
+  std::vector<std::unique_ptr<char[]>> kept;
+  const auto t0 = Clock::now();
+  for (const std::string& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::error_code ec;
+    const auto size = static_cast<std::streamsize>(std::filesystem::file_size(f, ec));
+    if (ec || !in) continue;
+    kept.emplace_back(new char[static_cast<std::size_t>(size) + 1]);
+    in.read(kept.back().get(), size);
+    bytes += in.gcount();
+  }
+  const auto t1 = Clock::now();
+  return msSince(t0, t1);
+}
+
+// The main window's menu item of that caption, clicked with the mouse.
+bool clickMainMenu(shell::FormWindow& main, const QString& caption) {
+  QMenuBar* bar = main.menuBar();
+  for (QAction* a : bar->actions()) {
+    if (a->text() != caption) continue;
+    const QPoint at = bar->actionGeometry(a).center();
+    const QPointF local(at), global(bar->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QApplication::sendEvent(bar, &release);
+    return true;
+  }
+  return false;
+}
+
+struct Window {
+  const char* name;     // as the report names it
+  const char* form;     // the window's form
+  const char* caption;  // the main window's menu item that shows it (nullptr: the lot list)
+};
+const Window kWindows[] = {
+    {"Identification", "Identification", "[Identification]"},
+    {"Repro", "Repro", "[Repro]"},
+    {"Sanitaire", "Sanitaire", "[Sanitaire]"},
+    {"Lait", "Lait", "[Lait]"},
+    {"Viande", "Viande", "[Viande]"},
+    {"Mouvements", "Mouvements", "[Mouvements]"},
+    {"Liste du lot", "Mouvements_Lot0", nullptr},
+};
+
+// One run of the program: prints "startup first warm bytes read startupBytes startupRead firstCpu
+// warmCpu" (ms and bytes) on one line.
+int runProgram(const std::string& folder, const std::string& windowName, std::int64_t spawnedNs, int argc,
+               char** argv) {
+  PaintClock qapp(argc, argv);
+  QApplication::setApplicationName("TELMARO");
+  QApplication::setStyle("Fusion");
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setCursorFlashTime(0);  // a blinking caret would paint for ever
+  shell::speakFrench();
+  std::filesystem::current_path(folder);
+  forms::rt().setDeliveredFolder(
+      (std::filesystem::path(QApplication::applicationDirPath().toStdString()) / ".." / "share" / "telmaro")
+          .lexically_normal());
+  shell::Shell frontend(app::StartupForm);
+  forms::rt().setFrontend(&frontend);
+  bench_shell::noteOpenedFiles(folder);
+  bool opened = false;
+  frontend.input([&] { opened = app::startProgram(folder); });
+  if (!opened) return 1;
+  const auto started = lastPaintAfter(Clock::time_point{});
+  const double startup = msSince(Clock::time_point(std::chrono::nanoseconds(spawnedNs)), started);
+  shell::FormWindow* main = frontend.windowOf(app::StartupForm);
+  if (!main) return 1;
+  const std::set<std::string> startFiles = bench_shell::takeOpenedFiles();
+
+  const Window* w = nullptr;
+  for (const Window& each : kWindows)
+    if (windowName == each.name) w = &each;
+  double first = 0, warm = 0, firstCpu = 0, warmCpu = 0;
+  if (w) {
+    paintClock()->ignored = main;
+    std::function<bool()> click;
+    if (w->caption) {
+      click = [main, caption = QString::fromUtf8(w->caption)] { return clickMainMenu(*main, caption); };
+    } else {
+      // The lot list: the movements window open on the lot of 150 animals, then its item.
+      clickMainMenu(*main, "[Mouvements]");
+      lastPaintAfter(Clock::now());
+      auto& m = forms::rt().form<movements::Mouvements>();
+      frontend.input([&m] { m.Grid1.setRow(m.rowOfLot(1)); });
+      lastPaintAfter(Clock::now(), 200);
+      paintClock()->ignored = frontend.windowOf("Mouvements");
+      bench_shell::takeOpenedFiles();
+      click = [&frontend, &m] {
+        frontend.input([&m] { m.MenuFlotAnimLot_Click(); });  // the item of its pop-up menu
+        return true;
+      };
+    }
+    for (double* t : {&first, &warm}) {
+      const auto t0 = Clock::now();
+      const double cpu0 = cpuMs();
+      if (!click()) return 1;
+      const auto painted = lastPaintAfter(t0);
+      // The processor time up to the last paint: the quiet wait after it costs next to nothing.
+      (t == &first ? firstCpu : warmCpu) = cpuMs() - cpu0;
+      *t = msSince(t0, painted);
+      shell::FormWindow* shown = frontend.windowOf(w->form);
+      if (!shown || !shown->isVisible()) {
+        std::fprintf(stderr, "bench_shell_windows: the window %s did not open (%s)\n", w->form,
+                     t == &first ? "first" : "warm");
+        return 1;
+      }
+      if (t == &first) {
+        shown->close();
+        lastPaintAfter(Clock::now(), 200, 2000);
+      }
+    }
+  }
+  const std::set<std::string> files = bench_shell::takeOpenedFiles();
+  std::int64_t bytes = 0, startBytes = 0;
+  const double read = readAgain(files, bytes);
+  const double startRead = readAgain(startFiles, startBytes);
+  std::printf("%.3f %.3f %.3f %lld %.3f %lld %.3f %.3f %.3f\n", startup, first, warm,
+              static_cast<long long>(bytes), read, static_cast<long long>(startBytes), startRead, firstCpu,
+              warmCpu);
+  std::fflush(stdout);
+  forms::rt().setFrontend(nullptr);
+  std::_Exit(0);  // as the program ends: the windows and the farm's memory go with the process
+}
+
+// An empty Qt window: prints the ms from the start of the run to its first paint.
+int runEmptyWindow(std::int64_t spawnedNs, int argc, char** argv) {
+  PaintClock qapp(argc, argv);
+  QApplication::setStyle("Fusion");
+  QWidget window;
+  window.resize(640, 480);
+  window.show();
+  const auto painted = lastPaintAfter(Clock::time_point{}, 200);
+  std::printf("%.3f\n", msSince(Clock::time_point(std::chrono::nanoseconds(spawnedNs)), painted));
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+// One sample of `program` for `window` ("" for start-up only, "-" for the empty window).
+std::vector<double> sample(const QString& program, const std::string& folder, const std::string& window) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TELMARO_BENCH_CHILD", "1");
+  p.setProcessEnvironment(environment);
+  const std::int64_t at = nowNs();
+  p.start(program,
+          {"--child", QString::fromStdString(window), QString::fromStdString(folder), QString::number(at)});
+  if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+    std::cerr << "bench_shell_windows: " << program.toStdString() << " failed on " << window << '\n';
+    return {};
+  }
+  std::istringstream out(p.readAllStandardOutput().toStdString());
+  std::vector<double> values;
+  for (double v; out >> v;) values.push_back(v);
+  return values;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--child") {
+    if (argc < 5) return 2;
+    const std::string window = argv[2], folder = argv[3];
+    const std::int64_t spawned = std::stoll(argv[4]);
+    int qtArgc = 1;
+    if (!qEnvironmentVariableIsSet("TELMARO_BENCH_CHILD")) return 2;
+    if (window == "-") return runEmptyWindow(spawned, qtArgc, argv);
+    return runProgram(folder, window, spawned, qtArgc, argv);
+  }
+  if (qEnvironmentVariableIsSet("TELMARO_BENCH_CHILD")) return 2;  // a sample never starts samples
+  int runs = 5;
+  std::vector<std::string> windows;
+  QString other;
+  std::string folder;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    if (option == "--against") other = QString::fromLocal8Bit(argv[i + 1]);
+    if (option == "--farm") folder = std::filesystem::absolute(argv[i + 1]).string();
+    if (option == "--windows") {
+      std::stringstream list(argv[i + 1]);
+      for (std::string name; std::getline(list, name, ',');) windows.push_back(name);
+    }
+  }
+  if (windows.empty())
+    for (const Window& w : kWindows) windows.push_back(w.name);
+  QCoreApplication app(argc, argv);
+  std::vector<QString> programs{QCoreApplication::applicationFilePath()};
+  if (!other.isEmpty()) programs.push_back(other);
+  if (folder.empty()) {
+    folder = bench_support::temporaryFolder("telmaro-windows");
+    bench_support::writeLargeFarm(folder, 8000);
+  } else if (!std::filesystem::exists(std::filesystem::path(folder) / "Identite")) {
+    std::filesystem::create_directories(folder);
+    bench_support::writeLargeFarm(folder, 8000);
+  }
+
+  // samples[program][window]: the lines of its runs; empty: the empty window's starts.
+  std::vector<std::map<std::string, std::vector<std::vector<double>>>> samples(programs.size());
+  std::vector<double> empty;
+  for (int run = 0; run < runs; ++run) {
+    if (auto e = sample(programs[0], folder, "-"); e.size() == 1) empty.push_back(e[0]);
+    for (const std::string& w : windows)
+      for (std::size_t p = 0; p < programs.size(); ++p)
+        if (auto line = sample(programs[p], folder, w); line.size() == 9) samples[p][w].push_back(line);
+  }
+
+  auto column = [](const std::vector<std::vector<double>>& lines, std::size_t k) {
+    std::vector<double> v;
+    for (const auto& l : lines) v.push_back(l[k]);
+    return median(v);
+  };
+  std::printf(
+      "Medians of %d runs, ms (large farm of 8,000 animals; yardstick: the window's files read into new "
+      "memory)\n",
+      runs);
+  std::printf("%-15s %9s %9s %9s %6s %8s %8s %9s %8s", "window", "first", "warm", "yardstick", "MB",
+              "first/y", "warm/y", "first cpu", "warm cpu");
+  if (programs.size() > 1)
+    std::printf(" %11s %10s %9s %8s", "other first", "other warm", "first cpu", "warm cpu");
+  std::printf("\n");
+  for (const std::string& w : windows) {
+    const auto& lines = samples[0][w];
+    if (lines.empty()) continue;
+    const double first = column(lines, 1), warm = column(lines, 2), read = column(lines, 4);
+    std::printf("%-15s %9.1f %9.1f %9.1f %6.1f %8.2f %8.2f %9.1f %8.1f", w.c_str(), first, warm, read,
+                column(lines, 3) / 1e6, first / read, warm / read, column(lines, 7), column(lines, 8));
+    if (programs.size() > 1 && !samples[1][w].empty())
+      std::printf(" %11.1f %10.1f %9.1f %8.1f", column(samples[1][w], 1), column(samples[1][w], 2),
+                  column(samples[1][w], 7), column(samples[1][w], 8));
+    std::printf("\n");
+  }
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    std::vector<std::vector<double>> all;
+    for (const auto& [w, lines] : samples[p]) all.insert(all.end(), lines.begin(), lines.end());
+    if (all.empty()) continue;
+    const double startup = column(all, 0), emptyStart = median(empty), read = column(all, 6);
+    std::printf(
+        "%s start-up %.1f ms against 2 x empty window %.1f + reading the main window's %.1f MB %.1f "
+        "= %.1f ms: %.2f\n",
+        p == 0 ? "this build:" : "other build:", startup, emptyStart, column(all, 5) / 1e6, read,
+        2 * emptyStart + read, startup / (2 * emptyStart + read));
+  }
+  return 0;
+}
