@@ -230,7 +230,7 @@ void Shell::syncFocus() {
 }
 
 void Shell::syncTimers() {
-  const std::vector<forms::Timer*> running = rt().runningTimers();
+  const std::vector<forms::Timer*> running = runTimers ? rt().runningTimers() : std::vector<forms::Timer*>{};
   for (auto it = timers_.begin(); it != timers_.end();) {
     if (std::find(running.begin(), running.end(), it->first) == running.end()) {
       it->second->stop();

@@ -59,6 +59,8 @@ class Shell : public forms::Frontend {
   QString lastPdf;
   // Sends the print jobs to that PDF file, as when the printer dialog chose to print to a file.
   void printToPdf(const QString& path);
+  // False: the run time's timers tick only when told (a journey's clock), never from Qt timers.
+  bool runTimers = true;
   // What happens when the program ends (default: the Qt event loop quits).
   std::function<void()> onProgramEnded;
 
