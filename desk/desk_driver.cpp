@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -89,8 +90,9 @@ QMessageBox::StandardButton buttonOf(int answer) {
   }
 }
 
-// How long the screen must stand still, and how long the window manager is given at most.
-constexpr int StillPolls = 5, PollMs = 10, SettleLimitMs = 5000;
+// How long the screen must stand still; how long the window manager is given to put the keyboard
+// on a window, and at most.
+constexpr int StillPolls = 5, PollMs = 10, FocusLimitMs = 1500, SettleLimitMs = 5000;
 
 }  // namespace
 
@@ -149,11 +151,15 @@ struct DeskDriver::Screen {
   forms::Form* active = nullptr;
   forms::MenuItem* popup = nullptr;
   const QWidget* activeWindow = nullptr;
-  std::vector<const QWidget*> windows;
+  std::vector<std::uint32_t> windows;  // the X windows of the program on the screen
   std::uint32_t focus = 0;
   bool operator==(const Screen& o) const {
     return std::tie(shown, active, popup, activeWindow, windows, focus) ==
            std::tie(o.shown, o.active, o.popup, o.activeWindow, o.windows, o.focus);
+  }
+  // The keyboard is on a window of the program, or the program shows none.
+  bool focusHome() const {
+    return windows.empty() || std::find(windows.begin(), windows.end(), focus) != windows.end();
   }
 };
 
@@ -188,7 +194,7 @@ forms::Frontend& DeskDriver::begin(forms::Frontend& recorder) {
 void DeskDriver::end() {
   const Screen before = screen();
   shell_.reset();
-  settle(before);
+  settle(before, false);
 }
 
 DeskDriver::Screen DeskDriver::screen() const {
@@ -198,18 +204,20 @@ DeskDriver::Screen DeskDriver::screen() const {
   s.popup = rt().pendingPopup();
   s.activeWindow = QApplication::activeWindow();
   for (const QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) s.windows.push_back(w);
+    if (w->isVisible() && w->windowHandle()) s.windows.push_back(std::uint32_t(w->windowHandle()->winId()));
+  std::sort(s.windows.begin(), s.windows.end());
   s.focus = xFocus();
   return s;
 }
 
-void DeskDriver::settle(const Screen& before) {
+void DeskDriver::settle(const Screen& before, bool asked) {
   QCoreApplication::processEvents();
   Screen last = screen();
-  if (last == before) return;  // nothing moved: the window manager has nothing to answer
+  // Nothing moved and nothing asked of the window manager: it has nothing to answer.
+  if (!asked && last == before && last.focusHome() && !opening()) return;
   QElapsedTimer clock;
   clock.start();
-  for (int still = 0; still < StillPolls && clock.elapsed() < SettleLimitMs;) {
+  for (int still = 0; clock.elapsed() < SettleLimitMs;) {
     QThread::msleep(PollMs);
     QCoreApplication::processEvents();
     Screen now = screen();
@@ -219,10 +227,28 @@ void DeskDriver::settle(const Screen& before) {
       still = 0;
       last = std::move(now);
     }
+    // Still, with the keyboard on a window (and what was asked done); or the window manager put
+    // it on none.
+    const bool answered = (!asked || !(last == before)) && last.focusHome();
+    if (still >= StillPolls && (answered || clock.elapsed() >= FocusLimitMs)) break;
+  }
+  // A person acts on a window once it has opened (or once the box over it has gone), not while
+  // the window manager is still giving it the keyboard.
+  clock.restart();
+  while (opening() && clock.elapsed() < SettleLimitMs) {
+    QThread::msleep(PollMs);
+    QCoreApplication::processEvents();
   }
 }
 
-void DeskDriver::fromEventLoop(const std::function<void()>& act) {
+bool DeskDriver::opening() const {
+  if (shell_ && shell_->dialogJustClosed()) return true;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<shell::FormWindow*>(w); f && f->isVisible() && f->opening()) return true;
+  return false;
+}
+
+void DeskDriver::fromEventLoop(const std::function<void()>& act, bool asked) {
   const Screen before = screen();
   bool done = false;
   QTimer::singleShot(0, qApp, [&] {
@@ -230,7 +256,7 @@ void DeskDriver::fromEventLoop(const std::function<void()>& act) {
     done = true;
   });
   while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  settle(before);
+  settle(before, asked);
 }
 
 void DeskDriver::input(const std::function<void()>& action) {
@@ -256,7 +282,7 @@ void DeskDriver::activate(forms::Form& f) {
     problems_.push_back("window " + f.name() + " is not on the screen");
     return;
   }
-  fromEventLoop([w] { askWindowManagerToActivate(*w); });
+  fromEventLoop([w] { askWindowManagerToActivate(*w); }, !w->isActiveWindow());
 }
 
 void DeskDriver::close(forms::Form& f) {

@@ -32,13 +32,16 @@ class DeskDriver : public script::Driver {
 
  private:
   struct Screen;
-  // Runs `act` from the event loop, then waits for the desktop to settle.
-  void fromEventLoop(const std::function<void()>& act);
+  // Runs `act` from the event loop, then waits for the desktop to settle (`asked`: for the window
+  // manager to do what `act` asked of it).
+  void fromEventLoop(const std::function<void()>& act, bool asked = false);
   // Where the windows stand and which is active, for the program and for the X server.
   Screen screen() const;
   // Once something on the screen moved: until the window manager has done what it does about
   // it (activating a window) and the screen has stood still for a while.
-  void settle(const Screen& before);
+  void settle(const Screen& before, bool asked);
+  // A window of the program is still opening, or a box has just closed.
+  bool opening() const;
 
   std::unique_ptr<DeskShell> shell_;
   QTimer answerer_;  // clicks the button the script chose in the message box shown

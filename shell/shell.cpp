@@ -264,6 +264,15 @@ void Shell::windowActivated(FormWindow& w) {
   input([f] { rt().activate(*f); });
 }
 
+bool Shell::dialogJustClosed() const {
+  return dialogClosed_.isValid() && dialogClosed_.elapsed() < FormWindow::OpeningMs;
+}
+
+void Shell::keepActiveWindow() {
+  lastActive_ = nullptr;
+  if (depth_ == 0 && !syncing_) syncFocus();
+}
+
 QWidget* Shell::activeWindowWidget() const {
   if (forms::Form* f = rt().activeForm())
     if (FormWindow* w = windowOf(f->name()); w && w->isVisible()) return w;
@@ -325,6 +334,7 @@ int Shell::messageBox(const forms::MessageBoxRequest& r) {
   ++depth_;  // the run time is inside a handler: no other input until the answer
   box.exec();
   --depth_;
+  dialogClosed_.start();
   QAbstractButton* clicked = box.clickedButton();
   for (const auto& [b, answer] : buttons)
     if (clicked && box.button(b) == clicked) return answer;
@@ -337,6 +347,7 @@ bool Shell::printerDialog(int& copies) {
   ++depth_;
   const bool ok = dlg.exec() == QDialog::Accepted;
   --depth_;
+  dialogClosed_.start();
   if (ok) {
     copies = printer_->copyCount();
     printerChosen_ = true;
@@ -361,6 +372,7 @@ void Shell::tell(const QString& text, bool failure) {
   ++depth_;
   box.exec();
   --depth_;
+  dialogClosed_.start();
 }
 
 void Shell::printJob(const forms::PrintJob& job) {
