@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <tuple>
 #include <xcb/xcb.h>
 
 #include "app/program.h"
+#include "desk/window_manager.h"
 #include "forms/forms.h"
 #include "shell/form_window.h"
 #include "shell/print_job.h"
@@ -44,36 +44,6 @@ std::uint32_t xFocus() {
   const std::uint32_t focus = reply ? reply->focus : 0;
   std::free(reply);
   return focus;
-}
-
-// Asks the window manager, as a person's click on a window's title bar does (a request from a
-// pager, which the window manager always follows), to make the window the active one.
-void askWindowManagerToActivate(const QWidget& w) {
-  xcb_connection_t* c = xConnection();
-  const QWindow* handle = w.windowHandle();
-  if (!c || !handle) return;
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const char name[] = "_NET_ACTIVE_WINDOW";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-  if (!atom || !screen) {
-    std::free(atom);
-    return;
-  }
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(handle->winId());
-  message.type = atom->atom;
-  message.data.data32[0] = 2;  // asked for by the user
-  message.data.data32[1] = XCB_CURRENT_TIME;
-  std::free(atom);
-  char bytes[32] = {};
-  static_assert(sizeof message == sizeof bytes);
-  std::memcpy(bytes, &message, sizeof bytes);
-  xcb_send_event(c, 0, screen->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
-  xcb_flush(c);
 }
 
 QMessageBox::StandardButton buttonOf(int answer) {
@@ -282,7 +252,13 @@ void DeskDriver::activate(forms::Form& f) {
     problems_.push_back("window " + f.name() + " is not on the screen");
     return;
   }
-  fromEventLoop([w] { askWindowManagerToActivate(*w); }, !w->isActiveWindow());
+  // A click on its title bar: the window manager makes it the active window.
+  const auto window = static_cast<std::uint32_t>(w->windowHandle() ? w->windowHandle()->winId() : w->winId());
+  fromEventLoop(
+      [window] {
+        askWindowManager(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+      },
+      !w->isActiveWindow());
 }
 
 void DeskDriver::close(forms::Form& f) {

@@ -35,7 +35,7 @@
 #include <unistd.h>
 
 #ifdef TELMARO_DESK_XCB
-#include <xcb/xcb.h>
+#include "desk/window_manager.h"
 #endif
 
 #include "app/agenda.h"
@@ -134,40 +134,10 @@ Placed settle(const QWidget& w, const QRect& area) {
 // for the user, to put the window's frame with its top-left corner at (x, y). False when the X
 // server cannot be reached.
 bool dragTo(const QWidget& w, int x, int y) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return false;
-  }
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const char name[] = "_NET_MOVERESIZE_WINDOW";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-  if (!atom || !screen) {
-    std::free(atom);
-    xcb_disconnect(c);
-    return false;
-  }
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(xid(w));
-  message.type = atom->atom;
   // North-west gravity (the frame's corner), x and y given, asked for by the user.
-  message.data.data32[0] = 1u | (1u << 8) | (1u << 9) | (2u << 12);
-  message.data.data32[1] = static_cast<std::uint32_t>(x);
-  message.data.data32[2] = static_cast<std::uint32_t>(y);
-  std::free(atom);
-  char bytes[32] = {};
-  static_assert(sizeof message == sizeof bytes);
-  std::memcpy(bytes, &message, sizeof bytes);
-  xcb_send_event(c, 0, screen->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
-  // A busy X server may see the connection closed before it read the request, and then drops
-  // the request unread: the request is made sure of (a round trip) before the connection closes.
-  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  xcb_disconnect(c);
-  return true;
+  return desk::askWindowManager(static_cast<std::uint32_t>(xid(w)), "_NET_MOVERESIZE_WINDOW",
+                                {1u | (1u << 8) | (1u << 9) | (2u << 12), static_cast<std::uint32_t>(x),
+                                 static_cast<std::uint32_t>(y), 0, 0});
 }
 #endif
 
