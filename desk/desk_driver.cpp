@@ -137,15 +137,14 @@ DeskDriver::DeskDriver() {
   // A box is answered once the window manager made it the active window (or after a while), as
   // a person reads it before clicking.
   QObject::connect(&answerer_, &QTimer::timeout, [this] {
-    static QElapsedTimer seen;
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || !shell_ || !shell_->wanted()) {
-      seen.invalidate();
+      boxSeen_.invalidate();
       return;
     }
-    if (!seen.isValid()) seen.start();
-    if (!box->isActiveWindow() && seen.elapsed() < 1000) return;
-    seen.invalidate();
+    if (!boxSeen_.isValid()) boxSeen_.start();
+    if (!box->isActiveWindow() && boxSeen_.elapsed() < 1000) return;
+    boxSeen_.invalidate();
     if (QAbstractButton* b = box->button(buttonOf(shell_->wanted())))
       b->click();
     else
@@ -174,7 +173,8 @@ DeskDriver::Screen DeskDriver::screen() const {
   s.popup = rt().pendingPopup();
   s.activeWindow = QApplication::activeWindow();
   for (const QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowHandle()) s.windows.push_back(std::uint32_t(w->windowHandle()->winId()));
+    if (w->isVisible() && w->windowHandle())
+      s.windows.push_back(static_cast<std::uint32_t>(w->windowHandle()->winId()));
   std::sort(s.windows.begin(), s.windows.end());
   s.focus = xFocus();
   return s;

@@ -5,6 +5,7 @@
 // window becomes active when one opens or closes, that activation running the window's
 // Form_Activate as on a person's desktop. Message boxes are real ones, answered as the script
 // says; print jobs are drawn to PDF as the shell prints them.
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -44,7 +45,8 @@ class DeskDriver : public script::Driver {
   bool opening() const;
 
   std::unique_ptr<DeskShell> shell_;
-  QTimer answerer_;  // clicks the button the script chose in the message box shown
+  QTimer answerer_;        // clicks the button the script chose in the message box shown
+  QElapsedTimer boxSeen_;  // since the answerer first saw the box
   QTemporaryDir pdfs_;
   std::vector<std::string> problems_;
 };

@@ -1,5 +1,6 @@
 #include "desk/window_manager.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -27,11 +28,10 @@ bool askWindowManager(std::uint32_t window, const char* name, const std::array<s
   message.type = atom->atom;
   for (std::size_t i = 0; i < data.size(); ++i) message.data.data32[i] = data[i];
   std::free(atom);
-  char bytes[32] = {};
-  static_assert(sizeof message == sizeof bytes);
-  std::memcpy(bytes, &message, sizeof bytes);
+  // The event goes as the 32 bytes of its wire form.
+  const auto bytes = std::bit_cast<std::array<char, 32>>(message);
   xcb_send_event(c, 0, screen->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes.data());
   // A busy X server may see the connection closed before it read the request, and then drops
   // the request unread: the request is made sure of (a round trip) before the connection closes.
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));

@@ -22,6 +22,7 @@ pid_t spawn(const std::vector<std::string>& args, int keepFd = -1) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   for (int fd : {1, 2})
