@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
   std::string why;
   // The screen of a common laptop.
   if (!desktop.start(1366, 768, why)) {
-    std::cout << "SKIPPED: " << why << "\n";
-    return 77;
+    // Without the tools the journeys cannot be played so; a desktop that did not come up is a
+    // failure, never a silent skip.
+    std::cout << (desktop.toolMissing() ? "SKIPPED: " : "FAILED: ") << why << "\n";
+    return desktop.toolMissing() ? 77 : 1;
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
   int code = 0;

@@ -49,17 +49,29 @@ std::string commandOutput(const std::string& command) {
   return out;
 }
 
-XDesktop::~XDesktop() {
+XDesktop::~XDesktop() { stopAll(); }
+
+void XDesktop::stopAll() {
   stop(manager_);
   stop(server_);
+  manager_ = server_ = -1;
 }
 
 bool XDesktop::start(int width, int height, std::string& why) {
   for (const char* tool : {"Xvfb", "openbox", "xprop"})
     if (!installed(tool)) {
       why = std::string(tool) + " is not installed (tools/install-deps installs it)";
+      toolMissing_ = true;
       return false;
     }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (startOnce(width, height, why)) return true;
+    stopAll();
+  }
+  return false;
+}
+
+bool XDesktop::startOnce(int width, int height, std::string& why) {
   int pipefd[2];
   if (pipe(pipefd) != 0) {
     why = "no pipe";
