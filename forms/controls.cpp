@@ -456,6 +456,11 @@ void TextBox::setSelLength(int n) {
   touch();
 }
 
+void TextBox::placeCaret(int start, int length) {
+  setSelStart(start);
+  setSelLength(length);
+}
+
 std::string TextBox::selText() const { return midPart(text_, selStart_, selLength_); }
 
 void TextBox::setSelText(const std::string& s) {
@@ -589,6 +594,16 @@ void MaskEdBox::insertTyped(char32_t c) {
   selLength_ = 0;
   touch();
   if (changed) fire(onChange);
+}
+
+void MaskEdBox::placeCaret(int start, int length) {
+  if (mask_.empty() || !isEmpty()) {
+    TextBox::placeCaret(start, length);
+    return;
+  }
+  const auto first = mask_.find('#');
+  TextBox::placeCaret(first == std::string::npos ? 0 : int(first), 0);
+  if (start != selStart_ || length != 0) touch();  // the view shows the caret where it went
 }
 
 void MaskEdBox::backspace() {

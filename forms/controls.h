@@ -238,6 +238,8 @@ class TextBox : public Control {
   virtual void insertTyped(char32_t c);
   virtual void backspace();
   virtual void deleteForward();
+  // The caret or the selection a click or a drag of the mouse leaves in the box.
+  virtual void placeCaret(int start, int length);
 
  protected:
   TextBox(Form& f, ControlType t, std::string n, int i);  // for the masked box
@@ -263,6 +265,9 @@ class MaskEdBox : public TextBox {
   void insertTyped(char32_t c) override;  // a digit into the next place from the caret; others ignored
   void backspace() override;
   void deleteForward() override;
+  // A click or a drag into a box with no place filled puts the caret on its first place, so that
+  // what is typed next fills the box from its start; in a filled box the caret stays where placed.
+  void placeCaret(int start, int length) override;
 
  private:
   std::string mask_;

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -300,12 +301,21 @@ bool samePages(const std::vector<Heading>& a, const std::vector<Heading>& b) {
   return true;
 }
 
+// What a page's foot must not hold alone: a title without the text below it, a table's header
+// without its first line. Each is counted in the order of the document (the n-th title, the
+// n-th table) and begins a new page.
+struct KeepWithNext {
+  std::set<int> headings;
+  std::set<int> tables;
+  bool operator==(const KeepWithNext&) const = default;
+};
+
 // Lays out, anew, the contents page and then the chapters, each on a new page, with the pictures
 // no wider than the text column. `known` gives the contents their chapters, sections and pages
 // (none at the first layout). Returns the titles of the chapters and sections, in order.
 std::vector<Heading> compose(QTextDocument& doc, const QStringList& texts,
                              const std::map<QString, QImage>& pictures, const std::vector<Heading>& known,
-                             double column) {
+                             const KeepWithNext& keep, double column) {
   doc.clear();
   QFont body("Liberation Sans");
   body.setPointSizeF(10.5);
@@ -322,7 +332,6 @@ std::vector<Heading> compose(QTextDocument& doc, const QStringList& texts,
   cursor.setBlockFormat(titleBlock);
   cursor.insertText(QString::fromUtf8("Table des matières"), contentsTitle);
   for (const Heading& h : known) {
-    if (h.level > 2) continue;
     QTextBlockFormat line;
     line.setTabPositions({QTextOption::Tab(column - (h.level - 1) * 24.0 - 8, QTextOption::RightTab)});
     line.setLeftMargin((h.level - 1) * 24.0);
@@ -350,8 +359,14 @@ std::vector<Heading> compose(QTextDocument& doc, const QStringList& texts,
   for (QTextBlock b = doc.findBlock(chapterStarts.empty() ? 0 : chapterStarts.front()); b.isValid();
        b = b.next()) {
     const int level = b.blockFormat().headingLevel();
-    if (level >= 1 && level <= 3 && !b.text().trimmed().isEmpty())
+    if (level >= 1 && level <= 3 && !b.text().trimmed().isEmpty()) {
+      if (keep.headings.contains(static_cast<int>(headings.size()))) {
+        QTextBlockFormat f = b.blockFormat();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).setBlockFormat(f);
+      }
       headings.push_back({b.text().trimmed(), level, b.position()});
+    }
     // The pictures: each window's photograph, no wider than the text column.
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       QTextFragment f = it.fragment();
@@ -370,7 +385,59 @@ std::vector<Heading> compose(QTextDocument& doc, const QStringList& texts,
       c.setCharFormat(img);
     }
   }
+  int table = 0;
+  for (QTextFrame* f : doc.rootFrame()->childFrames()) {
+    auto* t = qobject_cast<QTextTable*>(f);
+    if (!t) continue;
+    if (keep.tables.contains(table++)) {
+      QTextTableFormat format = t->format();
+      format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      t->setFormat(format);
+    }
+  }
   return headings;
+}
+
+// Where a block's first line stands (a block the page end pushes down moves its lines, not
+// itself).
+double topOf(const QTextDocument& doc, const QTextBlock& block) {
+  double y = doc.documentLayout()->blockBoundingRect(block).top();
+  if (block.layout() && block.layout()->lineCount() > 0) y += block.layout()->lineAt(0).y();
+  return y;
+}
+
+// The titles and table headers of the laid out document that stand alone at a page's foot, with
+// those already kept with what follows them.
+KeepWithNext loneAtFoot(const QTextDocument& doc, const std::vector<Heading>& headings, KeepWithNext keep,
+                        double pageHeight) {
+  auto page = [&](double y) { return static_cast<int>(y / pageHeight); };
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    const QTextBlock block = doc.findBlock(headings[i].position);
+    const QTextBlock next = block.next();
+    if (!next.isValid()) continue;
+    if (page(topOf(doc, next)) > page(topOf(doc, block))) keep.headings.insert(static_cast<int>(i));
+  }
+  int table = 0;
+  for (QTextFrame* f : doc.rootFrame()->childFrames()) {
+    const auto* t = qobject_cast<const QTextTable*>(f);
+    if (!t) continue;
+    const int n = table++;
+    if (t->rows() < 2) continue;
+    const QTextBlock header = t->cellAt(0, 0).firstCursorPosition().block();
+    const QTextBlock first = t->cellAt(1, 0).firstCursorPosition().block();
+    if (page(topOf(doc, first)) > page(topOf(doc, header))) keep.tables.insert(n);
+  }
+  return keep;
+}
+
+// French quotation marks hold to the words they enclose: the blank after « and before » does
+// not break the line.
+QString holdQuotationMarks(QString text) {
+  static const QRegularExpression opening(QString::fromUtf8("«[ \\t\\n]+"));
+  static const QRegularExpression closing(QString::fromUtf8("[ \\t\\n]+»"));
+  text.replace(opening, QString::fromUtf8("«\u00A0"));
+  text.replace(closing, QString::fromUtf8("\u00A0»"));
+  return text;
 }
 
 }  // namespace
@@ -397,7 +464,7 @@ int main(int argc, char** argv) {
   static const QRegularExpression picture(R"(\]\(fenetre:([^)\s]+)\))");
   for (const QString& c : chapters) {
     const QString text = readText(source + "/chapitres/" + c);
-    texts << text;
+    texts << holdQuotationMarks(text);
     for (auto it = picture.globalMatch(text); it.hasNext();) windows.insert(it.next().captured(1));
   }
   std::map<QString, Scene> scenes;
@@ -419,23 +486,23 @@ int main(int argc, char** argv) {
   // Laid out twice: the contents page gives the page of each chapter and section, which the
   // first layout finds (the contents page keeps its length, so the chapters keep their pages).
   std::vector<Heading> headings;
+  KeepWithNext keep;
   QTextDocument doc;
-  for (int pass = 0; pass < 4; ++pass) {
-    std::vector<Heading> found = compose(doc, texts, pictures, headings, column);
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<Heading> found = compose(doc, texts, pictures, headings, keep, column);
     doc.setPageSize(QSizeF(pageWidth, pageHeight));
     QTextFrameFormat frame = doc.rootFrame()->frameFormat();
     frame.setMargin(margin);
     doc.rootFrame()->setFrameFormat(frame);
     for (Heading& h : found) {
-      // Where its first line stands: a block the page end pushes down moves its lines, not itself.
-      const QTextBlock block = doc.findBlock(h.position);
-      double y = doc.documentLayout()->blockBoundingRect(block).top();
-      if (block.layout() && block.layout()->lineCount() > 0) y += block.layout()->lineAt(0).y();
+      const double y = topOf(doc, doc.findBlock(h.position));
       h.page = static_cast<int>(y / pageHeight);
       h.top = y - h.page * pageHeight;
     }
-    const bool settled = pass > 0 && samePages(found, headings);
+    const KeepWithNext lone = loneAtFoot(doc, found, keep, pageHeight);
+    const bool settled = pass > 0 && samePages(found, headings) && lone == keep;
     headings = std::move(found);
+    keep = lone;
     if (settled) break;
   }
   if (headings.empty()) {

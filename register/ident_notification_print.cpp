@@ -1,9 +1,13 @@
 // The notification document printed onto the official pre-printed form: landscape, bold
 // Courier New, each value at the place of its box, every row printed (empty ones too) so that the
 // lines always fall in the form's boxes, and the reference date in the date box at the foot. A
-// value wider than its box is printed smaller, so that it stays in its box whole.
+// value wider than its box is printed smaller, so that it stays in its box whole; one still too
+// wide in the smallest type goes on over the lines its box has room for. No value is cut: only
+// the name and the work number are shortened, to their first ten characters.
 #include <exception>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "base/codepage.h"
 #include "forms/runtime.h"
@@ -21,20 +25,70 @@ constexpr double kMovementBoxes[] = {4350, 4780, 5300,  5800,  6400,  6900, 7400
                                      8000, 9500, 10100, 10650, 11200, 11500};  // columns 2 to 14
 constexpr int kDateColumn = 14;  // the reference date begins in this character position
 
-// Smallest size a value is shrunk to; below it the value is cut to its box.
+// Smallest size a value is shrunk to on one line.
 constexpr double kSmallest = 6;
 
-// The value at (x, y) in `size` points, or smaller when that is wider than `room` twips.
+// The text broken into lines no wider than `room` twips in the printer's font: at blanks, a word
+// wider than a line broken where it fills it; `atBlanks` false breaks every line where it is full.
+std::vector<std::string> broken(const forms::Printer& p, const std::string& text, double room,
+                                bool atBlanks) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (!rest.empty()) {
+    const std::size_t count = base::charCount(rest);
+    if (p.textWidth(rest) <= room) {
+      lines.push_back(rest);
+      break;
+    }
+    std::size_t n = 1;  // at least one character a line, so that the text always ends
+    while (n < count && p.textWidth(base::leftChars(rest, n + 1)) <= room) ++n;
+    std::size_t cut = n;
+    if (atBlanks) {
+      const std::string head = base::leftChars(rest, n + 1);
+      if (const auto blank = head.find_last_of(' '); blank != std::string::npos && blank > 0)
+        cut = base::charCount(head.substr(0, blank));
+    }
+    std::string line = base::leftChars(rest, cut);
+    lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    rest = base::midChars(rest, cut);
+    const auto next = rest.find_first_not_of(' ');
+    rest = next == std::string::npos ? std::string() : rest.substr(next);
+  }
+  return lines;
+}
+
+// The value at (x, y) in `size` points, whole: smaller when that is wider than `room` twips, and
+// over two or more lines, each as high as the value's own line allows, when it is still too wide.
 void at(forms::Printer& p, double x, double y, double size, const std::string& text, double room) {
-  p.currentX = x;
-  p.currentY = y;
-  p.font.size = size;
   const std::string ink = text.substr(0, text.find_last_not_of(' ') + 1);  // trailing blanks
+  p.font.size = size;
+  const double height = p.textHeight();
+  std::vector<std::string> lines{ink};
   while (p.font.size > kSmallest && p.textWidth(ink) > room) p.font.size -= 1;
-  std::string shown = ink;
-  for (std::size_t n = base::charCount(shown); n > 0 && p.textWidth(shown) > room;)
-    shown = base::leftChars(ink, --n);
-  p.print(shown, true);
+  if (p.textWidth(ink) > room) {
+    // The largest type whose lines, broken at blanks or else where full, fit the value's height.
+    bool fitted = false;
+    for (double s = size; s >= kSmallest && !fitted; s -= 1) {
+      p.font.size = s;
+      for (const bool atBlanks : {true, false}) {
+        lines = broken(p, ink, room, atBlanks);
+        if (double(lines.size()) * p.textHeight() <= height + 1) {
+          fitted = true;
+          break;
+        }
+      }
+    }
+    if (!fitted) {
+      p.font.size = kSmallest;
+      lines = broken(p, ink, room, false);
+    }
+  }
+  const double lineHeight = p.textHeight();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    p.currentX = x;
+    p.currentY = y + double(i) * lineHeight;
+    p.print(lines[i], true);
+  }
 }
 
 // The end of a form row: a blank in 16 points, then the line ends (down one 16-point line).

@@ -48,10 +48,24 @@ bool inCalvingRoad(const char* name) {
   const std::string n = name;
   return n == "Repro_Saisie" || n == "Repro_Entrées" || n == "Repro_Généalogie";
 }
+// The intervention that goes with an event just saved waits for its entry: whichever window the
+// desktop makes active meanwhile (the register, once the event entry or the calf's pedigree has
+// closed), the intervention and its prescription line stay open until they are saved or closed.
+bool linkedInterventionPending() {
+  return session::g_WithHealthIntervention == -1 && forms::rt().isLoaded("Repro_Interventions");
+}
+bool inLinkedIntervention(const char* name) {
+  const std::string n = name;
+  return n == "Repro_Interventions" || n == "Repro_Prescriptions";
+}
 void closeChildren(const char* const* first, const char* const* last) {
   const bool keepRoad = calvingPending();
-  for (auto it = first; it != last; ++it)
-    if (!keepRoad || !inCalvingRoad(*it)) ui::CloseIfOpen(*it);
+  const bool keepIntervention = linkedInterventionPending();
+  for (auto it = first; it != last; ++it) {
+    if (keepRoad && inCalvingRoad(*it)) continue;
+    if (keepIntervention && inLinkedIntervention(*it)) continue;
+    ui::CloseIfOpen(*it);
+  }
 }
 
 Filter currentFilter() { return {session::g_HerdFilter, session::g_ShowExited != 0}; }

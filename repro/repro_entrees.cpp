@@ -108,6 +108,13 @@ void Repro_Entrées::fillEarTags() {
     c.setItemData(c.newIndex(), r.Number);
   }
   c.setText(c.listCount() > 0 ? c.list(0) : std::string());
+  // The proposed ear tag gives its work number as a typed one does.
+  showWorkNumber(base::trim(c.text()));
+}
+
+void Repro_Entrées::showWorkNumber(const std::string& nationalNo) {
+  const auto length = base::charCount(nationalNo);
+  TextNb(2).setText(length > 4 ? base::midChars(nationalNo, length - 4) : nationalNo);
 }
 
 void Repro_Entrées::showFirstLot() {
@@ -227,7 +234,7 @@ void Repro_Entrées::ComboNb_LostFocus(int index) {
     box.setText("");
     return;
   }
-  TextNb(2).setText(length > 4 ? base::midChars(text, static_cast<std::size_t>(length - 4)) : text);
+  showWorkNumber(text);
 }
 
 void Repro_Entrées::MaskEdBoxDate_LostFocus(int index) {

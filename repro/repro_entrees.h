@@ -36,6 +36,8 @@ class Repro_Entrées : public herd::EntryFormBase {
 
  private:
   void fillEarTags();
+  // The work number: the last four characters of the national number (all of a shorter one).
+  void showWorkNumber(const std::string& nationalNo);
   void showFirstLot();
   // The number box's text when a digit went through its key press, until the key is released:
   // only a typed digit that completes the number passes the focus on to the name.

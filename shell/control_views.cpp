@@ -408,12 +408,7 @@ class TextBoxView : public ControlView {
       start = a, length = b - a;
     }
     if (start == box->selStart() && length == box->selLength()) return;
-    send([box, start, length] {
-      rt().event([box, start, length] {
-        box->setSelStart(start);
-        box->setSelLength(length);
-      });
-    });
+    send([box, start, length] { rt().event([box, start, length] { box->placeCaret(start, length); }); });
   }
   void syncContent() override {
     auto& box = static_cast<forms::TextBox&>(control());

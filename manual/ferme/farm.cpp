@@ -32,6 +32,7 @@
 #include "store/repro_records.h"
 #include "store/reproducer_records.h"
 #include "ui/animal_list.h"
+#include "ui/time_box.h"
 
 namespace farm {
 namespace {
@@ -111,7 +112,7 @@ const std::vector<Lot> Lots{
      "Stabulation libre", "01/11/2023"},
     {2, "Génisses", "Pré des Saules", "", "15/04/2023", "14/11/2023", "Pré des Saules", "Hangar des génisses",
      "15/11/2023"},
-    {3, "Veaux", "", "Nurserie", "01/11/2023", "", "", "", ""},
+    {3, "Veaux", "", "Nurserie", "01/04/2023", "", "", "", ""},
 };
 std::string lotLabel(std::int16_t no) {
   for (const Lot& l : Lots)
@@ -124,7 +125,8 @@ std::string lotLabel(std::int16_t no) {
 
 // The herd, in the order of the register: work number, name, breed, sex, birth, category, lot,
 // dam (a work number of the herd, or the name of a cow from outside), sire (a bull of the
-// catalogue), and for an animal bought the day it came.
+// catalogue), and for an animal bought the day it came. The last five are the bull calves of
+// the cows' last calvings, sold at three weeks.
 struct Animal {
   std::int16_t work;
   const char* name;
@@ -162,6 +164,11 @@ const std::vector<Animal> Herd{
     {4678, "Ulysse", Holstein, "M", "02/03/2024", "Bovins viande < 1 an", 3, 4512, "", "Olympe", ""},
     {4689, "Tonnerre", Normande, "M", "19/06/2018", "Taureaux", 2, 0, "Fauvette", "Hélios", "20/05/2019"},
     {4700, "Bijou", Holstein, "M", "03/11/2023", "Bovins viande < 1 an", 3, 4556, "", "Fidèle", ""},
+    {4614, "Titan", Normande, "M", "25/04/2023", "Bovins viande < 1 an", 3, 4534, "", "Hélios", ""},
+    {4625, "Tango", Normande, "M", "20/09/2023", "Bovins viande < 1 an", 3, 4545, "", "Tarot", ""},
+    {4636, "Tilleul", Normande, "M", "12/10/2023", "Bovins viande < 1 an", 3, 4501, "", "Hélios", ""},
+    {4647, "Toupet", Holstein, "M", "05/11/2023", "Bovins viande < 1 an", 3, 4523, "", "Fidèle", ""},
+    {4658, "Trésor", Holstein, "M", "15/12/2023", "Bovins viande < 1 an", 3, 4567, "", "Olympe", ""},
 };
 const Animal& animal(std::int16_t work) {
   for (const Animal& a : Herd)
@@ -181,8 +188,8 @@ std::string shown(std::int16_t work) { return store::shownNationalNo(Country, na
 std::string entryDate(const Animal& a) { return *a.bought ? a.bought : a.birth; }
 std::string birthWeight(const Animal& a) { return *a.bought ? "" : *a.sex == 'M' ? "42" : "38"; }
 
-// The cows' lactations: the calving that opened the present one (its rank, and the calf when
-// it is in the herd), whether she is dried off, and the daily yields of the monthly controls.
+// The cows' lactations: the calving that opened the present one (its rank and its calf), whether
+// she is dried off, and the daily yields of the monthly controls.
 struct Lactation {
   std::int16_t work;
   const char* rank;
@@ -192,13 +199,13 @@ struct Lactation {
   std::vector<double> yields;
 };
 const std::vector<Lactation> Lactations{
-    {4501, "5", "12/10/2023", 0, false, {31.5, 29.8, 27.2, 26.0, 24.1}},
+    {4501, "5", "12/10/2023", 4636, false, {31.5, 29.8, 27.2, 26.0, 24.1}},
     {4512, "4", "02/03/2024", 4678, false, {}},
-    {4523, "4", "05/11/2023", 0, false, {36.2, 35.0, 33.4, 31.9}},
-    {4534, "3", "25/04/2023", 0, true, {28.0, 27.1, 25.3, 23.8, 21.0, 18.6, 15.2}},
-    {4545, "3", "20/09/2023", 0, false, {30.4, 29.0, 27.7, 26.3, 25.0, 23.9}},
+    {4523, "4", "05/11/2023", 4647, false, {36.2, 35.0, 33.4, 31.9}},
+    {4534, "3", "25/04/2023", 4614, true, {28.0, 27.1, 25.3, 23.8, 21.0, 18.6, 15.2}},
+    {4545, "3", "20/09/2023", 4625, false, {30.4, 29.0, 27.7, 26.3, 25.0, 23.9}},
     {4556, "2", "03/11/2023", 4700, false, {33.1, 32.4, 30.8, 29.5}},
-    {4567, "2", "15/12/2023", 0, false, {34.0, 33.2, 31.7}},
+    {4567, "2", "15/12/2023", 4658, false, {34.0, 33.2, 31.7}},
     {4578, "2", "21/01/2024", 4656, false, {27.9, 27.0}},
     {4589, "1", "08/01/2024", 4645, false, {29.3, 28.8}},
     {4590, "1", "15/02/2024", 4667, false, {24.6}},
@@ -265,6 +272,15 @@ void writeIdentity() {
   must(store::writeValues(store::FarmIdentityFile, v), "the farm identity");
 }
 
+// A medicine as the catalogue window saves it: its purchase and expiry dates, left empty, are
+// the date boxes' mask.
+void medicine(store::MedicineRecord& m) {
+  m.FrequencyMode = static_cast<std::int16_t>(store::FrequencyMode::ForDays);
+  m.PurchaseDate = store::UnsetDate;
+  m.ExpiryDate = store::UnsetDate;
+  must(store::appendMedicine(m), m.ProductName);
+}
+
 void writeCatalogues() {
   card(store::HealthContactsBook, Vet, "", "Château-Gontier");
   card(store::HealthContactsBook, Inseminator, "", "Laval");
@@ -275,8 +291,8 @@ void writeCatalogues() {
   for (const char* building : {"Stabulation libre", "Hangar des génisses", "Nurserie"})
     card(store::BuildingsBook, building, "", "");
   std::vector<std::string> tags;
-  for (const Lactation& l : Lactations)
-    if (l.calf) tags.push_back(nationalNo(l.calf));
+  tags.reserve(Lactations.size() + 3);
+  for (const Lactation& l : Lactations) tags.push_back(nationalNo(l.calf));
   for (const std::int16_t spare : {std::int16_t{4711}, std::int16_t{4722}, std::int16_t{4733}})
     tags.push_back(nationalNo(spare));
   must(store::writeList(EarTagsFile, earTags(tags)), EarTagsFile);
@@ -321,7 +337,7 @@ void writeCatalogues() {
   m.Use = static_cast<std::int16_t>(store::TreatmentUse::Curative);
   m.Indication = "Mammite clinique";
   m.Supplier = Vet;
-  must(store::appendCounted(store::MedicinesFile, store::MedicineCountFile, m).ok(), m.ProductName);
+  medicine(m);
   m = store::MedicineRecord{};
   m.ProductName = "Anti-inflammatoire injectable";
   m.ActiveSubstance = "Kétoprofène";
@@ -337,7 +353,7 @@ void writeCatalogues() {
   m.Use = static_cast<std::int16_t>(store::TreatmentUse::Curative);
   m.Indication = "Inflammation";
   m.Supplier = Vet;
-  must(store::appendCounted(store::MedicinesFile, store::MedicineCountFile, m).ok(), m.ProductName);
+  medicine(m);
 }
 
 // The lots, each with its first stay, as the lot window creates them.
@@ -416,8 +432,7 @@ store::GenealogyRecord pedigree(const Animal& a, std::int16_t no) {
   return g;
 }
 
-// The calving of a cow of the herd as the calf window makes it, with its calf when the calf is in
-// the register.
+// The calving of a cow of the herd as the calf window makes it, with its calf.
 repro::CalvingEntry calving(const Lactation& l) {
   const Animal& cow = animal(l.work);
   repro::CalvingEntry c;
@@ -427,7 +442,7 @@ repro::CalvingEntry calving(const Lactation& l) {
   c.earTagsFile = EarTagsFile;
   std::vector<std::string> left;
   for (const auto& t : store::readEarTagList(EarTagsFile))
-    if (!l.calf || base::trim(t.Label) != nationalNo(l.calf)) left.push_back(base::trim(t.Label));
+    if (base::trim(t.Label) != nationalNo(l.calf)) left.push_back(base::trim(t.Label));
   c.earTags = earTags(left);
   store::ReproRecord& e = c.event;
   e.AnimalKey = animalNo(l.work);
@@ -442,13 +457,11 @@ repro::CalvingEntry calving(const Lactation& l) {
   e.EventDate = l.calving;
   e.CheckDate = store::UnsetDate;
   e.DueDate = store::UnsetDate;
-  if (l.calf) {
-    const Bull& sire = bull(animal(l.calf).sire);
-    e.BullNationalNo = store::shownNationalNo(Country, sire.number);
-    e.BullName = sire.name;
-    e.BullBreed = sire.breed;
-  }
-  e.CalfNo = l.calf ? animalNo(l.calf) : std::int16_t{0};
+  const Bull& sire = bull(animal(l.calf).sire);
+  e.BullNationalNo = store::shownNationalNo(Country, sire.number);
+  e.BullName = sire.name;
+  e.BullBreed = sire.breed;
+  e.CalfNo = animalNo(l.calf);
   return c;
 }
 
@@ -647,6 +660,11 @@ void weighings() {
     w.GainSinceBirth = base::numberText(f->gain);
     w.WeightDeviation =
         f->weightDeviation ? production::signedText(static_cast<double>(*f->weightDeviation)) : "";
+    // The target daily gain the window proposes is the gain just worked out; the target dates
+    // stay empty, as their boxes' mask.
+    w.TargetDailyGain = w.DailyGain;
+    w.TargetDate = store::UnsetDate;
+    w.TargetWeightDate = store::UnsetDate;
     must(store::appendCounted(store::WeighingFile, store::WeighingCounter, w).ok(), w.Name);
   }
 }
@@ -715,8 +733,10 @@ void interventions() {
   must(health::saveNewIntervention(m, {chosen(4523)}, lines, true).ok(), "the mastitis");
 }
 
-// The exits as the exit window records them: Bijou, sold for breeding in December and notified,
-// and Caramel, sold two days ago and still to be notified.
+// The exits as the exit window records them: the bull calves sold at three weeks, Bijou sold for
+// breeding in December, all notified, and Caramel, sold two days ago and still to be notified.
+// The window proposes one head and the first buyer; the time, the carrier and the passport are
+// left as they come (an empty time box is its mask).
 void exits() {
   struct Exit {
     std::int16_t work;
@@ -725,18 +745,33 @@ void exits() {
     const char* price;
     const char* notified;  // "" while still to notify
   };
-  for (const Exit& x :
-       {Exit{4700, "15/12/2023", "58", "320", "18/12/2023"}, Exit{4656, "18/03/2024", "88", "210", ""}}) {
+  const std::vector<Exit> sold{{4614, "16/05/2023", "55", "150", "17/05/2023"},
+                               {4625, "11/10/2023", "56", "160", "12/10/2023"},
+                               {4636, "02/11/2023", "54", "150", "03/11/2023"},
+                               {4647, "24/11/2023", "57", "170", "27/11/2023"},
+                               {4700, "15/12/2023", "58", "320", "18/12/2023"},
+                               {4658, "05/01/2024", "55", "160", "08/01/2024"},
+                               {4656, "18/03/2024", "88", "210", ""}};
+  for (const Exit& x : sold) {
     const std::int16_t no = animalNo(x.work);
     store::RecordFile<store::ExitRecord> exitFile(store::ExitsFile);
-    store::ExitRecord e = exitFile.read(no);
+    const store::ExitRecord identity = exitFile.read(no);
+    store::ExitRecord e;
+    e.RecNo = no;
+    e.ShownNationalNo = identity.ShownNationalNo;
+    e.WorkNo = identity.WorkNo;
+    e.Name = identity.Name;
+    e.Breed = identity.Breed;
     e.ExitType = "E  Sortie Elevage ou Vente";
     e.ExitDestination = Buyer;
     e.ExitDate = x.date;
+    e.ExitTime = ui::EmptyTime;
+    e.HeadCount = "1";
     e.TotalLiveWeight = x.weight;
     e.TotalPrice = x.price;
     e.ExitNotified = *x.notified ? 1 : 0;
     e.ExitNotificationDate = *x.notified ? x.notified : store::UnsetDate;
+    e.PassportFlag = 0;
     e.PassportDate = store::UnsetDate;
     must(exitFile.write(no, e), std::string("the exit of ") + e.Name);
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
@@ -807,13 +842,7 @@ std::string writeFarm(const std::filesystem::path& folder) {
       createAnimal(a, born != Lactations.end() ? &*born : nullptr);
     }
     moveLots();
-    // The calvings of the cows whose calf is not in the herd, then the inseminations of the cows
-    // calved long enough ago, and Noisette's drying off.
-    for (const Lactation& l : Lactations)
-      if (!l.calf) {
-        store::Undo undo;
-        must(repro::writeCalving(calving(l), undo), std::string("the calving of ") + animal(l.work).name);
-      }
+    // The inseminations of the cows calved long enough ago, and Noisette's drying off.
     for (const Lactation& l : Lactations) {
       const std::int64_t days = base::daysBetween(day(l.calving), day(Today));
       if (days <= 80) continue;

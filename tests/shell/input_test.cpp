@@ -207,6 +207,49 @@ TEST_F(ShellTest, AClickIntoABoxMovesTheFocusThroughTheForm) {
   EXPECT_EQ(f.activeControl(), &f.date);
 }
 
+// A click into an empty date box, wherever it lands, starts the typing at the box's first place
+// and the box shows its caret there; in a box holding a date the click keeps its place and the
+// digit typed replaces the one after it.
+TEST_F(ShellTest, AClickIntoAnEmptyDateBoxStartsTheTypingAtItsFirstPlace) {
+  struct Case {
+    const char* name;
+    const char* text;
+    double at;  // where the click lands, in characters from the box's left
+    QString typed;
+  } cases[] = {
+      {"empty, its right half", "", 8.5, "12032024"},
+      {"empty, one character in", "", 1.5, "12032024"},
+      {"a date, in its year", "12/03/2024", 7.5, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeysForm& f = showForm<KeysForm>();
+    shell.input([&] { f.name.SetFocus(); });
+    if (*c.text) shell.input([&] { f.date.setText(c.text); });
+    auto* edit = widgetOf<QLineEdit>(f.date);
+    ASSERT_NE(edit, nullptr);
+    const QFontMetrics metrics(edit->font());
+    const int x = edit->contentsRect().left() + 3 + int(c.at * metrics.horizontalAdvance(QLatin1Char('0')));
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, edit->height() / 2));
+    QTest::qWait(20);
+    EXPECT_EQ(f.activeControl(), &f.date);
+    EXPECT_EQ(edit->cursorPosition(), f.date.selStart());
+    const int caret = f.date.selStart();
+    std::string expected = c.text;
+    if (*c.text) {
+      EXPECT_GT(caret, 5);  // the click kept its place in the year
+      expected[std::size_t(caret)] = '1';
+    } else {
+      EXPECT_EQ(caret, 0);
+      expected = "12/03/2024";
+    }
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(f.date.text(), expected);
+    EXPECT_EQ(edit->text().toStdString(), expected);
+    shell.input([&f] { f.Unload(); });
+  }
+}
+
 // Shift with the arrows, Home and End selects, and the selection is what the box shows; a key
 // then replaces it. Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V use the desktop's clipboard.
 TEST_F(ShellTest, SelectionKeysAndTheClipboardWorkInTheBoxesAndShowTheSelection) {

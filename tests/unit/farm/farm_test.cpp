@@ -30,6 +30,7 @@
 #include "store/repro_records.h"
 #include "store/reproducer_records.h"
 #include "ui/animal_list.h"
+#include "ui/time_box.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(Farm, CountersCountTheirRecords) {
     EXPECT_EQ(store::readCounter(c.counter), f.slotCount()) << c.file;
     EXPECT_GT(f.slotCount(), 0) << c.file;
   }
-  EXPECT_EQ(store::readCounter(store::AnimalsCounterFile), 20);
+  EXPECT_EQ(store::readCounter(store::AnimalsCounterFile), 25);
   EXPECT_EQ(store::readCounter(store::ProvisionalLineCountFile), 0);
   EXPECT_EQ(app::readFirstRunFlag(), app::FirstRun::Done);
   // What the notification document shows: the births of Vanille and Ulysse, the sale of Caramel.
@@ -205,12 +206,80 @@ TEST_F(Farm, LactationsFollowTheCalvings) {
     if (state.LactationState == store::LactationState::Lactating) {
       EXPECT_EQ(base::trim(state.LactationDate), base::trim(e.EventDate)) << e.Name;
     }
-    if (e.CalfNo > 0) {
-      const auto& calf = all.at(static_cast<std::size_t>(e.CalfNo - 1));
-      EXPECT_EQ(base::trim(calf.BirthDate), base::trim(e.EventDate)) << calf.Name;
-    }
+    // The calf window writes a calving only with its calf, born that day, and the bull.
+    ASSERT_GT(e.CalfNo, 0) << e.Name;
+    const auto& calf = all.at(static_cast<std::size_t>(e.CalfNo - 1));
+    EXPECT_EQ(base::trim(calf.BirthDate), base::trim(e.EventDate)) << calf.Name;
+    EXPECT_FALSE(base::trim(e.BullName).empty()) << e.Name;
+    EXPECT_TRUE(base::trim(e.BullNationalNo).starts_with("FR ")) << e.Name;
   }
   EXPECT_EQ(calvings, static_cast<int>(lactations.size()));
+}
+
+// "hh:mm", as a time box holds a time typed whole.
+bool clockTime(const std::string& t) {
+  const auto digit = [&](std::size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+  return t.size() == 5 && digit(0) && digit(1) && t[2] == ':' && digit(3) && digit(4);
+}
+
+// A box the window leaves empty is written as the window writes it: a date box as its mask, a
+// time box as its mask; and what the window proposes (one head on an exit, the daily gain as
+// the target of a weighing) is there.
+TEST_F(Farm, RecordsHoldWhatTheWindowsWrite) {
+  enum Kind { Date, Time, Filled };
+  struct Field {
+    std::string where;
+    std::string text;
+    Kind kind;
+  };
+  std::vector<Field> fields;
+  const auto all = animals();
+  const auto exits = records<store::ExitRecord>(store::ExitsFile, store::AnimalsCounterFile);
+  int exited = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (base::trim(all[i].ExitMarker) == base::trim(store::ExitMarkerPresent)) continue;
+    ++exited;
+    const store::ExitRecord& e = exits.at(i);
+    const std::string who = "the exit of " + base::trim(e.Name) + ": ";
+    fields.insert(fields.end(), {{who + "date", e.ExitDate, Date},
+                                 {who + "time", e.ExitTime, Time},
+                                 {who + "heads", e.HeadCount, Filled},
+                                 {who + "notification", e.ExitNotificationDate, Date},
+                                 {who + "passport", e.PassportDate, Date}});
+  }
+  EXPECT_EQ(exited, 7);
+  for (const auto& w : records<store::WeighingRecord>(store::WeighingFile, store::WeighingCounter)) {
+    if (w.AgeDays <= 1) continue;  // the birth weight the entry writes
+    const std::string who = "the weighing of " + base::trim(w.Name) + ": ";
+    EXPECT_EQ(base::trim(w.TargetDailyGain), base::trim(w.DailyGain)) << who;
+    fields.insert(fields.end(), {{who + "daily gain", w.DailyGain, Filled},
+                                 {who + "target date", w.TargetDate, Date},
+                                 {who + "date of the target weight", w.TargetWeightDate, Date}});
+  }
+  for (const auto& m : records<store::MedicineRecord>(store::MedicinesFile, store::MedicineCountFile)) {
+    const std::string who = base::trim(m.ProductName) + ": ";
+    fields.insert(fields.end(),
+                  {{who + "purchase", m.PurchaseDate, Date}, {who + "expiry", m.ExpiryDate, Date}});
+  }
+  for (const auto& l :
+       records<store::OrdoMedicRecord>(store::PrescriptionLinesFile, store::PrescriptionLineCountFile)) {
+    const std::string who = "the line of " + base::trim(l.ProductName) + ": ";
+    fields.insert(fields.end(), {{who + "purchase", l.PurchaseDate, Date},
+                                 {who + "expiry", l.ExpiryDate, Date},
+                                 {who + "start", l.TreatmentStart, Date},
+                                 {who + "end", l.TreatmentEnd, Date},
+                                 {who + "recall", l.RecallDate, Date}});
+  }
+  for (const Field& f : fields) {
+    const std::string t = base::trim(f.text);
+    switch (f.kind) {
+      case Date:
+        EXPECT_TRUE(t == store::UnsetDate || base::parseDate(t)) << f.where << " '" << t << "'";
+        break;
+      case Time: EXPECT_TRUE(t == ui::EmptyTime || clockTime(t)) << f.where << " '" << t << "'"; break;
+      case Filled: EXPECT_FALSE(t.empty()) << f.where; break;
+    }
+  }
 }
 
 // Ages in the program's own units, computed on the control day.

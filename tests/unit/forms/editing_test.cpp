@@ -210,6 +210,43 @@ TEST_F(Editing, SelectionKeysThenTypingReplacesTheSelection) {
 // In a list box that takes typing, the arrows across, Home and End move the caret in its text,
 // as in a text box, and typing goes where the caret is; Up and Down go through its items. A list
 // that takes no typing goes through its items with all of them.
+// A click (or a drag) of the mouse into an empty date box puts the caret on its first place,
+// wherever it lands, so that the eight digits typed next make the whole date; in a box that
+// holds a date, the caret stays where the click put it and a digit replaces the one there.
+TEST_F(Editing, AClickIntoAnEmptyMaskedBoxStartsTheTypingAtItsFirstPlace) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int clickStart, clickLength;
+    int caret, selLength;
+    std::string typed, expected;
+  } cases[] = {
+      {"empty, clicked in its right half", "", 9, 0, 0, 0, "20052024", "20/05/2024"},
+      {"empty, clicked one character in", "", 1, 0, 0, 0, "20052024", "20/05/2024"},
+      {"empty, clicked on a slash", "", 2, 0, 0, 0, "2", "2_/__/____"},
+      {"empty, a drag over its middle", "", 3, 4, 0, 0, "07", "07/__/____"},
+      {"a date, clicked before the year", "12/03/2024", 6, 0, 6, 0, "1999", "12/03/1999"},
+      {"a date, clicked one character in", "12/03/2024", 1, 0, 1, 0, "5", "15/03/2024"},
+      {"a date, a drag over its month", "12/03/2024", 3, 2, 3, 2, "0", "12/0_/2024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prepare(f->Date, c.text, 0, 0);
+    rt().event([&] { f->Date.placeCaret(c.clickStart, c.clickLength); });
+    EXPECT_EQ(f->Date.selStart(), c.caret);
+    EXPECT_EQ(f->Date.selLength(), c.selLength);
+    rt().typeText(f->Date, c.typed);
+    EXPECT_EQ(f->Date.text(), c.expected);
+  }
+  // A box without a mask keeps the caret where the click put it, empty or not.
+  prepare(f->Text1, "", 0, 0);
+  rt().event([&] { f->Text1.placeCaret(0, 0); });
+  rt().typeText(f->Text1, "ab");
+  rt().event([&] { f->Text1.placeCaret(1, 0); });
+  rt().typeText(f->Text1, "X");
+  EXPECT_EQ(f->Text1.text(), "aXb");
+}
+
 TEST_F(Editing, AListBoxThatTakesTypingMovesItsCaretAcrossItsText) {
   f->Combo.addItem("Génisses");
   f->Combo.addItem("Vaches");

@@ -2,8 +2,10 @@
 // embryo-transfer answer of a birth line.
 #include <gtest/gtest.h>
 
+#include "forms/runtime.h"
 #include "register/ident_notification.h"
 #include "register/notification_rules.h"
+#include "session/program.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
@@ -219,6 +221,52 @@ TEST(NotificationOutline, EveryBoxTitledOverItsColumnsReadableAndClearOfTheValue
     EXPECT_LE(lines * forms::textHeight(l.font()), l.height() + 1) << lines << " lines";
     EXPECT_GE(l.font().size, 5.5);
   }
+}
+
+// On the printed form, a farm of birth wider than its box (from 8000 twips to the movement day at
+// 9500) is printed smaller, and over two lines of its box when one line is not enough: never cut,
+// never over its neighbours.
+TEST(NotificationPrint, TheFarmOfBirthPrintsWholeInItsBox) {
+  struct Case {
+    std::string farm;
+    double size;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"53421234", 14, {"53421234"}},
+      {"Ferme des Landes", 7, {"Ferme des Landes"}},
+      {"GAEC de la Haie 53421234", 7, {"GAEC de la Haie", "53421234"}},
+      // Forty characters whose words make three lines: the lines are full ones instead.
+      {"Groupement des Eleveurs du Val 53421234", 6, {"Groupement des Eleve", "urs du Val 53421234"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.farm);
+    forms::rt().end(false);
+    session::g_RefDate = "15/03/2024";
+    herd::Ident_Notification form;
+    form.Grid2.setTextMatrix(0, 0, "FR1000000004");
+    form.Grid2.setTextMatrix(0, 1, "4");
+    form.Grid2.setTextMatrix(0, 9, c.farm);
+    for (int col = 10; col <= 12; ++col) form.Grid2.setTextMatrix(0, col, "09");
+    form.Grid2.setTextMatrix(0, 14, "E");
+    const std::size_t jobs = forms::rt().printJobs().size();
+    form.MenuImprimer_Click();
+    ASSERT_EQ(forms::rt().printJobs().size(), jobs + 1);
+    const forms::PrintJob& job = forms::rt().printJobs().back();
+    EXPECT_EQ(forms::pageFaults(job), std::vector<std::string>{});
+    // The page's printable area begins where the number, printed at 140, stands.
+    double left = 0;
+    for (const forms::TextRun& run : job.pages.at(0).texts)
+      if (run.text == "FR1000000004") left = run.x - 140;
+    std::vector<std::string> printed;
+    for (const forms::TextRun& run : job.pages.at(0).texts) {
+      if (run.x != left + 8000 || run.text.find_first_not_of(' ') == std::string::npos) continue;
+      printed.push_back(run.text);
+      EXPECT_EQ(run.font.size, c.size);
+      EXPECT_LE(forms::textWidth(run.font, run.text), 1500);
+    }
+    EXPECT_EQ(printed, c.lines);
+  }
+  forms::rt().end(false);
 }
 
 }  // namespace

@@ -78,11 +78,12 @@ def lists():
                 entry_date="05/03/2024", PurchaseOrigin="  FR35111111 Marché de Rennes",
                 BirthOrigin=" Ferme des Landes "),
          exit_record(2, "3000000002"), genea(2, "3000000002", dam, sire)),
-        # 3, 4, 5: notified, gone to the butcher, sold, dead: their exits wait
+        # 3, 4, 5: notified, gone to the butcher, sold (born on the farm), dead: their exits wait
         (animal(3, "1000000003", "Bouchère", notified=1, exit_marker="B"),
          exit_record(3, "1000000003", "B  Sortie Boucherie", "08/03/2024", "Abattoir de Vitré"),
          genea(3, "1000000003")),
-        (animal(4, "1000000004", "Vendue", notified=1, exit_marker="E"),
+        (animal(4, "1000000004", "Vendue", notified=1, exit_marker="E",
+                BirthOrigin="GAEC de la Haie 53421234"),
          exit_record(4, "1000000004", "E  Sortie Elevage ou Vente", "09/03/2024", "GAEC du Val"),
          genea(4, "1000000004")),
         (animal(5, "1000000005", "Morte", notified=1, exit_marker="M"),
