@@ -358,6 +358,14 @@ struct Runner::State {
   using Words = std::vector<Word>;
   using Handler = void (State::*)(const Words&);
 
+  // One input of a person: through the driver's desktop when there is one, else at once.
+  void deliver(const std::function<void()>& action) {
+    if (runner.driver)
+      runner.driver->input(action);
+    else
+      action();
+  }
+
   static void arity(const Words& w, std::size_t min, std::size_t max, const char* usage) {
     std::size_t n = w.size() - 1;
     if (n < min || n > max) fail(std::string("usage: ") + usage);
@@ -462,16 +470,20 @@ struct Runner::State {
     fe.ended = false;
     errorsSeen = 0;  // a start forgets the errors of an earlier run
     running = true;
-    if (runner.starter)
-      runner.starter(folder);
-    else if (!app::startProgram(folder))
-      running = false;
+    bool started = true;
+    deliver([&] {
+      if (runner.starter)
+        runner.starter(folder);
+      else
+        started = app::startProgram(folder);
+    });
+    if (!started) running = false;
   }
 
   // A kill: nothing runs, and the folder's lock goes with the process.
   void cmdEnd(const Words& w) {
     arity(w, 0, 0, "end");
-    forms::rt().end(false);
+    deliver([&] { forms::rt().end(false); });
     store::unlockDataFolder();
     running = false;
   }
@@ -483,7 +495,7 @@ struct Runner::State {
       forms::FlexGrid* g = nullptr;
       int row = 0, col = 0;
       cellArgs(w, 2, t, g, row, col);
-      forms::rt().gridClick(*g, row, col);
+      deliver([&] { forms::rt().gridClick(*g, row, col); });
       return;
     }
     arity(w, 1, 1, "click FORM.CONTROL [ROW COL]");
@@ -494,10 +506,11 @@ struct Runner::State {
              (t.menu->visible() && t.menu->enabled() ? "inside a hidden or disabled menu"
               : t.menu->visible()                    ? "disabled"
                                                      : "hidden"));
-      forms::rt().click(*t.menu);
+      deliver([&] { forms::rt().click(*t.menu); });
       return;
     }
-    forms::rt().click(actionable(t));
+    forms::Control& c = actionable(t);
+    deliver([&] { forms::rt().click(c); });
   }
 
   void cellArgs(const Words& w, std::size_t at, const Target& t, forms::FlexGrid*& g, int& row, int& col) {
@@ -517,9 +530,9 @@ struct Runner::State {
     int row = 0, col = 0;
     cellArgs(w, 2, t, g, row, col);
     if (g)
-      forms::rt().gridDblClick(*g, row, col);
+      deliver([&] { forms::rt().gridDblClick(*g, row, col); });
     else
-      forms::rt().dblClick(c);
+      deliver([&] { forms::rt().dblClick(c); });
   }
 
   void cmdRightClick(const Words& w) {
@@ -530,9 +543,9 @@ struct Runner::State {
     int row = 0, col = 0;
     cellArgs(w, 2, t, g, row, col);
     if (g)
-      forms::rt().gridMouseDown(*g, row, col, forms::RightButton);
+      deliver([&] { forms::rt().gridMouseDown(*g, row, col, forms::RightButton); });
     else
-      forms::rt().mouseDown(c, forms::RightButton);
+      deliver([&] { forms::rt().mouseDown(c, forms::RightButton); });
   }
 
   void cmdSelectRows(const Words& w) {
@@ -545,7 +558,7 @@ struct Runner::State {
     int col = w.size() == 5 ? parseInt(w[4].plain, "a column number") : std::min(g.fixedCols, g.cols() - 1);
     checkCell(g, t.ref, r1, col);
     checkCell(g, t.ref, r2, col);
-    forms::rt().gridSelect(g, r1, r2, col);
+    deliver([&] { forms::rt().gridSelect(g, r1, r2, col); });
   }
 
   void cmdChoose(const Words& w) {
@@ -576,7 +589,7 @@ struct Runner::State {
         fail(t.ref + " has no item " + quote(w[2].plain) + "; its items: " + listText(items));
       }
     }
-    forms::rt().choose(l, index);
+    deliver([&] { forms::rt().choose(l, index); });
   }
 
   void chooseDrive(forms::DriveList& d, const Word& item, const std::string& ref) {
@@ -593,7 +606,7 @@ struct Runner::State {
       if (index < 0)
         fail(ref + " offers no drive " + quote(item.plain) + "; its drives: " + listText(d.drives));
     }
-    forms::rt().chooseDrive(d, index);
+    deliver([&] { forms::rt().chooseDrive(d, index); });
   }
 
   // drive "TEXT" DIR: the drive lists offer a drive shown as TEXT whose root is DIR of the data
@@ -606,12 +619,14 @@ struct Runner::State {
 
   void cmdType(const Words& w) {
     arity(w, 2, 2, "type CONTROL \"text\"");
-    forms::rt().typeText(actionable(resolve(w[1])), w[2].utf8());
+    forms::Control& c = actionable(resolve(w[1]));
+    deliver([&] { forms::rt().typeText(c, w[2].utf8()); });
   }
 
   void cmdClear(const Words& w) {
     arity(w, 1, 1, "clear CONTROL");
-    forms::rt().clearText(actionable(resolve(w[1])));
+    forms::Control& c = actionable(resolve(w[1]));
+    deliver([&] { forms::rt().clearText(c); });
   }
 
   // key CONTROL NAME, the name after "Shift+" or "Ctrl+" when the key is pressed with it
@@ -634,7 +649,8 @@ struct Runner::State {
       fail("unknown key " + quote(w[2].plain) +
            "; keys: Enter Tab Backspace Delete Escape Up Down Left Right Home End PageUp PageDown Space "
            "F1..F12, each also after Shift+ or Ctrl+, and Ctrl+ a letter");
-    forms::rt().keyDown(actionable(resolve(w[1])), code, shift);
+    forms::Control& c = actionable(resolve(w[1]));
+    deliver([&] { forms::rt().keyDown(c, code, shift); });
   }
 
   // paste CONTROL "text": the text goes onto the clipboard and Ctrl+V pastes it into the box.
@@ -642,7 +658,7 @@ struct Runner::State {
     arity(w, 2, 2, "paste CONTROL \"text\"");
     forms::Control& c = actionable(resolve(w[1]));
     forms::rt().setClipboardText(w[2].utf8());
-    forms::rt().keyDown(c, forms::key::V, forms::key::CtrlMask);
+    deliver([&] { forms::rt().keyDown(c, forms::key::V, forms::key::CtrlMask); });
   }
 
   void cmdFocus(const Words& w) {
@@ -650,7 +666,7 @@ struct Runner::State {
     Target t = resolve(w[1]);
     forms::Control& c = actionable(t);
     if (!c.canFocus()) fail(t.ref + " cannot take the focus");
-    forms::rt().focus(c);
+    deliver([&] { forms::rt().focus(c); });
   }
 
   void cmdScroll(const Words& w) {
@@ -662,7 +678,7 @@ struct Runner::State {
     if (v < std::min(s.min, s.max) || v > std::max(s.min, s.max))
       fail("value " + std::to_string(v) + " is outside " + t.ref + "'s range " + std::to_string(s.min) +
            " to " + std::to_string(s.max));
-    forms::rt().scroll(s, v);
+    deliver([&] { forms::rt().scroll(s, v); });
   }
 
   void cmdTick(const Words& w) {
@@ -673,7 +689,7 @@ struct Runner::State {
     if (n < 1) fail("tick needs at least one tick, found " + std::to_string(n));
     if (n > 100000) fail("tick takes at most 100000 ticks at once, found " + std::to_string(n));
     if (!timer.running()) fail("timer " + t.ref + " is stopped (disabled or without interval)");
-    forms::rt().tick(timer, n);
+    deliver([&] { forms::rt().tick(timer, n); });
   }
 
   forms::Form& shownForm(const Word& w) {
@@ -686,12 +702,20 @@ struct Runner::State {
 
   void cmdActivate(const Words& w) {
     arity(w, 1, 1, "activate FORM");
-    forms::rt().activate(shownForm(w[1]));
+    forms::Form& f = shownForm(w[1]);
+    if (runner.driver)
+      runner.driver->activate(f);
+    else
+      forms::rt().activate(f);
   }
 
   void cmdClose(const Words& w) {
     arity(w, 1, 1, "close FORM");
-    forms::rt().close(shownForm(w[1]));
+    forms::Form& f = shownForm(w[1]);
+    if (runner.driver)
+      runner.driver->close(f);
+    else
+      forms::rt().close(f);
   }
 
   void cmdPopup(const Words& w) {
@@ -701,7 +725,10 @@ struct Runner::State {
     for (const auto& c : p->children()) {
       if (!c->visible() || c->isSeparator() || c->caption() != w[1].plain) continue;
       if (!c->enabled()) fail("the pop-up menu item " + quote(w[1].plain) + " is disabled");
-      forms::rt().click(*c);
+      if (runner.driver)
+        runner.driver->choosePopup(*c);
+      else
+        forms::rt().click(*c);
       return;
     }
     fail("the pop-up menu has no item " + quote(w[1].plain) + "; its items: " + listText(popupItems(*p)));
@@ -720,7 +747,7 @@ struct Runner::State {
       }
     if (!m) fail("window " + f.name() + " shows no calendar");
     if (!m->usable()) fail("the calendar of window " + f.name() + " is disabled");
-    forms::rt().calendarClick(*m, *d);
+    deliver([&] { forms::rt().calendarClick(*m, *d); });
   }
 
   void cmdAnswer(const Words& w) {
@@ -1153,6 +1180,8 @@ struct Runner::State {
         }
         collectErrors();
         if (!newErrors.empty() && !expectsError) errorLine = line;
+        if (runner.driver)
+          for (std::string& p : runner.driver->takeProblems()) fe.problems.push_back(std::move(p));
         if (!fe.problems.empty()) fail(fe.problems.front());
       }
       if (!newErrors.empty()) {
@@ -1191,15 +1220,16 @@ Outcome Runner::run(std::string_view text, const fs::path& baseDir, std::ostream
   s_ = std::make_unique<State>(*this);
   s_->baseDir = baseDir;
   s_->errorsSeen = rt.errors().size();
-  rt.setFrontend(&s_->fe);
+  rt.setFrontend(driver ? &driver->begin(s_->fe) : &s_->fe);
 
   Outcome o = s_->run(text);
 
   if (dumpTo) dumpState(*dumpTo);
-  rt.end(false);
+  s_->deliver([&] { rt.end(false); });
   rt.dismissPopup();
   rt.clearOfferedDrives();
   rt.setFrontend(nullptr);
+  if (driver) driver->end();
   if (!cwd.empty()) fs::current_path(cwd, ec);
   for (const auto& f : s_->folders) {
     if (o.passed)
@@ -1237,7 +1267,7 @@ std::string resultLine(const std::string& name, const Outcome& o) {
   return s;
 }
 
-int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Driver* driver) {
   const char* usage = "usage: telmaro-journey FILE...\n       telmaro-journey --dump FILE\n";
   bool dump = false;
   std::vector<std::string> files;
@@ -1258,6 +1288,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return 2;
   }
   Runner runner;
+  runner.driver = driver;
   int passed = 0, failed = 0;
   std::ostream& lines = dump ? err : out;
   for (const auto& f : files) {

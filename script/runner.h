@@ -26,6 +26,12 @@
 #include <string_view>
 #include <vector>
 
+namespace forms {
+class Form;
+class Frontend;
+class MenuItem;
+}  // namespace forms
+
 namespace script {
 
 struct Outcome {
@@ -33,6 +39,29 @@ struct Outcome {
   int line = 0;                          // line of the failure (1-based; 0: the script as a whole)
   std::string message;                   // what was expected, what was found
   std::vector<std::string> keptFolders;  // data folders left on disk after a failure
+};
+
+// The way a script's input reaches the program. Without one, the runner calls the run time's
+// input functions itself and the run time alone decides which window becomes active. A desktop
+// driver shows the windows for real and delivers each input from its event loop; its window
+// manager then decides which window becomes active when one closes, as on a person's desktop.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  // The front end of one script. `recorder` is the runner's: the driver passes it what the
+  // script checks (message boxes, which also give the script's answer, print jobs, beeps,
+  // programs started, documents opened, the program's end).
+  virtual forms::Frontend& begin(forms::Frontend& recorder) = 0;
+  // The script is over and the program ended: the windows go.
+  virtual void end() = 0;
+  // One input of a person: `action` calls the run time's input functions.
+  virtual void input(const std::function<void()>& action) = 0;
+  // A click on the window's title bar, on its close box, on an item of the pop-up menu shown.
+  virtual void activate(forms::Form& f) = 0;
+  virtual void close(forms::Form& f) = 0;
+  virtual void choosePopup(forms::MenuItem& item) = 0;
+  // What went wrong on the desktop since the last call (reported as the command's failure).
+  virtual std::vector<std::string> takeProblems() = 0;
 };
 
 class Runner {
@@ -45,6 +74,8 @@ class Runner {
   // What `start` does with the data folder (default: app::startProgram). Tests put a start of
   // their own windows here.
   std::function<void(const std::filesystem::path&)> starter;
+  // The desktop the scripts are played on (none: headless).
+  Driver* driver = nullptr;
 
   // Runs a script. `baseDir` is the folder `folder copy` is relative to. When `dumpTo` is given,
   // the state of the open windows is written there once the script has run (passed or not).
@@ -64,6 +95,8 @@ std::string resultLine(const std::string& name, const Outcome& o);
 // The whole command line: `telmaro-journey FILE...` or `telmaro-journey --dump FILE`. Prints the
 // result lines and the closing count to `out` (with --dump, the JSON goes to `out` and the result
 // lines to `err`). Returns the exit code: 0 only when every script passed.
-int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// With `driver`, every script is played through it.
+int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            Driver* driver = nullptr);
 
 }  // namespace script

@@ -430,7 +430,15 @@ bool FormWindow::event(QEvent* e) {
     const bool ours =
         activationRequested_ >= 0 && QDateTime::currentMSecsSinceEpoch() - activationRequested_ < 2000;
     activationRequested_ = -1;
-    if (!ours) shell_.windowActivated(*this);
+    // The window manager gives the keyboard to each window as it opens (openbox does), and back to
+    // the window beneath a message box as the box closes: when the program opens several windows
+    // at once, or went on to another window after the box was answered, the one the run time
+    // made active stays the active window. No person clicks a window so soon.
+    const bool managers = opening() || shell_.dialogJustClosed();
+    if (!ours && managers)
+      QTimer::singleShot(0, this, [this] { shell_.keepActiveWindow(); });
+    else if (!ours)
+      shell_.windowActivated(*this);
   }
   return QMainWindow::event(e);
 }

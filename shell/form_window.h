@@ -43,6 +43,10 @@ class FormWindow : public QMainWindow {
   void activateForRuntime();
   // The window has opened: from now on, where it stands is the user's choice.
   bool settled() const { return settled_; }
+  // Shown so lately that an activation now is the window manager's, not a person's (the same time
+  // after a dialog closed).
+  static constexpr qint64 OpeningMs = 500;
+  bool opening() const { return shownFor_.isValid() && shownFor_.elapsed() < OpeningMs; }
 
   ControlView* viewOf(const forms::Control* c) const;
 

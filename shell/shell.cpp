@@ -230,7 +230,7 @@ void Shell::syncFocus() {
 }
 
 void Shell::syncTimers() {
-  const std::vector<forms::Timer*> running = rt().runningTimers();
+  const std::vector<forms::Timer*> running = runTimers ? rt().runningTimers() : std::vector<forms::Timer*>{};
   for (auto it = timers_.begin(); it != timers_.end();) {
     if (std::find(running.begin(), running.end(), it->first) == running.end()) {
       it->second->stop();
@@ -262,6 +262,15 @@ void Shell::windowActivated(FormWindow& w) {
   if (rt().activeForm() == f || !f->visible()) return;
   lastActive_ = f;  // the user chose it: no need to raise it again
   input([f] { rt().activate(*f); });
+}
+
+bool Shell::dialogJustClosed() const {
+  return dialogClosed_.isValid() && dialogClosed_.elapsed() < FormWindow::OpeningMs;
+}
+
+void Shell::keepActiveWindow() {
+  lastActive_ = nullptr;
+  if (depth_ == 0 && !syncing_) syncFocus();
 }
 
 QWidget* Shell::activeWindowWidget() const {
@@ -325,6 +334,7 @@ int Shell::messageBox(const forms::MessageBoxRequest& r) {
   ++depth_;  // the run time is inside a handler: no other input until the answer
   box.exec();
   --depth_;
+  dialogClosed_.start();
   QAbstractButton* clicked = box.clickedButton();
   for (const auto& [b, answer] : buttons)
     if (clicked && box.button(b) == clicked) return answer;
@@ -337,6 +347,7 @@ bool Shell::printerDialog(int& copies) {
   ++depth_;
   const bool ok = dlg.exec() == QDialog::Accepted;
   --depth_;
+  dialogClosed_.start();
   if (ok) {
     copies = printer_->copyCount();
     printerChosen_ = true;
@@ -361,6 +372,7 @@ void Shell::tell(const QString& text, bool failure) {
   ++depth_;
   box.exec();
   --depth_;
+  dialogClosed_.start();
 }
 
 void Shell::printJob(const forms::PrintJob& job) {

@@ -2,6 +2,7 @@
 // The desktop front end: one Qt window per shown form, redrawn from the run time after every
 // event, and the run time's dialogs (message boxes, printer dialog, pop-up menus, print jobs)
 // as Qt dialogs.
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPrinter>
 #include <QString>
@@ -50,6 +51,12 @@ class Shell : public forms::Frontend {
   const std::string& mainForm() const { return mainForm_; }
   // The user activated a window.
   void windowActivated(FormWindow& w);
+  // A dialog of the run time closed so lately that the window manager's activation of the window
+  // beneath it is the window manager's doing, not a person's.
+  bool dialogJustClosed() const;
+  // The window manager activated a window as it opened, or as a dialog closed: the run time's active window
+  // is the one asked for again (now, or after the input running).
+  void keepActiveWindow();
 
   // The printer the dialog sets up and print jobs go to. Until a dialog chose a printer, jobs go
   // to a PDF file (pdfFolder, or the documents folder).
@@ -59,6 +66,8 @@ class Shell : public forms::Frontend {
   QString lastPdf;
   // Sends the print jobs to that PDF file, as when the printer dialog chose to print to a file.
   void printToPdf(const QString& path);
+  // False: the run time's timers tick only when told (a journey's clock), never from Qt timers.
+  bool runTimers = true;
   // What happens when the program ends (default: the Qt event loop quits).
   std::function<void()> onProgramEnded;
 
@@ -96,6 +105,7 @@ class Shell : public forms::Frontend {
   forms::Form* lastActive_ = nullptr;
   forms::Control* lastFocus_ = nullptr;
   int pdfCount_ = 0;
+  QElapsedTimer dialogClosed_;
   bool hadWindows_ = false, endReported_ = false;
 };
 

@@ -58,6 +58,8 @@ for s in SUBSYSTEMS:
 RULES["shell"] = {"base", "forms", "shell"}
 # The journey runner starts the program and drives its windows headlessly.
 RULES["script"] = {"base", "store", "session", "forms", "app", "script"}
+# The journeys played on a desktop: the runner's scripts through the real shell's windows.
+RULES["desk"] = {"base", "forms", "app", "script", "shell", "desk"}
 # The manual's pictures are the real shell drawing the program's windows, on an example farm
 # written through the subsystems' own saves.
 RULES["manual"] = {"base", "forms", "app", "shell", "manual"} | WINDOW_LAYERS | set(SUBSYSTEMS)

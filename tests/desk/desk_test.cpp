@@ -25,7 +25,6 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QThread>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
@@ -33,15 +32,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef TELMARO_DESK_XCB
-#include <xcb/xcb.h>
+#include "desk/window_manager.h"
 #endif
 
 #include "app/agenda.h"
 #include "app/program.h"
+#include "desk/x_desktop.h"
 #include "forms/forms.h"
 #include "shell/control_view.h"
 #include "shell/form_window.h"
@@ -59,86 +58,11 @@ constexpr int MainWindowTwips = 15720;
 
 // ---- the desktop ---------------------------------------------------------------------------
 
-pid_t spawn(const std::vector<std::string>& args, int keepFd = -1) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  // Quiet, apart from the descriptor the child reports on.
-  for (int fd : {1, 2})
-    if (fd != keepFd) freopen("/dev/null", "w", fd == 1 ? stdout : stderr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-void stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
-struct Desktop {
-  pid_t server = -1, manager = -1;
-  ~Desktop() {
-    stop(manager);
-    stop(server);
-  }
-};
-
 // The output of a small X tool (its errors dropped).
 QString run(const QString& program, const QStringList& args) {
   std::string command = program.toStdString();
   for (const QString& a : args) command += " '" + a.toStdString() + "'";
-  command += " 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return QString::fromStdString(out);
-}
-
-// Starts Xvfb on a display it picks itself and openbox on it; false (with the reason) on failure.
-bool startDesktop(Desktop& d, std::string& why) {
-  for (const char* tool : {"Xvfb", "openbox", "xprop", "xwininfo"})
-    if (QStandardPaths::findExecutable(tool).isEmpty()) {
-      why = std::string(tool) + " is not installed (tools/install-deps installs it)";
-      return false;
-    }
-  int pipefd[2];
-  if (pipe(pipefd) != 0) {
-    why = "no pipe";
-    return false;
-  }
-  d.server =
-      spawn({"Xvfb", "-displayfd", std::to_string(pipefd[1]), "-screen", "0",
-             std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24", "-nolisten", "tcp"},
-            pipefd[1]);
-  close(pipefd[1]);
-  std::string number;
-  char c = 0;
-  while (read(pipefd[0], &c, 1) == 1 && c != '\n') number += c;
-  close(pipefd[0]);
-  if (number.empty()) {
-    why = "Xvfb did not start";
-    return false;
-  }
-  const std::string display = ":" + number;
-  setenv("DISPLAY", display.c_str(), 1);
-  d.manager = spawn({"openbox", "--sm-disable"});
-  // The window manager is up once it names itself on the root window.
-  QElapsedTimer clock;
-  clock.start();
-  while (!run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) {
-    if (clock.elapsed() > 10000) {
-      why = "openbox did not start on " + display;
-      return false;
-    }
-    QThread::msleep(50);
-  }
-  return true;
+  return QString::fromStdString(desk::commandOutput(command));
 }
 
 // ---- what the X server says of a window ------------------------------------------------------
@@ -210,40 +134,10 @@ Placed settle(const QWidget& w, const QRect& area) {
 // for the user, to put the window's frame with its top-left corner at (x, y). False when the X
 // server cannot be reached.
 bool dragTo(const QWidget& w, int x, int y) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return false;
-  }
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const char name[] = "_NET_MOVERESIZE_WINDOW";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-  if (!atom || !screen) {
-    std::free(atom);
-    xcb_disconnect(c);
-    return false;
-  }
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(xid(w));
-  message.type = atom->atom;
   // North-west gravity (the frame's corner), x and y given, asked for by the user.
-  message.data.data32[0] = 1u | (1u << 8) | (1u << 9) | (2u << 12);
-  message.data.data32[1] = static_cast<std::uint32_t>(x);
-  message.data.data32[2] = static_cast<std::uint32_t>(y);
-  std::free(atom);
-  char bytes[32] = {};
-  static_assert(sizeof message == sizeof bytes);
-  std::memcpy(bytes, &message, sizeof bytes);
-  xcb_send_event(c, 0, screen->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
-  // A busy X server may see the connection closed before it read the request, and then drops
-  // the request unread: the request is made sure of (a round trip) before the connection closes.
-  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  xcb_disconnect(c);
-  return true;
+  return desk::askWindowManager(static_cast<std::uint32_t>(xid(w)), "_NET_MOVERESIZE_WINDOW",
+                                {1u | (1u << 8) | (1u << 9) | (2u << 12), static_cast<std::uint32_t>(x),
+                                 static_cast<std::uint32_t>(y), 0, 0});
 }
 #endif
 
@@ -624,9 +518,11 @@ TEST_F(Desk, AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  Desktop desktop;
+  desk::XDesktop desktop;
   std::string why;
-  if (!startDesktop(desktop, why)) {
+  if (QStandardPaths::findExecutable("xwininfo").isEmpty())
+    why = "xwininfo is not installed (tools/install-deps installs it)";
+  if (!why.empty() || !desktop.start(ScreenWidth, ScreenHeight, why)) {
     std::printf("SKIPPED: %s\n", why.c_str());
     return 77;
   }

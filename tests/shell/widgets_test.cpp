@@ -503,6 +503,9 @@ TEST_F(ShellTest, WindowsFollowTheShownFormsAndUserActivationReachesTheForm) {
   EXPECT_EQ(rt().activeForm(), &top);
   const int before = lower.activations;
 
+  // A person clicks the lower window once both have opened (an activation while a window opens
+  // is the window manager's).
+  QTest::qWait(int(shell::FormWindow::OpeningMs) + 50);
   lw->activateWindow();
   QTest::qWait(50);
   EXPECT_EQ(rt().activeForm(), &lower);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "forms/forms.h"
 #include "script/dump.h"
@@ -385,6 +386,67 @@ TEST_F(RunnerTest, AnswersAndChecksMessageBoxesInOrder) {
     EXPECT_EQ(f.line, c.line) << c.script;
     EXPECT_NE(f.message.find(c.message), std::string::npos) << c.script << "\n-> " << f.message;
   }
+}
+
+// A desktop of its own kind: every input goes through it, and what it finds wrong fails the line.
+class RecordingDriver : public Driver {
+ public:
+  std::vector<std::string> log;
+  std::string plantedProblem;  // reported after the next input
+
+  Frontend& begin(Frontend& recorder) override {
+    log.push_back("begin");
+    return recorder;
+  }
+  void end() override { log.push_back("end"); }
+  void input(const std::function<void()>& action) override {
+    log.push_back("input");
+    action();
+  }
+  void activate(Form& f) override {
+    log.push_back("activate " + f.name());
+    rt().activate(f);
+  }
+  void close(Form& f) override {
+    log.push_back("close " + f.name());
+    rt().close(f);
+  }
+  void choosePopup(MenuItem& item) override {
+    log.push_back("popup " + item.caption());
+    rt().click(item);
+  }
+  std::vector<std::string> takeProblems() override {
+    if (plantedProblem.empty() || log.empty() || log.back() != "input") return {};
+    return {std::exchange(plantedProblem, "")};
+  }
+};
+
+TEST_F(RunnerTest, ADriverCarriesEveryInputAndWhatItFindsWrongFailsTheLine) {
+  RecordingDriver driver;
+  runner.driver = &driver;
+  Outcome o = run(std::string(Prelude) +
+                  "answer Yes\nclick Saisie_Entrées.Command1(0)\nexpect text Saisie_Entrées.Label1 \"oui\"\n"
+                  "expect msgbox contains \"fiche\"\n"
+                  "rightclick Saisie_Entrées.Grid1 1 1\npopup \"Copier\"\n"
+                  "expect text Saisie_Entrées.Label1 \"copié\"\n"
+                  "activate Saisie_Entrées\nclose Saisie_Entrées\nexpect open Saisie_Entrées no\n");
+  EXPECT_TRUE(o.passed) << o.line << ": " << o.message;
+  // The start, the click, the right click and the program's end are inputs; the activation, the
+  // close box and the pop-up menu's item are the desktop's own acts.
+  const std::vector<std::string> played = {
+      "begin", "input", "input", "input", "popup Copier", "activate Saisie_Entrées", "close Saisie_Entrées",
+      "input", "end"};
+  EXPECT_EQ(driver.log, played);
+
+  driver.log.clear();
+  driver.plantedProblem = "no pop-up menu is on the screen";
+  o = run(std::string(Prelude) +
+          "type Saisie_Entrées.Text1 \"FR\"\nexpect text Saisie_Entrées.Text1 \"FR\"\n");
+  EXPECT_FALSE(o.passed);
+  EXPECT_EQ(o.line, 2);  // the start is the first input
+  EXPECT_EQ(o.message, "no pop-up menu is on the screen");
+  EXPECT_EQ(driver.log.back(), "end");
+  runner.driver = nullptr;
 }
 
 TEST_F(RunnerTest, ComparesFilesInTheCodePageWithRawBytes) {
