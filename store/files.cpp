@@ -271,6 +271,7 @@ std::string reasonText(int error) {
     case ETXTBSY: return "le fichier est occupé";
     case DeletedRecordError: return "cette fiche a été effacée";
     case FileFullError: return "il a atteint son dernier numéro de fiche";
+    case JournalLeftError: return "un enregistrement interrompu n'a pas encore pu être repris";
     default: return "erreur système " + std::to_string(error) + " (" + std::strerror(error) + ")";
   }
 }
@@ -589,7 +590,9 @@ std::string SlotFile::readBytes(std::int32_t slot, int* error) const {
   return out;
 }
 
-WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
+WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) { return writeSlot(slot, bytes, true); }
+
+WriteResult SlotFile::writeSlot(std::int32_t slot, std::string_view bytes, bool synced) {
   if (slot < 1 || slotLength_ == 0) return WriteResult::failure(relative_, EINVAL);
   bytes = bytes.substr(0, slotLength_);
   Fd fd(openForWriting(path_, O_RDWR | O_CREAT));
@@ -616,7 +619,7 @@ WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
     data = std::move(slotBytes);
   }
   int error = writeAll(fd.get(), data, static_cast<off_t>(start));
-  if (error == 0 && syncFile(fd.get()) != 0) error = errno;
+  if (error == 0 && synced && syncFile(fd.get()) != 0) error = errno;
   if (error != 0) {
     // Never half old, half new: the old bytes go back, and a slot the file did not hold is cut off.
     writeBack(fd.get(), old, static_cast<off_t>(start));
@@ -923,6 +926,50 @@ WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore,
   if (WriteResult r = writeCounter(counter, countBefore); !r) return r;
   return SlotFile(records.relative(), records.slotLength()).cut(slotsBefore);
 }
+
+// ---- the commit's own operations -----------------------------------------------------------
+
+namespace io {
+
+WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes) {
+  Fd fd(openForWriting(pathOf(relative), O_RDWR));
+  if (!fd.ok()) return WriteResult::failure(relative, errno);
+  if (const int error = writeAll(fd.get(), bytes, static_cast<off_t>(at)); error != 0)
+    return WriteResult::failure(relative, error);
+  if (!fd.close()) return WriteResult::failure(relative, errno);
+  return {};
+}
+
+WriteResult truncateTo(std::string_view relative, std::uint64_t size) {
+  if (cutOff()) return WriteResult::failure(relative, faults().error);
+  Fd fd(::open(pathOf(relative).c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.ok()) return WriteResult::failure(relative, errno);
+  if (sizeOf(fd.get()) <= size) return {};
+  if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) return WriteResult::failure(relative, errno);
+  removalDone();
+  return {};
+}
+
+std::optional<std::uint64_t> sizeOfFile(std::string_view relative) {
+  struct stat st {};
+  if (::stat(pathOf(relative).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+WriteResult sync(std::string_view relative, bool folder) {
+  const fs::path p = pathOf(relative);
+  Fd fd(folder ? ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : ::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) return errno == ENOENT && !folder ? WriteResult{} : WriteResult::failure(relative, errno);
+  if (syncFile(fd.get()) != 0) return WriteResult::failure(relative, errno);
+  return {};
+}
+
+WriteResult rename(std::string_view from, std::string_view to) {
+  if (renameFile(pathOf(from), pathOf(to)) != 0) return WriteResult::failure(from, errno);
+  return {};
+}
+
+}  // namespace io
 
 // ---- fault injection -----------------------------------------------------------------------
 
