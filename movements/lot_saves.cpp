@@ -11,6 +11,7 @@
 #include "store/records.h"
 #include "store/save_undo.h"
 #include "store/slot_batch.h"
+#include "store/commit.h"
 #include "ui/save_failure.h"
 
 namespace movements {
@@ -139,11 +140,13 @@ store::WriteResult saveLotPlace(const store::LotSaveLog& log, store::Undo undo) 
 }
 
 void finishStoppedLotSave() {
-  if (!store::fileExists(store::LotSaveLogFile)) return;
+  if (!store::journalPresent(store::LotSaveLogFile)) return;
   const std::optional<store::LotSaveLog> log = store::readLotSaveLog();
+  // A log that cannot be read is not applied: it is set aside for a person to look at.
+  if (!log) return ui::JournalRepaired(store::setJournalAside(store::LotSaveLogFile));
   // The save was stopped half-way: the rest is written. A power cut while it is leaves the log
   // for the next start, which finds the save still stopped half-way and writes the rest again.
-  if (log && stoppedHalfWay(*log)) {
+  if (stoppedHalfWay(*log)) {
     const bool change = log->kind == store::LotSaveLog::Kind::Change;
     // Kept for the next start when the rest cannot be written.
     if (!ui::Saved(applyLotSave(*log, nullptr), change ? kStoppedChangeDetail : kStoppedDetail,

@@ -93,20 +93,17 @@ std::string folderOf(std::string_view relative) {
   return slash == std::string::npos ? std::string() : shown.substr(0, slash);
 }
 
-bool journalThere() {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(pathOf(JournalFile), ec));
-}
+bool journalThere() { return journalPresent(JournalFile); }
 
 // A name beside the journal that nothing holds yet: "Journal.jnl.ecarte-20261213-184500", then
 // "-2", "-3"... when a journal was already set aside in the same second.
-std::string asideName() {
+std::string asideName(std::string_view journal) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = std::string(JournalFile) + ".ecarte-" + stamp;
+  const std::string base = std::string(journal) + ".ecarte-" + stamp;
   std::string name = base;
   std::error_code ec;
   for (int k = 2; fs::exists(fs::symlink_status(pathOf(name), ec)); ++k) name = base + "-" + std::to_string(k);
@@ -328,6 +325,12 @@ WriteResult Commit::removeFile(std::string_view relative) {
   return {};
 }
 
+WriteResult Commit::cancel() {
+  if (!open_ || done_) return {};
+  (void)failed(WriteResult::failure(JournalFile, ECANCELED));
+  return putBackFailed_ ? WriteResult::failure(JournalFile, EIO) : WriteResult{};
+}
+
 WriteResult Commit::finish() {
   if (!refusal_.ok()) return refusal_;
   if (done_) return {};
@@ -384,6 +387,24 @@ bool isKeptFile(std::string_view relative) {
   return !ec && resolved == root / path.lexically_relative(store::root());
 }
 
+bool journalPresent(std::string_view relative) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(pathOf(relative), ec));
+}
+
+JournalRepair setJournalAside(std::string_view journal) {
+  JournalRepair r;
+  r.outcome = JournalRepair::Outcome::Refused;
+  r.journal = shownPath(journal);
+  const std::string aside = asideName(journal);
+  r.keptAs = shownPath(aside);
+  if (WriteResult w = io::rename(journal, aside); !w)
+    r.failure = w;
+  else
+    (void)io::sync(folderOf(journal), true);
+  return r;
+}
+
 JournalRepair repairJournal() {
   JournalRepair r;
   if (!journalThere()) return r;
@@ -394,14 +415,7 @@ JournalRepair repairJournal() {
   bool trusted = steps.has_value();
   if (trusted)
     for (const Commit::Step& s : *steps) trusted = trusted && isKeptFile(s.file);
-  if (!trusted) {
-    r.outcome = JournalRepair::Outcome::Refused;
-    const std::string aside = asideName();
-    r.keptAs = shownPath(aside);
-    if (WriteResult w = io::rename(JournalFile, aside); !w) r.failure = w;
-    else (void)io::sync("", true);
-    return r;
-  }
+  if (!trusted) return setJournalAside(JournalFile);
   r.failure = Commit::putBack(*steps);
   if (r.failure) r.failure = store::removeFile(JournalFile);
   if (r.failure) (void)io::sync("", true);

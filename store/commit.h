@@ -83,6 +83,9 @@ class Commit {
   // Syncs every file written, then removes the journal: from then on the save is made. A failure
   // here puts everything back, as a failed write does.
   WriteResult finish();
+  // Gives the save up: everything written is put back now (as the destructor would), nothing more
+  // is written through it. The put-back that failed, if one did.
+  WriteResult cancel();
   // After a failed write: a put-back failed too, and the journal stays for the next start.
   bool putBackFailed() const { return putBackFailed_; }
 
@@ -129,8 +132,14 @@ struct JournalRepair {
   std::string keptAs;   // Refused: where it was set aside (shown path)
   WriteResult failure;  // Failed: the put-back that failed; Refused: a set-aside that failed
 };
+// Whether anything (a file, a folder, a link) stands under the journal's name `relative`.
+bool journalPresent(std::string_view relative);
 // Takes back a journal left at the data root, before anything reads the data.
 JournalRepair repairJournal();
+// Sets the journal `journal` (relative) aside, untouched, under a name of its own beside it
+// ("Journal.jnl.ecarte-20261213-184500", then "-2"... never over one set aside earlier): what the
+// start does with a journal it refuses, whatever wrote it.
+JournalRepair setJournalAside(std::string_view journal);
 
 // Whether `relative` names a file the program keeps in its data folder: a plain relative path,
 // no "." or ".." step, in the root or a folder of the data tree, a ".fic" file, not through a

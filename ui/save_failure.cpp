@@ -85,7 +85,7 @@ bool Saved(const store::WriteResult& result, const std::string& detail, const st
 bool Saved(const store::Commit& commit, const store::WriteResult& result, const std::string& detail,
            const std::string& title, const std::string& refused) {
   if (!commit.putBackFailed()) return Saved(result, detail, title, refused);
-  const std::string later = "Ce qui a été écrit de cet enregistrement sera annulé au prochain démarrage.";
+  const std::string later = TakenBackAtNextStart;
   return Saved(result, detail.empty() ? later : detail + "\r" + later, title, refused);
 }
 

@@ -25,6 +25,8 @@ bool Saved(const store::WriteResult& result, const std::string& detail = {},
 // The same for a save made through a commit (store/commit.h): when its put-back failed too, the
 // box adds what the next start does:
 //   Ce qui a été écrit de cet enregistrement sera annulé au prochain démarrage.
+inline constexpr const char* TakenBackAtNextStart =
+    "Ce qui a été écrit de cet enregistrement sera annulé au prochain démarrage.";
 bool Saved(const store::Commit& commit, const store::WriteResult& result, const std::string& detail = {},
            const std::string& title = "TELMARO", const std::string& refused = "enregistrement");
 

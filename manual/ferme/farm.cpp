@@ -516,7 +516,7 @@ void createAnimal(const Animal& a, const Lactation* birth) {
   // A calf and its dam's calving are one save, as the calf window makes it.
   herd::AlongsideWrites alongside;
   if (calf)
-    alongside = [entry = calving(*birth)](store::Undo& undo) { return repro::writeCalving(entry, undo); };
+    alongside = [entry = calving(*birth)](store::Commit& commit) { return repro::writeCalving(entry, commit); };
   const herd::AnimalCreated created = herd::createAnimal(c, alongside);
   must(created.written, a.name);
 }
@@ -811,8 +811,9 @@ std::string writeFarm(const std::filesystem::path& folder) {
     // calved long enough ago, and Noisette's drying off.
     for (const Lactation& l : Lactations)
       if (!l.calf) {
-        store::Undo undo;
-        must(repro::writeCalving(calving(l), undo), std::string("the calving of ") + animal(l.work).name);
+        store::Commit commit;
+        must(repro::writeCalving(calving(l), commit), std::string("the calving of ") + animal(l.work).name);
+        must(commit.finish(), std::string("the calving of ") + animal(l.work).name);
       }
     for (const Lactation& l : Lactations) {
       const std::int64_t days = base::daysBetween(day(l.calving), day(Today));
