@@ -54,15 +54,17 @@ AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside)
   const std::int16_t animalNo = n.numbers.animalNo, lotHistoryNo = n.numbers.lotHistoryNo,
                      weighingNo = n.numbers.weighingNo;
   store::Commit commit;
-  const auto failed = [&](store::WriteResult r) { return AnimalCreated{std::move(r), commit.putBackFailed()}; };
+  const auto failed = [&](store::WriteResult r) {
+    return AnimalCreated{std::move(r), commit.putBackFailed()};
+  };
   if (!commit) return failed(commit.refusal());
   const auto append = [&](std::size_t k, std::int32_t no, const auto& record) {
     return commit.write(store::SlotFile(kCreatedFiles[k].path, kCreatedFiles[k].slotLength), no,
                         store::encode(record));
   };
-  for (const store::WriteResult& r : {append(0, animalNo, n.animal), append(1, animalNo, n.state),
-                                      append(2, animalNo, n.genealogy), append(3, animalNo, n.exit),
-                                      append(4, lotHistoryNo, n.lotEntry), append(5, weighingNo, n.weighing)})
+  for (const store::WriteResult& r :
+       {append(0, animalNo, n.animal), append(1, animalNo, n.state), append(2, animalNo, n.genealogy),
+        append(3, animalNo, n.exit), append(4, lotHistoryNo, n.lotEntry), append(5, weighingNo, n.weighing)})
     if (!r) return failed(r);
   if (alongside)
     if (auto r = alongside(commit); !r) return failed(r);

@@ -56,11 +56,11 @@ using AlongsideWrites = std::function<store::WriteResult(store::Commit& commit)>
 AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside = {});
 
 // Run once at each start, before any window reads the animals: a creation that a power cut or a
-// kill stopped in an earlier version, before its animal was counted, is taken back from its log (its counters as they
-// were, what was written with it put back, the records it appended removed, the animal's last),
-// so that the files agree and the animal, entered again, is there once; the log is then removed.
-// A record or counter that another save has since written beyond is left as it is. When the
-// files cannot be put back the person is told and the log stays for the next start.
+// kill stopped in an earlier version, before its animal was counted, is taken back from its log (its counters
+// as they were, what was written with it put back, the records it appended removed, the animal's last), so
+// that the files agree and the animal, entered again, is there once; the log is then removed. A record or
+// counter that another save has since written beyond is left as it is. When the files cannot be put back the
+// person is told and the log stays for the next start.
 void finishStoppedCreation();
 
 }  // namespace herd

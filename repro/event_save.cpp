@@ -22,7 +22,8 @@ const std::string RetiredModule = std::string(store::DeletedMarker) + std::strin
 // Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
 // With `animal` given, only the reminders of that animal (compared as stored) are decoded.
 template <class Pick>
-store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, store::Commit* commit = nullptr) {
+store::WriteResult retireReminders(Pick retire, std::string_view animal = {},
+                                   store::Commit* commit = nullptr) {
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda.slots());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
@@ -99,7 +100,8 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
   return {{"Retour", ReminderDate::CheckDate}, {"Vêlage", ReminderDate::DueDate}};
 }
 
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff, store::Commit* commit) {
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
+                                         store::Commit* commit) {
   const std::string animal = base::trim(shownNationalNo);
   return retireReminders(
       [&](const store::AgendaRecord& r) {
@@ -177,7 +179,7 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
       return out;
     }
     if (lactation && !(out.written = commit ? store::rewriteLactation(*commit, *lactation)
-                                             : store::rewriteLactation(*lactation))) {
+                                            : store::rewriteLactation(*lactation))) {
       out.outcome = DamOutcome::Failed;
       return out;
     }
@@ -262,7 +264,8 @@ store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::str
   auto entry = femaleCatalogueEntryFor(animalNo, rankText);
   if (!entry) return {};
   const auto appended =
-      commit ? store::appendCounted(*commit, store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry)
+      commit ? store::appendCounted(*commit, store::BreedingFemalesFile, store::BreedingFemalesCounterFile,
+                                    *entry)
              : store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
   if (!appended.ok()) return appended.written;
   if (added) *added = true;

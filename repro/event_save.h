@@ -96,7 +96,7 @@ enum class EventOutcome {
 struct EventSaved {
   EventOutcome outcome = EventOutcome::Failed;
   store::WriteResult written;
-  std::int32_t recNo = 0;  // the event's record number once saved
+  std::int32_t recNo = 0;      // the event's record number once saved
   bool putBackFailed = false;  // failed, and not all put back: the next start takes the rest back
   bool ok() const { return outcome == EventOutcome::Saved; }
 };

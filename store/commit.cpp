@@ -34,7 +34,9 @@ void putText(std::string& out, std::string_view text) {
 void encodeStep(std::string& out, const Commit::Step& s) {
   using Kind = Commit::Step::Kind;
   switch (s.kind) {
-    case Kind::Length: out += "L " + std::to_string(int{s.existed}) + ' ' + std::to_string(s.at) + '\n'; break;
+    case Kind::Length:
+      out += "L " + std::to_string(int{s.existed}) + ' ' + std::to_string(s.at) + '\n';
+      break;
     case Kind::Bytes: out += "B " + std::to_string(s.at) + '\n'; break;
     case Kind::Whole: out += "W " + std::to_string(int{s.existed}) + '\n'; break;
   }
@@ -106,7 +108,8 @@ std::string asideName(std::string_view journal) {
   const std::string base = std::string(journal) + ".ecarte-" + stamp;
   std::string name = base;
   std::error_code ec;
-  for (int k = 2; fs::exists(fs::symlink_status(pathOf(name), ec)); ++k) name = base + "-" + std::to_string(k);
+  for (int k = 2; fs::exists(fs::symlink_status(pathOf(name), ec)); ++k)
+    name = base + "-" + std::to_string(k);
   return name;
 }
 

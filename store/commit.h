@@ -92,10 +92,10 @@ class Commit {
   // The journal's bytes for `steps` (tests write their own journals with it).
   struct Step {
     enum class Kind { Length, Bytes, Whole } kind = Kind::Bytes;
-    std::string file;         // relative to the data root
-    bool existed = true;      // Length, Whole: whether the file was there
-    std::uint64_t at = 0;     // Length: its size; Bytes: where the bytes were
-    std::string bytes;        // Bytes: the bytes there; Whole: the file's
+    std::string file;      // relative to the data root
+    bool existed = true;   // Length, Whole: whether the file was there
+    std::uint64_t at = 0;  // Length: its size; Bytes: where the bytes were
+    std::string bytes;     // Bytes: the bytes there; Whole: the file's
   };
   static std::string encode(const std::vector<Step>& steps);
   static std::optional<std::vector<Step>> decode(std::string_view bytes);

@@ -590,7 +590,9 @@ std::string SlotFile::readBytes(std::int32_t slot, int* error) const {
   return out;
 }
 
-WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) { return writeSlot(slot, bytes, true); }
+WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
+  return writeSlot(slot, bytes, true);
+}
 
 WriteResult SlotFile::writeSlot(std::int32_t slot, std::string_view bytes, bool synced) {
   if (slot < 1 || slotLength_ == 0) return WriteResult::failure(relative_, EINVAL);
@@ -958,7 +960,8 @@ std::optional<std::uint64_t> sizeOfFile(std::string_view relative) {
 
 WriteResult sync(std::string_view relative, bool folder) {
   const fs::path p = pathOf(relative);
-  Fd fd(folder ? ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : ::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(folder ? ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+               : ::open(p.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.ok()) return errno == ENOENT && !folder ? WriteResult{} : WriteResult::failure(relative, errno);
   if (syncFile(fd.get()) != 0) return WriteResult::failure(relative, errno);
   return {};

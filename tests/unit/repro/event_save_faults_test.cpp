@@ -140,7 +140,8 @@ herd::NewAnimal calfOf() {
 
 // The calf and her calving, one save.
 bool calve() {
-  return herd::createAnimal(calfOf(), [](store::Commit& commit) { return writeCalving(calvingOf(), commit); }).ok();
+  return herd::createAnimal(calfOf(), [](store::Commit& commit) { return writeCalving(calvingOf(), commit); })
+      .ok();
 }
 
 struct Save {

@@ -102,7 +102,9 @@ TEST_F(CommitTest, AFailedOrAbandonedSaveLeavesEveryFileAsBefore) {
   const store::OperationCounts ops = store::operationCounts();
   restore(before);
   for (const store::Fault fault : {store::Fault::Write, store::Fault::Sync, store::Fault::Rename}) {
-    const int kinds = fault == store::Fault::Write ? ops.writes : fault == store::Fault::Sync ? ops.syncs : ops.renames;
+    const int kinds = fault == store::Fault::Write  ? ops.writes
+                      : fault == store::Fault::Sync ? ops.syncs
+                                                    : ops.renames;
     for (int n = 1; n <= kinds; ++n) {
       SCOPED_TRACE(std::to_string(static_cast<int>(fault)) + " #" + std::to_string(n));
       restore(before);
@@ -130,7 +132,10 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
   const Files before = files();
   const Files after = afterSave();
   store::clearFault();
-  { Commit c; ASSERT_TRUE(save(c)); }
+  {
+    Commit c;
+    ASSERT_TRUE(save(c));
+  }
   const int steps = store::operationCounts().steps();
   restore(before);
   ASSERT_GT(steps, 8);
@@ -139,7 +144,10 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
     SCOPED_TRACE("save cut after step " + std::to_string(n));
     restore(before);
     store::injectFault(store::Fault::Cut, n, EIO);
-    { Commit c; (void)save(c); }
+    {
+      Commit c;
+      (void)save(c);
+    }
     store::clearFault();
     const Files cut = files();
     // The repair itself cut after each of its writes, then started again.
@@ -281,7 +289,9 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
       {"a file the program does not keep", journalNaming("Identite/notes.txt")},
       {"a link out of the folder", journalNaming("Identite/Lien.fic")},
       {"cut short", whole.substr(0, whole.size() - 3)},
-      {"garbage", "\x7f" "ELF\x02\x01\x01 not a journal"},
+      {"garbage",
+       "\x7f"
+       "ELF\x02\x01\x01 not a journal"},
       {"empty", ""},
       {"a directory", "", true},
   };

@@ -79,7 +79,8 @@ TEST(SaveFailure, TheStartSaysARefusedOrUnfinishedJournal) {
   const Case cases[] = {
       {Outcome::None, {}, nullptr},
       {Outcome::TakenBack, {}, nullptr},
-      {Outcome::Refused, {},
+      {Outcome::Refused,
+       {},
        "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, "
        "ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué. Il est gardé sous le nom "
        "Journal.jnl.ecarte-20261213-184500 pour être examiné."},
