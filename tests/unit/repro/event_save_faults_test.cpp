@@ -5,6 +5,8 @@
 // its calving both saved or neither.
 #include <gtest/gtest.h>
 
+#include "store/commit.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -246,6 +248,7 @@ TEST_F(EventSaveFaults, APowerCutLeavesTheCalfAndItsCalvingBothSavedOrNeither) {
       "calf and calving", [&] { herd(); }, calve,
       [] {
         (void)store::removeInterruptedTemporaries();  // the restart
+        (void)store::repairJournal();
         herd::finishStoppedCreation();
       },
       [&] {
