@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/convert.h"
+#include "forms/forms.h"
 #include "movements/lot_saves.h"
 #include "store/animal_records.h"
 #include "store/files.h"
@@ -279,6 +280,7 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
     const char* name;
     std::function<void()> stop;  // from the herd, what the restart finds
     bool finished;               // the restart finishes the move
+    bool keptAside = false;      // a log that cannot be read: kept aside untouched, and said
   } cases[] = {
       {"stopped after its log", [&] { cutAt(2); }, false},
       {"stopped after its new stay", [&] { cutAt(3); }, true},
@@ -310,7 +312,7 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
          cutAt(lastStep - 1);
          put(store::LotSaveLogFile, get(store::LotSaveLogFile).substr(0, 500));
        },
-       false},
+       false, true},
       {"a log of another kind",
        [&] {
          cutAt(lastStep - 1);
@@ -318,7 +320,7 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
          other[other.find(" M ") + 1] = 'X';
          put(store::LotSaveLogFile, other);
        },
-       false},
+       false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -326,10 +328,25 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
     c.stop();
     ASSERT_TRUE(exists(store::LotSaveLogFile));
     std::map<std::string, std::string> found = files();
+    const std::string left = found[store::LotSaveLogFile];
     found.erase(store::LotSaveLogFile);
+    const std::size_t boxes = forms::rt().messageBoxes().size();
     finishStoppedLotSave();
     EXPECT_FALSE(exists(store::LotSaveLogFile));
-    EXPECT_EQ(files(), c.finished ? whole : found);
+    std::map<std::string, std::string> now = files();
+    const auto aside = now.lower_bound(std::string(store::LotSaveLogFile) + ".ecarte-");
+    const bool keptAside =
+        aside != now.end() && aside->first.starts_with(std::string(store::LotSaveLogFile) + ".ecarte-");
+    EXPECT_EQ(keptAside, c.keptAside);
+    if (keptAside) {
+      EXPECT_EQ(aside->second, left);
+      now.erase(aside);
+      ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);
+      EXPECT_TRUE(forms::rt().messageBoxes().back().text.starts_with(
+          "JOURNAL REFUSÉ\rLe journal d'enregistrement Identite/MvtLots.jnl"))
+          << forms::rt().messageBoxes().back().text;
+    }
+    EXPECT_EQ(now, c.finished ? whole : found);
   }
 }
 

@@ -779,8 +779,10 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
         }
       }
       // The program starts again on what was left, and the save goes through (unless the
-      // failure said that the save itself had gone through, a later file aside).
-      const bool savedDespite = path.savedDespite && said(from, path.savedDespite);
+      // failure said that the save itself had gone through, a later file aside, or came after
+      // the save was made and closed its window: a sync of the folder once the journal is gone).
+      const bool savedDespite = (path.savedDespite && said(from, path.savedDespite)) ||
+                                (after == clean && path.closes && !rt().isLoaded(path.closes));
       start();
       run(path.reopen ? path.reopen : path.prepare);
       const std::size_t retry = boxes();
@@ -953,8 +955,9 @@ TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) 
   startFresh();
   run(NEW_ANIMAL);
   const std::size_t from = boxes();
-  // The creation's log, the lot history, the weighing, then the animal.
-  store::injectFault(store::Fault::Rename, 4, ENOSPC);
+  // Each counter is replaced after the journal keeps it: the lot history's, the weighing's, then the
+  // animal's, after the six journal writes of the records appended.
+  store::injectFault(store::Fault::Rename, 12, ENOSPC);
   run("click Ident_Entrées.Command1(1)\n");
   store::clearFault();
   ASSERT_EQ(boxes(), from + 1);
