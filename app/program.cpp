@@ -29,6 +29,8 @@ bool startProgram(const std::filesystem::path& dataFolder) {
   session::reset();
   // Before any window reads the data: a save a power cut stopped is taken back whole, and a lot
   // save or a creation of an animal stopped by an earlier version is finished as it finishes them.
+  // A journal a save finds during the session and refuses is said as the start says it.
+  store::tellJournalsSetAsideThrough([](const store::JournalRepair& repair) { ui::JournalRepaired(repair); });
   forms::rt().start(StartupForm, [] {
     ui::JournalRepaired(store::repairJournal());
     movements::finishStoppedLotSave();

@@ -181,12 +181,28 @@ WriteResult Commit::putBack(const std::vector<Step>& steps) {
 
 // ---- one save ------------------------------------------------------------------------------
 
+namespace {
+
+JournalTeller& journalTeller() {
+  static JournalTeller teller = nullptr;
+  return teller;
+}
+
+}  // namespace
+
+void tellJournalsSetAsideThrough(JournalTeller teller) { journalTeller() = teller; }
+
 Commit::Commit() {
   if (commitOpen()) {
     refusal_ = WriteResult::failure(JournalFile, EBUSY);
     return;
   }
-  if (journalThere()) (void)repairJournal();
+  if (journalThere()) {
+    // One refused is set aside once, so said once; one that could not be put back refuses this
+    // save, which says so itself.
+    const JournalRepair repair = repairJournal();
+    if (repair.outcome == JournalRepair::Outcome::Refused && journalTeller()) journalTeller()(repair);
+  }
   if (journalThere()) {
     refusal_ = WriteResult::failure(JournalFile, JournalLeftError);
     return;
@@ -203,7 +219,8 @@ Commit::~Commit() {
 WriteResult Commit::failed(WriteResult failure) {
   done_ = true;
   const std::vector<Step> written(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(journaled_));
-  WriteResult back = putBack(written);
+  // Nothing journaled is nothing written: nothing to put back.
+  WriteResult back = journaled_ > 0 ? putBack(written) : WriteResult{};
   if (back && journaled_ > 0) {
     back = store::removeFile(JournalFile);
     if (back) (void)io::sync("", true);

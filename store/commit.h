@@ -132,6 +132,11 @@ struct JournalRepair {
   std::string keptAs;   // Refused: where it was set aside (shown path)
   WriteResult failure;  // Failed: the put-back that failed; Refused: a set-aside that failed
 };
+// How a journal a commit refuses during a session (one that cannot be read or that names a file
+// the program does not keep, set aside before the save goes on) is said: the program gives the
+// same teller as the start's message; none given, it is not said.
+using JournalTeller = void (*)(const JournalRepair& repair);
+void tellJournalsSetAsideThrough(JournalTeller teller);
 // Whether anything (a file, a folder, a link) stands under the journal's name `relative`.
 bool journalPresent(std::string_view relative);
 // Takes back a journal left at the data root, before anything reads the data.

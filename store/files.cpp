@@ -1,4 +1,6 @@
 #include "store/files.h"
+
+#include "store/commit.h"
 #include "store/save_undo.h"
 #include "store/slot_batch.h"
 
@@ -679,12 +681,13 @@ WriteResult rewriteSlots(const SlotFile& file, const std::vector<std::pair<std::
   return rewriteSlots(file, bytes);
 }
 
-WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
-                            Undo* undo) {
+std::vector<std::pair<std::int32_t, std::string>> uncountedMarks(const SlotFile& file,
+                                                                 std::string_view counter,
+                                                                 std::size_t keyOffset) {
   const std::int32_t counted = std::max(readCounter(counter), 0);
   const std::int32_t slots = file.slotCount();
-  if (slots <= counted || keyOffset + 3 > file.slotLength()) return {};
   std::vector<std::pair<std::int32_t, std::string>> marked;
+  if (slots <= counted || keyOffset + 3 > file.slotLength()) return marked;
   file.scan(counted + 1, slots - counted, [&](std::int32_t n, Slot slot) {
     const std::string_view bytes = SlotFile::bytesOf(slot);
     if (bytes.substr(keyOffset, 3) == "@@@") return;
@@ -692,12 +695,24 @@ WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std:
     r.replace(keyOffset, 3, "@@@");
     marked.emplace_back(n, std::move(r));
   });
+  return marked;
+}
+
+WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
+                            Undo* undo) {
   // One by one: the last may be the torn tail of the file, written whole here.
   SlotFile out(file.relative(), file.slotLength());
-  for (const auto& [n, bytes] : marked) {
+  for (const auto& [n, bytes] : uncountedMarks(file, counter, keyOffset)) {
     if (undo) undo->keep(out, n);
     if (WriteResult w = out.write(n, bytes); !w) return w;
   }
+  return {};
+}
+
+WriteResult retireUncounted(Commit& commit, const SlotFile& file, std::string_view counter,
+                            std::size_t keyOffset) {
+  for (const auto& [n, bytes] : uncountedMarks(file, counter, keyOffset))
+    if (WriteResult w = commit.write(file, n, bytes); !w) return w;
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/slot.h"
@@ -188,8 +189,10 @@ class SlotFile {
   std::int64_t eachHeld(std::int64_t first, std::int64_t last, F&& f) const;
   std::string readBytes(std::int32_t slot, int* error) const;
   static std::string_view bytesOf(Slot slot) { return slot.bytes_; }
-  friend WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
-                                     Undo* undo);
+  // The slots beyond `counter` retireUncounted marks, with their mark.
+  friend std::vector<std::pair<std::int32_t, std::string>> uncountedMarks(const SlotFile& file,
+                                                                          std::string_view counter,
+                                                                          std::size_t keyOffset);
   std::string relative_;
   std::filesystem::path path_;
   std::size_t slotLength_;
