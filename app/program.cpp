@@ -4,7 +4,9 @@
 #include "forms/runtime.h"
 #include "movements/lot_saves.h"
 #include "register/animal_saves.h"
+#include "store/commit.h"
 #include "store/files.h"
+#include "ui/save_failure.h"
 #include "store/folder_lock.h"
 
 namespace app {
@@ -25,11 +27,15 @@ bool startProgram(const std::filesystem::path& dataFolder) {
   // What a replace interrupted by a kill or a power cut left behind is of no use.
   store::removeInterruptedTemporaries();
   session::reset();
-  forms::rt().start(StartupForm);
-  // A lot save a power cut stopped half-way is finished (the main window reads no lot).
-  movements::finishStoppedLotSave();
-  // A creation of an animal a power cut stopped is taken back.
-  herd::finishStoppedCreation();
+  // Before any window reads the data: a save a power cut stopped is taken back whole, and a lot
+  // save or a creation of an animal stopped by an earlier version is finished as it finishes them.
+  // A journal a save finds during the session and refuses is said as the start says it.
+  store::tellJournalsSetAsideThrough([](const store::JournalRepair& repair) { ui::JournalRepaired(repair); });
+  forms::rt().start(StartupForm, [] {
+    ui::JournalRepaired(store::repairJournal());
+    movements::finishStoppedLotSave();
+    herd::finishStoppedCreation();
+  });
   return true;
 }
 

@@ -388,7 +388,7 @@ void Runtime::activateTop() {
   activateForm(*shown.back());
 }
 
-void Runtime::start(const std::string& startupForm) {
+void Runtime::start(const std::string& startupForm, const std::function<void()>& first) {
   // A run time may start again after end (a new process on the same data folder): nothing of
   // the earlier run remains.
   discardAll();
@@ -402,7 +402,10 @@ void Runtime::start(const std::string& startupForm) {
   ended_ = false;
   ending_ = false;
   touch();
-  event([&] { show(form(startupForm)); });
+  event([&] {
+    if (first) first();
+    show(form(startupForm));
+  });
 }
 
 void Runtime::end(bool runHandlers) {

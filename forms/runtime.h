@@ -120,8 +120,9 @@ class Runtime {
   // cannot unload the window still loading. A window shown meanwhile is the one that stays active.
   void load(Form& f);
 
-  // Starts the program: loads and shows the start-up form.
-  void start(const std::string& startupForm);
+  // Starts the program: runs `first` (what must be done before any window reads the data, its
+  // messages shown as the run's first), then loads and shows the start-up form.
+  void start(const std::string& startupForm, const std::function<void()>& first = {});
   // Ends the program: every form unloaded (no cancel), as the platform's End does when
   // `runHandlers`; a killed process (runHandlers false) discards them without running anything.
   void end(bool runHandlers);

@@ -9,7 +9,7 @@
 #include "store/animal_records.h"
 #include "store/column.h"
 #include "store/records.h"
-#include "store/save_undo.h"
+#include "store/commit.h"
 #include "store/slot_batch.h"
 #include "ui/save_failure.h"
 
@@ -25,11 +25,12 @@ constexpr const char* kStoppedChangeDetail =
 
 // The animals present in lot `log.lotNo` (not those that left the farm) take the place of the
 // stay `log` writes: one pass over the animal file, only their location block changes, and only
-// those whose block changes are written. A move gives them the whole block of its new stay; a
-// correction gives them the stay's parcel and building, and its dates to those that hold the
-// stay's former ones (an animal that joined the lot later keeps the day it joined). Made again
-// over animals that already took the place, it writes nothing more.
-store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Undo* undo) {
+// those whose block changes are written, their old bytes kept in one journal write. A move gives
+// them the whole block of its new stay; a correction gives them the stay's parcel and building,
+// and its dates to those that hold the stay's former ones (an animal that joined the lot later
+// keeps the day it joined). Made again over animals that already took the place, it writes
+// nothing more.
+store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Commit& commit) {
   using A = store::AnimalRecord;
   static const store::Column<A> lotField("Lot"), exitField("ExitMarker"), loc1("Location1"),
       loc2("Location2"), since("LotSince"), until("LotUntil"), note("LotNote");
@@ -37,9 +38,9 @@ store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Undo* undo)
   const store::LotRecord& stay = log.stay;
   const std::string formerSince = base::trim(log.stayBefore.Since),
                     formerUntil = base::trim(log.stayBefore.Until);
-  store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
+  const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
   const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animals);
-  std::vector<std::pair<std::int32_t, store::SlotBytes>> moved, movedBefore;
+  std::vector<std::pair<std::int32_t, store::SlotBytes>> moved;
   std::string label, scratch;
   if (animalCount > 0) {
     animals.scan(1, animalCount, [&](std::int32_t n, store::Slot bytes) {
@@ -54,57 +55,47 @@ store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Undo* undo)
       if (move || until.trimmed(bytes, scratch) == formerUntil) until.patch(r, stay.Until);
       if (move) note.patch(r, log.animalNote);
       if (r == before) return;
-      movedBefore.emplace_back(n, before);
       moved.emplace_back(n, std::move(r));
     });
   }
   if (moved.empty()) return {};
-  if (undo) undo->keepSlots(animals, movedBefore);
-  return store::rewriteSlots(animals, moved);
+  return commit.writeSlots(animals, moved);
 }
 
-// What a change of lot written from `log` leaves: its entry of the lot history written and counted,
-// then the animal in its new lot. Each write sets what it writes, so writing it again changes
-// nothing.
-store::WriteResult applyLotChange(const store::LotSaveLog& log, store::Undo* undo) {
+// What a change of lot written from `log` leaves: entries a stopped save left beyond the counter
+// marked deleted (no animal's history shows one), its entry of the lot history written and
+// counted, then the animal in its new lot. Each write sets what it writes, so writing it again
+// changes nothing.
+store::WriteResult applyLotChange(const store::LotSaveLog& log, store::Commit& commit) {
   store::RecordFile<store::AnimalLotRecord> history(store::AnimalLotsFile);
-  if (undo) undo->keepAppend(history.slots(), store::AnimalLotsCounterFile);
-  if (auto w = history.write(log.entryNo, log.entry); !w) return w;
+  if (auto w = store::retireUncounted(commit, history, store::AnimalLotsCounterFile, "ShownNationalNo"); !w)
+    return w;
+  if (auto w = history.write(commit, log.entryNo, log.entry); !w) return w;
   if (store::readCounter(store::AnimalLotsCounterFile) < log.entryNo)
-    if (auto w = store::writeCounter(store::AnimalLotsCounterFile, log.entryNo); !w) return w;
-  // The animal last: its write is the save's last (a failing write puts its slot back itself).
-  return store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
-      .write(log.animalNo, log.animalAfter);
+    if (auto w = commit.writeCounter(store::AnimalLotsCounterFile, log.entryNo); !w) return w;
+  return commit.write(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength), log.animalNo,
+                      log.animalAfter);
 }
 
-// What a save written from `log` leaves, whether it is whole or was stopped anywhere after its
-// first record was written: each write sets what it writes, so writing it again changes nothing.
-store::WriteResult applyLotSave(const store::LotSaveLog& log, store::Undo* undo) {
-  if (log.kind == store::LotSaveLog::Kind::Change) return applyLotChange(log, undo);
+// What a save written from `log` leaves: each write sets what it writes, so writing it again over
+// a save stopped half-way changes nothing more.
+store::WriteResult applyLotSave(const store::LotSaveLog& log, store::Commit& commit) {
+  if (log.kind == store::LotSaveLog::Kind::Change) return applyLotChange(log, commit);
   store::RecordFile<store::LotRecord> lots(store::LotsFile), stays(store::LotStaysFile);
   const bool move = log.kind == store::LotSaveLog::Kind::Move;
-  if (undo) {
-    if (move)
-      undo->keepAppend(stays.slots(), store::LotStayCountFile);
-    else
-      undo->keep(stays.slots(), log.stayNo);
-  }
-  if (auto w = stays.write(log.stayNo, log.stay); !w) return w;
+  if (auto w = stays.write(commit, log.stayNo, log.stay); !w) return w;
   if (move) {
     if (store::readCounter(store::LotStayCountFile) < log.stayNo)
-      if (auto w = store::writeCounter(store::LotStayCountFile, log.stayNo); !w) return w;
+      if (auto w = commit.writeCounter(store::LotStayCountFile, log.stayNo); !w) return w;
     // Stays of this lot that a stopped save appended (counted or not) without the lot ever naming
     // them: marked deleted before the lot names a stay after them.
     if (log.closedNo >= 1)
-      if (auto w = store::retireUnclaimedStays(log.lotNo, log.closedNo, log.stayNo, undo); !w) return w;
-    if (log.closedNo >= 1 && log.closedNo < log.stayNo) {
-      if (undo) undo->keep(stays.slots(), log.closedNo);
-      if (auto w = stays.write(log.closedNo, log.closed); !w) return w;
-    }
+      if (auto w = store::retireUnclaimedStays(commit, log.lotNo, log.closedNo, log.stayNo); !w) return w;
+    if (log.closedNo >= 1 && log.closedNo < log.stayNo)
+      if (auto w = stays.write(commit, log.closedNo, log.closed); !w) return w;
   }
-  if (auto w = placeAnimals(log, undo); !w) return w;
-  // The lot last: its write is the save's last (a failing write puts its slot back itself).
-  return lots.write(log.lotNo, log.lot);
+  if (auto w = placeAnimals(log, commit); !w) return w;
+  return lots.write(commit, log.lotNo, log.lot);
 }
 
 bool holds(const store::RecordFile<store::LotRecord>& file, std::int32_t n, const store::LotRecord& r) {
@@ -128,46 +119,43 @@ bool stoppedHalfWay(const store::LotSaveLog& log) {
 
 }  // namespace
 
-store::WriteResult saveLotPlace(const store::LotSaveLog& log, store::Undo undo) {
-  if (auto w = store::writeLotSaveLog(log); !w) return undo.putBackAfter(w);
-  store::WriteResult written = applyLotSave(log, &undo);
-  if (!written) written = undo.putBackAfter(written);
-  // A log left behind (a disk that took the writes but not this removal) finishes nothing: the
-  // next start finds the lot as this save wrote it, or the stay put back, and only removes it.
-  (void)store::removeFile(store::LotSaveLogFile);
+store::WriteResult saveLotPlace(const store::LotSaveLog& log, bool* putBackFailed) {
+  store::Commit commit;
+  store::WriteResult written = commit ? applyLotSave(log, commit) : commit.refusal();
+  if (written) written = commit.finish();
+  if (putBackFailed) *putBackFailed = commit.putBackFailed();
   return written;
 }
 
 void finishStoppedLotSave() {
-  if (!store::fileExists(store::LotSaveLogFile)) return;
+  if (!store::journalPresent(store::LotSaveLogFile)) return;
   const std::optional<store::LotSaveLog> log = store::readLotSaveLog();
-  // The save was stopped half-way: the rest is written. A power cut while it is leaves the log
-  // for the next start, which finds the save still stopped half-way and writes the rest again.
-  if (log && stoppedHalfWay(*log)) {
+  // A log that cannot be read is not applied: it is set aside for a person to look at.
+  if (!log) return ui::JournalRepaired(store::setJournalAside(store::LotSaveLogFile));
+  // The save was stopped half-way: the rest is written, through one commit. A power cut while it
+  // is leaves the commit's journal, taken back first at the next start, and this log, which that
+  // start finds still stopped half-way and finishes again.
+  if (stoppedHalfWay(*log)) {
     const bool change = log->kind == store::LotSaveLog::Kind::Change;
+    bool putBackFailed = false;
+    const store::WriteResult rest = saveLotPlace(*log, &putBackFailed);
+    std::string detail = change ? kStoppedChangeDetail : kStoppedDetail;
+    if (putBackFailed) detail += std::string("\r") + ui::TakenBackAtNextStart;
     // Kept for the next start when the rest cannot be written.
-    if (!ui::Saved(applyLotSave(*log, nullptr), change ? kStoppedChangeDetail : kStoppedDetail,
-                   change ? "Changement de lot d'un animal" : "Déplacement de Lot"))
-      return;
+    if (!ui::Saved(rest, detail, change ? "Changement de lot d'un animal" : "Déplacement de Lot")) return;
   }
   (void)store::removeFile(store::LotSaveLogFile);  // one left behind finishes nothing next time
 }
 
 // ---- the move of a lot ---------------------------------------------------------------------
 
-LotMoved moveLot(const LotMove& m) {
-  LotMoved out;
+store::LotSaveLog planLotMove(const LotMove& m) {
   const std::int32_t lotNo = m.lotNo;
   store::RecordFile<store::LotRecord> lots(store::LotsFile);
   store::RecordFile<store::LotRecord> stays(store::LotStaysFile);
   const std::int32_t closedNo = m.lot.CurStayNo;
   // A stay left beyond its counter by an interrupted save is skipped, never overwritten.
-  if (!(out.written = store::roomFor(store::LotStayCountFile, stays.slots(), store::MaxLotNo))) {
-    out.outcome = LotMoveOutcome::StaysFull;
-    return out;
-  }
   const std::int32_t stayNo = store::nextRecordNo(store::LotStayCountFile, stays.slots());
-
   store::LotSaveLog log;
   log.kind = store::LotSaveLog::Kind::Move;
   log.lotNo = lotNo;
@@ -186,11 +174,20 @@ LotMoved moveLot(const LotMove& m) {
     log.closed.Note = m.closingNote;
   }
   log.animalNote = m.animalNote;
+  return log;
+}
 
-  // As a power cut sees it: the new stay is appended and counted first, then the stay it follows
-  // is closed and the animals take the new place, and the lot names its new stay last. A cut
-  // after the new stay's write is finished at the next start (finishStoppedLotSave).
-  out.written = saveLotPlace(log);
+LotMoved moveLot(const LotMove& m) {
+  LotMoved out;
+  const store::SlotFile stays(store::LotStaysFile, store::LotRecord::SlotLength);
+  if (!(out.written = store::roomFor(store::LotStayCountFile, stays, store::MaxLotNo))) {
+    out.outcome = LotMoveOutcome::StaysFull;
+    return out;
+  }
+  const store::LotSaveLog log = planLotMove(m);
+  // The new stay is appended and counted, the stay it follows closed, the animals take the new
+  // place and the lot names its new stay: one commit, whole or taken back.
+  out.written = saveLotPlace(log, &out.putBackFailed);
   out.outcome = out.written ? LotMoveOutcome::Saved : LotMoveOutcome::Failed;
   out.lot = log.lot;
   return out;
@@ -221,13 +218,6 @@ LotChanged changeLot(const LotChange& c) {
   location2.patch(log.animalAfter, c.location2);
   since.patch(log.animalAfter, c.date);
 
-  // Entries a stopped save left beyond the counter would be counted with this one: marked deleted
-  // first, so that no animal's history shows one.
-  store::Undo undo;
-  if (auto w = store::retireUncounted(history, store::AnimalLotsCounterFile, "ShownNationalNo", &undo); !w) {
-    out.written = undo.putBackAfter(w);
-    return out;
-  }
   log.entryNo = store::nextRecordNo(store::AnimalLotsCounterFile, history.slots());
   store::AnimalLotRecord& entry = log.entry;
   entry.RecNo = static_cast<std::int16_t>(log.entryNo);
@@ -238,9 +228,8 @@ LotChanged changeLot(const LotChange& c) {
   entry.Location1 = c.location1;
   entry.Location2 = c.location2;
 
-  // As a power cut sees it: the log, the entry and its counter, then the animal. A cut after the
-  // entry's write is finished at the next start (finishStoppedLotSave).
-  out.written = saveLotPlace(log, std::move(undo));
+  // The entry and its counter, then the animal: one commit, whole or taken back.
+  out.written = saveLotPlace(log, &out.putBackFailed);
   out.outcome = out.written ? LotChangeOutcome::Saved : LotChangeOutcome::Failed;
   return out;
 }

@@ -1,14 +1,13 @@
 #pragma once
 // The saves of the lot windows that write several files: the move of a lot into a new stay and
 // the change of lot of one animal. The windows check the boxes and say what happened; these
-// functions do the files, in the order a power cut leaves sound, and take back what they wrote
-// when a later write fails.
+// functions do the files, each save through one store::Commit: whole, or taken back when a write
+// fails or, at the next start, after a power cut.
 #include <cstdint>
 #include <string>
 
 #include "store/files.h"
 #include "store/lot_records.h"
-#include "store/save_undo.h"
 
 namespace movements {
 
@@ -30,29 +29,32 @@ enum class LotMoveOutcome {
 struct LotMoved {
   LotMoveOutcome outcome = LotMoveOutcome::Failed;
   store::WriteResult written;
-  store::LotRecord lot;  // the lot as saved, naming its new stay
+  bool putBackFailed = false;  // failed, and not all put back: the next start takes the rest back
+  store::LotRecord lot;        // the lot as saved, naming its new stay
   bool ok() const { return outcome == LotMoveOutcome::Saved; }
 };
 // Moves lot `m.lotNo`: the new stay is appended and counted, the unclaimed stays a stopped move
 // left between the closed stay and the new one are marked deleted, the stay it follows is closed
 // on `closingDate`, the animals present in the lot (not those that left the farm) take the new
-// place, and last the lot names its new stay. What it writes is first kept in the lot save log
-// (store::LotSaveLogFile), removed once the lot is written: a power cut before the new stay's
-// write leaves the lot where it was, one after it is finished at the next start.
+// place, and last the lot names its new stay: one commit, so that a failed write or a power cut
+// leaves the lot, its stays and its animals as they were.
 LotMoved moveLot(const LotMove& m);
+// What moveLot(m) writes, planned from the files as they are (the stay number it takes, the lot,
+// the stays and the animals' observation as it writes them).
+store::LotSaveLog planLotMove(const LotMove& m);
 
-// ---- a lot save stopped half-way -----------------------------------------------------------
-// Run once at each start, before any window reads the lots or the animals: a lot move, a stay
-// correction or a change of lot that a power cut or a kill stopped after its first write is
-// finished from its log, so that the lot, its stays and its animals agree, and an animal is in
-// the lot of its newest entry of the lot history; the log is then removed. When the rest cannot
-// be written the person is told and the log stays for the next start (a cut while it is written
-// leaves the save stopped half-way still, finished at that start).
+// ---- a lot save the previous version left stopped half-way -----------------------------------
+// Run once at each start, after the commit's journal is taken back and before any window reads
+// the lots or the animals: a lot move, a stay correction or a change of lot that the previous
+// version left stopped after its first write (its log, store::LotSaveLogFile) is finished, so that
+// the lot, its stays and its animals agree, and an animal is in the lot of its newest entry of the
+// lot history; the log is then removed. When the rest cannot be written the person is told and
+// the log stays for the next start. A log that cannot be read is kept aside and said.
 void finishStoppedLotSave();
-// The save of `log` (a lot move, the correction of the stay a lot is in, or a change of lot): the
-// log written first, then every file, then the log removed. A failing write puts back what the
-// save wrote, and what `undo` holds of writes made before it, and is returned.
-store::WriteResult saveLotPlace(const store::LotSaveLog& log, store::Undo undo = {});
+// The save of `log` (a lot move, the correction of the stay a lot is in, or a change of lot)
+// through one commit: whole, or everything put back. `putBackFailed`, when given, tells a failure
+// whose put-back failed too (the next start takes the rest back).
+store::WriteResult saveLotPlace(const store::LotSaveLog& log, bool* putBackFailed = nullptr);
 
 // ---- the change of lot of an animal --------------------------------------------------------
 struct LotChange {
@@ -69,13 +71,13 @@ enum class LotChangeOutcome {
 struct LotChanged {
   LotChangeOutcome outcome = LotChangeOutcome::Failed;
   store::WriteResult written;
+  bool putBackFailed = false;  // failed, and not all put back: the next start takes the rest back
   bool ok() const { return outcome == LotChangeOutcome::Saved; }
 };
 // Moves animal `c.animalNo` into lot `c.lot`: its entry of the lot history is appended and counted
-// before the animal names its new lot (only its lot block changes, every other byte stays). What
-// it writes is first kept in the lot save log (store::LotSaveLogFile), removed once the animal is
-// written: a power cut before the entry's write leaves the animal where it was with no entry, one
-// after it is finished at the next start.
+// before the animal names its new lot (only its lot block changes, every other byte stays); entries
+// a stopped save left beyond the counter are marked deleted first. One commit: a failed write or a
+// power cut leaves the animal where it was with no entry.
 LotChanged changeLot(const LotChange& c);
 
 }  // namespace movements

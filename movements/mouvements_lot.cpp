@@ -203,7 +203,7 @@ void LotListWindow::Command1_Click() {
     (void)ui::Saved(changed.written, {}, ChangeTitle, ChangeRefused);
     return;
   }
-  if (!ui::Saved(changed.written)) return;
+  if (!ui::Saved(changed.written, changed.putBackFailed ? ui::TakenBackAtNextStart : "")) return;
 
   // The row takes its new lot and passes into the other list, when it is still open.
   Grid1.setTextMatrix(row, 16, m.lot);

@@ -237,7 +237,7 @@ void Mouvements_Lots::Command1_Click() {
     (void)ui::Saved(moved.written, {}, "Déplacement de Lot", "déplacement");
     return;
   }
-  if (!ui::Saved(moved.written)) return;
+  if (!ui::Saved(moved.written, moved.putBackFailed ? ui::TakenBackAtNextStart : "")) return;
   const store::LotRecord& lot = moved.lot;
 
   if (Mouvements* main = openMouvements()) {
@@ -289,7 +289,7 @@ void Mouvements_Lots_Cons::Command1_Click() {
   // The lot's newest stay, the first row of its history, is its present one: the lot follows.
   correction.newest = historyRow_ == 1;
   const StayCorrected corrected = correctStay(correction);
-  if (!ui::Saved(corrected.written)) return;
+  if (!ui::Saved(corrected.written, corrected.putBackFailed ? ui::TakenBackAtNextStart : "")) return;
 
   const store::LotRecord& stay = corrected.stay;
   auto* history = dynamic_cast<Mouvements_Lots_Histo*>(forms::rt().find(Mouvements_Lots_Histo::FormName));

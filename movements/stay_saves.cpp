@@ -34,8 +34,8 @@ StayCorrected correctStay(const StayCorrection& c) {
     out.written = stays.write(c.stayNo, stay);
     return out;
   }
-  // The lot's present stay: the lot and its present animals follow, saved as a lot move is (the
-  // stay first, the animals, the lot last; a power cut in between is finished at the next start).
+  // The lot's present stay: the lot and its present animals follow, saved as a lot move is, in one
+  // commit.
   store::LotSaveLog log;
   log.kind = store::LotSaveLog::Kind::Correction;
   log.lotNo = lotNo;
@@ -46,7 +46,7 @@ StayCorrected correctStay(const StayCorrection& c) {
   log.lot = log.lotBefore;
   log.lot.CurStayNo = static_cast<std::int16_t>(c.stayNo);
   takePlace(log.lot, c.place);
-  out.written = saveLotPlace(log);
+  out.written = saveLotPlace(log, &out.putBackFailed);
   if (out.written) {
     out.lotFollowed = true;
     out.lot = log.lot;

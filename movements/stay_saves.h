@@ -20,6 +20,7 @@ struct StayCorrection {
 struct StayCorrected {
   store::WriteResult written;  // what could not be written: what was written before it is put back
   store::LotRecord stay;       // the stay as saved
+  bool putBackFailed = false;  // failed, and not all put back: the next start takes the rest back
   bool lotFollowed = false;    // the lot (and its present animals) took the stay's place
   store::LotRecord lot;        // the lot as saved, when it followed
   bool ok() const { return written.ok(); }
@@ -29,8 +30,8 @@ struct StayCorrected {
 // left the farm) take the stay's parcel and building, and its corrected dates where they held its
 // former ones, as a move gives them; the lot's record then takes the same place and names this
 // stay as its current one. Earlier stays change no animal. That save goes as a lot move's does
-// (movements::saveLotPlace): a failing write puts back what was written, and a power cut after
-// the stay's write is finished at the next start.
+// (movements::saveLotPlace), in one commit: a failing write or a power cut leaves every file as
+// it was.
 StayCorrected correctStay(const StayCorrection& c);
 
 }  // namespace movements

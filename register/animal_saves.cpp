@@ -8,6 +8,7 @@
 
 #include "store/codec.h"
 #include "store/entry_records.h"
+#include "store/commit.h"
 #include "ui/save_failure.h"
 
 namespace herd {
@@ -52,86 +53,40 @@ store::WriteResult numberNewAnimal(NewAnimalNumbers& n) {
 AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside) {
   const std::int16_t animalNo = n.numbers.animalNo, lotHistoryNo = n.numbers.lotHistoryNo,
                      weighingNo = n.numbers.weighingNo;
-  struct Appended {
-    store::SlotFile file;
-    std::int32_t before;  // the slots the file held
-    std::int32_t no;      // the record written
+  store::Commit commit;
+  const auto failed = [&](store::WriteResult r) {
+    return AnimalCreated{std::move(r), commit.putBackFailed()};
   };
-  std::vector<Appended> written;
-  store::Undo undo;  // what is written with the animal
-  auto failed = [&](store::WriteResult r, const std::vector<std::string>& countersLeft) {
-    AnimalCreated out{std::move(r), {}};
-    // The animal's record last, as the next start takes a creation back: once a put-back fails,
-    // the records are left for the next start, which finds the animal's and takes back the rest.
-    bool putBack = true;
-    if (store::WriteResult w = undo.putBack(); !w) {
-      out.left += " " + store::shownPath(w.file());
-      putBack = false;
-    }
-    for (auto appended = written.rbegin(); appended != written.rend(); ++appended) {
-      if (putBack && appended->file.cut(appended->before)) continue;
-      putBack = false;
-      out.left += " " + store::shownPath(appended->file.relative()) + " n°" + std::to_string(appended->no);
-    }
-    for (const auto& c : countersLeft) out.left += " " + c;
-    // A log left behind takes back nothing more at the next start.
-    if (out.left.empty()) (void)store::removeFile(store::CreationLogFile);
-    return out;
+  if (!commit) return failed(commit.refusal());
+  const auto append = [&](std::size_t k, std::int32_t no, const auto& record) {
+    return commit.write(store::SlotFile(kCreatedFiles[k].path, kCreatedFiles[k].slotLength), no,
+                        store::encode(record));
   };
-  store::CreationLog log{animalNo,
-                         lotHistoryNo,
-                         weighingNo,
-                         store::readCounter(store::AnimalsCounterFile),
-                         store::readCounter(store::AnimalLotsCounterFile),
-                         store::readCounter(store::WeighingCounter),
-                         {},
-                         {}};
-  for (std::size_t k = 0; k < std::size(kCreatedFiles); ++k)
-    log.slotsBefore[k] = store::SlotFile(kCreatedFiles[k].path, kCreatedFiles[k].slotLength).slotCount();
-  if (auto r = store::writeCreationLog(log); !r) return {r, {}};
-  auto append = [&](const char* file, std::size_t slotLength, std::int32_t no, const auto& record) {
-    store::SlotFile slots(file, slotLength);
-    const std::int32_t before = slots.slotCount();
-    store::WriteResult r = slots.write(no, store::encode(record));
-    if (r) written.push_back({slots, before, no});
-    return r;
-  };
-  if (auto r = append(store::AnimalsFile, store::AnimalRecord::SlotLength, animalNo, n.animal); !r)
-    return failed(r, {});
-  if (auto r = append(store::EtatFile, store::EtatRecord::SlotLength, animalNo, n.state); !r)
-    return failed(r, {});
-  if (auto r = append(store::GenealogyFile, store::GenealogyRecord::SlotLength, animalNo, n.genealogy); !r)
-    return failed(r, {});
-  if (auto r = append(store::ExitsFile, store::ExitRecord::SlotLength, animalNo, n.exit); !r)
-    return failed(r, {});
-  if (auto r = append(store::AnimalLotsFile, store::AnimalLotRecord::SlotLength, lotHistoryNo, n.lotEntry);
-      !r)
-    return failed(r, {});
-  if (auto r = append(store::WeighingFile, store::WeighingRecord::SlotLength, weighingNo, n.weighing); !r)
-    return failed(r, {});
-  // What is written with the animal: each step kept in the log before its write.
-  if (alongside) {
-    undo.journalInto(store::CreationLogFile, store::creationLogLine(log));
-    if (auto r = alongside(undo); !r) return failed(r, {});
-  }
-  std::vector<std::string> notPutBack;
-  if (auto r = store::writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
+  for (const store::WriteResult& r :
+       {append(0, animalNo, n.animal), append(1, animalNo, n.state), append(2, animalNo, n.genealogy),
+        append(3, animalNo, n.exit), append(4, lotHistoryNo, n.lotEntry), append(5, weighingNo, n.weighing)})
+    if (!r) return failed(r);
+  if (alongside)
+    if (auto r = alongside(commit); !r) return failed(r);
+  // The animal's counter last.
+  if (auto r = commit.writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
                                      {store::WeighingCounter, weighingNo},
-                                     {store::AnimalsCounterFile, animalNo}},
-                                    &notPutBack);
+                                     {store::AnimalsCounterFile, animalNo}});
       !r)
-    return failed(r, notPutBack);
-  // A log left behind finds its animal counted at the next start and is only removed.
-  (void)store::removeFile(store::CreationLogFile);
+    return failed(r);
+  if (auto r = commit.finish(); !r) return failed(r);
   return {};
 }
 
 void finishStoppedCreation() {
-  if (!store::fileExists(store::CreationLogFile)) return;
+  if (!store::journalPresent(store::CreationLogFile)) return;
+  std::optional<store::CreationLog> log = store::readCreationLog();
+  // A log that cannot be read, or that names a file outside the data folder, is not applied: it is
+  // set aside for a person to look at.
+  if (!log) return ui::JournalRepaired(store::setJournalAside(store::CreationLogFile));
   // Stopped before its animal was counted, and after its animal's record was written (which the
   // take-back cuts last): else it wrote nothing or was taken back already.
-  if (std::optional<store::CreationLog> log = store::readCreationLog();
-      log && store::readCounter(store::AnimalsCounterFile) < log->animalNo &&
+  if (store::readCounter(store::AnimalsCounterFile) < log->animalNo &&
       store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength).slotCount() >= log->animalNo) {
     // Each counter the creation replaced, what was written with it, and each file it appended to,
     // is put back as it was, the last write first. A power cut while it is leaves the log, and

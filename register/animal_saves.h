@@ -40,30 +40,27 @@ struct NewAnimal {
 };
 struct AnimalCreated {
   store::WriteResult written;
-  // When a write failed: what could not be taken back, as the message lists it (" file n°N" for
-  // each record, " counter" for each counter), empty when everything was.
-  std::string left;
+  // When a write failed: not everything could be put back, and the next start takes the rest back.
+  bool putBackFailed = false;
   bool ok() const { return static_cast<bool>(written); }
 };
-// Writes made with the creation of an animal, as one save (the calving of a calf): made after its
-// six records and before its counters, each write kept first in `undo` (whose journal is the
-// creation log). The first failure is returned, nothing written after it.
-using AlongsideWrites = std::function<store::WriteResult(store::Undo& undo)>;
+// Writes made with the creation of an animal, as one save (the calving of a calf): made through
+// the creation's commit after its six records and before its counters. The first failure is
+// returned, nothing written after it.
+using AlongsideWrites = std::function<store::WriteResult(store::Commit& commit)>;
 // Appends the six records, makes the writes `alongside` (when given), then counts the records: the
-// lot history and weighing counters, the animal counter last, replaced all or none. Nothing is
-// written after a write that failed; what was written is then put back and the records appended
-// taken back, so that a new try gives the animal the same numbers. What it is about to write is
-// first kept in the creation log (store::CreationLogFile), removed at the end: a power cut
-// anywhere in between leaves the creation, and what was written with it, to be taken back at the
-// next start. The animal's counter is the commit of both.
+// lot history and weighing counters, the animal counter last; all of it one commit (store/commit.h).
+// Nothing is written after a write that failed; what was written is then put back and the records
+// appended taken back, so that a new try gives the animal the same numbers. A power cut anywhere in
+// between leaves the creation, and what was written with it, to be taken back at the next start.
 AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside = {});
 
 // Run once at each start, before any window reads the animals: a creation that a power cut or a
-// kill stopped before its animal was counted is taken back from its log (its counters as they
-// were, what was written with it put back, the records it appended removed, the animal's last),
-// so that the files agree and the animal, entered again, is there once; the log is then removed.
-// A record or counter that another save has since written beyond is left as it is. When the
-// files cannot be put back the person is told and the log stays for the next start.
+// kill stopped in an earlier version, before its animal was counted, is taken back from its log (its counters
+// as they were, what was written with it put back, the records it appended removed, the animal's last), so
+// that the files agree and the animal, entered again, is there once; the log is then removed. A record or
+// counter that another save has since written beyond is left as it is. When the files cannot be put back the
+// person is told and the log stays for the next start.
 void finishStoppedCreation();
 
 }  // namespace herd

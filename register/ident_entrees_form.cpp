@@ -798,7 +798,7 @@ bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n
 
   if (const AnimalCreated saved = herd::createAnimal(created, alongside); !saved.ok()) {
     std::string detail = notSaved;
-    if (!saved.left.empty()) detail += "\rRestés écrits :" + saved.left;
+    if (saved.putBackFailed) detail += "\r" + std::string(ui::TakenBackAtNextStart);
     entryWriteFailure(saved.written, detail);
     return false;
   }

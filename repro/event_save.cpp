@@ -22,7 +22,8 @@ const std::string RetiredModule = std::string(store::DeletedMarker) + std::strin
 // Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
 // With `animal` given, only the reminders of that animal (compared as stored) are decoded.
 template <class Pick>
-store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, Undo* undo = nullptr) {
+store::WriteResult retireReminders(Pick retire, std::string_view animal = {},
+                                   store::Commit* commit = nullptr) {
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda.slots());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
@@ -40,17 +41,9 @@ store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, Un
   }
   for (auto& [slot, r] : picked) {
     r.Module = RetiredModule;
-    if (undo && !undo->keep(agenda.slots(), slot)) return undo->journalFailure();
-    if (auto w = agenda.write(slot, r); !w) return w;
+    if (auto w = commit ? agenda.write(*commit, slot, r) : agenda.write(slot, r); !w) return w;
   }
   return {};
-}
-
-// An append whose step could not be kept in its save's journal: nothing written.
-store::AppendResult notKept(const Undo& undo) {
-  store::AppendResult out;
-  out.written = undo.journalFailure();
-  return out;
 }
 
 int number(const std::vector<store::Value>& v, std::size_t i) {
@@ -107,21 +100,22 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
   return {{"Retour", ReminderDate::CheckDate}, {"Vêlage", ReminderDate::DueDate}};
 }
 
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff, Undo* undo) {
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
+                                         store::Commit* commit) {
   const std::string animal = base::trim(shownNationalNo);
   return retireReminders(
       [&](const store::AgendaRecord& r) {
         if (base::trim(r.Animal) != animal) return false;
         return (base::trim(r.Subject) == "Tarissement") == dryingOff;
       },
-      animal, undo);
+      animal, commit);
 }
 
 store::WriteResult retireEventReminders(std::int32_t recNo) {
   return retireReminders([&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; });
 }
 
-store::AppendResult appendReminder(const ReminderText& t, Undo* undo) {
+store::AppendResult appendReminder(const ReminderText& t, store::Commit* commit) {
   store::AgendaRecord r;
   r.Date = t.date;
   r.Module = "Repro";
@@ -130,15 +124,12 @@ store::AppendResult appendReminder(const ReminderText& t, Undo* undo) {
   r.Animal = t.animal;
   r.Lot = t.lot;
   r.Note = base::leftChars(t.note, 120);
-  if (undo && !undo->keepAppend(store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
-                                store::AgendaCounterPath))
-    return notKept(*undo);
-  return store::appendAgendaRecord(r);
+  return commit ? store::appendAgendaRecord(*commit, r) : store::appendAgendaRecord(r);
 }
 
 // ---- events ------------------------------------------------------------------------------
 
-store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* undo) {
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, store::Commit* commit) {
   const std::string wanted = base::toCp1252(base::trim(shownNationalNo));  // as stored
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const std::int32_t n = store::reproEventCount();
@@ -154,15 +145,12 @@ store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* u
   store::ReproRecord r = events.read(found);
   r.RecNo = static_cast<std::int16_t>(found);
   r.DueDate = store::UnsetDate;
-  if (undo && !undo->keep(events.slots(), found)) return undo->journalFailure();
-  return events.write(found, r);
+  return commit ? events.write(*commit, found, r) : events.write(found, r);
 }
 
-store::AppendResult appendEvent(store::ReproRecord& r, Undo* undo) {
-  if (undo && !undo->keepAppend(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
-                                store::ReproCounter))
-    return notKept(*undo);
-  return store::appendCounted(store::ReproFile, store::ReproCounter, r);
+store::AppendResult appendEvent(store::ReproRecord& r, store::Commit* commit) {
+  return commit ? store::appendCounted(*commit, store::ReproFile, store::ReproCounter, r)
+                : store::appendCounted(store::ReproFile, store::ReproCounter, r);
 }
 
 // ---- the dam -------------------------------------------------------------------------------
@@ -175,16 +163,11 @@ bool dryingOffRefused(std::string_view shownNationalNo) {
 }
 
 DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const std::string& eventDate,
-                             const std::string& rankText, Undo* undo) {
+                             const std::string& rankText, store::Commit* commit) {
   DamResult out;
   const std::int32_t animalNo = store::stateRecordOf(shownNationalNo);
   if (animalNo <= 0) return out;
   out.animalNo = animalNo;
-  const auto failed = [&out](const store::WriteResult& w) {
-    out.written = w;
-    out.outcome = DamOutcome::Failed;
-    return out;
-  };
   store::RecordFile<store::EtatRecord> states(store::EtatFile);
   store::EtatRecord state = states.read(animalNo);
 
@@ -195,11 +178,8 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
       out.outcome = DamOutcome::Refused;
       return out;
     }
-    if (lactation && undo &&
-        !undo->keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
-                    lactation->RecNo))
-      return failed(undo->journalFailure());
-    if (lactation && !(out.written = store::rewriteLactation(*lactation))) {
+    if (lactation && !(out.written = commit ? store::rewriteLactation(*commit, *lactation)
+                                            : store::rewriteLactation(*lactation))) {
       out.outcome = DamOutcome::Failed;
       return out;
     }
@@ -207,26 +187,21 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     store::AnimalRecord a = animals.read(animalNo);
     a.Category = a.HerdType == store::HerdDairy ? "Vaches laitières" : "Vaches allaitantes";
-    if (undo && !undo->keep(animals.slots(), animalNo)) return failed(undo->journalFailure());
-    if (!(out.written = animals.write(animalNo, a))) {
+    if (!(out.written = commit ? animals.write(*commit, animalNo, a) : animals.write(animalNo, a))) {
       out.outcome = DamOutcome::Failed;
       return out;
     }
     const auto values = readHerdReferenceValues();
     store::LactationRecord l =
         store::openLactation(state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
-    if (undo && !undo->keepAppend(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
-                                  store::LactationCounter))
-      return failed(undo->journalFailure());
-    const auto appended = store::appendLactation(l);
+    const auto appended = commit ? store::appendLactation(*commit, l) : store::appendLactation(l);
     if (!appended.ok()) {
       out.written = appended.written;
       out.outcome = DamOutcome::Failed;
       return out;
     }
   }
-  if (undo && !undo->keep(states.slots(), animalNo)) return failed(undo->journalFailure());
-  if (!(out.written = states.write(animalNo, state))) {
+  if (!(out.written = commit ? states.write(*commit, animalNo, state) : states.write(animalNo, state))) {
     out.outcome = DamOutcome::Failed;
     return out;
   }
@@ -236,11 +211,11 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
 
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate, const std::string& observation,
-                                      Undo* undo) {
+                                      store::Commit* commit) {
   const auto values = readHerdReferenceValues();
   return appendReminder(
       {dateAfter(eventDate, values.lactationDays), "Tarissement", shownNationalNo, lot, observation, 0},
-      undo);
+      commit);
 }
 
 std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t animalNo,
@@ -284,16 +259,14 @@ std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t anim
 }
 
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText, bool* added,
-                                           Undo* undo) {
+                                           store::Commit* commit) {
   if (added) *added = false;
   auto entry = femaleCatalogueEntryFor(animalNo, rankText);
   if (!entry) return {};
-  if (undo &&
-      !undo->keepAppend(store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength),
-                        store::BreedingFemalesCounterFile))
-    return undo->journalFailure();
   const auto appended =
-      store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
+      commit ? store::appendCounted(*commit, store::BreedingFemalesFile, store::BreedingFemalesCounterFile,
+                                    *entry)
+             : store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
   if (!appended.ok()) return appended.written;
   if (added) *added = true;
   return {};
@@ -346,61 +319,63 @@ EventSaved saveEvent(EventEntry entry) {
     return out;
   }
 
-  Undo undo;
-  // A failed write: what was written before it goes back.
+  store::Commit commit;
+  // A failed write: the commit has put back what was written before it.
   const auto failed = [&](const store::WriteResult& w) {
     out.outcome = EventOutcome::Failed;
-    out.written = undo.putBackAfter(w);
+    out.written = w;
+    out.putBackFailed = commit.putBackFailed();
     return out;
   };
+  if (!commit) return failed(commit.refusal());
 
   if (closesReminders(kind))
-    if (auto w = retireFemaleReminders(dam, false, &undo); !w) return failed(w);
+    if (auto w = retireFemaleReminders(dam, false, &commit); !w) return failed(w);
   if (kind == static_cast<int>(store::ReproEventKind::DryingOff))
-    if (auto w = retireFemaleReminders(dam, true, &undo); !w) return failed(w);
+    if (auto w = retireFemaleReminders(dam, true, &commit); !w) return failed(w);
   if (kind == static_cast<int>(store::ReproEventKind::Abortion) ||
       kind == static_cast<int>(store::ReproEventKind::DryingOff)) {
-    const DamResult r = UpdateDamLactation(kind, dam, e.EventDate, entry.rank, &undo);
+    const DamResult r = UpdateDamLactation(kind, dam, e.EventDate, entry.rank, &commit);
     if (r.outcome == DamOutcome::Refused) {
-      (void)undo.putBack();  // only her reminders were written; a failed put-back is not said
+      (void)commit.cancel();  // only her reminders were written; a failed put-back is not said
       out.outcome = EventOutcome::DryOffRefused;
       return out;
     }
     if (r.outcome == DamOutcome::Failed) return failed(r.written);
   }
   if (cancelsDueDate(kind))
-    if (auto w = cancelLatestDueDate(dam, &undo); !w) return failed(w);
+    if (auto w = cancelLatestDueDate(dam, &commit); !w) return failed(w);
 
-  const store::AppendResult appended = appendEvent(e, &undo);
+  const store::AppendResult appended = appendEvent(e, &commit);
   if (!appended.ok()) return failed(appended.written);
   // The reminders point at the event: they are written once it is counted.
   for (const PlannedReminder& p : planned) {
     const std::string& date = p.date == ReminderDate::CheckDate ? entry.checkDate : entry.dueDate;
     const auto r = appendReminder(
-        {date, p.subject, dam, e.Lot, entry.observation, static_cast<std::int16_t>(appended.recNo)}, &undo);
+        {date, p.subject, dam, e.Lot, entry.observation, static_cast<std::int16_t>(appended.recNo)}, &commit);
     if (!r.ok()) return failed(r.written);
   }
+  if (auto w = commit.finish(); !w) return failed(w);
   out.outcome = EventOutcome::Saved;
   out.recNo = appended.recNo;
   return out;
 }
 
-store::WriteResult writeCalving(CalvingEntry entry, Undo& undo) {
+store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit) {
   store::ReproRecord& e = entry.event;
   const std::string dam = e.ShownNationalNo;
   if (auto room = roomForCalving(dam, entry.damNo); !room) return room;
-  if (auto w = retireFemaleReminders(dam, false, &undo); !w) return w;
+  if (auto w = retireFemaleReminders(dam, false, &commit); !w) return w;
   const DamResult lactation = UpdateDamLactation(static_cast<int>(store::ReproEventKind::Calving), dam,
-                                                 e.EventDate, entry.rank, &undo);
+                                                 e.EventDate, entry.rank, &commit);
   if (lactation.outcome == DamOutcome::Failed) return lactation.written;
-  const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, &undo);
+  const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, &commit);
   if (!reminder.ok()) return reminder.written;
   const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : entry.damNo;
-  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &undo); !w) return w;
-  if (const auto a = appendEvent(e, &undo); !a.ok()) return a.written;
+  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &commit); !w) return w;
+  if (const auto a = appendEvent(e, &commit); !a.ok()) return a.written;
   // The stock is replaced whole and nothing follows it: it is written last.
-  if (!undo.keepFile(entry.earTagsFile)) return undo.journalFailure();
-  return store::writeList(entry.earTagsFile, entry.earTags);
+  return store::writeList(commit, entry.earTagsFile, entry.earTags);
 }
 
 }  // namespace repro

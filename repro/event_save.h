@@ -13,13 +13,13 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
-#include "store/save_undo.h"
+#include "store/commit.h"
 
 namespace repro {
 
 // ---- taking a save back --------------------------------------------------------------------
-// The writers below that take an `Undo*` keep there what each of their writes replaces.
-using Undo = store::Undo;
+// The writers below that take a `store::Commit*` write through it, as one write of that save;
+// without one (nullptr) each writes its file on its own.
 
 // ---- the kinds of event ------------------------------------------------------------------
 // Heats, inseminations, natural services, returns, abortions and calvings close the female's
@@ -63,7 +63,7 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
 // Marks "@@@" in the Module of the female's live "Repro" reminders: all but the "Tarissement"
 // ones (dryingOff false), or only those (dryingOff true).
 store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
-                                         Undo* undo = nullptr);
+                                         store::Commit* commit = nullptr);
 // Marks "@@@" in the Module of the live "Repro" reminders of event `recNo`.
 store::WriteResult retireEventReminders(std::int32_t recNo);
 
@@ -72,13 +72,13 @@ struct ReminderText {
   std::string date, subject, animal, lot, note;
   std::int16_t sourceRecNo = 0;
 };
-store::AppendResult appendReminder(const ReminderText& r, Undo* undo = nullptr);
+store::AppendResult appendReminder(const ReminderText& r, store::Commit* commit = nullptr);
 
 // ---- events ------------------------------------------------------------------------------
 // The female's latest event (from the last record down) whose expected calving is a date loses it.
-store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* undo = nullptr);
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, store::Commit* commit = nullptr);
 // Appends the event at the next number, then its counter.
-store::AppendResult appendEvent(store::ReproRecord& r, Undo* undo = nullptr);
+store::AppendResult appendEvent(store::ReproRecord& r, store::Commit* commit = nullptr);
 
 // ---- the entry of an event (other than a calving, which its calf's save writes) -------------
 struct EventEntry {
@@ -96,7 +96,8 @@ enum class EventOutcome {
 struct EventSaved {
   EventOutcome outcome = EventOutcome::Failed;
   store::WriteResult written;
-  std::int32_t recNo = 0;  // the event's record number once saved
+  std::int32_t recNo = 0;      // the event's record number once saved
+  bool putBackFailed = false;  // failed, and not all put back: the next start takes the rest back
   bool ok() const { return outcome == EventOutcome::Saved; }
 };
 // Saves the event of the female `entry.event.ShownNationalNo`: her earlier reminders are retired
@@ -122,7 +123,7 @@ struct CalvingEntry {
 // catalogue, the calving is appended and counted, and last the ear-tag stock loses the calf's tag.
 // Each write is kept first in `undo`; the first failure is returned (a full file as its own),
 // nothing written after it, and the creation puts back what was written.
-store::WriteResult writeCalving(CalvingEntry entry, Undo& undo);
+store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit);
 // Whether every file a calving of this dam appends to has room for it: the events, her lactation
 // (when she has a state record), the agenda for her drying-off reminder and the breeding-female
 // catalogue (when she is not listed yet). Checked before the calf is written, so that a full file
@@ -151,18 +152,18 @@ bool dryingOffRefused(std::string_view shownNationalNo);
 // An abortion (7), a drying-off (8) or a calving (9) of the female with this shown number on
 // `eventDate` of calving rank `rankText`: her state and lactation, and her category for 7 and 9.
 DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const std::string& eventDate,
-                             const std::string& rankText, Undo* undo = nullptr);
+                             const std::string& rankText, store::Commit* commit = nullptr);
 // The "Tarissement" reminder of a calving, on the event date plus the lactation length, without
 // an event number.
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate, const std::string& observation,
-                                      Undo* undo = nullptr);
+                                      store::Commit* commit = nullptr);
 // Lists the dam (animal `animalNo`) in the breeding-female catalogue with her pedigree unless a
 // live entry already holds her country and her national number (as its 15 stored characters):
 // "BE 1000000001" is another cow than "FR 1000000001". True when written
 // or already listed; a failed write is in `written`.
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
-                                           bool* added = nullptr, Undo* undo = nullptr);
+                                           bool* added = nullptr, store::Commit* commit = nullptr);
 // Her catalogue entry when she is to be listed (of calving rank `rankText`); nothing when she is
 // listed already or is no animal of the register.
 std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t animalNo,

@@ -32,6 +32,10 @@ AgendaAppend appendAgendaRecord(AgendaRecord r) {
   return appendCounted(AgendaPath, AgendaCounterPath, r, MaxAgendaRecords);
 }
 
+AgendaAppend appendAgendaRecord(Commit& commit, AgendaRecord r) {
+  return appendCounted(commit, AgendaPath, AgendaCounterPath, r, MaxAgendaRecords);
+}
+
 WriteResult markAgendaDeleted(std::int32_t recNo) {
   if (recNo < 1) return WriteResult::failure(AgendaPath, EINVAL);
   // A record of zeros whose module holds the deleted marker.

@@ -42,6 +42,8 @@ using AgendaAppend = AppendResult;
 // (nextRecordNo) with RecNo n, then rewrites the counter. An agenda already at MaxAgendaRecords
 // is refused and nothing is written; on a failed write the counter is left as it was.
 AgendaAppend appendAgendaRecord(AgendaRecord r);
+// The same as one write of a save (store/commit.h).
+AgendaAppend appendAgendaRecord(Commit& commit, AgendaRecord r);
 
 // The day notepad's deletion: slot `recNo` becomes a fresh deleted record (RecNo 0, SourceRecNo 0,
 // Module "@@@" and 17 blanks, every other text zero bytes). The counter is not changed.

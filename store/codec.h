@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "store/commit.h"
 #include "store/files.h"
 
 namespace store {
@@ -420,14 +421,13 @@ class RecordFile {
   // A deleted record stays deleted: a live record written over a slot that holds the deleted
   // marker is refused (DeletedRecordError) and the slot is left as it is.
   WriteResult write(std::int32_t slot, const R& r) {
-    if constexpr (MarksDeletion<R>) {
-      if (!isMarked(r) && slot >= 1 && slot <= file_.slotCount()) {
-        const auto& key = fieldNamed<R>(R::DeletedKey);
-        if (file_.read(slot).bytes_.compare(key.offset, 3, DeletedMarker) == 0)
-          return WriteResult::failure(file_.relative(), DeletedRecordError);
-      }
-    }
+    if (WriteResult w = refusedOver(slot, r); !w) return w;
     return file_.write(slot, encode(r));
+  }
+  // The same, as one write of a save (store/commit.h).
+  WriteResult write(Commit& commit, std::int32_t slot, const R& r) {
+    if (WriteResult w = refusedOver(slot, r); !w) return w;
+    return commit.write(file_, slot, encode(r));
   }
   const SlotFile& slots() const { return file_; }
   // Records 1..count (count records, zero records beyond the end of the file).
@@ -440,6 +440,16 @@ class RecordFile {
   }
 
  private:
+  WriteResult refusedOver(std::int32_t slot, const R& r) const {
+    if constexpr (MarksDeletion<R>) {
+      if (!isMarked(r) && slot >= 1 && slot <= file_.slotCount()) {
+        const auto& key = fieldNamed<R>(R::DeletedKey);
+        if (file_.read(slot).bytes_.compare(key.offset, 3, DeletedMarker) == 0)
+          return WriteResult::failure(file_.relative(), DeletedRecordError);
+      }
+    }
+    return {};
+  }
   static bool isMarked(const R& r) {
     return (r.*(fieldNamed<R>(R::DeletedKey).member.text)).starts_with(DeletedMarker);
   }
@@ -471,6 +481,20 @@ AppendResult appendCounted(std::string_view records, std::string_view counter, R
   r.RecNo = static_cast<decltype(r.RecNo)>(next);
   if (!(out.written = file.write(next, r))) return out;
   if (!(out.written = writeCounter(counter, next))) return out;
+  out.recNo = next;
+  return out;
+}
+// The same as one write of a save: the record and its counter through `commit`.
+template <class R>
+AppendResult appendCounted(Commit& commit, std::string_view records, std::string_view counter, R& r,
+                           std::int32_t maxNo = MaxRecNo16) {
+  AppendResult out;
+  RecordFile<R> file(records);
+  if (!(out.written = roomFor(counter, file.slots(), maxNo))) return out;
+  const std::int32_t next = nextRecordNo(counter, file.slots());
+  r.RecNo = static_cast<decltype(r.RecNo)>(next);
+  if (!(out.written = file.write(commit, next, r))) return out;
+  if (!(out.written = commit.writeCounter(counter, next))) return out;
   out.recNo = next;
   return out;
 }

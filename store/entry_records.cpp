@@ -168,7 +168,7 @@ std::optional<CreationLog> readCreationLog() {
   for (const std::int32_t n : {log.animalsCounted, log.lotEntriesCounted, log.weighingsCounted})
     if (n < 0) return std::nullopt;
   std::optional<Undo> alongside = Undo::decode(std::string_view(*bytes).substr(end + 2));
-  if (!alongside) return std::nullopt;
+  if (!alongside || !alongside->namesOnlyKeptFiles()) return std::nullopt;
   log.alongside = std::move(*alongside);
   return log;
 }

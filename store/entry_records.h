@@ -145,7 +145,8 @@ struct CreationLog {
 std::string creationLogLine(const CreationLog& log);
 // Writes `log` as the pending creation's.
 WriteResult writeCreationLog(const CreationLog& log);
-// The pending creation's log; nullopt when there is none or the file is not one whole log.
+// The pending creation's log; nullopt when there is none, or the file is not one whole log, or it
+// names a file the program does not keep.
 std::optional<CreationLog> readCreationLog();
 
 }  // namespace store

@@ -1,4 +1,6 @@
 #include "store/files.h"
+
+#include "store/commit.h"
 #include "store/save_undo.h"
 #include "store/slot_batch.h"
 
@@ -271,6 +273,7 @@ std::string reasonText(int error) {
     case ETXTBSY: return "le fichier est occupé";
     case DeletedRecordError: return "cette fiche a été effacée";
     case FileFullError: return "il a atteint son dernier numéro de fiche";
+    case JournalLeftError: return "un enregistrement interrompu n'a pas encore pu être repris";
     default: return "erreur système " + std::to_string(error) + " (" + std::strerror(error) + ")";
   }
 }
@@ -590,6 +593,10 @@ std::string SlotFile::readBytes(std::int32_t slot, int* error) const {
 }
 
 WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
+  return writeSlot(slot, bytes, true);
+}
+
+WriteResult SlotFile::writeSlot(std::int32_t slot, std::string_view bytes, bool synced) {
   if (slot < 1 || slotLength_ == 0) return WriteResult::failure(relative_, EINVAL);
   bytes = bytes.substr(0, slotLength_);
   Fd fd(openForWriting(path_, O_RDWR | O_CREAT));
@@ -616,7 +623,7 @@ WriteResult SlotFile::write(std::int32_t slot, std::string_view bytes) {
     data = std::move(slotBytes);
   }
   int error = writeAll(fd.get(), data, static_cast<off_t>(start));
-  if (error == 0 && syncFile(fd.get()) != 0) error = errno;
+  if (error == 0 && synced && syncFile(fd.get()) != 0) error = errno;
   if (error != 0) {
     // Never half old, half new: the old bytes go back, and a slot the file did not hold is cut off.
     writeBack(fd.get(), old, static_cast<off_t>(start));
@@ -674,12 +681,13 @@ WriteResult rewriteSlots(const SlotFile& file, const std::vector<std::pair<std::
   return rewriteSlots(file, bytes);
 }
 
-WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
-                            Undo* undo) {
+std::vector<std::pair<std::int32_t, std::string>> uncountedMarks(const SlotFile& file,
+                                                                 std::string_view counter,
+                                                                 std::size_t keyOffset) {
   const std::int32_t counted = std::max(readCounter(counter), 0);
   const std::int32_t slots = file.slotCount();
-  if (slots <= counted || keyOffset + 3 > file.slotLength()) return {};
   std::vector<std::pair<std::int32_t, std::string>> marked;
+  if (slots <= counted || keyOffset + 3 > file.slotLength()) return marked;
   file.scan(counted + 1, slots - counted, [&](std::int32_t n, Slot slot) {
     const std::string_view bytes = SlotFile::bytesOf(slot);
     if (bytes.substr(keyOffset, 3) == "@@@") return;
@@ -687,12 +695,24 @@ WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std:
     r.replace(keyOffset, 3, "@@@");
     marked.emplace_back(n, std::move(r));
   });
+  return marked;
+}
+
+WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
+                            Undo* undo) {
   // One by one: the last may be the torn tail of the file, written whole here.
   SlotFile out(file.relative(), file.slotLength());
-  for (const auto& [n, bytes] : marked) {
+  for (const auto& [n, bytes] : uncountedMarks(file, counter, keyOffset)) {
     if (undo) undo->keep(out, n);
     if (WriteResult w = out.write(n, bytes); !w) return w;
   }
+  return {};
+}
+
+WriteResult retireUncounted(Commit& commit, const SlotFile& file, std::string_view counter,
+                            std::size_t keyOffset) {
+  for (const auto& [n, bytes] : uncountedMarks(file, counter, keyOffset))
+    if (WriteResult w = commit.write(file, n, bytes); !w) return w;
   return {};
 }
 
@@ -923,6 +943,51 @@ WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore,
   if (WriteResult r = writeCounter(counter, countBefore); !r) return r;
   return SlotFile(records.relative(), records.slotLength()).cut(slotsBefore);
 }
+
+// ---- the commit's own operations -----------------------------------------------------------
+
+namespace io {
+
+WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes) {
+  Fd fd(openForWriting(pathOf(relative), O_RDWR));
+  if (!fd.ok()) return WriteResult::failure(relative, errno);
+  if (const int error = writeAll(fd.get(), bytes, static_cast<off_t>(at)); error != 0)
+    return WriteResult::failure(relative, error);
+  if (!fd.close()) return WriteResult::failure(relative, errno);
+  return {};
+}
+
+WriteResult truncateTo(std::string_view relative, std::uint64_t size) {
+  if (cutOff()) return WriteResult::failure(relative, faults().error);
+  Fd fd(::open(pathOf(relative).c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.ok()) return WriteResult::failure(relative, errno);
+  if (sizeOf(fd.get()) <= size) return {};
+  if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) return WriteResult::failure(relative, errno);
+  removalDone();
+  return {};
+}
+
+std::optional<std::uint64_t> sizeOfFile(std::string_view relative) {
+  struct stat st {};
+  if (::stat(pathOf(relative).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+WriteResult sync(std::string_view relative, bool folder) {
+  const fs::path p = pathOf(relative);
+  Fd fd(folder ? ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+               : ::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) return errno == ENOENT && !folder ? WriteResult{} : WriteResult::failure(relative, errno);
+  if (syncFile(fd.get()) != 0) return WriteResult::failure(relative, errno);
+  return {};
+}
+
+WriteResult rename(std::string_view from, std::string_view to) {
+  if (renameFile(pathOf(from), pathOf(to)) != 0) return WriteResult::failure(from, errno);
+  return {};
+}
+
+}  // namespace io
 
 // ---- fault injection -----------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/slot.h"
@@ -48,6 +49,9 @@ class [[nodiscard]] WriteResult {
 inline constexpr int DeletedRecordError = -1;
 // Not a system's error: the record file holds its last record number.
 inline constexpr int FileFullError = -2;
+// Not a system's error: a journal an earlier save left could not be taken back (store/commit.h),
+// so the save was refused before writing anything.
+inline constexpr int JournalLeftError = -3;
 
 inline bool WriteResult::full() const { return error_ == FileFullError; }
 
@@ -177,12 +181,18 @@ class SlotFile {
  private:
   // Hands slots first (>= 1) to last that the file holds to f(slot, bytes, held), in chunks of a
   // few hundred kilobytes; returns the number of the first slot not handed.
+  // The write above, its sync left to the caller when `synced` is false: a commit syncs each file
+  // it touched once, at its end.
+  WriteResult writeSlot(std::int32_t slot, std::string_view bytes, bool synced);
+  friend class Commit;
   template <class F>
   std::int64_t eachHeld(std::int64_t first, std::int64_t last, F&& f) const;
   std::string readBytes(std::int32_t slot, int* error) const;
   static std::string_view bytesOf(Slot slot) { return slot.bytes_; }
-  friend WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
-                                     Undo* undo);
+  // The slots beyond `counter` retireUncounted marks, with their mark.
+  friend std::vector<std::pair<std::int32_t, std::string>> uncountedMarks(const SlotFile& file,
+                                                                          std::string_view counter,
+                                                                          std::size_t keyOffset);
   std::string relative_;
   std::filesystem::path path_;
   std::size_t slotLength_;
@@ -230,6 +240,22 @@ WriteResult makeFolder(std::string_view relative);  // creates it (and parents);
 WriteResult emptyFolder(std::string_view relative);
 // Names (UTF-8) of the files directly inside a folder.
 std::vector<std::string> listFiles(std::string_view relative);
+
+// ---- the commit's own operations ----------------------------------------------------------
+// The few operations store::Commit (store/commit.h) builds a save on, through the same fault hook
+// as every write. Nothing outside store/commit.cpp calls them.
+namespace io {
+// Writes `bytes` at byte `at` of an existing file, not synced.
+WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes);
+// Shortens a file to `size` bytes when it holds more (not synced).
+WriteResult truncateTo(std::string_view relative, std::uint64_t size);
+// The size of a regular file; nullopt when there is none.
+std::optional<std::uint64_t> sizeOfFile(std::string_view relative);
+// Flushes a file (a missing one is nothing to flush) or a folder ("" for the data root) to the disk.
+WriteResult sync(std::string_view relative, bool folder);
+// Renames a file or folder of the data tree (not synced).
+WriteResult rename(std::string_view from, std::string_view to);
+}  // namespace io
 
 // ---- fault injection -----------------------------------------------------------------------
 // Tests prove that every save reports a failing system and loses nothing by making one operation

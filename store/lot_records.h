@@ -62,22 +62,18 @@ std::vector<std::int16_t> currentStays();
 // With `undo` given, each stay marked is kept there first.
 WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before,
                                  Undo* undo = nullptr);
+// The same as writes of a save (store/commit.h).
+WriteResult retireUnclaimedStays(Commit& commit, std::int32_t lotNo, std::int32_t after, std::int32_t before);
 // The stays the registers and histories list, in record order: records 1 to the stay counter (no
 // further than the file), without the deleted ones and the unclaimed ones.
 std::vector<LotRecord> listedStays();
 
-// ---- a lot save that a power cut must not leave half done ------------------------------------
-// A lot move, and the correction of the stay a lot is in, write a stay, then the animals present
-// in the lot, and the lot last; the change of lot of an animal writes its entry of the lot history
-// and its counter, then the animal last. So that a power cut or a kill between those writes never
-// leaves the animals in one place and their lot in another, nor an animal apart from its newest
-// entry of the lot history, the save first writes what it is about to write into LotSaveLogFile
-// (whole and synced, or not at all: it replaces the file as a counter is replaced) and removes
-// that file once its last record is written. Only a save that was stopped leaves it behind, and
-// the next start finishes that save from it before any window reads the lots or the animals.
-// The file holds no record of the data: no stored record changes its layout. The reset of the
-// records empties Identite and the file with it, and a backup copies it only when a save is
-// pending, the restored folder's next start then finishing that save.
+// ---- the lot save log of the previous version ----------------------------------------------
+// A lot move, the correction of the stay a lot is in and the change of lot of an animal now save
+// through one store::Commit. The version before kept, while one of them was being written, what
+// it was about to write in LotSaveLogFile; a folder that version left with one (a save stopped by
+// a power cut, or a restored backup) is still finished at its next start from it. The same record
+// describes what one of those saves writes. The file holds no record of the data.
 inline constexpr const char* LotSaveLogFile = "Identite/MvtLots.jnl";
 struct LotSaveLog {
   enum class Kind : char { Move = 'M', Correction = 'C', Change = 'E' };
@@ -98,9 +94,9 @@ struct LotSaveLog {
   SlotBytes animalBefore, animalAfter;  // the animal's slot as it was and as the save writes it
   AnimalLotRecord entry;                // its entry of the lot history
 };
-// Writes `log` as the pending save's.
+// Writes `log` as the previous version left it (tests make a left log with it).
 WriteResult writeLotSaveLog(const LotSaveLog& log);
-// The pending save's log; nullopt when there is none or the file is not one whole log.
+// The left log; nullopt when there is none or the file is not one whole log.
 std::optional<LotSaveLog> readLotSaveLog();
 
 }  // namespace store

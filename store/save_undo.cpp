@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "store/commit.h"
 #include "store/slot_batch.h"
 
 namespace store {
@@ -111,6 +112,12 @@ bool Undo::keepFile(std::string_view relative) {
   Step step{SlotFile(relative, 1), bytes.has_value(), 0, bytes.value_or(""), {}, false, 0, 0, {}};
   step.whole = true;
   return kept(std::move(step));
+}
+
+bool Undo::namesOnlyKeptFiles() const {
+  for (const Step& s : steps_)
+    if (!isKeptFile(s.file.relative()) || (!s.counter.empty() && !isKeptFile(s.counter))) return false;
+  return true;
 }
 
 WriteResult Undo::putBack() {

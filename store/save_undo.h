@@ -39,6 +39,9 @@ class Undo {
   // The journal write that failed (written when none did).
   const WriteResult& journalFailure() const { return journalFailure_; }
   bool empty() const { return steps_.empty(); }
+  // Whether every file a step names is one the program keeps (store::isKeptFile): a journal read
+  // back from the disk is applied only then.
+  bool namesOnlyKeptFiles() const;
   // Puts everything back, the last write first; the first put-back that fails is returned. Each
   // put-back sets what it puts back, so that made again (a put-back a power cut stopped, made
   // once more at the next start) it changes nothing more.

@@ -19,6 +19,7 @@ class SlotFile;
 class SlotBlock;
 class SlotBytes;
 class Undo;
+class Commit;
 class FieldColumn;
 class WriteResult;
 struct AnimalActsFile;
@@ -86,6 +87,7 @@ class SlotBytes {
   friend class SlotBlock;
   friend class FieldColumn;
   friend class Undo;
+  friend class Commit;
   friend struct AnimalActsFile;
   template <class>
   friend class Excerpt;

@@ -11,6 +11,7 @@
 namespace store {
 
 class Undo;
+class Commit;
 
 // Rewrites slots the file already holds whole (slot number, bytes: at most the slot length, the
 // rest of the slot left as it is). When one cannot be written every slot written before it gets
@@ -25,11 +26,19 @@ WriteResult rewriteSlots(const SlotFile& file, const std::vector<std::pair<std::
 // none. With `undo` given, each slot marked is kept there first.
 WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
                             Undo* undo = nullptr);
+// The same as writes of a save (store/commit.h).
+WriteResult retireUncounted(Commit& commit, const SlotFile& file, std::string_view counter,
+                            std::size_t keyOffset);
 // The same in a file of records of type R, the key field given by its name.
 template <class R>
 WriteResult retireUncounted(const RecordFile<R>& file, std::string_view counter, std::string_view keyField,
                             Undo* undo = nullptr) {
   return retireUncounted(file.slots(), counter, fieldNamed<R>(keyField).offset, undo);
+}
+template <class R>
+WriteResult retireUncounted(Commit& commit, const RecordFile<R>& file, std::string_view counter,
+                            std::string_view keyField) {
+  return retireUncounted(commit, file.slots(), counter, fieldNamed<R>(keyField).offset);
 }
 
 }  // namespace store

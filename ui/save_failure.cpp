@@ -82,6 +82,31 @@ bool Saved(const store::WriteResult& result, const std::string& detail, const st
   return false;
 }
 
+bool Saved(const store::Commit& commit, const store::WriteResult& result, const std::string& detail,
+           const std::string& title, const std::string& refused) {
+  if (!commit.putBackFailed()) return Saved(result, detail, title, refused);
+  const std::string later = TakenBackAtNextStart;
+  return Saved(result, detail.empty() ? later : detail + "\r" + later, title, refused);
+}
+
+void JournalRepaired(const store::JournalRepair& repair, const std::string& title) {
+  using Outcome = store::JournalRepair::Outcome;
+  if (repair.outcome == Outcome::Refused) {
+    std::string text = "JOURNAL REFUSÉ\rLe journal d'enregistrement " + repair.journal +
+                       " n'a pas été repris : il ne peut pas être lu, ou il nomme un fichier hors du dossier "
+                       "des données. Rien n'en a été appliqué.";
+    text += repair.failure ? " Il est gardé sous le nom " + repair.keptAs + " pour être examiné."
+                           : " Il n'a pas pu être mis de côté (" + repair.failure.reason() + ").";
+    forms::MsgBox(text, forms::mb::Critical, title);
+  } else if (repair.outcome == Outcome::Failed) {
+    forms::MsgBox(
+        "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : le fichier " +
+            repair.failure.file() + " n'a pas été écrit : " + repair.failure.reason() +
+            ".\rIl le sera au prochain démarrage.",
+        forms::mb::Critical, title);
+  }
+}
+
 bool Read(std::string_view relative, int error, const std::string& title) {
   if (error == 0) return true;
   forms::MsgBox("LECTURE IMPOSSIBLE\rLe fichier " + store::shownPath(relative) +

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/commit.h"
 #include "store/files.h"
 
 namespace ui {
@@ -20,6 +21,28 @@ namespace ui {
 // went through, so that a save reads `if (!ui::Saved(store::writeList(...))) return;`.
 bool Saved(const store::WriteResult& result, const std::string& detail = {},
            const std::string& title = "TELMARO", const std::string& refused = "enregistrement");
+
+// The same for a save made through a commit (store/commit.h): when its put-back failed too, the
+// box adds what the next start does:
+//   Ce qui a été écrit de cet enregistrement sera annulé au prochain démarrage.
+inline constexpr const char* TakenBackAtNextStart =
+    "Ce qui a été écrit de cet enregistrement sera annulé au prochain démarrage.";
+bool Saved(const store::Commit& commit, const store::WriteResult& result, const std::string& detail = {},
+           const std::string& title = "TELMARO", const std::string& refused = "enregistrement");
+
+// At the start, what was done with the journal an interrupted save left (store::repairJournal),
+// said once: nothing when there was none or when it was taken back. A journal that cannot be read,
+// or that names a file outside the data folder or one the program does not keep:
+//   JOURNAL REFUSÉ
+//   Le journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, ou il
+//   nomme un fichier hors du dossier des données. Rien n'en a été appliqué. Il est gardé sous le
+//   nom Journal.jnl.ecarte-20261213-184500 pour être examiné.
+// A journal whose files could not all be put back (it stays for the next start):
+//   ENREGISTREMENT INTERROMPU
+//   L'enregistrement interrompu n'a pas pu être annulé : le fichier Identite/Identites.fic n'a pas
+//   été écrit : il n'y a plus de place sur le disque.
+//   Il le sera au prochain démarrage.
+void JournalRepaired(const store::JournalRepair& repair, const std::string& title = "TELMARO");
 
 // The message itself (lines joined by "\r"), for a window that words a question around it.
 std::string NotSavedText(const store::WriteResult& result, const std::string& detail = {},

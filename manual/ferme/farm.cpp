@@ -529,7 +529,9 @@ void createAnimal(const Animal& a, const Lactation* birth) {
   // A calf and its dam's calving are one save, as the calf window makes it.
   herd::AlongsideWrites alongside;
   if (calf)
-    alongside = [entry = calving(*birth)](store::Undo& undo) { return repro::writeCalving(entry, undo); };
+    alongside = [entry = calving(*birth)](store::Commit& commit) {
+      return repro::writeCalving(entry, commit);
+    };
   const herd::AnimalCreated created = herd::createAnimal(c, alongside);
   must(created.written, a.name);
 }

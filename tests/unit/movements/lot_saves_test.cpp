@@ -11,8 +11,11 @@
 #include <string>
 
 #include "base/convert.h"
+#include "forms/forms.h"
 #include "movements/lot_saves.h"
+#include "movements/stay_saves.h"
 #include "store/animal_records.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -154,7 +157,7 @@ TEST_F(LotSaves, AChangeOfLotCountsItsEntryAndTheAnimalTakesItsLot) {
   EXPECT_EQ(base::trim(entry.Lot), Lot1);
   EXPECT_EQ(base::trim(animal(2).Lot), Lot1);
   EXPECT_EQ(base::trim(animal(2).LotSince), "10/05/2024");
-  EXPECT_FALSE(exists(store::LotSaveLogFile));
+  EXPECT_FALSE(exists(store::JournalFile));
 }
 
 TEST_F(LotSaves, AFullFileRefusesTheSaveBeforeAnyWrite) {
@@ -213,10 +216,11 @@ TEST_F(LotSaves, APowerCutAndARestartLeaveNoCounterAheadAndTheAnimalsWithTheirLo
         save.name, [&] { herd(save.unclaimed); }, save.run,
         [] {
           (void)store::removeInterruptedTemporaries();  // the restart
+          (void)store::repairJournal();
           finishStoppedLotSave();
         },
         [&] {
-          EXPECT_FALSE(exists(store::LotSaveLogFile));
+          EXPECT_FALSE(exists(store::JournalFile));
           const std::int32_t stays = store::readCounter(store::LotStayCountFile);
           EXPECT_LE(stays, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).slotCount());
           EXPECT_LE(store::readCounter(store::AnimalLotsCounterFile),
@@ -253,9 +257,66 @@ TEST_F(LotSaves, APowerCutAndARestartLeaveNoCounterAheadAndTheAnimalsWithTheirLo
   }
 }
 
-// What the restart finds: the log of a move stopped at some point, or one a save left behind
-// whole or put back, or a log that is not whole. Only a move stopped between its new stay and its
-// lot is finished; anything else is left as found, and the log is removed.
+// A lot save that a full disk stops at any of its steps (every write from there on failing, its
+// put-back too) is said, keeps its journal when its put-back failed, and the next start leaves
+// every file as before the save: no stay, no counted entry of the lot history, no animal moved.
+TEST_F(LotSaves, AFullDiskAtAnyStepIsTakenBackWholeByTheNextStart) {
+  struct Outcome {
+    bool ok, putBackFailed;
+  };
+  const struct {
+    const char* name;
+    std::function<Outcome()> run;
+  } saves[] = {
+      {"lot move",
+       [] {
+         const LotMoved m = moveLot(moveOfLot1());
+         return Outcome{m.ok(), m.putBackFailed};
+       }},
+      {"change of lot",
+       [] {
+         const LotChanged c = changeLot(changeOfAnimal2());
+         return Outcome{c.ok(), c.putBackFailed};
+       }},
+      {"correction of the present stay",
+       [] {
+         StayCorrection c;
+         c.stayNo = 1;
+         c.newest = true;
+         c.place = store::RecordFile<store::LotRecord>(store::LotStaysFile).read(1);
+         c.place.Location1 = "Pré du haut";
+         const StayCorrected s = correctStay(c);
+         return Outcome{s.ok(), s.putBackFailed};
+       }},
+  };
+  for (const auto& save : saves) {
+    herd();
+    store::clearFault();
+    ASSERT_TRUE(save.run().ok) << save.name;
+    const int steps = store::operationCounts().steps();
+    for (int n = 1; n < steps; ++n) {
+      SCOPED_TRACE(std::string(save.name) + ", the disk full after step " + std::to_string(n));
+      herd();
+      const std::map<std::string, std::string> before = files();
+      store::injectFault(store::Fault::Cut, n, ENOSPC);
+      const Outcome out = save.run();
+      store::clearFault();
+      EXPECT_FALSE(out.ok);
+      EXPECT_EQ(out.putBackFailed, exists(store::JournalFile));
+      // The restart.
+      (void)store::removeInterruptedTemporaries();
+      EXPECT_EQ(store::repairJournal().outcome, out.putBackFailed ? store::JournalRepair::Outcome::TakenBack
+                                                                  : store::JournalRepair::Outcome::None);
+      finishStoppedLotSave();
+      EXPECT_EQ(files(), before);
+    }
+  }
+}
+
+// What the restart finds of a lot save the previous version made: its log (Identite/MvtLots.jnl)
+// beside the files as a move stopped at some point left them, or a log a save left behind whole
+// or put back, or a log that is not whole. Only a move stopped between its new stay and its lot
+// is finished; a log that cannot be read is kept aside and said; any other is removed.
 TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
   herd();
   store::clearFault();
@@ -263,30 +324,31 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
   const auto counts = store::operationCounts();
   const int lastStep = counts.writes + counts.renames;  // the lot's write
   const std::map<std::string, std::string> whole = files();
-  // The log as the move writes it: a cut right after it.
   herd();
-  store::injectFault(store::Fault::Cut, 2, EIO);  // its write, then its rename
-  (void)moveLot(moveOfLot1());
-  store::clearFault();
-  const std::string log = get(store::LotSaveLogFile);
-  ASSERT_FALSE(log.empty());
-  const auto cutAt = [](int step) {
+  const store::LotSaveLog plan = planLotMove(moveOfLot1());
+  const auto leaveLog = [&] { ASSERT_TRUE(store::writeLotSaveLog(plan)); };
+  // The files as a move cut after `step` steps leaves them, with no journal of its own: as the
+  // previous version, which kept only its log, left them.
+  const auto cutAt = [&](int step) {
     store::injectFault(store::Fault::Cut, step, EIO);
     (void)moveLot(moveOfLot1());
     store::clearFault();
+    fs::remove(dir_ / store::JournalFile);
+    leaveLog();
   };
   const struct {
     const char* name;
     std::function<void()> stop;  // from the herd, what the restart finds
     bool finished;               // the restart finishes the move
+    bool keptAside = false;      // a log that cannot be read: kept aside untouched, and said
   } cases[] = {
-      {"stopped after its log", [&] { cutAt(2); }, false},
+      {"stopped before its first record", [&] { cutAt(2); }, false},
       {"stopped after its new stay", [&] { cutAt(3); }, true},
       {"stopped before the lot's write", [&] { cutAt(lastStep - 1); }, true},
       {"whole, its log left behind",
        [&] {
          ASSERT_TRUE(moveLot(moveOfLot1()).ok());
-         put(store::LotSaveLogFile, log);
+         leaveLog();
        },
        false},
       {"put back after a failed write, its log left behind",
@@ -294,7 +356,7 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
          store::injectFault(store::Fault::Write, counts.writes, ENOSPC);
          ASSERT_FALSE(moveLot(moveOfLot1()).ok());
          store::clearFault();
-         put(store::LotSaveLogFile, log);
+         leaveLog();
        },
        false},
       {"its lot changed by a later save",
@@ -310,7 +372,7 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
          cutAt(lastStep - 1);
          put(store::LotSaveLogFile, get(store::LotSaveLogFile).substr(0, 500));
        },
-       false},
+       false, true},
       {"a log of another kind",
        [&] {
          cutAt(lastStep - 1);
@@ -318,18 +380,35 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
          other[other.find(" M ") + 1] = 'X';
          put(store::LotSaveLogFile, other);
        },
-       false},
+       false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     herd();
     c.stop();
     ASSERT_TRUE(exists(store::LotSaveLogFile));
+    ASSERT_FALSE(exists(store::JournalFile));
     std::map<std::string, std::string> found = files();
+    const std::string left = found[store::LotSaveLogFile];
     found.erase(store::LotSaveLogFile);
+    const std::size_t boxes = forms::rt().messageBoxes().size();
     finishStoppedLotSave();
     EXPECT_FALSE(exists(store::LotSaveLogFile));
-    EXPECT_EQ(files(), c.finished ? whole : found);
+    EXPECT_FALSE(exists(store::JournalFile));
+    std::map<std::string, std::string> now = files();
+    const std::string asidePrefix = std::string(store::LotSaveLogFile) + ".ecarte-";
+    const auto aside = now.lower_bound(asidePrefix);
+    const bool keptAside = aside != now.end() && aside->first.starts_with(asidePrefix);
+    EXPECT_EQ(keptAside, c.keptAside);
+    if (keptAside) {
+      EXPECT_EQ(aside->second, left);
+      now.erase(aside);
+      ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);
+      EXPECT_TRUE(forms::rt().messageBoxes().back().text.starts_with(
+          "JOURNAL REFUSÉ\rLe journal d'enregistrement Identite/MvtLots.jnl"))
+          << forms::rt().messageBoxes().back().text;
+    }
+    EXPECT_EQ(now, c.finished ? whole : found);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "base/convert.h"
 #include "movements/lot_saves.h"
 #include "movements/stay_saves.h"
+#include "store/commit.h"
 #include "store/animal_records.h"
 #include "store/files.h"
 #include "store/lot_records.h"
@@ -197,6 +198,7 @@ TEST_F(StaySaves, APowerCutAndARestartLeaveEachFileAsItWasOrAsTheCorrectionLeave
         c.name, [&] { herd(); }, [&] { return correctStay(correctionOf(c.stayNo, c.newest)).ok(); },
         [&] {
           (void)store::removeInterruptedTemporaries();  // the restart
+          (void)store::repairJournal();
           finishStoppedLotSave();
           const Files after = files();
           EXPECT_EQ(after.size(), before.size());

@@ -4,6 +4,8 @@
 // files agreeing, with the creation made again giving the animal once.
 #include <gtest/gtest.h>
 
+#include "store/commit.h"
+
 #include <cerrno>
 #include <string>
 
@@ -161,7 +163,8 @@ TEST_F(AnimalSaves, APowerCutAndARestartLeaveTheFilesAgreeingAndTheAnimalOnce) {
   sweepPowerCuts(
       "creation of an animal", [&] { herd(); }, [] { return create("1000000002"); },
       [&] {
-        finishStoppedCreation();  // the restart
+        (void)store::repairJournal();  // the restart
+        finishStoppedCreation();
         for (const auto& [counter, file, length] :
              {std::tuple{store::AnimalsCounterFile, store::AnimalsFile, store::AnimalRecord::SlotLength},
               std::tuple{store::AnimalLotsCounterFile, store::AnimalLotsFile,

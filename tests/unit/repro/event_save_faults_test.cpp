@@ -5,6 +5,8 @@
 // its calving both saved or neither.
 #include <gtest/gtest.h>
 
+#include "store/commit.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -140,7 +142,8 @@ herd::NewAnimal calfOf() {
 
 // The calf and her calving, one save.
 bool calve() {
-  return herd::createAnimal(calfOf(), [](Undo& undo) { return writeCalving(calvingOf(), undo); }).ok();
+  return herd::createAnimal(calfOf(), [](store::Commit& commit) { return writeCalving(calvingOf(), commit); })
+      .ok();
 }
 
 struct Save {
@@ -245,6 +248,7 @@ TEST_F(EventSaveFaults, APowerCutLeavesTheCalfAndItsCalvingBothSavedOrNeither) {
       "calf and calving", [&] { herd(); }, calve,
       [] {
         (void)store::removeInterruptedTemporaries();  // the restart
+        (void)store::repairJournal();
         herd::finishStoppedCreation();
       },
       [&] {
@@ -319,9 +323,9 @@ TEST_F(EventSaveFaults, ACalvingIsRefusedWholeWhenAnyFileItAppendsToIsFull) {
     EXPECT_EQ(room.file(), c.file);
     const auto before = files();
     const herd::AnimalCreated saved =
-        herd::createAnimal(calfOf(), [](Undo& undo) { return writeCalving(calvingOf(), undo); });
+        herd::createAnimal(calfOf(), [](store::Commit& commit) { return writeCalving(calvingOf(), commit); });
     EXPECT_EQ(saved.written.file(), c.file);
-    EXPECT_TRUE(saved.left.empty()) << saved.left;
+    EXPECT_FALSE(saved.putBackFailed);
     EXPECT_EQ(files(), before);
   }
   // A dam already listed takes no room in a full catalogue.

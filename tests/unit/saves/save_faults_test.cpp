@@ -21,6 +21,7 @@
 #include "forms/forms.h"
 #include "script/lexer.h"
 #include "session/health.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "tests/unit/support/slot_peek.h"
@@ -779,8 +780,10 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
         }
       }
       // The program starts again on what was left, and the save goes through (unless the
-      // failure said that the save itself had gone through, a later file aside).
-      const bool savedDespite = path.savedDespite && said(from, path.savedDespite);
+      // failure said that the save itself had gone through, a later file aside, or came after
+      // the save was made and closed its window: a sync of the folder once the journal is gone).
+      const bool savedDespite = (path.savedDespite && said(from, path.savedDespite)) ||
+                                (after == clean && path.closes && !rt().isLoaded(path.closes));
       start();
       run(path.reopen ? path.reopen : path.prepare);
       const std::size_t retry = boxes();
@@ -946,6 +949,36 @@ TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
   }
 }
 
+// A journal a save finds during the session (one copied in with a restored file, say) that cannot
+// be read is kept aside and said once, as the start says it; the save goes on.
+TEST_F(SaveFaults, AJournalFoundDuringTheSessionIsKeptAsideAndSaidOnce) {
+  startFresh();
+  run(NEW_ANIMAL);
+  const std::string garbage = "not a journal\r\n";
+  std::ofstream(dir_ / store::JournalFile, std::ios::binary) << garbage;
+  const std::size_t from = boxes();
+  run("click Ident_Entrées.Command1(1)\n");
+  EXPECT_FALSE(rt().isLoaded("Ident_Entrées")) << textsSince(from);
+  ASSERT_EQ(boxes(), from + 1) << textsSince(from);
+  EXPECT_TRUE(rt().messageBoxes().back().text.starts_with(
+      "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris"))
+      << rt().messageBoxes().back().text;
+  EXPECT_FALSE(fs::exists(dir_ / store::JournalFile));
+  int aside = 0;
+  for (const auto& f : fs::directory_iterator(dir_))
+    if (f.path().filename().string().starts_with("Journal.jnl.ecarte-")) {
+      ++aside;
+      EXPECT_EQ(store::readFile(f.path().filename().string()), garbage);
+    }
+  EXPECT_EQ(aside, 1);
+  // The next save finds nothing left: nothing more is said.
+  {
+    store::Commit next;
+    EXPECT_TRUE(next);
+  }
+  EXPECT_EQ(boxes(), from + 1);
+}
+
 // A creation whose animal counter cannot be replaced: the message names the counter, the two
 // other counters are put back and the records appended taken back, so that the next try gives
 // the animal the same numbers.
@@ -953,8 +986,9 @@ TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) 
   startFresh();
   run(NEW_ANIMAL);
   const std::size_t from = boxes();
-  // The creation's log, the lot history, the weighing, then the animal.
-  store::injectFault(store::Fault::Rename, 4, ENOSPC);
+  // Each counter is replaced after the journal keeps it: the lot history's, the weighing's, then the
+  // animal's, after the six journal writes of the records appended.
+  store::injectFault(store::Fault::Rename, 12, ENOSPC);
   run("click Ident_Entrées.Command1(1)\n");
   store::clearFault();
   ASSERT_EQ(boxes(), from + 1);

@@ -4,6 +4,8 @@
 #include <cerrno>
 
 #include "forms/forms.h"
+#include "store/commit.h"
+#include "tests/unit/support/temp_root.h"
 #include "ui/save_failure.h"
 
 namespace {
@@ -63,6 +65,61 @@ TEST(SaveFailure, AFullFileIsSaidInItsOwnWordsWithWhatCannotBeDone) {
     EXPECT_EQ(box.title, "Enregistrement");
     EXPECT_EQ(box.icon, forms::mb::Critical);
   }
+}
+
+// What the start says of a journal an interrupted save left: once, and only when it was refused
+// or could not be taken back.
+TEST(SaveFailure, TheStartSaysARefusedOrUnfinishedJournal) {
+  using Outcome = store::JournalRepair::Outcome;
+  struct Case {
+    Outcome outcome;
+    store::WriteResult failure;
+    const char* text;  // nullptr: nothing said
+  };
+  const Case cases[] = {
+      {Outcome::None, {}, nullptr},
+      {Outcome::TakenBack, {}, nullptr},
+      {Outcome::Refused,
+       {},
+       "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, "
+       "ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué. Il est gardé sous le nom "
+       "Journal.jnl.ecarte-20261213-184500 pour être examiné."},
+      {Outcome::Refused, store::WriteResult::failure("Journal.jnl", EROFS),
+       "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, "
+       "ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué. Il n'a pas pu être mis "
+       "de côté (le disque est en lecture seule)."},
+      {Outcome::Failed, store::WriteResult::failure("Identite/Identites.fic", ENOSPC),
+       "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : le fichier "
+       "Identite/Identites.fic n'a pas été écrit : il n'y a plus de place sur le disque.\rIl le sera au "
+       "prochain démarrage."},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = rt().messageBoxes().size();
+    ui::JournalRepaired({c.outcome, "Journal.jnl", "Journal.jnl.ecarte-20261213-184500", c.failure});
+    if (!c.text) {
+      EXPECT_EQ(rt().messageBoxes().size(), before);
+      continue;
+    }
+    ASSERT_EQ(rt().messageBoxes().size(), before + 1);
+    EXPECT_EQ(rt().messageBoxes().back().text, c.text);
+  }
+}
+
+class SaveFailureOfACommit : public TempRoot {};
+
+// A save whose put-back failed says that the next start takes back what it wrote.
+TEST_F(SaveFailureOfACommit, AFailedPutBackSaysTheNextStartTakesItBack) {
+  put("Identite/A.fic", "aaaa");
+  store::injectFault(store::Fault::Cut, 2, ENOSPC);  // the journal written, then nothing
+  store::Commit c;
+  const store::WriteResult w = c.write(store::SlotFile("Identite/A.fic", 4), 1, "bbbb");
+  ASSERT_TRUE(c.putBackFailed());
+  store::clearFault();
+  EXPECT_FALSE(ui::Saved(c, w, "L'animal n'est pas enregistré."));
+  EXPECT_EQ(rt().messageBoxes().back().text,
+            "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/A.fic n'a pas été enregistré : il n'y a plus de "
+            "place sur le disque.\rL'animal n'est pas enregistré.\rCe qui a été écrit de cet enregistrement "
+            "sera annulé au prochain démarrage.");
 }
 
 }  // namespace

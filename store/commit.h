@@ -1,0 +1,154 @@
+#pragma once
+// One save, whole or not at all: the files it writes, taken back together after a failed write
+// or, at the next start, after a power cut.
+//
+// ---- Saving several files together ---------------------------------------------------------
+// A save that writes more than one file, or more than one record of one file, makes every one of
+// its writes through one store::Commit, then calls finish():
+//
+//   store::Commit commit;                        // takes back a journal an earlier save left
+//   if (!commit) return commit.refusal();        // one could not be taken back: nothing written
+//   commit.keepAhead(lactations, {4, 9, 17});    // optional: many slots kept in one journal write
+//   if (auto w = commit.write(lactations.slots(), 4, bytes); !w) return w;   // a slot
+//   if (auto w = events.write(commit, next, event); !w) return w;            // a typed record
+//   if (auto w = commit.writeCounter(EventCounter, next); !w) return w;      // its counter
+//   return commit.finish();                      // synced, then the journal removed: saved
+//
+// - Check room (store::roomForEach) and everything the person typed BEFORE the first write.
+// - A write that fails has already put everything back: return its result as it is. Its message
+//   (ui::Saved) is the save's failure; when commit.putBackFailed() the journal stays and the next
+//   start takes the rest back (the wording table says so).
+// - A Commit destroyed without finish() puts everything back (an early return, an exception).
+// - A save function called by another save takes the caller's Commit&: one save, one Commit. A
+//   Commit made while another is open is refused (nested saves would take each other back).
+// - Appending: write the record at store::nextRecordNo, then the counter. Whatever the number of
+//   records appended to one file, the commit keeps that file's length once. Rewritten slots keep
+//   their old bytes, each before its own write unless keepAhead kept them together.
+// - The journal (JournalFile) is written only when a write follows steps not yet in it, and the
+//   data writes are not synced one by one: finish() syncs each file touched once. A save's syncs
+//   so grow with the files it touches, not with its records.
+//
+// Writers allowed outside a commit: a save whose only write is ONE whole file replaced atomically
+// (store::replaceFile, writeCounter, writeValues, writeList: a settings file, a reference list, a
+// counter alone) is already whole. Everything else writes through a Commit.
+// ---------------------------------------------------------------------------------------------
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "store/files.h"
+
+namespace store {
+
+// The journal of the save in progress, at the data root. Never overwritten: a left one is taken
+// back first.
+inline constexpr const char* JournalFile = "Journal.jnl";
+
+class Commit {
+ public:
+  Commit();
+  Commit(const Commit&) = delete;
+  Commit& operator=(const Commit&) = delete;
+  ~Commit();  // without finish(): everything put back
+
+  // False when the save is refused (a left journal could not be taken back, or another commit is
+  // open): refusal() says why, nothing is written.
+  explicit operator bool() const { return refusal_.ok(); }
+  const WriteResult& refusal() const { return refusal_; }
+
+  // Slot `slot` (>= 1) of `file`: at most slotLength bytes; a new slot is written whole (zeros
+  // after `bytes`), as SlotFile::write does.
+  WriteResult write(const SlotFile& file, std::int32_t slot, std::string_view bytes);
+  WriteResult write(const SlotFile& file, std::int32_t slot, const SlotBytes& bytes) {
+    return write(file, slot, std::string_view(bytes.bytes_));
+  }
+  // Rewrites slots `file` already holds, in order.
+  WriteResult writeSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& slots);
+  // Shortens `file` to its first `slots` slots.
+  WriteResult cut(const SlotFile& file, std::int32_t slots);
+  // Whole files: replaced atomically each, kept before.
+  WriteResult replaceFile(std::string_view relative, std::string_view bytes);
+  WriteResult writeCounter(std::string_view relative, std::int32_t count);
+  WriteResult writeCounters(const std::vector<CounterUpdate>& counters);
+  WriteResult writeValues(std::string_view relative, const std::vector<Value>& values);
+  WriteResult removeFile(std::string_view relative);
+  // The old bytes of slots about to be rewritten, kept together: the next write puts them in the
+  // journal in one pass instead of one pass per slot.
+  void keepAhead(const SlotFile& file, const std::vector<std::int32_t>& slots);
+
+  // Syncs every file written, then removes the journal: from then on the save is made. A failure
+  // here puts everything back, as a failed write does.
+  WriteResult finish();
+  // Gives the save up: everything written is put back now (as the destructor would), nothing more
+  // is written through it. The put-back that failed, if one did.
+  WriteResult cancel();
+  // After a failed write: a put-back failed too, and the journal stays for the next start.
+  bool putBackFailed() const { return putBackFailed_; }
+
+  // The journal's bytes for `steps` (tests write their own journals with it).
+  struct Step {
+    enum class Kind { Length, Bytes, Whole } kind = Kind::Bytes;
+    std::string file;      // relative to the data root
+    bool existed = true;   // Length, Whole: whether the file was there
+    std::uint64_t at = 0;  // Length: its size; Bytes: where the bytes were
+    std::string bytes;     // Bytes: the bytes there; Whole: the file's
+  };
+  static std::string encode(const std::vector<Step>& steps);
+  static std::optional<std::vector<Step>> decode(std::string_view bytes);
+  // Puts every step back, the last first, then syncs what it touched. Made again after a cut, it
+  // changes nothing more.
+  static WriteResult putBack(const std::vector<Step>& steps);
+
+ private:
+  WriteResult before(const SlotFile& file, std::int32_t first, std::int32_t count);
+  WriteResult beforeWhole(std::string_view relative);
+  WriteResult journalSteps();
+  WriteResult failed(WriteResult failure);
+  void knowLength(const SlotFile& file);
+
+  std::vector<Step> steps_;
+  std::size_t journaled_ = 0;  // steps the journal on disk holds
+  std::set<std::string> lengthKept_, wholeKept_;
+  std::set<std::pair<std::string, std::uint64_t>> bytesKept_;
+  std::vector<std::pair<std::string, std::uint64_t>> sizes_;  // each record file's size before
+  std::set<std::string> touched_;
+  WriteResult refusal_;
+  bool open_ = false, done_ = false, putBackFailed_ = false;
+};
+
+// What the start did with a journal a save left.
+struct JournalRepair {
+  enum class Outcome {
+    None,       // there was none
+    TakenBack,  // every file put back, the journal removed
+    Failed,     // a put-back failed: the journal stays for the next start
+    Refused     // unreadable, or naming a file the program does not keep: kept aside untouched
+  } outcome = Outcome::None;
+  std::string journal;  // shown path of the journal
+  std::string keptAs;   // Refused: where it was set aside (shown path)
+  WriteResult failure;  // Failed: the put-back that failed; Refused: a set-aside that failed
+};
+// How a journal a commit refuses during a session (one that cannot be read or that names a file
+// the program does not keep, set aside before the save goes on) is said: the program gives the
+// same teller as the start's message; none given, it is not said.
+using JournalTeller = void (*)(const JournalRepair& repair);
+void tellJournalsSetAsideThrough(JournalTeller teller);
+// Whether anything (a file, a folder, a link) stands under the journal's name `relative`.
+bool journalPresent(std::string_view relative);
+// Takes back a journal left at the data root, before anything reads the data.
+JournalRepair repairJournal();
+// Sets the journal `journal` (relative) aside, untouched, under a name of its own beside it
+// ("Journal.jnl.ecarte-20261213-184500", then "-2"... never over one set aside earlier): what the
+// start does with a journal it refuses, whatever wrote it.
+JournalRepair setJournalAside(std::string_view journal);
+
+// Whether `relative` names a file the program keeps in its data folder: a plain relative path,
+// no "." or ".." step, in the root or a folder of the data tree, a ".fic" file, not through a
+// link out of the folder.
+bool isKeptFile(std::string_view relative);
+
+}  // namespace store

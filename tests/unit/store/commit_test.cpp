@@ -1,0 +1,343 @@
+// A save through store::Commit is whole or not at all: a failed write puts every file back, a
+// power cut at any write (and at any write of the repair) is taken back at the next start, a
+// journal left by a failed put-back is never overwritten, and a journal that names anything but
+// a file of the data folder is refused whole and kept aside.
+#include "store/commit.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "store/files.h"
+#include "tests/unit/store/temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using store::Commit;
+using store::JournalRepair;
+using store::SlotFile;
+using store::WriteResult;
+using Files = std::map<std::string, std::string>;
+
+// Made for each use: a SlotFile finds its file under the data root of the moment.
+SlotFile file(const char* name) { return SlotFile(std::string("Identite/") + name + ".fic", 4); }
+constexpr const char* kCounter = "Identite/NbB.fic";
+
+// A save touching every kind of write: a slot rewritten, three records appended and counted, a
+// torn last slot rewritten, a file created, one cut short, one removed, a value line replaced.
+WriteResult save(Commit& c) {
+  if (WriteResult w = c.write(file("A"), 1, "AAAA"); !w) return w;
+  for (const char* r : {"b2b2", "b3b3", "b4b4"})
+    if (WriteResult w = c.write(file("B"), file("B").slotCount() + 1, r); !w) return w;
+  if (WriteResult w = c.writeCounter(kCounter, 4); !w) return w;
+  if (WriteResult w = c.write(file("A"), 2, "CC"); !w) return w;
+  if (WriteResult w = c.write(file("Z"), 2, "zzzz"); !w) return w;
+  if (WriteResult w = c.cut(file("C"), 1); !w) return w;
+  if (WriteResult w = c.removeFile("Identite/G.fic"); !w) return w;
+  if (WriteResult w = c.writeValues("ExplAdmin.fic", {store::Value::string("Ferme")}); !w) return w;
+  return c.finish();
+}
+
+class CommitTest : public store_test::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    fill();
+  }
+  void TearDown() override {
+    store::clearFault();
+    TempRoot::TearDown();
+  }
+  void fill() {
+    put("Identite/A.fic", "aaaabb");  // slot 2 cut short
+    put("Identite/B.fic", "b1b1");
+    put(kCounter, "1\r\n");
+    put("Identite/C.fic", "c1c1c2c2");
+    put("Identite/G.fic", "gone");
+    put("ExplAdmin.fic", "\"Old\"\r\n");
+  }
+  // The folder as the next start sees it: what a cut replace left beside its file is removed.
+  Files seen() {
+    (void)store::removeInterruptedTemporaries();
+    return files();
+  }
+  void restore(const Files& state) {
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    for (const auto& [name, bytes] : state) put(name, bytes);
+  }
+  Files afterSave() {
+    const Files before = files();
+    Commit c;
+    EXPECT_TRUE(save(c));
+    Files after = files();
+    restore(before);
+    return after;
+  }
+};
+
+TEST_F(CommitTest, AFinishedSaveWritesEveryFileAndLeavesNoJournal) {
+  const Files after = afterSave();
+  EXPECT_EQ(after.at("Identite/A.fic"), std::string("AAAACC\0\0", 8));  // a torn slot written whole
+  EXPECT_EQ(after.at("Identite/B.fic"), "b1b1b2b2b3b3b4b4");
+  EXPECT_EQ(after.at(kCounter), "4\r\n");
+  EXPECT_EQ(after.at("Identite/Z.fic"), std::string("\0\0\0\0zzzz", 8));
+  EXPECT_EQ(after.at("Identite/C.fic"), "c1c1");
+  EXPECT_EQ(after.count("Identite/G.fic"), 0u);
+  EXPECT_EQ(after.count(store::JournalFile), 0u);
+}
+
+// A write that fails, a sync at the end that fails, a save given up before finish(): every file
+// is as before and no journal is left.
+TEST_F(CommitTest, AFailedOrAbandonedSaveLeavesEveryFileAsBefore) {
+  const Files before = files();
+  {
+    Commit count;
+    ASSERT_TRUE(save(count));
+  }
+  const store::OperationCounts ops = store::operationCounts();
+  restore(before);
+  for (const store::Fault fault : {store::Fault::Write, store::Fault::Sync, store::Fault::Rename}) {
+    const int kinds = fault == store::Fault::Write  ? ops.writes
+                      : fault == store::Fault::Sync ? ops.syncs
+                                                    : ops.renames;
+    for (int n = 1; n <= kinds; ++n) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(fault)) + " #" + std::to_string(n));
+      restore(before);
+      store::injectFault(fault, n, ENOSPC);
+      Commit c;
+      const WriteResult w = save(c);
+      store::clearFault();
+      if (w) continue;  // a sync the save does not wait on (a folder's)
+      EXPECT_EQ(w.error(), ENOSPC);
+      EXPECT_FALSE(c.putBackFailed());
+      EXPECT_EQ(files(), before);
+    }
+  }
+  {
+    Commit abandoned;
+    ASSERT_TRUE(abandoned.write(file("A"), 1, "XXXX"));
+    ASSERT_TRUE(abandoned.writeCounter(kCounter, 9));
+  }
+  EXPECT_EQ(files(), before);
+}
+
+// A power cut after any write of the save, and again after any write of the repair: the repair
+// made at the next start leaves the folder as before the save or as after it, never between.
+TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
+  const Files before = files();
+  const Files after = afterSave();
+  store::clearFault();
+  {
+    Commit c;
+    ASSERT_TRUE(save(c));
+  }
+  const int steps = store::operationCounts().steps();
+  restore(before);
+  ASSERT_GT(steps, 8);
+  int repairCuts = 0;
+  for (int n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("save cut after step " + std::to_string(n));
+    restore(before);
+    store::injectFault(store::Fault::Cut, n, EIO);
+    {
+      Commit c;
+      (void)save(c);
+    }
+    store::clearFault();
+    const Files cut = files();
+    // The repair itself cut after each of its writes, then started again.
+    for (int m = 1;; ++m) {
+      restore(cut);
+      store::injectFault(store::Fault::Cut, m, EIO);
+      (void)store::repairJournal();
+      const bool repairDone = store::operationCounts().steps() < m;
+      store::clearFault();
+      const JournalRepair again = store::repairJournal();
+      EXPECT_NE(again.outcome, JournalRepair::Outcome::Refused);
+      const Files now = seen();
+      EXPECT_TRUE(now == before || now == after) << "repair cut after step " << m;
+      if (repairDone) break;
+      ++repairCuts;
+    }
+  }
+  EXPECT_GT(repairCuts, 0);
+}
+
+// The first save's write and put-back both fail (the disk is gone); the journal it leaves is
+// taken back by the next save before that one writes: after the restart the counter counts the
+// second save's record alone. While the left journal cannot be taken back, a save is refused
+// and writes nothing.
+TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
+  store::injectFault(store::Fault::Cut, 3, EIO);  // the journal (a write, a rename), the record
+  {
+    Commit first;
+    ASSERT_TRUE(first.write(file("B"), 2, "XXXX"));
+    const WriteResult w = first.writeCounter(kCounter, 2);
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(first.putBackFailed());
+  }
+  EXPECT_TRUE(exists(store::JournalFile));
+  const Files left = files();
+  {
+    Commit refused;  // the disk still takes nothing
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.refusal().error(), store::JournalLeftError);
+    EXPECT_FALSE(refused.write(file("B"), 2, "YYYY"));
+  }
+  store::clearFault();
+  EXPECT_EQ(files(), left);
+
+  Commit second;
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(second.write(file("B"), store::nextRecordNo(kCounter, file("B")), "b2b2"));
+  ASSERT_TRUE(second.writeCounter(kCounter, 2));
+  ASSERT_TRUE(second.finish());
+  EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::None);
+  EXPECT_EQ(store::readCounter(kCounter), 2);
+  EXPECT_EQ(get("Identite/B.fic"), "b1b1b2b2");
+}
+
+TEST_F(CommitTest, OneSaveAtATime) {
+  Commit outer;
+  ASSERT_TRUE(outer);
+  {
+    Commit inner;
+    EXPECT_FALSE(inner);
+    EXPECT_FALSE(inner.write(file("A"), 1, "XXXX"));
+  }
+  EXPECT_EQ(get("Identite/A.fic"), "aaaabb");
+  ASSERT_TRUE(outer.write(file("A"), 1, "OOOO"));
+  ASSERT_TRUE(outer.finish());
+}
+
+// Appending many records to one file costs the syncs of appending one.
+TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
+  const auto syncsFor = [&](int records) {
+    store::clearFault();
+    Commit c;
+    for (int r = 0; r < records; ++r) EXPECT_TRUE(c.write(file("B"), file("B").slotCount() + 1, "bbbb"));
+    EXPECT_TRUE(c.writeCounter(kCounter, file("B").slotCount()));
+    EXPECT_TRUE(c.finish());
+    return store::operationCounts().syncs;
+  };
+  EXPECT_EQ(syncsFor(40), syncsFor(1));
+  // Rewriting slots kept ahead: one journal write for all of them.
+  const auto syncsRewriting = [&](std::int32_t count) {
+    put("Identite/B.fic", std::string(4 * 50, 'b'));
+    store::clearFault();
+    Commit c;
+    std::vector<std::int32_t> slots;
+    for (std::int32_t s = 1; s <= count; ++s) slots.push_back(s);
+    c.keepAhead(file("B"), slots);
+    for (const std::int32_t s : slots) EXPECT_TRUE(c.write(file("B"), s, "RRRR"));
+    EXPECT_TRUE(c.finish());
+    return store::operationCounts().syncs;
+  };
+  EXPECT_EQ(syncsRewriting(50), syncsRewriting(1));
+}
+
+TEST_F(CommitTest, OnlyFilesOfTheDataFolderAreKept) {
+  fs::create_directories(dir_ / "Identite" / "Sous");
+  fs::create_symlink(dir_.parent_path(), dir_ / "Identite" / "Sortie.fic");
+  const std::pair<const char*, bool> cases[] = {
+      {"Identite/Identites.fic", true},
+      {"Propos/Paramètres/Races.fic", true},
+      {"Propos\\Animaux\\Boucles.fic", true},
+      {"ExplAdmin.fic", true},
+      {"../victime.fic", false},
+      {"Identite/../../victime.fic", false},
+      {"/tmp/victime.fic", false},
+      {"\\victime.fic", false},
+      {"C:/victime.fic", false},
+      {"Identite/./A.fic", false},
+      {"Identite//A.fic", false},
+      {"Identite/A.txt", false},
+      {"Identite/.A.fic.tmp12-3", false},
+      {"Inconnu/A.fic", false},
+      {"Identite/Sous/A.fic", false},
+      {"Journal.jnl", false},
+      {"Identite/Sortie.fic", false},  // a link out of the folder
+      {"", false},
+  };
+  for (const auto& [path, kept] : cases) EXPECT_EQ(store::isKeptFile(path), kept) << path;
+}
+
+// A journal that names a file outside the data folder, or one the program does not keep, or that
+// cannot be read as a journal, is refused whole: nothing in it applied, nothing outside the folder
+// touched, the journal kept aside under a name of its own (never over one kept earlier).
+TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
+  const fs::path data = dir_ / "ferme";
+  const fs::path victim = dir_ / "victime.fic";
+  const auto journalNaming = [](const std::string& file) {
+    return Commit::encode({{Commit::Step::Kind::Whole, "Identite/A.fic", true, 0, "PUT BACK"},
+                           {Commit::Step::Kind::Whole, file, true, 0, "OVERWRITTEN"}});
+  };
+  const std::string whole = journalNaming("Identite/B.fic");
+  struct Case {
+    const char* what;
+    std::string journal;  // empty with `folder`: a directory
+    bool folder = false;
+  };
+  const Case cases[] = {
+      {"a step out of the folder", journalNaming("../victime.fic")},
+      {"an absolute path", journalNaming(victim.string())},
+      {"a file the program does not keep", journalNaming("Identite/notes.txt")},
+      {"a link out of the folder", journalNaming("Identite/Lien.fic")},
+      {"cut short", whole.substr(0, whole.size() - 3)},
+      {"garbage",
+       "\x7f"
+       "ELF\x02\x01\x01 not a journal"},
+      {"empty", ""},
+      {"a directory", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore({});
+    fs::create_directories(data);
+    store::setRoot(data);
+    put("Identite/A.fic", "aaaa");
+    put("Identite/B.fic", "bbbb");
+    fs::create_symlink(victim, data / "Identite" / "Lien.fic");
+    std::ofstream(victim, std::ios::binary) << "victim";
+    // Twice in a row: the second one kept aside beside the first.
+    std::vector<std::string> aside;
+    for (int time = 0; time < 2; ++time) {
+      if (c.folder)
+        fs::create_directories(data / store::JournalFile / "x");
+      else
+        put(store::JournalFile, c.journal);
+      const JournalRepair r = store::repairJournal();
+      EXPECT_EQ(r.outcome, JournalRepair::Outcome::Refused);
+      EXPECT_TRUE(r.failure);
+      EXPECT_EQ(r.journal, "Journal.jnl");
+      EXPECT_TRUE(r.keptAs.starts_with("Journal.jnl.ecarte-")) << r.keptAs;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(data / store::JournalFile)));
+      if (!c.folder) {
+        EXPECT_EQ(get(r.keptAs), c.journal);
+      }
+      aside.push_back(r.keptAs);
+    }
+    EXPECT_NE(aside[0], aside[1]);
+    EXPECT_EQ(get("Identite/A.fic"), "aaaa");
+    EXPECT_EQ(get("Identite/B.fic"), "bbbb");
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim");
+    store::setRoot(dir_);
+  }
+  // The same journal naming only kept files is applied.
+  restore({});
+  put("Identite/A.fic", "aaaa");
+  put("Identite/B.fic", "bbbb");
+  put(store::JournalFile, whole);
+  EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
+  EXPECT_EQ(get("Identite/A.fic"), "PUT BACK");
+  EXPECT_EQ(get("Identite/B.fic"), "OVERWRITTEN");
+  EXPECT_FALSE(exists(store::JournalFile));
+}
+
+}  // namespace
