@@ -47,12 +47,14 @@ bool isUnclaimedStay(const LotRecord& stay, const LotRecord& lot) {
   return lot.CurStayNo >= 1 && stay.RecNo > lot.CurStayNo;
 }
 
-WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before, Undo* undo) {
-  SlotFile stays(LotStaysFile, LotRecord::SlotLength);
+namespace {
+// The live stays of lot `lotNo` numbered after `after` and before `before`, each marked retired.
+std::vector<std::pair<std::int32_t, std::string>> unclaimedStays(const SlotFile& stays, std::int32_t lotNo,
+                                                                 std::int32_t after, std::int32_t before) {
+  std::vector<std::pair<std::int32_t, std::string>> marked;
   const std::int32_t first = std::max(after + 1, 1);
   const std::int32_t last = std::min(before - 1, stays.slotCount());
-  if (last < first) return {};
-  std::vector<std::pair<std::int32_t, std::string>> marked;
+  if (last < first) return marked;
   LotRecord stay;
   stays.scan(first, last - first + 1, [&](std::int32_t n, Slot bytes) {
     decodeInto(stay, bytes);
@@ -60,11 +62,24 @@ WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::in
     stay.Name = DeletedMarker + base::trim(stay.Name);
     marked.emplace_back(n, encode(stay));
   });
+  return marked;
+}
+}  // namespace
+
+WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before, Undo* undo) {
+  SlotFile stays(LotStaysFile, LotRecord::SlotLength);
   // One by one: the last may be the torn tail of the file, written whole here.
-  for (const auto& [n, bytes] : marked) {
+  for (const auto& [n, bytes] : unclaimedStays(stays, lotNo, after, before)) {
     if (undo) undo->keep(stays, n);
     if (WriteResult w = stays.write(n, bytes); !w) return w;
   }
+  return {};
+}
+
+WriteResult retireUnclaimedStays(Commit& commit, std::int32_t lotNo, std::int32_t after, std::int32_t before) {
+  SlotFile stays(LotStaysFile, LotRecord::SlotLength);
+  for (const auto& [n, bytes] : unclaimedStays(stays, lotNo, after, before))
+    if (WriteResult w = commit.write(stays, n, bytes); !w) return w;
   return {};
 }
 

@@ -62,6 +62,8 @@ std::vector<std::int16_t> currentStays();
 // With `undo` given, each stay marked is kept there first.
 WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before,
                                  Undo* undo = nullptr);
+// The same, as writes of a save (store/commit.h).
+WriteResult retireUnclaimedStays(Commit& commit, std::int32_t lotNo, std::int32_t after, std::int32_t before);
 // The stays the registers and histories list, in record order: records 1 to the stay counter (no
 // further than the file), without the deleted ones and the unclaimed ones.
 std::vector<LotRecord> listedStays();

@@ -60,7 +60,8 @@ std::vector<ReferenceListRecord> readListUpToZero(std::string_view relative) {
   return readListUntil(relative, [](std::string_view record) { return record[0] == '\0'; });
 }
 
-WriteResult writeList(std::string_view relative, const std::vector<ReferenceListRecord>& items) {
+namespace {
+std::string listBytes(const std::vector<ReferenceListRecord>& items) {
   std::string bytes;
   bytes.reserve(items.size() * ReferenceListRecord::SlotLength);
   for (const auto& item : items) {
@@ -68,7 +69,16 @@ WriteResult writeList(std::string_view relative, const std::vector<ReferenceList
     record.resize(ReferenceListRecord::SlotLength, '\0');
     bytes += record;
   }
-  return replaceFile(relative, bytes);
+  return bytes;
+}
+}  // namespace
+
+WriteResult writeList(std::string_view relative, const std::vector<ReferenceListRecord>& items) {
+  return replaceFile(relative, listBytes(items));
+}
+
+WriteResult writeList(Commit& commit, std::string_view relative, const std::vector<ReferenceListRecord>& items) {
+  return commit.replaceFile(relative, listBytes(items));
 }
 
 }  // namespace store

@@ -162,6 +162,11 @@ WriteResult rewriteLactation(const LactationRecord& r) {
   return file.write(r.RecNo, r);
 }
 
+WriteResult rewriteLactation(Commit& commit, const LactationRecord& r) {
+  RecordFile<LactationRecord> file(LactationFile);
+  return file.write(commit, r.RecNo, r);
+}
+
 bool dryOff(EtatRecord& state, LactationRecord* current, const std::string& date) {
   if (state.LactationState < LactationState::Lactating) return false;
   state.LactationState = LactationState::DriedOff;

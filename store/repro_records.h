@@ -117,6 +117,8 @@ LactationRecord openLactation(EtatRecord& state, std::int16_t rank, const std::s
 // Appends a lactation at the next number, then its counter.
 AppendResult appendLactation(LactationRecord& r);
 WriteResult rewriteLactation(const LactationRecord& r);
+// The same, as one write of a save (store/commit.h).
+WriteResult rewriteLactation(Commit& commit, const LactationRecord& r);
 
 // Drying off on `date`: refused (false, nothing changed) unless the female is in lactation. The
 // state becomes "dried off" with a blank lactation date, the rank stays; her current lactation,

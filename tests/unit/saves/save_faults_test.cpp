@@ -23,6 +23,7 @@
 #include "session/health.h"
 #include "store/files.h"
 #include "store/lot_records.h"
+#include "tests/unit/support/cut_restart.h"
 #include "tests/unit/support/slot_peek.h"
 
 namespace fs = std::filesystem;
@@ -943,6 +944,28 @@ TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
       }
       EXPECT_TRUE(rt().errors().empty());
     }
+  }
+}
+
+// Each save that writes more than one file or more than one record, cut at each of its steps and
+// the program started again: the folder is as before the save or as after it, file by file.
+TEST_F(SaveFaults, AnInterruptedSaveIsTakenBackWholeAtTheNextStart) {
+  const char* const names[] = {"milk control",          "deleted milk control",   "weighing",
+                               "exit of an animal",     "cancelled exit",         "deletion of an animal",
+                               "correction of an animal", "notification marking", "farm identity",
+                               "crop period",           "lot window",             "meat window",
+                               "new catalogue entry",   "leaving the program"};
+  for (const char* name : names) {
+    const auto* path = std::find_if(std::begin(kPaths), std::end(kPaths),
+                                    [&](const SavePath& p) { return std::string(p.name) == name; });
+    ASSERT_NE(path, std::end(kPaths)) << name;
+    expectWholeOrNothingAtEveryCut(
+        name,
+        [&] {
+          startFresh();
+          run(path->prepare);
+        },
+        [&] { run(path->save); }, [&] { return snapshot(); });
   }
 }
 
