@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -182,9 +183,13 @@ void BM_CalvingWithItsCalf(benchmark::State& state) {
   farm.keepSlot(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength), dam.RecNo);
   farm.keepSlot(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
                 store::currentLactation(damShown)->RecNo);
+  std::string failure;
   timeSaves(state, farm, [&] {
     herd::NewAnimal calf;
-    if (!herd::numberNewAnimal(calf.numbers)) return false;
+    if (!herd::numberNewAnimal(calf.numbers)) {
+      failure = "numbers";
+      return false;
+    }
     const std::int16_t no = calf.numbers.animalNo;
     const std::string shown = "FR 9999999991";
     calf.animal.RecNo = no;
@@ -209,8 +214,14 @@ void BM_CalvingWithItsCalf(benchmark::State& state) {
     calving.event.CalfNo = no;
     calving.rank = "4";
     calving.damNo = dam.RecNo;
-    return herd::createAnimal(calf, [&](store::Undo& undo) { return repro::writeCalving(calving, undo); }).ok();
+    calving.earTagsFile = "Propos/Animaux/Boucles.fic";
+    calving.earTags = store::readEarTagList(calving.earTagsFile);
+    const herd::AnimalCreated created =
+        herd::createAnimal(calf, [&](store::Undo& undo) { return repro::writeCalving(calving, undo); });
+    if (!created.ok()) failure = created.written.file() + " " + std::to_string(created.written.error());
+    return created.ok();
   });
+  if (!failure.empty()) std::fprintf(stderr, "calving: %s\n", failure.c_str());
 }
 BENCHMARK(BM_CalvingWithItsCalf)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 
