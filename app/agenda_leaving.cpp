@@ -71,8 +71,9 @@ int CategoryAgeing() {
       });
   // Every category aged, as one save.
   if (rewrites.empty()) return 0;
-  const char* const later = "Les catégories des animaux ne sont pas mises à jour : elles le seront à la "
-                            "prochaine sortie du programme.";
+  const char* const later =
+      "Les catégories des animaux ne sont pas mises à jour : elles le seront à la "
+      "prochaine sortie du programme.";
   store::Commit commit;
   if (!ui::Saved(commit, commit.refusal(), later)) return 0;
   std::vector<std::int32_t> slots;

@@ -170,7 +170,10 @@ void BM_HealthInterventionOf10AnimalsBy3Lines(benchmark::State& state) {
   }
   timeSaves(state, farm, [&] { return health::saveNewIntervention(entry, animals, lines, true).ok(); });
 }
-BENCHMARK(BM_HealthInterventionOf10AnimalsBy3Lines)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+BENCHMARK(BM_HealthInterventionOf10AnimalsBy3Lines)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5);
 
 void BM_CalvingWithItsCalf(benchmark::State& state) {
   largeFarm();

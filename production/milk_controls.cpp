@@ -48,7 +48,8 @@ Recorded recordControls(store::Commit& commit, std::vector<store::MilkControlRec
   if (controls.empty()) return out;
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
   const auto count = static_cast<std::int32_t>(controls.size());
-  if (!(out.written = store::roomFor(store::MilkControlCounter, file.slots(), store::MaxMilkControlNo, count)))
+  if (!(out.written =
+            store::roomFor(store::MilkControlCounter, file.slots(), store::MaxMilkControlNo, count)))
     return out;
   const std::int32_t first = store::nextRecordNo(store::MilkControlCounter, file.slots());
 
@@ -58,8 +59,9 @@ Recorded recordControls(store::Commit& commit, std::vector<store::MilkControlRec
   for (std::int32_t i = 0; i < count; ++i) {
     store::MilkControlRecord& r = controls[static_cast<std::size_t>(i)];
     const std::string key = base::trim(r.ShownNationalNo);
-    auto held = std::find_if(lactations.begin(), lactations.end(),
-                             [&](const store::LactationRecord& l) { return base::trim(l.ShownNationalNo) == key; });
+    auto held = std::find_if(lactations.begin(), lactations.end(), [&](const store::LactationRecord& l) {
+      return base::trim(l.ShownNationalNo) == key;
+    });
     std::optional<store::LactationRecord> lactation;
     if (held != lactations.end())
       lactation = *held;

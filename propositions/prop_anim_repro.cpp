@@ -352,7 +352,8 @@ void ReproducerCatalogue::Command1_Click() {
     // reproduction entry added meanwhile is never overwritten.
     store::Commit commit;
     if (!ui::Saved(commit, commit.refusal(), {}, "Enregistrement")) return;
-    const store::AppendResult added = store::appendCounted(commit, file, store::catalogueCounterFile(own_), r);
+    const store::AppendResult added =
+        store::appendCounted(commit, file, store::catalogueCounterFile(own_), r);
     if (!ui::Saved(commit, added.written, {}, "Enregistrement")) return;
     if (!ui::Saved(commit, commit.finish(), {}, "Enregistrement")) return;
   }

@@ -185,7 +185,8 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
       if (store::isDeleted(all[k].ShownNationalNo) || base::trim(all[k].ShownNationalNo) != v.shownNo)
         continue;
       const store::AnimalLotRecord l = lotEntryFromBoxes(v, static_cast<std::int16_t>(k + 1));
-      if (store::WriteResult r = file.write(commit, static_cast<std::int32_t>(k + 1), l); !r) return failed(r);
+      if (store::WriteResult r = file.write(commit, static_cast<std::int32_t>(k + 1), l); !r)
+        return failed(r);
       break;
     }
   }
@@ -208,7 +209,8 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
       w.AgeDays = 1;
       w.BirthWeight = w.TotalWeight = w.Weight = TextNb(3).text();
       w.GroupSize = 1;
-      if (store::WriteResult r = file.write(commit, static_cast<std::int32_t>(k + 1), w); !r) return failed(r);
+      if (store::WriteResult r = file.write(commit, static_cast<std::int32_t>(k + 1), w); !r)
+        return failed(r);
       break;
     }
   }

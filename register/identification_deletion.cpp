@@ -101,8 +101,9 @@ DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo,
     if (!m.file->reminderModule || m.rewrites.empty()) continue;
     std::set<std::int32_t> acts;
     for (const auto& rewrite : m.rewrites) acts.insert(rewrite.first);
-    result.failure = store::retireReminders(
-        commit, m.file->reminderModule, [&](const store::AgendaRecord& r) { return acts.contains(r.SourceRecNo); });
+    result.failure =
+        store::retireReminders(commit, m.file->reminderModule,
+                               [&](const store::AgendaRecord& r) { return acts.contains(r.SourceRecNo); });
     if (!result.failure) return result;
   }
 
@@ -113,14 +114,15 @@ DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo,
     marked.push_back(static_cast<int>(m.rewrites.size()));
   }
 
-  if (!(result.failure = commit.write(store::SlotFile(store::ExitsFile, store::ExitRecord::SlotLength), animalNo,
-                                      blankRecord<store::ExitRecord>("ShownNationalNo"))))
+  if (!(result.failure = commit.write(store::SlotFile(store::ExitsFile, store::ExitRecord::SlotLength),
+                                      animalNo, blankRecord<store::ExitRecord>("ShownNationalNo"))))
     return result;
-  if (!(result.failure = commit.write(store::SlotFile(store::GenealogyFile, store::GenealogyRecord::SlotLength),
-                                      animalNo, blankRecord<store::GenealogyRecord>("ShownNationalNo"))))
+  if (!(result.failure =
+            commit.write(store::SlotFile(store::GenealogyFile, store::GenealogyRecord::SlotLength), animalNo,
+                         blankRecord<store::GenealogyRecord>("ShownNationalNo"))))
     return result;
-  if (!(result.failure = commit.write(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength), animalNo,
-                                      blankRecord<store::AnimalRecord>("NationalNo"))))
+  if (!(result.failure = commit.write(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength),
+                                      animalNo, blankRecord<store::AnimalRecord>("NationalNo"))))
     return result;
   if (!(result.failure = commit.finish())) return result;
   result.marked = std::move(marked);

@@ -60,7 +60,8 @@ std::vector<std::pair<std::int32_t, AgendaRecord>> remindersRetired(
     auto r = decode<AgendaRecord>(bytes);
     if (pick(r)) picked.emplace_back(slot, std::move(r));
   });
-  for (auto& [slot, r] : picked) r.Module = std::string(DeletedMarker) + std::string(moduleField.width() - 3, ' ');
+  for (auto& [slot, r] : picked)
+    r.Module = std::string(DeletedMarker) + std::string(moduleField.width() - 3, ' ');
   return picked;
 }
 }  // namespace

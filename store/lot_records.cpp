@@ -76,7 +76,8 @@ WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::in
   return {};
 }
 
-WriteResult retireUnclaimedStays(Commit& commit, std::int32_t lotNo, std::int32_t after, std::int32_t before) {
+WriteResult retireUnclaimedStays(Commit& commit, std::int32_t lotNo, std::int32_t after,
+                                 std::int32_t before) {
   SlotFile stays(LotStaysFile, LotRecord::SlotLength);
   for (const auto& [n, bytes] : unclaimedStays(stays, lotNo, after, before))
     if (WriteResult w = commit.write(stays, n, bytes); !w) return w;

@@ -77,7 +77,8 @@ WriteResult writeList(std::string_view relative, const std::vector<ReferenceList
   return replaceFile(relative, listBytes(items));
 }
 
-WriteResult writeList(Commit& commit, std::string_view relative, const std::vector<ReferenceListRecord>& items) {
+WriteResult writeList(Commit& commit, std::string_view relative,
+                      const std::vector<ReferenceListRecord>& items) {
   return commit.replaceFile(relative, listBytes(items));
 }
 

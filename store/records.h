@@ -47,6 +47,7 @@ std::vector<ReferenceListRecord> readListUpToZero(std::string_view relative);
 // Rewrites a list whole, the items as records 1..n, atomically.
 WriteResult writeList(std::string_view relative, const std::vector<ReferenceListRecord>& items);
 // The same, as one write of a save (store/commit.h).
-WriteResult writeList(Commit& commit, std::string_view relative, const std::vector<ReferenceListRecord>& items);
+WriteResult writeList(Commit& commit, std::string_view relative,
+                      const std::vector<ReferenceListRecord>& items);
 
 }  // namespace store

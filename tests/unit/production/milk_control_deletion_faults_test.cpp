@@ -140,7 +140,8 @@ TEST_F(MilkControlDeletionFaults, AFailedWriteDeletesNothingAndNamesTheFile) {
           EXPECT_FALSE(last.lactationRolledBack);
           EXPECT_FALSE(last.written.ok());
           EXPECT_TRUE(last.written.file() == store::MilkControlFile ||
-                      last.written.file() == store::LactationFile || last.written.file() == store::JournalFile)
+                      last.written.file() == store::LactationFile ||
+                      last.written.file() == store::JournalFile)
               << last.written.file();
           EXPECT_EQ(files(), before);
         });

@@ -212,7 +212,8 @@ TEST_F(MilkControlFaults, APowerCutLeavesTheGroupOrTheDeletionWholeOrUndone) {
       {"the deletion of her control", [] { (void)milk::deleteControl(1); }},
   };
   for (const auto& save : saves)
-    expectWholeOrNothingAtEveryCut(save.name, [&] { herd(false); }, save.save, [&] { return files(); });
+    expectWholeOrNothingAtEveryCut(
+        save.name, [&] { herd(false); }, save.save, [&] { return files(); });
 }
 
 }  // namespace

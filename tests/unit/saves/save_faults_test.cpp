@@ -276,6 +276,13 @@ const SavePath kPaths[] = {
      "click PropAnimLots.Command1\n",
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398},
       {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
+    {"lot renamed",
+     "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n"
+     "click PropAnimLots.Command1\nchoose PropAnimLots.List0 #0\nclear PropAnimLots.Text1\n"
+     "type PropAnimLots.Text1 \"Taries\"\n",
+     "click PropAnimLots.Command1\n",
+     {{"Identite/CourLots.fic", "Identite/Lots.fic", 398},
+      {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
     {"lot move",
      NEW_LOT MOVE_WINDOW,
      "click Mouvements_Lots.Command1\n",
@@ -781,6 +788,9 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       }
       // The program starts again on what was left, and the save goes through (unless the
       // failure said that the save itself had gone through, a later file aside).
+      // A failure the save does not wait on (the sync of a folder once its files are synced)
+      // leaves it made, and unsaid: there is nothing to try again.
+      if (after == clean && !saidNotSaved(from)) continue;
       const bool savedDespite = path.savedDespite && said(from, path.savedDespite);
       start();
       run(path.reopen ? path.reopen : path.prepare);
@@ -950,11 +960,21 @@ TEST_F(SaveFaults, APowerCutLeavesTheOldStateOrTheWholeNewOne) {
 // Each save that writes more than one file or more than one record, cut at each of its steps and
 // the program started again: the folder is as before the save or as after it, file by file.
 TEST_F(SaveFaults, AnInterruptedSaveIsTakenBackWholeAtTheNextStart) {
-  const char* const names[] = {"milk control",          "deleted milk control",   "weighing",
-                               "exit of an animal",     "cancelled exit",         "deletion of an animal",
-                               "correction of an animal", "notification marking", "farm identity",
-                               "crop period",           "lot window",             "meat window",
-                               "new catalogue entry",   "leaving the program"};
+  const char* const names[] = {"milk control",
+                               "deleted milk control",
+                               "weighing",
+                               "exit of an animal",
+                               "cancelled exit",
+                               "deletion of an animal",
+                               "correction of an animal",
+                               "notification marking",
+                               "farm identity",
+                               "crop period",
+                               "lot window",
+                               "lot renamed",
+                               "meat window",
+                               "new catalogue entry",
+                               "leaving the program"};
   for (const char* name : names) {
     const auto* path = std::find_if(std::begin(kPaths), std::end(kPaths),
                                     [&](const SavePath& p) { return std::string(p.name) == name; });
