@@ -77,6 +77,7 @@ int CategoryAgeing() {
   store::Commit commit;
   if (!ui::Saved(commit, commit.refusal(), later)) return 0;
   std::vector<std::int32_t> slots;
+  slots.reserve(rewrites.size());
   for (const auto& [n, a] : rewrites) slots.push_back(n);
   commit.keepAhead(animals.slots(), slots);
   for (const auto& [n, a] : rewrites)

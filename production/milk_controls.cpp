@@ -93,6 +93,7 @@ Recorded recordControls(store::Commit& commit, std::vector<store::MilkControlRec
     return out;
   }
   std::vector<std::int32_t> slots;
+  slots.reserve(lactations.size());
   for (const auto& l : lactations) slots.push_back(l.RecNo);
   commit.keepAhead(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), slots);
   for (const auto& l : lactations)
@@ -108,7 +109,7 @@ Recorded recordControls(store::Commit& commit, std::vector<store::MilkControlRec
 Recorded recordControl(store::MilkControlRecord& r) {
   std::vector<store::MilkControlRecord> one{r};
   store::Commit commit;
-  const Recorded done = recordControls(commit, one);
+  Recorded done = recordControls(commit, one);
   r = one.front();
   return done;
 }

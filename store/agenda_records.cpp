@@ -78,6 +78,7 @@ WriteResult retireReminders(Commit& commit, std::string_view module,
   RecordFile<AgendaRecord> agenda(AgendaPath);
   const auto picked = remindersRetired(agenda, module, pick);
   std::vector<std::int32_t> slots;
+  slots.reserve(picked.size());
   for (const auto& [slot, r] : picked) slots.push_back(slot);
   commit.keepAhead(agenda.slots(), slots);
   for (const auto& [slot, r] : picked)
