@@ -69,15 +69,21 @@ int CategoryAgeing() {
         a.Category = to;
         rewrites.emplace_back(n, std::move(a));
       });
-  int written = 0;
-  for (const auto& [n, a] : rewrites) {
-    if (!ui::Saved(animals.write(n, a),
-                   "Les catégories des animaux ne sont pas toutes mises à jour : elles le seront à la "
-                   "prochaine sortie du programme."))
-      break;
-    ++written;
-  }
-  return written;
+  // Every category aged, as one save.
+  if (rewrites.empty()) return 0;
+  const char* const later =
+      "Les catégories des animaux ne sont pas mises à jour : elles le seront à la "
+      "prochaine sortie du programme.";
+  store::Commit commit;
+  if (!ui::Saved(commit, commit.refusal(), later)) return 0;
+  std::vector<std::int32_t> slots;
+  slots.reserve(rewrites.size());
+  for (const auto& [n, a] : rewrites) slots.push_back(n);
+  commit.keepAhead(animals.slots(), slots);
+  for (const auto& [n, a] : rewrites)
+    if (!ui::Saved(commit, animals.write(commit, n, a), later)) return 0;
+  if (!ui::Saved(commit, commit.finish(), later)) return 0;
+  return static_cast<int>(rewrites.size());
 }
 
 int PendingNotificationCount() { return herd::PendingNotificationCount(); }

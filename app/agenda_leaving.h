@@ -13,7 +13,8 @@ std::string agedCategory(const std::string& category, long long days);
 
 // Rewrites the category of every present, not deleted animal with a birth date that has reached
 // the age of its next category at the reference date. An animal born after the reference date
-// has no age yet and keeps its category. Returns the number of animals rewritten.
+// has no age yet and keeps its category, all animals as one save. Returns the number of animals
+// rewritten (0 when the save failed, which is said).
 int CategoryAgeing();
 
 // The births, entries and exits not yet notified (the register's rule).

@@ -268,7 +268,8 @@ void Lait::MenuFlotEffacer_Click() {
   Grid1.setCol(0);
   const auto recNo = static_cast<std::int32_t>(base::val(Grid1.textMatrix(row, 0)));
   if (row < 1 || recNo <= 0) return;
-  (void)ui::Saved(deleteControl(recNo).written);
+  store::Commit commit;
+  (void)ui::Saved(commit, deleteControl(commit, recNo).written);
   RefreshMilkRegister();
 }
 

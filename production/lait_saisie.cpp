@@ -340,8 +340,7 @@ void Lait_Saisie::Command1_Click() {
     TextNb(c.box).SetFocus();
     return;
   }
-  // A group save stopped by a failure goes on, at the next "Enregistrer", from the cow it stopped at.
-  const int first = Mode == 0 ? std::max(1, ResumeRow) : std::max(1, grid.row());
+  const int first = Mode == 0 ? 1 : std::max(1, grid.row());
   const int last = Mode == 0 ? grid.rows() - 1 : first;
   if (first >= grid.rows() || base::val(grid.textMatrix(first, HerdAnimalNo)) == 0) return;
 
@@ -398,6 +397,8 @@ void Lait_Saisie::Command1_Click() {
     }
   }
 
+  // The controls of every cow of the save, written together: all of them or none.
+  std::vector<store::MilkControlRecord> controls;
   for (int r = first; r <= last; ++r) {
     const std::string shown = base::trim(grid.textMatrix(r, HerdNationalNo));
     const CowState state = cowState(shown, MaskEdBoxDate(1).text());
@@ -407,20 +408,14 @@ void Lait_Saisie::Command1_Click() {
         state.age, state.mastitisDate,
         // The first cow takes " N° contrôle"; each other cow of a group her own next control.
         r == 1 || Mode != 0 ? number(25) : nextControlNo(shown)};
-    store::MilkControlRecord m = controlRecord(entry, cow);
-    grid.setRow(r);
-    const Recorded done = recordControl(m);
-    if (!done.ok()) {
-      if (Mode == 0) ResumeRow = r;
-      (void)ui::Saved(done.written,
-                      r > 1 && Mode == 0 ? "Les contrôles des animaux précédents sont enregistrés ; "
-                                           "« Enregistrer » enregistre les suivants."
-                                         : std::string(),
-                      "Production laitière - Enregistrement");
-      return;
-    }
+    controls.push_back(controlRecord(entry, cow));
   }
-  ResumeRow = 0;
+  grid.setRow(last);
+  store::Commit commit;
+  if (const Recorded done = recordControls(commit, controls); !done.ok()) {
+    (void)ui::Saved(commit, done.written, std::string(), "Production laitière - Enregistrement");
+    return;
+  }
 
   if (Mode == 0 || last + 1 >= grid.rows()) {
     Unload();

@@ -38,8 +38,6 @@ class Lait_Saisie : public forms::Form {
 
   // The entry mode the window was opened with: 0 group, 1 individual, 2 individual (quantity).
   int Mode = 0;
-  // The first cow of the next group save (0: the first of the selection).
-  int ResumeRow = 0;
 
   void Form_Load() override;
   void Form_Activate() override;

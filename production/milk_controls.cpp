@@ -8,7 +8,7 @@
 #include "base/convert.h"
 #include "production/milk_rules.h"
 #include "store/records.h"
-#include "store/save_undo.h"
+#include "store/commit.h"
 
 namespace milk {
 
@@ -43,34 +43,75 @@ std::string store::MilkControlRecord::*firstCutFigure(const store::MilkControlRe
   return nullptr;
 }
 
-Recorded recordControl(store::MilkControlRecord& r) {
+Recorded recordControls(store::Commit& commit, std::vector<store::MilkControlRecord>& controls) {
   Recorded out;
+  if (controls.empty()) return out;
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
-  if (!(out.written = store::roomFor(store::MilkControlCounter, file.slots(), store::MaxMilkControlNo)))
+  const auto count = static_cast<std::int32_t>(controls.size());
+  if (!(out.written =
+            store::roomFor(store::MilkControlCounter, file.slots(), store::MaxMilkControlNo, count)))
     return out;
-  const std::int32_t next = store::nextRecordNo(store::MilkControlCounter, file.slots());
-  auto lactation = store::currentLactation(r.ShownNationalNo);
-  r.CumulatedQuantity = cumulatedQuantity(r, lactation);
-  r.RecNo = static_cast<std::int16_t>(next);
+  const std::int32_t first = store::nextRecordNo(store::MilkControlCounter, file.slots());
 
-  // As a power cut sees it: the control is written and counted before her lactation takes its
-  // number and total, so that no lactation ever counts a control that is not on file.
-  store::Undo undo;
-  const auto failed = [&](const store::WriteResult& w) {
-    out.written = undo.putBackAfter(w);
-    return out;
-  };
-  undo.keepAppend(file.slots(), store::MilkControlCounter);
-  if (auto w = file.write(next, r); !w) return failed(w);
-  if (auto w = store::writeCounter(store::MilkControlCounter, next); !w) return failed(w);
-  if (lactation) {
+  // Each cow's running total from her current lactation, as the controls before hers in the
+  // group left it; the lactations are rewritten together after the controls and their counter.
+  std::vector<store::LactationRecord> lactations;  // in the order the group first touches them
+  for (std::int32_t i = 0; i < count; ++i) {
+    store::MilkControlRecord& r = controls[static_cast<std::size_t>(i)];
+    const std::string key = base::trim(r.ShownNationalNo);
+    auto held = std::find_if(lactations.begin(), lactations.end(), [&](const store::LactationRecord& l) {
+      return base::trim(l.ShownNationalNo) == key;
+    });
+    std::optional<store::LactationRecord> lactation;
+    if (held != lactations.end())
+      lactation = *held;
+    else
+      lactation = store::currentLactation(r.ShownNationalNo);
+    r.CumulatedQuantity = cumulatedQuantity(r, lactation);
+    r.RecNo = static_cast<std::int16_t>(first + i);
+    if (!lactation) continue;
     store::recordMilkControl(*lactation, r.ControlNo, r.ControlDate, r.CumulatedQuantity);
-    undo.keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), lactation->RecNo);
-    if (auto w = store::rewriteLactation(*lactation); !w) return failed(w);
+    if (held != lactations.end())
+      *held = *lactation;
+    else
+      lactations.push_back(*lactation);
   }
-  out.written = {};
-  out.recNo = next;
+
+  // One save: the controls, their counter, then the lactations that take them; a failed write
+  // puts every file back and a power cut is taken back at the next start.
+  if (!commit) {
+    out.written = commit.refusal();
+    return out;
+  }
+  for (std::int32_t i = 0; i < count; ++i)
+    if (auto w = file.write(commit, first + i, controls[static_cast<std::size_t>(i)]); !w) {
+      out.written = w;
+      return out;
+    }
+  if (auto w = commit.writeCounter(store::MilkControlCounter, first + count - 1); !w) {
+    out.written = w;
+    return out;
+  }
+  std::vector<std::int32_t> slots;
+  slots.reserve(lactations.size());
+  for (const auto& l : lactations) slots.push_back(l.RecNo);
+  commit.keepAhead(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), slots);
+  for (const auto& l : lactations)
+    if (auto w = store::rewriteLactation(commit, l); !w) {
+      out.written = w;
+      return out;
+    }
+  if (!(out.written = commit.finish())) return out;
+  out.recNo = first;
   return out;
+}
+
+Recorded recordControl(store::MilkControlRecord& r) {
+  std::vector<store::MilkControlRecord> one{r};
+  store::Commit commit;
+  Recorded done = recordControls(commit, one);
+  r = one.front();
+  return done;
 }
 
 namespace {
@@ -103,7 +144,7 @@ std::optional<store::LactationRecord> lactationWithout(
 
 }  // namespace
 
-Deleted deleteControl(std::int32_t recNo) {
+Deleted deleteControl(store::Commit& commit, std::int32_t recNo) {
   Deleted out;
   store::RecordFile<store::MilkControlRecord> file(store::MilkControlFile);
   const std::int32_t count = store::countedRecords(store::MilkControlCounter, file.slots());
@@ -114,23 +155,29 @@ Deleted deleteControl(std::int32_t recNo) {
   marked.ShownNationalNo = store::DeletedMarker;
   const auto lactation = lactationWithout(file, count, recNo, r);
 
-  // As a power cut sees it: her lactation stops counting the control before the control is
-  // marked, so that no lactation ever counts a deleted control. A cut between the two leaves the
-  // control in the register, uncounted, and deleting it again finishes the deletion.
-  store::Undo undo;
-  const auto failed = [&](const store::WriteResult& w) {
-    out.written = undo.putBackAfter(w);
+  // One save: her lactation stops counting the control and the control is marked, together.
+  if (!commit) {
+    out.written = commit.refusal();
     return out;
-  };
-  if (lactation) {
-    undo.keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), lactation->RecNo);
-    if (auto w = store::rewriteLactation(*lactation); !w) return failed(w);
   }
-  undo.keep(file.slots(), recNo);
-  if (auto w = file.write(recNo, marked); !w) return failed(w);
+  if (lactation)
+    if (auto w = store::rewriteLactation(commit, *lactation); !w) {
+      out.written = w;
+      return out;
+    }
+  if (auto w = file.write(commit, recNo, marked); !w) {
+    out.written = w;
+    return out;
+  }
+  if (!(out.written = commit.finish())) return out;
   out.deleted = true;
   out.lactationRolledBack = lactation.has_value();
   return out;
+}
+
+Deleted deleteControl(std::int32_t recNo) {
+  store::Commit commit;
+  return deleteControl(commit, recNo);
 }
 
 }  // namespace milk

@@ -534,6 +534,9 @@ void Viande_Pesée::Command1_Click(int) {
     return;
   if (!ui::Saved(store::makeFolder("Production"))) return;
   store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
+  // Every animal's weighing and the counter, as one save: all of them or none.
+  store::Commit commit;
+  if (!ui::Saved(commit.refusal(), {}, "Croissance - Pesées")) return;
   std::int32_t n = first - 1;
   for (int r : animalsWeighed) {
     w.RecNo = static_cast<std::int16_t>(++n);
@@ -542,9 +545,10 @@ void Viande_Pesée::Command1_Click(int) {
     w.Name = grid->textMatrix(r, MeatName);
     w.Category = grid->textMatrix(r, MeatCategory);
     w.Lot = grid->textMatrix(r, MeatLot);
-    if (!ui::Saved(file.write(n, w))) return;  // the counter still names the last whole save
+    if (!ui::Saved(commit, file.write(commit, n, w))) return;
   }
-  if (!ui::Saved(store::writeCounter(store::WeighingCounter, n))) return;
+  if (!ui::Saved(commit, commit.writeCounter(store::WeighingCounter, n))) return;
+  if (!ui::Saved(commit, commit.finish())) return;
   LoadWeighingForm();
 }
 

@@ -152,13 +152,16 @@ std::int64_t AptitudeWindow::valueToStore(std::size_t position) {
   return base::roundEven(base::val(TextInteger(valueBoxes_[position]).text()));
 }
 
-void AptitudeWindow::writeOnClose(const std::function<store::WriteResult()>& more) {
-  if (!editor_.write()) return;
+void AptitudeWindow::writeOnClose(const std::function<store::WriteResult(store::Commit&)>& more) {
   std::vector<store::Value> line;
   for (std::size_t i = 0; i < valueBoxes_.size(); ++i)
     line.push_back(store::Value::number(static_cast<double>(valueToStore(i))));
-  if (!ui::Saved(store::writeValues(valueFile_, line))) return;
-  if (more) ui::Saved(more());
+  store::Commit commit;
+  if (!ui::Saved(commit, commit.refusal())) return;
+  if (!ui::Saved(commit, editor_.write(commit))) return;
+  if (!ui::Saved(commit, commit.writeValues(valueFile_, line))) return;
+  if (more && !ui::Saved(commit, more(commit))) return;
+  (void)ui::Saved(commit, commit.finish());
 }
 
 // ---- milk ------------------------------------------------------------------------------------

@@ -51,9 +51,9 @@ class AptitudeWindow : public forms::Form {
 
   void loadAptitudes();
   void loadValues();
-  // Writes the aptitude list, then the reference values, then `more` (the meat window's growth
-  // table), stopping at the first that cannot be written, which is said.
-  void writeOnClose(const std::function<store::WriteResult()>& more = {});
+  // Writes the aptitude list, the reference values and `more` (the meat window's growth table)
+  // as one save, all or none; a failure is said.
+  void writeOnClose(const std::function<store::WriteResult(store::Commit&)>& more = {});
 
   std::string aptitudeFile_;
   std::string valueFile_;
@@ -103,7 +103,7 @@ class PropAnimViande : public AptitudeWindow {
   forms::CommandButton& Command3;
 
  private:
-  store::WriteResult writeGrowthTable() const;
+  store::WriteResult writeGrowthTable(store::Commit& commit) const;
   std::vector<std::int16_t> weights_;  // row i of the table is item i of List0
   std::vector<std::int16_t> gains_;
 };

@@ -5,6 +5,7 @@
 #include "ui/list_window.h"
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/field_limit.h"
@@ -226,40 +227,28 @@ void PropAnimLots::Command1_Click() {
   stay.CurStayNo = ui::ToInt16(lotNo);
   stay.Until = "";
 
+  // The lot and its stay as one save: both or neither.
   store::SlotFile lots(store::LotsFile, store::LotRecord::SlotLength);
-  const char* const notAll = "Les modifications du lot ne sont pas toutes enregistrées.";
   const char* const notSaved = "Le lot n'est pas enregistré.";
+  store::Commit commit;
+  const auto failed = [&](const store::WriteResult& r) { return !ui::Saved(commit, r, notSaved); };
+  if (!commit && failed(commit.refusal())) return;
   if (editing_) {
-    if (!ui::Saved(lots.write(lotNo, store::encode(lot)), notAll)) return;
-    if (stayNo >= 1 && !ui::Saved(stays.write(stayNo, store::encode(stay)), notAll)) return;
+    if (const auto r = commit.write(lots, lotNo, store::encode(lot)); !r && failed(r)) return;
+    if (stayNo >= 1)
+      if (const auto r = commit.write(stays, stayNo, store::encode(stay)); !r && failed(r)) return;
+    if (const auto r = commit.finish(); !r && failed(r)) return;
   } else {
-    // As a power cut sees it: the first stay is appended and counted before the lot names it,
-    // and the last lot number follows the lot. A new lot that cannot be saved whole takes back
-    // what it wrote.
-    const std::int32_t lotsBefore = lots.slotCount(), staysBefore = stays.slotCount();
-    const std::int32_t staysCounted = store::readCounter(store::LotStayCountFile);
-    const store::SlotBytes lotBefore = lots.read(lotNo);
-    bool counted = false, lotWritten = false;
-    auto failed = [&](const store::WriteResult& r) {
-      // Best effort: what could not be taken back is beyond the counters.
-      if (lotWritten && lotNo <= lotsBefore) (void)lots.write(lotNo, lotBefore);
-      (void)lots.cut(lotsBefore);
-      if (counted)
-        (void)store::takeBackAppended(store::LotStayCountFile, staysCounted, stays, staysBefore);
-      else
-        (void)stays.cut(staysBefore);
-      return !ui::Saved(r, notSaved);
-    };
-    if (const auto r = stays.write(stayNo, store::encode(stay)); !r && failed(r)) return;
-    if (const auto r = store::writeCounter(store::LotStayCountFile, stayNo); !r && failed(r)) return;
-    counted = true;
+    const store::LotRecord lotBefore = store::RecordFile<store::LotRecord>(store::LotsFile).read(lotNo);
+    if (const auto r = commit.write(stays, stayNo, store::encode(stay)); !r && failed(r)) return;
+    if (const auto r = commit.writeCounter(store::LotStayCountFile, stayNo); !r && failed(r)) return;
     // Stays of this number that no lot names (a creation a power cut stopped before the lot's
     // write) are no stays of the new lot.
-    if (store::decode<store::LotRecord>(lotBefore).CurStayNo < 1)
-      if (const auto r = store::retireUnclaimedStays(lotNo, 0, stayNo); !r && failed(r)) return;
-    if (const auto r = lots.write(lotNo, store::encode(lot)); !r && failed(r)) return;
-    lotWritten = true;
-    if (const auto r = store::writeCounter(store::LastLotNoFile, lotNo); !r && failed(r)) return;
+    if (lotBefore.CurStayNo < 1)
+      if (const auto r = store::retireUnclaimedStays(commit, lotNo, 0, stayNo); !r && failed(r)) return;
+    if (const auto r = commit.write(lots, lotNo, store::encode(lot)); !r && failed(r)) return;
+    if (const auto r = commit.writeCounter(store::LastLotNoFile, lotNo); !r && failed(r)) return;
+    if (const auto r = commit.finish(); !r && failed(r)) return;
     lastLotNo_ = lotNo;
   }
 

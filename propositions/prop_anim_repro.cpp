@@ -350,8 +350,12 @@ void ReproducerCatalogue::Command1_Click() {
   } else {
     // The number follows the counter as it stands now: an entry another window or the
     // reproduction entry added meanwhile is never overwritten.
-    const store::AppendResult added = store::appendCounted(file, store::catalogueCounterFile(own_), r);
-    if (!ui::Saved(added.written, {}, "Enregistrement")) return;
+    store::Commit commit;
+    if (!ui::Saved(commit, commit.refusal(), {}, "Enregistrement")) return;
+    const store::AppendResult added =
+        store::appendCounted(commit, file, store::catalogueCounterFile(own_), r);
+    if (!ui::Saved(commit, added.written, {}, "Enregistrement")) return;
+    if (!ui::Saved(commit, commit.finish(), {}, "Enregistrement")) return;
   }
   loadLists(false);
 }

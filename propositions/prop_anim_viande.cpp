@@ -126,10 +126,10 @@ void PropAnimViande::Form_Load() {
 
 void PropAnimViande::Form_Unload(int&) {
   ui::RestoreOnClose(ui::AnimalListSet(), name());
-  writeOnClose([this] { return writeGrowthTable(); });
+  writeOnClose([this](store::Commit& commit) { return writeGrowthTable(commit); });
 }
 
-store::WriteResult PropAnimViande::writeGrowthTable() const {
+store::WriteResult PropAnimViande::writeGrowthTable(store::Commit& commit) const {
   std::vector<store::ReferenceListRecord> items;
   for (int i = 0; i < List0.listCount(); ++i) {
     store::ReferenceListRecord r;
@@ -139,7 +139,7 @@ store::WriteResult PropAnimViande::writeGrowthTable() const {
     r.Number2 = gains_[static_cast<std::size_t>(i)];
     items.push_back(std::move(r));
   }
-  return store::writeList(kGrowthFile, items);
+  return store::writeList(commit, kGrowthFile, items);
 }
 
 void PropAnimViande::TextInteger_LostFocus(int index) {

@@ -167,8 +167,11 @@ void PropExplAdmin::Command0_Click() {
   values.push_back(store::Value::string(RichText.text()));
   // The plan has no box here: it goes back as it was read.
   values.push_back(store::Value::string(plan_));
-  if (!ui::Saved(store::writeValues(store::FarmIdentityFile, values))) return;
-  if (!editor_.write()) return;
+  // The identity and its list of people, as one save.
+  store::Commit commit;
+  if (!ui::Saved(commit, commit.writeValues(store::FarmIdentityFile, values))) return;
+  if (!ui::Saved(commit, editor_.write(commit))) return;
+  if (!ui::Saved(commit, commit.finish())) return;
   Unload();
 }
 

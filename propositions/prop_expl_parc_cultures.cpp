@@ -234,19 +234,23 @@ void PropExplParc_Cultures::Command1_Click() {
   period.Since = MaskEdBoxDate(2).text();
   period.Until = MaskEdBoxDate(3).text();
   period.Note = RichTextBox(1).text();
-  const store::AppendResult a = store::appendCropPeriod(period);
+  // The new period, the end of the previous one and the parcel's card, as one save.
+  store::Commit commit;
+  if (!ui::Saved(commit, commit.refusal(), {}, Title)) return;
+  const store::AppendResult a = store::appendCropPeriod(commit, period);
   if (a.full()) Beep();
-  if (!ui::Saved(a.written, {}, Title)) return;
+  if (!ui::Saved(commit, a.written, {}, Title)) return;
   if (previous) {
     store::CropRotationRecord ended = *previous;
     ended.Until = MaskEdBoxDate(1).text();
-    if (!ui::Saved(store::rewriteCropPeriod(ended))) return;
+    if (!ui::Saved(commit, store::rewriteCropPeriod(commit, ended))) return;
   }
   if (parcel >= 1 && parcel <= store::MaxAddressCardNo) {
     auto card = store::readAddressCard(store::ParcelsBook, parcel);
     card.Address = Combo1.text();
-    if (!ui::Saved(store::rewriteAddressCard(store::ParcelsBook, card))) return;
+    if (!ui::Saved(commit, store::rewriteAddressCard(commit, store::ParcelsBook, card))) return;
   }
+  if (!ui::Saved(commit, commit.finish())) return;
   Unload();
 }
 

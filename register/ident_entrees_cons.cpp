@@ -4,6 +4,7 @@
 #include "session/program.h"
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -168,7 +169,12 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   store::AnimalRecord kept = stored;
   kept.RecNo = static_cast<std::int16_t>(animalNo_);
   const store::AnimalRecord a = animalFromBoxes(v, kept);
-  if (store::WriteResult r = animals.write(animalNo_, a); !r) return entryWriteFailure(r);
+
+  // The animal, its first lot-history record and its birth weighing, as one save.
+  store::Commit commit;
+  const auto failed = [&](const store::WriteResult& r) { (void)ui::Saved(commit, r); };
+  if (!commit) return failed(commit.refusal());
+  if (store::WriteResult r = animals.write(commit, animalNo_, a); !r) return failed(r);
 
   // 2. The animal's first lot-history record.
   {
@@ -179,16 +185,13 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
       if (store::isDeleted(all[k].ShownNationalNo) || base::trim(all[k].ShownNationalNo) != v.shownNo)
         continue;
       const store::AnimalLotRecord l = lotEntryFromBoxes(v, static_cast<std::int16_t>(k + 1));
-      if (store::WriteResult r = file.write(static_cast<std::int32_t>(k + 1), l); !r)
-        return entryWriteFailure(r, "La fiche de l'animal est enregistrée, pas la suite de sa correction.");
+      if (store::WriteResult r = file.write(commit, static_cast<std::int32_t>(k + 1), l); !r)
+        return failed(r);
       break;
     }
   }
 
-  // 3. A bull goes to the catalogue of breeding males.
-  openMaleCatalogue();
-
-  // 4. The animal's first weighing, its birth weighing.
+  // 3. The animal's first weighing, its birth weighing.
   {
     store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
     const std::int32_t n = store::countedRecords(store::WeighingCounter, file.slots());
@@ -206,14 +209,19 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
       w.AgeDays = 1;
       w.BirthWeight = w.TotalWeight = w.Weight = TextNb(3).text();
       w.GroupSize = 1;
-      if (store::WriteResult r = file.write(static_cast<std::int32_t>(k + 1), w); !r)
-        return entryWriteFailure(r, "La fiche de l'animal est enregistrée, pas la suite de sa correction.");
+      if (store::WriteResult r = file.write(commit, static_cast<std::int32_t>(k + 1), w); !r)
+        return failed(r);
       break;
     }
   }
+  // 4. The current-animal file names the animal corrected.
+  const store::CurrentAnimalFile current = currentAnimalOf(animalNo_, v);
+  if (store::WriteResult r = current.write(commit); !r) return failed(r);
+  if (store::WriteResult r = commit.finish(); !r) return failed(r);
+  rememberInSession(current);
 
-  // 5. The current-animal file names the animal corrected.
-  rememberCurrentAnimal(animalNo_, v, "La correction de l'animal est enregistrée.");
+  // A bull goes to the catalogue of breeding males.
+  openMaleCatalogue();
 
   if (index == 0) {
     forms::rt().form(PedigreeWindow).Show();

@@ -689,8 +689,16 @@ store::AnimalLotRecord EntryFormBase::lotEntryFromBoxes(const EntryValues& v, st
 
 void EntryFormBase::rememberCurrentAnimal(int animalNo, const EntryValues& v,
                                           const std::string& savedDetail) {
-  store::CurrentAnimalFile current{std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText, ""};
+  const store::CurrentAnimalFile current = currentAnimalOf(animalNo, v);
   if (store::WriteResult r = current.write(); !r) entryWriteFailure(r, savedDetail);
+  rememberInSession(current);
+}
+
+store::CurrentAnimalFile EntryFormBase::currentAnimalOf(int animalNo, const EntryValues& v) {
+  return {std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText, ""};
+}
+
+void EntryFormBase::rememberInSession(const store::CurrentAnimalFile& current) {
   session::g_LastAnimalShownNo = current.ShownNationalNo;
   session::g_LastAnimalWorkNo = current.WorkNo;
   session::g_LastAnimalName = current.Name;

@@ -131,6 +131,9 @@ class EntryFormBase : public forms::Form {
   // The current-animal file and the last-animal values; a failed write is told with `savedDetail`
   // (what was saved before it).
   void rememberCurrentAnimal(int animalNo, const EntryValues& v, const std::string& savedDetail);
+  // The current-animal file naming animal `animalNo` of `v`; the session's last animal taken from it.
+  static store::CurrentAnimalFile currentAnimalOf(int animalNo, const EntryValues& v);
+  static void rememberInSession(const store::CurrentAnimalFile& current);
   // The configured national-number length read at load.
   int nationalNoDigits_ = 10;
   // When set, leaving the national-number box proposes its last four digits as the work number

@@ -338,20 +338,23 @@ void Ident_Notification::MenuFermer_Click() {
     return;
   }
   const std::string& date = session::g_RefDate;
+  // Every line of the document marked as one save: all of them or none.
+  store::Commit commit;
   auto saved = [&](const store::WriteResult& w) {
-    return ui::Saved(w, "Les lignes suivantes du document ne sont pas marquées comme notifiées.");
+    return ui::Saved(commit, w, "Aucune ligne du document n'est marquée comme notifiée.");
   };
-  bool ok = true;
+  bool ok = saved(commit.refusal());
   for (int r = 0; r < BirthRows && ok; ++r) {
     const auto n = base::valAs<std::int32_t>(Grid1.textMatrix(r, BirthCols - 1));
     if (n <= 0) break;
-    ok = saved(markNotified(n, NoticeKind::Birth, date));
+    ok = saved(markNotified(commit, n, NoticeKind::Birth, date));
   }
   for (int r = 0; r < MovementRows && ok; ++r) {
     const auto n = base::valAs<std::int32_t>(Grid2.textMatrix(r, MovementCols - 1));
     if (n <= 0) break;
-    ok = saved(markNotified(n, MovementKinds[static_cast<std::size_t>(r)], date));
+    ok = saved(markNotified(commit, n, MovementKinds[static_cast<std::size_t>(r)], date));
   }
+  if (ok) ok = saved(commit.finish());
   if (!ok) return;  // the window stays open with the lines as printed
   const int pending = PendingNotificationCount();
   if (pending <= 0) {

@@ -1,5 +1,7 @@
 #include "register/ident_sorties_form.h"
 
+#include <cerrno>
+
 #include "session/herd.h"
 #include "session/program.h"
 #include "register/ident_entrees_cons.h"
@@ -14,6 +16,7 @@
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
 #include "ui/pick_list.h"
+#include "ui/save_failure.h"
 #include "ui/shared_window.h"
 #include "ui/time_box.h"
 
@@ -279,24 +282,26 @@ store::ExitRecord ExitFormBase::exitFromBoxes() const {
   return e;
 }
 
+store::WriteResult saveExit(store::Commit& commit, std::int32_t animalNo, const store::ExitRecord& e,
+                            const std::string& marker) {
+  store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+  if (animalNo < 1 || animalNo > animals.slotCount())
+    return store::WriteResult::failure(store::AnimalsFile, EINVAL);
+  if (!commit) return commit.refusal();
+  store::RecordFile<store::ExitRecord> exits(store::ExitsFile);
+  if (store::WriteResult w = exits.write(commit, animalNo, e); !w) return w;
+  store::AnimalRecord a = animals.read(animalNo);
+  a.ExitMarker = marker;
+  if (store::WriteResult w = animals.write(commit, animalNo, a); !w) return w;
+  return commit.finish();
+}
+
 bool ExitFormBase::writeExit(const store::ExitRecord& e, const std::string& marker) {
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return false;
-  // The exit record, then the animal's exit marker; when the marker cannot be written the exit
-  // record gets its old bytes back, so that the two never disagree.
-  store::RecordFile<store::ExitRecord> exits(store::ExitsFile);
-  store::SlotFile exitSlots(store::ExitsFile, store::ExitRecord::SlotLength);
-  const store::SlotBytes before = exitSlots.read(animalNo_);
-  if (store::WriteResult r = exits.write(animalNo_, e); !r) {
-    entryWriteFailure(r, "La sortie n'est pas enregistrée.");
-    return false;
-  }
-  store::AnimalRecord a = animals.read(animalNo_);
-  a.ExitMarker = marker;
-  if (store::WriteResult r = animals.write(animalNo_, a); !r) {
-    const bool putBack = exitSlots.write(animalNo_, before).ok();
-    entryWriteFailure(r, putBack ? "La sortie n'est pas enregistrée."
-                                 : "La fiche de sortie est écrite mais l'animal n'est pas marqué sorti.");
+  store::Commit commit;
+  if (store::WriteResult w = saveExit(commit, animalNo_, e, marker); !w) {
+    (void)ui::Saved(commit, w, "La sortie n'est pas enregistrée.");
     return false;
   }
   return true;

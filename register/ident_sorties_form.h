@@ -6,9 +6,16 @@
 
 #include "forms/forms.h"
 #include "store/animal_records.h"
+#include "store/commit.h"
 #include "ui/calendar_frame.h"
 
 namespace herd {
+
+// The exit of animal `animalNo` (1..the animal file's slots) as one save through `commit`
+// (finished here): its exit record, then the exit marker of its animal record, both or neither.
+// Refused (EINVAL) for an animal number outside the file.
+store::WriteResult saveExit(store::Commit& commit, std::int32_t animalNo, const store::ExitRecord& e,
+                            const std::string& marker);
 
 class ExitFormBase : public forms::Form {
  public:

@@ -15,6 +15,7 @@
 #include "store/animal_acts.h"
 #include "store/animal_records.h"
 #include "store/column.h"
+#include "store/commit.h"
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "store/files.h"
@@ -61,9 +62,10 @@ void closeWindowsOf(std::int32_t animalNo) {
 
 }  // namespace
 
-DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo) {
+DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo, const std::string& shownNo) {
   DeletionResult result;
   if (animalNo <= 0) return result;
+  if (!(result.failure = commit.refusal())) return result;
 
   // The records to mark, file by file, found before anything is written.
   struct Marks {
@@ -94,36 +96,42 @@ DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& sho
     });
   }
 
-  // The reminders of the acts go first: a deletion stopped after them finds the same acts again.
+  // One save: the reminders of the acts, the acts, then its three register slots.
   for (const Marks& m : marks) {
     if (!m.file->reminderModule || m.rewrites.empty()) continue;
     std::set<std::int32_t> acts;
     for (const auto& rewrite : m.rewrites) acts.insert(rewrite.first);
-    result.failure = store::retireReminders(
-        m.file->reminderModule, [&](const store::AgendaRecord& r) { return acts.contains(r.SourceRecNo); });
+    result.failure =
+        store::retireReminders(commit, m.file->reminderModule,
+                               [&](const store::AgendaRecord& r) { return acts.contains(r.SourceRecNo); });
     if (!result.failure) return result;
   }
 
+  std::vector<int> marked;
   for (const Marks& m : marks) {
     store::SlotFile file(m.file->path, m.file->slotLength);
-    int marked = 0;
-    for (const auto& [n, bytes] : m.rewrites) {
-      result.failure = file.write(n, bytes);
-      if (!result.failure) return result;
-      ++marked;
-    }
-    result.marked.push_back(marked);
+    if (!(result.failure = commit.writeSlots(file, m.rewrites))) return result;
+    marked.push_back(static_cast<int>(m.rewrites.size()));
   }
 
-  if (!(result.failure = store::SlotFile(store::ExitsFile, store::ExitRecord::SlotLength)
-                             .write(animalNo, blankRecord<store::ExitRecord>("ShownNationalNo"))))
+  if (!(result.failure = commit.write(store::SlotFile(store::ExitsFile, store::ExitRecord::SlotLength),
+                                      animalNo, blankRecord<store::ExitRecord>("ShownNationalNo"))))
     return result;
-  if (!(result.failure = store::SlotFile(store::GenealogyFile, store::GenealogyRecord::SlotLength)
-                             .write(animalNo, blankRecord<store::GenealogyRecord>("ShownNationalNo"))))
+  if (!(result.failure =
+            commit.write(store::SlotFile(store::GenealogyFile, store::GenealogyRecord::SlotLength), animalNo,
+                         blankRecord<store::GenealogyRecord>("ShownNationalNo"))))
     return result;
-  result.failure = store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength)
-                       .write(animalNo, blankRecord<store::AnimalRecord>("NationalNo"));
+  if (!(result.failure = commit.write(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength),
+                                      animalNo, blankRecord<store::AnimalRecord>("NationalNo"))))
+    return result;
+  if (!(result.failure = commit.finish())) return result;
+  result.marked = std::move(marked);
   return result;
+}
+
+DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo) {
+  store::Commit commit;
+  return deleteAnimalRecords(commit, animalNo, shownNo);
 }
 
 void Identification::MenuFlotEffacer_Click() {
@@ -140,9 +148,9 @@ void Identification::MenuFlotEffacer_Click() {
   if (animalNo == 0) return;
   session::g_DeletedAnimalShownNo = base::trim(Grid1.textMatrix(row, 1));
   closeWindowsOf(animalNo);
-  const DeletionResult deleted = deleteAnimalRecords(animalNo, session::g_DeletedAnimalShownNo);
-  ui::Saved(deleted.failure,
-            "L'animal n'est pas effacé du registre ; une nouvelle suppression achèvera celle-ci.");
+  store::Commit commit;
+  const DeletionResult deleted = deleteAnimalRecords(commit, animalNo, session::g_DeletedAnimalShownNo);
+  ui::Saved(commit, deleted.failure, "L'animal n'est pas effacé du registre, ni aucun de ses actes.");
   Recharge();
 }
 

@@ -7,24 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "store/commit.h"
 #include "store/files.h"
 
 namespace herd {
 
 class Identification;
 
-// What a deletion marked, file by file (same order as store::animalActsFiles()).
+// What a deletion marked, file by file (same order as store::animalActsFiles()); nothing when it
+// failed.
 struct DeletionResult {
   std::vector<int> marked;
-  store::WriteResult failure;  // the first write that failed (nothing was written after it)
+  store::WriteResult failure;  // the write that failed (every file was put back)
 };
 
-// Deletes animal `animalNo` whose national number as shown is `shownNo`: retires the reminders of
-// its acts (by module and source record), marks its acts, then
-// blanks its three register slots, the animal's own slot last, so that a deletion stopped by a
-// failed write leaves the animal in the register, to be deleted again. A file that holds the animal number is
-// matched on it; another file is matched on the shown number (trimmed, exact), except when another animal
-// that is not deleted shares that number: its records cannot be told apart and are left alone.
+// Deletes animal `animalNo` whose national number as shown is `shownNo`, as one save through
+// `commit` (finished here), whole or not at all: retires the reminders of its acts (by module and
+// source record), marks its acts, then blanks its three register slots. A file that holds the
+// animal number is matched on it; another file is matched on the shown number (trimmed, exact),
+// except when another animal that is not deleted shares that number: its records cannot be told
+// apart and are left alone.
+DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo, const std::string& shownNo);
+// The same through a commit of its own.
 DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo);
 
 }  // namespace herd

@@ -65,13 +65,14 @@ int PendingNotificationCount() {
   return pending;
 }
 
-store::WriteResult markNotified(std::int32_t animalNo, NoticeKind kind, const std::string& date) {
+store::WriteResult markNotified(store::Commit& commit, std::int32_t animalNo, NoticeKind kind,
+                                const std::string& date) {
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   if (kind == NoticeKind::Birth || kind == NoticeKind::Entry) {
     store::AnimalRecord a = animals.read(animalNo);
     a.IdentNotifEntrée = 1;
     a.NotificationDate = date;
-    return animals.write(animalNo, a);
+    return animals.write(commit, animalNo, a);
   }
   if (kind != NoticeKind::Exit) return {};
   store::RecordFile<store::ExitRecord> exits(store::ExitsFile);
@@ -79,11 +80,11 @@ store::WriteResult markNotified(std::int32_t animalNo, NoticeKind kind, const st
   e.ExitNotified = 1;
   e.ExitNotificationDate = date;
   // The exit is written first: the animal's marker follows what the exit record holds.
-  if (auto w = exits.write(animalNo, e); !w) return w;
+  if (auto w = exits.write(commit, animalNo, e); !w) return w;
   store::AnimalRecord a = animals.read(animalNo);
   if (!e.ExitType.empty() && e.ExitType.front() != ' ') {
     a.ExitMarker = e.ExitType.substr(0, 1);
-    return animals.write(animalNo, a);
+    return animals.write(commit, animalNo, a);
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/animal_records.h"
+#include "store/commit.h"
 #include "store/files.h"
 
 namespace herd {
@@ -41,7 +42,9 @@ enum class NoticeKind : std::uint8_t { None, Birth, Entry, Exit };
 // Marks what one printed line notifies, on `date`: a birth or entry line sets the animal's
 // notification flag and date; an exit line sets the exit's flag and date and the animal's exit
 // marker (the exit type's first letter) and leaves the birth or entry as it was. Every other field
-// is written back as it was read.
-store::WriteResult markNotified(std::int32_t animalNo, NoticeKind kind, const std::string& date);
+// is written back as it was read. Writes of the save `commit` (the lines of one document are one
+// save).
+store::WriteResult markNotified(store::Commit& commit, std::int32_t animalNo, NoticeKind kind,
+                                const std::string& date);
 
 }  // namespace herd

@@ -82,6 +82,12 @@ WriteResult rewriteAddressCard(const AddressBookFiles& book, AddressCardRecord c
   return RecordFile<AddressCardRecord>(book.cards).write(card.RecNo, card);
 }
 
+WriteResult rewriteAddressCard(Commit& commit, const AddressBookFiles& book, AddressCardRecord card) {
+  if (card.RecNo < 1) return WriteResult::failure(book.cards, EINVAL);
+  blankSpares(card);
+  return RecordFile<AddressCardRecord>(book.cards).write(commit, card.RecNo, card);
+}
+
 WriteResult deleteAddressCard(const AddressBookFiles& book, std::int32_t recNo) {
   if (recNo < 1 || recNo > MaxAddressCardNo) return WriteResult::failure(book.cards, EINVAL);
   AddressCardRecord card;

@@ -48,23 +48,45 @@ WriteResult markAgendaDeleted(std::int32_t recNo) {
   return file.write(recNo, bytes);
 }
 
-WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick) {
-  RecordFile<AgendaRecord> agenda(AgendaPath);
+namespace {
+// The reminders of `module` that `pick` chooses, each with its module marked.
+std::vector<std::pair<std::int32_t, AgendaRecord>> remindersRetired(
+    const RecordFile<AgendaRecord>& agenda, std::string_view module,
+    const std::function<bool(const AgendaRecord&)>& pick) {
+  std::vector<std::pair<std::int32_t, AgendaRecord>> picked;
   const std::int32_t n = countedRecords(AgendaCounterPath, agenda.slots());
-  if (n <= 0) return {};
+  if (n <= 0) return picked;
   static const Column<AgendaRecord> moduleField("Module");
   const std::string stored = base::toCp1252(base::trim(module));
-  std::vector<std::pair<std::int32_t, AgendaRecord>> picked;
   agenda.slots().scan(1, n, [&](std::int32_t slot, Slot bytes) {
     // A retired record's module begins with the marker: it is never the module asked for.
     if (base::trim(moduleField.raw(bytes)) != stored) return;
     auto r = decode<AgendaRecord>(bytes);
     if (pick(r)) picked.emplace_back(slot, std::move(r));
   });
-  for (auto& [slot, r] : picked) {
+  for (auto& [slot, r] : picked)
     r.Module = std::string(DeletedMarker) + std::string(moduleField.width() - 3, ' ');
+  return picked;
+}
+}  // namespace
+
+WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick) {
+  RecordFile<AgendaRecord> agenda(AgendaPath);
+  for (const auto& [slot, r] : remindersRetired(agenda, module, pick))
     if (WriteResult w = agenda.write(slot, r); !w) return w;
-  }
+  return {};
+}
+
+WriteResult retireReminders(Commit& commit, std::string_view module,
+                            const std::function<bool(const AgendaRecord&)>& pick) {
+  RecordFile<AgendaRecord> agenda(AgendaPath);
+  const auto picked = remindersRetired(agenda, module, pick);
+  std::vector<std::int32_t> slots;
+  slots.reserve(picked.size());
+  for (const auto& [slot, r] : picked) slots.push_back(slot);
+  commit.keepAhead(agenda.slots(), slots);
+  for (const auto& [slot, r] : picked)
+    if (WriteResult w = agenda.write(commit, slot, r); !w) return w;
   return {};
 }
 

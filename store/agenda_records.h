@@ -54,6 +54,9 @@ WriteResult markAgendaDeleted(std::int32_t recNo);
 // blanks, every other field kept. One pass over the counted records; only those of `module` are
 // decoded. The first failed write is returned; the records retired before it stay retired.
 WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick);
+// The same, as writes of a save (store/commit.h): the retired slots kept together in its journal.
+WriteResult retireReminders(Commit& commit, std::string_view module,
+                            const std::function<bool(const AgendaRecord&)>& pick);
 
 // Records 1..count of the agenda file, count read from its counter, in one pass.
 std::vector<AgendaRecord> readAgenda();

@@ -69,15 +69,15 @@ std::optional<CropRotationRecord> latestCropPeriod(std::int32_t parcelRecNo, std
 
 bool cropPeriodRuns(const CropRotationRecord& r) { return !base::parseDate(base::trim(r.Until)).has_value(); }
 
-AppendResult appendCropPeriod(CropRotationRecord& r) {
+AppendResult appendCropPeriod(Commit& commit, CropRotationRecord& r) {
   clearReserved(r);
-  return appendCounted(CropRotationFile, CropRotationCountFile, r, MaxCropPeriodNo);
+  return appendCounted(commit, CropRotationFile, CropRotationCountFile, r, MaxCropPeriodNo);
 }
 
-WriteResult rewriteCropPeriod(CropRotationRecord r) {
+WriteResult rewriteCropPeriod(Commit& commit, CropRotationRecord r) {
   if (r.RecNo < 1) return WriteResult::failure(CropRotationFile, EINVAL);
   clearReserved(r);
-  return RecordFile<CropRotationRecord>(CropRotationFile).write(r.RecNo, r);
+  return RecordFile<CropRotationRecord>(CropRotationFile).write(commit, r.RecNo, r);
 }
 
 }  // namespace store

@@ -52,10 +52,10 @@ std::optional<CropRotationRecord> latestCropPeriod(std::int32_t parcelRecNo, std
 bool cropPeriodRuns(const CropRotationRecord& r);
 
 // Appends a period at the next record number (a record an interrupted save left beyond the
-// counter is skipped), reserved fields written empty, then the counter; `r.RecNo` receives the
-// number. Refused, nothing written, once the file holds period 32767.
-AppendResult appendCropPeriod(CropRotationRecord& r);
+// counter is skipped), reserved fields written empty, then the counter, as writes of `commit`;
+// `r.RecNo` receives the number. Refused, nothing written, once the file holds period 32767.
+AppendResult appendCropPeriod(Commit& commit, CropRotationRecord& r);
 // Rewrites period `r.RecNo` (1 to 32767) in its own slot, reserved fields written empty.
-WriteResult rewriteCropPeriod(CropRotationRecord r);
+WriteResult rewriteCropPeriod(Commit& commit, CropRotationRecord r);
 
 }  // namespace store

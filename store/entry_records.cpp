@@ -117,9 +117,17 @@ CurrentAnimalFile CurrentAnimalFile::read() {
   return f;
 }
 
-WriteResult CurrentAnimalFile::write() const {
-  return writeValues(Path, {Value::string(AnimalNo), Value::string(ShownNationalNo), Value::string(WorkNo),
-                            Value::string(Name), Value::empty()});
+namespace {
+std::vector<Value> currentAnimalValues(const CurrentAnimalFile& f) {
+  return {Value::string(f.AnimalNo), Value::string(f.ShownNationalNo), Value::string(f.WorkNo),
+          Value::string(f.Name), Value::empty()};
+}
+}  // namespace
+
+WriteResult CurrentAnimalFile::write() const { return writeValues(Path, currentAnimalValues(*this)); }
+
+WriteResult CurrentAnimalFile::write(Commit& commit) const {
+  return commit.writeValues(Path, currentAnimalValues(*this));
 }
 
 std::string CurrentAnimalFile::emptyLine() {

@@ -116,6 +116,8 @@ struct CurrentAnimalFile {
   static CurrentAnimalFile read();
   // Rewrites the file whole: four quoted texts and an empty fifth value. False on failure.
   WriteResult write() const;
+  // The same, as one write of a save (store/commit.h).
+  WriteResult write(Commit& commit) const;
   // The content written at first run and at the reset of the record files: five empty texts.
   static WriteResult writeEmpty();
   static std::string emptyLine();  // the bytes writeEmpty writes

@@ -125,6 +125,10 @@ bool ListEditor::write(const std::vector<store::ReferenceListRecord>& records) c
   return ui::Saved(store::writeList(setup_.file, records));
 }
 
+store::WriteResult ListEditor::write(store::Commit& commit) const {
+  return store::writeList(commit, setup_.file, records());
+}
+
 void ListEditor::emptyBoxes() {
   label_.setText("");
   if (setup_.codeBox) setup_.codeBox->setText("");

@@ -115,6 +115,8 @@ class ListEditor {
   // Writes the list whole; a failure is said (file and reason). True when written.
   bool write(const std::vector<store::ReferenceListRecord>& records) const;
   bool write() const { return write(records()); }
+  // The list whole as one write of a save (store/commit.h); the save says a failure.
+  store::WriteResult write(store::Commit& commit) const;
 
  private:
   void emptyBoxes();

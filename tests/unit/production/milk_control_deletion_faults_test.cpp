@@ -9,6 +9,7 @@
 
 #include "base/convert.h"
 #include "production/milk_controls.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/milk_records.h"
 #include "store/records.h"
@@ -139,24 +140,31 @@ TEST_F(MilkControlDeletionFaults, AFailedWriteDeletesNothingAndNamesTheFile) {
           EXPECT_FALSE(last.lactationRolledBack);
           EXPECT_FALSE(last.written.ok());
           EXPECT_TRUE(last.written.file() == store::MilkControlFile ||
-                      last.written.file() == store::LactationFile)
+                      last.written.file() == store::LactationFile ||
+                      last.written.file() == store::JournalFile)
               << last.written.file();
           EXPECT_EQ(files(), before);
         });
   }
 }
 
-TEST_F(MilkControlDeletionFaults, APowerCutLeavesNoLactationCountingADeletedControl) {
+TEST_F(MilkControlDeletionFaults, APowerCutLeavesTheDeletionUndoneOrWholeAndDeletingAgainFinishesIt) {
   for (const Case& c : kCases) {
     const Files whole = cleanlyDeleted(c);
+    Files before;
     sweepPowerCuts(
-        c.name, [&] { herd(); }, [&] { return milk::deleteControl(c.recNo).deleted; },
+        c.name,
         [&] {
-          // The control marked, its lactation is already the one without it.
-          if (control(c.recNo).deleted()) {
-            EXPECT_EQ(files(), whole);
-          }
-          // Deleting it again finishes what the cut stopped.
+          herd();
+          before = files();
+        },
+        [&] { return milk::deleteControl(c.recNo).deleted; },
+        [&] {
+          // The restart takes back what the cut left of the deletion.
+          (void)store::repairJournal();
+          (void)store::removeInterruptedTemporaries();
+          const Files now = files();
+          EXPECT_TRUE(now == before || now == whole);
           (void)milk::deleteControl(c.recNo);
           EXPECT_EQ(files(), whole);
         });

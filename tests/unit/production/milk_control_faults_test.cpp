@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <map>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/convert.h"
 #include "production/milk_controls.h"
@@ -13,6 +15,7 @@
 #include "store/milk_records.h"
 #include "store/records.h"
 #include "store/repro_records.h"
+#include "tests/unit/support/cut_restart.h"
 #include "tests/unit/support/fault_sweep.h"
 #include "tests/unit/support/temp_root.h"
 
@@ -151,6 +154,66 @@ TEST_F(MilkControlFaults, APowerCutLeavesNoLactationCountingAControlNotCounted) 
           EXPECT_EQ(base::trim(taken.CumulatedQuantity), base::trim(now.CumulatedQuantity));
         });
   }
+}
+
+// A group of cows is one save: "FR 1" in lactation, "FR 2" without one, "FR 1" again (her
+// second control of the group carries the first's total), on a register one control from full
+// or not. The controls take the next numbers in order, the counter the last, and her lactation
+// the last of hers; a register without room for them all refuses the group before any write.
+TEST_F(MilkControlFaults, AGroupIsSavedWholeOrRefusedWhole) {
+  const auto group = [] {
+    std::vector<MilkControlRecord> g{controlOf("FR 1", 2, "500"), controlOf("FR 2", 1, "300"),
+                                     controlOf("FR 1", 3, "200")};
+    g[2].ControlDate = "15/03/2024";
+    return g;
+  };
+  herd(false);
+  auto controls = group();
+  {
+    store::Commit commit;
+    ASSERT_TRUE(milk::recordControls(commit, controls).ok());
+  }
+  EXPECT_EQ(store::readCounter(store::MilkControlCounter), 4);
+  const char* totals[] = {"1500", "300", "1700"};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(controls[static_cast<std::size_t>(k)].RecNo, k + 2);
+    EXPECT_EQ(base::trim(control(k + 2).CumulatedQuantity), totals[k]);
+  }
+  const LactationRecord now = lactation(2);
+  EXPECT_EQ(now.LastControlNo, 3);
+  EXPECT_EQ(now.LastControlDate, "15/03/2024");
+  EXPECT_EQ(base::trim(now.CumulatedQuantity), "1700");
+
+  herd(false);
+  ASSERT_TRUE(store::writeCounter(store::MilkControlCounter, store::MaxMilkControlNo - 2));
+  const Files before = files();
+  controls = group();
+  store::Commit commit;
+  const milk::Recorded refused = milk::recordControls(commit, controls);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_TRUE(refused.written.full());
+  EXPECT_EQ(files(), before);
+}
+
+// The group and the deletion of a control, cut at each of their steps and the program started
+// again: the folder is as before or as after, file by file.
+TEST_F(MilkControlFaults, APowerCutLeavesTheGroupOrTheDeletionWholeOrUndone) {
+  const struct {
+    const char* name;
+    std::function<void()> save;
+  } saves[] = {
+      {"a group of three cows",
+       [] {
+         std::vector<MilkControlRecord> g{controlOf("FR 1", 2, "500"), controlOf("FR 2", 1, "300"),
+                                          controlOf("FR 1", 3, "200")};
+         store::Commit commit;
+         (void)milk::recordControls(commit, g);
+       }},
+      {"the deletion of her control", [] { (void)milk::deleteControl(1); }},
+  };
+  for (const auto& save : saves)
+    expectWholeOrNothingAtEveryCut(
+        save.name, [&] { herd(false); }, save.save, [&] { return files(); });
 }
 
 }  // namespace

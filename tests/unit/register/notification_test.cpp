@@ -143,14 +143,19 @@ TEST_F(NotificationFiles, EachLineMarksOnlyWhatItShows) {
   e.ExitNotificationDate = "__/__/____";
   animal(a, e);
 
-  ASSERT_TRUE(herd::markNotified(1, herd::NoticeKind::Exit, "15/03/2024"));
+  const auto mark = [](herd::NoticeKind kind, const char* date) {
+    store::Commit commit;
+    if (store::WriteResult w = herd::markNotified(commit, 1, kind, date); !w) return w;
+    return commit.finish();
+  };
+  ASSERT_TRUE(mark(herd::NoticeKind::Exit, "15/03/2024"));
   EXPECT_EQ(readAnimal(1).IdentNotifEntrée, 0);
   EXPECT_EQ(readAnimal(1).NotificationDate, "__/__/____");
   EXPECT_EQ(readAnimal(1).ExitMarker, "Z");
   EXPECT_EQ(readExit(1).ExitNotified, 1);
   EXPECT_EQ(readExit(1).ExitNotificationDate, "15/03/2024");
 
-  ASSERT_TRUE(herd::markNotified(1, herd::NoticeKind::Entry, "16/03/2024"));
+  ASSERT_TRUE(mark(herd::NoticeKind::Entry, "16/03/2024"));
   const auto after = readAnimal(1);
   EXPECT_EQ(after.IdentNotifEntrée, 1);
   EXPECT_EQ(after.NotificationDate, "16/03/2024");

@@ -24,6 +24,7 @@
 #include "store/commit.h"
 #include "store/files.h"
 #include "store/lot_records.h"
+#include "tests/unit/support/cut_restart.h"
 #include "tests/unit/support/slot_peek.h"
 
 namespace fs = std::filesystem;
@@ -273,6 +274,13 @@ const SavePath kPaths[] = {
      "answer Yes\nkey PropSanitMédicaments.List0 Delete\n", kMedicineFiles},
     {"lot window",
      "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
+     "click PropAnimLots.Command1\n",
+     {{"Identite/CourLots.fic", "Identite/Lots.fic", 398},
+      {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
+    {"lot renamed",
+     "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n"
+     "click PropAnimLots.Command1\nchoose PropAnimLots.List0 #0\nclear PropAnimLots.Text1\n"
+     "type PropAnimLots.Text1 \"Taries\"\n",
      "click PropAnimLots.Command1\n",
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398},
       {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
@@ -782,6 +790,8 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       // The program starts again on what was left, and the save goes through (unless the
       // failure said that the save itself had gone through, a later file aside, or came after
       // the save was made and closed its window: a sync of the folder once the journal is gone).
+      // A failure the save does not wait on leaves it made, and unsaid: there is nothing to try again.
+      if (after == clean && !saidNotSaved(from)) continue;
       const bool savedDespite = (path.savedDespite && said(from, path.savedDespite)) ||
                                 (after == clean && path.closes && !rt().isLoaded(path.closes));
       start();
@@ -977,6 +987,38 @@ TEST_F(SaveFaults, AJournalFoundDuringTheSessionIsKeptAsideAndSaidOnce) {
     EXPECT_TRUE(next);
   }
   EXPECT_EQ(boxes(), from + 1);
+}
+
+// Each save that writes more than one file or more than one record, cut at each of its steps and
+// the program started again: the folder is as before the save or as after it, file by file.
+TEST_F(SaveFaults, AnInterruptedSaveIsTakenBackWholeAtTheNextStart) {
+  const char* const names[] = {"milk control",
+                               "deleted milk control",
+                               "weighing",
+                               "exit of an animal",
+                               "cancelled exit",
+                               "deletion of an animal",
+                               "correction of an animal",
+                               "notification marking",
+                               "farm identity",
+                               "crop period",
+                               "lot window",
+                               "lot renamed",
+                               "meat window",
+                               "new catalogue entry",
+                               "leaving the program"};
+  for (const char* name : names) {
+    const auto* path = std::find_if(std::begin(kPaths), std::end(kPaths),
+                                    [&](const SavePath& p) { return std::string(p.name) == name; });
+    ASSERT_NE(path, std::end(kPaths)) << name;
+    expectWholeOrNothingAtEveryCut(
+        name,
+        [&] {
+          startFresh();
+          run(path->prepare);
+        },
+        [&] { run(path->save); }, [&] { return snapshot(); });
+  }
 }
 
 // A creation whose animal counter cannot be replaced: the message names the counter, the two

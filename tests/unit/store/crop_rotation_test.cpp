@@ -8,6 +8,21 @@
 
 using namespace store;
 
+namespace {
+// A period appended or rewritten as a save of its own.
+AppendResult appendSaved(CropRotationRecord& r) {
+  Commit commit;
+  AppendResult a = appendCropPeriod(commit, r);
+  if (a.ok()) a.written = commit.finish();
+  return a;
+}
+WriteResult rewriteSaved(const CropRotationRecord& r) {
+  Commit commit;
+  if (WriteResult w = rewriteCropPeriod(commit, r); !w) return w;
+  return commit.finish();
+}
+}  // namespace
+
 TEST(CropRotationRecordLayout, FieldsSitAtTheirOffsets) {
   store_test::expectLayout<CropRotationRecord>({
       {"RecNo", 0, 2},
@@ -51,7 +66,7 @@ class CropRotationFileTest : public store_test::TempRoot {
 TEST_F(CropRotationFileTest, AppendWritesTheRecordThenTheCounterWithReservedFieldsEmpty) {
   auto a = period(1, "Maïs ensilage", "15/03/2024");
   a.Reserved1 = 9;
-  const AppendResult r = appendCropPeriod(a);
+  const AppendResult r = appendSaved(a);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.recNo, 1);
   EXPECT_EQ(a.RecNo, 1);
@@ -72,7 +87,7 @@ TEST_F(CropRotationFileTest, LatestPeriodIsTheHighestRecordOfTheParcelBeforeTheG
   const std::int16_t parcels[] = {3, 4, 3, 3, 4, 3};
   for (std::int16_t p : parcels) {
     auto r = period(p, "Blé", "01/01/2020");
-    ASSERT_TRUE(appendCropPeriod(r).ok());
+    ASSERT_TRUE(appendSaved(r).ok());
   }
   EXPECT_EQ(latestCropPeriod(4)->RecNo, 5);
   EXPECT_EQ(latestCropPeriod(4, 5)->RecNo, 2);
@@ -90,7 +105,7 @@ TEST_F(CropRotationFileTest, LatestPeriodIsTheHighestRecordOfTheParcelBeforeTheG
 TEST_F(CropRotationFileTest, ATruncatedFileGivesThePeriodsItHolds) {
   for (int i = 0; i < 3; ++i) {
     auto r = period(1, "Orge", "01/01/2021");
-    ASSERT_TRUE(appendCropPeriod(r).ok());
+    ASSERT_TRUE(appendSaved(r).ok());
   }
   put(CropRotationFile, get(CropRotationFile).substr(0, 368 * 2 + 100));
   const auto periods = readCropPeriods();
@@ -101,33 +116,33 @@ TEST_F(CropRotationFileTest, ATruncatedFileGivesThePeriodsItHolds) {
   // An interrupted save left a record past the counter: the next append skips it.
   ASSERT_TRUE(writeCounter(CropRotationCountFile, 2));
   auto next = period(1, "Colza", "01/09/2021");
-  ASSERT_TRUE(appendCropPeriod(next).ok());
+  ASSERT_TRUE(appendSaved(next).ok());
   EXPECT_EQ(next.RecNo, 4);
 }
 
 TEST_F(CropRotationFileTest, RewriteKeepsTheSlotAndTheCounter) {
   auto a = period(2, "Prairie", "01/04/2019");
-  ASSERT_TRUE(appendCropPeriod(a).ok());
+  ASSERT_TRUE(appendSaved(a).ok());
   auto b = period(2, "Maïs", "01/05/2020");
-  ASSERT_TRUE(appendCropPeriod(b).ok());
+  ASSERT_TRUE(appendSaved(b).ok());
   EXPECT_TRUE(cropPeriodRuns(readCropPeriod(1)));
 
   auto first = readCropPeriod(1);
   first.Until = "30/04/2020";
-  ASSERT_TRUE(rewriteCropPeriod(first));
+  ASSERT_TRUE(rewriteSaved(first));
   EXPECT_FALSE(cropPeriodRuns(readCropPeriod(1)));
   EXPECT_EQ(readCropPeriod(1).Since, "01/04/2019");
   EXPECT_EQ(readCropPeriod(2).Until, NoCropDate);
   EXPECT_EQ(get(CropRotationCountFile), "2\r\n");
 
   CropRotationRecord none;
-  EXPECT_FALSE(rewriteCropPeriod(none));  // no record number: nothing written
+  EXPECT_FALSE(rewriteSaved(none));  // no record number: nothing written
 }
 
 TEST_F(CropRotationFileTest, AFullFileRefusesTheAppend) {
   ASSERT_TRUE(writeCounter(CropRotationCountFile, MaxCropPeriodNo));
   auto r = period(1, "Blé", "01/01/2020");
-  const AppendResult a = appendCropPeriod(r);
+  const AppendResult a = appendSaved(r);
   EXPECT_FALSE(a.ok());
   EXPECT_TRUE(a.full());
   EXPECT_FALSE(exists(CropRotationFile));

@@ -1,0 +1,57 @@
+#pragma once
+// A save cut by a power cut at each of its steps (writes, renames, removals), then the next
+// start's repair of what the cut left: the data folder is then exactly as before the save or
+// exactly as after it, file by file, never part of one and part of the other.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "store/commit.h"
+#include "store/files.h"
+
+// Every file of the data folder with its bytes, by its path relative to the folder.
+using FolderFiles = std::map<std::string, std::string>;
+
+// `reset` sets the folder up before the save (the same each time), `save` makes it, `folder`
+// reads every file. The save runs once cleanly, then once cut at each of its steps.
+inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::function<void()>& reset,
+                                           const std::function<void()>& save,
+                                           const std::function<FolderFiles()>& folder) {
+  reset();
+  store::clearFault();
+  save();
+  const int steps = store::operationCounts().steps();
+  const FolderFiles after = folder();
+  for (int n = 1; n <= steps; ++n) {
+    SCOPED_TRACE(name + ": cut at step " + std::to_string(n) + " of " + std::to_string(steps));
+    reset();
+    const FolderFiles before = folder();
+    if (n == 1) {
+      ASSERT_NE(before, after) << name << " writes nothing";
+    }
+    store::injectFault(store::Fault::Cut, n, EIO);
+    save();
+    store::clearFault();
+    // The restart: the journal the cut left is taken back, the temporaries of a cut replace go.
+    const store::JournalRepair repair = store::repairJournal();
+    EXPECT_TRUE(repair.outcome == store::JournalRepair::Outcome::None ||
+                repair.outcome == store::JournalRepair::Outcome::TakenBack);
+    (void)store::removeInterruptedTemporaries();
+    const FolderFiles now = folder();
+    if (now == before || now == after) continue;
+    std::set<std::string> names;
+    for (const auto* files : {&before, &after, &now})
+      for (const auto& [file, bytes] : *files) names.insert(file);
+    std::string mixed;
+    for (const std::string& file : names) {
+      const auto bytesIn = [&](const FolderFiles& f) { return f.contains(file) ? f.at(file) : "(none)"; };
+      const std::string is = bytesIn(now);
+      if (is != bytesIn(before)) mixed += " " + file + (is == bytesIn(after) ? " (as after)" : " (neither)");
+    }
+    ADD_FAILURE() << name << " half done after the restart; changed from before:" << mixed;
+  }
+}
