@@ -20,6 +20,7 @@
 #include "register/animal_saves.h"
 #include "repro/event_save.h"
 #include "session/session.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/records.h"
 
@@ -220,7 +221,7 @@ void BM_CalvingWithItsCalf(benchmark::State& state) {
     calving.earTagsFile = "Propos/Animaux/Boucles.fic";
     calving.earTags = store::readEarTagList(calving.earTagsFile);
     const herd::AnimalCreated created =
-        herd::createAnimal(calf, [&](store::Undo& undo) { return repro::writeCalving(calving, undo); });
+        herd::createAnimal(calf, [&](store::Commit& commit) { return repro::writeCalving(calving, commit); });
     if (!created.ok()) failure = created.written.file() + " " + std::to_string(created.written.error());
     return created.ok();
   });
