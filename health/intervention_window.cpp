@@ -345,8 +345,12 @@ void Sanitaire_Interventions::Command1_Click() {
       animals.push_back(a);
     }
   }
-  const EntrySave saved = saveNewIntervention(entryOnScreen(), animals, lines, true);
-  if (!ui::Saved(saved.failure, "L'intervention n'est pas enregistrée.")) return;
+  store::Commit commit;
+  EntrySave saved;
+  saved.failure = commit.refusal();
+  if (commit) saved = saveNewIntervention(commit, entryOnScreen(), animals, lines, true);
+  if (saved.ok()) saved.failure = commit.finish();
+  if (!ui::Saved(commit, saved.failure, "L'intervention n'est pas enregistrée.")) return;
   Unload();
 }
 
@@ -405,8 +409,12 @@ void InterventionSheet::Command1_Click() {
     Unload();
     return;
   }
-  const EntrySave saved = correctIntervention(recNo_, stored_, entryOnScreen(), lines, healthFollowUp_);
-  if (!ui::Saved(saved.failure, "L'intervention n'est pas entièrement corrigée.")) return;
+  store::Commit commit;
+  EntrySave saved;
+  saved.failure = commit.refusal();
+  if (commit) saved = correctIntervention(commit, recNo_, stored_, entryOnScreen(), lines, healthFollowUp_);
+  if (saved.ok()) saved.failure = commit.finish();
+  if (!ui::Saved(commit, saved.failure, "L'intervention n'est pas corrigée.")) return;
   Unload();
 }
 
@@ -482,15 +490,19 @@ void Repro_Interventions::Command1_Click() {
         mb::Critical);
     return;
   }
-  const EntrySave saved = saveNewIntervention(entryOnScreen(), animals, lines, false);
-  if (!ui::Saved(saved.failure, "L'intervention n'est pas enregistrée.")) return;
-  // The event names its intervention and the last line of it.
+  // The intervention and the event that names it (and the last line of it) are one save.
+  store::Commit commit;
+  EntrySave saved;
+  saved.failure = commit.refusal();
+  if (commit) saved = saveNewIntervention(commit, entryOnScreen(), animals, lines, false);
+  if (saved.ok()) {
+    event.MedicRecNo = static_cast<std::int16_t>(saved.interventions.front());
+    event.OrdoRecNo = static_cast<std::int16_t>(lines.empty() ? 0 : saved.lastLineNo);
+    saved.failure = store::RecordFile<store::ReproRecord>(store::ReproFile).write(commit, event_, event);
+  }
+  if (saved.ok()) saved.failure = commit.finish();
+  if (!ui::Saved(commit, saved.failure, "L'intervention n'est pas enregistrée.")) return;
   session::g_WithHealthIntervention = 0;
-  event.MedicRecNo = static_cast<std::int16_t>(saved.interventions.front());
-  event.OrdoRecNo = static_cast<std::int16_t>(lines.empty() ? 0 : saved.lastLineNo);
-  if (!ui::Saved(store::RecordFile<store::ReproRecord>(store::ReproFile).write(event_, event),
-                 "L'intervention est enregistrée, l'événement ne la désigne pas."))
-    return;
   Unload();
 }
 

@@ -22,7 +22,7 @@ const std::string RetiredModule = std::string(store::DeletedMarker) + std::strin
 // Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
 // With `animal` given, only the reminders of that animal (compared as stored) are decoded.
 template <class Pick>
-store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, Undo* undo = nullptr) {
+store::WriteResult retireReminders(Pick retire, std::string_view animal, Writes to) {
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda.slots());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
@@ -38,19 +38,14 @@ store::WriteResult retireReminders(Pick retire, std::string_view animal = {}, Un
       if (retire(r)) picked.emplace_back(slot, std::move(r));
     });
   }
+  std::vector<std::int32_t> slots;
+  for (const auto& p : picked) slots.push_back(p.first);
+  to.keepAhead(agenda.slots(), slots);
   for (auto& [slot, r] : picked) {
     r.Module = RetiredModule;
-    if (undo && !undo->keep(agenda.slots(), slot)) return undo->journalFailure();
-    if (auto w = agenda.write(slot, r); !w) return w;
+    if (auto w = to.write(agenda, slot, r); !w) return w;
   }
   return {};
-}
-
-// An append whose step could not be kept in its save's journal: nothing written.
-store::AppendResult notKept(const Undo& undo) {
-  store::AppendResult out;
-  out.written = undo.journalFailure();
-  return out;
 }
 
 int number(const std::vector<store::Value>& v, std::size_t i) {
@@ -107,21 +102,21 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
   return {{"Retour", ReminderDate::CheckDate}, {"Vêlage", ReminderDate::DueDate}};
 }
 
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff, Undo* undo) {
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff, Writes to) {
   const std::string animal = base::trim(shownNationalNo);
   return retireReminders(
       [&](const store::AgendaRecord& r) {
         if (base::trim(r.Animal) != animal) return false;
         return (base::trim(r.Subject) == "Tarissement") == dryingOff;
       },
-      animal, undo);
+      animal, to);
 }
 
-store::WriteResult retireEventReminders(std::int32_t recNo) {
-  return retireReminders([&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; });
+store::WriteResult retireEventReminders(std::int32_t recNo, Writes to) {
+  return retireReminders([&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; }, {}, to);
 }
 
-store::AppendResult appendReminder(const ReminderText& t, Undo* undo) {
+store::AppendResult appendReminder(const ReminderText& t, Writes to) {
   store::AgendaRecord r;
   r.Date = t.date;
   r.Module = "Repro";
@@ -130,15 +125,12 @@ store::AppendResult appendReminder(const ReminderText& t, Undo* undo) {
   r.Animal = t.animal;
   r.Lot = t.lot;
   r.Note = base::leftChars(t.note, 120);
-  if (undo && !undo->keepAppend(store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
-                                store::AgendaCounterPath))
-    return notKept(*undo);
-  return store::appendAgendaRecord(r);
+  return to.append(store::AgendaPath, store::AgendaCounterPath, r, store::MaxAgendaRecords);
 }
 
 // ---- events ------------------------------------------------------------------------------
 
-store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* undo) {
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Writes to) {
   const std::string wanted = base::toCp1252(base::trim(shownNationalNo));  // as stored
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const std::int32_t n = store::reproEventCount();
@@ -154,15 +146,11 @@ store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Undo* u
   store::ReproRecord r = events.read(found);
   r.RecNo = static_cast<std::int16_t>(found);
   r.DueDate = store::UnsetDate;
-  if (undo && !undo->keep(events.slots(), found)) return undo->journalFailure();
-  return events.write(found, r);
+  return to.write(events, found, r);
 }
 
-store::AppendResult appendEvent(store::ReproRecord& r, Undo* undo) {
-  if (undo && !undo->keepAppend(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength),
-                                store::ReproCounter))
-    return notKept(*undo);
-  return store::appendCounted(store::ReproFile, store::ReproCounter, r);
+store::AppendResult appendEvent(store::ReproRecord& r, Writes to) {
+  return to.append(store::ReproFile, store::ReproCounter, r);
 }
 
 // ---- the dam -------------------------------------------------------------------------------
@@ -175,7 +163,7 @@ bool dryingOffRefused(std::string_view shownNationalNo) {
 }
 
 DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const std::string& eventDate,
-                             const std::string& rankText, Undo* undo) {
+                             const std::string& rankText, Writes to) {
   DamResult out;
   const std::int32_t animalNo = store::stateRecordOf(shownNationalNo);
   if (animalNo <= 0) return out;
@@ -195,52 +183,31 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
       out.outcome = DamOutcome::Refused;
       return out;
     }
-    if (lactation && undo &&
-        !undo->keep(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
-                    lactation->RecNo))
-      return failed(undo->journalFailure());
-    if (lactation && !(out.written = store::rewriteLactation(*lactation))) {
-      out.outcome = DamOutcome::Failed;
-      return out;
-    }
+    store::RecordFile<store::LactationRecord> lactations(store::LactationFile);
+    if (lactation)
+      if (auto w = to.write(lactations, lactation->RecNo, *lactation); !w) return failed(w);
   } else {
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     store::AnimalRecord a = animals.read(animalNo);
     a.Category = a.HerdType == store::HerdDairy ? "Vaches laitières" : "Vaches allaitantes";
-    if (undo && !undo->keep(animals.slots(), animalNo)) return failed(undo->journalFailure());
-    if (!(out.written = animals.write(animalNo, a))) {
-      out.outcome = DamOutcome::Failed;
-      return out;
-    }
+    if (auto w = to.write(animals, animalNo, a); !w) return failed(w);
     const auto values = readHerdReferenceValues();
     store::LactationRecord l =
         store::openLactation(state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
-    if (undo && !undo->keepAppend(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
-                                  store::LactationCounter))
-      return failed(undo->journalFailure());
-    const auto appended = store::appendLactation(l);
-    if (!appended.ok()) {
-      out.written = appended.written;
-      out.outcome = DamOutcome::Failed;
-      return out;
-    }
+    if (const auto appended = to.append(store::LactationFile, store::LactationCounter, l); !appended.ok())
+      return failed(appended.written);
   }
-  if (undo && !undo->keep(states.slots(), animalNo)) return failed(undo->journalFailure());
-  if (!(out.written = states.write(animalNo, state))) {
-    out.outcome = DamOutcome::Failed;
-    return out;
-  }
+  if (auto w = to.write(states, animalNo, state); !w) return failed(w);
   out.outcome = DamOutcome::Done;
   return out;
 }
 
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate, const std::string& observation,
-                                      Undo* undo) {
+                                      Writes to) {
   const auto values = readHerdReferenceValues();
   return appendReminder(
-      {dateAfter(eventDate, values.lactationDays), "Tarissement", shownNationalNo, lot, observation, 0},
-      undo);
+      {dateAfter(eventDate, values.lactationDays), "Tarissement", shownNationalNo, lot, observation, 0}, to);
 }
 
 std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t animalNo,
@@ -284,16 +251,11 @@ std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t anim
 }
 
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText, bool* added,
-                                           Undo* undo) {
+                                           Writes to) {
   if (added) *added = false;
   auto entry = femaleCatalogueEntryFor(animalNo, rankText);
   if (!entry) return {};
-  if (undo &&
-      !undo->keepAppend(store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength),
-                        store::BreedingFemalesCounterFile))
-    return undo->journalFailure();
-  const auto appended =
-      store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
+  const auto appended = to.append(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
   if (!appended.ok()) return appended.written;
   if (added) *added = true;
   return {};
@@ -331,13 +293,14 @@ store::WriteResult roomForCalving(std::string_view damShownNo, std::int32_t damN
         listed ? 0 : 1}});
 }
 
-EventSaved saveEvent(EventEntry entry) {
+EventSaved saveEvent(store::Commit& commit, EventEntry entry) {
   EventSaved out;
   store::ReproRecord& e = entry.event;
   const int kind = e.EventKind;
   const std::string dam = e.ShownNationalNo;
   const std::vector<PlannedReminder> planned = entryReminders(e.EventLabel);
   const bool opensLactation = kind == static_cast<int>(store::ReproEventKind::Abortion);
+  const bool dryingOff = kind == static_cast<int>(store::ReproEventKind::DryingOff);
   std::vector<store::AppendPlan> room{eventsPlan(), remindersPlan(planned.size())};
   if (opensLactation) room.push_back(lactationPlan(dam));
   if (auto full = store::roomForEach(room); !full) {
@@ -345,39 +308,39 @@ EventSaved saveEvent(EventEntry entry) {
     out.written = full;
     return out;
   }
-
-  Undo undo;
-  // A failed write: what was written before it goes back.
+  if (dryingOff && dryingOffRefused(dam)) {
+    out.outcome = EventOutcome::DryOffRefused;
+    return out;
+  }
   const auto failed = [&](const store::WriteResult& w) {
     out.outcome = EventOutcome::Failed;
-    out.written = undo.putBackAfter(w);
+    out.written = w;
     return out;
   };
+  if (!commit) return failed(commit.refusal());
 
   if (closesReminders(kind))
-    if (auto w = retireFemaleReminders(dam, false, &undo); !w) return failed(w);
-  if (kind == static_cast<int>(store::ReproEventKind::DryingOff))
-    if (auto w = retireFemaleReminders(dam, true, &undo); !w) return failed(w);
-  if (kind == static_cast<int>(store::ReproEventKind::Abortion) ||
-      kind == static_cast<int>(store::ReproEventKind::DryingOff)) {
-    const DamResult r = UpdateDamLactation(kind, dam, e.EventDate, entry.rank, &undo);
+    if (auto w = retireFemaleReminders(dam, false, commit); !w) return failed(w);
+  if (dryingOff)
+    if (auto w = retireFemaleReminders(dam, true, commit); !w) return failed(w);
+  if (opensLactation || dryingOff) {
+    const DamResult r = UpdateDamLactation(kind, dam, e.EventDate, entry.rank, commit);
     if (r.outcome == DamOutcome::Refused) {
-      (void)undo.putBack();  // only her reminders were written; a failed put-back is not said
-      out.outcome = EventOutcome::DryOffRefused;
+      out.outcome = EventOutcome::DryOffRefused;  // the caller's commit puts her reminders back
       return out;
     }
     if (r.outcome == DamOutcome::Failed) return failed(r.written);
   }
   if (cancelsDueDate(kind))
-    if (auto w = cancelLatestDueDate(dam, &undo); !w) return failed(w);
+    if (auto w = cancelLatestDueDate(dam, commit); !w) return failed(w);
 
-  const store::AppendResult appended = appendEvent(e, &undo);
+  const store::AppendResult appended = appendEvent(e, commit);
   if (!appended.ok()) return failed(appended.written);
   // The reminders point at the event: they are written once it is counted.
   for (const PlannedReminder& p : planned) {
     const std::string& date = p.date == ReminderDate::CheckDate ? entry.checkDate : entry.dueDate;
     const auto r = appendReminder(
-        {date, p.subject, dam, e.Lot, entry.observation, static_cast<std::int16_t>(appended.recNo)}, &undo);
+        {date, p.subject, dam, e.Lot, entry.observation, static_cast<std::int16_t>(appended.recNo)}, commit);
     if (!r.ok()) return failed(r.written);
   }
   out.outcome = EventOutcome::Saved;
@@ -401,6 +364,61 @@ store::WriteResult writeCalving(CalvingEntry entry, Undo& undo) {
   // The stock is replaced whole and nothing follows it: it is written last.
   if (!undo.keepFile(entry.earTagsFile)) return undo.journalFailure();
   return store::writeList(entry.earTagsFile, entry.earTags);
+}
+
+// ---- correcting an event -------------------------------------------------------------------
+
+store::WriteResult correctEvent(store::Commit& commit, const store::ReproRecord& event,
+                                const std::vector<ReminderText>& reminders) {
+  if (auto w = retireEventReminders(event.RecNo, commit); !w) return w;
+  store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  if (auto w = events.write(commit, event.RecNo, event); !w) return w;
+  for (const ReminderText& t : reminders)
+    if (const auto a = appendReminder(t, commit); !a.ok()) return a.written;
+  return {};
+}
+
+// ---- deleting an event ---------------------------------------------------------------------
+
+store::WriteResult deleteEvent(store::Commit& commit, const EventDeletion& d) {
+  if (d.recNo <= 0 || d.animalNo <= 0) return {};
+  const store::SlotFile events(store::ReproFile, store::ReproRecord::SlotLength);
+  if (auto w = commit.write(events, d.recNo, store::deletedReproSlot()); !w) return w;
+  if (auto w = store::retireReminders(commit, "Repro",
+                                      [&](const store::AgendaRecord& r) { return r.SourceRecNo == d.recNo; });
+      !w)
+    return w;
+  if (!d.lactationEvent) return {};
+  store::RecordFile<store::EtatRecord> states(store::EtatFile);
+  store::EtatRecord state = states.read(d.animalNo);
+  auto current = store::currentLactation(state.ShownNationalNo);
+  store::LactationRecord* lactation = current ? &*current : nullptr;
+  store::RollBack done;
+  std::string plannedDryOff;
+  if (!d.abortion.empty() || !d.calving.empty()) {
+    if (lactation) plannedDryOff = lactation->PlannedDryOffDate;
+    done = store::rollBackCalving(state, lactation, d.abortion.empty() ? d.calving : d.abortion);
+  } else if (!d.dryingOff.empty()) {
+    done = store::undoDryingOff(state, lactation, d.dryingOff);
+  }
+  if (done.lactation)
+    if (auto w = store::RecordFile<store::LactationRecord>(store::LactationFile).write(commit, lactation->RecNo,
+                                                                                       *lactation);
+        !w)
+      return w;
+  if (done.state)
+    if (auto w = states.write(commit, d.animalNo, state); !w) return w;
+  // The drying-off reminder of a rolled-back calving carries no event number: it is found by the
+  // female and its date.
+  if (done.lactation && !base::trim(plannedDryOff).empty()) {
+    const std::string animal = base::trim(state.ShownNationalNo);
+    const std::string date = base::trim(plannedDryOff);
+    return store::retireReminders(commit, "Repro", [&](const store::AgendaRecord& r) {
+      return r.SourceRecNo == 0 && base::trim(r.Subject) == "Tarissement" && base::trim(r.Animal) == animal &&
+             base::trim(r.Date) == date;
+    });
+  }
+  return {};
 }
 
 }  // namespace repro

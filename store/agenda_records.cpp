@@ -32,6 +32,10 @@ AgendaAppend appendAgendaRecord(AgendaRecord r) {
   return appendCounted(AgendaPath, AgendaCounterPath, r, MaxAgendaRecords);
 }
 
+AgendaAppend appendAgendaRecord(Commit& commit, AgendaRecord r) {
+  return appendCounted(commit, AgendaPath, AgendaCounterPath, r, MaxAgendaRecords);
+}
+
 WriteResult markAgendaDeleted(std::int32_t recNo) {
   if (recNo < 1) return WriteResult::failure(AgendaPath, EINVAL);
   // A record of zeros whose module holds the deleted marker.
@@ -44,24 +48,38 @@ WriteResult markAgendaDeleted(std::int32_t recNo) {
   return file.write(recNo, bytes);
 }
 
-WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick) {
+namespace {
+// The live records of `module` that `pick` chooses, each with its module marked retired.
+std::vector<std::pair<std::int32_t, SlotBytes>> retiredReminders(
+    std::string_view module, const std::function<bool(const AgendaRecord&)>& pick) {
+  std::vector<std::pair<std::int32_t, SlotBytes>> picked;
   RecordFile<AgendaRecord> agenda(AgendaPath);
   const std::int32_t n = countedRecords(AgendaCounterPath, agenda.slots());
-  if (n <= 0) return {};
+  if (n <= 0) return picked;
   static const Column<AgendaRecord> moduleField("Module");
   const std::string stored = base::toCp1252(base::trim(module));
-  std::vector<std::pair<std::int32_t, AgendaRecord>> picked;
   agenda.slots().scan(1, n, [&](std::int32_t slot, Slot bytes) {
     // A retired record's module begins with the marker: it is never the module asked for.
     if (base::trim(moduleField.raw(bytes)) != stored) return;
     auto r = decode<AgendaRecord>(bytes);
-    if (pick(r)) picked.emplace_back(slot, std::move(r));
-  });
-  for (auto& [slot, r] : picked) {
+    if (!pick(r)) return;
     r.Module = std::string(DeletedMarker) + std::string(moduleField.width() - 3, ' ');
-    if (WriteResult w = agenda.write(slot, r); !w) return w;
-  }
+    picked.emplace_back(slot, slotOf(r));
+  });
+  return picked;
+}
+}  // namespace
+
+WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick) {
+  SlotFile agenda(AgendaPath, AgendaRecord::SlotLength);
+  for (const auto& [slot, bytes] : retiredReminders(module, pick))
+    if (WriteResult w = agenda.write(slot, bytes); !w) return w;
   return {};
+}
+
+WriteResult retireReminders(Commit& commit, std::string_view module,
+                            const std::function<bool(const AgendaRecord&)>& pick) {
+  return commit.writeSlots(SlotFile(AgendaPath, AgendaRecord::SlotLength), retiredReminders(module, pick));
 }
 
 std::vector<AgendaRecord> readAgenda() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/codec.h"
+#include "store/commit.h"
 
 namespace store {
 
@@ -42,6 +43,8 @@ using AgendaAppend = AppendResult;
 // (nextRecordNo) with RecNo n, then rewrites the counter. An agenda already at MaxAgendaRecords
 // is refused and nothing is written; on a failed write the counter is left as it was.
 AgendaAppend appendAgendaRecord(AgendaRecord r);
+// The same as one write of a save (store/commit.h).
+AgendaAppend appendAgendaRecord(Commit& commit, AgendaRecord r);
 
 // The day notepad's deletion: slot `recNo` becomes a fresh deleted record (RecNo 0, SourceRecNo 0,
 // Module "@@@" and 17 blanks, every other text zero bytes). The counter is not changed.
@@ -52,6 +55,9 @@ WriteResult markAgendaDeleted(std::int32_t recNo);
 // blanks, every other field kept. One pass over the counted records; only those of `module` are
 // decoded. The first failed write is returned; the records retired before it stay retired.
 WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick);
+// The same as one write of a save: the retired records' old bytes kept together.
+WriteResult retireReminders(Commit& commit, std::string_view module,
+                            const std::function<bool(const AgendaRecord&)>& pick);
 
 // Records 1..count of the agenda file, count read from its counter, in one pass.
 std::vector<AgendaRecord> readAgenda();
