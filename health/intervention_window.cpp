@@ -345,12 +345,10 @@ void Sanitaire_Interventions::Command1_Click() {
       animals.push_back(a);
     }
   }
-  store::Commit commit;
-  EntrySave saved;
-  saved.failure = commit.refusal();
-  if (commit) saved = saveNewIntervention(commit, entryOnScreen(), animals, lines, true);
-  if (saved.ok()) saved.failure = commit.finish();
-  if (!ui::Saved(commit, saved.failure, "L'intervention n'est pas enregistrée.")) return;
+  if (!ui::SavedWhole(
+          [&](store::Commit& c) { return saveNewIntervention(c, entryOnScreen(), animals, lines, true).failure; },
+          "L'intervention n'est pas enregistrée."))
+    return;
   Unload();
 }
 
@@ -409,12 +407,12 @@ void InterventionSheet::Command1_Click() {
     Unload();
     return;
   }
-  store::Commit commit;
-  EntrySave saved;
-  saved.failure = commit.refusal();
-  if (commit) saved = correctIntervention(commit, recNo_, stored_, entryOnScreen(), lines, healthFollowUp_);
-  if (saved.ok()) saved.failure = commit.finish();
-  if (!ui::Saved(commit, saved.failure, "L'intervention n'est pas corrigée.")) return;
+  if (!ui::SavedWhole(
+          [&](store::Commit& c) {
+            return correctIntervention(c, recNo_, stored_, entryOnScreen(), lines, healthFollowUp_).failure;
+          },
+          "L'intervention n'est pas corrigée."))
+    return;
   Unload();
 }
 
@@ -491,17 +489,14 @@ void Repro_Interventions::Command1_Click() {
     return;
   }
   // The intervention and the event that names it (and the last line of it) are one save.
-  store::Commit commit;
-  EntrySave saved;
-  saved.failure = commit.refusal();
-  if (commit) saved = saveNewIntervention(commit, entryOnScreen(), animals, lines, false);
-  if (saved.ok()) {
+  const auto save = [&](store::Commit& c) {
+    const EntrySave saved = saveNewIntervention(c, entryOnScreen(), animals, lines, false);
+    if (!saved.ok()) return saved.failure;
     event.MedicRecNo = static_cast<std::int16_t>(saved.interventions.front());
     event.OrdoRecNo = static_cast<std::int16_t>(lines.empty() ? 0 : saved.lastLineNo);
-    saved.failure = store::RecordFile<store::ReproRecord>(store::ReproFile).write(commit, event_, event);
-  }
-  if (saved.ok()) saved.failure = commit.finish();
-  if (!ui::Saved(commit, saved.failure, "L'intervention n'est pas enregistrée.")) return;
+    return store::RecordFile<store::ReproRecord>(store::ReproFile).write(c, event_, event);
+  };
+  if (!ui::SavedWhole(save, "L'intervention n'est pas enregistrée.")) return;
   session::g_WithHealthIntervention = 0;
   Unload();
 }

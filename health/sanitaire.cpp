@@ -304,12 +304,8 @@ void Sanitaire::MenuFlotEffacer_Click() {
   const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, RegisterRecNo));
   const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, RegisterAnimalNo));
   if (recNo == 0 || animalNo == 0) return;
-  store::Commit commit;
-  InterventionDeletion deleted;
-  deleted.failure = commit.refusal();
-  if (commit) deleted = deleteIntervention(commit, recNo, animalNo);
-  if (deleted.ok()) deleted.failure = commit.finish();
-  ui::Saved(commit, deleted.failure, "L'intervention n'est pas effacée.");
+  ui::SavedWhole([&](store::Commit& c) { return deleteIntervention(c, recNo, animalNo).failure; },
+                 "L'intervention n'est pas effacée.");
   Recharge();
 }
 

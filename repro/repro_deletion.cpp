@@ -35,11 +35,7 @@ void Repro::MenuFlotEffacer_Click() {
   d.calving = cell(EventCalving);
   d.lactationEvent = cell(EventHeat).empty() && cell(EventService).empty() && cell(EventPregnancy).empty() &&
                      cell(EventOther).empty();
-  store::Commit commit;
-  store::WriteResult deleted = commit.refusal();
-  if (commit) deleted = deleteEvent(commit, d);
-  if (deleted) deleted = commit.finish();
-  ui::Saved(commit, deleted, "L'événement n'est pas effacé.");
+  ui::SavedWhole([&](store::Commit& c) { return deleteEvent(c, d); }, "L'événement n'est pas effacé.");
   Recharge();
 }
 

@@ -156,11 +156,8 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
     }
     texts.push_back({date, p.subject, r.ShownNationalNo, r.Lot, r.Observation, static_cast<std::int16_t>(recNo)});
   }
-  store::Commit commit;
-  store::WriteResult corrected = commit.refusal();
-  if (commit) corrected = correctEvent(commit, r, texts);
-  if (corrected) corrected = commit.finish();
-  if (!ui::Saved(commit, corrected, "L'événement n'est pas corrigé.")) return;
+  if (!ui::SavedWhole([&](store::Commit& c) { return correctEvent(c, r, texts); }, "L'événement n'est pas corrigé."))
+    return;
   session::g_CurMedicRec = r.MedicRecNo;
 
   if (index == 1) {
