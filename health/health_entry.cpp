@@ -228,6 +228,7 @@ EntrySave saveNewIntervention(store::Commit& commit, const InterventionEntry& en
   const bool writesStates = healthFollowUp && (entry.mastitis || !s.withdrawalEnd.empty());
   if (writesStates) {
     std::vector<std::int32_t> states;
+    states.reserve(animals.size());
     for (const auto& a : animals) states.push_back(a.animalNo);
     commit.keepAhead(store::SlotFile(store::EtatFile, store::EtatRecord::SlotLength), states);
   }

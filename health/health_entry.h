@@ -76,7 +76,8 @@ struct EntrySave {
 // counters of Medic.fic, OrdoMedic.fic, the provisional lines (0) and the agenda. Numbers past a
 // 16-bit record number are refused before anything is written. Every write goes through `commit`,
 // which the caller finishes (or lets put everything back).
-EntrySave saveNewIntervention(store::Commit& commit, const InterventionEntry& entry, const std::vector<ChosenAnimal>& animals,
+EntrySave saveNewIntervention(store::Commit& commit, const InterventionEntry& entry,
+                              const std::vector<ChosenAnimal>& animals,
                               const std::vector<store::OrdoMedicRecord>& lines, bool healthFollowUp);
 
 // Rewrites intervention `recNo` for the animal of `stored` (the record read when the intervention

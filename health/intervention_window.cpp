@@ -172,7 +172,7 @@ void InterventionWindow::Form_Load() {
   SubjectListLoad(kAffections);
   layoutLineGrid(Grid1);
   // An entry starts without lines: those an interrupted entry left behind are not its own.
-  if (!design_.consultation) ui::Saved(store::discardProvisionalLines());
+  if (!design_.consultation) ui::SavedWhole(store::discardProvisionalLines);
 }
 
 void InterventionWindow::Form_Unload(int&) {
@@ -180,7 +180,7 @@ void InterventionWindow::Form_Unload(int&) {
   ui::CloseIfOpen(design_.lineWindow);
   if (design_.consultation) return;
   // The lines of an entry closed, saved or not, are forgotten.
-  ui::Saved(store::discardProvisionalLines());
+  ui::SavedWhole(store::discardProvisionalLines);
 }
 
 void InterventionWindow::PractitionerListLoad() {
@@ -297,7 +297,7 @@ void InterventionWindow::Grid1_KeyDown(int& keyCode, int) {
     return;
   }
   // A saved line goes with its copies, written alike for the other animals of the intervention.
-  if (!ui::Saved(store::deleteLineAndCopies(recNo))) return;
+  if (!ui::SavedWhole([&](store::Commit& c) { return store::deleteLineAndCopies(c, recNo); })) return;
   listSavedLines();
 }
 
@@ -346,7 +346,9 @@ void Sanitaire_Interventions::Command1_Click() {
     }
   }
   if (!ui::SavedWhole(
-          [&](store::Commit& c) { return saveNewIntervention(c, entryOnScreen(), animals, lines, true).failure; },
+          [&](store::Commit& c) {
+            return saveNewIntervention(c, entryOnScreen(), animals, lines, true).failure;
+          },
           "L'intervention n'est pas enregistrée."))
     return;
   Unload();

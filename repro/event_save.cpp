@@ -39,6 +39,7 @@ store::WriteResult retireReminders(Pick retire, std::string_view animal, Writes 
     });
   }
   std::vector<std::int32_t> slots;
+  slots.reserve(picked.size());
   for (const auto& p : picked) slots.push_back(p.first);
   to.keepAhead(agenda.slots(), slots);
   for (auto& [slot, r] : picked) {
@@ -402,8 +403,8 @@ store::WriteResult deleteEvent(store::Commit& commit, const EventDeletion& d) {
     done = store::undoDryingOff(state, lactation, d.dryingOff);
   }
   if (done.lactation)
-    if (auto w = store::RecordFile<store::LactationRecord>(store::LactationFile).write(commit, lactation->RecNo,
-                                                                                       *lactation);
+    if (auto w = store::RecordFile<store::LactationRecord>(store::LactationFile)
+                     .write(commit, lactation->RecNo, *lactation);
         !w)
       return w;
   if (done.state)

@@ -154,9 +154,11 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
       case ReminderDate::DueDate: date = MaskEdBoxDate(2).text(); break;
       case ReminderDate::DryOff: date = dateAfter(eventDate, values.lactationDays); break;
     }
-    texts.push_back({date, p.subject, r.ShownNationalNo, r.Lot, r.Observation, static_cast<std::int16_t>(recNo)});
+    texts.push_back(
+        {date, p.subject, r.ShownNationalNo, r.Lot, r.Observation, static_cast<std::int16_t>(recNo)});
   }
-  if (!ui::SavedWhole([&](store::Commit& c) { return correctEvent(c, r, texts); }, "L'événement n'est pas corrigé."))
+  if (!ui::SavedWhole([&](store::Commit& c) { return correctEvent(c, r, texts); },
+                      "L'événement n'est pas corrigé."))
     return;
   session::g_CurMedicRec = r.MedicRecNo;
 

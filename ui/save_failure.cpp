@@ -108,10 +108,11 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
                            : " Il n'a pas pu être mis de côté (" + repair.failure.reason() + ").";
     forms::MsgBox(text, forms::mb::Critical, title);
   } else if (repair.outcome == Outcome::Failed) {
-    forms::MsgBox("ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : le fichier " +
-                      repair.failure.file() + " n'a pas été écrit : " + repair.failure.reason() +
-                      ".\rIl le sera au prochain démarrage.",
-                  forms::mb::Critical, title);
+    forms::MsgBox(
+        "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : le fichier " +
+            repair.failure.file() + " n'a pas été écrit : " + repair.failure.reason() +
+            ".\rIl le sera au prochain démarrage.",
+        forms::mb::Critical, title);
   }
 }
 

@@ -724,8 +724,9 @@ void interventions() {
     l.RecallDate = i == store::readCounter(store::MedicineCountFile) ? "19/03/2024" : store::UnsetDate;
     lines.push_back(l);
   }
-  mustCommit([&](store::Commit& c) { return health::saveNewIntervention(c, m, {chosen(4523)}, lines, true).ok(); },
-             "the mastitis");
+  mustCommit(
+      [&](store::Commit& c) { return health::saveNewIntervention(c, m, {chosen(4523)}, lines, true).ok(); },
+      "the mastitis");
 }
 
 // The exits as the exit window records them: Bijou, sold for breeding in December and notified,

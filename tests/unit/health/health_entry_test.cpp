@@ -8,7 +8,7 @@
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "store/health_records.h"
-#include "tests/unit/support/committed.h"
+#include "tests/unit/support/whole_saves.h"
 #include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
 

@@ -20,7 +20,7 @@
 #include "store/records.h"
 #include "store/repro_records.h"
 #include "tests/unit/repro/dam_fixture.h"
-#include "tests/unit/support/committed.h"
+#include "tests/unit/support/whole_saves.h"
 #include "tests/unit/support/fault_sweep.h"
 
 namespace {
@@ -29,20 +29,6 @@ using namespace repro;
 namespace fs = std::filesystem;
 
 constexpr const char* Dam = "FR 1000000001";
-
-EventEntry entryOf(store::ReproEventKind kind, const char* label) {
-  EventEntry entry;
-  entry.event.AnimalKey = 1;
-  entry.event.ShownNationalNo = Dam;
-  entry.event.EventKind = static_cast<std::int16_t>(kind);
-  entry.event.EventLabel = label;
-  entry.event.EventDate = "01/09/2024";
-  entry.rank = "3";
-  entry.checkDate = "22/09/2024";
-  entry.dueDate = "08/06/2025";
-  entry.observation = "Note";
-  return entry;
-}
 
 store::OrdoMedicRecord line(const char* start, const char* end, const char* milk) {
   store::OrdoMedicRecord l;
@@ -113,18 +99,28 @@ class WholeSaves : public DamLactation {
   }
 };
 
+// Her event `recNo` deleted from its register row: a calving or a drying-off.
+bool deleted(std::int32_t recNo, const char* calving, const char* dryingOff) {
+  EventDeletion d;
+  d.recNo = recNo;
+  d.animalNo = 1;
+  d.calving = calving;
+  d.dryingOff = dryingOff;
+  d.lactationEvent = true;
+  return committed([&](store::Commit& c) { return deleteEvent(c, d); }).ok();
+}
 
 const WholeSave kSaves[] = {
     // her reminders retired, the insemination's expected calving cancelled, the event, its
     // "Voir le" and "Terme le" reminders
     {"insemination", nullptr,
-     [] { return whole::saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination")).ok(); }},
+     [] { return whole::saveEvent(eventOfHers(store::ReproEventKind::Insemination, "Insémination")).ok(); }},
     // her drying-off reminders retired, her lactation closed, her state, the event
     {"drying-off", nullptr,
-     [] { return whole::saveEvent(entryOf(store::ReproEventKind::DryingOff, "Tarissement")).ok(); }},
+     [] { return whole::saveEvent(eventOfHers(store::ReproEventKind::DryingOff, "Tarissement")).ok(); }},
     // her category, a lactation opened, her state, the event
     {"abortion", nullptr,
-     [] { return whole::saveEvent(entryOf(store::ReproEventKind::Abortion, "Avortement")).ok(); }},
+     [] { return whole::saveEvent(eventOfHers(store::ReproEventKind::Abortion, "Avortement")).ok(); }},
     // the insemination corrected: its reminders retired, the event rewritten, the new reminders
     {"event correction", nullptr,
      [] {
@@ -132,32 +128,19 @@ const WholeSave kSaves[] = {
        r.RecNo = 2;
        r.EventDate = "02/06/2024";
        return committed([&](store::Commit& c) {
-                return correctEvent(c, r,
-                                    {{"23/06/2024", "Retour", Dam, "", "", 2}, {"08/03/2025", "Vêlage", Dam, "", "", 2}});
-              }).ok();
+                return correctEvent(
+                    c, r,
+                    {{"23/06/2024", "Retour", Dam, "", "", 2}, {"08/03/2025", "Vêlage", Dam, "", "", 2}});
+              })
+           .ok();
      }},
     // the calving blanked, its reminders, her lactation and state rolled back, her drying-off
     // reminder retired
-    {"deletion of a calving", nullptr,
-     [] {
-       EventDeletion d;
-       d.recNo = 1;
-       d.animalNo = 1;
-       d.calving = "10/03/2024";
-       d.lactationEvent = true;
-       return committed([&](store::Commit& c) { return deleteEvent(c, d); }).ok();
-     }},
+    {"deletion of a calving", nullptr, [] { return deleted(1, "10/03/2024", ""); }},
     // the drying-off blanked, her lactation open again, her state
     {"deletion of a drying-off",
-     [] { return whole::saveEvent(entryOf(store::ReproEventKind::DryingOff, "Tarissement")).ok(); },
-     [] {
-       EventDeletion d;
-       d.recNo = 3;
-       d.animalNo = 1;
-       d.dryingOff = "01/09/2024";
-       d.lactationEvent = true;
-       return committed([&](store::Commit& c) { return deleteEvent(c, d); }).ok();
-     }},
+     [] { return whole::saveEvent(eventOfHers(store::ReproEventKind::DryingOff, "Tarissement")).ok(); },
+     [] { return deleted(3, "", "01/09/2024"); }},
     // for each cow her two lines, her intervention, its reminders and her state, then the counters
     {"intervention of two cows with two lines", nullptr,
      [] { return whole::saveNewIntervention(intervention("Suivi"), kTwoCows, kTwoLines, true).ok(); }},

@@ -82,7 +82,8 @@ TEST(SaveFailure, TheStartSaysARefusedOrUnfinishedJournal) {
   const Case cases[] = {
       {Outcome::None, {}, nullptr},
       {Outcome::TakenBack, {}, nullptr},
-      {Outcome::Refused, {},
+      {Outcome::Refused,
+       {},
        "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, "
        "ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué. Il est gardé sous le nom "
        "Journal.jnl.ecarte-20261213-184500 pour être examiné."},
@@ -134,8 +135,8 @@ TEST_F(SaveFailureOfACommit, ASaveMadeWholeIsFinishedOrTakenBackAndSaid) {
   };
   struct Case {
     const char* name;
-    bool secondFails;      // the disk full at B.fic's write
-    bool insideAnother;    // a commit is open already: refused before any write
+    bool secondFails;    // the disk full at B.fic's write
+    bool insideAnother;  // a commit is open already: refused before any write
     bool saved;
     const char* a;  // A.fic after
   };
