@@ -383,8 +383,7 @@ store::WriteResult correctEvent(store::Commit& commit, const store::ReproRecord&
 
 store::WriteResult deleteEvent(store::Commit& commit, const EventDeletion& d) {
   if (d.recNo <= 0 || d.animalNo <= 0) return {};
-  const store::SlotFile events(store::ReproFile, store::ReproRecord::SlotLength);
-  if (auto w = commit.write(events, d.recNo, store::deletedReproSlot()); !w) return w;
+  if (auto w = store::blankReproEvent(commit, d.recNo); !w) return w;
   if (auto w = store::retireReminders(commit, "Repro",
                                       [&](const store::AgendaRecord& r) { return r.SourceRecNo == d.recNo; });
       !w)
