@@ -169,7 +169,10 @@ void BM_HealthInterventionOf10AnimalsBy3Lines(benchmark::State& state) {
     l.RecallDate = "__/__/____";
     lines.push_back(l);
   }
-  timeSaves(state, farm, [&] { return health::saveNewIntervention(entry, animals, lines, true).ok(); });
+  timeSaves(state, farm, [&] {
+    store::Commit commit;
+    return health::saveNewIntervention(commit, entry, animals, lines, true).ok() && commit.finish().ok();
+  });
 }
 BENCHMARK(BM_HealthInterventionOf10AnimalsBy3Lines)
     ->Unit(benchmark::kMillisecond)

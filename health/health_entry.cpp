@@ -178,7 +178,7 @@ store::AgendaRecord reminderRecord(std::int32_t recNo, std::int32_t source, cons
 
 // The animal's health state after the intervention; nothing written for an animal beyond the
 // state file (it has no state to change).
-store::WriteResult writeHealthState(const ChosenAnimal& a, const InterventionEntry& e,
+store::WriteResult writeHealthState(store::Commit& commit, const ChosenAnimal& a, const InterventionEntry& e,
                                     const std::string& withdrawalEnd) {
   store::RecordFile<store::EtatRecord> etat(store::EtatFile);
   if (a.animalNo < 1 || a.animalNo > etat.slotCount()) return {};
@@ -186,7 +186,7 @@ store::WriteResult writeHealthState(const ChosenAnimal& a, const InterventionEnt
   state.HealthSubject = e.affection;
   state.HealthDate = e.date;
   state.MilkWithdrawalEnd = withdrawalEnd;
-  return etat.write(a.animalNo, state);
+  return etat.write(commit, a.animalNo, state);
 }
 
 // What this save appends to `records`, each number fitting its 16-bit field.
@@ -198,7 +198,8 @@ store::AppendPlan appended(std::string_view counter, const store::SlotFile& reco
 
 }  // namespace
 
-EntrySave saveNewIntervention(const InterventionEntry& entry, const std::vector<ChosenAnimal>& chosen,
+EntrySave saveNewIntervention(store::Commit& commit, const InterventionEntry& entry,
+                              const std::vector<ChosenAnimal>& chosen,
                               const std::vector<store::OrdoMedicRecord>& lines, bool healthFollowUp) {
   EntrySave out;
   std::vector<ChosenAnimal> animals;
@@ -224,38 +225,43 @@ EntrySave saveNewIntervention(const InterventionEntry& entry, const std::vector<
              appended(store::AgendaCounterPath, agenda.slots(), animals.size() * reminders.size())})))
     return out;
 
+  const bool writesStates = healthFollowUp && (entry.mastitis || !s.withdrawalEnd.empty());
+  if (writesStates) {
+    std::vector<std::int32_t> states;
+    states.reserve(animals.size());
+    for (const auto& a : animals) states.push_back(a.animalNo);
+    commit.keepAhead(store::SlotFile(store::EtatFile, store::EtatRecord::SlotLength), states);
+  }
   std::int32_t nextOrdo = ordoNext, nextMedic = medicNext, nextAgenda = agendaNext;
   for (const auto& a : animals) {
     for (store::OrdoMedicRecord line : lines) {
       line.RecNo = static_cast<std::int16_t>(nextOrdo);
       line.PrescriptionNo = entry.prescriptionNo;
-      if (!(out.failure = ordo.write(nextOrdo, line))) return out;
+      if (!(out.failure = ordo.write(commit, nextOrdo, line))) return out;
       out.lastLineNo = ordoNo = nextOrdo++;
     }
     store::MedicRecord m = interventionRecord(entry, a, s);
     m.RecNo = static_cast<std::int16_t>(nextMedic);
-    if (!(out.failure = medic.write(nextMedic, m))) return out;
+    if (!(out.failure = medic.write(commit, nextMedic, m))) return out;
     out.interventions.push_back(medicNo = nextMedic++);
     for (const auto& r : reminders) {
-      if (!(out.failure = agenda.write(nextAgenda, reminderRecord(nextAgenda, m.RecNo, a, entry, r))))
+      if (!(out.failure = agenda.write(commit, nextAgenda, reminderRecord(nextAgenda, m.RecNo, a, entry, r))))
         return out;
       agendaNo = nextAgenda++;
     }
-    if (healthFollowUp && (entry.mastitis || !s.withdrawalEnd.empty())) {
+    if (writesStates) {
       const std::string end = s.withdrawalEnd.empty() ? "00/00/0000" : s.withdrawalEnd;
-      if (!(out.failure = writeHealthState(a, entry, end))) return out;
+      if (!(out.failure = writeHealthState(commit, a, entry, end))) return out;
     }
   }
-  // The provisional lines are let go last: a power cut before that leaves them to the next entry
-  // (which discards them), never an intervention whose lines are counted nowhere.
-  out.failure = store::writeCounters({{store::InterventionCountFile, medicNo},
+  out.failure = commit.writeCounters({{store::InterventionCountFile, medicNo},
                                       {store::PrescriptionLineCountFile, ordoNo},
                                       {store::AgendaCounterPath, agendaNo},
                                       {store::ProvisionalLineCountFile, 0}});
   return out;
 }
 
-EntrySave correctIntervention(std::int32_t recNo, const store::MedicRecord& stored,
+EntrySave correctIntervention(store::Commit& commit, std::int32_t recNo, const store::MedicRecord& stored,
                               const InterventionEntry& entry,
                               const std::vector<store::OrdoMedicRecord>& lines, bool healthFollowUp) {
   EntrySave out;
@@ -280,28 +286,30 @@ EntrySave correctIntervention(std::int32_t recNo, const store::MedicRecord& stor
   store::MedicRecord m = interventionRecord(entry, a, s);
   m.RecNo = static_cast<std::int16_t>(recNo);
   store::RecordFile<store::MedicRecord> medic(store::InterventionsFile);
-  if (!(out.failure = medic.write(recNo, m))) return out;
+  if (!(out.failure = medic.write(commit, recNo, m))) return out;
   out.interventions.push_back(recNo);
   if (!healthFollowUp) return out;
 
   // The reminders of the intervention's earlier saves give way to the new set.
   const std::int32_t counted = store::countedRecords(store::AgendaCounterPath, agenda.slots());
+  std::vector<std::pair<std::int32_t, store::SlotBytes>> retired;
   std::int32_t i = 0;
   for (auto& g : agenda.readAll(counted)) {
     ++i;
     if (!store::isLiveAgenda(g) || base::trim(g.Module) != "Sanitaire" || g.SourceRecNo != recNo) continue;
     g.Module = store::DeletedMarker;
-    if (!(out.failure = agenda.write(i, g))) return out;
+    retired.emplace_back(i, store::slotOf(g));
   }
+  if (!(out.failure = commit.writeSlots(agenda.slots(), retired))) return out;
   std::int32_t agendaNo = store::readCounter(store::AgendaCounterPath);
   std::int32_t next = agendaNext;
   for (const auto& r : s.reminders) {
-    if (!(out.failure = agenda.write(next, reminderRecord(next, recNo, a, entry, r)))) return out;
+    if (!(out.failure = agenda.write(commit, next, reminderRecord(next, recNo, a, entry, r)))) return out;
     agendaNo = next++;
   }
   if (entry.mastitis || !s.withdrawalEnd.empty())
-    if (!(out.failure = writeHealthState(a, entry, s.withdrawalEnd))) return out;
-  if (!s.reminders.empty()) out.failure = store::writeCounter(store::AgendaCounterPath, agendaNo);
+    if (!(out.failure = writeHealthState(commit, a, entry, s.withdrawalEnd))) return out;
+  if (!s.reminders.empty()) out.failure = commit.writeCounter(store::AgendaCounterPath, agendaNo);
   return out;
 }
 

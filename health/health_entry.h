@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/health_records.h"
 
@@ -73,14 +74,17 @@ struct EntrySave {
 // Saves a new intervention: for each animal in turn (animal number 0 passed over) its copy of the
 // lines, its intervention, and with `healthFollowUp` its reminders and its health state; then the
 // counters of Medic.fic, OrdoMedic.fic, the provisional lines (0) and the agenda. Numbers past a
-// 16-bit record number are refused before anything is written.
-EntrySave saveNewIntervention(const InterventionEntry& entry, const std::vector<ChosenAnimal>& animals,
+// 16-bit record number are refused before anything is written. Every write goes through `commit`,
+// which the caller finishes (or lets put everything back).
+EntrySave saveNewIntervention(store::Commit& commit, const InterventionEntry& entry,
+                              const std::vector<ChosenAnimal>& animals,
                               const std::vector<store::OrdoMedicRecord>& lines, bool healthFollowUp);
 
 // Rewrites intervention `recNo` for the animal of `stored` (the record read when the intervention
 // was opened) from the entry and its listed lines; with `healthFollowUp` it retires the live
-// "Sanitaire" reminders the intervention created, appends the new set and sets the health state.
-EntrySave correctIntervention(std::int32_t recNo, const store::MedicRecord& stored,
+// "Sanitaire" reminders the intervention created, appends the new set and sets the health state,
+// through `commit`.
+EntrySave correctIntervention(store::Commit& commit, std::int32_t recNo, const store::MedicRecord& stored,
                               const InterventionEntry& entry,
                               const std::vector<store::OrdoMedicRecord>& lines, bool healthFollowUp);
 

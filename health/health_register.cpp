@@ -202,7 +202,7 @@ std::vector<std::int32_t> interventionsInProgress(const std::vector<store::Medic
   return out;
 }
 
-InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalNo) {
+InterventionDeletion deleteIntervention(store::Commit& commit, std::int32_t recNo, std::int32_t animalNo) {
   InterventionDeletion out;
   if (recNo <= 0 || animalNo <= 0) return out;
   // The object and date that the health state names are read before the record is blanked.
@@ -210,20 +210,22 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
   const std::string object = base::trim(before.Affection);
   const std::string date = base::trim(before.InterventionDate);
 
-  store::SlotFile medic(store::InterventionsFile, store::MedicRecord::SlotLength);
-  if (!(out.failure = medic.write(recNo, store::deletedSlot<M>("ShownNationalNo")))) return out;
+  const store::SlotFile medic(store::InterventionsFile, store::MedicRecord::SlotLength);
+  if (!(out.failure = commit.write(medic, recNo, store::deletedSlot<M>("ShownNationalNo")))) return out;
 
   // Its reminders: those of the "Sanitaire" module that name this record.
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda.slots());
+  std::vector<std::pair<std::int32_t, store::SlotBytes>> retired;
   std::int32_t i = 0;
   for (auto& a : agenda.readAll(n)) {
     ++i;
     if (base::trim(a.Module) != "Sanitaire" || a.SourceRecNo != recNo) continue;
     a.Module = store::DeletedMarker;
-    if (!(out.failure = agenda.write(i, a))) return out;
-    ++out.remindersMarked;
+    retired.emplace_back(i, store::slotOf(a));
   }
+  if (!(out.failure = commit.writeSlots(agenda.slots(), retired))) return out;
+  out.remindersMarked = static_cast<int>(retired.size());
 
   // The animal's health state, when it still describes this intervention.
   store::RecordFile<store::EtatRecord> etat(store::EtatFile);
@@ -234,7 +236,7 @@ InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalN
   state.HealthSubject.clear();
   state.HealthDate.clear();
   state.MilkWithdrawalEnd.clear();
-  if (!(out.failure = etat.write(animalNo, state))) return out;
+  if (!(out.failure = etat.write(commit, animalNo, state))) return out;
   out.stateCleared = true;
   return out;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/health_records.h"
 #include "ui/column_settings.h"
@@ -124,12 +125,14 @@ std::vector<std::int32_t> interventionsInProgress(const std::vector<store::Medic
 // text zero bytes), marks deleted the "Sanitaire" reminders it created, and clears the health
 // state of its animal when the state's subject and date are the intervention's object and date.
 // The record is read before it is blanked; a record number or animal number 0 deletes nothing.
+// Every write goes through `commit`, which the caller finishes.
 struct InterventionDeletion {
   store::WriteResult failure;  // the first write that failed (the following ones are not made)
   int remindersMarked = 0;
   bool stateCleared = false;
+  bool ok() const { return failure.ok(); }
 };
-InterventionDeletion deleteIntervention(std::int32_t recNo, std::int32_t animalNo);
+InterventionDeletion deleteIntervention(store::Commit& commit, std::int32_t recNo, std::int32_t animalNo);
 
 // ---- prescription lines of an intervention -----------------------------------------------------
 // The lines that carry the prescription number (trimmed, not empty, not deleted), each distinct

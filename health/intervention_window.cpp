@@ -172,7 +172,7 @@ void InterventionWindow::Form_Load() {
   SubjectListLoad(kAffections);
   layoutLineGrid(Grid1);
   // An entry starts without lines: those an interrupted entry left behind are not its own.
-  if (!design_.consultation) ui::Saved(store::discardProvisionalLines());
+  if (!design_.consultation) ui::SavedWhole(store::discardProvisionalLines);
 }
 
 void InterventionWindow::Form_Unload(int&) {
@@ -180,7 +180,7 @@ void InterventionWindow::Form_Unload(int&) {
   ui::CloseIfOpen(design_.lineWindow);
   if (design_.consultation) return;
   // The lines of an entry closed, saved or not, are forgotten.
-  ui::Saved(store::discardProvisionalLines());
+  ui::SavedWhole(store::discardProvisionalLines);
 }
 
 void InterventionWindow::PractitionerListLoad() {
@@ -297,7 +297,7 @@ void InterventionWindow::Grid1_KeyDown(int& keyCode, int) {
     return;
   }
   // A saved line goes with its copies, written alike for the other animals of the intervention.
-  if (!ui::Saved(store::deleteLineAndCopies(recNo))) return;
+  if (!ui::SavedWhole([&](store::Commit& c) { return store::deleteLineAndCopies(c, recNo); })) return;
   listSavedLines();
 }
 
@@ -345,8 +345,12 @@ void Sanitaire_Interventions::Command1_Click() {
       animals.push_back(a);
     }
   }
-  const EntrySave saved = saveNewIntervention(entryOnScreen(), animals, lines, true);
-  if (!ui::Saved(saved.failure, "L'intervention n'est pas enregistrée.")) return;
+  if (!ui::SavedWhole(
+          [&](store::Commit& c) {
+            return saveNewIntervention(c, entryOnScreen(), animals, lines, true).failure;
+          },
+          "L'intervention n'est pas enregistrée."))
+    return;
   Unload();
 }
 
@@ -405,8 +409,12 @@ void InterventionSheet::Command1_Click() {
     Unload();
     return;
   }
-  const EntrySave saved = correctIntervention(recNo_, stored_, entryOnScreen(), lines, healthFollowUp_);
-  if (!ui::Saved(saved.failure, "L'intervention n'est pas entièrement corrigée.")) return;
+  if (!ui::SavedWhole(
+          [&](store::Commit& c) {
+            return correctIntervention(c, recNo_, stored_, entryOnScreen(), lines, healthFollowUp_).failure;
+          },
+          "L'intervention n'est pas corrigée."))
+    return;
   Unload();
 }
 
@@ -482,15 +490,16 @@ void Repro_Interventions::Command1_Click() {
         mb::Critical);
     return;
   }
-  const EntrySave saved = saveNewIntervention(entryOnScreen(), animals, lines, false);
-  if (!ui::Saved(saved.failure, "L'intervention n'est pas enregistrée.")) return;
-  // The event names its intervention and the last line of it.
+  // The intervention and the event that names it (and the last line of it) are one save.
+  const auto save = [&](store::Commit& c) {
+    const EntrySave saved = saveNewIntervention(c, entryOnScreen(), animals, lines, false);
+    if (!saved.ok()) return saved.failure;
+    event.MedicRecNo = static_cast<std::int16_t>(saved.interventions.front());
+    event.OrdoRecNo = static_cast<std::int16_t>(lines.empty() ? 0 : saved.lastLineNo);
+    return store::RecordFile<store::ReproRecord>(store::ReproFile).write(c, event_, event);
+  };
+  if (!ui::SavedWhole(save, "L'intervention n'est pas enregistrée.")) return;
   session::g_WithHealthIntervention = 0;
-  event.MedicRecNo = static_cast<std::int16_t>(saved.interventions.front());
-  event.OrdoRecNo = static_cast<std::int16_t>(lines.empty() ? 0 : saved.lastLineNo);
-  if (!ui::Saved(store::RecordFile<store::ReproRecord>(store::ReproFile).write(event_, event),
-                 "L'intervention est enregistrée, l'événement ne la désigne pas."))
-    return;
   Unload();
 }
 

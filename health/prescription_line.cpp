@@ -522,8 +522,8 @@ void PrescriptionLineWindow::Command1_Click() {
       return;
     }
     std::int32_t recNo = 0;
-    if (!ui::Saved(store::appendProvisionalLine(line, &recNo),
-                   "La ligne d'ordonnance n'est pas enregistrée."))
+    if (!ui::SavedWhole([&](store::Commit& c) { return store::appendProvisionalLine(c, line, &recNo); },
+                        "La ligne d'ordonnance n'est pas enregistrée."))
       return;
     FlexGrid& grid = o->lineGrid();
     fillLineRow(grid, newLineRow(grid), recNo, line);

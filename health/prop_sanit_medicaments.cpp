@@ -381,7 +381,9 @@ void PropSanitMédicaments::Command1_Click() {
     r.RecNo = static_cast<std::int16_t>(editedRecNo_);
     if (!ui::Saved(store::rewriteMedicine(r), "Le médicament n'est pas modifié.")) return;
   } else {
-    if (!ui::Saved(store::appendMedicine(r), "Le médicament n'est pas enregistré.")) return;
+    if (!ui::SavedWhole([&](store::Commit& c) { return store::appendMedicine(c, r); },
+                        "Le médicament n'est pas enregistré."))
+      return;
   }
   clearBoxes();
   fillMedicineList();

@@ -304,8 +304,8 @@ void Sanitaire::MenuFlotEffacer_Click() {
   const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, RegisterRecNo));
   const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, RegisterAnimalNo));
   if (recNo == 0 || animalNo == 0) return;
-  const InterventionDeletion deleted = deleteIntervention(recNo, animalNo);
-  ui::Saved(deleted.failure, "L'intervention n'est pas entièrement effacée.");
+  ui::SavedWhole([&](store::Commit& c) { return deleteIntervention(c, recNo, animalNo).failure; },
+                 "L'intervention n'est pas effacée.");
   Recharge();
 }
 

@@ -153,7 +153,7 @@ void Sanitaire_Bat_Enr::Command3_Click() {
     return;
   }
   // A failed write is said and the window stays open with what was typed.
-  if (!ui::Saved(store::appendBuildingSanitation(r))) return;
+  if (!ui::SavedWhole([&](store::Commit& c) { return store::appendBuildingSanitation(c, r); })) return;
   Unload();
 }
 

@@ -22,8 +22,7 @@ const std::string RetiredModule = std::string(store::DeletedMarker) + std::strin
 // Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
 // With `animal` given, only the reminders of that animal (compared as stored) are decoded.
 template <class Pick>
-store::WriteResult retireReminders(Pick retire, std::string_view animal = {},
-                                   store::Commit* commit = nullptr) {
+store::WriteResult retireReminders(Pick retire, std::string_view animal, Writes to) {
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda.slots());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
@@ -39,9 +38,13 @@ store::WriteResult retireReminders(Pick retire, std::string_view animal = {},
       if (retire(r)) picked.emplace_back(slot, std::move(r));
     });
   }
+  std::vector<std::int32_t> slots;
+  slots.reserve(picked.size());
+  for (const auto& p : picked) slots.push_back(p.first);
+  to.keepAhead(agenda.slots(), slots);
   for (auto& [slot, r] : picked) {
     r.Module = RetiredModule;
-    if (auto w = commit ? agenda.write(*commit, slot, r) : agenda.write(slot, r); !w) return w;
+    if (auto w = to.write(agenda, slot, r); !w) return w;
   }
   return {};
 }
@@ -100,22 +103,21 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
   return {{"Retour", ReminderDate::CheckDate}, {"Vêlage", ReminderDate::DueDate}};
 }
 
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
-                                         store::Commit* commit) {
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff, Writes to) {
   const std::string animal = base::trim(shownNationalNo);
   return retireReminders(
       [&](const store::AgendaRecord& r) {
         if (base::trim(r.Animal) != animal) return false;
         return (base::trim(r.Subject) == "Tarissement") == dryingOff;
       },
-      animal, commit);
+      animal, to);
 }
 
-store::WriteResult retireEventReminders(std::int32_t recNo) {
-  return retireReminders([&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; });
+store::WriteResult retireEventReminders(std::int32_t recNo, Writes to) {
+  return retireReminders([&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; }, {}, to);
 }
 
-store::AppendResult appendReminder(const ReminderText& t, store::Commit* commit) {
+store::AppendResult appendReminder(const ReminderText& t, Writes to) {
   store::AgendaRecord r;
   r.Date = t.date;
   r.Module = "Repro";
@@ -124,12 +126,12 @@ store::AppendResult appendReminder(const ReminderText& t, store::Commit* commit)
   r.Animal = t.animal;
   r.Lot = t.lot;
   r.Note = base::leftChars(t.note, 120);
-  return commit ? store::appendAgendaRecord(*commit, r) : store::appendAgendaRecord(r);
+  return to.append(store::AgendaPath, store::AgendaCounterPath, r, store::MaxAgendaRecords);
 }
 
 // ---- events ------------------------------------------------------------------------------
 
-store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, store::Commit* commit) {
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Writes to) {
   const std::string wanted = base::toCp1252(base::trim(shownNationalNo));  // as stored
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const std::int32_t n = store::reproEventCount();
@@ -145,12 +147,11 @@ store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, store::
   store::ReproRecord r = events.read(found);
   r.RecNo = static_cast<std::int16_t>(found);
   r.DueDate = store::UnsetDate;
-  return commit ? events.write(*commit, found, r) : events.write(found, r);
+  return to.write(events, found, r);
 }
 
-store::AppendResult appendEvent(store::ReproRecord& r, store::Commit* commit) {
-  return commit ? store::appendCounted(*commit, store::ReproFile, store::ReproCounter, r)
-                : store::appendCounted(store::ReproFile, store::ReproCounter, r);
+store::AppendResult appendEvent(store::ReproRecord& r, Writes to) {
+  return to.append(store::ReproFile, store::ReproCounter, r);
 }
 
 // ---- the dam -------------------------------------------------------------------------------
@@ -163,11 +164,16 @@ bool dryingOffRefused(std::string_view shownNationalNo) {
 }
 
 DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const std::string& eventDate,
-                             const std::string& rankText, store::Commit* commit) {
+                             const std::string& rankText, Writes to) {
   DamResult out;
   const std::int32_t animalNo = store::stateRecordOf(shownNationalNo);
   if (animalNo <= 0) return out;
   out.animalNo = animalNo;
+  const auto failed = [&out](const store::WriteResult& w) {
+    out.written = w;
+    out.outcome = DamOutcome::Failed;
+    return out;
+  };
   store::RecordFile<store::EtatRecord> states(store::EtatFile);
   store::EtatRecord state = states.read(animalNo);
 
@@ -178,44 +184,31 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
       out.outcome = DamOutcome::Refused;
       return out;
     }
-    if (lactation && !(out.written = commit ? store::rewriteLactation(*commit, *lactation)
-                                            : store::rewriteLactation(*lactation))) {
-      out.outcome = DamOutcome::Failed;
-      return out;
-    }
+    store::RecordFile<store::LactationRecord> lactations(store::LactationFile);
+    if (lactation)
+      if (auto w = to.write(lactations, lactation->RecNo, *lactation); !w) return failed(w);
   } else {
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     store::AnimalRecord a = animals.read(animalNo);
     a.Category = a.HerdType == store::HerdDairy ? "Vaches laitières" : "Vaches allaitantes";
-    if (!(out.written = commit ? animals.write(*commit, animalNo, a) : animals.write(animalNo, a))) {
-      out.outcome = DamOutcome::Failed;
-      return out;
-    }
+    if (auto w = to.write(animals, animalNo, a); !w) return failed(w);
     const auto values = readHerdReferenceValues();
     store::LactationRecord l =
         store::openLactation(state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
-    const auto appended = commit ? store::appendLactation(*commit, l) : store::appendLactation(l);
-    if (!appended.ok()) {
-      out.written = appended.written;
-      out.outcome = DamOutcome::Failed;
-      return out;
-    }
+    if (const auto appended = to.append(store::LactationFile, store::LactationCounter, l); !appended.ok())
+      return failed(appended.written);
   }
-  if (!(out.written = commit ? states.write(*commit, animalNo, state) : states.write(animalNo, state))) {
-    out.outcome = DamOutcome::Failed;
-    return out;
-  }
+  if (auto w = to.write(states, animalNo, state); !w) return failed(w);
   out.outcome = DamOutcome::Done;
   return out;
 }
 
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate, const std::string& observation,
-                                      store::Commit* commit) {
+                                      Writes to) {
   const auto values = readHerdReferenceValues();
   return appendReminder(
-      {dateAfter(eventDate, values.lactationDays), "Tarissement", shownNationalNo, lot, observation, 0},
-      commit);
+      {dateAfter(eventDate, values.lactationDays), "Tarissement", shownNationalNo, lot, observation, 0}, to);
 }
 
 std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t animalNo,
@@ -259,14 +252,11 @@ std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t anim
 }
 
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText, bool* added,
-                                           store::Commit* commit) {
+                                           Writes to) {
   if (added) *added = false;
   auto entry = femaleCatalogueEntryFor(animalNo, rankText);
   if (!entry) return {};
-  const auto appended =
-      commit ? store::appendCounted(*commit, store::BreedingFemalesFile, store::BreedingFemalesCounterFile,
-                                    *entry)
-             : store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
+  const auto appended = to.append(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
   if (!appended.ok()) return appended.written;
   if (added) *added = true;
   return {};
@@ -304,13 +294,14 @@ store::WriteResult roomForCalving(std::string_view damShownNo, std::int32_t damN
         listed ? 0 : 1}});
 }
 
-EventSaved saveEvent(EventEntry entry) {
+EventSaved saveEvent(store::Commit& commit, EventEntry entry) {
   EventSaved out;
   store::ReproRecord& e = entry.event;
   const int kind = e.EventKind;
   const std::string dam = e.ShownNationalNo;
   const std::vector<PlannedReminder> planned = entryReminders(e.EventLabel);
   const bool opensLactation = kind == static_cast<int>(store::ReproEventKind::Abortion);
+  const bool dryingOff = kind == static_cast<int>(store::ReproEventKind::DryingOff);
   std::vector<store::AppendPlan> room{eventsPlan(), remindersPlan(planned.size())};
   if (opensLactation) room.push_back(lactationPlan(dam));
   if (auto full = store::roomForEach(room); !full) {
@@ -318,44 +309,41 @@ EventSaved saveEvent(EventEntry entry) {
     out.written = full;
     return out;
   }
-
-  store::Commit commit;
-  // A failed write: the commit has put back what was written before it.
+  if (dryingOff && dryingOffRefused(dam)) {
+    out.outcome = EventOutcome::DryOffRefused;
+    return out;
+  }
   const auto failed = [&](const store::WriteResult& w) {
     out.outcome = EventOutcome::Failed;
     out.written = w;
-    out.putBackFailed = commit.putBackFailed();
     return out;
   };
   if (!commit) return failed(commit.refusal());
 
   if (closesReminders(kind))
-    if (auto w = retireFemaleReminders(dam, false, &commit); !w) return failed(w);
-  if (kind == static_cast<int>(store::ReproEventKind::DryingOff))
-    if (auto w = retireFemaleReminders(dam, true, &commit); !w) return failed(w);
-  if (kind == static_cast<int>(store::ReproEventKind::Abortion) ||
-      kind == static_cast<int>(store::ReproEventKind::DryingOff)) {
-    const DamResult r = UpdateDamLactation(kind, dam, e.EventDate, entry.rank, &commit);
+    if (auto w = retireFemaleReminders(dam, false, commit); !w) return failed(w);
+  if (dryingOff)
+    if (auto w = retireFemaleReminders(dam, true, commit); !w) return failed(w);
+  if (opensLactation || dryingOff) {
+    const DamResult r = UpdateDamLactation(kind, dam, e.EventDate, entry.rank, commit);
     if (r.outcome == DamOutcome::Refused) {
-      (void)commit.cancel();  // only her reminders were written; a failed put-back is not said
-      out.outcome = EventOutcome::DryOffRefused;
+      out.outcome = EventOutcome::DryOffRefused;  // the caller's commit puts her reminders back
       return out;
     }
     if (r.outcome == DamOutcome::Failed) return failed(r.written);
   }
   if (cancelsDueDate(kind))
-    if (auto w = cancelLatestDueDate(dam, &commit); !w) return failed(w);
+    if (auto w = cancelLatestDueDate(dam, commit); !w) return failed(w);
 
-  const store::AppendResult appended = appendEvent(e, &commit);
+  const store::AppendResult appended = appendEvent(e, commit);
   if (!appended.ok()) return failed(appended.written);
   // The reminders point at the event: they are written once it is counted.
   for (const PlannedReminder& p : planned) {
     const std::string& date = p.date == ReminderDate::CheckDate ? entry.checkDate : entry.dueDate;
     const auto r = appendReminder(
-        {date, p.subject, dam, e.Lot, entry.observation, static_cast<std::int16_t>(appended.recNo)}, &commit);
+        {date, p.subject, dam, e.Lot, entry.observation, static_cast<std::int16_t>(appended.recNo)}, commit);
     if (!r.ok()) return failed(r.written);
   }
-  if (auto w = commit.finish(); !w) return failed(w);
   out.outcome = EventOutcome::Saved;
   out.recNo = appended.recNo;
   return out;
@@ -365,17 +353,71 @@ store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit) {
   store::ReproRecord& e = entry.event;
   const std::string dam = e.ShownNationalNo;
   if (auto room = roomForCalving(dam, entry.damNo); !room) return room;
-  if (auto w = retireFemaleReminders(dam, false, &commit); !w) return w;
+  if (auto w = retireFemaleReminders(dam, false, commit); !w) return w;
   const DamResult lactation = UpdateDamLactation(static_cast<int>(store::ReproEventKind::Calving), dam,
-                                                 e.EventDate, entry.rank, &commit);
+                                                 e.EventDate, entry.rank, commit);
   if (lactation.outcome == DamOutcome::Failed) return lactation.written;
-  const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, &commit);
+  const auto reminder = AddDryOffReminder(dam, e.Lot, e.EventDate, entry.observation, commit);
   if (!reminder.ok()) return reminder.written;
   const std::int32_t damNo = lactation.animalNo > 0 ? lactation.animalNo : entry.damNo;
-  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, &commit); !w) return w;
-  if (const auto a = appendEvent(e, &commit); !a.ok()) return a.written;
+  if (auto w = AddDamToFemaleCatalogue(damNo, entry.rank, nullptr, commit); !w) return w;
+  if (const auto a = appendEvent(e, commit); !a.ok()) return a.written;
   // The stock is replaced whole and nothing follows it: it is written last.
   return store::writeList(commit, entry.earTagsFile, entry.earTags);
+}
+
+// ---- correcting an event -------------------------------------------------------------------
+
+store::WriteResult correctEvent(store::Commit& commit, const store::ReproRecord& event,
+                                const std::vector<ReminderText>& reminders) {
+  if (auto w = retireEventReminders(event.RecNo, commit); !w) return w;
+  store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  if (auto w = events.write(commit, event.RecNo, event); !w) return w;
+  for (const ReminderText& t : reminders)
+    if (const auto a = appendReminder(t, commit); !a.ok()) return a.written;
+  return {};
+}
+
+// ---- deleting an event ---------------------------------------------------------------------
+
+store::WriteResult deleteEvent(store::Commit& commit, const EventDeletion& d) {
+  if (d.recNo <= 0 || d.animalNo <= 0) return {};
+  if (auto w = store::blankReproEvent(commit, d.recNo); !w) return w;
+  if (auto w = store::retireReminders(commit, "Repro",
+                                      [&](const store::AgendaRecord& r) { return r.SourceRecNo == d.recNo; });
+      !w)
+    return w;
+  if (!d.lactationEvent) return {};
+  store::RecordFile<store::EtatRecord> states(store::EtatFile);
+  store::EtatRecord state = states.read(d.animalNo);
+  auto current = store::currentLactation(state.ShownNationalNo);
+  store::LactationRecord* lactation = current ? &*current : nullptr;
+  store::RollBack done;
+  std::string plannedDryOff;
+  if (!d.abortion.empty() || !d.calving.empty()) {
+    if (lactation) plannedDryOff = lactation->PlannedDryOffDate;
+    done = store::rollBackCalving(state, lactation, d.abortion.empty() ? d.calving : d.abortion);
+  } else if (!d.dryingOff.empty()) {
+    done = store::undoDryingOff(state, lactation, d.dryingOff);
+  }
+  if (done.lactation)
+    if (auto w = store::RecordFile<store::LactationRecord>(store::LactationFile)
+                     .write(commit, lactation->RecNo, *lactation);
+        !w)
+      return w;
+  if (done.state)
+    if (auto w = states.write(commit, d.animalNo, state); !w) return w;
+  // The drying-off reminder of a rolled-back calving carries no event number: it is found by the
+  // female and its date.
+  if (done.lactation && !base::trim(plannedDryOff).empty()) {
+    const std::string animal = base::trim(state.ShownNationalNo);
+    const std::string date = base::trim(plannedDryOff);
+    return store::retireReminders(commit, "Repro", [&](const store::AgendaRecord& r) {
+      return r.SourceRecNo == 0 && base::trim(r.Subject) == "Tarissement" && base::trim(r.Animal) == animal &&
+             base::trim(r.Date) == date;
+    });
+  }
+  return {};
 }
 
 }  // namespace repro

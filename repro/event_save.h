@@ -10,16 +10,52 @@
 #include <vector>
 
 #include "store/codec.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
-#include "store/commit.h"
+#include "store/save_undo.h"
 
 namespace repro {
 
-// ---- taking a save back --------------------------------------------------------------------
-// The writers below that take a `store::Commit*` write through it, as one write of that save;
-// without one (nullptr) each writes its file on its own.
+// ---- where the writes go -------------------------------------------------------------------
+using Undo = store::Undo;
+// The writers below write through the commit of the save they belong to (store/commit.h); the
+// calving written with its calf's creation writes each file directly, kept first in that save's
+// undo; with neither, directly.
+class Writes {
+ public:
+  Writes() = default;
+  Writes(store::Commit& commit) : commit_(&commit) {}  // a save passes its commit as it is
+  Writes(Undo* undo) : undo_(undo) {}
+  // Record `slot` of `file` rewritten (or first written).
+  template <class R>
+  store::WriteResult write(store::RecordFile<R>& file, std::int32_t slot, const R& r) const {
+    if (commit_) return file.write(*commit_, slot, r);
+    if (undo_ && !undo_->keep(file.slots(), slot)) return undo_->journalFailure();
+    return file.write(slot, r);
+  }
+  // A record appended at the next number of `records`, then its counter.
+  template <class R>
+  store::AppendResult append(std::string_view records, std::string_view counter, R& r,
+                             std::int32_t maxNo = store::MaxRecNo16) const {
+    if (commit_) return store::appendCounted(*commit_, records, counter, r, maxNo);
+    if (undo_ && !undo_->keepAppend(store::SlotFile(records, R::SlotLength), counter)) {
+      store::AppendResult out;
+      out.written = undo_->journalFailure();
+      return out;
+    }
+    return store::appendCounted(records, counter, r, maxNo);
+  }
+  // Slots about to be rewritten, their old bytes kept together.
+  void keepAhead(const store::SlotFile& file, const std::vector<std::int32_t>& slots) const {
+    if (commit_) commit_->keepAhead(file, slots);
+  }
+
+ private:
+  store::Commit* commit_ = nullptr;
+  Undo* undo_ = nullptr;
+};
 
 // ---- the kinds of event ------------------------------------------------------------------
 // Heats, inseminations, natural services, returns, abortions and calvings close the female's
@@ -62,23 +98,22 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
 
 // Marks "@@@" in the Module of the female's live "Repro" reminders: all but the "Tarissement"
 // ones (dryingOff false), or only those (dryingOff true).
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
-                                         store::Commit* commit = nullptr);
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff, Writes to = {});
 // Marks "@@@" in the Module of the live "Repro" reminders of event `recNo`.
-store::WriteResult retireEventReminders(std::int32_t recNo);
+store::WriteResult retireEventReminders(std::int32_t recNo, Writes to = {});
 
 // One reminder appended to the agenda (record, then its counter).
 struct ReminderText {
   std::string date, subject, animal, lot, note;
   std::int16_t sourceRecNo = 0;
 };
-store::AppendResult appendReminder(const ReminderText& r, store::Commit* commit = nullptr);
+store::AppendResult appendReminder(const ReminderText& r, Writes to = {});
 
 // ---- events ------------------------------------------------------------------------------
 // The female's latest event (from the last record down) whose expected calving is a date loses it.
-store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, store::Commit* commit = nullptr);
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Writes to = {});
 // Appends the event at the next number, then its counter.
-store::AppendResult appendEvent(store::ReproRecord& r, store::Commit* commit = nullptr);
+store::AppendResult appendEvent(store::ReproRecord& r, Writes to = {});
 
 // ---- the entry of an event (other than a calving, which its calf's save writes) -------------
 struct EventEntry {
@@ -91,21 +126,20 @@ enum class EventOutcome {
   Saved,          // the event and all it brings are written
   FileFull,       // a file it appends to has no room for it (see `written`): nothing written
   DryOffRefused,  // a drying-off of a female not in lactation: nothing written
-  Failed,         // a write failed (see `written`): what was written before it is put back
+  Failed,         // a write failed (see `written`): everything written is put back
 };
 struct EventSaved {
   EventOutcome outcome = EventOutcome::Failed;
   store::WriteResult written;
-  std::int32_t recNo = 0;      // the event's record number once saved
-  bool putBackFailed = false;  // failed, and not all put back: the next start takes the rest back
+  std::int32_t recNo = 0;  // the event's record number once saved
   bool ok() const { return outcome == EventOutcome::Saved; }
 };
 // Saves the event of the female `entry.event.ShownNationalNo`: her earlier reminders are retired
 // (those its kind closes; a drying-off's "Tarissement" ones), her lactation, state and category
 // follow an abortion or a drying-off, the expected calving it cancels loses its date, then the
-// event is appended and counted, and last the reminders that point at it. When a write fails,
-// everything written before it is put back.
-EventSaved saveEvent(EventEntry entry);
+// event is appended and counted, and last the reminders that point at it. Every write goes
+// through `commit`, which the caller finishes; a failed write has put everything back.
+EventSaved saveEvent(store::Commit& commit, EventEntry entry);
 
 // ---- the calving, saved with its calf ------------------------------------------------------
 struct CalvingEntry {
@@ -121,8 +155,8 @@ struct CalvingEntry {
 // earlier reminders (all but the drying-off ones) are retired, her lactation opens, her state and
 // category follow, her drying-off reminder is appended, she is listed in the breeding-female
 // catalogue, the calving is appended and counted, and last the ear-tag stock loses the calf's tag.
-// Each write is kept first in `undo`; the first failure is returned (a full file as its own),
-// nothing written after it, and the creation puts back what was written.
+// Each write goes through the creation's `commit`; the first failure is returned (a full file as
+// its own), nothing written after it, and the commit puts back what was written.
 store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit);
 // Whether every file a calving of this dam appends to has room for it: the events, her lactation
 // (when she has a state record), the agenda for her drying-off reminder and the breeding-female
@@ -152,21 +186,41 @@ bool dryingOffRefused(std::string_view shownNationalNo);
 // An abortion (7), a drying-off (8) or a calving (9) of the female with this shown number on
 // `eventDate` of calving rank `rankText`: her state and lactation, and her category for 7 and 9.
 DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const std::string& eventDate,
-                             const std::string& rankText, store::Commit* commit = nullptr);
+                             const std::string& rankText, Writes to = {});
 // The "Tarissement" reminder of a calving, on the event date plus the lactation length, without
 // an event number.
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate, const std::string& observation,
-                                      store::Commit* commit = nullptr);
+                                      Writes to = {});
 // Lists the dam (animal `animalNo`) in the breeding-female catalogue with her pedigree unless a
 // live entry already holds her country and her national number (as its 15 stored characters):
 // "BE 1000000001" is another cow than "FR 1000000001". True when written
 // or already listed; a failed write is in `written`.
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
-                                           bool* added = nullptr, store::Commit* commit = nullptr);
+                                           bool* added = nullptr, Writes to = {});
 // Her catalogue entry when she is to be listed (of calving rank `rankText`); nothing when she is
 // listed already or is no animal of the register.
 std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t animalNo,
                                                                const std::string& rankText);
+
+// ---- correcting an event -------------------------------------------------------------------
+// Event `event.RecNo` rewritten as corrected: the reminders it gave are retired, then those of its
+// corrected label are appended, through `commit`, which the caller finishes.
+store::WriteResult correctEvent(store::Commit& commit, const store::ReproRecord& event,
+                                const std::vector<ReminderText>& reminders);
+
+// ---- deleting an event ---------------------------------------------------------------------
+// The event as its register row shows it: its record, its female, and the dates of its kind's
+// columns (empty for the others).
+struct EventDeletion {
+  std::int32_t recNo = 0, animalNo = 0;
+  std::string abortion, dryingOff, calving;
+  bool lactationEvent = false;  // no heat, service, pregnancy or other date: it may move her lactation
+};
+// Blanks the event's slot for good, retires its reminders, and for a calving, an abortion or a
+// drying-off gives back the lactation state it set (with a rolled-back calving's drying-off
+// reminder), through `commit`, which the caller finishes. A record or animal number 0 deletes
+// nothing.
+store::WriteResult deleteEvent(store::Commit& commit, const EventDeletion& deletion);
 
 }  // namespace repro

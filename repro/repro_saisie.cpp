@@ -352,12 +352,19 @@ void Repro_Saisie::Command1_Click(int index) {
   entry.checkDate = MaskEdBoxDate(1).text();
   entry.dueDate = MaskEdBoxDate(2).text();
   entry.observation = e.Observation;
-  const EventSaved saved = saveEvent(std::move(entry));
-  switch (saved.outcome) {
-    case EventOutcome::Saved: break;
-    case EventOutcome::FileFull: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
-    case EventOutcome::DryOffRefused: forms::MsgBox(DryOffRefusal, forms::mb::Critical); return;
-    case EventOutcome::Failed: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
+  {
+    // The save's commit ends here: the intervention window opened next saves on its own.
+    store::Commit commit;
+    EventSaved saved = saveEvent(commit, std::move(entry));
+    if (saved.ok() && !(saved.written = commit.finish())) saved.outcome = EventOutcome::Failed;
+    switch (saved.outcome) {
+      case EventOutcome::Saved: break;
+      case EventOutcome::FileFull: ui::Saved(saved.written, "L'événement n'est pas enregistré."); return;
+      case EventOutcome::DryOffRefused: forms::MsgBox(DryOffRefusal, forms::mb::Critical); return;
+      case EventOutcome::Failed:
+        ui::Saved(commit, saved.written, "L'événement n'est pas enregistré.");
+        return;
+    }
   }
   if (index == 1) {
     forms::rt().form(LinkedIntervention).Show();

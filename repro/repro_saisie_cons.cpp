@@ -137,7 +137,6 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
                                       store::MaxAgendaRecords, static_cast<std::int32_t>(reminders.size())}}),
                  "L'événement n'est pas corrigé."))
     return;
-  if (!ui::Saved(retireEventReminders(recNo))) return;
   r.RecNo = static_cast<std::int16_t>(recNo);
   putEntry(r, kind, eventDate);
   r.CalvingRank = base::valAs<std::int16_t>(TextRg.text());
@@ -146,10 +145,8 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
   r.Reserved6.clear();
   r.Reserved7.clear();
   r.Reserved8.clear();
-  if (!ui::Saved(events.write(recNo, r), "L'événement n'est pas corrigé.")) return;
-  session::g_CurMedicRec = r.MedicRecNo;
-
   const HerdReferenceValues values = readHerdReferenceValues();
+  std::vector<ReminderText> texts;
   for (const PlannedReminder& p : reminders) {
     std::string date;
     switch (p.date) {
@@ -157,13 +154,14 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
       case ReminderDate::DueDate: date = MaskEdBoxDate(2).text(); break;
       case ReminderDate::DryOff: date = dateAfter(eventDate, values.lactationDays); break;
     }
-    const auto a = appendReminder(
+    texts.push_back(
         {date, p.subject, r.ShownNationalNo, r.Lot, r.Observation, static_cast<std::int16_t>(recNo)});
-    if (!a.ok()) {
-      ui::Saved(a.written, "L'événement est corrigé, son rappel n'est pas enregistré.");
-      return;
-    }
   }
+  if (!ui::SavedWhole([&](store::Commit& c) { return correctEvent(c, r, texts); },
+                      "L'événement n'est pas corrigé."))
+    return;
+  session::g_CurMedicRec = r.MedicRecNo;
+
   if (index == 1) {
     forms::rt().form(InterventionView).Show();
     return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/codec.h"
+#include "store/commit.h"
 
 namespace store {
 

@@ -81,8 +81,8 @@ MedicineRecord readMedicine(std::int32_t recNo) {
   return RecordFile<MedicineRecord>(MedicinesFile).read(recNo);
 }
 
-WriteResult appendMedicine(MedicineRecord& r) {
-  return appendCounted(MedicinesFile, MedicineCountFile, r, MaxMedicineNo).written;
+WriteResult appendMedicine(Commit& commit, MedicineRecord& r) {
+  return appendCounted(commit, MedicinesFile, MedicineCountFile, r, MaxMedicineNo).written;
 }
 
 WriteResult rewriteMedicine(const MedicineRecord& r) {
@@ -214,7 +214,7 @@ std::vector<OrdoMedicRecord> readProvisionalLines() {
   return readCounted<OrdoMedicRecord>(ProvisionalLinesFile, ProvisionalLineCountFile);
 }
 
-WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo) {
+WriteResult appendProvisionalLine(Commit& commit, OrdoMedicRecord line, std::int32_t* recNo) {
   RecordFile<OrdoMedicRecord> file(ProvisionalLinesFile);
   if (WriteResult room = roomFor(ProvisionalLineCountFile, file.slots(), MaxPrescriptionLineNo); !room)
     return room;
@@ -225,8 +225,8 @@ WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo) {
   line.Reserved2.clear();
   line.Reserved3.clear();
   line.Reserved4.clear();
-  if (WriteResult w = file.write(next, line); !w) return w;
-  if (WriteResult w = writeCounter(ProvisionalLineCountFile, next); !w) return w;
+  if (WriteResult w = file.write(commit, next, line); !w) return w;
+  if (WriteResult w = commit.writeCounter(ProvisionalLineCountFile, next); !w) return w;
   if (recNo) *recNo = next;
   return {};
 }
@@ -243,7 +243,7 @@ WriteResult markLineDeleted(const char* file, std::int32_t recNo) {
   return SlotFile(file, OrdoMedicRecord::SlotLength).write(recNo, deletedLine());
 }
 
-WriteResult deleteLineAndCopies(std::int32_t recNo) {
+WriteResult deleteLineAndCopies(Commit& commit, std::int32_t recNo) {
   const SlotFile file(PrescriptionLinesFile, OrdoMedicRecord::SlotLength);
   const std::int32_t count = countedRecords(PrescriptionLineCountFile, file);
   if (recNo < 1 || recNo > count) return {};
@@ -256,25 +256,25 @@ WriteResult deleteLineAndCopies(std::int32_t recNo) {
     const Slot line = lines.slot(n);
     if (!key.marksDeleted(line) && number.sameElsewhere(line, chosen)) marks.emplace_back(n, deletedLine());
   }
-  return rewriteSlots(file, marks);
+  return commit.writeSlots(file, marks);
 }
 
-WriteResult discardProvisionalLines() {
-  if (WriteResult w = writeCounter(ProvisionalLineCountFile, 0); !w) return w;
+WriteResult discardProvisionalLines(Commit& commit) {
+  if (WriteResult w = commit.writeCounter(ProvisionalLineCountFile, 0); !w) return w;
   if (!fileExists(ProvisionalLinesFile)) return {};
-  return removeFile(ProvisionalLinesFile);
+  return commit.removeFile(ProvisionalLinesFile);
 }
 
 std::vector<BatimentsRecord> readBuildingSanitation() {
   return readCounted<BatimentsRecord>(BuildingSanitationFile, BuildingSanitationCountFile);
 }
 
-WriteResult appendBuildingSanitation(const BatimentsRecord& r, std::int32_t* recNo) {
+WriteResult appendBuildingSanitation(Commit& commit, const BatimentsRecord& r, std::int32_t* recNo) {
   RecordFile<BatimentsRecord> file(BuildingSanitationFile);
   const std::int32_t next = nextRecordNo(BuildingSanitationCountFile, file.slots());
   if (next < 1) return WriteResult::failure(BuildingSanitationFile, EFBIG);
-  if (WriteResult w = file.write(next, r); !w) return w;
-  if (WriteResult w = writeCounter(BuildingSanitationCountFile, next); !w) return w;
+  if (WriteResult w = file.write(commit, next, r); !w) return w;
+  if (WriteResult w = commit.writeCounter(BuildingSanitationCountFile, next); !w) return w;
   if (recNo) *recNo = next;
   return {};
 }

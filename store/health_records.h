@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/codec.h"
+#include "store/commit.h"
 #include "store/files.h"
 
 namespace store {
@@ -78,9 +79,9 @@ struct MedicineEntry {
 std::vector<MedicineEntry> listMedicines();
 MedicineRecord readMedicine(std::int32_t recNo);
 // Writes a new medicine at the next record number (a record an interrupted save left beyond the
-// counter is skipped), then the counter; `r.RecNo` receives the number. A failure when the
+// counter is skipped), then the counter, through `commit`; `r.RecNo` receives the number. A failure when the
 // catalogue is full or the disk refuses; the counter then names no record that was not written.
-WriteResult appendMedicine(MedicineRecord& r);
+WriteResult appendMedicine(Commit& commit, MedicineRecord& r);
 // Rewrites the medicine at its own record number `r.RecNo` (1 or more).
 WriteResult rewriteMedicine(const MedicineRecord& r);
 // Marks medicine `recNo` deleted: the record `r` written with the name "@@@"; the counter stays.
@@ -201,18 +202,18 @@ OrdoMedicRecord readPrescriptionLine(std::int32_t recNo);
 // Lines 1..min(CourProvOrdo.fic, records on file) of the provisional file, deleted ones included.
 std::vector<OrdoMedicRecord> readProvisionalLines();
 // Appends a line being entered: RecNo 0, prescription number and reserved fields blank, at the
-// next provisional number, then the counter; `recNo` receives that number.
-WriteResult appendProvisionalLine(OrdoMedicRecord line, std::int32_t* recNo);
+// next provisional number, then the counter, through `commit`; `recNo` receives that number.
+WriteResult appendProvisionalLine(Commit& commit, OrdoMedicRecord line, std::int32_t* recNo);
 // A deleted line: "@@@" and blanks in the prescription number, every other byte 0. The slot
 // keeps its place and the counter does not change.
 WriteResult markLineDeleted(const char* file, std::int32_t recNo);
 // Marks deleted the saved prescription line `recNo` and its copies (the lines alike but for their
 // record number, written for the other animals of the intervention): all of them or, when one
-// cannot be written, none (those written before it get their old bytes back). Nothing is written
-// for a line beyond the counter or already deleted.
-WriteResult deleteLineAndCopies(std::int32_t recNo);
-// Forgets the lines being entered: counter 0, then the provisional file removed.
-WriteResult discardProvisionalLines();
+// cannot be written, none), through `commit`. Nothing is written for a line beyond the counter or
+// already deleted.
+WriteResult deleteLineAndCopies(Commit& commit, std::int32_t recNo);
+// Forgets the lines being entered: counter 0, then the provisional file removed, through `commit`.
+WriteResult discardProvisionalLines(Commit& commit);
 
 // Records 1..min(TotBat.fic, records on file) of the building sanitation file, deleted included.
 std::vector<BatimentsRecord> readBuildingSanitation();

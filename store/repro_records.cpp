@@ -78,9 +78,8 @@ std::string deletedReproSlot() {
   return bytes;
 }
 
-WriteResult blankReproEvent(std::int32_t recNo) {
-  SlotFile file(ReproFile, ReproRecord::SlotLength);
-  return file.write(recNo, deletedReproSlot());
+WriteResult blankReproEvent(Commit& commit, std::int32_t recNo) {
+  return commit.write(SlotFile(ReproFile, ReproRecord::SlotLength), recNo, deletedReproSlot());
 }
 
 std::int32_t reproEventCount() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "store/codec.h"
+#include "store/commit.h"
 #include "store/entry_records.h"
 #include "store/files.h"
 
@@ -78,8 +79,8 @@ struct ReproRecord {
 // The bytes a deleted event's slot is overwritten with: numbers 0, "@@@" and 17 blanks as its
 // national number, zero bytes in every other text.
 std::string deletedReproSlot();
-// Blanks event `recNo` (1 or more) for good; the counter stays.
-WriteResult blankReproEvent(std::int32_t recNo);
+// Blanks event `recNo` (1 or more) for good, through `commit`; the counter stays.
+WriteResult blankReproEvent(Commit& commit, std::int32_t recNo);
 // The events on file: records 1..counter, never beyond what the file holds.
 std::int32_t reproEventCount();
 

@@ -89,6 +89,15 @@ bool Saved(const store::Commit& commit, const store::WriteResult& result, const 
   return Saved(result, detail.empty() ? later : detail + "\r" + later, title, refused);
 }
 
+bool SavedWhole(const std::function<store::WriteResult(store::Commit&)>& save, const std::string& detail,
+                const std::string& title, const std::string& refused) {
+  store::Commit commit;
+  store::WriteResult result = commit.refusal();
+  if (commit) result = save(commit);
+  if (result) result = commit.finish();
+  return Saved(commit, result, detail, title, refused);
+}
+
 void JournalRepaired(const store::JournalRepair& repair, const std::string& title) {
   using Outcome = store::JournalRepair::Outcome;
   if (repair.outcome == Outcome::Refused) {

@@ -1,5 +1,6 @@
 #pragma once
 // The one way a window tells the person that something was not saved.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ inline constexpr const char* TakenBackAtNextStart =
     "Ce qui a été écrit de cet enregistrement sera annulé au prochain démarrage.";
 bool Saved(const store::Commit& commit, const store::WriteResult& result, const std::string& detail = {},
            const std::string& title = "TELMARO", const std::string& refused = "enregistrement");
+
+// One save made whole: `save` writes through a commit of its own, finished when every write went
+// through; a failure (the commit refused, a write, the finish) is said as the line above says it.
+// Returns whether the save was made.
+bool SavedWhole(const std::function<store::WriteResult(store::Commit&)>& save, const std::string& detail = {},
+                const std::string& title = "TELMARO", const std::string& refused = "enregistrement");
 
 // At the start, what was done with the journal an interrupted save left (store::repairJournal),
 // said once: nothing when there was none or when it was taken back. A journal that cannot be read,

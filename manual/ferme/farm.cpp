@@ -20,6 +20,7 @@
 #include "register/animal_saves.h"
 #include "repro/event_save.h"
 #include "store/address_books.h"
+#include "store/commit.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
 #include "store/entry_records.h"
@@ -46,6 +47,15 @@ void must(const store::WriteResult& r, const std::string& what) {
 }
 void must(bool ok, const std::string& what) {
   if (!ok) throw Failed(what);
+}
+
+// One save through a commit of its own, finished, as its window makes it.
+template <class Save>
+void mustCommit(const Save& save, const std::string& what) {
+  store::Commit commit;
+  must(commit.refusal(), what);
+  must(save(commit), what);
+  must(commit.finish(), what);
 }
 
 base::Date day(const std::string& text) {
@@ -278,7 +288,9 @@ void medicine(store::MedicineRecord& m) {
   m.FrequencyMode = static_cast<std::int16_t>(store::FrequencyMode::ForDays);
   m.PurchaseDate = store::UnsetDate;
   m.ExpiryDate = store::UnsetDate;
-  must(store::appendMedicine(m), m.ProductName);
+  store::Commit commit;
+  must(store::appendMedicine(commit, m), m.ProductName);
+  must(commit.finish(), m.ProductName);
 }
 
 void writeCatalogues() {
@@ -565,7 +577,8 @@ void event(std::int16_t work, store::ReproEventKind kind, const std::string& dat
   entry.rank = rank;
   entry.checkDate = e.CheckDate;
   entry.dueDate = e.DueDate;
-  must(repro::saveEvent(std::move(entry)).ok(), std::string("an event of ") + cow.name);
+  mustCommit([&](store::Commit& c) { return repro::saveEvent(c, std::move(entry)).ok(); },
+             std::string("an event of ") + cow.name);
 }
 
 // The monthly controls of the lactating cows, control day by control day, each cow's period
@@ -690,7 +703,8 @@ void interventions() {
   for (std::int16_t w :
        {std::int16_t{4601}, std::int16_t{4612}, std::int16_t{4623}, std::int16_t{4634}, std::int16_t{4689}})
     herd.push_back(chosen(w));
-  must(health::saveNewIntervention(p, herd, {}, true).ok(), "the prophylaxis");
+  mustCommit([&](store::Commit& c) { return health::saveNewIntervention(c, p, herd, {}, true).ok(); },
+             "the prophylaxis");
 
   health::InterventionEntry m;
   m.date = "12/03/2024";
@@ -732,7 +746,9 @@ void interventions() {
     l.RecallDate = i == store::readCounter(store::MedicineCountFile) ? "19/03/2024" : store::UnsetDate;
     lines.push_back(l);
   }
-  must(health::saveNewIntervention(m, {chosen(4523)}, lines, true).ok(), "the mastitis");
+  mustCommit(
+      [&](store::Commit& c) { return health::saveNewIntervention(c, m, {chosen(4523)}, lines, true).ok(); },
+      "the mastitis");
 }
 
 // The exits as the exit window records them: the bull calves sold at three weeks, Bijou sold for

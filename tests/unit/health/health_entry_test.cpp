@@ -8,6 +8,7 @@
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "store/health_records.h"
+#include "tests/unit/support/whole_saves.h"
 #include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
 
@@ -244,7 +245,7 @@ class HealthEntrySave : public TempRoot {
 };
 
 TEST_F(HealthEntrySave, EveryAnimalGetsItsLinesInterventionRemindersAndState) {
-  const auto saved = health::saveNewIntervention(
+  const auto saved = whole::saveNewIntervention(
       entry(), twoCows(),
       {line("01/03/2024", "05/03/2024", "3"), line("02/03/2024", "04/03/2024", "2", "15/03/2024")}, true);
   ASSERT_TRUE(saved.ok());
@@ -280,7 +281,7 @@ TEST_F(HealthEntrySave, MastitisWithoutLinesAndTheReproductionSide) {
   auto e = entry();
   e.mastitis = true;
   e.affection = "Mammite";
-  ASSERT_TRUE(health::saveNewIntervention(e, twoCows(), {}, true).ok());
+  ASSERT_TRUE(whole::saveNewIntervention(e, twoCows(), {}, true).ok());
   EXPECT_EQ(store::readIntervention(21).InterventionKind, 0);
   EXPECT_EQ(base::trim(store::readIntervention(21).Recall), "Non");
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "30\r\n");
@@ -297,7 +298,7 @@ TEST_F(HealthEntrySave, MastitisWithoutLinesAndTheReproductionSide) {
   l1.MilkingsDiscarded = "6";
   auto l2 = line("09/04/2024", "__/__/____", "5", "20/04/2024");
   l2.MilkingsDiscarded = "2";
-  const auto saved = health::saveNewIntervention(r, {twoCows()[0]}, {l1, l2}, false);
+  const auto saved = whole::saveNewIntervention(r, {twoCows()[0]}, {l1, l2}, false);
   ASSERT_TRUE(saved.ok());
   EXPECT_EQ(saved.lastLineNo, 12);
   const auto m = store::readIntervention(23);
@@ -312,7 +313,7 @@ TEST_F(HealthEntrySave, MastitisWithoutLinesAndTheReproductionSide) {
 TEST_F(HealthEntrySave, NumbersPastSixteenBitsAreRefusedBeforeAnyWrite) {
   put("Sanitaire/CourOrdo.fic", "32766\r\n");
   const auto saved =
-      health::saveNewIntervention(entry(), twoCows(), {line("01/03/2024", "__/__/____", "")}, true);
+      whole::saveNewIntervention(entry(), twoCows(), {line("01/03/2024", "__/__/____", "")}, true);
   EXPECT_FALSE(saved.ok());
   EXPECT_TRUE(saved.failure.full());
   EXPECT_EQ(saved.failure.file(), "Sanitaire/OrdoMedic.fic");
@@ -324,11 +325,11 @@ TEST_F(HealthEntrySave, NumbersPastSixteenBitsAreRefusedBeforeAnyWrite) {
 TEST_F(HealthEntrySave, ACorrectionRetiresItsOwnRemindersOnly) {
   const std::vector<store::OrdoMedicRecord> lines{line("01/03/2024", "05/03/2024", "3"),
                                                   line("02/03/2024", "04/03/2024", "2", "15/03/2024")};
-  ASSERT_TRUE(health::saveNewIntervention(entry(), twoCows(), lines, true).ok());
+  ASSERT_TRUE(whole::saveNewIntervention(entry(), twoCows(), lines, true).ok());
   const store::MedicRecord stored = store::readIntervention(22);
   auto e = entry();
   e.observation = "Revu";
-  ASSERT_TRUE(health::correctIntervention(22, stored, e, lines, true).ok());
+  ASSERT_TRUE(whole::correctIntervention(22, stored, e, lines, true).ok());
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "57\r\n");
   const auto agenda = store::RecordFile<store::AgendaRecord>(store::AgendaPath).readAll(57);
   for (int i = 30; i < 39; ++i)

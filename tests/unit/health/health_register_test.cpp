@@ -18,6 +18,7 @@
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "tests/unit/support/whole_saves.h"
 #include "tests/unit/support/slot_peek.h"
 #include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
@@ -303,11 +304,11 @@ TEST_F(HealthRegister, DeletionBlanksTheRecordItsRemindersAndTheStateThatNamesIt
   const store::RecordFile<store::EtatRecord> etat(store::EtatFile);
 
   const std::string medicBefore = get(store::InterventionsFile);
-  const auto none = health::deleteIntervention(1, 0);  // no animal: nothing written
+  const auto none = whole::deleteIntervention(1, 0);  // no animal: nothing written
   EXPECT_TRUE(none.failure.ok());
   EXPECT_EQ(get(store::InterventionsFile), medicBefore);
 
-  const auto d1 = health::deleteIntervention(1, 1);
+  const auto d1 = whole::deleteIntervention(1, 1);
   ASSERT_TRUE(d1.failure.ok());
   EXPECT_EQ(d1.remindersMarked, 2);
   EXPECT_TRUE(d1.stateCleared);
@@ -325,7 +326,7 @@ TEST_F(HealthRegister, DeletionBlanksTheRecordItsRemindersAndTheStateThatNamesIt
   EXPECT_EQ(base::trim(state.MilkWithdrawalEnd), "");
   EXPECT_EQ(base::trim(state.Name), "Belle");
 
-  const auto d2 = health::deleteIntervention(2, 2);
+  const auto d2 = whole::deleteIntervention(2, 2);
   ASSERT_TRUE(d2.failure.ok());
   EXPECT_FALSE(d2.stateCleared);
   EXPECT_EQ(base::trim(etat.read(2).HealthSubject), "Mammite");

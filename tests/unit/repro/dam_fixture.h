@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "repro/event_save.h"
 #include "store/animal_records.h"
 #include "store/files.h"
 #include "store/records.h"
@@ -32,3 +33,19 @@ class DamLactation : public TempRoot {
   store::EtatRecord state() { return store::RecordFile<store::EtatRecord>(store::EtatFile).read(1); }
   TestFarm farm_;
 };
+
+// An event of hers on 01/09/2024 as its entry gives it: rank "3", "Voir le" 22/09/2024, "Terme
+// le" 08/06/2025, the note "Note".
+inline repro::EventEntry eventOfHers(store::ReproEventKind kind, const char* label) {
+  repro::EventEntry entry;
+  entry.event.AnimalKey = 1;
+  entry.event.ShownNationalNo = "FR 1000000001";
+  entry.event.EventKind = static_cast<std::int16_t>(kind);
+  entry.event.EventLabel = label;
+  entry.event.EventDate = "01/09/2024";
+  entry.rank = "3";
+  entry.checkDate = "22/09/2024";
+  entry.dueDate = "08/06/2025";
+  entry.observation = "Note";
+  return entry;
+}

@@ -23,6 +23,7 @@
 #include "store/repro_records.h"
 #include "store/reproducer_records.h"
 #include "tests/unit/repro/dam_fixture.h"
+#include "tests/unit/support/whole_saves.h"
 #include "tests/unit/support/fault_sweep.h"
 
 namespace {
@@ -43,19 +44,6 @@ std::vector<store::ReferenceListRecord> tagStock(const std::vector<std::string>&
     out.push_back(t);
   }
   return out;
-}
-
-EventEntry entryOf(store::ReproEventKind kind, const char* label) {
-  EventEntry entry;
-  entry.event.ShownNationalNo = Dam;
-  entry.event.EventKind = static_cast<std::int16_t>(kind);
-  entry.event.EventLabel = label;
-  entry.event.EventDate = "01/09/2024";
-  entry.rank = "3";
-  entry.checkDate = "22/09/2024";
-  entry.dueDate = "08/06/2025";
-  entry.observation = "Note";
-  return entry;
 }
 
 class EventSaveFaults : public DamLactation {
@@ -153,11 +141,13 @@ struct Save {
 const Save kSaves[] = {
     // her reminders retired and appended, her expected calving cancelled
     {"insemination",
-     [] { return saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination")).ok(); }},
+     [] { return whole::saveEvent(eventOfHers(store::ReproEventKind::Insemination, "Insémination")).ok(); }},
     // her category, lactation and state
-    {"abortion", [] { return saveEvent(entryOf(store::ReproEventKind::Abortion, "Avortement")).ok(); }},
+    {"abortion",
+     [] { return whole::saveEvent(eventOfHers(store::ReproEventKind::Abortion, "Avortement")).ok(); }},
     // her lactation rewritten, her state
-    {"drying-off", [] { return saveEvent(entryOf(store::ReproEventKind::DryingOff, "Tarissement")).ok(); }},
+    {"drying-off",
+     [] { return whole::saveEvent(eventOfHers(store::ReproEventKind::DryingOff, "Tarissement")).ok(); }},
     // the calf's records and counters, all of the dam's files, the catalogue, the event and the
     // ear-tag stock
     {"calf and calving", calve},
@@ -165,7 +155,7 @@ const Save kSaves[] = {
 
 TEST_F(EventSaveFaults, ACleanSaveWritesTheEventThenTheRemindersThatPointAtIt) {
   herd();
-  const EventSaved saved = saveEvent(entryOf(store::ReproEventKind::Insemination, "Insémination"));
+  const EventSaved saved = whole::saveEvent(eventOfHers(store::ReproEventKind::Insemination, "Insémination"));
   ASSERT_TRUE(saved.ok());
   EXPECT_EQ(saved.recNo, 2);
   EXPECT_EQ(store::readCounter(store::ReproCounter), 2);
@@ -295,7 +285,7 @@ TEST_F(EventSaveFaults, AFullFileRefusesTheEventBeforeAnyWrite) {
     herd();
     ASSERT_TRUE(store::writeCounter(c.counter, c.count));
     const auto before = files();
-    const EventSaved saved = saveEvent(entryOf(c.kind, c.label));
+    const EventSaved saved = whole::saveEvent(eventOfHers(c.kind, c.label));
     EXPECT_EQ(saved.outcome, EventOutcome::FileFull);
     EXPECT_TRUE(saved.written.full());
     EXPECT_EQ(saved.written.file(), c.file);

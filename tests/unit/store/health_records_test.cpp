@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "store/records.h"
 #include "temp_root.h"
+#include "tests/unit/support/committed.h"
 
 using namespace store;
 
@@ -84,7 +85,7 @@ class MedicineFile : public store_test::TempRoot {
 
 TEST_F(MedicineFile, AppendWritesRecordThenCounterAndListingSkipsDeleted) {
   auto a = medicine("Alpha");
-  ASSERT_TRUE(appendMedicine(a));
+  ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, a); }));
   EXPECT_EQ(a.RecNo, 1);
   EXPECT_EQ(get(MedicineCountFile), "1\r\n");
   const std::string bytes = get(MedicinesFile);
@@ -94,7 +95,7 @@ TEST_F(MedicineFile, AppendWritesRecordThenCounterAndListingSkipsDeleted) {
   EXPECT_EQ(bytes.substr(596, 100), std::string(100, ' '));
 
   auto b = medicine("Beta");
-  ASSERT_TRUE(appendMedicine(b));
+  ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, b); }));
   EXPECT_EQ(b.RecNo, 2);
   ASSERT_TRUE(deleteMedicine(1, readMedicine(1)));
   EXPECT_EQ(get(MedicineCountFile), "2\r\n");  // a deletion keeps the counter
@@ -107,14 +108,14 @@ TEST_F(MedicineFile, AppendWritesRecordThenCounterAndListingSkipsDeleted) {
 
   // The next medicine never takes a deleted slot.
   auto c = medicine("Gamma");
-  ASSERT_TRUE(appendMedicine(c));
+  ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, c); }));
   EXPECT_EQ(c.RecNo, 3);
 }
 
 TEST_F(MedicineFile, RewriteChangesItsOwnRecordOnly) {
   auto a = medicine("Alpha"), b = medicine("Beta");
-  ASSERT_TRUE(appendMedicine(a));
-  ASSERT_TRUE(appendMedicine(b));
+  ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, a); }));
+  ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, b); }));
   const std::string before = get(MedicinesFile);
   a.UnitCost = "12.5";
   ASSERT_TRUE(rewriteMedicine(a));
@@ -126,8 +127,8 @@ TEST_F(MedicineFile, RewriteChangesItsOwnRecordOnly) {
 
 TEST_F(MedicineFile, ListingReadsNoFurtherThanCounterOrFile) {
   auto a = medicine("Alpha"), b = medicine("Beta");
-  ASSERT_TRUE(appendMedicine(a));
-  ASSERT_TRUE(appendMedicine(b));
+  ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, a); }));
+  ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, b); }));
   put(MedicineCountFile, "1\r\n");  // a record beyond the counter is not listed
   EXPECT_EQ(listMedicines().size(), 1u);
   put(MedicineCountFile, "9\r\n");  // a counter beyond the file lists what the file holds
@@ -135,7 +136,7 @@ TEST_F(MedicineFile, ListingReadsNoFurtherThanCounterOrFile) {
   // A record left beyond the counter by an interrupted save is skipped by the next append.
   put(MedicineCountFile, "1\r\n");
   auto c = medicine("Gamma");
-  ASSERT_TRUE(appendMedicine(c));
+  ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, c); }));
   EXPECT_EQ(c.RecNo, 3);
 }
 
@@ -312,12 +313,12 @@ TEST_F(HealthRegisterFiles, DeletingALineDeletesItsCopiesAllOrNone) {
   const std::string before = get(PrescriptionLinesFile);
 
   store::injectFault(store::Fault::Write, 2, ENOSPC);  // the second copy cannot be marked
-  const WriteResult failed = deleteLineAndCopies(3);
+  const WriteResult failed = committed([](Commit& c) { return deleteLineAndCopies(c, 3); });
   store::clearFault();
   EXPECT_EQ(failed.error(), ENOSPC);
   EXPECT_EQ(get(PrescriptionLinesFile), before);
 
-  ASSERT_TRUE(deleteLineAndCopies(3).ok());
+  ASSERT_TRUE(committed([](Commit& c) { return deleteLineAndCopies(c, 3); }).ok());
   std::string kept;
   for (const auto& l : readPrescriptionLines())
     kept += isDeleted(l.PrescriptionNo) ? "-" : std::to_string(l.RecNo);
@@ -326,7 +327,7 @@ TEST_F(HealthRegisterFiles, DeletingALineDeletesItsCopiesAllOrNone) {
 
   // A line beyond the counter, or already deleted, deletes nothing.
   const std::string after = get(PrescriptionLinesFile);
-  EXPECT_TRUE(deleteLineAndCopies(6).ok());
-  EXPECT_TRUE(deleteLineAndCopies(1).ok());
+  EXPECT_TRUE(committed([](Commit& c) { return deleteLineAndCopies(c, 6); }).ok());
+  EXPECT_TRUE(committed([](Commit& c) { return deleteLineAndCopies(c, 1); }).ok());
   EXPECT_EQ(get(PrescriptionLinesFile), after);
 }

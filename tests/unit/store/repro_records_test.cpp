@@ -9,6 +9,7 @@
 #include "store/records.h"
 #include "store/repro_records.h"
 #include "temp_root.h"
+#include "tests/unit/support/committed.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(ReproFiles, BlankingAnEventKeepsTheCounterAndTheOtherSlots) {
     ASSERT_TRUE(appendCounted(ReproFile, ReproCounter, r).ok());
   }
   const std::string before = get(ReproFile);
-  ASSERT_TRUE(blankReproEvent(2));
+  ASSERT_TRUE(committed([](Commit& c) { return blankReproEvent(c, 2); }));
   const std::string after = get(ReproFile);
   ASSERT_EQ(after.size(), 3u * 652u);
   EXPECT_EQ(after.substr(652, 652), deletedReproSlot());

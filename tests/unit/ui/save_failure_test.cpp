@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "forms/forms.h"
 #include "store/commit.h"
@@ -120,6 +123,48 @@ TEST_F(SaveFailureOfACommit, AFailedPutBackSaysTheNextStartTakesItBack) {
             "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/A.fic n'a pas été enregistré : il n'y a plus de "
             "place sur le disque.\rL'animal n'est pas enregistré.\rCe qui a été écrit de cet enregistrement "
             "sera annulé au prochain démarrage.");
+}
+
+// A save made whole: two files written, then the second failing, the save refused while a commit
+// is open, or every write going through.
+TEST_F(SaveFailureOfACommit, ASaveMadeWholeIsFinishedOrTakenBackAndSaid) {
+  const store::SlotFile a("Identite/A.fic", 4), b("Identite/B.fic", 4);
+  const auto twoFiles = [&](store::Commit& c) {
+    if (auto w = c.write(a, 1, "bbbb"); !w) return w;
+    return c.write(b, 1, "cccc");
+  };
+  struct Case {
+    const char* name;
+    bool secondFails;    // the disk full at B.fic's write
+    bool insideAnother;  // a commit is open already: refused before any write
+    bool saved;
+    const char* a;  // A.fic after
+  };
+  const Case cases[] = {
+      {"through", false, false, true, "bbbb"},
+      {"second write failing", true, false, false, "aaaa"},
+      {"inside another save", false, true, false, "aaaa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("Identite/A.fic", "aaaa");
+    put("Identite/B.fic", "zzzz");
+    const std::size_t boxes = rt().messageBoxes().size();
+    std::optional<store::Commit> open;
+    if (c.insideAnother) open.emplace();
+    // The writes: the journal, A.fic, the journal again, B.fic.
+    if (c.secondFails) store::injectFault(store::Fault::Write, 4, ENOSPC);
+    EXPECT_EQ(ui::SavedWhole(twoFiles, "Rien n'est enregistré."), c.saved);
+    store::clearFault();
+    open.reset();
+    EXPECT_EQ(get("Identite/A.fic"), c.a);
+    EXPECT_EQ(get("Identite/B.fic"), c.saved ? "cccc" : "zzzz");
+    EXPECT_FALSE(exists(store::JournalFile));
+    ASSERT_EQ(rt().messageBoxes().size(), boxes + (c.saved ? 0 : 1));
+    if (!c.saved) {
+      EXPECT_TRUE(rt().messageBoxes().back().text.ends_with("\rRien n'est enregistré."));
+    }
+  }
 }
 
 }  // namespace
