@@ -39,12 +39,15 @@ bool ignored(const fs::path& file) {
 }
 
 std::optional<std::string> readWhole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string bytes;
+  char buf[1 << 16];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return bytes;
 }
 
 // The files under `folder`; an empty error when all were read.
@@ -80,7 +83,8 @@ std::string putBack(const fs::path& folder, const Files& files) {
     if (!fs::remove(p, ec) && ec) return "cannot remove " + p.string() + ": " + ec.message();
   for (const auto& [relative, bytes] : files) {
     const fs::path p = folder / relative;
-    if (readWhole(p) == bytes) continue;
+    std::error_code e;
+    if (fs::file_size(p, e) == bytes.size() && !e && readWhole(p) == bytes) continue;
     fs::create_directories(p.parent_path(), ec);
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
