@@ -364,16 +364,16 @@ void CutTest::around(const Action& action) {
   }
   const int steps = store::operationCounts().steps();
   const Files after = filesOf(action.folder, error);
-  const std::string told_ = collect(error.empty() && replays > 0 && steps >= 2 ? steps : 0);
+  const std::string heard = collect(error.empty() && replays > 0 && steps >= 2 ? steps : 0);
   if (steps >= 2 && replays < 0) report_->errors.push_back(where + "cannot start the replays");
   if (!error.empty()) report_->errors.push_back(where + error);
-  if (told_.empty() && steps < 2) return;
+  if (heard.empty() && steps < 2) return;
 
   // The folder as the action left it, whatever the replays did in it.
   if (std::string e = putBack(action.folder, after); !e.empty()) report_->errors.push_back(where + e);
   CutAction cut{action.line, trimmed(action.text), 0, 0, {}};
   bool cutOnce = false;
-  for (const std::string& record : split(told_, '\n')) {
+  for (const std::string& record : split(heard, '\n')) {
     const std::vector<std::string> f = split(record, '\t');
     const std::string& kind = f[0];
     if (kind == "A") {
