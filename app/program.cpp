@@ -24,19 +24,22 @@ bool startProgram(const std::filesystem::path& dataFolder) {
     forms::MsgBox("Le dossier de données ne peut pas être verrouillé :\r" + dataFolder.string() +
                       "\rUn second logiciel ouvert sur ce dossier ne serait pas arrêté.",
                   forms::mb::OKOnly + forms::mb::Exclamation);
+  session::reset();
+  // Before any window reads the data (repairStoppedSaves). A journal a save finds during the
+  // session and refuses is said as the start says it.
+  store::tellJournalsSetAsideThrough([](const store::JournalRepair& repair) { ui::JournalRepaired(repair); });
+  forms::rt().start(StartupForm, repairStoppedSaves);
+  return true;
+}
+
+void repairStoppedSaves() {
   // What a replace interrupted by a kill or a power cut left behind is of no use.
   store::removeInterruptedTemporaries();
-  session::reset();
-  // Before any window reads the data: a save a power cut stopped is taken back whole, and a lot
-  // save or a creation of an animal stopped by an earlier version is finished as it finishes them.
-  // A journal a save finds during the session and refuses is said as the start says it.
-  store::tellJournalsSetAsideThrough([](const store::JournalRepair& repair) { ui::JournalRepaired(repair); });
-  forms::rt().start(StartupForm, [] {
-    ui::JournalRepaired(store::repairJournal());
-    movements::finishStoppedLotSave();
-    herd::finishStoppedCreation();
-  });
-  return true;
+  // A save a power cut stopped is taken back whole, and a lot save or a creation of an animal
+  // stopped by an earlier version is finished as it finishes them.
+  ui::JournalRepaired(store::repairJournal());
+  movements::finishStoppedLotSave();
+  herd::finishStoppedCreation();
 }
 
 }  // namespace app

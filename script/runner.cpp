@@ -14,6 +14,7 @@
 #include "session/session.h"
 #include "app/program.h"
 #include "forms/forms.h"
+#include "script/cuts.h"
 #include "script/dump.h"
 #include "script/lexer.h"
 #include "script/vocabulary.h"
@@ -1147,6 +1148,15 @@ struct Runner::State {
     (this->*(it->second))(w);
   }
 
+  // Whether a line reaches the program (Action): checks, answers, the clock and the runner's own
+  // files do not.
+  static bool isAction(const Words& w) {
+    static const char* const notActions[] = {"expect", "answer", "today", "printer",
+                                             "folder", "file",   "drive"};
+    return std::none_of(std::begin(notActions), std::end(notActions),
+                        [&](const char* c) { return w[0].plain == c; });
+  }
+
   // Run-time errors the program reported during the last command.
   void collectErrors() {
     const auto& errors = forms::rt().errors();
@@ -1171,7 +1181,10 @@ struct Runner::State {
           fail("unexpected run-time error " + quote(newErrors.back()));
         }
         try {
-          execute(lx.words);
+          if (runner.aroundAction && isAction(lx.words))
+            runner.aroundAction(Action{line, lines[i], folder, [this, &lx] { execute(lx.words); }});
+          else
+            execute(lx.words);
         } catch (const Failure&) {
           throw;
         } catch (const std::exception& e) {
@@ -1268,12 +1281,15 @@ std::string resultLine(const std::string& name, const Outcome& o) {
 }
 
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Driver* driver) {
-  const char* usage = "usage: telmaro-journey FILE...\n       telmaro-journey --dump FILE\n";
-  bool dump = false;
+  const char* usage =
+      "usage: telmaro-journey FILE...\n       telmaro-journey --dump FILE\n       telmaro-journey --cuts FILE...\n";
+  bool dump = false, cuts = false;
   std::vector<std::string> files;
   for (const auto& a : args) {
     if (a == "--dump")
       dump = true;
+    else if (a == "--cuts")
+      cuts = true;
     else if (a == "--help" || a == "-h") {
       out << usage;
       return 0;
@@ -1283,10 +1299,11 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } else
       files.push_back(a);
   }
-  if (files.empty() || (dump && files.size() != 1)) {
+  if (files.empty() || (dump && (cuts || files.size() != 1))) {
     err << usage;
     return 2;
   }
+  if (cuts) return runCuts(files, out);
   Runner runner;
   runner.driver = driver;
   int passed = 0, failed = 0;

@@ -64,6 +64,16 @@ class Driver {
   virtual std::vector<std::string> takeProblems() = 0;
 };
 
+// One line of a script that acts on the program (start, end, a click, a key...), as the runner
+// is about to play it. Checks (expect), answers queued for message boxes, the clock and the
+// runner's own file commands are not actions: they never reach the program's saves.
+struct Action {
+  int line = 0;
+  std::string_view text;         // the line as written
+  std::filesystem::path folder;  // the data folder (empty before the script made one)
+  std::function<void()> play;    // plays the line; throws when it cannot be done
+};
+
 class Runner {
  public:
   Runner();
@@ -76,6 +86,9 @@ class Runner {
   std::function<void(const std::filesystem::path&)> starter;
   // The desktop the scripts are played on (none: headless).
   Driver* driver = nullptr;
+  // When set, each action is handed here instead of being played: it plays it (action.play()),
+  // once or more (the cut test, script/cuts.h).
+  std::function<void(const Action&)> aroundAction;
 
   // Runs a script. `baseDir` is the folder `folder copy` is relative to. When `dumpTo` is given,
   // the state of the open windows is written there once the script has run (passed or not).

@@ -1,0 +1,480 @@
+#include "script/cuts.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "app/program.h"
+#include "store/commit.h"
+#include "store/files.h"
+#include "store/folder_lock.h"
+
+namespace fs = std::filesystem;
+
+namespace script {
+namespace {
+
+// A replay that runs longer than this is taken for one that never ends.
+constexpr unsigned ReplaySeconds = 120;
+
+// The files of a data folder, by path relative to it ("Identite/Identites.fic"), with their bytes.
+using Files = std::map<std::string, std::string>;
+
+// Not compared: the folder's lock, the temporaries of an interrupted replace (the start removes
+// them) and the journals the start set aside for a person to look at.
+bool ignored(const fs::path& file) {
+  const std::string aside = std::string(store::JournalFile) + ".ecarte-";
+  return store::isFolderLockFile(file) || store::isTemporaryFile(file) ||
+         file.filename().string().rfind(aside, 0) == 0;
+}
+
+std::optional<std::string> readWhole(const fs::path& file) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string bytes;
+  char buf[1 << 16];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+// The files under `folder`; an empty error when all were read.
+Files filesOf(const fs::path& folder, std::string& error) {
+  Files files;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e) || ignored(it->path())) continue;
+    const std::string relative = it->path().lexically_relative(folder).generic_string();
+    if (auto bytes = readWhole(it->path()))
+      files[relative] = std::move(*bytes);
+    else if (error.empty())
+      error = "cannot read " + relative;
+  }
+  if (ec && error.empty()) error = "cannot read the folder " + folder.string() + ": " + ec.message();
+  return files;
+}
+
+// Makes `folder` hold exactly `files` again (its lock file left alone); an empty error when it does.
+std::string putBack(const fs::path& folder, const Files& files) {
+  std::error_code ec;
+  std::vector<fs::path> extra;
+  fs::recursive_directory_iterator it(folder, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e) || store::isFolderLockFile(it->path())) continue;
+    if (!files.count(it->path().lexically_relative(folder).generic_string())) extra.push_back(it->path());
+  }
+  if (ec) return "cannot read the folder " + folder.string() + ": " + ec.message();
+  for (const fs::path& p : extra)
+    if (!fs::remove(p, ec) && ec) return "cannot remove " + p.string() + ": " + ec.message();
+  for (const auto& [relative, bytes] : files) {
+    const fs::path p = folder / relative;
+    std::error_code e;
+    if (fs::file_size(p, e) == bytes.size() && !e && readWhole(p) == bytes) continue;
+    fs::create_directories(p.parent_path(), ec);
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) return "cannot write " + p.string();
+  }
+  return {};
+}
+
+// The files in which `a` and `b` differ (one holds a file the other has not, or other bytes).
+std::vector<std::string> differing(const Files& a, const Files& b) {
+  std::vector<std::string> out;
+  for (const auto& [name, bytes] : a)
+    if (auto it = b.find(name); it == b.end() || it->second != bytes) out.push_back(name);
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// ---- what the replays tell the script's process, one record a line, fields split by tabs ----
+constexpr char FileSeparator = '\x1f';
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const auto& n : names) s += (s.empty() ? "" : std::string(1, FileSeparator)) + n;
+  return s;
+}
+
+std::vector<std::string> split(const std::string& s, char by) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = s.find(by, start);
+    out.push_back(s.substr(start, end - start));
+    if (end == std::string::npos) return out;
+    start = end + 1;
+  }
+}
+
+void say(int fd, std::string record) {
+  record += '\n';
+  const char* p = record.data();
+  std::size_t left = record.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    left -= std::size_t(n);
+  }
+}
+
+// How a replay ended when it did not end by itself; empty when it did.
+std::string howEnded(int status) {
+  if (!WIFSIGNALED(status)) return {};
+  return WTERMSIG(status) == SIGALRM ? "the replay did not end within " + std::to_string(ReplaySeconds) + " s"
+                                     : "the replay crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+}
+
+// Waits for a replay: how it ended, as above.
+std::string waitFor(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return "lost a replay: " + std::string(std::strerror(errno));
+  return howEnded(status);
+}
+
+void playQuietly(const Action& action) {
+  try {
+    action.play();
+  } catch (...) {  // a cut may well leave the script unable to go on: only the files count here
+  }
+}
+
+void repairQuietly(const std::function<void()>& repair) {
+  try {
+    repair();
+  } catch (...) {
+  }
+}
+
+// The replays of one action, in the process that holds the program as it was before the action:
+// each in a process of its own, one after the other, in the data folder itself.
+class Replays {
+ public:
+  Replays(const Action& action, const std::function<void()>& repair, const Files& before, int out)
+      : action_(action), repair_(repair), before_(before), out_(out) {}
+
+  [[noreturn]] void run(int steps) {
+    // The script's process holds the folder's lock: a replay of the start takes it all the same,
+    // as the start after a power cut finds it free.
+    store::setLockCall([](int, int) { return 0; });
+    std::string error;
+    after_ = filesOf(action_.folder, error);
+    if (!error.empty()) finish("E\t" + error);
+    // Played again without a cut, the action must write what it wrote: else no folder after a
+    // cut could be held to the one after it.
+    pid_t child = ::fork();
+    if (child == 0) replayWhole();
+    if (child < 0) finish("E\tcannot start a replay");
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) finish("E\tplayed again without a cut, " + howEnded(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) finish({});
+    say(out_, "A\t" + std::to_string(steps));
+    for (int cut = 1; cut <= steps; ++cut) {
+      child = ::fork();
+      if (child == 0) replayCut(cut);
+      if (child < 0) finish("E\tcannot start a replay");
+      if (std::string how = waitFor(child); !how.empty())
+        say(out_, "E\tcut " + std::to_string(cut) + ": " + how);
+    }
+    finish({});
+  }
+
+ private:
+  [[noreturn]] void finish(const std::string& record) {
+    if (!record.empty()) say(out_, record);
+    ::_exit(0);
+  }
+
+  void start() {
+    ::alarm(ReplaySeconds);
+    if (std::string error = putBack(action_.folder, before_); !error.empty()) finish("E\t" + error);
+  }
+
+  Files now() {
+    std::string error;
+    Files files = filesOf(action_.folder, error);
+    if (!error.empty()) finish("E\t" + error);
+    return files;
+  }
+
+  [[noreturn]] void replayWhole() {
+    start();
+    store::clearFault();
+    playQuietly(action_);
+    const std::vector<std::string> apart = differing(now(), after_);
+    if (apart.empty()) ::_exit(0);
+    say(out_, "N\t" + joined(apart));
+    ::_exit(3);
+  }
+
+  // The action cut after its step `cut`, then the start's repair, itself cut at each of its steps.
+  [[noreturn]] void replayCut(int cut) {
+    start();
+    store::injectFault(store::Fault::Cut, cut, EIO);
+    playQuietly(action_);
+    store::clearFault();
+    const Files left = now();
+    repairQuietly(repair_);
+    const int repairSteps = store::operationCounts().steps();
+    judge(cut, 0);
+    for (int repairCut = 1; repairCut <= repairSteps; ++repairCut) {
+      if (std::string error = putBack(action_.folder, left); !error.empty()) finish("E\t" + error);
+      store::injectFault(store::Fault::Cut, repairCut, EIO);
+      repairQuietly(repair_);
+      store::clearFault();
+      repairQuietly(repair_);
+      judge(cut, repairCut);
+    }
+    finish("C\t" + std::to_string(cut) + "\t" + std::to_string(repairSteps));
+  }
+
+  void judge(int cut, int repairCut) {
+    const Files found = now();
+    if (found == before_ || found == after_) return;
+    say(out_, "H\t" + std::to_string(cut) + "\t" + std::to_string(repairCut) + "\t" +
+                  joined(differing(found, before_)) + "\t" + joined(differing(found, after_)));
+  }
+
+  const Action& action_;
+  const std::function<void()>& repair_;
+  const Files& before_;
+  Files after_;
+  int out_;
+};
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return std::string(s);
+}
+
+}  // namespace
+
+bool CutReport::passed() const {
+  return script.passed && errors.empty() &&
+         std::all_of(actions.begin(), actions.end(), [](const CutAction& a) { return a.halfDone.empty(); });
+}
+
+CutTest::CutTest(Runner& runner, std::function<void()> repair)
+    : runner_(runner), repair_(repair ? std::move(repair) : std::function<void()>(app::repairStoppedSaves)) {}
+
+CutTest::~CutTest() { runner_.aroundAction = nullptr; }
+
+CutReport CutTest::run(std::string_view text, const fs::path& baseDir) {
+  CutReport report;
+  report_ = &report;
+  runner_.aroundAction = [this](const Action& a) { around(a); };
+  report.script = runner_.run(text, baseDir);
+  runner_.aroundAction = nullptr;
+  report_ = nullptr;
+  return report;
+}
+
+CutReport CutTest::runFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (!in) {
+    CutReport r;
+    r.script.message = "cannot read the script " + file.string();
+    return r;
+  }
+  std::error_code ec;
+  const fs::path abs = fs::absolute(file, ec);
+  return run(ss.str(), (ec ? file : abs).parent_path());
+}
+
+void CutTest::around(const Action& action) {
+  std::error_code ec;
+  if (action.folder.empty() || !fs::is_directory(action.folder, ec)) return action.play();
+  const std::string where = std::to_string(action.line) + ": " + trimmed(action.text) + ": ";
+  std::string error;
+  const Files before = filesOf(action.folder, error);
+  if (!error.empty()) {
+    report_->errors.push_back(where + error);
+    return action.play();
+  }
+  int go[2], told[2];
+  if (::pipe(go) != 0) return action.play();
+  if (::pipe(told) != 0) {
+    ::close(go[0]), ::close(go[1]);
+    return action.play();
+  }
+  // Nothing written before the fork is written twice.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  const pid_t replays = ::fork();
+  if (replays == 0) {
+    ::close(go[1]);
+    ::close(told[0]);
+    int steps = 0;
+    if (::read(go[0], &steps, sizeof steps) != ssize_t(sizeof steps) || steps < 2) ::_exit(0);
+    Replays(action, repair_, before, told[1]).run(steps);
+  }
+  ::close(go[0]);
+  ::close(told[1]);
+
+  // The action played once, its steps counted; the replays learn how many, or none when it
+  // failed or wrote one step at most (nothing to cut in half).
+  auto collect = [&](int steps) {
+    if (replays > 0) (void)!::write(go[1], &steps, sizeof steps);
+    ::close(go[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(told[0], buf, sizeof buf)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      text.append(buf, std::size_t(n));
+    }
+    ::close(told[0]);
+    if (replays > 0) {
+      if (std::string how = waitFor(replays); !how.empty()) report_->errors.push_back(where + how);
+    }
+    return text;
+  };
+  store::clearFault();
+  try {
+    action.play();
+  } catch (...) {
+    collect(0);
+    throw;
+  }
+  const int steps = store::operationCounts().steps();
+  const Files after = filesOf(action.folder, error);
+  const std::string heard = collect(error.empty() && replays > 0 && steps >= 2 ? steps : 0);
+  if (steps >= 2 && replays < 0) report_->errors.push_back(where + "cannot start the replays");
+  if (!error.empty()) report_->errors.push_back(where + error);
+  if (heard.empty() && steps < 2) return;
+
+  // The folder as the action left it, whatever the replays did in it.
+  if (std::string e = putBack(action.folder, after); !e.empty()) report_->errors.push_back(where + e);
+  CutAction cut{action.line, trimmed(action.text), 0, 0, {}};
+  bool cutOnce = false;
+  for (const std::string& record : split(heard, '\n')) {
+    const std::vector<std::string> f = split(record, '\t');
+    const std::string& kind = f[0];
+    if (kind == "A") {
+      cutOnce = true;
+    } else if (kind == "C" && f.size() == 3) {
+      ++cut.cuts;
+      cut.repairCuts += std::stoi(f[2]);
+    } else if (kind == "H" && f.size() == 5) {
+      auto names = [](const std::string& s) {
+        return s.empty() ? std::vector<std::string>{} : split(s, FileSeparator);
+      };
+      cut.halfDone.push_back({std::stoi(f[1]), std::stoi(f[2]), names(f[3]), names(f[4])});
+    } else if (kind == "N" && f.size() == 2) {
+      std::string files = f[1];
+      std::replace(files.begin(), files.end(), FileSeparator, ' ');
+      report_->notReplayed.push_back(where + files);
+    } else if (kind == "E" && f.size() == 2) {
+      report_->errors.push_back(where + f[1]);
+    }
+  }
+  if (cutOnce) report_->actions.push_back(std::move(cut));
+}
+
+namespace {
+
+// "2-5, 7, 9.1": cuts, a range for cuts in a row, "N.M" for the repair's cut M after cut N.
+std::string cutList(const std::vector<const HalfDone*>& cuts) {
+  std::string s;
+  for (std::size_t i = 0; i < cuts.size();) {
+    std::size_t j = i;
+    if (cuts[i]->repairCut == 0)
+      while (j + 1 < cuts.size() && cuts[j + 1]->repairCut == 0 && cuts[j + 1]->cut == cuts[j]->cut + 1) ++j;
+    s += s.empty() ? "" : ", ";
+    s += std::to_string(cuts[i]->cut);
+    if (cuts[i]->repairCut) s += "." + std::to_string(cuts[i]->repairCut);
+    if (j > i) s += "-" + std::to_string(cuts[j]->cut);
+    i = j + 1;
+  }
+  return s;
+}
+
+// The first files of a list, then how many more.
+std::string names(const std::vector<std::string>& files) {
+  constexpr std::size_t Shown = 8;
+  std::string s;
+  for (std::size_t i = 0; i < files.size() && i < Shown; ++i) s += (i ? ", " : "") + files[i];
+  if (files.size() > Shown) s += " and " + std::to_string(files.size() - Shown) + " more";
+  return s.empty() ? "none" : s;
+}
+
+}  // namespace
+
+std::string reportText(const std::string& name, const CutReport& r) {
+  std::ostringstream out;
+  int cuts = 0, repairCuts = 0, halfDone = 0;
+  for (const CutAction& a : r.actions)
+    cuts += a.cuts, repairCuts += a.repairCuts, halfDone += int(a.halfDone.size());
+  const std::string counts = std::to_string(r.actions.size()) + " actions cut at " + std::to_string(cuts) +
+                             " points, " + std::to_string(repairCuts) + " cuts in their repairs";
+  if (!r.script.passed) out << resultLine(name, r.script) << "\n";
+  if (r.passed()) out << "ok " << name << " (" << counts << ")\n";
+  for (const CutAction& a : r.actions) {
+    if (a.halfDone.empty()) continue;
+    out << "HALF DONE " << name << ":" << a.line << ": " << a.action << ": " << a.halfDone.size() << " of "
+        << a.cuts + a.repairCuts << " cuts (N.M: the repair's cut M after cut N)\n";
+    // The cuts grouped by the files they left apart.
+    std::vector<std::pair<std::pair<std::vector<std::string>, std::vector<std::string>>,
+                          std::vector<const HalfDone*>>>
+        groups;
+    for (const HalfDone& h : a.halfDone) {
+      auto key = std::make_pair(h.differFromBefore, h.differFromAfter);
+      auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+      if (it == groups.end()) it = groups.insert(groups.end(), {key, {}});
+      it->second.push_back(&h);
+    }
+    for (const auto& [key, list] : groups)
+      out << "    cuts " << cutList(list) << ": unlike before: " << names(key.first)
+          << "; unlike after: " << names(key.second) << "\n";
+  }
+  for (const std::string& e : r.errors) out << "ERROR " << name << ":" << e << "\n";
+  for (const std::string& n : r.notReplayed)
+    out << "note " << name << ":" << n << " (played again, it writes other bytes there: not cut)\n";
+  if (!r.passed() && r.script.passed)
+    out << "FAIL " << name << " (" << counts << ", " << halfDone << " half done)\n";
+  return out.str();
+}
+
+int runCuts(const std::vector<std::string>& files, std::ostream& out) {
+  // Nothing these folders hold will see a real power cut: the disk's own flushes are skipped.
+  store::setDiskSyncs(false);
+  Runner runner;
+  CutTest test(runner);
+  int passed = 0, failed = 0;
+  for (const auto& f : files) {
+    const CutReport r = test.runFile(f);
+    (r.passed() ? passed : failed)++;
+    out << reportText(f, r);
+    out.flush();
+  }
+  out << passed << " passed, " << failed << " failed\n";
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace script
