@@ -333,16 +333,17 @@ std::string actionName(const std::vector<Word>& words) {
     return (menu ? menu->form().name() + " " : std::string()) + "popup \"" + words[1].plain + "\"";
   }
   std::string name = command;
-  for (std::size_t i = 1; i < words.size() && i < (command == "key" ? 3u : 2u); ++i) name += " " + words[i].plain;
+  for (std::size_t i = 1; i < words.size() && i < (command == "key" ? 3u : 2u); ++i)
+    name += " " + words[i].plain;
   return name;
 }
 
 }  // namespace
 
 bool CutReport::passed() const {
-  return script.passed && errors.empty() && std::all_of(actions.begin(), actions.end(), [](const CutAction& a) {
-           return a.halfDone.empty() || a.pending != 0;
-         });
+  return script.passed && errors.empty() &&
+         std::all_of(actions.begin(), actions.end(),
+                     [](const CutAction& a) { return a.halfDone.empty() || a.pending != 0; });
 }
 
 std::optional<PendingSaves> PendingSaves::parse(std::string_view text, std::string file, std::string& error) {
@@ -385,7 +386,8 @@ const PendingSaves::Entry* PendingSaves::find(std::string_view name) const {
   return nullptr;
 }
 
-std::vector<const PendingSaves::Entry*> nowWhole(const PendingSaves& list, const std::vector<CutReport>& reports) {
+std::vector<const PendingSaves::Entry*> nowWhole(const PendingSaves& list,
+                                                 const std::vector<CutReport>& reports) {
   std::vector<const PendingSaves::Entry*> out;
   for (const PendingSaves::Entry& e : list.entries) {
     bool cut = false, halfDone = false;
@@ -571,7 +573,8 @@ std::string reportText(const std::string& name, const CutReport& r) {
       continue;
     }
     out << "HALF DONE " << name << ":" << a.line << ": " << a.action << ": " << a.halfDone.size() << " of "
-        << a.cuts + a.repairCuts << " cuts (N.M: the repair's cut M after cut N; the save: " << a.name << ")\n";
+        << a.cuts + a.repairCuts << " cuts (N.M: the repair's cut M after cut N; the save: " << a.name
+        << ")\n";
     // The cuts grouped by the files they left apart.
     std::vector<std::pair<std::pair<std::vector<std::string>, std::vector<std::string>>,
                           std::vector<const HalfDone*>>>

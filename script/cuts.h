@@ -81,7 +81,8 @@ struct PendingSaves {
 };
 
 // The listed saves that `reports` cut and never found half done: the list can lose them.
-std::vector<const PendingSaves::Entry*> nowWhole(const PendingSaves& list, const std::vector<CutReport>& reports);
+std::vector<const PendingSaves::Entry*> nowWhole(const PendingSaves& list,
+                                                 const std::vector<CutReport>& reports);
 
 class CutTest {
  public:

@@ -190,15 +190,17 @@ TEST_F(CutTestTest, LeavesTheOfferedDriveOutOfTheData) {
   for (const bool offered : {true, false}) {
     SCOPED_TRACE(offered ? "offered as a drive" : "not offered");
     CutTest test(runner);
-    const CutReport r = test.run(std::string("folder new\nfile cle/vide \"\"\n") +
-                                     (offered ? "drive \"e:\" cle\n" : "") + "start\nclick Enregistre.Command1(5)\n",
-                                 tmp);
+    const CutReport r =
+        test.run(std::string("folder new\nfile cle/vide \"\"\n") + (offered ? "drive \"e:\" cle\n" : "") +
+                     "start\nclick Enregistre.Command1(5)\n",
+                 tmp);
     ASSERT_TRUE(r.script.passed) << r.script.message;
     ASSERT_EQ(r.actions.size(), 1u);
     EXPECT_EQ(r.passed(), offered) << reportText("t", r);
     if (!offered) {
       ASSERT_FALSE(r.actions.front().halfDone.empty());
-      EXPECT_EQ(r.actions.front().halfDone.front().differFromAfter, std::vector<std::string>{"cle/Animaux.fic"});
+      EXPECT_EQ(r.actions.front().halfDone.front().differFromAfter,
+                std::vector<std::string>{"cle/Animaux.fic"});
     }
   }
 }
