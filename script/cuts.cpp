@@ -15,6 +15,9 @@
 #include <system_error>
 
 #include "app/program.h"
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "script/lexer.h"
 #include "store/commit.h"
 #include "store/files.h"
 #include "store/folder_lock.h"
@@ -93,14 +96,38 @@ std::string putBack(const fs::path& folder, const Files& files) {
   return {};
 }
 
-// The files in which `a` and `b` differ (one holds a file the other has not, or other bytes).
-std::vector<std::string> differing(const Files& a, const Files& b) {
+// The folders of a data folder that are not its data ("cle/"): the drives a script offers, where
+// a backup writes its copy. A backup is a copy, cut or not: the program never reads it back as its
+// data, and a restore is a save of its own, cut as such.
+using Outside = std::vector<std::string>;
+
+bool isOutside(const std::string& file, const Outside& outside) {
+  return std::any_of(outside.begin(), outside.end(),
+                     [&](const std::string& folder) { return file.rfind(folder, 0) == 0; });
+}
+
+// The files of the data in which `a` and `b` differ (one holds a file the other has not, or other
+// bytes).
+std::vector<std::string> differing(const Files& a, const Files& b, const Outside& outside = {}) {
   std::vector<std::string> out;
   for (const auto& [name, bytes] : a)
-    if (auto it = b.find(name); it == b.end() || it->second != bytes) out.push_back(name);
+    if (auto it = b.find(name); (it == b.end() || it->second != bytes) && !isOutside(name, outside))
+      out.push_back(name);
   for (const auto& [name, bytes] : b)
-    if (!a.count(name)) out.push_back(name);
+    if (!a.count(name) && !isOutside(name, outside)) out.push_back(name);
   std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The drives the script offered that lie inside the data folder, as "FOLDER/".
+Outside drivesInside(const fs::path& folder) {
+  Outside out;
+  for (const auto& drive : forms::rt().offeredDrives()) {
+    const fs::path relative = drive.root.lexically_normal().lexically_relative(folder.lexically_normal());
+    const std::string r = relative.generic_string();
+    if (relative.empty() || r == "." || r.rfind("..", 0) == 0) continue;
+    out.push_back(r.back() == '/' ? r : r + "/");
+  }
   return out;
 }
 
@@ -170,8 +197,14 @@ void repairQuietly(const std::function<void()>& repair) {
 // each in a process of its own, one after the other, in the data folder itself.
 class Replays {
  public:
-  Replays(const Action& action, const std::function<void()>& repair, const Files& before, int out)
-      : action_(action), repair_(repair), before_(before), out_(out) {}
+  Replays(const Action& action, bool isStart, const std::function<void()>& repair, const Files& before,
+          Outside outside, int out)
+      : action_(action),
+        isStart_(isStart),
+        repair_(repair),
+        before_(before),
+        outside_(std::move(outside)),
+        out_(out) {}
 
   [[noreturn]] void run(int steps) {
     // The script's process holds the folder's lock: a replay of the start takes it all the same,
@@ -223,13 +256,24 @@ class Replays {
     start();
     store::clearFault();
     playQuietly(action_);
-    const std::vector<std::string> apart = differing(now(), after_);
+    const std::vector<std::string> apart = differing(now(), after_, outside_);
     if (apart.empty()) ::_exit(0);
     say(out_, "N\t" + joined(apart));
     ::_exit(3);
   }
 
-  // The action cut after its step `cut`, then the start's repair, itself cut at each of its steps.
+  // What the next start does after a cut. After any action but a start, the start's repair is
+  // what matters. After a cut start, the program is started again as it is: killed, then its
+  // start played on what the cut left, the first run's set-up included.
+  void restart() {
+    if (!isStart_) return repairQuietly(repair_);
+    forms::rt().end(false);
+    playQuietly(action_);
+  }
+
+  // The action cut after its step `cut`, then the next start, itself cut at each step of its
+  // repair. A restart cut later than its repair is one more cut start, on a folder already
+  // repaired: the cuts of the start itself stand for those.
   [[noreturn]] void replayCut(int cut) {
     start();
     store::injectFault(store::Fault::Cut, cut, EIO);
@@ -238,13 +282,17 @@ class Replays {
     const Files left = now();
     repairQuietly(repair_);
     const int repairSteps = store::operationCounts().steps();
+    if (isStart_) {
+      if (std::string error = putBack(action_.folder, left); !error.empty()) finish("E\t" + error);
+      restart();
+    }
     judge(cut, 0);
     for (int repairCut = 1; repairCut <= repairSteps; ++repairCut) {
       if (std::string error = putBack(action_.folder, left); !error.empty()) finish("E\t" + error);
       store::injectFault(store::Fault::Cut, repairCut, EIO);
-      repairQuietly(repair_);
+      restart();
       store::clearFault();
-      repairQuietly(repair_);
+      restart();
       judge(cut, repairCut);
     }
     finish("C\t" + std::to_string(cut) + "\t" + std::to_string(repairSteps));
@@ -252,14 +300,19 @@ class Replays {
 
   void judge(int cut, int repairCut) {
     const Files found = now();
-    if (found == before_ || found == after_) return;
-    say(out_, "H\t" + std::to_string(cut) + "\t" + std::to_string(repairCut) + "\t" +
-                  joined(differing(found, before_)) + "\t" + joined(differing(found, after_)));
+    const std::vector<std::string> fromBefore = differing(found, before_, outside_);
+    if (fromBefore.empty()) return;
+    const std::vector<std::string> fromAfter = differing(found, after_, outside_);
+    if (fromAfter.empty()) return;
+    say(out_, "H\t" + std::to_string(cut) + "\t" + std::to_string(repairCut) + "\t" + joined(fromBefore) +
+                  "\t" + joined(fromAfter));
   }
 
   const Action& action_;
+  bool isStart_;
   const std::function<void()>& repair_;
   const Files& before_;
+  Outside outside_;
   Files after_;
   int out_;
 };
@@ -270,11 +323,80 @@ std::string trimmed(std::string_view s) {
   return std::string(s);
 }
 
+// The action as the list of pending saves names it: the command and what it acts on (a key with its
+// key), without the cell or the text; a pop-up menu's item with the window it belongs to.
+std::string actionName(const std::vector<Word>& words) {
+  if (words.empty()) return {};
+  const std::string& command = words[0].plain;
+  if (command == "popup" && words.size() == 2) {
+    const forms::MenuItem* menu = forms::rt().pendingPopup();
+    return (menu ? menu->form().name() + " " : std::string()) + "popup \"" + words[1].plain + "\"";
+  }
+  std::string name = command;
+  for (std::size_t i = 1; i < words.size() && i < (command == "key" ? 3u : 2u); ++i)
+    name += " " + words[i].plain;
+  return name;
+}
+
 }  // namespace
 
 bool CutReport::passed() const {
   return script.passed && errors.empty() &&
-         std::all_of(actions.begin(), actions.end(), [](const CutAction& a) { return a.halfDone.empty(); });
+         std::all_of(actions.begin(), actions.end(),
+                     [](const CutAction& a) { return a.halfDone.empty() || a.pending != 0; });
+}
+
+std::optional<PendingSaves> PendingSaves::parse(std::string_view text, std::string file, std::string& error) {
+  PendingSaves list;
+  list.file = std::move(file);
+  const std::vector<std::string> lines = splitLines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    // The comment starts at the first "#" outside a quoted item.
+    std::size_t hash = 0;
+    for (bool quoted = false; hash < l.size() && (quoted || l[hash] != '#'); ++hash)
+      if (l[hash] == '"') quoted = !quoted;
+    Entry e{trimmed(std::string_view(l).substr(0, hash)), int(i) + 1,
+            hash < l.size() ? trimmed(std::string_view(l).substr(hash + 1)) : std::string()};
+    if (e.name.empty()) continue;
+    if (const Entry* first = list.find(e.name)) {
+      error = list.file + ":" + std::to_string(e.line) + ": " + e.name + " is listed twice (first at line " +
+              std::to_string(first->line) + ")";
+      return std::nullopt;
+    }
+    list.entries.push_back(std::move(e));
+  }
+  return list;
+}
+
+std::optional<PendingSaves> PendingSaves::read(const fs::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (!in) {
+    error = "cannot read the list of pending saves " + file.string();
+    return std::nullopt;
+  }
+  return parse(ss.str(), file.string(), error);
+}
+
+const PendingSaves::Entry* PendingSaves::find(std::string_view name) const {
+  for (const Entry& e : entries)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+std::vector<const PendingSaves::Entry*> nowWhole(const PendingSaves& list,
+                                                 const std::vector<CutReport>& reports) {
+  std::vector<const PendingSaves::Entry*> out;
+  for (const PendingSaves::Entry& e : list.entries) {
+    bool cut = false, halfDone = false;
+    for (const CutReport& r : reports)
+      for (const CutAction& a : r.actions)
+        if (a.pending == e.line) cut = true, halfDone = halfDone || !a.halfDone.empty();
+    if (cut && !halfDone) out.push_back(&e);
+  }
+  return out;
 }
 
 CutTest::CutTest(Runner& runner, std::function<void()> repair)
@@ -310,6 +432,9 @@ void CutTest::around(const Action& action) {
   std::error_code ec;
   if (action.folder.empty() || !fs::is_directory(action.folder, ec)) return action.play();
   const std::string where = std::to_string(action.line) + ": " + trimmed(action.text) + ": ";
+  const std::vector<Word> words = lexLine(action.text).words;
+  const bool isStart = !words.empty() && words[0].plain == "start";
+  const std::string name = actionName(words);
   std::string error;
   const Files before = filesOf(action.folder, error);
   if (!error.empty()) {
@@ -332,7 +457,7 @@ void CutTest::around(const Action& action) {
     ::close(told[0]);
     int steps = 0;
     if (::read(go[0], &steps, sizeof steps) != ssize_t(sizeof steps) || steps < 2) ::_exit(0);
-    Replays(action, repair_, before, told[1]).run(steps);
+    Replays(action, isStart, repair_, before, drivesInside(action.folder), told[1]).run(steps);
   }
   ::close(go[0]);
   ::close(told[1]);
@@ -371,7 +496,8 @@ void CutTest::around(const Action& action) {
 
   // The folder as the action left it, whatever the replays did in it.
   if (std::string e = putBack(action.folder, after); !e.empty()) report_->errors.push_back(where + e);
-  CutAction cut{action.line, trimmed(action.text), 0, 0, {}};
+  const PendingSaves::Entry* listed = pending_ ? pending_->find(name) : nullptr;
+  CutAction cut{action.line, trimmed(action.text), name, listed ? listed->line : 0, 0, 0, {}};
   bool cutOnce = false;
   for (const std::string& record : split(heard, '\n')) {
     const std::vector<std::string> f = split(record, '\t');
@@ -428,17 +554,27 @@ std::string names(const std::vector<std::string>& files) {
 
 std::string reportText(const std::string& name, const CutReport& r) {
   std::ostringstream out;
-  int cuts = 0, repairCuts = 0, halfDone = 0;
-  for (const CutAction& a : r.actions)
-    cuts += a.cuts, repairCuts += a.repairCuts, halfDone += int(a.halfDone.size());
-  const std::string counts = std::to_string(r.actions.size()) + " actions cut at " + std::to_string(cuts) +
-                             " points, " + std::to_string(repairCuts) + " cuts in their repairs";
+  int cuts = 0, repairCuts = 0, halfDone = 0, pending = 0;
+  for (const CutAction& a : r.actions) {
+    cuts += a.cuts, repairCuts += a.repairCuts;
+    if (a.halfDone.empty()) continue;
+    (a.pending ? pending : halfDone) += int(a.halfDone.size());
+  }
+  std::string counts = std::to_string(r.actions.size()) + " actions cut at " + std::to_string(cuts) +
+                       " points, " + std::to_string(repairCuts) + " cuts in their repairs";
+  if (pending) counts += ", " + std::to_string(pending) + " half done in listed saves";
   if (!r.script.passed) out << resultLine(name, r.script) << "\n";
   if (r.passed()) out << "ok " << name << " (" << counts << ")\n";
   for (const CutAction& a : r.actions) {
     if (a.halfDone.empty()) continue;
+    if (a.pending) {
+      out << "pending " << name << ":" << a.line << ": " << a.action << ": " << a.halfDone.size() << " of "
+          << a.cuts + a.repairCuts << " cuts half done (listed as " << a.name << ")\n";
+      continue;
+    }
     out << "HALF DONE " << name << ":" << a.line << ": " << a.action << ": " << a.halfDone.size() << " of "
-        << a.cuts + a.repairCuts << " cuts (N.M: the repair's cut M after cut N)\n";
+        << a.cuts + a.repairCuts << " cuts (N.M: the repair's cut M after cut N; the save: " << a.name
+        << ")\n";
     // The cuts grouped by the files they left apart.
     std::vector<std::pair<std::pair<std::vector<std::string>, std::vector<std::string>>,
                           std::vector<const HalfDone*>>>
@@ -461,18 +597,37 @@ std::string reportText(const std::string& name, const CutReport& r) {
   return out.str();
 }
 
-int runCuts(const std::vector<std::string>& files, std::ostream& out) {
+int runCuts(const std::vector<std::string>& files, const std::string& pendingFile, std::ostream& out) {
+  std::optional<PendingSaves> pending;
+  if (!pendingFile.empty()) {
+    std::string error;
+    pending = PendingSaves::read(pendingFile, error);
+    if (!pending) {
+      out << "telmaro-journey: " << error << "\n";
+      return 2;
+    }
+  }
   // Nothing these folders hold will see a real power cut: the disk's own flushes are skipped.
   store::setDiskSyncs(false);
   Runner runner;
   CutTest test(runner);
+  test.setPending(pending ? &*pending : nullptr);
   int passed = 0, failed = 0;
+  std::vector<CutReport> reports;
   for (const auto& f : files) {
-    const CutReport r = test.runFile(f);
+    CutReport r = test.runFile(f);
     (r.passed() ? passed : failed)++;
     out << reportText(f, r);
     out.flush();
+    // Only what tells whether a listed save was found half done is kept.
+    for (CutAction& a : r.actions)
+      if (a.halfDone.size() > 1) a.halfDone.resize(1);
+    reports.push_back(std::move(r));
   }
+  if (pending)
+    for (const PendingSaves::Entry* e : nowWhole(*pending, reports))
+      out << "now whole: " << e->name << ": remove it from the list (" << pending->file << ":" << e->line
+          << ")\n";
   out << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;
 }

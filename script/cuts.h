@@ -9,10 +9,19 @@
 // Each replay runs in a process of its own (fork), which starts from the program as it was before
 // the action; the script itself goes on from the action played once, as a journey does. The
 // folder's lock file, the temporaries the start removes and the journals it sets aside are not
-// compared.
+// compared, nor the folders the script offers as drives: a backup on a key is a copy of the data,
+// whole or not, and never read back as the data folder.
+//
+// A start cut half-way is followed by a real restart: the program's start played again on what the
+// cut left, its first run's set-up included, as the farmer's next start would.
+//
+// Saves known to be not yet whole can be listed (PendingSaves): a listed action found half done is
+// reported as pending and does not fail the script; a listed action found whole on every cut is
+// named, for the list to lose it.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +41,8 @@ struct HalfDone {
 struct CutAction {
   int line = 0;
   std::string action;  // the line as written
+  std::string name;    // as the list of pending saves names it (PendingSaves)
+  int pending = 0;     // its line in that list; 0 when it is not listed
   int cuts = 0;        // its steps, each cut once
   int repairCuts = 0;  // cuts inside the repairs that followed
   std::vector<HalfDone> halfDone;
@@ -46,13 +57,39 @@ struct CutReport {
   std::vector<std::string> notReplayed;
   // A replay that crashed or did not end, or a folder that could not be read or put back.
   std::vector<std::string> errors;
+  // Whether the script passed and every cut left the folder whole, listed saves aside.
   bool passed() const;
 };
+
+// The saves known to be left half done by a cut, one a line: the action's name, then "#" and what
+// it leaves half done. An action is named by what it acts on: `click FORM.CONTROL(INDEX)`,
+// `key FORM.CONTROL KEY`, `close FORM`, `start`, and a pop-up menu's item by its window:
+// `FORM popup "item"`. Lines holding only a comment, and blank ones, are skipped.
+struct PendingSaves {
+  struct Entry {
+    std::string name;
+    int line = 0;
+    std::string note;
+  };
+  std::string file;  // as given, for the messages
+  std::vector<Entry> entries;
+
+  // The list in `file`, or nullopt with `error` saying why (cannot be read, a name twice).
+  static std::optional<PendingSaves> read(const std::filesystem::path& file, std::string& error);
+  static std::optional<PendingSaves> parse(std::string_view text, std::string file, std::string& error);
+  const Entry* find(std::string_view name) const;
+};
+
+// The listed saves that `reports` cut and never found half done: the list can lose them.
+std::vector<const PendingSaves::Entry*> nowWhole(const PendingSaves& list,
+                                                 const std::vector<CutReport>& reports);
 
 class CutTest {
  public:
   // `repair` is what the start does with the folder (by default app::repairStoppedSaves).
   explicit CutTest(Runner& runner, std::function<void()> repair = {});
+  // The saves not yet whole; none when null. The list must outlive the runs.
+  void setPending(const PendingSaves* list) { pending_ = list; }
   ~CutTest();
   CutTest(const CutTest&) = delete;
   CutTest& operator=(const CutTest&) = delete;
@@ -65,14 +102,16 @@ class CutTest {
   Runner& runner_;
   std::function<void()> repair_;
   CutReport* report_ = nullptr;
+  const PendingSaves* pending_ = nullptr;
 };
 
 // The lines printed for a script's report: "ok NAME (...)" or the half-done cuts, grouped by
-// action and by the files they left apart.
+// action and by the files they left apart; a listed save found half done is one "pending" line.
 std::string reportText(const std::string& name, const CutReport& r);
 
-// `telmaro-journey --cuts FILE...`: prints each script's report and the closing count; 0 only when
-// every script passed and no cut left a folder half done.
-int runCuts(const std::vector<std::string>& files, std::ostream& out);
+// `telmaro-journey --cuts [--pending LIST] FILE...`: prints each script's report, the listed saves
+// found whole on every cut of the run, and the closing count; 0 only when every script passed and
+// no cut left a folder half done outside the listed saves.
+int runCuts(const std::vector<std::string>& files, const std::string& pendingFile, std::ostream& out);
 
 }  // namespace script

@@ -1282,14 +1282,19 @@ std::string resultLine(const std::string& name, const Outcome& o) {
 
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Driver* driver) {
   const char* usage =
-      "usage: telmaro-journey FILE...\n       telmaro-journey --dump FILE\n       telmaro-journey --cuts FILE...\n";
+      "usage: telmaro-journey FILE...\n       telmaro-journey --dump FILE\n"
+      "       telmaro-journey --cuts [--pending LIST] FILE...\n";
   bool dump = false, cuts = false;
+  std::string pending;
   std::vector<std::string> files;
-  for (const auto& a : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--dump")
       dump = true;
     else if (a == "--cuts")
       cuts = true;
+    else if (a == "--pending" && i + 1 < args.size())
+      pending = args[++i];
     else if (a == "--help" || a == "-h") {
       out << usage;
       return 0;
@@ -1299,11 +1304,11 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } else
       files.push_back(a);
   }
-  if (files.empty() || (dump && (cuts || files.size() != 1))) {
+  if (files.empty() || (dump && (cuts || files.size() != 1)) || (!pending.empty() && !cuts)) {
     err << usage;
     return 2;
   }
-  if (cuts) return runCuts(files, out);
+  if (cuts) return runCuts(files, pending, out);
   Runner runner;
   runner.driver = driver;
   int passed = 0, failed = 0;
