@@ -26,7 +26,7 @@ class Enregistre : public Form {
   ControlArray<CommandButton> Command1{*this, "Command1"};
 
   Enregistre() : Form(FormName) {
-    for (int i = 0; i <= 5; ++i) Command1.add(i).onClick = [this, i] { save(i); };
+    for (int i = 0; i <= 5; ++i) Command1.add(i).onClick = [i] { save(i); };
   }
 
  private:
