@@ -125,7 +125,9 @@ namespace {
 ListsClosedTogether* g_closing = nullptr;
 }  // namespace
 
-ListsClosedTogether::ListsClosedTogether() : result_(commit_.refusal()), outer_(g_closing) { g_closing = this; }
+ListsClosedTogether::ListsClosedTogether() : result_(commit_.refusal()), outer_(g_closing) {
+  g_closing = this;
+}
 
 ListsClosedTogether::~ListsClosedTogether() { g_closing = outer_; }
 

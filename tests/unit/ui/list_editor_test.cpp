@@ -213,9 +213,10 @@ TEST_F(ListEditorTest, ListsClosedTogetherAreWrittenAllOrNone) {
     if (c.otherBlocked) {
       // One message, and the first list as it was: nothing of the closing is kept.
       ASSERT_EQ(rt().messageBoxes().size(), before + 1);
-      EXPECT_EQ(lastBox(),
-                "ENREGISTREMENT IMPOSSIBLE\rLe fichier Propos/Autre.fic n'a pas été enregistré : un dossier porte "
-                "ce nom.");
+      EXPECT_EQ(
+          lastBox(),
+          "ENREGISTREMENT IMPOSSIBLE\rLe fichier Propos/Autre.fic n'a pas été enregistré : un dossier porte "
+          "ce nom.");
       EXPECT_EQ(store::readFile(kFile).value_or(""), firstBefore);
     } else {
       EXPECT_EQ(rt().messageBoxes().size(), before);
