@@ -194,8 +194,10 @@ void AppointmentWindow::Command1_Click() {
   r.Animal = Combo1(1).text();
   r.Lot = Combo1(2).text();
   r.Note = RichTextBox1.text();
-  const auto appended = store::appendAgendaRecord(r);
-  if (!ui::Saved(appended.written, {}, "Enregistrement")) return;
+  // The record and its counter together: a cut between them would leave the appointment uncounted.
+  if (!ui::SavedWhole([&](store::Commit& c) { return store::appendAgendaRecord(c, r).written; }, {},
+                      "Enregistrement"))
+    return;
   Unload();
 }
 

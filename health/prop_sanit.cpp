@@ -3,6 +3,7 @@
 #include <string>
 
 #include "session/program.h"
+#include "ui/list_editor.h"
 #include "ui/module_menu.h"
 #include "ui/window_common.h"
 
@@ -75,8 +76,11 @@ void PropSanit::Form_Activate() {
 }
 
 void PropSanit::Form_Unload(int&) {
-  // Each closes whatever happens to the others; the list editors write their lists as they close.
+  // Each closes whatever happens to the others; the list editors write their lists as they close,
+  // all of them or none.
+  ui::ListsClosedTogether lists;
   for (const char* w : kCloseOrder) ui::CloseIfOpen(w);
+  lists.finish();
 }
 
 FORMS_REGISTER(PropSanit);

@@ -309,9 +309,13 @@ void AddressBookWindow::Command1_Click() {
     card.RecNo = static_cast<std::int16_t>(curCardNo_);
     if (!ui::Saved(store::rewriteAddressCard(kind_.files, card))) return;
   } else {
-    const store::WriteResult r = store::appendAddressCard(kind_.files, card);
+    // The card and its counter together: a cut between them would leave the card uncounted.
+    store::Commit commit;
+    store::WriteResult r = commit.refusal();
+    if (commit) r = store::appendAddressCard(commit, kind_.files, card);
+    if (r) r = commit.finish();
     if (r.full()) Beep();
-    if (!ui::Saved(r, {}, "Enregistrement")) return;
+    if (!ui::Saved(commit, r, {}, "Enregistrement")) return;
     curCardNo_ = card.RecNo;
   }
   rebuild(Rebuild::Save);

@@ -76,6 +76,11 @@ WriteResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& c
   return appendCounted(book.cards, book.counter, card, MaxAddressCardNo).written;
 }
 
+WriteResult appendAddressCard(Commit& commit, const AddressBookFiles& book, AddressCardRecord& card) {
+  blankSpares(card);
+  return appendCounted(commit, book.cards, book.counter, card, MaxAddressCardNo).written;
+}
+
 WriteResult rewriteAddressCard(const AddressBookFiles& book, AddressCardRecord card) {
   if (card.RecNo < 1) return WriteResult::failure(book.cards, EINVAL);
   blankSpares(card);

@@ -77,6 +77,8 @@ AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t rec
 // and then the counter. `card.RecNo` receives the number. Refused (WriteResult::full), with nothing
 // written, once the book holds card 32767.
 WriteResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card);
+// The same, the card and its counter as writes of one save (store/commit.h).
+WriteResult appendAddressCard(Commit& commit, const AddressBookFiles& book, AddressCardRecord& card);
 // Rewrites card `card.RecNo` (1 to 32767) in its own slot, the spares blank; the counter stays.
 WriteResult rewriteAddressCard(const AddressBookFiles& book, AddressCardRecord card);
 // The same, as one write of a save (store/commit.h).

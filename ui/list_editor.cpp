@@ -121,7 +121,31 @@ std::vector<store::ReferenceListRecord> ListEditor::records() const {
   return out;
 }
 
+namespace {
+ListsClosedTogether* g_closing = nullptr;
+}  // namespace
+
+ListsClosedTogether::ListsClosedTogether() : result_(commit_.refusal()), outer_(g_closing) {
+  g_closing = this;
+}
+
+ListsClosedTogether::~ListsClosedTogether() { g_closing = outer_; }
+
+store::WriteResult ListsClosedTogether::write(std::string_view file,
+                                              const std::vector<store::ReferenceListRecord>& records) {
+  // After a failure everything is already put back: the later lists are not written either.
+  if (result_) result_ = store::writeList(commit_, file, records);
+  return result_;
+}
+
+bool ListsClosedTogether::finish() {
+  g_closing = outer_;
+  if (result_) result_ = commit_.finish();
+  return ui::Saved(commit_, result_);
+}
+
 bool ListEditor::write(const std::vector<store::ReferenceListRecord>& records) const {
+  if (g_closing) return g_closing->write(setup_.file, records).ok();
   return ui::Saved(store::writeList(setup_.file, records));
 }
 

@@ -8,12 +8,35 @@
 // checks of what is typed, the boxes a double click fills, the keys of its boxes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/forms.h"
+#include "store/commit.h"
 #include "store/records.h"
 
 namespace ui {
+
+// The lists of several list windows closed together (a menu window closing the windows it opened)
+// written as one save: while one of these is alive, every list editor writes its list through its
+// commit instead of alone; finish() makes them all or none, and says a failure once. Destroyed
+// without finish(), what was written is put back.
+class ListsClosedTogether {
+ public:
+  ListsClosedTogether();
+  ListsClosedTogether(const ListsClosedTogether&) = delete;
+  ListsClosedTogether& operator=(const ListsClosedTogether&) = delete;
+  ~ListsClosedTogether();
+  // True when every list was written.
+  bool finish();
+
+ private:
+  friend class ListEditor;
+  store::WriteResult write(std::string_view file, const std::vector<store::ReferenceListRecord>& records);
+  store::Commit commit_;
+  store::WriteResult result_;
+  ListsClosedTogether* outer_;
+};
 
 class ListEditor {
  public:
@@ -112,7 +135,8 @@ class ListEditor {
 
   // The list boxes as records, as they are written.
   std::vector<store::ReferenceListRecord> records() const;
-  // Writes the list whole; a failure is said (file and reason). True when written.
+  // Writes the list whole; a failure is said (file and reason). True when written. Among lists
+  // closed together, written through their commit, the failure said once by its finish().
   bool write(const std::vector<store::ReferenceListRecord>& records) const;
   bool write() const { return write(records()); }
   // The list whole as one write of a save (store/commit.h); the save says a failure.

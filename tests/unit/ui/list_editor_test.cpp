@@ -63,6 +63,23 @@ class CodedList : public Form {
   void Form_Unload(int&) override { editor.write(); }
 };
 
+constexpr const char* kOtherFile = "Propos/Autre.fic";
+
+// A second list window, its label box only.
+class PlainList : public Form {
+ public:
+  static constexpr const char* FormName = "ListEditorTestPlainWindow";
+  ListBox& List1 = add<ListBox>("List1");
+  TextBox& Text1 = add<TextBox>("Text1");
+  CommandButton& Command1 = add<CommandButton>("Command1");
+  ui::ListEditor editor{*this, List1, Text1, ui::ListEditor::Setup(kOtherFile)};
+  PlainList() : Form(FormName) {
+    Command1.onClick = [this] { editor.saveLabel(); };
+  }
+  void Form_Load() override { editor.load(); }
+  void Form_Unload(int&) override { editor.write(); }
+};
+
 store::ReferenceListRecord item(const std::string& label, const std::string& code, std::int16_t number) {
   store::ReferenceListRecord r;
   r.Label = label;
@@ -80,6 +97,7 @@ class ListEditorTest : public TempRoot {
     rt().end(false);
     rt().setFrontend(&answers_);
     rt().registerForm<CodedList>();
+    rt().registerForm<PlainList>();
     rt().start(CodedList::FormName);
   }
   void TearDown() override {
@@ -160,6 +178,58 @@ TEST_F(ListEditorTest, AListThatCannotBeWrittenIsSaidWhenTheWindowCloses) {
       lastBox(),
       "ENREGISTREMENT IMPOSSIBLE\rLe fichier Propos/Essai.fic n'a pas été enregistré : un dossier porte ce nom.");
   EXPECT_FALSE(rt().isLoaded(CodedList::FormName));
+}
+
+TEST_F(ListEditorTest, ListsClosedTogetherAreWrittenAllOrNone) {
+  struct Case {
+    const char* name;
+    bool otherBlocked;  // a folder holds the second list's name
+  };
+  // The refused case last: its folder stays.
+  for (const Case c : {Case{"both written", false}, Case{"the second refused", true}}) {
+    SCOPED_TRACE(c.name);
+    rt().end(false);
+    ASSERT_TRUE(store::writeList(kFile, {item("A Achat", "A", 1)}));
+    ASSERT_TRUE(store::writeList(kOtherFile, {item("Pré", "", 0)}));
+    rt().start(CodedList::FormName);
+    const std::string firstBefore = store::readFile(kFile).value_or("");
+    const std::string otherBefore = store::readFile(kOtherFile).value_or("");
+    add("Z", "Zoo");
+    auto& other = rt().form<PlainList>();
+    other.Show();
+    rt().typeText(other.Text1, "Lande");
+    rt().click(other.Command1);
+    if (c.otherBlocked) {
+      ASSERT_TRUE(store::removeFile(kOtherFile));
+      ASSERT_TRUE(store::makeFolder(kOtherFile));
+    }
+    const std::size_t before = rt().messageBoxes().size();
+    {
+      ui::ListsClosedTogether lists;
+      rt().close(w());
+      rt().close(other);
+      EXPECT_EQ(lists.finish(), !c.otherBlocked);
+    }
+    if (c.otherBlocked) {
+      // One message, and the first list as it was: nothing of the closing is kept.
+      ASSERT_EQ(rt().messageBoxes().size(), before + 1);
+      EXPECT_EQ(
+          lastBox(),
+          "ENREGISTREMENT IMPOSSIBLE\rLe fichier Propos/Autre.fic n'a pas été enregistré : un dossier porte "
+          "ce nom.");
+      EXPECT_EQ(store::readFile(kFile).value_or(""), firstBefore);
+    } else {
+      EXPECT_EQ(rt().messageBoxes().size(), before);
+      EXPECT_NE(store::readFile(kFile).value_or(""), firstBefore);
+      EXPECT_NE(store::readFile(kOtherFile).value_or(""), otherBefore);
+      EXPECT_EQ(store::readList(kOtherFile).size(), 2u);
+    }
+    // Lists closed afterwards are written alone again.
+    rt().start(CodedList::FormName);
+    add("Y", "Yack");
+    rt().close(w());
+    EXPECT_EQ(store::readList(kFile).size(), c.otherBlocked ? 2u : 3u);
+  }
 }
 
 }  // namespace
