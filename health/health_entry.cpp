@@ -256,8 +256,9 @@ EntrySave saveNewIntervention(store::Commit& commit, const InterventionEntry& en
   }
   out.failure = commit.writeCounters({{store::InterventionCountFile, medicNo},
                                       {store::PrescriptionLineCountFile, ordoNo},
-                                      {store::AgendaCounterPath, agendaNo},
-                                      {store::ProvisionalLineCountFile, 0}});
+                                      {store::AgendaCounterPath, agendaNo}});
+  // The lines entered are the intervention's now: the entry's own are forgotten with it.
+  if (out.failure) out.failure = store::discardProvisionalLines(commit);
   return out;
 }
 

@@ -73,9 +73,10 @@ struct EntrySave {
 
 // Saves a new intervention: for each animal in turn (animal number 0 passed over) its copy of the
 // lines, its intervention, and with `healthFollowUp` its reminders and its health state; then the
-// counters of Medic.fic, OrdoMedic.fic, the provisional lines (0) and the agenda. Numbers past a
-// 16-bit record number are refused before anything is written. Every write goes through `commit`,
-// which the caller finishes (or lets put everything back).
+// counters of Medic.fic, OrdoMedic.fic and the agenda, and the provisional lines forgotten (their
+// counter 0, their file removed). Numbers past a 16-bit record number are refused before anything
+// is written. Every write goes through `commit`, which the caller finishes (or lets put everything
+// back).
 EntrySave saveNewIntervention(store::Commit& commit, const InterventionEntry& entry,
                               const std::vector<ChosenAnimal>& animals,
                               const std::vector<store::OrdoMedicRecord>& lines, bool healthFollowUp);

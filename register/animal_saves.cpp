@@ -74,6 +74,8 @@ AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside)
                                      {store::AnimalsCounterFile, animalNo}});
       !r)
     return failed(r);
+  if (n.current)
+    if (auto r = n.current->write(commit); !r) return failed(r);
   if (auto r = commit.finish(); !r) return failed(r);
   return {};
 }

@@ -6,9 +6,11 @@
 // when a later write fails.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "store/animal_records.h"
+#include "store/entry_records.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "store/save_undo.h"
@@ -37,6 +39,8 @@ struct NewAnimal {
   store::ExitRecord exit;
   store::AnimalLotRecord lotEntry;
   store::WeighingRecord weighing;
+  // The current-animal file naming it (the entry windows), written last.
+  std::optional<store::CurrentAnimalFile> current;
 };
 struct AnimalCreated {
   store::WriteResult written;
@@ -48,8 +52,9 @@ struct AnimalCreated {
 // the creation's commit after its six records and before its counters. The first failure is
 // returned, nothing written after it.
 using AlongsideWrites = std::function<store::WriteResult(store::Commit& commit)>;
-// Appends the six records, makes the writes `alongside` (when given), then counts the records: the
-// lot history and weighing counters, the animal counter last; all of it one commit (store/commit.h).
+// Appends the six records, makes the writes `alongside` (when given), then counts the records (the
+// lot history and weighing counters, the animal counter last) and rewrites the current-animal file
+// when `n` names it; all of it one commit (store/commit.h).
 // Nothing is written after a write that failed; what was written is then put back and the records
 // appended taken back, so that a new try gives the animal the same numbers. A power cut anywhere in
 // between leaves the creation, and what was written with it, to be taken back at the next start.

@@ -687,13 +687,6 @@ store::AnimalLotRecord EntryFormBase::lotEntryFromBoxes(const EntryValues& v, st
   return l;
 }
 
-void EntryFormBase::rememberCurrentAnimal(int animalNo, const EntryValues& v,
-                                          const std::string& savedDetail) {
-  const store::CurrentAnimalFile current = currentAnimalOf(animalNo, v);
-  if (store::WriteResult r = current.write(); !r) entryWriteFailure(r, savedDetail);
-  rememberInSession(current);
-}
-
 store::CurrentAnimalFile EntryFormBase::currentAnimalOf(int animalNo, const EntryValues& v) {
   return {std::to_string(animalNo), v.shownNo, v.workNoText, v.nameText, ""};
 }
@@ -803,6 +796,7 @@ bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n
   created.weighing =
       store::WeighingRecord::birthWeighing(n.weighingNo, v.shownNo, v.workNo, Text(1).text(),
                                            Combo1(6).text(), lot, MaskEdBoxDate(3).text(), TextNb(3).text());
+  created.current = currentAnimalOf(animalNo, v);
 
   if (const AnimalCreated saved = herd::createAnimal(created, alongside); !saved.ok()) {
     std::string detail = notSaved;
@@ -811,7 +805,7 @@ bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n
     return false;
   }
 
-  rememberCurrentAnimal(animalNo, v, "L'animal n°" + std::to_string(animalNo) + " est enregistré.");
+  rememberInSession(*created.current);
   session::g_CurAnimalNo = animalNo;
   return true;
 }

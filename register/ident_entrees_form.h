@@ -105,8 +105,8 @@ class EntryFormBase : public forms::Form {
   bool confirmNewAnimal(const EntryValues& v);
   // The creation of the animal once every check has passed: its animal, state, genealogy and
   // exit records, its lot history and first weighing, the writes `alongside` made with them (the
-  // calving of a calf), then their counters and the current-animal file; false when a file could
-  // not be written (nothing is then counted, and `notSaved` follows the failure).
+  // calving of a calf), then their counters and the current-animal file, as one save; false when
+  // a file could not be written (nothing of it is then kept, and `notSaved` follows the failure).
   bool createAnimal(const EntryValues& v, const NewAnimalNumbers& n, const AlongsideWrites& alongside = {},
                     const std::string& notSaved = "L'animal n'est pas enregistré.");
   // The national number as the window's number box holds it.
@@ -127,10 +127,6 @@ class EntryFormBase : public forms::Form {
   store::AnimalRecord animalFromBoxes(const EntryValues& v, const store::AnimalRecord& kept);
   // The lot-history record of the animal's entry into the lot of the boxes.
   store::AnimalLotRecord lotEntryFromBoxes(const EntryValues& v, std::int16_t recNo);
-  // The current-animal file and the session name the animal saved (its number `animalNo`).
-  // The current-animal file and the last-animal values; a failed write is told with `savedDetail`
-  // (what was saved before it).
-  void rememberCurrentAnimal(int animalNo, const EntryValues& v, const std::string& savedDetail);
   // The current-animal file naming animal `animalNo` of `v`; the session's last animal taken from it.
   static store::CurrentAnimalFile currentAnimalOf(int animalNo, const EntryValues& v);
   static void rememberInSession(const store::CurrentAnimalFile& current);

@@ -9,6 +9,7 @@
 #include "session/repro.h"
 #include "store/address_books.h"
 #include "store/agenda_records.h"
+#include "store/health_records.h"
 #include "store/repro_records.h"
 #include "ui/date_box.h"
 #include "ui/field_limit.h"
@@ -353,9 +354,12 @@ void Repro_Saisie::Command1_Click(int index) {
   entry.dueDate = MaskEdBoxDate(2).text();
   entry.observation = e.Observation;
   {
-    // The save's commit ends here: the intervention window opened next saves on its own.
+    // The save's commit ends here: the intervention window opened next saves on its own. That
+    // window starts without lines: those an interrupted entry left are forgotten with the event.
     store::Commit commit;
     EventSaved saved = saveEvent(commit, std::move(entry));
+    if (saved.ok() && index == 1 && !(saved.written = store::discardProvisionalLines(commit)))
+      saved.outcome = EventOutcome::Failed;
     if (saved.ok() && !(saved.written = commit.finish())) saved.outcome = EventOutcome::Failed;
     switch (saved.outcome) {
       case EventOutcome::Saved: break;

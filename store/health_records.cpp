@@ -260,6 +260,8 @@ WriteResult deleteLineAndCopies(Commit& commit, std::int32_t recNo) {
 }
 
 WriteResult discardProvisionalLines(Commit& commit) {
+  // Forgotten already (the counter written at 0, no file of lines): nothing to write.
+  if (readFile(ProvisionalLineCountFile) == "0\r\n" && !fileExists(ProvisionalLinesFile)) return {};
   if (WriteResult w = commit.writeCounter(ProvisionalLineCountFile, 0); !w) return w;
   if (!fileExists(ProvisionalLinesFile)) return {};
   return commit.removeFile(ProvisionalLinesFile);

@@ -213,6 +213,7 @@ WriteResult markLineDeleted(const char* file, std::int32_t recNo);
 // already deleted.
 WriteResult deleteLineAndCopies(Commit& commit, std::int32_t recNo);
 // Forgets the lines being entered: counter 0, then the provisional file removed, through `commit`.
+// Nothing is written when they are forgotten already (a window closed after its save).
 WriteResult discardProvisionalLines(Commit& commit);
 
 // Records 1..min(TotBat.fic, records on file) of the building sanitation file, deleted included.
