@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/agenda.h"
 #include "app/program.h"
 #include "forms/forms.h"
 #include "script/lexer.h"
@@ -321,8 +322,7 @@ const SavePath kPaths[] = {
      "click Mouvements_Paramètres.Command1\n",
      {},
      "Mouvements_Paramètres"},
-    {"creation of an animal", NEW_ANIMAL, "click Ident_Entrées.Command1(1)\n", kAnimalFiles, "Ident_Entrées",
-     nullptr, "est enregistré."},
+    {"creation of an animal", NEW_ANIMAL, "click Ident_Entrées.Command1(1)\n", kAnimalFiles, "Ident_Entrées"},
     {"correction of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET,
      "click Ident_Entrées_Cons.Command1(1)\n", kAnimalFiles, "Ident_Entrées_Cons",
      "click Agenda.MenuIdentification\n" ENTRY_SHEET},
@@ -1018,6 +1018,55 @@ TEST_F(SaveFaults, AnInterruptedSaveIsTakenBackWholeAtTheNextStart) {
           run(path->prepare);
         },
         [&] { run(path->save); }, [&] { return snapshot(); });
+  }
+}
+
+// The planner the main window shows: the colour of every day cell of every month column.
+std::string plannerColours() {
+  std::string out;
+  auto& agenda = rt().form<app::Agenda>();
+  for (int i = 0; i < 14; ++i) {
+    const forms::FlexGrid& days = agenda.Grid1(i);
+    for (int r = 0; r < days.rows(); ++r)
+      for (int c = 2; c < days.cols(); ++c) out += std::to_string(days.cellBack(r, c)) + ",";
+    out += "\n";
+  }
+  return out;
+}
+
+// A calving cut at any step of its save: the start takes it back before the main window reads the
+// agenda, so that the planner shows the dam's reminders as before the calving while the calf is not
+// counted (her "Retour" and "Vêlage" of the insemination still there), and as after it once it is.
+TEST_F(SaveFaults, ThePlannerAfterACutCalvingShowsTheFolderAsBeforeOrAfterIt) {
+  const std::string prepare =
+      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_EVENT "click Repro_Saisie.Command1(0)\n" REPRO_CALF;
+  const std::string save = "click Repro_Entrées.Command1\n";
+  startFresh();
+  run(prepare);
+  const std::int32_t animalsBefore = store::readCounter("Identite/CourIdentites.fic");
+  start();
+  const std::string before = plannerColours();
+  startFresh();
+  run(prepare);
+  store::clearFault();
+  run(save);
+  const int steps = store::operationCounts().steps();
+  ASSERT_EQ(store::readCounter("Identite/CourIdentites.fic"), animalsBefore + 1);
+  start();
+  const std::string after = plannerColours();
+  ASSERT_NE(before, after) << "the calving changes nothing the planner shows";
+
+  for (int n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("cut after step " + std::to_string(n) + " of " + std::to_string(steps));
+    startFresh();
+    run(prepare);
+    store::injectFault(store::Fault::Cut, n, EIO);
+    run(save);
+    store::clearFault();
+    start();
+    const bool calfCounted = store::readCounter("Identite/CourIdentites.fic") == animalsBefore + 1;
+    EXPECT_EQ(plannerColours(), calfCounted ? after : before)
+        << (calfCounted ? "the calf is counted" : "the calf is not counted");
   }
 }
 
