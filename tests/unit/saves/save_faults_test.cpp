@@ -1038,8 +1038,8 @@ std::string plannerColours() {
 // agenda, so that the planner shows the dam's reminders as before the calving while the calf is not
 // counted (her "Retour" and "Vêlage" of the insemination still there), and as after it once it is.
 TEST_F(SaveFaults, ThePlannerAfterACutCalvingShowsTheFolderAsBeforeOrAfterIt) {
-  const std::string prepare =
-      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_EVENT "click Repro_Saisie.Command1(0)\n" REPRO_CALF;
+  const std::string prepare = NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_EVENT
+                                         "click Repro_Saisie.Command1(0)\n" REPRO_CALF;
   const std::string save = "click Repro_Entrées.Command1\n";
   startFresh();
   run(prepare);
