@@ -8,6 +8,8 @@
 #include <QStyleFactory>
 #include <QTextLayout>
 #include <QTextOption>
+#include <cmath>
+#include <optional>
 
 #include "shell/grid_model.h"
 
@@ -90,6 +92,29 @@ void GridCellPainter::initStyleOption(QStyleOptionViewItem* option, const QModel
                                             option->rect.width() - 2 * textMargin(*option));
 }
 
+// A text laid out on one line as wide as `room`, with that alignment.
+struct OneLine {
+  QTextLayout layout;
+  QTextLine line;
+  OneLine(const QString& text, const QFont& font, Qt::LayoutDirection direction, Qt::Alignment alignment,
+          int room)
+      : layout(text, font) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(direction);
+    option.setAlignment(QStyle::visualAlignment(direction, alignment));
+    layout.setTextOption(option);
+    // The glyphs shaped for the layout are kept for the drawing, which shapes the text again
+    // without them.
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    line = layout.createLine();
+    line.setLineWidth(room);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+  }
+};
+
 // The quick way draws what the style draws for such a cell: the cell clipped to its rectangle, its
 // ground filled, then its text laid out on one line as wide as the cell less the margins, aligned
 // in it, and centred vertically on its whole height.
@@ -112,24 +137,28 @@ void GridCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QFont font = cell.font ? cell.font->resolve(option.font) : option.font;
     const int margin = textMargin(option);
     const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
-    const Qt::Alignment alignment =
-        shownAlignment(cell.alignment, cell.text, cell.font ? QFontMetrics(font) : option.fontMetrics,
-                       option.rect.width() - 2 * margin);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(option.direction);
-    textOption.setAlignment(QStyle::visualAlignment(option.direction, alignment));
-    QTextLayout layout(cell.text, font);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(room.width());
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    const QRect placed =
-        QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment, layout.boundingRect().size().toSize(), room);
+    Qt::Alignment alignment = cell.alignment;
+    std::optional<OneLine> text;
+    text.emplace(cell.text, font, option.direction, alignment, room.width());
+    if ((alignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft) {
+      // Too wide for the room? The width of the line laid out answers, but for a text ending in
+      // blanks (the line leaves them out) or within a pixel of the room (where rounding decides):
+      // then the font's own measure, as for the cells the style paints.
+      const qreal width = text->line.naturalTextWidth();
+      const bool sure = !cell.text.back().isSpace() && std::abs(width - room.width()) > 1;
+      const Qt::Alignment shown =
+          sure ? (width > room.width() ? (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft : alignment)
+               : shownAlignment(alignment, cell.text, cell.font ? QFontMetrics(font) : option.fontMetrics,
+                                room.width());
+      if (shown != alignment) {
+        alignment = shown;
+        text.emplace(cell.text, font, option.direction, alignment, room.width());
+      }
+    }
+    const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment,
+                                             text->layout.boundingRect().size().toSize(), room);
     painter->setPen(cell.fore);
-    layout.draw(painter, QPointF(room.x(), placed.top()));
+    text->layout.draw(painter, QPointF(room.x(), placed.top()));
   }
   painter->restore();
 }
