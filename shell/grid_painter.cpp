@@ -75,10 +75,13 @@ bool plainCell(const QStyleOptionViewItem& option) {
   return option.widget && option.widget->style() == style && style->quickCells();
 }
 
-// One line of text: nothing that breaks or tabulates.
+// One line of text: no control character (nothing that breaks, tabulates or separates).
 bool oneLine(const QString& text) {
-  for (const QChar c : text)
-    if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) return false;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+      return false;
+  }
   return true;
 }
 
