@@ -1036,6 +1036,9 @@ class GridTable : public QTableView {
  public:
   using QTableView::QTableView;
   void setBand(QTableView* band, int height) {
+    // Laid out again for nothing, the viewport would move off its place and back, and the
+    // table's scroll bars be painted again.
+    if (band == band_ && height == bandHeight_) return;
     band_ = band;
     bandHeight_ = height;
     updateGeometries();
