@@ -38,8 +38,9 @@ class LongGridForm : public forms::Form {
     grid.setCols(Cols);
     for (int c = 0; c < Cols; ++c) {
       grid.setColWidth(c, c % 5 == 4 ? 1800 : 1050);
-      grid.setColAlignment(c, c % 5 == 2 ? forms::Align::Right : c % 5 == 3 ? forms::Align::Center
-                                                                            : forms::Align::Left);
+      grid.setColAlignment(c, c % 5 == 2   ? forms::Align::Right
+                              : c % 5 == 3 ? forms::Align::Center
+                                           : forms::Align::Left);
     }
     static const char* const names[] = {"Étoile", "Marguerite", "Noisette", "Bœuf gras", "Câline"};
     for (int r = 0; r < Rows; ++r)
@@ -107,7 +108,8 @@ void BM_PaintTheCellsInView(benchmark::State& state) {
     return;
   }
   auto* painter = dynamic_cast<shell::GridCellPainter*>(shown.table->itemDelegate());
-  painter->setWay(state.range(0) ? shell::GridCellPainter::Way::ThroughStyle : shell::GridCellPainter::Way::Quickly);
+  painter->setWay(state.range(0) ? shell::GridCellPainter::Way::ThroughStyle
+                                 : shell::GridCellPainter::Way::Quickly);
   for (auto _ : state) shown.table->viewport()->render(&shown.image);
   painter->setWay(shell::GridCellPainter::Way::Quickly);
 }

@@ -39,7 +39,8 @@ QImage drawn(QTableView* table, Way way) {
   }
   QImage image = table->grab().toImage();
   for (QTableView* t : tablesOf(table))
-    if (auto* painter = dynamic_cast<shell::GridCellPainter*>(t->itemDelegate())) painter->setWay(Way::Quickly);
+    if (auto* painter = dynamic_cast<shell::GridCellPainter*>(t->itemDelegate()))
+      painter->setWay(Way::Quickly);
   return image;
 }
 
@@ -111,16 +112,30 @@ class CellCasesForm : public forms::Form {
 
  private:
   static void fill(forms::FlexGrid& g) {
-    static const std::vector<std::string> texts = {
-        "12", "15/03/2024", "Étoile", "FR 4401 2345 67", "  IDENTITE", "reste  ", "", "1 250,50 €",
-        "une remarque bien trop longue pour sa colonne", "deux\nlignes", "tab\tulée", "Bœuf — ½ ligne",
-        "W", "iiii", "Génisse de 2 ans", "0"};
+    static const std::vector<std::string> texts = {"12",
+                                                   "15/03/2024",
+                                                   "Étoile",
+                                                   "FR 4401 2345 67",
+                                                   "  IDENTITE",
+                                                   "reste  ",
+                                                   "",
+                                                   "1 250,50 €",
+                                                   "une remarque bien trop longue pour sa colonne",
+                                                   "deux\nlignes",
+                                                   "tab\tulée",
+                                                   "Bœuf — ½ ligne",
+                                                   "W",
+                                                   "iiii",
+                                                   "Génisse de 2 ans",
+                                                   "0"};
     const int widths[] = {600, 300, 615, 960, 1005, 1500, 2250, 75, 1200, 0};
     g.setRows(Rows);
     g.setCols(Cols);
     for (int c = 0; c < Cols; ++c) {
       g.setColWidth(c, widths[c]);
-      g.setColAlignment(c, c % 3 == 0 ? forms::Align::Left : c % 3 == 1 ? forms::Align::Right : forms::Align::Center);
+      g.setColAlignment(c, c % 3 == 0   ? forms::Align::Left
+                           : c % 3 == 1 ? forms::Align::Right
+                                        : forms::Align::Center);
     }
     for (int r = 0; r < Rows; ++r) {
       if (r % 13 == 5) g.setRowHeight(r, 420);
@@ -162,8 +177,9 @@ class RegistersOfAHerd : public ProgramWindows {
  protected:
   RegistersOfAHerd() {
     const char* other = std::getenv("TELMARO_GRID_PAINT_HERD");
-    herd = other && *other ? std::filesystem::path(other)
-                           : std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/register2/data/herd120";
+    herd = other && *other
+               ? std::filesystem::path(other)
+               : std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/register2/data/herd120";
   }
 
   // What differs in the grids of the window of that form.
