@@ -1055,9 +1055,10 @@ class GridTable : public QTableView {
     if (bandHeight_ > 0) band_->raise();
   }
   bool viewportEvent(QEvent* event) override {
-    // The item view's own handling of these repaints the whole viewport, and does nothing else.
+    // The item view's own handling of these repaints the whole viewport, and does nothing else:
+    // passed over on purpose.
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
-      return QAbstractScrollArea::viewportEvent(event);
+      return QAbstractScrollArea::viewportEvent(event);  // NOLINT(bugprone-parent-virtual-call)
     return QTableView::viewportEvent(event);
   }
   // What the item view does when the focus comes (a current cell when it has none, unless the
