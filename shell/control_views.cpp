@@ -22,11 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QStyle>
-#include <QStyleFactory>
-#include <QStyledItemDelegate>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextBlock>
@@ -51,6 +47,7 @@
 #include "shell/control_view.h"
 #include "shell/form_window.h"
 #include "shell/grid_model.h"
+#include "shell/grid_painter.h"
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
 
@@ -1030,36 +1027,18 @@ namespace {
 // A table whose scrolled rows leave a band at the top for a second view that shows the fixed
 // rows. The table lays out its viewport again on many occasions (model resets, resizes, column
 // changes) and then forgets any margin: the band is restored each time.
-// The grids' style: the desktop's, with the line colour each grid names.
-constexpr const char* kGridLineColour = "telmaroGridLineColour";
-
-class GridStyle : public QProxyStyle {
- public:
-  explicit GridStyle(QStyle* base) : QProxyStyle(base) {}
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returned) const override {
-    if (hint == SH_Table_GridLineColor && widget) {
-      const QVariant colour = widget->property(kGridLineColour);
-      if (colour.isValid()) return static_cast<int>(colour.value<QColor>().rgba());
-    }
-    return QProxyStyle::styleHint(hint, option, widget, returned);
-  }
-};
-
-// One for all grids, made on the application's style when first asked for.
-QStyle* gridStyle() {
-  static QPointer<QStyle> style;
-  if (!style) {
-    style = new GridStyle(QStyleFactory::create(QApplication::style()->name()));
-    style->setParent(qApp);
-  }
-  return style;
-}
-
+//
+// Its cells look the same in an active window as in an inactive one, and with the focus as
+// without it, but for the focus frame of the current cell: the window's activation and the focus
+// coming or going repaint that cell only, where Qt's table paints all its cells again (a window
+// that opens is painted, then activated by the window manager and given the focus).
 class GridTable : public QTableView {
  public:
   using QTableView::QTableView;
   void setBand(QTableView* band, int height) {
+    // Laid out again for nothing, the viewport would move off its place and back, and the
+    // table's scroll bars be painted again.
+    if (band == band_ && height == bandHeight_) return;
     band_ = band;
     bandHeight_ = height;
     updateGeometries();
@@ -1075,29 +1054,32 @@ class GridTable : public QTableView {
     band_->setVisible(bandHeight_ > 0);
     if (bandHeight_ > 0) band_->raise();
   }
+  bool viewportEvent(QEvent* event) override {
+    // The item view's own handling of these repaints the whole viewport, and does nothing else:
+    // passed over on purpose.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+      return QAbstractScrollArea::viewportEvent(event);  // NOLINT(bugprone-parent-virtual-call)
+    return QTableView::viewportEvent(event);
+  }
+  // What the item view does when the focus comes (a current cell when it has none, unless the
+  // mouse brought the focus; cells are never edited in place) and goes, less the repaint of the
+  // whole table: the current cell only.
+  void focusInEvent(QFocusEvent* event) override {
+    if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason) {
+      const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
+      if (first.isValid()) selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    updateCurrentCell();
+  }
+  void focusOutEvent(QFocusEvent*) override { updateCurrentCell(); }
 
  private:
+  void updateCurrentCell() {
+    if (currentIndex().isValid()) viewport()->update(visualRect(currentIndex()));
+  }
   QTableView* band_ = nullptr;
   int bandHeight_ = 0;
-};
-
-// Cells draw their text with the grid's alignment, cut at the cell's edge without "…"; a text
-// wider than its cell keeps its start (cut on the right), whatever its alignment, so a title too
-// wide for its column still reads from its first letter.
-class CellDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    const Qt::Alignment horizontal = option->displayAlignment & Qt::AlignHorizontal_Mask;
-    if (horizontal == Qt::AlignLeft || option->text.isEmpty()) return;
-    const QStyle* st = option->widget ? option->widget->style() : QApplication::style();
-    const int margin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
-    if (option->fontMetrics.horizontalAdvance(option->text) > option->rect.width() - 2 * margin)
-      option->displayAlignment = (option->displayAlignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-  }
 };
 
 class GridView : public ControlView {
@@ -1119,7 +1101,7 @@ class GridView : public ControlView {
     table_->setWordWrap(false);
     // A cell too narrow for its text shows it cut at the cell's edge, without "…".
     table_->setTextElideMode(Qt::ElideNone);
-    table_->setItemDelegate(new CellDelegate(table_));
+    table_->setItemDelegate(new GridCellPainter(table_));
     // The current cell the run time sets does not scroll the table (its TopRow does); arrow
     // and page keys make the table follow it (followCurrent_).
     table_->setAutoScroll(false);
@@ -1131,7 +1113,7 @@ class GridView : public ControlView {
     table_->viewport()->installEventFilter(this);
     // The fixed rows stay in view: a second view of the same grid, limited to them, lies over
     // the top of the table and scrolls sideways with it.
-    frozen_ = new QTableView(table_);
+    frozen_ = new GridTable(table_);
     frozenModel_ = new GridModel(&grid(), frozen_, 0);
     frozen_->setModel(frozenModel_);
     frozen_->horizontalHeader()->hide();
@@ -1142,7 +1124,7 @@ class GridView : public ControlView {
     frozen_->setFrameShape(QFrame::NoFrame);
     frozen_->setWordWrap(false);
     frozen_->setTextElideMode(Qt::ElideNone);
-    frozen_->setItemDelegate(new CellDelegate(frozen_));
+    frozen_->setItemDelegate(new GridCellPainter(frozen_));
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->horizontalHeader()->setMinimumSectionSize(1);
@@ -1199,7 +1181,7 @@ class GridView : public ControlView {
     if (coloured_ && lines == shownLines_ && back == shownBack_ && fore == shownFore_) return;
     coloured_ = true;
     shownLines_ = lines, shownBack_ = back, shownFore_ = fore;
-    for (QTableView* t : {static_cast<QTableView*>(table_), frozen_}) {
+    for (GridTable* t : {table_, frozen_}) {
       if (t->style() != gridStyle()) t->setStyle(gridStyle());
       t->setProperty(kGridLineColour, lines);
       QPalette p = t->palette();
@@ -1326,7 +1308,7 @@ class GridView : public ControlView {
       const int w = g.colWidth(c);
       const bool hide = w == 0;
       const int px = std::max(1, toPixels(w < 0 ? g.defaultColWidth : w));
-      for (QTableView* t : {static_cast<QTableView*>(table_), frozen_}) {
+      for (GridTable* t : {table_, frozen_}) {
         if (t->isColumnHidden(c) != hide) t->setColumnHidden(c, hide);
         if (!hide && t->horizontalHeader()->sectionSize(c) != px) t->horizontalHeader()->resizeSection(c, px);
       }
@@ -1364,7 +1346,7 @@ class GridView : public ControlView {
  private:
   GridTable* table_ = nullptr;
   GridModel* model_ = nullptr;
-  QTableView* frozen_ = nullptr;
+  GridTable* frozen_ = nullptr;
   GridModel* frozenModel_ = nullptr;
   QObject* tableViewport_ = nullptr;
   QObject* frozenViewport_ = nullptr;

@@ -61,6 +61,34 @@ bool GridModel::inSelection(int row, int col) const {
   return true;
 }
 
+Qt::Alignment GridModel::alignment(int row, int col) const {
+  switch (grid_->cellAlign(row, col)) {
+    case forms::Align::Left: return Qt::AlignVCenter | Qt::AlignLeft;
+    case forms::Align::Right: return Qt::AlignVCenter | Qt::AlignRight;
+    case forms::Align::Center: return Qt::AlignVCenter | Qt::AlignHCenter;
+  }
+  return Qt::AlignVCenter;
+}
+
+std::optional<QFont> GridModel::font(int row, int col) const {
+  const forms::Cell* cell = grid_->cell(row, col);
+  if (!cell || !cell->bold) return std::nullopt;
+  forms::Font f = grid_->font();
+  f.bold = *cell->bold;
+  return toQFont(f);
+}
+
+GridModel::CellLook GridModel::look(int row, int col) const {
+  CellLook l;
+  const bool selected = inSelection(row, col);
+  l.text = qs(grid_->textMatrix(row, col));
+  l.back = selected ? kHighlight : toQColor(grid_->cellBack(row, col));
+  l.fore = selected ? kHighlightText : toQColor(grid_->cellFore(row, col));
+  l.alignment = alignment(row, col);
+  l.font = font(row, col);
+  return l;
+}
+
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!grid_ || !index.isValid()) return {};
   const int r = index.row(), c = index.column();
@@ -73,22 +101,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
       if (inSelection(r, c)) return QBrush(kHighlightText);
       return QBrush(toQColor(grid_->cellFore(r, c)));
-    case Qt::TextAlignmentRole: {
-      int a = Qt::AlignVCenter;
-      switch (grid_->cellAlign(r, c)) {
-        case forms::Align::Left: a |= Qt::AlignLeft; break;
-        case forms::Align::Right: a |= Qt::AlignRight; break;
-        case forms::Align::Center: a |= Qt::AlignHCenter; break;
-      }
-      return a;
-    }
-    case Qt::FontRole: {
-      const forms::Cell* cell = grid_->cell(r, c);
-      if (!cell || !cell->bold) return {};
-      forms::Font f = grid_->font();
-      f.bold = *cell->bold;
-      return toQFont(f);
-    }
+    case Qt::TextAlignmentRole: return alignment(r, c).toInt();
+    case Qt::FontRole:
+      if (std::optional<QFont> f = font(r, c)) return *f;
+      return {};
     default: return {};
   }
 }

@@ -3,6 +3,10 @@
 // paints. Fixed rows and columns are ordinary cells drawn in the fixed colours; the grid's
 // selection is painted through the cell colours (the view's own selection is not used).
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
 
 #include "forms/grid.h"
 
@@ -26,8 +30,20 @@ class GridModel : public QAbstractTableModel {
 
   bool inSelection(int row, int col) const;
 
+  // Everything a cell is drawn with, from one look at the grid: what data() answers for the
+  // display, background, foreground, alignment and font roles.
+  struct CellLook {
+    QString text;
+    QColor back, fore;
+    Qt::Alignment alignment;
+    std::optional<QFont> font;  // only for a cell that names its own weight
+  };
+  CellLook look(int row, int col) const;
+
  private:
   int rowsShown() const;
+  Qt::Alignment alignment(int row, int col) const;
+  std::optional<QFont> font(int row, int col) const;
   forms::FlexGrid* grid_;
   int rowLimit_;
   int rows_ = 0, cols_ = 0;

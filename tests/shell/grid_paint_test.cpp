@@ -1,0 +1,272 @@
+// How grids are painted: the quick painter of plain cells gives the very pixels the style gives,
+// on grids of every kind of cell and on the registers of real herds; a window that comes forward
+// and gives its grid the focus repaints the current cell, not every cell.
+#include <QApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "movements/mouvements.h"
+#include "program_windows.h"
+#include "shell/grid_painter.h"
+#include "support.h"
+
+namespace {
+
+using namespace shelltest;
+using forms::rt;
+using Way = shell::GridCellPainter::Way;
+
+// The table of a grid and the band that keeps its fixed rows in view, each with its painter.
+std::vector<QTableView*> tablesOf(QTableView* table) {
+  std::vector<QTableView*> all{table};
+  for (QTableView* band : table->findChildren<QTableView*>()) all.push_back(band);
+  return all;
+}
+
+// The grid's table as drawn one way or the other (the band and the scroll bars with it).
+QImage drawn(QTableView* table, Way way) {
+  for (QTableView* t : tablesOf(table)) {
+    auto* painter = dynamic_cast<shell::GridCellPainter*>(t->itemDelegate());
+    EXPECT_NE(painter, nullptr);
+    if (painter) painter->setWay(way);
+  }
+  QImage image = table->grab().toImage();
+  for (QTableView* t : tablesOf(table))
+    if (auto* painter = dynamic_cast<shell::GridCellPainter*>(t->itemDelegate()))
+      painter->setWay(Way::Quickly);
+  return image;
+}
+
+// "" when the quick painter draws the table as the style does, else where they first differ.
+std::string sameAsTheStyle(QTableView* table) {
+  const QImage quick = drawn(table, Way::Quickly), style = drawn(table, Way::ThroughStyle);
+  if (quick.size() != style.size()) return "sizes differ";
+  int differing = 0;
+  QPoint first;
+  for (int y = 0; y < quick.height(); ++y)
+    for (int x = 0; x < quick.width(); ++x)
+      if (quick.pixel(x, y) != style.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+  if (differing == 0) return "";
+  // The cell there, in the band of the fixed rows or among the others.
+  QModelIndex cell;
+  for (QTableView* t : tablesOf(table))
+    if (QWidget* vp = t->viewport(); vp->isVisible() && vp->rect().contains(vp->mapFrom(table, first)))
+      cell = t->indexAt(vp->mapFrom(table, first));
+  return std::to_string(differing) + " pixels differ, the first at " + std::to_string(first.x()) + "," +
+         std::to_string(first.y()) + " (cell " + std::to_string(cell.row()) + "," +
+         std::to_string(cell.column()) + ")";
+}
+
+// Scrolls the table to its first rows, the middle and the end, from its first column and scrolled
+// sideways, and holds the drawing to the style's at each place.
+std::string sameAsTheStyleWherever(QTableView* table) {
+  std::string faults;
+  QScrollBar* down = table->verticalScrollBar();
+  QScrollBar* across = table->horizontalScrollBar();
+  const std::set<int> rows{down->minimum(), (down->minimum() + down->maximum()) / 2, down->maximum()};
+  const std::set<int> columns{across->minimum(), across->maximum()};
+  for (const int v : rows)
+    for (const int h : columns) {
+      down->setValue(v);
+      across->setValue(h);
+      QApplication::processEvents();
+      if (const std::string fault = sameAsTheStyle(table); !fault.empty())
+        faults += "scrolled to " + std::to_string(v) + "," + std::to_string(h) + ": " + fault + "; ";
+    }
+  down->setValue(down->minimum());
+  across->setValue(across->minimum());
+  return faults;
+}
+
+// A grid of every kind of cell: texts of each length, accented and not, on one line and on two,
+// with spaces before or after, in each alignment, in columns wide and narrow (some narrower than
+// their texts), on shaded rows, in their own colours and weight, in rows higher and lower than
+// their text; its title row and column fixed, one column hidden. A second grid draws them in a
+// larger font of another family.
+class CellCasesForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellCellCasesForm";
+  static constexpr int Rows = 240, Cols = 10;
+  forms::FlexGrid& grid = add<forms::FlexGrid>("Grid1");
+  forms::FlexGrid& large = add<forms::FlexGrid>("Grid2");
+
+  CellCasesForm() : Form(FormName) {
+    move(0, 0, 14000, 9000);
+    grid.move(120, 120, 7000, 4000);
+    large.move(120, 4300, 13000, 4000);
+    forms::Font font;
+    font.name = "Arial";
+    font.size = 11;
+    large.setFont(font);
+  }
+  void Form_Load() override {
+    for (forms::FlexGrid* g : {&grid, &large}) fill(*g);
+  }
+
+ private:
+  static void fill(forms::FlexGrid& g) {
+    static const std::vector<std::string> texts = {"12",
+                                                   "15/03/2024",
+                                                   "Étoile",
+                                                   "FR 4401 2345 67",
+                                                   "  IDENTITE",
+                                                   "reste  ",
+                                                   "",
+                                                   "1 250,50 €",
+                                                   "une remarque bien trop longue pour sa colonne",
+                                                   "deux\nlignes",
+                                                   "tab\tulée",
+                                                   "Bœuf — ½ ligne",
+                                                   "W",
+                                                   "iiii",
+                                                   "Génisse de 2 ans",
+                                                   "0"};
+    const int widths[] = {600, 300, 615, 960, 1005, 1500, 2250, 75, 1200, 0};
+    g.setRows(Rows);
+    g.setCols(Cols);
+    for (int c = 0; c < Cols; ++c) {
+      g.setColWidth(c, widths[c]);
+      g.setColAlignment(c, c % 3 == 0   ? forms::Align::Left
+                           : c % 3 == 1 ? forms::Align::Right
+                                        : forms::Align::Center);
+    }
+    for (int r = 0; r < Rows; ++r) {
+      if (r % 13 == 5) g.setRowHeight(r, 420);
+      if (r % 17 == 9) g.setRowHeight(r, 150);
+      for (int c = 0; c < Cols; ++c) {
+        g.setTextMatrix(r, c, r == 0 ? "Titre " + std::to_string(c) : texts[(r * 7 + c) % texts.size()]);
+        if (r % 2 == 0 && r > 0 && c > 0) g.setCellBack(r, c, forms::RGB(224, 236, 255));
+        if (r % 5 == 3) g.setCellFore(r, c, forms::RGB(180, 0, 0));
+        if (r % 11 == 4 || (r == 0 && c % 2 == 1)) g.setCellBold(r, c, true);
+        if (r % 7 == 2 && c == 4) g.setCellAlign(r, c, forms::Align::Center);
+      }
+    }
+  }
+};
+
+TEST_F(ShellTest, PlainCellsArePaintedWithTheStylesPixels) {
+  CellCasesForm& f = showForm<CellCasesForm>();
+  for (forms::FlexGrid* g : {&f.grid, &f.large}) {
+    SCOPED_TRACE(g->name());
+    auto* table = widgetOf<QTableView>(*g);
+    ASSERT_NE(table, nullptr);
+    // As the window shows them.
+    EXPECT_EQ(sameAsTheStyleWherever(table), "");
+    // Rows chosen by a drag (drawn in the highlight), and the current cell of a table with the
+    // focus (its focus frame).
+    shell.input([g] { rt().gridSelect(*g, 6, 14, 3); });
+    window(f)->activateWindow();
+    table->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(sameAsTheStyleWherever(table), "");
+  }
+}
+
+// The registers of real herds, as the farmer opens them from the main window (the lot list from
+// the movements window), at their first rows, their middle and their end, with rows chosen:
+// the herd of 120 animals of the journeys, and the farm TELMARO_GRID_PAINT_HERD names when it
+// is set (the 20-year farm of bench/, written by bench_shell_windows --farm, for instance).
+class RegistersOfAHerd : public ProgramWindows {
+ protected:
+  RegistersOfAHerd() {
+    const char* other = std::getenv("TELMARO_GRID_PAINT_HERD");
+    herd = other && *other
+               ? std::filesystem::path(other)
+               : std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/register2/data/herd120";
+  }
+
+  // What differs in the grids of the window of that form.
+  std::string gridsOf(const std::string& form) {
+    forms::Form* f = rt().find(form);
+    shell::FormWindow* w = shell.windowOf(form);
+    if (!f || !w || !w->isVisible()) return form + " did not open; ";
+    std::string faults;
+    for (forms::Control* c : f->controls()) {
+      auto* g = dynamic_cast<forms::FlexGrid*>(c);
+      shell::ControlView* v = g ? w->viewOf(c) : nullptr;
+      auto* table = v ? qobject_cast<QTableView*>(v->widget()) : nullptr;
+      if (!table || !table->isVisible()) continue;
+      std::string fault = sameAsTheStyleWherever(table);
+      if (g->rows() > g->fixedRows + 3) {
+        shell.input([g] { rt().gridSelect(*g, g->fixedRows + 1, g->fixedRows + 3, g->fixedCols); });
+        fault += sameAsTheStyleWherever(table);
+      }
+      if (!fault.empty()) faults += form + "." + g->name() + ": " + fault;
+    }
+    return faults;
+  }
+};
+
+TEST_F(RegistersOfAHerd, TheirGridsArePaintedWithTheStylesPixels) {
+  std::string faults;
+  for (const char* form : {"Identification", "Repro", "Sanitaire", "Lait", "Viande", "Mouvements"}) {
+    shell.input([form] { rt().event([form] { rt().form(form).Show(); }); });
+    faults += gridsOf(form);
+    if (std::string(form) == "Mouvements") {
+      auto& m = rt().form<movements::Mouvements>();
+      shell.input([&m] {
+        rt().event([&m] {
+          m.Grid1.setRow(m.rowOfLot(1));
+          m.MenuFlotAnimLot_Click();
+        });
+      });
+      faults += gridsOf("Mouvements_Lot0");
+    }
+  }
+  EXPECT_EQ(faults, "");
+}
+
+// A window shown, then brought forward again and its grid given the focus, as the window manager
+// does with a window that opens: only the current cell is painted again (it takes the focus
+// frame), and the screen then shows what painting the whole grid again shows.
+TEST_F(ShellTest, AGridIsNotPaintedAgainWhenItsWindowComesForwardAndTakesTheFocus) {
+  CellCasesForm& f = showForm<CellCasesForm>();
+  shell::FormWindow* w = window(f);
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  QApplication::processEvents();
+
+  struct PaintedArea : QObject {
+    long long area = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += 1LL * r.width() * r.height();
+      return false;
+    }
+  } painted;
+  table->viewport()->installEventFilter(&painted);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  table->setFocus(Qt::ActiveWindowFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(table->hasFocus());
+  const QRect current = table->visualRect(table->currentIndex());
+  ASSERT_FALSE(current.isEmpty());
+  EXPECT_LE(painted.area, 2LL * current.width() * current.height());
+  table->viewport()->removeEventFilter(&painted);
+
+  auto onScreen = [&] {
+    const QPoint at = table->mapTo(w, QPoint(0, 0));
+    return w->screen()->grabWindow(w->winId(), at.x(), at.y(), table->width(), table->height()).toImage();
+  };
+  const QImage shown = onScreen();
+  table->update();
+  table->viewport()->update();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown == onScreen()) << "the screen kept cells a full paint draws otherwise";
+}
+
+}  // namespace
