@@ -50,8 +50,8 @@ bool ControlView::outOfSight() const {
   if (f.activeControl() == &c) return false;
   if (!c.visible()) return true;
   if (c.container()) return false;  // what its frame shows is the frame's business
-  return c.left() >= f.clientWidth() || c.top() >= f.clientHeight() || c.left() + c.width() <= 0 ||
-         c.top() + c.height() <= 0;
+  return c.left() >= window_.clientWidth() || c.top() >= window_.clientHeight() ||
+         c.left() + c.width() <= 0 || c.top() + c.height() <= 0;
 }
 
 void ControlView::draw() {

@@ -230,6 +230,7 @@ void FormWindow::syncForm() {
 void FormWindow::syncControls() {
   forms::Form& f = *form_;
   const auto& controls = f.controls();
+  clientWidth_ = f.clientWidth(), clientHeight_ = f.clientHeight();
   const bool structureChanged = controls != knownControls_;
   if (structureChanged) {
     // Views of controls that went away (or whose address now holds another control).
