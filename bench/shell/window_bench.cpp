@@ -358,6 +358,13 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The median of the k-th values of the lines.
+double column(const std::vector<std::vector<double>>& lines, std::size_t k) {
+  std::vector<double> v;
+  for (const auto& l : lines) v.push_back(l[k]);
+  return median(v);
+}
+
 // The memory runs of each program: the medians of their lines, in MB.
 int reportMemory(const std::vector<QString>& programs, const std::string& folder, int runs) {
   std::vector<std::vector<std::vector<double>>> lines(programs.size());
@@ -372,11 +379,7 @@ int reportMemory(const std::vector<QString>& programs, const std::string& folder
               "after", "after/st", "heap st", "heap after");
   for (std::size_t p = 0; p < programs.size(); ++p) {
     if (lines[p].empty()) continue;
-    auto mb = [&](std::size_t k) {
-      std::vector<double> v;
-      for (const auto& l : lines[p]) v.push_back(l[k] / 1e6);
-      return median(v);
-    };
+    auto mb = [&](std::size_t k) { return column(lines[p], k) / 1e6; };
     std::printf("%-12s %9.1f %9.1f %9.1f %9.2f %7.1f %9.2f %9.1f %9.1f\n", p == 0 ? "this" : "other", mb(0),
                 mb(2), mb(3), mb(2) / mb(3), mb(4), mb(4) / mb(0), mb(1), mb(5));
   }
@@ -439,11 +442,6 @@ int main(int argc, char** argv) {
         if (auto line = sample(programs[p], folder, w); line.size() == 9) samples[p][w].push_back(line);
   }
 
-  auto column = [](const std::vector<std::vector<double>>& lines, std::size_t k) {
-    std::vector<double> v;
-    for (const auto& l : lines) v.push_back(l[k]);
-    return median(v);
-  };
   std::printf(
       "Medians of %d runs, ms (large farm of 8,000 animals; yardstick: the window's files read into new "
       "memory)\n",
