@@ -44,6 +44,28 @@ void ControlView::retire() {
   }
 }
 
+bool ControlView::outOfSight() const {
+  const forms::Control& c = *control_;
+  const forms::Form& f = c.form();
+  if (f.activeControl() == &c) return false;
+  if (!c.visible()) return true;
+  if (c.container()) return false;  // what its frame shows is the frame's business
+  return c.left() >= window_.clientWidth() || c.top() >= window_.clientHeight() ||
+         c.left() + c.width() <= 0 || c.top() + c.height() <= 0;
+}
+
+void ControlView::draw() {
+  waiting_ = false;
+  widget_ = createWidget(window_.canvas());
+  watch();
+}
+
+bool ControlView::drawWhenSeen() {
+  if (!waiting_ || !alive_ || outOfSight()) return false;
+  draw();
+  return true;
+}
+
 void ControlView::send(const std::function<void()>& action) {
   if (!alive_ || shell().waiting() || shell().syncing() || filling) return;
   if (!window_.form()) return;
@@ -80,6 +102,7 @@ void ControlView::applyColours() {
 }
 
 void ControlView::sync(bool force) {
+  if (waiting_) return;
   if (!alive_ || !widget_) {
     if (alive_ && (force || changed())) {
       drawnVersion_ = control_->version();

@@ -40,6 +40,14 @@ class ControlView : public QObject {
   // Something to draw since the last sync (the change counter, or state the counter does not
   // cover).
   virtual bool changed() const { return control_->version() != drawnVersion_; }
+  // A view makes no widget while its control is out of sight: hidden, or wholly outside the
+  // client area of its window (the planner's months out of view), unless it has the focus. A
+  // window thus opens without building what nobody sees; the widget is made when the control
+  // comes into sight. Frames and pictures, which hold other controls, never wait.
+  bool waiting() const { return waiting_; }
+  // Makes the widget of a waiting view whose control is no longer out of sight; true when it did.
+  bool drawWhenSeen();
+
   // Redraws when changed() (or always with `force`).
   void sync(bool force = false);
   // Places the widget in its container's widget (or on the form's canvas).
@@ -52,6 +60,8 @@ class ControlView : public QObject {
   virtual void syncContent() {}
   virtual void applyColours();
   virtual bool placesGeometry() const { return true; }
+  // Whether the widget may wait until the control comes into sight.
+  virtual bool mayWait() const { return true; }
 
   // Runs an input of the run time for this control (ignored once the control is gone or while a
   // dialog waits).
@@ -87,7 +97,11 @@ class ControlView : public QObject {
   int index_;
   QPointer<QWidget> widget_;
   bool alive_ = true;
+  bool waiting_ = false;
   bool pressedInside_ = false;
+
+  bool outOfSight() const;
+  void draw();
 };
 
 // A view of the right kind for the control, owned by the window (deleted with deleteLater).

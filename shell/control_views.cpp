@@ -109,6 +109,7 @@ class FrameView : public ControlView {
   using ControlView::ControlView;
 
  protected:
+  bool mayWait() const override { return false; }  // its controls are placed in its widget
   QWidget* createWidget(QWidget* parent) override {
     QWidget* w;
     if (static_cast<forms::Frame&>(control()).border) {
@@ -157,6 +158,7 @@ class PictureView : public ControlView {
   }
 
  protected:
+  bool mayWait() const override { return false; }  // its controls are placed in its widget
   QWidget* createWidget(QWidget* parent) override {
     label_ = new QLabel(parent);
     label_->setAlignment(Qt::AlignCenter);
@@ -980,6 +982,7 @@ class StatusBarView : public ControlView {
   using ControlView::ControlView;
 
  protected:
+  bool mayWait() const override { return false; }  // the window's own bar, sized with it
   bool placesGeometry() const override { return false; }
   QWidget* createWidget(QWidget*) override {
     ownsWidget = false;
@@ -1386,8 +1389,8 @@ ControlView* makeView(FormWindow& window, forms::Control& c) {
     case T::Timer:
     case T::CommonDialog: v = new InvisibleView(window, c); break;
   }
-  v->widget_ = v->createWidget(window.canvas());
-  v->watch();
+  v->waiting_ = v->mayWait() && v->outOfSight();
+  if (!v->waiting_) v->draw();
   return v;
 }
 

@@ -42,7 +42,7 @@ FormWindow::FormWindow(Shell& shell, forms::Form& form, QWidget* owner)
   scroll_->setWidget(canvas_);
   setCentralWidget(scroll_);
   scroll_->viewport()->installEventFilter(this);
-  statusBar()->hide();
+  // The status bar is made only for a form that has one (its view asks for it).
   menuBar()->hide();
   // Menus in the font the layouts were drawn with, so the menu bar holds every menu.
   menuBar()->setFont(defaultFont());
@@ -124,7 +124,8 @@ void FormWindow::syncSize() {
   appliedFrame_ = fr, appliedWorkArea_ = area;
   canvas_->setFixedSize(w, h);
   const int menus = menuBar()->isVisibleTo(this) ? menuBar()->sizeHint().height() : 0;
-  const int status = statusBar()->isVisibleTo(this) ? statusBar()->sizeHint().height() : 0;
+  const auto* bottomBar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+  const int status = bottomBar && bottomBar->isVisibleTo(this) ? bottomBar->sizeHint().height() : 0;
   const int roomW = std::max(100, area.width() - fr.left() - fr.right());
   const int roomH = std::max(100, area.height() - fr.top() - fr.bottom() - menus - status);
   // A scroll bar in one direction takes room from the other.
@@ -229,6 +230,7 @@ void FormWindow::syncForm() {
 void FormWindow::syncControls() {
   forms::Form& f = *form_;
   const auto& controls = f.controls();
+  clientWidth_ = f.clientWidth(), clientHeight_ = f.clientHeight();
   const bool structureChanged = controls != knownControls_;
   if (structureChanged) {
     // Views of controls that went away (or whose address now holds another control).
@@ -247,16 +249,21 @@ void FormWindow::syncControls() {
     knownControls_ = controls;
   }
   // Containers first: a contained widget goes into its container's widget.
+  bool drawn = false;
   for (forms::Control* c : controls) {
     ControlView* v = views_[c];
-    if (v->changed() || structureChanged) {
+    const bool seen = v->drawWhenSeen();
+    if (v->waiting()) continue;
+    drawn = drawn || seen;
+    if (seen || v->changed() || structureChanged) {
       QWidget* parent = canvas_;
       if (forms::Control* box = c->container())
         if (ControlView* bv = viewOf(box); bv && bv->childArea()) parent = bv->childArea();
       v->place(parent);
     }
-    v->sync(structureChanged);
+    v->sync(structureChanged || seen);
   }
+  if (drawn) tabOrder_.clear();  // the new widgets take their places in the tab order
   syncTabOrder();
 }
 

@@ -49,6 +49,9 @@ class FormWindow : public QMainWindow {
   bool opening() const { return shownFor_.isValid() && shownFor_.elapsed() < OpeningMs; }
 
   ControlView* viewOf(const forms::Control* c) const;
+  // The form's client area in twips, as the last sync of the controls found it.
+  int clientWidth() const { return clientWidth_; }
+  int clientHeight() const { return clientHeight_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -83,6 +86,7 @@ class FormWindow : public QMainWindow {
   std::vector<forms::Control*> knownControls_;
   std::unordered_map<const forms::Control*, ControlView*> views_;
   std::vector<std::pair<const forms::Control*, int>> tabOrder_;
+  int clientWidth_ = 0, clientHeight_ = 0;
   // Menus: the structure drawn (items in depth-first order) and the action of each item.
   std::vector<const forms::MenuItem*> menuStructure_;
   std::unordered_map<const forms::MenuItem*, QAction*> actions_;

@@ -116,8 +116,7 @@ bool speakFrench() {
   return loaded;
 }
 
-Shell::Shell(std::string mainForm)
-    : mainForm_(std::move(mainForm)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)) {
   onProgramEnded = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
 }
 
@@ -341,23 +340,28 @@ int Shell::messageBox(const forms::MessageBoxRequest& r) {
   return r.defaultAnswer();
 }
 
+QPrinter& Shell::printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
 bool Shell::printerDialog(int& copies) {
-  QPrintDialog dlg(printer_.get(), activeWindowWidget());
-  printer_->setCopyCount(std::max(1, copies));
+  QPrintDialog dlg(&printer(), activeWindowWidget());
+  printer().setCopyCount(std::max(1, copies));
   ++depth_;
   const bool ok = dlg.exec() == QDialog::Accepted;
   --depth_;
   dialogClosed_.start();
   if (ok) {
-    copies = printer_->copyCount();
+    copies = printer().copyCount();
     printerChosen_ = true;
   }
   return ok;
 }
 
 void Shell::printToPdf(const QString& path) {
-  printer_->setOutputFormat(QPrinter::PdfFormat);
-  printer_->setOutputFileName(path);
+  printer().setOutputFormat(QPrinter::PdfFormat);
+  printer().setOutputFileName(path);
   printerChosen_ = true;
 }
 
@@ -379,7 +383,7 @@ void Shell::printJob(const forms::PrintJob& job) {
   if (job.pages.empty()) return;
   const bool printerHere = printerChosen_ || !QPrinterInfo::defaultPrinter().isNull();
   if (!printerHere ||
-      (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())) {
+      (printer().outputFormat() == QPrinter::PdfFormat && printer().outputFileName().isEmpty())) {
     // No printer: the job becomes a PDF file in the documents folder, and the person is told
     // where it went.
     QString folder = pdfFolder;
@@ -401,14 +405,14 @@ void Shell::printJob(const forms::PrintJob& job) {
            true);
     return;
   }
-  if (!renderPrintJob(job, *printer_)) {
-    if (printer_->outputFormat() == QPrinter::PdfFormat)
+  if (!renderPrintJob(job, printer())) {
+    if (printer().outputFormat() == QPrinter::PdfFormat)
       tell(QStringLiteral("L'impression a échoué : le fichier PDF\n%1\nn'a pas pu être écrit.")
-               .arg(QDir::toNativeSeparators(printer_->outputFileName())),
+               .arg(QDir::toNativeSeparators(printer().outputFileName())),
            true);
     else
       tell(QStringLiteral("L'impression a échoué : l'imprimante « %1 » n'a pas pu être utilisée.")
-               .arg(printer_->printerName()),
+               .arg(printer().printerName()),
            true);
   }
 }

@@ -60,7 +60,9 @@ class Shell : public forms::Frontend {
 
   // The printer the dialog sets up and print jobs go to. Until a dialog chose a printer, jobs go
   // to a PDF file (pdfFolder, or the documents folder).
-  QPrinter& printer() { return *printer_; }
+  // The printer, made at the first print: loading the system's printing support would take a
+  // good part of the program's start.
+  QPrinter& printer();
   QString pdfFolder;
   // The PDF file the last print job without a printer went to.
   QString lastPdf;

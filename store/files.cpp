@@ -5,7 +5,6 @@
 #include "store/slot_batch.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -744,35 +743,6 @@ SlotBytes SlotFile::readBlock(std::int32_t first, std::int32_t count) const {
   return out;
 }
 
-namespace {
-
-// Fresh memory costs the system a fault per page at its first touch: for a block of tens of
-// megabytes in pages of 4 KB, thousands of faults, which take longer than the read itself (many
-// times longer in a virtual machine). A block that large is asked for in huge pages where the
-// system gives them on request (a fault per 2 MB); elsewhere the request is ignored.
-constexpr std::size_t HugeBlock = std::size_t{4} << 20;
-
-void preferHugePages(std::string& block, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  if (bytes < HugeBlock) return;
-  block.reserve(bytes);
-  const auto pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pageSize <= 0) return;
-  const auto page = static_cast<std::size_t>(pageSize);
-  // The whole pages of the block's memory.
-  const std::size_t lead = (page - reinterpret_cast<std::uintptr_t>(block.data()) % page) % page;
-  if (bytes <= lead) return;
-  const std::size_t whole = (bytes - lead) / page * page;
-  // Advice only: the bytes are the same whether it is taken or not.
-  if (whole > 0) (void)::madvise(block.data() + lead, whole, MADV_HUGEPAGE);
-#else
-  (void)block;
-  (void)bytes;
-#endif
-}
-
-}  // namespace
-
 void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& block) const {
   std::string& out = block.bytes_;
   const auto total = static_cast<std::uint64_t>(std::max(count, 0)) * slotLength_;
@@ -780,8 +750,10 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
     out.clear();
     return;
   }
-  preferHugePages(out, static_cast<std::size_t>(total));
   // The bytes of `out` are overwritten by the read, and only those it does not reach are zeroed.
+  // Plain pages: asking for huge ones made the registers' openings slower, not faster, where the
+  // system has to gather free memory to give them (first openings up to 1.6 times, second ones up
+  // to twice as long).
   out.resize(static_cast<std::size_t>(total));
   // Slots before slot 1 have no bytes.
   const std::int64_t skip =

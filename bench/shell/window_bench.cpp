@@ -8,8 +8,11 @@
 // of an empty Qt window plus reading the files the main window read.
 //
 //   bench_shell_windows [--runs N] [--windows Sanitaire,Lait,...] [--against OTHER_BENCH_SHELL_WINDOWS]
-//                       [--farm FOLDER]
+//                       [--farm FOLDER] [--memory]
 //
+// With --memory, each run instead opens the six registers one after the other, keeps them open, then
+// closes them all: the program's memory (resident) once the main window is painted, at its peak with
+// the six open, and once they are closed, beside the bytes of the files they read.
 // With --against, every sample of the other build (last round's) runs beside this one's, in turn.
 // With --farm, the farm is that folder's (written there first when it holds none) and is kept.
 #include <malloc.h>
@@ -19,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +31,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,13 +39,16 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/agenda.h"
 #include "app/program.h"
 #include "bench/shell/opened_files.h"
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
 #include "movements/mouvements.h"
+#include "shell/control_view.h"
 #include "shell/form_window.h"
 #include "shell/shell.h"
 
@@ -62,25 +71,47 @@ std::int64_t nowNs() {
 }
 
 // An application that notes when a window other than the main one (or the main one, while the
-// program starts) last finished painting.
+// program starts) last finished painting. A repaint of nothing but the main window's clock line,
+// which the clock rewrites every second, is not noted: the window was painted before it.
 class PaintClock : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
-    const bool paint = type == QEvent::Paint || type == QEvent::UpdateRequest;
-    const bool done = QApplication::notify(receiver, event);
-    if (paint && receiver->isWidgetType()) {
-      QWidget* top = static_cast<QWidget*>(receiver)->window();
-      if (watched == nullptr ? top != ignored : top == watched) lastPaint = Clock::now();
+    if ((type != QEvent::Paint && type != QEvent::UpdateRequest) || !receiver->isWidgetType())
+      return QApplication::notify(receiver, event);
+    auto* widget = static_cast<QWidget*>(receiver);
+    QWidget* top = widget->window();
+    const bool noted = watched == nullptr ? top != ignored : top == watched;
+    if (type == QEvent::Paint) {
+      const bool done = QApplication::notify(receiver, event);
+      ++paints_;
+      if (clock && widget->window() == clock->window() &&
+          QRect(clock->mapTo(top, QPoint()), clock->size())
+              .contains(static_cast<QPaintEvent*>(event)->rect().translated(widget->mapTo(top, QPoint()))))
+        ++clockPaints_;
+      else if (noted)
+        lastPaint = Clock::now();
+      return done;
     }
+    // The paints of an update request are noted one by one; the request itself, when it painted
+    // something besides the clock or flushed what was painted before.
+    const int paints = std::exchange(paints_, 0), clockPaints = std::exchange(clockPaints_, 0);
+    const bool done = QApplication::notify(receiver, event);
+    if (noted && (paints_ == 0 || paints_ > clockPaints_)) lastPaint = Clock::now();
+    paints_ += paints, clockPaints_ += clockPaints;
     return done;
   }
   // Paints of `ignored`'s windows are not noted (nullptr: every window's); with `watched`, only
   // those of that window.
   QWidget* ignored = nullptr;
   QWidget* watched = nullptr;
+  // The main window's clock line.
+  QPointer<QWidget> clock;
   Clock::time_point lastPaint{};
+
+ private:
+  int paints_ = 0, clockPaints_ = 0;
 };
 
 PaintClock* paintClock() { return static_cast<PaintClock*>(QCoreApplication::instance()); }
@@ -153,6 +184,55 @@ const Window kWindows[] = {
     {"Liste du lot", "Mouvements_Lot0", nullptr},
 };
 
+// The resident memory of the process in bytes: now (VmRSS) or its peak so far (VmHWM).
+std::int64_t residentBytes(const char* field = "VmRSS:") {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + std::strlen(field)) * 1024;
+  return 0;
+}
+
+// The bytes the allocator hands out now (what the program holds, whatever the pages it keeps).
+std::int64_t allocatedBytes() { return static_cast<std::int64_t>(mallinfo2().uordblks); }
+
+// The six registers opened one after the other from the main window, kept open, then closed:
+// prints "startRss startHeap peakRss bytesRead afterRss afterHeap" on one line.
+int measureMemory(shell::Shell& frontend, shell::FormWindow& main) {
+  paintClock()->ignored = &main;
+  const std::int64_t startRss = residentBytes(), startHeap = allocatedBytes();
+  bench_shell::takeOpenedFiles();
+  std::vector<shell::FormWindow*> open;
+  for (const Window& w : kWindows) {
+    if (!w.caption) continue;
+    const auto t0 = Clock::now();
+    if (!clickMainMenu(main, QString::fromUtf8(w.caption))) return 1;
+    lastPaintAfter(t0);
+    shell::FormWindow* shown = frontend.windowOf(w.form);
+    if (!shown || !shown->isVisible()) {
+      std::fprintf(stderr, "bench_shell_windows: the window %s did not open\n", w.form);
+      return 1;
+    }
+    open.push_back(shown);
+  }
+  const std::int64_t peakRss = residentBytes("VmHWM:");
+  std::int64_t bytes = 0;
+  for (const std::string& f : bench_shell::takeOpenedFiles()) {
+    std::error_code ec;
+    bytes += static_cast<std::int64_t>(std::filesystem::file_size(f, ec));
+  }
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    (*it)->close();
+    lastPaintAfter(Clock::now(), 200, 2000);
+  }
+  std::printf("%lld %lld %lld %lld %lld %lld\n", static_cast<long long>(startRss),
+              static_cast<long long>(startHeap), static_cast<long long>(peakRss),
+              static_cast<long long>(bytes), static_cast<long long>(residentBytes()),
+              static_cast<long long>(allocatedBytes()));
+  std::fflush(stdout);
+  forms::rt().setFrontend(nullptr);
+  std::_Exit(0);
+}
+
 // One run of the program: prints "startup first warm bytes read startupBytes startupRead firstCpu
 // warmCpu" (ms and bytes) on one line.
 int runProgram(const std::string& folder, const std::string& windowName, std::int64_t spawnedNs, int argc,
@@ -173,11 +253,15 @@ int runProgram(const std::string& folder, const std::string& windowName, std::in
   bool opened = false;
   frontend.input([&] { opened = app::startProgram(folder); });
   if (!opened) return 1;
+  if (shell::FormWindow* shown = frontend.windowOf(app::StartupForm))
+    if (shell::ControlView* v = shown->viewOf(&forms::rt().form<app::Agenda>().Label2))
+      paintClock()->clock = v->widget();
   const auto started = lastPaintAfter(Clock::time_point{});
   const double startup = msSince(Clock::time_point(std::chrono::nanoseconds(spawnedNs)), started);
   shell::FormWindow* main = frontend.windowOf(app::StartupForm);
   if (!main) return 1;
   const std::set<std::string> startFiles = bench_shell::takeOpenedFiles();
+  if (windowName == "memory") return measureMemory(frontend, *main);
 
   const Window* w = nullptr;
   for (const Window& each : kWindows)
@@ -274,6 +358,34 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The median of the k-th values of the lines.
+double column(const std::vector<std::vector<double>>& lines, std::size_t k) {
+  std::vector<double> v;
+  for (const auto& l : lines) v.push_back(l[k]);
+  return median(v);
+}
+
+// The memory runs of each program: the medians of their lines, in MB.
+int reportMemory(const std::vector<QString>& programs, const std::string& folder, int runs) {
+  std::vector<std::vector<std::vector<double>>> lines(programs.size());
+  for (int run = 0; run < runs; ++run)
+    for (std::size_t p = 0; p < programs.size(); ++p)
+      if (auto line = sample(programs[p], folder, "memory"); line.size() == 6) lines[p].push_back(line);
+  std::printf(
+      "Medians of %d runs, MB (large farm of 8,000 animals; the six registers opened from the main "
+      "window, then closed)\n",
+      runs);
+  std::printf("%-12s %9s %9s %9s %9s %7s %9s %9s %9s\n", "build", "start", "peak", "read", "peak/read",
+              "after", "after/st", "heap st", "heap after");
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    if (lines[p].empty()) continue;
+    auto mb = [&](std::size_t k) { return column(lines[p], k) / 1e6; };
+    std::printf("%-12s %9.1f %9.1f %9.1f %9.2f %7.1f %9.2f %9.1f %9.1f\n", p == 0 ? "this" : "other", mb(0),
+                mb(2), mb(3), mb(2) / mb(3), mb(4), mb(4) / mb(0), mb(1), mb(5));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,8 +403,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> windows;
   QString other;
   std::string folder;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool memory = false;
+  for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
+    if (option == "--memory") memory = true;
+    if (option == "--memory" || i + 1 == argc) continue;
     if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--against") other = QString::fromLocal8Bit(argv[i + 1]);
     if (option == "--farm") folder = std::filesystem::absolute(argv[i + 1]).string();
@@ -300,6 +415,7 @@ int main(int argc, char** argv) {
       std::stringstream list(argv[i + 1]);
       for (std::string name; std::getline(list, name, ',');) windows.push_back(name);
     }
+    ++i;
   }
   if (windows.empty())
     for (const Window& w : kWindows) windows.push_back(w.name);
@@ -314,6 +430,8 @@ int main(int argc, char** argv) {
     bench_support::writeLargeFarm(folder, 8000);
   }
 
+  if (memory) return reportMemory(programs, folder, runs);
+
   // samples[program][window]: the lines of its runs; empty: the empty window's starts.
   std::vector<std::map<std::string, std::vector<std::vector<double>>>> samples(programs.size());
   std::vector<double> empty;
@@ -324,11 +442,6 @@ int main(int argc, char** argv) {
         if (auto line = sample(programs[p], folder, w); line.size() == 9) samples[p][w].push_back(line);
   }
 
-  auto column = [](const std::vector<std::vector<double>>& lines, std::size_t k) {
-    std::vector<double> v;
-    for (const auto& l : lines) v.push_back(l[k]);
-    return median(v);
-  };
   std::printf(
       "Medians of %d runs, ms (large farm of 8,000 animals; yardstick: the window's files read into new "
       "memory)\n",

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QLabel>
@@ -441,13 +442,12 @@ class HiddenListForm : public forms::Form {
   }
 };
 
-// Nothing of a hidden list box is drawn; shown, it holds what the form holds then, its chosen
-// item selected and in view, whatever changed while it was hidden.
+// Nothing of a hidden list box is drawn, not even its widget; shown, it holds what the form holds
+// then, its chosen item selected and in view, whatever changed while it was hidden (the first time
+// and once drawn).
 TEST_F(ShellTest, AHiddenListBoxIsDrawnWhenShown) {
   HiddenListForm& f = showForm<HiddenListForm>();
-  auto* list = widgetOf<QListWidget>(f.list);
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->count(), 0);
+  EXPECT_EQ(widgetOf<QListWidget>(f.list), nullptr);
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -469,11 +469,85 @@ TEST_F(ShellTest, AHiddenListBoxIsDrawnWhenShown) {
     shell.input([&f] { f.list.setVisible(false); });
     shell.input(s.change);
     shell.input([&f] { f.list.setVisible(true); });
+    auto* list = widgetOf<QListWidget>(f.list);
+    ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), s.count);
     EXPECT_EQ(list->item(f.list.listIndex())->text(), s.chosen);
     EXPECT_TRUE(list->item(f.list.listIndex())->isSelected());
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(f.list.listIndex()))));
   }
+}
+
+// A form with controls out of sight: a grid beyond the right edge of the client area, one below
+// its bottom, a text box hidden between two others in the tab order, and one left of the area.
+class OutOfSightForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellOutOfSightForm";
+  forms::TextBox& first = add<forms::TextBox>("Text1");
+  forms::TextBox& hidden = add<forms::TextBox>("Text2");
+  forms::TextBox& last = add<forms::TextBox>("Text3");
+  forms::TextBox& leftOut = add<forms::TextBox>("Text4");
+  forms::FlexGrid& right = add<forms::FlexGrid>("GridDroite");
+  forms::FlexGrid& below = add<forms::FlexGrid>("GridBas");
+
+  OutOfSightForm() : Form(FormName) {
+    move(0, 0, 6000, 4000);
+    first.move(120, 120, 1500, 300);
+    hidden.move(120, 500, 1500, 300);
+    hidden.setVisible(false);
+    hidden.setText("tardif");
+    last.move(120, 900, 1500, 300);
+    leftOut.move(-3000, 120, 1500, 300);
+    leftOut.setText("à gauche");
+    right.move(9000, 120, 2000, 1000);
+    below.move(120, 9000, 2000, 1000);
+    for (forms::FlexGrid* g : {&right, &below}) {
+      g->setRows(3);
+      g->setCols(2);
+      g->setTextMatrix(1, 1, "Charolaise");
+    }
+  }
+};
+
+// A control out of sight has no widget, and the window opens without building it; once it comes
+// into sight (moved in, shown, or given the focus), its widget stands where the control does,
+// shows what the control holds, and takes its place in the tab order.
+TEST_F(ShellTest, AControlOutOfSightGetsItsWidgetWhenItComesIntoSight) {
+  OutOfSightForm& f = showForm<OutOfSightForm>();
+  ASSERT_NE(widgetOf<QWidget>(f.first), nullptr);
+  struct Case {
+    const char* what;
+    forms::Control& control;
+    std::function<void()> bring;
+    std::function<QString()> shown;
+  } const cases[] = {
+      {"a grid beyond the right edge", f.right, [&f] { f.right.setLeft(2000); },
+       [&] { return widgetOf<QTableView>(f.right)->model()->index(1, 1).data().toString(); }},
+      {"a grid below the bottom", f.below, [&f] { f.below.setTop(1500); },
+       [&] { return widgetOf<QTableView>(f.below)->model()->index(1, 1).data().toString(); }},
+      {"a hidden text box", f.hidden, [&f] { f.hidden.setVisible(true); },
+       [&] { return widgetOf<QLineEdit>(f.hidden)->text(); }},
+      {"a text box left of the area, given the focus", f.leftOut, [&f] { rt().focus(f.leftOut); },
+       [&] { return widgetOf<QLineEdit>(f.leftOut)->text(); }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(widgetOf<QWidget>(c.control), nullptr) << c.what;
+  const QString expected[] = {"Charolaise", "Charolaise", "tardif", "à gauche"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    shell.input([&c] { rt().event(c.bring); });
+    QWidget* w = widgetOf<QWidget>(c.control);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isHidden());
+    const forms::Control& k = c.control;
+    EXPECT_EQ(w->geometry(), QRect(shell::toPixels(k.left()), shell::toPixels(k.top()),
+                                   shell::toPixels(k.width()), shell::toPixels(k.height())));
+    EXPECT_EQ(c.shown(), expected[i]);
+  }
+  EXPECT_EQ(window(f)->focusWidget(), widgetOf<QWidget>(f.leftOut));
+  // The text box shown late comes between its neighbours in the tab order.
+  EXPECT_EQ(widgetOf<QWidget>(f.first)->nextInFocusChain(), widgetOf<QWidget>(f.hidden));
+  EXPECT_EQ(widgetOf<QWidget>(f.hidden)->nextInFocusChain(), widgetOf<QWidget>(f.last));
 }
 
 class LowerForm : public forms::Form {
