@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/convert.h"
 #include "base/date_keys.h"
@@ -217,11 +218,27 @@ void Repro::Form_Load() {
   QuietReload = true;
   Recharge();
   QuietReload = false;
+  loadedFrom_ = LoadedFrom{PeriodStartKey, PeriodEndKey, session::g_RefDate, currentFilter(),
+                           files_.animals.reads(), files_.events.reads()};
 }
 
 void Repro::Form_Activate() {
   SearchTarget = 0;
+  if (unchangedSinceLoad()) return;
   Recharge();
+}
+
+bool Repro::unchangedSinceLoad() {
+  const std::optional<LoadedFrom> loaded = std::exchange(loadedFrom_, std::nullopt);
+  // An empty register is said by the activation's reload.
+  if (!loaded || reloadedEvents_ == 0) return false;
+  const Filter f = currentFilter();
+  if (base::dateKey(MaskEdBoxDate(2).text()) != loaded->startKey ||
+      base::dateKey(MaskEdBoxDate(3).text()) != loaded->endKey || session::g_RefDate != loaded->refDate ||
+      f.herd != loaded->filter.herd || f.showExited != loaded->filter.showExited)
+    return false;
+  return files_.animals.current() && files_.events.current() && files_.animals.reads() == loaded->animalReads &&
+         files_.events.reads() == loaded->eventReads;
 }
 
 void Repro::Form_Unload(int& cancel) {
@@ -271,6 +288,7 @@ void Repro::Recharge() {
   // rows are decoded from.
   const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter(), files_);
   const auto eventCount = static_cast<int>(data.events->periodEvents.size());
+  reloadedEvents_ = eventCount;
   Grid1.setRows(std::max(2, eventCount + 1));
   {
     using R = store::ReproRecord;
