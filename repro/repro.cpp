@@ -218,8 +218,8 @@ void Repro::Form_Load() {
   QuietReload = true;
   Recharge();
   QuietReload = false;
-  loadedFrom_ = LoadedFrom{PeriodStartKey, PeriodEndKey, session::g_RefDate, currentFilter(),
-                           files_.animals.reads(), files_.events.reads()};
+  loadedFrom_ = LoadedFrom{PeriodStartKey,  PeriodEndKey,           session::g_RefDate,
+                           currentFilter(), files_.animals.reads(), files_.events.reads()};
 }
 
 void Repro::Form_Activate() {
@@ -237,8 +237,8 @@ bool Repro::unchangedSinceLoad() {
       base::dateKey(MaskEdBoxDate(3).text()) != loaded->endKey || session::g_RefDate != loaded->refDate ||
       f.herd != loaded->filter.herd || f.showExited != loaded->filter.showExited)
     return false;
-  return files_.animals.current() && files_.events.current() && files_.animals.reads() == loaded->animalReads &&
-         files_.events.reads() == loaded->eventReads;
+  return files_.animals.current() && files_.events.current() &&
+         files_.animals.reads() == loaded->animalReads && files_.events.reads() == loaded->eventReads;
 }
 
 void Repro::Form_Unload(int& cancel) {
@@ -294,19 +294,18 @@ void Repro::Recharge() {
     using R = store::ReproRecord;
     static const store::Column<R> shownField("ShownNationalNo");
     static const store::Column<R> recNoField("RecNo");
-    std::string shown;
     std::vector<int> recNos;
     recNos.reserve(data.events->periodEvents.size());
-    for (const std::int32_t slot : data.events->periodEvents) {
-      const store::Slot bytes = data.events->slot(slot);
-      shownField.textInto(bytes, shown);
-      const std::int16_t recNo = recNoField.int16(bytes);
-      List0.addItem(shown);
-      List0.setItemData(List0.newIndex(), recNo);
-      List0Bis.addItem(shown);
-      List0Bis.setItemData(List0Bis.newIndex(), recNo);
-      recNos.push_back(recNo);
-    }
+    for (const std::int32_t slot : data.events->periodEvents)
+      recNos.push_back(recNoField.int16(data.events->slot(slot)));
+    // The hidden lists: each row's national number and record number, written when first read.
+    const auto eventItem = [events = data.events](int i, std::string& text, std::int32_t& recNo) {
+      const store::Slot bytes = events->slot(events->periodEvents[static_cast<std::size_t>(i)]);
+      shownField.textInto(bytes, text);
+      recNo = recNoField.int16(bytes);
+    };
+    List0.deferItems(eventCount, eventItem);
+    List0Bis.deferItems(eventCount, eventItem);
     Grid1.deferRows(1, eventCount, [this, herd = data.herd, events = data.events](int row) {
       const store::ReproRecord e = events->event(events->periodEvents[static_cast<std::size_t>(row - 1)]);
       fillEventRow(row, eventCells(e, herd->animal(e.AnimalKey)));
@@ -335,12 +334,14 @@ void Repro::Recharge() {
   Grid2.setRows(std::max(2, femaleCount + 1));
   std::vector<int> animalNos;
   animalNos.reserve(herd.herdOrder.size());
-  for (const int i : herd.herdOrder) {
-    const auto& female = herd.females[static_cast<std::size_t>(i)];
-    List2.addItem(female.item);
-    List2.setItemData(List2.newIndex(), female.animalNo);
-    animalNos.push_back(female.animalNo);
-  }
+  for (const int i : herd.herdOrder) animalNos.push_back(herd.females[static_cast<std::size_t>(i)].animalNo);
+  // The hidden lists of the females, in the grid's order and in the file's, written when first read.
+  List2.deferItems(femaleCount, [herd = data.herd](int row, std::string& text, std::int32_t& animalNo) {
+    const auto& female =
+        herd->females[static_cast<std::size_t>(herd->herdOrder[static_cast<std::size_t>(row)])];
+    text = female.item;
+    animalNo = female.animalNo;
+  });
   Grid2.deferRows(1, femaleCount, [this, herd = data.herd, refDate = session::g_RefDate](int row) {
     const int i = herd->herdOrder[static_cast<std::size_t>(row - 1)];
     const int a = herd->females[static_cast<std::size_t>(i)].animalNo;
@@ -352,10 +353,12 @@ void Repro::Recharge() {
   });
   ui::ShadeAlternateRows(Grid2, 2);
   if (femaleCount > 0) keptFemales_.keep(Grid2, std::move(animalNos));
-  for (const auto& female : herd.females) {
-    List2bis.addItem(female.item);
-    List2bis.setItemData(List2bis.newIndex(), female.animalNo);
-  }
+  List2bis.deferItems(static_cast<int>(herd.females.size()),
+                      [herd = data.herd](int i, std::string& text, std::int32_t& animalNo) {
+                        const auto& female = herd->females[static_cast<std::size_t>(i)];
+                        text = female.item;
+                        animalNo = female.animalNo;
+                      });
   Grid2.setRow(1);
   Grid2.setCol(1);
 
