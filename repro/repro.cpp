@@ -213,8 +213,8 @@ void Repro::Form_Load() {
   MaskEdBoxDate(3).setText(session::g_RefDate);
   if (ref) MaskEdBoxDate(2).setText(base::formatDate(base::addDays(*ref, -364)));
   ui::HerdFilterLoad(Option1, &Check1);
-  // The activation that follows the load reloads the register again: an empty register is said
-  // once, by that reload.
+  // The activation that follows the load reloads the register again when it is empty (it is said
+  // once, by that reload) or when what it was made from changed in between.
   QuietReload = true;
   Recharge();
   QuietReload = false;

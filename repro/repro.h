@@ -83,7 +83,7 @@ class Repro : public forms::Form {
   // ---- public methods -------------------------------------------------------------------------
   // Rebuilds both grids from the files, then closes the reproduction child windows.
   void Recharge();
-  bool QuietReload = false;  // the load's reload, followed at once by the activation's
+  bool QuietReload = false;  // the load's reload, followed by the activation's when needed
   std::string JourSemaine() const;
 
   // ---- handlers ---------------------------------------------------------------------------------
