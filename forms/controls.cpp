@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "forms/form.h"
 #include "forms/index.h"
@@ -654,7 +655,7 @@ void MaskEdBox::deleteForward() {
 ListBox::ListBox(Form& f, std::string n, int i) : Control(f, ControlType::ListBox, std::move(n), i) {}
 
 void ListBox::addItem(const std::string& text, int index) {
-  int count = int(items_.size());
+  int count = int(held().size());
   if (index > count || index < -1) throw RunTimeError("Invalid procedure call or argument");
   int at = index;
   if (at < 0) {
@@ -662,9 +663,9 @@ void ListBox::addItem(const std::string& text, int index) {
     if (sorted) {
       std::string key = sortKey(text);
       at = int(
-          std::upper_bound(items_.begin(), items_.end(), key,
+          std::upper_bound(held().begin(), held().end(), key,
                            [](const std::string& k, const ListItem& it) { return k < sortKey(it.text); }) -
-          items_.begin());
+          held().begin());
     }
   }
   ListItem item;
@@ -674,17 +675,55 @@ void ListBox::addItem(const std::string& text, int index) {
   }
   item.text.assign(text);
   if (at == count)
-    items_.push_back(std::move(item));
+    held().push_back(std::move(item));
   else
-    items_.insert(items_.begin() + at, std::move(item));
+    held().insert(held().begin() + at, std::move(item));
   newIndex_ = at;
   if (listIndex_ >= at) ++listIndex_;
   touch();
 }
 
+void ListBox::deferItems(int count, ItemWriter item) {
+  if (count <= 0) return;
+  if (sorted) {
+    // A sorted list places each item by its text.
+    std::string text;
+    std::int32_t data = 0;
+    for (int i = 0; i < count; ++i) {
+      text.clear();
+      data = 0;
+      item(i, text, data);
+      addItem(text);
+      setItemData(newIndex_, data);
+    }
+    return;
+  }
+  if (deferredCount_ > 0) writeDeferred();
+  newIndex_ = int(items_.size()) + count - 1;
+  deferred_ = std::move(item);
+  deferredCount_ = count;
+  touch();
+}
+
+void ListBox::writeDeferred() const {
+  const ItemWriter item = std::exchange(deferred_, nullptr);
+  const int count = std::exchange(deferredCount_, 0);
+  items_.reserve(items_.size() + size_t(count));
+  for (int i = 0; i < count; ++i) {
+    ListItem it;
+    if (!spare_.empty()) {
+      it.text = std::move(spare_.back());
+      spare_.pop_back();
+      it.text.clear();
+    }
+    item(i, it.text, it.itemData);
+    items_.push_back(std::move(it));
+  }
+}
+
 void ListBox::removeItem(int index) {
-  if (index < 0 || index >= int(items_.size())) throw RunTimeError("Invalid procedure call or argument");
-  items_.erase(items_.begin() + index);
+  if (index < 0 || index >= int(held().size())) throw RunTimeError("Invalid procedure call or argument");
+  held().erase(held().begin() + index);
   if (listIndex_ == index)
     listIndex_ = -1;
   else if (listIndex_ > index)
@@ -694,6 +733,8 @@ void ListBox::removeItem(int index) {
 }
 
 void ListBox::clear() {
+  deferred_ = nullptr;
+  deferredCount_ = 0;
   spare_.reserve(spare_.size() + items_.size());
   for (ListItem& it : items_) spare_.push_back(std::move(it.text));
   items_.clear();
@@ -706,22 +747,22 @@ void ListBox::clear() {
 
 const std::string& ListBox::list(int i) const {
   static const std::string empty;
-  return i >= 0 && i < int(items_.size()) ? itemAt(i).text : empty;
+  return i >= 0 && i < int(held().size()) ? itemAt(i).text : empty;
 }
 
 ListItem& ListBox::itemAt(int i) {
-  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
-  return items_[toIndex(i)];
+  if (i < 0 || i >= int(held().size())) throw RunTimeError("Invalid property array index");
+  return held()[toIndex(i)];
 }
 
 const ListItem& ListBox::itemAt(int i) const {
-  if (i < 0 || i >= int(items_.size())) throw RunTimeError("Invalid property array index");
-  return items_[toIndex(i)];
+  if (i < 0 || i >= int(held().size())) throw RunTimeError("Invalid property array index");
+  return held()[toIndex(i)];
 }
 
 int ListBox::indexOf(const std::string& s) const {
-  auto found = std::find_if(items_.begin(), items_.end(), [&](const ListItem& it) { return it.text == s; });
-  return found == items_.end() ? -1 : int(found - items_.begin());
+  auto found = std::find_if(held().begin(), held().end(), [&](const ListItem& it) { return it.text == s; });
+  return found == held().end() ? -1 : int(found - held().begin());
 }
 
 void ListBox::setList(int i, const std::string& s) {
@@ -758,11 +799,11 @@ void ListBox::setSelected(int i, bool s) {
 
 int ListBox::selCount() const {
   if (!multiSelect) return listIndex_ >= 0 ? 1 : 0;
-  return int(std::count_if(items_.begin(), items_.end(), [](const ListItem& it) { return it.selected; }));
+  return int(std::count_if(held().begin(), held().end(), [](const ListItem& it) { return it.selected; }));
 }
 
 void ListBox::setListIndex(int i) {
-  if (i < -1 || i >= int(items_.size())) throw RunTimeError("Invalid property value");
+  if (i < -1 || i >= int(held().size())) throw RunTimeError("Invalid property value");
   if (i != listIndex_) {
     listIndex_ = i;
     touch();
@@ -772,7 +813,7 @@ void ListBox::setListIndex(int i) {
 
 const std::string& ListBox::text() const {
   static const std::string empty;
-  return listIndex_ >= 0 && listIndex_ < int(items_.size()) ? itemAt(listIndex_).text : empty;
+  return listIndex_ >= 0 && listIndex_ < int(held().size()) ? itemAt(listIndex_).text : empty;
 }
 
 ListBox::ListBox(Form& f, ControlType t, std::string n, int i) : Control(f, t, std::move(n), i) {}
@@ -801,7 +842,7 @@ void ComboBox::setText(const std::string& s) {
 }
 
 void ComboBox::setListIndex(int i) {
-  if (i < -1 || i >= int(items_.size())) throw RunTimeError("Invalid property value");
+  if (i < -1 || i >= int(held().size())) throw RunTimeError("Invalid property value");
   listIndex_ = i;
   comboText_ = i >= 0 ? itemAt(i).text : std::string();
   selStart = 0;

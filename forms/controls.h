@@ -285,9 +285,14 @@ class ListBox : public Control {
   bool sorted = false;  // AddItem without index inserts in case-insensitive order
   bool multiSelect = false;
   void addItem(const std::string& text, int index = -1);  // sets newIndex()
+  // `count` items appended as addItem would (newIndex() the last), each written by
+  // `item(i, text, itemData)` only when the list is first read or changed: a hidden list of one
+  // item per register row costs nothing until something reads it. Not for a sorted list.
+  using ItemWriter = std::function<void(int i, std::string& text, std::int32_t& itemData)>;
+  void deferItems(int count, ItemWriter item);
   void removeItem(int index);
   void clear();
-  int listCount() const { return int(items_.size()); }
+  int listCount() const { return int(held().size()); }
   const std::string& list(int i) const;
   void setList(int i, const std::string& s);
   std::int32_t itemData(int i) const;
@@ -302,7 +307,7 @@ class ListBox : public Control {
   virtual void setListIndex(int i);
   virtual const std::string& text() const;  // the selected item's text, "" for none
   int topIndex = 0;
-  const std::vector<ListItem>& items() const { return items_; }
+  const std::vector<ListItem>& items() const { return held(); }
 
  protected:
   ListBox(Form& f, ControlType t, std::string n, int i);  // for the combo box
@@ -312,13 +317,21 @@ class ListBox : public Control {
   ListItem& itemAt(int i);
   const ListItem& itemAt(int i) const;
   int indexOf(const std::string& s) const;  // the first item of exactly that text, -1 for none
-  std::vector<ListItem> items_;
+  // The items, those deferred written first.
+  std::vector<ListItem>& held() const {
+    if (deferredCount_ > 0) writeDeferred();
+    return items_;
+  }
   int listIndex_ = -1, newIndex_ = -1;
 
  private:
+  mutable std::vector<ListItem> items_;
+  mutable ItemWriter deferred_;
+  mutable int deferredCount_ = 0;
+  void writeDeferred() const;
   // Texts of the items a clear() dropped, kept with their storage for the next items: a hidden
   // list refilled with one item per register row at each refresh allocates nothing again.
-  std::vector<std::string> spare_;
+  mutable std::vector<std::string> spare_;
 };
 
 class ComboBox : public ListBox {

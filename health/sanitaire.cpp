@@ -212,19 +212,21 @@ void Sanitaire::Recharge() {
   for (int n = 1;; ++n) {
     const store::Slot slot = slots.slot(n);  // empty past the block's end
     if (slot.empty()) break;
-    if (key.marksDeleted(slot)) continue;
-    const std::int16_t recNo = recNoColumn().int16(slot);
-    List0.addItem("");
-    List0.setItemData(List0.newIndex(), recNo);
-    List0Bis.addItem("");
-    List0Bis.setItemData(List0Bis.newIndex(), recNo);
-    listed.push_back(slot);
+    if (!key.marksDeleted(slot)) listed.push_back(slot);
   }
   const int rows = static_cast<int>(listed.size());
+  // The hidden lists: an empty text and the record number of each listed slot, in file order,
+  // written when they are first read.
+  auto fileRecNos = std::make_shared<std::vector<std::int16_t>>();
+  fileRecNos->reserve(listed.size());
+  for (const store::Slot slot : listed) fileRecNos->push_back(recNoColumn().int16(slot));
+  const auto listItem = [fileRecNos](int i, std::string&, std::int32_t& recNo) {
+    recNo = (*fileRecNos)[static_cast<std::size_t>(i)];
+  };
+  List0.deferItems(rows, listItem);
+  List0Bis.deferItems(rows, listItem);
   std::reverse(listed.begin(), listed.end());
-  std::vector<int> recNos;
-  recNos.reserve(listed.size());
-  for (const store::Slot slot : listed) recNos.push_back(recNoColumn().int16(slot));
+  std::vector<int> recNos(fileRecNos->rbegin(), fileRecNos->rend());
   Grid1.setRows(std::max(2, rows + 1));
   if (rows > 0) {
     Grid1.deferRows(1, rows, [this, block, shown = std::move(listed)](int row) {

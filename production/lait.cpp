@@ -189,26 +189,22 @@ void Lait::RefreshMilkRegister() {
   const std::int32_t count = store::countedRecords(store::MilkControlCounter, file.slots());
   auto bytes = std::make_shared<const store::SlotBytes>(file.slots().readBlock(1, count));
   const store::SlotBlock block(*bytes, M::SlotLength);
-  // One pass over the slots, newest first: the live ones fill the hidden lists with each row's
-  // national number and record number (their texts keep their storage from one refresh to the
-  // next).
+  // One pass over the slots, newest first, finds the live ones; the hidden lists hold each row's
+  // national number and record number, written when they are first read.
   const std::int32_t slots = block.count();
   auto listed = std::make_shared<std::vector<std::int32_t>>();
   listed->reserve(static_cast<std::size_t>(slots));
+  for (std::int32_t n = slots; n >= 1; --n)
+    if (!shown.marksDeleted(block.slot(n))) listed->push_back(n);
+  const int rows = static_cast<int>(listed->size());
+  const auto listItem = [bytes, block, listed](int i, std::string& text, std::int32_t& n) {
+    n = (*listed)[static_cast<std::size_t>(i)];
+    shown.textInto(block.slot(n), text);
+  };
   List0.clear();
   List0Bis.clear();
-  std::string text;
-  for (std::int32_t n = slots; n >= 1; --n) {
-    const store::Slot slot = block.slot(n);
-    if (shown.marksDeleted(slot)) continue;
-    listed->push_back(n);
-    shown.textInto(slot, text);
-    List0.addItem(text);
-    List0.setItemData(List0.newIndex(), n);
-    List0Bis.addItem(text);
-    List0Bis.setItemData(List0Bis.newIndex(), n);
-  }
-  const int rows = static_cast<int>(listed->size());
+  List0.deferItems(rows, listItem);
+  List0Bis.deferItems(rows, listItem);
   Grid1.setRows(std::max(2, rows + 1));
   Grid1.deferRows(1, rows, [this, bytes, block, listed](int row) {
     M r;

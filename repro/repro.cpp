@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/convert.h"
 #include "base/date_keys.h"
@@ -212,16 +213,32 @@ void Repro::Form_Load() {
   MaskEdBoxDate(3).setText(session::g_RefDate);
   if (ref) MaskEdBoxDate(2).setText(base::formatDate(base::addDays(*ref, -364)));
   ui::HerdFilterLoad(Option1, &Check1);
-  // The activation that follows the load reloads the register again: an empty register is said
-  // once, by that reload.
+  // The activation that follows the load reloads the register again when it is empty (it is said
+  // once, by that reload) or when what it was made from changed in between.
   QuietReload = true;
   Recharge();
   QuietReload = false;
+  loadedFrom_ = LoadedFrom{PeriodStartKey,  PeriodEndKey,           session::g_RefDate,
+                           currentFilter(), files_.animals.reads(), files_.events.reads()};
 }
 
 void Repro::Form_Activate() {
   SearchTarget = 0;
+  if (unchangedSinceLoad()) return;
   Recharge();
+}
+
+bool Repro::unchangedSinceLoad() {
+  const std::optional<LoadedFrom> loaded = std::exchange(loadedFrom_, std::nullopt);
+  // An empty register is said by the activation's reload.
+  if (!loaded || reloadedEvents_ == 0) return false;
+  const Filter f = currentFilter();
+  if (base::dateKey(MaskEdBoxDate(2).text()) != loaded->startKey ||
+      base::dateKey(MaskEdBoxDate(3).text()) != loaded->endKey || session::g_RefDate != loaded->refDate ||
+      f.herd != loaded->filter.herd || f.showExited != loaded->filter.showExited)
+    return false;
+  return files_.animals.current() && files_.events.current() &&
+         files_.animals.reads() == loaded->animalReads && files_.events.reads() == loaded->eventReads;
 }
 
 void Repro::Form_Unload(int& cancel) {
@@ -271,24 +288,24 @@ void Repro::Recharge() {
   // rows are decoded from.
   const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter(), files_);
   const auto eventCount = static_cast<int>(data.events->periodEvents.size());
+  reloadedEvents_ = eventCount;
   Grid1.setRows(std::max(2, eventCount + 1));
   {
     using R = store::ReproRecord;
     static const store::Column<R> shownField("ShownNationalNo");
     static const store::Column<R> recNoField("RecNo");
-    std::string shown;
     std::vector<int> recNos;
     recNos.reserve(data.events->periodEvents.size());
-    for (const std::int32_t slot : data.events->periodEvents) {
-      const store::Slot bytes = data.events->slot(slot);
-      shownField.textInto(bytes, shown);
-      const std::int16_t recNo = recNoField.int16(bytes);
-      List0.addItem(shown);
-      List0.setItemData(List0.newIndex(), recNo);
-      List0Bis.addItem(shown);
-      List0Bis.setItemData(List0Bis.newIndex(), recNo);
-      recNos.push_back(recNo);
-    }
+    for (const std::int32_t slot : data.events->periodEvents)
+      recNos.push_back(recNoField.int16(data.events->slot(slot)));
+    // The hidden lists: each row's national number and record number, written when first read.
+    const auto eventItem = [events = data.events](int i, std::string& text, std::int32_t& recNo) {
+      const store::Slot bytes = events->slot(events->periodEvents[static_cast<std::size_t>(i)]);
+      shownField.textInto(bytes, text);
+      recNo = recNoField.int16(bytes);
+    };
+    List0.deferItems(eventCount, eventItem);
+    List0Bis.deferItems(eventCount, eventItem);
     Grid1.deferRows(1, eventCount, [this, herd = data.herd, events = data.events](int row) {
       const store::ReproRecord e = events->event(events->periodEvents[static_cast<std::size_t>(row - 1)]);
       fillEventRow(row, eventCells(e, herd->animal(e.AnimalKey)));
@@ -317,12 +334,14 @@ void Repro::Recharge() {
   Grid2.setRows(std::max(2, femaleCount + 1));
   std::vector<int> animalNos;
   animalNos.reserve(herd.herdOrder.size());
-  for (const int i : herd.herdOrder) {
-    const auto& female = herd.females[static_cast<std::size_t>(i)];
-    List2.addItem(female.item);
-    List2.setItemData(List2.newIndex(), female.animalNo);
-    animalNos.push_back(female.animalNo);
-  }
+  for (const int i : herd.herdOrder) animalNos.push_back(herd.females[static_cast<std::size_t>(i)].animalNo);
+  // The hidden lists of the females, in the grid's order and in the file's, written when first read.
+  List2.deferItems(femaleCount, [herd = data.herd](int row, std::string& text, std::int32_t& animalNo) {
+    const auto& female =
+        herd->females[static_cast<std::size_t>(herd->herdOrder[static_cast<std::size_t>(row)])];
+    text = female.item;
+    animalNo = female.animalNo;
+  });
   Grid2.deferRows(1, femaleCount, [this, herd = data.herd, refDate = session::g_RefDate](int row) {
     const int i = herd->herdOrder[static_cast<std::size_t>(row - 1)];
     const int a = herd->females[static_cast<std::size_t>(i)].animalNo;
@@ -334,10 +353,12 @@ void Repro::Recharge() {
   });
   ui::ShadeAlternateRows(Grid2, 2);
   if (femaleCount > 0) keptFemales_.keep(Grid2, std::move(animalNos));
-  for (const auto& female : herd.females) {
-    List2bis.addItem(female.item);
-    List2bis.setItemData(List2bis.newIndex(), female.animalNo);
-  }
+  List2bis.deferItems(static_cast<int>(herd.females.size()),
+                      [herd = data.herd](int i, std::string& text, std::int32_t& animalNo) {
+                        const auto& female = herd->females[static_cast<std::size_t>(i)];
+                        text = female.item;
+                        animalNo = female.animalNo;
+                      });
   Grid2.setRow(1);
   Grid2.setCol(1);
 

@@ -2,6 +2,8 @@
 // The reproduction register: the events of a period with their follow-up dates above the herd's
 // females with their age and last event, the herd filter, the column detail toggle, the calendar
 // frame, the pop-up menus of the two grids (deletion of an event, sorts) and the caption clock.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "forms/forms.h"
@@ -81,7 +83,7 @@ class Repro : public forms::Form {
   // ---- public methods -------------------------------------------------------------------------
   // Rebuilds both grids from the files, then closes the reproduction child windows.
   void Recharge();
-  bool QuietReload = false;  // the load's reload, followed at once by the activation's
+  bool QuietReload = false;  // the load's reload, followed by the activation's when needed
   std::string JourSemaine() const;
 
   // ---- handlers ---------------------------------------------------------------------------------
@@ -129,6 +131,17 @@ class Repro : public forms::Form {
   ui::KeptRows keptEvents_, keptFemales_;
   // The animal and event files as the last load or sort read them.
   RegisterFiles files_;
+  // What the load's reload was made from. The activation that follows the load shows the same
+  // register without making it again while the period, the filter, the reference date and both
+  // files are as the load found them.
+  struct LoadedFrom {
+    std::string startKey, endKey, refDate;
+    Filter filter;
+    std::uint64_t animalReads = 0, eventReads = 0;
+  };
+  std::optional<LoadedFrom> loadedFrom_;
+  int reloadedEvents_ = 0;  // the events of the period the last reload listed
+  bool unchangedSinceLoad();
   void buildMenus();
   void layoutGrid1();
   void layoutGrid2();

@@ -33,6 +33,8 @@ std::shared_ptr<const SlotBytes> KeptFile::slots() {
   return bytes;
 }
 
+bool KeptFile::current() const { return kept_ && FileStamp::of(relative_) == stamp_; }
+
 void KeptFile::release() {
   kept_.reset();
   stamp_ = {};

@@ -29,6 +29,8 @@ class KeptFile {
   // How many times slots() read the file: what a window made of its bytes holds while this count
   // is the same.
   std::uint64_t reads() const { return reads_; }
+  // Whether bytes are kept and the file is still as they were read: slots() would not read it.
+  bool current() const;
   // Forgets the bytes kept: the next slots() reads the file.
   void release();
 

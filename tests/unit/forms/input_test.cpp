@@ -378,6 +378,75 @@ TEST_F(Input, SortedListsOrderCaseInsensitivelyWithAccentsAsUpperCase) {
   EXPECT_EQ(added[5].second, 1);  // "ABC" after the equal "abc"
 }
 
+// Items written when first read hold what items added one by one hold, whatever comes first:
+// a read, a change, a clear (which drops them unwritten) or more items.
+TEST_F(Input, DeferredItemsAreTheItemsAddedOneByOne) {
+  const std::vector<std::string> texts = {"Rousse", "a long text that needs storage of its own", "", "Belle"};
+  struct Case {
+    const char* what;
+    bool sorted;
+    std::function<void(ListBox&)> then;
+    std::function<void(ListBox&)> thenAdded = nullptr;  // what `then` does, item by item (when it differs)
+  };
+  const Case cases[] = {
+      {"read", false, [](ListBox& l) { (void)l.list(1); }, nullptr},
+      {"count", false, [](ListBox& l) { (void)l.listCount(); }, nullptr},
+      {"added after", false, [](ListBox& l) { l.addItem("z"); }, nullptr},
+      {"added before", false, [](ListBox& l) { l.addItem("z", 0); }, nullptr},
+      {"removed", false, [](ListBox& l) { l.removeItem(2); }, nullptr},
+      {"chosen", false, [](ListBox& l) { l.setListIndex(3); }, nullptr},
+      {"changed", false, [](ListBox& l) { l.setList(0, "Olga"); }, nullptr},
+      {"cleared", false,
+       [](ListBox& l) {
+         l.clear();
+         l.addItem("after");
+       },
+       nullptr},
+      {"more deferred", false,
+       [](ListBox& l) {
+         l.deferItems(2, [](int i, std::string& t, std::int32_t& d) {
+           t = "more " + std::to_string(i);
+           d = -i;
+         });
+       },
+       [](ListBox& l) {
+         for (int i = 0; i < 2; ++i) {
+           l.addItem("more " + std::to_string(i));
+           l.setItemData(l.newIndex(), -i);
+         }
+       }},
+      {"sorted", true, [](ListBox&) {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    ListBox& added = a->add<ListBox>(std::string("Added") + c.what);
+    ListBox& deferred = a->add<ListBox>(std::string("Deferred") + c.what);
+    added.sorted = deferred.sorted = c.sorted;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      added.addItem(texts[i]);
+      added.setItemData(added.newIndex(), int(i) * 10);
+    }
+    int written = 0;
+    deferred.deferItems(int(texts.size()), [&](int i, std::string& t, std::int32_t& d) {
+      ++written;
+      t = texts[std::size_t(i)];
+      d = i * 10;
+    });
+    EXPECT_EQ(deferred.newIndex(), added.newIndex()) << c.what;
+    EXPECT_EQ(written, c.sorted ? 4 : 0) << c.what;
+    (c.thenAdded ? c.thenAdded : c.then)(added);
+    c.then(deferred);
+    EXPECT_EQ(written, std::string(c.what) == "cleared" ? 0 : 4) << c.what;
+    ASSERT_EQ(deferred.listCount(), added.listCount()) << c.what;
+    for (int i = 0; i < added.listCount(); ++i) {
+      EXPECT_EQ(deferred.list(i), added.list(i)) << c.what << " " << i;
+      EXPECT_EQ(deferred.itemData(i), added.itemData(i)) << c.what << " " << i;
+    }
+    EXPECT_EQ(deferred.newIndex(), added.newIndex()) << c.what;
+    EXPECT_EQ(deferred.listIndex(), added.listIndex()) << c.what;
+    EXPECT_EQ(deferred.text(), added.text()) << c.what;
+  }
+}
+
 TEST_F(Input, ListIndexByCodeFiresClickAndFollowsRemovals) {
   ListBox& l = a->add<ListBox>("List1");
   for (const char* s : {"a", "b", "c", "d"}) l.addItem(s);

@@ -1,10 +1,11 @@
 // The reproduction register's sorts: the first sort after a load orders the rows as any later
 // sort does (it keys the rows on their records without writing them), and a sort after a search
-// sorts the rows found, not those of the load.
+// sorts the rows found, not those of the load. Its opening shows what a reload then shows.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ namespace {
 
 class Answers : public forms::Frontend {
  public:
-  int messageBox(const forms::MessageBoxRequest& r) override { return r.defaultAnswer(); }
+  int messageBox(const forms::MessageBoxRequest& r) override {
+    said.push_back(r.text);
+    return r.defaultAnswer();
+  }
+  std::vector<std::string> said;
 };
 
 struct Animal {
@@ -374,3 +379,54 @@ FR 1000000002|0002|||__/__/____|05/06/2023|||||||Non|Non|
 }
 
 }  // namespace
+
+TEST_F(ReproSort, TheOpenedWindowShowsWhatAReloadThenShows) {
+  // The window loaded first, shown later: what changed in between is shown (the opening does not
+  // make the register a second time when nothing did).
+  struct Case {
+    const char* what;
+    std::function<void(repro::Repro&)> between;
+    std::size_t events;  // rows of the event register
+  };
+  const Case cases[] = {
+      {"nothing", [](repro::Repro&) {}, 8},
+      {"an event moved",
+       [](repro::Repro&) {
+         store::RecordFile<store::ReproRecord> events(store::ReproFile);
+         store::ReproRecord e = events.read(8);
+         e.EventDate = "01/02/2024";
+         ASSERT_TRUE(events.write(8, e));
+       },
+       8},
+      {"a female renamed",
+       [](repro::Repro&) {
+         store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+         store::AnimalRecord a = animals.read(3);
+         a.Name = "Vanille";
+         ASSERT_TRUE(animals.write(3, a));
+       },
+       8},
+      {"the period shortened", [](repro::Repro& w) { w.MaskEdBoxDate(3).setText("01/06/2023"); }, 1},
+      {"another reference date", [](repro::Repro&) { session::g_RefDate = "01/03/2027"; }, 8},
+  };
+  for (const Case& c : cases) {
+    session::g_RefDate = "01/03/2024";
+    // Files written long ago: the load keeps their bytes.
+    for (const char* f : {store::AnimalsFile, store::ReproFile})
+      std::filesystem::last_write_time(store::pathOf(f),
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    auto& w = reg();
+    c.between(w);
+    rt().show(w);
+    const std::string shown = gridText(w.Grid1) + gridText(w.Grid2);
+    EXPECT_EQ(recordNumbers(w.Grid1).size(), c.events) << c.what;
+    w.Recharge();
+    EXPECT_EQ(shown, gridText(w.Grid1) + gridText(w.Grid2)) << c.what;
+    EXPECT_TRUE(answers_.said.empty()) << c.what;
+    ASSERT_TRUE(rt().unload(w)) << c.what;
+  }
+  // A period without events is said once by the opening.
+  session::g_RefDate = "01/01/2011";
+  rt().show(reg());
+  EXPECT_EQ(answers_.said, std::vector<std::string>{"\r Rien en fichier pour cette période"});
+}
