@@ -263,6 +263,12 @@ WriteResult Commit::beforeWhole(std::string_view relative) {
   return {};
 }
 
+void Commit::keepAhead(const std::vector<std::string>& wholeFiles) {
+  if (!refusal_.ok()) return;
+  for (const std::string& relative : wholeFiles)
+    if (!beforeWhole(relative)) wholeKept_.erase(relative);  // its own write says the failure
+}
+
 WriteResult Commit::journalSteps() {
   if (steps_.size() == journaled_) return {};
   if (WriteResult w = store::replaceFile(JournalFile, encode(steps_)); !w) return w;

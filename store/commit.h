@@ -79,6 +79,9 @@ class Commit {
   // The old bytes of slots about to be rewritten, kept together: the next write puts them in the
   // journal in one pass instead of one pass per slot.
   void keepAhead(const SlotFile& file, const std::vector<std::int32_t>& slots);
+  // The same for whole files about to be replaced or removed (a reset of many files): their
+  // bytes go into the journal in one pass.
+  void keepAhead(const std::vector<std::string>& wholeFiles);
 
   // Syncs every file written, then removes the journal: from then on the save is made. A failure
   // here puts everything back, as a failed write does.

@@ -31,8 +31,10 @@ const std::vector<ResetFolder>& recordFolders();
 // lists and settings files the program installs into a folder are written after these.
 const std::vector<ResetFolder>& propositionFolders();
 
-// Writes `f` as a reset leaves it.
+class Commit;
+// Writes `f` as a reset leaves it, alone or as one write of `commit`.
 WriteResult writeAsReset(const ResetFile& f);
+WriteResult writeAsReset(Commit& commit, const ResetFile& f);
 // Whether `f` holds, byte for byte, what writeAsReset writes.
 bool isAsReset(const ResetFile& f);
 
