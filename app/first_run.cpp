@@ -104,11 +104,12 @@ bool ResetPropositions() { return resetWhole(false, false, true); }
 bool InitialiseDataTree() { return resetWhole(false, true, true); }
 
 bool FirstStart() {
-  // The flag and the tree are one save: a cut first start is taken back whole by the next start,
-  // which then sets the folder up again; a flag that cannot be rewritten sets nothing up.
-  if (!resetWhole(true, true, true)) return false;
+  // The manual first, a file of its own that no set-up removes: a start cut after it sets the
+  // folder up again and finds the manual there. The flag and the tree are one save: a cut first
+  // start is taken back whole by the next start, which then sets the folder up again; a flag that
+  // cannot be rewritten sets nothing up.
   DeliverManual();
-  return true;
+  return resetWhole(true, true, true);
 }
 
 void DeliverManual() {
@@ -119,7 +120,7 @@ void DeliverManual() {
     return;
   std::ifstream in(delivered, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // One whole file replaced atomically, after the set-up's save: a cut leaves it there or not.
+  // One whole file replaced atomically: a cut leaves it there or not.
   if (!in.bad() && !bytes.empty())
     (void)store::replaceFile(ui::ManualFile, bytes);  // a failure leaves the help's own message
 }

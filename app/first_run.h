@@ -7,13 +7,14 @@ namespace app {
 
 // Each of these is one save, made whole or not at all: a failed write, or a power cut at the
 // next start, leaves every file as it was before. They return whether the save was made; nothing
-// is shown to the user. Files other than the program's own ".fic" files in an emptied folder are
-// deleted after the save is made, each on its own.
+// is shown to the user. In an emptied folder, the files the program does not keep (neither its
+// ".fic" files, nor the day notes, nor the backup's Sauve.bat) are deleted after the save is made,
+// each on its own: nothing reads them.
 
-// The first start: Init.fic marked done, then the whole data tree (InitialiseDataTree), then the
-// manual (DeliverManual, a single whole-file copy made after the save). Cut before the save is
-// made, the folder is as before the start and the next start sets it up again; after, the set-up
-// is done and is not started again.
+// The first start: the manual (DeliverManual, a single whole-file copy), then Init.fic marked
+// done with the whole data tree (InitialiseDataTree) as one save. Cut before the save is made, the
+// folder is as before the start (the manual aside) and the next start sets it up again; after,
+// the set-up is done and is not started again.
 bool FirstStart();
 
 // Builds the whole data tree as installed: ResetRecordFiles, then ResetPropositions, one save.

@@ -150,8 +150,9 @@ JournalRepair repairJournal();
 JournalRepair setJournalAside(std::string_view journal);
 
 // Whether `relative` names a file the program keeps in its data folder: a plain relative path,
-// no "." or ".." step, in the root or a folder of the data tree, a ".fic" file, not through a
-// link out of the folder.
+// no "." or ".." step, in the root or a folder of the data tree, a ".fic" file (or the backup's
+// Sauve.bat in a folder at the top of the tree, or a day note "Agendas/20240305.rtf"), not
+// through a link out of the folder.
 bool isKeptFile(std::string_view relative);
 
 }  // namespace store

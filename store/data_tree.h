@@ -9,6 +9,9 @@
 
 namespace store {
 
+// The copy command the backup leaves in each folder at the top of the tree (Agendas, Identite...).
+inline constexpr const char* BackupBatchFile = "Sauve.bat";
+
 // What a file of the table holds after a reset.
 enum class ResetContent {
   Counter,         // 0: nothing counted
