@@ -31,7 +31,8 @@ bool plan(const std::vector<store::ResetFolder>& folders, Reset& reset) {
     if (!store::makeFolder(f.path)) return false;
     if (f.emptied)
       for (const std::string& name : store::listFiles(f.path))
-        (store::isKeptFile(nameIn(f.path, name)) ? reset.removals : reset.strays).push_back(nameIn(f.path, name));
+        (store::isKeptFile(nameIn(f.path, name)) ? reset.removals : reset.strays)
+            .push_back(nameIn(f.path, name));
     for (const store::ResetFile& file : f.files) reset.writes.emplace_back(file.path);
     for (const InstalledList* l : installedListsIn(f.path)) reset.writes.push_back(l->path);
     for (const InstalledSettings* s : installedSettingsIn(f.path)) reset.writes.push_back(s->path);
@@ -66,7 +67,8 @@ bool resetWhole(bool markDone, bool records, bool propositions) {
   Reset reset;
   if (markDone) reset.writes.emplace_back(FirstRunFile);
   if (records) reset.writes.emplace_back(store::FarmIdentityFile);
-  if ((records && !plan(store::recordFolders(), reset)) || (propositions && !plan(store::propositionFolders(), reset)))
+  if ((records && !plan(store::recordFolders(), reset)) ||
+      (propositions && !plan(store::propositionFolders(), reset)))
     return false;
   store::Commit commit;
   if (!commit) return false;
@@ -86,7 +88,8 @@ bool resetWhole(bool markDone, bool records, bool propositions) {
     return commit.finish();
   }();
   if (!made) return false;
-  for (const std::string& stray : reset.strays) (void)store::removeFile(stray);  // checked by the reset's report
+  for (const std::string& stray : reset.strays)
+    (void)store::removeFile(stray);  // checked by the reset's report
   if (propositions) {
     session::g_HerdFilter = 0;
     session::g_ShowExited = 0;

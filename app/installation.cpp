@@ -229,7 +229,9 @@ std::vector<store::Value> valuesOf(const InstalledSettings& s) {
 }
 }  // namespace
 
-store::WriteResult writeInstalledSettings(const InstalledSettings& s) { return store::writeValues(s.path, valuesOf(s)); }
+store::WriteResult writeInstalledSettings(const InstalledSettings& s) {
+  return store::writeValues(s.path, valuesOf(s));
+}
 
 store::WriteResult writeInstalledSettings(store::Commit& commit, const InstalledSettings& s) {
   return commit.writeValues(s.path, valuesOf(s));

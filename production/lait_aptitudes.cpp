@@ -156,8 +156,8 @@ void Lait_Aptitudes::AptitudesCommand1_Click() {
   }
   if (set.empty()) return;
   // The set and its counter, one save.
-  (void)ui::SavedWhole([&](store::Commit& commit) { return store::appendPerformances(commit, set).written; }, {},
-                       "Aptitudes Lait");
+  (void)ui::SavedWhole([&](store::Commit& commit) { return store::appendPerformances(commit, set).written; },
+                       {}, "Aptitudes Lait");
 }
 
 FORMS_REGISTER(Lait_Aptitudes);

@@ -403,8 +403,9 @@ bool isKeptFile(std::string_view relative) {
   // Besides the ".fic" files: the backup's copy command in a folder at the top of the tree, and
   // the planner's day notes ("Agendas/20240305.rtf"), which a reset removes with the records.
   const bool batch = name == BackupBatchFile && parts.size() == 2;
-  const bool dayNote = folder == "Agendas" && name.size() == 12 && name.substr(8) == ".rtf" &&
-                       std::all_of(name.begin(), name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+  const bool dayNote =
+      folder == "Agendas" && name.size() == 12 && name.substr(8) == ".rtf" &&
+      std::all_of(name.begin(), name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
   if (ext != ".fic" && !batch && !dayNote) return false;
   bool known = folder.empty();
   for (const auto* table : {&recordFolders(), &propositionFolders()})

@@ -174,14 +174,16 @@ void Sauve::Command1_Click() {
       if (!scripts) break;
       // The copy command as it is typed where drives have letters: kept byte for byte.
       const std::string command = "xcopy *.* " + shown + folder + "\\/y/s/e\r\n";
-      scripts = commit.replaceFile(std::string(folder) + "/" + store::BackupBatchFile, base::toCp1252(command));
+      scripts =
+          commit.replaceFile(std::string(folder) + "/" + store::BackupBatchFile, base::toCp1252(command));
     }
     if (scripts) scripts = commit.finish();
     putBackFailed = commit.putBackFailed();
   }
   if (!scripts) {
     bool named = false;
-    for (const char* folder : BackupFolders) named = named || scripts.file().starts_with(std::string(folder) + "/");
+    for (const char* folder : BackupFolders)
+      named = named || scripts.file().starts_with(std::string(folder) + "/");
     std::string report = "Sauvegarde dans " + shown;
     for (const char* folder : BackupFolders) {
       report += "\r" + std::string(folder) + " : NON COPIÉ";

@@ -99,8 +99,8 @@ TEST_F(FirstRunTest, AFirstStartThatFailsAnywhereIsTakenBackWhole) {
     put(obstacle, "in the way");
     EXPECT_FALSE(app::FirstStart()) << obstacle;
     EXPECT_EQ(get("Init.fic"), "0\r\n") << obstacle;
-    for (const char* absent : {"Identite/CourIdentites.fic", "ExplAdmin.fic", "Propos/Agendas/Ident.fic",
-                               "Journal.jnl"})
+    for (const char* absent :
+         {"Identite/CourIdentites.fic", "ExplAdmin.fic", "Propos/Agendas/Ident.fic", "Journal.jnl"})
       EXPECT_FALSE(exists(absent)) << obstacle << " " << absent;
   }
   std::filesystem::remove_all(store::pathOf("Propos/Animaux/Races.fic"));
