@@ -32,17 +32,6 @@ std::string periodKey(std::string_view text) {
   return key;
 }
 
-std::uint64_t keyNumber(std::string_view key) {
-  std::uint64_t v = 0;
-  for (char ch : key.substr(0, 8)) v = v << 8 | static_cast<unsigned char>(ch);
-  return v;
-}
-
-std::uint64_t dateKeyNumber(const char* d) {
-  const char key[8] = {d[6], d[7], d[8], d[9], d[3], d[4], d[0], d[1]};
-  return keyNumber(std::string_view(key, 8));
-}
-
 std::string followUpKey(std::string_view eventDate, std::string_view checkDate, std::string_view dueDate) {
   const std::string e = dateKey(eventDate), c = dateKey(checkDate), t = dateKey(dueDate);
   std::string f = c > e ? c : e;

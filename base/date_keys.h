@@ -21,8 +21,16 @@ std::string periodKey(std::string_view text);
 // The same keys as numbers that order as the texts do, for loaders that compare thousands of stored
 // dates: the bytes of a key of eight characters as one number, and the key of ten stored date
 // bytes without a text made for it (keyNumber(dateKey(d)) for plain characters).
-std::uint64_t keyNumber(std::string_view key);
-std::uint64_t dateKeyNumber(const char* tenBytes);
+// Both inline: the loaders call them three times for every record they pass over.
+inline std::uint64_t keyNumber(std::string_view key) {
+  std::uint64_t v = 0;
+  for (char ch : key.substr(0, 8)) v = v << 8 | static_cast<unsigned char>(ch);
+  return v;
+}
+inline std::uint64_t dateKeyNumber(const char* d) {
+  auto b = [d](int i, int shift) { return std::uint64_t{static_cast<unsigned char>(d[i])} << shift; };
+  return b(6, 56) | b(7, 48) | b(8, 40) | b(9, 32) | b(3, 24) | b(4, 16) | b(0, 8) | b(1, 0);
+}
 
 // The follow-up key of a reproduction event from its three dates: the key of its "Voir le" date when
 // that comes after the event date, else the event date's; a set due date (a key whose leading

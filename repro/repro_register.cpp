@@ -273,8 +273,10 @@ class PeriodTest {
   bool operator()(store::Slot slot) const {
     const store::Column<R>&event = d_.event, &check = d_.check, &due = d_.due;
     if (plainBounds_ && event.plain(slot) && check.plain(slot) && due.plain(slot)) {
-      const std::uint64_t ek = base::dateKeyNumber(event.raw(slot).data()),
-                          ck = base::dateKeyNumber(check.raw(slot).data()),
+      // An event after the end is out whatever its follow-up: its other dates are not keyed.
+      const std::uint64_t ek = base::dateKeyNumber(event.raw(slot).data());
+      if (ek > endNo_) return false;
+      const std::uint64_t ck = base::dateKeyNumber(check.raw(slot).data()),
                           tk = base::dateKeyNumber(due.raw(slot).data());
       std::uint64_t fk = ck > ek ? ck : ek;
       if (fk > tk && keyHasValue(tk)) fk = tk;
