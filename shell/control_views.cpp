@@ -1046,6 +1046,11 @@ class GridTable : public QTableView {
     bandHeight_ = height;
     updateGeometries();
   }
+  // A band placed for the first time knows its sideways range only once laid out.
+  void scrollSidewaysTo(int value) {
+    if (value > horizontalScrollBar()->maximum()) updateGeometries();
+    horizontalScrollBar()->setValue(value);
+  }
 
  protected:
   void updateGeometries() override {
@@ -1114,8 +1119,16 @@ class GridView : public ControlView {
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->viewport()->installEventFilter(this);
-    // The fixed rows stay in view: a second view of the same grid, limited to them, lies over
-    // the top of the table and scrolls sideways with it.
+    tableViewport_ = table_->viewport();
+    table_->installEventFilter(this);  // resizes move the overlay
+    keyMode = KeyMode::Navigation;
+    return table_;
+  }
+
+  // The fixed rows stay in view: a second view of the same grid, limited to them, lies over
+  // the top of the table and scrolls sideways with it. Built when the grid first has fixed rows:
+  // most grids never do, and the second view would cost as much as the table.
+  void makeFrozen() {
     frozen_ = new GridTable(table_);
     frozenModel_ = new GridModel(&grid(), frozen_, 0);
     frozen_->setModel(frozenModel_);
@@ -1135,18 +1148,15 @@ class GridView : public ControlView {
     frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     frozen_->viewport()->installEventFilter(this);
     frozen_->hide();
-    tableViewport_ = table_->viewport();
     frozenViewport_ = frozen_->viewport();
     QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(),
                      &QScrollBar::setValue);
-    table_->installEventFilter(this);  // resizes move the overlay
-    keyMode = KeyMode::Navigation;
-    return table_;
+    if (coloured_) colour(frozen_);
   }
 
   // The cell under a point given in global coordinates (the overlay first).
   QModelIndex cellAt(const QPointF& global) const {
-    if (frozen_->isVisible()) {
+    if (frozen_ && frozen_->isVisible()) {
       const QPoint p = frozen_->viewport()->mapFromGlobal(global.toPoint());
       if (frozen_->viewport()->rect().contains(p)) {
         const QModelIndex i = frozen_->indexAt(p);
@@ -1163,6 +1173,7 @@ class GridView : public ControlView {
   }
 
   void placeFrozen() {
+    if (!frozen_) return;
     auto& g = grid();
     const int fixed = std::min(g.fixedRows, g.rows());
     int h = 0;
@@ -1170,8 +1181,8 @@ class GridView : public ControlView {
     // The fixed rows take at most half the grid, so some scrolled rows stay in view.
     h = std::min(h, std::max(0, toPixels(g.height()) / 2));
     if (frozen_->font() != table_->font()) frozen_->setFont(table_->font());
-    frozen_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->value());
     table_->setBand(frozen_, fixed > 0 ? h : 0);
+    frozen_->scrollSidewaysTo(table_->horizontalScrollBar()->value());
   }
 
   // The grid's colours through the palette and, for its lines, the grid style's hint: a style
@@ -1184,21 +1195,24 @@ class GridView : public ControlView {
     if (coloured_ && lines == shownLines_ && back == shownBack_ && fore == shownFore_) return;
     coloured_ = true;
     shownLines_ = lines, shownBack_ = back, shownFore_ = fore;
-    for (GridTable* t : {table_, frozen_}) {
-      if (t->style() != gridStyle()) t->setStyle(gridStyle());
-      t->setProperty(kGridLineColour, lines);
-      QPalette p = t->palette();
-      p.setColor(QPalette::Base, back);
-      p.setColor(QPalette::Window, back);
-      p.setColor(QPalette::Text, fore);
-      t->setPalette(p);
-      for (QScrollBar* bar : {t->horizontalScrollBar(), t->verticalScrollBar()}) {
-        QPalette own = bar->palette();
-        own.setColor(QPalette::Window, QApplication::palette(bar).color(QPalette::Window));
-        bar->setPalette(own);
-      }
-      t->viewport()->update();
+    colour(table_);
+    if (frozen_) colour(frozen_);
+  }
+
+  void colour(GridTable* t) const {
+    if (t->style() != gridStyle()) t->setStyle(gridStyle());
+    t->setProperty(kGridLineColour, shownLines_);
+    QPalette p = t->palette();
+    p.setColor(QPalette::Base, shownBack_);
+    p.setColor(QPalette::Window, shownBack_);
+    p.setColor(QPalette::Text, shownFore_);
+    t->setPalette(p);
+    for (QScrollBar* bar : {t->horizontalScrollBar(), t->verticalScrollBar()}) {
+      QPalette own = bar->palette();
+      own.setColor(QPalette::Window, QApplication::palette(bar).color(QPalette::Window));
+      bar->setPalette(own);
     }
+    t->viewport()->update();
   }
 
   bool filterEvent(QObject* watched, QEvent* event) override {
@@ -1277,8 +1291,11 @@ class GridView : public ControlView {
       drawnContent_ = g.contentVersion();
       reset = model_->refill();
     }
-    frozenModel_->setRowLimit(std::min(g.fixedRows, g.rows()));
-    frozenModel_->refill();
+    if (!frozen_ && std::min(g.fixedRows, g.rows()) > 0) makeFrozen();
+    if (frozen_) {
+      frozenModel_->setRowLimit(std::min(g.fixedRows, g.rows()));
+      frozenModel_->refill();
+    }
     applySizes(reset);
     if (g.topRow() != shownTop_) {
       // The first scrollable row set by code.
@@ -1298,7 +1315,7 @@ class GridView : public ControlView {
     table_->setHorizontalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     table_->viewport()->update();
-    frozen_->viewport()->update();
+    if (frozen_) frozen_->viewport()->update();
     placeFrozen();
   }
 
@@ -1312,6 +1329,7 @@ class GridView : public ControlView {
       const bool hide = w == 0;
       const int px = std::max(1, toPixels(w < 0 ? g.defaultColWidth : w));
       for (GridTable* t : {table_, frozen_}) {
+        if (!t) continue;
         if (t->isColumnHidden(c) != hide) t->setColumnHidden(c, hide);
         if (!hide && t->horizontalHeader()->sectionSize(c) != px) t->horizontalHeader()->resizeSection(c, px);
       }
@@ -1337,6 +1355,7 @@ class GridView : public ControlView {
       if (px > 0) v->resizeSection(r, px);
     }
     customRows_ = std::move(custom);
+    if (!frozen_) return;
     QHeaderView* fv = frozen_->verticalHeader();
     if (fv->defaultSectionSize() != defPx) fv->setDefaultSectionSize(defPx);
     for (int r = 0; r < frozenModel_->rowCount(); ++r) {

@@ -265,6 +265,62 @@ TEST_F(ShellTest, AGridIsDrawnInTheColoursItNames) {
   }
 }
 
+// A grid opened without fixed rows, given a title row afterwards by code.
+class TitledLaterForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellTitledLaterForm";
+  forms::FlexGrid& grid = add<forms::FlexGrid>("Grid1");
+
+  TitledLaterForm() : Form(FormName) {
+    move(0, 0, 6000, 4000);
+    grid.move(120, 120, 5000, 3000);
+  }
+  void Form_Load() override {
+    grid.fixedRows = 0;
+    grid.fixedCols = 0;
+    grid.gridColor = forms::RGB(200, 0, 200);
+    grid.backColorBkg = forms::RGB(250, 240, 200);
+    grid.setRows(200);
+    grid.setCols(20);
+    for (int r = 0; r < 200; ++r)
+      for (int c = 0; c < 20; ++c) grid.setTextMatrix(r, c, std::to_string(r) + "." + std::to_string(c));
+  }
+};
+
+TEST_F(ShellTest, ATitleRowGivenLaterStaysAboveTheScrolledRowsInTheGridsColours) {
+  TitledLaterForm& f = showForm<TitledLaterForm>();
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->findChild<QTableView*>(), nullptr);  // nothing to hold above the rows yet
+  table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+  const int sideways = table->horizontalScrollBar()->value();
+  ASSERT_GT(sideways, 0);
+
+  shell.input([&f] {
+    f.grid.fixedRows = 1;
+    f.grid.setTextMatrix(0, 0, "Titre");
+  });
+  table->verticalScrollBar()->setValue(150);
+  auto* titles = table->findChild<QTableView*>();
+  ASSERT_NE(titles, nullptr);
+  EXPECT_TRUE(titles->isVisible());
+  EXPECT_EQ(titles->model()->rowCount(), 1);
+  EXPECT_LE(titles->geometry().bottom(), table->viewport()->geometry().top());
+  EXPECT_EQ(titles->model()->index(0, 0).data().toString(), "Titre");
+  EXPECT_EQ(titles->font(), table->font());
+  EXPECT_EQ(titles->horizontalScrollBar()->value(), sideways);
+  EXPECT_EQ(titles->columnAt(1), table->columnAt(1));
+  // The colours named before the title row came are its colours too.
+  EXPECT_EQ(titles->palette().color(QPalette::Base), QColor(250, 240, 200));
+  const QImage shot = titles->viewport()->grab().toImage();
+  const QRect cell = titles->visualRect(titles->model()->index(0, titles->columnAt(1)));
+  EXPECT_EQ(QColor(shot.pixel(cell.right() + 1, cell.center().y())), QColor(200, 0, 200));
+  // It follows the table sideways.
+  table->horizontalScrollBar()->setValue(0);
+  EXPECT_EQ(titles->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(titles->columnAt(1), 0);
+}
+
 }  // namespace
 
 namespace {
