@@ -434,6 +434,7 @@ void CutTest::around(const Action& action) {
   const std::string where = std::to_string(action.line) + ": " + trimmed(action.text) + ": ";
   const std::vector<Word> words = lexLine(action.text).words;
   const bool isStart = !words.empty() && words[0].plain == "start";
+  if (isStart && !cutStarts_) return action.play();
   const std::string name = actionName(words);
   std::string error;
   const Files before = filesOf(action.folder, error);
@@ -597,7 +598,8 @@ std::string reportText(const std::string& name, const CutReport& r) {
   return out.str();
 }
 
-int runCuts(const std::vector<std::string>& files, const std::string& pendingFile, std::ostream& out) {
+int runCuts(const std::vector<std::string>& files, const std::string& pendingFile, std::ostream& out,
+            bool cutStarts) {
   std::optional<PendingSaves> pending;
   if (!pendingFile.empty()) {
     std::string error;
@@ -612,6 +614,7 @@ int runCuts(const std::vector<std::string>& files, const std::string& pendingFil
   Runner runner;
   CutTest test(runner);
   test.setPending(pending ? &*pending : nullptr);
+  test.setCutStarts(cutStarts);
   int passed = 0, failed = 0;
   std::vector<CutReport> reports;
   for (const auto& f : files) {

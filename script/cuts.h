@@ -90,6 +90,8 @@ class CutTest {
   explicit CutTest(Runner& runner, std::function<void()> repair = {});
   // The saves not yet whole; none when null. The list must outlive the runs.
   void setPending(const PendingSaves* list) { pending_ = list; }
+  // Whether the script's starts are cut too (by default); when not, a start is played whole.
+  void setCutStarts(bool cut) { cutStarts_ = cut; }
   ~CutTest();
   CutTest(const CutTest&) = delete;
   CutTest& operator=(const CutTest&) = delete;
@@ -103,15 +105,17 @@ class CutTest {
   std::function<void()> repair_;
   CutReport* report_ = nullptr;
   const PendingSaves* pending_ = nullptr;
+  bool cutStarts_ = true;
 };
 
 // The lines printed for a script's report: "ok NAME (...)" or the half-done cuts, grouped by
 // action and by the files they left apart; a listed save found half done is one "pending" line.
 std::string reportText(const std::string& name, const CutReport& r);
 
-// `telmaro-journey --cuts [--pending LIST] FILE...`: prints each script's report, the listed saves
+// `telmaro-journey --cuts [--pending LIST] [--starts-uncut] FILE...`: prints each script's report, the listed saves
 // found whole on every cut of the run, and the closing count; 0 only when every script passed and
 // no cut left a folder half done outside the listed saves.
-int runCuts(const std::vector<std::string>& files, const std::string& pendingFile, std::ostream& out);
+int runCuts(const std::vector<std::string>& files, const std::string& pendingFile, std::ostream& out,
+            bool cutStarts = true);
 
 }  // namespace script

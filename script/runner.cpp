@@ -1283,8 +1283,8 @@ std::string resultLine(const std::string& name, const Outcome& o) {
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Driver* driver) {
   const char* usage =
       "usage: telmaro-journey FILE...\n       telmaro-journey --dump FILE\n"
-      "       telmaro-journey --cuts [--pending LIST] FILE...\n";
-  bool dump = false, cuts = false;
+      "       telmaro-journey --cuts [--pending LIST] [--starts-uncut] FILE...\n";
+  bool dump = false, cuts = false, startsUncut = false;
   std::string pending;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -1293,6 +1293,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       dump = true;
     else if (a == "--cuts")
       cuts = true;
+    else if (a == "--starts-uncut")
+      startsUncut = true;
     else if (a == "--pending" && i + 1 < args.size())
       pending = args[++i];
     else if (a == "--help" || a == "-h") {
@@ -1304,11 +1306,11 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } else
       files.push_back(a);
   }
-  if (files.empty() || (dump && (cuts || files.size() != 1)) || (!pending.empty() && !cuts)) {
+  if (files.empty() || (dump && (cuts || files.size() != 1)) || ((!pending.empty() || startsUncut) && !cuts)) {
     err << usage;
     return 2;
   }
-  if (cuts) return runCuts(files, pending, out);
+  if (cuts) return runCuts(files, pending, out, !startsUncut);
   Runner runner;
   runner.driver = driver;
   int passed = 0, failed = 0;
