@@ -58,6 +58,9 @@ AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside)
     return AnimalCreated{std::move(r), commit.putBackFailed()};
   };
   if (!commit) return failed(commit.refusal());
+  // Every file the creation appends to and its three counters in the journal's first write.
+  for (const CreatedFile& f : kCreatedFiles) commit.keepAhead(store::SlotFile(f.path, f.slotLength), {});
+  commit.keepAhead({store::AnimalLotsCounterFile, store::WeighingCounter, store::AnimalsCounterFile});
   const auto append = [&](std::size_t k, std::int32_t no, const auto& record) {
     return commit.write(store::SlotFile(kCreatedFiles[k].path, kCreatedFiles[k].slotLength), no,
                         store::encode(record));

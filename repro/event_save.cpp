@@ -353,6 +353,17 @@ store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit) {
   store::ReproRecord& e = entry.event;
   const std::string dam = e.ShownNationalNo;
   if (auto room = roomForCalving(dam, entry.damNo); !room) return room;
+  // What the calving writes, kept in the journal's next write together: the dam's records, the
+  // files it appends to with their counters, and the ear-tag stock.
+  const std::int32_t stateNo = store::stateRecordOf(dam);
+  const std::int32_t damRecord = stateNo > 0 ? stateNo : entry.damNo;
+  commit.keepAhead(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength), {damRecord});
+  commit.keepAhead(store::SlotFile(store::EtatFile, store::EtatRecord::SlotLength), {damRecord});
+  for (const store::AppendPlan& p : {eventsPlan(), lactationPlan(dam), remindersPlan(1)})
+    commit.keepAhead(p.records, {});
+  commit.keepAhead(store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength), {});
+  commit.keepAhead({store::ReproCounter, store::LactationCounter, store::AgendaCounterPath,
+                    store::BreedingFemalesCounterFile, entry.earTagsFile});
   if (auto w = retireFemaleReminders(dam, false, commit); !w) return w;
   const DamResult lactation = UpdateDamLactation(static_cast<int>(store::ReproEventKind::Calving), dam,
                                                  e.EventDate, entry.rank, commit);

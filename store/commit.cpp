@@ -254,11 +254,12 @@ WriteResult Commit::before(const SlotFile& file, std::int32_t first, std::int32_
 }
 
 WriteResult Commit::beforeWhole(std::string_view relative) {
-  if (!wholeKept_.insert(std::string(relative)).second) return {};
+  if (wholeKept_.contains(std::string(relative))) return {};
   const std::optional<std::string> bytes = readFile(relative);
   std::error_code ec;
   if (!bytes && fs::exists(fs::symlink_status(pathOf(relative), ec)))
     return WriteResult::failure(relative, fs::is_directory(pathOf(relative), ec) ? EISDIR : EACCES);
+  wholeKept_.insert(std::string(relative));
   steps_.push_back({Step::Kind::Whole, std::string(relative), bytes.has_value(), 0, bytes.value_or("")});
   return {};
 }
@@ -272,8 +273,15 @@ WriteResult Commit::journalSteps() {
 
 void Commit::keepAhead(const SlotFile& file, const std::vector<std::int32_t>& slots) {
   if (!refusal_.ok()) return;
+  knowLength(file);
   for (const std::int32_t slot : slots)
     if (slot >= 1) (void)before(file, slot, 1);
+}
+
+void Commit::keepAhead(std::initializer_list<std::string_view> wholeFiles) {
+  if (!refusal_.ok()) return;
+  // One that cannot be read is kept by its own write, which then fails.
+  for (const std::string_view f : wholeFiles) (void)beforeWhole(f);
 }
 
 WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_view bytes) {
@@ -318,7 +326,10 @@ WriteResult Commit::replaceFile(std::string_view relative, std::string_view byte
   if (!refusal_.ok()) return refusal_;
   if (WriteResult w = beforeWhole(relative); !w) return failed(w);
   if (WriteResult w = journalSteps(); !w) return failed(w);
-  if (WriteResult w = store::replaceFile(relative, bytes); !w) return failed(w);
+  // Neither the file nor its folder synced now: finish() does, once for the whole save, and until
+  // then the journal holds the old bytes.
+  touched_.insert(std::string(relative));
+  if (WriteResult w = io::replaceUnsynced(relative, bytes); !w) return failed(w);
   return {};
 }
 
@@ -327,6 +338,8 @@ WriteResult Commit::writeCounter(std::string_view relative, std::int32_t count) 
 }
 
 WriteResult Commit::writeCounters(const std::vector<CounterUpdate>& counters) {
+  if (!refusal_.ok()) return refusal_;
+  for (const CounterUpdate& c : counters) (void)beforeWhole(c.file);
   for (const CounterUpdate& c : counters)
     if (WriteResult w = writeCounter(c.file, c.count); !w) return w;
   return {};

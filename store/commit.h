@@ -9,6 +9,7 @@
 //   store::Commit commit;                        // takes back a journal an earlier save left
 //   if (!commit) return commit.refusal();        // one could not be taken back: nothing written
 //   commit.keepAhead(lactations, {4, 9, 17});    // optional: many slots kept in one journal write
+//   commit.keepAhead({EventCounter});            // optional: so are counters
 //   if (auto w = commit.write(lactations.slots(), 4, bytes); !w) return w;   // a slot
 //   if (auto w = events.write(commit, next, event); !w) return w;            // a typed record
 //   if (auto w = commit.writeCounter(EventCounter, next); !w) return w;      // its counter
@@ -25,14 +26,16 @@
 //   records appended to one file, the commit keeps that file's length once. Rewritten slots keep
 //   their old bytes, each before its own write unless keepAhead kept them together.
 // - The journal (JournalFile) is written only when a write follows steps not yet in it, and the
-//   data writes are not synced one by one: finish() syncs each file touched once. A save's syncs
-//   so grow with the files it touches, not with its records.
+//   data writes are not synced one by one, nor the whole files replaced (counters): finish()
+//   syncs each file touched and its folder once. A save's syncs so grow with the files it touches,
+//   not with its records; keeping ahead what a save will write saves journal writes too.
 //
 // Writers allowed outside a commit: a save whose only write is ONE whole file replaced atomically
 // (store::replaceFile, writeCounter, writeValues, writeList: a settings file, a reference list, a
 // counter alone) is already whole. Everything else writes through a Commit.
 // ---------------------------------------------------------------------------------------------
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -76,9 +79,12 @@ class Commit {
   WriteResult writeCounters(const std::vector<CounterUpdate>& counters);
   WriteResult writeValues(std::string_view relative, const std::vector<Value>& values);
   WriteResult removeFile(std::string_view relative);
-  // The old bytes of slots about to be rewritten, kept together: the next write puts them in the
-  // journal in one pass instead of one pass per slot.
+  // The old bytes of slots about to be rewritten (and the length of their file, which an append
+  // needs alone: no slot), kept together: the next write puts them in the journal in one pass
+  // instead of one pass per slot.
   void keepAhead(const SlotFile& file, const std::vector<std::int32_t>& slots);
+  // The same for whole files about to be replaced (the counters of the records a save appends).
+  void keepAhead(std::initializer_list<std::string_view> wholeFiles);
 
   // Syncs every file written, then removes the journal: from then on the save is made. A failure
   // here puts everything back, as a failed write does.

@@ -321,9 +321,9 @@ fs::path temporaryBeside(const fs::path& target) {
                                          std::to_string(::getpid()) + "-" + std::to_string(sequence++));
 }
 
-}  // namespace
-
-WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
+// A whole file replaced through a temporary beside it; the temporary and the folder synced only
+// when `synced` (a commit syncs them once, at its end).
+WriteResult replaceThroughTemporary(std::string_view relative, std::string_view bytes, bool synced) {
   const fs::path target = pathOf(relative);
   const fs::path folder = target.parent_path();
   std::error_code ec;
@@ -333,7 +333,7 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
     Fd fd(openForWriting(temp, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC));
     if (!fd.ok()) return WriteResult::failure(relative, errno);
     int error = writeAll(fd.get(), bytes, 0);
-    if (error == 0 && syncFile(fd.get()) != 0) error = errno;
+    if (error == 0 && synced && syncFile(fd.get()) != 0) error = errno;
     if (!fd.close() && error == 0) error = errno;
     if (error != 0) {
       if (!cutOff()) ::unlink(temp.c_str());
@@ -345,11 +345,18 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
     if (!cutOff()) ::unlink(temp.c_str());
     return WriteResult::failure(relative, error);
   }
+  if (!synced) return {};
   // Make the rename itself durable. Its failure is not reported: the file is whole under either
   // name, and the records it counts were synced before it.
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.ok()) flushToDisk(dir.get());
   return {};
+}
+
+}  // namespace
+
+WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
+  return replaceThroughTemporary(relative, bytes, true);
 }
 
 int copyFileWhole(const fs::path& from, const fs::path& to) {
@@ -955,6 +962,10 @@ WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_vie
     return WriteResult::failure(relative, error);
   if (!fd.close()) return WriteResult::failure(relative, errno);
   return {};
+}
+
+WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes) {
+  return replaceThroughTemporary(relative, bytes, false);
 }
 
 WriteResult truncateTo(std::string_view relative, std::uint64_t size) {

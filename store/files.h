@@ -247,6 +247,9 @@ std::vector<std::string> listFiles(std::string_view relative);
 namespace io {
 // Writes `bytes` at byte `at` of an existing file, not synced.
 WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes);
+// Replaces a whole file as replaceFile does, but neither the new file nor its folder is synced:
+// the commit syncs both at its end, and until then its journal holds the old bytes.
+WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes);
 // Shortens a file to `size` bytes when it holds more (not synced).
 WriteResult truncateTo(std::string_view relative, std::uint64_t size);
 // The size of a regular file; nullopt when there is none.
