@@ -101,7 +101,7 @@ void finishStoppedCreation() {
           std::tuple{store::AnimalsCounterFile, log->animalNo, log->animalsCounted}})
       if (store::readCounter(counter) == no) counters.push_back({counter, before});
     store::WriteResult putBack = counters.empty() ? store::WriteResult{} : store::writeCounters(counters);
-    if (putBack) putBack = log->alongside.putBack();
+    if (putBack) putBack = store::Commit::putBack(log->alongside);
     for (std::size_t k = std::size(kCreatedFiles); putBack && k-- > 0;) {
       store::SlotFile file(kCreatedFiles[k].path, kCreatedFiles[k].slotLength);
       if (file.slotCount() == recordNoIn(*log, k) && log->slotsBefore[k] < file.slotCount())

@@ -11,7 +11,6 @@
 #include "store/animal_records.h"
 #include "store/files.h"
 #include "store/records.h"
-#include "store/save_undo.h"
 
 namespace herd {
 

@@ -71,11 +71,6 @@ AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t rec
   return RecordFile<AddressCardRecord>(book.cards).read(recNo);
 }
 
-WriteResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card) {
-  blankSpares(card);
-  return appendCounted(book.cards, book.counter, card, MaxAddressCardNo).written;
-}
-
 WriteResult appendAddressCard(Commit& commit, const AddressBookFiles& book, AddressCardRecord& card) {
   blankSpares(card);
   return appendCounted(commit, book.cards, book.counter, card, MaxAddressCardNo).written;

@@ -28,10 +28,6 @@ const FieldTable<AgendaRecord>& AgendaRecord::fields() {
 
 bool isLiveAgenda(const AgendaRecord& r) { return r.Module.compare(0, 3, "@@@") != 0; }
 
-AgendaAppend appendAgendaRecord(AgendaRecord r) {
-  return appendCounted(AgendaPath, AgendaCounterPath, r, MaxAgendaRecords);
-}
-
 AgendaAppend appendAgendaRecord(Commit& commit, AgendaRecord r) {
   return appendCounted(commit, AgendaPath, AgendaCounterPath, r, MaxAgendaRecords);
 }

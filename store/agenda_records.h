@@ -41,9 +41,7 @@ using AgendaAppend = AppendResult;
 
 // Appends a record as every writer does: writes the record at the next record number n
 // (nextRecordNo) with RecNo n, then rewrites the counter. An agenda already at MaxAgendaRecords
-// is refused and nothing is written; on a failed write the counter is left as it was.
-AgendaAppend appendAgendaRecord(AgendaRecord r);
-// The same as one write of a save (store/commit.h).
+// is refused and nothing is written. Both are writes of one save (store/commit.h).
 AgendaAppend appendAgendaRecord(Commit& commit, AgendaRecord r);
 
 // The day notepad's deletion: slot `recNo` becomes a fresh deleted record (RecNo 0, SourceRecNo 0,

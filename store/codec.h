@@ -467,24 +467,10 @@ struct AppendResult {
   bool full() const { return written.full(); }  // the file already reached its last number
 };
 
-// Appends a record to a file counted by a counter file, as every writer does: the record goes to
-// the next record number n (nextRecordNo: an orphan beyond the counter is skipped, never
-// overwritten) with its RecNo set to n, then the counter becomes n. A file already at `maxNo` is
-// refused and nothing is written; after a failed write the counter is left as it was.
-template <class R>
-AppendResult appendCounted(std::string_view records, std::string_view counter, R& r,
-                           std::int32_t maxNo = MaxRecNo16) {
-  AppendResult out;
-  RecordFile<R> file(records);
-  if (!(out.written = roomFor(counter, file.slots(), maxNo))) return out;
-  const std::int32_t next = nextRecordNo(counter, file.slots());
-  r.RecNo = static_cast<decltype(r.RecNo)>(next);
-  if (!(out.written = file.write(next, r))) return out;
-  if (!(out.written = writeCounter(counter, next))) return out;
-  out.recNo = next;
-  return out;
-}
-// The same as one write of a save: the record and its counter through `commit`.
+// Appends a record to a file counted by a counter file, as every writer does, through the commit
+// of its save: the record goes to the next record number n (nextRecordNo: an orphan beyond the
+// counter is skipped, never overwritten) with its RecNo set to n, then the counter becomes n. A
+// file already at `maxNo` is refused and nothing is written; a failed write has put the save back.
 template <class R>
 AppendResult appendCounted(Commit& commit, std::string_view records, std::string_view counter, R& r,
                            std::int32_t maxNo = MaxRecNo16) {

@@ -175,7 +175,10 @@ WriteResult Commit::putBack(const std::vector<Step>& steps) {
   }
   if (!first) return first;
   for (const std::string& f : files) track(io::sync(f, false));
-  for (const std::string& f : folders) track(io::sync(f, true));
+  // A folder that is not there holds nothing to sync (a file kept ahead that was never written).
+  std::error_code ec;
+  for (const std::string& f : folders)
+    if (f.empty() || fs::is_directory(pathOf(f), ec)) track(io::sync(f, true));
   return first;
 }
 
@@ -297,6 +300,7 @@ WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_v
 
 WriteResult Commit::writeSlots(const SlotFile& file,
                                const std::vector<std::pair<std::int32_t, SlotBytes>>& slots) {
+  if (slots.empty()) return refusal_;
   std::vector<std::int32_t> numbers;
   numbers.reserve(slots.size());
   for (const auto& [n, bytes] : slots) numbers.push_back(n);

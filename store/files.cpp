@@ -1,7 +1,6 @@
 #include "store/files.h"
 
 #include "store/commit.h"
-#include "store/save_undo.h"
 #include "store/slot_batch.h"
 
 #include <fcntl.h>
@@ -644,50 +643,6 @@ WriteResult SlotFile::writeSlot(std::int32_t slot, std::string_view bytes, bool 
   return {};
 }
 
-WriteResult rewriteSlots(const SlotFile& file,
-                         const std::vector<std::pair<std::int32_t, std::string>>& slots) {
-  const std::string& relative_ = file.relative();
-  const std::size_t slotLength_ = file.slotLength();
-  const fs::path path_ = pathOf(relative_);
-  if (slots.empty()) return {};
-  if (slotLength_ == 0) return WriteResult::failure(relative_, EINVAL);
-  Fd fd(openForWriting(path_, O_RDWR));
-  if (!fd.ok()) return WriteResult::failure(relative_, errno);
-  const std::uint64_t size = sizeOf(fd.get());
-  // The old bytes of every slot written so far, to put back if a later one fails.
-  std::vector<std::pair<off_t, std::string>> done;
-  done.reserve(slots.size());
-  int error = 0;
-  for (const auto& [slot, bytes] : slots) {
-    const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * slotLength_;
-    if (slot < 1 || start + slotLength_ > size) {
-      error = EINVAL;
-      break;
-    }
-    const std::string_view data = std::string_view(bytes).substr(0, slotLength_);
-    std::string old(data.size(), '\0');
-    old.resize(readAt(fd.get(), old.data(), old.size(), static_cast<off_t>(start)));
-    error = writeAll(fd.get(), data, static_cast<off_t>(start));
-    done.emplace_back(static_cast<off_t>(start), std::move(old));
-    if (error != 0) break;
-  }
-  if (error == 0 && syncFile(fd.get()) != 0) error = errno;
-  if (error != 0) {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) writeBack(fd.get(), it->second, it->first);
-    flushToDisk(fd.get());
-    return WriteResult::failure(relative_, error);
-  }
-  if (!fd.close()) return WriteResult::failure(relative_, errno);
-  return {};
-}
-
-WriteResult rewriteSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& slots) {
-  std::vector<std::pair<std::int32_t, std::string>> bytes;
-  bytes.reserve(slots.size());
-  for (const auto& [n, slot] : slots) bytes.emplace_back(n, slot.bytes_);
-  return rewriteSlots(file, bytes);
-}
-
 std::vector<std::pair<std::int32_t, std::string>> uncountedMarks(const SlotFile& file,
                                                                  std::string_view counter,
                                                                  std::size_t keyOffset) {
@@ -703,17 +658,6 @@ std::vector<std::pair<std::int32_t, std::string>> uncountedMarks(const SlotFile&
     marked.emplace_back(n, std::move(r));
   });
   return marked;
-}
-
-WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
-                            Undo* undo) {
-  // One by one: the last may be the torn tail of the file, written whole here.
-  SlotFile out(file.relative(), file.slotLength());
-  for (const auto& [n, bytes] : uncountedMarks(file, counter, keyOffset)) {
-    if (undo) undo->keep(out, n);
-    if (WriteResult w = out.write(n, bytes); !w) return w;
-  }
-  return {};
 }
 
 WriteResult retireUncounted(Commit& commit, const SlotFile& file, std::string_view counter,

@@ -154,8 +154,6 @@ LactationRecord openLactation(EtatRecord& state, std::int16_t rank, const std::s
   return l;
 }
 
-AppendResult appendLactation(LactationRecord& r) { return appendCounted(LactationFile, LactationCounter, r); }
-
 WriteResult rewriteLactation(const LactationRecord& r) {
   RecordFile<LactationRecord> file(LactationFile);
   return file.write(r.RecNo, r);

@@ -232,7 +232,7 @@ void card(const store::AddressBookFiles& book, const char* title, const char* re
   c.Title = title;
   c.Reference = reference;
   c.Town = town;
-  must(store::appendAddressCard(book, c), title);
+  mustCommit([&](store::Commit& commit) { return store::appendAddressCard(commit, book, c); }, title);
 }
 
 // A label the farm uses, added to its reference list when the list does not hold it yet.
@@ -326,7 +326,12 @@ void writeCatalogues() {
     r.HerdBook = 1;
     r.Ancestors[store::DamSlot] = {breed, 0, "", dam};
     r.Ancestors[store::SireSlot] = {breed, 0, "", sire};
-    must(store::appendCounted(store::BreedingMalesFile, store::BreedingMalesCounterFile, r).ok(), name);
+    mustCommit(
+        [&](store::Commit& commit) {
+          return store::appendCounted(commit, store::BreedingMalesFile, store::BreedingMalesCounterFile, r)
+              .written;
+        },
+        name);
   };
   for (const Bull& b : Bulls) male(b.name, b.number, b.breed, b.dam, b.sire);
   const Animal& tonnerre = animal(4689);
@@ -680,7 +685,11 @@ void weighings() {
     w.TargetDailyGain = w.DailyGain;
     w.TargetDate = store::UnsetDate;
     w.TargetWeightDate = store::UnsetDate;
-    must(store::appendCounted(store::WeighingFile, store::WeighingCounter, w).ok(), w.Name);
+    mustCommit(
+        [&](store::Commit& commit) {
+          return store::appendCounted(commit, store::WeighingFile, store::WeighingCounter, w).written;
+        },
+        w.Name);
   }
 }
 
@@ -825,7 +834,11 @@ void agenda() {
     if (x.work) r.Animal = shown(x.work);
     if (x.lot) r.Lot = lotLabel(x.lot);
     r.Note = x.note;
-    must(store::appendCounted(store::AgendaPath, store::AgendaCounterPath, r).ok(), "the agenda");
+    mustCommit(
+        [&](store::Commit& commit) {
+          return store::appendCounted(commit, store::AgendaPath, store::AgendaCounterPath, r).written;
+        },
+        "the agenda");
   }
   // The note of the day, as the day notepad saves it: its first line in bold.
   forms::RichDoc note;

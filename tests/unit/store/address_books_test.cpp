@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "store/records.h"
 #include "temp_root.h"
+#include "tests/unit/support/saved_records.h"
 
 using namespace store;
 
@@ -49,7 +50,7 @@ class AddressBookFile : public TempRoot {
   }
   std::int32_t add(const std::string& title) {
     auto c = card(title);
-    const WriteResult r = appendAddressCard(AnimalSuppliersBook, c);
+    const WriteResult r = test::savedAddressCard(AnimalSuppliersBook, c);
     EXPECT_TRUE(r.ok()) << title;
     return c.RecNo;
   }
@@ -122,7 +123,7 @@ TEST_F(AddressBookFile, AppendReadsTheCounterAtEachSaveAndRefusesAFullBook) {
   put(AnimalSuppliersBook.counter, "32767\r\n");
   const std::string cards = get(AnimalSuppliersBook.cards);
   auto c = card("De trop");
-  const WriteResult refused = appendAddressCard(AnimalSuppliersBook, c);
+  const WriteResult refused = test::savedAddressCard(AnimalSuppliersBook, c);
   EXPECT_TRUE(refused.full());
   EXPECT_EQ(refused.file(), "Propos/Admin/PropFournAnim.fic");
   EXPECT_EQ(get(AnimalSuppliersBook.counter), "32767\r\n");
