@@ -231,13 +231,10 @@ Agenda::Agenda()
 void Agenda::Form_Load() {
   setCaption(caption() + "  -  Version " + Version);
 
-  // The flag is rewritten before the tree is built, so an interrupted initialisation is not
-  // started again; a flag that cannot be rewritten starts nothing (it would wipe the data at
-  // every start).
-  if (readFirstRunFlag() == FirstRun::Initialise && writeFirstRunDone()) {
-    InitialiseDataTree();
-    DeliverManual();
-  }
+  // The flag and the whole tree are one save: a start cut during it is taken back whole, and the
+  // next start sets the folder up again. A flag that cannot be rewritten sets nothing up (it
+  // would wipe the data at every start).
+  if (readFirstRunFlag() == FirstRun::Initialise) (void)FirstStart();
 
   session::g_CaptionSuffix = readCaptionSuffix();
   setCaption(caption() + session::g_CaptionSuffix);

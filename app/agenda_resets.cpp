@@ -110,7 +110,7 @@ void Agenda::MenuInitFic_Click() {
            "CONFIRMATION DE LA REINITIALISATION ?",
            "Confirmation de la Réinitialisation des Enregistrements"))
     return;
-  ResetRecordFiles();
+  (void)ResetRecordFiles();  // one save: taken back whole on a failure, which the check names
   report("Réinitialisation des Fichiers d'Enregistrements effectuée",
          "La réinitialisation des Fichiers d'Enregistrements a échoué", recordFilesNotReset());
 }
@@ -121,7 +121,7 @@ void Agenda::MenuInitProp_Click() {
            "Toutes les modifications seront effacées\r \rCONFIRMATION DE LA REINITIALISATION ?",
            "Réinitialisation des Propositions"))
     return;
-  ResetPropositions();
+  (void)ResetPropositions();  // the same
   report("Réinitialisation des Propositions effectuée", "La réinitialisation des Propositions a échoué",
          propositionsNotReset());
 }

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
 #include "session/herd.h"
 #include "app/installation.h"
 #include "base/convert.h"
 #include "forms/runtime.h"
+#include "store/commit.h"
 #include "store/data_tree.h"
 #include "store/files.h"
 #include "store/records.h"
@@ -18,68 +18,101 @@
 namespace app {
 namespace {
 
-// Runs one step of the initialisation; a failure inside it is passed over. What a reset could
-// not write is found afterwards by the check that reports it (recordFilesNotReset,
-// propositionsNotReset), which names every file not as installed.
-void step(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
-void write(const std::function<store::WriteResult()>& f) {
-  step([&] { (void)f(); });
-}
+struct Reset {
+  std::vector<std::string> writes, removals, strays;  // strays: files not the program's, deleted after
+};
 
-// Creates the folder when missing and, when asked, deletes the files directly inside it.
-// False when the folder cannot be created or reached: then nothing is deleted and nothing is
-// to be written into it.
-bool prepareFolder(std::string_view folder, bool empty) {
-  bool ok = false;
-  step([&] { ok = store::makeFolder(folder).ok(); });
-  if (ok && empty) write([&] { return store::emptyFolder(folder); });
-  return ok;
-}
+std::string nameIn(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
-void list(const InstalledList& l) {
-  write([&] { return store::writeList(l.path, l.items); });
-}
-
-void settings(const InstalledSettings& s) {
-  write([&] { return writeInstalledSettings(s); });
-}
-
-// Each folder made anew with the files of the table, then the lists and settings files the
-// program installs into it.
-void resetFolders(const std::vector<store::ResetFolder>& folders) {
+// What resetting `folders` writes and deletes, each folder created when missing. False when one
+// cannot be created: nothing is to be written.
+bool plan(const std::vector<store::ResetFolder>& folders, Reset& reset) {
   for (const store::ResetFolder& f : folders) {
-    if (!prepareFolder(f.path, f.emptied)) continue;
-    for (const store::ResetFile& file : f.files) write([&] { return store::writeAsReset(file); });
-    for (const InstalledList* l : installedListsIn(f.path)) list(*l);
-    for (const InstalledSettings* s : installedSettingsIn(f.path)) settings(*s);
+    if (!store::makeFolder(f.path)) return false;
+    if (f.emptied)
+      for (const std::string& name : store::listFiles(f.path))
+        (store::isKeptFile(nameIn(f.path, name)) ? reset.removals : reset.strays)
+            .push_back(nameIn(f.path, name));
+    for (const store::ResetFile& file : f.files) reset.writes.emplace_back(file.path);
+    for (const InstalledList* l : installedListsIn(f.path)) reset.writes.push_back(l->path);
+    for (const InstalledSettings* s : installedSettingsIn(f.path)) reset.writes.push_back(s->path);
   }
+  return true;
+}
+
+// Each folder emptied, then given the files of the table, then the lists and settings files the
+// program installs into it.
+store::WriteResult write(store::Commit& commit, const std::vector<store::ResetFolder>& folders) {
+  for (const store::ResetFolder& f : folders) {
+    if (f.emptied)
+      for (const std::string& name : store::listFiles(f.path))
+        if (store::isKeptFile(nameIn(f.path, name)))
+          if (auto w = commit.removeFile(nameIn(f.path, name)); !w) return w;
+    for (const store::ResetFile& file : f.files)
+      if (auto w = store::writeAsReset(commit, file); !w) return w;
+    for (const InstalledList* l : installedListsIn(f.path))
+      if (auto w = store::writeList(commit, l->path, l->items); !w) return w;
+    for (const InstalledSettings* s : installedSettingsIn(f.path))
+      if (auto w = writeInstalledSettings(commit, *s); !w) return w;
+  }
+  return {};
+}
+
+const char* const FirstRunFile = "Init.fic";
+
+// One save: the flag (when `markDone`), the farm identity emptied (when `records`), then the
+// folders of `records` and `propositions`. Every file's old bytes go into the journal in one pass
+// before the first write, so that a reset of a large farm writes its journal once.
+bool resetWhole(bool markDone, bool records, bool propositions) {
+  Reset reset;
+  if (markDone) reset.writes.emplace_back(FirstRunFile);
+  if (records) reset.writes.emplace_back(store::FarmIdentityFile);
+  if ((records && !plan(store::recordFolders(), reset)) ||
+      (propositions && !plan(store::propositionFolders(), reset)))
+    return false;
+  store::Commit commit;
+  if (!commit) return false;
+  std::vector<std::string> kept = reset.removals;
+  kept.insert(kept.end(), reset.writes.begin(), reset.writes.end());
+  commit.keepAhead(kept);
+  const auto made = [&]() -> store::WriteResult {
+    if (markDone)
+      if (auto w = commit.replaceFile(FirstRunFile, "1\r\n"); !w) return w;
+    if (records) {
+      const std::vector<store::Value> empty(store::FarmIdentityValues, store::Value::empty());
+      if (auto w = commit.writeValues(store::FarmIdentityFile, empty); !w) return w;
+      if (auto w = write(commit, store::recordFolders()); !w) return w;
+    }
+    if (propositions)
+      if (auto w = write(commit, store::propositionFolders()); !w) return w;
+    return commit.finish();
+  }();
+  if (!made) return false;
+  for (const std::string& stray : reset.strays)
+    (void)store::removeFile(stray);  // checked by the reset's report
+  if (propositions) {
+    session::g_HerdFilter = 0;
+    session::g_ShowExited = 0;
+  }
+  return true;
 }
 
 }  // namespace
 
-void ResetRecordFiles() {
-  write([] {
-    return store::writeValues(store::FarmIdentityFile,
-                              std::vector<store::Value>(store::FarmIdentityValues, store::Value::empty()));
-  });
-  resetFolders(store::recordFolders());
-}
+bool ResetRecordFiles() { return resetWhole(false, true, false); }
 
 // The list of building interventions gets no content: emptying its folder leaves it absent.
-void ResetPropositions() {
-  session::g_HerdFilter = 0;
-  session::g_ShowExited = 0;
-  resetFolders(store::propositionFolders());
-}
+bool ResetPropositions() { return resetWhole(false, false, true); }
 
-void InitialiseDataTree() {
-  ResetRecordFiles();
-  ResetPropositions();
+bool InitialiseDataTree() { return resetWhole(false, true, true); }
+
+bool FirstStart() {
+  // The manual first, a file of its own that no set-up removes: a start cut after it sets the
+  // folder up again and finds the manual there. The flag and the tree are one save: a cut first
+  // start is taken back whole by the next start, which then sets the folder up again; a flag that
+  // cannot be rewritten sets nothing up.
+  DeliverManual();
+  return resetWhole(true, true, true);
 }
 
 void DeliverManual() {
@@ -90,6 +123,7 @@ void DeliverManual() {
     return;
   std::ifstream in(delivered, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One whole file replaced atomically: a cut leaves it there or not.
   if (!in.bad() && !bytes.empty())
     (void)store::replaceFile(ui::ManualFile, bytes);  // a failure leaves the help's own message
 }
@@ -98,12 +132,12 @@ FirstRun readFirstRunFlag() {
   // A missing or empty flag decides nothing: initialising on it would wipe the data of a farm
   // whose flag file was lost, so the program starts on the tree as it is.
   std::size_t found = 0;
-  const auto values = store::readValues("Init.fic", 1, &found);
+  const auto values = store::readValues(FirstRunFile, 1, &found);
   if (found == 0 || base::trim(values[0].text).empty()) return FirstRun::Missing;
   return base::val(values[0].text) == 0 ? FirstRun::Initialise : FirstRun::Done;
 }
 
-bool writeFirstRunDone() { return store::replaceFile("Init.fic", "1\r\n").ok(); }
+bool writeFirstRunDone() { return store::replaceFile(FirstRunFile, "1\r\n").ok(); }
 
 std::string readCaptionSuffix() {
   const auto v = store::readValues(store::FarmIdentityFile, store::FarmIdentityValues);

@@ -5,19 +5,31 @@
 
 namespace app {
 
-// Builds the whole data tree as installed: ResetRecordFiles, then ResetPropositions. Every
-// failure is passed over and the next step runs; nothing is shown to the user.
-void InitialiseDataTree();
+// Each of these is one save, made whole or not at all: a failed write, or a power cut at the
+// next start, leaves every file as it was before. They return whether the save was made; nothing
+// is shown to the user. In an emptied folder, the files the program does not keep (neither its
+// ".fic" files, nor the day notes, nor the backup's Sauve.bat) are deleted after the save is made,
+// each on its own: nothing reads them.
+
+// The first start: the manual (DeliverManual, a single whole-file copy), then Init.fic marked
+// done with the whole data tree (InitialiseDataTree) as one save. Cut before the save is made, the
+// folder is as before the start (the manual aside) and the next start sets it up again; after,
+// the set-up is done and is not started again.
+bool FirstStart();
+
+// Builds the whole data tree as installed: ResetRecordFiles, then ResetPropositions, one save.
+bool InitialiseDataTree();
 
 // The record files: the farm identity emptied; Sanitaire, Identite, Production and Agendas
 // created and emptied (record files, day notes and any other file in them are deleted); every
 // counter of those folders written 0; the current-animal file emptied.
-void ResetRecordFiles();
+bool ResetRecordFiles();
 
-// The reference data: the herd filters of the registers back to 0; the settings files and every
-// reference list with their installation content; the address cards, parcels, buildings,
-// reproducer catalogues and medicine catalogue emptied with their counters at 0.
-void ResetPropositions();
+// The reference data: the herd filters of the registers back to 0 (once the save is made); the
+// settings files and every reference list with their installation content; the address cards,
+// parcels, buildings, reproducer catalogues and medicine catalogue emptied with their counters
+// at 0.
+bool ResetPropositions();
 
 // The user manual delivered with the program (in the run time's delivered folder) copied into
 // the data folder, where the help opens it, unless the folder already has one. Nothing is shown

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "store/commit.h"
 #include "store/milk_records.h"
 
 namespace app {
@@ -219,11 +220,21 @@ const InstalledSettings& installedMeatReferenceValues() {
   return s;
 }
 
-store::WriteResult writeInstalledSettings(const InstalledSettings& s) {
+namespace {
+std::vector<store::Value> valuesOf(const InstalledSettings& s) {
   std::vector<store::Value> values;
   values.reserve(s.values.size());
   for (double x : s.values) values.push_back(store::Value::number(x));
-  return store::writeValues(s.path, values);
+  return values;
+}
+}  // namespace
+
+store::WriteResult writeInstalledSettings(const InstalledSettings& s) {
+  return store::writeValues(s.path, valuesOf(s));
+}
+
+store::WriteResult writeInstalledSettings(store::Commit& commit, const InstalledSettings& s) {
+  return commit.writeValues(s.path, valuesOf(s));
 }
 
 std::vector<const InstalledList*> installedListsIn(std::string_view folder) {

@@ -36,6 +36,7 @@ const InstalledSettings& installedMeatReferenceValues();
 
 // Writes one of them (numbers on one value line); false when it could not be written.
 store::WriteResult writeInstalledSettings(const InstalledSettings& s);
+store::WriteResult writeInstalledSettings(store::Commit& commit, const InstalledSettings& s);
 
 // The lists, and the settings files, installed directly inside `folder` ("Propos/Animaux"), each
 // in the order the first start writes them.

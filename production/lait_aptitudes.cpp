@@ -7,6 +7,7 @@
 #include "production/lait.h"
 #include "production/milk_rules.h"
 #include "session/program.h"
+#include "store/commit.h"
 #include "store/milk_records.h"
 #include "store/records.h"
 #include "ui/date_box.h"
@@ -154,8 +155,9 @@ void Lait_Aptitudes::AptitudesCommand1_Click() {
     set.push_back(std::move(p));
   }
   if (set.empty()) return;
-  const store::AppendResult done = store::appendPerformances(set);
-  (void)ui::Saved(done.written, {}, "Aptitudes Lait");
+  // The set and its counter, one save.
+  (void)ui::SavedWhole([&](store::Commit& commit) { return store::appendPerformances(commit, set).written; },
+                       {}, "Aptitudes Lait");
 }
 
 FORMS_REGISTER(Lait_Aptitudes);

@@ -479,7 +479,7 @@ AppendResult appendCounted(Commit& commit, std::string_view records, std::string
   if (!(out.written = roomFor(counter, file.slots(), maxNo))) return out;
   const std::int32_t next = nextRecordNo(counter, file.slots());
   r.RecNo = static_cast<decltype(r.RecNo)>(next);
-  commit.keepAhead({counter});  // journaled with the record's file, in one write
+  commit.keepAhead({std::string(counter)});  // journaled with the record's file, in one write
   if (!(out.written = file.write(commit, next, r))) return out;
   if (!(out.written = commit.writeCounter(counter, next))) return out;
   out.recNo = next;

@@ -1,5 +1,6 @@
 #include "store/commit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <ctime>
@@ -267,6 +268,12 @@ WriteResult Commit::beforeWhole(std::string_view relative) {
   return {};
 }
 
+void Commit::keepAhead(const std::vector<std::string>& wholeFiles) {
+  if (!refusal_.ok()) return;
+  for (const std::string& relative : wholeFiles)
+    (void)beforeWhole(relative);  // one that cannot be read: its own write says the failure
+}
+
 WriteResult Commit::journalSteps() {
   if (steps_.size() == journaled_) return {};
   if (WriteResult w = store::replaceFile(JournalFile, encode(steps_)); !w) return w;
@@ -279,12 +286,6 @@ void Commit::keepAhead(const SlotFile& file, const std::vector<std::int32_t>& sl
   knowLength(file);
   for (const std::int32_t slot : slots)
     if (slot >= 1) (void)before(file, slot, 1);
-}
-
-void Commit::keepAhead(std::initializer_list<std::string_view> wholeFiles) {
-  if (!refusal_.ok()) return;
-  // One that cannot be read is kept by its own write, which then fails.
-  for (const std::string_view f : wholeFiles) (void)beforeWhole(f);
 }
 
 WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_view bytes) {
@@ -405,12 +406,18 @@ bool isKeptFile(std::string_view relative) {
   if (name.size() < 5 || name == JournalFile) return false;
   std::string ext(name.substr(name.size() - 4));
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext != ".fic") return false;
   std::string folder;
   for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
     if (k > 0) folder += '/';
     folder += parts[k];
   }
+  // Besides the ".fic" files: the backup's copy command in a folder at the top of the tree, and
+  // the planner's day notes ("Agendas/20240305.rtf"), which a reset removes with the records.
+  const bool batch = name == BackupBatchFile && parts.size() == 2;
+  const bool dayNote =
+      folder == "Agendas" && name.size() == 12 && name.substr(8) == ".rtf" &&
+      std::all_of(name.begin(), name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+  if (ext != ".fic" && !batch && !dayNote) return false;
   bool known = folder.empty();
   for (const auto* table : {&recordFolders(), &propositionFolders()})
     for (const ResetFolder& f : *table) known = known || folder == f.path;

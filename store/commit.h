@@ -35,7 +35,6 @@
 // counter alone) is already whole. Everything else writes through a Commit.
 // ---------------------------------------------------------------------------------------------
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,8 +82,9 @@ class Commit {
   // needs alone: no slot), kept together: the next write puts them in the journal in one pass
   // instead of one pass per slot.
   void keepAhead(const SlotFile& file, const std::vector<std::int32_t>& slots);
-  // The same for whole files about to be replaced (the counters of the records a save appends).
-  void keepAhead(std::initializer_list<std::string_view> wholeFiles);
+  // The same for whole files about to be replaced or removed (the counters of the records a save
+  // appends, a reset of many files): their bytes go into the journal in one pass.
+  void keepAhead(const std::vector<std::string>& wholeFiles);
 
   // Syncs every file written, then removes the journal: from then on the save is made. A failure
   // here puts everything back, as a failed write does.
@@ -153,8 +153,9 @@ JournalRepair repairJournal();
 JournalRepair setJournalAside(std::string_view journal);
 
 // Whether `relative` names a file the program keeps in its data folder: a plain relative path,
-// no "." or ".." step, in the root or a folder of the data tree, a ".fic" file, not through a
-// link out of the folder.
+// no "." or ".." step, in the root or a folder of the data tree, a ".fic" file (or the backup's
+// Sauve.bat in a folder at the top of the tree, or a day note "Agendas/20240305.rtf"), not
+// through a link out of the folder.
 bool isKeptFile(std::string_view relative);
 
 }  // namespace store

@@ -3,6 +3,7 @@
 #include "store/address_books.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
+#include "store/commit.h"
 #include "store/crop_rotation.h"
 #include "store/entry_records.h"
 #include "store/health_records.h"
@@ -64,6 +65,14 @@ WriteResult writeAsReset(const ResetFile& f) {
   switch (f.content) {
     case ResetContent::Counter: return writeCounter(f.path, 0);
     case ResetContent::NoCurrentAnimal: return CurrentAnimalFile::writeEmpty();
+  }
+  return {};
+}
+
+WriteResult writeAsReset(Commit& commit, const ResetFile& f) {
+  switch (f.content) {
+    case ResetContent::Counter: return commit.writeCounter(f.path, 0);
+    case ResetContent::NoCurrentAnimal: return commit.replaceFile(f.path, CurrentAnimalFile::emptyLine());
   }
   return {};
 }

@@ -9,6 +9,9 @@
 
 namespace store {
 
+// The copy command the backup leaves in each folder at the top of the tree (Agendas, Identite...).
+inline constexpr const char* BackupBatchFile = "Sauve.bat";
+
 // What a file of the table holds after a reset.
 enum class ResetContent {
   Counter,         // 0: nothing counted
@@ -31,8 +34,10 @@ const std::vector<ResetFolder>& recordFolders();
 // lists and settings files the program installs into a folder are written after these.
 const std::vector<ResetFolder>& propositionFolders();
 
-// Writes `f` as a reset leaves it.
+class Commit;
+// Writes `f` as a reset leaves it, alone or as one write of `commit`.
 WriteResult writeAsReset(const ResetFile& f);
+WriteResult writeAsReset(Commit& commit, const ResetFile& f);
 // Whether `f` holds, byte for byte, what writeAsReset writes.
 bool isAsReset(const ResetFile& f);
 

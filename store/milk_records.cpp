@@ -1,5 +1,6 @@
 #include "store/milk_records.h"
 
+#include "store/commit.h"
 #include "store/records.h"
 
 namespace store {
@@ -72,28 +73,19 @@ const FieldTable<PerformanceRecord>& PerformanceRecord::fields() {
   return table;
 }
 
-AppendResult appendPerformances(std::vector<PerformanceRecord>& set) {
+AppendResult appendPerformances(Commit& commit, std::vector<PerformanceRecord>& set) {
   AppendResult out;
   if (set.empty()) return out;
   RecordFile<PerformanceRecord> file(PerformanceFile);
   const auto n = static_cast<std::int32_t>(set.size());
   if (!(out.written = roomFor(PerformanceCounter, file.slots(), MaxPerformanceNo, n))) return out;
   const std::int32_t first = nextRecordNo(PerformanceCounter, file.slots());
-  const std::int32_t before = file.slotCount();
-  // What cannot be taken back lies beyond the counter, where the next append skips it.
-  auto takeBack = [&] { (void)SlotFile(PerformanceFile, PerformanceRecord::SlotLength).cut(before); };
   for (std::int32_t k = 0; k < n; ++k) {
     auto& r = set[static_cast<std::size_t>(k)];
     r.RecNo = static_cast<std::int16_t>(first + k);
-    if (!(out.written = file.write(first + k, r))) {
-      takeBack();
-      return out;
-    }
+    if (!(out.written = file.write(commit, first + k, r))) return out;
   }
-  if (!(out.written = writeCounter(PerformanceCounter, first + n - 1))) {
-    takeBack();
-    return out;
-  }
+  if (!(out.written = commit.writeCounter(PerformanceCounter, first + n - 1))) return out;
   out.recNo = first + n - 1;
   return out;
 }

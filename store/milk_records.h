@@ -98,9 +98,9 @@ inline constexpr std::int32_t MaxMilkControlNo = MaxRecNo16;
 inline constexpr std::int32_t MaxPerformanceNo = MaxRecNo16;
 
 // Appends one set of assessments (one per animal, in order) at the next record numbers, then the
-// counter: the whole set or nothing. A set that would pass the last number is refused whole
-// (`full`); a failed write takes back the records of the set already written. Each record's RecNo
-// receives its number; `recNo` of the result is the last one.
-AppendResult appendPerformances(std::vector<PerformanceRecord>& set);
+// counter, as writes of `commit`: the whole set or nothing once the commit is finished. A set that
+// would pass the last number is refused whole (`full`) before anything is written. Each record's
+// RecNo receives its number; `recNo` of the result is the last one.
+AppendResult appendPerformances(Commit& commit, std::vector<PerformanceRecord>& set);
 
 }  // namespace store

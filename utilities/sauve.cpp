@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "base/codepage.h"
+#include "store/commit.h"
+#include "store/data_tree.h"
 #include "store/files.h"
 #include "store/folder_lock.h"
+#include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
 namespace utilities {
@@ -159,18 +162,45 @@ void Sauve::Command1_Click() {
   // What an earlier backup cut by a power failure left half copied on the key goes first.
   store::removeInterruptedTemporaries(target);
 
+  // The five copy commands are one save, written before any copy: a power cut leaves every folder
+  // with its old command or every folder with the new one. When they cannot be written, nothing is
+  // copied and the folder whose command failed says why.
+  store::WriteResult scripts;
+  bool putBackFailed = false;
+  {
+    store::Commit commit;
+    scripts = commit.refusal();
+    for (const char* folder : BackupFolders) {
+      if (!scripts) break;
+      // The copy command as it is typed where drives have letters: kept byte for byte.
+      const std::string command = "xcopy *.* " + shown + folder + "\\/y/s/e\r\n";
+      scripts =
+          commit.replaceFile(std::string(folder) + "/" + store::BackupBatchFile, base::toCp1252(command));
+    }
+    if (scripts) scripts = commit.finish();
+    putBackFailed = commit.putBackFailed();
+  }
+  if (!scripts) {
+    bool named = false;
+    for (const char* folder : BackupFolders)
+      named = named || scripts.file().starts_with(std::string(folder) + "/");
+    std::string report = "Sauvegarde dans " + shown;
+    for (const char* folder : BackupFolders) {
+      report += "\r" + std::string(folder) + " : NON COPIÉ";
+      if (!named || scripts.file().starts_with(std::string(folder) + "/")) report += " - " + scripts.reason();
+    }
+    report += "\rFichiers du dossier de travail : NON COPIÉS";
+    if (putBackFailed) report += std::string("\r") + ui::TakenBackAtNextStart;
+    forms::MsgBox(report, forms::mb::Critical, kTitle);
+    Unload();
+    return;
+  }
+
   std::string report = "Sauvegarde dans " + shown;
   bool allCopied = true;
   for (const char* folder : BackupFolders) {
     std::string line = std::string(folder) + " : ";
-    // The copy command as it is typed where drives have letters: kept byte for byte.
-    const std::string command = "xcopy *.* " + shown + folder + "\\/y/s/e\r\n";
-    const store::WriteResult written =
-        store::replaceFile(std::string(folder) + "/Sauve.bat", base::toCp1252(command));
-    std::error_code ec;
-    if (!written)
-      line += "NON COPIÉ - " + written.reason();
-    else if ((ec = copyTree(store::pathOf(folder), target / folder)))
+    if (std::error_code ec = copyTree(store::pathOf(folder), target / folder))
       line += "NON COPIÉ - " + reasonOf(ec);
     else
       line += "copié";

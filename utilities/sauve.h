@@ -2,8 +2,8 @@
 // The backup: copies the five data folders, and the files of the working directory itself, to
 // a folder RERUDERURA at the root of the drive chosen in the drive list, after checking that the
 // drive can be written to and that the copy would not land inside the data. Each folder receives
-// its Sauve.bat, the copy command as it would be typed, before it is copied; the copy itself is
-// done by the program. One message tells what was copied.
+// its Sauve.bat, the copy command as it would be typed, all five as one save before the first copy;
+// the copy itself is done by the program. One message tells what was copied.
 #include <filesystem>
 #include <string>
 

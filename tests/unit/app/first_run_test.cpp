@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/first_run.h"
 #include "app/installation.h"
@@ -87,12 +88,25 @@ TEST_F(FirstRunTest, ExistingTreeIsEmptiedExceptRootParametersAndSubfolders) {
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "0\r\n");
 }
 
-TEST_F(FirstRunTest, AFolderThatCannotBeCreatedIsSkippedAndTheRestRuns) {
-  put("Production", "a file where a folder should be");
-  app::InitialiseDataTree();
-  EXPECT_EQ(get("Production"), "a file where a folder should be");
+// A first start that cannot write one of its files (a folder, or a file where a folder should be)
+// writes nothing, its flag included: the next start sets the folder up again and, once the
+// obstacle is gone, sets it up whole.
+TEST_F(FirstRunTest, AFirstStartThatFailsAnywhereIsTakenBackWhole) {
+  for (const char* obstacle : {"Production", "Propos/Animaux/Races.fic/x"}) {
+    std::filesystem::remove_all(store::root());
+    std::filesystem::create_directories(store::root());
+    put("Init.fic", "0\r\n");
+    put(obstacle, "in the way");
+    EXPECT_FALSE(app::FirstStart()) << obstacle;
+    EXPECT_EQ(get("Init.fic"), "0\r\n") << obstacle;
+    for (const char* absent :
+         {"Identite/CourIdentites.fic", "ExplAdmin.fic", "Propos/Agendas/Ident.fic", "Journal.jnl"})
+      EXPECT_FALSE(exists(absent)) << obstacle << " " << absent;
+  }
+  std::filesystem::remove_all(store::pathOf("Propos/Animaux/Races.fic"));
+  ASSERT_TRUE(app::FirstStart());
+  EXPECT_EQ(get("Init.fic"), "1\r\n");
   EXPECT_EQ(get("Identite/CourIdentites.fic"), "0\r\n");
-  EXPECT_EQ(get("Agendas/CourAgenda.fic"), "0\r\n");
   EXPECT_EQ(get("Propos/Agendas/Ident.fic").size(), 3u * 88);
 }
 

@@ -38,13 +38,19 @@ TEST_F(ResetsTest, WhatWasNotDoneIsNamed) {
   EXPECT_TRUE(names(app::propositionsNotReset(), "Propos/Animaux/Races.fic"));
 }
 
-TEST_F(ResetsTest, ACounterThatCannotBeWrittenIsReported) {
-  // A folder in the place of the counter: the reset cannot write it.
+TEST_F(ResetsTest, AResetThatCannotWriteACounterWritesNothingAndIsReported) {
+  app::InitialiseDataTree();
+  put("Identite/Identites.fic", "animal");
+  put("Agendas/CourAgenda.fic", "7\r\n");
+  // A folder in the place of the counter: the reset cannot write it, and takes back all it wrote.
+  std::filesystem::remove(store::pathOf("Identite/CourIdentites.fic"));
   std::filesystem::create_directories(store::pathOf("Identite/CourIdentites.fic"));
-  app::ResetRecordFiles();
+  EXPECT_FALSE(app::ResetRecordFiles());
+  EXPECT_EQ(get("Identite/Identites.fic"), "animal");
+  EXPECT_EQ(get("Agendas/CourAgenda.fic"), "7\r\n");
   const auto wrong = app::recordFilesNotReset();
-  ASSERT_EQ(wrong.size(), 1u);
-  EXPECT_EQ(wrong.front(), "Identite/CourIdentites.fic");
+  EXPECT_TRUE(names(wrong, "Identite/CourIdentites.fic"));
+  EXPECT_TRUE(names(wrong, "Identite/Identites.fic"));
 }
 
 }  // namespace

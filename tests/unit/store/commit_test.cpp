@@ -302,6 +302,19 @@ TEST_F(CommitTest, OnlyFilesOfTheDataFolderAreKept) {
       {"Journal.jnl", false},
       {"Identite/Sortie.fic", false},  // a link out of the folder
       {"", false},
+      // The backup's command in each folder at the top of the tree, and the day notes.
+      {"Identite/Sauve.bat", true},
+      {"Propos/Sauve.bat", true},
+      {"Sauve.bat", false},
+      {"Propos/Animaux/Sauve.bat", false},
+      {"Inconnu/Sauve.bat", false},
+      {"Identite/Autre.bat", false},
+      {"Agendas/20240305.rtf", true},
+      {"Identite/20240305.rtf", false},
+      {"Agendas/2024035.rtf", false},
+      {"Agendas/2024030a.rtf", false},
+      {"Agendas/note.rtf", false},
+      {"Agendas/../../20240305.rtf", false},
   };
   for (const auto& [path, kept] : cases) EXPECT_EQ(store::isKeptFile(path), kept) << path;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "layout.h"
+#include "store/commit.h"
 #include "store/records.h"
 #include "temp_root.h"
 #include "tests/unit/support/saved_records.h"
@@ -113,6 +114,16 @@ TEST_F(MilkFiles, ControlBytesAndDeletedMarkerReadBack) {
   EXPECT_TRUE(file.read(1).deleted());
 }
 
+namespace {
+// One set appended as one save.
+AppendResult appendWhole(std::vector<PerformanceRecord>& set) {
+  Commit commit;
+  AppendResult out = appendPerformances(commit, set);
+  if (out.ok() && !(out.written = commit.finish())) out.recNo = 0;
+  return out;
+}
+}  // namespace
+
 TEST_F(MilkFiles, AssessmentSetsFollowTheCounterAndCountWhole) {
   ASSERT_TRUE(writeCounter(PerformanceCounter, 10));
   put(PerformanceFile, std::string(10 * 380, ' '));
@@ -129,13 +140,13 @@ TEST_F(MilkFiles, AssessmentSetsFollowTheCounterAndCountWhole) {
     return s;
   };
   auto first = set();
-  const auto added = appendPerformances(first);
+  const auto added = appendWhole(first);
   ASSERT_TRUE(added.ok());
   EXPECT_EQ(added.recNo, 13);
   EXPECT_EQ(first[0].RecNo, 11);
   EXPECT_EQ(get(PerformanceCounter), "13\r\n");
   auto again = set();
-  ASSERT_TRUE(appendPerformances(again).ok());
+  ASSERT_TRUE(appendWhole(again).ok());
   EXPECT_EQ(get(PerformanceCounter), "16\r\n");
   const std::string bytes = get(PerformanceFile);
   ASSERT_EQ(bytes.size(), 16u * 380);
@@ -149,17 +160,18 @@ TEST_F(MilkFiles, AssessmentSetsFollowTheCounterAndCountWhole) {
 
 TEST_F(MilkFiles, AssessmentSetFailingHalfWayLeavesNothing) {
   std::vector<PerformanceRecord> s(3);
-  injectFault(Fault::Write, 2, 28);  // the second record cannot be written
-  const auto added = appendPerformances(s);
+  injectFault(Fault::Write, 3, 28);  // a write inside the set fails
+  const auto added = appendWhole(s);
   clearFault();
   EXPECT_FALSE(added.ok());
   EXPECT_FALSE(added.written.ok());
   EXPECT_EQ(get(PerformanceFile).size(), 0u);
   EXPECT_EQ(readCounter(PerformanceCounter), 0);
+  EXPECT_FALSE(fileExists(JournalFile));
 
   ASSERT_TRUE(writeCounter(PerformanceCounter, MaxPerformanceNo - 1));
   std::vector<PerformanceRecord> tooMany(3);
-  const auto refused = appendPerformances(tooMany);
+  const auto refused = appendWhole(tooMany);
   EXPECT_TRUE(refused.full());
   EXPECT_EQ(readCounter(PerformanceCounter), MaxPerformanceNo - 1);
 }
