@@ -105,7 +105,12 @@ void finishStoppedCreation() {
     for (std::size_t k = std::size(kCreatedFiles); putBack && k-- > 0;) {
       store::SlotFile file(kCreatedFiles[k].path, kCreatedFiles[k].slotLength);
       if (file.slotCount() == recordNoIn(*log, k) && log->slotsBefore[k] < file.slotCount())
-        putBack = file.cut(log->slotsBefore[k]);
+        putBack =
+            store::Commit::putBack({{store::Commit::Step::Kind::Length,
+                                     file.relative(),
+                                     true,
+                                     static_cast<std::uint64_t>(log->slotsBefore[k]) * file.slotLength(),
+                                     {}}});
     }
     // Kept for the next start when the files cannot be put back.
     if (!ui::Saved(putBack, "L'entrée interrompue de l'animal sera annulée au prochain démarrage.",

@@ -418,13 +418,15 @@ class RecordFile {
   std::int32_t slotCount() const { return file_.slotCount(); }
   // `error` as SlotFile::read gives it: a file that is there but cannot be read.
   R read(std::int32_t slot, int* error = nullptr) const { return decode<R>(file_.read(slot, error)); }
-  // A deleted record stays deleted: a live record written over a slot that holds the deleted
-  // marker is refused (DeletedRecordError) and the slot is left as it is.
+  // Record `slot` written alone, outside any save: for store/'s tests' fixtures only, to become
+  // private with SlotFile::write.
   WriteResult write(std::int32_t slot, const R& r) {
     if (WriteResult w = refusedOver(slot, r); !w) return w;
     return file_.write(slot, encode(r));
   }
-  // The same, as one write of a save (store/commit.h).
+  // Record `slot` written as one write of a save (store/commit.h). A deleted record stays deleted:
+  // a live record written over a slot that holds the deleted marker is refused
+  // (DeletedRecordError) and the slot is left as it is.
   WriteResult write(Commit& commit, std::int32_t slot, const R& r) {
     if (WriteResult w = refusedOver(slot, r); !w) return w;
     return commit.write(file_, slot, encode(r));

@@ -889,12 +889,6 @@ WriteResult roomForEach(const std::vector<AppendPlan>& files) {
   return {};
 }
 
-WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore, const SlotFile& records,
-                             std::int32_t slotsBefore) {
-  if (WriteResult r = writeCounter(counter, countBefore); !r) return r;
-  return SlotFile(records.relative(), records.slotLength()).cut(slotsBefore);
-}
-
 // ---- the commit's own operations -----------------------------------------------------------
 
 namespace io {

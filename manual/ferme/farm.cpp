@@ -390,10 +390,14 @@ void writeLots() {
     stay.CurStayNo = l.no;
     stay.Until = "";
     lot.CurStayNo = stay.RecNo;
-    must(stays.write(stay.RecNo, stay), "a stay");
-    must(store::writeCounter(store::LotStayCountFile, stay.RecNo), "the stays");
-    must(lots.write(l.no, lot), "a lot");
-    must(store::writeCounter(store::LastLotNoFile, l.no), "the lots");
+    mustCommit(
+        [&](store::Commit& c) -> store::WriteResult {
+          if (auto w = stays.write(c, stay.RecNo, stay); !w) return w;
+          if (auto w = c.writeCounter(store::LotStayCountFile, stay.RecNo); !w) return w;
+          if (auto w = lots.write(c, l.no, lot); !w) return w;
+          return c.writeCounter(store::LastLotNoFile, l.no);
+        },
+        "a lot and its stay");
   }
 }
 
@@ -800,11 +804,15 @@ void exits() {
     e.ExitNotificationDate = *x.notified ? x.notified : store::UnsetDate;
     e.PassportFlag = 0;
     e.PassportDate = store::UnsetDate;
-    must(exitFile.write(no, e), std::string("the exit of ") + e.Name);
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     store::AnimalRecord a = animals.read(no);
     a.ExitMarker = "E";
-    must(animals.write(no, a), std::string("the exit of ") + e.Name);
+    mustCommit(
+        [&](store::Commit& c) -> store::WriteResult {
+          if (auto w = exitFile.write(c, no, e); !w) return w;
+          return animals.write(c, no, a);
+        },
+        std::string("the exit of ") + e.Name);
   }
 }
 

@@ -29,7 +29,7 @@ class BlocNotesTest : public ProgramTest {
     test::savedAgendaRecord(entry("06/03/2024", "Divers", "Livraison"));              // 2
     test::savedAgendaRecord(entry("05/03/2024", "Sanitaire", "Rappel"));              // 3
     test::savedAgendaRecord(entry("05/03/2024", "Divers", "Effacé"));                 // 4
-    EXPECT_TRUE(store::markAgendaDeleted(4));
+    EXPECT_TRUE(committed([&](store::Commit& c) { return store::markAgendaDeleted(c, 4); }));
     test::savedAgendaRecord(entry("05/03/2024", "Repro", "Chaleurs"));  // 5
   }
   app::BlocNotes& open(const char* day) {

@@ -74,7 +74,8 @@ TEST_F(AddressBookFile, DeleteKeepsTheSlotAndTheCounterAndListingSkipsIt) {
   add("Alpha");
   add("Beta");
   add("Gamma");
-  ASSERT_TRUE(deleteAddressCard(AnimalSuppliersBook, 2));
+  ASSERT_TRUE(
+      committed([&](store::Commit& c) { return store::deleteAddressCard(c, AnimalSuppliersBook, 2); }));
   EXPECT_EQ(get(AnimalSuppliersBook.counter), "3\r\n");
   const std::string deleted = get(AnimalSuppliersBook.cards).substr(568, 568);
   EXPECT_EQ(deleted, std::string("\x02\x00", 2) + "@@@" + std::string(37, ' ') + std::string(526, ' '));
@@ -89,13 +90,17 @@ TEST_F(AddressBookFile, DeleteKeepsTheSlotAndTheCounterAndListingSkipsIt) {
   // A rewrite changes its own slot only and leaves the counter.
   const std::string before = get(AnimalSuppliersBook.cards);
   live[0].Town = "Rodez";
-  ASSERT_TRUE(rewriteAddressCard(AnimalSuppliersBook, live[0]));
+  ASSERT_TRUE(committed(
+      [&](store::Commit& c) { return store::rewriteAddressCard(c, AnimalSuppliersBook, live[0]); }));
   const std::string after = get(AnimalSuppliersBook.cards);
   EXPECT_EQ(after.substr(138, 5), "Rodez");
   EXPECT_EQ(after.substr(568), before.substr(568));
   EXPECT_EQ(get(AnimalSuppliersBook.counter), "4\r\n");
-  EXPECT_FALSE(rewriteAddressCard(AnimalSuppliersBook, card("Sans numéro")));  // slot 0
-  EXPECT_FALSE(deleteAddressCard(AnimalSuppliersBook, 0));
+  EXPECT_FALSE(committed([&](store::Commit& c) {
+    return store::rewriteAddressCard(c, AnimalSuppliersBook, card("Sans numéro"));
+  }));  // slot 0
+  EXPECT_FALSE(
+      committed([&](store::Commit& c) { return store::deleteAddressCard(c, AnimalSuppliersBook, 0); }));
   EXPECT_EQ(get(AnimalSuppliersBook.cards), after);
 }
 
@@ -136,7 +141,8 @@ TEST_F(AddressBookFile, TitlesLeaveOutDeletedCardsAndSlotsNeverWritten) {
   add("");  // a card of blanks
   add("Coopérative");
   add("Fournisseur");
-  ASSERT_TRUE(deleteAddressCard(AnimalSuppliersBook, 2));
+  ASSERT_TRUE(
+      committed([&](store::Commit& c) { return store::deleteAddressCard(c, AnimalSuppliersBook, 2); }));
   // Card 7 written alone leaves slot 6 as zeros.
   ASSERT_TRUE(RecordFile<AddressCardRecord>(AnimalSuppliersBook.cards).write(7, card("Septième")));
   put(AnimalSuppliersBook.counter, "7\r\n");

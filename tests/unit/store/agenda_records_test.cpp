@@ -88,7 +88,7 @@ TEST_F(AgendaFile, AppendNumbersRecordsAndCountsThem) {
 TEST_F(AgendaFile, NotepadDeletionKeepsTheCountAndTheSlot) {
   test::savedAgendaRecord(entry("05/03/2024", "Lait"));
   test::savedAgendaRecord(entry("06/03/2024", "Divers"));
-  ASSERT_TRUE(store::markAgendaDeleted(1));
+  ASSERT_TRUE(committed([&](store::Commit& c) { return store::markAgendaDeleted(c, 1); }));
 
   std::string expected(274, '\0');
   expected.replace(12, 20, "@@@" + std::string(17, ' '));
@@ -100,7 +100,7 @@ TEST_F(AgendaFile, NotepadDeletionKeepsTheCountAndTheSlot) {
   EXPECT_TRUE(store::isLiveAgenda(all[1]));
   // The next entry goes after the count, never into the freed slot.
   EXPECT_EQ(test::savedAgendaRecord(entry("07/03/2024", "Lait")).recNo, 3);
-  EXPECT_FALSE(store::markAgendaDeleted(0));
+  EXPECT_FALSE(committed([&](store::Commit& c) { return store::markAgendaDeleted(c, 0); }));
 }
 
 TEST_F(AgendaFile, DamagedCounterOrFileReadsWhatIsThere) {

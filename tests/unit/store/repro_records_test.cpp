@@ -149,7 +149,7 @@ TEST_F(ReproFiles, CurrentLactationIsTheLastLiveOneOfTheFemale) {
   state.LactationState = LactationState::Lactating;
   state.LactationRank = 2;
   ASSERT_TRUE(rollBackCalving(state, &*cur, "01/03/2023").any());
-  ASSERT_TRUE(rewriteLactation(*cur));
+  ASSERT_TRUE(committed([&](store::Commit& commit) { return store::rewriteLactation(commit, *cur); }));
   EXPECT_EQ(get(LactationFile).substr(2 * 86 + 2, 20), "@@@" + std::string(17, ' '));
   cur = currentLactation("FR 1111");
   ASSERT_TRUE(cur);
