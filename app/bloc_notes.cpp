@@ -6,6 +6,7 @@
 #include "store/files.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
+#include "store/commit.h"
 
 namespace app {
 
@@ -152,7 +153,9 @@ void BlocNotes::Grid1_KeyDown(int& keyCode, int /*shift*/) {
                     forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2,
                     "Suppression d'un élément de la liste") != forms::mb::Yes)
     return;
-  if (!ui::Saved(store::markAgendaDeleted(recNo), "Suppression impossible")) return;
+  if (!ui::SavedWhole([&](store::Commit& c) { return store::markAgendaDeleted(c, recNo); },
+                      "Suppression impossible"))
+    return;
   // The window stays open, so a note being typed is not lost; the last entry leaves one empty
   // row, as a day without entries shows.
   if (Grid1.rows() > 2) {

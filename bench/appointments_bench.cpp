@@ -10,6 +10,7 @@
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
 #include "session/session.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/lot_records.h"
 #include "store/records.h"
@@ -29,13 +30,15 @@ void prepareFarm() {
     if (!store::makeFolder("Propos/Agendas") || !store::writeList("Propos/Agendas/Lait.fic", objects))
       std::abort();
     store::RecordFile<store::LotRecord> lots(store::LotsFile);
+    store::Commit commit;
     for (std::int16_t n = 1; n <= 200; ++n) {
       store::LotRecord lot;
       lot.RecNo = n;
       lot.LotNo = n;
       lot.Name = "Lot " + std::to_string(n);
-      if (!lots.write(n, lot)) std::abort();
+      if (!lots.write(commit, n, lot)) std::abort();
     }
+    if (!commit.finish()) std::abort();
     if (!store::writeCounter(store::LastLotNoFile, 200)) std::abort();
     return true;
   }();

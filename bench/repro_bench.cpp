@@ -14,6 +14,7 @@
 #include "repro/event_save.h"
 #include "repro/repro.h"
 #include "session/session.h"
+#include "store/commit.h"
 #include "store/agenda_records.h"
 #include "store/animal_records.h"
 #include "store/entry_records.h"
@@ -167,7 +168,8 @@ void BM_SaveInsemination(benchmark::State& state) {
   reg.Recharge();
   const std::string shown = reg.Grid2.textMatrix(1, 2);
   for (auto _ : state) {
-    if (!repro::retireFemaleReminders(shown, false) || !repro::cancelLatestDueDate(shown)) {
+    store::Commit commit;
+    if (!repro::retireFemaleReminders(shown, false, commit) || !repro::cancelLatestDueDate(shown, commit)) {
       state.SkipWithError("write failed");
       break;
     }
@@ -178,10 +180,11 @@ void BM_SaveInsemination(benchmark::State& state) {
     e.EventDate = "01/03/2024";
     e.CheckDate = "21/03/2024";
     e.DueDate = "06/12/2024";
-    const auto appended = repro::appendEvent(e);
+    const auto appended = repro::appendEvent(e, commit);
     for (const auto& p : repro::entryReminders(e.EventLabel))
       benchmark::DoNotOptimize(repro::appendReminder(
-          {e.CheckDate, p.subject, shown, "", "", static_cast<std::int16_t>(appended.recNo)}));
+          {e.CheckDate, p.subject, shown, "", "", static_cast<std::int16_t>(appended.recNo)}, commit));
+    benchmark::DoNotOptimize(commit.finish());
   }
 }
 BENCHMARK(BM_SaveInsemination)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -191,8 +194,9 @@ BENCHMARK(BM_SaveInsemination)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_EventSavePasses(benchmark::State& state) {
   largeRegister();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(repro::retireFemaleReminders("ZZ 0000000000", false));
-    benchmark::DoNotOptimize(repro::cancelLatestDueDate("ZZ 0000000000"));
+    store::Commit commit;
+    benchmark::DoNotOptimize(repro::retireFemaleReminders("ZZ 0000000000", false, commit));
+    benchmark::DoNotOptimize(repro::cancelLatestDueDate("ZZ 0000000000", commit));
     benchmark::DoNotOptimize(store::nextRecordNo(
         store::ReproCounter, store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength)));
   }
@@ -214,15 +218,17 @@ void BM_SaveCalving(benchmark::State& state) {
       same += a.NationalNo == "0000000000";
     benchmark::DoNotOptimize(same);
     // The bench measures the passes; a failed write on the bench folder is of no interest.
-    (void)repro::retireFemaleReminders(shown, false);
-    const auto dam = repro::UpdateDamLactation(9, shown, "01/03/2024", "2");
-    (void)repro::AddDryOffReminder(shown, "", "01/03/2024", "");
-    (void)repro::AddDamToFemaleCatalogue(dam.animalNo, "2");
+    store::Commit commit;
+    (void)repro::retireFemaleReminders(shown, false, commit);
+    const auto dam = repro::UpdateDamLactation(9, shown, "01/03/2024", "2", commit);
+    (void)repro::AddDryOffReminder(shown, "", "01/03/2024", "", commit);
+    (void)repro::AddDamToFemaleCatalogue(dam.animalNo, "2", nullptr, commit);
     store::ReproRecord e;
     e.ShownNationalNo = shown;
     e.EventKind = 9;
     e.EventDate = "01/03/2024";
-    benchmark::DoNotOptimize(repro::appendEvent(e));
+    benchmark::DoNotOptimize(repro::appendEvent(e, commit));
+    benchmark::DoNotOptimize(commit.finish());
   }
 }
 BENCHMARK(BM_SaveCalving)->Unit(benchmark::kMillisecond)->Iterations(20);

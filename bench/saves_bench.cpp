@@ -68,7 +68,9 @@ class FarmAsFound {
       if (e.file_size() != size->second) fs::resize_file(e.path(), size->second);
     }
     for (const auto& [name, bytes] : small_) (void)store::replaceFile(name, bytes);
-    for (const auto& s : slots_) (void)store::SlotFile(s.file, s.length).write(s.slot, s.bytes);
+    store::Commit commit;
+    for (const auto& s : slots_) (void)commit.write(store::SlotFile(s.file, s.length), s.slot, s.bytes);
+    (void)commit.finish();
   }
 
  private:

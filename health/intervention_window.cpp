@@ -14,6 +14,7 @@
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
+#include "store/commit.h"
 
 namespace health {
 
@@ -292,7 +293,9 @@ void InterventionWindow::Grid1_KeyDown(int& keyCode, int) {
   const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(Grid1.row(), 0));
   if (recNo < 1) return;
   if (!design_.consultation) {
-    if (!ui::Saved(store::markLineDeleted(store::ProvisionalLinesFile, recNo))) return;
+    if (!ui::SavedWhole(
+            [&](store::Commit& c) { return store::markLineDeleted(c, store::ProvisionalLinesFile, recNo); }))
+      return;
     listProvisionalLines();
     return;
   }

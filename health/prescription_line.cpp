@@ -15,6 +15,7 @@
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
+#include "store/commit.h"
 
 namespace health {
 
@@ -534,8 +535,11 @@ void PrescriptionLineWindow::Command1_Click() {
     const store::OrdoMedicRecord stored = store::readPrescriptionLine(shownRecNo_);
     line.RecNo = static_cast<std::int16_t>(shownRecNo_);
     line.PrescriptionNo = stored.PrescriptionNo;
-    if (!ui::Saved(
-            store::RecordFile<store::OrdoMedicRecord>(store::PrescriptionLinesFile).write(shownRecNo_, line),
+    if (!ui::SavedWhole(
+            [&](store::Commit& c) {
+              return store::RecordFile<store::OrdoMedicRecord>(store::PrescriptionLinesFile)
+                  .write(c, shownRecNo_, line);
+            },
             "La ligne d'ordonnance n'est pas modifiée."))
       return;
     if (o)

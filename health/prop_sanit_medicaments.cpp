@@ -14,6 +14,7 @@
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
+#include "store/commit.h"
 
 namespace health {
 
@@ -379,7 +380,9 @@ void PropSanitMédicaments::Command1_Click() {
   store::MedicineRecord r = fromScreen();
   if (EnModif == -1 && editedRecNo_ >= 1) {
     r.RecNo = static_cast<std::int16_t>(editedRecNo_);
-    if (!ui::Saved(store::rewriteMedicine(r), "Le médicament n'est pas modifié.")) return;
+    if (!ui::SavedWhole([&](store::Commit& c) { return store::rewriteMedicine(c, r); },
+                        "Le médicament n'est pas modifié."))
+      return;
   } else {
     if (!ui::SavedWhole([&](store::Commit& c) { return store::appendMedicine(c, r); },
                         "Le médicament n'est pas enregistré."))
@@ -398,7 +401,9 @@ void PropSanitMédicaments::List0_KeyDown(int& keyCode) {
   if (sel < 0) return;
   if (!ui::ConfirmDeletion()) return;
   const std::int32_t recNo = List0.itemData(sel);
-  if (!ui::Saved(store::deleteMedicine(recNo, fromScreen()), "Le médicament n'est pas supprimé.")) return;
+  if (!ui::SavedWhole([&](store::Commit& c) { return store::deleteMedicine(c, recNo, fromScreen()); },
+                      "Le médicament n'est pas supprimé."))
+    return;
   clearBoxes();
   for (int i = 0; i < PickLists; ++i)
     if (Combo1(i).listCount() > 0) Combo1(i).setListIndex(0);

@@ -10,6 +10,7 @@
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
+#include "store/commit.h"
 
 namespace health {
 
@@ -122,7 +123,7 @@ void Sanitaire_Batiments::MenuFlotEffacer_Click() {
   const int r = Grid1.rowSel();
   const auto n = base::valAs<std::int32_t>(Grid1.textMatrix(r, 0));
   if (n == 0) return;
-  ui::Saved(store::deleteBuildingSanitation(n));
+  ui::SavedWhole([&](store::Commit& c) { return store::deleteBuildingSanitation(c, n); });
   LoadBuildingSanitationList();
 }
 

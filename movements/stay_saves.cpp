@@ -2,6 +2,7 @@
 
 #include "movements/lot_saves.h"
 #include "store/records.h"
+#include "store/commit.h"
 
 namespace movements {
 
@@ -30,8 +31,11 @@ StayCorrected correctStay(const StayCorrection& c) {
   takePlace(stay, c.place);
   const std::int32_t lotNo = stay.LotNo;
   if (!(c.newest && lotNo >= 1)) {
-    // An earlier stay: its one slot, its old bytes kept when the write fails.
-    out.written = stays.write(c.stayNo, stay);
+    // An earlier stay: its one slot, a save of its own.
+    store::Commit commit;
+    out.written = stays.write(commit, c.stayNo, stay);
+    if (out.written) out.written = commit.finish();
+    out.putBackFailed = commit.putBackFailed();
     return out;
   }
   // The lot's present stay: the lot and its present animals follow, saved as a lot move is, in one

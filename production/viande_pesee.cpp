@@ -22,6 +22,7 @@
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
+#include "store/commit.h"
 
 namespace production {
 
@@ -564,8 +565,11 @@ void Viande_Pesée::Grid1_KeyDown(int& keyCode, int shift) {
   if (n <= 0) return;
   // The deleted slot: the marker in the national number, every other byte zero.
   using W = store::WeighingRecord;
-  store::SlotFile file(store::WeighingFile, W::SlotLength);
-  if (!ui::Saved(file.write(n, store::deletedSlot<W>("ShownNationalNo", W::SlotLength)))) return;
+  const store::SlotFile file(store::WeighingFile, W::SlotLength);
+  if (!ui::SavedWhole([&](store::Commit& c) {
+        return c.write(file, n, store::deletedSlot<W>("ShownNationalNo", W::SlotLength));
+      }))
+    return;
   LoadWeighingForm();
 }
 

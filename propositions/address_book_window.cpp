@@ -10,6 +10,7 @@
 #include "ui/field_limit.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
+#include "store/commit.h"
 
 namespace propositions {
 
@@ -307,7 +308,8 @@ void AddressBookWindow::Command1_Click() {
   const bool newCard = !(enModif_ && curCardNo_ >= 1);
   if (!newCard) {
     card.RecNo = static_cast<std::int16_t>(curCardNo_);
-    if (!ui::Saved(store::rewriteAddressCard(kind_.files, card))) return;
+    if (!ui::SavedWhole([&](store::Commit& c) { return store::rewriteAddressCard(c, kind_.files, card); }))
+      return;
   } else {
     // The card and its counter together: a cut between them would leave the card uncounted.
     store::Commit commit;
@@ -323,7 +325,9 @@ void AddressBookWindow::Command1_Click() {
 }
 
 store::WriteResult AddressBookWindow::deleteCard() {
-  return store::deleteAddressCard(kind_.files, curCardNo_);
+  store::Commit commit;
+  if (auto w = store::deleteAddressCard(commit, kind_.files, curCardNo_); !w) return w;
+  return commit.finish();
 }
 
 void AddressBookWindow::afterSave(bool) {

@@ -11,6 +11,7 @@
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/window_common.h"
+#include "store/commit.h"
 
 namespace propositions {
 
@@ -346,7 +347,10 @@ void ReproducerCatalogue::Command1_Click() {
   const char* file = store::catalogueFile(own_);
   if (editing_ && shownRecNo_ >= 1) {
     r.RecNo = static_cast<std::int16_t>(shownRecNo_);
-    if (!ui::Saved(store::RecordFile<store::ReproducerRecord>(file).write(shownRecNo_, r))) return;
+    if (!ui::SavedWhole([&](store::Commit& c) {
+          return store::RecordFile<store::ReproducerRecord>(file).write(c, shownRecNo_, r);
+        }))
+      return;
   } else {
     // The number follows the counter as it stands now: an entry another window or the
     // reproduction entry added meanwhile is never overwritten.
@@ -372,9 +376,9 @@ void ReproducerCatalogue::List0_KeyDown(int& keyCode, int shift) {
   const std::int32_t n = List0.itemData(sel);
   if (n < 1 || n > store::MaxRecNo16) return;
   store::SlotFile catalogue(store::catalogueFile(own_), store::ReproducerRecord::SlotLength);
-  if (!ui::Saved(catalogue.write(n, store::deletedEntryBytes(static_cast<std::int16_t>(n), Text1(1).text(),
-                                                             Text1(2).text(), Combo1.text(), Combo2.text()))))
-    return;
+  const std::string deleted = store::deletedEntryBytes(static_cast<std::int16_t>(n), Text1(1).text(),
+                                                       Text1(2).text(), Combo1.text(), Combo2.text());
+  if (!ui::SavedWhole([&](store::Commit& c) { return c.write(catalogue, n, deleted); })) return;
   List0.removeItem(sel);
   Text1(0).setText("");
   Text1(1).setText("FR");

@@ -4,6 +4,7 @@
 #include "propositions/prop_expl_parc_cultures.h"
 #include "store/records.h"
 #include "ui/window_common.h"
+#include "store/commit.h"
 
 namespace propositions {
 
@@ -152,7 +153,9 @@ store::WriteResult PropExplParc::deleteCard() {
   card.RecNo = static_cast<std::int16_t>(curCardNo_);
   card.Title = store::DeletedMarker;
   card.Address = Text(5).text();
-  return store::rewriteAddressCard(kind_.files, card);
+  store::Commit commit;
+  if (auto w = store::rewriteAddressCard(commit, kind_.files, card); !w) return w;
+  return commit.finish();
 }
 
 void PropExplParc::handOver() {

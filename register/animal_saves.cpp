@@ -58,6 +58,9 @@ AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside)
     return AnimalCreated{std::move(r), commit.putBackFailed()};
   };
   if (!commit) return failed(commit.refusal());
+  // Every file the creation appends to and its three counters in the journal's first write.
+  for (const CreatedFile& f : kCreatedFiles) commit.keepAhead(store::SlotFile(f.path, f.slotLength), {});
+  commit.keepAhead({store::AnimalLotsCounterFile, store::WeighingCounter, store::AnimalsCounterFile});
   const auto append = [&](std::size_t k, std::int32_t no, const auto& record) {
     return commit.write(store::SlotFile(kCreatedFiles[k].path, kCreatedFiles[k].slotLength), no,
                         store::encode(record));
@@ -100,11 +103,16 @@ void finishStoppedCreation() {
           std::tuple{store::AnimalsCounterFile, log->animalNo, log->animalsCounted}})
       if (store::readCounter(counter) == no) counters.push_back({counter, before});
     store::WriteResult putBack = counters.empty() ? store::WriteResult{} : store::writeCounters(counters);
-    if (putBack) putBack = log->alongside.putBack();
+    if (putBack) putBack = store::Commit::putBack(log->alongside);
     for (std::size_t k = std::size(kCreatedFiles); putBack && k-- > 0;) {
       store::SlotFile file(kCreatedFiles[k].path, kCreatedFiles[k].slotLength);
       if (file.slotCount() == recordNoIn(*log, k) && log->slotsBefore[k] < file.slotCount())
-        putBack = file.cut(log->slotsBefore[k]);
+        putBack =
+            store::Commit::putBack({{store::Commit::Step::Kind::Length,
+                                     file.relative(),
+                                     true,
+                                     static_cast<std::uint64_t>(log->slotsBefore[k]) * file.slotLength(),
+                                     {}}});
     }
     // Kept for the next start when the files cannot be put back.
     if (!ui::Saved(putBack, "L'entrée interrompue de l'animal sera annulée au prochain démarrage.",

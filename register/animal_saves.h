@@ -13,7 +13,6 @@
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "store/records.h"
-#include "store/save_undo.h"
 
 namespace herd {
 

@@ -10,6 +10,7 @@
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
+#include "store/commit.h"
 
 namespace herd {
 
@@ -92,8 +93,11 @@ bool PedigreeWindow::buildRecord(store::GenealogyRecord& g, std::int32_t animalN
 }
 
 bool PedigreeWindow::write(const store::GenealogyRecord& g) {
-  return ui::Saved(store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(g.RecNo, g),
-                   "La généalogie n'est pas enregistrée.");
+  return ui::SavedWhole(
+      [&](store::Commit& c) {
+        return store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(c, g.RecNo, g);
+      },
+      "La généalogie n'est pas enregistrée.");
 }
 
 // ---- Ident_Généalogie ----------------------------------------------------------------------

@@ -22,7 +22,7 @@ const std::string RetiredModule = std::string(store::DeletedMarker) + std::strin
 // Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
 // With `animal` given, only the reminders of that animal (compared as stored) are decoded.
 template <class Pick>
-store::WriteResult retireReminders(Pick retire, std::string_view animal, Writes to) {
+store::WriteResult retireReminders(Pick retire, std::string_view animal, store::Commit& commit) {
   store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
   const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda.slots());
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
@@ -41,10 +41,10 @@ store::WriteResult retireReminders(Pick retire, std::string_view animal, Writes 
   std::vector<std::int32_t> slots;
   slots.reserve(picked.size());
   for (const auto& p : picked) slots.push_back(p.first);
-  to.keepAhead(agenda.slots(), slots);
+  commit.keepAhead(agenda.slots(), slots);
   for (auto& [slot, r] : picked) {
     r.Module = RetiredModule;
-    if (auto w = to.write(agenda, slot, r); !w) return w;
+    if (auto w = agenda.write(commit, slot, r); !w) return w;
   }
   return {};
 }
@@ -103,21 +103,22 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
   return {{"Retour", ReminderDate::CheckDate}, {"Vêlage", ReminderDate::DueDate}};
 }
 
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff, Writes to) {
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
+                                         store::Commit& commit) {
   const std::string animal = base::trim(shownNationalNo);
   return retireReminders(
       [&](const store::AgendaRecord& r) {
         if (base::trim(r.Animal) != animal) return false;
         return (base::trim(r.Subject) == "Tarissement") == dryingOff;
       },
-      animal, to);
+      animal, commit);
 }
 
-store::WriteResult retireEventReminders(std::int32_t recNo, Writes to) {
-  return retireReminders([&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; }, {}, to);
+store::WriteResult retireEventReminders(std::int32_t recNo, store::Commit& commit) {
+  return retireReminders([&](const store::AgendaRecord& r) { return r.SourceRecNo == recNo; }, {}, commit);
 }
 
-store::AppendResult appendReminder(const ReminderText& t, Writes to) {
+store::AppendResult appendReminder(const ReminderText& t, store::Commit& commit) {
   store::AgendaRecord r;
   r.Date = t.date;
   r.Module = "Repro";
@@ -126,12 +127,13 @@ store::AppendResult appendReminder(const ReminderText& t, Writes to) {
   r.Animal = t.animal;
   r.Lot = t.lot;
   r.Note = base::leftChars(t.note, 120);
-  return to.append(store::AgendaPath, store::AgendaCounterPath, r, store::MaxAgendaRecords);
+  return store::appendCounted(commit, store::AgendaPath, store::AgendaCounterPath, r,
+                              store::MaxAgendaRecords);
 }
 
 // ---- events ------------------------------------------------------------------------------
 
-store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Writes to) {
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, store::Commit& commit) {
   const std::string wanted = base::toCp1252(base::trim(shownNationalNo));  // as stored
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   const std::int32_t n = store::reproEventCount();
@@ -147,11 +149,11 @@ store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Writes 
   store::ReproRecord r = events.read(found);
   r.RecNo = static_cast<std::int16_t>(found);
   r.DueDate = store::UnsetDate;
-  return to.write(events, found, r);
+  return events.write(commit, found, r);
 }
 
-store::AppendResult appendEvent(store::ReproRecord& r, Writes to) {
-  return to.append(store::ReproFile, store::ReproCounter, r);
+store::AppendResult appendEvent(store::ReproRecord& r, store::Commit& commit) {
+  return store::appendCounted(commit, store::ReproFile, store::ReproCounter, r);
 }
 
 // ---- the dam -------------------------------------------------------------------------------
@@ -164,7 +166,7 @@ bool dryingOffRefused(std::string_view shownNationalNo) {
 }
 
 DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const std::string& eventDate,
-                             const std::string& rankText, Writes to) {
+                             const std::string& rankText, store::Commit& commit) {
   DamResult out;
   const std::int32_t animalNo = store::stateRecordOf(shownNationalNo);
   if (animalNo <= 0) return out;
@@ -186,29 +188,31 @@ DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const s
     }
     store::RecordFile<store::LactationRecord> lactations(store::LactationFile);
     if (lactation)
-      if (auto w = to.write(lactations, lactation->RecNo, *lactation); !w) return failed(w);
+      if (auto w = lactations.write(commit, lactation->RecNo, *lactation); !w) return failed(w);
   } else {
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     store::AnimalRecord a = animals.read(animalNo);
     a.Category = a.HerdType == store::HerdDairy ? "Vaches laitières" : "Vaches allaitantes";
-    if (auto w = to.write(animals, animalNo, a); !w) return failed(w);
+    if (auto w = animals.write(commit, animalNo, a); !w) return failed(w);
     const auto values = readHerdReferenceValues();
     store::LactationRecord l =
         store::openLactation(state, base::valAs<std::int16_t>(rankText), eventDate, values.lactationDays);
-    if (const auto appended = to.append(store::LactationFile, store::LactationCounter, l); !appended.ok())
+    if (const auto appended = store::appendCounted(commit, store::LactationFile, store::LactationCounter, l);
+        !appended.ok())
       return failed(appended.written);
   }
-  if (auto w = to.write(states, animalNo, state); !w) return failed(w);
+  if (auto w = states.write(commit, animalNo, state); !w) return failed(w);
   out.outcome = DamOutcome::Done;
   return out;
 }
 
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate, const std::string& observation,
-                                      Writes to) {
+                                      store::Commit& commit) {
   const auto values = readHerdReferenceValues();
   return appendReminder(
-      {dateAfter(eventDate, values.lactationDays), "Tarissement", shownNationalNo, lot, observation, 0}, to);
+      {dateAfter(eventDate, values.lactationDays), "Tarissement", shownNationalNo, lot, observation, 0},
+      commit);
 }
 
 std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t animalNo,
@@ -252,11 +256,12 @@ std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t anim
 }
 
 store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText, bool* added,
-                                           Writes to) {
+                                           store::Commit& commit) {
   if (added) *added = false;
   auto entry = femaleCatalogueEntryFor(animalNo, rankText);
   if (!entry) return {};
-  const auto appended = to.append(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
+  const auto appended =
+      store::appendCounted(commit, store::BreedingFemalesFile, store::BreedingFemalesCounterFile, *entry);
   if (!appended.ok()) return appended.written;
   if (added) *added = true;
   return {};
@@ -353,6 +358,17 @@ store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit) {
   store::ReproRecord& e = entry.event;
   const std::string dam = e.ShownNationalNo;
   if (auto room = roomForCalving(dam, entry.damNo); !room) return room;
+  // What the calving writes, kept in the journal's next write together: the dam's records, the
+  // files it appends to with their counters, and the ear-tag stock.
+  const std::int32_t stateNo = store::stateRecordOf(dam);
+  const std::int32_t damRecord = stateNo > 0 ? stateNo : entry.damNo;
+  commit.keepAhead(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength), {damRecord});
+  commit.keepAhead(store::SlotFile(store::EtatFile, store::EtatRecord::SlotLength), {damRecord});
+  for (const store::AppendPlan& p : {eventsPlan(), lactationPlan(dam), remindersPlan(1)})
+    commit.keepAhead(p.records, {});
+  commit.keepAhead(store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength), {});
+  commit.keepAhead({store::ReproCounter, store::LactationCounter, store::AgendaCounterPath,
+                    store::BreedingFemalesCounterFile, entry.earTagsFile});
   if (auto w = retireFemaleReminders(dam, false, commit); !w) return w;
   const DamResult lactation = UpdateDamLactation(static_cast<int>(store::ReproEventKind::Calving), dam,
                                                  e.EventDate, entry.rank, commit);

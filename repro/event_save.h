@@ -14,48 +14,11 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
-#include "store/save_undo.h"
 
 namespace repro {
 
-// ---- where the writes go -------------------------------------------------------------------
-using Undo = store::Undo;
-// The writers below write through the commit of the save they belong to (store/commit.h); the
-// calving written with its calf's creation writes each file directly, kept first in that save's
-// undo; with neither, directly.
-class Writes {
- public:
-  Writes() = default;
-  Writes(store::Commit& commit) : commit_(&commit) {}  // a save passes its commit as it is
-  Writes(Undo* undo) : undo_(undo) {}
-  // Record `slot` of `file` rewritten (or first written).
-  template <class R>
-  store::WriteResult write(store::RecordFile<R>& file, std::int32_t slot, const R& r) const {
-    if (commit_) return file.write(*commit_, slot, r);
-    if (undo_ && !undo_->keep(file.slots(), slot)) return undo_->journalFailure();
-    return file.write(slot, r);
-  }
-  // A record appended at the next number of `records`, then its counter.
-  template <class R>
-  store::AppendResult append(std::string_view records, std::string_view counter, R& r,
-                             std::int32_t maxNo = store::MaxRecNo16) const {
-    if (commit_) return store::appendCounted(*commit_, records, counter, r, maxNo);
-    if (undo_ && !undo_->keepAppend(store::SlotFile(records, R::SlotLength), counter)) {
-      store::AppendResult out;
-      out.written = undo_->journalFailure();
-      return out;
-    }
-    return store::appendCounted(records, counter, r, maxNo);
-  }
-  // Slots about to be rewritten, their old bytes kept together.
-  void keepAhead(const store::SlotFile& file, const std::vector<std::int32_t>& slots) const {
-    if (commit_) commit_->keepAhead(file, slots);
-  }
-
- private:
-  store::Commit* commit_ = nullptr;
-  Undo* undo_ = nullptr;
-};
+// Every writer below writes through the commit of the save it belongs to (store/commit.h), which
+// its caller finishes.
 
 // ---- the kinds of event ------------------------------------------------------------------
 // Heats, inseminations, natural services, returns, abortions and calvings close the female's
@@ -98,22 +61,23 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
 
 // Marks "@@@" in the Module of the female's live "Repro" reminders: all but the "Tarissement"
 // ones (dryingOff false), or only those (dryingOff true).
-store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff, Writes to = {});
+store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
+                                         store::Commit& commit);
 // Marks "@@@" in the Module of the live "Repro" reminders of event `recNo`.
-store::WriteResult retireEventReminders(std::int32_t recNo, Writes to = {});
+store::WriteResult retireEventReminders(std::int32_t recNo, store::Commit& commit);
 
 // One reminder appended to the agenda (record, then its counter).
 struct ReminderText {
   std::string date, subject, animal, lot, note;
   std::int16_t sourceRecNo = 0;
 };
-store::AppendResult appendReminder(const ReminderText& r, Writes to = {});
+store::AppendResult appendReminder(const ReminderText& r, store::Commit& commit);
 
 // ---- events ------------------------------------------------------------------------------
 // The female's latest event (from the last record down) whose expected calving is a date loses it.
-store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, Writes to = {});
+store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, store::Commit& commit);
 // Appends the event at the next number, then its counter.
-store::AppendResult appendEvent(store::ReproRecord& r, Writes to = {});
+store::AppendResult appendEvent(store::ReproRecord& r, store::Commit& commit);
 
 // ---- the entry of an event (other than a calving, which its calf's save writes) -------------
 struct EventEntry {
@@ -186,18 +150,18 @@ bool dryingOffRefused(std::string_view shownNationalNo);
 // An abortion (7), a drying-off (8) or a calving (9) of the female with this shown number on
 // `eventDate` of calving rank `rankText`: her state and lactation, and her category for 7 and 9.
 DamResult UpdateDamLactation(int kind, std::string_view shownNationalNo, const std::string& eventDate,
-                             const std::string& rankText, Writes to = {});
+                             const std::string& rankText, store::Commit& commit);
 // The "Tarissement" reminder of a calving, on the event date plus the lactation length, without
 // an event number.
 store::AppendResult AddDryOffReminder(const std::string& shownNationalNo, const std::string& lot,
                                       const std::string& eventDate, const std::string& observation,
-                                      Writes to = {});
+                                      store::Commit& commit);
 // Lists the dam (animal `animalNo`) in the breeding-female catalogue with her pedigree unless a
 // live entry already holds her country and her national number (as its 15 stored characters):
 // "BE 1000000001" is another cow than "FR 1000000001". True when written
 // or already listed; a failed write is in `written`.
-store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText,
-                                           bool* added = nullptr, Writes to = {});
+store::WriteResult AddDamToFemaleCatalogue(std::int32_t animalNo, const std::string& rankText, bool* added,
+                                           store::Commit& commit);
 // Her catalogue entry when she is to be listed (of calving rank `rankText`); nothing when she is
 // listed already or is no animal of the register.
 std::optional<store::ReproducerRecord> femaleCatalogueEntryFor(std::int32_t animalNo,

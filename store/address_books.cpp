@@ -71,20 +71,9 @@ AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t rec
   return RecordFile<AddressCardRecord>(book.cards).read(recNo);
 }
 
-WriteResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card) {
-  blankSpares(card);
-  return appendCounted(book.cards, book.counter, card, MaxAddressCardNo).written;
-}
-
 WriteResult appendAddressCard(Commit& commit, const AddressBookFiles& book, AddressCardRecord& card) {
   blankSpares(card);
   return appendCounted(commit, book.cards, book.counter, card, MaxAddressCardNo).written;
-}
-
-WriteResult rewriteAddressCard(const AddressBookFiles& book, AddressCardRecord card) {
-  if (card.RecNo < 1) return WriteResult::failure(book.cards, EINVAL);
-  blankSpares(card);
-  return RecordFile<AddressCardRecord>(book.cards).write(card.RecNo, card);
 }
 
 WriteResult rewriteAddressCard(Commit& commit, const AddressBookFiles& book, AddressCardRecord card) {
@@ -93,12 +82,12 @@ WriteResult rewriteAddressCard(Commit& commit, const AddressBookFiles& book, Add
   return RecordFile<AddressCardRecord>(book.cards).write(commit, card.RecNo, card);
 }
 
-WriteResult deleteAddressCard(const AddressBookFiles& book, std::int32_t recNo) {
+WriteResult deleteAddressCard(Commit& commit, const AddressBookFiles& book, std::int32_t recNo) {
   if (recNo < 1 || recNo > MaxAddressCardNo) return WriteResult::failure(book.cards, EINVAL);
   AddressCardRecord card;
   card.RecNo = static_cast<std::int16_t>(recNo);
   card.Title = DeletedMarker;
-  return RecordFile<AddressCardRecord>(book.cards).write(recNo, card);
+  return RecordFile<AddressCardRecord>(book.cards).write(commit, recNo, card);
 }
 
 }  // namespace store

@@ -76,14 +76,12 @@ AddressCardRecord readAddressCard(const AddressBookFiles& book, std::int32_t rec
 // card an interrupted save left past the counter), the card is written there with the spares blank
 // and then the counter. `card.RecNo` receives the number. Refused (WriteResult::full), with nothing
 // written, once the book holds card 32767.
-WriteResult appendAddressCard(const AddressBookFiles& book, AddressCardRecord& card);
-// The same, the card and its counter as writes of one save (store/commit.h).
+// The card and its counter are writes of one save (store/commit.h).
 WriteResult appendAddressCard(Commit& commit, const AddressBookFiles& book, AddressCardRecord& card);
 // Rewrites card `card.RecNo` (1 to 32767) in its own slot, the spares blank; the counter stays.
-WriteResult rewriteAddressCard(const AddressBookFiles& book, AddressCardRecord card);
-// The same, as one write of a save (store/commit.h).
+// One write of a save (store/commit.h), as the deletion below.
 WriteResult rewriteAddressCard(Commit& commit, const AddressBookFiles& book, AddressCardRecord card);
 // Marks card `recNo` deleted: its number, "@@@" and blanks everywhere else; the counter stays.
-WriteResult deleteAddressCard(const AddressBookFiles& book, std::int32_t recNo);
+WriteResult deleteAddressCard(Commit& commit, const AddressBookFiles& book, std::int32_t recNo);
 
 }  // namespace store

@@ -28,15 +28,11 @@ const FieldTable<AgendaRecord>& AgendaRecord::fields() {
 
 bool isLiveAgenda(const AgendaRecord& r) { return r.Module.compare(0, 3, "@@@") != 0; }
 
-AgendaAppend appendAgendaRecord(AgendaRecord r) {
-  return appendCounted(AgendaPath, AgendaCounterPath, r, MaxAgendaRecords);
-}
-
 AgendaAppend appendAgendaRecord(Commit& commit, AgendaRecord r) {
   return appendCounted(commit, AgendaPath, AgendaCounterPath, r, MaxAgendaRecords);
 }
 
-WriteResult markAgendaDeleted(std::int32_t recNo) {
+WriteResult markAgendaDeleted(Commit& commit, std::int32_t recNo) {
   if (recNo < 1) return WriteResult::failure(AgendaPath, EINVAL);
   // A record of zeros whose module holds the deleted marker.
   std::string bytes(AgendaRecord::Length, '\0');
@@ -44,8 +40,7 @@ WriteResult markAgendaDeleted(std::int32_t recNo) {
   std::string marker(module.width, ' ');
   marker.replace(0, 3, DeletedMarker);
   bytes.replace(module.offset, module.width, marker);
-  SlotFile file(AgendaPath, AgendaRecord::SlotLength);
-  return file.write(recNo, bytes);
+  return commit.write(SlotFile(AgendaPath, AgendaRecord::SlotLength), recNo, bytes);
 }
 
 namespace {
@@ -69,13 +64,6 @@ std::vector<std::pair<std::int32_t, AgendaRecord>> remindersRetired(
   return picked;
 }
 }  // namespace
-
-WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick) {
-  RecordFile<AgendaRecord> agenda(AgendaPath);
-  for (const auto& [slot, r] : remindersRetired(agenda, module, pick))
-    if (WriteResult w = agenda.write(slot, r); !w) return w;
-  return {};
-}
 
 WriteResult retireReminders(Commit& commit, std::string_view module,
                             const std::function<bool(const AgendaRecord&)>& pick) {

@@ -41,21 +41,18 @@ using AgendaAppend = AppendResult;
 
 // Appends a record as every writer does: writes the record at the next record number n
 // (nextRecordNo) with RecNo n, then rewrites the counter. An agenda already at MaxAgendaRecords
-// is refused and nothing is written; on a failed write the counter is left as it was.
-AgendaAppend appendAgendaRecord(AgendaRecord r);
-// The same as one write of a save (store/commit.h).
+// is refused and nothing is written. Both are writes of one save (store/commit.h).
 AgendaAppend appendAgendaRecord(Commit& commit, AgendaRecord r);
 
 // The day notepad's deletion: slot `recNo` becomes a fresh deleted record (RecNo 0, SourceRecNo 0,
-// Module "@@@" and 17 blanks, every other text zero bytes). The counter is not changed.
-WriteResult markAgendaDeleted(std::int32_t recNo);
+// Module "@@@" and 17 blanks, every other text zero bytes), as a write of `commit`. The counter is
+// not changed.
+WriteResult markAgendaDeleted(Commit& commit, std::int32_t recNo);
 
 // The retirement of reminders by the modules that wrote them: each live record of `module`
 // (compared trimmed) that `pick` chooses is written back in its slot with Module "@@@" and 17
 // blanks, every other field kept. One pass over the counted records; only those of `module` are
-// decoded. The first failed write is returned; the records retired before it stay retired.
-WriteResult retireReminders(std::string_view module, const std::function<bool(const AgendaRecord&)>& pick);
-// The same, as writes of a save (store/commit.h): the retired slots kept together in its journal.
+// decoded. Writes of a save (store/commit.h): the retired slots kept together in its journal.
 WriteResult retireReminders(Commit& commit, std::string_view module,
                             const std::function<bool(const AgendaRecord&)>& pick);
 

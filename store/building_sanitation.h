@@ -13,6 +13,6 @@ namespace store {
 // (optional) receives the number. Both through `commit`.
 WriteResult appendBuildingSanitation(Commit& commit, const BatimentsRecord& r, std::int32_t* recNo = nullptr);
 // Marks record `recNo` deleted: "@@@" and blanks over the building, every other byte zero.
-WriteResult deleteBuildingSanitation(std::int32_t recNo);
+WriteResult deleteBuildingSanitation(Commit& commit, std::int32_t recNo);
 
 }  // namespace store

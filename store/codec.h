@@ -418,13 +418,15 @@ class RecordFile {
   std::int32_t slotCount() const { return file_.slotCount(); }
   // `error` as SlotFile::read gives it: a file that is there but cannot be read.
   R read(std::int32_t slot, int* error = nullptr) const { return decode<R>(file_.read(slot, error)); }
-  // A deleted record stays deleted: a live record written over a slot that holds the deleted
-  // marker is refused (DeletedRecordError) and the slot is left as it is.
+  // Record `slot` written alone, outside any save: for store/'s tests' fixtures only, to become
+  // private with SlotFile::write.
   WriteResult write(std::int32_t slot, const R& r) {
     if (WriteResult w = refusedOver(slot, r); !w) return w;
     return file_.write(slot, encode(r));
   }
-  // The same, as one write of a save (store/commit.h).
+  // Record `slot` written as one write of a save (store/commit.h). A deleted record stays deleted:
+  // a live record written over a slot that holds the deleted marker is refused
+  // (DeletedRecordError) and the slot is left as it is.
   WriteResult write(Commit& commit, std::int32_t slot, const R& r) {
     if (WriteResult w = refusedOver(slot, r); !w) return w;
     return commit.write(file_, slot, encode(r));
@@ -467,24 +469,10 @@ struct AppendResult {
   bool full() const { return written.full(); }  // the file already reached its last number
 };
 
-// Appends a record to a file counted by a counter file, as every writer does: the record goes to
-// the next record number n (nextRecordNo: an orphan beyond the counter is skipped, never
-// overwritten) with its RecNo set to n, then the counter becomes n. A file already at `maxNo` is
-// refused and nothing is written; after a failed write the counter is left as it was.
-template <class R>
-AppendResult appendCounted(std::string_view records, std::string_view counter, R& r,
-                           std::int32_t maxNo = MaxRecNo16) {
-  AppendResult out;
-  RecordFile<R> file(records);
-  if (!(out.written = roomFor(counter, file.slots(), maxNo))) return out;
-  const std::int32_t next = nextRecordNo(counter, file.slots());
-  r.RecNo = static_cast<decltype(r.RecNo)>(next);
-  if (!(out.written = file.write(next, r))) return out;
-  if (!(out.written = writeCounter(counter, next))) return out;
-  out.recNo = next;
-  return out;
-}
-// The same as one write of a save: the record and its counter through `commit`.
+// Appends a record to a file counted by a counter file, as every writer does, through the commit
+// of its save: the record goes to the next record number n (nextRecordNo: an orphan beyond the
+// counter is skipped, never overwritten) with its RecNo set to n, then the counter becomes n. A
+// file already at `maxNo` is refused and nothing is written; a failed write has put the save back.
 template <class R>
 AppendResult appendCounted(Commit& commit, std::string_view records, std::string_view counter, R& r,
                            std::int32_t maxNo = MaxRecNo16) {
@@ -493,6 +481,7 @@ AppendResult appendCounted(Commit& commit, std::string_view records, std::string
   if (!(out.written = roomFor(counter, file.slots(), maxNo))) return out;
   const std::int32_t next = nextRecordNo(counter, file.slots());
   r.RecNo = static_cast<decltype(r.RecNo)>(next);
+  commit.keepAhead({std::string(counter)});  // journaled with the record's file, in one write
   if (!(out.written = file.write(commit, next, r))) return out;
   if (!(out.written = commit.writeCounter(counter, next))) return out;
   out.recNo = next;

@@ -176,7 +176,10 @@ WriteResult Commit::putBack(const std::vector<Step>& steps) {
   }
   if (!first) return first;
   for (const std::string& f : files) track(io::sync(f, false));
-  for (const std::string& f : folders) track(io::sync(f, true));
+  // A folder that is not there holds nothing to sync (a file kept ahead that was never written).
+  std::error_code ec;
+  for (const std::string& f : folders)
+    if (f.empty() || fs::is_directory(pathOf(f), ec)) track(io::sync(f, true));
   return first;
 }
 
@@ -255,11 +258,12 @@ WriteResult Commit::before(const SlotFile& file, std::int32_t first, std::int32_
 }
 
 WriteResult Commit::beforeWhole(std::string_view relative) {
-  if (!wholeKept_.insert(std::string(relative)).second) return {};
+  if (wholeKept_.contains(std::string(relative))) return {};
   const std::optional<std::string> bytes = readFile(relative);
   std::error_code ec;
   if (!bytes && fs::exists(fs::symlink_status(pathOf(relative), ec)))
     return WriteResult::failure(relative, fs::is_directory(pathOf(relative), ec) ? EISDIR : EACCES);
+  wholeKept_.insert(std::string(relative));
   steps_.push_back({Step::Kind::Whole, std::string(relative), bytes.has_value(), 0, bytes.value_or("")});
   return {};
 }
@@ -267,7 +271,7 @@ WriteResult Commit::beforeWhole(std::string_view relative) {
 void Commit::keepAhead(const std::vector<std::string>& wholeFiles) {
   if (!refusal_.ok()) return;
   for (const std::string& relative : wholeFiles)
-    if (!beforeWhole(relative)) wholeKept_.erase(relative);  // its own write says the failure
+    (void)beforeWhole(relative);  // one that cannot be read: its own write says the failure
 }
 
 WriteResult Commit::journalSteps() {
@@ -279,6 +283,7 @@ WriteResult Commit::journalSteps() {
 
 void Commit::keepAhead(const SlotFile& file, const std::vector<std::int32_t>& slots) {
   if (!refusal_.ok()) return;
+  knowLength(file);
   for (const std::int32_t slot : slots)
     if (slot >= 1) (void)before(file, slot, 1);
 }
@@ -296,6 +301,7 @@ WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_v
 
 WriteResult Commit::writeSlots(const SlotFile& file,
                                const std::vector<std::pair<std::int32_t, SlotBytes>>& slots) {
+  if (slots.empty()) return refusal_;
   std::vector<std::int32_t> numbers;
   numbers.reserve(slots.size());
   for (const auto& [n, bytes] : slots) numbers.push_back(n);
@@ -325,7 +331,10 @@ WriteResult Commit::replaceFile(std::string_view relative, std::string_view byte
   if (!refusal_.ok()) return refusal_;
   if (WriteResult w = beforeWhole(relative); !w) return failed(w);
   if (WriteResult w = journalSteps(); !w) return failed(w);
-  if (WriteResult w = store::replaceFile(relative, bytes); !w) return failed(w);
+  // Neither the file nor its folder synced now: finish() does, once for the whole save, and until
+  // then the journal holds the old bytes.
+  touched_.insert(std::string(relative));
+  if (WriteResult w = io::replaceUnsynced(relative, bytes); !w) return failed(w);
   return {};
 }
 
@@ -334,6 +343,8 @@ WriteResult Commit::writeCounter(std::string_view relative, std::int32_t count) 
 }
 
 WriteResult Commit::writeCounters(const std::vector<CounterUpdate>& counters) {
+  if (!refusal_.ok()) return refusal_;
+  for (const CounterUpdate& c : counters) (void)beforeWhole(c.file);
   for (const CounterUpdate& c : counters)
     if (WriteResult w = writeCounter(c.file, c.count); !w) return w;
   return {};

@@ -9,6 +9,7 @@
 //   store::Commit commit;                        // takes back a journal an earlier save left
 //   if (!commit) return commit.refusal();        // one could not be taken back: nothing written
 //   commit.keepAhead(lactations, {4, 9, 17});    // optional: many slots kept in one journal write
+//   commit.keepAhead({EventCounter});            // optional: so are counters
 //   if (auto w = commit.write(lactations.slots(), 4, bytes); !w) return w;   // a slot
 //   if (auto w = events.write(commit, next, event); !w) return w;            // a typed record
 //   if (auto w = commit.writeCounter(EventCounter, next); !w) return w;      // its counter
@@ -25,8 +26,9 @@
 //   records appended to one file, the commit keeps that file's length once. Rewritten slots keep
 //   their old bytes, each before its own write unless keepAhead kept them together.
 // - The journal (JournalFile) is written only when a write follows steps not yet in it, and the
-//   data writes are not synced one by one: finish() syncs each file touched once. A save's syncs
-//   so grow with the files it touches, not with its records.
+//   data writes are not synced one by one, nor the whole files replaced (counters): finish()
+//   syncs each file touched and its folder once. A save's syncs so grow with the files it touches,
+//   not with its records; keeping ahead what a save will write saves journal writes too.
 //
 // Writers allowed outside a commit: a save whose only write is ONE whole file replaced atomically
 // (store::replaceFile, writeCounter, writeValues, writeList: a settings file, a reference list, a
@@ -76,11 +78,12 @@ class Commit {
   WriteResult writeCounters(const std::vector<CounterUpdate>& counters);
   WriteResult writeValues(std::string_view relative, const std::vector<Value>& values);
   WriteResult removeFile(std::string_view relative);
-  // The old bytes of slots about to be rewritten, kept together: the next write puts them in the
-  // journal in one pass instead of one pass per slot.
+  // The old bytes of slots about to be rewritten (and the length of their file, which an append
+  // needs alone: no slot), kept together: the next write puts them in the journal in one pass
+  // instead of one pass per slot.
   void keepAhead(const SlotFile& file, const std::vector<std::int32_t>& slots);
-  // The same for whole files about to be replaced or removed (a reset of many files): their
-  // bytes go into the journal in one pass.
+  // The same for whole files about to be replaced or removed (the counters of the records a save
+  // appends, a reset of many files): their bytes go into the journal in one pass.
   void keepAhead(const std::vector<std::string>& wholeFiles);
 
   // Syncs every file written, then removes the journal: from then on the save is made. A failure

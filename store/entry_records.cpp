@@ -1,6 +1,11 @@
 #include "store/entry_records.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <sstream>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 #include "store/files.h"
@@ -139,21 +144,94 @@ WriteResult CurrentAnimalFile::writeEmpty() { return replaceFile(Path, emptyLine
 // ---- a creation that a power cut must not leave half done ----------------------------------
 
 namespace {
+
 constexpr const char* kCreationTag = "TELMARO-NVANIMAL";
+
+// The steps after the log's line: for each, a line "U" and eight numbers, then its texts, each as
+// its length on a line of its own followed by its bytes.
+class LoggedSteps {
+ public:
+  explicit LoggedSteps(std::string_view bytes) : rest_(bytes) {}
+  bool atEnd() const { return rest_.empty(); }
+  bool line(std::vector<std::int64_t>& numbers) {
+    const std::size_t end = rest_.find('\n');
+    if (end == std::string_view::npos || end > 200 || !rest_.starts_with("U ")) return false;
+    std::string_view l = rest_.substr(2, end - 2);
+    rest_.remove_prefix(end + 1);
+    numbers.clear();
+    for (;;) {
+      const std::size_t blank = std::min(l.find(' '), l.size());
+      std::int64_t n = 0;
+      const auto [ptr, ec] = std::from_chars(l.data(), l.data() + blank, n);
+      if (ec != std::errc() || ptr != l.data() + blank || n < 0 || n > INT32_MAX) return false;
+      numbers.push_back(n);
+      if (blank == l.size()) return true;
+      l.remove_prefix(blank + 1);
+    }
+  }
+  bool text(std::string& out) {
+    const std::size_t end = rest_.find('\n');
+    if (end == std::string_view::npos || end > 20) return false;
+    std::size_t length = 0;
+    const auto [ptr, ec] = std::from_chars(rest_.data(), rest_.data() + end, length);
+    if (ec != std::errc() || ptr != rest_.data() + end || length > rest_.size() - end - 1) return false;
+    out.assign(rest_.substr(end + 1, length));
+    rest_.remove_prefix(end + 1 + length);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// The logged steps as the steps that put them back, in the order Commit::putBack takes them back
+// (the last first): a whole file gets its bytes, slots rewritten theirs, a file appended to is cut
+// back after its counter gets its count back, and a file or counter the save created is removed.
+std::optional<std::vector<Commit::Step>> stepsOfLog(std::string_view bytes) {
+  using Kind = Commit::Step::Kind;
+  std::vector<Commit::Step> out;
+  LoggedSteps in(bytes);
+  std::vector<std::int64_t> n;
+  while (!in.atEnd()) {
+    if (!in.line(n) || n.size() != 8) return std::nullopt;
+    const bool existed = n[0] == 1, counterExisted = n[2] == 1, whole = n[5] == 1;
+    const auto slot = static_cast<std::uint64_t>(n[1]), countBefore = static_cast<std::uint64_t>(n[3]),
+               slotsBefore = static_cast<std::uint64_t>(n[4]), length = static_cast<std::uint64_t>(n[6]);
+    if (n[0] > 1 || n[2] > 1 || n[5] > 1 || length < 1) return std::nullopt;
+    std::string path, counter, before;
+    if (!in.text(path) || !in.text(counter) || !in.text(before) || path.empty()) return std::nullopt;
+    std::vector<Commit::Step> steps;  // in the order they are put back
+    for (std::int64_t k = 0; k < n[7]; ++k) {
+      std::string no, slotBytes;
+      if (!in.text(no) || !in.text(slotBytes)) return std::nullopt;
+      std::uint64_t s = 0;
+      const auto [ptr, ec] = std::from_chars(no.data(), no.data() + no.size(), s);
+      if (ec != std::errc() || ptr != no.data() + no.size() || s < 1 || s > INT32_MAX) return std::nullopt;
+      slotBytes.resize(std::min<std::size_t>(slotBytes.size(), length));
+      steps.push_back({Kind::Bytes, path, true, (s - 1) * length, std::move(slotBytes)});
+    }
+    // An append names its counter, a rewrite its slot, a batch its slots.
+    const bool append = !whole && slot == 0 && n[7] == 0;
+    if (append == counter.empty()) return std::nullopt;
+    const Commit::Step cutBack{Kind::Length, path, existed, existed ? slotsBefore * length : 0, {}};
+    if (whole) {
+      steps.push_back({Kind::Whole, path, existed, 0, std::move(before)});
+    } else if (append) {
+      steps.push_back({Kind::Whole, counter, counterExisted, 0,
+                       counterExisted ? std::to_string(countBefore) + "\r\n" : std::string()});
+      steps.push_back(cutBack);
+    } else if (slot > 0) {
+      if (!existed || slot > slotsBefore)
+        steps.push_back(cutBack);
+      else
+        steps.push_back({Kind::Bytes, path, true, (slot - 1) * length, std::move(before)});
+    }
+    out.insert(out.end(), steps.rbegin(), steps.rend());
+  }
+  return out;
+}
+
 }  // namespace
-
-std::string creationLogLine(const CreationLog& log) {
-  std::string text = kCreationTag;
-  for (const std::int32_t n : {log.animalNo, log.lotHistoryNo, log.weighingNo, log.animalsCounted,
-                               log.lotEntriesCounted, log.weighingsCounted})
-    text += " " + std::to_string(n);
-  for (const std::int32_t n : log.slotsBefore) text += " " + std::to_string(n);
-  return text + "\r\n";
-}
-
-WriteResult writeCreationLog(const CreationLog& log) {
-  return replaceFile(CreationLogFile, creationLogLine(log) + log.alongside.encode());
-}
 
 std::optional<CreationLog> readCreationLog() {
   const std::optional<std::string> bytes = readFile(CreationLogFile);
@@ -175,8 +253,10 @@ std::optional<CreationLog> readCreationLog() {
     if (n < 1) return std::nullopt;
   for (const std::int32_t n : {log.animalsCounted, log.lotEntriesCounted, log.weighingsCounted})
     if (n < 0) return std::nullopt;
-  std::optional<Undo> alongside = Undo::decode(std::string_view(*bytes).substr(end + 2));
-  if (!alongside || !alongside->namesOnlyKeptFiles()) return std::nullopt;
+  std::optional<std::vector<Commit::Step>> alongside = stepsOfLog(std::string_view(*bytes).substr(end + 2));
+  if (!alongside) return std::nullopt;
+  for (const Commit::Step& s : *alongside)
+    if (!isKeptFile(s.file)) return std::nullopt;
   log.alongside = std::move(*alongside);
   return log;
 }

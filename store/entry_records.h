@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/codec.h"
-#include "store/save_undo.h"
+#include "store/commit.h"
 
 namespace store {
 
@@ -123,16 +124,12 @@ struct CurrentAnimalFile {
   static std::string emptyLine();  // the bytes writeEmpty writes
 };
 
-// ---- a creation that a power cut must not leave half done ----------------------------------
-// The creation of an animal appends six records, then replaces three counters, the animal's last.
-// So that a power cut or a kill between those writes never leaves a lot history entry or a
-// weighing counted for an animal that is not, nor records that a later creation would count
-// with its own, the creation first writes into CreationLogFile the numbers it takes and what the
-// files held before (whole and synced, or not at all), and removes it once it is over. Only a
-// stopped creation leaves it behind, and the next start takes that creation back from it.
-// A save made with the creation (the calving of a calf) writes between its records and its
-// counters, its steps kept after the log's line (store::Undo's journal) before each of its
-// writes: the animal's counter is the commit of both, and the next start takes both back.
+// ---- a creation an earlier version left stopped -----------------------------------------------
+// Earlier versions of the program saved the creation of an animal with a log of their own: the
+// numbers it takes and what the files held before, written before its first write and removed
+// once it was over, with the steps of a save made with it (the calving of a calf) after its line.
+// Such a log left by a power cut is still taken back at the next start (register/animal_saves.h);
+// no save writes one any more (store/commit.h).
 inline constexpr const char* CreationLogFile = "Identite/NvAnimal.jnl";
 struct CreationLog {
   std::int32_t animalNo = 0, lotHistoryNo = 0, weighingNo = 0;  // the numbers the creation takes
@@ -141,13 +138,10 @@ struct CreationLog {
   // The slots of the six files before it, in the order it appends: the animals, their states,
   // pedigrees and exits, the lot history, the weighings.
   std::array<std::int32_t, 6> slotsBefore{};
-  Undo alongside;  // what the save made with it wrote, to be put back
+  // What the save made with it wrote, as the steps that put it back (Commit::putBack).
+  std::vector<Commit::Step> alongside;
 };
-// The log's first line, CR LF ended: what writeCreationLog writes when nothing was written with it.
-std::string creationLogLine(const CreationLog& log);
-// Writes `log` as the pending creation's.
-WriteResult writeCreationLog(const CreationLog& log);
-// The pending creation's log; nullopt when there is none, or the file is not one whole log, or it
+// The stopped creation's log; nullopt when there is none, or the file is not one whole log, or it
 // names a file the program does not keep.
 std::optional<CreationLog> readCreationLog();
 

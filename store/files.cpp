@@ -1,7 +1,6 @@
 #include "store/files.h"
 
 #include "store/commit.h"
-#include "store/save_undo.h"
 #include "store/slot_batch.h"
 
 #include <fcntl.h>
@@ -320,9 +319,9 @@ fs::path temporaryBeside(const fs::path& target) {
                                          std::to_string(::getpid()) + "-" + std::to_string(sequence++));
 }
 
-}  // namespace
-
-WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
+// A whole file replaced through a temporary beside it; the temporary and the folder synced only
+// when `synced` (a commit syncs them once, at its end).
+WriteResult replaceThroughTemporary(std::string_view relative, std::string_view bytes, bool synced) {
   const fs::path target = pathOf(relative);
   const fs::path folder = target.parent_path();
   std::error_code ec;
@@ -332,7 +331,7 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
     Fd fd(openForWriting(temp, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC));
     if (!fd.ok()) return WriteResult::failure(relative, errno);
     int error = writeAll(fd.get(), bytes, 0);
-    if (error == 0 && syncFile(fd.get()) != 0) error = errno;
+    if (error == 0 && synced && syncFile(fd.get()) != 0) error = errno;
     if (!fd.close() && error == 0) error = errno;
     if (error != 0) {
       if (!cutOff()) ::unlink(temp.c_str());
@@ -344,11 +343,18 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
     if (!cutOff()) ::unlink(temp.c_str());
     return WriteResult::failure(relative, error);
   }
+  if (!synced) return {};
   // Make the rename itself durable. Its failure is not reported: the file is whole under either
   // name, and the records it counts were synced before it.
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.ok()) flushToDisk(dir.get());
   return {};
+}
+
+}  // namespace
+
+WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
+  return replaceThroughTemporary(relative, bytes, true);
 }
 
 int copyFileWhole(const fs::path& from, const fs::path& to) {
@@ -636,50 +642,6 @@ WriteResult SlotFile::writeSlot(std::int32_t slot, std::string_view bytes, bool 
   return {};
 }
 
-WriteResult rewriteSlots(const SlotFile& file,
-                         const std::vector<std::pair<std::int32_t, std::string>>& slots) {
-  const std::string& relative_ = file.relative();
-  const std::size_t slotLength_ = file.slotLength();
-  const fs::path path_ = pathOf(relative_);
-  if (slots.empty()) return {};
-  if (slotLength_ == 0) return WriteResult::failure(relative_, EINVAL);
-  Fd fd(openForWriting(path_, O_RDWR));
-  if (!fd.ok()) return WriteResult::failure(relative_, errno);
-  const std::uint64_t size = sizeOf(fd.get());
-  // The old bytes of every slot written so far, to put back if a later one fails.
-  std::vector<std::pair<off_t, std::string>> done;
-  done.reserve(slots.size());
-  int error = 0;
-  for (const auto& [slot, bytes] : slots) {
-    const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * slotLength_;
-    if (slot < 1 || start + slotLength_ > size) {
-      error = EINVAL;
-      break;
-    }
-    const std::string_view data = std::string_view(bytes).substr(0, slotLength_);
-    std::string old(data.size(), '\0');
-    old.resize(readAt(fd.get(), old.data(), old.size(), static_cast<off_t>(start)));
-    error = writeAll(fd.get(), data, static_cast<off_t>(start));
-    done.emplace_back(static_cast<off_t>(start), std::move(old));
-    if (error != 0) break;
-  }
-  if (error == 0 && syncFile(fd.get()) != 0) error = errno;
-  if (error != 0) {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) writeBack(fd.get(), it->second, it->first);
-    flushToDisk(fd.get());
-    return WriteResult::failure(relative_, error);
-  }
-  if (!fd.close()) return WriteResult::failure(relative_, errno);
-  return {};
-}
-
-WriteResult rewriteSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& slots) {
-  std::vector<std::pair<std::int32_t, std::string>> bytes;
-  bytes.reserve(slots.size());
-  for (const auto& [n, slot] : slots) bytes.emplace_back(n, slot.bytes_);
-  return rewriteSlots(file, bytes);
-}
-
 std::vector<std::pair<std::int32_t, std::string>> uncountedMarks(const SlotFile& file,
                                                                  std::string_view counter,
                                                                  std::size_t keyOffset) {
@@ -695,17 +657,6 @@ std::vector<std::pair<std::int32_t, std::string>> uncountedMarks(const SlotFile&
     marked.emplace_back(n, std::move(r));
   });
   return marked;
-}
-
-WriteResult retireUncounted(const SlotFile& file, std::string_view counter, std::size_t keyOffset,
-                            Undo* undo) {
-  // One by one: the last may be the torn tail of the file, written whole here.
-  SlotFile out(file.relative(), file.slotLength());
-  for (const auto& [n, bytes] : uncountedMarks(file, counter, keyOffset)) {
-    if (undo) undo->keep(out, n);
-    if (WriteResult w = out.write(n, bytes); !w) return w;
-  }
-  return {};
 }
 
 WriteResult retireUncounted(Commit& commit, const SlotFile& file, std::string_view counter,
@@ -910,12 +861,6 @@ WriteResult roomForEach(const std::vector<AppendPlan>& files) {
   return {};
 }
 
-WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore, const SlotFile& records,
-                             std::int32_t slotsBefore) {
-  if (WriteResult r = writeCounter(counter, countBefore); !r) return r;
-  return SlotFile(records.relative(), records.slotLength()).cut(slotsBefore);
-}
-
 // ---- the commit's own operations -----------------------------------------------------------
 
 namespace io {
@@ -927,6 +872,10 @@ WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_vie
     return WriteResult::failure(relative, error);
   if (!fd.close()) return WriteResult::failure(relative, errno);
   return {};
+}
+
+WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes) {
+  return replaceThroughTemporary(relative, bytes, false);
 }
 
 WriteResult truncateTo(std::string_view relative, std::uint64_t size) {

@@ -142,6 +142,8 @@ class SlotFile {
   // is there but cannot be read reads as zeros too, and `error` (when given) then receives the
   // system's reason; 0 otherwise.
   SlotBytes read(std::int32_t slot, int* error = nullptr) const;
+  // The raw writes below are store/'s own and its tests': a save writes a slot through its commit
+  // (store/commit.h). They are to become private once the tests' fixtures write through commits.
   // Writes `bytes` (at most slotLength, longer is cut) at slot `slot` >= 1; the rest of the slot is
   // left as it is. A new slot, or the incomplete tail of a truncated file, is written whole with
   // zeros after `bytes`, and the file is extended with zero bytes when needed. The slot is synced
@@ -181,7 +183,7 @@ class SlotFile {
  private:
   // Hands slots first (>= 1) to last that the file holds to f(slot, bytes, held), in chunks of a
   // few hundred kilobytes; returns the number of the first slot not handed.
-  // The write above, its sync left to the caller when `synced` is false: a commit syncs each file
+  // The raw write, its sync left to the caller when `synced` is false: a commit syncs each file
   // it touched once, at its end.
   WriteResult writeSlot(std::int32_t slot, std::string_view bytes, bool synced);
   friend class Commit;
@@ -227,11 +229,6 @@ struct AppendPlan {
 // every one has, else WriteResult::fileFull naming the first that has not. A save that appends to
 // several files checks them all before its first write, so that one full file refuses it whole.
 WriteResult roomForEach(const std::vector<AppendPlan>& files);
-// Takes back what a save appended and counted when a later write of the same save fails: the
-// counter gets `countBefore` back and, only once it has, `records` is cut to `slotsBefore` slots
-// (a counter that could not be put back keeps naming records that are still there).
-WriteResult takeBackAppended(std::string_view counter, std::int32_t countBefore, const SlotFile& records,
-                             std::int32_t slotsBefore);
 
 // ---- folders -----------------------------------------------------------------------------
 WriteResult makeFolder(std::string_view relative);  // creates it (and parents); ok when it exists
@@ -247,6 +244,9 @@ std::vector<std::string> listFiles(std::string_view relative);
 namespace io {
 // Writes `bytes` at byte `at` of an existing file, not synced.
 WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes);
+// Replaces a whole file as replaceFile does, but neither the new file nor its folder is synced:
+// the commit syncs both at its end, and until then its journal holds the old bytes.
+WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes);
 // Shortens a file to `size` bytes when it holds more (not synced).
 WriteResult truncateTo(std::string_view relative, std::uint64_t size);
 // The size of a regular file; nullopt when there is none.

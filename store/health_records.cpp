@@ -85,16 +85,16 @@ WriteResult appendMedicine(Commit& commit, MedicineRecord& r) {
   return appendCounted(commit, MedicinesFile, MedicineCountFile, r, MaxMedicineNo).written;
 }
 
-WriteResult rewriteMedicine(const MedicineRecord& r) {
+WriteResult rewriteMedicine(Commit& commit, const MedicineRecord& r) {
   if (r.RecNo < 1) return WriteResult::failure(MedicinesFile, EINVAL);
-  return RecordFile<MedicineRecord>(MedicinesFile).write(r.RecNo, r);
+  return RecordFile<MedicineRecord>(MedicinesFile).write(commit, r.RecNo, r);
 }
 
-WriteResult deleteMedicine(std::int32_t recNo, MedicineRecord r) {
+WriteResult deleteMedicine(Commit& commit, std::int32_t recNo, MedicineRecord r) {
   if (recNo < 1 || recNo > MaxMedicineNo) return WriteResult::failure(MedicinesFile, EINVAL);
   r.RecNo = static_cast<std::int16_t>(recNo);
   r.ProductName = DeletedMarker;
-  return RecordFile<MedicineRecord>(MedicinesFile).write(recNo, r);
+  return RecordFile<MedicineRecord>(MedicinesFile).write(commit, recNo, r);
 }
 
 const FieldTable<MedicRecord>& MedicRecord::fields() {
@@ -238,9 +238,9 @@ SlotBytes deletedLine() { return deletedSlot<OrdoMedicRecord>("PrescriptionNo");
 
 }  // namespace
 
-WriteResult markLineDeleted(const char* file, std::int32_t recNo) {
+WriteResult markLineDeleted(Commit& commit, const char* file, std::int32_t recNo) {
   if (recNo < 1) return WriteResult::failure(file, EINVAL);
-  return SlotFile(file, OrdoMedicRecord::SlotLength).write(recNo, deletedLine());
+  return commit.write(SlotFile(file, OrdoMedicRecord::SlotLength), recNo, deletedLine());
 }
 
 WriteResult deleteLineAndCopies(Commit& commit, std::int32_t recNo) {
@@ -281,11 +281,11 @@ WriteResult appendBuildingSanitation(Commit& commit, const BatimentsRecord& r, s
   return {};
 }
 
-WriteResult deleteBuildingSanitation(std::int32_t recNo) {
+WriteResult deleteBuildingSanitation(Commit& commit, std::int32_t recNo) {
   if (recNo < 1) return WriteResult::failure(BuildingSanitationFile, EINVAL);
   std::string bytes(BatimentsRecord::Length, '\0');
   bytes.replace(0, 40, std::string(DeletedMarker) + std::string(37, ' '));
-  return SlotFile(BuildingSanitationFile, BatimentsRecord::SlotLength).write(recNo, bytes);
+  return commit.write(SlotFile(BuildingSanitationFile, BatimentsRecord::SlotLength), recNo, bytes);
 }
 
 }  // namespace store

@@ -82,10 +82,10 @@ MedicineRecord readMedicine(std::int32_t recNo);
 // counter is skipped), then the counter, through `commit`; `r.RecNo` receives the number. A failure when the
 // catalogue is full or the disk refuses; the counter then names no record that was not written.
 WriteResult appendMedicine(Commit& commit, MedicineRecord& r);
-// Rewrites the medicine at its own record number `r.RecNo` (1 or more).
-WriteResult rewriteMedicine(const MedicineRecord& r);
+// Rewrites the medicine at its own record number `r.RecNo` (1 or more), through `commit`.
+WriteResult rewriteMedicine(Commit& commit, const MedicineRecord& r);
 // Marks medicine `recNo` deleted: the record `r` written with the name "@@@"; the counter stays.
-WriteResult deleteMedicine(std::int32_t recNo, MedicineRecord r);
+WriteResult deleteMedicine(Commit& commit, std::int32_t recNo, MedicineRecord r);
 
 // ---- the health register -------------------------------------------------------------------
 inline constexpr const char* InterventionsFile = "Sanitaire/Medic.fic";
@@ -205,8 +205,8 @@ std::vector<OrdoMedicRecord> readProvisionalLines();
 // next provisional number, then the counter, through `commit`; `recNo` receives that number.
 WriteResult appendProvisionalLine(Commit& commit, OrdoMedicRecord line, std::int32_t* recNo);
 // A deleted line: "@@@" and blanks in the prescription number, every other byte 0. The slot
-// keeps its place and the counter does not change.
-WriteResult markLineDeleted(const char* file, std::int32_t recNo);
+// keeps its place and the counter does not change. Through `commit`.
+WriteResult markLineDeleted(Commit& commit, const char* file, std::int32_t recNo);
 // Marks deleted the saved prescription line `recNo` and its copies (the lines alike but for their
 // record number, written for the other animals of the intervention): all of them or, when one
 // cannot be written, none), through `commit`. Nothing is written for a line beyond the counter or

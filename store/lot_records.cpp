@@ -8,7 +8,6 @@
 #include "store/commit.h"
 #include "store/files.h"
 #include "store/records.h"
-#include "store/save_undo.h"
 
 namespace store {
 
@@ -68,16 +67,6 @@ std::vector<std::pair<std::int32_t, std::string>> unclaimedMarked(const SlotFile
 }
 
 }  // namespace
-
-WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before, Undo* undo) {
-  SlotFile stays(LotStaysFile, LotRecord::SlotLength);
-  // One by one: the last may be the torn tail of the file, written whole here.
-  for (const auto& [n, bytes] : unclaimedMarked(stays, lotNo, after, before)) {
-    if (undo) undo->keep(stays, n);
-    if (WriteResult w = stays.write(n, bytes); !w) return w;
-  }
-  return {};
-}
 
 WriteResult retireUnclaimedStays(Commit& commit, std::int32_t lotNo, std::int32_t after,
                                  std::int32_t before) {

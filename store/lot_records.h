@@ -13,8 +13,6 @@
 
 namespace store {
 
-class Undo;
-
 // One lot, or one stay of a lot at a parcel and a building (398 bytes).
 struct LotRecord {
   std::int16_t RecNo = 0;      // own record number: the lot number, or the stay number
@@ -59,10 +57,7 @@ std::vector<std::int16_t> currentStays();
 // Marks deleted (the DeletedMarker before the name) the stays of lot `lotNo` numbered between
 // `after` and `before` (both left out), counted or not: those a lot move or a lot creation stopped
 // by a power cut appended without the lot ever naming them, before the lot names a later one.
-// With `undo` given, each stay marked is kept there first.
-WriteResult retireUnclaimedStays(std::int32_t lotNo, std::int32_t after, std::int32_t before,
-                                 Undo* undo = nullptr);
-// The same as writes of a save (store/commit.h).
+// Each mark is a write of `commit`.
 WriteResult retireUnclaimedStays(Commit& commit, std::int32_t lotNo, std::int32_t after, std::int32_t before);
 // The stays the registers and histories list, in record order: records 1 to the stay counter (no
 // further than the file), without the deleted ones and the unclaimed ones.

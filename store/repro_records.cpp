@@ -154,13 +154,6 @@ LactationRecord openLactation(EtatRecord& state, std::int16_t rank, const std::s
   return l;
 }
 
-AppendResult appendLactation(LactationRecord& r) { return appendCounted(LactationFile, LactationCounter, r); }
-
-WriteResult rewriteLactation(const LactationRecord& r) {
-  RecordFile<LactationRecord> file(LactationFile);
-  return file.write(r.RecNo, r);
-}
-
 AppendResult appendLactation(Commit& commit, LactationRecord& r) {
   return appendCounted(commit, LactationFile, LactationCounter, r);
 }

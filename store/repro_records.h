@@ -115,10 +115,7 @@ std::int32_t stateRecordOf(std::string_view shownNationalNo);
 // lactation length.
 LactationRecord openLactation(EtatRecord& state, std::int16_t rank, const std::string& eventDate,
                               int lactationDays);
-// Appends a lactation at the next number, then its counter.
-AppendResult appendLactation(LactationRecord& r);
-WriteResult rewriteLactation(const LactationRecord& r);
-// The same as writes of a save (store/commit.h).
+// Appends a lactation at the next number, then its counter, as writes of a save (store/commit.h).
 AppendResult appendLactation(Commit& commit, LactationRecord& r);
 WriteResult rewriteLactation(Commit& commit, const LactationRecord& r);
 

@@ -18,7 +18,6 @@ namespace store {
 class SlotFile;
 class SlotBlock;
 class SlotBytes;
-class Undo;
 class Commit;
 class FieldColumn;
 class WriteResult;
@@ -49,7 +48,6 @@ class Slot {
   friend class SlotBlock;
   friend class SlotBytes;
   friend class FieldColumn;
-  friend class Undo;
   friend struct AnimalActsFile;
   template <class>
   friend class Excerpt;
@@ -86,7 +84,6 @@ class SlotBytes {
   friend class SlotFile;
   friend class SlotBlock;
   friend class FieldColumn;
-  friend class Undo;
   friend class Commit;
   friend struct AnimalActsFile;
   template <class>
@@ -96,8 +93,6 @@ class SlotBytes {
   template <class R>
   friend SlotBytes slotOf(const R& record);
   friend SlotBytes slotCopy(Slot slot, std::size_t length);
-  friend WriteResult rewriteSlots(const SlotFile& file,
-                                  const std::vector<std::pair<std::int32_t, SlotBytes>>& slots);
   friend WriteResult writeLotSaveLog(const LotSaveLog& log);  // a change of lot's journal
   friend std::optional<LotSaveLog> readLotSaveLog();
   friend struct SlotPeek;

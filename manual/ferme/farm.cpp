@@ -232,7 +232,7 @@ void card(const store::AddressBookFiles& book, const char* title, const char* re
   c.Title = title;
   c.Reference = reference;
   c.Town = town;
-  must(store::appendAddressCard(book, c), title);
+  mustCommit([&](store::Commit& commit) { return store::appendAddressCard(commit, book, c); }, title);
 }
 
 // A label the farm uses, added to its reference list when the list does not hold it yet.
@@ -326,7 +326,12 @@ void writeCatalogues() {
     r.HerdBook = 1;
     r.Ancestors[store::DamSlot] = {breed, 0, "", dam};
     r.Ancestors[store::SireSlot] = {breed, 0, "", sire};
-    must(store::appendCounted(store::BreedingMalesFile, store::BreedingMalesCounterFile, r).ok(), name);
+    mustCommit(
+        [&](store::Commit& commit) {
+          return store::appendCounted(commit, store::BreedingMalesFile, store::BreedingMalesCounterFile, r)
+              .written;
+        },
+        name);
   };
   for (const Bull& b : Bulls) male(b.name, b.number, b.breed, b.dam, b.sire);
   const Animal& tonnerre = animal(4689);
@@ -385,10 +390,14 @@ void writeLots() {
     stay.CurStayNo = l.no;
     stay.Until = "";
     lot.CurStayNo = stay.RecNo;
-    must(stays.write(stay.RecNo, stay), "a stay");
-    must(store::writeCounter(store::LotStayCountFile, stay.RecNo), "the stays");
-    must(lots.write(l.no, lot), "a lot");
-    must(store::writeCounter(store::LastLotNoFile, l.no), "the lots");
+    mustCommit(
+        [&](store::Commit& c) -> store::WriteResult {
+          if (auto w = stays.write(c, stay.RecNo, stay); !w) return w;
+          if (auto w = c.writeCounter(store::LotStayCountFile, stay.RecNo); !w) return w;
+          if (auto w = lots.write(c, l.no, lot); !w) return w;
+          return c.writeCounter(store::LastLotNoFile, l.no);
+        },
+        "a lot and its stay");
   }
 }
 
@@ -680,7 +689,11 @@ void weighings() {
     w.TargetDailyGain = w.DailyGain;
     w.TargetDate = store::UnsetDate;
     w.TargetWeightDate = store::UnsetDate;
-    must(store::appendCounted(store::WeighingFile, store::WeighingCounter, w).ok(), w.Name);
+    mustCommit(
+        [&](store::Commit& commit) {
+          return store::appendCounted(commit, store::WeighingFile, store::WeighingCounter, w).written;
+        },
+        w.Name);
   }
 }
 
@@ -791,11 +804,15 @@ void exits() {
     e.ExitNotificationDate = *x.notified ? x.notified : store::UnsetDate;
     e.PassportFlag = 0;
     e.PassportDate = store::UnsetDate;
-    must(exitFile.write(no, e), std::string("the exit of ") + e.Name);
     store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
     store::AnimalRecord a = animals.read(no);
     a.ExitMarker = "E";
-    must(animals.write(no, a), std::string("the exit of ") + e.Name);
+    mustCommit(
+        [&](store::Commit& c) -> store::WriteResult {
+          if (auto w = exitFile.write(c, no, e); !w) return w;
+          return animals.write(c, no, a);
+        },
+        std::string("the exit of ") + e.Name);
   }
 }
 
@@ -825,7 +842,11 @@ void agenda() {
     if (x.work) r.Animal = shown(x.work);
     if (x.lot) r.Lot = lotLabel(x.lot);
     r.Note = x.note;
-    must(store::appendCounted(store::AgendaPath, store::AgendaCounterPath, r).ok(), "the agenda");
+    mustCommit(
+        [&](store::Commit& commit) {
+          return store::appendCounted(commit, store::AgendaPath, store::AgendaCounterPath, r).written;
+        },
+        "the agenda");
   }
   // The note of the day, as the day notepad saves it: its first line in bold.
   forms::RichDoc note;

@@ -6,6 +6,7 @@
 #include "forms/richtext.h"
 #include "program_fixture.h"
 #include "store/agenda_records.h"
+#include "tests/unit/support/saved_records.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ class BlocNotesTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     start({2024, 3, 15});
-    store::appendAgendaRecord(entry("05/03/2024", "Lait", "Contrôle", "  groupe 1 "));  // 1
-    store::appendAgendaRecord(entry("06/03/2024", "Divers", "Livraison"));              // 2
-    store::appendAgendaRecord(entry("05/03/2024", "Sanitaire", "Rappel"));              // 3
-    store::appendAgendaRecord(entry("05/03/2024", "Divers", "Effacé"));                 // 4
-    EXPECT_TRUE(store::markAgendaDeleted(4));
-    store::appendAgendaRecord(entry("05/03/2024", "Repro", "Chaleurs"));  // 5
+    test::savedAgendaRecord(entry("05/03/2024", "Lait", "Contrôle", "  groupe 1 "));  // 1
+    test::savedAgendaRecord(entry("06/03/2024", "Divers", "Livraison"));              // 2
+    test::savedAgendaRecord(entry("05/03/2024", "Sanitaire", "Rappel"));              // 3
+    test::savedAgendaRecord(entry("05/03/2024", "Divers", "Effacé"));                 // 4
+    EXPECT_TRUE(committed([&](store::Commit& c) { return store::markAgendaDeleted(c, 4); }));
+    test::savedAgendaRecord(entry("05/03/2024", "Repro", "Chaleurs"));  // 5
   }
   app::BlocNotes& open(const char* day) {
     session::g_AgendaDate = day;

@@ -16,6 +16,7 @@
 #include "store/repro_records.h"
 #include "tests/unit/support/fault_sweep.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/saved_records.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class MilkControlDeletionFaults : public TempRoot {
     l.ShownNationalNo = cow;
     l.CalvingDate = calving;
     l.CumulatedQuantity = "0";
-    ASSERT_TRUE(store::appendLactation(l).ok());
+    ASSERT_TRUE(test::savedLactation(l).ok());
   }
   static void controlOf(const char* cow, std::int16_t no, const char* date, const char* quantity,
                         const char* calving) {

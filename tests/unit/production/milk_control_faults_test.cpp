@@ -18,6 +18,7 @@
 #include "tests/unit/support/cut_restart.h"
 #include "tests/unit/support/fault_sweep.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/saved_records.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class MilkControlFaults : public TempRoot {
       l.ShownNationalNo = "FR 1";
       l.CalvingDate = calving;
       l.CumulatedQuantity = "0";
-      ASSERT_TRUE(store::appendLactation(l).ok());
+      ASSERT_TRUE(test::savedLactation(l).ok());
     }
     MilkControlRecord first = controlOf("FR 1", 1, "1000");
     ASSERT_TRUE(milk::recordControl(first).ok());

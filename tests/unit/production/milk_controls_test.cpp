@@ -7,6 +7,7 @@
 #include "production/milk_rules.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/saved_records.h"
 
 using namespace store;
 
@@ -25,7 +26,7 @@ class MilkControls : public TempRoot {
     l.LactationNo = rank;
     l.CalvingDate = calving;
     l.CumulatedQuantity = "0";
-    ASSERT_TRUE(appendLactation(l).ok());
+    ASSERT_TRUE(test::savedLactation(l).ok());
   }
   static std::int32_t control(const char* no, std::int16_t ctrl, const char* date, const char* qty,
                               const char* calving) {

@@ -14,6 +14,7 @@
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
+#include "tests/unit/support/saved_records.h"
 
 using namespace forms;
 
@@ -176,8 +177,7 @@ TEST_F(CatalogueWindows, ANewEntryFollowsTheCounterAnotherWriterAdvanced) {
 
   // Meanwhile the reproduction entry appends a dam: record 3, counter 3.
   store::ReproducerRecord dam = entry(0, "FR", "7777777777", "Vêlée");
-  ASSERT_EQ(store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, dam).recNo,
-            3);
+  ASSERT_EQ(test::savedAppend(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, dam).recNo, 3);
 
   // The second window, loaded when the catalogue counted 2, saves an entry typed in its boxes.
   auto& w = dynamic_cast<propositions::ReproducerCatalogue&>(rt().form("PropAnimReproFem2"));

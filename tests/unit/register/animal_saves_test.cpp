@@ -11,7 +11,10 @@
 
 #include "base/convert.h"
 #include "register/animal_saves.h"
+#include "store/agenda_records.h"
 #include "store/animal_records.h"
+#include "store/codec.h"
+#include "store/entry_records.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "tests/unit/support/fault_sweep.h"
@@ -183,6 +186,46 @@ TEST_F(AnimalSaves, APowerCutAndARestartLeaveTheFilesAgreeingAndTheAnimalOnce) {
         }
         expectCounted("1000000002", 1);
       });
+}
+
+// A creation an earlier version left stopped before its animal's counter, with a calving written
+// beside it (the dam's state rewritten, a reminder appended to an agenda it created): its log
+// takes every file back at the next start, and a log naming a file outside the folder is none.
+TEST_F(AnimalSaves, ACreationLogLeftByAnEarlierVersionIsTakenBackWhole) {
+  herd();
+  ASSERT_TRUE(store::makeFolder("Agendas"));
+  const auto before = files();
+  const std::string damBefore = before.at(store::EtatFile).substr(0, store::EtatRecord::SlotLength);
+  NewAnimalNumbers n;
+  ASSERT_TRUE(numberNewAnimal(n));
+  ASSERT_TRUE(
+      createAnimal(animalOf("1000000002", n), [](store::Commit& commit) {
+        store::RecordFile<store::EtatRecord> states(store::EtatFile);
+        store::EtatRecord dam = states.read(1);
+        dam.LactationState = 1;
+        store::AgendaRecord reminder;
+        reminder.Subject = "Tarissement";
+        if (auto w = states.write(commit, 1, dam); !w) return w;
+        return store::appendCounted(commit, store::AgendaPath, store::AgendaCounterPath, reminder).written;
+      }).ok());
+  ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 1));  // where the power went
+  const auto text = [](std::string_view t) { return std::to_string(t.size()) + "\n" + std::string(t); };
+  const auto logWith = [&](std::string_view damFile) {
+    return "TELMARO-NVANIMAL 2 2 2 1 1 1 1 1 1 1 1 1\r\n"
+           // the dam's state rewritten: slot 1 of two
+           "U 1 1 0 0 2 0 " +
+           std::to_string(store::EtatRecord::SlotLength) + " 0\n" + text(damFile) + text("") +
+           text(damBefore) +
+           // a reminder appended to an agenda and a counter that were not there
+           "U 0 0 0 0 0 0 " + std::to_string(store::AgendaRecord::SlotLength) + " 0\n" +
+           text(store::AgendaPath) + text(store::AgendaCounterPath) + text("");
+  };
+  put(store::CreationLogFile, logWith("../Etat.fic"));
+  EXPECT_FALSE(store::readCreationLog().has_value());
+  put(store::CreationLogFile, logWith(store::EtatFile));
+  ASSERT_TRUE(store::readCreationLog().has_value());
+  finishStoppedCreation();
+  EXPECT_EQ(files(), before);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "store/animal_records.h"
 #include "base/codepage.h"
 #include "store/files.h"
+#include "tests/unit/support/saved_records.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(DeletionTest, TheRemindersOfItsActsAreRetiredAndNoOthers) {
     g.Subject = "Rappel";
     g.Animal = r.source == 2 ? "FR 1000000002" : "FR 1000000001";
     g.Note = "à voir";
-    EXPECT_TRUE(store::appendAgendaRecord(g).ok());
+    EXPECT_TRUE(test::savedAgendaRecord(g).ok());
   }
   const std::string before = get(store::AgendaPath);
 

@@ -22,6 +22,7 @@
 #include "store/records.h"
 #include "store/repro_records.h"
 #include "store/reproducer_records.h"
+#include "tests/unit/support/committed.h"
 #include "tests/unit/repro/dam_fixture.h"
 #include "tests/unit/support/whole_saves.h"
 #include "tests/unit/support/fault_sweep.h"
@@ -54,9 +55,10 @@ class EventSaveFaults : public DamLactation {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     female(0);
-    ASSERT_EQ(UpdateDamLactation(9, Dam, "10/03/2024", "3").outcome, DamOutcome::Done);
-    ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 0}).ok());
-    ASSERT_TRUE(appendReminder({"01/01/2025", "Tarissement", Dam, "", "", 0}).ok());
+    store::Commit commit;
+    ASSERT_EQ(UpdateDamLactation(9, Dam, "10/03/2024", "3", commit).outcome, DamOutcome::Done);
+    ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 0}, commit).ok());
+    ASSERT_TRUE(appendReminder({"01/01/2025", "Tarissement", Dam, "", "", 0}, commit).ok());
     store::ReproRecord earlier;
     earlier.ShownNationalNo = Dam;
     earlier.EventKind = 2;
@@ -64,7 +66,8 @@ class EventSaveFaults : public DamLactation {
     earlier.EventDate = "01/06/2024";
     earlier.CheckDate = "22/06/2024";
     earlier.DueDate = "07/03/2025";
-    ASSERT_TRUE(appendEvent(earlier).ok());
+    ASSERT_TRUE(appendEvent(earlier, commit).ok());
+    ASSERT_TRUE(commit.finish());
     ASSERT_TRUE(store::writeList(EarTags, tagStock({"1234567891", "1234567892"})));
     // Her other records, so that each file a calf is appended to is there before it.
     farm_.add(store::GenealogyRecord{});
@@ -320,7 +323,7 @@ TEST_F(EventSaveFaults, ACalvingIsRefusedWholeWhenAnyFileItAppendsToIsFull) {
   }
   // A dam already listed takes no room in a full catalogue.
   herd();
-  ASSERT_TRUE(AddDamToFemaleCatalogue(1, "3"));
+  ASSERT_TRUE(committed([](store::Commit& c) { return AddDamToFemaleCatalogue(1, "3", nullptr, c); }));
   ASSERT_TRUE(store::writeCounter(store::BreedingFemalesCounterFile, store::MaxRecNo16));
   EXPECT_TRUE(roomForCalving(Dam, 1));
 }

@@ -12,12 +12,23 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "store/repro_records.h"
+#include "tests/unit/support/committed.h"
 #include "tests/unit/repro/dam_fixture.h"
 
 namespace {
 
 using namespace repro;
 using R = PlannedReminder;
+
+// The dam's records after an event of kind `kind`, saved on their own.
+DamResult damAfter(int kind, const char* dam, const char* date, const char* rank) {
+  store::Commit commit;
+  const DamResult r = UpdateDamLactation(kind, dam, date, rank, commit);
+  if (r.outcome == DamOutcome::Done) {
+    EXPECT_TRUE(commit.finish());
+  }
+  return r;
+}
 constexpr auto Check = ReminderDate::CheckDate;
 constexpr auto Due = ReminderDate::DueDate;
 constexpr auto DryOff = ReminderDate::DryOff;
@@ -83,7 +94,7 @@ TEST(EventSave, KindsKeepTheirDatesAndRanks) {
 TEST_F(DamLactation, CalvingOpensALactationAndSetsTheCategory) {
   for (std::int16_t herd : {store::HerdDairy, store::HerdSuckler}) {
     female(0, herd);
-    const DamResult r = UpdateDamLactation(9, "FR 1000000001", "10/03/2024", "3");
+    const DamResult r = damAfter(9, "FR 1000000001", "10/03/2024", "3");
     ASSERT_EQ(r.outcome, DamOutcome::Done);
     EXPECT_EQ(r.animalNo, 1);
     const auto s = state();
@@ -102,9 +113,9 @@ TEST_F(DamLactation, CalvingOpensALactationAndSetsTheCategory) {
 
 TEST_F(DamLactation, DryingOffEndsTheLactationOrIsRefused) {
   female(0);
-  ASSERT_EQ(UpdateDamLactation(9, "FR 1000000001", "10/03/2024", "3").outcome, DamOutcome::Done);
+  ASSERT_EQ(damAfter(9, "FR 1000000001", "10/03/2024", "3").outcome, DamOutcome::Done);
   EXPECT_FALSE(dryingOffRefused("FR 1000000001"));
-  const DamResult r = UpdateDamLactation(8, "FR 1000000001", "10/12/2024", "9");
+  const DamResult r = damAfter(8, "FR 1000000001", "10/12/2024", "9");
   ASSERT_EQ(r.outcome, DamOutcome::Done);
   EXPECT_EQ(state().LactationState, -1);
   EXPECT_EQ(state().LactationRank, 3);
@@ -114,9 +125,9 @@ TEST_F(DamLactation, DryingOffEndsTheLactationOrIsRefused) {
   // Dried off: a second drying-off is refused and changes nothing.
   EXPECT_TRUE(dryingOffRefused("FR 1000000001"));
   const auto before = store::readFile(store::EtatFile);
-  EXPECT_EQ(UpdateDamLactation(8, "FR 1000000001", "11/12/2024", "3").outcome, DamOutcome::Refused);
+  EXPECT_EQ(damAfter(8, "FR 1000000001", "11/12/2024", "3").outcome, DamOutcome::Refused);
   EXPECT_EQ(store::readFile(store::EtatFile), before);
-  EXPECT_EQ(UpdateDamLactation(8, "FR 9999999999", "11/12/2024", "3").outcome, DamOutcome::NoState);
+  EXPECT_EQ(damAfter(8, "FR 9999999999", "11/12/2024", "3").outcome, DamOutcome::NoState);
 }
 
 TEST_F(DamLactation, TheCatalogueListsADamOnceByHerStoredNumber) {
@@ -125,9 +136,9 @@ TEST_F(DamLactation, TheCatalogueListsADamOnceByHerStoredNumber) {
   a.NationalNo = "12345678901234567";  // longer than the catalogue keeps
   ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
   bool added = false;
-  ASSERT_TRUE(AddDamToFemaleCatalogue(1, "3", &added));
+  ASSERT_TRUE(committed([&](store::Commit& c) { return AddDamToFemaleCatalogue(1, "3", &added, c); }));
   EXPECT_TRUE(added);
-  ASSERT_TRUE(AddDamToFemaleCatalogue(1, "4", &added));
+  ASSERT_TRUE(committed([&](store::Commit& c) { return AddDamToFemaleCatalogue(1, "4", &added, c); }));
   EXPECT_FALSE(added);
   EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 1);
   const auto r = store::RecordFile<store::ReproducerRecord>(store::BreedingFemalesFile).read(1);
@@ -143,21 +154,22 @@ TEST_F(DamLactation, TheCatalogueFindsADamByCountryAndNumber) {
   listed.Name = "Belle";
   listed.Country = "BE";
   listed.NationalNo = "1000000001";
-  ASSERT_TRUE(
-      store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, listed).ok());
+  const auto list = [&](store::Commit& c) {
+    return store::appendCounted(c, store::BreedingFemalesFile, store::BreedingFemalesCounterFile, listed);
+  };
+  ASSERT_TRUE(committed(list).ok());
   listed.Name = "@@@Belle";
   listed.Country = "FR";
-  ASSERT_TRUE(
-      store::appendCounted(store::BreedingFemalesFile, store::BreedingFemalesCounterFile, listed).ok());
+  ASSERT_TRUE(committed(list).ok());
   bool added = false;
-  ASSERT_TRUE(AddDamToFemaleCatalogue(1, "2", &added));
+  ASSERT_TRUE(committed([&](store::Commit& c) { return AddDamToFemaleCatalogue(1, "2", &added, c); }));
   EXPECT_TRUE(added);
   EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 3);
   const auto r = store::RecordFile<store::ReproducerRecord>(store::BreedingFemalesFile).read(3);
   EXPECT_EQ(base::trim(r.Country) + " " + base::trim(r.NationalNo), "FR 1000000001");
 
   // Listed now: "FR 1000000001" is not added again; "BE 1000000001" was never taken for her.
-  ASSERT_TRUE(AddDamToFemaleCatalogue(1, "3", &added));
+  ASSERT_TRUE(committed([&](store::Commit& c) { return AddDamToFemaleCatalogue(1, "3", &added, c); }));
   EXPECT_FALSE(added);
   EXPECT_EQ(store::readCounter(store::BreedingFemalesCounterFile), 3);
 }

@@ -72,23 +72,27 @@ class WholeSaves : public DamLactation {
     store::EtatRecord cerise;
     cerise.ShownNationalNo = "FR 1000000002";
     farm_.add(cerise);
-    ASSERT_EQ(UpdateDamLactation(9, Dam, "10/03/2024", "3").outcome, DamOutcome::Done);
-    ASSERT_TRUE(AddDryOffReminder(Dam, "", "10/03/2024", "").ok());
-    ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 2}).ok());
-    store::ReproRecord calving;
-    calving.AnimalKey = 1;
-    calving.ShownNationalNo = Dam;
-    calving.EventKind = 9;
-    calving.EventLabel = "Vêlage";
-    calving.EventDate = "10/03/2024";
-    ASSERT_TRUE(appendEvent(calving).ok());
-    store::ReproRecord insemination = calving;
-    insemination.EventKind = 2;
-    insemination.EventLabel = "Insémination";
-    insemination.EventDate = "01/06/2024";
-    insemination.CheckDate = "22/06/2024";
-    insemination.DueDate = "07/03/2025";
-    ASSERT_TRUE(appendEvent(insemination).ok());
+    {
+      store::Commit commit;
+      ASSERT_EQ(UpdateDamLactation(9, Dam, "10/03/2024", "3", commit).outcome, DamOutcome::Done);
+      ASSERT_TRUE(AddDryOffReminder(Dam, "", "10/03/2024", "", commit).ok());
+      ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 2}, commit).ok());
+      store::ReproRecord calving;
+      calving.AnimalKey = 1;
+      calving.ShownNationalNo = Dam;
+      calving.EventKind = 9;
+      calving.EventLabel = "Vêlage";
+      calving.EventDate = "10/03/2024";
+      ASSERT_TRUE(appendEvent(calving, commit).ok());
+      store::ReproRecord insemination = calving;
+      insemination.EventKind = 2;
+      insemination.EventLabel = "Insémination";
+      insemination.EventDate = "01/06/2024";
+      insemination.CheckDate = "22/06/2024";
+      insemination.DueDate = "07/03/2025";
+      ASSERT_TRUE(appendEvent(insemination, commit).ok());
+      ASSERT_TRUE(commit.finish());
+    }
     ASSERT_TRUE(whole::saveNewIntervention(intervention("Suivi"), {kTwoCows[0]}, kTwoLines, true).ok());
   }
   void farmBefore(const WholeSave& s) {

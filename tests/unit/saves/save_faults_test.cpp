@@ -1077,9 +1077,9 @@ TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) 
   startFresh();
   run(NEW_ANIMAL);
   const std::size_t from = boxes();
-  // Each counter is replaced after the journal keeps it: the lot history's, the weighing's, then the
-  // animal's, after the six journal writes of the records appended.
-  store::injectFault(store::Fault::Rename, 12, ENOSPC);
+  // One journal write keeps the six files and the three counters, then the counters are replaced:
+  // the lot history's, the weighing's, then the animal's.
+  store::injectFault(store::Fault::Rename, 4, ENOSPC);
   run("click Ident_Entrées.Command1(1)\n");
   store::clearFault();
   ASSERT_EQ(boxes(), from + 1);

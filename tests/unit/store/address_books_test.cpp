@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "store/records.h"
 #include "temp_root.h"
+#include "tests/unit/support/saved_records.h"
 
 using namespace store;
 
@@ -49,7 +50,7 @@ class AddressBookFile : public TempRoot {
   }
   std::int32_t add(const std::string& title) {
     auto c = card(title);
-    const WriteResult r = appendAddressCard(AnimalSuppliersBook, c);
+    const WriteResult r = test::savedAddressCard(AnimalSuppliersBook, c);
     EXPECT_TRUE(r.ok()) << title;
     return c.RecNo;
   }
@@ -73,7 +74,8 @@ TEST_F(AddressBookFile, DeleteKeepsTheSlotAndTheCounterAndListingSkipsIt) {
   add("Alpha");
   add("Beta");
   add("Gamma");
-  ASSERT_TRUE(deleteAddressCard(AnimalSuppliersBook, 2));
+  ASSERT_TRUE(
+      committed([&](store::Commit& c) { return store::deleteAddressCard(c, AnimalSuppliersBook, 2); }));
   EXPECT_EQ(get(AnimalSuppliersBook.counter), "3\r\n");
   const std::string deleted = get(AnimalSuppliersBook.cards).substr(568, 568);
   EXPECT_EQ(deleted, std::string("\x02\x00", 2) + "@@@" + std::string(37, ' ') + std::string(526, ' '));
@@ -88,13 +90,17 @@ TEST_F(AddressBookFile, DeleteKeepsTheSlotAndTheCounterAndListingSkipsIt) {
   // A rewrite changes its own slot only and leaves the counter.
   const std::string before = get(AnimalSuppliersBook.cards);
   live[0].Town = "Rodez";
-  ASSERT_TRUE(rewriteAddressCard(AnimalSuppliersBook, live[0]));
+  ASSERT_TRUE(committed(
+      [&](store::Commit& c) { return store::rewriteAddressCard(c, AnimalSuppliersBook, live[0]); }));
   const std::string after = get(AnimalSuppliersBook.cards);
   EXPECT_EQ(after.substr(138, 5), "Rodez");
   EXPECT_EQ(after.substr(568), before.substr(568));
   EXPECT_EQ(get(AnimalSuppliersBook.counter), "4\r\n");
-  EXPECT_FALSE(rewriteAddressCard(AnimalSuppliersBook, card("Sans numéro")));  // slot 0
-  EXPECT_FALSE(deleteAddressCard(AnimalSuppliersBook, 0));
+  EXPECT_FALSE(committed([&](store::Commit& c) {
+    return store::rewriteAddressCard(c, AnimalSuppliersBook, card("Sans numéro"));
+  }));  // slot 0
+  EXPECT_FALSE(
+      committed([&](store::Commit& c) { return store::deleteAddressCard(c, AnimalSuppliersBook, 0); }));
   EXPECT_EQ(get(AnimalSuppliersBook.cards), after);
 }
 
@@ -122,7 +128,7 @@ TEST_F(AddressBookFile, AppendReadsTheCounterAtEachSaveAndRefusesAFullBook) {
   put(AnimalSuppliersBook.counter, "32767\r\n");
   const std::string cards = get(AnimalSuppliersBook.cards);
   auto c = card("De trop");
-  const WriteResult refused = appendAddressCard(AnimalSuppliersBook, c);
+  const WriteResult refused = test::savedAddressCard(AnimalSuppliersBook, c);
   EXPECT_TRUE(refused.full());
   EXPECT_EQ(refused.file(), "Propos/Admin/PropFournAnim.fic");
   EXPECT_EQ(get(AnimalSuppliersBook.counter), "32767\r\n");
@@ -135,7 +141,8 @@ TEST_F(AddressBookFile, TitlesLeaveOutDeletedCardsAndSlotsNeverWritten) {
   add("");  // a card of blanks
   add("Coopérative");
   add("Fournisseur");
-  ASSERT_TRUE(deleteAddressCard(AnimalSuppliersBook, 2));
+  ASSERT_TRUE(
+      committed([&](store::Commit& c) { return store::deleteAddressCard(c, AnimalSuppliersBook, 2); }));
   // Card 7 written alone leaves slot 6 as zeros.
   ASSERT_TRUE(RecordFile<AddressCardRecord>(AnimalSuppliersBook.cards).write(7, card("Septième")));
   put(AnimalSuppliersBook.counter, "7\r\n");

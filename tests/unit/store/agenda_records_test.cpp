@@ -4,6 +4,7 @@
 #include "store/agenda_records.h"
 #include "base/convert.h"
 #include "temp_root.h"
+#include "tests/unit/support/saved_records.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ class AgendaFile : public TempRoot {
 };
 
 TEST_F(AgendaFile, AppendNumbersRecordsAndCountsThem) {
-  EXPECT_EQ(store::appendAgendaRecord(entry("05/03/2024", "Lait")).recNo, 1);
-  EXPECT_EQ(store::appendAgendaRecord(entry("05/03/2024", "Divers", "Livraison")).recNo, 2);
+  EXPECT_EQ(test::savedAgendaRecord(entry("05/03/2024", "Lait")).recNo, 1);
+  EXPECT_EQ(test::savedAgendaRecord(entry("05/03/2024", "Divers", "Livraison")).recNo, 2);
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "2\r\n");
   EXPECT_EQ(get("Agendas/Agenda.fic").size(), 2u * 274);
 
@@ -85,9 +86,9 @@ TEST_F(AgendaFile, AppendNumbersRecordsAndCountsThem) {
 }
 
 TEST_F(AgendaFile, NotepadDeletionKeepsTheCountAndTheSlot) {
-  store::appendAgendaRecord(entry("05/03/2024", "Lait"));
-  store::appendAgendaRecord(entry("06/03/2024", "Divers"));
-  ASSERT_TRUE(store::markAgendaDeleted(1));
+  test::savedAgendaRecord(entry("05/03/2024", "Lait"));
+  test::savedAgendaRecord(entry("06/03/2024", "Divers"));
+  ASSERT_TRUE(committed([&](store::Commit& c) { return store::markAgendaDeleted(c, 1); }));
 
   std::string expected(274, '\0');
   expected.replace(12, 20, "@@@" + std::string(17, ' '));
@@ -98,13 +99,13 @@ TEST_F(AgendaFile, NotepadDeletionKeepsTheCountAndTheSlot) {
   EXPECT_FALSE(store::isLiveAgenda(all[0]));
   EXPECT_TRUE(store::isLiveAgenda(all[1]));
   // The next entry goes after the count, never into the freed slot.
-  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")).recNo, 3);
-  EXPECT_FALSE(store::markAgendaDeleted(0));
+  EXPECT_EQ(test::savedAgendaRecord(entry("07/03/2024", "Lait")).recNo, 3);
+  EXPECT_FALSE(committed([&](store::Commit& c) { return store::markAgendaDeleted(c, 0); }));
 }
 
 TEST_F(AgendaFile, DamagedCounterOrFileReadsWhatIsThere) {
-  store::appendAgendaRecord(entry("05/03/2024", "Lait"));
-  store::appendAgendaRecord(entry("06/03/2024", "Lait"));
+  test::savedAgendaRecord(entry("05/03/2024", "Lait"));
+  test::savedAgendaRecord(entry("06/03/2024", "Lait"));
   // A counter far beyond the file reads the records the file holds.
   ASSERT_TRUE(store::writeCounter(store::AgendaCounterPath, 2000000000));
   EXPECT_EQ(store::readAgenda().size(), 2u);
@@ -119,17 +120,17 @@ TEST_F(AgendaFile, DamagedCounterOrFileReadsWhatIsThere) {
   EXPECT_TRUE(store::removeFile("Agendas/CourAgenda.fic"));
   EXPECT_TRUE(store::readAgenda().empty());
   // Appending without a counter starts after the records the file holds, never over them.
-  EXPECT_EQ(store::appendAgendaRecord(entry("07/03/2024", "Lait")).recNo, 3);
+  EXPECT_EQ(test::savedAgendaRecord(entry("07/03/2024", "Lait")).recNo, 3);
 }
 
 TEST_F(AgendaFile, AFullAgendaRefusesTheAppendAndWritesNothing) {
   // A record's own number is 16-bit: the 32,767th record is the last one.
   ASSERT_TRUE(store::writeCounter(store::AgendaCounterPath, 32766));
-  const auto last = store::appendAgendaRecord(entry("05/03/2024", "Lait"));
+  const auto last = test::savedAgendaRecord(entry("05/03/2024", "Lait"));
   EXPECT_EQ(last.recNo, 32767);
   EXPECT_FALSE(last.full());
   const std::string before = get("Agendas/Agenda.fic");
-  const auto refused = store::appendAgendaRecord(entry("06/03/2024", "Lait"));
+  const auto refused = test::savedAgendaRecord(entry("06/03/2024", "Lait"));
   EXPECT_TRUE(refused.full());
   EXPECT_FALSE(refused.ok());
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "32767\r\n");

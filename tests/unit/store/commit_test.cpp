@@ -202,6 +202,23 @@ TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
   EXPECT_EQ(get("Identite/B.fic"), "b1b1b2b2");
 }
 
+// A file kept ahead that the save never wrote, in a folder that is not there: nothing in the way
+// of putting the rest back.
+TEST_F(CommitTest, AFileKeptAheadButNeverWrittenDoesNotStopThePutBack) {
+  const Files before = files();
+  {
+    Commit c;
+    c.keepAhead(SlotFile("Sanitaire/Medic.fic", 4), {});
+    c.keepAhead({"Sanitaire/CourMedic.fic"});
+    ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
+    store::injectFault(store::Fault::Write, 1, ENOSPC);
+    EXPECT_FALSE(c.write(file("A"), 2, "YYYY"));
+    store::clearFault();
+    EXPECT_FALSE(c.putBackFailed());
+  }
+  EXPECT_EQ(files(), before);
+}
+
 TEST_F(CommitTest, OneSaveAtATime) {
   Commit outer;
   ASSERT_TRUE(outer);
@@ -226,6 +243,28 @@ TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
     return store::operationCounts().syncs;
   };
   EXPECT_EQ(syncsFor(40), syncsFor(1));
+  // Each record counted as it is appended, in two files, their counters kept ahead: the counters
+  // are synced once, at the end, whatever the number of records.
+  const auto syncsCounting = [&](int records) {
+    store::clearFault();
+    Commit c;
+    c.keepAhead(file("B"), {});
+    c.keepAhead(file("C"), {});
+    c.keepAhead({kCounter, "Identite/NbC.fic"});
+    for (int r = 0; r < records; ++r)
+      for (const auto& [f, counter] :
+           {std::pair{file("B"), kCounter}, std::pair{file("C"), "Identite/NbC.fic"}}) {
+        const std::int32_t next = f.slotCount() + 1;
+        EXPECT_TRUE(c.write(f, next, "rrrr"));
+        EXPECT_TRUE(c.writeCounter(counter, next));
+      }
+    EXPECT_TRUE(c.finish());
+    return store::operationCounts().syncs;
+  };
+  const int counting = syncsCounting(1);
+  EXPECT_EQ(syncsCounting(40), counting);
+  // The journal once, the four files, their folder and the root once each (the journal removed).
+  EXPECT_EQ(counting, 1 + 4 + 1 + 1);
   // Rewriting slots kept ahead: one journal write for all of them.
   const auto syncsRewriting = [&](std::int32_t count) {
     put("Identite/B.fic", std::string(4 * 50, 'b'));

@@ -97,7 +97,7 @@ TEST_F(MedicineFile, AppendWritesRecordThenCounterAndListingSkipsDeleted) {
   auto b = medicine("Beta");
   ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, b); }));
   EXPECT_EQ(b.RecNo, 2);
-  ASSERT_TRUE(deleteMedicine(1, readMedicine(1)));
+  ASSERT_TRUE(committed([&](store::Commit& c) { return store::deleteMedicine(c, 1, readMedicine(1)); }));
   EXPECT_EQ(get(MedicineCountFile), "2\r\n");  // a deletion keeps the counter
   EXPECT_EQ(get(MedicinesFile).substr(2, 40), "@@@" + std::string(37, ' '));
 
@@ -118,11 +118,13 @@ TEST_F(MedicineFile, RewriteChangesItsOwnRecordOnly) {
   ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, b); }));
   const std::string before = get(MedicinesFile);
   a.UnitCost = "12.5";
-  ASSERT_TRUE(rewriteMedicine(a));
+  ASSERT_TRUE(committed([&](store::Commit& c) { return store::rewriteMedicine(c, a); }));
   const std::string after = get(MedicinesFile);
   EXPECT_EQ(after.substr(696), before.substr(696));
   EXPECT_EQ(after.substr(566, 10), "12.5      ");
-  EXPECT_FALSE(rewriteMedicine(medicine("Sans numéro")));  // RecNo 0 names no record
+  EXPECT_FALSE(committed([&](store::Commit& c) {
+    return store::rewriteMedicine(c, medicine("Sans numéro"));
+  }));  // RecNo 0 names no record
 }
 
 TEST_F(MedicineFile, ListingReadsNoFurtherThanCounterOrFile) {

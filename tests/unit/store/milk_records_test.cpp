@@ -6,6 +6,7 @@
 #include "store/commit.h"
 #include "store/records.h"
 #include "temp_root.h"
+#include "tests/unit/support/saved_records.h"
 
 using namespace store;
 
@@ -91,7 +92,7 @@ TEST_F(MilkFiles, ControlBytesAndDeletedMarkerReadBack) {
   r.CalvingDate = "01/02/2024";
   r.Quantity = "1000";
   r.Observation = std::string(310, 'x');  // cut to 300
-  const auto added = appendCounted(MilkControlFile, MilkControlCounter, r);
+  const auto added = test::savedAppend(MilkControlFile, MilkControlCounter, r);
   ASSERT_TRUE(added.ok());
   EXPECT_EQ(added.recNo, 1);
   EXPECT_EQ(get(MilkControlCounter), "1\r\n");

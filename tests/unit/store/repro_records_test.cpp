@@ -10,6 +10,7 @@
 #include "store/repro_records.h"
 #include "temp_root.h"
 #include "tests/unit/support/committed.h"
+#include "tests/unit/support/saved_records.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(ReproFiles, BlankingAnEventKeepsTheCounterAndTheOtherSlots) {
     ReproRecord r;
     r.AnimalKey = 4;
     r.ShownNationalNo = "FR 1234";
-    ASSERT_TRUE(appendCounted(ReproFile, ReproCounter, r).ok());
+    ASSERT_TRUE(test::savedAppend(ReproFile, ReproCounter, r).ok());
   }
   const std::string before = get(ReproFile);
   ASSERT_TRUE(committed([](Commit& c) { return blankReproEvent(c, 2); }));
@@ -130,14 +131,14 @@ TEST_F(ReproFiles, BlankingAnEventKeepsTheCounterAndTheOtherSlots) {
   EXPECT_EQ(get(ReproCounter), "3\r\n");
   EXPECT_EQ(reproEventCount(), 3);
   ReproRecord next;
-  ASSERT_EQ(appendCounted(ReproFile, ReproCounter, next).recNo, 4);
+  ASSERT_EQ(test::savedAppend(ReproFile, ReproCounter, next).recNo, 4);
 }
 
 TEST_F(ReproFiles, CurrentLactationIsTheLastLiveOneOfTheFemale) {
   auto a = lactation("FR 1111", "01/01/2022");
   auto b = lactation("BE 2222", "01/02/2022");
   auto c = lactation("  FR 1111 ", "01/03/2023");
-  for (auto* l : {&a, &b, &c}) ASSERT_TRUE(appendLactation(*l).ok());
+  for (auto* l : {&a, &b, &c}) ASSERT_TRUE(test::savedLactation(*l).ok());
   auto cur = currentLactation("FR 1111");
   ASSERT_TRUE(cur);
   EXPECT_EQ(cur->RecNo, 3);
@@ -148,7 +149,7 @@ TEST_F(ReproFiles, CurrentLactationIsTheLastLiveOneOfTheFemale) {
   state.LactationState = LactationState::Lactating;
   state.LactationRank = 2;
   ASSERT_TRUE(rollBackCalving(state, &*cur, "01/03/2023").any());
-  ASSERT_TRUE(rewriteLactation(*cur));
+  ASSERT_TRUE(committed([&](store::Commit& commit) { return store::rewriteLactation(commit, *cur); }));
   EXPECT_EQ(get(LactationFile).substr(2 * 86 + 2, 20), "@@@" + std::string(17, ' '));
   cur = currentLactation("FR 1111");
   ASSERT_TRUE(cur);
@@ -160,7 +161,7 @@ TEST_F(ReproFiles, CurrentLactationIsTheLastLiveOneOfTheFemale) {
 
 TEST_F(ReproFiles, CurrentLactationReadsOnlyWhatTheFileHolds) {
   auto a = lactation("FR 1111", "01/01/2022");
-  ASSERT_TRUE(appendLactation(a).ok());
+  ASSERT_TRUE(test::savedLactation(a).ok());
   ASSERT_TRUE(writeCounter(LactationCounter, 40));  // a counter beyond the file
   auto cur = currentLactation("FR 1111");
   ASSERT_TRUE(cur);

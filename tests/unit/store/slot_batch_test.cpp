@@ -1,7 +1,10 @@
-// Several slots of a file rewritten together: all of them, or none when one cannot be.
+// Several slots of a file rewritten by one save: all of them, or none when one cannot be; and the
+// records an interrupted save left beyond their counter, marked deleted by the next append's save.
 #include <gtest/gtest.h>
 
+#include "store/commit.h"
 #include "store/slot_batch.h"
+#include "tests/unit/support/slot_peek.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {
@@ -14,29 +17,41 @@ TEST_F(SlotBatch, RewritesThePrefixOfEachSlotInPlace) {
       "bbbb"
       "cccc");
   store::SlotFile file("Data/R.fic", 4);
-  ASSERT_TRUE(store::rewriteSlots(file, {{3, "XY"}, {1, "ZZZZZZ"}}).ok());
+  store::Commit commit;
+  ASSERT_TRUE(commit.writeSlots(file, {{3, test::slotBytes("XY")}, {1, test::slotBytes("ZZZZZZ")}}));
+  ASSERT_TRUE(commit.writeSlots(file, {}));
+  ASSERT_TRUE(commit.finish());
   EXPECT_EQ(get("Data/R.fic"),
             "ZZZZ"
             "bbbb"
             "XYcc");
-  EXPECT_TRUE(store::rewriteSlots(file, std::vector<std::pair<std::int32_t, std::string>>{}).ok());
 }
 
-TEST_F(SlotBatch, ASlotTheFileDoesNotHoldPutsTheOthersBack) {
-  put("Data/R.fic",
+// A slot that is none, or a write that fails part-way: the slots written before it get their old
+// bytes back and the failure names the file.
+TEST_F(SlotBatch, AFailedSlotPutsTheOthersBack) {
+  const std::string before =
       "aaaa"
       "bbbb"
-      "cc");
+      "cc";
   store::SlotFile file("Data/R.fic", 4);
-  for (std::int32_t bad : {0, 3, 4}) {
-    const auto written = store::rewriteSlots(file, {{1, "1111"}, {2, "2222"}, {bad, "9999"}});
-    EXPECT_FALSE(written.ok()) << bad;
+  struct Case {
+    const char* what;
+    std::int32_t last;
+    int writeFailing;  // 0: none
+    int error;
+  };
+  for (const Case& c : {Case{"slot 0", 0, 0, EINVAL}, Case{"second write fails", 2, 3, ENOSPC}}) {
+    SCOPED_TRACE(c.what);
+    put("Data/R.fic", before);
+    store::Commit commit;
+    if (c.writeFailing) store::injectFault(store::Fault::Write, c.writeFailing, c.error);
+    const auto written =
+        commit.writeSlots(file, {{1, test::slotBytes("1111")}, {c.last, test::slotBytes("2222")}});
+    store::clearFault();
+    EXPECT_EQ(written.error(), c.error);
     EXPECT_EQ(written.file(), "Data/R.fic");
-    EXPECT_EQ(get("Data/R.fic"),
-              "aaaa"
-              "bbbb"
-              "cc")
-        << bad;
+    EXPECT_EQ(get("Data/R.fic"), before);
   }
 }
 
@@ -50,7 +65,11 @@ TEST_F(SlotBatch, UncountedRecordsAreMarkedDeletedBeforeAnAppendCountsThem) {
       "x@@@"
       "k4");
   store::SlotFile file("Data/R.fic", 4);
-  ASSERT_TRUE(store::retireUncounted(file, "Data/C.fic", 1).ok());
+  const auto retire = [&] {
+    store::Commit commit;
+    return store::retireUncounted(commit, file, "Data/C.fic", 1).ok() && commit.finish().ok();
+  };
+  ASSERT_TRUE(retire());
   EXPECT_EQ(get("Data/R.fic"),
             "k1aa"
             "k@@@"
@@ -60,24 +79,10 @@ TEST_F(SlotBatch, UncountedRecordsAreMarkedDeletedBeforeAnAppendCountsThem) {
   put("Data/R.fic",
       "k1aa"
       "k2bb");
-  ASSERT_TRUE(store::retireUncounted(file, "Data/C.fic", 1).ok());  // nothing beyond the counter
+  ASSERT_TRUE(retire());  // nothing beyond the counter
   EXPECT_EQ(get("Data/R.fic"),
             "k1aa"
             "k2bb");
-}
-
-TEST_F(SlotBatch, AFailingWriteIsSaidAndLosesNothing) {
-  put("Data/R.fic",
-      "aaaa"
-      "bbbb");
-  store::SlotFile file("Data/R.fic", 4);
-  store::injectFault(store::Fault::Write, 2, ENOSPC);
-  const auto written = store::rewriteSlots(file, {{1, "1111"}, {2, "2222"}});
-  store::clearFault();
-  EXPECT_EQ(written.error(), ENOSPC);
-  EXPECT_EQ(get("Data/R.fic"),
-            "aaaa"
-            "bbbb");
 }
 
 }  // namespace

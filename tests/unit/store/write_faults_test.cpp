@@ -171,23 +171,6 @@ TEST_F(Faults, ASaveTakesBackWhatItAppended) {
   EXPECT_FALSE(fileExists("absent.fic"));
 }
 
-TEST_F(Faults, AnAppendTakenBackLeavesTheCounterAndTheFileAsBefore) {
-  put("c.fic", "1\r\n");
-  put("s.fic", "aaaabbbb");
-  SlotFile f("s.fic", 4);
-  EXPECT_TRUE(takeBackAppended("c.fic", 1, f, 1));
-  EXPECT_EQ(get("c.fic"), "1\r\n");
-  EXPECT_EQ(get("s.fic"), "aaaa");
-  // A counter that cannot be put back keeps its records: it never names a missing one.
-  put("c.fic", "2\r\n");
-  put("s.fic", "aaaabbbb");
-  injectFault(Fault::Rename, 1, ENOSPC);
-  EXPECT_FALSE(takeBackAppended("c.fic", 1, f, 1));
-  clearFault();
-  EXPECT_EQ(get("c.fic"), "2\r\n");
-  EXPECT_EQ(get("s.fic"), "aaaabbbb");
-}
-
 // ---- power cuts ---------------------------------------------------------------------------
 
 // A cut after the Nth write or rename: what was written stays, nothing later reaches the disk,
@@ -216,7 +199,7 @@ TEST_F(Faults, ACutFreezesTheDiskAfterTheNthStep) {
     const bool counted = rewritten && writeCounter("c.fic", 3).ok();
     // A step refused after the cut is said, and nothing is taken back.
     if (!counted) {
-      EXPECT_FALSE(takeBackAppended("c.fic", 2, f, 2));
+      EXPECT_FALSE(writeCounter("c.fic", 2));
       EXPECT_FALSE(f.write(2, "zzzz"));
       EXPECT_FALSE(removeFile("c.fic"));
     }

@@ -15,9 +15,12 @@ void failWith(Out& out, store::WriteResult w) {
     out = std::move(w);
   } else if constexpr (requires { out.failure; }) {
     out.failure = std::move(w);
-  } else {
+  } else if constexpr (requires { out.outcome; }) {
     out.written = std::move(w);
     out.outcome = decltype(out.outcome)::Failed;
+  } else {  // an append: no record number
+    out.written = std::move(w);
+    out.recNo = 0;
   }
 }
 }  // namespace committed_detail

@@ -7,6 +7,7 @@
 #include "tests/unit/support/temp_root.h"
 #include "ui/animal_list.h"
 #include "ui/search_panels.h"
+#include "tests/unit/support/saved_records.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ TEST_F(OpeningPanels, EachColumnOpensItsOwnKindOfPanel) {
   supplier.Title = "GAEC Martin";
   buyer.Title = "Abattoir de Vitré";
   ASSERT_TRUE(store::makeFolder("Propos/Admin"));
-  ASSERT_TRUE(store::appendAddressCard(store::AnimalSuppliersBook, supplier));
-  ASSERT_TRUE(store::appendAddressCard(store::AnimalBuyersBook, buyer));
+  ASSERT_TRUE(test::savedAddressCard(store::AnimalSuppliersBook, supplier));
+  ASSERT_TRUE(test::savedAddressCard(store::AnimalBuyersBook, buyer));
   PanelForm f;
   auto& s = f.Search;
   forms::FlexGrid& grid = f.add<forms::FlexGrid>("Grid1");
