@@ -112,9 +112,9 @@ class CutTest {
 // action and by the files they left apart; a listed save found half done is one "pending" line.
 std::string reportText(const std::string& name, const CutReport& r);
 
-// `telmaro-journey --cuts [--pending LIST] [--starts-uncut] FILE...`: prints each script's report, the listed saves
-// found whole on every cut of the run, and the closing count; 0 only when every script passed and
-// no cut left a folder half done outside the listed saves.
+// `telmaro-journey --cuts [--pending LIST] [--starts-uncut] FILE...`: prints each script's report, the listed
+// saves found whole on every cut of the run, and the closing count; 0 only when every script passed and no
+// cut left a folder half done outside the listed saves.
 int runCuts(const std::vector<std::string>& files, const std::string& pendingFile, std::ostream& out,
             bool cutStarts = true);
 

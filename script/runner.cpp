@@ -1306,7 +1306,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } else
       files.push_back(a);
   }
-  if (files.empty() || (dump && (cuts || files.size() != 1)) || ((!pending.empty() || startsUncut) && !cuts)) {
+  if (files.empty() || (dump && (cuts || files.size() != 1)) ||
+      ((!pending.empty() || startsUncut) && !cuts)) {
     err << usage;
     return 2;
   }
