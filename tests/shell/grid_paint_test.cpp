@@ -141,7 +141,9 @@ class CellCasesForm : public forms::Form {
       if (r % 13 == 5) g.setRowHeight(r, 420);
       if (r % 17 == 9) g.setRowHeight(r, 150);
       for (int c = 0; c < Cols; ++c) {
-        g.setTextMatrix(r, c, r == 0 ? "Titre " + std::to_string(c) : texts[(r * 7 + c) % texts.size()]);
+        g.setTextMatrix(r, c,
+                        r == 0 ? "Titre " + std::to_string(c)
+                               : texts[static_cast<std::size_t>(r * 7 + c) % texts.size()]);
         if (r % 2 == 0 && r > 0 && c > 0) g.setCellBack(r, c, forms::RGB(224, 236, 255));
         if (r % 5 == 3) g.setCellFore(r, c, forms::RGB(180, 0, 0));
         if (r % 11 == 4 || (r == 0 && c % 2 == 1)) g.setCellBold(r, c, true);
