@@ -3,7 +3,6 @@
 // module text and focus order must all show.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,22 +14,12 @@
 #include "store/agenda_records.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "tests/unit/support/queued_answers.h"
 #include "tests/unit/support/temp_root.h"
 
 using namespace forms;
 
 namespace {
-
-class Answers : public Frontend {
- public:
-  std::deque<int> queue;
-  int messageBox(const MessageBoxRequest& r) override {
-    if (queue.empty()) return r.defaultAnswer();
-    const int a = queue.front();
-    queue.pop_front();
-    return a;
-  }
-};
 
 struct Row {
   const char* window;
@@ -95,7 +84,7 @@ class AgendaWindows : public TempRoot {
     rt().start(row.window);
     return dynamic_cast<appointments::AppointmentWindow&>(rt().form(row.window));
   }
-  Answers answers_;
+  QueuedAnswers answers_;
 };
 
 TEST_F(AgendaWindows, EachAppointmentWindowIsItsRow) {

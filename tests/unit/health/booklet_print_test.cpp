@@ -6,24 +6,17 @@
 #include <map>
 #include <string>
 
-#include "app/first_run.h"
 #include "forms/forms.h"
 #include "health/sanitaire_carnet.h"
 #include "session/session.h"
 #include "store/files.h"
 #include "store/records.h"
-#include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
+#include "tests/unit/support/window_test.h"
 
 using namespace forms;
 
 namespace {
-
-class Blank : public Form {
- public:
-  static constexpr const char* FormName = "BookletPrintTestBlank";
-  Blank() : Form(FormName) {}
-};
 
 class Answers : public Frontend {
  public:
@@ -31,23 +24,9 @@ class Answers : public Frontend {
   bool printerDialog(int&) override { return printerOk; }
 };
 
-class BookletPrint : public TempRoot {
+class BookletPrint : public WindowTest {
  protected:
-  void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    rt().setFrontend(&fe_);
-    session::reset();
-    app::InitialiseDataTree();
-    session::g_RefDate = "15/03/2024";
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
-  }
-  void TearDown() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    TempRoot::TearDown();
-  }
+  BookletPrint() : WindowTest({.frontend = &fe_}) {}
   // `count` interventions of the period, "Objet 1" recorded first; the last has a practitioner's
   // name wider than its column.
   static void writeInterventions(int count, const std::string& wide) {
@@ -70,10 +49,7 @@ class BookletPrint : public TempRoot {
     ADD_FAILURE() << "no heading";
     return 0;
   }
-  health::Sanitaire_Carnet& open() {
-    rt().event([] { rt().form(health::Sanitaire_Carnet::FormName).Show(); });
-    return rt().form<health::Sanitaire_Carnet>();
-  }
+  health::Sanitaire_Carnet& open() { return show<health::Sanitaire_Carnet>(); }
   Answers fe_;
 };
 

@@ -17,7 +17,7 @@
 #include "store/codec.h"
 #include "store/files.h"
 #include "store/health_records.h"
-#include "tests/unit/health/health_window_fixture.h"
+#include "tests/unit/support/window_test.h"
 #include "tests/unit/support/test_farm.h"
 #include "ui/column_settings.h"
 #include "ui/grid_shading.h"
@@ -94,13 +94,12 @@ void expectCerise(const forms::FlexGrid& grid, int row, const std::string& workN
     EXPECT_EQ(grid.textMatrix(row, col), col == RegisterWorkNo ? workNo : text) << row << " " << col;
 }
 
-class HealthRegisterColumns : public HealthWindowTest {
+class HealthRegisterColumns : public WindowTest {
  protected:
   health::Sanitaire& open() {
     TestFarm farm;
     for (const M& r : interventions()) farm.add(r);
-    rt().event([] { rt().form(health::Sanitaire::FormName).Show(); });
-    return rt().form<health::Sanitaire>();
+    return show<health::Sanitaire>();
   }
   static std::vector<int> rowsOf(const health::Sanitaire& w) {
     std::vector<int> out;

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/first_run.h"
 #include "base/convert.h"
 #include "base/date_keys.h"
 #include "forms/forms.h"
@@ -20,18 +19,12 @@
 #include "store/records.h"
 #include "tests/unit/support/whole_saves.h"
 #include "tests/unit/support/slot_peek.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/window_test.h"
 #include "tests/unit/support/test_farm.h"
 
 using namespace forms;
 
 namespace {
-
-class Blank : public Form {
- public:
-  static constexpr const char* FormName = "HealthRegisterTestBlank";
-  Blank() : Form(FormName) {}
-};
 
 store::MedicRecord intervention(std::int16_t recNo, std::int16_t animal, const char* object, const char* date,
                                 const char* start, const char* end) {
@@ -46,21 +39,8 @@ store::MedicRecord intervention(std::int16_t recNo, std::int16_t animal, const c
   return r;
 }
 
-class HealthRegister : public TempRoot {
+class HealthRegister : public WindowTest {
  protected:
-  void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    session::g_RefDate = "15/03/2024";
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
-  }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
-  }
   TestFarm farm_;
 };
 

@@ -15,17 +15,17 @@
 #include "store/files.h"
 #include "store/health_records.h"
 #include "store/records.h"
-#include "tests/unit/health/health_window_fixture.h"
+#include "tests/unit/support/window_test.h"
 #include "tests/unit/support/test_farm.h"
 
 using namespace forms;
 
 namespace {
 
-class HerdListSearch : public HealthWindowTest {
+class HerdListSearch : public WindowTest {
  protected:
   void SetUp() override {
-    HealthWindowTest::SetUp();
+    WindowTest::SetUp();
 
     const char* categories[] = {"Vaches laitières", "Génisses < 1 an", "Vaches laitières",
                                 "Génisses 1 à 2 ans"};
@@ -63,10 +63,7 @@ class HerdListSearch : public HealthWindowTest {
       farm.add(r);
     }
   }
-  health::Sanitaire_ListeTroupeau& open() {
-    rt().event([] { rt().form(health::Sanitaire_ListeTroupeau::FormName).Show(); });
-    return rt().form<health::Sanitaire_ListeTroupeau>();
-  }
+  health::Sanitaire_ListeTroupeau& open() { return show<health::Sanitaire_ListeTroupeau>(); }
   // The animal numbers of the grid's rows, top to bottom.
   static std::vector<int> shown(const health::Sanitaire_ListeTroupeau& w) {
     std::vector<int> v;

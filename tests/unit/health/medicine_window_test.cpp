@@ -9,18 +9,15 @@
 #include "session/session.h"
 #include "store/files.h"
 #include "store/records.h"
-#include "tests/unit/health/health_window_fixture.h"
+#include "tests/unit/support/window_test.h"
 
 using namespace forms;
 
 namespace {
 
-class MedicineWindow : public HealthWindowTest {
+class MedicineWindow : public WindowTest {
  protected:
-  health::PropSanitMédicaments& open() {
-    rt().event([] { rt().form(health::PropSanitMédicaments::FormName).Show(); });
-    return rt().form<health::PropSanitMédicaments>();
-  }
+  health::PropSanitMédicaments& open() { return show<health::PropSanitMédicaments>(); }
   void add(health::PropSanitMédicaments& w, const char* name, const char* cost) {
     rt().typeText(w.Text(0), name);
     rt().typeText(w.TextQte(6), cost);

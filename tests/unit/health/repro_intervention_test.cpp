@@ -13,17 +13,17 @@
 #include "store/files.h"
 #include "store/health_records.h"
 #include "store/repro_records.h"
-#include "tests/unit/health/health_window_fixture.h"
+#include "tests/unit/support/window_test.h"
 
 using namespace forms;
 
 namespace {
 
-class ReproIntervention : public HealthWindowTest {
+class ReproIntervention : public WindowTest {
  protected:
-  ReproIntervention() : HealthWindowTest("15/04/2024") {}
+  ReproIntervention() : WindowTest({.refDate = "15/04/2024"}) {}
   void SetUp() override {
-    HealthWindowTest::SetUp();
+    WindowTest::SetUp();
     // Fourteen events before; the fifteenth, just saved, is the female's abortion.
     store::RecordFile<store::ReproRecord> events(store::ReproFile);
     store::ReproRecord e;

@@ -6,37 +6,24 @@
 
 #include <string>
 
-#include "app/first_run.h"
 #include "forms/forms.h"
 #include "movements/mouvements_troupeau.h"
 #include "session/session.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
 #include "store/files.h"
-#include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
+#include "tests/unit/support/window_test.h"
 
 using namespace forms;
 
 namespace {
 
-class Blank : public Form {
- public:
-  static constexpr const char* FormName = "HerdListRowsTestBlank";
-  Blank() : Form(FormName) {}
-};
-
-class HerdListRows : public TempRoot {
+class HerdListRows : public WindowTest {
  protected:
+  HerdListRows() : WindowTest({.clock = true}) {}
   void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    rt().setClock(base::Date{2024, 3, 15}, base::Time{10, 0, 0});
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
-    session::g_RefDate = "15/03/2024";
+    WindowTest::SetUp();
     const char* numbers[] = {"1000000001", "@@@", "1000000003", "1000000004"};
     std::int16_t n = 0;
     for (const char* number : numbers) {
@@ -45,10 +32,6 @@ class HerdListRows : public TempRoot {
       a.BirthDate = "01/01/2024";
       farm.add(a);
     }
-  }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
   }
   TestFarm farm;
 };

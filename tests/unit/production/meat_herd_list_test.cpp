@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/first_run.h"
 #include "forms/forms.h"
 #include "production/viande_liste_troupeau.h"
 #include "session/herd.h"
@@ -15,29 +14,19 @@
 #include "store/codec.h"
 #include "store/entry_records.h"
 #include "store/files.h"
-#include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
+#include "tests/unit/support/window_test.h"
 
 using namespace forms;
 
 namespace {
 
-class Blank : public Form {
- public:
-  static constexpr const char* FormName = "MeatHerdListTestBlank";
-  Blank() : Form(FormName) {}
-};
-
-class MeatHerdList : public TempRoot {
+class MeatHerdList : public WindowTest {
  protected:
+  // No reference date: the list sets its own from the clock.
+  MeatHerdList() : WindowTest({.refDate = nullptr, .clock = true}) {}
   void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    rt().setClock(base::Date{2024, 3, 15}, base::Time{10, 0, 0});
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
+    WindowTest::SetUp();
 
     struct Animal {
       const char* country;
@@ -79,14 +68,7 @@ class MeatHerdList : public TempRoot {
       farm.add(r);
     }
   }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
-  }
-  production::Viande_ListeTroupeau& open() {
-    rt().event([] { rt().form(production::Viande_ListeTroupeau::FormName).Show(); });
-    return rt().form<production::Viande_ListeTroupeau>();
-  }
+  production::Viande_ListeTroupeau& open() { return show<production::Viande_ListeTroupeau>(); }
 };
 
 TEST_F(MeatHerdList, EachAnimalWithItsLastLiveWeighingAndItsAgeAtTheLoad) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/first_run.h"
 #include "forms/forms.h"
 #include "production/meat_grid.h"
 #include "production/viande.h"
@@ -17,8 +16,8 @@
 #include "store/animal_records.h"
 #include "store/entry_records.h"
 #include "store/files.h"
-#include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
+#include "tests/unit/support/window_test.h"
 #include "ui/print_header.h"
 
 namespace {
@@ -28,12 +27,6 @@ using production::Viande;
 using production::Viande_ListeTroupeau;
 
 constexpr auto L = forms::Align::Left, C = forms::Align::Center;
-
-class Blank : public forms::Form {
- public:
-  static constexpr const char* FormName = "MeatColumnsTestBlank";
-  Blank() : Form(FormName) {}
-};
 
 struct Weighing {
   const char* shown;
@@ -67,17 +60,11 @@ const Weighing kWeighings[] = {
     {"@@@", 0, "", "", "", "", 0, "14/03/2024", 0, "", 0, "99", "", "", "", "", "", ""},
 };
 
-class MeatColumns : public TempRoot {
+class MeatColumns : public WindowTest {
  protected:
+  MeatColumns() : WindowTest({.clock = true}) {}
   void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    rt().setClock(base::Date{2024, 3, 15}, base::Time{10, 0, 0});
-    session::g_RefDate = "15/03/2024";
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
+    WindowTest::SetUp();
 
     TestFarm farm;
     for (const Weighing& x : kWeighings) {
@@ -103,14 +90,7 @@ class MeatColumns : public TempRoot {
       farm.add(w);
     }
   }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
-  }
-  Viande& open() {
-    rt().event([] { rt().form(Viande::FormName).Show(); });
-    return rt().form<Viande>();
-  }
+  Viande& open() { return show<Viande>(); }
   static std::vector<std::string> column(const forms::FlexGrid& g, int col) {
     std::vector<std::string> texts;
     for (int r = 1; r < g.rows(); ++r) texts.push_back(g.textMatrix(r, col));
@@ -323,10 +303,7 @@ class MeatHerdColumns : public MeatColumns {
       farm.add(a);
     }
   }
-  Viande_ListeTroupeau& openList() {
-    rt().event([] { rt().form(Viande_ListeTroupeau::FormName).Show(); });
-    return rt().form<Viande_ListeTroupeau>();
-  }
+  Viande_ListeTroupeau& openList() { return show<Viande_ListeTroupeau>(); }
 };
 
 TEST_F(MeatHerdColumns, EachAnimalShowsItsIdentityAndItsLastWeighingInTheRegisterLayout) {

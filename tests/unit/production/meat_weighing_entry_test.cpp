@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/first_run.h"
 #include "base/convert.h"
 #include "forms/forms.h"
 #include "production/meat_grid.h"
@@ -15,34 +14,15 @@
 #include "store/codec.h"
 #include "store/entry_records.h"
 #include "store/files.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/window_test.h"
 
 namespace {
 
 using forms::rt;
 
-class Blank : public forms::Form {
- public:
-  static constexpr const char* FormName = "MeatWeighingEntryTestBlank";
-  Blank() : Form(FormName) {}
-};
-
-class MeatWeighingEntry : public TempRoot {
+class MeatWeighingEntry : public WindowTest {
  protected:
-  void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    session::g_RefDate = "15/03/2024";
-    rt().setClock(base::Date{2024, 3, 15}, base::Time{10, 0, 0});
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
-  }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
-  }
+  MeatWeighingEntry() : WindowTest({.clock = true}) {}
 };
 
 // Two register rows in the selection grid, every column of each holding its own text, so that a

@@ -3,39 +3,20 @@
 // leave the counter alone.
 #include <gtest/gtest.h>
 
-#include <deque>
-
-#include "app/first_run.h"
 #include "base/convert.h"
 #include "forms/forms.h"
 #include "propositions/prop_anim_repro.h"
 #include "session/session.h"
 #include "store/files.h"
 #include "store/records.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/queued_answers.h"
+#include "tests/unit/support/window_test.h"
 #include "tests/unit/support/test_farm.h"
 #include "tests/unit/support/saved_records.h"
 
 using namespace forms;
 
 namespace {
-
-class Answers : public Frontend {
- public:
-  std::deque<int> queue;
-  int messageBox(const MessageBoxRequest& r) override {
-    if (queue.empty()) return r.defaultAnswer();
-    const int a = queue.front();
-    queue.pop_front();
-    return a;
-  }
-};
-
-class Blank : public Form {
- public:
-  static constexpr const char* FormName = "CatalogueTestBlank";
-  Blank() : Form(FormName) {}
-};
 
 store::ReproducerRecord entry(std::int16_t n, const std::string& country, const std::string& no,
                               const std::string& name, const std::string& breed = "46 Montbéliarde") {
@@ -48,23 +29,9 @@ store::ReproducerRecord entry(std::int16_t n, const std::string& country, const 
   return r;
 }
 
-class CatalogueWindows : public TempRoot {
+class CatalogueWindows : public WindowTest {
  protected:
-  void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    session::g_RefDate = "15/03/2024";
-    rt().setFrontend(&answers_);
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
-  }
-  void TearDown() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    TempRoot::TearDown();
-  }
+  CatalogueWindows() : WindowTest({.frontend = &answers_}) {}
   static void write(store::Catalogue c, std::int32_t slot, const store::ReproducerRecord& r) {
     ASSERT_TRUE(store::RecordFile<store::ReproducerRecord>(store::catalogueFile(c)).write(slot, r));
   }
@@ -84,7 +51,7 @@ class CatalogueWindows : public TempRoot {
   }
   std::size_t messagesShown() const { return rt().messageBoxes().size(); }
 
-  Answers answers_;
+  QueuedAnswers answers_;
 };
 
 using Texts = std::vector<std::string>;

@@ -3,14 +3,13 @@
 // started by Enter, a close with the focus in a box).
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <random>
 
-#include "app/first_run.h"
 #include "session/session.h"
 #include "forms/forms.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/queued_answers.h"
+#include "tests/unit/support/window_test.h"
 #include "propositions/aptitude_window.h"
 #include "propositions/prop_anim.h"
 #include "propositions/prop_anim_boucles.h"
@@ -25,48 +24,17 @@ using namespace forms;
 
 namespace {
 
-// Answers message boxes from a queue (the default button when it is empty).
-class Answers : public Frontend {
- public:
-  std::deque<int> queue;
-  int messageBox(const MessageBoxRequest& r) override {
-    if (queue.empty()) return r.defaultAnswer();
-    const int a = queue.front();
-    queue.pop_front();
-    return a;
-  }
-};
-
-// The run time starts on an empty window of the test's own, as the program starts on its main window.
-class Blank : public Form {
- public:
-  static constexpr const char* FormName = "PropositionsTestBlank";
-  Blank() : Form(FormName) {}
-};
-
-class ListWindows : public TempRoot {
+class ListWindows : public WindowTest {
  protected:
+  ListWindows() : WindowTest({.frontend = &answers_}) {}
   void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    app::InitialiseDataTree();
-    session::g_RefDate = "15/03/2024";
-    rt().setFrontend(&answers_);
-    rt().registerForm<Blank>();
-    rt().start(Blank::FormName);
+    WindowTest::SetUp();
     boxes0_ = rt().messageBoxes().size();
-  }
-  void TearDown() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    TempRoot::TearDown();
   }
 
   template <class T>
   T& open() {
-    rt().event([] { rt().form(T::FormName).Show(); });
-    return rt().form<T>();
+    return show<T>();
   }
   void close(const char* name) {
     if (Form* f = rt().find(name)) rt().close(*f);
@@ -86,7 +54,7 @@ class ListWindows : public TempRoot {
   }
   std::string bytes(const char* file) { return store::readFile(file).value_or("<missing>"); }
 
-  Answers answers_;
+  QueuedAnswers answers_;
   std::size_t boxes0_ = 0;
 };
 

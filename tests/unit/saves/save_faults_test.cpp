@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +24,7 @@
 #include "store/commit.h"
 #include "store/files.h"
 #include "store/lot_records.h"
+#include "tests/unit/support/queued_answers.h"
 #include "tests/unit/support/cut_restart.h"
 #include "tests/unit/support/slot_peek.h"
 
@@ -32,17 +32,6 @@ namespace fs = std::filesystem;
 using forms::rt;
 
 namespace {
-
-class Answers : public forms::Frontend {
- public:
-  std::deque<int> queue;
-  int messageBox(const forms::MessageBoxRequest& r) override {
-    if (queue.empty()) return r.defaultAnswer();
-    const int a = queue.front();
-    queue.pop_front();
-    return a;
-  }
-};
 
 // A record file and the counter that counts its records.
 struct Counted {
@@ -721,7 +710,7 @@ class SaveFaults : public ::testing::TestWithParam<SavePart> {
     return textsSince(from).find(what) != std::string::npos;
   }
 
-  Answers answers_;
+  QueuedAnswers answers_;
   fs::path installed_;
   fs::path dir_;
   std::vector<fs::path> folders_;

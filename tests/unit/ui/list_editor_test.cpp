@@ -2,7 +2,6 @@
 // through the run time's input functions as a person drives it.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "ui/list_editor.h"
 #include "ui/list_window.h"
 #include "store/records.h"
+#include "tests/unit/support/queued_answers.h"
 #include "tests/unit/support/temp_root.h"
 
 using namespace forms;
@@ -18,17 +18,6 @@ using namespace forms;
 namespace {
 
 constexpr const char* kFile = "Propos/Essai.fic";
-
-class Answers : public Frontend {
- public:
-  std::deque<int> queue;
-  int messageBox(const MessageBoxRequest& r) override {
-    if (queue.empty()) return r.defaultAnswer();
-    const int a = queue.front();
-    queue.pop_front();
-    return a;
-  }
-};
 
 class CodedList : public Form {
  public:
@@ -118,7 +107,7 @@ class ListEditorTest : public TempRoot {
     rt().click(w().Command1);
   }
   std::string lastBox() { return rt().messageBoxes().empty() ? "" : rt().messageBoxes().back().text; }
-  Answers answers_;
+  QueuedAnswers answers_;
 };
 
 TEST_F(ListEditorTest, InsertsReplacesAndDeletesAsTheListWindowsDo) {
