@@ -4,16 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 
 #include "repro/event_save.h"
 #include "store/animal_records.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "tests/unit/support/temp_root.h"
 #include "tests/unit/support/test_farm.h"
 
+// Her shown number.
+inline constexpr const char* Dam = "FR 1000000001";
+
 class DamLactation : public TempRoot {
  protected:
+  // The root emptied, then she alone in it, not in lactation: what a sweep writes again before
+  // each of its saves.
+  void freshFemale() {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    female(0);
+  }
+  // Her lactation opened by her calving of 10/03/2024, her rank "3", in `commit`.
+  static void calvedOn10March(store::Commit& commit) {
+    ASSERT_EQ(repro::UpdateDamLactation(9, Dam, "10/03/2024", "3", commit).outcome, repro::DamOutcome::Done);
+  }
   void female(std::int16_t state, std::int16_t herdType = store::HerdDairy) {
     for (const char* folder : {"Identite", "Production", "Propos/Animaux", "Agendas", "Sanitaire"})
       ASSERT_TRUE(store::makeFolder(folder));
@@ -33,6 +49,18 @@ class DamLactation : public TempRoot {
   store::EtatRecord state() { return store::RecordFile<store::EtatRecord>(store::EtatFile).read(1); }
   TestFarm farm_;
 };
+
+// Her insemination of 01/06/2024, "Voir le" 22/06/2024, expecting a calving on 07/03/2025.
+inline store::ReproRecord inseminationOfHers() {
+  store::ReproRecord r;
+  r.ShownNationalNo = Dam;
+  r.EventKind = 2;
+  r.EventLabel = "Insémination";
+  r.EventDate = "01/06/2024";
+  r.CheckDate = "22/06/2024";
+  r.DueDate = "07/03/2025";
+  return r;
+}
 
 // An event of hers on 01/09/2024 as its entry gives it: rank "3", "Voir le" 22/09/2024, "Terme
 // le" 08/06/2025, the note "Note".

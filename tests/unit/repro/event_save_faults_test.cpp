@@ -7,7 +7,6 @@
 
 #include "store/commit.h"
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,9 +29,7 @@
 namespace {
 
 using namespace repro;
-namespace fs = std::filesystem;
 
-constexpr const char* Dam = "FR 1000000001";
 constexpr const char* EarTags = "Propos/Animaux/Boucles.fic";
 
 std::vector<store::ReferenceListRecord> tagStock(const std::vector<std::string>& labels) {
@@ -52,21 +49,13 @@ class EventSaveFaults : public DamLactation {
   // A dairy cow in lactation since 10/03/2024, two live reminders of hers ("Retour" and
   // "Tarissement") and an insemination of hers expecting a calving.
   void herd() {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    female(0);
+    freshFemale();
     store::Commit commit;
-    ASSERT_EQ(UpdateDamLactation(9, Dam, "10/03/2024", "3", commit).outcome, DamOutcome::Done);
+    calvedOn10March(commit);
     ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 0}, commit).ok());
     ASSERT_TRUE(appendReminder({"01/01/2025", "Tarissement", Dam, "", "", 0}, commit).ok());
-    store::ReproRecord earlier;
-    earlier.ShownNationalNo = Dam;
-    earlier.EventKind = 2;
-    earlier.EventLabel = "Insémination";
-    earlier.EventDate = "01/06/2024";
-    earlier.CheckDate = "22/06/2024";
-    earlier.DueDate = "07/03/2025";
-    ASSERT_TRUE(appendEvent(earlier, commit).ok());
+    store::ReproRecord insemination = inseminationOfHers();
+    ASSERT_TRUE(appendEvent(insemination, commit).ok());
     ASSERT_TRUE(commit.finish());
     ASSERT_TRUE(store::writeList(EarTags, tagStock({"1234567891", "1234567892"})));
     // Her other records, so that each file a calf is appended to is there before it.

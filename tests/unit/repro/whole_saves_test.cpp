@@ -4,7 +4,6 @@
 // it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -26,9 +25,6 @@
 namespace {
 
 using namespace repro;
-namespace fs = std::filesystem;
-
-constexpr const char* Dam = "FR 1000000001";
 
 store::OrdoMedicRecord line(const char* start, const char* end, const char* milk) {
   store::OrdoMedicRecord l;
@@ -66,15 +62,13 @@ class WholeSaves : public DamLactation {
   // "Retour" reminder and an insemination (event 2) expecting a calving; Cerise beside her; and an
   // intervention on Belle (1) with its lines, reminders and her health state.
   void farm() {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    female(0);
+    freshFemale();
     store::EtatRecord cerise;
     cerise.ShownNationalNo = "FR 1000000002";
     farm_.add(cerise);
     {
       store::Commit commit;
-      ASSERT_EQ(UpdateDamLactation(9, Dam, "10/03/2024", "3", commit).outcome, DamOutcome::Done);
+      calvedOn10March(commit);
       ASSERT_TRUE(AddDryOffReminder(Dam, "", "10/03/2024", "", commit).ok());
       ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 2}, commit).ok());
       store::ReproRecord calving;
@@ -84,12 +78,8 @@ class WholeSaves : public DamLactation {
       calving.EventLabel = "Vêlage";
       calving.EventDate = "10/03/2024";
       ASSERT_TRUE(appendEvent(calving, commit).ok());
-      store::ReproRecord insemination = calving;
-      insemination.EventKind = 2;
-      insemination.EventLabel = "Insémination";
-      insemination.EventDate = "01/06/2024";
-      insemination.CheckDate = "22/06/2024";
-      insemination.DueDate = "07/03/2025";
+      store::ReproRecord insemination = inseminationOfHers();
+      insemination.AnimalKey = 1;
       ASSERT_TRUE(appendEvent(insemination, commit).ok());
       ASSERT_TRUE(commit.finish());
     }
