@@ -365,24 +365,54 @@ double column(const std::vector<std::vector<double>>& lines, std::size_t k) {
   return median(v);
 }
 
+// A column of a printed table: its title, its width and the decimals of its figures.
+struct Column {
+  const char* title;
+  int width;
+  int decimals;
+};
+
+// A row of a printed table: its name, then its figures, one a column (fewer: the last left blank).
+struct Row {
+  std::string name;
+  std::vector<double> figures;
+};
+
+// The table of the medians of `runs` runs, in `unit`, of `what`: the titles, then a line a row,
+// its name `nameWidth` wide.
+void printMedians(int runs, const char* unit, const char* what, const char* nameTitle, int nameWidth,
+                  const std::vector<Column>& columns, const std::vector<Row>& rows) {
+  std::printf("Medians of %d runs, %s (%s)\n", runs, unit, what);
+  std::printf("%-*s", nameWidth, nameTitle);
+  for (const Column& c : columns) std::printf(" %*s", c.width, c.title);
+  std::printf("\n");
+  for (const Row& r : rows) {
+    std::printf("%-*s", nameWidth, r.name.c_str());
+    for (std::size_t k = 0; k < r.figures.size() && k < columns.size(); ++k)
+      std::printf(" %*.*f", columns[k].width, columns[k].decimals, r.figures[k]);
+    std::printf("\n");
+  }
+}
+
 // The memory runs of each program: the medians of their lines, in MB.
 int reportMemory(const std::vector<QString>& programs, const std::string& folder, int runs) {
   std::vector<std::vector<std::vector<double>>> lines(programs.size());
   for (int run = 0; run < runs; ++run)
     for (std::size_t p = 0; p < programs.size(); ++p)
       if (auto line = sample(programs[p], folder, "memory"); line.size() == 6) lines[p].push_back(line);
-  std::printf(
-      "Medians of %d runs, MB (large farm of 8,000 animals; the six registers opened from the main "
-      "window, then closed)\n",
-      runs);
-  std::printf("%-12s %9s %9s %9s %9s %7s %9s %9s %9s\n", "build", "start", "peak", "read", "peak/read",
-              "after", "after/st", "heap st", "heap after");
+  std::vector<Row> rows;
   for (std::size_t p = 0; p < programs.size(); ++p) {
     if (lines[p].empty()) continue;
     auto mb = [&](std::size_t k) { return column(lines[p], k) / 1e6; };
-    std::printf("%-12s %9.1f %9.1f %9.1f %9.2f %7.1f %9.2f %9.1f %9.1f\n", p == 0 ? "this" : "other", mb(0),
-                mb(2), mb(3), mb(2) / mb(3), mb(4), mb(4) / mb(0), mb(1), mb(5));
+    rows.push_back({p == 0 ? "this" : "other",
+                    {mb(0), mb(2), mb(3), mb(2) / mb(3), mb(4), mb(4) / mb(0), mb(1), mb(5)}});
   }
+  const std::vector<Column> columns{{"start", 9, 1},     {"peak", 9, 1},      {"read", 9, 1},
+                                    {"peak/read", 9, 2}, {"after", 7, 1},     {"after/st", 9, 2},
+                                    {"heap st", 9, 1},   {"heap after", 9, 1}};
+  printMedians(runs, "MB",
+               "large farm of 8,000 animals; the six registers opened from the main window, then closed",
+               "build", 12, columns, rows);
   return 0;
 }
 
@@ -442,26 +472,25 @@ int main(int argc, char** argv) {
         if (auto line = sample(programs[p], folder, w); line.size() == 9) samples[p][w].push_back(line);
   }
 
-  std::printf(
-      "Medians of %d runs, ms (large farm of 8,000 animals; yardstick: the window's files read into new "
-      "memory)\n",
-      runs);
-  std::printf("%-15s %9s %9s %9s %6s %8s %8s %9s %8s", "window", "first", "warm", "yardstick", "MB",
-              "first/y", "warm/y", "first cpu", "warm cpu");
+  std::vector<Column> columns{{"first", 9, 1},   {"warm", 9, 1},   {"yardstick", 9, 1}, {"MB", 6, 1},
+                              {"first/y", 8, 2}, {"warm/y", 8, 2}, {"first cpu", 9, 1}, {"warm cpu", 8, 1}};
   if (programs.size() > 1)
-    std::printf(" %11s %10s %9s %8s", "other first", "other warm", "first cpu", "warm cpu");
-  std::printf("\n");
+    columns.insert(columns.end(),
+                   {{"other first", 11, 1}, {"other warm", 10, 1}, {"first cpu", 9, 1}, {"warm cpu", 8, 1}});
+  std::vector<Row> rows;
   for (const std::string& w : windows) {
     const auto& lines = samples[0][w];
     if (lines.empty()) continue;
     const double first = column(lines, 1), warm = column(lines, 2), read = column(lines, 4);
-    std::printf("%-15s %9.1f %9.1f %9.1f %6.1f %8.2f %8.2f %9.1f %8.1f", w.c_str(), first, warm, read,
-                column(lines, 3) / 1e6, first / read, warm / read, column(lines, 7), column(lines, 8));
+    Row row{w,
+            {first, warm, read, column(lines, 3) / 1e6, first / read, warm / read, column(lines, 7),
+             column(lines, 8)}};
     if (programs.size() > 1 && !samples[1][w].empty())
-      std::printf(" %11.1f %10.1f %9.1f %8.1f", column(samples[1][w], 1), column(samples[1][w], 2),
-                  column(samples[1][w], 7), column(samples[1][w], 8));
-    std::printf("\n");
+      for (std::size_t k : {1, 2, 7, 8}) row.figures.push_back(column(samples[1][w], k));
+    rows.push_back(row);
   }
+  printMedians(runs, "ms", "large farm of 8,000 animals; yardstick: the window's files read into new memory",
+               "window", 15, columns, rows);
   for (std::size_t p = 0; p < programs.size(); ++p) {
     std::vector<std::vector<double>> all;
     for (const auto& [w, lines] : samples[p]) all.insert(all.end(), lines.begin(), lines.end());
