@@ -12,17 +12,16 @@
 #include "store/files.h"
 #include "store/health_records.h"
 #include "store/records.h"
-#include "tests/unit/support/window_test.h"
-#include "tests/unit/support/test_farm.h"
+#include "tests/unit/health/herd_list_fixture.h"
 
 using namespace forms;
 
 namespace {
 
-class HerdListColumns : public WindowTest {
+class HerdListColumns : public HealthHerdList {
  protected:
   void SetUp() override {
-    WindowTest::SetUp();
+    HealthHerdList::SetUp();
     struct Animal {
       const char* national;
       std::int16_t work;
@@ -48,41 +47,11 @@ class HerdListColumns : public WindowTest {
       farm.add(a);
     }
 
-    struct Inter {
-      std::int16_t animal;
-      const char* date;
-      const char* object;
-      const char* ordo;
-      const char* observation;
-      const char* end;
-      const char* recall;
-      bool deleted;
-    };
-    const Inter inters[] = {{1, "10/01/2023", "Mammite", "105", "Traitée", "15/01/2023", "Oui", false},
+    addInterventions(farm, {{1, "10/01/2023", "Mammite", "105", "Traitée", "15/01/2023", "Oui", false},
                             {2, "01/02/2024", "Boiterie", "2", "", "10/02/2024", "Oui", false},
                             {1, "05/03/2024", "Vaccin FCO", "", "Rappel à faire", "", "Non", false},
                             {3, "20/12/2023", "Mammite", "", "", "20/12/2023", "Oui", true},
-                            {3, "01/06/2022", "Parage", "31", "", "01/06/2022", "Non", false}};
-    for (const auto& i : inters) {
-      store::MedicRecord r;
-      r.AnimalKey = i.animal;
-      r.ShownNationalNo = i.deleted ? "@@@" : "FR " + std::to_string(1000000000 + i.animal);
-      r.InterventionDate = i.date;
-      r.Affection = i.object;
-      r.PrescriptionNo = i.ordo;
-      r.Observation = i.observation;
-      r.TreatmentEnd = i.end;
-      r.Recall = i.recall;
-      farm.add(r);
-    }
-  }
-  health::Sanitaire_ListeTroupeau& open() { return show<health::Sanitaire_ListeTroupeau>(); }
-  // The animal numbers of the grid's rows, top to bottom.
-  static std::vector<int> shown(const health::Sanitaire_ListeTroupeau& w) {
-    std::vector<int> v;
-    for (int r = 1; r < w.Grid1.rows(); ++r)
-      if (const std::string n = w.Grid1.textMatrix(r, 0); !n.empty()) v.push_back(std::stoi(n));
-    return v;
+                            {3, "01/06/2022", "Parage", "31", "", "01/06/2022", "Non", false}});
   }
   static std::vector<std::string> rowTexts(const health::Sanitaire_ListeTroupeau& w, int row) {
     std::vector<std::string> v;
