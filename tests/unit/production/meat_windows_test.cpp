@@ -9,7 +9,7 @@
 #include "production/viande_consultation.h"
 #include "production/viande_graph.h"
 #include "session/session.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/window_test.h"
 #include "ui/print_header.h"
 
 namespace {
@@ -24,12 +24,6 @@ struct GridForm : forms::Form {
         dialog(add<forms::CommonDialog>("CommonDialog1")) {}
   forms::FlexGrid& grid;
   forms::CommonDialog& dialog;
-};
-
-class Blank : public forms::Form {
- public:
-  static constexpr const char* FormName = "MeatTestBlank";
-  Blank() : Form(FormName) {}
 };
 
 class Frontend : public forms::Frontend {
@@ -92,22 +86,12 @@ TEST(MeatPrintTable, TitlesColumnsWholeTextsAndHiddenColumns) {
                                       10850, 12550, 12900, 14600}));
 }
 
-class MeatWindows : public TempRoot {
+class MeatWindows : public WindowTest {
  protected:
+  MeatWindows() : WindowTest({.frontend = &fe_}) {}
   void SetUp() override {
-    rt().end(false);
-    TempRoot::SetUp();
-    session::reset();
-    session::g_RefDate = "15/03/2024";
-    rt().setFrontend(&fe_);
-    rt().registerForm<Blank>();
     rt().registerForm<GridForm>();
-    rt().start(Blank::FormName);
-  }
-  void TearDown() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    TempRoot::TearDown();
+    WindowTest::SetUp();
   }
   Frontend fe_;
 };
