@@ -4,6 +4,7 @@
 
 #include "session/session.h"
 #include "forms/forms.h"
+#include "tests/unit/support/box_form_test.h"
 #include "ui/entry_boxes.h"
 #include "ui/focus_colours.h"
 #include "ui/time_box.h"
@@ -30,25 +31,9 @@ struct TimeForm : forms::Form {
   }
 };
 
-class EntryBoxes : public ::testing::Test {
+class EntryBoxes : public BoxFormTest<TimeForm> {
  protected:
-  void SetUp() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    session::reset();
-    rt().registerForm<TimeForm>();
-    rt().event([] { rt().form(TimeForm::FormName).Show(); });
-    f = &rt().form<TimeForm>();
-    beeps0 = rt().beeps();
-    boxes0 = rt().messageBoxes().size();
-  }
-  void TearDown() override { rt().end(false); }
-  int beeps() { return rt().beeps() - beeps0; }
-  std::size_t boxes() { return rt().messageBoxes().size() - boxes0; }
   forms::MaskEdBox& time() { return f->MaskEdBoxHeure(0); }
-  TimeForm* f = nullptr;
-  int beeps0 = 0;
-  std::size_t boxes0 = 0;
 };
 
 TEST_F(EntryBoxes, TimeIsTestedWhenTheBoxIsLeft) {

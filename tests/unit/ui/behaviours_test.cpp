@@ -6,6 +6,7 @@
 
 #include "session/session.h"
 #include "forms/forms.h"
+#include "tests/unit/support/box_form_test.h"
 #include "ui/calendar_frame.h"
 #include "ui/caption_clock.h"
 #include "ui/date_box.h"
@@ -60,25 +61,7 @@ struct BoxForm : forms::Form {
   }
 };
 
-class Behaviours : public ::testing::Test {
- protected:
-  void SetUp() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    session::reset();
-    rt().registerForm<BoxForm>();
-    rt().event([] { rt().form(BoxForm::FormName).Show(); });
-    f = &rt().form<BoxForm>();
-    beeps0 = rt().beeps();
-    boxes0 = rt().messageBoxes().size();
-  }
-  void TearDown() override { rt().end(false); }
-  int beeps() { return rt().beeps() - beeps0; }
-  std::size_t boxes() { return rt().messageBoxes().size() - boxes0; }
-  BoxForm* f = nullptr;
-  int beeps0 = 0;
-  std::size_t boxes0 = 0;
-};
+class Behaviours : public BoxFormTest<BoxForm> {};
 
 TEST(DateBoxRule, OnlyRealCalendarDaysFrom1900Pass) {
   struct Case {
