@@ -15,7 +15,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "tests/unit/support/queued_answers.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/run_time_test.h"
 
 using namespace forms;
 
@@ -60,25 +60,17 @@ store::ReferenceListRecord item(const std::string& label) {
   return r;
 }
 
-class AgendaWindows : public TempRoot {
+class AgendaWindows : public RunTimeTest {
  protected:
+  AgendaWindows() : RunTimeTest({.frontend = &answers_}) {}
   void SetUp() override {
-    TempRoot::SetUp();
-    session::reset();
-    session::g_RefDate = "15/03/2024";
+    RunTimeTest::SetUp();
     ASSERT_TRUE(store::makeFolder("Agendas"));
     ASSERT_TRUE(store::writeCounter(store::AgendaCounterPath, 0));
     ASSERT_TRUE(store::makeFolder("Propos/Agendas"));
     // Each list holds an item that names its file, so that a window reading another's list shows.
     for (const Row& row : kRows)
       ASSERT_TRUE(store::writeList(row.file, {item(std::string("Objet ") + row.module), item("Divers")}));
-    rt().end(false);
-    rt().setFrontend(&answers_);
-  }
-  void TearDown() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    TempRoot::TearDown();
   }
   appointments::AppointmentWindow& open(const Row& row) {
     rt().start(row.window);

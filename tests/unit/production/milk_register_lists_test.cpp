@@ -12,26 +12,21 @@
 #include "session/session.h"
 #include "store/files.h"
 #include "store/records.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/run_time_test.h"
 #include "tests/unit/support/test_farm.h"
 
 using forms::rt;
 
 namespace {
 
-class MilkRegisterLists : public TempRoot {
+class MilkRegisterLists : public RunTimeTest {
  protected:
+  MilkRegisterLists() : RunTimeTest({.refDate = nullptr}) {}
   void SetUp() override {
-    TempRoot::SetUp();
-    session::reset();
+    RunTimeTest::SetUp();
     ASSERT_TRUE(store::makeFolder("Production"));
     TestFarm farm;
     for (int n = 1; n <= 4; ++n) farm.add(control(n, n == 3 ? "@@@" : "FR " + std::to_string(n)));
-    rt().end(false);
-  }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
   }
   // Control n of the cow "Vache n".
   static store::MilkControlRecord control(int n, const std::string& number) {

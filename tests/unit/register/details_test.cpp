@@ -6,16 +6,13 @@
 #include "forms/runtime.h"
 #include "ui/animal_list.h"
 #include "register/identification.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/run_time_test.h"
 
 namespace {
 
-class DetailsTest : public TempRoot {
+class DetailsTest : public RunTimeTest {
  protected:
-  void TearDown() override {
-    forms::rt().end(false);
-    TempRoot::TearDown();
-  }
+  DetailsTest() : RunTimeTest({.refDate = nullptr}) {}
 };
 
 TEST_F(DetailsTest, ButtonTogglesTheUsersHiddenColumnsAndTheMarker) {

@@ -11,7 +11,7 @@
 #include "forms/runtime.h"
 #include "repro/repro_saisie.h"
 #include "session/health.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/run_time_test.h"
 
 namespace {
 
@@ -39,24 +39,20 @@ class InterventionStandIn : public forms::Form {
   }
 };
 
-class CalfPedigreeRoad : public TempRoot {
+class CalfPedigreeRoad : public RunTimeTest {
  protected:
+  CalfPedigreeRoad() : RunTimeTest({.refDate = nullptr}) {}
   void SetUp() override {
-    TempRoot::SetUp();
+    RunTimeTest::SetUp();
     const char* data = std::getenv("TELMARO_TEST_DATA");
     ASSERT_NE(data, nullptr);
     fs::copy(fs::path(data).parent_path() / "journeys" / "repro" / "data" / "calf", dir_,
              fs::copy_options::recursive);
-    rt().end(false);
     rt().setClock(base::Date{2005, 4, 1}, base::Time{10, 0, 0});
     app::startProgram(dir_);
     ASSERT_TRUE(rt().errors().empty());
     rt().registerForm<InterventionStandIn>();
     g_seen = {};
-  }
-  void TearDown() override {
-    rt().end(false);
-    TempRoot::TearDown();
   }
   static forms::Control& c(const std::string& form, const std::string& name, int index = -1) {
     forms::Control* found = rt().form(form).findControl(name, index);

@@ -18,7 +18,7 @@
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "store/repro_records.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/run_time_test.h"
 #include "tests/unit/support/test_farm.h"
 
 using forms::rt;
@@ -40,12 +40,11 @@ store::AgendaRecord reminder(const char* date, std::int16_t source, const char* 
   return r;
 }
 
-class EventCorrection : public TempRoot {
+class EventCorrection : public RunTimeTest {
  protected:
+  EventCorrection() : RunTimeTest({.refDate = "01/04/2005", .frontend = &answers_}) {}
   void SetUp() override {
-    TempRoot::SetUp();
-    session::reset();
-    session::g_RefDate = "01/04/2005";
+    RunTimeTest::SetUp();
     for (const char* f : {"Identite", "Sanitaire", "Agendas", "Production", "Propos/Animaux"})
       ASSERT_TRUE(store::makeFolder(f));
     put("Propos/Animaux/PropLait.fic", "280,365,15,250,300,400,305,20\r\n");
@@ -73,13 +72,6 @@ class EventCorrection : public TempRoot {
     farm.add({reminder("21/03/2005", 1, "Retour", "FR 1000000001"),
               reminder("06/12/2005", 1, "Vêlage", "FR 1000000001"),
               reminder("10/11/2005", 0, "Tarissement", "FR 1000000001")});
-    rt().end(false);
-    rt().setFrontend(&answers_);
-  }
-  void TearDown() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    TempRoot::TearDown();
   }
   repro::Repro_Saisie_Cons& open() {
     if (!rt().isLoaded("Repro")) rt().start("Repro");

@@ -15,7 +15,7 @@
 #include "store/animal_records.h"
 #include "store/files.h"
 #include "store/repro_records.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/run_time_test.h"
 #include "tests/unit/support/test_farm.h"
 
 using forms::rt;
@@ -52,12 +52,11 @@ constexpr Event kEvents[] = {{2, 2, "05/06/2023"},  {3, 1, "20/05/2023"}, {4, 3,
                              {5, 2, "01/09/2023"},  {3, 2, "15/07/2023"}, {2, 7, "10/10/2023"},
                              {5, 10, "02/02/2024"}, {4, 2, "28/04/2023"}};
 
-class ReproSort : public TempRoot {
+class ReproSort : public RunTimeTest {
  protected:
+  ReproSort() : RunTimeTest({.refDate = "01/03/2024", .frontend = &answers_}) {}
   void SetUp() override {
-    TempRoot::SetUp();
-    session::reset();
-    session::g_RefDate = "01/03/2024";
+    RunTimeTest::SetUp();
     for (const char* f : {"Identite", "Sanitaire", "Agendas", "Production", "Propos/Animaux"})
       ASSERT_TRUE(store::makeFolder(f));
     std::int16_t n = 0;
@@ -81,14 +80,7 @@ class ReproSort : public TempRoot {
       e.DueDate = "__/__/____";
       farm_.add(e);
     }
-    rt().end(false);
-    rt().setFrontend(&answers_);
     rt().start("Repro");
-  }
-  void TearDown() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    TempRoot::TearDown();
   }
   static repro::Repro& reg() { return rt().form<repro::Repro>(); }
   // Column 0 (the record number) of every row, top to bottom.

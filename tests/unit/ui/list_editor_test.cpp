@@ -11,7 +11,7 @@
 #include "ui/list_window.h"
 #include "store/records.h"
 #include "tests/unit/support/queued_answers.h"
-#include "tests/unit/support/temp_root.h"
+#include "tests/unit/support/run_time_test.h"
 
 using namespace forms;
 
@@ -77,22 +77,16 @@ store::ReferenceListRecord item(const std::string& label, const std::string& cod
   return r;
 }
 
-class ListEditorTest : public TempRoot {
+class ListEditorTest : public RunTimeTest {
  protected:
+  ListEditorTest() : RunTimeTest({.refDate = nullptr, .frontend = &answers_}) {}
   void SetUp() override {
-    TempRoot::SetUp();
+    RunTimeTest::SetUp();
     ASSERT_TRUE(store::makeFolder("Propos"));
     ASSERT_TRUE(store::writeList(kFile, {item("A Achat", "A", 1), item("F Ferme", "F", 0)}));
-    rt().end(false);
-    rt().setFrontend(&answers_);
     rt().registerForm<CodedList>();
     rt().registerForm<PlainList>();
     rt().start(CodedList::FormName);
-  }
-  void TearDown() override {
-    rt().end(false);
-    rt().setFrontend(nullptr);
-    TempRoot::TearDown();
   }
   CodedList& w() { return rt().form<CodedList>(); }
   // The labels as shown, without the blanks that pad a label read from the file.
