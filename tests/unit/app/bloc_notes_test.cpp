@@ -93,7 +93,7 @@ TEST_F(BlocNotesTest, DeletionAsksAndKeepsTheWindowAndItsNote) {
   EXPECT_EQ(w.Grid1.rows(), 4);
 
   // Yes on the first row: the entry is deleted, the window stays open with its note.
-  frontend_.answers = {forms::mb::Yes};
+  frontend_.queue = {forms::mb::Yes};
   pressDeleteOn(w, 1);
   auto first = store::readFile(store::AgendaPath)->substr(0, 274);
   EXPECT_EQ(first.substr(12, 20), "@@@" + std::string(17, ' '));
@@ -105,9 +105,9 @@ TEST_F(BlocNotesTest, DeletionAsksAndKeepsTheWindowAndItsNote) {
   EXPECT_EQ(w.Texte.text(), "Appeler le vétérinaire");
 
   // The last deletable entry: the window keeps one empty row.
-  frontend_.answers = {forms::mb::Yes};
+  frontend_.queue = {forms::mb::Yes};
   pressDeleteOn(w, 1);
-  frontend_.answers = {};
+  frontend_.queue = {};
   EXPECT_EQ(w.Grid1.rows(), 2);
   EXPECT_EQ(w.Grid1.textMatrix(1, 0), "5");
 }

@@ -1,25 +1,17 @@
 #pragma once
 // A started program on a private data root, with a front end whose answers, started programs
 // and opened documents the test controls.
-#include <deque>
-
 #include "app/program.h"
 #include "forms/runtime.h"
+#include "tests/unit/support/queued_answers.h"
 #include "tests/unit/support/temp_root.h"
 
-class TestFrontend : public forms::Frontend {
+class TestFrontend : public QueuedAnswers {
  public:
-  std::deque<int> answers;  // next message box answers; the default button when empty
   std::vector<std::pair<std::string, std::vector<std::string>>> started;
   std::vector<std::string> opened;
   bool canStart = true;
   bool canOpen = true;
-  int messageBox(const forms::MessageBoxRequest& r) override {
-    if (answers.empty()) return r.defaultAnswer();
-    int a = answers.front();
-    answers.pop_front();
-    return a;
-  }
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
     started.emplace_back(program, args);
     return canStart;
