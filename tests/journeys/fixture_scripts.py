@@ -57,3 +57,10 @@ def load(name, relative):
     with open(path, encoding="utf-8") as source:
         exec(compile(source.read(), path, "exec"), module.__dict__)
     return module
+
+
+def write_file(path, data):
+    """`data` as the file `path`, the folders on the way made."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)

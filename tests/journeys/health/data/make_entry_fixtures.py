@@ -10,16 +10,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
 
-from fixture_scripts import record  # noqa: E402
+from fixture_scripts import record, write_file  # noqa: E402
 
 UNSET = "__/__/____"
 
 
 def write(folder, relative, data):
-    path = os.path.join(HERE, folder, *relative.split("/"))
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    write_file(os.path.join(HERE, folder, *relative.split("/")), data)
 
 
 def items(*labels):

@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "register2", "data"))
 from make_fixtures import animal  # noqa: E402
 
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
-from fixture_scripts import record  # noqa: E402
+from fixture_scripts import record, write_file  # noqa: E402
 
 
 def weighing(n, shown, work, name, date, age, weight, birth="40", gmq="", lot=""):
@@ -19,11 +19,8 @@ def weighing(n, shown, work, name, date, age, weight, birth="40", gmq="", lot=""
                   DailyGain=gmq, TargetDate="__/__/____", TargetWeightDate="__/__/____")
 
 
-def write(folder, path, data):
-    full = os.path.join(HERE, folder, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(data)
+def write(folder, relative, data):
+    write_file(os.path.join(HERE, folder, *relative.split("/")), data)
 
 
 def meat_herd():

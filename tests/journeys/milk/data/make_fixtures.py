@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "register2", "data"))
 from make_fixtures import animal  # noqa: E402
 
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
-from fixture_scripts import offset, record  # noqa: E402
+from fixture_scripts import offset, record, write_file  # noqa: E402
 
 AGE = offset("MilkControlRecord", "Age")
 
@@ -41,11 +41,8 @@ def control(n, cow, work, name, calving, rank, start, date, days, no, qty, cum, 
                   DailyYield=yield_, FatRate=fat, CellCount=cells, AnimalsInControl=1)
 
 
-def write(folder, path, data):
-    full = os.path.join(HERE, folder, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(data)
+def write(folder, relative, data):
+    write_file(os.path.join(HERE, folder, *relative.split("/")), data)
 
 
 def milk_herd(folder="milk", calved_again=False, ages=None):

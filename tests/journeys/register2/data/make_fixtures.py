@@ -9,7 +9,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
 
-from fixture_scripts import record  # noqa: E402
+from fixture_scripts import record, write_file  # noqa: E402
 
 
 def animal(n, number, name, sex, category="Génisses", birth="01/01/2023", herd=0, dest=0,
@@ -35,10 +35,7 @@ def genea(n, number, name):
 
 
 def write(folder, relative, data):
-    path = os.path.join(HERE, folder, *relative.split("/"))
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    write_file(os.path.join(HERE, folder, *relative.split("/")), data)
 
 
 def herd(folder, animals):

@@ -7,16 +7,13 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
-from fixture_scripts import load, record  # noqa: E402
+from fixture_scripts import load, record, write_file  # noqa: E402
 
 register = load("register_fixtures", "register2/data/make_fixtures.py")
 
 
-def write(folder, path, data):
-    full = os.path.join(HERE, folder, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(data)
+def write(folder, relative, data):
+    write_file(os.path.join(HERE, folder, *relative.split("/")), data)
 
 
 def agenda(n, date, module, source, subject, animal):

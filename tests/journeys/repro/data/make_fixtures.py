@@ -9,7 +9,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", ".."))
 
-from fixture_scripts import offset, record, slot_length  # noqa: E402
+from fixture_scripts import offset, record, slot_length, write_file  # noqa: E402
 
 KINDS = ["", "Chaleurs", "Insémination", "Saillie", "Transplantation", "Retour", "Gestation",
          "Avortement", "Tarissement", "Vêlage", "Autre Repro"]
@@ -57,10 +57,7 @@ def list_item(label, number):
 
 
 def write(folder, relative, data):
-    path = os.path.join(HERE, folder, *relative.split("/"))
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    write_file(os.path.join(HERE, folder, *relative.split("/")), data)
 
 
 def base(folder):

@@ -16,7 +16,7 @@ JOURNEYS = os.path.join(HERE, "..", "..")
 
 
 sys.path.insert(0, JOURNEYS)
-from fixture_scripts import LAYOUTS, load as load_script, offset, record, slot_length  # noqa: E402
+from fixture_scripts import LAYOUTS, load as load_script, offset, record, slot_length, write_file  # noqa: E402
 
 
 def load(name, relative):
@@ -39,10 +39,7 @@ def path(folder, relative):
 
 
 def write(folder, relative, data):
-    full = path(folder, relative)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(data)
+    write_file(path(folder, relative), data)
 
 
 def read(folder, relative):
