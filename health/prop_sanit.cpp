@@ -78,7 +78,7 @@ void PropSanit::Form_Activate() {
 void PropSanit::Form_Unload(int&) {
   // Each closes whatever happens to the others; the list editors write their lists as they close,
   // all of them or none.
-  ui::ListsClosedTogether lists;
+  ui::ListsSavedTogether lists;
   for (const char* w : kCloseOrder) ui::CloseIfOpen(w);
   lists.finish();
 }

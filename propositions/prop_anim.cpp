@@ -1,6 +1,7 @@
 #include "propositions/prop_anim.h"
 
 #include "session/program.h"
+#include "ui/list_editor.h"
 #include "ui/module_menu.h"
 #include "ui/window_common.h"
 
@@ -60,6 +61,15 @@ void ignoringFailure(F step) {
   }
 }
 
+// Shows the list windows in this order. The missing lists that those loaded now create are one
+// save: all of them or none, a failure said once.
+template <std::size_t N>
+void showTogether(const char* const (&windows)[N]) {
+  ui::ListsSavedTogether lists;
+  for (const char* w : windows) ignoringFailure([w] { rt().form(w).Show(); });
+  lists.finish();
+}
+
 }  // namespace
 
 PropAnim::PropAnim() : Form(FormName) {
@@ -90,7 +100,7 @@ void PropAnim::Form_Activate() {
   // one shown, the ear tags, is the active window.
   if (!opening_) return;
   opening_ = false;
-  for (const char* w : kOpenOrder) ignoringFailure([w] { rt().form(w).Show(); });
+  showTogether(kOpenOrder);
 }
 
 void PropAnim::Form_Unload(int&) {
@@ -100,13 +110,14 @@ void PropAnim::Form_Unload(int&) {
 }
 
 void PropAnim::showOnly(const std::string& window) {
+  // Hiding loads a closed window too, hidden.
+  ui::ListsSavedTogether lists;
   for (const char* w : kHideOrder) ignoringFailure([w] { rt().form(w).Hide(); });
   ignoringFailure([&window] { rt().form(window).Show(); });
+  lists.finish();
 }
 
-void PropAnim::MenuToutAffich_Click() {
-  for (const char* w : kShowAllOrder) ignoringFailure([w] { rt().form(w).Show(); });
-}
+void PropAnim::MenuToutAffich_Click() { showTogether(kShowAllOrder); }
 
 FORMS_REGISTER(PropAnim);
 

@@ -9,12 +9,22 @@
 
 namespace ui {
 
+namespace {
+ListsSavedTogether* g_together = nullptr;
+}  // namespace
+
 ListEditor::ListEditor(forms::Form& window, forms::ListBox& items, forms::TextBox& label, Setup setup)
     : window_(window), items_(items), label_(label), setup_(std::move(setup)) {}
 
 std::vector<store::ReferenceListRecord> ListEditor::load() {
-  // A list that cannot be created now is said when the window closes and writes it.
-  if (!store::fileExists(setup_.file)) (void)store::replaceFile(setup_.file, "");
+  // A list that cannot be created now is said when the window closes and writes it; among lists
+  // opened together, once by their finish() as well.
+  if (!store::fileExists(setup_.file)) {
+    if (g_together)
+      (void)g_together->write(setup_.file, {});
+    else
+      (void)store::replaceFile(setup_.file, "");
+  }
   items_.clear();
   if (setup_.codes) setup_.codes->clear();
   auto read = setup_.earTags    ? store::readEarTagList(setup_.file)
@@ -121,31 +131,35 @@ std::vector<store::ReferenceListRecord> ListEditor::records() const {
   return out;
 }
 
-namespace {
-ListsClosedTogether* g_closing = nullptr;
-}  // namespace
-
-ListsClosedTogether::ListsClosedTogether() : result_(commit_.refusal()), outer_(g_closing) {
-  g_closing = this;
+ListsSavedTogether::ListsSavedTogether() : joined_(g_together != nullptr) {
+  if (!joined_) g_together = this;
 }
 
-ListsClosedTogether::~ListsClosedTogether() { g_closing = outer_; }
+ListsSavedTogether::~ListsSavedTogether() {
+  if (g_together == this) g_together = nullptr;
+}
 
-store::WriteResult ListsClosedTogether::write(std::string_view file,
-                                              const std::vector<store::ReferenceListRecord>& records) {
+store::WriteResult ListsSavedTogether::write(std::string_view file,
+                                             const std::vector<store::ReferenceListRecord>& records) {
+  if (!commit_) {
+    commit_.emplace();
+    result_ = commit_->refusal();
+  }
   // After a failure everything is already put back: the later lists are not written either.
-  if (result_) result_ = store::writeList(commit_, file, records);
+  if (result_) result_ = store::writeList(*commit_, file, records);
   return result_;
 }
 
-bool ListsClosedTogether::finish() {
-  g_closing = outer_;
-  if (result_) result_ = commit_.finish();
-  return ui::Saved(commit_, result_);
+bool ListsSavedTogether::finish() {
+  if (joined_) return g_together == nullptr || g_together->result_.ok();
+  g_together = nullptr;
+  if (!commit_) return true;
+  if (result_) result_ = commit_->finish();
+  return ui::Saved(*commit_, result_);
 }
 
 bool ListEditor::write(const std::vector<store::ReferenceListRecord>& records) const {
-  if (g_closing) return g_closing->write(setup_.file, records).ok();
+  if (g_together) return g_together->write(setup_.file, records).ok();
   return ui::Saved(store::writeList(setup_.file, records));
 }
 

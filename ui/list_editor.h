@@ -7,6 +7,7 @@
 // whole when the window closes, saying when it could not. The window keeps what is its own: the
 // checks of what is typed, the boxes a double click fills, the keys of its boxes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,25 +18,28 @@
 
 namespace ui {
 
-// The lists of several list windows closed together (a menu window closing the windows it opened)
-// written as one save: while one of these is alive, every list editor writes its list through its
-// commit instead of alone; finish() makes them all or none, and says a failure once. Destroyed
-// without finish(), what was written is put back.
-class ListsClosedTogether {
+// The lists of several list windows opened or closed together (a menu window opening or closing
+// the windows it holds) saved as one: while one of these is alive, a list editor that opens on a
+// missing file creates it, and one that closes writes its list, through its commit instead of
+// alone; finish() makes them all or none, and says a failure once. Destroyed without finish(),
+// what was written is put back. One made while another is alive joins it: the first finishes them.
+class ListsSavedTogether {
  public:
-  ListsClosedTogether();
-  ListsClosedTogether(const ListsClosedTogether&) = delete;
-  ListsClosedTogether& operator=(const ListsClosedTogether&) = delete;
-  ~ListsClosedTogether();
-  // True when every list was written.
+  ListsSavedTogether();
+  ListsSavedTogether(const ListsSavedTogether&) = delete;
+  ListsSavedTogether& operator=(const ListsSavedTogether&) = delete;
+  ~ListsSavedTogether();
+  // True when every list was written (joined to another: when none failed so far).
   bool finish();
 
  private:
   friend class ListEditor;
   store::WriteResult write(std::string_view file, const std::vector<store::ReferenceListRecord>& records);
-  store::Commit commit_;
+  // Made at the first write: windows that find all their lists write nothing, and take no save's
+  // place meanwhile.
+  std::optional<store::Commit> commit_;
   store::WriteResult result_;
-  ListsClosedTogether* outer_;
+  bool joined_;
 };
 
 class ListEditor {
@@ -97,7 +101,7 @@ class ListEditor {
   std::int16_t EnSelection = 0;
 
   // Form_Load: the list boxes hold the list of the file (an empty file is created when there is
-  // none). Returns the records read.
+  // none, among lists opened together as one of their save). Returns the records read.
   std::vector<store::ReferenceListRecord> load();
 
   // The save button, after the window's own checks. A modification of an official item is
@@ -136,7 +140,7 @@ class ListEditor {
   // The list boxes as records, as they are written.
   std::vector<store::ReferenceListRecord> records() const;
   // Writes the list whole; a failure is said (file and reason). True when written. Among lists
-  // closed together, written through their commit, the failure said once by its finish().
+  // saved together, written through their commit, the failure said once by its finish().
   bool write(const std::vector<store::ReferenceListRecord>& records) const;
   bool write() const { return write(records()); }
   // The list whole as one write of a save (store/commit.h); the save says a failure.

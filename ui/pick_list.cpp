@@ -5,6 +5,7 @@
 #include "base/codepage.h"
 #include "store/files.h"
 #include "ui/focus_colours.h"
+#include "ui/list_editor.h"
 
 namespace ui {
 
@@ -68,6 +69,8 @@ void ForgetPendingPick() {
 
 void RestoreOnClose(const std::vector<std::string>& set, const std::string& closing) {
   if (!PropositionsOpen()) return;
+  // The missing lists of the windows loaded now are one save.
+  ListsSavedTogether lists;
   for (const auto& name : set) {
     if (name == closing) continue;
     // A window being closed elsewhere meanwhile, or one that fails to open, is left alone: this
@@ -77,6 +80,7 @@ void RestoreOnClose(const std::vector<std::string>& set, const std::string& clos
     } catch (const forms::RunTimeError&) {
     }
   }
+  lists.finish();
 }
 
 int NationalNoDigits() {

@@ -188,7 +188,7 @@ TEST_F(ListEditorTest, ListsClosedTogetherAreWrittenAllOrNone) {
     }
     const std::size_t before = rt().messageBoxes().size();
     {
-      ui::ListsClosedTogether lists;
+      ui::ListsSavedTogether lists;
       rt().close(w());
       rt().close(other);
       EXPECT_EQ(lists.finish(), !c.otherBlocked);
