@@ -72,7 +72,7 @@ void PropSanit::Form_Activate() {
   // The list windows open once this window is shown, so that they stand over it.
   if (!opening_) return;
   opening_ = false;
-  for (const char* w : kOpenOrder) showWindow(w);
+  ui::ShowTogether(kOpenOrder);
 }
 
 void PropSanit::Form_Unload(int&) {

@@ -5,6 +5,7 @@
 #include "base/convert.h"
 #include "store/records.h"
 #include "ui/field_limit.h"
+#include "ui/list_editor.h"
 #include "ui/list_window.h"
 #include "ui/window_common.h"
 
@@ -86,7 +87,10 @@ PropSanitAdministration::PropSanitAdministration()
 
 void PropSanitAdministration::Form_Load() {
   ui::KeepOnTop(*this);
+  // Its lists the folder lacks are created as one save.
+  ui::ListsSavedTogether lists;
   for (auto& e : editors_) e->load();
+  lists.finish();
 }
 
 void PropSanitAdministration::Form_Activate() {

@@ -6,6 +6,7 @@
 #include "base/convert.h"
 #include "health/treatment_numbers.h"
 #include "ui/field_limit.h"
+#include "ui/list_editor.h"
 #include "ui/list_window.h"
 #include "session/session.h"
 #include "store/address_books.h"
@@ -226,7 +227,7 @@ bool PropSanitMédicaments::fillPickList(int index) {
     return true;
   }
   c.clear();
-  if (!store::fileExists(p.file)) (void)store::replaceFile(p.file, "");
+  ui::CreateMissingList(p.file);
   const auto items = p.stopBelowZero ? store::readList(p.file) : store::readListUpToZero(p.file);
   for (const auto& r : items) c.addItem(r.Label);
   return true;
@@ -244,7 +245,12 @@ void PropSanitMédicaments::fillMedicineList() {
 void PropSanitMédicaments::Form_Load() {
   ui::KeepOnTop(*this);
   for (int i = 0; i < PickLists; ++i) Combo1(i).clear();
-  for (int i = 0; i < PickLists - 1; ++i) fillPickList(i);
+  {
+    // The pick lists the folder lacks are created as one save.
+    ui::ListsSavedTogether lists;
+    for (int i = 0; i < PickLists - 1; ++i) fillPickList(i);
+    lists.finish();
+  }
   Option1(0).setValue(true);
   Check1(1).setValue(1);
   ui::DateBoxReset(MaskEdBoxDate(0));

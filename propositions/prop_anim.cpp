@@ -61,15 +61,6 @@ void ignoringFailure(F step) {
   }
 }
 
-// Shows the list windows in this order. The missing lists that those loaded now create are one
-// save: all of them or none, a failure said once.
-template <std::size_t N>
-void showTogether(const char* const (&windows)[N]) {
-  ui::ListsSavedTogether lists;
-  for (const char* w : windows) ignoringFailure([w] { rt().form(w).Show(); });
-  lists.finish();
-}
-
 }  // namespace
 
 PropAnim::PropAnim() : Form(FormName) {
@@ -100,7 +91,7 @@ void PropAnim::Form_Activate() {
   // one shown, the ear tags, is the active window.
   if (!opening_) return;
   opening_ = false;
-  showTogether(kOpenOrder);
+  ui::ShowTogether(kOpenOrder);
 }
 
 void PropAnim::Form_Unload(int&) {
@@ -117,7 +108,7 @@ void PropAnim::showOnly(const std::string& window) {
   lists.finish();
 }
 
-void PropAnim::MenuToutAffich_Click() { showTogether(kShowAllOrder); }
+void PropAnim::MenuToutAffich_Click() { ui::ShowTogether(kShowAllOrder); }
 
 FORMS_REGISTER(PropAnim);
 

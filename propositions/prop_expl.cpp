@@ -1,6 +1,7 @@
 #include "propositions/prop_expl.h"
 
 #include "session/program.h"
+#include "ui/list_editor.h"
 #include "ui/module_menu.h"
 #include "ui/window_common.h"
 
@@ -60,7 +61,7 @@ void PropExpl::Form_Activate() {
   // The farm windows open once this window is shown, so that they stand over it.
   if (!opening_) return;
   opening_ = false;
-  for (const char* window : kFarmWindows) showWindow(window);
+  ui::ShowTogether(kFarmWindows);
 }
 
 void PropExpl::Form_Unload(int&) {

@@ -19,12 +19,7 @@ ListEditor::ListEditor(forms::Form& window, forms::ListBox& items, forms::TextBo
 std::vector<store::ReferenceListRecord> ListEditor::load() {
   // A list that cannot be created now is said when the window closes and writes it; among lists
   // opened together, once by their finish() as well.
-  if (!store::fileExists(setup_.file)) {
-    if (g_together)
-      (void)g_together->write(setup_.file, {});
-    else
-      (void)store::replaceFile(setup_.file, "");
-  }
+  CreateMissingList(setup_.file);
   items_.clear();
   if (setup_.codes) setup_.codes->clear();
   auto read = setup_.earTags    ? store::readEarTagList(setup_.file)
@@ -156,6 +151,25 @@ bool ListsSavedTogether::finish() {
   if (!commit_) return true;
   if (result_) result_ = commit_->finish();
   return ui::Saved(*commit_, result_);
+}
+
+void ShowTogether(std::span<const char* const> windows) {
+  ListsSavedTogether lists;
+  for (const char* w : windows) {
+    try {
+      forms::rt().form(w).Show();
+    } catch (const forms::RunTimeError&) {
+    }
+  }
+  lists.finish();
+}
+
+void CreateMissingList(std::string_view file) {
+  if (store::fileExists(file)) return;
+  if (g_together)
+    (void)g_together->write(file, {});
+  else
+    (void)store::replaceFile(file, "");
 }
 
 bool ListEditor::write(const std::vector<store::ReferenceListRecord>& records) const {

@@ -8,6 +8,7 @@
 // checks of what is typed, the boxes a double click fills, the keys of its boxes.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@ class ListsSavedTogether {
 
  private:
   friend class ListEditor;
+  friend void CreateMissingList(std::string_view file);
   store::WriteResult write(std::string_view file, const std::vector<store::ReferenceListRecord>& records);
   // Made at the first write: windows that find all their lists write nothing, and take no save's
   // place meanwhile.
@@ -41,6 +43,14 @@ class ListsSavedTogether {
   store::WriteResult result_;
   bool joined_;
 };
+
+// Shows the windows named, in this order (a closed one loaded, an open one brought forward; one
+// that fails to open left alone), the missing lists of those loaded now created as one save.
+void ShowTogether(std::span<const char* const> windows);
+
+// Creates the list file `file` empty when there is none: among lists saved together, through their
+// commit; alone, at once, a failure left to be said by the window that writes the list.
+void CreateMissingList(std::string_view file);
 
 class ListEditor {
  public:

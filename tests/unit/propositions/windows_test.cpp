@@ -337,69 +337,85 @@ TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {
 }
 
 TEST_F(ListWindows, MissingListsAreCreatedByTheOpeningAllOrNone) {
-  // Lists the folder lacks (the last one opened, the ear tags, among them), and one it holds.
-  const char* const missing[] = {"Propos/Animaux/Espèces.fic", "Propos/Animaux/Races.fic",
-                                 "Propos/Animaux/Sorties.fic", "Propos/Animaux/PerfLait.fic",
-                                 "Propos/Animaux/Boucles.fic"};
-  const std::string entries = bytes("Propos/Animaux/Entrées.fic");
-  // The program as it starts, on the folder lacking those lists, then the Propositions window
-  // opened with `fault` planted (none: nth 0). The operations the opening made.
-  const auto openLacking = [&](store::Fault fault, int nth) {
-    rt().end(false);
-    session::reset();
-    session::g_RefDate = "15/03/2024";
-    for (const char* f : missing) EXPECT_TRUE(store::removeFile(f));
-    rt().start(Blank::FormName);
-    boxes0_ = rt().messageBoxes().size();
-    if (nth > 0)
-      store::injectFault(fault, nth, ENOSPC);
-    else
+  // A menu window of the Propositions, the lists a folder lacks that its windows keep (the last one
+  // opened among them), and a list window it opens.
+  struct Case {
+    const char* menu;
+    std::vector<const char*> missing;
+    const char* listWindow;
+  };
+  const Case cases[] = {
+      {"PropAnim",
+       {"Propos/Animaux/Espèces.fic", "Propos/Animaux/Races.fic", "Propos/Animaux/Sorties.fic",
+        "Propos/Animaux/PerfLait.fic", "Propos/Animaux/Boucles.fic"},
+       "PropAnimRaces"},
+      {"PropSanit",
+       {"Propos/Sanitaire/Prophylaxie.fic", "Propos/Sanitaire/Batiments.fic", "Propos/Sanitaire/Unités.fic",
+        "Propos/Sanitaire/Affections.fic"},
+       "PropSanitProphylaxie"},
+      {"PropExpl", {"Propos/Admin/ExplInter.fic", "Propos/Admin/Cultures.fic"}, "PropExplCultures"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menu);
+    // The program as it starts, on the folder lacking those lists, then the menu window opened
+    // with `fault` planted (none: nth 0). The operations the opening made.
+    const auto openLacking = [&](store::Fault fault, int nth) {
+      rt().end(false);
+      session::reset();
+      session::g_RefDate = "15/03/2024";
+      for (const char* f : c.missing) (void)store::removeFile(f);
+      rt().start(Blank::FormName);
+      boxes0_ = rt().messageBoxes().size();
+      if (nth > 0)
+        store::injectFault(fault, nth, ENOSPC);
+      else
+        store::clearFault();
+      rt().event([&c] { rt().form(c.menu).Show(); });
+      const store::OperationCounts made = store::operationCounts();
       store::clearFault();
-    rt().event([] { rt().form("PropAnim").Show(); });
-    const store::OperationCounts made = store::operationCounts();
-    store::clearFault();
-    return made;
-  };
-  const auto createdAll = [&] {
-    for (const char* f : missing) EXPECT_EQ(bytes(f), "") << f;
-  };
+      return made;
+    };
+    const auto lacking = [&] {
+      rt().end(false);
+      for (const char* f : c.missing) (void)store::removeFile(f);
+      return files();
+    };
+    const auto before = lacking();
+    auto after = before;
+    for (const char* f : c.missing) after[f] = "";
 
-  const store::OperationCounts counts = openLacking(store::Fault::Write, 0);
-  ASSERT_GT(counts.renames, 0);
-  EXPECT_EQ(messages(), Msgs{});
-  createdAll();
-  EXPECT_EQ(bytes("Propos/Animaux/Entrées.fic"), entries);
-  EXPECT_FALSE(store::fileExists(store::JournalFile));
+    const store::OperationCounts counts = openLacking(store::Fault::Write, 0);
+    EXPECT_EQ(messages(), Msgs{});
+    EXPECT_EQ(files(), after);
+    ASSERT_GT(counts.renames, 0);
 
-  struct Kind {
-    store::Fault fault;
-    int count;
-    const char* name;
-  };
-  const Kind kinds[] = {{store::Fault::Open, counts.opens, "open"},
-                        {store::Fault::Write, counts.writes, "write"},
-                        {store::Fault::ShortWrite, counts.writes, "short write"},
-                        {store::Fault::Rename, counts.renames, "rename"},
-                        {store::Fault::Sync, counts.syncs, "sync"}};
-  for (const Kind& kind : kinds) {
-    for (int nth = 1; nth <= kind.count; ++nth) {
-      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(nth));
-      (void)openLacking(kind.fault, nth);
-      const Msgs said = messages();
-      // Only the folder's last sync, once the journal is gone, may fail unsaid: the lists are saved.
-      if (said.empty() && kind.fault == store::Fault::Sync) {
-        createdAll();
-      } else {
-        ASSERT_EQ(said.size(), 1u);
-        EXPECT_EQ(said[0].rfind("ENREGISTREMENT IMPOSSIBLE\rLe fichier ", 0), 0u) << said[0];
-        for (const char* f : missing) EXPECT_FALSE(store::fileExists(f)) << f;
+    struct Kind {
+      store::Fault fault;
+      int count;
+      const char* name;
+    };
+    const Kind kinds[] = {{store::Fault::Open, counts.opens, "open"},
+                          {store::Fault::Write, counts.writes, "write"},
+                          {store::Fault::ShortWrite, counts.writes, "short write"},
+                          {store::Fault::Rename, counts.renames, "rename"},
+                          {store::Fault::Sync, counts.syncs, "sync"}};
+    for (const Kind& kind : kinds) {
+      for (int nth = 1; nth <= kind.count; ++nth) {
+        SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(nth));
+        (void)openLacking(kind.fault, nth);
+        const Msgs said = messages();
+        // Only the folder's last sync, once the journal is gone, may fail unsaid: the lists are
+        // saved then.
+        if (said.empty() && kind.fault == store::Fault::Sync) {
+          EXPECT_EQ(files(), after);
+        } else {
+          ASSERT_EQ(said.size(), 1u);
+          EXPECT_EQ(said[0].rfind("ENREGISTREMENT IMPOSSIBLE\rLe fichier ", 0), 0u) << said[0];
+          EXPECT_EQ(files(), before);
+        }
+        // The windows are open all the same, on empty lists.
+        EXPECT_TRUE(rt().isLoaded(c.listWindow));
       }
-      EXPECT_EQ(bytes("Propos/Animaux/Entrées.fic"), entries);
-      EXPECT_FALSE(store::fileExists(store::JournalFile));
-      // The windows are open all the same, on empty lists.
-      ASSERT_TRUE(rt().isLoaded("PropAnimRaces"));
-      EXPECT_EQ(rt().form<propositions::PropAnimRaces>().List1.listCount(), 0);
-      EXPECT_TRUE(rt().isLoaded("PropAnimBoucles"));
     }
   }
 }
