@@ -9,6 +9,7 @@
 
 #include "session/session.h"
 #include "forms/forms.h"
+#include "tests/unit/support/fault_sweep.h"
 #include "tests/unit/support/queued_answers.h"
 #include "tests/unit/support/window_test.h"
 #include "propositions/aptitude_window.h"
@@ -389,17 +390,7 @@ TEST_F(ListWindows, MissingListsAreCreatedByTheOpeningAllOrNone) {
     EXPECT_EQ(files(), after);
     ASSERT_GT(counts.renames, 0);
 
-    struct Kind {
-      store::Fault fault;
-      int count;
-      const char* name;
-    };
-    const Kind kinds[] = {{store::Fault::Open, counts.opens, "open"},
-                          {store::Fault::Write, counts.writes, "write"},
-                          {store::Fault::ShortWrite, counts.writes, "short write"},
-                          {store::Fault::Rename, counts.renames, "rename"},
-                          {store::Fault::Sync, counts.syncs, "sync"}};
-    for (const Kind& kind : kinds) {
+    for (const FaultKind& kind : faultKinds(counts)) {
       for (int nth = 1; nth <= kind.count; ++nth) {
         SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(nth));
         (void)openLacking(kind.fault, nth);

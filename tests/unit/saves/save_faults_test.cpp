@@ -26,6 +26,7 @@
 #include "store/lot_records.h"
 #include "tests/unit/support/queued_answers.h"
 #include "tests/unit/support/cut_restart.h"
+#include "tests/unit/support/fault_sweep.h"
 #include "tests/unit/support/slot_peek.h"
 
 namespace fs = std::filesystem;
@@ -736,18 +737,8 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
   const auto clean = snapshot();
   ASSERT_GT(counts.writes, 0) << path.name << " writes nothing";
 
-  struct Kind {
-    store::Fault fault;
-    int count;
-    const char* name;
-  };
-  const Kind kinds[] = {{store::Fault::Open, counts.opens, "open"},
-                        {store::Fault::Write, counts.writes, "write"},
-                        {store::Fault::ShortWrite, counts.writes, "short write"},
-                        {store::Fault::Sync, counts.syncs, "sync"},
-                        {store::Fault::Rename, counts.renames, "rename"}};
   int failure = 0, tried = 0;
-  for (const Kind& kind : kinds) {
+  for (const FaultKind& kind : faultKinds(counts)) {
     for (int n = 1; n <= kind.count; ++n) {
       if (failure++ % path.parts != part) continue;
       ++tried;

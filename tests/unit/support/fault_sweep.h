@@ -7,8 +7,24 @@
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "store/files.h"
+
+// The kinds of failure the store can plant in a save that made `counts`, each with how many
+// operations of its kind the save made: one failure to try at each.
+struct FaultKind {
+  store::Fault fault;
+  int count;
+  const char* name;
+};
+inline std::vector<FaultKind> faultKinds(const store::OperationCounts& counts) {
+  return {{store::Fault::Open, counts.opens, "open"},
+          {store::Fault::Write, counts.writes, "write"},
+          {store::Fault::ShortWrite, counts.writes, "short write"},
+          {store::Fault::Sync, counts.syncs, "sync"},
+          {store::Fault::Rename, counts.renames, "rename"}};
+}
 
 // Runs `save` once cleanly (it must go through) to count its writes, then once for each failure,
 // `reset` before every run and `check` after it (the fault cleared), under a trace naming the case.
