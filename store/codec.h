@@ -418,12 +418,6 @@ class RecordFile {
   std::int32_t slotCount() const { return file_.slotCount(); }
   // `error` as SlotFile::read gives it: a file that is there but cannot be read.
   R read(std::int32_t slot, int* error = nullptr) const { return decode<R>(file_.read(slot, error)); }
-  // Record `slot` written alone, outside any save: for store/'s tests' fixtures only, to become
-  // private with SlotFile::write.
-  WriteResult write(std::int32_t slot, const R& r) {
-    if (WriteResult w = refusedOver(slot, r); !w) return w;
-    return file_.write(slot, encode(r));
-  }
   // Record `slot` written as one write of a save (store/commit.h). A deleted record stays deleted:
   // a live record written over a slot that holds the deleted marker is refused
   // (DeletedRecordError) and the slot is left as it is.
@@ -442,6 +436,13 @@ class RecordFile {
   }
 
  private:
+  // Record `slot` written alone, outside any save: only the tests that plant what a save never
+  // writes reach it (RawSlots).
+  friend struct RawSlots;
+  WriteResult write(std::int32_t slot, const R& r) {
+    if (WriteResult w = refusedOver(slot, r); !w) return w;
+    return file_.write(slot, encode(r));
+  }
   WriteResult refusedOver(std::int32_t slot, const R& r) const {
     if constexpr (MarksDeletion<R>) {
       if (!isMarked(r) && slot >= 1 && slot <= file_.slotCount()) {

@@ -131,6 +131,8 @@ WriteResult writeCounters(const std::vector<CounterUpdate>& counters,
 // A slot beyond the end of the file, or the incomplete tail of a truncated file, reads as zero
 // bytes. What is read is handed as store::Slot or store::SlotBytes (store/slot.h): read through
 // the columns of the record's table, or decoded whole.
+struct RawSlots;  // the tests' raw writes (tests/unit/support/raw_slots.h)
+
 class SlotFile {
  public:
   SlotFile(std::string_view relative, std::size_t slotLength);
@@ -142,22 +144,6 @@ class SlotFile {
   // is there but cannot be read reads as zeros too, and `error` (when given) then receives the
   // system's reason; 0 otherwise.
   SlotBytes read(std::int32_t slot, int* error = nullptr) const;
-  // The raw writes below are store/'s own and its tests': a save writes a slot through its commit
-  // (store/commit.h). They are to become private once the tests' fixtures write through commits.
-  // Writes `bytes` (at most slotLength, longer is cut) at slot `slot` >= 1; the rest of the slot is
-  // left as it is. A new slot, or the incomplete tail of a truncated file, is written whole with
-  // zeros after `bytes`, and the file is extended with zero bytes when needed. The slot is synced
-  // to the disk before the write returns, so a counter written after it never names a record a
-  // power cut lost. A system that writes fewer bytes than asked is asked again for the rest; when
-  // the write fails part-way the slot's old bytes are put back (a new slot is cut off again).
-  WriteResult write(std::int32_t slot, std::string_view bytes);
-  WriteResult write(std::int32_t slot, const SlotBytes& bytes) {
-    return write(slot, std::string_view(bytes.bytes_));
-  }
-  // Shortens the file to its first `slots` slots (a partial last slot counts as one) when it holds
-  // more: a save that failed part-way takes back the records it appended, so that none is left
-  // behind for the next append to skip.
-  WriteResult cut(std::int32_t slots);
   // Reads slots first..first+count-1 in one pass (always `count` slots, zeros where nothing was
   // written).
   std::vector<SlotBytes> readRange(std::int32_t first, std::int32_t count) const;
@@ -181,12 +167,28 @@ class SlotFile {
                         const std::function<void(std::int32_t, Slot, std::size_t)>& f) const;
 
  private:
-  // Hands slots first (>= 1) to last that the file holds to f(slot, bytes, held), in chunks of a
-  // few hundred kilobytes; returns the number of the first slot not handed.
-  // The raw write, its sync left to the caller when `synced` is false: a commit syncs each file
+  // The raw writes: a save writes through its commit (store/commit.h), and only the tests that
+  // check these writes themselves, or plant a fault a save never writes, reach them (RawSlots).
+  friend class Commit;
+  friend struct RawSlots;
+  // Writes `bytes` (at most slotLength, longer is cut) at slot `slot` >= 1; the rest of the slot is
+  // left as it is. A new slot, or the incomplete tail of a truncated file, is written whole with
+  // zeros after `bytes`, and the file is extended with zero bytes when needed. The slot is synced
+  // to the disk before the write returns, so a counter written after it never names a record a
+  // power cut lost. A system that writes fewer bytes than asked is asked again for the rest; when
+  // the write fails part-way the slot's old bytes are put back (a new slot is cut off again).
+  WriteResult write(std::int32_t slot, std::string_view bytes);
+  WriteResult write(std::int32_t slot, const SlotBytes& bytes) {
+    return write(slot, std::string_view(bytes.bytes_));
+  }
+  // The same write, its sync left to the caller when `synced` is false: a commit syncs each file
   // it touched once, at its end.
   WriteResult writeSlot(std::int32_t slot, std::string_view bytes, bool synced);
-  friend class Commit;
+  // Shortens the file to its first `slots` slots (a partial last slot counts as one) when it holds
+  // more.
+  WriteResult cut(std::int32_t slots);
+  // Hands slots first (>= 1) to last that the file holds to f(slot, bytes, held), in chunks of a
+  // few hundred kilobytes; returns the number of the first slot not handed.
   template <class F>
   std::int64_t eachHeld(std::int64_t first, std::int64_t last, F&& f) const;
   std::string readBytes(std::int32_t slot, int* error) const;

@@ -158,7 +158,7 @@ TEST_F(HealthRegister, ASortOrSearchAfterAnInterventionChangedOnDiskShowsTheChan
     store::RecordFile<store::MedicRecord> f(store::InterventionsFile);
     store::MedicRecord r = f.read(recNo);
     r.InterventionDate = date;
-    ASSERT_TRUE(f.write(recNo, r));
+    ASSERT_TRUE(committedWrite(f, recNo, r));
     std::filesystem::last_write_time(path, time);
   };
   const auto now = [] { return std::filesystem::file_time_type::clock::now(); };
@@ -353,7 +353,7 @@ TEST_F(HealthRegister, PrescriptionLinesReadFromTheFileStopAtTheCounter) {
                                                   line(3, "8", "Alpha"),   line(4, "@@@7", "Beta"),
                                                   line(5, " 7", "Gamma"),  line(6, "7", "Past the counter")};
   store::RecordFile<store::OrdoMedicRecord> file(store::PrescriptionLinesFile);
-  for (const auto& l : lines) ASSERT_TRUE(file.write(l.RecNo, l));
+  for (const auto& l : lines) ASSERT_TRUE(committedWrite(file, l.RecNo, l));
   ASSERT_TRUE(store::writeCounter(store::PrescriptionLineCountFile, 5));
 
   const auto found = health::prescriptionLinesOf(" 7 ");

@@ -13,6 +13,7 @@
 #include "store/files.h"
 #include "store/health_records.h"
 #include "store/repro_records.h"
+#include "tests/unit/support/committed.h"
 #include "tests/unit/support/window_test.h"
 
 using namespace forms;
@@ -34,7 +35,7 @@ class ReproIntervention : public WindowTest {
     e.Name = "Cerise";
     e.Lot = "0001 Laitières";
     e.EventKind = 7;
-    ASSERT_TRUE(events.write(15, e));
+    ASSERT_TRUE(committedWrite(events, 15, e));
     ASSERT_TRUE(store::writeCounter(store::ReproCounter, 15));
     ASSERT_TRUE(store::writeCounter(store::PrescriptionLineCountFile, 40));
     ASSERT_TRUE(store::writeCounter(store::InterventionCountFile, 70));

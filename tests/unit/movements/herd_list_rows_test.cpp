@@ -43,7 +43,7 @@ TEST_F(HerdListRows, RowsReadInAnyOrderShowTheAnimalsAsTheListLoadedThem) {
   for (int n : {1, 4}) {
     store::AnimalRecord renamed = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(n);
     renamed.Name = "Renamed " + std::to_string(n);
-    ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(n, renamed));
+    ASSERT_TRUE(committedWrite(store::RecordFile<store::AnimalRecord>(store::AnimalsFile), n, renamed));
   }
   session::g_RefDate = "15/03/2025";
   // Animal 4's entry record was corrected: its row, the first, is written again.

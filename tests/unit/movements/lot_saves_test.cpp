@@ -364,7 +364,7 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
          cutAt(lastStep - 1);
          store::LotRecord lot = store::RecordFile<store::LotRecord>(store::LotsFile).read(1);
          lot.Name = "Génisses 2024";
-         ASSERT_TRUE(store::RecordFile<store::LotRecord>(store::LotsFile).write(1, lot));
+         ASSERT_TRUE(committedWrite(store::RecordFile<store::LotRecord>(store::LotsFile), 1, lot));
        },
        false},
       {"a log cut short",

@@ -77,7 +77,7 @@ class MilkControlFaults : public TempRoot {
     if (orphan) {
       MilkControlRecord stray = controlOf("FR 2", 7, "10");
       stray.RecNo = 2;
-      ASSERT_TRUE(store::RecordFile<MilkControlRecord>(store::MilkControlFile).write(2, stray));
+      ASSERT_TRUE(committedWrite(store::RecordFile<MilkControlRecord>(store::MilkControlFile), 2, stray));
     }
   }
 

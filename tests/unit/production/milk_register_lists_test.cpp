@@ -38,8 +38,8 @@ class MilkRegisterLists : public RunTimeTest {
   }
   // Control n rewritten in its slot, as another writer would.
   static void write(int n, const std::string& number) {
-    ASSERT_TRUE(
-        store::RecordFile<store::MilkControlRecord>(store::MilkControlFile).write(n, control(n, number)));
+    ASSERT_TRUE(committedWrite(store::RecordFile<store::MilkControlRecord>(store::MilkControlFile), n,
+                               control(n, number)));
   }
   // "number|record" of each item, the number as stored (20 characters).
   static std::vector<std::string> itemsOf(const forms::ListBox& l) {

@@ -33,7 +33,7 @@ class CatalogueWindows : public WindowTest {
  protected:
   CatalogueWindows() : WindowTest({.frontend = &answers_}) {}
   static void write(store::Catalogue c, std::int32_t slot, const store::ReproducerRecord& r) {
-    ASSERT_TRUE(store::RecordFile<store::ReproducerRecord>(store::catalogueFile(c)).write(slot, r));
+    ASSERT_TRUE(committedWrite(store::RecordFile<store::ReproducerRecord>(store::catalogueFile(c)), slot, r));
   }
   static propositions::ReproducerCatalogue& open(const char* name) {
     rt().event([name] { rt().form(name).Show(); });

@@ -183,9 +183,9 @@ TEST_F(DeletionTest, NoSaveWritesIntoTheSlotsOfADeletedAnimal) {
   g.RecNo = 1;
   g.ShownNationalNo = "FR 100000";
   const store::WriteResult refused[] = {
-      store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a),
-      store::RecordFile<store::ExitRecord>(store::ExitsFile).write(1, e),
-      store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(1, g)};
+      committedWrite(store::RecordFile<store::AnimalRecord>(store::AnimalsFile), 1, a),
+      committedWrite(store::RecordFile<store::ExitRecord>(store::ExitsFile), 1, e),
+      committedWrite(store::RecordFile<store::GenealogyRecord>(store::GenealogyFile), 1, g)};
   for (const auto& r : refused) {
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error(), store::DeletedRecordError);
@@ -200,11 +200,11 @@ TEST_F(DeletionTest, NoSaveWritesIntoTheSlotsOfADeletedAnimal) {
   a.RecNo = 2;
   a.NationalNo = "1000000002";
   a.Name = "Rosette";
-  EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(2, a));
+  EXPECT_TRUE(committedWrite(store::RecordFile<store::AnimalRecord>(store::AnimalsFile), 2, a));
   EXPECT_EQ(get(store::AnimalsFile).substr(1288 + 26, 7), "Rosette");
   a.RecNo = 3;
   a.NationalNo = "1000000003";
-  EXPECT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(3, a));
+  EXPECT_TRUE(committedWrite(store::RecordFile<store::AnimalRecord>(store::AnimalsFile), 3, a));
 }
 
 }  // namespace

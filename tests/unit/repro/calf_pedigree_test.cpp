@@ -30,7 +30,7 @@ class CalfPedigreeSearch : public TempRoot {
   // The dam's events in a file of their own, emptied first.
   void events(const std::vector<Event>& list) {
     ASSERT_TRUE(store::makeFolder("Sanitaire"));
-    ASSERT_TRUE(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength).cut(0));
+    ASSERT_TRUE(committedCut(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength), 0));
     ASSERT_TRUE(store::writeCounter(store::ReproCounter, 0));
     TestFarm farm;
     for (const Event& e : list) {
@@ -48,13 +48,13 @@ class CalfPedigreeSearch : public TempRoot {
       if (e.deleted) {
         // Deleted since: its slot still carries the dam's number, a service kind and a bull.
         store::SlotFile slots(store::ReproFile, store::ReproRecord::SlotLength);
-        ASSERT_TRUE(slots.write(n, store::deletedReproSlot()));
+        ASSERT_TRUE(committedWrite(slots, n, store::deletedReproSlot()));
         store::RecordFile<store::ReproRecord> file(store::ReproFile);
         store::ReproRecord slot = file.read(n);
         slot.AnimalKey = e.animal;
         slot.EventKind = e.kind;
         slot.BullNationalNo = "FR 0000000666";
-        ASSERT_TRUE(file.write(n, slot));
+        ASSERT_TRUE(committedWrite(file, n, slot));
       }
     }
   }
@@ -124,7 +124,8 @@ TEST_F(CalfPedigreeSearch, TheSiresEntryIsTheFirstLiveOneOfHisNumber) {
   // An entry past the counter.
   store::ReproducerRecord beyond = male("Au-delà", "3000000005", "Hors compte");
   beyond.RecNo = 5;
-  ASSERT_TRUE(store::RecordFile<store::ReproducerRecord>(store::BreedingMalesFile).write(5, beyond));
+  ASSERT_TRUE(
+      committedWrite(store::RecordFile<store::ReproducerRecord>(store::BreedingMalesFile), 5, beyond));
   struct Case {
     const char* shown;
     const char* damName;  // nullptr: no entry

@@ -50,13 +50,15 @@ class EventSaveFaults : public DamLactation {
   // "Tarissement") and an insemination of hers expecting a calving.
   void herd() {
     freshFemale();
-    store::Commit commit;
-    calvedOn10March(commit);
-    ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 0}, commit).ok());
-    ASSERT_TRUE(appendReminder({"01/01/2025", "Tarissement", Dam, "", "", 0}, commit).ok());
-    store::ReproRecord insemination = inseminationOfHers();
-    ASSERT_TRUE(appendEvent(insemination, commit).ok());
-    ASSERT_TRUE(commit.finish());
+    {  // one save at a time: this one closed before the farm makes its own
+      store::Commit commit;
+      calvedOn10March(commit);
+      ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 0}, commit).ok());
+      ASSERT_TRUE(appendReminder({"01/01/2025", "Tarissement", Dam, "", "", 0}, commit).ok());
+      store::ReproRecord insemination = inseminationOfHers();
+      ASSERT_TRUE(appendEvent(insemination, commit).ok());
+      ASSERT_TRUE(commit.finish());
+    }
     ASSERT_TRUE(store::writeList(EarTags, tagStock({"1234567891", "1234567892"})));
     // Her other records, so that each file a calf is appended to is there before it.
     farm_.add(store::GenealogyRecord{});

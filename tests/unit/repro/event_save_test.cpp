@@ -134,7 +134,7 @@ TEST_F(DamLactation, TheCatalogueListsADamOnceByHerStoredNumber) {
   female(1);
   store::AnimalRecord a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(1);
   a.NationalNo = "12345678901234567";  // longer than the catalogue keeps
-  ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
+  ASSERT_TRUE(committedWrite(store::RecordFile<store::AnimalRecord>(store::AnimalsFile), 1, a));
   bool added = false;
   ASSERT_TRUE(committed([&](store::Commit& c) { return AddDamToFemaleCatalogue(1, "3", &added, c); }));
   EXPECT_TRUE(added);

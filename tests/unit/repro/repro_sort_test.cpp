@@ -171,11 +171,11 @@ TEST_F(ReproSort, ASortAfterARecordIsChangedOnDiskShowsTheChange) {
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   store::ReproRecord e = events.read(8);
   e.EventDate = "01/02/2024";
-  ASSERT_TRUE(events.write(8, e));
+  ASSERT_TRUE(committedWrite(events, 8, e));
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   store::AnimalRecord a = animals.read(3);
   a.Name = "Vanille";
-  ASSERT_TRUE(animals.write(3, a));
+  ASSERT_TRUE(committedWrite(animals, 3, a));
 
   sort(false, 9, false);
   EXPECT_EQ(recordNumbers(w.Grid1), (std::vector<std::string>{"1", "5", "4", "3", "8", "7", "6", "2"}));
@@ -387,7 +387,7 @@ TEST_F(ReproSort, TheOpenedWindowShowsWhatAReloadThenShows) {
          store::RecordFile<store::ReproRecord> events(store::ReproFile);
          store::ReproRecord e = events.read(8);
          e.EventDate = "01/02/2024";
-         ASSERT_TRUE(events.write(8, e));
+         ASSERT_TRUE(committedWrite(events, 8, e));
        },
        8},
       {"a female renamed",
@@ -395,7 +395,7 @@ TEST_F(ReproSort, TheOpenedWindowShowsWhatAReloadThenShows) {
          store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
          store::AnimalRecord a = animals.read(3);
          a.Name = "Vanille";
-         ASSERT_TRUE(animals.write(3, a));
+         ASSERT_TRUE(committedWrite(animals, 3, a));
        },
        8},
       {"the period shortened", [](repro::Repro& w) { w.MaskEdBoxDate(3).setText("01/06/2023"); }, 1},

@@ -9,6 +9,7 @@
 #include "forms/runtime.h"
 #include "store/commit.h"
 #include "store/files.h"
+#include "tests/unit/support/raw_slots.h"
 
 namespace fs = std::filesystem;
 
@@ -45,8 +46,8 @@ class Enregistre : public Form {
         break;
       }
       case 2:
-        (void)records.write(1, "premiere");
-        (void)records.write(2, "seconde");
+        (void)store::RawSlots::write(records, 1, "premiere");
+        (void)store::RawSlots::write(records, 2, "seconde");
         break;
       case 3: {
         store::Commit commit;
@@ -54,7 +55,7 @@ class Enregistre : public Form {
         (void)commit.finish();
         break;
       }
-      case 4: (void)records.write(1, "seule"); break;
+      case 4: (void)store::RawSlots::write(records, 1, "seule"); break;
       default:
         (void)store::replaceFile("Animaux.fic", "vache\r\n");
         (void)store::copyFileWhole(store::pathOf("Animaux.fic"), store::pathOf("cle/Animaux.fic"));

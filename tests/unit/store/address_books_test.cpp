@@ -144,7 +144,7 @@ TEST_F(AddressBookFile, TitlesLeaveOutDeletedCardsAndSlotsNeverWritten) {
   ASSERT_TRUE(
       committed([&](store::Commit& c) { return store::deleteAddressCard(c, AnimalSuppliersBook, 2); }));
   // Card 7 written alone leaves slot 6 as zeros.
-  ASSERT_TRUE(RecordFile<AddressCardRecord>(AnimalSuppliersBook.cards).write(7, card("Septième")));
+  ASSERT_TRUE(committedWrite(RecordFile<AddressCardRecord>(AnimalSuppliersBook.cards), 7, card("Septième")));
   put(AnimalSuppliersBook.counter, "7\r\n");
 
   auto padded = [](const std::string& title, std::size_t blanks) { return title + std::string(blanks, ' '); };

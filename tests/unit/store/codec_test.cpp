@@ -7,6 +7,7 @@
 #include "store/element_width.h"
 #include "store/animal_records.h"
 #include "store/records.h"
+#include "tests/unit/support/committed.h"
 #include "temp_root.h"
 
 using namespace store;
@@ -140,7 +141,7 @@ TEST_F(RecordFiles, WriteReadAndReadAll) {
   AllKinds a;
   a.Small = 7;
   a.Name = "Rose";
-  ASSERT_TRUE(f.write(2, a));
+  ASSERT_TRUE(committedWrite(f, 2, a));
   EXPECT_EQ(f.slotCount(), 2);
   EXPECT_EQ(get("Data.fic").size(), 2 * AllKinds::SlotLength);
   EXPECT_EQ(f.read(2).Small, 7);

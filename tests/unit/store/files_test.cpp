@@ -8,6 +8,7 @@
 
 #include "store/files.h"
 #include "temp_root.h"
+#include "tests/unit/support/raw_slots.h"
 #include "tests/unit/support/slot_peek.h"
 
 using namespace store;
@@ -275,14 +276,14 @@ TEST_F(Slots, AMissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
   EXPECT_EQ(f.read(1), zeros(4));
   EXPECT_EQ(test::peek(f.readRange(1, 3)), std::vector<std::string>(3, zeros(4)));
   EXPECT_FALSE(fileExists("Agendas/Agenda.fic"));
-  ASSERT_TRUE(f.write(1, "abcd"));
+  ASSERT_TRUE(RawSlots::write(f, 1, "abcd"));
   EXPECT_EQ(get("Agendas/Agenda.fic"), "abcd");
   EXPECT_EQ(f.slotCount(), 1);
 }
 
 TEST_F(Slots, WritingInAMissingFolderFails) {
   SlotFile f("NoFolder/x.fic", 4);
-  EXPECT_FALSE(f.write(1, "abcd"));
+  EXPECT_FALSE(RawSlots::write(f, 1, "abcd"));
 }
 
 TEST_F(Slots, ZeroSlots) {
@@ -292,8 +293,8 @@ TEST_F(Slots, ZeroSlots) {
   EXPECT_TRUE(f.readRange(1, 0).empty());
   EXPECT_TRUE(f.readRange(1, -5).empty());
   EXPECT_EQ(f.read(0), zeros(4));
-  EXPECT_FALSE(f.write(0, "abcd"));
-  EXPECT_FALSE(f.write(-1, "abcd"));
+  EXPECT_FALSE(RawSlots::write(f, 0, "abcd"));
+  EXPECT_FALSE(RawSlots::write(f, -1, "abcd"));
   EXPECT_EQ(get("x.fic"), "");
 }
 
@@ -307,17 +308,17 @@ TEST_F(Slots, ATruncatedTailReadsAsZeros) {
   EXPECT_EQ(test::peek(f.readRange(2, 3)),
             (std::vector<std::string>{"bbbb", std::string("cc\0\0", 4), zeros(4)}));
   // Completing the tail keeps what it held and writes the slot whole.
-  ASSERT_TRUE(f.write(3, "C"));
+  ASSERT_TRUE(RawSlots::write(f, 3, "C"));
   EXPECT_EQ(get("x.fic"), std::string("aaaabbbbCc\0\0", 12));
 }
 
 TEST_F(Slots, WritingBeyondTheEndExtendsWithZeros) {
   SlotFile f("x.fic", 4);
-  ASSERT_TRUE(f.write(3, "cc"));
+  ASSERT_TRUE(RawSlots::write(f, 3, "cc"));
   EXPECT_EQ(get("x.fic"), zeros(8) + std::string("cc\0\0", 4));
   EXPECT_EQ(f.slotCount(), 3);
   EXPECT_EQ(f.read(1), zeros(4));
-  ASSERT_TRUE(f.write(1, "abcdef"));  // cut to the slot
+  ASSERT_TRUE(RawSlots::write(f, 1, "abcdef"));  // cut to the slot
   EXPECT_EQ(f.read(1), "abcd");
   EXPECT_EQ(f.read(2), zeros(4));
   EXPECT_EQ(get("x.fic").size(), 12u);
@@ -326,15 +327,15 @@ TEST_F(Slots, WritingBeyondTheEndExtendsWithZeros) {
 TEST_F(Slots, AShortWriteLeavesTheRestOfAnExistingSlot) {
   put("x.fic", "aaaabbbb");
   SlotFile f("x.fic", 4);
-  ASSERT_TRUE(f.write(1, "XY"));
+  ASSERT_TRUE(RawSlots::write(f, 1, "XY"));
   EXPECT_EQ(get("x.fic"), "XYaabbbb");
 }
 
 TEST_F(Slots, SlotsLongerThanTheirRecord) {
   // Identites.fic: 1288-byte slots holding 1278-byte records.
   SlotFile f("x.fic", 10);
-  ASSERT_TRUE(f.write(1, "12345678"));
-  ASSERT_TRUE(f.write(2, "abcdefgh"));
+  ASSERT_TRUE(RawSlots::write(f, 1, "12345678"));
+  ASSERT_TRUE(RawSlots::write(f, 2, "abcdefgh"));
   EXPECT_EQ(get("x.fic"), std::string("12345678\0\0abcdefgh\0\0", 20));
 }
 
@@ -343,7 +344,7 @@ TEST_F(Slots, ReadRangeMatchesReadSlotBySlot) {
   const int n = 1000;
   for (int i = 1; i <= n; ++i) {
     std::string s = std::to_string(i);
-    ASSERT_TRUE(f.write(i, s + std::string(7 - s.size(), '#')));
+    ASSERT_TRUE(RawSlots::write(f, i, s + std::string(7 - s.size(), '#')));
   }
   EXPECT_EQ(f.slotCount(), n);
   auto all = test::peek(f.readRange(1, n + 2));

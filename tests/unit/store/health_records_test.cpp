@@ -257,7 +257,7 @@ TEST_F(HealthRegisterFiles, ReadersStopAtTheSmallerOfCounterAndFile) {
   m.ShownNationalNo = "FR 1234567890";
   for (std::int16_t k = 1; k <= 3; ++k) {
     m.RecNo = k;
-    ASSERT_TRUE(RecordFile<MedicRecord>(InterventionsFile).write(k, m));
+    ASSERT_TRUE(committedWrite(RecordFile<MedicRecord>(InterventionsFile), k, m));
   }
   EXPECT_TRUE(readInterventions().empty());  // no counter: nothing counted
   put(InterventionCountFile, "2\r\n");
@@ -271,7 +271,7 @@ TEST_F(HealthRegisterFiles, ReadersStopAtTheSmallerOfCounterAndFile) {
   OrdoMedicRecord line;
   line.PrescriptionNo = "105";
   line.TreatmentStart = "17/03/2023";
-  ASSERT_TRUE(RecordFile<OrdoMedicRecord>(PrescriptionLinesFile).write(1, line));
+  ASSERT_TRUE(committedWrite(RecordFile<OrdoMedicRecord>(PrescriptionLinesFile), 1, line));
   put(PrescriptionLineCountFile, "1\r\n");
   ASSERT_EQ(readPrescriptionLines().size(), 1u);
   EXPECT_EQ(readPrescriptionLine(1).TreatmentStart, "17/03/2023");
@@ -281,8 +281,8 @@ TEST_F(HealthRegisterFiles, ReadersStopAtTheSmallerOfCounterAndFile) {
   BatimentsRecord b;
   b.Building = "Stabulation";
   b.Cost = "12.5";
-  ASSERT_TRUE(RecordFile<BatimentsRecord>(BuildingSanitationFile).write(1, b));
-  ASSERT_TRUE(RecordFile<BatimentsRecord>(BuildingSanitationFile).write(2, b));
+  ASSERT_TRUE(committedWrite(RecordFile<BatimentsRecord>(BuildingSanitationFile), 1, b));
+  ASSERT_TRUE(committedWrite(RecordFile<BatimentsRecord>(BuildingSanitationFile), 2, b));
   put(BuildingSanitationFile, get(BuildingSanitationFile).substr(0, 352 + 60));
   put(BuildingSanitationCountFile, "2\r\n");
   const auto all = readBuildingSanitation();
@@ -310,7 +310,7 @@ TEST_F(HealthRegisterFiles, DeletingALineDeletesItsCopiesAllOrNone) {
       line(5, "105", "Pénicilline"),
   };
   RecordFile<OrdoMedicRecord> file(PrescriptionLinesFile);
-  for (const auto& l : lines) ASSERT_TRUE(file.write(l.RecNo, l));
+  for (const auto& l : lines) ASSERT_TRUE(committedWrite(file, l.RecNo, l));
   put(PrescriptionLineCountFile, "5\r\n");
   const std::string before = get(PrescriptionLinesFile);
 

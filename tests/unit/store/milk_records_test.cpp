@@ -110,7 +110,7 @@ TEST_F(MilkFiles, ControlBytesAndDeletedMarkerReadBack) {
   EXPECT_FALSE(back.deleted());
   EXPECT_EQ(back.WorkNo, 345);
   back.ShownNationalNo = "@@@";
-  ASSERT_TRUE(file.write(1, back));
+  ASSERT_TRUE(committedWrite(file, 1, back));
   EXPECT_TRUE(file.read(1).deleted());
 }
 

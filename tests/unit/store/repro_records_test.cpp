@@ -172,9 +172,9 @@ TEST_F(ReproFiles, CurrentLactationReadsOnlyWhatTheFileHolds) {
 
 TEST_F(ReproFiles, StateRecordFoundByTrimmedNationalNumberWithinTheAnimalCount) {
   RecordFile<EtatRecord> etat(EtatFile);
-  ASSERT_TRUE(etat.write(1, EtatRecord::forNewAnimal(1, "FR 1", 1, "A", 0, 0)));
-  ASSERT_TRUE(etat.write(2, EtatRecord::forNewAnimal(2, "BE 22", 2, "B", 0, 0)));
-  ASSERT_TRUE(etat.write(3, EtatRecord::forNewAnimal(3, "FR 333", 3, "C", 0, 0)));
+  ASSERT_TRUE(committedWrite(etat, 1, EtatRecord::forNewAnimal(1, "FR 1", 1, "A", 0, 0)));
+  ASSERT_TRUE(committedWrite(etat, 2, EtatRecord::forNewAnimal(2, "BE 22", 2, "B", 0, 0)));
+  ASSERT_TRUE(committedWrite(etat, 3, EtatRecord::forNewAnimal(3, "FR 333", 3, "C", 0, 0)));
   ASSERT_TRUE(writeCounter("Identite/CourIdentites.fic", 2));
   EXPECT_EQ(stateRecordOf(" BE 22 "), 2);
   EXPECT_EQ(stateRecordOf("FR 333"), 0);  // beyond the animal count

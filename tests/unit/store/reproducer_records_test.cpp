@@ -4,6 +4,7 @@
 
 #include "layout.h"
 #include "store/records.h"
+#include "tests/unit/support/committed.h"
 #include "temp_root.h"
 
 using namespace store;
@@ -95,7 +96,7 @@ TEST_F(ReproducerCatalogueFile, EntriesTakeWholeSlotsAndAShortFileReadsAsZeroEnt
   ReproducerRecord bull;
   bull.RecNo = 2;
   bull.Name = "@@@";
-  ASSERT_TRUE(file.write(2, bull));
+  ASSERT_TRUE(committedWrite(file, 2, bull));
   const std::string raw = get(BreedingMalesFile);
   ASSERT_EQ(raw.size(), 2u * 2067u);  // slot 1 never written: zeros
   EXPECT_EQ(raw.substr(0, 2067), std::string(2067, '\0'));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/files.h"
+#include "tests/unit/support/committed.h"
 #include "temp_root.h"
 #include "tests/unit/support/slot_peek.h"
 
@@ -58,9 +59,9 @@ using SlotBlockOfFile = TempRoot;
 
 TEST_F(SlotBlockOfFile, TheSlotsOfABlockAreTheSlotsTheFileReads) {
   SlotFile file("Blocks.fic", 4);
-  ASSERT_TRUE(file.write(1, "one!"));
-  ASSERT_TRUE(file.write(2, "two!"));
-  ASSERT_TRUE(file.write(4, "four"));  // slot 3 never written: zeros
+  ASSERT_TRUE(committedWrite(file, 1, "one!"));
+  ASSERT_TRUE(committedWrite(file, 2, "two!"));
+  ASSERT_TRUE(committedWrite(file, 4, "four"));  // slot 3 never written: zeros
   const SlotBytes bytes = file.readBlock(2, 3);
   const SlotBlock block(bytes, file.slotLength(), 2);
   EXPECT_EQ(block.count(), 3);

@@ -11,6 +11,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "temp_root.h"
+#include "tests/unit/support/raw_slots.h"
 
 using namespace store;
 using store_test::TempRoot;
@@ -50,7 +51,7 @@ TEST_F(Faults, AFailureNamesTheFileAsShownAndTheSystemsReasonInFrench) {
       {"replace over a folder", replaceFile("\\Propos\\Animaux\\Boucles.fic", "x"),
        "un dossier porte ce nom"},
       {"list over a folder", writeList("Propos/Animaux/Boucles.fic", {}), "un dossier porte ce nom"},
-      {"slot over a folder", SlotFile("Propos\\Animaux\\Boucles.fic", 4).write(1, "abcd"),
+      {"slot over a folder", RawSlots::write(SlotFile("Propos\\Animaux\\Boucles.fic", 4), 1, "abcd"),
        "un dossier porte ce nom"},
       {"folder missing", writeCounter("Propos/Absent/Boucles.fic", 1), "le dossier n'existe pas"},
   };
@@ -76,7 +77,7 @@ TEST_F(Faults, ASaveCountsItsOperations) {
   EXPECT_EQ(operationCounts().writes, 1);
   EXPECT_EQ(operationCounts().syncs, 1);
   EXPECT_EQ(operationCounts().renames, 1);
-  ASSERT_TRUE(SlotFile("s.fic", 4).write(2, "ab"));
+  ASSERT_TRUE(RawSlots::write(SlotFile("s.fic", 4), 2, "ab"));
   EXPECT_EQ(operationCounts().opens, 2);
   EXPECT_EQ(operationCounts().syncs, 2);
   (void)readFile("a.fic");
@@ -107,7 +108,7 @@ TEST_F(Faults, AFailedWholeFileReplaceKeepsTheOldFileAndNoTemporary) {
 TEST_F(Faults, AShortWriteIsContinuedUntilTheRecordIsWhole) {
   put("s.fic", "aaaabbbbcccc");
   injectFault(Fault::ShortWrite, 1, 0);  // the system takes half, then the rest
-  EXPECT_TRUE(SlotFile("s.fic", 4).write(2, "WXYZ"));
+  EXPECT_TRUE(RawSlots::write(SlotFile("s.fic", 4), 2, "WXYZ"));
   EXPECT_EQ(get("s.fic"), "aaaaWXYZcccc");
   injectFault(Fault::ShortWrite, 1, 0);
   EXPECT_TRUE(replaceFile("c.fic", "123456\r\n"));
@@ -120,21 +121,21 @@ TEST_F(Faults, ARecordThatCannotBeWrittenWholeIsLeftAsItWas) {
     // Rewritten in place: the old record stays, never half old, half new.
     put("s.fic", "aaaabbbbcccc");
     injectFault(kind, 1, ENOSPC);
-    WriteResult r = SlotFile("\\s.fic", 4).write(2, "WXYZ");
+    WriteResult r = RawSlots::write(SlotFile("\\s.fic", 4), 2, "WXYZ");
     EXPECT_FALSE(r) << static_cast<int>(kind);
     EXPECT_EQ(r.reason(), "il n'y a plus de place sur le disque");
     EXPECT_EQ(get("s.fic"), "aaaabbbbcccc") << static_cast<int>(kind);
     // Appended, or completing a truncated tail: the file keeps its old length and bytes.
     put("t.fic", "aaaabb");
     injectFault(kind, 1, ENOSPC);
-    EXPECT_FALSE(SlotFile("t.fic", 4).write(2, "WXYZ"));
+    EXPECT_FALSE(RawSlots::write(SlotFile("t.fic", 4), 2, "WXYZ"));
     EXPECT_EQ(get("t.fic"), "aaaabb") << static_cast<int>(kind);
     injectFault(kind, 1, ENOSPC);
-    EXPECT_FALSE(SlotFile("t.fic", 4).write(5, "WXYZ"));
+    EXPECT_FALSE(RawSlots::write(SlotFile("t.fic", 4), 5, "WXYZ"));
     EXPECT_EQ(get("t.fic"), "aaaabb") << static_cast<int>(kind);
   }
   clearFault();
-  EXPECT_TRUE(SlotFile("t.fic", 4).write(2, "WXYZ"));
+  EXPECT_TRUE(RawSlots::write(SlotFile("t.fic", 4), 2, "WXYZ"));
   EXPECT_EQ(get("t.fic"), "aaaaWXYZ");
 }
 
@@ -161,13 +162,13 @@ TEST_F(Faults, FolderAndRemovalFailuresNameWhatWasNotDone) {
 TEST_F(Faults, ASaveTakesBackWhatItAppended) {
   put("s.fic", "aaaabbbbcc");
   SlotFile f("s.fic", 4);
-  EXPECT_TRUE(f.cut(5));  // holds fewer: nothing changes
+  EXPECT_TRUE(RawSlots::cut(f, 5));  // holds fewer: nothing changes
   EXPECT_EQ(get("s.fic"), "aaaabbbbcc");
-  EXPECT_TRUE(f.cut(3));  // the partial last slot counts as one
+  EXPECT_TRUE(RawSlots::cut(f, 3));  // the partial last slot counts as one
   EXPECT_EQ(get("s.fic"), "aaaabbbbcc");
-  EXPECT_TRUE(f.cut(1));
+  EXPECT_TRUE(RawSlots::cut(f, 1));
   EXPECT_EQ(get("s.fic"), "aaaa");
-  EXPECT_TRUE(SlotFile("absent.fic", 4).cut(0));
+  EXPECT_TRUE(RawSlots::cut(SlotFile("absent.fic", 4), 0));
   EXPECT_FALSE(fileExists("absent.fic"));
 }
 
@@ -194,13 +195,13 @@ TEST_F(Faults, ACutFreezesTheDiskAfterTheNthStep) {
     put("c.fic", "2\r\n");
     SlotFile f("s.fic", 4);
     injectFault(Fault::Cut, c.nth, EIO);
-    const bool appended = f.write(3, "cccc").ok();
-    const bool rewritten = appended && f.write(1, "xxxx").ok();
+    const bool appended = RawSlots::write(f, 3, "cccc").ok();
+    const bool rewritten = appended && RawSlots::write(f, 1, "xxxx").ok();
     const bool counted = rewritten && writeCounter("c.fic", 3).ok();
     // A step refused after the cut is said, and nothing is taken back.
     if (!counted) {
       EXPECT_FALSE(writeCounter("c.fic", 2));
-      EXPECT_FALSE(f.write(2, "zzzz"));
+      EXPECT_FALSE(RawSlots::write(f, 2, "zzzz"));
       EXPECT_FALSE(removeFile("c.fic"));
     }
     clearFault();

@@ -1,9 +1,9 @@
 #pragma once
-// A herd written straight into the record files of the data root, for the tests that need animals
-// with their states, exits, pedigrees, lots, interventions, weighings, events, reminders,
-// lactations or controls: each record is appended as the next of its file, numbered, and the
-// file's counter follows it. The farm it writes is sound: a test that plants a fault (a damaged
-// counter, a record beyond its counter, a slot cut short) writes that fault itself.
+// A herd written into the record files of the data root, for the tests that need animals with
+// their states, exits, pedigrees, lots, interventions, weighings, events, reminders, lactations or
+// controls: each record is appended as the next of its file, numbered, and the file's counter
+// follows it, in one save (a commit) for each record. The farm it writes is sound: a test that plants a fault
+// (a damaged counter, a record beyond its counter, a slot cut short) writes that fault itself.
 //
 //   TestFarm farm;
 //   store::AnimalRecord a = TestFarm::animal("FR", "1000000001", "Belle");
@@ -23,8 +23,10 @@
 #include <string>
 #include <type_traits>
 
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/records.h"
+#include "tests/unit/support/committed.h"
 
 // A record file and its counter (none: the file is numbered as the animals).
 struct TestFarmFile {
@@ -69,10 +71,10 @@ class TestFarm {
   std::int16_t add(R r, TestFarmFile where) {
     const std::int16_t n = ++last_[where.file];
     r.RecNo = n;
-    EXPECT_TRUE(store::RecordFile<R>(where.file).write(n, r)) << where.file;
-    if (where.counter != nullptr) {
-      EXPECT_TRUE(store::writeCounter(where.counter, n)) << where.counter;
-    }
+    EXPECT_TRUE(committed([&](store::Commit& commit) {
+      if (store::WriteResult w = store::RecordFile<R>(where.file).write(commit, n, r); !w) return w;
+      return where.counter != nullptr ? commit.writeCounter(where.counter, n) : store::WriteResult{};
+    })) << where.file;
     return n;
   }
   // Appends the records in their order.
@@ -87,7 +89,7 @@ class TestFarm {
     constexpr TestFarmFile where = testFarmFile<R>();
     static_assert(where.file != nullptr && where.counter == nullptr, "a counted file is appended to");
     r.RecNo = n;
-    EXPECT_TRUE(store::RecordFile<R>(where.file).write(n, r)) << where.file;
+    EXPECT_TRUE(committedWrite(store::RecordFile<R>(where.file), n, r)) << where.file;
     if (last_[where.file] < n) last_[where.file] = n;
   }
   // An animal of the farm: its country code, national number and name, present, work number 0.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/unit/support/committed.h"
 #include "tests/unit/support/temp_root.h"
 #include "ui/animal_list.h"
 #include "store/animal_records.h"
@@ -224,7 +225,7 @@ TEST_F(SettingsFile, AnAnimalRenamedInTheSameTickIsSeenByTheNextRead) {
   const auto rename = [&](const char* name) {
     a.Name = name;
     store::RecordFile<store::AnimalRecord> f(store::AnimalsFile);
-    ASSERT_TRUE(f.write(1, a));
+    ASSERT_TRUE(committedWrite(f, 1, a));
   };
   rename("Belle");
   const auto tick = std::filesystem::last_write_time(path);
@@ -257,7 +258,7 @@ TEST_F(SettingsFile, ListsOpenTogetherShareTheFieldsOfAnUnchangedFile) {
   a.RecNo = 1;
   const auto write = [&](const char* name, bool settled) {
     a.Name = name;
-    ASSERT_TRUE(store::RecordFile<store::AnimalRecord>(store::AnimalsFile).write(1, a));
+    ASSERT_TRUE(committedWrite(store::RecordFile<store::AnimalRecord>(store::AnimalsFile), 1, a));
     if (settled)
       std::filesystem::last_write_time(path,
                                        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));

@@ -6,6 +6,7 @@
 #include "base/date_keys.h"
 #include "store/files.h"
 #include "store/lot_records.h"
+#include "tests/unit/support/committed.h"
 #include "tests/unit/support/temp_root.h"
 #include "ui/grid_shading.h"
 #include "ui/search_panels.h"
@@ -32,11 +33,11 @@ store::LotRecord lot(std::int16_t no, const std::string& name) {
 TEST_F(LotGrid, DeletedLotsAndSlotsNeverWrittenAreLeftOut) {
   ASSERT_TRUE(store::makeFolder("Identite").ok());
   store::RecordFile<store::LotRecord> lots(store::LotsFile);
-  ASSERT_TRUE(lots.write(1, lot(1, "Génisses")).ok());
-  ASSERT_TRUE(lots.write(2, lot(2, "@@@Vaches")).ok());
+  ASSERT_TRUE(committedWrite(lots, 1, lot(1, "Génisses")).ok());
+  ASSERT_TRUE(committedWrite(lots, 2, lot(2, "@@@Vaches")).ok());
   // Slot 3 never written; lot 4 beyond it; lot 5 beyond the last lot number.
-  ASSERT_TRUE(lots.write(4, lot(4, "Taurillons")).ok());
-  ASSERT_TRUE(lots.write(5, lot(5, "Veaux")).ok());
+  ASSERT_TRUE(committedWrite(lots, 4, lot(4, "Taurillons")).ok());
+  ASSERT_TRUE(committedWrite(lots, 5, lot(5, "Veaux")).ok());
   ASSERT_TRUE(store::writeCounter(store::LastLotNoFile, 4).ok());
 
   LotForm f;
