@@ -436,13 +436,6 @@ class RecordFile {
   }
 
  private:
-  // Record `slot` written alone, outside any save: only the tests that plant what a save never
-  // writes reach it (RawSlots).
-  friend struct RawSlots;
-  WriteResult write(std::int32_t slot, const R& r) {
-    if (WriteResult w = refusedOver(slot, r); !w) return w;
-    return file_.write(slot, encode(r));
-  }
   WriteResult refusedOver(std::int32_t slot, const R& r) const {
     if constexpr (MarksDeletion<R>) {
       if (!isMarked(r) && slot >= 1 && slot <= file_.slotCount()) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that the bytes of the record files are handled in store/ only.
+"""Checks that the bytes of the record files are handled in store/ only, and written through a
+commit.
 
     tools/check_bytes.py [ROOT]     check the tree at ROOT (default: the tree holding this script)
     tools/check_bytes.py --self-test
@@ -9,7 +10,10 @@ store::SlotBytes (store/slot.h), whose bytes are private to store/, so that a wi
 through a column of its record's table (store::Column: a field's text or number) or decodes it
 whole, and code that indexes, cuts, copies or casts a slot's bytes does not compile. The
 self-test compiles such code (each way of reading bytes at an offset) as a window would and
-expects the compiler to refuse it.
+expects the compiler to refuse it. The same goes for the raw writes of a slot (SlotFile::write,
+SlotFile::cut: private, reached by store::Commit and by the tests' key store::RawSlots; a record
+file writes only through a commit): a window that writes a slot outside a commit does not compile,
+one that writes through its commit does.
 
 This check is a second net, for bytes a window might come by otherwise (a record file read whole
 as a text, a record encoded): outside store/ and base/ (tests and benchmarks aside), it reads each
@@ -29,6 +33,11 @@ lines reads as one, and reports with its file and line each kind of byte handlin
 - raw memory copies (memcpy, memmove);
 - a way round the slot's type: the tests' look at its bytes (SlotPeek), a specialisation of one
   of store/'s templates (which would be its friend), a macro that opens private members.
+
+The tests' key to the raw writes, store::RawSlots (tests/unit/support/raw_slots.h), is named in no
+source outside tests/, store/ and base/ included (bench/ and tools/ too): a window that defined it
+would write slots outside any commit. Only store/'s declarations that befriend it
+(`struct RawSlots;`, `friend struct RawSlots;`) name it there.
 """
 import os
 import re
@@ -81,6 +90,9 @@ CUT = re.compile(r"\.\s*(?:substr|compare|mid|subspan)\s*\(\s*(" + NUMBER + r")\
 ARRAY = re.compile(r"\b(?:constexpr|const)\b[\w:\s]*?(?:\barray\s*<[^>]*>\s*([A-Za-z_]\w*)"
                    r"|\b([A-Za-z_]\w*)\s*\[\s*\d*\s*\])\s*=?\s*\{+\s*(\d+[uUlL]*(?:\s*,\s*\d+[uUlL]*)*)\s*\}+")
 DATE_PARTS = {(3, 2), (6, 4)}  # month and year of "dd/mm/yyyy"
+# The tests' key to the raw writes, and store/'s declarations of it (no definition, no use).
+RAW_KEY = re.compile(r"\bRawSlots\b")
+RAW_KEY_DECLARED = re.compile(r"\b(?:friend\s+)?(?:struct|class)\s+(RawSlots)\s*;")
 
 # base/ knows no record (its code page and date conversions handle bytes of text); tests/, bench/
 # and tools/ are never checked (check_layers.EXEMPT).
@@ -144,6 +156,31 @@ def faults_of(source, text):
     return [found[n] for n in sorted(found)]
 
 
+def raw_key_faults(source, text):
+    """Each line of `source` that names the tests' key to the raw writes, but for store/'s
+    declarations of it."""
+    code = blanked(text)
+    lines = text.split("\n")
+    declared = set()
+    if source.startswith("store/"):
+        declared = {m.start(1) for m in RAW_KEY_DECLARED.finditer(code)}
+    found = {}
+    for m in RAW_KEY.finditer(code):
+        if m.start() in declared:
+            continue
+        number = code.count("\n", 0, m.start()) + 1
+        found.setdefault(number, f"{source}:{number}: names the tests' key to the raw slot writes "
+                                 f"(a save writes through store::Commit): {lines[number - 1].strip()}")
+    return [found[n] for n in sorted(found)]
+
+
+def key_folders(root):
+    """Every top folder of the tree but tests/ (and build trees and hidden ones)."""
+    return [name for name in sorted(os.listdir(root))
+            if os.path.isdir(os.path.join(root, name)) and name != "tests"
+            and not name.startswith((".", "build"))]
+
+
 def check(root):
     faults = []
     for folder in folders_of(root):
@@ -152,6 +189,10 @@ def check(root):
         for source in sources_of(root, folder):
             with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
                 faults += faults_of(source, f.read())
+    for folder in key_folders(root):
+        for source in sources_of(root, folder):
+            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
+                faults += raw_key_faults(source, f.read())
     return faults
 
 
@@ -176,6 +217,10 @@ def self_test():
                                 "constexpr int Widths[] = {0, 1000}; auto z = Widths[1];\n"),
         "tests/unit/codec_test.cpp": "codec_detail::isAscii(p, 8);\n",
         "bench/b.cpp": "auto o = f.offset;\n",
+        "store/files.h": ("struct RawSlots;  // the tests' key\nclass SlotFile {\n  friend class Commit;\n"
+                          "  friend struct RawSlots;\n};\n"),
+        "tests/unit/support/raw_slots.h": "namespace store {\nstruct RawSlots {};\n}\n",
+        "ui/sound.cpp": 'auto w = commit.write(file, 1, b);  // not RawSlots::write\nauto s = "RawSlots";\n',
     }
     assert check(make_tree(sound, "bytes-")) == [], check(make_tree(sound, "bytes-"))
 
@@ -217,6 +262,14 @@ def self_test():
                               "auto v = slot | std::views::drop(12) | std::views::take(40);\n")
     bad["ui/t.cpp"] = ("auto b = store::SlotPeek::bytes(slot);\ntemplate <>\nclass store::Column<Mine> {};\n"
                        "#define private public\n")
+    # The tests' key to the raw writes, defined or used outside tests/: in a window, in store/
+    # itself beside its declaration, in a benchmark, in a tool, or befriended outside store/.
+    bad["ui/u.cpp"] = ("namespace store {\nstruct RawSlots {\n  static int w(SlotFile& f) { return f.write(1, \"x\").ok(); }\n"
+                       "};\n}  // namespace store\n")
+    bad["store/v.cpp"] = "struct RawSlots;\nstruct RawSlots {};\nfriend struct RawSlots;\n"
+    bad["bench/w.cpp"] = "auto w = store::RawSlots::write(file, 1, bytes);\n"
+    bad["tools/x.cpp"] = "using Key =\n    store::\n    RawSlots;\n"
+    bad["register/y.h"] = "class Form {\n  friend struct store::RawSlots;\n};\n"
     faults = check(make_tree(bad, "bytes-"))
     expected = ["appointments/l.cpp:2:", "health/p.cpp:2:", "health/p.cpp:3:", "register/q.cpp:1:",
                 "production/r.cpp:2:", "production/r.cpp:4:", "movements/s.cpp:1:", "movements/s.cpp:2:",
@@ -224,14 +277,16 @@ def self_test():
                 "movements/f.cpp:1:", "movements/j.cpp:2:", "movements/o.cpp:2:", "production/h.cpp:1:",
                 "production/h.cpp:2:", "production/k.cpp:1:", "register/i.cpp:2:", "register/i.cpp:3:",
                 "register/i.cpp:5:", "repro/a.cpp:2:", "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:",
-                "ui/n.cpp:1:", "ui/n.cpp:2:", "ui/n.cpp:3:", "utilities/m.cpp:1:", "utilities/m.cpp:2:"]
+                "ui/n.cpp:1:", "ui/n.cpp:2:", "ui/n.cpp:3:", "utilities/m.cpp:1:", "utilities/m.cpp:2:",
+                "ui/u.cpp:2:", "store/v.cpp:2:", "bench/w.cpp:1:", "tools/x.cpp:3:", "register/y.h:2:"]
     expect_faults(faults, expected, "byte")
     return self_test_compiler()
 
 
 # A window's source, as the compiler sees it: the slots of a record file, read one by one and in
-# a block, and one way of reading their bytes (`{in_scan}` on a slot, `{on_block}` on a block).
-# The sound use reads them through columns and decodes them.
+# a block, and one way of reading their bytes (`{in_scan}` on a slot, `{on_block}` on a block) or
+# of writing the file. The sound use reads them through columns and decodes them, and writes
+# through a commit.
 PLANT = """#include <array>
 #include <cstdint>
 #include <cstring>
@@ -243,6 +298,7 @@ PLANT = """#include <array>
 
 #include "store/animal_records.h"
 #include "store/column.h"
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/slot_block.h"
 
@@ -261,7 +317,10 @@ int planted(const store::SlotFile& file) {{
 }}
 """
 SOUND = {"in_scan": "n += workNo.int16(slot) + static_cast<int>(store::trimBlanks(name.raw(slot)).size());",
-         "on_block": "n += slots.count();"}
+         "on_block": ("n += slots.count(); store::Commit commit; "
+                      "store::RecordFile<store::AnimalRecord> animals(file.relative()); "
+                      "n += commit.write(file, 1, block).ok() + commit.cut(file, 1).ok() + "
+                      "animals.write(commit, 1, store::AnimalRecord{}).ok();")}
 # Each way of reading a slot's bytes at an offset, as earlier spellings and this turn's spell it.
 REFUSED = {
     "a cut at an offset": {"in_scan": "n += static_cast<int>(slot.substr(2, 40).size());"},
@@ -277,6 +336,13 @@ REFUSED = {
                                         "for (char c : slot | std::views::drop(12) | std::views::take(40)) n += c;"},
     "a block's bytes": {"on_block": "n += block[34] + static_cast<int>(std::string_view(block).size());"},
 }
+# Each raw write of the file outside a commit.
+RAW_WRITES = {
+    "SlotFile::write": {"on_block": "store::SlotFile raw(file); n += raw.write(1, block).ok();"},
+    "SlotFile::cut": {"on_block": "store::SlotFile raw(file); n += raw.cut(1).ok();"},
+    "RecordFile::write without a commit": {"on_block": "store::RecordFile<store::AnimalRecord> animals(file.relative()); "
+                                                "n += animals.write(1, store::AnimalRecord{}).ok();"},
+}
 
 
 def plant_source():
@@ -284,7 +350,7 @@ def plant_source():
     function's body between lines it notes), and where each function's lines lie."""
     head, body = PLANT.split("int planted(", 1)
     text, spans = head, {}
-    for i, (what, uses) in enumerate([("sound", SOUND)] + list(REFUSED.items())):
+    for i, (what, uses) in enumerate([("sound", SOUND)] + list(REFUSED.items()) + list(RAW_WRITES.items())):
         first = text.count("\n") + 1
         text += f"int planted{i}(" + body.format(in_scan=uses.get("in_scan", ""), on_block=uses.get("on_block", ""))
         spans[what] = (first, text.count("\n"))
@@ -292,9 +358,10 @@ def plant_source():
 
 
 def self_test_compiler():
-    """The compiler takes a window that reads slots through columns and decodes them, and refuses
-    each way of reading their bytes at an offset: the rule is the slot's type. One compile of
-    them all, each refusal found by the lines of the compiler's errors."""
+    """The compiler takes a window that reads slots through columns and decodes them and writes
+    through a commit, and refuses each way of reading their bytes at an offset (the rule is the
+    slot's type) and each raw write (private to store/). One compile of them all, each refusal
+    found by the lines of the compiler's errors."""
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     text, spans = plant_source()
     with tempfile.TemporaryDirectory(prefix="planted-") as folder:
@@ -310,7 +377,10 @@ def self_test_compiler():
     assert "sound" not in refused, "the sound window does not compile:\n" + done.stderr
     for what in REFUSED:
         assert what in refused, f"the compiler takes a window that reads a slot's bytes through {what}"
-    print(f"the compiler refuses each of {len(REFUSED)} ways of reading a slot's bytes and takes the sound window")
+    for what in RAW_WRITES:
+        assert what in refused, f"the compiler takes a window that writes a slot outside a commit through {what}"
+    print(f"the compiler refuses each of {len(REFUSED)} ways of reading a slot's bytes and {len(RAW_WRITES)} "
+          "raw writes, and takes the sound window")
     return 0
 
 

@@ -6,23 +6,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "store/codec.h"
 #include "store/files.h"
 
 namespace store {
 
 struct RawSlots {
-  // SlotFile::write, SlotFile::cut and RecordFile::write(slot, r), on a copy of the file's handle
-  // (a handle holds no bytes: a temporary one does).
+  // SlotFile::write and SlotFile::cut, on a copy of the file's handle (a handle holds no bytes:
+  // a temporary one does).
   static WriteResult write(SlotFile file, std::int32_t slot, std::string_view bytes) {
     return file.write(slot, bytes);
   }
   static WriteResult write(SlotFile file, std::int32_t slot, const SlotBytes& bytes) {
     return file.write(slot, bytes);
-  }
-  template <class R>
-  static WriteResult write(RecordFile<R> file, std::int32_t slot, const R& r) {
-    return file.write(slot, r);
   }
   static WriteResult cut(SlotFile file, std::int32_t slots) { return file.cut(slots); }
 };
