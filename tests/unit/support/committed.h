@@ -53,10 +53,6 @@ inline store::WriteResult committedWrite(const store::SlotFile& file, std::int32
                                          std::string_view bytes) {
   return committed([&](store::Commit& commit) { return commit.write(file, slot, bytes); });
 }
-inline store::WriteResult committedWrite(const store::SlotFile& file, std::int32_t slot,
-                                         const store::SlotBytes& bytes) {
-  return committed([&](store::Commit& commit) { return commit.write(file, slot, bytes); });
-}
 // `file` shortened to its first `slots` slots, as a save of its own.
 inline store::WriteResult committedCut(const store::SlotFile& file, std::int32_t slots) {
   return committed([&](store::Commit& commit) { return commit.cut(file, slots); });

@@ -16,9 +16,6 @@ struct RawSlots {
   static WriteResult write(SlotFile file, std::int32_t slot, std::string_view bytes) {
     return file.write(slot, bytes);
   }
-  static WriteResult write(SlotFile file, std::int32_t slot, const SlotBytes& bytes) {
-    return file.write(slot, bytes);
-  }
   static WriteResult cut(SlotFile file, std::int32_t slots) { return file.cut(slots); }
 };
 
