@@ -220,6 +220,13 @@ Commit::~Commit() {
   if (open_) commitOpen() = false;
 }
 
+WriteResult Commit::refused() const {
+  if (!refusal_.ok()) return refusal_;
+  // A write after finish() would be outside the save, kept by no journal.
+  if (done_) return WriteResult::failure(JournalFile, EALREADY);
+  return {};
+}
+
 WriteResult Commit::failed(WriteResult failure) {
   done_ = true;
   const std::vector<Step> written(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(journaled_));
@@ -269,7 +276,7 @@ WriteResult Commit::beforeWhole(std::string_view relative) {
 }
 
 void Commit::keepAhead(const std::vector<std::string>& wholeFiles) {
-  if (!refusal_.ok()) return;
+  if (!refused()) return;
   for (const std::string& relative : wholeFiles)
     (void)beforeWhole(relative);  // one that cannot be read: its own write says the failure
 }
@@ -282,14 +289,14 @@ WriteResult Commit::journalSteps() {
 }
 
 void Commit::keepAhead(const SlotFile& file, const std::vector<std::int32_t>& slots) {
-  if (!refusal_.ok()) return;
+  if (!refused()) return;
   knowLength(file);
   for (const std::int32_t slot : slots)
     if (slot >= 1) (void)before(file, slot, 1);
 }
 
 WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_view bytes) {
-  if (!refusal_.ok()) return refusal_;
+  if (WriteResult r = refused(); !r) return r;
   if (slot < 1 || file.slotLength() == 0) return failed(WriteResult::failure(file.relative(), EINVAL));
   (void)before(file, slot, 1);
   if (WriteResult w = journalSteps(); !w) return failed(w);
@@ -301,7 +308,7 @@ WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_v
 
 WriteResult Commit::writeSlots(const SlotFile& file,
                                const std::vector<std::pair<std::int32_t, SlotBytes>>& slots) {
-  if (slots.empty()) return refusal_;
+  if (slots.empty()) return refused();
   std::vector<std::int32_t> numbers;
   numbers.reserve(slots.size());
   for (const auto& [n, bytes] : slots) numbers.push_back(n);
@@ -312,7 +319,7 @@ WriteResult Commit::writeSlots(const SlotFile& file,
 }
 
 WriteResult Commit::cut(const SlotFile& file, std::int32_t slots) {
-  if (!refusal_.ok()) return refusal_;
+  if (WriteResult r = refused(); !r) return r;
   knowLength(file);
   const std::uint64_t keep = static_cast<std::uint64_t>(std::max(slots, 0)) * file.slotLength();
   const std::optional<std::uint64_t> size = io::sizeOfFile(file.relative());
@@ -328,7 +335,7 @@ WriteResult Commit::cut(const SlotFile& file, std::int32_t slots) {
 }
 
 WriteResult Commit::replaceFile(std::string_view relative, std::string_view bytes) {
-  if (!refusal_.ok()) return refusal_;
+  if (WriteResult r = refused(); !r) return r;
   if (WriteResult w = beforeWhole(relative); !w) return failed(w);
   if (WriteResult w = journalSteps(); !w) return failed(w);
   // Neither the file nor its folder synced now: finish() does, once for the whole save, and until
@@ -343,7 +350,7 @@ WriteResult Commit::writeCounter(std::string_view relative, std::int32_t count) 
 }
 
 WriteResult Commit::writeCounters(const std::vector<CounterUpdate>& counters) {
-  if (!refusal_.ok()) return refusal_;
+  if (WriteResult r = refused(); !r) return r;
   for (const CounterUpdate& c : counters) (void)beforeWhole(c.file);
   for (const CounterUpdate& c : counters)
     if (WriteResult w = writeCounter(c.file, c.count); !w) return w;
@@ -355,7 +362,7 @@ WriteResult Commit::writeValues(std::string_view relative, const std::vector<Val
 }
 
 WriteResult Commit::removeFile(std::string_view relative) {
-  if (!refusal_.ok()) return refusal_;
+  if (WriteResult r = refused(); !r) return r;
   if (WriteResult w = beforeWhole(relative); !w) return failed(w);
   if (WriteResult w = journalSteps(); !w) return failed(w);
   touched_.insert(std::string(relative));
@@ -385,6 +392,9 @@ WriteResult Commit::finish() {
     (void)io::sync("", true);  // not said: every file of the save is already on the disk
   }
   done_ = true;
+  // The save is made: the next one may open while this one is still in scope.
+  commitOpen() = false;
+  open_ = false;
   return {};
 }
 

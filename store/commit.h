@@ -86,8 +86,9 @@ class Commit {
   // appends, a reset of many files): their bytes go into the journal in one pass.
   void keepAhead(const std::vector<std::string>& wholeFiles);
 
-  // Syncs every file written, then removes the journal: from then on the save is made. A failure
-  // here puts everything back, as a failed write does.
+  // Syncs every file written, then removes the journal: from then on the save is made, nothing more
+  // is written through this commit, and another may open. A failure here puts everything back, as
+  // a failed write does.
   WriteResult finish();
   // Gives the save up: everything written is put back now (as the destructor would), nothing more
   // is written through it. The put-back that failed, if one did.
@@ -113,6 +114,8 @@ class Commit {
   WriteResult before(const SlotFile& file, std::int32_t first, std::int32_t count);
   WriteResult beforeWhole(std::string_view relative);
   WriteResult journalSteps();
+  // Why nothing more is written through this commit: its refusal, or finish() made it.
+  WriteResult refused() const;
   WriteResult failed(WriteResult failure);
   void knowLength(const SlotFile& file);
 

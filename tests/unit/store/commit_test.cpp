@@ -230,6 +230,20 @@ TEST_F(CommitTest, OneSaveAtATime) {
   EXPECT_EQ(get("Identite/A.fic"), "aaaabb");
   ASSERT_TRUE(outer.write(file("A"), 1, "OOOO"));
   ASSERT_TRUE(outer.finish());
+  // Once made, the save writes nothing more (a write after it would be kept by no journal, and a
+  // journal it left would take the made save back at the next start), and the next one may open
+  // while it is still in scope.
+  EXPECT_EQ(outer.write(file("A"), 1, "LATE").error(), EALREADY);
+  EXPECT_EQ(outer.writeCounter(kCounter, 9).error(), EALREADY);
+  EXPECT_EQ(outer.cut(file("C"), 0).error(), EALREADY);
+  EXPECT_EQ(get("Identite/A.fic"), "OOOObb");
+  EXPECT_EQ(get(kCounter), "1\r\n");
+  EXPECT_FALSE(exists(store::JournalFile));
+  Commit next;
+  ASSERT_TRUE(next);
+  ASSERT_TRUE(next.write(file("A"), 1, "NNNN"));
+  ASSERT_TRUE(next.finish());
+  EXPECT_EQ(get("Identite/A.fic"), "NNNNbb");
 }
 
 // Appending many records to one file costs the syncs of appending one.
