@@ -684,7 +684,7 @@ std::vector<SlotBytes> SlotFile::readRange(std::int32_t first, std::int32_t coun
   std::vector<SlotBytes> out;
   if (count <= 0) return out;
   out.reserve(static_cast<std::size_t>(count));
-  scan(first, count, [&](std::int32_t, Slot slot) { out.push_back(SlotBytes(std::string(slot.bytes_))); });
+  scan(first, count, [&](std::int32_t, Slot slot) { out.push_back(SlotBytes(slot.bytes_)); });
   return out;
 }
 
@@ -695,17 +695,16 @@ SlotBytes SlotFile::readBlock(std::int32_t first, std::int32_t count) const {
 }
 
 void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& block) const {
-  std::string& out = block.bytes_;
   const auto total = static_cast<std::uint64_t>(std::max(count, 0)) * slotLength_;
-  if (total == 0 || total > out.max_size()) {
-    out.clear();
+  if (total == 0 || total > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max())) {
+    block.clear();
     return;
   }
-  // The bytes of `out` are overwritten by the read, and only those it does not reach are zeroed.
-  // Plain pages: asking for huge ones made the registers' openings slower, not faster, where the
-  // system has to gather free memory to give them (first openings up to 1.6 times, second ones up
-  // to twice as long).
-  out.resize(static_cast<std::size_t>(total));
+  // The read writes the bytes in place, and only those it does not reach are zeroed: the block is
+  // never filled with zeros first. Plain pages: asking for huge ones made the registers' openings
+  // slower, not faster, where the system has to gather free memory to give them (first openings
+  // up to 1.6 times, second ones up to twice as long).
+  char* const out = block.overwrittenWhole(static_cast<std::size_t>(total));
   // Slots before slot 1 have no bytes.
   const std::int64_t skip =
       first < 1 ? std::min<std::int64_t>(count, 1 - static_cast<std::int64_t>(first)) : 0;
@@ -718,11 +717,11 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
     if (start < size) {
       const std::uint64_t want = std::min<std::uint64_t>(total - from, size - start);
       // A file that shrank under us leaves zeros.
-      got = readAt(fd.get(), out.data() + from, static_cast<std::size_t>(want), static_cast<off_t>(start));
+      got = readAt(fd.get(), out + from, static_cast<std::size_t>(want), static_cast<off_t>(start));
     }
   }
-  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(from), '\0');
-  std::fill(out.begin() + static_cast<std::ptrdiff_t>(from + got), out.end(), '\0');
+  std::memset(out, 0, from);
+  std::memset(out + from + got, 0, static_cast<std::size_t>(total) - from - got);
 }
 
 template <class F>

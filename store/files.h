@@ -152,7 +152,7 @@ class SlotFile {
   // the write fails part-way the slot's old bytes are put back (a new slot is cut off again).
   WriteResult write(std::int32_t slot, std::string_view bytes);
   WriteResult write(std::int32_t slot, const SlotBytes& bytes) {
-    return write(slot, std::string_view(bytes.bytes_));
+    return write(slot, bytes.view());
   }
   // Shortens the file to its first `slots` slots (a partial last slot counts as one) when it holds
   // more: a save that failed part-way takes back the records it appended, so that none is left
