@@ -4,6 +4,7 @@
 #include "store/slot_batch.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,24 @@ std::size_t readAt(int fd, char* out, std::size_t length, off_t at) {
     done += static_cast<std::size_t>(n);
   }
   return done;
+}
+
+// Memory newly asked of the system is given page by page, each at its first touch, and those
+// thousands of faults cost more than the read that touches them: a large block takes all its pages
+// from the system at once before it is read into (nearly half the time of reading a register's
+// files into new memory). The pages keep their bytes; a system that does not know the request
+// refuses it, and the pages come at their first touch as before.
+void takePagesAtOnce(char* bytes, std::size_t length) {
+#ifdef MADV_POPULATE_WRITE
+  if (length < (256u << 10)) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+  const std::uintptr_t from = at & ~(page - 1);
+  ::madvise(reinterpret_cast<void*>(from), at + length - from, MADV_POPULATE_WRITE);
+#else
+  (void)bytes;
+  (void)length;
+#endif
 }
 
 std::uint64_t sizeOf(int fd) {
@@ -705,6 +724,7 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
   // slower, not faster, where the system has to gather free memory to give them (first openings
   // up to 1.6 times, second ones up to twice as long).
   char* const out = block.overwrittenWhole(static_cast<std::size_t>(total));
+  takePagesAtOnce(out, static_cast<std::size_t>(total));
   // Slots before slot 1 have no bytes.
   const std::int64_t skip =
       first < 1 ? std::min<std::int64_t>(count, 1 - static_cast<std::int64_t>(first)) : 0;
