@@ -151,9 +151,7 @@ class SlotFile {
   // power cut lost. A system that writes fewer bytes than asked is asked again for the rest; when
   // the write fails part-way the slot's old bytes are put back (a new slot is cut off again).
   WriteResult write(std::int32_t slot, std::string_view bytes);
-  WriteResult write(std::int32_t slot, const SlotBytes& bytes) {
-    return write(slot, bytes.view());
-  }
+  WriteResult write(std::int32_t slot, const SlotBytes& bytes) { return write(slot, bytes.view()); }
   // Shortens the file to its first `slots` slots (a partial last slot counts as one) when it holds
   // more: a save that failed part-way takes back the records it appended, so that none is left
   // behind for the next append to skip.

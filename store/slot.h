@@ -73,7 +73,9 @@ class SlotBytes {
   SlotBytes() = default;
   SlotBytes(const SlotBytes& other) : SlotBytes(other.view()) {}
   SlotBytes(SlotBytes&& other) noexcept
-      : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)), room_(std::exchange(other.room_, 0)) {}
+      : data_(std::move(other.data_)),
+        size_(std::exchange(other.size_, 0)),
+        room_(std::exchange(other.room_, 0)) {}
   SlotBytes& operator=(const SlotBytes& other) {
     if (this != &other) {
       size_ = 0;
@@ -161,8 +163,6 @@ class SlotBytes {
 
 // The first `length` bytes of a slot, kept (a record without its slot's padding, to patch and
 // write back).
-inline SlotBytes slotCopy(Slot slot, std::size_t length) {
-  return SlotBytes(slot.bytes_.substr(0, length));
-}
+inline SlotBytes slotCopy(Slot slot, std::size_t length) { return SlotBytes(slot.bytes_.substr(0, length)); }
 
 }  // namespace store

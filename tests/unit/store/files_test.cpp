@@ -474,14 +474,14 @@ TEST_F(Slots, ABlockShowsNoBytesTheMemoryHeldBefore) {
   }
 
   // The same block read again after its file shrank: the slots it lost read as zeros, not as the
-  // bytes the block held from the read before.
-  put("shrinks.fic", std::string(4000, 'k'));
+  // bytes the block held from the read before (a block large enough to take its pages at once).
+  put("shrinks.fic", std::string(400000, 'k'));
   const SlotFile shrinks("shrinks.fic", 4);
-  SlotBytes block = shrinks.readBlock(1, 1000);
-  ASSERT_TRUE(test::peek(block) == std::string(4000, 'k'));
+  SlotBytes block = shrinks.readBlock(1, 100000);
+  ASSERT_TRUE(test::peek(block) == std::string(400000, 'k'));
   put("shrinks.fic", std::string(10, 'm'));
-  shrinks.readBlockInto(1, 1000, block);
-  EXPECT_TRUE(test::peek(block) == std::string(10, 'm') + zeros(3990));
+  shrinks.readBlockInto(1, 100000, block);
+  EXPECT_TRUE(test::peek(block) == std::string(10, 'm') + zeros(399990));
 }
 
 // scanHeld hands slot n as the file's bytes from (n - 1) × length, zeros after the end of the file,
