@@ -212,10 +212,10 @@ std::size_t readAt(int fd, char* out, std::size_t length, off_t at) {
 void takePagesAtOnce(char* bytes, std::size_t length) {
 #ifdef MADV_POPULATE_WRITE
   if (length < (256u << 10)) return;
+  // From the block's first whole page: the page it begins in comes at its first touch.
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
-  const std::uintptr_t from = at & ~(page - 1);
-  ::madvise(reinterpret_cast<void*>(from), at + length - from, MADV_POPULATE_WRITE);
+  const std::size_t ahead = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
+  ::madvise(bytes + ahead, length - ahead, MADV_POPULATE_WRITE);
 #else
   (void)bytes;
   (void)length;
