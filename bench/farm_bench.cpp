@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/fresh_memory.h"
 #include "bench/support/large_farm.h"
 #include "propositions/prop_expl_anim.h"
 #include "store/animal_records.h"
@@ -25,13 +26,7 @@ void largeFarm() {
 
 void BM_ReadAnimalFileBytes(benchmark::State& state) {
   largeFarm();
-  for (auto _ : state) {
-    std::ifstream in(store::pathOf(store::AnimalsFile), std::ios::binary | std::ios::ate);
-    std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    benchmark::DoNotOptimize(buf.data());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench_support::readWhole({store::AnimalsFile}));
 }
 BENCHMARK(BM_ReadAnimalFileBytes)->Unit(benchmark::kMillisecond);
 

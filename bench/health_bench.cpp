@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/fresh_memory.h"
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
 #include "health/health_register.h"
@@ -37,23 +38,10 @@ void largeFarm(int animals = 8000) {
   benchmark::DoNotOptimize(started);
 }
 
-std::size_t readBytes(std::initializer_list<const char*> files) {
-  std::size_t bytes = 0;
-  for (const char* f : files) {
-    std::ifstream in(store::pathOf(f), std::ios::binary | std::ios::ate);
-    std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    bytes += buf.size();
-    benchmark::DoNotOptimize(buf.data());
-  }
-  return bytes;
-}
-
 // The yardstick of the register's sort and search: the intervention file.
 void BM_ReadMedicBytes(benchmark::State& state) {
   largeFarm(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::InterventionsFile}));
+  for (auto _ : state) benchmark::DoNotOptimize(bench_support::readWhole({store::InterventionsFile}));
 }
 BENCHMARK(BM_ReadMedicBytes)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
@@ -80,7 +68,8 @@ BENCHMARK(BM_OpenHealthRegisterEveryRowWritten)->Unit(benchmark::kMillisecond);
 // The yardstick of the herd list and its search: the animal and intervention files.
 void BM_ReadIdentitiesAndMedicBytes(benchmark::State& state) {
   largeFarm(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::AnimalsFile, store::InterventionsFile}));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(bench_support::readWhole({store::AnimalsFile, store::InterventionsFile}));
 }
 BENCHMARK(BM_ReadIdentitiesAndMedicBytes)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
@@ -118,14 +107,15 @@ BENCHMARK(BM_PrescriptionLinesOfOneIntervention)->Unit(benchmark::kMillisecond);
 // The bytes the prescription lines of one intervention are taken from.
 void BM_ReadOrdoBytes(benchmark::State& state) {
   largeFarm();
-  for (auto _ : state) benchmark::DoNotOptimize(readBytes({store::PrescriptionLinesFile}));
+  for (auto _ : state) benchmark::DoNotOptimize(bench_support::readWhole({store::PrescriptionLinesFile}));
 }
 BENCHMARK(BM_ReadOrdoBytes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadMedicAndOrdoBytes(benchmark::State& state) {
   largeFarm();
   for (auto _ : state)
-    benchmark::DoNotOptimize(readBytes({store::InterventionsFile, store::PrescriptionLinesFile}));
+    benchmark::DoNotOptimize(
+        bench_support::readWhole({store::InterventionsFile, store::PrescriptionLinesFile}));
 }
 BENCHMARK(BM_ReadMedicAndOrdoBytes)->Unit(benchmark::kMillisecond);
 

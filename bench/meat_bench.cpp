@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/fresh_memory.h"
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
 #include "production/viande.h"
@@ -30,18 +31,9 @@ void largeFarm() {
   (void)written;
 }
 
-std::size_t readWhole(const char* relative) {
-  std::ifstream in(store::pathOf(relative), std::ios::binary | std::ios::ate);
-  std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-  benchmark::DoNotOptimize(buf.data());
-  return buf.size();
-}
-
 void BM_ReadWeighingFileBytes(benchmark::State& state) {
   largeFarm();
-  for (auto _ : state) benchmark::DoNotOptimize(readWhole(store::WeighingFile));
+  for (auto _ : state) benchmark::DoNotOptimize(bench_support::readWhole({store::WeighingFile}));
 }
 BENCHMARK(BM_ReadWeighingFileBytes)->Unit(benchmark::kMillisecond);
 
@@ -93,7 +85,7 @@ BENCHMARK(BM_SearchWholeRegister)->Unit(benchmark::kMillisecond);
 void BM_ReadHerdListFileBytes(benchmark::State& state) {
   largeFarm();
   for (auto _ : state)
-    benchmark::DoNotOptimize(readWhole(store::AnimalsFile) + readWhole(store::WeighingFile));
+    benchmark::DoNotOptimize(bench_support::readWhole({store::AnimalsFile, store::WeighingFile}));
 }
 BENCHMARK(BM_ReadHerdListFileBytes)->Unit(benchmark::kMillisecond);
 

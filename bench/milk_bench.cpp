@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/fresh_memory.h"
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
 #include "production/lait.h"
@@ -31,13 +32,7 @@ void largeFarm() {
 
 void BM_ReadMilkControlBytes(benchmark::State& state) {
   largeFarm();
-  for (auto _ : state) {
-    std::ifstream in(store::pathOf(store::MilkControlFile), std::ios::binary | std::ios::ate);
-    std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    benchmark::DoNotOptimize(buf.data());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench_support::readWhole({store::MilkControlFile}));
 }
 BENCHMARK(BM_ReadMilkControlBytes)->Unit(benchmark::kMillisecond);
 
@@ -61,22 +56,11 @@ void BM_ReadWholeRegister(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadWholeRegister)->Unit(benchmark::kMillisecond);
 
-std::size_t readWhole(const char* relative) {
-  std::ifstream in(store::pathOf(relative), std::ios::binary | std::ios::ate);
-  std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-  benchmark::DoNotOptimize(buf.data());
-  return buf.size();
-}
-
 void BM_ReadHerdListBytes(benchmark::State& state) {
   largeFarm();
-  for (auto _ : state) {
-    std::size_t bytes = 0;
-    for (const char* f : {store::AnimalsFile, store::EtatFile, store::MilkControlFile}) bytes += readWhole(f);
-    benchmark::DoNotOptimize(bytes);
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        bench_support::readWhole({store::AnimalsFile, store::EtatFile, store::MilkControlFile}));
 }
 BENCHMARK(BM_ReadHerdListBytes)->Unit(benchmark::kMillisecond);
 

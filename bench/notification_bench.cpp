@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/fresh_memory.h"
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
 #include "register/career_dossier.h"
@@ -39,14 +40,7 @@ void BM_ReadCareerFileBytes(benchmark::State& state) {
   largeFarm();
   for (auto _ : state) {
     std::size_t bytes = 0;
-    for (const char* f : kCareerFiles) {
-      std::ifstream in(store::pathOf(f), std::ios::binary | std::ios::ate);
-      std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
-      in.seekg(0);
-      in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-      bytes += buf.size();
-      benchmark::DoNotOptimize(buf.data());
-    }
+    for (const char* f : kCareerFiles) bytes += bench_support::readWhole({f});
     benchmark::DoNotOptimize(bytes);
   }
 }

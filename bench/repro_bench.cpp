@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/fresh_memory.h"
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
 #include "repro/calf_pedigree.h"
@@ -48,16 +49,7 @@ repro::Repro& largeRegister(int animals = 8000) {
 void BM_ReadReproFileBytes(benchmark::State& state) {
   largeRegister(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    std::size_t bytes = 0;
-    for (const char* f : {store::AnimalsFile, store::ReproFile}) {
-      std::ifstream in(store::pathOf(f), std::ios::binary | std::ios::ate);
-      std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
-      in.seekg(0);
-      in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-      bytes += buf.size();
-      benchmark::DoNotOptimize(buf.data());
-    }
-    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(bench_support::readWhole({store::AnimalsFile, store::ReproFile}));
   }
 }
 BENCHMARK(BM_ReadReproFileBytes)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
@@ -133,23 +125,11 @@ void BM_DeleteEvent(benchmark::State& state) {
 BENCHMARK(BM_DeleteEvent)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // What saving an event reads: the agenda, the events and the states (and the animals for a calf).
-std::size_t readBytes(std::initializer_list<const char*> files) {
-  std::size_t bytes = 0;
-  for (const char* f : files) {
-    std::ifstream in(store::pathOf(f), std::ios::binary | std::ios::ate);
-    std::string buf(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    bytes += buf.size();
-    benchmark::DoNotOptimize(buf.data());
-  }
-  return bytes;
-}
-
 void BM_ReadEventSaveBytes(benchmark::State& state) {
   largeRegister();
   for (auto _ : state)
-    benchmark::DoNotOptimize(readBytes({store::AgendaPath, store::ReproFile, store::EtatFile}));
+    benchmark::DoNotOptimize(
+        bench_support::readWhole({store::AgendaPath, store::ReproFile, store::EtatFile}));
 }
 BENCHMARK(BM_ReadEventSaveBytes)->Unit(benchmark::kMillisecond);
 
@@ -157,7 +137,7 @@ void BM_ReadCalfSaveBytes(benchmark::State& state) {
   largeRegister();
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        readBytes({store::AgendaPath, store::ReproFile, store::EtatFile, store::AnimalsFile}));
+        bench_support::readWhole({store::AgendaPath, store::ReproFile, store::EtatFile, store::AnimalsFile}));
 }
 BENCHMARK(BM_ReadCalfSaveBytes)->Unit(benchmark::kMillisecond);
 

@@ -63,8 +63,8 @@ const std::vector<AnimalActsFile>& animalActsFiles() {
 }
 
 SlotBytes AnimalActsFile::markedDeleted(Slot slot) const {
-  SlotBytes marked(std::string(slot.bytes_));
-  codec_detail::encodeText(marked.bytes_.data() + shownNoOffset, shownNoWidth, std::string(DeletedMarker));
+  SlotBytes marked(slot.bytes_);
+  codec_detail::encodeText(marked.data() + shownNoOffset, shownNoWidth, std::string(DeletedMarker));
   return marked;
 }
 

@@ -440,7 +440,7 @@ class RecordFile {
     if constexpr (MarksDeletion<R>) {
       if (!isMarked(r) && slot >= 1 && slot <= file_.slotCount()) {
         const auto& key = fieldNamed<R>(R::DeletedKey);
-        if (file_.read(slot).bytes_.compare(key.offset, 3, DeletedMarker) == 0)
+        if (file_.read(slot).view().compare(key.offset, 3, DeletedMarker) == 0)
           return WriteResult::failure(file_.relative(), DeletedRecordError);
       }
     }

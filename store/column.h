@@ -80,11 +80,11 @@ class FieldColumn {
   // to the field's width and padded with blanks; a number in the file's byte order.
   void patch(SlotBytes& slot, const std::string& text) const {
     assert(kind_ == FieldKind::Text);
-    codec_detail::encodeText(slot.bytes_.data() + offset_, width_, text);
+    codec_detail::encodeText(slot.data() + offset_, width_, text);
   }
   void patch(SlotBytes& slot, std::int16_t n) const {
     assert(kind_ == FieldKind::Int16);
-    codec_detail::storeLittleEndian(slot.bytes_.data() + offset_, std::bit_cast<std::uint16_t>(n));
+    codec_detail::storeLittleEndian(slot.data() + offset_, std::bit_cast<std::uint16_t>(n));
   }
 
   // The field's bytes that lie within the first `held` bytes of the slot: shorter, or empty, when
@@ -154,7 +154,7 @@ class Excerpt {
   std::size_t length() const { return length_; }
   // The excerpt of a slot appended to `out`.
   void copy(Slot slot, SlotBytes& out) const {
-    for (const Column<R>& c : inSlot_) out.bytes_.append(c.raw(slot));
+    for (const Column<R>& c : inSlot_) out.appendBytes(c.raw(slot));
   }
   // The column of the i-th name, read in an excerpt's bytes.
   const Column<R>& operator[](std::size_t i) const { return inExcerpt_[i]; }

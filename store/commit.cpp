@@ -257,7 +257,7 @@ WriteResult Commit::before(const SlotFile& file, std::int32_t first, std::int32_
   for (std::int32_t slot = first; slot < first + count; ++slot) {
     const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * length;
     if (start >= sizeBefore || !bytesKept_.insert({file.relative(), start}).second) continue;
-    std::string bytes = file.read(slot).bytes_;
+    std::string bytes(file.read(slot).view());
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, sizeBefore - start)));
     steps_.push_back({Step::Kind::Bytes, file.relative(), true, start, std::move(bytes)});
   }

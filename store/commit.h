@@ -66,7 +66,7 @@ class Commit {
   // after `bytes`), as SlotFile::write does.
   WriteResult write(const SlotFile& file, std::int32_t slot, std::string_view bytes);
   WriteResult write(const SlotFile& file, std::int32_t slot, const SlotBytes& bytes) {
-    return write(file, slot, std::string_view(bytes.bytes_));
+    return write(file, slot, bytes.view());
   }
   // Rewrites slots `file` already holds, in order.
   WriteResult writeSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& slots);

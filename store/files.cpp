@@ -4,6 +4,7 @@
 #include "store/slot_batch.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,24 @@ std::size_t readAt(int fd, char* out, std::size_t length, off_t at) {
     done += static_cast<std::size_t>(n);
   }
   return done;
+}
+
+// Memory newly asked of the system is given page by page, each at its first touch, and those
+// thousands of faults cost more than the read that touches them: a large block takes all its pages
+// from the system at once before it is read into (nearly half the time of reading a register's
+// files into new memory). The pages keep their bytes; a system that does not know the request
+// refuses it, and the pages come at their first touch as before.
+void takePagesAtOnce(char* bytes, std::size_t length) {
+#ifdef MADV_POPULATE_WRITE
+  if (length < (256u << 10)) return;
+  // From the block's first whole page: the page it begins in comes at its first touch.
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t ahead = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
+  ::madvise(bytes + ahead, length - ahead, MADV_POPULATE_WRITE);
+#else
+  (void)bytes;
+  (void)length;
+#endif
 }
 
 std::uint64_t sizeOf(int fd) {
@@ -684,7 +703,7 @@ std::vector<SlotBytes> SlotFile::readRange(std::int32_t first, std::int32_t coun
   std::vector<SlotBytes> out;
   if (count <= 0) return out;
   out.reserve(static_cast<std::size_t>(count));
-  scan(first, count, [&](std::int32_t, Slot slot) { out.push_back(SlotBytes(std::string(slot.bytes_))); });
+  scan(first, count, [&](std::int32_t, Slot slot) { out.push_back(SlotBytes(slot.bytes_)); });
   return out;
 }
 
@@ -695,17 +714,17 @@ SlotBytes SlotFile::readBlock(std::int32_t first, std::int32_t count) const {
 }
 
 void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& block) const {
-  std::string& out = block.bytes_;
   const auto total = static_cast<std::uint64_t>(std::max(count, 0)) * slotLength_;
-  if (total == 0 || total > out.max_size()) {
-    out.clear();
+  if (total == 0 || total > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max())) {
+    block.clear();
     return;
   }
-  // The bytes of `out` are overwritten by the read, and only those it does not reach are zeroed.
-  // Plain pages: asking for huge ones made the registers' openings slower, not faster, where the
-  // system has to gather free memory to give them (first openings up to 1.6 times, second ones up
-  // to twice as long).
-  out.resize(static_cast<std::size_t>(total));
+  // The read writes the bytes in place, and only those it does not reach are zeroed: the block is
+  // never filled with zeros first. Plain pages: asking for huge ones made the registers' openings
+  // slower, not faster, where the system has to gather free memory to give them (first openings
+  // up to 1.6 times, second ones up to twice as long).
+  char* const out = block.overwrittenWhole(static_cast<std::size_t>(total));
+  takePagesAtOnce(out, static_cast<std::size_t>(total));
   // Slots before slot 1 have no bytes.
   const std::int64_t skip =
       first < 1 ? std::min<std::int64_t>(count, 1 - static_cast<std::int64_t>(first)) : 0;
@@ -718,11 +737,11 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
     if (start < size) {
       const std::uint64_t want = std::min<std::uint64_t>(total - from, size - start);
       // A file that shrank under us leaves zeros.
-      got = readAt(fd.get(), out.data() + from, static_cast<std::size_t>(want), static_cast<off_t>(start));
+      got = readAt(fd.get(), out + from, static_cast<std::size_t>(want), static_cast<off_t>(start));
     }
   }
-  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(from), '\0');
-  std::fill(out.begin() + static_cast<std::ptrdiff_t>(from + got), out.end(), '\0');
+  std::memset(out, 0, from);
+  std::memset(out + from + got, 0, static_cast<std::size_t>(total) - from - got);
 }
 
 template <class F>

@@ -178,9 +178,7 @@ class SlotFile {
   // power cut lost. A system that writes fewer bytes than asked is asked again for the rest; when
   // the write fails part-way the slot's old bytes are put back (a new slot is cut off again).
   WriteResult write(std::int32_t slot, std::string_view bytes);
-  WriteResult write(std::int32_t slot, const SlotBytes& bytes) {
-    return write(slot, std::string_view(bytes.bytes_));
-  }
+  WriteResult write(std::int32_t slot, const SlotBytes& bytes) { return write(slot, bytes.view()); }
   // The same write, its sync left to the caller when `synced` is false: a commit syncs each file
   // it touched once, at its end.
   WriteResult writeSlot(std::int32_t slot, std::string_view bytes, bool synced);

@@ -122,7 +122,7 @@ WriteResult writeLotSaveLog(const LotSaveLog& log) {
   if (log.kind == LotSaveLog::Kind::Change) {
     bytes += std::to_string(log.animalNo) + " " + std::to_string(log.entryNo) + "\r\n";
     for (const SlotBytes* slot : {&log.animalBefore, &log.animalAfter}) {
-      std::string whole = slot->bytes_;
+      std::string whole(slot->view());
       whole.resize(AnimalRecord::SlotLength, '\0');
       bytes += whole;
     }

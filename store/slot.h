@@ -5,8 +5,11 @@
 // decodes it whole (store::decode). The bytes themselves are private, reachable only by store/'s
 // own classes and functions below, so that code outside store/ that indexes, cuts or casts a
 // slot's bytes does not compile: no window reads a field at an offset of its own.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,26 +63,86 @@ class Slot {
 // Slots owned: one slot read from its file or made from a record (store::slotOf), a block of
 // slots read at once (SlotFile::readBlock, seen slot by slot through store::SlotBlock), or the
 // excerpts a window keeps (store::Excerpt).
+//
+// The bytes live in a buffer of their own rather than a std::string: a block read from its file
+// is written whole by the read (SlotFile::readBlockInto), and a string would first fill the
+// megabytes of a register with zeros only to have the read overwrite them. Every byte a reader
+// sees has been set: by the read, by a copy, or zeroed.
 class SlotBytes {
  public:
   SlotBytes() = default;
-  bool empty() const { return bytes_.empty(); }
-  void clear() { bytes_.clear(); }
-  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+  SlotBytes(const SlotBytes& other) : SlotBytes(other.view()) {}
+  SlotBytes(SlotBytes&& other) noexcept
+      : data_(std::move(other.data_)),
+        size_(std::exchange(other.size_, 0)),
+        room_(std::exchange(other.room_, 0)) {}
+  SlotBytes& operator=(const SlotBytes& other) {
+    if (this != &other) {
+      size_ = 0;
+      appendBytes(other.view());
+    }
+    return *this;
+  }
+  SlotBytes& operator=(SlotBytes&& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = std::exchange(other.size_, 0);
+    room_ = std::exchange(other.room_, 0);
+    return *this;
+  }
+  ~SlotBytes() = default;
+
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+  void reserve(std::size_t bytes) {
+    if (bytes > room_) moveTo(bytes);
+  }
   // The bytes of a slot appended (the slots a window keeps of many records, one after the other,
   // seen again through store::SlotBlock).
-  void append(Slot slot) { bytes_.append(slot.bytes_); }
+  void append(Slot slot) { appendBytes(slot.bytes_); }
   // `length` zero bytes: a blank slot, to mark deleted (store::deletedSlot).
-  static SlotBytes zeros(std::size_t length) { return SlotBytes(std::string(length, '\0')); }
+  static SlotBytes zeros(std::size_t length) {
+    SlotBytes z;
+    z.data_.reset(new char[length]());
+    z.size_ = z.room_ = length;
+    return z;
+  }
   // The whole as one slot.
-  Slot slot() const { return Slot(bytes_); }
-  friend bool operator==(const SlotBytes& a, const SlotBytes& b) { return a.bytes_ == b.bytes_; }
+  Slot slot() const { return Slot(view()); }
+  friend bool operator==(const SlotBytes& a, const SlotBytes& b) { return a.view() == b.view(); }
   // The bytes are exactly `bytes` (a slot compared with what a record encodes to).
-  friend bool operator==(const SlotBytes& a, std::string_view bytes) { return a.bytes_ == bytes; }
+  friend bool operator==(const SlotBytes& a, std::string_view bytes) { return a.view() == bytes; }
 
  private:
-  explicit SlotBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::string bytes_;
+  explicit SlotBytes(std::string_view bytes) { appendBytes(bytes); }
+  std::string_view view() const { return {data_.get(), size_}; }
+  char* data() { return data_.get(); }
+  void appendBytes(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (bytes.size() > room_ - size_) moveTo(std::max(size_ + bytes.size(), 2 * room_));
+    std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  // Room for `bytes` bytes, the bytes held kept.
+  void moveTo(std::size_t bytes) {
+    std::unique_ptr<char[]> moved(new char[bytes]);
+    if (size_ > 0) std::memcpy(moved.get(), data_.get(), size_);
+    data_ = std::move(moved);
+    room_ = bytes;
+  }
+  // `bytes` bytes whose values are left unset, the room reused when there is enough: the caller
+  // sets every one of them before anyone reads them (SlotFile::readBlockInto).
+  char* overwrittenWhole(std::size_t bytes) {
+    if (bytes > room_) {
+      data_.reset(new char[bytes]);  // not zeroed
+      room_ = bytes;
+    }
+    size_ = bytes;
+    return data_.get();
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;  // the bytes held, all of them set
+  std::size_t room_ = 0;  // the buffer's length
 
   friend class SlotFile;
   friend class SlotBlock;
@@ -100,8 +163,6 @@ class SlotBytes {
 
 // The first `length` bytes of a slot, kept (a record without its slot's padding, to patch and
 // write back).
-inline SlotBytes slotCopy(Slot slot, std::size_t length) {
-  return SlotBytes(std::string(slot.bytes_.substr(0, length)));
-}
+inline SlotBytes slotCopy(Slot slot, std::size_t length) { return SlotBytes(slot.bytes_.substr(0, length)); }
 
 }  // namespace store

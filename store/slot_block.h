@@ -16,7 +16,7 @@ class SlotBlock {
   // `bytes` holds whole slots of `slotLength` bytes, slot `first` at offset 0 (an incomplete
   // tail is not a slot).
   SlotBlock(const SlotBytes& bytes, std::size_t slotLength, std::int32_t first = 1)
-      : bytes_(bytes.bytes_), slotLength_(slotLength), first_(first) {}
+      : bytes_(bytes.view()), slotLength_(slotLength), first_(first) {}
 
   // The number of whole slots the block holds.
   std::int32_t count() const {

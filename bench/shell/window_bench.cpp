@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,8 @@
 #include "shell/control_view.h"
 #include "shell/form_window.h"
 #include "shell/shell.h"
+#include "store/files.h"
+#include "store/slot.h"
 
 namespace {
 
@@ -132,20 +135,23 @@ Clock::time_point lastPaintAfter(Clock::time_point since, int quiet = 400, int l
   }
 }
 
-// The bytes of the files read again whole, each into a newly allocated buffer; the ms it took.
+// The bytes of the files read again whole, each into a block of its own newly allocated, read the
+// way the store reads a block of slots (SlotFile::readBlock: the block's pages taken at once, the
+// bytes read into it, never filled first); the ms it took. Only the files of the data folder count.
 double readAgain(const std::set<std::string>& files, std::int64_t& bytes) {
   malloc_trim(0);
   bytes = 0;
-  std::vector<std::unique_ptr<char[]>> kept;
+  std::vector<store::SlotBytes> kept;
   const auto t0 = Clock::now();
   for (const std::string& f : files) {
-    std::ifstream in(f, std::ios::binary);
     std::error_code ec;
-    const auto size = static_cast<std::streamsize>(std::filesystem::file_size(f, ec));
-    if (ec || !in) continue;
-    kept.emplace_back(new char[static_cast<std::size_t>(size) + 1]);
-    in.read(kept.back().get(), size);
-    bytes += in.gcount();
+    const auto size = std::filesystem::file_size(f, ec);
+    const std::string relative = std::filesystem::path(f).lexically_relative(store::root()).string();
+    if (ec || size > static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max()) ||
+        store::pathOf(relative) != std::filesystem::path(f))
+      continue;
+    kept.push_back(store::SlotFile(relative, 1).readBlock(1, static_cast<std::int32_t>(size)));
+    bytes += static_cast<std::int64_t>(size);
   }
   const auto t1 = Clock::now();
   return msSince(t0, t1);

@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "store/animal_records.h"
@@ -18,6 +20,19 @@ std::size_t readIntoFreshMemory(std::initializer_list<FileOfSlots> files) {
     benchmark::DoNotOptimize(&block);
     std::error_code ec;
     bytes += static_cast<std::size_t>(std::filesystem::file_size(store::pathOf(f.relative), ec));
+  }
+  return bytes;
+}
+
+std::size_t readWhole(std::initializer_list<const char*> files) {
+  std::size_t bytes = 0;
+  for (const char* f : files) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(store::pathOf(f), ec);
+    if (ec || size > static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())) continue;
+    const auto block = store::SlotFile(f, 1).readBlock(1, static_cast<std::int32_t>(size));
+    benchmark::DoNotOptimize(&block);
+    bytes += static_cast<std::size_t>(size);
   }
   return bytes;
 }

@@ -19,6 +19,11 @@ struct FileOfSlots {
 // its own newly allocated; the blocks are freed at the end of the call. Returns the bytes read.
 std::size_t readIntoFreshMemory(std::initializer_list<FileOfSlots> files);
 
+// Each file of the data root read whole the same way, one after the other, each block freed before
+// the next file is read: the yardstick of a window that reads them again, warm. Returns the bytes
+// read.
+std::size_t readWhole(std::initializer_list<const char*> files);
+
 // The same for the animal, pedigree and exit files: what the animal register and the herd and lot
 // lists read.
 std::size_t readAnimalFilesIntoFreshMemory();

@@ -441,6 +441,50 @@ TEST_F(Slots, ABlockHoldsTheSlotsOfARangeEndToEnd) {
   EXPECT_TRUE(test::peek(reused) == whole.substr(1000));
 }
 
+// A block is not cleared before the read: the read writes the bytes the file holds, and the rest
+// (slots before slot 1, the end of a slot cut short, slots beyond the file) must come out as zeros,
+// never as what the memory held before, whether the block is new, grows or reuses its room.
+TEST_F(Slots, ABlockShowsNoBytesTheMemoryHeldBefore) {
+  put("short.fic", "aaaabb");  // one slot and the start of the second
+  const SlotFile f("short.fic", 4);
+  struct Case {
+    std::int32_t first, count;
+    std::string block;
+  };
+  const std::vector<Case> cases = {
+      {1, 2, "aaaa" + std::string("bb\0\0", 4)},
+      {1, 600, "aaaa" + std::string("bb\0\0", 4) + zeros(2392)},
+      {-2, 4, zeros(12) + "aaaa"},
+      {-1, 500, zeros(8) + "aaaa" + std::string("bb\0\0", 4) + zeros(1984)},
+      {3, 400, zeros(1600)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + "+" + std::to_string(c.count));
+    const std::size_t length = c.block.size();
+    // Memory just freed after holding other bytes is what the next block of its size is likely
+    // to be given.
+    { const SlotBytes dirty = test::slotBytes(std::string(length, 'z')); }
+    EXPECT_TRUE(test::peek(f.readBlock(c.first, c.count)) == c.block);
+    // A block whose room must grow, and one whose larger room is reused.
+    SlotBytes smaller = test::slotBytes(std::string(3, 'y'));
+    f.readBlockInto(c.first, c.count, smaller);
+    EXPECT_TRUE(test::peek(smaller) == c.block);
+    SlotBytes larger = test::slotBytes(std::string(length + 4000, 'x'));
+    f.readBlockInto(c.first, c.count, larger);
+    EXPECT_TRUE(test::peek(larger) == c.block);
+  }
+
+  // The same block read again after its file shrank: the slots it lost read as zeros, not as the
+  // bytes the block held from the read before (a block large enough to take its pages at once).
+  put("shrinks.fic", std::string(400000, 'k'));
+  const SlotFile shrinks("shrinks.fic", 4);
+  SlotBytes block = shrinks.readBlock(1, 100000);
+  ASSERT_TRUE(test::peek(block) == std::string(400000, 'k'));
+  put("shrinks.fic", std::string(10, 'm'));
+  shrinks.readBlockInto(1, 100000, block);
+  EXPECT_TRUE(test::peek(block) == std::string(10, 'm') + zeros(399990));
+}
+
 // scanHeld hands slot n as the file's bytes from (n - 1) × length, zeros after the end of the file,
 // with the count of those the file holds; it stops at the end of the file or after `most` slots.
 TEST_F(Slots, AScanOfWhatTheFileHoldsStopsAtItsEndOrItsLimit) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "store/files.h"
 #include "tests/unit/support/committed.h"
@@ -71,4 +73,46 @@ TEST_F(SlotBlockOfFile, TheSlotsOfABlockAreTheSlotsTheFileReads) {
   }
   EXPECT_FALSE(block.holds(1));
   EXPECT_FALSE(block.holds(5));
+}
+
+// Slots kept stay whole however they are passed on: a copy holds its own bytes, a move leaves its
+// source empty, and appends past the room held keep the bytes already there.
+TEST(SlotBytesKept, CopiesMovesAndAppendsKeepEveryByte) {
+  SlotBytes kept = test::slotBytes("aaaa");
+  SlotBytes copy = kept;
+  kept.append(test::slotOf("bbbb"));
+  EXPECT_EQ(test::peek(copy), "aaaa");
+  EXPECT_EQ(test::peek(kept), "aaaabbbb");
+
+  // Many appends, the room growing many times over.
+  std::string expected = "aaaabbbb";
+  for (char c = 'c'; c <= 'z'; ++c) {
+    const std::string slot(37, c);
+    kept.append(test::slotOf(slot));
+    expected += slot;
+  }
+  EXPECT_EQ(test::peek(kept), expected);
+
+  // A copy over bytes held already, longer or shorter, holds exactly the copied ones.
+  copy = kept;
+  EXPECT_EQ(test::peek(copy), expected);
+  copy = test::slotBytes("xy");
+  EXPECT_EQ(test::peek(copy), "xy");
+  EXPECT_TRUE(copy == std::string_view("xy"));
+
+  SlotBytes moved = std::move(kept);
+  EXPECT_EQ(test::peek(moved), expected);
+  EXPECT_TRUE(kept.empty());  // NOLINT(bugprone-use-after-move): a moved-from block holds nothing
+  kept.append(test::slotOf("q"));
+  EXPECT_EQ(test::peek(kept), "q");
+
+  // Emptied, then filled again from its own room.
+  moved.clear();
+  EXPECT_TRUE(moved.empty());
+  moved.append(test::slotOf("new"));
+  EXPECT_EQ(test::peek(moved), "new");
+
+  EXPECT_EQ(test::peek(SlotBytes::zeros(5)), std::string(5, '\0'));
+  EXPECT_TRUE(SlotBytes().empty());
+  EXPECT_TRUE(SlotBytes() == SlotBytes::zeros(0));
 }

@@ -13,7 +13,7 @@ namespace store {
 
 struct SlotPeek {
   static std::string_view bytes(Slot slot) { return slot.bytes_; }
-  static const std::string& bytes(const SlotBytes& slots) { return slots.bytes_; }
+  static std::string bytes(const SlotBytes& slots) { return std::string(slots.view()); }
   static SlotBytes owning(std::string bytes) { return SlotBytes(std::move(bytes)); }
   static Slot viewing(std::string_view bytes) { return Slot(bytes); }
 };
@@ -24,7 +24,7 @@ namespace test {
 
 // The bytes of a slot, or of slots kept.
 inline std::string_view peek(store::Slot slot) { return store::SlotPeek::bytes(slot); }
-inline const std::string& peek(const store::SlotBytes& slots) { return store::SlotPeek::bytes(slots); }
+inline std::string peek(const store::SlotBytes& slots) { return store::SlotPeek::bytes(slots); }
 inline std::vector<std::string> peek(const std::vector<store::SlotBytes>& slots) {
   std::vector<std::string> out;
   for (const auto& s : slots) out.push_back(peek(s));
