@@ -288,6 +288,8 @@ void FormWindow::syncTabOrder() {
 // ---- menus ---------------------------------------------------------------------------------
 
 void FormWindow::syncMenus() {
+  if (form_->menuVersion() == menusShown_) return;
+  menusShown_ = form_->menuVersion();
   std::vector<const forms::MenuItem*> structure;
   std::vector<const forms::MenuItem*> stack;
   const forms::MenuItem& root = form_->menuBar();
@@ -336,11 +338,15 @@ void FormWindow::addMenuItems(QMenu* menu, forms::MenuItem& parent) {
     QAction* a = menu->addAction(qs(item->caption()));
     a->setCheckable(item->checked());
     actions_[item] = a;
-    QObject::connect(a, &QAction::triggered, a, [this, item] {
-      if (!form_) return;
-      shell_.input([item] { forms::rt().click(*item); });
-    });
+    QObject::connect(a, &QAction::triggered, a, [this, item] { menuTriggered(*item); });
   }
+}
+
+void FormWindow::menuTriggered(forms::MenuItem& item) {
+  if (!form_) return;
+  // A checkable action turned its own mark over: the item says whether it stays.
+  menusShown_ = 0;
+  shell_.input([&item] { forms::rt().click(item); });
 }
 
 void FormWindow::rebuildMenus() {
@@ -363,10 +369,7 @@ void FormWindow::rebuildMenus() {
       menuObjects_.emplace_back(a);
       menuBar()->addAction(a);
       actions_[item] = a;
-      QObject::connect(a, &QAction::triggered, a, [this, item] {
-        if (!form_) return;
-        shell_.input([item] { forms::rt().click(*item); });
-      });
+      QObject::connect(a, &QAction::triggered, a, [this, item] { menuTriggered(*item); });
     }
   }
 }
