@@ -230,7 +230,13 @@ std::vector<Control*> Form::tabOrder() const {
 
 void Form::normaliseTabOrder() {
   int k = 0;
-  for (Control* c : tabOrder()) c->tabIndex_ = k++;
+  for (Control* c : tabOrder()) {
+    if (c->tabIndex_ != k) {
+      c->tabIndex_ = k;
+      c->touch();
+    }
+    ++k;
+  }
 }
 
 Control* Form::nextInTabOrder(Control* from, bool backwards) const {
