@@ -263,7 +263,8 @@ void FormWindow::syncControls() {
   for (std::size_t i = 0; i < controls.size(); ++i) {
     forms::Control* c = controls[i];
     ControlView* v = knownViews_[i];
-    const bool seen = v->drawWhenSeen();
+    // What lies out of sight comes into sight only when the form changes.
+    const bool seen = formChanged && v->drawWhenSeen();
     if (v->waiting()) continue;
     drawn = drawn || seen;
     if (seen || v->changed() || structureChanged) {
