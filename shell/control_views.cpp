@@ -1100,10 +1100,11 @@ class GridView : public ControlView {
 
   QWidget* createWidget(QWidget* parent) override {
     table_ = new GridTable(parent);
-    model_ = new GridModel(&grid(), table_);
-    table_->setModel(model_);
+    // The headers hidden before the model comes: shown, each would measure its sections' texts.
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
+    model_ = new GridModel(&grid(), table_);
+    table_->setModel(model_);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
@@ -1130,10 +1131,10 @@ class GridView : public ControlView {
   // most grids never do, and the second view would cost as much as the table.
   void makeFrozen() {
     frozen_ = new GridTable(table_);
-    frozenModel_ = new GridModel(&grid(), frozen_, 0);
-    frozen_->setModel(frozenModel_);
     frozen_->horizontalHeader()->hide();
     frozen_->verticalHeader()->hide();
+    frozenModel_ = new GridModel(&grid(), frozen_, 0);
+    frozen_->setModel(frozenModel_);
     frozen_->setSelectionMode(QAbstractItemView::NoSelection);
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozen_->setFocusPolicy(Qt::NoFocus);
