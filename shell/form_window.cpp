@@ -235,7 +235,8 @@ void FormWindow::syncControls() {
     // the canvas.
     docked_ = 0;
     for (const forms::Control* c : controls)
-      if (c->type() == forms::ControlType::StatusBar && c->visible()) docked_ = std::max(docked_, c->height());
+      if (c->type() == forms::ControlType::StatusBar && c->visible())
+        docked_ = std::max(docked_, c->height());
   }
   const bool structureChanged = controls != knownControls_;
   if (structureChanged) {

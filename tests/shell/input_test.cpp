@@ -177,8 +177,7 @@ TEST_F(ShellTest, AQuietTickLeavesTheMenusAloneAndAMenuChangeAtATickShows) {
       {"checked", [&] { f.month.setChecked(true); }, [&] { return month->isChecked(); }},
       {"disabled", [&] { f.week.setEnabled(false); }, [&] { return !week->isEnabled(); }},
       {"hidden", [&] { f.week.setVisible(false); }, [&] { return !week->isVisible(); }},
-      {"item added",
-       [&] { f.view.add("mnuAnnee", "Année"); },
+      {"item added", [&] { f.view.add("mnuAnnee", "Année"); },
        [&] {
          QAction* now = findAction(window(f)->menuBar()->actions(), "Affichage");
          return now && now->menu() && findAction(now->menu()->actions(), "Année");
