@@ -597,7 +597,14 @@ void Agenda::Timer1_Timer() {
                                         {"Dim", "Dimanche "}};
   for (const auto& f : full)
     if (WeekdayText == f[0]) WeekdayText = f[1];
-  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " + base::formatTime(forms::rt().now()));
+  // The clock ticks a hundred times a second; its line changes once: the ticks in between have
+  // nothing to write, unless the line was written over since.
+  const base::Time now = forms::rt().now();
+  if (clockLine_ && now == clockLine_->time && WeekdayText == clockLine_->weekday &&
+      session::g_RefDate == clockLine_->date && Label2.caption() == clockLine_->line)
+    return;
+  Label2.setCaption(WeekdayText + " " + session::g_RefDate + "    " + base::formatTime(now));
+  clockLine_ = ClockLine{now, WeekdayText, session::g_RefDate, Label2.caption()};
 }
 
 FORMS_REGISTER(Agenda);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/convert.h"
 #include "forms/forms.h"
 
 namespace app {
@@ -95,6 +96,12 @@ class Agenda : public forms::Form {
   void changeYear(int year);
   void showExtraColumn(int index, int year, int month);
   int shownYear_ = 0;  // the year the day grids 0 to 11 hold
+  // The clock line the last tick wrote and what it was written from.
+  struct ClockLine {
+    base::Time time;
+    std::string weekday, date, line;
+  };
+  std::optional<ClockLine> clockLine_;
 };
 
 }  // namespace app

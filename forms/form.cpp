@@ -19,25 +19,25 @@ std::string MenuItem::fullName() const {
 void MenuItem::setCaption(const std::string& c) {
   if (caption_ == c) return;
   caption_ = c;
-  form_.touch();
+  form_.menuChanged();
 }
 
 void MenuItem::setVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
-  form_.touch();
+  form_.menuChanged();
 }
 
 void MenuItem::setEnabled(bool v) {
   if (enabled_ == v) return;
   enabled_ = v;
-  form_.touch();
+  form_.menuChanged();
 }
 
 void MenuItem::setChecked(bool c) {
   if (checked_ == c) return;
   checked_ = c;
-  form_.touch();
+  form_.menuChanged();
 }
 
 MenuItem& MenuItem::add(std::string name, std::string caption, int index) {
@@ -48,7 +48,7 @@ MenuItem& MenuItem::add(std::string name, std::string caption, int index) {
     name = "Separator" + std::to_string(n + 1);
   }
   children_.push_back(std::make_unique<MenuItem>(form_, std::move(name), index, std::move(caption), this));
-  form_.touch();
+  form_.menuChanged();
   return *children_.back();
 }
 
@@ -230,7 +230,13 @@ std::vector<Control*> Form::tabOrder() const {
 
 void Form::normaliseTabOrder() {
   int k = 0;
-  for (Control* c : tabOrder()) c->tabIndex_ = k++;
+  for (Control* c : tabOrder()) {
+    if (c->tabIndex_ != k) {
+      c->tabIndex_ = k;
+      c->touch();
+    }
+    ++k;
+  }
 }
 
 Control* Form::nextInTabOrder(Control* from, bool backwards) const {

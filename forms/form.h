@@ -158,10 +158,18 @@ class Form {
 
   std::uint64_t version() const { return version_; }
   void touch() { ++version_; }
+  // Bumped (with version()) whenever a menu item's caption, visibility, enabled or checked state
+  // changes or an item is added: a front end whose menus show this count has nothing to redo.
+  std::uint64_t menuVersion() const { return menuVersion_; }
 
  private:
   friend class Runtime;
   friend class Control;
+  friend class MenuItem;
+  void menuChanged() {
+    ++menuVersion_;
+    touch();
+  }
   void adopt(std::unique_ptr<Control> c);
   std::string name_;
   std::string caption_;
@@ -190,6 +198,7 @@ class Form {
   unsigned tabSeq_ = 0;
   int nextTabIndex_ = 0;
   std::uint64_t version_ = 1;
+  std::uint64_t menuVersion_ = 1;
   void normaliseTabOrder();
   std::vector<Control*> tabOrder() const;
 };

@@ -1100,10 +1100,14 @@ class GridView : public ControlView {
 
   QWidget* createWidget(QWidget* parent) override {
     table_ = new GridTable(parent);
-    model_ = new GridModel(&grid(), table_);
-    table_->setModel(model_);
+    // The headers hidden and the rows' height set before the model comes: shown, each header would
+    // measure its sections' texts, and a new height would resize every row one by one.
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setMinimumSectionSize(1);
+    table_->verticalHeader()->setDefaultSectionSize(defaultRowPixels());
+    model_ = new GridModel(&grid(), table_);
+    table_->setModel(model_);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
@@ -1115,7 +1119,6 @@ class GridView : public ControlView {
     table_->setAutoScroll(false);
     table_->setContextMenuPolicy(Qt::NoContextMenu);
     table_->horizontalHeader()->setMinimumSectionSize(1);
-    table_->verticalHeader()->setMinimumSectionSize(1);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->viewport()->installEventFilter(this);
@@ -1130,10 +1133,12 @@ class GridView : public ControlView {
   // most grids never do, and the second view would cost as much as the table.
   void makeFrozen() {
     frozen_ = new GridTable(table_);
-    frozenModel_ = new GridModel(&grid(), frozen_, 0);
-    frozen_->setModel(frozenModel_);
     frozen_->horizontalHeader()->hide();
     frozen_->verticalHeader()->hide();
+    frozen_->verticalHeader()->setMinimumSectionSize(1);
+    frozen_->verticalHeader()->setDefaultSectionSize(defaultRowPixels());
+    frozenModel_ = new GridModel(&grid(), frozen_, 0);
+    frozen_->setModel(frozenModel_);
     frozen_->setSelectionMode(QAbstractItemView::NoSelection);
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozen_->setFocusPolicy(Qt::NoFocus);
@@ -1144,7 +1149,6 @@ class GridView : public ControlView {
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->horizontalHeader()->setMinimumSectionSize(1);
-    frozen_->verticalHeader()->setMinimumSectionSize(1);
     frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     frozen_->viewport()->installEventFilter(this);
     frozen_->hide();
@@ -1166,10 +1170,11 @@ class GridView : public ControlView {
     return table_->indexAt(table_->viewport()->mapFromGlobal(global.toPoint()));
   }
 
+  int defaultRowPixels() const { return std::max(1, toPixels(grid().defaultRowHeight)); }
   // The fixed rows' heights in pixels (0 for hidden ones).
   int rowPixels(int r) const {
     const int rh = grid().rowHeight(r);
-    return rh < 0 ? std::max(1, toPixels(grid().defaultRowHeight)) : toPixels(rh);
+    return rh < 0 ? defaultRowPixels() : toPixels(rh);
   }
 
   void placeFrozen() {
@@ -1334,7 +1339,7 @@ class GridView : public ControlView {
         if (!hide && t->horizontalHeader()->sectionSize(c) != px) t->horizontalHeader()->resizeSection(c, px);
       }
     }
-    const int defPx = std::max(1, toPixels(g.defaultRowHeight));
+    const int defPx = defaultRowPixels();
     if (v->defaultSectionSize() != defPx) v->setDefaultSectionSize(defPx);
     // Fixed rows are drawn by the overlay; the table keeps the others.
     const int fixed = std::min(g.fixedRows, g.rows());

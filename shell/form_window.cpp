@@ -105,13 +105,8 @@ QRect FormWindow::workArea() const {
 // canvas shrinks to it and shows scroll bars.
 void FormWindow::syncSize() {
   forms::Form& f = *form_;
-  // A status bar lies along the bottom of the client area; here it is the window's own, below
-  // the canvas.
-  int docked = 0;
-  for (const forms::Control* c : f.controls())
-    if (c->type() == forms::ControlType::StatusBar && c->visible()) docked = std::max(docked, c->height());
-  const int w = std::max(1, toPixels(f.clientWidth()));
-  const int h = std::max(1, toPixels(f.clientHeight() - docked));
+  const int w = std::max(1, toPixels(clientWidth_));
+  const int h = std::max(1, toPixels(clientHeight_ - docked_));
   const QMargins fr = frame();
   const QRect area = workArea();
   if (w == appliedWidth_ && h == appliedHeight_ && f.resizable == appliedResizable_ && fr == appliedFrame_ &&
@@ -230,7 +225,19 @@ void FormWindow::syncForm() {
 void FormWindow::syncControls() {
   forms::Form& f = *form_;
   const auto& controls = f.controls();
-  clientWidth_ = f.clientWidth(), clientHeight_ = f.clientHeight();
+  // The client area, the status bar's room and the tab order follow the controls' places and
+  // indexes, which change only with the form's count: a tick that redraws a clock line leaves them.
+  const bool formChanged = f.version() != laidOutVersion_;
+  if (formChanged) {
+    laidOutVersion_ = f.version();
+    clientWidth_ = f.clientWidth(), clientHeight_ = f.clientHeight();
+    // A status bar lies along the bottom of the client area; here it is the window's own, below
+    // the canvas.
+    docked_ = 0;
+    for (const forms::Control* c : controls)
+      if (c->type() == forms::ControlType::StatusBar && c->visible())
+        docked_ = std::max(docked_, c->height());
+  }
   const bool structureChanged = controls != knownControls_;
   if (structureChanged) {
     // Views of controls that went away (or whose address now holds another control).
@@ -244,15 +251,21 @@ void FormWindow::syncControls() {
         ++it;
       }
     }
-    for (forms::Control* c : controls)
-      if (!views_.count(c)) views_[c] = makeView(*this, *c);
+    knownViews_.clear();
+    for (forms::Control* c : controls) {
+      ControlView*& v = views_[c];
+      if (!v) v = makeView(*this, *c);
+      knownViews_.push_back(v);
+    }
     knownControls_ = controls;
   }
   // Containers first: a contained widget goes into its container's widget.
   bool drawn = false;
-  for (forms::Control* c : controls) {
-    ControlView* v = views_[c];
-    const bool seen = v->drawWhenSeen();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    forms::Control* c = controls[i];
+    ControlView* v = knownViews_[i];
+    // What lies out of sight comes into sight only when the form changes.
+    const bool seen = formChanged && v->drawWhenSeen();
     if (v->waiting()) continue;
     drawn = drawn || seen;
     if (seen || v->changed() || structureChanged) {
@@ -264,7 +277,7 @@ void FormWindow::syncControls() {
     v->sync(structureChanged || seen);
   }
   if (drawn) tabOrder_.clear();  // the new widgets take their places in the tab order
-  syncTabOrder();
+  if (drawn || formChanged) syncTabOrder();
 }
 
 void FormWindow::syncTabOrder() {
@@ -288,6 +301,8 @@ void FormWindow::syncTabOrder() {
 // ---- menus ---------------------------------------------------------------------------------
 
 void FormWindow::syncMenus() {
+  if (form_->menuVersion() == menusShown_) return;
+  menusShown_ = form_->menuVersion();
   std::vector<const forms::MenuItem*> structure;
   std::vector<const forms::MenuItem*> stack;
   const forms::MenuItem& root = form_->menuBar();
@@ -336,11 +351,15 @@ void FormWindow::addMenuItems(QMenu* menu, forms::MenuItem& parent) {
     QAction* a = menu->addAction(qs(item->caption()));
     a->setCheckable(item->checked());
     actions_[item] = a;
-    QObject::connect(a, &QAction::triggered, a, [this, item] {
-      if (!form_) return;
-      shell_.input([item] { forms::rt().click(*item); });
-    });
+    QObject::connect(a, &QAction::triggered, a, [this, item] { menuTriggered(*item); });
   }
+}
+
+void FormWindow::menuTriggered(forms::MenuItem& item) {
+  if (!form_) return;
+  // A checkable action turned its own mark over: the item says whether it stays.
+  menusShown_ = 0;
+  shell_.input([&item] { forms::rt().click(item); });
 }
 
 void FormWindow::rebuildMenus() {
@@ -363,10 +382,7 @@ void FormWindow::rebuildMenus() {
       menuObjects_.emplace_back(a);
       menuBar()->addAction(a);
       actions_[item] = a;
-      QObject::connect(a, &QAction::triggered, a, [this, item] {
-        if (!form_) return;
-        shell_.input([item] { forms::rt().click(*item); });
-      });
+      QObject::connect(a, &QAction::triggered, a, [this, item] { menuTriggered(*item); });
     }
   }
 }

@@ -76,6 +76,7 @@ class FormWindow : public QMainWindow {
   void rebuildMenus();
   void syncTabOrder();
   void addMenuItems(QMenu* menu, forms::MenuItem& parent);
+  void menuTriggered(forms::MenuItem& item);
 
   Shell& shell_;
   forms::Form* form_;
@@ -85,9 +86,14 @@ class FormWindow : public QMainWindow {
   std::uint64_t formVersion_ = 0;
   std::vector<forms::Control*> knownControls_;
   std::unordered_map<const forms::Control*, ControlView*> views_;
+  std::vector<ControlView*> knownViews_;  // the view of each of knownControls_, in their order
+  std::uint64_t laidOutVersion_ = 0;      // the form's count the client area was worked out at
+  int docked_ = 0;                        // the height of the visible status bar, in twips
   std::vector<std::pair<const forms::Control*, int>> tabOrder_;
   int clientWidth_ = 0, clientHeight_ = 0;
-  // Menus: the structure drawn (items in depth-first order) and the action of each item.
+  // Menus: the form's menu count they show (nothing to redo while it holds), the structure drawn
+  // (items in depth-first order) and the action of each item.
+  std::uint64_t menusShown_ = 0;
   std::vector<const forms::MenuItem*> menuStructure_;
   std::unordered_map<const forms::MenuItem*, QAction*> actions_;
   std::vector<QPointer<QObject>> menuObjects_;

@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "support.h"
 
@@ -123,6 +125,86 @@ TEST_F(ShellTest, PopupMenuChoiceClicksTheItemAndDismissalClearsIt) {
     EXPECT_EQ(f.copied, before + (choose ? 1 : 0));
     EXPECT_EQ(rt().pendingPopup(), nullptr);
   }
+}
+
+// A clock that rewrites its line at every tick, as the main window's does, beside menus that a
+// tick changes only when told to.
+class ClockMenuForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellClockMenuForm";
+  forms::Label& clockLine = add<forms::Label>("Label2");
+  forms::Timer& clock = add<forms::Timer>("Timer1");
+  forms::MenuItem& view = addMenu("mnuAffichage", "Affichage");
+  forms::MenuItem& week = view.add("mnuSemaine", "Semaine");
+  forms::MenuItem& month = view.add("mnuMois", "Mois");
+  int ticks = 0;
+  std::function<void()> atTick;  // what the next tick does to the menus
+
+  ClockMenuForm() : Form(FormName) {
+    clockLine.move(120, 120, 3000, 300);
+    week.setChecked(true);
+    clock.interval = 60000;  // the test ticks it
+    clock.onTimer = [this] {
+      clockLine.setCaption("12:00:" + std::to_string(++ticks));
+      if (atTick) std::exchange(atTick, nullptr)();
+    };
+  }
+};
+
+TEST_F(ShellTest, AQuietTickLeavesTheMenusAloneAndAMenuChangeAtATickShows) {
+  ClockMenuForm& f = showForm<ClockMenuForm>();
+  QAction* viewAction = findAction(window(f)->menuBar()->actions(), "Affichage");
+  ASSERT_TRUE(viewAction && viewAction->menu());
+  QAction* week = findAction(viewAction->menu()->actions(), "Semaine");
+  QAction* month = findAction(viewAction->menu()->actions(), "Mois");
+  ASSERT_TRUE(week && month);
+  auto tick = [&] { shell.input([&f] { rt().tick(f.clock); }); };
+
+  // Text put on an action behind the window's back stays through quiet ticks: nothing went over
+  // the menus, though the clock line was redrawn each time.
+  week->setText("pas touché");
+  for (int i = 0; i < 3; ++i) tick();
+  EXPECT_EQ(widgetOf<QLabel>(f.clockLine)->text(), "12:00:3");
+  EXPECT_EQ(week->text(), "pas touché");
+
+  // Each kind of menu change made at a tick after them shows at once.
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> shown;
+  } cases[] = {
+      {"caption", [&] { f.month.setCaption("Mois entier"); }, [&] { return month->text() == "Mois entier"; }},
+      {"checked", [&] { f.month.setChecked(true); }, [&] { return month->isChecked(); }},
+      {"disabled", [&] { f.week.setEnabled(false); }, [&] { return !week->isEnabled(); }},
+      {"hidden", [&] { f.week.setVisible(false); }, [&] { return !week->isVisible(); }},
+      {"item added", [&] { f.view.add("mnuAnnee", "Année"); },
+       [&] {
+         QAction* now = findAction(window(f)->menuBar()->actions(), "Affichage");
+         return now && now->menu() && findAction(now->menu()->actions(), "Année");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tick();
+    f.atTick = c.change;
+    tick();
+    EXPECT_TRUE(c.shown());
+  }
+  EXPECT_EQ(widgetOf<QLabel>(f.clockLine)->text(), "12:00:" + QString::number(f.ticks));
+}
+
+TEST_F(ShellTest, TheCheckMarkAnItemKeepsStaysWhenItsActionIsTriggered) {
+  ClockMenuForm& f = showForm<ClockMenuForm>();
+  QAction* viewAction = findAction(window(f)->menuBar()->actions(), "Affichage");
+  ASSERT_TRUE(viewAction && viewAction->menu());
+  QAction* week = findAction(viewAction->menu()->actions(), "Semaine");
+  ASSERT_TRUE(week && week->isChecked());
+  // Qt turns the mark of a checkable action over; the item, whose click changes nothing, keeps it.
+  week->trigger();
+  EXPECT_TRUE(f.week.checked());
+  EXPECT_TRUE(week->isChecked());
+  shell.input([&f] { rt().tick(f.clock); });
+  EXPECT_TRUE(week->isChecked());
 }
 
 // ---- keys --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "app/agenda.h"
 #include "program_fixture.h"
+#include "session/program.h"
 
 namespace {
 
@@ -160,6 +161,28 @@ TEST_F(PlannerTest, LeapYearsFollowTheCalendar) {
     a.Affichage(year, m, d);
     EXPECT_EQ(a.Grid1(1).textMatrix(28, 1), label) << year;
   }
+}
+
+// The clock line follows the time, the weekday and the reference date; a line written over is
+// written again at the next tick, within the same second too.
+TEST_F(PlannerTest, TheClockLineFollowsTheClockAndComesBackWhenWrittenOver) {
+  start({2024, 3, 15});
+  auto& a = forms::rt().form<app::Agenda>();
+  const std::string line = "Vendredi  15/03/2024    10:00:00";
+  forms::rt().tick(a.Timer1);
+  EXPECT_EQ(a.Label2.caption(), line);
+  a.Label2.setCaption("autre chose");
+  forms::rt().tick(a.Timer1);
+  EXPECT_EQ(a.Label2.caption(), line);
+  forms::rt().setClock({2024, 3, 15}, base::Time{10, 0, 1});
+  forms::rt().tick(a.Timer1);
+  EXPECT_EQ(a.Label2.caption(), "Vendredi  15/03/2024    10:00:01");
+  session::g_RefDate = "16/03/2024";
+  forms::rt().tick(a.Timer1);
+  EXPECT_EQ(a.Label2.caption(), "Vendredi  16/03/2024    10:00:01");
+  a.WeekdayText = "Sam";
+  forms::rt().tick(a.Timer1);
+  EXPECT_EQ(a.Label2.caption(), "Samedi  16/03/2024    10:00:01");
 }
 
 TEST_F(PlannerTest, ArrowsStopAtTheCalendarsEnds) {

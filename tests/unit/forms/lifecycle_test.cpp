@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/unit/forms/test_forms.h"
 
@@ -438,6 +439,38 @@ TEST_F(Lifecycle, ChangeCountersMoveWithWhatIsVisible) {
   EXPECT_EQ(a.Label1.version(), label);
   rt().event([] { rt().form("B").Show(); });
   EXPECT_GT(rt().version(), rtVersion);
+}
+
+// The menus have a counter of their own: a front end redraws them when it moved, and only then.
+TEST_F(Lifecycle, TheMenuCounterMovesWithEveryMenuChangeAndNothingElse) {
+  rt().start("A");
+  LogForm& a = logForm("A");
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  } cases[] = {
+      {"caption", [&] { a.MenuOpen.setCaption("Ouvrir…"); }, true},
+      {"hidden", [&] { a.MenuFlotA.setVisible(false); }, true},
+      {"disabled", [&] { a.MenuFile.setEnabled(false); }, true},
+      {"checked", [&] { a.MenuFlotB.setChecked(true); }, true},
+      {"item added", [&] { a.MenuFile.add("", "-"); }, true},
+      {"top menu added", [&] { a.addMenu("MenuAide", "?"); }, true},
+      {"same caption again", [&] { a.MenuOpen.setCaption(a.MenuOpen.caption()); }, false},
+      {"same state again", [&] { a.MenuFlotB.setChecked(true), a.MenuFile.setEnabled(false); }, false},
+      {"a label's caption", [&] { a.Label1.setCaption("12:00:01"); }, false},
+      {"a text box's text", [&] { a.Text1.setText("x"); }, false},
+      {"the form's caption", [&] { a.setCaption("Autre"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto menus = a.menuVersion(), form = a.version();
+    c.change();
+    EXPECT_EQ(a.menuVersion() != menus, c.moves);
+    if (c.moves) {
+      EXPECT_GT(a.version(), form);  // a menu change is a change of the form too
+    }
+  }
 }
 
 TEST_F(Lifecycle, ClockIsFixedWhenSet) {
