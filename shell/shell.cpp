@@ -23,7 +23,6 @@
 #include <QTranslator>
 #include <QUrl>
 #include <algorithm>
-#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -141,9 +140,8 @@ void loadFontsAhead() {
     dlclose(library);
     return;
   }
-  int (*init)() = nullptr;
-  static_assert(sizeof(init) == sizeof(symbol));
-  std::memcpy(&init, &symbol, sizeof(init));
+  using Initialisation = int (*)();
+  const auto init = reinterpret_cast<Initialisation>(symbol);
   g_fontLoader = new std::thread([library, init] {
     init();
     dlclose(library);
