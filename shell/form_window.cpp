@@ -405,6 +405,12 @@ void FormWindow::activateForRuntime() {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+  // The window is about to be painted while it opens: when the window manager has framed it by
+  // then, its size and place are worked out with that frame first, so it is painted once, at the
+  // size it keeps, and not a second time when it is shrunk to fit the work area.
+  if (e->type() == QEvent::Expose && watched == windowHandle() && form_ && !settled_ &&
+      frame() != appliedFrame_)
+    syncSize();
   // A wheel turned over a list, a grid or a text that scrolls itself moves that control only:
   // at the control's end, the turn it leaves unused does not move the whole window.
   if (watched == scroll_->viewport() && e->type() == QEvent::Wheel) {
@@ -437,6 +443,7 @@ bool FormWindow::event(QEvent* e) {
   // the frame drawn; a window that opens with part of its frame off the work area is placed
   // again, title bar included. A move by the user (a drag) is the user's choice: the window
   // stays where it was dropped, even partly off the screen.
+  if (e->type() == QEvent::Show && windowHandle()) windowHandle()->installEventFilter(this);
   if (e->type() == QEvent::Show && !reshown_) {
     settled_ = false;
     shownFor_.start();

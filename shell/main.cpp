@@ -10,6 +10,7 @@
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
+  shell::loadFontsAhead();
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("TELMARO");
   QApplication::setStyle("Fusion");

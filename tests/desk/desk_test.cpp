@@ -2,8 +2,8 @@
 // openbox window manager, both started here. Where a window stands and how large it is are read
 // from the X server and the window manager (xwininfo, xprop), not from Qt: the frame the window
 // manager draws (title bar included) must lie inside the screen's work area, the main window
-// shows three month columns at every date of the year, and a window larger than the screen
-// scrolls with every button reachable.
+// shows three month columns at every date of the year (painted only at the size it keeps), and
+// a window larger than the screen scrolls with every button reachable.
 //
 // Without Xvfb or openbox (tools/install-deps installs them) the test says so and is skipped.
 #include <gtest/gtest.h>
@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #ifdef TELMARO_DESK_XCB
@@ -153,6 +154,31 @@ void wait(int ms) {
 
 // ---- the program -------------------------------------------------------------------------
 
+// Whether a window of the program was shown earlier in this run: the shell then knows the
+// window manager's frame before a new window is framed.
+bool g_shownBefore = false;
+
+// The sizes a top-level window had whenever something in it was painted.
+class PaintedSizes : public QObject {
+ public:
+  explicit PaintedSizes(QWidget& window) : window_(window) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  std::vector<QSize> sizes;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == &window_ &&
+        (sizes.empty() || sizes.back() != window_.size()))
+      sizes.push_back(window_.size());
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
+
 class Desk : public ::testing::Test {
  protected:
   std::filesystem::path folder =
@@ -183,6 +209,7 @@ class Desk : public ::testing::Test {
     shell->onProgramEnded = [] {};
     rt().setFrontend(shell.get());
     shell->input([this] { app::startProgram(folder); });
+    g_shownBefore = true;
   }
   void finish() {
     if (!shell) return;
@@ -195,6 +222,26 @@ class Desk : public ::testing::Test {
   }
   void TearDown() override { finish(); }
 };
+
+// The main window is higher than the laptop's work area once the window manager adds its title
+// bar: it is shrunk to fit before it is first painted, not painted whole and then again at the
+// smaller size (its nine planner grids make that second paint a long one).
+TEST_F(Desk, TheFirstWindowIsPaintedOnlyAtTheSizeItKeeps) {
+  if (g_shownBefore) GTEST_SKIP() << "only the first window of the run opens without a frame known";
+  const QRect area = workArea();
+  start(base::Date{2024, 3, 20});
+  shell::FormWindow* main = shell->windowOf(app::StartupForm);
+  ASSERT_NE(main, nullptr);
+  const PaintedSizes painted(*main);
+  const Placed p = settle(*main, area);
+  wait(300);
+  ASSERT_TRUE(p.framed) << "no frame";
+  EXPECT_TRUE(area.contains(p.frame)) << "frame " << text(p.frame) << " outside " << text(area);
+  ASSERT_FALSE(painted.sizes.empty()) << "never painted";
+  EXPECT_EQ(painted.sizes.size(), 1u) << "painted at " << text(QRect(QPoint(), painted.sizes.front()))
+                                      << " before " << text(QRect(QPoint(), painted.sizes.back()));
+  EXPECT_EQ(painted.sizes.back(), p.client.size()) << "client " << text(p.client);
+}
 
 TEST_F(Desk, TheMainWindowShowsThreeMonthsWithItsTitleBarOnTheScreenAllYearRound) {
   const QRect area = workArea();
