@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1061,6 +1062,40 @@ class GridTable : public QTableView {
     band_->setGeometry(vp.x(), vp.y() - bandHeight_, vp.width(), bandHeight_);
     band_->setVisible(bandHeight_ > 0);
     if (bandHeight_ > 0) band_->raise();
+  }
+  // Cells painted the quick way leave the table no pen for its lines (GridCellPainter::setWay):
+  // they are filled here, on the pixels the table's pen gives them, a row's along its last pixel
+  // row and a column's along its last pixel column, as far as the cells go; the table's pen sets
+  // a line's pixels one by one, a fill a row of pixels at once.
+  void paintEvent(QPaintEvent* event) override {
+    QTableView::paintEvent(event);
+    if (!showGrid() || gridStyle() != Qt::NoPen) return;
+    const QHeaderView* across = horizontalHeader();
+    const QHeaderView* down = verticalHeader();
+    if (across->count() == 0 || down->count() == 0) return;
+    const int right = across->length() - across->offset() - 1;
+    const int bottom = down->length() - down->offset() - 1;
+    const QRect seen = event->rect() & QRect(0, 0, right + 1, bottom + 1);
+    if (seen.isEmpty()) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor colour = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter painter(viewport());
+    const auto sections = [](const QHeaderView* header, int from, int to, auto each) {
+      int first = header->visualIndexAt(from), last = header->visualIndexAt(to);
+      if (first < 0) first = 0;
+      if (last < 0) last = header->count() - 1;
+      for (int v = first; v <= last; ++v)
+        if (const int logical = header->logicalIndex(v); !header->isSectionHidden(logical)) each(logical);
+    };
+    sections(down, seen.top(), seen.bottom(), [&](int row) {
+      painter.fillRect(QRect(0, rowViewportPosition(row) + rowHeight(row) - 1, right + 1, 1), colour);
+    });
+    sections(across, seen.left(), seen.right(), [&](int column) {
+      painter.fillRect(QRect(columnViewportPosition(column) + columnWidth(column) - 1, 0, 1, bottom + 1),
+                       colour);
+    });
   }
   bool viewportEvent(QEvent* event) override {
     // The item view's own handling of these repaints the whole viewport, and does nothing else:

@@ -1,11 +1,13 @@
 #include "shell/grid_painter.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
@@ -16,6 +18,8 @@
 namespace shell {
 
 namespace {
+
+bool paintedQuickly(const QWidget* widget);
 
 class GridStyle : public QProxyStyle {
  public:
@@ -32,11 +36,29 @@ class GridStyle : public QProxyStyle {
     }
     return QProxyStyle::styleHint(hint, option, widget, returned);
   }
+  // The table asks for each cell's row panel before the cell: Fusion works out its colours for
+  // every element asked, then the panel of a row neither selected nor shaded draws nothing. A
+  // table whose cells are painted the quick way passes such a row over: the same pixels, without
+  // that work for every cell.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelItemViewRow && quickCells_ && paintedQuickly(widget))
+      if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+          item && !(item->state & State_Selected) && !(item->features & QStyleOptionViewItem::Alternate))
+        return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
   bool quickCells() const { return quickCells_; }
 
  private:
   bool quickCells_ = false;
 };
+
+bool paintedQuickly(const QWidget* widget) {
+  const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+  const auto* painter = view ? dynamic_cast<const GridCellPainter*>(view->itemDelegate()) : nullptr;
+  return painter && painter->way() == GridCellPainter::Way::Quickly;
+}
 
 GridStyle* theGridStyle() {
   static QPointer<GridStyle> style;
@@ -89,6 +111,14 @@ bool oneLine(const QString& text) {
 
 QStyle* gridStyle() { return theGridStyle(); }
 
+GridCellPainter::GridCellPainter(QTableView* table) : QStyledItemDelegate(table) { setWay(Way::Quickly); }
+
+void GridCellPainter::setWay(Way way) {
+  way_ = way;
+  if (auto* table = qobject_cast<QTableView*>(parent()))
+    table->setGridStyle(way == Way::Quickly ? Qt::NoPen : Qt::SolidLine);
+}
+
 void GridCellPainter::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   option->displayAlignment = shownAlignment(option->displayAlignment, option->text, option->fontMetrics,
@@ -133,36 +163,38 @@ void GridCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QStyledItemDelegate::paint(painter, option, index);
     return;
   }
+  if (cell.text.isEmpty()) {  // its ground alone, which does not leave the cell
+    painter->fillRect(option.rect, cell.back);
+    return;
+  }
   painter->save();
   painter->setClipRect(option.rect, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   painter->fillRect(option.rect, cell.back);
-  if (!cell.text.isEmpty()) {
-    const QFont font = cell.font ? cell.font->resolve(option.font) : option.font;
-    const int margin = textMargin(option);
-    const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
-    Qt::Alignment alignment = cell.alignment;
-    std::optional<OneLine> text;
-    text.emplace(cell.text, font, option.direction, alignment, room.width());
-    if ((alignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft) {
-      // Too wide for the room? The width of the line laid out answers, but for a text ending in
-      // blanks (the line leaves them out) or within a pixel of the room (where rounding decides):
-      // then the font's own measure, as for the cells the style paints.
-      const qreal width = text->line.naturalTextWidth();
-      const bool sure = !cell.text.back().isSpace() && std::abs(width - room.width()) > 1;
-      const Qt::Alignment shown =
-          sure ? (width > room.width() ? (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft : alignment)
-               : shownAlignment(alignment, cell.text, cell.font ? QFontMetrics(font) : option.fontMetrics,
-                                room.width());
-      if (shown != alignment) {
-        alignment = shown;
-        text.emplace(cell.text, font, option.direction, alignment, room.width());
-      }
+  const QFont font = cell.font ? cell.font->resolve(option.font) : option.font;
+  const int margin = textMargin(option);
+  const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+  Qt::Alignment alignment = cell.alignment;
+  std::optional<OneLine> text;
+  text.emplace(cell.text, font, option.direction, alignment, room.width());
+  if ((alignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft) {
+    // Too wide for the room? The width of the line laid out answers, but for a text ending in
+    // blanks (the line leaves them out) or within a pixel of the room (where rounding decides):
+    // then the font's own measure, as for the cells the style paints.
+    const qreal width = text->line.naturalTextWidth();
+    const bool sure = !cell.text.back().isSpace() && std::abs(width - room.width()) > 1;
+    const Qt::Alignment shown =
+        sure ? (width > room.width() ? (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft : alignment)
+             : shownAlignment(alignment, cell.text, cell.font ? QFontMetrics(font) : option.fontMetrics,
+                              room.width());
+    if (shown != alignment) {
+      alignment = shown;
+      text.emplace(cell.text, font, option.direction, alignment, room.width());
     }
-    const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment,
-                                             text->layout.boundingRect().size().toSize(), room);
-    painter->setPen(cell.fore);
-    text->layout.draw(painter, QPointF(room.x(), placed.top()));
   }
+  const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment,
+                                           text->layout.boundingRect().size().toSize(), room);
+  painter->setPen(cell.fore);
+  text->layout.draw(painter, QPointF(room.x(), placed.top()));
   painter->restore();
 }
 

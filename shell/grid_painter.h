@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 class QStyle;
+class QTableView;
 
 namespace shell {
 
@@ -18,15 +19,20 @@ inline constexpr const char* kGridLineColour = "telmaroGridLineColour";
 //
 // A plain cell (one line of text on a solid ground, neither the current cell of a table with the
 // focus nor under the mouse) is painted in one text layout, with the very pixels the style paints
-// it with; any other cell goes through the style.
+// it with; any other cell goes through the style. A row neither selected nor shaded has no panel
+// drawn under its cells (the style's draws nothing there).
 class GridCellPainter : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  // The painter of the cells of `table`, the quick way.
+  explicit GridCellPainter(QTableView* table);
 
   // Quickly: plain cells directly, the others through the style. ThroughStyle: every cell as Qt's
   // own delegate draws it (the pixels the quick way is held to).
   enum class Way { Quickly, ThroughStyle };
-  void setWay(Way way) { way_ = way; }
+  // Quickly, the table the painter paints for (its parent) leaves its lines to be filled by the
+  // table itself after the cells (no pen); through the style, it draws them with its pen.
+  void setWay(Way way);
+  Way way() const { return way_; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

@@ -10,7 +10,6 @@
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
-  shell::loadFontsAhead();
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("TELMARO");
   QApplication::setStyle("Fusion");

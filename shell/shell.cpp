@@ -24,11 +24,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <iostream>
-#include <thread>
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include <dlfcn.h>
-#endif
 
 #include "shell/control_view.h"
 #include "shell/form_window.h"
@@ -121,38 +116,6 @@ bool speakFrench() {
   return loaded;
 }
 
-namespace {
-// Made once and never destroyed: a program that ends before its first window leaves the
-// thread to end with it.
-std::thread* g_fontLoader = nullptr;
-}  // namespace
-
-void loadFontsAhead() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-  if (g_fontLoader) return;
-  // Qt draws text through fontconfig, loaded with Qt itself: only its initialisation is looked
-  // up, so no other library or header is needed. Fontconfig loads its configuration once for
-  // every thread; the first window's text then finds it loaded.
-  void* library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
-  if (!library) return;
-  void* symbol = dlsym(library, "FcInit");
-  if (!symbol) {
-    dlclose(library);
-    return;
-  }
-  using Initialisation = int (*)();
-  const auto init = reinterpret_cast<Initialisation>(symbol);
-  g_fontLoader = new std::thread([library, init] {
-    init();
-    dlclose(library);
-  });
-#endif
-}
-
-void fontsReady() {
-  if (g_fontLoader && g_fontLoader->joinable()) g_fontLoader->join();
-}
-
 Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)) {
   onProgramEnded = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
 }
@@ -191,7 +154,6 @@ FormWindow& Shell::windowFor(forms::Form& f) {
   QWidget* owner = nullptr;
   if (f.name() != mainForm_)
     if (FormWindow* main = windowOf(mainForm_); main && main->form()) owner = main;
-  fontsReady();
   auto* w = new FormWindow(*this, f, owner);
   windows_[f.name()] = w;
   return *w;

@@ -30,14 +30,6 @@ bool speakFrench();
 // is made (empty on another platform).
 QString useDesktopSizedOffscreenScreen();
 
-// Called first thing as the program starts, before the QApplication is made: the desktop's font
-// configuration (fontconfig's files, read and parsed, and the list of fonts) is loaded on a
-// thread of its own while the program connects to the screen and reads the farm, instead of at
-// the first text drawn. The first window waits for it (fontsReady).
-void loadFontsAhead();
-// Waits for what loadFontsAhead started, if anything; returns at once afterwards.
-void fontsReady();
-
 class Shell : public forms::Frontend {
  public:
   // `mainForm` names the main window: the other windows stay above it.

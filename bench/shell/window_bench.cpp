@@ -243,7 +243,6 @@ int measureMemory(shell::Shell& frontend, shell::FormWindow& main) {
 // warmCpu" (ms and bytes) on one line.
 int runProgram(const std::string& folder, const std::string& windowName, std::int64_t spawnedNs, int argc,
                char** argv) {
-  shell::loadFontsAhead();
   PaintClock qapp(argc, argv);
   QApplication::setApplicationName("TELMARO");
   QApplication::setStyle("Fusion");
