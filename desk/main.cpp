@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     QApplication app(argc, argv);
-    QApplication::setStyle("Fusion");
+    shell::useProgramStyle();
     QApplication::setQuitOnLastWindowClosed(false);  // the run time decides when the program ends
     shell::speakFrench();
     // The files delivered with the program lie in share/telmaro beside the runner, as the build

@@ -446,7 +446,7 @@ int main(int argc, char** argv) {
   const QString screen = shell::useDesktopSizedOffscreenScreen();  // windows photographed whole
   QApplication qapp(argc, argv);
   if (!screen.isEmpty()) QFile::remove(screen);  // read by now
-  QApplication::setStyle("Fusion");
+  shell::useProgramStyle();
   if (argc != 3 && argc != 4) {
     std::cerr << "usage: telmaro-manual SOURCE_FOLDER OUTPUT_PDF [EXAMPLE_FOLDER]\n";
     return 2;

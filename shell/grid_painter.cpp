@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "shell/grid_model.h"
+#include "shell/program_style.h"
 
 namespace shell {
 
@@ -63,7 +64,7 @@ bool paintedQuickly(const QWidget* widget) {
 GridStyle* theGridStyle() {
   static QPointer<GridStyle> style;
   if (!style) {
-    style = new GridStyle(QStyleFactory::create(QApplication::style()->name()));
+    style = new GridStyle(QStyleFactory::create(styleName(QApplication::style())));
     style->setParent(qApp);
   }
   return style;

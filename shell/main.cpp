@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("TELMARO");
-  QApplication::setStyle("Fusion");
+  shell::useProgramStyle();
   QApplication::setQuitOnLastWindowClosed(false);  // the run time decides when the program ends
   if (!shell::speakFrench())
     std::cerr << "telmaro: Qt's French translations are missing (qt6-translations-l10n)\n";

@@ -24,6 +24,9 @@ class FormWindow;
 // locale (calendar names, weeks from Monday). False when the translations are not installed.
 bool speakFrench();
 
+// The program's look, Qt's Fusion (see ProgramStyle): set once the application is made.
+void useProgramStyle();
+
 // Called before the QApplication is made: on Qt's offscreen platform, a screen as large as a
 // desktop monitor (1920x1200), so that every window is drawn whole, without the scroll bars a
 // small screen gives it. Returns the screen's description file, to remove once the application

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const QString screen = shell::useDesktopSizedOffscreenScreen();
   QApplication app(argc, argv);
-  QApplication::setStyle("Fusion");
+  shell::useProgramStyle();
   QApplication::setQuitOnLastWindowClosed(false);
   if (!screen.isEmpty()) QFile::remove(screen);
   benchmark::Initialize(&argc, argv);

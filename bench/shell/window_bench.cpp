@@ -245,7 +245,7 @@ int runProgram(const std::string& folder, const std::string& windowName, std::in
                char** argv) {
   PaintClock qapp(argc, argv);
   QApplication::setApplicationName("TELMARO");
-  QApplication::setStyle("Fusion");
+  shell::useProgramStyle();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setCursorFlashTime(0);  // a blinking caret would paint for ever
   shell::speakFrench();

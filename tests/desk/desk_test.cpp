@@ -577,7 +577,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     QApplication app(argc, argv);
-    QApplication::setStyle("Fusion");
+    shell::useProgramStyle();
     QApplication::setQuitOnLastWindowClosed(false);
     shell::speakFrench();
     code = RUN_ALL_TESTS();

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   const QString config = shell::useDesktopSizedOffscreenScreen();
   QApplication app(argc, argv);
   if (!config.isEmpty()) QFile::remove(config);  // read by now
-  QApplication::setStyle("Fusion");
+  shell::useProgramStyle();
   QApplication::setQuitOnLastWindowClosed(false);
   shell::speakFrench();  // as the program does
   ::testing::InitGoogleTest(&argc, argv);

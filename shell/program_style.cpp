@@ -1,0 +1,97 @@
+#include "shell/program_style.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+// Qt's painter hands a fill of 96 rows or more to its threads.
+constexpr int kBandRows = 64;
+// Fusion paints a pixel or two beyond a bar's sides (the handle's edge): bands take that much more.
+constexpr int kBeyond = 4;
+
+// The picture the painter lays its pixels in, when it lays them one for one (no scaling, offsets
+// of whole pixels, full opacity, pixels drawn over the ground): there a band painted apart, on a
+// copy of its ground, and laid back in place is pixel for pixel the same.
+QImage* pixelForPixel(QPainter* painter) {
+  QPaintEngine* engine = painter->paintEngine();
+  auto* image = engine ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
+  const QTransform t = painter->deviceTransform();
+  if (!image || image->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate ||
+      t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()) || painter->opacity() != 1.0 ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+    return nullptr;
+  return image;
+}
+
+}  // namespace
+
+ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+  const QRect r = option->rect;
+  QImage* target = control == CC_ScrollBar && r.height() > kBandRows ? pixelForPixel(painter) : nullptr;
+  if (!target) {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    return;
+  }
+  const QPoint offset(static_cast<int>(painter->deviceTransform().dx()),
+                      static_cast<int>(painter->deviceTransform().dy()));
+  const QRect whole = r.adjusted(-kBeyond, -kBeyond, kBeyond, kBeyond);
+  for (int top = whole.top(); top <= whole.bottom(); top += kBandRows) {
+    const QRect place(whole.left(), top, whole.width(), std::min(kBandRows, whole.bottom() + 1 - top));
+    if (painter->hasClipping() && !painter->clipBoundingRect().intersects(place)) continue;
+    // The band's ground as it is under the bar (what lies outside the picture, none).
+    QImage band(place.size(), target->format());
+    band.fill(Qt::transparent);
+    const QRect ground = place.translated(offset) & target->rect();
+    {
+      QPainter bandPainter(&band);
+      bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
+      bandPainter.drawImage(ground.topLeft() - place.topLeft() - offset, *target, ground);
+    }
+    {
+      // As the painter was when given (Fusion sets what it draws with, but not all of it).
+      QPainter bandPainter(&band);
+      bandPainter.setRenderHints(painter->renderHints());
+      bandPainter.setFont(painter->font());
+      bandPainter.setPen(painter->pen());
+      bandPainter.setBrush(painter->brush());
+      bandPainter.setBackground(painter->background());
+      bandPainter.translate(-place.left(), -place.top());
+      bandPainter.setBrushOrigin(painter->brushOrigin());
+      QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+    }
+    // Laid back within the painter's clip: the pixels outside it stay as they were.
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(place.topLeft(), band);
+    painter->restore();
+  }
+}
+
+void useProgramStyle() {
+  if (!dynamic_cast<ProgramStyle*>(QApplication::style())) QApplication::setStyle(new ProgramStyle);
+}
+
+QString styleName(const QStyle* style) {
+  while (style && style->name().isEmpty())
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+      style = proxy->baseStyle();
+    else
+      break;
+  return style ? style->name() : QString();
+}
+
+}  // namespace shell
