@@ -15,8 +15,9 @@ namespace shell {
 
 namespace {
 
-// Qt's painter hands a fill of 96 rows or more to its threads.
-constexpr int kBandRows = 64;
+// Qt's painter hands a fill of 96 rows or more to its threads. (A wide bar cut in columns is not
+// painted the same: Fusion's horizontal bars stay whole.)
+constexpr int kBand = 64;
 // Fusion paints a pixel or two beyond a bar's sides (the handle's edge): bands take that much more.
 constexpr int kBeyond = 4;
 
@@ -41,7 +42,7 @@ ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral(
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
   const QRect r = option->rect;
-  QImage* target = control == CC_ScrollBar && r.height() > kBandRows ? pixelForPixel(painter) : nullptr;
+  QImage* target = control == CC_ScrollBar && r.height() > kBand ? pixelForPixel(painter) : nullptr;
   if (!target) {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     return;
@@ -49,36 +50,41 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
   const QPoint offset(static_cast<int>(painter->deviceTransform().dx()),
                       static_cast<int>(painter->deviceTransform().dy()));
   const QRect whole = r.adjusted(-kBeyond, -kBeyond, kBeyond, kBeyond);
-  for (int top = whole.top(); top <= whole.bottom(); top += kBandRows) {
-    const QRect place(whole.left(), top, whole.width(), std::min(kBandRows, whole.bottom() + 1 - top));
-    if (painter->hasClipping() && !painter->clipBoundingRect().intersects(place)) continue;
-    // The band's ground as it is under the bar (what lies outside the picture, none).
-    QImage band(place.size(), target->format());
-    band.fill(Qt::transparent);
-    const QRect ground = place.translated(offset) & target->rect();
-    {
-      QPainter bandPainter(&band);
-      bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
-      bandPainter.drawImage(ground.topLeft() - place.topLeft() - offset, *target, ground);
-    }
-    {
-      // As the painter was when given (Fusion sets what it draws with, but not all of it).
-      QPainter bandPainter(&band);
-      bandPainter.setRenderHints(painter->renderHints());
-      bandPainter.setFont(painter->font());
-      bandPainter.setPen(painter->pen());
-      bandPainter.setBrush(painter->brush());
-      bandPainter.setBackground(painter->background());
-      bandPainter.translate(-place.left(), -place.top());
-      bandPainter.setBrushOrigin(painter->brushOrigin());
-      QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
-    }
-    // Laid back within the painter's clip: the pixels outside it stay as they were.
-    painter->save();
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(place.topLeft(), band);
-    painter->restore();
+  for (int top = whole.top(); top <= whole.bottom(); top += kBand)
+    paintPiece(control, option, widget, painter, *target, offset,
+               QRect(whole.left(), top, whole.width(), std::min(kBand, whole.bottom() + 1 - top)));
+}
+
+void ProgramStyle::paintPiece(ComplexControl control, const QStyleOptionComplex* option,
+                              const QWidget* widget, QPainter* painter, const QImage& target, QPoint offset,
+                              const QRect& place) const {
+  if (painter->hasClipping() && !painter->clipBoundingRect().intersects(place)) return;
+  // The piece's ground as it is under the bar (what lies outside the picture, none).
+  QImage band(place.size(), target.format());
+  band.fill(Qt::transparent);
+  const QRect ground = place.translated(offset) & target.rect();
+  {
+    QPainter bandPainter(&band);
+    bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
+    bandPainter.drawImage(ground.topLeft() - place.topLeft() - offset, target, ground);
   }
+  {
+    // As the painter was when given (Fusion sets what it draws with, but not all of it).
+    QPainter bandPainter(&band);
+    bandPainter.setRenderHints(painter->renderHints());
+    bandPainter.setFont(painter->font());
+    bandPainter.setPen(painter->pen());
+    bandPainter.setBrush(painter->brush());
+    bandPainter.setBackground(painter->background());
+    bandPainter.translate(-place.left(), -place.top());
+    bandPainter.setBrushOrigin(painter->brushOrigin());
+    QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+  }
+  // Laid back within the painter's clip: the pixels outside it stay as they were.
+  painter->save();
+  painter->setCompositionMode(QPainter::CompositionMode_Source);
+  painter->drawImage(place.topLeft(), band);
+  painter->restore();
 }
 
 void useProgramStyle() {

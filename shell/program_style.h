@@ -5,16 +5,24 @@
 
 namespace shell {
 
-// Qt's Fusion, with its scroll bars painted in bands. Qt's painter splits any fill of more than
-// 95 rows (the gradients of a scroll bar as tall as a grid) across the application's thread pool
-// and waits for the pieces: waking the threads costs ten times the fill, over a millisecond for
-// a window's scroll bar. Painted a band of rows at a time, each band in a picture of its own then
-// laid in place, a scroll bar takes a tenth of that, with the very pixels Fusion gives it.
+// Qt's Fusion, with its tall scroll bars painted in bands. Qt's painter splits any fill of more
+// than 95 rows (the gradients of a scroll bar as tall as a grid) across the application's thread
+// pool and waits for the pieces: waking the threads costs ten times the fill, over a millisecond
+// for a window's scroll bar. Painted a band of rows at a time, each band in a picture of its own
+// over a copy of its ground, then laid in place, a scroll bar takes a tenth of that, with the very
+// pixels Fusion gives it. Elsewhere (a scaled or see-through painter, a screen of more than one
+// device pixel per pixel) the bar is painted by Fusion in one piece.
 class ProgramStyle : public QProxyStyle {
  public:
   ProgramStyle();
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget) const override;
+
+ private:
+  // The band `place` of the control, painted apart on a copy of its ground in `target` (where the
+  // painter lays its pixels, `offset` from its own) and laid in place.
+  void paintPiece(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget,
+                  QPainter* painter, const QImage& target, QPoint offset, const QRect& place) const;
 };
 
 // The name of the style under the program's (as QStyleFactory knows it).
