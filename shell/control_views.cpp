@@ -49,6 +49,7 @@
 #include "shell/form_window.h"
 #include "shell/grid_model.h"
 #include "shell/grid_painter.h"
+#include "shell/program_style.h"
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
 
@@ -171,8 +172,7 @@ class PictureView : public ControlView {
     if (p.picture != shownPicture_) {
       shownPicture_ = p.picture;
       const QString path = findImage(p.picture);
-      QPixmap pix;
-      if (!path.isEmpty()) pix.load(path);
+      QPixmap pix = path.isEmpty() ? QPixmap() : QPixmap::fromImage(readPicture(path));
       // A picture larger than its control is shown whole, scaled down.
       const QSize room(toPixels(p.width()), toPixels(p.height()));
       if (!pix.isNull() && room.isValid() && !room.isEmpty() &&
@@ -235,7 +235,8 @@ class CommandButtonView : public ControlView {
     if (b.picture != shownPicture_) {
       shownPicture_ = b.picture;
       const QString path = findImage(b.picture);
-      button_->setIcon(path.isEmpty() ? QIcon() : QIcon(path));
+      const QImage picture = path.isEmpty() ? QImage() : readPicture(path);
+      button_->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
       // The picture fills the button but for its bevel.
       const int side = std::max(8, std::min(toPixels(b.width()), toPixels(b.height())) - 8);
       button_->setIconSize(QSize(side, side));

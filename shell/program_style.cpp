@@ -1,7 +1,10 @@
 #include "shell/program_style.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyleFactory>
@@ -85,6 +88,39 @@ void ProgramStyle::paintPiece(ComplexControl control, const QStyleOptionComplex*
   painter->setCompositionMode(QPainter::CompositionMode_Source);
   painter->drawImage(place.topLeft(), band);
   painter->restore();
+}
+
+QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                 const QWidget* widget) const {
+  if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+    return QProxyStyle::standardIcon(icon, option, widget);
+  const bool rightToLeft =
+      (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+  const QString name = icon == SP_ToolBarVerticalExtensionButton ? QStringLiteral("v")
+                       : rightToLeft                             ? QStringLiteral("h-rtl")
+                                                                 : QStringLiteral("h");
+  const int smallest = icon == SP_ToolBarVerticalExtensionButton ? 5 : 8;
+  QIcon arrows;
+  for (const int size : {smallest, 2 * smallest, 4 * smallest}) {
+    const QImage image =
+        readPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-%1-%2.png")
+                        .arg(name)
+                        .arg(size));
+    // Not where Fusion keeps them (another Qt): Fusion's own.
+    if (image.isNull()) return QProxyStyle::standardIcon(icon, option, widget);
+    arrows.addPixmap(QPixmap::fromImage(image));
+  }
+  return arrows;
+}
+
+QImage readPicture(const QString& path) {
+  const QByteArray kind = QFileInfo(path).suffix().toLower().toLatin1();
+  if (kind == "png" || kind == "bmp") {
+    QImageReader reader(path, kind);
+    reader.setAutoDetectImageFormat(false);
+    if (QImage image = reader.read(); !image.isNull()) return image;
+  }
+  return QImageReader(path).read();
 }
 
 void useProgramStyle() {

@@ -1,5 +1,6 @@
 #pragma once
 // The look the program paints its windows with.
+#include <QImage>
 #include <QProxyStyle>
 #include <QString>
 
@@ -17,6 +18,8 @@ class ProgramStyle : public QProxyStyle {
   ProgramStyle();
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget) const override;
+  // The menu bar's overflow arrows as Fusion has them, read without waking Qt's image plug-ins.
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
 
  private:
   // The band `place` of the control, painted apart on a copy of its ground in `target` (where the
@@ -24,6 +27,12 @@ class ProgramStyle : public QProxyStyle {
   void paintPiece(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget,
                   QPainter* painter, const QImage& target, QPoint offset, const QRect& place) const;
 };
+
+// The picture in the file `path`. Qt reads a picture of unnamed kind by asking each of its image
+// plug-ins (loading them all, and libjpeg with them, the first time): a file named for a kind Qt
+// reads itself (.png, .bmp) is read as that kind first; any other, or one that is not what its
+// name says, is read the usual way. A null image when nothing can read it.
+QImage readPicture(const QString& path);
 
 // The name of the style under the program's (as QStyleFactory knows it).
 QString styleName(const QStyle* style);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 
@@ -139,6 +142,54 @@ TEST(ProgramStyle, PaintsAWindowsScrollBarWithFusionsPixels) {
     return image;
   };
   EXPECT_EQ(paint(&program), paint(fusion.get()));
+}
+
+// The menu bar's overflow arrows, read without Qt's image plug-ins: Fusion's own pixels, at every
+// size and in every mode, either way round.
+TEST(ProgramStyle, GivesTheMenuBarsArrowsFusionsPixels) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  const shell::ProgramStyle program;
+  QStyleOption rightToLeft;
+  rightToLeft.direction = Qt::RightToLeft;
+  for (const auto arrow :
+       {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+    for (const QStyleOption* option : std::initializer_list<const QStyleOption*>{nullptr, &rightToLeft}) {
+      const QIcon ours = program.standardIcon(arrow, option, nullptr);
+      const QIcon theirs = fusion->standardIcon(arrow, option, nullptr);
+      EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
+      for (const int side : {5, 8, 10, 12, 16, 20, 24, 32, 40})
+        for (const auto mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+          SCOPED_TRACE(::testing::Message() << "arrow " << arrow << " side " << side << " mode " << mode
+                                            << (option ? " right to left" : ""));
+          EXPECT_EQ(ours.pixmap(QSize(side, side), mode).toImage(),
+                    theirs.pixmap(QSize(side, side), mode).toImage());
+        }
+    }
+}
+
+// A picture is read whole whatever its name says; nothing where there is nothing to read.
+TEST(ReadPicture, ReadsWhatTheFileHolds) {
+  const QTemporaryDir folder;
+  QImage drawn(7, 5, QImage::Format_ARGB32);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) drawn.setPixel(x, y, qRgba(x * 30, y * 50, 200, 100 + x * 20));
+  const QString png = folder.filePath("vache.png"), misnamed = folder.filePath("vache.bmp"),
+                upper = folder.filePath("VACHE.PNG"), bmp = folder.filePath("taureau.bmp");
+  ASSERT_TRUE(drawn.save(png, "PNG"));
+  ASSERT_TRUE(drawn.save(misnamed, "PNG"));
+  ASSERT_TRUE(drawn.save(upper, "PNG"));
+  ASSERT_TRUE(drawn.convertToFormat(QImage::Format_RGB32).save(bmp, "BMP"));
+  for (const QString& path : {png, misnamed, upper, bmp}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(shell::readPicture(path), QImage(path));
+    EXPECT_FALSE(shell::readPicture(path).isNull());
+  }
+  EXPECT_TRUE(shell::readPicture(folder.filePath("absente.png")).isNull());
+  QFile broken(folder.filePath("abimee.png"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("\x89PNG\r\n\x1a\n tronquée");
+  broken.close();
+  EXPECT_TRUE(shell::readPicture(broken.fileName()).isNull());
 }
 
 }  // namespace
