@@ -1220,7 +1220,8 @@ class GridView : public ControlView {
   bool onCells(QObject* watched, QEvent* event) const {
     if (watched == tableViewport_ || watched == frozenViewport_) return watched != nullptr;
     if (watched != surface_ || !surface_) return false;
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return true;
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+      return true;
     return surface_->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
   }
 

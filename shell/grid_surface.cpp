@@ -1,11 +1,14 @@
 #include "shell/grid_surface.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <utility>
 
@@ -46,9 +49,7 @@ int GridSurface::Axis::shownBefore(int section) const {
   return static_cast<int>(std::count_if(sizes.begin(), end, [](int s) { return s > 0; }));
 }
 
-int GridSurface::Axis::lastFirst(int room) const {
-  if (byPixel) return std::max(0, length() - room);
-  const int shown = shownBefore(static_cast<int>(sizes.size()));
+int GridSurface::Axis::lastFitting(int room) const {
   int fitting = 0;
   for (int i = static_cast<int>(sizes.size()) - 1, used = 0; i >= 0; --i) {
     if (sizes[static_cast<std::size_t>(i)] <= 0) continue;
@@ -56,7 +57,12 @@ int GridSurface::Axis::lastFirst(int room) const {
     if (used > room) break;
     ++fitting;
   }
-  return std::max(0, shown - std::max(fitting, 1));
+  return std::max(fitting, 1);
+}
+
+int GridSurface::Axis::lastFirst(int room) const {
+  if (byPixel) return std::max(0, length() - room);
+  return std::max(0, shownBefore(static_cast<int>(sizes.size())) - lastFitting(room));
 }
 
 void GridSurface::Axis::clamp(int room) { first = std::clamp(first, 0, lastFirst(room)); }
@@ -174,6 +180,33 @@ void GridSurface::focusInEvent(QFocusEvent* event) {
 
 void GridSurface::focusOutEvent(QFocusEvent*) { updateCurrent(); }
 
+// The wheel scrolls the rows as a table's hidden scroll bar does: the desktop's lines a notch,
+// a page at most (a page with Ctrl or Shift); a turn the grid cannot follow moves nothing else.
+void GridSurface::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  const QPoint delta = event->angleDelta();
+  if (std::abs(delta.x()) > std::abs(delta.y()) || delta.y() == 0) return;
+  const double notches = delta.y() / 120.0;
+  const int page = down_.lastFitting(contentsRect().height());
+  int rows = 0;
+  if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+    rows = std::clamp(static_cast<int>(notches * page), -page, page);
+    wheelRows_ = 0;
+  } else {
+    if (wheelRows_ != 0 && notches / wheelRows_ < 0) wheelRows_ = 0;  // turned the other way
+    wheelRows_ += QApplication::wheelScrollLines() * notches;
+    rows = std::clamp(static_cast<int>(wheelRows_), -page, page);
+    wheelRows_ -= static_cast<int>(wheelRows_);
+  }
+  const int before = down_.first;
+  down_.first -= rows;
+  down_.clamp(contentsRect().height());
+  if (down_.first == before)
+    wheelRows_ = 0;
+  else
+    update();
+}
+
 // The ground, each cell within its row and column less their last pixel, then the lines filled
 // along those last pixels as far as the cells go, and the frame over all: what a table of the
 // grid paints, its cells by the same painter with the same options.
@@ -200,8 +233,8 @@ void GridSurface::paintEvent(QPaintEvent* event) {
   option.locale = locale();
   option.locale.setNumberOptions(QLocale::OmitGroupSeparator);
   option.widget = this;
-  const QColor lines = QColor::fromRgba(
-      static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  const QColor lines =
+      QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
   if (option.state & QStyle::State_Enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
 
   const int rows = std::min(model_->rowCount(), static_cast<int>(down_.sizes.size()));

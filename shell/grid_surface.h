@@ -46,6 +46,7 @@ class GridSurface : public QFrame {
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // One direction of the grid: the sections' sizes and how far it is scrolled. A table scrolls
@@ -61,6 +62,8 @@ class GridSurface : public QFrame {
     int at(int position) const;
     int position(int section) const;  // from the first shown section
     int shownBefore(int section) const;
+    // How many of the last sections `room` takes whole (at least one).
+    int lastFitting(int room) const;
     // The largest `first` that still fills `room` (or `room` and more).
     int lastFirst(int room) const;
     void clamp(int room);
@@ -73,6 +76,7 @@ class GridSurface : public QFrame {
   GridCellPainter* painter_;
   Axis across_{true}, down_{false};
   int currentRow_ = -1, currentCol_ = -1;
+  double wheelRows_ = 0;  // the part of a row the wheel turned that is not scrolled yet
 };
 
 }  // namespace shell

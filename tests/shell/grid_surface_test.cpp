@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -52,8 +54,8 @@ std::string sameAsTheTable(QWidget* table, QWidget* surface, bool focused = fals
       for (int x = 0; x < shown.width(); ++x)
         if (shown.pixel(x, y) != expected.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
     if (differing > 0)
-      faults += how + std::to_string(differing) + " pixels differ, the first at " + std::to_string(first.x()) +
-                "," + std::to_string(first.y()) + "; ";
+      faults += how + std::to_string(differing) + " pixels differ, the first at " +
+                std::to_string(first.x()) + "," + std::to_string(first.y()) + "; ";
   }
   return faults;
 }
@@ -111,14 +113,17 @@ class TwinGridsForm : public forms::Form {
     g.setCols(Cols);
     for (int c = 0; c < Cols; ++c) {
       g.setColWidth(c, widths[c]);
-      g.setColAlignment(c, c % 3 == 0 ? forms::Align::Left : c % 3 == 1 ? forms::Align::Right : forms::Align::Center);
+      g.setColAlignment(c, c % 3 == 0   ? forms::Align::Left
+                           : c % 3 == 1 ? forms::Align::Right
+                                        : forms::Align::Center);
     }
     for (int r = 0; r < Rows; ++r) {
       if (r % 7 == 5) g.setRowHeight(r, 420);
       if (r % 11 == 9) g.setRowHeight(r, 150);
       if (r == 3) g.setRowHeight(r, 0);
       for (int c = 0; c < Cols; ++c) {
-        g.setTextMatrix(r, c, c == 0 ? std::to_string(r) : texts[static_cast<std::size_t>(r * 5 + c) % texts.size()]);
+        g.setTextMatrix(
+            r, c, c == 0 ? std::to_string(r) : texts[static_cast<std::size_t>(r * 5 + c) % texts.size()]);
         if (r % 2 == 0 && c > 0) g.setCellBack(r, c, forms::RGB(224, 236, 255));
         if (r % 5 == 3) g.setCellFore(r, c, forms::RGB(180, 0, 0));
         if (r % 4 == 1) g.setCellBold(r, c, true);
@@ -174,6 +179,18 @@ TEST_F(LightGrid, ShowsTheTablesPixels) {
   check("the last rows brought to the top, as far as they fill the grid");
   onBoth([](forms::FlexGrid& g) { g.setTopRow(1); });
   check("back to the first rows");
+  // The wheel turned down, then up by less, then down with Shift (a page).
+  for (const auto& [notches, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+           {-1, Qt::NoModifier}, {-2, Qt::NoModifier}, {1, Qt::NoModifier}, {-1, Qt::ShiftModifier}}) {
+    for (QWidget* w : {table->viewport(), static_cast<QWidget*>(surface)}) {
+      const QPointF at = QRectF(w->rect()).center();
+      QWheelEvent turn(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                       Qt::NoScrollPhase, false);
+      QApplication::sendEvent(w, &turn);
+    }
+    check("the wheel turned " + std::to_string(notches) + (modifiers ? " with Shift" : ""));
+  }
+  onBoth([](forms::FlexGrid& g) { g.setTopRow(2); });
   // Keys move the current cell past the bottom, then the right edge, then back: the grid
   // follows it.
   for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Up}) {
@@ -198,12 +215,14 @@ TEST_F(LightGrid, ReportsTheMouseAsCells) {
     std::function<void(QWidget* w, const At& at)> act;
     std::vector<std::string> expected;
   } const cases[] = {
-      {"a left click", [](QWidget* w, const At& at) { QTest::mouseClick(w, Qt::LeftButton, {}, at(4, 3)); },
+      {"a left click",
+       [](QWidget* w, const At& at) { QTest::mouseClick(w, Qt::LeftButton, {}, at(4, 3)); },
        {"click 4,3-4"}},
       {"a double click",
        [](QWidget* w, const At& at) { QTest::mouseDClick(w, Qt::LeftButton, {}, at(6, 1)); },
        {"dblclick 6,1-6"}},
-      {"a right press", [](QWidget* w, const At& at) {
+      {"a right press",
+       [](QWidget* w, const At& at) {
          QTest::mousePress(w, Qt::RightButton, {}, at(7, 4));
          QTest::mouseRelease(w, Qt::RightButton, {}, at(7, 4));
        },
@@ -290,7 +309,9 @@ class TwinForm : public forms::Form {
 // The planner of the herd of the journeys, as it opens.
 class PlannerOfAHerd : public ProgramWindows {
  protected:
-  PlannerOfAHerd() { herd = std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/register2/data/herd120"; }
+  PlannerOfAHerd() {
+    herd = std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/register2/data/herd120";
+  }
 };
 
 // Its nine grids in view are drawn light, every day of a month in sight, with the pixels a table
@@ -326,7 +347,8 @@ TEST_F(PlannerOfAHerd, ItsGridsAreDrawnLightWithATablesPixels) {
     });
     auto* table = qobject_cast<QTableView*>(shell.windowOf(TwinForm::FormName)->viewOf(&twin.grid)->widget());
     ASSERT_NE(table, nullptr);
-    if (const std::string fault = sameAsTheTable(table, surface); !fault.empty()) faults += name + ": " + fault + "\n";
+    if (const std::string fault = sameAsTheTable(table, surface); !fault.empty())
+      faults += name + ": " + fault + "\n";
   }
   shell.input([&twin] { twin.Unload(); });
   EXPECT_EQ(light, 9);
