@@ -21,6 +21,8 @@ namespace shell {
 
 int GridSurface::Axis::offset() const {
   if (byPixel) return first;
+  // At the end, the last section lies along the far edge (the first one shown may be cut).
+  if (first > 0 && first == lastSeen) return std::max(0, length() - roomSeen);
   int pixels = 0, shown = 0;
   for (std::size_t i = 0; i < sizes.size() && shown < first; ++i)
     if (sizes[i] > 0) pixels += sizes[i], ++shown;
@@ -65,7 +67,11 @@ int GridSurface::Axis::lastFirst(int room) const {
   return std::max(0, shownBefore(static_cast<int>(sizes.size())) - lastFitting(room));
 }
 
-void GridSurface::Axis::clamp(int room) { first = std::clamp(first, 0, lastFirst(room)); }
+void GridSurface::Axis::clamp(int room) {
+  roomSeen = room;
+  lastSeen = lastFirst(room);
+  first = std::clamp(first, 0, lastSeen);
+}
 
 void GridSurface::Axis::show(int section, int room) {
   if (section < 0 || section >= static_cast<int>(sizes.size())) return;

@@ -4,8 +4,9 @@
 // the very pixels a table of the same grid shows. It has none of a table's header views,
 // selection models and scroll bars, which a window pays for when it opens.
 //
-// Code may still bring a row to the top (or a cell into view, after a key moved the current
-// cell): it does so row by row and column by column, as a table without scroll bars does.
+// Code may still bring a row to the top, a key the current cell into view and the wheel other
+// rows: it scrolls as a table without scroll bars does, a row at a time down and a pixel at a
+// time across.
 #include <QFrame>
 #include <vector>
 
@@ -56,6 +57,7 @@ class GridSurface : public QFrame {
     const bool byPixel;
     std::vector<int> sizes;
     int first = 0;  // pixels, or the first section shown counted among the shown (not hidden) ones
+    int roomSeen = 0, lastSeen = 0;  // as last clamped: the room, and the largest `first`
     int offset() const;
     int length() const;
     // The section at a position from the start of the shown ones (-1 beyond).
@@ -66,6 +68,7 @@ class GridSurface : public QFrame {
     int lastFitting(int room) const;
     // The largest `first` that still fills `room` (or `room` and more).
     int lastFirst(int room) const;
+    // Keeps `first` within what fills the room.
     void clamp(int room);
     // The least scrolling that shows the section whole in `room`.
     void show(int section, int room);

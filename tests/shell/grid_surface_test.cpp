@@ -12,6 +12,7 @@
 
 #include "app/program.h"
 #include "program_windows.h"
+#include "grid_cases.h"
 #include "shell/grid_painter.h"
 #include "shell/grid_surface.h"
 #include "support.h"
@@ -48,11 +49,7 @@ std::string sameAsTheTable(QWidget* table, QWidget* surface, bool focused = fals
       faults += how + "sizes differ; ";
       continue;
     }
-    int differing = 0;
-    QPoint first;
-    for (int y = 0; y < shown.height(); ++y)
-      for (int x = 0; x < shown.width(); ++x)
-        if (shown.pixel(x, y) != expected.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+    const auto [differing, first] = differences(expected, shown);
     if (differing > 0)
       faults += how + std::to_string(differing) + " pixels differ, the first at " +
                 std::to_string(first.x()) + "," + std::to_string(first.y()) + "; ";
@@ -62,14 +59,13 @@ std::string sameAsTheTable(QWidget* table, QWidget* surface, bool focused = fals
 
 shell::GridSurface* surfaceOf(QWidget* widget) { return dynamic_cast<shell::GridSurface*>(widget); }
 
-// Two grids of the same cells: one that never scrolls (drawn light) and one made with scroll
-// bars (drawn by a table), which loses them once shown. More rows and columns than they show:
-// texts of each length in each alignment, bold, in their own colours, rows higher and lower than
-// the others, a hidden row and a hidden column, a fixed column.
+// Two grids of every kind of cell: one that never scrolls (drawn light) and one made with scroll
+// bars (drawn by a table), which loses them once shown; more rows and columns than they show, in
+// the grid's own colours, a row and a column hidden among the others, a fixed column.
 class TwinGridsForm : public forms::Form {
  public:
   static constexpr const char* FormName = "ShellTwinGridsForm";
-  static constexpr int Rows = 40, Cols = 8;
+  static constexpr int Rows = 40;
   forms::FlexGrid& table = add<forms::FlexGrid>("GridTable");
   forms::FlexGrid& light = add<forms::FlexGrid>("GridLight");
   std::vector<std::string> events;
@@ -102,33 +98,13 @@ class TwinGridsForm : public forms::Form {
 
  private:
   static void fill(forms::FlexGrid& g) {
-    static const std::vector<std::string> texts = {
-        "12", "15/03/2024", "Étoile", "  IDENTITE", "reste  ", "", "une remarque bien trop longue", "W", "0"};
-    const int widths[Cols] = {600, 1500, 0, 900, 2250, 75, 750, 1800};
+    fillWithEveryKindOfCell(g, Rows);
     g.setBackColor(forms::RGB(255, 255, 240));
     g.setForeColor(forms::RGB(20, 20, 90));
     g.backColorBkg = forms::RGB(230, 230, 200);
     g.gridColor = forms::RGB(90, 120, 200);
-    g.setRows(Rows);
-    g.setCols(Cols);
-    for (int c = 0; c < Cols; ++c) {
-      g.setColWidth(c, widths[c]);
-      g.setColAlignment(c, c % 3 == 0   ? forms::Align::Left
-                           : c % 3 == 1 ? forms::Align::Right
-                                        : forms::Align::Center);
-    }
-    for (int r = 0; r < Rows; ++r) {
-      if (r % 7 == 5) g.setRowHeight(r, 420);
-      if (r % 11 == 9) g.setRowHeight(r, 150);
-      if (r == 3) g.setRowHeight(r, 0);
-      for (int c = 0; c < Cols; ++c) {
-        g.setTextMatrix(
-            r, c, c == 0 ? std::to_string(r) : texts[static_cast<std::size_t>(r * 5 + c) % texts.size()]);
-        if (r % 2 == 0 && c > 0) g.setCellBack(r, c, forms::RGB(224, 236, 255));
-        if (r % 5 == 3) g.setCellFore(r, c, forms::RGB(180, 0, 0));
-        if (r % 4 == 1) g.setCellBold(r, c, true);
-      }
-    }
+    g.setColWidth(2, 0);
+    g.setRowHeight(3, 0);
   }
 };
 
@@ -193,7 +169,8 @@ TEST_F(LightGrid, ShowsTheTablesPixels) {
   onBoth([](forms::FlexGrid& g) { g.setTopRow(2); });
   // Keys move the current cell past the bottom, then the right edge, then back: the grid
   // follows it.
-  for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Up}) {
+  for (const Qt::Key key :
+       {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Left, Qt::Key_Home, Qt::Key_Up}) {
     for (QWidget* w : {static_cast<QWidget*>(table), static_cast<QWidget*>(surface)}) {
       w->setFocus(Qt::TabFocusReason);
       QApplication::processEvents();
