@@ -181,6 +181,7 @@ Agenda::Agenda()
     days.setFixedCols(0);
     days.setRows(DayRows);
     days.move(home, 1200, MonthWidth, 8850);
+    days.scrollBars = false;  // a month's days always fit its grid
 
     auto& notes = Grid2(i);
     notes.setFixedRows(0);
@@ -188,6 +189,7 @@ Agenda::Agenda()
     notes.setRows(DayRows);
     notes.setCols(1);
     notes.move(home + 3200, 1250, 1800, 8850);
+    notes.scrollBars = false;
   }
 
   HScroll1.move(0, 10050, 3 * MonthWidth, 255);

@@ -49,6 +49,7 @@
 #include "shell/form_window.h"
 #include "shell/grid_model.h"
 #include "shell/grid_painter.h"
+#include "shell/grid_surface.h"
 #include "shell/program_style.h"
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
@@ -1135,6 +1136,16 @@ class GridView : public ControlView {
   forms::FlexGrid& grid() const { return static_cast<forms::FlexGrid&>(control()); }
 
   QWidget* createWidget(QWidget* parent) override {
+    keyMode = KeyMode::Navigation;
+    // A grid the user never scrolls, without fixed rows to hold above the others, is drawn by a
+    // plain widget: a table's header views, selection models and scroll bars would cost its
+    // window more to open than all its cells. Chosen once: should the grid later get fixed rows
+    // or scroll bars, the surface goes on drawing it, its fixed rows as its first rows.
+    if (!grid().scrollBars && grid().fixedRows == 0) {
+      surface_ = new GridSurface(new GridModel(&grid()), parent);
+      model_ = surface_->model();
+      return surface_;
+    }
     table_ = new GridTable(parent);
     // The headers hidden and the rows' height set before the model comes: shown, each header would
     // measure its sections' texts, and a new height would resize every row one by one.
@@ -1160,7 +1171,6 @@ class GridView : public ControlView {
     table_->viewport()->installEventFilter(this);
     tableViewport_ = table_->viewport();
     table_->installEventFilter(this);  // resizes move the overlay
-    keyMode = KeyMode::Navigation;
     return table_;
   }
 
@@ -1194,16 +1204,25 @@ class GridView : public ControlView {
     if (coloured_) colour(frozen_);
   }
 
+  using Cell = GridSurface::Cell;
   // The cell under a point given in global coordinates (the overlay first).
-  QModelIndex cellAt(const QPointF& global) const {
+  Cell cellAt(const QPointF& global) const {
+    const auto cell = [](const QModelIndex& i) { return i.isValid() ? Cell{i.row(), i.column()} : Cell{}; };
+    if (surface_) return surface_->cellAt(surface_->mapFromGlobal(global.toPoint()));
     if (frozen_ && frozen_->isVisible()) {
       const QPoint p = frozen_->viewport()->mapFromGlobal(global.toPoint());
-      if (frozen_->viewport()->rect().contains(p)) {
-        const QModelIndex i = frozen_->indexAt(p);
-        return i.isValid() ? model_->index(i.row(), i.column()) : QModelIndex();
-      }
+      if (frozen_->viewport()->rect().contains(p)) return cell(frozen_->indexAt(p));
     }
-    return table_->indexAt(table_->viewport()->mapFromGlobal(global.toPoint()));
+    return cell(table_->indexAt(table_->viewport()->mapFromGlobal(global.toPoint())));
+  }
+  // Whether a mouse event falls to the grid's cells (a press on the surface's frame does not,
+  // as one on a table's frame).
+  bool onCells(QObject* watched, QEvent* event) const {
+    if (watched == tableViewport_ || watched == frozenViewport_) return watched != nullptr;
+    if (watched != surface_ || !surface_) return false;
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+      return true;
+    return surface_->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
   }
 
   int defaultRowPixels() const { return std::max(1, toPixels(grid().defaultRowHeight)); }
@@ -1211,6 +1230,11 @@ class GridView : public ControlView {
   int rowPixels(int r) const {
     const int rh = grid().rowHeight(r);
     return rh < 0 ? defaultRowPixels() : toPixels(rh);
+  }
+  // A column's width in pixels (0 for a hidden one).
+  int colPixels(int c) const {
+    const int w = grid().colWidth(c);
+    return w == 0 ? 0 : std::max(1, toPixels(w < 0 ? grid().defaultColWidth : w));
   }
 
   void placeFrozen() {
@@ -1236,18 +1260,28 @@ class GridView : public ControlView {
     if (coloured_ && lines == shownLines_ && back == shownBack_ && fore == shownFore_) return;
     coloured_ = true;
     shownLines_ = lines, shownBack_ = back, shownFore_ = fore;
+    if (surface_) {
+      colourWidget(surface_);
+      surface_->update();
+      return;
+    }
     colour(table_);
     if (frozen_) colour(frozen_);
   }
 
-  void colour(GridTable* t) const {
-    if (t->style() != gridStyle()) t->setStyle(gridStyle());
-    t->setProperty(kGridLineColour, shownLines_);
-    QPalette p = t->palette();
+  // The grid style, the line colour and the palette of the widget that draws the grid.
+  void colourWidget(QWidget* w) const {
+    if (w->style() != gridStyle()) w->setStyle(gridStyle());
+    w->setProperty(kGridLineColour, shownLines_);
+    QPalette p = w->palette();
     p.setColor(QPalette::Base, shownBack_);
     p.setColor(QPalette::Window, shownBack_);
     p.setColor(QPalette::Text, shownFore_);
-    t->setPalette(p);
+    w->setPalette(p);
+  }
+
+  void colour(GridTable* t) const {
+    colourWidget(t);
     for (QScrollBar* bar : {t->horizontalScrollBar(), t->verticalScrollBar()}) {
       QPalette own = bar->palette();
       own.setColor(QPalette::Window, QApplication::palette(bar).color(QPalette::Window));
@@ -1257,27 +1291,27 @@ class GridView : public ControlView {
   }
 
   bool filterEvent(QObject* watched, QEvent* event) override {
-    if (watched == table_ && event->type() == QEvent::Resize) {
+    if (table_ && watched == table_ && event->type() == QEvent::Resize) {
       QTimer::singleShot(0, this, [this] {
         if (alive()) placeFrozen();
       });
       return false;
     }
-    if (watched != tableViewport_ && watched != frozenViewport_) {
-      // Arrow and page keys move the current cell: the table follows it.
-      if (event->type() != QEvent::KeyPress) return ControlView::filterEvent(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+      // Arrow and page keys move the current cell: the grid follows it.
       followCurrent_ = true;
       const bool used = ControlView::filterEvent(watched, event);
       followCurrent_ = false;
       return used;
     }
+    if (!onCells(watched, event)) return ControlView::filterEvent(watched, event);
     forms::FlexGrid* g = &grid();
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(event);
-        const QModelIndex idx = cellAt(m->globalPosition());
-        if (!idx.isValid()) return true;
-        const int r = idx.row(), c = idx.column();
+        const Cell cell = cellAt(m->globalPosition());
+        if (!cell.valid()) return true;
+        const int r = cell.row, c = cell.col;
         if (m->button() == Qt::RightButton) {
           send([g, r, c] { rt().gridMouseDown(*g, r, c, forms::RightButton); });
         } else if (m->button() == Qt::LeftButton) {
@@ -1288,15 +1322,15 @@ class GridView : public ControlView {
       }
       case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(event);
-        const QModelIndex idx = cellAt(m->globalPosition());
-        if (pressRow_ >= 0 && idx.isValid()) lastRow_ = idx.row();
+        const Cell cell = cellAt(m->globalPosition());
+        if (pressRow_ >= 0 && cell.valid()) lastRow_ = cell.row;
         return true;
       }
       case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() != Qt::LeftButton || pressRow_ < 0) return true;
-        const QModelIndex idx = cellAt(m->globalPosition());
-        if (idx.isValid()) lastRow_ = idx.row();
+        const Cell cell = cellAt(m->globalPosition());
+        if (cell.valid()) lastRow_ = cell.row;
         const int r1 = pressRow_, r2 = lastRow_, c = pressCol_;
         pressRow_ = -1;
         if (afterDouble_) {
@@ -1311,9 +1345,9 @@ class GridView : public ControlView {
       }
       case QEvent::MouseButtonDblClick: {
         auto* m = static_cast<QMouseEvent*>(event);
-        const QModelIndex idx = cellAt(m->globalPosition());
-        if (m->button() == Qt::LeftButton && idx.isValid()) {
-          const int r = idx.row(), c = idx.column();
+        const Cell cell = cellAt(m->globalPosition());
+        if (m->button() == Qt::LeftButton && cell.valid()) {
+          const int r = cell.row, c = cell.col;
           afterDouble_ = true;
           pressRow_ = r, pressCol_ = c, lastRow_ = r;
           send([g, r, c] { rt().gridDblClick(*g, r, c); });
@@ -1331,6 +1365,10 @@ class GridView : public ControlView {
         model_->columnCount() != g.cols()) {
       drawnContent_ = g.contentVersion();
       reset = model_->refill();
+    }
+    if (surface_) {
+      syncSurface();
+      return;
     }
     if (!frozen_ && std::min(g.fixedRows, g.rows()) > 0) makeFrozen();
     if (frozen_) {
@@ -1360,15 +1398,38 @@ class GridView : public ControlView {
     placeFrozen();
   }
 
+  // What the table does below, on the surface: its sizes, the row code brings to the top, the
+  // current cell (followed after a key).
+  void syncSurface() {
+    auto& g = grid();
+    std::vector<int> columns(static_cast<std::size_t>(std::max(0, g.cols())));
+    std::vector<int> rows(static_cast<std::size_t>(std::max(0, g.rows())));
+    for (std::size_t c = 0; c < columns.size(); ++c) columns[c] = colPixels(static_cast<int>(c));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const int rh = g.rowHeight(static_cast<int>(r));
+      rows[r] = rh < 0 || rh == g.defaultRowHeight ? defaultRowPixels() : toPixels(rh);
+    }
+    surface_->setSizes(std::move(columns), std::move(rows));
+    if (g.topRow() != shownTop_) {
+      shownTop_ = g.topRow();
+      surface_->showAtTop(g.topRow() > g.fixedRows && g.topRow() < g.rows() ? g.topRow() : 0);
+    }
+    if (g.row() >= 0 && g.row() < g.rows() && g.col() >= 0 && g.col() < g.cols()) {
+      surface_->setCurrent(g.row(), g.col());
+      if (followCurrent_ && g.row() >= g.fixedRows) surface_->showCell(g.row(), g.col());
+    }
+    followCurrent_ = false;
+    surface_->update();
+  }
+
   // Column widths (0 hides) and row heights. Only rows whose height differs from the default
   // are touched, so a long grid costs one pass over its heights.
   void applySizes(bool afterReset) {
     auto& g = grid();
     QHeaderView* v = table_->verticalHeader();
     for (int c = 0; c < g.cols(); ++c) {
-      const int w = g.colWidth(c);
-      const bool hide = w == 0;
-      const int px = std::max(1, toPixels(w < 0 ? g.defaultColWidth : w));
+      const int px = colPixels(c);
+      const bool hide = px == 0;
       for (GridTable* t : {table_, frozen_}) {
         if (!t) continue;
         if (t->isColumnHidden(c) != hide) t->setColumnHidden(c, hide);
@@ -1407,6 +1468,7 @@ class GridView : public ControlView {
   }
 
  private:
+  GridSurface* surface_ = nullptr;  // or the table and its overlay:
   GridTable* table_ = nullptr;
   GridModel* model_ = nullptr;
   GridTable* frozen_ = nullptr;

@@ -112,7 +112,7 @@ bool oneLine(const QString& text) {
 
 QStyle* gridStyle() { return theGridStyle(); }
 
-GridCellPainter::GridCellPainter(QTableView* table) : QStyledItemDelegate(table) { setWay(Way::Quickly); }
+GridCellPainter::GridCellPainter(QWidget* view) : QStyledItemDelegate(view) { setWay(Way::Quickly); }
 
 void GridCellPainter::setWay(Way way) {
   way_ = way;

@@ -4,7 +4,6 @@
 #include <QStyledItemDelegate>
 
 class QStyle;
-class QTableView;
 
 namespace shell {
 
@@ -23,14 +22,15 @@ inline constexpr const char* kGridLineColour = "telmaroGridLineColour";
 // drawn under its cells (the style's draws nothing there).
 class GridCellPainter : public QStyledItemDelegate {
  public:
-  // The painter of the cells of `table`, the quick way.
-  explicit GridCellPainter(QTableView* table);
+  // The painter of the cells of `view` (a table, or a grid's light surface), the quick way.
+  explicit GridCellPainter(QWidget* view);
 
   // Quickly: plain cells directly, the others through the style. ThroughStyle: every cell as Qt's
   // own delegate draws it (the pixels the quick way is held to).
   enum class Way { Quickly, ThroughStyle };
-  // Quickly, the table the painter paints for (its parent) leaves its lines to be filled by the
-  // table itself after the cells (no pen); through the style, it draws them with its pen.
+  // Quickly, a table the painter paints for (its parent) leaves its lines to be filled by the
+  // table itself after the cells (no pen); through the style, it draws them with its pen. The
+  // light surface fills its lines either way.
   void setWay(Way way);
   Way way() const { return way_; }
 

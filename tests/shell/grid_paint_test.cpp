@@ -14,6 +14,7 @@
 
 #include "movements/mouvements.h"
 #include "program_windows.h"
+#include "grid_cases.h"
 #include "shell/grid_painter.h"
 #include "support.h"
 
@@ -48,11 +49,7 @@ QImage drawn(QTableView* table, Way way) {
 std::string sameAsTheStyle(QTableView* table) {
   const QImage quick = drawn(table, Way::Quickly), style = drawn(table, Way::ThroughStyle);
   if (quick.size() != style.size()) return "sizes differ";
-  int differing = 0;
-  QPoint first;
-  for (int y = 0; y < quick.height(); ++y)
-    for (int x = 0; x < quick.width(); ++x)
-      if (quick.pixel(x, y) != style.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+  const auto [differing, first] = differences(quick, style);
   if (differing == 0) return "";
   // The cell there, in the band of the fixed rows or among the others.
   QModelIndex cell;
@@ -85,15 +82,12 @@ std::string sameAsTheStyleWherever(QTableView* table) {
   return faults;
 }
 
-// A grid of every kind of cell: texts of each length, accented and not, on one line and on two,
-// with spaces before or after, in each alignment, in columns wide and narrow (some narrower than
-// their texts), on shaded rows, in their own colours and weight, in rows higher and lower than
-// their text; its title row and column fixed, one column hidden. A second grid draws them in a
+// Grids of every kind of cell, their title row and column fixed; the second draws them in a
 // larger font of another family.
 class CellCasesForm : public forms::Form {
  public:
   static constexpr const char* FormName = "ShellCellCasesForm";
-  static constexpr int Rows = 240, Cols = 10;
+  static constexpr int Rows = 240;
   forms::FlexGrid& grid = add<forms::FlexGrid>("Grid1");
   forms::FlexGrid& large = add<forms::FlexGrid>("Grid2");
 
@@ -107,49 +101,7 @@ class CellCasesForm : public forms::Form {
     large.setFont(font);
   }
   void Form_Load() override {
-    for (forms::FlexGrid* g : {&grid, &large}) fill(*g);
-  }
-
- private:
-  static void fill(forms::FlexGrid& g) {
-    static const std::vector<std::string> texts = {"12",
-                                                   "15/03/2024",
-                                                   "Étoile",
-                                                   "FR 4401 2345 67",
-                                                   "  IDENTITE",
-                                                   "reste  ",
-                                                   "",
-                                                   "1 250,50 €",
-                                                   "une remarque bien trop longue pour sa colonne",
-                                                   "deux\nlignes",
-                                                   "tab\tulée",
-                                                   "Bœuf — ½ ligne",
-                                                   "W",
-                                                   "iiii",
-                                                   "Génisse de 2 ans",
-                                                   "0"};
-    const int widths[] = {600, 300, 615, 960, 1005, 1500, 2250, 75, 1200, 0};
-    g.setRows(Rows);
-    g.setCols(Cols);
-    for (int c = 0; c < Cols; ++c) {
-      g.setColWidth(c, widths[c]);
-      g.setColAlignment(c, c % 3 == 0   ? forms::Align::Left
-                           : c % 3 == 1 ? forms::Align::Right
-                                        : forms::Align::Center);
-    }
-    for (int r = 0; r < Rows; ++r) {
-      if (r % 13 == 5) g.setRowHeight(r, 420);
-      if (r % 17 == 9) g.setRowHeight(r, 150);
-      for (int c = 0; c < Cols; ++c) {
-        g.setTextMatrix(r, c,
-                        r == 0 ? "Titre " + std::to_string(c)
-                               : texts[static_cast<std::size_t>(r * 7 + c) % texts.size()]);
-        if (r % 2 == 0 && r > 0 && c > 0) g.setCellBack(r, c, forms::RGB(224, 236, 255));
-        if (r % 5 == 3) g.setCellFore(r, c, forms::RGB(180, 0, 0));
-        if (r % 11 == 4 || (r == 0 && c % 2 == 1)) g.setCellBold(r, c, true);
-        if (r % 7 == 2 && c == 4) g.setCellAlign(r, c, forms::Align::Center);
-      }
-    }
+    for (forms::FlexGrid* g : {&grid, &large}) fillWithEveryKindOfCell(*g, Rows);
   }
 };
 
