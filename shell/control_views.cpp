@@ -1360,11 +1360,10 @@ class GridView : public ControlView {
 
   void syncContent() override {
     auto& g = grid();
-    bool reset = false;
     if (g.contentVersion() != drawnContent_ || model_->rowCount() != g.rows() ||
         model_->columnCount() != g.cols()) {
       drawnContent_ = g.contentVersion();
-      reset = model_->refill();
+      model_->refill();
     }
     if (surface_) {
       syncSurface();
@@ -1375,7 +1374,7 @@ class GridView : public ControlView {
       frozenModel_->setRowLimit(std::min(g.fixedRows, g.rows()));
       frozenModel_->refill();
     }
-    applySizes(reset);
+    applySizes();
     if (g.topRow() != shownTop_) {
       // The first scrollable row set by code.
       shownTop_ = g.topRow();
@@ -1424,7 +1423,7 @@ class GridView : public ControlView {
 
   // Column widths (0 hides) and row heights. Only rows whose height differs from the default
   // are touched, so a long grid costs one pass over its heights.
-  void applySizes(bool afterReset) {
+  void applySizes() {
     auto& g = grid();
     QHeaderView* v = table_->verticalHeader();
     for (int c = 0; c < g.cols(); ++c) {
@@ -1445,12 +1444,13 @@ class GridView : public ControlView {
       const int rh = g.rowHeight(r);
       if (r < fixed || (rh >= 0 && rh != g.defaultRowHeight)) custom.push_back(r);
     }
-    if (!afterReset)
-      for (int r : customRows_)
-        if (r < g.rows() && !std::binary_search(custom.begin(), custom.end(), r)) {
-          table_->setRowHidden(r, false);
-          v->resizeSection(r, defPx);
-        }
+    // Rows custom before and ordinary now are shown at the default height again, after a reset
+    // too: the table keeps a hidden row hidden when its model is reset.
+    for (int r : customRows_)
+      if (r < g.rows() && !std::binary_search(custom.begin(), custom.end(), r)) {
+        table_->setRowHidden(r, false);
+        v->resizeSection(r, defPx);
+      }
     for (int r : custom) {
       const int px = rowPixels(r);
       table_->setRowHidden(r, px == 0 || r < fixed);

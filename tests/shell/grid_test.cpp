@@ -321,6 +321,31 @@ TEST_F(ShellTest, ATitleRowGivenLaterStaysAboveTheScrolledRowsInTheGridsColours)
   EXPECT_EQ(titles->columnAt(1), 0);
 }
 
+// A grid shown with its title row, then filled again without one and with another count of rows
+// in the same change (as a form is prepared anew): its first row is an ordinary row, shown.
+TEST_F(ShellTest, ARowNoLongerFixedIsShownWhenTheRowsChangeWithIt) {
+  TitledLaterForm& f = showForm<TitledLaterForm>();
+  shell.input([&f] { f.grid.setFixedRows(1); });
+  auto* table = widgetOf<QTableView>(f.grid);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->isRowHidden(0));  // drawn by the band above the rows
+  for (const int rows : {12, 200}) {
+    SCOPED_TRACE(rows);
+    shell.input([&f, rows] {
+      f.grid.setFixedRows(1);
+      f.grid.setRows(rows + 1);
+    });
+    shell.input([&f, rows] {
+      f.grid.setFixedRows(0);
+      f.grid.setRows(rows);
+      f.grid.setTextMatrix(0, 0, "premier");
+    });
+    EXPECT_FALSE(table->isRowHidden(0));
+    EXPECT_GT(table->rowHeight(0), 0);
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), "premier");
+  }
+}
+
 }  // namespace
 
 namespace {
