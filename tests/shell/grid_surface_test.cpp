@@ -2,6 +2,7 @@
 // pixels as a table of the same grid (its cells painted either way, scrolled by code or after the
 // keys, with a selection and the focus), the planner's grids included, and the same mouse input.
 #include <QApplication>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -31,8 +32,11 @@ QImage drawn(QWidget* widget, Way way, bool focused) {
     QApplication::processEvents();
     EXPECT_TRUE(widget->hasFocus());
   }
-  const auto painters = widget->findChildren<shell::GridCellPainter*>();
-  EXPECT_FALSE(painters.isEmpty());
+  // The cell painters among the widget's delegates (a table keeps the one it was made with too).
+  std::vector<shell::GridCellPainter*> painters;
+  for (QStyledItemDelegate* delegate : widget->findChildren<QStyledItemDelegate*>())
+    if (auto* p = dynamic_cast<shell::GridCellPainter*>(delegate)) painters.push_back(p);
+  EXPECT_FALSE(painters.empty());
   for (auto* p : painters) p->setWay(way);
   QImage image = widget->grab().toImage();
   for (auto* p : painters) p->setWay(Way::Quickly);
