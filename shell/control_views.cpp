@@ -1041,18 +1041,13 @@ namespace {
 class GridTable : public QTableView {
  public:
   using QTableView::QTableView;
-  void setBand(QTableView* band, int height) {
+  void setBand(QWidget* band, int height) {
     // Laid out again for nothing, the viewport would move off its place and back, and the
     // table's scroll bars be painted again.
     if (band == band_ && height == bandHeight_) return;
     band_ = band;
     bandHeight_ = height;
     updateGeometries();
-  }
-  // A band placed for the first time knows its sideways range only once laid out.
-  void scrollSidewaysTo(int value) {
-    if (value > horizontalScrollBar()->maximum()) updateGeometries();
-    horizontalScrollBar()->setValue(value);
   }
 
  protected:
@@ -1123,7 +1118,7 @@ class GridTable : public QTableView {
   void updateCurrentCell() {
     if (currentIndex().isValid()) viewport()->update(visualRect(currentIndex()));
   }
-  QTableView* band_ = nullptr;
+  QWidget* band_ = nullptr;
   int bandHeight_ = 0;
 };
 
@@ -1174,34 +1169,18 @@ class GridView : public ControlView {
     return table_;
   }
 
-  // The fixed rows stay in view: a second view of the same grid, limited to them, lies over
-  // the top of the table and scrolls sideways with it. Built when the grid first has fixed rows:
-  // most grids never do, and the second view would cost as much as the table.
+  // The fixed rows stay in view: drawn by a band of the same grid, limited to them, that lies
+  // over the top of the table and scrolls sideways with it. Built when the grid first has fixed
+  // rows, which most grids never do.
   void makeFrozen() {
-    frozen_ = new GridTable(table_);
-    frozen_->horizontalHeader()->hide();
-    frozen_->verticalHeader()->hide();
-    frozen_->verticalHeader()->setMinimumSectionSize(1);
-    frozen_->verticalHeader()->setDefaultSectionSize(defaultRowPixels());
-    frozenModel_ = new GridModel(&grid(), frozen_, 0);
-    frozen_->setModel(frozenModel_);
-    frozen_->setSelectionMode(QAbstractItemView::NoSelection);
-    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    frozen_->setFocusPolicy(Qt::NoFocus);
-    frozen_->setFrameShape(QFrame::NoFrame);
-    frozen_->setWordWrap(false);
-    frozen_->setTextElideMode(Qt::ElideNone);
-    frozen_->setItemDelegate(new GridCellPainter(frozen_));
-    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frozen_->horizontalHeader()->setMinimumSectionSize(1);
-    frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    frozen_->viewport()->installEventFilter(this);
+    frozenModel_ = new GridModel(&grid(), nullptr, 0);
+    frozen_ = new GridSurface(frozenModel_, table_);
+    frozen_->makeBand();
+    frozen_->installEventFilter(this);
     frozen_->hide();
-    frozenViewport_ = frozen_->viewport();
-    QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(),
-                     &QScrollBar::setValue);
-    if (coloured_) colour(frozen_);
+    QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, frozen_,
+                     [this] { frozen_->scrollSidewaysTo(table_->horizontalHeader()->offset()); });
+    if (coloured_) colourWidget(frozen_);
   }
 
   using Cell = GridSurface::Cell;
@@ -1210,15 +1189,15 @@ class GridView : public ControlView {
     const auto cell = [](const QModelIndex& i) { return i.isValid() ? Cell{i.row(), i.column()} : Cell{}; };
     if (surface_) return surface_->cellAt(surface_->mapFromGlobal(global.toPoint()));
     if (frozen_ && frozen_->isVisible()) {
-      const QPoint p = frozen_->viewport()->mapFromGlobal(global.toPoint());
-      if (frozen_->viewport()->rect().contains(p)) return cell(frozen_->indexAt(p));
+      const QPoint p = frozen_->mapFromGlobal(global.toPoint());
+      if (frozen_->rect().contains(p)) return frozen_->cellAt(p);
     }
     return cell(table_->indexAt(table_->viewport()->mapFromGlobal(global.toPoint())));
   }
   // Whether a mouse event falls to the grid's cells (a press on the surface's frame does not,
   // as one on a table's frame).
   bool onCells(QObject* watched, QEvent* event) const {
-    if (watched == tableViewport_ || watched == frozenViewport_) return watched != nullptr;
+    if (watched == tableViewport_ || (frozen_ && watched == frozen_)) return watched != nullptr;
     if (watched != surface_ || !surface_) return false;
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
       return true;
@@ -1247,7 +1226,7 @@ class GridView : public ControlView {
     h = std::min(h, std::max(0, toPixels(g.height()) / 2));
     if (frozen_->font() != table_->font()) frozen_->setFont(table_->font());
     table_->setBand(frozen_, fixed > 0 ? h : 0);
-    frozen_->scrollSidewaysTo(table_->horizontalScrollBar()->value());
+    frozen_->scrollSidewaysTo(table_->horizontalHeader()->offset());
   }
 
   // The grid's colours through the palette and, for its lines, the grid style's hint: a style
@@ -1266,7 +1245,10 @@ class GridView : public ControlView {
       return;
     }
     colour(table_);
-    if (frozen_) colour(frozen_);
+    if (frozen_) {
+      colourWidget(frozen_);
+      frozen_->update();
+    }
   }
 
   // The grid style, the line colour and the palette of the widget that draws the grid.
@@ -1393,7 +1375,7 @@ class GridView : public ControlView {
     table_->setHorizontalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(g.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     table_->viewport()->update();
-    if (frozen_) frozen_->viewport()->update();
+    if (frozen_) frozen_->update();
     placeFrozen();
   }
 
@@ -1429,11 +1411,9 @@ class GridView : public ControlView {
     for (int c = 0; c < g.cols(); ++c) {
       const int px = colPixels(c);
       const bool hide = px == 0;
-      for (GridTable* t : {table_, frozen_}) {
-        if (!t) continue;
-        if (t->isColumnHidden(c) != hide) t->setColumnHidden(c, hide);
-        if (!hide && t->horizontalHeader()->sectionSize(c) != px) t->horizontalHeader()->resizeSection(c, px);
-      }
+      if (table_->isColumnHidden(c) != hide) table_->setColumnHidden(c, hide);
+      if (!hide && table_->horizontalHeader()->sectionSize(c) != px)
+        table_->horizontalHeader()->resizeSection(c, px);
     }
     const int defPx = defaultRowPixels();
     if (v->defaultSectionSize() != defPx) v->setDefaultSectionSize(defPx);
@@ -1458,23 +1438,20 @@ class GridView : public ControlView {
     }
     customRows_ = std::move(custom);
     if (!frozen_) return;
-    QHeaderView* fv = frozen_->verticalHeader();
-    if (fv->defaultSectionSize() != defPx) fv->setDefaultSectionSize(defPx);
-    for (int r = 0; r < frozenModel_->rowCount(); ++r) {
-      const int px = rowPixels(r);
-      frozen_->setRowHidden(r, px == 0);
-      if (px > 0 && fv->sectionSize(r) != px) fv->resizeSection(r, px);
-    }
+    std::vector<int> columns(static_cast<std::size_t>(std::max(0, g.cols())));
+    std::vector<int> rows(static_cast<std::size_t>(frozenModel_->rowCount()));
+    for (std::size_t c = 0; c < columns.size(); ++c) columns[c] = colPixels(static_cast<int>(c));
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = rowPixels(static_cast<int>(r));
+    frozen_->setSizes(std::move(columns), std::move(rows));
   }
 
  private:
   GridSurface* surface_ = nullptr;  // or the table and its overlay:
   GridTable* table_ = nullptr;
   GridModel* model_ = nullptr;
-  GridTable* frozen_ = nullptr;
+  GridSurface* frozen_ = nullptr;  // the fixed rows' band
   GridModel* frozenModel_ = nullptr;
   QObject* tableViewport_ = nullptr;
-  QObject* frozenViewport_ = nullptr;
   std::uint64_t drawnContent_ = 0;
   std::vector<int> customRows_;
   bool coloured_ = false;

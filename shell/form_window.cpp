@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "forms/runtime.h"
 #include "shell/control_view.h"
@@ -411,6 +412,17 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::Expose && watched == windowHandle() && form_ && !settled_ &&
       frame() != appliedFrame_)
     syncSize();
+  // The window manager makes a window active just after it shows it: painted before, the window
+  // would be painted again at once for its focus frame, and that second paint waits for the
+  // display to take in the first. Its paint waits for the activation instead (not long).
+  if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+    if (paintWaits_) return true;
+    if (std::exchange(openingUnpainted_, false) && !isActiveWindow()) {
+      paintWaits_ = true;
+      QTimer::singleShot(ActivationWaitMs, this, [this] { paintOpening(); });
+      return true;
+    }
+  }
   // A wheel turned over a list, a grid or a text that scrolls itself moves that control only:
   // at the control's end, the turn it leaves unused does not move the whole window.
   if (watched == scroll_->viewport() && e->type() == QEvent::Wheel) {
@@ -419,6 +431,15 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
       if (qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QAbstractSlider*>(w)) return true;
   }
   return QMainWindow::eventFilter(watched, e);
+}
+
+// The exposure the opening window waited with, now given: the whole window is painted.
+void FormWindow::paintOpening() {
+  if (!std::exchange(paintWaits_, false)) return;
+  if (QWindow* handle = windowHandle(); handle && handle->isExposed()) {
+    QExposeEvent exposed(QRegion(QRect(QPoint(), handle->size())));
+    QCoreApplication::sendEvent(handle, &exposed);
+  }
 }
 
 void FormWindow::checkPlacement() {
@@ -445,6 +466,7 @@ bool FormWindow::event(QEvent* e) {
   // stays where it was dropped, even partly off the screen.
   if (e->type() == QEvent::Show && windowHandle()) windowHandle()->installEventFilter(this);
   if (e->type() == QEvent::Show && !reshown_) {
+    openingUnpainted_ = true;
     settled_ = false;
     shownFor_.start();
     // The frame may come after the last move of the opening: look again a little later, so a
@@ -454,6 +476,10 @@ bool FormWindow::event(QEvent* e) {
   if ((e->type() == QEvent::Move || e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) &&
       form_ && !settled_)
     QTimer::singleShot(0, this, [this] { checkPlacement(); });
+  // Painted once the activation is over (the focus given to the window's control with it).
+  if (e->type() == QEvent::WindowActivate && paintWaits_)
+    QMetaObject::invokeMethod(
+        this, [this] { paintOpening(); }, Qt::QueuedConnection);
   if (e->type() == QEvent::WindowActivate && form_) {
     // The activation the shell asked for (it may arrive late, after another window was asked
     // for) is not the user's choice.

@@ -67,6 +67,8 @@ class FormWindow : public QMainWindow {
   // While the window opens: placed again when its frame is not whole on the work area; settled
   // (left where the user puts it) once framed and whole.
   void checkPlacement();
+  // The opening window's paint, held for its activation, given now.
+  void paintOpening();
   // The frame the window manager draws around the window: this window's once it is known,
   // else the last one seen on another window.
   QMargins frame() const;
@@ -106,8 +108,13 @@ class FormWindow : public QMainWindow {
   forms::WindowState appliedState_ = forms::WindowState::Normal;
   int appliedPointer_ = 0;
   bool settled_ = false;
-  bool reshown_ = false;             // shown again with new flags, where it stood: not a new opening
-  QElapsedTimer shownFor_;           // since the window was last shown
+  bool reshown_ = false;    // shown again with new flags, where it stood: not a new opening
+  QElapsedTimer shownFor_;  // since the window was last shown
+  // A window that opens is painted once the window manager made it active (its focus shown in
+  // that first paint), or after ActivationWaitMs without it.
+  static constexpr int ActivationWaitMs = 50;
+  bool openingUnpainted_ = false;    // shown, not exposed yet
+  bool paintWaits_ = false;          // exposed, waiting for the activation
   qint64 activationRequested_ = -1;  // when the shell asked for an activation (ms since epoch)
 };
 

@@ -108,6 +108,19 @@ GridSurface::GridSurface(GridModel* model, QWidget* parent)
   model_->setParent(this);
 }
 
+void GridSurface::makeBand() {
+  band_ = true;
+  setFrameStyle(QFrame::NoFrame);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void GridSurface::scrollSidewaysTo(int pixels) {
+  const int before = across_.first;
+  across_.first = pixels;
+  across_.clamp(contentsRect().width());
+  if (across_.first != before) update();
+}
+
 void GridSurface::setSizes(std::vector<int> columns, std::vector<int> rows) {
   if (columns == across_.sizes && rows == down_.sizes) return;
   across_.sizes = std::move(columns);
@@ -189,6 +202,10 @@ void GridSurface::focusOutEvent(QFocusEvent*) { updateCurrent(); }
 // The wheel scrolls the rows as a table's hidden scroll bar does: the desktop's lines a notch,
 // a page at most (a page with Ctrl or Shift); a turn the grid cannot follow moves nothing else.
 void GridSurface::wheelEvent(QWheelEvent* event) {
+  if (band_) {
+    event->ignore();  // to the table below
+    return;
+  }
   event->accept();
   const QPoint delta = event->angleDelta();
   if (std::abs(delta.x()) > std::abs(delta.y()) || delta.y() == 0) return;

@@ -7,6 +7,8 @@
 // Code may still bring a row to the top, a key the current cell into view and the wheel other
 // rows: it scrolls as a table without scroll bars does, a row at a time down and a pixel at a
 // time across.
+//
+// It also draws the fixed rows a table keeps in view above the rows it scrolls (makeBand).
 #include <QFrame>
 #include <vector>
 
@@ -18,6 +20,12 @@ class GridModel;
 class GridSurface : public QFrame {
  public:
   GridSurface(GridModel* model, QWidget* parent);
+
+  // Made the band a table holds its first rows in, above the rows it scrolls: no frame, never
+  // the focus, the wheel left to the table, scrolled sideways with it by scrollSidewaysTo.
+  void makeBand();
+  // Scrolls the columns to that many pixels from the first one.
+  void scrollSidewaysTo(int pixels);
 
   GridModel* model() const { return model_; }
   GridCellPainter* cellPainter() const { return painter_; }
@@ -80,6 +88,7 @@ class GridSurface : public QFrame {
   Axis across_{true}, down_{false};
   int currentRow_ = -1, currentCol_ = -1;
   double wheelRows_ = 0;  // the part of a row the wheel turned that is not scrolled yet
+  bool band_ = false;
 };
 
 }  // namespace shell

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -241,6 +243,81 @@ TEST_F(Desk, TheFirstWindowIsPaintedOnlyAtTheSizeItKeeps) {
   EXPECT_EQ(painted.sizes.size(), 1u) << "painted at " << text(QRect(QPoint(), painted.sizes.front()))
                                       << " before " << text(QRect(QPoint(), painted.sizes.back()));
   EXPECT_EQ(painted.sizes.back(), p.client.size()) << "client " << text(p.client);
+}
+
+// Each paint of the widgets of a form's window as it came: whether the window was active then,
+// and whether the widget painted had the keyboard focus.
+class PaintsOfAWindow : public QObject {
+ public:
+  explicit PaintsOfAWindow(std::string form) : form_(std::move(form)) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  struct Paint {
+    const QWidget* widget;
+    bool active, focused;
+  };
+  std::vector<Paint> paints;
+  int of(const QWidget* w) const {
+    return static_cast<int>(
+        std::count_if(paints.begin(), paints.end(), [w](const Paint& p) { return p.widget == w; }));
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    const auto* window = dynamic_cast<const shell::FormWindow*>(w->window());
+    if (window && window->formName() == form_) paints.push_back({w, window->isActiveWindow(), w->hasFocus()});
+    return false;
+  }
+
+ private:
+  std::string form_;
+};
+
+// The window manager makes a window active as it opens: the window is painted once, already
+// active, its focus frame drawn with the rest, not painted and then again for the focus. A window
+// the window manager leaves inactive is painted all the same.
+TEST_F(Desk, AWindowThatOpensIsPaintedOnceWithItsFocusShown) {
+  start(base::Date{2024, 3, 20});
+  wait(300);
+  const std::string name = "Mouvements";
+  {
+    const PaintsOfAWindow painted(name);
+    shell->input([name] { rt().event([name] { rt().form(name).Show(); }); });
+    shell::FormWindow* w = shell->windowOf(name);
+    ASSERT_NE(w, nullptr);
+    wait(600);
+    ASSERT_TRUE(w->isActiveWindow());
+    const QWidget* focus = w->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_FALSE(painted.paints.empty()) << "never painted";
+    EXPECT_TRUE(painted.paints.front().active) << "painted before it was made active";
+    EXPECT_EQ(painted.of(focus), 1) << focus->metaObject()->className() << " painted again";
+    for (const auto& p : painted.paints) {
+      if (p.widget == focus) {
+        EXPECT_TRUE(p.focused) << "painted without its focus";
+      }
+    }
+  }
+  // Hidden, then shown again with its activation kept from it (as a window manager that gives
+  // the focus late, or never): painted all the same, after a short wait.
+  shell->input([name] { rt().event([name] { rt().form(name).Hide(); }); });
+  wait(200);
+  struct NoActivation : QObject {
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      return e->type() == QEvent::WindowActivate && dynamic_cast<shell::FormWindow*>(watched);
+    }
+  } noActivation;
+  QApplication::instance()->installEventFilter(&noActivation);
+  const PaintsOfAWindow painted(name);
+  QElapsedTimer clock;
+  clock.start();
+  shell->input([name] { rt().event([name] { rt().form(name).Show(); }); });
+  while (painted.paints.empty() && clock.elapsed() < 3000) wait(5);
+  QApplication::instance()->removeEventFilter(&noActivation);
+  EXPECT_FALSE(painted.paints.empty()) << "never painted";
+  EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST_F(Desk, TheMainWindowShowsThreeMonthsWithItsTitleBarOnTheScreenAllYearRound) {

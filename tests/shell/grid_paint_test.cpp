@@ -24,24 +24,21 @@ using namespace shelltest;
 using forms::rt;
 using Way = shell::GridCellPainter::Way;
 
-// The table of a grid and the band that keeps its fixed rows in view, each with its painter.
-std::vector<QTableView*> tablesOf(QTableView* table) {
-  std::vector<QTableView*> all{table};
-  for (QTableView* band : table->findChildren<QTableView*>()) all.push_back(band);
+// The cell painters of a grid's table and of the band that keeps its fixed rows in view.
+std::vector<shell::GridCellPainter*> paintersOf(QTableView* table) {
+  std::vector<shell::GridCellPainter*> all;
+  auto* painter = dynamic_cast<shell::GridCellPainter*>(table->itemDelegate());
+  EXPECT_NE(painter, nullptr);
+  if (painter) all.push_back(painter);
+  if (shell::GridSurface* band = bandOf(table)) all.push_back(band->cellPainter());
   return all;
 }
 
 // The grid's table as drawn one way or the other (the band and the scroll bars with it).
 QImage drawn(QTableView* table, Way way) {
-  for (QTableView* t : tablesOf(table)) {
-    auto* painter = dynamic_cast<shell::GridCellPainter*>(t->itemDelegate());
-    EXPECT_NE(painter, nullptr);
-    if (painter) painter->setWay(way);
-  }
+  for (auto* painter : paintersOf(table)) painter->setWay(way);
   QImage image = table->grab().toImage();
-  for (QTableView* t : tablesOf(table))
-    if (auto* painter = dynamic_cast<shell::GridCellPainter*>(t->itemDelegate()))
-      painter->setWay(Way::Quickly);
+  for (auto* painter : paintersOf(table)) painter->setWay(Way::Quickly);
   return image;
 }
 
@@ -52,13 +49,17 @@ std::string sameAsTheStyle(QTableView* table) {
   const auto [differing, first] = differences(quick, style);
   if (differing == 0) return "";
   // The cell there, in the band of the fixed rows or among the others.
-  QModelIndex cell;
-  for (QTableView* t : tablesOf(table))
-    if (QWidget* vp = t->viewport(); vp->isVisible() && vp->rect().contains(vp->mapFrom(table, first)))
-      cell = t->indexAt(vp->mapFrom(table, first));
+  shell::GridSurface::Cell cell;
+  if (QWidget* vp = table->viewport(); vp->rect().contains(vp->mapFrom(table, first))) {
+    const QModelIndex i = table->indexAt(vp->mapFrom(table, first));
+    cell = {i.row(), i.column()};
+  }
+  if (shell::GridSurface* band = bandOf(table);
+      band && band->isVisible() && band->rect().contains(band->mapFrom(table, first)))
+    cell = band->cellAt(band->mapFrom(table, first));
   return std::to_string(differing) + " pixels differ, the first at " + std::to_string(first.x()) + "," +
-         std::to_string(first.y()) + " (cell " + std::to_string(cell.row()) + "," +
-         std::to_string(cell.column()) + ")";
+         std::to_string(first.y()) + " (cell " + std::to_string(cell.row) + "," + std::to_string(cell.col) +
+         ")";
 }
 
 // Scrolls the table to its first rows, the middle and the end, from its first column and scrolled

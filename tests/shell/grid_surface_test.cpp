@@ -2,6 +2,7 @@
 // pixels as a table of the same grid (its cells painted either way, scrolled by code or after the
 // keys, with a selection and the focus), the planner's grids included, and the same mouse input.
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -237,6 +238,79 @@ TEST_F(LightGrid, ReportsTheMouseAsCells) {
       EXPECT_EQ(f->events, c.expected);
     }
   }
+}
+
+// A grid under a title row, and its twin without one whose first row is coloured as a title
+// row is: the band that keeps the title in view shows what the twin's table shows of that row.
+class TitledTwinsForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellTitledTwinsForm";
+  forms::FlexGrid& titled = add<forms::FlexGrid>("GridTitled");
+  forms::FlexGrid& twin = add<forms::FlexGrid>("GridTwin");
+
+  TitledTwinsForm() : Form(FormName) {
+    move(0, 0, 7200, 7200);
+    titled.move(120, 120, 6000, 3000);
+    twin.move(120, 3300, 6000, 3000);
+  }
+  void Form_Load() override {
+    for (forms::FlexGrid* g : {&titled, &twin}) {
+      g->setFixedRows(g == &titled ? 1 : 0);
+      g->setFixedCols(1);
+      fillWithEveryKindOfCell(*g, 40);
+      g->setBackColor(forms::RGB(255, 255, 240));
+      g->backColorBkg = forms::RGB(230, 230, 200);
+      g->gridColor = forms::RGB(90, 120, 200);
+      g->setColWidth(2, 0);
+    }
+    for (int c = 0; c < twin.cols(); ++c) {
+      twin.setCellBack(0, c, titled.backColorFixed);
+      twin.setCellFore(0, c, titled.foreColorFixed);
+    }
+    twin.setTopRow(0);
+  }
+};
+
+TEST_F(ShellTest, TheTitleBandShowsWhatATableShowsOfItsRowsWhereverScrolledSideways) {
+  TitledTwinsForm& f = showForm<TitledTwinsForm>();
+  auto* titled = widgetOf<QTableView>(f.titled);
+  auto* twin = widgetOf<QTableView>(f.twin);
+  ASSERT_NE(titled, nullptr);
+  ASSERT_NE(twin, nullptr);
+  shell::GridSurface* band = bandOf(titled);
+  ASSERT_NE(band, nullptr);
+  ASSERT_TRUE(band->isVisible());
+  ASSERT_EQ(band->width(), twin->viewport()->width());
+  ASSERT_GT(titled->horizontalScrollBar()->maximum(), 1);
+  std::string faults;
+  const int most = titled->horizontalScrollBar()->maximum();
+  for (const int sideways : {0, most / 2, most, 1, 0}) {
+    titled->horizontalScrollBar()->setValue(sideways);
+    twin->horizontalScrollBar()->setValue(sideways);
+    QApplication::processEvents();
+    for (const Way way : {Way::Quickly, Way::ThroughStyle}) {
+      auto* twinPainter = dynamic_cast<shell::GridCellPainter*>(twin->itemDelegate());
+      ASSERT_NE(twinPainter, nullptr);
+      for (auto* p : {twinPainter, band->cellPainter()}) p->setWay(way);
+      const QImage shown = band->grab().toImage();
+      const QImage expected = twin->viewport()->grab(band->rect()).toImage();
+      for (auto* p : {twinPainter, band->cellPainter()}) p->setWay(Way::Quickly);
+      const auto [differing, first] = differences(expected, shown);
+      if (differing > 0)
+        faults += "at " + std::to_string(sideways) +
+                  (way == Way::Quickly ? " quickly: " : " through the style: ") + std::to_string(differing) +
+                  " pixels differ, the first at " + std::to_string(first.x()) + "," +
+                  std::to_string(first.y()) + "; ";
+    }
+  }
+  EXPECT_EQ(faults, "");
+  // The wheel over the band does not scroll it: the turn goes on to what lies under it.
+  const QPointF at = QRectF(band->rect()).center();
+  QWheelEvent turn(at, band->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(band, &turn);
+  EXPECT_FALSE(turn.isAccepted());
+  EXPECT_EQ(band->cellAt(band->cellRect(0, 3).center()).row, 0);
 }
 
 // The grid's cells, sizes, colours, font, current cell and selection copied into another grid.

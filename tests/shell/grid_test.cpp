@@ -105,13 +105,12 @@ TEST_F(ShellTest, GridMouseInputReachesTheGridAsCells) {
   EXPECT_EQ(f.grid.mouseRow, 9);
   // The fixed row stays in view above the scrolled rows, and answers clicks as row 0.
   table->scrollTo(table->model()->index(5000, 1), QAbstractItemView::PositionAtTop);
-  auto* fixedRows = table->findChild<QTableView*>();
+  auto* fixedRows = bandOf(table);
   ASSERT_NE(fixedRows, nullptr);
   EXPECT_TRUE(fixedRows->isVisible());
   EXPECT_EQ(fixedRows->model()->rowCount(), 1);
   EXPECT_LE(fixedRows->geometry().bottom(), table->viewport()->geometry().top());
-  QTest::mouseClick(fixedRows->viewport(), Qt::LeftButton, {},
-                    fixedRows->visualRect(fixedRows->model()->index(0, 3)).center());
+  QTest::mouseClick(fixedRows, Qt::LeftButton, {}, fixedRows->cellRect(0, 3).center());
 
   const std::vector<std::string> expected{"click 3,2-3", "dblclick 3,2-3", "right 3,2-3", "selchange 6,1-9",
                                           "click 0,3-0"};
@@ -291,7 +290,7 @@ TEST_F(ShellTest, ATitleRowGivenLaterStaysAboveTheScrolledRowsInTheGridsColours)
   TitledLaterForm& f = showForm<TitledLaterForm>();
   auto* table = widgetOf<QTableView>(f.grid);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->findChild<QTableView*>(), nullptr);  // nothing to hold above the rows yet
+  EXPECT_EQ(bandOf(table), nullptr);  // nothing to hold above the rows yet
   table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
   const int sideways = table->horizontalScrollBar()->value();
   ASSERT_GT(sideways, 0);
@@ -301,24 +300,28 @@ TEST_F(ShellTest, ATitleRowGivenLaterStaysAboveTheScrolledRowsInTheGridsColours)
     f.grid.setTextMatrix(0, 0, "Titre");
   });
   table->verticalScrollBar()->setValue(150);
-  auto* titles = table->findChild<QTableView*>();
+  auto* titles = bandOf(table);
   ASSERT_NE(titles, nullptr);
   EXPECT_TRUE(titles->isVisible());
   EXPECT_EQ(titles->model()->rowCount(), 1);
   EXPECT_LE(titles->geometry().bottom(), table->viewport()->geometry().top());
   EXPECT_EQ(titles->model()->index(0, 0).data().toString(), "Titre");
   EXPECT_EQ(titles->font(), table->font());
-  EXPECT_EQ(titles->horizontalScrollBar()->value(), sideways);
-  EXPECT_EQ(titles->columnAt(1), table->columnAt(1));
+  // Scrolled sideways as the table: each column where the table has it.
+  EXPECT_EQ(table->horizontalScrollBar()->value(), sideways);
+  const int shown = table->columnAt(1);
+  ASSERT_GT(shown, 0);
+  EXPECT_EQ(titles->cellAt(QPoint(1, 1)).col, shown);
+  EXPECT_EQ(titles->cellRect(0, shown).left(), table->columnViewportPosition(shown));
   // The colours named before the title row came are its colours too.
   EXPECT_EQ(titles->palette().color(QPalette::Base), QColor(250, 240, 200));
-  const QImage shot = titles->viewport()->grab().toImage();
-  const QRect cell = titles->visualRect(titles->model()->index(0, titles->columnAt(1)));
-  EXPECT_EQ(QColor(shot.pixel(cell.right() + 1, cell.center().y())), QColor(200, 0, 200));
+  const QImage shot = titles->grab().toImage();
+  const QRect cell = titles->cellRect(0, shown);
+  EXPECT_EQ(QColor(shot.pixel(cell.right(), cell.center().y())), QColor(200, 0, 200));
   // It follows the table sideways.
   table->horizontalScrollBar()->setValue(0);
-  EXPECT_EQ(titles->horizontalScrollBar()->value(), 0);
-  EXPECT_EQ(titles->columnAt(1), 0);
+  EXPECT_EQ(titles->cellAt(QPoint(1, 1)).col, 0);
+  EXPECT_EQ(titles->cellRect(0, 1).left(), table->columnViewportPosition(1));
 }
 
 // A grid shown with its title row, then filled again without one and with another count of rows

@@ -216,18 +216,19 @@ TEST_F(ProgramWindows, EveryGridTitleTooWideForItsColumnShowsItsStart) {
       auto* table = qobject_cast<QTableView*>(widget);
       if (!grid || !table || grid->fixedRows < 1) continue;
       // The fixed rows are drawn by the band over the top of the table.
-      auto* band = table->findChild<QTableView*>();
+      auto* band = bandOf(table);
       if (!band || !band->isVisible()) continue;
-      const QImage shot = drawn(band->viewport());
+      const QImage shot = drawn(band);
       const QFontMetrics fm(band->font());
       for (int r = 0; r < std::min(grid->fixedRows, grid->rows()); ++r)
         for (int col = 0; col < grid->cols(); ++col) {
           const QModelIndex i = band->model()->index(r, col);
-          const QRect cell = band->visualRect(i).intersected(shot.rect());
+          const QRect whole = band->cellRect(r, col);  // with its lines
+          const QRect cell = whole.adjusted(0, 0, -1, -1).intersected(shot.rect());
           const QString text = i.data().toString();
-          if (band->isColumnHidden(col) || cell.width() < 4 || text.trimmed().isEmpty()) continue;
-          if (fm.horizontalAdvance(text) <= band->columnWidth(col) - 6) continue;
-          if (band->visualRect(i).left() < 0) continue;  // scrolled out at the left
+          if (whole.isEmpty() || cell.width() < 4 || text.trimmed().isEmpty()) continue;
+          if (fm.horizontalAdvance(text) <= whole.width() - 6) continue;
+          if (whole.left() < 0) continue;  // scrolled out at the left
           ++titles;
           // Too wide: the title starts inside its cell, so the cell's first columns are blank
           // (a title cut at its start shows the rest of a letter there).
@@ -302,16 +303,16 @@ TEST_F(ShellTest, ATitleTooWideForItsColumnShowsItsStartWhateverItsAlignment) {
   LongListForm& f = showForm<LongListForm>();
   auto* table = widgetOf<QTableView>(f.grid);
   ASSERT_NE(table, nullptr);
-  auto* band = table->findChild<QTableView*>();
+  auto* band = bandOf(table);
   ASSERT_NE(band, nullptr);
   QApplication::processEvents();
-  ASSERT_GT(QFontMetrics(band->font()).horizontalAdvance("N° travail"), band->columnWidth(0));
-  const QImage shot = drawn(band->viewport());
+  ASSERT_GT(QFontMetrics(band->font()).horizontalAdvance("N° travail"), band->cellRect(0, 0).width());
+  const QImage shot = drawn(band);
   std::vector<std::vector<int>> profiles;  // ink per pixel column of each cell
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE(c);
     const QModelIndex i = band->model()->index(0, c);
-    const QRect cell = band->visualRect(i).adjusted(0, 0, -1, -1);  // less the grid lines
+    const QRect cell = band->cellRect(0, c).adjusted(0, 0, -2, -2);  // less the grid lines
     const QRgb back = qvariant_cast<QBrush>(i.data(Qt::BackgroundRole)).color().rgb();
     std::vector<int> profile;
     for (int x = cell.left(); x <= cell.right(); ++x)

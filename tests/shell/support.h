@@ -16,6 +16,8 @@
 #include "forms/forms.h"
 #include "shell/control_view.h"
 #include "shell/form_window.h"
+#include "shell/grid_model.h"
+#include "shell/grid_surface.h"
 #include "shell/shell.h"
 
 namespace shelltest {
@@ -83,6 +85,13 @@ class ShellTest : public ::testing::Test {
  private:
   std::vector<std::string> shownNames_;
 };
+
+// The band that keeps a grid's fixed rows in view over its table, when it has one.
+inline shell::GridSurface* bandOf(QWidget* table) {
+  for (QObject* child : table->children())
+    if (auto* band = dynamic_cast<shell::GridSurface*>(child)) return band;
+  return nullptr;
+}
 
 // Answers the message boxes that open while it lives with the given button, and records what
 // each one showed.

@@ -180,7 +180,7 @@ TEST_F(RegisterOfAHerd, TheTitleRowIsDrawnAboveTheAnimalsAtEveryScrollPosition) 
   shell::FormWindow* w = shell.windowOf("Identification");
   auto* table = qobject_cast<QTableView*>(w->viewOf(grid)->widget());
   ASSERT_NE(table, nullptr);
-  auto* titles = table->findChild<QTableView*>();
+  auto* titles = bandOf(table);
   ASSERT_NE(titles, nullptr);
 
   for (const bool scrolled : {false, true}) {
