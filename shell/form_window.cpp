@@ -66,6 +66,38 @@ ControlView* FormWindow::viewOf(const forms::Control* c) const {
   return it == views_.end() ? nullptr : it->second;
 }
 
+void FormWindow::open() {
+  if (!form_) return;
+  const auto& controls = form_->controls();
+  const bool statusBar = std::any_of(controls.begin(), controls.end(), [](const forms::Control* c) {
+    return c->type() == forms::ControlType::StatusBar && c->visible();
+  });
+  if (!statusBar) {
+    syncMenus();
+    measureClientArea();
+    formVersion_ = form_->version();
+    syncForm();
+    syncSize();
+    show();
+    raise();
+  }
+  sync();
+  if (!isVisible()) {
+    show();
+    raise();
+  }
+}
+
+void FormWindow::measureClientArea() {
+  const forms::Form& f = *form_;
+  clientWidth_ = f.clientWidth(), clientHeight_ = f.clientHeight();
+  // A status bar lies along the bottom of the client area; here it is the window's own, below
+  // the canvas.
+  docked_ = 0;
+  for (const forms::Control* c : f.controls())
+    if (c->type() == forms::ControlType::StatusBar && c->visible()) docked_ = std::max(docked_, c->height());
+}
+
 void FormWindow::sync() {
   if (!form_) return;
   syncMenus();
@@ -231,13 +263,7 @@ void FormWindow::syncControls() {
   const bool formChanged = f.version() != laidOutVersion_;
   if (formChanged) {
     laidOutVersion_ = f.version();
-    clientWidth_ = f.clientWidth(), clientHeight_ = f.clientHeight();
-    // A status bar lies along the bottom of the client area; here it is the window's own, below
-    // the canvas.
-    docked_ = 0;
-    for (const forms::Control* c : controls)
-      if (c->type() == forms::ControlType::StatusBar && c->visible())
-        docked_ = std::max(docked_, c->height());
+    measureClientArea();
   }
   const bool structureChanged = controls != knownControls_;
   if (structureChanged) {

@@ -36,6 +36,10 @@ class FormWindow : public QMainWindow {
 
   // Redraws what changed since the last sync.
   void sync();
+  // Shows the window, hidden until now, as it stands in its form. Shown as soon as its size is
+  // known, its controls made after: the window manager frames and maps it meanwhile. (A window
+  // with a status bar is shown once the bar is made: the bar's height is part of its size.)
+  void open();
   // The form was unloaded: the window stops reporting and goes away.
   void retire();
 
@@ -74,6 +78,8 @@ class FormWindow : public QMainWindow {
   QMargins frame() const;
   QRect workArea() const;
   void syncControls();
+  // The client area and the room a status bar takes at its bottom, from the form.
+  void measureClientArea();
   void syncMenus();
   void rebuildMenus();
   void syncTabOrder();

@@ -185,11 +185,10 @@ void Shell::sync() {
                         [this](forms::Form* f) { return f->name() == mainForm_; });
   for (forms::Form* f : order) {
     FormWindow& w = windowFor(*f);
-    w.sync();
-    if (!w.isVisible()) {
-      w.show();
-      w.raise();
-    }
+    if (w.isVisible())
+      w.sync();
+    else
+      w.open();
     hadWindows_ = true;
   }
   for (auto& [name, w] : windows_) {
