@@ -50,7 +50,6 @@
 #include "shell/grid_model.h"
 #include "shell/grid_painter.h"
 #include "shell/grid_surface.h"
-#include "shell/program_style.h"
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
 

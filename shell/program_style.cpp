@@ -1,10 +1,8 @@
 #include "shell/program_style.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyleFactory>
@@ -12,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/qt_bridge.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -111,16 +110,6 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
     arrows.addPixmap(QPixmap::fromImage(image));
   }
   return arrows;
-}
-
-QImage readPicture(const QString& path) {
-  const QByteArray kind = QFileInfo(path).suffix().toLower().toLatin1();
-  if (kind == "png" || kind == "bmp") {
-    QImageReader reader(path, kind);
-    reader.setAutoDetectImageFormat(false);
-    if (QImage image = reader.read(); !image.isNull()) return image;
-  }
-  return QImageReader(path).read();
 }
 
 void useProgramStyle() {

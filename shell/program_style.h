@@ -28,12 +28,6 @@ class ProgramStyle : public QProxyStyle {
                   QPainter* painter, const QImage& target, QPoint offset, const QRect& place) const;
 };
 
-// The picture in the file `path`. Qt reads a picture of unnamed kind by asking each of its image
-// plug-ins (loading them all, and libjpeg with them, the first time): a file named for a kind Qt
-// reads itself (.png, .bmp) is read as that kind first; any other, or one that is not what its
-// name says, is read the usual way. A null image when nothing can read it.
-QImage readPicture(const QString& path);
-
 // The name of the style under the program's (as QStyleFactory knows it).
 QString styleName(const QStyle* style);
 

@@ -1,6 +1,8 @@
 #include "shell/qt_bridge.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -174,6 +176,16 @@ forms::RichDoc richDocOf(const QTextDocument& qdoc, const forms::RichDoc& base) 
     if (p.length && !(p.f == forms::CharFormat{})) doc.apply(p.start, p.length, p.f);
   doc.normalise();
   return doc;
+}
+
+QImage readPicture(const QString& path) {
+  const QByteArray kind = QFileInfo(path).suffix().toLower().toLatin1();
+  if (kind == "png" || kind == "bmp") {
+    QImageReader reader(path, kind);
+    reader.setAutoDetectImageFormat(false);
+    if (QImage image = reader.read(); !image.isNull()) return image;
+  }
+  return QImageReader(path).read();
 }
 
 }  // namespace shell

@@ -1,8 +1,9 @@
 #pragma once
 // Small conversions between the run time's values and Qt's: twips and pixels, fonts, colours,
-// strings, key codes, rich text.
+// strings, key codes, rich text, pictures.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <string>
 
@@ -54,5 +55,11 @@ void fillTextDocument(QTextDocument& qdoc, const forms::RichDoc& doc, const QFon
 // processor saved in its own font).
 QFont richTextFont(const forms::RichDoc& doc, const QFont& boxFont);
 forms::RichDoc richDocOf(const QTextDocument& qdoc, const forms::RichDoc& base);
+
+// The picture in the file `path`. Qt reads a picture of unnamed kind by asking each of its image
+// plug-ins (loading them all, and libjpeg with them, the first time): a file named for a kind Qt
+// reads itself (.png, .bmp) is read as that kind first; any other, or one that is not what its
+// name says, is read the usual way. A null image when nothing can read it.
+QImage readPicture(const QString& path);
 
 }  // namespace shell

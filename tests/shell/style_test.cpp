@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "shell/program_style.h"
+#include "shell/qt_bridge.h"
 
 namespace {
 
