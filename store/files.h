@@ -242,8 +242,15 @@ std::vector<std::string> listFiles(std::string_view relative);
 // The few operations store::Commit (store/commit.h) builds a save on, through the same fault hook
 // as every write. Nothing outside store/commit.cpp calls them.
 namespace io {
-// Writes `bytes` at byte `at` of an existing file, not synced.
-WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes);
+// Writes `bytes` at byte `at` of an existing file (made when `create`), not synced.
+WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes, bool create = false);
+// Rewrites a whole file in place (made when missing, cut to the new length), not synced: the
+// commit's journal holds its old bytes until the commit syncs it.
+WriteResult overwrite(std::string_view relative, std::string_view bytes);
+// Makes one folder (its parent must be there), not synced; ok when it is there.
+WriteResult makeFolder(std::string_view relative);
+// Removes a folder when it is empty (one that is missing or holds something is left): not synced.
+WriteResult removeEmptyFolder(std::string_view relative);
 // Replaces a whole file as replaceFile does, but neither the new file nor its folder is synced:
 // the commit syncs both at its end, and until then its journal holds the old bytes.
 WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes);
@@ -261,18 +268,20 @@ WriteResult rename(std::string_view from, std::string_view to);
 // Tests prove that every save reports a failing system and loses nothing by making one operation
 // of the store's writes fail: the Nth open for writing, write, sync or rename counted from the
 // call, or the Nth write made short (fewer bytes written than asked, and the next write fails with
-// `error`; an error of 0 lets the rest of the bytes through). Reads are never counted.
+// `error`; an error of 0 lets the rest of the bytes through). Reads are not counted, but for
+// Read: the Nth record slot read one by one (SlotFile::read) fails with `error`.
 // A Cut is a power cut: the Nth write, rename or removal (a file removed or cut short; counted
 // together, the steps a restart can see) goes through, and from then on the disk takes nothing
 // more: every later operation of the store's writes fails with `error` and nothing is put back or
 // removed, so the data tree stays as the cut left it until the fault is cleared.
-enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut };
+enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut, Read };
 void injectFault(Fault fault, int nth, int error);
 void clearFault();  // no fault armed; the counts start again from zero
 // Operations of each kind since the last injectFault / clearFault: how many a save makes.
 struct OperationCounts {
-  int opens = 0, writes = 0, syncs = 0, renames = 0;
+  int opens = 0, writes = 0, syncs = 0, renames = 0;         // renames: a folder made counts as one
   int removals = 0;                                          // files removed or cut short
+  int reads = 0;                                             // slots read one by one
   int steps() const { return writes + renames + removals; }  // where a power cut can fall
 };
 OperationCounts operationCounts();
