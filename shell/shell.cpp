@@ -17,11 +17,13 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <iostream>
 
@@ -52,11 +54,19 @@ void widenToTitle(QMessageBox& box) {
                 grid->columnCount());
 }
 
-// A message box whose text is drawn whole at any scale of the desktop. The box fixes its own size
-// to what its layout needs; on a desktop scaled by a fraction (150 %) its window may come out a
-// pixel short of that size, and the label, squeezed by that pixel, no longer draws the foot of
-// its last line (the underscore of "Aide_générale.pdf", the tails of g and p). Two pixels more
-// than the box asks for leave its text the room the text takes.
+// A message box whose text is drawn whole at any scale of the desktop, with its title bar on the
+// screen.
+//
+// The box fixes its own size to what its layout needs; on a desktop scaled by a fraction (150 %)
+// its window may come out a pixel short of that size, and the label, squeezed by that pixel, no
+// longer draws the foot of its last line (the underscore of "Aide_générale.pdf", the tails of g
+// and p). Two pixels more than the box asks for leave its text the room the text takes.
+//
+// Left to itself, the box is centred by the window manager over the window it speaks for, wherever
+// that falls: a box higher than a small window at the top of the screen opened with its title bar
+// above the screen. It is placed here, its frame centred over that window's and moved as little as
+// needed to lie whole in the screen's work area, and placed again once the window manager has
+// framed it, should its frame differ from the one it was placed with.
 class WholeTextBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -65,16 +75,26 @@ class WholeTextBox : public QMessageBox {
   bool event(QEvent* e) override {
     const bool done = QMessageBox::event(e);
     if (e->type() == QEvent::LayoutRequest) keepRoom();
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowActivate) &&
+        placing_)
+      keepInside();
     return done;
   }
   void showEvent(QShowEvent* e) override {
     QMessageBox::showEvent(e);
     keepRoom();
+    place();
+    // A window manager that frames the box without moving it: looked at a little later too.
+    for (const int ms : {300, 1000})
+      QTimer::singleShot(ms, this, [this] {
+        if (placing_) keepInside();
+      });
   }
 
  private:
   static constexpr int Spare = 2;
   QSize grown_;
+  bool placing_ = false;  // shown, and not yet seen framed whole on the screen
 
   // After each sizing of the box by itself (a fixed size other than the one given here).
   void keepRoom() {
@@ -82,6 +102,34 @@ class WholeTextBox : public QMessageBox {
     if (fixed != maximumSize() || fixed.isEmpty() || fixed == grown_) return;
     grown_ = fixed + QSize(Spare, Spare);
     setFixedSize(grown_);
+  }
+  QRect workArea() const {
+    const QScreen* s = screen();
+    return s ? s->availableGeometry() : QRect();
+  }
+  void place() {
+    const QRect area = workArea();
+    if (area.isEmpty()) return;
+    const QMargins fr = frameOf(*this);
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
+    const QSize outer = size().grownBy(fr);
+    const QRect frame =
+        inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
+    placing_ = true;
+    setGeometry(QRect(frame.topLeft() + QPoint(fr.left(), fr.top()), size()));
+  }
+  // Until the window manager has framed the box whole on the screen: from then on, where it
+  // stands is the person's choice.
+  void keepInside() {
+    const QWindow* handle = windowHandle();
+    if (!handle || handle->frameMargins().isNull()) return;
+    const QRect area = workArea();
+    const QRect frame = frameGeometry();
+    placing_ = false;
+    if (area.isEmpty() || area.contains(frame)) return;
+    const QRect moved = inside(frame, area);
+    move(moved.topLeft());
   }
 };
 
