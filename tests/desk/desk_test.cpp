@@ -433,6 +433,65 @@ TEST_F(Desk, AMessageBoxShowsItsWholeTitle) {
   EXPECT_GE(seen.frame.width(), needed) << "frame " << text(seen.frame);
 }
 
+// A small window, as the calving's questions come from: a box higher than the window.
+class SmallWindowForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "DeskSmallWindow";
+  SmallWindowForm() : Form(FormName) { move(0, 0, 3000, 300); }
+};
+
+// A box the window manager would centre over a small window, at the top of the screen or at its
+// foot, opens with its frame (title bar included) whole on the screen, over that window.
+TEST_F(Desk, AMessageBoxOverASmallWindowOpensWithItsTitleBarOnTheScreen) {
+  const QRect area = workArea();
+  start(base::Date{2024, 3, 20});
+  answerer.stop();
+  if (!rt().isRegistered(SmallWindowForm::FormName))
+    rt().registerForm(SmallWindowForm::FormName, [] { return std::make_unique<SmallWindowForm>(); });
+  const std::pair<int, int> places[] = {{0, 0}, {6000, 0}, {100000, 100000}};
+  for (const auto& [left, top] : places) {
+    SCOPED_TRACE("window at " + std::to_string(left) + "," + std::to_string(top));
+    shell->input([left, top] {
+      rt().event([left, top] {
+        forms::Form& f = rt().form(SmallWindowForm::FormName);
+        f.move(left, top, 3000, 300);
+        f.Show();
+      });
+    });
+    shell::FormWindow* w = shell->windowOf(SmallWindowForm::FormName);
+    ASSERT_NE(w, nullptr);
+    const Placed window = settle(*w, area);
+    ASSERT_TRUE(window.framed);
+    Placed seen;
+    int framedTicks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      const Placed p = where(*box);
+      // Once framed, the time a person takes to reach for the title bar.
+      if (!p.framed || ++framedTicks < 10) return;
+      seen = p;
+      box->defaultButton()->click();
+    });
+    look.start(50);
+    shell->input([] {
+      rt().event([] {
+        forms::MsgBox("Attention ! Sans Poids de naissance certaines opérations seront impossibles\r"
+                      "Confirmer l'enregistrement sans Poids de naissance ?\rUne troisième ligne\rEt une quatrième",
+                      forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2, "Poids de Naissance");
+      });
+    });
+    look.stop();
+    ASSERT_TRUE(seen.framed);
+    EXPECT_TRUE(area.contains(seen.frame)) << "box " << text(seen.frame) << ", screen " << text(area);
+    EXPECT_TRUE(seen.frame.intersects(window.frame))
+        << "box " << text(seen.frame) << " away from its window " << text(window.frame);
+    shell->input([] { rt().event([] { rt().form(SmallWindowForm::FormName).Hide(); }); });
+  }
+  shell->input([] { rt().event([] { rt().form(SmallWindowForm::FormName).Unload(); }); });
+}
+
 // What a message box's text was given and what it takes, once the window manager has had its
 // last word on the box's size; the box is then answered with its default button.
 struct BoxText {
