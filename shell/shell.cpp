@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "shell/control_view.h"
@@ -105,7 +106,12 @@ class WholeTextBox : public QMessageBox {
   }
   QRect workArea() const {
     const QScreen* s = screen();
-    return s ? s->availableGeometry() : QRect();
+    if (!s) return {};
+    QRect area = s->availableGeometry();
+    // On a desktop scaled by a fraction, a frame's last pixel may reach a screen pixel past the
+    // area's edge: the box is kept that pixel inside.
+    if (s->devicePixelRatio() != std::floor(s->devicePixelRatio())) area.adjust(0, 0, -1, -1);
+    return area;
   }
   void place() {
     const QRect area = workArea();
