@@ -83,14 +83,16 @@ std::optional<ScreenRect> frameOnScreen(std::uint32_t window) {
   if (!x.get()) return std::nullopt;
   const std::vector<std::uint32_t> extents = x.cardinals(window, "_NET_FRAME_EXTENTS");
   if (extents.size() < 4) return std::nullopt;
-  xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(x.get(), xcb_get_geometry(x.get(), window), nullptr);
+  xcb_get_geometry_reply_t* size =
+      xcb_get_geometry_reply(x.get(), xcb_get_geometry(x.get(), window), nullptr);
   xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
       x.get(), xcb_translate_coordinates(x.get(), window, x.root(), 0, 0), nullptr);
   std::optional<ScreenRect> frame;
   if (size && at) {
     const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
     const int top = static_cast<int>(extents[2]), bottom = static_cast<int>(extents[3]);
-    frame = ScreenRect{at->dst_x - left, at->dst_y - top, size->width + left + right, size->height + top + bottom};
+    frame = ScreenRect{at->dst_x - left, at->dst_y - top, size->width + left + right,
+                       size->height + top + bottom};
   }
   std::free(size);
   std::free(at);

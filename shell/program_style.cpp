@@ -56,7 +56,8 @@ bool drawMarked(const QStyleOption* option, const std::function<void(const QStyl
 }  // namespace
 
 bool drawnWithFocusShown(const QStyleOption* option, const std::function<void(const QStyleOption*)>& draw) {
-  if (!option || !(option->state & QStyle::State_HasFocus) || (option->state & QStyle::State_KeyboardFocusChange))
+  if (!option || !(option->state & QStyle::State_HasFocus) ||
+      (option->state & QStyle::State_KeyboardFocusChange))
     return false;
   // The options the controls that take the focus are drawn with (a plain option is copied as
   // such; a type not listed is drawn as it came).
@@ -74,7 +75,8 @@ ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral(
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
-  if (!drawnWithFocusShown(option, [&](const QStyleOption* o) { drawPrimitive(element, o, painter, widget); }))
+  if (!drawnWithFocusShown(option,
+                           [&](const QStyleOption* o) { drawPrimitive(element, o, painter, widget); }))
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 

@@ -120,8 +120,7 @@ class WholeTextBox : public QMessageBox {
     const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
     const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
     const QSize outer = size().grownBy(fr);
-    const QRect frame =
-        inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
+    const QRect frame = inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
     placing_ = true;
     setGeometry(QRect(frame.topLeft() + QPoint(fr.left(), fr.top()), size()));
   }

@@ -470,7 +470,8 @@ TEST_F(Desk, TheListOfTheCowsInLactationLeavesTheMilkEntryModesInView) {
     ASSERT_TRUE(v && v->widget()) << what;
     QWidget* widget = v->widget();
     // Its top, a row high (the title row of the grid).
-    const QRect shown(widget->mapToGlobal(QPoint(0, 0)), QSize(widget->width(), std::min(widget->height(), 20)));
+    const QRect shown(widget->mapToGlobal(QPoint(0, 0)),
+                      QSize(widget->width(), std::min(widget->height(), 20)));
     EXPECT_FALSE(listed.frame.intersects(shown))
         << what << " at " << text(shown) << " under the list " << text(listed.frame);
     EXPECT_TRUE(area.intersects(shown)) << what << " at " << text(shown) << " off the screen";
@@ -522,9 +523,10 @@ TEST_F(Desk, AMessageBoxOverASmallWindowOpensWithItsTitleBarOnTheScreen) {
     look.start(50);
     shell->input([] {
       rt().event([] {
-        forms::MsgBox("Attention ! Sans Poids de naissance certaines opérations seront impossibles\r"
-                      "Confirmer l'enregistrement sans Poids de naissance ?\rUne troisième ligne\rEt une quatrième",
-                      forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2, "Poids de Naissance");
+        forms::MsgBox(
+            "Attention ! Sans Poids de naissance certaines opérations seront impossibles\r"
+            "Confirmer l'enregistrement sans Poids de naissance ?\rUne troisième ligne\rEt une quatrième",
+            forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2, "Poids de Naissance");
       });
     });
     look.stop();

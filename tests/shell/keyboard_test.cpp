@@ -93,8 +93,8 @@ class Keyboard : public ShellTest {
 };
 
 TEST_F(Keyboard, EveryKindOfControlShowsWhenItHasTheFocus) {
-  forms::Control* controls[] = {&f.button, &f.option, &f.check, &f.dropDown, &f.list, &f.plainGrid, &f.scrolledGrid,
-                                &f.elsewhere};
+  forms::Control* controls[] = {&f.button, &f.option,    &f.check,        &f.dropDown,
+                                &f.list,   &f.plainGrid, &f.scrolledGrid, &f.elsewhere};
   for (forms::Control* c : controls) {
     SCOPED_TRACE(c->name());
     forms::Control& other = c == &f.elsewhere ? static_cast<forms::Control&>(f.button) : f.elsewhere;
@@ -142,8 +142,9 @@ TEST_F(Keyboard, F10GivesTheMenuBarTheKeyboardAndEnterOpensAMenu) {
 }
 
 TEST_F(Keyboard, AltAloneAndAltWithATitlesLetterOpenTheMenus) {
-  for (forms::Control* c : {static_cast<forms::Control*>(&f.elsewhere), static_cast<forms::Control*>(&f.button),
-                            static_cast<forms::Control*>(&f.scrolledGrid)}) {
+  for (forms::Control* c :
+       {static_cast<forms::Control*>(&f.elsewhere), static_cast<forms::Control*>(&f.button),
+        static_cast<forms::Control*>(&f.scrolledGrid)}) {
     SCOPED_TRACE(c->name());
     backToTheWindow();
     focus(*c);
