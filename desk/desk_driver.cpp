@@ -254,7 +254,7 @@ void DeskDriver::checkPlaces() {
         if (std::find(problems_.begin(), problems_.end(), o) == problems_.end()) problems_.push_back(o);
       return;
     }
-    QThread::msleep(PollMs * 5);
+    QThread::msleep(PollMs);
     QCoreApplication::processEvents();
   }
 }
