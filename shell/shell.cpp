@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -66,8 +67,9 @@ void widenToTitle(QMessageBox& box) {
 // Left to itself, the box is centred by the window manager over the window it speaks for, wherever
 // that falls: a box higher than a small window at the top of the screen opened with its title bar
 // above the screen. It is placed here, its frame centred over that window's and moved as little as
-// needed to lie whole in the screen's work area, and placed again once the window manager has
-// framed it, should its frame differ from the one it was placed with.
+// needed to lie whole in the screen's work area; while it opens, the window manager may still put
+// it elsewhere (the frame it draws, or a place of its own): each time the box is seen framed
+// outside the work area in that while, it is moved back inside.
 class WholeTextBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -76,8 +78,7 @@ class WholeTextBox : public QMessageBox {
   bool event(QEvent* e) override {
     const bool done = QMessageBox::event(e);
     if (e->type() == QEvent::LayoutRequest) keepRoom();
-    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowActivate) &&
-        placing_)
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowActivate)
       keepInside();
     return done;
   }
@@ -85,17 +86,17 @@ class WholeTextBox : public QMessageBox {
     QMessageBox::showEvent(e);
     keepRoom();
     place();
-    // A window manager that frames the box without moving it: looked at a little later too.
-    for (const int ms : {300, 1000})
-      QTimer::singleShot(ms, this, [this] {
-        if (placing_) keepInside();
-      });
+    // A window manager that frames the box without a word to Qt: looked at a little later too.
+    for (const int ms : {100, 300, 700, OpeningMs})
+      QTimer::singleShot(ms, this, [this] { keepInside(); });
   }
 
  private:
   static constexpr int Spare = 2;
+  // How long the box opens: after that, where it stands is the person's choice.
+  static constexpr int OpeningMs = 1500;
   QSize grown_;
-  bool placing_ = false;  // shown, and not yet seen framed whole on the screen
+  QElapsedTimer shown_;
 
   // After each sizing of the box by itself (a fixed size other than the one given here).
   void keepRoom() {
@@ -114,6 +115,7 @@ class WholeTextBox : public QMessageBox {
     return area;
   }
   void place() {
+    shown_.start();
     const QRect area = workArea();
     if (area.isEmpty()) return;
     const QMargins fr = frameOf(*this);
@@ -121,20 +123,16 @@ class WholeTextBox : public QMessageBox {
     const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
     const QSize outer = size().grownBy(fr);
     const QRect frame = inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
-    placing_ = true;
     setGeometry(QRect(frame.topLeft() + QPoint(fr.left(), fr.top()), size()));
   }
-  // Until the window manager has framed the box whole on the screen: from then on, where it
-  // stands is the person's choice.
   void keepInside() {
+    if (!shown_.isValid() || shown_.elapsed() > OpeningMs || !isVisible()) return;
     const QWindow* handle = windowHandle();
-    if (!handle || handle->frameMargins().isNull()) return;
+    if (!handle || handle->frameMargins().isNull()) return;  // not framed yet
     const QRect area = workArea();
     const QRect frame = frameGeometry();
-    placing_ = false;
-    if (area.isEmpty() || area.contains(frame)) return;
-    const QRect moved = inside(frame, area);
-    move(moved.topLeft());
+    if (area.isEmpty() || !frame.isValid() || area.contains(frame)) return;
+    move(inside(frame, area).topLeft());
   }
 };
 
