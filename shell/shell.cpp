@@ -87,8 +87,7 @@ class WholeTextBox : public QMessageBox {
     keepRoom();
     place();
     // A window manager that frames the box without a word to Qt: looked at a little later too.
-    for (const int ms : {100, 300, 700, OpeningMs})
-      QTimer::singleShot(ms, this, [this] { keepInside(); });
+    for (const int ms : {100, 300, 700, OpeningMs}) QTimer::singleShot(ms, this, [this] { keepInside(); });
   }
 
  private:
