@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
@@ -41,8 +40,8 @@ QImage* pixelForPixel(QPainter* painter) {
 
 // `option` copied as the type it is, with the keyboard's mark, and drawn by `draw`: false when it
 // is none of these types.
-template <class... Options>
-bool drawMarked(const QStyleOption* option, const std::function<void(const QStyleOption*)>& draw) {
+template <class... Options, class Draw>
+bool drawMarked(const QStyleOption* option, const Draw& draw) {
   const auto marked = [&](const auto* typed) {
     if (!typed) return false;
     auto copy = *typed;
@@ -53,9 +52,10 @@ bool drawMarked(const QStyleOption* option, const std::function<void(const QStyl
   return (marked(qstyleoption_cast<const Options*>(option)) || ...);
 }
 
-}  // namespace
-
-bool drawnWithFocusShown(const QStyleOption* option, const std::function<void(const QStyleOption*)>& draw) {
+// Draws `option`, when its control has the focus, with `draw` as marked by the keyboard
+// (State_KeyboardFocusChange), and says so; false (nothing drawn) otherwise.
+template <class Draw>
+bool drawnWithFocusShown(const QStyleOption* option, const Draw& draw) {
   if (!option || !(option->state & QStyle::State_HasFocus) ||
       (option->state & QStyle::State_KeyboardFocusChange))
     return false;
@@ -70,6 +70,8 @@ bool drawnWithFocusShown(const QStyleOption* option, const std::function<void(co
   return drawMarked<QStyleOptionFocusRect, QStyleOptionButton, QStyleOptionComboBox, QStyleOptionViewItem,
                     QStyleOptionFrame, QStyleOptionSlider, QStyleOptionSpinBox>(option, draw);
 }
+
+}  // namespace
 
 ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QProxyStyle>
 #include <QString>
-#include <functional>
 
 namespace shell {
 
@@ -40,10 +39,6 @@ class ProgramStyle : public QProxyStyle {
   void paintPiece(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget,
                   QPainter* painter, const QImage& target, QPoint offset, const QRect& place) const;
 };
-
-// Draws `option`, when its control has the focus, with `draw` as marked by the keyboard
-// (State_KeyboardFocusChange), and says so; false (nothing drawn) otherwise.
-bool drawnWithFocusShown(const QStyleOption* option, const std::function<void(const QStyleOption*)>& draw);
 
 // The name of the style under the program's (as QStyleFactory knows it).
 QString styleName(const QStyle* style);
