@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -17,12 +18,15 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "shell/control_view.h"
@@ -52,11 +56,20 @@ void widenToTitle(QMessageBox& box) {
                 grid->columnCount());
 }
 
-// A message box whose text is drawn whole at any scale of the desktop. The box fixes its own size
-// to what its layout needs; on a desktop scaled by a fraction (150 %) its window may come out a
-// pixel short of that size, and the label, squeezed by that pixel, no longer draws the foot of
-// its last line (the underscore of "Aide_générale.pdf", the tails of g and p). Two pixels more
-// than the box asks for leave its text the room the text takes.
+// A message box whose text is drawn whole at any scale of the desktop, with its title bar on the
+// screen.
+//
+// The box fixes its own size to what its layout needs; on a desktop scaled by a fraction (150 %)
+// its window may come out a pixel short of that size, and the label, squeezed by that pixel, no
+// longer draws the foot of its last line (the underscore of "Aide_générale.pdf", the tails of g
+// and p). Two pixels more than the box asks for leave its text the room the text takes.
+//
+// Left to itself, the box is centred by the window manager over the window it speaks for, wherever
+// that falls: a box higher than a small window at the top of the screen opened with its title bar
+// above the screen. It is placed here, its frame centred over that window's and moved as little as
+// needed to lie whole in the screen's work area; while it opens, the window manager may still put
+// it elsewhere (the frame it draws, or a place of its own): each time the box is seen framed
+// outside the work area in that while, it is moved back inside.
 class WholeTextBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -65,16 +78,24 @@ class WholeTextBox : public QMessageBox {
   bool event(QEvent* e) override {
     const bool done = QMessageBox::event(e);
     if (e->type() == QEvent::LayoutRequest) keepRoom();
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowActivate)
+      keepInside();
     return done;
   }
   void showEvent(QShowEvent* e) override {
     QMessageBox::showEvent(e);
     keepRoom();
+    place();
+    // A window manager that frames the box without a word to Qt: looked at a little later too.
+    for (const int ms : {100, 300, 700, OpeningMs}) QTimer::singleShot(ms, this, [this] { keepInside(); });
   }
 
  private:
   static constexpr int Spare = 2;
+  // How long the box opens: after that, where it stands is the person's choice.
+  static constexpr int OpeningMs = 1500;
   QSize grown_;
+  QElapsedTimer shown_;
 
   // After each sizing of the box by itself (a fixed size other than the one given here).
   void keepRoom() {
@@ -82,6 +103,35 @@ class WholeTextBox : public QMessageBox {
     if (fixed != maximumSize() || fixed.isEmpty() || fixed == grown_) return;
     grown_ = fixed + QSize(Spare, Spare);
     setFixedSize(grown_);
+  }
+  QRect workArea() const {
+    const QScreen* s = screen();
+    if (!s) return {};
+    QRect area = s->availableGeometry();
+    // On a desktop scaled by a fraction, a frame's last pixel may reach a screen pixel past the
+    // area's edge: the box is kept that pixel inside.
+    if (s->devicePixelRatio() != std::floor(s->devicePixelRatio())) area.adjust(0, 0, -1, -1);
+    return area;
+  }
+  void place() {
+    shown_.start();
+    const QRect area = workArea();
+    if (area.isEmpty()) return;
+    const QMargins fr = frameOf(*this);
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
+    const QSize outer = size().grownBy(fr);
+    const QRect frame = inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
+    setGeometry(QRect(frame.topLeft() + QPoint(fr.left(), fr.top()), size()));
+  }
+  void keepInside() {
+    if (!shown_.isValid() || shown_.elapsed() > OpeningMs || !isVisible()) return;
+    const QWindow* handle = windowHandle();
+    if (!handle || handle->frameMargins().isNull()) return;  // not framed yet
+    const QRect area = workArea();
+    const QRect frame = frameGeometry();
+    if (area.isEmpty() || !frame.isValid() || area.contains(frame)) return;
+    move(inside(frame, area).topLeft());
   }
 };
 
