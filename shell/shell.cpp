@@ -1,5 +1,9 @@
 #include "shell/shell.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -166,11 +170,20 @@ bool speakFrench() {
   return loaded;
 }
 
-Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)) {
+Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)), memoryRest_(new QTimer) {
   onProgramEnded = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
+  memoryRest_->setSingleShot(true);
+  memoryRest_->setInterval(MemoryRestMs);
+  QObject::connect(memoryRest_, &QTimer::timeout, memoryRest_, [this] {
+    memoryFreed_ = false;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  });
 }
 
 Shell::~Shell() {
+  delete memoryRest_;
   for (auto& [t, q] : timers_) delete q;
   for (auto& [name, w] : windows_) delete w.data();
   if (&rt().frontend() == this) rt().setFrontend(nullptr);
@@ -562,7 +575,14 @@ bool Shell::openDocument(const std::string& path, const std::function<void()>& f
 #endif
 }
 
-void Shell::formShown(forms::Form&) {}
+// The allocator keeps the memory a closed window freed, for the windows opened next: given back
+// at each close, every opening would take its pages fresh from the system again, one fault a page.
+// Given back once the program rests, it is not held for the rest of the run.
+void Shell::restMemory() {
+  if (memoryFreed_) memoryRest_->start();
+}
+
+void Shell::formShown(forms::Form&) { restMemory(); }
 void Shell::formHidden(forms::Form&) {}
 
 void Shell::formUnloaded(const std::string& name) {
@@ -574,6 +594,8 @@ void Shell::formUnloaded(const std::string& name) {
   }
   lastActive_ = nullptr;
   lastFocus_ = nullptr;
+  memoryFreed_ = true;
+  restMemory();
 }
 
 void Shell::activated(forms::Form&) {}
