@@ -159,17 +159,25 @@ DeskDriver::DeskDriver() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || !shell_ || !shell_->wanted()) {
       boxSeen_.invalidate();
+      boxOutside_.invalidate();
       return;
     }
     if (!boxSeen_.isValid()) boxSeen_.start();
     if (!box->isActiveWindow() && boxSeen_.elapsed() < 1000) return;
     // A person drags a box by its title bar: the box is given a moment to stand with its frame
-    // whole on the screen, and is answered all the same when it does not.
+    // whole on the screen, from the moment the window manager framed it outside (late on a busy
+    // machine), and is answered all the same when it does not.
     const std::string outside = outsideTheScreen(*box);
-    if (!outside.empty() && boxSeen_.elapsed() < PlacingMs) return;
-    if (!outside.empty())
-      problems_.push_back("the message box \"" + shell::ss(box->text()) + "\" opened " + outside);
+    if (!outside.empty() && !boxOutside_.isValid()) boxOutside_.start();
+    if (!outside.empty() && boxOutside_.elapsed() < PlacingMs) return;
+    if (!outside.empty()) {
+      const QRect own = box->frameGeometry();
+      problems_.push_back("the message box \"" + shell::ss(box->text()) + "\" opened " + outside +
+                          " (the program sees its frame at " +
+                          text(ScreenRect{own.x(), own.y(), own.width(), own.height()}) + ")");
+    }
     boxSeen_.invalidate();
+    boxOutside_.invalidate();
     if (QAbstractButton* b = box->button(buttonOf(shell_->wanted())))
       b->click();
     else

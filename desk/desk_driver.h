@@ -49,7 +49,8 @@ class DeskDriver : public script::Driver {
 
   std::unique_ptr<DeskShell> shell_;
   QTimer answerer_;        // clicks the button the script chose in the message box shown
-  QElapsedTimer boxSeen_;  // since the answerer first saw the box
+  QElapsedTimer boxSeen_;     // since the answerer first saw the box
+  QElapsedTimer boxOutside_;  // since it first saw the box framed outside the screen
   QTemporaryDir pdfs_;
   std::vector<std::string> problems_;
 };

@@ -90,16 +90,23 @@ class WholeTextBox : public QMessageBox {
     QMessageBox::showEvent(e);
     keepRoom();
     place();
-    // A window manager that frames the box without a word to Qt: looked at a little later too.
-    for (const int ms : {100, 300, 700, OpeningMs}) QTimer::singleShot(ms, this, [this] { keepInside(); });
+    // A window manager that frames the box without a word to Qt: looked at every little while
+    // too, until the box has stood framed for the opening's time.
+    auto* look = new QTimer(this);
+    QObject::connect(look, &QTimer::timeout, this, [this, look] {
+      keepInside();
+      if (!isVisible() || (framed_.isValid() && framed_.elapsed() > OpeningMs)) look->deleteLater();
+    });
+    look->start(LookMs);
   }
 
  private:
   static constexpr int Spare = 2;
-  // How long the box opens: after that, where it stands is the person's choice.
-  static constexpr int OpeningMs = 1500;
+  // How long the box opens, from the moment the window manager first framed it (late on a busy
+  // machine): after that, where it stands is the person's choice.
+  static constexpr int OpeningMs = 1500, LookMs = 100;
   QSize grown_;
-  QElapsedTimer shown_;
+  QElapsedTimer framed_;
 
   // After each sizing of the box by itself (a fixed size other than the one given here).
   void keepRoom() {
@@ -118,7 +125,7 @@ class WholeTextBox : public QMessageBox {
     return area;
   }
   void place() {
-    shown_.start();
+    framed_.invalidate();
     const QRect area = workArea();
     if (area.isEmpty()) return;
     const QMargins fr = frameOf(*this);
@@ -129,9 +136,11 @@ class WholeTextBox : public QMessageBox {
     setGeometry(QRect(frame.topLeft() + QPoint(fr.left(), fr.top()), size()));
   }
   void keepInside() {
-    if (!shown_.isValid() || shown_.elapsed() > OpeningMs || !isVisible()) return;
+    if (!isVisible()) return;
     const QWindow* handle = windowHandle();
     if (!handle || handle->frameMargins().isNull()) return;  // not framed yet
+    if (!framed_.isValid()) framed_.start();
+    if (framed_.elapsed() > OpeningMs) return;
     const QRect area = workArea();
     const QRect frame = frameGeometry();
     if (area.isEmpty() || !frame.isValid() || area.contains(frame)) return;
