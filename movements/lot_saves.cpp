@@ -25,12 +25,12 @@ constexpr const char* kStoppedChangeDetail =
 
 // The animals present in lot `log.lotNo` (not those that left the farm) take the place of the
 // stay `log` writes: one pass over the animal file, only their location block changes, and only
-// those whose block changes are written, their old bytes kept in one journal write. A move gives
+// those whose block changes are written. A move gives
 // them the whole block of its new stay; a correction gives them the stay's parcel and building,
 // and its dates to those that hold the stay's former ones (an animal that joined the lot later
-// keeps the day it joined). Made again over animals that already took the place, it writes
-// nothing more.
-store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Commit& commit) {
+// keeps the day it joined). Made again over animals that already took the place, it changes
+// none. Read only: the records as they are to be written, by animal number.
+std::vector<std::pair<std::int32_t, store::SlotBytes>> animalsPlaced(const store::LotSaveLog& log) {
   using A = store::AnimalRecord;
   static const store::Column<A> lotField("Lot"), exitField("ExitMarker"), loc1("Location1"),
       loc2("Location2"), since("LotSince"), until("LotUntil"), note("LotNote");
@@ -58,8 +58,7 @@ store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Commit& com
       moved.emplace_back(n, std::move(r));
     });
   }
-  if (moved.empty()) return {};
-  return commit.writeSlots(animals, moved);
+  return moved;
 }
 
 // What a change of lot written from `log` leaves: entries a stopped save left beyond the counter
@@ -68,6 +67,10 @@ store::WriteResult placeAnimals(const store::LotSaveLog& log, store::Commit& com
 // changes nothing.
 store::WriteResult applyLotChange(const store::LotSaveLog& log, store::Commit& commit) {
   store::RecordFile<store::AnimalLotRecord> history(store::AnimalLotsFile);
+  // The old bytes of what the change writes go to the journal in one write.
+  commit.keepAhead(history.slots(), {log.entryNo});
+  commit.keepAhead(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength), {log.animalNo});
+  commit.keepAhead({store::AnimalLotsCounterFile});
   if (auto w = store::retireUncounted(commit, history, store::AnimalLotsCounterFile, "ShownNationalNo"); !w)
     return w;
   if (auto w = history.write(commit, log.entryNo, log.entry); !w) return w;
@@ -83,18 +86,30 @@ store::WriteResult applyLotSave(const store::LotSaveLog& log, store::Commit& com
   if (log.kind == store::LotSaveLog::Kind::Change) return applyLotChange(log, commit);
   store::RecordFile<store::LotRecord> lots(store::LotsFile), stays(store::LotStaysFile);
   const bool move = log.kind == store::LotSaveLog::Kind::Move;
+  const bool closes = move && log.closedNo >= 1 && log.closedNo < log.stayNo;
+  // Everything the save changes is read first, and the old bytes of all of it go to the journal
+  // in one write, before the first change.
+  const std::vector<std::pair<std::int32_t, store::SlotBytes>> placed = animalsPlaced(log);
+  std::vector<std::int32_t> placedNos;
+  placedNos.reserve(placed.size());
+  for (const auto& [n, bytes] : placed) placedNos.push_back(n);
+  const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
+  commit.keepAhead(stays.slots(), closes ? std::vector<std::int32_t>{log.stayNo, log.closedNo}
+                                         : std::vector<std::int32_t>{log.stayNo});
+  commit.keepAhead(lots.slots(), {log.lotNo});
+  commit.keepAhead(animals, placedNos);
+  if (move) commit.keepAhead({store::LotStayCountFile});
+  // Stays of this lot that a stopped save appended (counted or not) without the lot ever naming
+  // them: marked deleted before the lot names a stay after them.
+  if (move && log.closedNo >= 1)
+    if (auto w = store::retireUnclaimedStays(commit, log.lotNo, log.closedNo, log.stayNo); !w) return w;
   if (auto w = stays.write(commit, log.stayNo, log.stay); !w) return w;
-  if (move) {
-    if (store::readCounter(store::LotStayCountFile) < log.stayNo)
-      if (auto w = commit.writeCounter(store::LotStayCountFile, log.stayNo); !w) return w;
-    // Stays of this lot that a stopped save appended (counted or not) without the lot ever naming
-    // them: marked deleted before the lot names a stay after them.
-    if (log.closedNo >= 1)
-      if (auto w = store::retireUnclaimedStays(commit, log.lotNo, log.closedNo, log.stayNo); !w) return w;
-    if (log.closedNo >= 1 && log.closedNo < log.stayNo)
-      if (auto w = stays.write(commit, log.closedNo, log.closed); !w) return w;
-  }
-  if (auto w = placeAnimals(log, commit); !w) return w;
+  if (move && store::readCounter(store::LotStayCountFile) < log.stayNo)
+    if (auto w = commit.writeCounter(store::LotStayCountFile, log.stayNo); !w) return w;
+  if (closes)
+    if (auto w = stays.write(commit, log.closedNo, log.closed); !w) return w;
+  if (!placed.empty())
+    if (auto w = commit.writeSlots(animals, placed); !w) return w;
   return lots.write(commit, log.lotNo, log.lot);
 }
 

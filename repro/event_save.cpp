@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "base/codepage.h"
 #include "base/convert.h"
@@ -403,41 +404,44 @@ store::WriteResult correctEvent(store::Commit& commit, const store::ReproRecord&
 
 store::WriteResult deleteEvent(store::Commit& commit, const EventDeletion& d) {
   if (d.recNo <= 0 || d.animalNo <= 0) return {};
-  if (auto w = store::blankReproEvent(commit, d.recNo); !w) return w;
-  if (auto w = store::retireReminders(commit, "Repro",
-                                      [&](const store::AgendaRecord& r) { return r.SourceRecNo == d.recNo; });
-      !w)
-    return w;
-  if (!d.lactationEvent) return {};
+  // What the deletion undoes is worked out before anything is written, so that the old bytes of
+  // every slot it changes go to the journal in one write.
   store::RecordFile<store::EtatRecord> states(store::EtatFile);
-  store::EtatRecord state = states.read(d.animalNo);
-  auto current = store::currentLactation(state.ShownNationalNo);
-  store::LactationRecord* lactation = current ? &*current : nullptr;
+  store::RecordFile<store::LactationRecord> lactations(store::LactationFile);
+  store::EtatRecord state;
+  std::optional<store::LactationRecord> current;
   store::RollBack done;
   std::string plannedDryOff;
-  if (!d.abortion.empty() || !d.calving.empty()) {
-    if (lactation) plannedDryOff = lactation->PlannedDryOffDate;
-    done = store::rollBackCalving(state, lactation, d.abortion.empty() ? d.calving : d.abortion);
-  } else if (!d.dryingOff.empty()) {
-    done = store::undoDryingOff(state, lactation, d.dryingOff);
+  if (d.lactationEvent) {
+    state = states.read(d.animalNo);
+    current = store::currentLactation(state.ShownNationalNo);
+    store::LactationRecord* lactation = current ? &*current : nullptr;
+    if (!d.abortion.empty() || !d.calving.empty()) {
+      if (lactation) plannedDryOff = lactation->PlannedDryOffDate;
+      done = store::rollBackCalving(state, lactation, d.abortion.empty() ? d.calving : d.abortion);
+    } else if (!d.dryingOff.empty()) {
+      done = store::undoDryingOff(state, lactation, d.dryingOff);
+    }
   }
-  if (done.lactation)
-    if (auto w = store::RecordFile<store::LactationRecord>(store::LactationFile)
-                     .write(commit, lactation->RecNo, *lactation);
-        !w)
-      return w;
-  if (done.state)
-    if (auto w = states.write(commit, d.animalNo, state); !w) return w;
   // The drying-off reminder of a rolled-back calving carries no event number: it is found by the
   // female and its date.
-  if (done.lactation && !base::trim(plannedDryOff).empty()) {
-    const std::string animal = base::trim(state.ShownNationalNo);
-    const std::string date = base::trim(plannedDryOff);
-    return store::retireReminders(commit, "Repro", [&](const store::AgendaRecord& r) {
-      return r.SourceRecNo == 0 && base::trim(r.Subject) == "Tarissement" && base::trim(r.Animal) == animal &&
-             base::trim(r.Date) == date;
-    });
-  }
+  const std::string animal = base::trim(state.ShownNationalNo);
+  const std::string dryOffDate = base::trim(plannedDryOff);
+  const bool dryOffReminder = done.lactation && !dryOffDate.empty();
+  const auto retired = [&](const store::AgendaRecord& r) {
+    if (r.SourceRecNo == d.recNo) return true;
+    return dryOffReminder && r.SourceRecNo == 0 && base::trim(r.Subject) == "Tarissement" &&
+           base::trim(r.Animal) == animal && base::trim(r.Date) == dryOffDate;
+  };
+  commit.keepAhead(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength), {d.recNo});
+  if (done.lactation) commit.keepAhead(lactations.slots(), {current->RecNo});
+  if (done.state) commit.keepAhead(states.slots(), {d.animalNo});
+  if (auto w = store::retireReminders(commit, "Repro", retired); !w) return w;
+  if (auto w = store::blankReproEvent(commit, d.recNo); !w) return w;
+  if (done.lactation)
+    if (auto w = lactations.write(commit, current->RecNo, *current); !w) return w;
+  if (done.state)
+    if (auto w = states.write(commit, d.animalNo, state); !w) return w;
   return {};
 }
 
