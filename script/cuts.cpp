@@ -30,6 +30,16 @@ namespace {
 // A replay that runs longer than this is taken for one that never ends.
 constexpr unsigned ReplaySeconds = 120;
 
+// The disks a cut is played on: the one that kept every step before the cut, then the two that
+// lose what was not synced, each cut once more after the action's last step (the action over, what
+// it left unsynced lost all the same). The repair after a cut is cut on the same disk.
+struct Disk {
+  store::CutModel model;
+  int beyondLastStep;
+};
+constexpr Disk Disks[] = {
+    {store::CutModel::Ordered, 0}, {store::CutModel::UnsyncedLost, 1}, {store::CutModel::WrittenKept, 1}};
+
 // The files of a data folder, by path relative to it ("Identite/Identites.fic"), with their bytes.
 using Files = std::map<std::string, std::string>;
 
@@ -179,6 +189,19 @@ std::string waitFor(pid_t child) {
   return howEnded(status);
 }
 
+}  // namespace
+
+std::string diskName(store::CutModel model) {
+  switch (model) {
+    case store::CutModel::Ordered: return "every step before the cut kept";
+    case store::CutModel::UnsyncedLost: return "what was not synced lost";
+    case store::CutModel::WrittenKept: return "every write kept, names not synced lost";
+  }
+  return {};
+}
+
+namespace {
+
 void playQuietly(const Action& action) {
   try {
     action.play();
@@ -224,13 +247,14 @@ class Replays {
     if (WIFSIGNALED(status)) finish("E\tplayed again without a cut, " + howEnded(status));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) finish({});
     say(out_, "A\t" + std::to_string(steps));
-    for (int cut = 1; cut <= steps; ++cut) {
-      child = ::fork();
-      if (child == 0) replayCut(cut);
-      if (child < 0) finish("E\tcannot start a replay");
-      if (std::string how = waitFor(child); !how.empty())
-        say(out_, "E\tcut " + std::to_string(cut) + ": " + how);
-    }
+    for (const Disk& disk : Disks)
+      for (int cut = 1; cut <= steps + disk.beyondLastStep; ++cut) {
+        child = ::fork();
+        if (child == 0) replayCut(cut, disk);
+        if (child < 0) finish("E\tcannot start a replay");
+        if (std::string how = waitFor(child); !how.empty())
+          say(out_, "E\tcut " + std::to_string(cut) + " (" + diskName(disk.model) + "): " + how);
+      }
     finish({});
   }
 
@@ -274,11 +298,11 @@ class Replays {
   // The action cut after its step `cut`, then the next start, itself cut at each step of its
   // repair. A restart cut later than its repair is one more cut start, on a folder already
   // repaired: the cuts of the start itself stand for those.
-  [[noreturn]] void replayCut(int cut) {
+  [[noreturn]] void replayCut(int cut, const Disk& disk) {
     start();
-    store::injectFault(store::Fault::Cut, cut, EIO);
+    store::injectCut(cut, EIO, disk.model);
     playQuietly(action_);
-    store::clearFault();
+    store::clearFault();  // the power back: the folder as the disk held it
     const Files left = now();
     repairQuietly(repair_);
     const int repairSteps = store::operationCounts().steps();
@@ -286,26 +310,28 @@ class Replays {
       if (std::string error = putBack(action_.folder, left); !error.empty()) finish("E\t" + error);
       restart();
     }
-    judge(cut, 0);
-    for (int repairCut = 1; repairCut <= repairSteps; ++repairCut) {
+    judge(cut, 0, disk.model);
+    const int repairCuts = repairSteps + (repairSteps > 0 ? disk.beyondLastStep : 0);
+    for (int repairCut = 1; repairCut <= repairCuts; ++repairCut) {
       if (std::string error = putBack(action_.folder, left); !error.empty()) finish("E\t" + error);
-      store::injectFault(store::Fault::Cut, repairCut, EIO);
+      store::injectCut(repairCut, EIO, disk.model);
       restart();
       store::clearFault();
       restart();
-      judge(cut, repairCut);
+      judge(cut, repairCut, disk.model);
     }
-    finish("C\t" + std::to_string(cut) + "\t" + std::to_string(repairSteps));
+    finish("C\t" + std::to_string(cut) + "\t" + std::to_string(repairCuts));
   }
 
-  void judge(int cut, int repairCut) {
+  void judge(int cut, int repairCut, store::CutModel model) {
     const Files found = now();
     const std::vector<std::string> fromBefore = differing(found, before_, outside_);
     if (fromBefore.empty()) return;
     const std::vector<std::string> fromAfter = differing(found, after_, outside_);
     if (fromAfter.empty()) return;
-    say(out_, "H\t" + std::to_string(cut) + "\t" + std::to_string(repairCut) + "\t" + joined(fromBefore) +
-                  "\t" + joined(fromAfter));
+    say(out_, "H\t" + std::to_string(cut) + "\t" + std::to_string(repairCut) + "\t" +
+                  std::to_string(static_cast<int>(model)) + "\t" + joined(fromBefore) + "\t" +
+                  joined(fromAfter));
   }
 
   const Action& action_;
@@ -508,11 +534,12 @@ void CutTest::around(const Action& action) {
     } else if (kind == "C" && f.size() == 3) {
       ++cut.cuts;
       cut.repairCuts += std::stoi(f[2]);
-    } else if (kind == "H" && f.size() == 5) {
+    } else if (kind == "H" && f.size() == 6) {
       auto names = [](const std::string& s) {
         return s.empty() ? std::vector<std::string>{} : split(s, FileSeparator);
       };
-      cut.halfDone.push_back({std::stoi(f[1]), std::stoi(f[2]), names(f[3]), names(f[4])});
+      cut.halfDone.push_back({std::stoi(f[1]), std::stoi(f[2]), static_cast<store::CutModel>(std::stoi(f[3])),
+                              names(f[4]), names(f[5])});
     } else if (kind == "N" && f.size() == 2) {
       std::string files = f[1];
       std::replace(files.begin(), files.end(), FileSeparator, ' ');
@@ -582,13 +609,15 @@ std::string reportText(const std::string& name, const CutReport& r) {
         groups;
     for (const HalfDone& h : a.halfDone) {
       auto key = std::make_pair(h.differFromBefore, h.differFromAfter);
-      auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+      auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+        return g.first == key && g.second.front()->model == h.model;
+      });
       if (it == groups.end()) it = groups.insert(groups.end(), {key, {}});
       it->second.push_back(&h);
     }
     for (const auto& [key, list] : groups)
-      out << "    cuts " << cutList(list) << ": unlike before: " << names(key.first)
-          << "; unlike after: " << names(key.second) << "\n";
+      out << "    cuts " << cutList(list) << " (" << diskName(list.front()->model)
+          << "): unlike before: " << names(key.first) << "; unlike after: " << names(key.second) << "\n";
   }
   for (const std::string& e : r.errors) out << "ERROR " << name << ":" << e << "\n";
   for (const std::string& n : r.notReplayed)
