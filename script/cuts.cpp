@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -63,13 +64,19 @@ std::optional<std::string> readWhole(const fs::path& file) {
   return bytes;
 }
 
-// The files under `folder`; an empty error when all were read.
-Files filesOf(const fs::path& folder, std::string& error) {
+// The folders under a data folder, by path relative to it: put back with the files, so that a
+// replay finds no folder its action made in the play before it.
+using Folders = std::set<std::string>;
+
+// The files under `folder` (and its folders, when asked); an empty error when all were read.
+Files filesOf(const fs::path& folder, std::string& error, Folders* folders = nullptr) {
   Files files;
   std::error_code ec;
   fs::recursive_directory_iterator it(folder, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code e;
+    if (folders && it->is_directory(e) && !it->is_symlink(e))
+      folders->insert(it->path().lexically_relative(folder).generic_string());
     if (!it->is_regular_file(e) || ignored(it->path())) continue;
     const std::string relative = it->path().lexically_relative(folder).generic_string();
     if (auto bytes = readWhole(it->path()))
@@ -81,19 +88,30 @@ Files filesOf(const fs::path& folder, std::string& error) {
   return files;
 }
 
-// Makes `folder` hold exactly `files` again (its lock file left alone); an empty error when it does.
-std::string putBack(const fs::path& folder, const Files& files) {
+// Makes `folder` hold exactly `files` again (its lock file left alone), and exactly `folders` when
+// given; an empty error when it does.
+std::string putBack(const fs::path& folder, const Files& files, const Folders* folders = nullptr) {
   std::error_code ec;
-  std::vector<fs::path> extra;
+  std::vector<fs::path> extra, extraFolders;
   fs::recursive_directory_iterator it(folder, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code e;
+    const std::string relative = it->path().lexically_relative(folder).generic_string();
+    if (folders && it->is_directory(e) && !it->is_symlink(e) && !folders->count(relative)) {
+      extraFolders.push_back(it->path());
+      it.disable_recursion_pending();
+    }
     if (!it->is_regular_file(e) || store::isFolderLockFile(it->path())) continue;
-    if (!files.count(it->path().lexically_relative(folder).generic_string())) extra.push_back(it->path());
+    if (!files.count(relative)) extra.push_back(it->path());
   }
   if (ec) return "cannot read the folder " + folder.string() + ": " + ec.message();
+  for (const fs::path& p : extraFolders)
+    if (fs::remove_all(p, ec) == static_cast<std::uintmax_t>(-1) || ec)
+      return "cannot remove " + p.string() + ": " + ec.message();
   for (const fs::path& p : extra)
     if (!fs::remove(p, ec) && ec) return "cannot remove " + p.string() + ": " + ec.message();
+  if (folders)
+    for (const std::string& relative : *folders) fs::create_directories(folder / relative, ec);
   for (const auto& [relative, bytes] : files) {
     const fs::path p = folder / relative;
     std::error_code e;
@@ -221,11 +239,12 @@ void repairQuietly(const std::function<void()>& repair) {
 class Replays {
  public:
   Replays(const Action& action, bool isStart, const std::function<void()>& repair, const Files& before,
-          Outside outside, int out)
+          Folders beforeFolders, Outside outside, int out)
       : action_(action),
         isStart_(isStart),
         repair_(repair),
         before_(before),
+        beforeFolders_(std::move(beforeFolders)),
         outside_(std::move(outside)),
         out_(out) {}
 
@@ -266,12 +285,13 @@ class Replays {
 
   void start() {
     ::alarm(ReplaySeconds);
-    if (std::string error = putBack(action_.folder, before_); !error.empty()) finish("E\t" + error);
+    if (std::string error = putBack(action_.folder, before_, &beforeFolders_); !error.empty())
+      finish("E\t" + error);
   }
 
-  Files now() {
+  Files now(Folders* folders = nullptr) {
     std::string error;
-    Files files = filesOf(action_.folder, error);
+    Files files = filesOf(action_.folder, error, folders);
     if (!error.empty()) finish("E\t" + error);
     return files;
   }
@@ -303,17 +323,20 @@ class Replays {
     store::injectCut(cut, EIO, disk.model);
     playQuietly(action_);
     store::clearFault();  // the power back: the folder as the disk held it
-    const Files left = now();
+    Folders leftFolders;
+    const Files left = now(&leftFolders);
     repairQuietly(repair_);
     const int repairSteps = store::operationCounts().steps();
     if (isStart_) {
-      if (std::string error = putBack(action_.folder, left); !error.empty()) finish("E\t" + error);
+      if (std::string error = putBack(action_.folder, left, &leftFolders); !error.empty())
+        finish("E\t" + error);
       restart();
     }
     judge(cut, 0, disk.model);
     const int repairCuts = repairSteps + (repairSteps > 0 ? disk.beyondLastStep : 0);
     for (int repairCut = 1; repairCut <= repairCuts; ++repairCut) {
-      if (std::string error = putBack(action_.folder, left); !error.empty()) finish("E\t" + error);
+      if (std::string error = putBack(action_.folder, left, &leftFolders); !error.empty())
+        finish("E\t" + error);
       store::injectCut(repairCut, EIO, disk.model);
       restart();
       store::clearFault();
@@ -338,6 +361,7 @@ class Replays {
   bool isStart_;
   const std::function<void()>& repair_;
   const Files& before_;
+  Folders beforeFolders_;
   Outside outside_;
   Files after_;
   int out_;
@@ -463,7 +487,8 @@ void CutTest::around(const Action& action) {
   if (isStart && !cutStarts_) return action.play();
   const std::string name = actionName(words);
   std::string error;
-  const Files before = filesOf(action.folder, error);
+  Folders beforeFolders, afterFolders;
+  const Files before = filesOf(action.folder, error, &beforeFolders);
   if (!error.empty()) {
     report_->errors.push_back(where + error);
     return action.play();
@@ -484,7 +509,7 @@ void CutTest::around(const Action& action) {
     ::close(told[0]);
     int steps = 0;
     if (::read(go[0], &steps, sizeof steps) != ssize_t(sizeof steps) || steps < 2) ::_exit(0);
-    Replays(action, isStart, repair_, before, drivesInside(action.folder), told[1]).run(steps);
+    Replays(action, isStart, repair_, before, beforeFolders, drivesInside(action.folder), told[1]).run(steps);
   }
   ::close(go[0]);
   ::close(told[1]);
@@ -515,14 +540,15 @@ void CutTest::around(const Action& action) {
     throw;
   }
   const int steps = store::operationCounts().steps();
-  const Files after = filesOf(action.folder, error);
+  const Files after = filesOf(action.folder, error, &afterFolders);
   const std::string heard = collect(error.empty() && replays > 0 && steps >= 2 ? steps : 0);
   if (steps >= 2 && replays < 0) report_->errors.push_back(where + "cannot start the replays");
   if (!error.empty()) report_->errors.push_back(where + error);
   if (heard.empty() && steps < 2) return;
 
   // The folder as the action left it, whatever the replays did in it.
-  if (std::string e = putBack(action.folder, after); !e.empty()) report_->errors.push_back(where + e);
+  if (std::string e = putBack(action.folder, after, &afterFolders); !e.empty())
+    report_->errors.push_back(where + e);
   const PendingSaves::Entry* listed = pending_ ? pending_->find(name) : nullptr;
   CutAction cut{action.line, trimmed(action.text), name, listed ? listed->line : 0, 0, 0, {}};
   bool cutOnce = false;

@@ -21,7 +21,7 @@ using namespace forms;
 // Each button saves two things: two whole files or two records of one file, outside a commit or
 // through one; the fifth writes a single record; the sixth writes a file and copies it onto the key
 // "cle" of the data folder, as a backup does; the last makes folders outside its commit, then
-// writes a file in the deepest and one at the root through the commit.
+// writes a file in the last and one at the root through the commit.
 class Enregistre : public Form {
  public:
   static constexpr const char* FormName = "Enregistre";
@@ -58,9 +58,9 @@ class Enregistre : public Form {
       }
       case 4: (void)store::RawSlots::write(records, 1, "seule"); break;
       case 6: {
-        (void)store::makeFolder("Propos/Animaux/Races");
+        (void)store::makeFolder("Propos/Animaux");
         store::Commit commit;
-        if (!commit.replaceFile("Propos/Animaux/Races/Liste.fic", "Salers\r\n") ||
+        if (!commit.replaceFile("Propos/Animaux/Races.fic", "Salers\r\n") ||
             !commit.replaceFile("Init.fic", "1\r\n"))
           return;
         (void)commit.finish();
@@ -172,11 +172,11 @@ TEST_F(CutTestTest, CatchesAFolderNeverSyncedOnTheDiskThatLosesWhatWasNotSynced)
   for (const HalfDone& h : a.halfDone) {
     EXPECT_NE(h.model, store::CutModel::Ordered) << "cut " << h.cut;
     EXPECT_EQ(h.differFromBefore, std::vector<std::string>{"Init.fic"});
-    EXPECT_EQ(h.differFromAfter, std::vector<std::string>{"Propos/Animaux/Races/Liste.fic"});
+    EXPECT_EQ(h.differFromAfter, std::vector<std::string>{"Propos/Animaux/Races.fic"});
   }
   const std::string text = reportText("t.journey", r);
   EXPECT_NE(text.find("(what was not synced lost): unlike before: Init.fic; unlike after: "
-                      "Propos/Animaux/Races/Liste.fic"),
+                      "Propos/Animaux/Races.fic"),
             std::string::npos)
       << text;
 }
