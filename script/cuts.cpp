@@ -33,13 +33,17 @@ constexpr unsigned ReplaySeconds = 120;
 
 // The disks a cut is played on: the one that kept every step before the cut, then the two that
 // lose what was not synced, each cut once more after the action's last step (the action over, what
-// it left unsynced lost all the same). The repair after a cut is cut on the same disk.
+// it left unsynced lost all the same). The repair after a cut is cut on the same disk, but for the
+// disk that keeps every write: it differs from the one before it only by the bytes of the files,
+// which the repair puts back from the journal, and its repair's cuts would double the test's time.
 struct Disk {
   store::CutModel model;
   int beyondLastStep;
+  bool repairCut;
 };
-constexpr Disk Disks[] = {
-    {store::CutModel::Ordered, 0}, {store::CutModel::UnsyncedLost, 1}, {store::CutModel::WrittenKept, 1}};
+constexpr Disk Disks[] = {{store::CutModel::Ordered, 0, true},
+                          {store::CutModel::UnsyncedLost, 1, true},
+                          {store::CutModel::WrittenKept, 1, false}};
 
 // The files of a data folder, by path relative to it ("Identite/Identites.fic"), with their bytes.
 using Files = std::map<std::string, std::string>;
@@ -333,7 +337,7 @@ class Replays {
       restart();
     }
     judge(cut, 0, disk.model);
-    const int repairCuts = repairSteps + (repairSteps > 0 ? disk.beyondLastStep : 0);
+    const int repairCuts = !disk.repairCut ? 0 : repairSteps + (repairSteps > 0 ? disk.beyondLastStep : 0);
     for (int repairCut = 1; repairCut <= repairCuts; ++repairCut) {
       if (std::string error = putBack(action_.folder, left, &leftFolders); !error.empty())
         finish("E\t" + error);

@@ -8,7 +8,7 @@
 // disks (store::CutModel): one that kept every step before the cut, one that lost whatever was
 // not synced (a file's unsynced writes, a name made, renamed or removed in a folder not synced
 // since), and one that kept every write but lost those names; the last two are cut once more
-// after the action's last step.
+// after the action's last step. The repair is cut on the first two.
 //
 // Each replay runs in a process of its own (fork), which starts from the program as it was before
 // the action; the script itself goes on from the action played once, as a journey does. The

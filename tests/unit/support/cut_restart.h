@@ -26,10 +26,21 @@ struct CutWay {
   const char* name;
   int beyondLastStep;  // cuts after the last step
 };
+// The sanitizer build, several times slower, leaves the third way to the plain build: the fault
+// layer's code is the same for the last two.
+#if defined(__SANITIZE_ADDRESS__)
+#define TELMARO_CUTS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TELMARO_CUTS_SANITIZED 1
+#endif
+#endif
 inline constexpr CutWay kCutWays[] = {
     {store::CutModel::Ordered, "every step before the cut kept", 0},
     {store::CutModel::UnsyncedLost, "what was not synced lost", 1},
+#ifndef TELMARO_CUTS_SANITIZED
     {store::CutModel::WrittenKept, "every write kept, names not synced lost", 1},
+#endif
 };
 
 // `reset` sets the folder up before the save (the same each time), `save` makes it, `folder`
