@@ -324,6 +324,8 @@ class Replays {
   // repaired: the cuts of the start itself stand for those.
   [[noreturn]] void replayCut(int cut, const Disk& disk) {
     start();
+    // The disk followed is the data folder's, a start's included (which sets the root itself).
+    store::setRoot(action_.folder);
     store::injectCut(cut, EIO, disk.model);
     playQuietly(action_);
     store::clearFault();  // the power back: the folder as the disk held it

@@ -35,6 +35,12 @@ fs::path& rootPath() {
   return root;
 }
 
+// Whether a data root was set (setRoot): a power cut that puts a tree back follows no other.
+bool& rootSet() {
+  static bool set = false;
+  return set;
+}
+
 fs::path fromUtf8(std::string_view s) {
   return fs::path(std::u8string(reinterpret_cast<const char8_t*>(s.data()), s.size()));
 }
@@ -460,7 +466,10 @@ std::uint64_t sizeOf(int fd) {
 
 }  // namespace
 
-void setRoot(const fs::path& root) { rootPath() = root; }
+void setRoot(const fs::path& root) {
+  rootPath() = root;
+  rootSet() = !root.empty();
+}
 
 const fs::path& root() {
   fs::path& r = rootPath();
@@ -1181,7 +1190,8 @@ void injectFault(Fault fault, int nth, int error) {
 
 void injectCut(int nth, int error, CutModel model) {
   injectFault(Fault::Cut, nth, error);
-  if (model == CutModel::Ordered) return;
+  // Only a data root set for the purpose is ever put back: never the working directory by default.
+  if (model == CutModel::Ordered || !rootSet()) return;
   DurableTree& t = durable();
   t.on = true;
   t.model = model;
