@@ -233,10 +233,8 @@ Agenda::Agenda()
 void Agenda::Form_Load() {
   setCaption(caption() + "  -  Version " + Version);
 
-  // The flag and the whole tree are one save: a start cut during it is taken back whole, and the
-  // next start sets the folder up again. A flag that cannot be rewritten sets nothing up (it
-  // would wipe the data at every start).
-  if (readFirstRunFlag() == FirstRun::Initialise) (void)FirstStart();
+  // The folder was set up, when its first-run flag asked for it, before this window opened
+  // (StartFolder): a set-up that fails is said and never opens the program on the folder.
 
   session::g_CaptionSuffix = readCaptionSuffix();
   setCaption(caption() + session::g_CaptionSuffix);

@@ -24,11 +24,9 @@ struct Reset {
 
 std::string nameIn(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
-// What resetting `folders` writes and deletes, each folder created when missing. False when one
-// cannot be created: nothing is to be written.
-bool plan(const std::vector<store::ResetFolder>& folders, Reset& reset) {
+// What resetting `folders` writes and deletes (a folder still missing holds nothing).
+void plan(const std::vector<store::ResetFolder>& folders, Reset& reset) {
   for (const store::ResetFolder& f : folders) {
-    if (!store::makeFolder(f.path)) return false;
     if (f.emptied)
       for (const std::string& name : store::listFiles(f.path))
         (store::isKeptFile(nameIn(f.path, name)) ? reset.removals : reset.strays)
@@ -37,7 +35,6 @@ bool plan(const std::vector<store::ResetFolder>& folders, Reset& reset) {
     for (const InstalledList* l : installedListsIn(f.path)) reset.writes.push_back(l->path);
     for (const InstalledSettings* s : installedSettingsIn(f.path)) reset.writes.push_back(s->path);
   }
-  return true;
 }
 
 // Each folder emptied, then given the files of the table, then the lists and settings files the
@@ -63,19 +60,25 @@ const char* const FirstRunFile = "Init.fic";
 // One save: the flag (when `markDone`), the farm identity emptied (when `records`), then the
 // folders of `records` and `propositions`. Every file's old bytes go into the journal in one pass
 // before the first write, so that a reset of a large farm writes its journal once.
-bool resetWhole(bool markDone, bool records, bool propositions) {
+store::WriteResult resetWhole(bool markDone, bool records, bool propositions, std::string what) {
   Reset reset;
   if (markDone) reset.writes.emplace_back(FirstRunFile);
   if (records) reset.writes.emplace_back(store::FarmIdentityFile);
-  if ((records && !plan(store::recordFolders(), reset)) ||
-      (propositions && !plan(store::propositionFolders(), reset)))
-    return false;
-  store::Commit commit;
-  if (!commit) return false;
+  if (records) plan(store::recordFolders(), reset);
+  if (propositions) plan(store::propositionFolders(), reset);
+  store::Commit commit(std::move(what));
+  if (!commit) return commit.refusal();
   std::vector<std::string> kept = reset.removals;
   kept.insert(kept.end(), reset.writes.begin(), reset.writes.end());
   commit.keepAhead(kept);
+  // Every folder made first when missing, in the journal's first write: synced with the save.
+  std::vector<std::string> folders;
+  if (records)
+    for (const store::ResetFolder& f : store::recordFolders()) folders.emplace_back(f.path);
+  if (propositions)
+    for (const store::ResetFolder& f : store::propositionFolders()) folders.emplace_back(f.path);
   const auto made = [&]() -> store::WriteResult {
+    if (auto w = commit.makeFolders(folders); !w) return w;
     if (markDone)
       if (auto w = commit.replaceFile(FirstRunFile, "1\r\n"); !w) return w;
     if (records) {
@@ -87,32 +90,31 @@ bool resetWhole(bool markDone, bool records, bool propositions) {
       if (auto w = write(commit, store::propositionFolders()); !w) return w;
     return commit.finish();
   }();
-  if (!made) return false;
+  if (!made) return made;
   for (const std::string& stray : reset.strays)
     (void)store::removeFile(stray);  // checked by the reset's report
   if (propositions) {
     session::g_HerdFilter = 0;
     session::g_ShowExited = 0;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool ResetRecordFiles() { return resetWhole(false, true, false); }
+bool ResetRecordFiles() { return resetWhole(false, true, false, "la réinitialisation des fichiers").ok(); }
 
 // The list of building interventions gets no content: emptying its folder leaves it absent.
-bool ResetPropositions() { return resetWhole(false, false, true); }
+bool ResetPropositions() {
+  return resetWhole(false, false, true, "la réinitialisation des propositions").ok();
+}
 
-bool InitialiseDataTree() { return resetWhole(false, true, true); }
+bool InitialiseDataTree() { return resetWhole(false, true, true, "la préparation du dossier").ok(); }
 
-bool FirstStart() {
-  // The manual first, a file of its own that no set-up removes: a start cut after it sets the
-  // folder up again and finds the manual there. The flag and the tree are one save: a cut first
-  // start is taken back whole by the next start, which then sets the folder up again; a flag that
-  // cannot be rewritten sets nothing up.
-  DeliverManual();
-  return resetWhole(true, true, true);
+store::WriteResult FirstStart() {
+  // The flag and the tree are one save: a cut first start is taken back whole by the next start,
+  // which then sets the folder up again; a flag that cannot be rewritten sets nothing up.
+  return resetWhole(true, true, true, "la préparation du dossier des données au premier démarrage");
 }
 
 void DeliverManual() {
@@ -126,6 +128,24 @@ void DeliverManual() {
   // One whole file replaced atomically: a cut leaves it there or not.
   if (!in.bad() && !bytes.empty())
     (void)store::replaceFile(ui::ManualFile, bytes);  // a failure leaves the help's own message
+}
+
+bool StartFolder() {
+  DeliverManual();
+  while (readFirstRunFlag() == FirstRun::Initialise) {
+    const store::WriteResult failed = FirstStart();
+    if (failed) break;
+    // Nothing of the set-up is kept: the flag still asks for it, and the next start (or Réessayer)
+    // sets the folder up whole. The program never opens on a folder without its lists and settings.
+    const int answer = forms::MsgBox(
+        "PREMIER DÉMARRAGE IMPOSSIBLE\rLe dossier des données n'a pas pu être préparé : le fichier " +
+            failed.file() + " n'a pas été enregistré : " + failed.reason() +
+            ".\rRien n'a été gardé de cette préparation. Libérez de la place sur le disque ou rendez "
+            "le dossier accessible en écriture, puis choisissez Réessayer. Annuler ferme le logiciel.",
+        forms::mb::RetryCancel + forms::mb::Critical + forms::mb::DefaultButton2);
+    if (answer != forms::mb::Retry) return false;
+  }
+  return true;
 }
 
 FirstRun readFirstRunFlag() {

@@ -3,6 +3,8 @@
 // settings files and installation reference lists, and the farm identity in the captions.
 #include <string>
 
+#include "store/files.h"
+
 namespace app {
 
 // Each of these is one save, made whole or not at all: a failed write, or a power cut at the
@@ -11,11 +13,12 @@ namespace app {
 // ".fic" files, nor the day notes, nor the backup's Sauve.bat) are deleted after the save is made,
 // each on its own: nothing reads them.
 
-// The first start: the manual (DeliverManual, a single whole-file copy), then Init.fic marked
-// done with the whole data tree (InitialiseDataTree) as one save. Cut before the save is made, the
-// folder is as before the start (the manual aside) and the next start sets it up again; after,
-// the set-up is done and is not started again.
-bool FirstStart();
+// The first start: Init.fic marked done with the whole data tree (InitialiseDataTree) as one save,
+// its folders made and synced inside it. Cut before the save is made, the folder is as before the
+// start and the next start sets it up again; after, the set-up is done and is not started again.
+// The write that failed, if one did: nothing of the set-up is then kept, and the start says so
+// (StartFolder) before the program opens on the folder.
+store::WriteResult FirstStart();
 
 // Builds the whole data tree as installed: ResetRecordFiles, then ResetPropositions, one save.
 bool InitialiseDataTree();
@@ -32,9 +35,15 @@ bool ResetRecordFiles();
 bool ResetPropositions();
 
 // The user manual delivered with the program (in the run time's delivered folder) copied into
-// the data folder, where the help opens it, unless the folder already has one. Nothing is shown
-// on a failure: the help then says the manual cannot be found.
+// the data folder, where the help opens it, at every start where the folder has none. Nothing is
+// shown on a failure: the help then says the manual cannot be found.
 void DeliverManual();
+
+// At the start, before the main window opens: the manual delivered, and a folder whose first-run
+// flag asks for it set up. A set-up that fails is said, with the file and the reason, and asked
+// again (Réessayer) or given up (Annuler): false, and the program closes without opening on a
+// folder it could not set up.
+bool StartFolder();
 
 // What Init.fic asks for at start.
 enum class FirstRun {

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/first_run.h"
+
 #include "session/session.h"
 #include "forms/runtime.h"
 #include "movements/lot_saves.h"
@@ -28,7 +30,13 @@ bool startProgram(const std::filesystem::path& dataFolder) {
   // Before any window reads the data (repairStoppedSaves). A journal a save finds during the
   // session and refuses is said as the start says it.
   store::tellJournalsSetAsideThrough([](const store::JournalRepair& repair) { ui::JournalRepaired(repair); });
-  forms::rt().start(StartupForm, repairStoppedSaves);
+  store::tellUnsureSavesThrough([](const store::WriteResult& failure) { ui::SaveUnsure(failure); });
+  store::describeSavesThrough([] { return ui::SaveContext(); });
+  forms::rt().start(StartupForm, [] {
+    repairStoppedSaves();
+    // A folder the first start could not set up is not opened: the program closes.
+    if (!StartFolder()) forms::rt().end(false);
+  });
   return true;
 }
 

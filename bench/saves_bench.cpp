@@ -1,8 +1,9 @@
 // What a save costs on the 20-year farm, its syncs waited for as on a real disk: a group milk
-// control of 40 cows, a health intervention on 10 animals with 3 prescription lines each, and a
-// calving with its calf. Each save is timed alone; between two saves the files it appended to are
-// cut back and its counters put back (not timed), so that every run saves onto the same farm.
-// The counters "syncs" and "writes" are those of one save.
+// control of 40 cows, a health intervention on 10 animals with 3 prescription lines each, a
+// calving with its calf, an insemination, the deletion of an event, the weighing of one animal
+// and the change of lot of one animal. Each save is timed alone; between two saves the files it appended to
+// are cut back and its counters put back (not timed), so that every run saves onto the same farm. The
+// counters "syncs" and "writes" are those of one save.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "bench/support/large_farm.h"
 #include "base/convert.h"
 #include "health/health_entry.h"
+#include "movements/lot_saves.h"
 #include "production/milk_controls.h"
 #include "register/animal_saves.h"
 #include "repro/event_save.h"
@@ -233,6 +235,104 @@ void BM_CalvingWithItsCalf(benchmark::State& state) {
   if (!failure.empty()) std::fprintf(stderr, "calving: %s\n", failure.c_str());
 }
 BENCHMARK(BM_CalvingWithItsCalf)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+// The female of the first cow in lactation, as an event's boxes give her.
+store::ReproRecord eventOf(const store::EtatRecord& cow, store::ReproEventKind kind, const char* label) {
+  store::ReproRecord e;
+  e.AnimalKey = static_cast<std::int16_t>(cow.RecNo);
+  e.ShownNationalNo = base::trim(cow.ShownNationalNo);
+  e.EventKind = static_cast<std::int16_t>(kind);
+  e.EventLabel = label;
+  e.EventDate = "15/03/2024";
+  return e;
+}
+
+void BM_Insemination(benchmark::State& state) {
+  largeFarm();
+  const auto cows = cowsInLactation(1);
+  if (cows.empty()) return state.SkipWithError("a cow");
+  FarmAsFound farm;
+  timeSaves(state, farm, [&] {
+    repro::EventEntry entry;
+    entry.event = eventOf(cows.front(), store::ReproEventKind::Insemination, "Insémination");
+    entry.checkDate = "05/04/2024";
+    entry.dueDate = "25/12/2024";
+    store::Commit commit;
+    return repro::saveEvent(commit, entry).ok() && commit.finish().ok();
+  });
+}
+BENCHMARK(BM_Insemination)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+void BM_EventDeletion(benchmark::State& state) {
+  largeFarm();
+  const auto cows = cowsInLactation(1);
+  if (cows.empty()) return state.SkipWithError("a cow");
+  // An insemination saved once, then deleted at each run (its slot and reminders put back).
+  repro::EventEntry entry;
+  entry.event = eventOf(cows.front(), store::ReproEventKind::Insemination, "Insémination");
+  entry.checkDate = "05/04/2024";
+  std::int32_t recNo = 0;
+  {
+    store::Commit commit;
+    const repro::EventSaved saved = repro::saveEvent(commit, entry);
+    if (!saved.ok() || !commit.finish()) return state.SkipWithError("the insemination to delete");
+    recNo = saved.recNo;
+  }
+  FarmAsFound farm;
+  farm.keepSlot(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength), recNo);
+  const store::SlotFile agenda(store::AgendaPath, store::AgendaRecord::SlotLength);
+  for (std::int32_t n = std::max(1, agenda.slotCount() - 5); n <= agenda.slotCount(); ++n)
+    farm.keepSlot(agenda, n);
+  timeSaves(state, farm, [&] {
+    repro::EventDeletion d;
+    d.recNo = recNo;
+    d.animalNo = cows.front().RecNo;
+    store::Commit commit;
+    return repro::deleteEvent(commit, d).ok() && commit.finish().ok();
+  });
+}
+BENCHMARK(BM_EventDeletion)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+// One animal weighed, written as the weighing window writes it: the record appended, then its
+// counter, as one save.
+void BM_WeighingOfOneAnimal(benchmark::State& state) {
+  largeFarm();
+  FarmAsFound farm;
+  timeSaves(state, farm, [&] {
+    if (!store::makeFolder("Production")) return false;
+    store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
+    const std::int32_t n = store::nextRecordNo(store::WeighingCounter, file.slots());
+    store::WeighingRecord w = store::WeighingRecord::birthWeighing(
+        static_cast<std::int16_t>(n), "FR 9999999991", 0, "Veau", "Génisses < 1 an", "", "15/03/2024", "40");
+    store::Commit commit;
+    commit.keepAhead(file.slots(), {});
+    commit.keepAhead({store::WeighingCounter});
+    return file.write(commit, n, w).ok() && commit.writeCounter(store::WeighingCounter, n).ok() &&
+           commit.finish().ok();
+  });
+}
+BENCHMARK(BM_WeighingOfOneAnimal)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+void BM_ChangeOfLot(benchmark::State& state) {
+  largeFarm();
+  store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
+  std::int32_t animalNo = 1;
+  while (store::isDeleted(animals.read(animalNo).NationalNo) || store::hasLeft(animals.read(animalNo)))
+    ++animalNo;
+  const store::AnimalRecord a = animals.read(animalNo);
+  FarmAsFound farm;
+  farm.keepSlot(animals.slots(), animalNo);
+  timeSaves(state, farm, [&] {
+    movements::LotChange c;
+    c.animalNo = animalNo;
+    c.shownNo = store::shownNationalNo(a);
+    c.lot = "Lot de printemps";
+    c.location1 = "Pré du bas";
+    c.date = "15/03/2024";
+    return movements::changeLot(c).ok();
+  });
+}
+BENCHMARK(BM_ChangeOfLot)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 
 }  // namespace
 

@@ -404,7 +404,8 @@ void Runtime::start(const std::string& startupForm, const std::function<void()>&
   touch();
   event([&] {
     if (first) first();
-    show(form(startupForm));
+    // What runs first may end the program (a data folder that cannot be opened): nothing shows.
+    if (!ending_) show(form(startupForm));
   });
 }
 

@@ -411,7 +411,8 @@ void Lait_Saisie::Command1_Click() {
     controls.push_back(controlRecord(entry, cow));
   }
   grid.setRow(last);
-  store::Commit commit;
+  store::Commit commit("le contrôle laitier du " + MaskEdBoxDate(1).text() + " (" +
+                       std::to_string(controls.size()) + (controls.size() > 1 ? " vaches)" : " vache)"));
   if (const Recorded done = recordControls(commit, controls); !done.ok()) {
     (void)ui::Saved(commit, done.written, std::string(), "Production laitière - Enregistrement");
     return;

@@ -533,11 +533,16 @@ void Viande_Pesée::Command1_Click(int) {
   if (!ui::Saved(store::roomFor(store::WeighingCounter, slots, store::MaxRecNo16, rows), {},
                  "Croissance - Pesées"))
     return;
-  if (!ui::Saved(store::makeFolder("Production"))) return;
   store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
-  // Every animal's weighing and the counter, as one save: all of them or none.
-  store::Commit commit;
+  // Every animal's weighing and the counter, as one save: all of them or none. The folder, the
+  // file's length and the counter go into the journal's one write.
+  const std::size_t weighed = animalsWeighed.size();
+  store::Commit commit("la pesée du " + w.WeighingDate + " (" + std::to_string(weighed) +
+                       (weighed > 1 ? " animaux)" : " animal)"));
   if (!ui::Saved(commit.refusal(), {}, "Croissance - Pesées")) return;
+  commit.keepAhead(file.slots(), {});
+  commit.keepAhead({store::WeighingCounter});
+  if (!ui::Saved(commit, commit.makeFolder("Production"), {}, "Croissance - Pesées")) return;
   std::int32_t n = first - 1;
   for (int r : animalsWeighed) {
     w.RecNo = static_cast<std::int16_t>(++n);

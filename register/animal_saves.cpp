@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/convert.h"
 #include "store/codec.h"
 #include "store/entry_records.h"
 #include "store/commit.h"
@@ -47,7 +48,7 @@ store::WriteResult numberNewAnimal(NewAnimalNumbers& n) {
 AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside) {
   const std::int16_t animalNo = n.numbers.animalNo, lotHistoryNo = n.numbers.lotHistoryNo,
                      weighingNo = n.numbers.weighingNo;
-  store::Commit commit;
+  store::Commit commit("l'enregistrement de l'animal " + base::trim(n.animal.NationalNo));
   const auto failed = [&](store::WriteResult r) {
     return AnimalCreated{std::move(r), commit.putBackFailed()};
   };

@@ -299,7 +299,7 @@ store::WriteResult saveExit(store::Commit& commit, std::int32_t animalNo, const 
 bool ExitFormBase::writeExit(const store::ExitRecord& e, const std::string& marker) {
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return false;
-  store::Commit commit;
+  store::Commit commit("la sortie de " + base::trim(e.ShownNationalNo));
   if (store::WriteResult w = saveExit(commit, animalNo_, e, marker); !w) {
     (void)ui::Saved(commit, w, "La sortie n'est pas enregistrée.");
     return false;

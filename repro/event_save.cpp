@@ -324,6 +324,11 @@ EventSaved saveEvent(store::Commit& commit, EventEntry entry) {
     return out;
   };
   if (!commit) return failed(commit.refusal());
+  // The files it appends to and their counters, kept together with its first write's old bytes:
+  // one journal write for the whole event.
+  for (const store::AppendPlan& p : room) commit.keepAhead(p.records, {});
+  commit.keepAhead({store::ReproCounter, store::AgendaCounterPath});
+  if (opensLactation) commit.keepAhead({store::LactationCounter});
 
   if (closesReminders(kind))
     if (auto w = retireFemaleReminders(dam, false, commit); !w) return failed(w);

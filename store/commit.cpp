@@ -1,6 +1,8 @@
 #include "store/commit.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cerrno>
 #include <charconv>
 #include <ctime>
@@ -15,11 +17,36 @@ namespace store {
 
 namespace {
 
-// The journal: its head line, its steps, its end line. It is replaced whole at every write
-// (store::replaceFile), so a journal that does not end with its end line was not written by a
-// save: it is refused like any other damaged one.
-constexpr std::string_view kHead = "JOURNAL TELMARO 1\n";
-constexpr std::string_view kEnd = "FIN\n";
+// The journal: its head line, then the pieces the save appended, each written once and synced
+// before the data writes it guards. A piece is its line "LOT <length> <sum> <line sum>" and its
+// steps: <length> bytes whose CRC-32 is <sum>, the line's own first part summed by <line sum>.
+// A journal of the earlier form (head "JOURNAL TELMARO 1", steps, "FIN") is still taken back.
+constexpr std::string_view kHead = "JOURNAL TELMARO 2\n";
+constexpr std::string_view kPiece = "LOT ";
+constexpr std::string_view kPieceEnd = "FIN\n";
+constexpr std::string_view kHeadV1 = "JOURNAL TELMARO 1\n";
+constexpr std::string_view kEndV1 = "FIN\n";
+
+std::uint32_t crc32(std::string_view bytes) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char ch : bytes) c = table[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::string hex8(std::uint32_t n) {
+  char out[9];
+  std::snprintf(out, sizeof out, "%08x", n);
+  return out;
+}
 
 bool& commitOpen() {
   static bool open = false;
@@ -40,9 +67,22 @@ void encodeStep(std::string& out, const Commit::Step& s) {
       break;
     case Kind::Bytes: out += "B " + std::to_string(s.at) + '\n'; break;
     case Kind::Whole: out += "W " + std::to_string(int{s.existed}) + '\n'; break;
+    case Kind::Folder: out += "F\n"; break;
+    case Kind::Note: out += "N\n"; break;
   }
   putText(out, s.file);
-  if (s.kind != Kind::Length) putText(out, s.bytes);
+  if (s.kind == Kind::Bytes || s.kind == Kind::Whole || s.kind == Kind::Note) putText(out, s.bytes);
+}
+
+// One piece of the journal: its line, then its steps.
+std::string encodePiece(const std::vector<Commit::Step>& steps, std::size_t from) {
+  std::string body;
+  for (std::size_t k = from; k < steps.size(); ++k) encodeStep(body, steps[k]);
+  // Its last byte is never a zero: a piece the disk kept at its length with zeros past what was
+  // written is told from a whole one whose bytes changed.
+  body += kPieceEnd;
+  const std::string line = std::string(kPiece) + std::to_string(body.size()) + ' ' + hex8(crc32(body));
+  return line + ' ' + hex8(crc32(line)) + '\n' + body;
 }
 
 // Reads a journal back, all of it or nothing.
@@ -118,41 +158,169 @@ std::string asideName(std::string_view journal) {
 
 // ---- the journal's bytes -------------------------------------------------------------------
 
-std::string Commit::encode(const std::vector<Step>& steps) {
-  std::string out(kHead);
-  for (const Step& s : steps) encodeStep(out, s);
-  out += kEnd;
-  return out;
+namespace {
+
+// The next step of `in`; false when it does not read.
+bool readStep(Reader& in, Commit::Step& s) {
+  using Kind = Commit::Step::Kind;
+  std::vector<std::uint64_t> n;
+  if (in.skip("L")) {
+    if (!in.numbers(2, n) || n[0] > 1) return false;
+    s.kind = Kind::Length;
+    s.existed = n[0] == 1;
+    s.at = n[1];
+  } else if (in.skip("B")) {
+    if (!in.numbers(1, n)) return false;
+    s.kind = Kind::Bytes;
+    s.at = n[0];
+  } else if (in.skip("W")) {
+    if (!in.numbers(1, n) || n[0] > 1) return false;
+    s.kind = Kind::Whole;
+    s.existed = n[0] == 1;
+  } else if (in.skip("F\n")) {
+    s.kind = Kind::Folder;
+  } else if (in.skip("N\n")) {
+    s.kind = Kind::Note;
+  } else {
+    return false;
+  }
+  if (!in.text(s.file)) return false;
+  if (s.kind == Kind::Length || s.kind == Kind::Folder) return true;
+  return in.text(s.bytes);
 }
 
-std::optional<std::vector<Commit::Step>> Commit::decode(std::string_view bytes) {
-  Reader in(bytes);
-  if (!in.skip(kHead)) return std::nullopt;
-  std::vector<Step> steps;
-  std::vector<std::uint64_t> n;
-  while (in.rest() != kEnd) {
-    Step s;
-    if (in.skip("L")) {
-      if (!in.numbers(2, n) || n[0] > 1) return std::nullopt;
-      s.kind = Step::Kind::Length;
-      s.existed = n[0] == 1;
-      s.at = n[1];
-    } else if (in.skip("B")) {
-      if (!in.numbers(1, n)) return std::nullopt;
-      s.kind = Step::Kind::Bytes;
-      s.at = n[0];
-    } else if (in.skip("W")) {
-      if (!in.numbers(1, n) || n[0] > 1) return std::nullopt;
-      s.kind = Step::Kind::Whole;
-      s.existed = n[0] == 1;
-    } else {
-      return std::nullopt;
-    }
-    if (!in.text(s.file)) return std::nullopt;
-    if (s.kind != Step::Kind::Length && !in.text(s.bytes)) return std::nullopt;
+// The steps of one piece's bytes, all of them or none.
+std::optional<std::vector<Commit::Step>> readSteps(std::string_view body) {
+  Reader in(body);
+  std::vector<Commit::Step> steps;
+  while (!in.rest().empty()) {
+    Commit::Step s;
+    if (!readStep(in, s)) return std::nullopt;
     steps.push_back(std::move(s));
   }
   return steps;
+}
+
+// As much of a damaged piece as reads, for naming its files.
+void namesIn(std::string_view body, std::vector<std::string>& files) {
+  Reader in(body);
+  Commit::Step s;
+  while (!in.rest().empty() && readStep(in, s))
+    if (s.kind != Commit::Step::Kind::Note && std::find(files.begin(), files.end(), s.file) == files.end())
+      files.push_back(s.file);
+}
+
+// A piece's line: "LOT <length> <sum> <line sum>", the line sum over what comes before its blank.
+struct PieceLine {
+  std::uint64_t length = 0;
+  std::uint32_t sum = 0;
+};
+std::optional<PieceLine> readPieceLine(std::string_view line) {
+  if (!line.starts_with(kPiece) || line.size() < kPiece.size() + 19 || line.size() > 60) return std::nullopt;
+  const auto hexAt = [&line](std::size_t at, std::uint32_t& out) {
+    const char* first = line.data() + at;
+    // Written in small letters: a capital one is a changed byte, even where it reads the same.
+    if (!std::all_of(first, first + 8,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+      return false;
+    const auto [p, ec] = std::from_chars(first, first + 8, out, 16);
+    return ec == std::errc() && p == first + 8;
+  };
+  const std::size_t lineSumAt = line.size() - 8, sumAt = lineSumAt - 9;
+  PieceLine piece;
+  std::uint32_t lineSum = 0;
+  if (line[lineSumAt - 1] != ' ' || line[sumAt - 1] != ' ' || !hexAt(lineSumAt, lineSum) ||
+      !hexAt(sumAt, piece.sum) || crc32(line.substr(0, lineSumAt - 1)) != lineSum)
+    return std::nullopt;
+  const std::string_view length = line.substr(kPiece.size(), sumAt - 1 - kPiece.size());
+  const auto [p, ec] = std::from_chars(length.data(), length.data() + length.size(), piece.length);
+  if (ec != std::errc() || p != length.data() + length.size() || length.empty()) return std::nullopt;
+  return piece;
+}
+
+bool onlyZeros(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+
+Commit::Read readV1(std::string_view bytes) {
+  Commit::Read r;
+  Reader in(bytes.substr(kHeadV1.size()));
+  while (in.rest() != kEndV1) {
+    Commit::Step s;
+    if (!readStep(in, s) || s.kind == Commit::Step::Kind::Folder || s.kind == Commit::Step::Kind::Note) {
+      r.damaged = true;
+      namesIn(bytes.substr(kHeadV1.size()), r.files);
+      return r;
+    }
+    r.steps.push_back(std::move(s));
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string Commit::encode(const std::vector<Step>& steps) {
+  return std::string(kHead) + encodePiece(steps, 0);
+}
+
+Commit::Read Commit::readJournal(std::string_view bytes) {
+  Read r;
+  const auto finish = [](Read read) {
+    for (const Step& s : read.steps) {
+      if (s.kind == Step::Kind::Note)
+        read.what = s.bytes;
+      else if (std::find(read.files.begin(), read.files.end(), s.file) == read.files.end())
+        read.files.push_back(s.file);
+    }
+    return read;
+  };
+  if (bytes.starts_with(kHeadV1)) return finish(readV1(bytes));
+  // A journal cut while its first piece was written guards no write yet.
+  if (!bytes.starts_with(kHead)) {
+    // Its head cut while written, the disk keeping zeros past it.
+    const std::size_t zerosFrom = std::min(bytes.find('\0'), bytes.size());
+    r.damaged = !onlyZeros(bytes.substr(zerosFrom)) || !kHead.starts_with(bytes.substr(0, zerosFrom));
+    return r;
+  }
+  std::string_view rest = bytes.substr(kHead.size());
+  while (!rest.empty()) {
+    // A piece cut while written: the file ends inside it, or the disk kept its length with zeros
+    // from some point on. It guards no write yet (each is written only once its piece is synced).
+    const std::size_t zerosFrom = rest.find('\0');
+    const bool zerosToEnd = zerosFrom != std::string_view::npos && onlyZeros(rest.substr(zerosFrom));
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos || (zerosToEnd && zerosFrom < end)) {
+      r.damaged = !zerosToEnd && (rest.size() > 40 || !std::string_view(kPiece).starts_with(rest.substr(
+                                                          0, std::min(rest.size(), kPiece.size()))));
+      break;
+    }
+    const std::optional<PieceLine> piece = readPieceLine(rest.substr(0, end));
+    if (!piece) {
+      r.damaged = true;
+      break;
+    }
+    rest.remove_prefix(end + 1);
+    if (piece->length > rest.size()) break;
+    const std::string_view body = rest.substr(0, static_cast<std::size_t>(piece->length));
+    rest.remove_prefix(static_cast<std::size_t>(piece->length));
+    if (crc32(body) != piece->sum && body.ends_with('\0') && zerosToEnd) break;
+    std::optional<std::vector<Step>> steps;
+    if (crc32(body) == piece->sum && body.ends_with(kPieceEnd))
+      steps = readSteps(body.substr(0, body.size() - kPieceEnd.size()));
+    if (!steps) {
+      r.damaged = true;
+      namesIn(body, r.files);
+      break;
+    }
+    r.steps.insert(r.steps.end(), steps->begin(), steps->end());
+  }
+  return finish(std::move(r));
+}
+
+std::optional<std::vector<Commit::Step>> Commit::decode(std::string_view bytes) {
+  Read r = readJournal(bytes);
+  if (r.damaged) return std::nullopt;
+  return std::move(r.steps);
 }
 
 WriteResult Commit::putBack(const std::vector<Step>& steps) {
@@ -170,6 +338,11 @@ WriteResult Commit::putBack(const std::vector<Step>& steps) {
       case Step::Kind::Whole:
         track(s->existed ? store::replaceFile(s->file, s->bytes) : store::removeFile(s->file));
         break;
+      case Step::Kind::Folder:
+        track(io::removeEmptyFolder(s->file));
+        folders.insert(folderOf(s->file));
+        continue;
+      case Step::Kind::Note: continue;
     }
     files.insert(s->file);
     folders.insert(folderOf(s->file));
@@ -192,11 +365,23 @@ JournalTeller& journalTeller() {
   return teller;
 }
 
+UnsureSaveTeller& unsureTeller() {
+  static UnsureSaveTeller teller = nullptr;
+  return teller;
+}
+
+SaveContext& saveContext() {
+  static SaveContext context = nullptr;
+  return context;
+}
+
 }  // namespace
 
 void tellJournalsSetAsideThrough(JournalTeller teller) { journalTeller() = teller; }
+void tellUnsureSavesThrough(UnsureSaveTeller teller) { unsureTeller() = teller; }
+void describeSavesThrough(SaveContext context) { saveContext() = context; }
 
-Commit::Commit() {
+Commit::Commit(std::string what) : what_(std::move(what)) {
   if (commitOpen()) {
     refusal_ = WriteResult::failure(JournalFile, EBUSY);
     return;
@@ -220,6 +405,8 @@ Commit::~Commit() {
   if (open_) commitOpen() = false;
 }
 
+void Commit::describe(std::string what) { what_ = std::move(what); }
+
 WriteResult Commit::refused() const {
   if (!refusal_.ok()) return refusal_;
   // A write after finish() would be outside the save, kept by no journal.
@@ -227,51 +414,84 @@ WriteResult Commit::refused() const {
   return {};
 }
 
+// The journal's removal, synced; tried again once, as a disk that failed a flush may take the
+// next one.
+WriteResult Commit::syncAfterRemoval() {
+  WriteResult w = io::sync("", true);
+  if (!w) w = io::sync("", true);
+  return w;
+}
+
 WriteResult Commit::failed(WriteResult failure) {
   done_ = true;
   const std::vector<Step> written(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(journaled_));
   // Nothing journaled is nothing written: nothing to put back.
   WriteResult back = journaled_ > 0 ? putBack(written) : WriteResult{};
-  if (back && journaled_ > 0) {
+  // A journal begun but not whole guards no write: removed all the same.
+  if (back && journalMade_) {
     back = store::removeFile(JournalFile);
-    if (back) (void)io::sync("", true);
+    // Not synced, the journal may come back after a power cut: it would only put the same old
+    // bytes back again.
+    if (back) (void)syncAfterRemoval();
   }
   putBackFailed_ = !back;
   refusal_ = failure;  // nothing more is written through this commit
   return failure;
 }
 
-void Commit::knowLength(const SlotFile& file) {
-  if (!lengthKept_.insert(file.relative()).second) return;
-  const std::optional<std::uint64_t> size = io::sizeOfFile(file.relative());
-  steps_.push_back({Step::Kind::Length, file.relative(), size.has_value(), size.value_or(0), {}});
-  sizes_.emplace_back(file.relative(), size.value_or(0));
+WriteResult Commit::keptFile(std::string_view relative) {
+  // What the start's repair would refuse is never written: a cut would leave it half. The journal
+  // names each file as the repair reads it ("Propos/Animaux/Boucles.fic").
+  const std::string name = shownPath(relative);
+  if (checked_.contains(name)) return {};
+  if (!isKeptFile(name)) return WriteResult::failure(relative, EPERM);
+  checked_.insert(name);
+  return {};
+}
+
+WriteResult Commit::knowLength(const SlotFile& file) {
+  const std::string name = shownPath(file.relative());
+  if (lengthKept_.contains(name)) return {};
+  if (WriteResult w = keptFile(name); !w) return w;
+  lengthKept_.insert(name);
+  const std::optional<std::uint64_t> size = io::sizeOfFile(name);
+  steps_.push_back({Step::Kind::Length, name, size.has_value(), size.value_or(0), {}});
+  sizes_.emplace_back(name, size.value_or(0));
+  if (!size) absent_.insert(name);  // a write makes it: its folder's names change
+  return {};
 }
 
 WriteResult Commit::before(const SlotFile& file, std::int32_t first, std::int32_t count) {
-  knowLength(file);
+  if (WriteResult w = knowLength(file); !w) return w;
+  const std::string name = shownPath(file.relative());
   std::uint64_t sizeBefore = 0;
-  for (const auto& [name, size] : sizes_)
-    if (name == file.relative()) sizeBefore = size;
+  for (const auto& [known, size] : sizes_)
+    if (known == name) sizeBefore = size;
   const std::uint64_t length = file.slotLength();
   for (std::int32_t slot = first; slot < first + count; ++slot) {
     const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * length;
-    if (start >= sizeBefore || !bytesKept_.insert({file.relative(), start}).second) continue;
-    std::string bytes(file.read(slot).view());
+    if (start >= sizeBefore || bytesKept_.contains({name, start})) continue;
+    // Old bytes that cannot be read cannot be put back: nothing is written over them.
+    int error = 0;
+    std::string bytes(file.read(slot, &error).view());
+    if (error != 0) return WriteResult::failure(file.relative(), error);
+    bytesKept_.insert({name, start});
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, sizeBefore - start)));
-    steps_.push_back({Step::Kind::Bytes, file.relative(), true, start, std::move(bytes)});
+    steps_.push_back({Step::Kind::Bytes, name, true, start, std::move(bytes)});
   }
   return {};
 }
 
 WriteResult Commit::beforeWhole(std::string_view relative) {
-  if (wholeKept_.contains(std::string(relative))) return {};
-  const std::optional<std::string> bytes = readFile(relative);
+  const std::string name = shownPath(relative);
+  if (wholeKept_.contains(name)) return {};
+  if (WriteResult w = keptFile(name); !w) return WriteResult::failure(relative, w.error());
+  const std::optional<std::string> bytes = readFile(name);
   std::error_code ec;
-  if (!bytes && fs::exists(fs::symlink_status(pathOf(relative), ec)))
-    return WriteResult::failure(relative, fs::is_directory(pathOf(relative), ec) ? EISDIR : EACCES);
-  wholeKept_.insert(std::string(relative));
-  steps_.push_back({Step::Kind::Whole, std::string(relative), bytes.has_value(), 0, bytes.value_or("")});
+  if (!bytes && fs::exists(fs::symlink_status(pathOf(name), ec)))
+    return WriteResult::failure(relative, fs::is_directory(pathOf(name), ec) ? EISDIR : EACCES);
+  wholeKept_.insert(name);
+  steps_.push_back({Step::Kind::Whole, name, bytes.has_value(), 0, bytes.value_or("")});
   return {};
 }
 
@@ -283,14 +503,34 @@ void Commit::keepAhead(const std::vector<std::string>& wholeFiles) {
 
 WriteResult Commit::journalSteps() {
   if (steps_.size() == journaled_) return {};
-  if (WriteResult w = store::replaceFile(JournalFile, encode(steps_)); !w) return w;
+  std::string bytes;
+  if (journaled_ == 0) {
+    // What the save is goes first: the start that takes it back says it.
+    std::string what = what_;
+    if (saveContext()) {
+      const std::string context = saveContext()();
+      if (!context.empty()) what = what.empty() ? context : what + ", " + context;
+    }
+    if (!what.empty()) steps_.insert(steps_.begin(), Step{Step::Kind::Note, "", true, 0, std::move(what)});
+    bytes = std::string(kHead);
+  }
+  bytes += encodePiece(steps_, journaled_);
+  const std::uint64_t at = journaled_ == 0 ? 0 : journalSize_;
+  journalMade_ = true;
+  // The piece and, the first time, the journal's name in the data folder reach the disk before
+  // any data write it guards; a flush that fails fails the save before that write.
+  if (WriteResult w = io::writeAt(JournalFile, at, bytes, journaled_ == 0); !w) return w;
+  if (WriteResult w = io::sync(JournalFile, false); !w) return w;
+  if (journaled_ == 0)
+    if (WriteResult w = io::sync("", true); !w) return w;
+  journalSize_ = at + bytes.size();
   journaled_ = steps_.size();
   return {};
 }
 
 void Commit::keepAhead(const SlotFile& file, const std::vector<std::int32_t>& slots) {
   if (!refused()) return;
-  knowLength(file);
+  if (!knowLength(file)) return;  // its own write says the failure
   for (const std::int32_t slot : slots)
     if (slot >= 1) (void)before(file, slot, 1);
 }
@@ -298,9 +538,10 @@ void Commit::keepAhead(const SlotFile& file, const std::vector<std::int32_t>& sl
 WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_view bytes) {
   if (WriteResult r = refused(); !r) return r;
   if (slot < 1 || file.slotLength() == 0) return failed(WriteResult::failure(file.relative(), EINVAL));
-  (void)before(file, slot, 1);
+  if (WriteResult w = before(file, slot, 1); !w) return failed(w);
   if (WriteResult w = journalSteps(); !w) return failed(w);
-  touched_.insert(file.relative());
+  touched_.insert(shownPath(file.relative()));
+  if (absent_.contains(shownPath(file.relative()))) renamed_.insert(folderOf(file.relative()));
   SlotFile out(file.relative(), file.slotLength());
   if (WriteResult w = out.writeSlot(slot, bytes, false); !w) return failed(w);
   return {};
@@ -320,16 +561,16 @@ WriteResult Commit::writeSlots(const SlotFile& file,
 
 WriteResult Commit::cut(const SlotFile& file, std::int32_t slots) {
   if (WriteResult r = refused(); !r) return r;
-  knowLength(file);
+  if (WriteResult w = knowLength(file); !w) return failed(w);
   const std::uint64_t keep = static_cast<std::uint64_t>(std::max(slots, 0)) * file.slotLength();
   const std::optional<std::uint64_t> size = io::sizeOfFile(file.relative());
   if (!size || *size <= keep) return {};
   // The tail cut off, kept as bytes (its slots' first bytes kept earlier win).
   const std::int32_t from = slots + 1;
   const std::int32_t count = file.slotCount() - slots;
-  (void)before(file, from, count);
+  if (WriteResult w = before(file, from, count); !w) return failed(w);
   if (WriteResult w = journalSteps(); !w) return failed(w);
-  touched_.insert(file.relative());
+  touched_.insert(shownPath(file.relative()));
   if (WriteResult w = io::truncateTo(file.relative(), keep); !w) return failed(w);
   return {};
 }
@@ -338,10 +579,12 @@ WriteResult Commit::replaceFile(std::string_view relative, std::string_view byte
   if (WriteResult r = refused(); !r) return r;
   if (WriteResult w = beforeWhole(relative); !w) return failed(w);
   if (WriteResult w = journalSteps(); !w) return failed(w);
-  // Neither the file nor its folder synced now: finish() does, once for the whole save, and until
-  // then the journal holds the old bytes.
-  touched_.insert(std::string(relative));
-  if (WriteResult w = io::replaceUnsynced(relative, bytes); !w) return failed(w);
+  // Rewritten in place, neither the file nor its folder synced now: finish() does, once for the
+  // whole save, and until then the journal holds the old bytes. A file the save makes changes its
+  // folder's names.
+  touched_.insert(shownPath(relative));
+  if (!fileExists(relative)) renamed_.insert(folderOf(relative));
+  if (WriteResult w = io::overwrite(relative, bytes); !w) return failed(w);
   return {};
 }
 
@@ -364,9 +607,39 @@ WriteResult Commit::writeValues(std::string_view relative, const std::vector<Val
 WriteResult Commit::removeFile(std::string_view relative) {
   if (WriteResult r = refused(); !r) return r;
   if (WriteResult w = beforeWhole(relative); !w) return failed(w);
+  if (!fileExists(relative)) return {};
   if (WriteResult w = journalSteps(); !w) return failed(w);
-  touched_.insert(std::string(relative));
+  renamed_.insert(folderOf(relative));
   if (WriteResult w = store::removeFile(relative); !w) return failed(w);
+  return {};
+}
+
+WriteResult Commit::makeFolder(std::string_view relative) { return makeFolders({std::string(relative)}); }
+
+WriteResult Commit::makeFolders(const std::vector<std::string>& folders) {
+  if (WriteResult r = refused(); !r) return r;
+  // Each missing folder from the top down, kept before it is made (in one journal write for all
+  // of them): taken back, it is removed again.
+  std::error_code ec;
+  std::vector<std::string> missing;
+  for (const std::string& folder : folders) {
+    std::vector<std::string> above;
+    for (std::string f = shownPath(folder); !f.empty() && !fs::is_directory(pathOf(f), ec); f = folderOf(f))
+      above.push_back(f);
+    for (auto f = above.rbegin(); f != above.rend(); ++f)
+      if (std::find(missing.begin(), missing.end(), *f) == missing.end()) missing.push_back(*f);
+  }
+  if (missing.empty()) return {};
+  for (const std::string& f : missing) {
+    if (!isKeptFolder(f)) return failed(WriteResult::failure(f, EPERM));
+    steps_.push_back({Step::Kind::Folder, f, false, 0, {}});
+  }
+  if (WriteResult w = journalSteps(); !w) return failed(w);
+  for (const std::string& f : missing) {
+    if (WriteResult w = io::makeFolder(f); !w) return failed(w);
+    renamed_.insert(folderOf(f));
+    renamed_.insert(f);
+  }
   return {};
 }
 
@@ -379,17 +652,19 @@ WriteResult Commit::cancel() {
 WriteResult Commit::finish() {
   if (!refusal_.ok()) return refusal_;
   if (done_) return {};
-  std::set<std::string> folders;
-  for (const std::string& f : touched_) {
+  // Every file written, then every folder whose names the save changed (the deepest first, so
+  // that a folder the save made is named in its parent once its own names are on the disk).
+  for (const std::string& f : touched_)
     if (WriteResult w = io::sync(f, false); !w) return failed(w);
-    folders.insert(folderOf(f));
-  }
-  for (const std::string& f : folders)
-    if (WriteResult w = io::sync(f, true); !w) return failed(w);
+  for (auto f = renamed_.rbegin(); f != renamed_.rend(); ++f)
+    if (!f->empty() || journaled_ == 0)
+      if (WriteResult w = io::sync(*f, true); !w) return failed(w);
   if (journaled_ > 0) {
     // The commit point: once the journal is gone, the next start keeps the save.
     if (WriteResult w = store::removeFile(JournalFile); !w) return failed(w);
-    (void)io::sync("", true);  // not said: every file of the save is already on the disk
+    // Every file of the save is on the disk; the journal's removal not yet for sure. Said: a power
+    // cut before the disk takes it would take the save back.
+    if (WriteResult w = syncAfterRemoval(); !w && unsureTeller()) unsureTeller()(w);
   }
   done_ = true;
   // The save is made: the next one may open while this one is still in scope.
@@ -464,17 +739,35 @@ JournalRepair repairJournal() {
   if (!journalThere()) return r;
   r.journal = shownPath(JournalFile);
   const std::optional<std::string> bytes = readFile(JournalFile);
-  std::optional<std::vector<Commit::Step>> steps;
-  if (bytes) steps = Commit::decode(*bytes);
-  bool trusted = steps.has_value();
-  if (trusted)
-    for (const Commit::Step& s : *steps) trusted = trusted && isKeptFile(s.file);
-  if (!trusted) return setJournalAside(JournalFile);
-  r.failure = Commit::putBack(*steps);
+  Commit::Read journal;
+  journal.damaged = !bytes.has_value();
+  if (bytes) journal = Commit::readJournal(*bytes);
+  bool trusted = !journal.damaged;
+  for (const Commit::Step& s : journal.steps)
+    if (s.kind == Commit::Step::Kind::Folder ? !isKeptFolder(s.file)
+                                             : s.kind != Commit::Step::Kind::Note && !isKeptFile(s.file))
+      trusted = false;
+  if (!trusted) {
+    r = setJournalAside(JournalFile);
+    for (const std::string& f : journal.files) r.files.push_back(shownPath(f));
+    return r;
+  }
+  r.what = journal.what;
+  r.failure = Commit::putBack(journal.steps);
   if (r.failure) r.failure = store::removeFile(JournalFile);
-  if (r.failure) (void)io::sync("", true);
+  if (r.failure) r.failure = io::sync("", true);
   r.outcome = r.failure ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Failed;
   return r;
+}
+
+bool isKeptFolder(std::string_view relative) {
+  const std::string shown = shownPath(relative);
+  for (const auto* table : {&recordFolders(), &propositionFolders()})
+    for (const ResetFolder& f : *table) {
+      const std::string path = shownPath(f.path);
+      if (path == shown || path.starts_with(shown + "/")) return true;
+    }
+  return false;
 }
 
 }  // namespace store

@@ -25,10 +25,19 @@
 // - Appending: write the record at store::nextRecordNo, then the counter. Whatever the number of
 //   records appended to one file, the commit keeps that file's length once. Rewritten slots keep
 //   their old bytes, each before its own write unless keepAhead kept them together.
-// - The journal (JournalFile) is written only when a write follows steps not yet in it, and the
-//   data writes are not synced one by one, nor the whole files replaced (counters): finish()
-//   syncs each file touched and its folder once. A save's syncs so grow with the files it touches,
-//   not with its records; keeping ahead what a save will write saves journal writes too.
+// - Say what the save is (Commit commit("le vêlage de FR…")) or commit.describe(...) before the
+//   first write: a save a power cut stopped is taken back at the next start, which says so in
+//   those words, with the window and the time the program adds (describeSavesThrough).
+// - A folder the save needs is made through it too (commit.makeFolder), so that it is synced with
+//   its parent before the save is made.
+// - The journal (JournalFile) is written once, with a checksum, before the first data write, and
+//   synced with its folder; a write that needs steps not yet in it appends them (and syncs again):
+//   keeping ahead everything a save will rewrite keeps it to one journal write. The data writes are
+//   not synced one by one, and whole files (counters) are rewritten in place: finish() syncs each
+//   file touched once, each folder whose names changed once, then removes the journal. A save's
+//   syncs so grow with the files it touches, not with its records.
+// - A file the start's repair would refuse (not a kept file of the data folder, isKeptFile), or an
+//   old slot that cannot be read, fails the save before anything is written.
 //
 // Writers allowed outside a commit: a save whose only write is ONE whole file replaced atomically
 // (store::replaceFile, writeCounter, writeValues, writeList: a settings file, a reference list, a
@@ -52,7 +61,8 @@ inline constexpr const char* JournalFile = "Journal.jnl";
 
 class Commit {
  public:
-  Commit();
+  // `what`: the save, as the start that took it back would name it ("le vêlage de FR1234567890").
+  explicit Commit(std::string what = {});
   Commit(const Commit&) = delete;
   Commit& operator=(const Commit&) = delete;
   ~Commit();  // without finish(): everything put back
@@ -78,6 +88,13 @@ class Commit {
   WriteResult writeCounters(const std::vector<CounterUpdate>& counters);
   WriteResult writeValues(std::string_view relative, const std::vector<Value>& values);
   WriteResult removeFile(std::string_view relative);
+  // Makes the folder `relative` (a folder of the data tree) and the missing ones above it: taken
+  // back with the save, synced with its parent before the save is made. Ok when it is there.
+  WriteResult makeFolder(std::string_view relative);
+  // The same for several folders, kept in one journal write.
+  WriteResult makeFolders(const std::vector<std::string>& folders);
+  // What the save is, when it is known only after the commit was opened (before its first write).
+  void describe(std::string what);
   // The old bytes of slots about to be rewritten (and the length of their file, which an append
   // needs alone: no slot), kept together: the next write puts them in the journal in one pass
   // instead of one pass per slot.
@@ -98,14 +115,30 @@ class Commit {
 
   // The journal's bytes for `steps` (tests write their own journals with it).
   struct Step {
-    enum class Kind { Length, Bytes, Whole } kind = Kind::Bytes;
+    // Folder: a folder the save made (file: its path), removed again when empty. Note: what the
+    // save was (bytes), nothing to put back.
+    enum class Kind { Length, Bytes, Whole, Folder, Note } kind = Kind::Bytes;
     std::string file;      // relative to the data root
     bool existed = true;   // Length, Whole: whether the file was there
     std::uint64_t at = 0;  // Length: its size; Bytes: where the bytes were
-    std::string bytes;     // Bytes: the bytes there; Whole: the file's
+    std::string bytes;     // Bytes: the bytes there; Whole: the file's; Note: the save's words
   };
+  // A whole journal of `steps`, written in one piece.
   static std::string encode(const std::vector<Step>& steps);
+  // The steps of a journal, or nullopt when it is damaged (see readJournal).
   static std::optional<std::vector<Step>> decode(std::string_view bytes);
+  // A journal as the start reads it. Each piece a save appended carries its length and checksum:
+  // a last piece the file ends before (or that only zeros follow) was cut while it was written,
+  // before the data writes it guards, and is left out; any other piece that does not match its
+  // checksum, or does not read, makes the journal damaged. `files` names what a damaged journal
+  // still lets be read, `what` the save as its note says it.
+  struct Read {
+    bool damaged = false;
+    std::vector<Step> steps;
+    std::string what;
+    std::vector<std::string> files;
+  };
+  static Read readJournal(std::string_view bytes);
   // Puts every step back, the last first, then syncs what it touched. Made again after a cut, it
   // changes nothing more.
   static WriteResult putBack(const std::vector<Step>& steps);
@@ -114,19 +147,26 @@ class Commit {
   WriteResult before(const SlotFile& file, std::int32_t first, std::int32_t count);
   WriteResult beforeWhole(std::string_view relative);
   WriteResult journalSteps();
+  WriteResult keptFile(std::string_view relative);
   // Why nothing more is written through this commit: its refusal, or finish() made it.
   WriteResult refused() const;
   WriteResult failed(WriteResult failure);
-  void knowLength(const SlotFile& file);
+  WriteResult knowLength(const SlotFile& file);
+  WriteResult syncAfterRemoval();
 
+  std::string what_;
   std::vector<Step> steps_;
   std::size_t journaled_ = 0;  // steps the journal on disk holds
+  std::uint64_t journalSize_ = 0;
   std::set<std::string> lengthKept_, wholeKept_;
   std::set<std::pair<std::string, std::uint64_t>> bytesKept_;
   std::vector<std::pair<std::string, std::uint64_t>> sizes_;  // each record file's size before
   std::set<std::string> touched_;
+  std::set<std::string> renamed_;  // folders whose names the save changed (a file made or removed)
+  std::set<std::string> checked_;  // files found kept
+  std::set<std::string> absent_;   // record files not there before the save
   WriteResult refusal_;
-  bool open_ = false, done_ = false, putBackFailed_ = false;
+  bool open_ = false, done_ = false, putBackFailed_ = false, journalMade_ = false;
 };
 
 // What the start did with a journal a save left.
@@ -137,15 +177,25 @@ struct JournalRepair {
     Failed,     // a put-back failed: the journal stays for the next start
     Refused     // unreadable, or naming a file the program does not keep: kept aside untouched
   } outcome = Outcome::None;
-  std::string journal;  // shown path of the journal
-  std::string keptAs;   // Refused: where it was set aside (shown path)
-  WriteResult failure;  // Failed: the put-back that failed; Refused: a set-aside that failed
+  std::string journal;             // shown path of the journal
+  std::string keptAs;              // Refused: where it was set aside (shown path)
+  WriteResult failure;             // Failed: the put-back that failed; Refused: a set-aside that failed
+  std::string what;                // TakenBack, Failed: the save, as its journal names it (may be empty)
+  std::vector<std::string> files;  // Refused: the files it names, as far as it reads (shown paths)
 };
 // How a journal a commit refuses during a session (one that cannot be read or that names a file
 // the program does not keep, set aside before the save goes on) is said: the program gives the
 // same teller as the start's message; none given, it is not said.
 using JournalTeller = void (*)(const JournalRepair& repair);
 void tellJournalsSetAsideThrough(JournalTeller teller);
+// A save made whose journal's removal could not be synced, even tried again: the save may be taken
+// back at the next start. Said through the program's teller; none given, not said.
+using UnsureSaveTeller = void (*)(const WriteResult& failure);
+void tellUnsureSavesThrough(UnsureSaveTeller teller);
+// What the program adds to a save's words in its journal (the window it was made in, the date and
+// time): none given, nothing.
+using SaveContext = std::string (*)();
+void describeSavesThrough(SaveContext context);
 // Whether anything (a file, a folder, a link) stands under the journal's name `relative`.
 bool journalPresent(std::string_view relative);
 // Takes back a journal left at the data root, before anything reads the data.
@@ -160,5 +210,7 @@ JournalRepair setJournalAside(std::string_view journal);
 // Sauve.bat in a folder at the top of the tree, or a day note "Agendas/20240305.rtf"), not
 // through a link out of the folder.
 bool isKeptFile(std::string_view relative);
+// Whether `relative` names a folder of the data tree (or one above it): the folders a save may make.
+bool isKeptFolder(std::string_view relative);
 
 }  // namespace store

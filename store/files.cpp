@@ -668,7 +668,9 @@ WriteResult removeFile(std::string_view relative) {
   if (fs::is_directory(p, ec)) return WriteResult::failure(relative, EISDIR);
   noteGoing(p);
   const bool removed = fs::remove(p, ec);
-  if (ec) return WriteResult::failure(relative, ec.value());
+  // A path through a file names no file: none remains.
+  if (ec && ec != std::errc::not_a_directory && ec != std::errc::no_such_file_or_directory)
+    return WriteResult::failure(relative, ec.value());
   if (fs::exists(fs::symlink_status(p, ec))) return WriteResult::failure(relative, EBUSY);
   if (removed) removalDone();
   return {};
@@ -841,6 +843,10 @@ std::string SlotFile::readBytes(std::int32_t slot, int* error) const {
   std::string out(slotLength_, '\0');
   if (error) *error = 0;
   if (slot < 1 || slotLength_ == 0) return out;
+  if (FaultState& f = faults(); hits(Fault::Read, ++f.counts.reads)) {
+    if (error) *error = f.error;
+    return out;
+  }
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.ok()) {
     if (error && errno != ENOENT) *error = errno != 0 ? errno : EIO;
@@ -1050,17 +1056,23 @@ std::int32_t SlotFile::scanHeld(std::int32_t most,
 // ---- folders -----------------------------------------------------------------------------
 
 WriteResult makeFolder(std::string_view relative) {
-  const fs::path p = pathOf(relative);
   std::error_code ec;
-  // The folders it makes, from the first missing one down: new to the disk until synced.
-  std::vector<fs::path> made;
-  for (fs::path q = p; !q.empty() && followed(q) && !fs::exists(q, ec); q = q.parent_path())
-    made.push_back(q);
-  if (!cutOff()) fs::create_directories(p, ec);
-  for (auto q = made.rbegin(); q != made.rend(); ++q) noteMade(*q);
-  std::error_code e;
-  if (fs::is_directory(p, e)) return {};
-  return WriteResult::failure(relative, ec ? ec.value() : ENOTDIR);
+  if (fs::is_directory(pathOf(relative), ec)) return {};
+  // Each missing folder from the top down, its parent synced once it is named there: a power cut
+  // never loses a folder (and the files written into it) that was said made.
+  std::vector<std::string> missing;
+  for (std::string f = shownPath(relative); !f.empty() && !fs::is_directory(pathOf(f), ec);) {
+    missing.push_back(f);
+    const std::size_t slash = f.rfind('/');
+    f = slash == std::string::npos ? std::string() : f.substr(0, slash);
+  }
+  for (auto f = missing.rbegin(); f != missing.rend(); ++f) {
+    const std::size_t slash = f->rfind('/');
+    WriteResult w = io::makeFolder(*f);
+    if (w) w = io::sync(slash == std::string::npos ? std::string() : f->substr(0, slash), true);
+    if (!w) return WriteResult::failure(relative, w.error());
+  }
+  return {};
 }
 
 WriteResult emptyFolder(std::string_view relative) {
@@ -1131,13 +1143,57 @@ WriteResult roomForEach(const std::vector<AppendPlan>& files) {
 
 namespace io {
 
-WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes) {
-  Fd fd(openForWriting(pathOf(relative), O_RDWR));
+WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes, bool create) {
+  Fd fd(openForWriting(pathOf(relative), create ? O_RDWR | O_CREAT : O_RDWR));
   if (!fd.ok()) return WriteResult::failure(relative, errno);
   if (const int error = writeAll(fd.get(), bytes, static_cast<off_t>(at)); error != 0)
     return WriteResult::failure(relative, error);
   if (!fd.close()) return WriteResult::failure(relative, errno);
   return {};
+}
+
+WriteResult overwrite(std::string_view relative, std::string_view bytes) {
+  const fs::path p = pathOf(relative);
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) return WriteResult::failure(relative, EISDIR);
+  Fd fd(openForWriting(p, O_RDWR | O_CREAT));
+  if (!fd.ok()) return WriteResult::failure(relative, errno);
+  if (const int error = writeAll(fd.get(), bytes, 0); error != 0)
+    return WriteResult::failure(relative, error);
+  if (sizeOf(fd.get()) > bytes.size()) {
+    if (cutOff()) return WriteResult::failure(relative, faults().error);
+    if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
+      return WriteResult::failure(relative, errno);
+    removalDone();
+  }
+  if (!fd.close()) return WriteResult::failure(relative, errno);
+  return {};
+}
+
+WriteResult makeFolder(std::string_view relative) {
+  const fs::path p = pathOf(relative);
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) return {};
+  if (cutOff()) return WriteResult::failure(relative, faults().error);
+  FaultState& f = faults();
+  if (hits(Fault::Open, ++f.counts.opens)) return WriteResult::failure(relative, f.error);
+  if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST) return WriteResult::failure(relative, errno);
+  noteMade(p);
+  ++f.counts.renames;  // a name made in its folder, where a power cut can fall
+  stepDone();
+  if (!fs::is_directory(p, ec)) return WriteResult::failure(relative, ENOTDIR);
+  return {};
+}
+
+WriteResult removeEmptyFolder(std::string_view relative) {
+  if (cutOff()) return WriteResult::failure(relative, faults().error);
+  const fs::path p = pathOf(relative);
+  if (::rmdir(p.c_str()) == 0) {
+    removalDone();
+    return {};
+  }
+  if (errno == ENOENT || errno == ENOTEMPTY || errno == EEXIST || errno == ENOTDIR) return {};
+  return WriteResult::failure(relative, errno);
 }
 
 WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes) {
@@ -1164,7 +1220,10 @@ WriteResult sync(std::string_view relative, bool folder) {
   const fs::path p = pathOf(relative);
   Fd fd(folder ? ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                : ::open(p.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return errno == ENOENT && !folder ? WriteResult{} : WriteResult::failure(relative, errno);
+  // A missing file (or one under a file) is nothing to flush.
+  if (!fd.ok())
+    return (errno == ENOENT || errno == ENOTDIR) && !folder ? WriteResult{}
+                                                            : WriteResult::failure(relative, errno);
   if (syncFile(fd.get(), p) != 0) return WriteResult::failure(relative, errno);
   return {};
 }

@@ -242,12 +242,13 @@ std::vector<std::string> listFiles(std::string_view relative);
 // Tests prove that every save reports a failing system and loses nothing by making one operation
 // of the store's writes fail: the Nth open for writing, write, sync or rename counted from the
 // call, or the Nth write made short (fewer bytes written than asked, and the next write fails with
-// `error`; an error of 0 lets the rest of the bytes through). Reads are never counted.
+// `error`; an error of 0 lets the rest of the bytes through). Reads are not counted, but for
+// Read: the Nth record slot read one by one (SlotFile::read) fails with `error`.
 // A Cut is a power cut: the Nth write, rename or removal (a file removed or cut short; counted
 // together, the steps a restart can see) goes through, and from then on the disk takes nothing
 // more: every later operation of the store's writes fails with `error` and nothing is put back or
 // removed, so the data tree stays as the cut left it until the fault is cleared.
-enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut };
+enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut, Read };
 void injectFault(Fault fault, int nth, int error);
 // What a disk holds after a power cut (injectCut).
 enum class CutModel {
@@ -270,8 +271,9 @@ void injectCut(int nth, int error, CutModel model);
 void clearFault();  // no fault armed; the counts start again from zero
 // Operations of each kind since the last injectFault / clearFault: how many a save makes.
 struct OperationCounts {
-  int opens = 0, writes = 0, syncs = 0, renames = 0;
+  int opens = 0, writes = 0, syncs = 0, renames = 0;         // renames: a folder made counts as one
   int removals = 0;                                          // files removed or cut short
+  int reads = 0;                                             // slots read one by one
   int steps() const { return writes + renames + removals; }  // where a power cut can fall
 };
 OperationCounts operationCounts();

@@ -16,8 +16,15 @@
 
 namespace store::io {
 
-// Writes `bytes` at byte `at` of an existing file, not synced.
-WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes);
+// Writes `bytes` at byte `at` of an existing file (made when `create`), not synced.
+WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes, bool create = false);
+// Rewrites a whole file in place (made when missing, cut to the new length), not synced: the
+// commit's journal holds its old bytes until the commit syncs it.
+WriteResult overwrite(std::string_view relative, std::string_view bytes);
+// Makes one folder (its parent must be there), not synced; ok when it is there.
+WriteResult makeFolder(std::string_view relative);
+// Removes a folder when it is empty (one that is missing or holds something is left): not synced.
+WriteResult removeEmptyFolder(std::string_view relative);
 // Replaces a whole file as replaceFile does, but neither the new file nor its folder is synced:
 // the commit syncs both at its end, and until then its journal holds the old bytes.
 WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes);

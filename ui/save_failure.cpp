@@ -1,5 +1,8 @@
 #include "ui/save_failure.h"
 
+#include <algorithm>
+
+#include "base/convert.h"
 #include "forms/runtime.h"
 #include "store/address_books.h"
 #include "store/agenda_records.h"
@@ -101,11 +104,21 @@ bool SavedWhole(const std::function<store::WriteResult(store::Commit&)>& save, c
 void JournalRepaired(const store::JournalRepair& repair, const std::string& title) {
   using Outcome = store::JournalRepair::Outcome;
   if (repair.outcome == Outcome::Refused) {
-    std::string text = "JOURNAL REFUSÉ\rLe journal d'enregistrement " + repair.journal +
-                       " n'a pas été repris : il ne peut pas être lu, ou il nomme un fichier hors du dossier "
-                       "des données. Rien n'en a été appliqué.";
-    text += repair.failure ? " Il est gardé sous le nom " + repair.keptAs + " pour être examiné."
-                           : " Il n'a pas pu être mis de côté (" + repair.failure.reason() + ").";
+    std::string text =
+        "JOURNAL REFUSÉ\rLe journal d'enregistrement " + repair.journal +
+        " n'a pas été repris : il ne peut pas être lu, il ne correspond plus à sa somme de "
+        "contrôle, ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué.";
+    if (!repair.files.empty()) {
+      text += "\rL'enregistrement qu'il gardait a pu rester à moitié fait dans ";
+      text += repair.files.size() == 1 ? "ce fichier ; vérifiez-le :" : "ces fichiers ; vérifiez-les :";
+      const std::size_t shown = std::min<std::size_t>(repair.files.size(), 8);
+      for (std::size_t i = 0; i < shown; ++i) text += "\r" + repair.files[i];
+      if (repair.files.size() > shown) text += "\r...";
+    } else {
+      text += "\rL'enregistrement qu'il gardait a pu rester à moitié fait.";
+    }
+    text += repair.failure ? "\rIl est gardé sous le nom " + repair.keptAs + " pour être examiné."
+                           : "\rIl n'a pas pu être mis de côté (" + repair.failure.reason() + ").";
     forms::MsgBox(text, forms::mb::Critical, title);
   } else if (repair.outcome == Outcome::Failed) {
     forms::MsgBox(
@@ -113,7 +126,32 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
             repair.failure.file() + " n'a pas été écrit : " + repair.failure.reason() +
             ".\rIl le sera au prochain démarrage.",
         forms::mb::Critical, title);
+  } else if (repair.outcome == Outcome::TakenBack) {
+    std::string text =
+        "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du "
+        "logiciel) a été annulé en entier";
+    text += repair.what.empty() ? "." : " : " + repair.what + ".";
+    text += "\rIl n'a pas été fait : tapez-le à nouveau.";
+    forms::MsgBox(text, forms::mb::Exclamation, title);
   }
+}
+
+void SaveUnsure(const store::WriteResult& failure, const std::string& title) {
+  forms::MsgBox(
+      "ENREGISTREMENT NON CONFIRMÉ\rL'enregistrement est fait, mais le disque n'a pas confirmé "
+      "l'effacement de son journal " +
+          failure.file() + " : " + failure.reason() +
+          ".\rSi l'ordinateur s'arrête avant de l'avoir écrit, cet enregistrement sera annulé au "
+          "prochain démarrage, qui le dira.",
+      forms::mb::Exclamation, title);
+}
+
+std::string SaveContext() {
+  std::string context;
+  if (const forms::Form* f = forms::rt().activeForm(); f && !f->caption().empty())
+    context = "fenêtre « " + f->caption() + " », ";
+  return context + "le " + base::formatDate(forms::rt().today()) + " à " +
+         base::formatTime(forms::rt().now()).substr(0, 5);
 }
 
 bool Read(std::string_view relative, int error, const std::string& title) {

@@ -38,18 +38,31 @@ bool SavedWhole(const std::function<store::WriteResult(store::Commit&)>& save, c
                 const std::string& title = "TELMARO", const std::string& refused = "enregistrement");
 
 // At the start, what was done with the journal an interrupted save left (store::repairJournal),
-// said once: nothing when there was none or when it was taken back. A journal that cannot be read,
-// or that names a file outside the data folder or one the program does not keep:
+// said once: nothing when there was none. A save taken back whole, named by its journal:
+//   ENREGISTREMENT ANNULÉ
+//   Un enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé en entier :
+//   le vêlage de FR1234567890, fenêtre « Vêlage », le 20/03/2024 à 10:32.
+//   Il n'a pas été fait : tapez-le à nouveau.
+// A journal that cannot be read, that no longer matches its checksum, or that names a file
+// outside the data folder or one the program does not keep: nothing of it is applied, and the
+// files it names (as far as it reads) are listed, since its save may have been left half done:
 //   JOURNAL REFUSÉ
-//   Le journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, ou il
-//   nomme un fichier hors du dossier des données. Rien n'en a été appliqué. Il est gardé sous le
-//   nom Journal.jnl.ecarte-20261213-184500 pour être examiné.
+//   Le journal d'enregistrement Journal.jnl n'a pas été repris : ... Rien n'en a été appliqué.
+//   L'enregistrement qu'il gardait a pu rester à moitié fait dans ces fichiers ; vérifiez-les :
+//   Identite/Identites.fic
+//   Il est gardé sous le nom Journal.jnl.ecarte-20261213-184500 pour être examiné.
 // A journal whose files could not all be put back (it stays for the next start):
 //   ENREGISTREMENT INTERROMPU
 //   L'enregistrement interrompu n'a pas pu être annulé : le fichier Identite/Identites.fic n'a pas
 //   été écrit : il n'y a plus de place sur le disque.
 //   Il le sera au prochain démarrage.
 void JournalRepaired(const store::JournalRepair& repair, const std::string& title = "TELMARO");
+// A save made whose journal's removal the disk did not confirm (store::tellUnsureSavesThrough):
+// a power cut before the disk takes it would take the save back at the next start.
+void SaveUnsure(const store::WriteResult& failure, const std::string& title = "TELMARO");
+// What a save's journal adds to its words: the active window and the date and time,
+// "fenêtre « Vêlage », le 20/03/2024 à 10:32" (store::describeSavesThrough).
+std::string SaveContext();
 
 // The message itself (lines joined by "\r"), for a window that words a question around it.
 std::string NotSavedText(const store::WriteResult& result, const std::string& detail = {},

@@ -53,7 +53,7 @@ std::filesystem::path TidyPath(const std::filesystem::path& p) {
 void HelpMenu() {
   std::filesystem::path manual = store::pathOf(ManualFile);
   std::error_code ec;
-  // A data folder made before the manual was delivered opens the program's own copy.
+  // A data folder the start could not copy the manual into opens the program's own copy.
   if (!std::filesystem::is_regular_file(manual, ec) && !forms::rt().deliveredFolder().empty() &&
       std::filesystem::is_regular_file(forms::rt().deliveredFolder() / ManualFile, ec))
     manual = forms::rt().deliveredFolder() / ManualFile;

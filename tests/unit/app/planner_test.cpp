@@ -227,9 +227,9 @@ TEST_F(PlannerTest, ManualOpensInTheViewerOrIsSaidMissing) {
   EXPECT_EQ(forms::rt().messageBoxes().back().text, notOpened);
 }
 
-// The manual delivered with the program: copied into a new data folder at its first start (never
-// over a copy already there), and opened from the program's folder by a data folder without one,
-// under its tidy path (the program names its folder as "bin/../share").
+// The manual delivered with the program: copied into a data folder that lacks it, at its first
+// start or any later one (never over a copy already there), and opened from the program's folder,
+// under its tidy path (the program names its folder as "bin/../share"), when the copy is missing.
 TEST_F(PlannerTest, DeliveredManualReachesTheDataFolder) {
   const std::filesystem::path delivered = dir_ / "program";
   std::filesystem::create_directories(delivered);
@@ -249,7 +249,7 @@ TEST_F(PlannerTest, DeliveredManualReachesTheDataFolder) {
   const Case cases[] = {
       {"0\r\n", "", "%PDF delivered", "data"},
       {"0\r\n", "%PDF farmer's own", "%PDF farmer's own", "data"},
-      {"1\r\n", "", "", "program"},
+      {"1\r\n", "", "%PDF delivered", "data"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.init) + " / " + c.existing);

@@ -342,8 +342,8 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
     bool finished;               // the restart finishes the move
     bool keptAside = false;      // a log that cannot be read: kept aside untouched, and said
   } cases[] = {
-      {"stopped before its first record", [&] { cutAt(2); }, false},
-      {"stopped after its new stay", [&] { cutAt(3); }, true},
+      {"stopped before its first record", [&] { cutAt(1); }, false},
+      {"stopped after its new stay", [&] { cutAt(2); }, true},
       {"stopped before the lot's write", [&] { cutAt(lastStep - 1); }, true},
       {"whole, its log left behind",
        [&] {

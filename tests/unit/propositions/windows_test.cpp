@@ -388,7 +388,7 @@ TEST_F(ListWindows, MissingListsAreCreatedByTheOpeningAllOrNone) {
     const store::OperationCounts counts = openLacking(store::Fault::Write, 0);
     EXPECT_EQ(messages(), Msgs{});
     EXPECT_EQ(files(), after);
-    ASSERT_GT(counts.renames, 0);
+    ASSERT_GT(counts.writes, 0);
 
     for (const FaultKind& kind : faultKinds(counts)) {
       for (int nth = 1; nth <= kind.count; ++nth) {

@@ -69,6 +69,7 @@ TEST_F(DeletionTest, EveryActsFileIsMarkedOnTheRightKey) {
     EXPECT_TRUE(store::writeCounter(f.counter, 4));
   }
   const auto result = herd::deleteAnimalRecords(1, "FR 1000000001");
+  ASSERT_TRUE(result.failure) << result.failure.file() << " " << result.failure.reason();
   std::size_t i = 0;
   for (const auto& f : store::animalActsFiles()) {
     SCOPED_TRACE(f.path);

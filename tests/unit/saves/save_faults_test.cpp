@@ -1057,9 +1057,9 @@ TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) 
   startFresh();
   run(NEW_ANIMAL);
   const std::size_t from = boxes();
-  // One journal write keeps the six files and the three counters, then the counters are replaced:
-  // the lot history's, the weighing's, then the animal's.
-  store::injectFault(store::Fault::Rename, 4, ENOSPC);
+  // One journal write keeps the six files and the three counters, the six records are written,
+  // then the counters in place: the lot history's, the weighing's, then the animal's.
+  store::injectFault(store::Fault::Write, 10, ENOSPC);
   run("click Ident_Entrées.Command1(1)\n");
   store::clearFault();
   ASSERT_EQ(boxes(), from + 1);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -118,6 +119,7 @@ TEST_F(CommitTest, AFailedOrAbandonedSaveLeavesEveryFileAsBefore) {
       EXPECT_EQ(files(), before);
     }
   }
+  restore(before);
   {
     Commit abandoned;
     ASSERT_TRUE(abandoned.write(file("A"), 1, "XXXX"));
@@ -173,7 +175,7 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
 // second save's record alone. While the left journal cannot be taken back, a save is refused
 // and writes nothing.
 TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
-  store::injectFault(store::Fault::Cut, 3, EIO);  // the journal (a write, a rename), the record
+  store::injectFault(store::Fault::Cut, 3, EIO);  // the journal, the record, the journal's next piece
   {
     Commit first;
     ASSERT_TRUE(first.write(file("B"), 2, "XXXX"));
@@ -257,6 +259,7 @@ TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
     return store::operationCounts().syncs;
   };
   EXPECT_EQ(syncsFor(40), syncsFor(1));
+  put("Identite/NbC.fic", "0\r\n");
   // Each record counted as it is appended, in two files, their counters kept ahead: the counters
   // are synced once, at the end, whatever the number of records.
   const auto syncsCounting = [&](int records) {
@@ -277,8 +280,9 @@ TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
   };
   const int counting = syncsCounting(1);
   EXPECT_EQ(syncsCounting(40), counting);
-  // The journal once, the four files, their folder and the root once each (the journal removed).
-  EXPECT_EQ(counting, 1 + 4 + 1 + 1);
+  // The journal and its folder once, the four files (rewritten in place: their folder's names do
+  // not change), the root once the journal is removed.
+  EXPECT_EQ(counting, 2 + 4 + 1);
   // Rewriting slots kept ahead: one journal write for all of them.
   const auto syncsRewriting = [&](std::int32_t count) {
     put("Identite/B.fic", std::string(4 * 50, 'b'));
@@ -354,11 +358,10 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
       {"an absolute path", journalNaming(victim.string())},
       {"a file the program does not keep", journalNaming("Identite/notes.txt")},
       {"a link out of the folder", journalNaming("Identite/Lien.fic")},
-      {"cut short", whole.substr(0, whole.size() - 3)},
       {"garbage",
        "\x7f"
        "ELF\x02\x01\x01 not a journal"},
-      {"empty", ""},
+      {"not a journal's head", "JOURNAL TELMARO 9\n"},
       {"a directory", "", true},
   };
   for (const Case& c : cases) {
@@ -404,6 +407,180 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
   EXPECT_EQ(get("Identite/A.fic"), "PUT BACK");
   EXPECT_EQ(get("Identite/B.fic"), "OVERWRITTEN");
   EXPECT_FALSE(exists(store::JournalFile));
+}
+
+// The journal's own bytes: a bit flipped anywhere in a piece (its line or any step, whatever its
+// kind) refuses the journal whole, names its files, and applies nothing; a journal the file ends
+// inside (cut while it was written, before the writes it guards) applies what it holds whole.
+TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
+  using Kind = Commit::Step::Kind;
+  const std::vector<Commit::Step> steps = {
+      {Kind::Note, "", true, 0, "le vêlage de FR1234"}, {Kind::Folder, "Production", false, 0, {}},
+      {Kind::Length, "Identite/B.fic", true, 4, {}},    {Kind::Bytes, "Identite/A.fic", true, 0, "PUT0"},
+      {Kind::Whole, kCounter, true, 0, "7\r\n"},
+  };
+  const std::string journal = Commit::encode(steps);
+  const Files before = files();
+  const auto repaired = [&](const std::string& bytes) {
+    restore(before);
+    put(store::JournalFile, bytes);
+    return store::repairJournal();
+  };
+  const JournalRepair whole = repaired(journal);
+  ASSERT_EQ(whole.outcome, JournalRepair::Outcome::TakenBack);
+  EXPECT_EQ(whole.what, "le vêlage de FR1234");
+  EXPECT_EQ(get("Identite/A.fic"), "PUT0bb");
+  EXPECT_EQ(get("Identite/B.fic"), "b1b1");
+  EXPECT_EQ(get(kCounter), "7\r\n");
+  const std::size_t head = journal.find('\n') + 1;
+  for (std::size_t at = head; at < journal.size(); ++at)
+    for (const int bit : {0, 5}) {
+      std::string flipped = journal;
+      flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+      const JournalRepair r = repaired(flipped);
+      const Files now = files();
+      ASSERT_EQ(r.outcome, JournalRepair::Outcome::Refused) << "bit " << bit << " of byte " << at;
+      for (const auto& [name, bytes] : before) EXPECT_EQ(now.at(name), bytes) << name;
+    }
+  // Refused, it still names what it reads of its files.
+  std::string flipped = journal;
+  flipped.back() = static_cast<char>(flipped.back() ^ 1);
+  const JournalRepair named = repaired(flipped);
+  EXPECT_EQ(named.files,
+            (std::vector<std::string>{"Production", "Identite/B.fic", "Identite/A.fic", kCounter}));
+  // Cut while written: any shorter journal, or its length kept with zeros, puts nothing back.
+  for (std::size_t length = 0; length < journal.size(); ++length) {
+    for (const bool zeros : {false, true}) {
+      const std::string cut = zeros ? journal.substr(0, length) + std::string(journal.size() - length, '\0')
+                                    : journal.substr(0, length);
+      const JournalRepair r = repaired(cut);
+      EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack) << length;
+      EXPECT_EQ(files(), before) << length;
+    }
+  }
+}
+
+// A save that appends to its journal: the pieces it wrote whole are taken back, the one a cut
+// stopped half way guards no write yet.
+TEST_F(CommitTest, AJournalOfSeveralPiecesIsTakenBackAsFarAsItWasWritten) {
+  const Files before = files();
+  std::string journal;
+  {
+    Commit c("deux morceaux");
+    ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
+    const std::size_t first = get(store::JournalFile).size();
+    ASSERT_TRUE(c.writeCounter(kCounter, 5));  // not kept ahead: a second piece
+    journal = get(store::JournalFile);
+    ASSERT_GT(journal.size(), first);
+    const Files written = files();
+    for (std::size_t length = first; length < journal.size(); ++length) {
+      restore(written);
+      put(store::JournalFile, journal.substr(0, length));
+      EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
+      EXPECT_EQ(get("Identite/A.fic"), "aaaabb") << length;
+      EXPECT_EQ(get(kCounter), "5\r\n") << length;  // its write came after the piece guarding it
+    }
+    restore(written);
+    put(store::JournalFile, journal);
+  }
+  EXPECT_EQ(files(), before);
+}
+
+// What the start would refuse, the save never writes; old bytes that cannot be read are never
+// written over.
+TEST_F(CommitTest, ASaveRefusesBeforeAnyWriteWhatItCouldNotTakeBack) {
+  const Files before = files();
+  struct Case {
+    const char* what;
+    std::function<WriteResult(Commit&)> write;
+    int error;
+  };
+  const Case cases[] = {
+      {"a record file outside the kept files",
+       [](Commit& c) { return c.write(SlotFile("Inconnu/A.fic", 4), 1, "XXXX"); }, EPERM},
+      {"a whole file that is not a kept one", [](Commit& c) { return c.replaceFile("Identite/A.txt", "x"); },
+       EPERM},
+      {"a folder outside the data tree", [](Commit& c) { return c.makeFolder("Inconnu/Sous"); }, EPERM},
+      {"an old slot that cannot be read",
+       [](Commit& c) {
+         store::injectFault(store::Fault::Read, 1, EIO);
+         return c.write(file("A"), 1, "XXXX");
+       },
+       EIO},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    restore(before);
+    Commit c;
+    ASSERT_TRUE(c.write(file("B"), 1, "FIRS"));
+    const WriteResult w = k.write(c);
+    store::clearFault();
+    EXPECT_EQ(w.error(), k.error);
+    EXPECT_FALSE(c.putBackFailed());
+    EXPECT_EQ(files(), before);
+    EXPECT_FALSE(exists("Inconnu"));
+  }
+}
+
+// A folder a save makes is taken back with it, and made for good only once it and its parent are
+// synced; a failed sync of the journal or of its folder fails the save before any data write; a
+// journal's removal the disk does not confirm, even asked again, is said.
+TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
+  const Files before = files();
+  {
+    Commit c;
+    ASSERT_TRUE(c.makeFolder("Production"));
+    ASSERT_TRUE(c.replaceFile("Production/NbPesees.fic", "1\r\n"));
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "Production"));
+  EXPECT_EQ(files(), before);
+  {
+    store::clearFault();
+    Commit c;
+    c.keepAhead({"Production/NbPesees.fic"});  // with the folder, in one journal write
+    ASSERT_TRUE(c.makeFolder("Production"));
+    ASSERT_TRUE(c.replaceFile("Production/NbPesees.fic", "1\r\n"));
+    ASSERT_TRUE(c.finish());
+    // The journal and its folder, the file, the folder made and its parent (the root, with the
+    // journal's removal).
+    EXPECT_EQ(store::operationCounts().syncs, 2 + 1 + 1 + 1);
+    EXPECT_EQ(get("Production/NbPesees.fic"), "1\r\n");
+  }
+  fs::remove_all(dir_ / "Production");
+  // The journal's syncs: its file, then its folder; either failing writes nothing of the save.
+  for (const int nth : {1, 2}) {
+    SCOPED_TRACE(nth);
+    store::injectFault(store::Fault::Sync, nth, EIO);
+    Commit c;
+    EXPECT_EQ(c.write(file("A"), 1, "XXXX").error(), EIO);
+    store::clearFault();
+    EXPECT_FALSE(c.putBackFailed());
+    EXPECT_EQ(files(), before);
+  }
+  // The journal's removal never confirmed: the save is made, and said to be unsure.
+  static std::vector<WriteResult> told;
+  store::tellUnsureSavesThrough([](const WriteResult& w) { told.push_back(w); });
+  for (const bool once : {true, false}) {
+    SCOPED_TRACE(once ? "a removal's sync that fails once" : "one that keeps failing");
+    told.clear();
+    restore(before);
+    store::clearFault();
+    {
+      Commit c;
+      ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
+      // finish() syncs the file, removes the journal, syncs the root: the root's first sync fails,
+      // or (a cut just after the removal) every one after it.
+      if (once)
+        store::injectFault(store::Fault::Sync, 2, EIO);
+      else
+        store::injectFault(store::Fault::Cut, 1, EIO);
+      EXPECT_TRUE(c.finish());
+    }
+    store::clearFault();
+    EXPECT_EQ(told.size(), once ? 0u : 1u);
+    EXPECT_EQ(get("Identite/A.fic"), "XXXXbb");
+  }
+  store::tellUnsureSavesThrough(nullptr);
 }
 
 }  // namespace

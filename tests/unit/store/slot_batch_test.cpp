@@ -12,16 +12,16 @@ namespace {
 using SlotBatch = TempRoot;
 
 TEST_F(SlotBatch, RewritesThePrefixOfEachSlotInPlace) {
-  put("Data/R.fic",
+  put("Identite/R.fic",
       "aaaa"
       "bbbb"
       "cccc");
-  store::SlotFile file("Data/R.fic", 4);
+  store::SlotFile file("Identite/R.fic", 4);
   store::Commit commit;
   ASSERT_TRUE(commit.writeSlots(file, {{3, test::slotBytes("XY")}, {1, test::slotBytes("ZZZZZZ")}}));
   ASSERT_TRUE(commit.writeSlots(file, {}));
   ASSERT_TRUE(commit.finish());
-  EXPECT_EQ(get("Data/R.fic"),
+  EXPECT_EQ(get("Identite/R.fic"),
             "ZZZZ"
             "bbbb"
             "XYcc");
@@ -34,7 +34,7 @@ TEST_F(SlotBatch, AFailedSlotPutsTheOthersBack) {
       "aaaa"
       "bbbb"
       "cc";
-  store::SlotFile file("Data/R.fic", 4);
+  store::SlotFile file("Identite/R.fic", 4);
   struct Case {
     const char* what;
     std::int32_t last;
@@ -43,44 +43,44 @@ TEST_F(SlotBatch, AFailedSlotPutsTheOthersBack) {
   };
   for (const Case& c : {Case{"slot 0", 0, 0, EINVAL}, Case{"second write fails", 2, 3, ENOSPC}}) {
     SCOPED_TRACE(c.what);
-    put("Data/R.fic", before);
+    put("Identite/R.fic", before);
     store::Commit commit;
     if (c.writeFailing) store::injectFault(store::Fault::Write, c.writeFailing, c.error);
     const auto written =
         commit.writeSlots(file, {{1, test::slotBytes("1111")}, {c.last, test::slotBytes("2222")}});
     store::clearFault();
     EXPECT_EQ(written.error(), c.error);
-    EXPECT_EQ(written.file(), "Data/R.fic");
-    EXPECT_EQ(get("Data/R.fic"), before);
+    EXPECT_EQ(written.file(), "Identite/R.fic");
+    EXPECT_EQ(get("Identite/R.fic"), before);
   }
 }
 
 // Records beyond the counter, the torn last one included, are marked deleted at their key; the
 // counted ones and those already marked stay as they are.
 TEST_F(SlotBatch, UncountedRecordsAreMarkedDeletedBeforeAnAppendCountsThem) {
-  put("Data/C.fic", "1\r\n");
-  put("Data/R.fic",
+  put("Identite/C.fic", "1\r\n");
+  put("Identite/R.fic",
       "k1aa"
       "k2bb"
       "x@@@"
       "k4");
-  store::SlotFile file("Data/R.fic", 4);
+  store::SlotFile file("Identite/R.fic", 4);
   const auto retire = [&] {
     store::Commit commit;
-    return store::retireUncounted(commit, file, "Data/C.fic", 1).ok() && commit.finish().ok();
+    return store::retireUncounted(commit, file, "Identite/C.fic", 1).ok() && commit.finish().ok();
   };
   ASSERT_TRUE(retire());
-  EXPECT_EQ(get("Data/R.fic"),
+  EXPECT_EQ(get("Identite/R.fic"),
             "k1aa"
             "k@@@"
             "x@@@"
             "k@@@");
-  put("Data/C.fic", "4\r\n");
-  put("Data/R.fic",
+  put("Identite/C.fic", "4\r\n");
+  put("Identite/R.fic",
       "k1aa"
       "k2bb");
   ASSERT_TRUE(retire());  // nothing beyond the counter
-  EXPECT_EQ(get("Data/R.fic"),
+  EXPECT_EQ(get("Identite/R.fic"),
             "k1aa"
             "k2bb");
 }

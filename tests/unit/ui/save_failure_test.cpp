@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "forms/forms.h"
 #include "store/commit.h"
@@ -70,36 +71,67 @@ TEST(SaveFailure, AFullFileIsSaidInItsOwnWordsWithWhatCannotBeDone) {
   }
 }
 
-// What the start says of a journal an interrupted save left: once, and only when it was refused
-// or could not be taken back.
-TEST(SaveFailure, TheStartSaysARefusedOrUnfinishedJournal) {
+// What the start says of a journal an interrupted save left, once: the save taken back in its
+// own words, a refused journal with the files its save may have left half done, one that could
+// not be taken back.
+TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSave) {
   using Outcome = store::JournalRepair::Outcome;
+  const std::string refused =
+      "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, il "
+      "ne correspond plus à sa somme de contrôle, ou il nomme un fichier hors du dossier des données. Rien n'en "
+      "a été appliqué.";
   struct Case {
     Outcome outcome;
     store::WriteResult failure;
-    const char* text;  // nullptr: nothing said
+    std::string what;
+    std::vector<std::string> files;
+    std::string text;  // empty: nothing said
   };
   const Case cases[] = {
-      {Outcome::None, {}, nullptr},
-      {Outcome::TakenBack, {}, nullptr},
+      {Outcome::None, {}, "", {}, ""},
+      {Outcome::TakenBack,
+       {},
+       "la sortie de FR 1234567890, fenêtre « Sortie », le 20/03/2024 à 10:32",
+       {},
+       "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé "
+       "en entier : la sortie de FR 1234567890, fenêtre « Sortie », le 20/03/2024 à 10:32.\rIl n'a pas été "
+       "fait : tapez-le à nouveau."},
+      {Outcome::TakenBack,
+       {},
+       "",
+       {},
+       "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé "
+       "en entier.\rIl n'a pas été fait : tapez-le à nouveau."},
       {Outcome::Refused,
        {},
-       "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, "
-       "ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué. Il est gardé sous le nom "
-       "Journal.jnl.ecarte-20261213-184500 pour être examiné."},
-      {Outcome::Refused, store::WriteResult::failure("Journal.jnl", EROFS),
-       "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, "
-       "ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué. Il n'a pas pu être mis "
-       "de côté (le disque est en lecture seule)."},
-      {Outcome::Failed, store::WriteResult::failure("Identite/Identites.fic", ENOSPC),
+       "",
+       {"Identite/Identites.fic", "Identite/Sorties.fic"},
+       refused +
+           "\rL'enregistrement qu'il gardait a pu rester à moitié fait dans ces fichiers ; vérifiez-les :"
+           "\rIdentite/Identites.fic\rIdentite/Sorties.fic\rIl est gardé sous le nom "
+           "Journal.jnl.ecarte-20261213-184500 pour être examiné."},
+      {Outcome::Refused,
+       store::WriteResult::failure("Journal.jnl", EROFS),
+       "",
+       {},
+       refused + "\rL'enregistrement qu'il gardait a pu rester à moitié fait.\rIl n'a pas pu être mis de "
+                 "côté (le disque est en lecture seule)."},
+      {Outcome::Failed,
+       store::WriteResult::failure("Identite/Identites.fic", ENOSPC),
+       "",
+       {},
        "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : le fichier "
        "Identite/Identites.fic n'a pas été écrit : il n'y a plus de place sur le disque.\rIl le sera au "
        "prochain démarrage."},
   };
   for (const Case& c : cases) {
     const std::size_t before = rt().messageBoxes().size();
-    ui::JournalRepaired({c.outcome, "Journal.jnl", "Journal.jnl.ecarte-20261213-184500", c.failure});
-    if (!c.text) {
+    store::JournalRepair repair{c.outcome, "Journal.jnl", "Journal.jnl.ecarte-20261213-184500", c.failure, {},
+                                {}};
+    repair.what = c.what;
+    repair.files = c.files;
+    ui::JournalRepaired(repair);
+    if (c.text.empty()) {
       EXPECT_EQ(rt().messageBoxes().size(), before);
       continue;
     }
@@ -113,9 +145,10 @@ class SaveFailureOfACommit : public TempRoot {};
 // A save whose put-back failed says that the next start takes back what it wrote.
 TEST_F(SaveFailureOfACommit, AFailedPutBackSaysTheNextStartTakesItBack) {
   put("Identite/A.fic", "aaaa");
-  store::injectFault(store::Fault::Cut, 2, ENOSPC);  // the journal written, then nothing
+  store::injectFault(store::Fault::Cut, 2, ENOSPC);  // the journal and the first slot written, then nothing
   store::Commit c;
-  const store::WriteResult w = c.write(store::SlotFile("Identite/A.fic", 4), 1, "bbbb");
+  ASSERT_TRUE(c.write(store::SlotFile("Identite/A.fic", 4), 1, "bbbb"));
+  const store::WriteResult w = c.write(store::SlotFile("Identite/A.fic", 4), 2, "cccc");
   ASSERT_TRUE(c.putBackFailed());
   store::clearFault();
   EXPECT_FALSE(ui::Saved(c, w, "L'animal n'est pas enregistré."));
