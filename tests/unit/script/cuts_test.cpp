@@ -20,7 +20,7 @@ using namespace forms;
 
 // Each button saves two things: two whole files or two records of one file, outside a commit or
 // through one; the fifth writes a single record; the sixth writes a file and copies it onto the key
-// "cle" of the data folder, as a backup does; the last makes folders outside its commit, then
+// "cle" of the data folder, as a backup does; the last makes folders around the store, then
 // writes a file in the last and one at the root through the commit.
 class Enregistre : public Form {
  public:
@@ -58,7 +58,7 @@ class Enregistre : public Form {
       }
       case 4: (void)store::RawSlots::write(records, 1, "seule"); break;
       case 6: {
-        (void)store::makeFolder("Propos/Animaux");
+        fs::create_directories(store::pathOf("Propos/Animaux"));  // around the store: never synced
         store::Commit commit;
         if (!commit.replaceFile("Propos/Animaux/Races.fic", "Salers\r\n") ||
             !commit.replaceFile("Init.fic", "1\r\n"))

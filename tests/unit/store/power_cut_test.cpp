@@ -92,8 +92,8 @@ TEST_F(PowerCut, NamesMadeOrRemovedWithoutTheirFolderSyncedAreAsBefore) {
   put("Propos/Init.fic", "0\r\n");
   injectCut(99, EIO, CutModel::UnsyncedLost);
   ASSERT_TRUE(removeFile("Journal.jnl"));
-  ASSERT_TRUE(replaceFile("Propos/Init.fic", "1\r\n"));  // Propos/ synced before Animaux/ is made
-  ASSERT_TRUE(makeFolder("Propos/Animaux"));
+  ASSERT_TRUE(replaceFile("Propos/Init.fic", "1\r\n"));           // Propos/ synced before Animaux/ is made
+  ASSERT_TRUE(io::makeFolder("Propos/Animaux"));                  // not synced in Propos/
   ASSERT_TRUE(replaceFile("Propos/Animaux/Races.fic", "races"));  // its folder synced, not Propos/
   clearFault();
   EXPECT_EQ(files(), (Files{{"Journal.jnl", "steps"}, {"Propos/Init.fic", "1\r\n"}}));
@@ -102,7 +102,7 @@ TEST_F(PowerCut, NamesMadeOrRemovedWithoutTheirFolderSyncedAreAsBefore) {
   // The same with the folders synced, parents after children.
   injectCut(99, EIO, CutModel::UnsyncedLost);
   ASSERT_TRUE(removeFile("Journal.jnl"));
-  ASSERT_TRUE(makeFolder("Propos/Animaux"));
+  ASSERT_TRUE(io::makeFolder("Propos/Animaux"));
   ASSERT_TRUE(replaceFile("Propos/Animaux/Races.fic", "races"));
   ASSERT_TRUE(io::sync("Propos", true));
   ASSERT_TRUE(io::sync("", true));
