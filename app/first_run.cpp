@@ -77,7 +77,7 @@ store::WriteResult resetWhole(bool markDone, bool records, bool propositions, st
     for (const store::ResetFolder& f : store::recordFolders()) folders.emplace_back(f.path);
   if (propositions)
     for (const store::ResetFolder& f : store::propositionFolders()) folders.emplace_back(f.path);
-  const auto made = [&]() -> store::WriteResult {
+  store::WriteResult made = [&]() -> store::WriteResult {
     if (auto w = commit.makeFolders(folders); !w) return w;
     if (markDone)
       if (auto w = commit.replaceFile(FirstRunFile, "1\r\n"); !w) return w;

@@ -63,6 +63,25 @@ QMessageBox::StandardButton buttonOf(int answer) {
 // How long the screen must stand still; how long the window manager is given to put the keyboard
 // on a window, and at most.
 constexpr int StillPolls = 5, PollMs = 10, FocusLimitMs = 1500, SettleLimitMs = 5000;
+// How long a window or a box that opens may take to stand whole on the screen.
+constexpr int PlacingMs = 1500;
+
+std::string text(const ScreenRect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+// What is wrong with where the top-level `w` stands: its frame (title bar included), as the
+// window manager drew it, not whole in the screen's work area. Empty when it is whole, or not
+// framed yet.
+std::string outsideTheScreen(const QWidget& w) {
+  const QWindow* handle = w.windowHandle();
+  if (!handle) return {};
+  const std::optional<ScreenRect> frame = frameOnScreen(static_cast<std::uint32_t>(handle->winId()));
+  const std::optional<ScreenRect> area = workArea();
+  if (!frame || !area || area->contains(*frame)) return {};
+  return "with its frame at " + text(*frame) + ", outside the screen's work area " + text(*area);
+}
 
 }  // namespace
 
@@ -140,11 +159,25 @@ DeskDriver::DeskDriver() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || !shell_ || !shell_->wanted()) {
       boxSeen_.invalidate();
+      boxOutside_.invalidate();
       return;
     }
     if (!boxSeen_.isValid()) boxSeen_.start();
     if (!box->isActiveWindow() && boxSeen_.elapsed() < 1000) return;
+    // A person drags a box by its title bar: the box is given a moment to stand with its frame
+    // whole on the screen, from the moment the window manager framed it outside (late on a busy
+    // machine), and is answered all the same when it does not.
+    const std::string outside = outsideTheScreen(*box);
+    if (!outside.empty() && !boxOutside_.isValid()) boxOutside_.start();
+    if (!outside.empty() && boxOutside_.elapsed() < PlacingMs) return;
+    if (!outside.empty()) {
+      const QRect own = box->frameGeometry();
+      problems_.push_back("the message box \"" + shell::ss(box->text()) + "\" opened " + outside +
+                          " (the program sees its frame at " +
+                          text(ScreenRect{own.x(), own.y(), own.width(), own.height()}) + ")");
+    }
     boxSeen_.invalidate();
+    boxOutside_.invalidate();
     if (QAbstractButton* b = box->button(buttonOf(shell_->wanted())))
       b->click();
     else
@@ -206,6 +239,29 @@ void DeskDriver::settle(const Screen& before, bool asked) {
   // the window manager is still giving it the keyboard.
   clock.restart();
   while (opening() && clock.elapsed() < SettleLimitMs) {
+    QThread::msleep(PollMs);
+    QCoreApplication::processEvents();
+  }
+  checkPlaces();
+}
+
+void DeskDriver::checkPlaces() {
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    std::vector<std::string> outside;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* f = dynamic_cast<shell::FormWindow*>(w);
+      if (!f || !f->isVisible() || !f->form() || f->isMinimized()) continue;
+      if (std::string where = outsideTheScreen(*f); !where.empty())
+        outside.push_back("the window " + f->formName() + " stands " + where);
+    }
+    if (outside.empty()) return;
+    if (clock.elapsed() >= PlacingMs) {
+      for (std::string& o : outside)
+        if (std::find(problems_.begin(), problems_.end(), o) == problems_.end()) problems_.push_back(o);
+      return;
+    }
     QThread::msleep(PollMs);
     QCoreApplication::processEvents();
   }

@@ -43,10 +43,14 @@ class DeskDriver : public script::Driver {
   void settle(const Screen& before, bool asked);
   // A window of the program is still opening, or a box has just closed.
   bool opening() const;
+  // Every window of the program on the screen stands with its frame (title bar included) whole
+  // in the screen's work area, or is given a moment to; a problem is noted for one that does not.
+  void checkPlaces();
 
   std::unique_ptr<DeskShell> shell_;
   QTimer answerer_;        // clicks the button the script chose in the message box shown
-  QElapsedTimer boxSeen_;  // since the answerer first saw the box
+  QElapsedTimer boxSeen_;     // since the answerer first saw the box
+  QElapsedTimer boxOutside_;  // since it first saw the box framed outside the screen
   QTemporaryDir pdfs_;
   std::vector<std::string> problems_;
 };

@@ -3,6 +3,7 @@
 // drag), sent as a pager sends them for the user.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace desk {
 
@@ -11,5 +12,20 @@ namespace desk {
 // own, and makes sure the X server has read it before returning. False when the X server cannot
 // be reached.
 bool askWindowManager(std::uint32_t window, const char* name, const std::array<std::uint32_t, 5>& data);
+
+// A rectangle of the screen, in pixels.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool contains(const ScreenRect& r) const {
+    return r.x >= x && r.y >= y && r.x + r.width <= x + width && r.y + r.height <= y + height;
+  }
+};
+
+// Where the frame the window manager drew around the X window `window` stands (title bar
+// included), as the X server and the window manager tell it; nothing while the window manager has
+// not framed the window (or the X server cannot be reached).
+std::optional<ScreenRect> frameOnScreen(std::uint32_t window);
+// The screen's work area, as the window manager publishes it.
+std::optional<ScreenRect> workArea();
 
 }  // namespace desk

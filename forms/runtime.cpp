@@ -1,9 +1,5 @@
 #include "forms/runtime.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -471,24 +467,10 @@ void Runtime::afterOutermost() {
   collect();
 }
 
-namespace {
-
-// The memory of the windows just freed goes back to the system: the allocator would otherwise hold
-// the tens of megabytes of a closed register for the rest of the run.
-void giveFreedMemoryBack() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
-}  // namespace
-
 void Runtime::collect() {
   if (depth_ != 0) return;
-  const bool closed = !graveyard_.empty();
   graveyard_.clear();
   for (auto& [name, f] : forms_) f->removed_.clear();
-  if (closed) giveFreedMemoryBack();
 }
 
 void Runtime::reportError(const std::string& what) {

@@ -264,6 +264,11 @@ std::map<QString, QImage> photograph(const std::set<QString>& names, const std::
       } catch (const std::exception& e) {
         std::cerr << "telmaro-manual: " << name.toStdString() << ": " << e.what() << '\n';
       }
+      // As a person sees them a moment after they open: the windows' clocks have ticked once
+      // (the main window's line then names the whole day, "Mercredi").
+      frontend.input([] {
+        for (forms::Timer* t : forms::rt().runningTimers()) forms::rt().tick(*t);
+      });
       QCoreApplication::processEvents();
       if (shell::FormWindow* w = frontend.windowOf(form))
         pictures[name] = w->grab().toImage();
@@ -302,20 +307,63 @@ bool samePages(const std::vector<Heading>& a, const std::vector<Heading>& b) {
 }
 
 // What a page's foot must not hold alone: a title without the text below it, a table's header
-// without its first line. Each is counted in the order of the document (the n-th title, the
-// n-th table) and begins a new page.
+// without its first line. Each is counted in the order of the chapters (the n-th title, the n-th
+// table) and begins a new page. And the rows the foot of a page would cut in two (the table's
+// number, the row's): each begins a new page, under the table's header again.
 struct KeepWithNext {
   std::set<int> headings;
   std::set<int> tables;
+  std::set<std::pair<int, int>> rows;
   bool operator==(const KeepWithNext&) const = default;
 };
+
+// A table as laid out: the whole of a table of the chapters, or its part from a row on.
+struct TablePart {
+  QTextTable* table = nullptr;
+  int number = 0;    // the table's number in the chapters
+  int firstRow = 1;  // the row of the chapters' table its first row under the header is
+};
+
+// The tables of the document, in its order.
+std::vector<QTextTable*> tablesOf(const QTextDocument& doc) {
+  std::vector<QTextTable*> tables;
+  for (QTextFrame* f : doc.rootFrame()->childFrames())
+    if (auto* t = qobject_cast<QTextTable*>(f)) tables.push_back(t);
+  return tables;
+}
+
+// Moves the rows of `table` from `row` on into a new table just after it, on a new page, under a
+// copy of the header row. Returns the new table.
+QTextTable* splitBefore(QTextDocument& doc, QTextTable* table, int row) {
+  QTextTableFormat format = table->format();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  QTextCursor at(&doc);
+  at.setPosition(table->lastPosition() + 1);
+  const int rows = table->rows(), columns = table->columns();
+  QTextTable* part = at.insertTable(1 + rows - row, columns, format);
+  for (int to = 0; to < part->rows(); ++to) {
+    const int from = to == 0 ? 0 : row + to - 1;
+    for (int c = 0; c < columns; ++c) {
+      const QTextTableCell source = table->cellAt(from, c);
+      QTextCursor copy = source.firstCursorPosition();
+      copy.setPosition(source.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      QTextTableCell target = part->cellAt(to, c);
+      target.setFormat(source.format());
+      QTextCursor into = target.firstCursorPosition();
+      into.setBlockFormat(source.firstCursorPosition().blockFormat());
+      into.insertFragment(copy.selection());
+    }
+  }
+  table->removeRows(row, rows - row);
+  return part;
+}
 
 // Lays out, anew, the contents page and then the chapters, each on a new page, with the pictures
 // no wider than the text column. `known` gives the contents their chapters, sections and pages
 // (none at the first layout). Returns the titles of the chapters and sections, in order.
 std::vector<Heading> compose(QTextDocument& doc, const QStringList& texts,
                              const std::map<QString, QImage>& pictures, const std::vector<Heading>& known,
-                             const KeepWithNext& keep, double column) {
+                             const KeepWithNext& keep, double column, std::vector<TablePart>& parts) {
   doc.clear();
   QFont body("Liberation Sans");
   body.setPointSizeF(10.5);
@@ -355,6 +403,27 @@ std::vector<Heading> compose(QTextDocument& doc, const QStringList& texts,
     QTextCursor(doc.findBlock(chapterStarts.back())).setBlockFormat(first);
   }
 
+  // The tables: the header row is drawn again at the top of every page a table runs onto; a table
+  // whose header would stand alone begins a new page, and so does a row the page end would cut.
+  // (Split before the titles are found: a split moves what follows.)
+  const std::vector<QTextTable*> tables = tablesOf(doc);
+  parts.clear();
+  for (int n = 0; n < static_cast<int>(tables.size()); ++n) {
+    QTextTable* t = tables[static_cast<std::size_t>(n)];
+    QTextTableFormat format = t->format();
+    if (t->rows() > 1) format.setHeaderRowCount(1);
+    if (keep.tables.contains(n)) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    t->setFormat(format);
+    std::vector<int> cuts;
+    for (const auto& [table, row] : keep.rows)
+      if (table == n && row > 1 && row < t->rows()) cuts.push_back(row);
+    parts.push_back({t, n, 1});
+    std::vector<TablePart> later;
+    for (auto row = cuts.rbegin(); row != cuts.rend(); ++row)
+      later.insert(later.begin(), {splitBefore(doc, t, *row), n, *row});
+    parts.insert(parts.end(), later.begin(), later.end());
+  }
+
   std::vector<Heading> headings;
   for (QTextBlock b = doc.findBlock(chapterStarts.empty() ? 0 : chapterStarts.front()); b.isValid();
        b = b.next()) {
@@ -385,16 +454,6 @@ std::vector<Heading> compose(QTextDocument& doc, const QStringList& texts,
       c.setCharFormat(img);
     }
   }
-  int table = 0;
-  for (QTextFrame* f : doc.rootFrame()->childFrames()) {
-    auto* t = qobject_cast<QTextTable*>(f);
-    if (!t) continue;
-    if (keep.tables.contains(table++)) {
-      QTextTableFormat format = t->format();
-      format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-      t->setFormat(format);
-    }
-  }
   return headings;
 }
 
@@ -406,10 +465,19 @@ double topOf(const QTextDocument& doc, const QTextBlock& block) {
   return y;
 }
 
-// The titles and table headers of the laid out document that stand alone at a page's foot, with
-// those already kept with what follows them.
-KeepWithNext loneAtFoot(const QTextDocument& doc, const std::vector<Heading>& headings, KeepWithNext keep,
-                        double pageHeight) {
+// Where the last line of a block ends.
+double bottomOf(const QTextDocument& doc, const QTextBlock& block) {
+  const double top = doc.documentLayout()->blockBoundingRect(block).top();
+  const QTextLayout* layout = block.layout();
+  if (!layout || layout->lineCount() == 0) return top;
+  const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+  return top + last.y() + last.height();
+}
+
+// The titles and table headers of the laid out document that stand alone at a page's foot, and
+// the table rows its page ends cut in two, with those already kept whole.
+KeepWithNext loneAtFoot(const QTextDocument& doc, const std::vector<Heading>& headings,
+                        const std::vector<TablePart>& parts, KeepWithNext keep, double pageHeight) {
   auto page = [&](double y) { return static_cast<int>(y / pageHeight); };
   for (std::size_t i = 0; i < headings.size(); ++i) {
     const QTextBlock block = doc.findBlock(headings[i].position);
@@ -417,15 +485,29 @@ KeepWithNext loneAtFoot(const QTextDocument& doc, const std::vector<Heading>& he
     if (!next.isValid()) continue;
     if (page(topOf(doc, next)) > page(topOf(doc, block))) keep.headings.insert(static_cast<int>(i));
   }
-  int table = 0;
-  for (QTextFrame* f : doc.rootFrame()->childFrames()) {
-    const auto* t = qobject_cast<const QTextTable*>(f);
-    if (!t) continue;
-    const int n = table++;
+  for (const TablePart& part : parts) {
+    const QTextTable* t = part.table;
     if (t->rows() < 2) continue;
-    const QTextBlock header = t->cellAt(0, 0).firstCursorPosition().block();
-    const QTextBlock first = t->cellAt(1, 0).firstCursorPosition().block();
-    if (page(topOf(doc, first)) > page(topOf(doc, header))) keep.tables.insert(n);
+    if (part.firstRow == 1) {
+      const QTextBlock header = t->cellAt(0, 0).firstCursorPosition().block();
+      const QTextBlock first = t->cellAt(1, 0).firstCursorPosition().block();
+      if (page(topOf(doc, first)) > page(topOf(doc, header))) keep.tables.insert(part.number);
+    }
+    for (int r = 1; r < t->rows(); ++r) {
+      double top = -1, bottom = 0;
+      for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(r, c);
+        const double cellTop = topOf(doc, cell.firstCursorPosition().block());
+        top = top < 0 ? cellTop : std::min(top, cellTop);
+        bottom = std::max(bottom, bottomOf(doc, cell.lastCursorPosition().block()));
+      }
+      if (page(bottom - 0.5) == page(top)) continue;
+      // A first row cut: the whole table goes to the next page.
+      if (r == 1 && part.firstRow == 1)
+        keep.tables.insert(part.number);
+      else if (r > 1)
+        keep.rows.insert({part.number, part.firstRow + r - 1});
+    }
   }
   return keep;
 }
@@ -488,8 +570,9 @@ int main(int argc, char** argv) {
   std::vector<Heading> headings;
   KeepWithNext keep;
   QTextDocument doc;
+  std::vector<TablePart> parts;
   for (int pass = 0; pass < 8; ++pass) {
-    std::vector<Heading> found = compose(doc, texts, pictures, headings, keep, column);
+    std::vector<Heading> found = compose(doc, texts, pictures, headings, keep, column, parts);
     doc.setPageSize(QSizeF(pageWidth, pageHeight));
     QTextFrameFormat frame = doc.rootFrame()->frameFormat();
     frame.setMargin(margin);
@@ -499,7 +582,7 @@ int main(int argc, char** argv) {
       h.page = static_cast<int>(y / pageHeight);
       h.top = y - h.page * pageHeight;
     }
-    const KeepWithNext lone = loneAtFoot(doc, found, keep, pageHeight);
+    const KeepWithNext lone = loneAtFoot(doc, found, parts, keep, pageHeight);
     const bool settled = pass > 0 && samePages(found, headings) && lone == keep;
     headings = std::move(found);
     keep = lone;

@@ -209,7 +209,9 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
       MenuImpression(addMenu("MenuImpression", "Impression")),
       MenuFlot(addMenu("MenuFlot", "MenuFlottant")) {
   setCaption(Title);
-  move(0, 0, 15615, 8400);
+  // The list keeps itself on top of the milk register, which opens it: it lies over the register's
+  // controls and leaves its entry modes, its "Troupeau" button and the animals chosen in view.
+  move(0, 0, 15615, 6600);
   const char* labels[] = {
       "En lactation :", "Exclues pour traitement en cours :", "dont Mammites :", "Taries :"};
   const int left[] = {120, 2640, 7200, 10200};
@@ -223,7 +225,7 @@ Lait_ListeTroupeau::Lait_ListeTroupeau()
     t.locked = true;
     t.setAlignment(forms::Align::Right);
   }
-  Grid1.move(0, 480, 15495, 7200);
+  Grid1.move(0, 480, 15495, 6120);
   resetHerdGrid(Grid1);
   Grid1.onDblClick = [this] { Grid1_DblClick(); };
   // The animals chosen are rows: the rows dragged over show whole as chosen.

@@ -1,5 +1,6 @@
 #include "repro/repro_saisie.h"
 
+#include "base/codepage.h"
 #include "base/convert.h"
 #include "forms/runtime.h"
 #include "repro/event_save.h"
@@ -259,7 +260,13 @@ void EventFormBase::MonthViewCommand_Click() {
 
 void EventFormBase::CommandCalend_Click() { ui::CalendarFrameClose(Calendar); }
 
-void EventFormBase::TextRg_GotFocus() { ui::FocusColoursIn(TextRg); }
+// The rank the box proposes is selected as the box takes the focus (by the choice of the kind, a
+// Tab or Enter): the rank typed replaces it. A click then places the caret where it lands.
+void EventFormBase::TextRg_GotFocus() {
+  ui::FocusColoursIn(TextRg);
+  TextRg.setSelStart(0);
+  TextRg.setSelLength(static_cast<int>(base::charCount(TextRg.text())));
+}
 void EventFormBase::TextRg_LostFocus() { ui::FocusColoursOut(TextRg); }
 
 void EventFormBase::TextRg_KeyPress(int& keyAscii) {

@@ -168,6 +168,8 @@ bool ControlView::routeKey(QKeyEvent* e) {
     // Shift with the arrows, Home and End selects in a box.
     const int shift = keyMode == KeyMode::Text && (mods & Qt::ShiftModifier) ? forms::key::ShiftMask : 0;
     send([c, code, shift] { forms::rt().keyDown(*c, code, shift); });
+    // F10 goes to the form's handlers, then to the window's menu bar.
+    if (qk == Qt::Key_F10 && mods == Qt::NoModifier && alive_ && !shell().waiting()) window_.openMenuBar();
     return true;
   }
   const std::u32string typed = e->text().toStdU32String();

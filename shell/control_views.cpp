@@ -415,6 +415,21 @@ class TextBoxView : public ControlView {
     if (start == box->selStart() && length == box->selLength()) return;
     send([box, start, length] { rt().event([box, start, length] { box->placeCaret(start, length); }); });
   }
+  // A selection is drawn in the box's own colours swapped: it stands apart from the box whatever
+  // the box's colours, and a box in the focus colours (white on dark blue, a selection's usual
+  // look) without a selection never passes for a selected one.
+  void applyColours() override {
+    ControlView::applyColours();
+    QWidget* w = focusWidget();
+    if (!w) return;
+    QPalette pal = w->palette();
+    const QColor back = toQColor(control().backColor()), fore = toQColor(control().foreColor());
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+      pal.setColor(group, QPalette::Highlight, fore);
+      pal.setColor(group, QPalette::HighlightedText, back);
+    }
+    w->setPalette(pal);
+  }
   void syncContent() override {
     auto& box = static_cast<forms::TextBox&>(control());
     const QString text = qs(box.text());

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,12 +112,12 @@ void FormWindow::sync() {
 
 namespace {
 // The frame of the last window the window manager framed: the best guess for a window not yet
-// framed (every window gets the same title bar and borders).
+// framed.
 QMargins g_lastFrame;
 }  // namespace
 
-QMargins FormWindow::frame() const {
-  if (QWindow* handle = windowHandle(); handle && isVisible()) {
+QMargins frameOf(const QWidget& w) {
+  if (QWindow* handle = w.windowHandle(); handle && w.isVisible()) {
     const QMargins m = handle->frameMargins();
     if (!m.isNull()) {
       g_lastFrame = m;
@@ -125,6 +126,14 @@ QMargins FormWindow::frame() const {
   }
   return g_lastFrame;
 }
+
+QRect inside(QRect frame, const QRect& area) {
+  frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.left() + area.width() - frame.width())));
+  frame.moveTop(std::max(area.top(), std::min(frame.top(), area.top() + area.height() - frame.height())));
+  return frame;
+}
+
+QMargins FormWindow::frame() const { return frameOf(*this); }
 
 QRect FormWindow::workArea() const {
   QScreen* s = nullptr;
@@ -190,14 +199,10 @@ void FormWindow::place() {
   if (layout()) layout()->activate();
   const QMargins fr = frame();
   const QRect area = workArea();
-  const QSize outer = size().grownBy(fr);
-  const int x =
-      std::max(area.left(), std::min(toPixels(f.left()), area.left() + area.width() - outer.width()));
-  const int y =
-      std::max(area.top(), std::min(toPixels(f.top()), area.top() + area.height() - outer.height()));
+  const QRect outer = inside(QRect(QPoint(toPixels(f.left()), toPixels(f.top())), size().grownBy(fr)), area);
   // The client area goes inside the frame; until the window manager framed a window, the frame
   // of the others stands for its own, and the window is placed again once its own is known.
-  setGeometry(QRect(QPoint(x + fr.left(), y + fr.top()), size()));
+  setGeometry(QRect(outer.topLeft() + QPoint(fr.left(), fr.top()), size()));
 }
 
 void FormWindow::syncForm() {
@@ -387,6 +392,27 @@ void FormWindow::menuTriggered(forms::MenuItem& item) {
   // A checkable action turned its own mark over: the item says whether it stays.
   menusShown_ = 0;
   shell_.input([&item] { forms::rt().click(item); });
+}
+
+void FormWindow::openMenuBar() {
+  QMenuBar* bar = menuBar();
+  if (!bar->isVisible() || bar->actions().isEmpty()) return;
+  // Qt's menu bar takes the keyboard on an Alt pressed and released alone, and offers nothing
+  // else to the same end: that is what it is told here. (A key event of Alt counts Alt among its
+  // modifiers by itself, as the keyboard reports the press.)
+  QKeyEvent pressed(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+  QCoreApplication::sendEvent(this, &pressed);
+  QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+  QCoreApplication::sendEvent(this, &released);
+}
+
+// A key no control took (the window has none with the focus, or the one it has lets it pass).
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
+    openMenuBar();
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
 }
 
 void FormWindow::rebuildMenus() {

@@ -22,6 +22,14 @@ namespace shell {
 class ControlView;
 class Shell;
 
+// The frame the window manager draws around the top-level `w` (title bar included): its own once
+// the window manager has told it, else the last one seen on another window (every window gets the
+// same title bar and borders).
+QMargins frameOf(const QWidget& w);
+// The outer rectangle `frame` of a window moved as little as needed to lie whole in `area` (its
+// top-left corner inside when it is larger).
+QRect inside(QRect frame, const QRect& area);
+
 class FormWindow : public QMainWindow {
  public:
   FormWindow(Shell& shell, forms::Form& form, QWidget* owner);
@@ -43,6 +51,11 @@ class FormWindow : public QMainWindow {
   // The form was unloaded: the window stops reporting and goes away.
   void retire();
 
+  // F10: the menu bar takes the keyboard, its first title marked, as after Alt pressed and
+  // released alone (the arrows, Enter and a title's "&" letter then open a menu, Escape or F10
+  // again gives the keyboard back). Nothing happens in a window without a menu bar.
+  void openMenuBar();
+
   // Brings the window forward for the run time; the activation that follows is not the user's.
   void activateForRuntime();
   // The window has opened: from now on, where it stands is the user's choice.
@@ -61,6 +74,7 @@ class FormWindow : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void syncForm();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -37,12 +38,72 @@ QImage* pixelForPixel(QPainter* painter) {
   return image;
 }
 
+// `option` copied as the type it is, with the keyboard's mark, and drawn by `draw`: false when it
+// is none of these types.
+template <class... Options, class Draw>
+bool drawMarked(const QStyleOption* option, const Draw& draw) {
+  const auto marked = [&](const auto* typed) {
+    if (!typed) return false;
+    auto copy = *typed;
+    copy.state |= QStyle::State_KeyboardFocusChange;
+    draw(&copy);
+    return true;
+  };
+  return (marked(qstyleoption_cast<const Options*>(option)) || ...);
+}
+
+// Draws `option`, when its control has the focus, with `draw` as marked by the keyboard
+// (State_KeyboardFocusChange), and says so; false (nothing drawn) otherwise.
+template <class Draw>
+bool drawnWithFocusShown(const QStyleOption* option, const Draw& draw) {
+  if (!option || !(option->state & QStyle::State_HasFocus) ||
+      (option->state & QStyle::State_KeyboardFocusChange))
+    return false;
+  // The options the controls that take the focus are drawn with (a plain option is copied as
+  // such; a type not listed is drawn as it came).
+  if (option->type == QStyleOption::SO_Default && option->version == QStyleOption::Version) {
+    QStyleOption copy(*option);
+    copy.state |= QStyle::State_KeyboardFocusChange;
+    draw(&copy);
+    return true;
+  }
+  return drawMarked<QStyleOptionFocusRect, QStyleOptionButton, QStyleOptionComboBox, QStyleOptionViewItem,
+                    QStyleOptionFrame, QStyleOptionSlider, QStyleOptionSpinBox>(option, draw);
+}
+
 }  // namespace
 
 ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+  if (!drawnWithFocusShown(option,
+                           [&](const QStyleOption* o) { drawPrimitive(element, o, painter, widget); }))
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+  // The title the menu bar's keyboard is on (after F10 or Alt), drawn as an open one: Fusion
+  // marks only that.
+  if (element == CE_MenuBarItem && (option->state & State_Selected) && !(option->state & State_Sunken) &&
+      widget && widget->hasFocus())
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+      QStyleOptionMenuItem open(*item);
+      open.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &open, painter, widget);
+      return;
+    }
+  if (!drawnWithFocusShown(option, [&](const QStyleOption* o) { drawControl(element, o, painter, widget); }))
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
+  if (drawnWithFocusShown(option, [&](const QStyleOption* o) {
+        drawComplexControl(control, static_cast<const QStyleOptionComplex*>(o), painter, widget);
+      }))
+    return;
   const QRect r = option->rect;
   QImage* target = control == CC_ScrollBar && r.height() > kBand ? pixelForPixel(painter) : nullptr;
   if (!target) {

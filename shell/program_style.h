@@ -6,16 +6,28 @@
 
 namespace shell {
 
-// Qt's Fusion, with its tall scroll bars painted in bands. Qt's painter splits any fill of more
-// than 95 rows (the gradients of a scroll bar as tall as a grid) across the application's thread
-// pool and waits for the pieces: waking the threads costs ten times the fill, over a millisecond
-// for a window's scroll bar. Painted a band of rows at a time, each band in a picture of its own
+// Qt's Fusion, with the keyboard's place always shown and its tall scroll bars painted in bands.
+//
+// Fusion draws the focus of a button, an option, a box, a drop-down list or a list only in a window
+// where the keyboard moved the focus (Tab): a control given the focus by the program, or by a
+// click, would hide where a Space or an Enter acts. Here a control with the focus is always drawn
+// as Fusion draws it after a Tab, and the title of a menu bar that has the keyboard (F10, Alt) as
+// an open one.
+//
+// Its tall scroll bars are painted in bands. Qt's painter splits any fill of more than 95 rows
+// (the gradients of a scroll bar as tall as a grid) across the application's thread pool and waits
+// for the pieces: waking the threads costs ten times the fill, over a millisecond for a window's
+// scroll bar. Painted a band of rows at a time, each band in a picture of its own
 // over a copy of its ground, then laid in place, a scroll bar takes a tenth of that, with the very
 // pixels Fusion gives it. Elsewhere (a scaled or see-through painter, a screen of more than one
 // device pixel per pixel) the bar is painted by Fusion in one piece.
 class ProgramStyle : public QProxyStyle {
  public:
   ProgramStyle();
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override;
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget) const override;
   // The menu bar's overflow arrows as Fusion has them, read without waking Qt's image plug-ins.

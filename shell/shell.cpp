@@ -1,10 +1,15 @@
 #include "shell/shell.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -17,12 +22,15 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "shell/control_view.h"
@@ -52,11 +60,20 @@ void widenToTitle(QMessageBox& box) {
                 grid->columnCount());
 }
 
-// A message box whose text is drawn whole at any scale of the desktop. The box fixes its own size
-// to what its layout needs; on a desktop scaled by a fraction (150 %) its window may come out a
-// pixel short of that size, and the label, squeezed by that pixel, no longer draws the foot of
-// its last line (the underscore of "Aide_générale.pdf", the tails of g and p). Two pixels more
-// than the box asks for leave its text the room the text takes.
+// A message box whose text is drawn whole at any scale of the desktop, with its title bar on the
+// screen.
+//
+// The box fixes its own size to what its layout needs; on a desktop scaled by a fraction (150 %)
+// its window may come out a pixel short of that size, and the label, squeezed by that pixel, no
+// longer draws the foot of its last line (the underscore of "Aide_générale.pdf", the tails of g
+// and p). Two pixels more than the box asks for leave its text the room the text takes.
+//
+// Left to itself, the box is centred by the window manager over the window it speaks for, wherever
+// that falls: a box higher than a small window at the top of the screen opened with its title bar
+// above the screen. It is placed here, its frame centred over that window's and moved as little as
+// needed to lie whole in the screen's work area; while it opens, the window manager may still put
+// it elsewhere (the frame it draws, or a place of its own): each time the box is seen framed
+// outside the work area in that while, it is moved back inside.
 class WholeTextBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -65,16 +82,31 @@ class WholeTextBox : public QMessageBox {
   bool event(QEvent* e) override {
     const bool done = QMessageBox::event(e);
     if (e->type() == QEvent::LayoutRequest) keepRoom();
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowActivate)
+      keepInside();
     return done;
   }
   void showEvent(QShowEvent* e) override {
     QMessageBox::showEvent(e);
     keepRoom();
+    place();
+    // A window manager that frames the box without a word to Qt: looked at every little while
+    // too, until the box has stood framed for the opening's time.
+    auto* look = new QTimer(this);
+    QObject::connect(look, &QTimer::timeout, this, [this, look] {
+      keepInside();
+      if (!isVisible() || (framed_.isValid() && framed_.elapsed() > OpeningMs)) look->deleteLater();
+    });
+    look->start(LookMs);
   }
 
  private:
   static constexpr int Spare = 2;
+  // How long the box opens, from the moment the window manager first framed it (late on a busy
+  // machine): after that, where it stands is the person's choice.
+  static constexpr int OpeningMs = 1500, LookMs = 100;
   QSize grown_;
+  QElapsedTimer framed_;
 
   // After each sizing of the box by itself (a fixed size other than the one given here).
   void keepRoom() {
@@ -82,6 +114,37 @@ class WholeTextBox : public QMessageBox {
     if (fixed != maximumSize() || fixed.isEmpty() || fixed == grown_) return;
     grown_ = fixed + QSize(Spare, Spare);
     setFixedSize(grown_);
+  }
+  QRect workArea() const {
+    const QScreen* s = screen();
+    if (!s) return {};
+    QRect area = s->availableGeometry();
+    // On a desktop scaled by a fraction, a frame's last pixel may reach a screen pixel past the
+    // area's edge: the box is kept that pixel inside.
+    if (s->devicePixelRatio() != std::floor(s->devicePixelRatio())) area.adjust(0, 0, -1, -1);
+    return area;
+  }
+  void place() {
+    framed_.invalidate();
+    const QRect area = workArea();
+    if (area.isEmpty()) return;
+    const QMargins fr = frameOf(*this);
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
+    const QSize outer = size().grownBy(fr);
+    const QRect frame = inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
+    setGeometry(QRect(frame.topLeft() + QPoint(fr.left(), fr.top()), size()));
+  }
+  void keepInside() {
+    if (!isVisible()) return;
+    const QWindow* handle = windowHandle();
+    if (!handle || handle->frameMargins().isNull()) return;  // not framed yet
+    if (!framed_.isValid()) framed_.start();
+    if (framed_.elapsed() > OpeningMs) return;
+    const QRect area = workArea();
+    const QRect frame = frameGeometry();
+    if (area.isEmpty() || !frame.isValid() || area.contains(frame)) return;
+    move(inside(frame, area).topLeft());
   }
 };
 
@@ -116,11 +179,20 @@ bool speakFrench() {
   return loaded;
 }
 
-Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)) {
+Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)), memoryRest_(new QTimer) {
   onProgramEnded = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
+  memoryRest_->setSingleShot(true);
+  memoryRest_->setInterval(MemoryRestMs);
+  QObject::connect(memoryRest_, &QTimer::timeout, memoryRest_, [this] {
+    memoryFreed_ = false;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  });
 }
 
 Shell::~Shell() {
+  delete memoryRest_;
   for (auto& [t, q] : timers_) delete q;
   for (auto& [name, w] : windows_) delete w.data();
   if (&rt().frontend() == this) rt().setFrontend(nullptr);
@@ -512,7 +584,14 @@ bool Shell::openDocument(const std::string& path, const std::function<void()>& f
 #endif
 }
 
-void Shell::formShown(forms::Form&) {}
+// The allocator keeps the memory a closed window freed, for the windows opened next: given back
+// at each close, every opening would take its pages fresh from the system again, one fault a page.
+// Given back once the program rests, it is not held for the rest of the run.
+void Shell::restMemory() {
+  if (memoryFreed_) memoryRest_->start();
+}
+
+void Shell::formShown(forms::Form&) { restMemory(); }
 void Shell::formHidden(forms::Form&) {}
 
 void Shell::formUnloaded(const std::string& name) {
@@ -524,6 +603,8 @@ void Shell::formUnloaded(const std::string& name) {
   }
   lastActive_ = nullptr;
   lastFocus_ = nullptr;
+  memoryFreed_ = true;
+  restMemory();
 }
 
 void Shell::activated(forms::Form&) {}

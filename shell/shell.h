@@ -75,6 +75,9 @@ class Shell : public forms::Frontend {
   bool runTimers = true;
   // What happens when the program ends (default: the Qt event loop quits).
   std::function<void()> onProgramEnded;
+  // The memory the closed windows freed goes back to the system once no window opened or closed
+  // for that long (ms); a window opened again before takes the memory the closed one left.
+  static constexpr int MemoryRestMs = 3000;
 
   // forms::Frontend
   int messageBox(const forms::MessageBoxRequest& r) override;
@@ -99,6 +102,8 @@ class Shell : public forms::Frontend {
   QWidget* activeWindowWidget() const;
   // Tells the person how a print job ended (a message box with OK).
   void tell(const QString& text, bool failure);
+  // Restarts the wait after which the freed memory goes back to the system, when some is freed.
+  void restMemory();
 
   std::string mainForm_;
   std::map<std::string, QPointer<FormWindow>> windows_;
@@ -111,6 +116,8 @@ class Shell : public forms::Frontend {
   forms::Control* lastFocus_ = nullptr;
   int pdfCount_ = 0;
   QElapsedTimer dialogClosed_;
+  QTimer* memoryRest_ = nullptr;
+  bool memoryFreed_ = false;
   bool hadWindows_ = false, endReported_ = false;
 };
 

@@ -444,13 +444,21 @@ std::size_t readAt(int fd, char* out, std::size_t length, off_t at) {
 // thousands of faults cost more than the read that touches them: a large block takes all its pages
 // from the system at once before it is read into (nearly half the time of reading a register's
 // files into new memory). The pages keep their bytes; a system that does not know the request
-// refuses it, and the pages come at their first touch as before.
+// refuses it, and the pages come at their first touch as before. A block in memory the program
+// already holds (freed by a window closed, not yet given back) has its pages: asked for again, they
+// would be walked one by one for nothing, which costs twice the read of a list opened again.
 void takePagesAtOnce(char* bytes, std::size_t length) {
 #ifdef MADV_POPULATE_WRITE
   if (length < (256u << 10)) return;
   // From the block's first whole page: the page it begins in comes at its first touch.
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const std::size_t ahead = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
+  // Held when its first and last whole pages are: memory reused whole, not grown or given back.
+  const std::size_t last = (length - ahead) / page * page - page;
+  unsigned char first = 0, end = 0;
+  if (::mincore(bytes + ahead, 1, &first) == 0 && ::mincore(bytes + ahead + last, 1, &end) == 0 &&
+      (first & 1) && (end & 1))
+    return;
   ::madvise(bytes + ahead, length - ahead, MADV_POPULATE_WRITE);
 #else
   (void)bytes;

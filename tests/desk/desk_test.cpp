@@ -202,10 +202,15 @@ class Desk : public ::testing::Test {
     answerer.start(10);
   }
 
-  void start(const base::Date& day) {
+  // The program started at that date, on a new data folder or on a copy of `farm`.
+  void start(const base::Date& day, const std::filesystem::path& farm = {}) {
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Init.fic", std::ios::binary) << "0\r\n";
+    if (farm.empty()) {
+      std::filesystem::create_directories(folder);
+      std::ofstream(folder / "Init.fic", std::ios::binary) << "0\r\n";
+    } else {
+      std::filesystem::copy(farm, folder, std::filesystem::copy_options::recursive);
+    }
     rt().setClock(day, base::Time{10, 0, 0});
     shell = std::make_unique<shell::Shell>(app::StartupForm);
     shell->onProgramEnded = [] {};
@@ -431,6 +436,107 @@ TEST_F(Desk, AMessageBoxShowsItsWholeTitle) {
   const int titleBar = seen.client.top() - seen.frame.top();
   const int needed = QFontMetrics(font).horizontalAdvance(QString::fromStdString(title)) + 4 * titleBar;
   EXPECT_GE(seen.frame.width(), needed) << "frame " << text(seen.frame);
+}
+
+// The list of the cows in lactation keeps itself on top of the milk register that opens it: the
+// register's entry modes, its "Troupeau" button and the title row of the animals chosen stay in
+// view beside it, where a click chooses them.
+TEST_F(Desk, TheListOfTheCowsInLactationLeavesTheMilkEntryModesInView) {
+  const QRect area = workArea();
+  start(base::Date{2024, 3, 15}, std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/milk/data/milk");
+  shell->input([] { rt().event([] { rt().form("Lait").Show(); }); });
+  forms::Form& milk = rt().form("Lait");
+  shell::FormWindow* register_ = shell->windowOf("Lait");
+  ASSERT_NE(register_, nullptr);
+  settle(*register_, area);
+  forms::Control* herd = milk.findControl("Command0", 0);
+  ASSERT_NE(herd, nullptr);
+  // "Troupeau".
+  shell->input([herd] { rt().click(*herd); });
+  shell::FormWindow* list = shell->windowOf("Lait_ListeTroupeau");
+  ASSERT_NE(list, nullptr);
+  const Placed listed = settle(*list, area);
+  wait(500);
+  ASSERT_TRUE(listed.framed);
+  EXPECT_TRUE(area.contains(listed.frame)) << "list " << text(listed.frame);
+  const std::pair<std::string, forms::Control*> inView[] = {
+      {"\"Troupeau\"", herd},
+      {"the animals chosen", milk.findControl("Grid2")},
+      {"\"Saisie groupée\"", milk.findControl("Option1", 0)},
+      {"\"Saisie individuelle\"", milk.findControl("Option1", 1)},
+      {"\"Saisie individuelle (Qté)\"", milk.findControl("Option1", 2)}};
+  for (const auto& [what, c] : inView) {
+    shell::ControlView* v = c ? register_->viewOf(c) : nullptr;
+    ASSERT_TRUE(v && v->widget()) << what;
+    QWidget* widget = v->widget();
+    // Its top, a row high (the title row of the grid).
+    const QRect shown(widget->mapToGlobal(QPoint(0, 0)),
+                      QSize(widget->width(), std::min(widget->height(), 20)));
+    EXPECT_FALSE(listed.frame.intersects(shown))
+        << what << " at " << text(shown) << " under the list " << text(listed.frame);
+    EXPECT_TRUE(area.intersects(shown)) << what << " at " << text(shown) << " off the screen";
+  }
+  shell->input([&milk] { rt().event([&milk] { milk.Unload(); }); });
+}
+
+// A small window, as the calving's questions come from: a box higher than the window.
+class SmallWindowForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "DeskSmallWindow";
+  SmallWindowForm() : Form(FormName) { move(0, 0, 3000, 300); }
+};
+
+// A box the window manager would centre over a small window, at the top of the screen or at its
+// foot, opens with its frame (title bar included) whole on the screen, over that window.
+TEST_F(Desk, AMessageBoxOverASmallWindowOpensWithItsTitleBarOnTheScreen) {
+  const QRect area = workArea();
+  start(base::Date{2024, 3, 20});
+  answerer.stop();
+  if (!rt().isRegistered(SmallWindowForm::FormName))
+    rt().registerForm(SmallWindowForm::FormName, [] { return std::make_unique<SmallWindowForm>(); });
+  const std::pair<int, int> places[] = {{0, 0}, {6000, 0}, {100000, 100000}};
+  for (const auto& [left, top] : places) {
+    SCOPED_TRACE("window at " + std::to_string(left) + "," + std::to_string(top));
+    shell->input([left, top] {
+      rt().event([left, top] {
+        forms::Form& f = rt().form(SmallWindowForm::FormName);
+        f.move(left, top, 3000, 300);
+        f.Show();
+      });
+    });
+    shell::FormWindow* w = shell->windowOf(SmallWindowForm::FormName);
+    ASSERT_NE(w, nullptr);
+    const Placed window = settle(*w, area);
+    ASSERT_TRUE(window.framed);
+    Placed seen;
+    int framedTicks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      const Placed p = where(*box);
+      // Once framed, the time a person takes to reach for the title bar.
+      if (!p.framed || ++framedTicks < 10) return;
+      seen = p;
+      box->defaultButton()->click();
+    });
+    look.start(50);
+    shell->input([] {
+      rt().event([] {
+        forms::MsgBox(
+            "Attention ! Sans Poids de naissance certaines opérations seront impossibles\r"
+            "Confirmer l'enregistrement sans Poids de naissance ?\rUne troisième ligne\rEt une quatrième",
+            forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2, "Poids de Naissance");
+      });
+    });
+    look.stop();
+    ASSERT_TRUE(seen.framed);
+    EXPECT_TRUE(area.contains(seen.frame)) << "box " << text(seen.frame) << ", screen " << text(area);
+    EXPECT_TRUE(seen.frame.intersects(window.frame))
+        << "box " << text(seen.frame) << " away from its window " << text(window.frame);
+    shell->input([] { rt().event([] { rt().form(SmallWindowForm::FormName).Hide(); }); });
+  }
+  shell->input([] { rt().event([] { rt().form(SmallWindowForm::FormName).Unload(); }); });
 }
 
 // What a message box's text was given and what it takes, once the window manager has had its

@@ -370,6 +370,40 @@ TEST_F(ShellTest, SelectionKeysAndTheClipboardWorkInTheBoxesAndShowTheSelection)
   EXPECT_EQ(date->text(), "18/03/2024");
 }
 
+// A box's selection is drawn in the box's own colours swapped. A box in the focus colours (white
+// on dark blue, what a selection usually looks like) shows its selected text dark blue on white,
+// and without a selection its text stays white on the dark blue: the two never look alike.
+TEST_F(ShellTest, ASelectionStandsApartFromABoxInTheFocusColours) {
+  KeysForm& f = showForm<KeysForm>();
+  auto* edit = widgetOf<QLineEdit>(f.name);
+  ASSERT_NE(edit, nullptr);
+  const QRgb white = qRgb(255, 255, 255), navy = qRgb(0, 0, 128);
+  shell.input([&] {
+    f.name.SetFocus();
+    f.name.setText("1234");
+    f.name.setForeColor(forms::RGB(255, 255, 255));
+    f.name.setBackColor(forms::RGB(0, 0, 128));
+  });
+  auto count = [&](QRgb colour) {
+    const QImage image = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    const QRect inside = edit->contentsRect().adjusted(3, 3, -3, -3);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x) n += image.pixel(x, y) == colour ? 1 : 0;
+    return n;
+  };
+  shell.input([&] { f.name.setSelStart(4); });
+  const int whiteAlone = count(white), navyAlone = count(navy);
+  shell.input([&] {
+    f.name.setSelStart(0);
+    f.name.setSelLength(4);
+  });
+  EXPECT_EQ(edit->selectedText(), "1234");
+  // The selected text stands on a band of the text's white, which takes the place of dark blue.
+  EXPECT_GT(count(white), whiteAlone + 100);
+  EXPECT_LT(count(navy), navyAlone - 100);
+}
+
 // A list box that takes typing stops at its maximum length, typed or pasted, and what it shows
 // is what the form keeps; nothing but the run time's keys edits it.
 class ListTypingForm : public forms::Form {

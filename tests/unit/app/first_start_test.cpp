@@ -18,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Recording : TestFrontend {
-  std::vector<forms::MessageBoxRequest> asked;
-  int messageBox(const forms::MessageBoxRequest& r) override {
-    asked.push_back(r);
-    return TestFrontend::messageBox(r);
-  }
-};
-
 class FirstStart : public ProgramTest {
  protected:
   void SetUp() override {

@@ -25,6 +25,15 @@ class TestFrontend : public QueuedAnswers {
   }
 };
 
+// A front end that keeps every message box it is asked, those before the main window included.
+struct Recording : TestFrontend {
+  std::vector<forms::MessageBoxRequest> asked;
+  int messageBox(const forms::MessageBoxRequest& r) override {
+    asked.push_back(r);
+    return TestFrontend::messageBox(r);
+  }
+};
+
 class ProgramTest : public TempRoot {
  protected:
   void SetUp() override {

@@ -16,15 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A front end that keeps every message box it is asked, those before the main window included.
-struct Recording : TestFrontend {
-  std::vector<forms::MessageBoxRequest> asked;
-  int messageBox(const forms::MessageBoxRequest& r) override {
-    asked.push_back(r);
-    return TestFrontend::messageBox(r);
-  }
-};
-
 class SecondCopy : public ProgramTest {
  protected:
   void SetUp() override {

@@ -1,0 +1,80 @@
+// The memory a closed window freed: kept for the windows opened next while the program goes on,
+// given back to the system once the program rests.
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace {
+
+using namespace shelltest;
+
+// The pages the process holds (resident), in bytes.
+std::int64_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+constexpr std::int64_t kMB = 1 << 20;
+
+// A register's window: its rows, 64 MB of small blocks of the allocator's heap.
+class RowsForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellRowsForm";
+  std::vector<std::string> rows;
+  RowsForm() : Form(FormName) {}
+};
+
+class FreedMemory : public ShellTest {
+ protected:
+  // Blocks allocated between the rows and kept: the rows freed leave holes in the heap, as the
+  // windows that stay open leave them, which the allocator never gives back by itself.
+  std::vector<std::unique_ptr<char[]>> survivors;
+
+  // The form shown, its rows filled; then closed as its window closes.
+  void openAndClose() {
+    auto& form = showForm<RowsForm>();
+    form.rows.reserve(16384);
+    for (int i = 0; i < 16384; ++i) {
+      form.rows.emplace_back(4000, static_cast<char>('a' + i % 26));
+      if (i % 16 == 15) survivors.emplace_back(new char[4000]());  // as large: taken after the rows
+    }
+    shell.input([&form] { forms::rt().close(form); });
+    ASSERT_EQ(forms::rt().find(RowsForm::FormName), nullptr);
+  }
+
+  // Runs the program's events for `ms`.
+  static void rest(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+};
+
+TEST_F(FreedMemory, IsKeptForTheNextWindowsThenGivenBackOnceTheProgramRests) {
+  const std::int64_t start = residentBytes();
+  openAndClose();
+  // Closed: the memory stays with the program, for a window opened again soon.
+  EXPECT_GT(residentBytes() - start, 48 * kMB);
+  // Another window opened and closed before the rest is over: the wait starts again.
+  rest(shell::Shell::MemoryRestMs * 2 / 3);
+  openAndClose();
+  rest(shell::Shell::MemoryRestMs * 2 / 3);
+  const std::int64_t held = residentBytes();
+  EXPECT_GT(held - start, 48 * kMB);
+  // At rest: the freed memory goes back to the system (the blocks kept hold a few pages each).
+  rest(shell::Shell::MemoryRestMs / 3 + 1000);
+  EXPECT_GT(held - residentBytes(), 40 * kMB);
+}
+
+}  // namespace
