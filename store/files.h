@@ -283,8 +283,3 @@ OperationCounts operationCounts();
 void setDiskSyncs(bool made);
 
 }  // namespace store
-
-// store/'s own sources see its private writers (store/io.h) through this header too.
-#ifdef TELMARO_STORE_INSIDE
-#include "store/io.h"  // IWYU pragma: export
-#endif
