@@ -3,7 +3,6 @@
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "base/convert.h"
@@ -29,11 +28,6 @@ constexpr CreatedFile kCreatedFiles[6] = {{store::AnimalsFile, store::AnimalReco
                                           {store::ExitsFile, store::ExitRecord::SlotLength},
                                           {store::AnimalLotsFile, store::AnimalLotRecord::SlotLength},
                                           {store::WeighingFile, store::WeighingRecord::SlotLength}};
-// The record number the creation of `log` writes in file k of kCreatedFiles.
-std::int32_t recordNoIn(const store::CreationLog& log, std::size_t k) {
-  return k < 4 ? log.animalNo : k == 4 ? log.lotHistoryNo : log.weighingNo;
-}
-
 }  // namespace
 
 store::WriteResult numberNewAnimal(NewAnimalNumbers& n) {
@@ -90,36 +84,13 @@ void finishStoppedCreation() {
   // A log that cannot be read, or that names a file outside the data folder, is not applied: it is
   // set aside for a person to look at.
   if (!log) return ui::JournalRepaired(store::setJournalAside(store::CreationLogFile));
-  // Stopped before its animal was counted, and after its animal's record was written (which the
-  // take-back cuts last): else it wrote nothing or was taken back already.
-  if (store::readCounter(store::AnimalsCounterFile) < log->animalNo &&
-      store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength).slotCount() >= log->animalNo) {
-    // Each counter the creation replaced, what was written with it, and each file it appended to,
-    // is put back as it was, the last write first. A power cut while it is leaves the log, and
-    // the next start puts back what is left.
-    std::vector<store::CounterUpdate> counters;
-    for (const auto& [counter, no, before] :
-         {std::tuple{store::AnimalLotsCounterFile, log->lotHistoryNo, log->lotEntriesCounted},
-          std::tuple{store::WeighingCounter, log->weighingNo, log->weighingsCounted},
-          std::tuple{store::AnimalsCounterFile, log->animalNo, log->animalsCounted}})
-      if (store::readCounter(counter) == no) counters.push_back({counter, before});
-    store::WriteResult putBack = counters.empty() ? store::WriteResult{} : store::writeCounters(counters);
-    if (putBack) putBack = store::Commit::putBack(log->alongside);
-    for (std::size_t k = std::size(kCreatedFiles); putBack && k-- > 0;) {
-      store::SlotFile file(kCreatedFiles[k].path, kCreatedFiles[k].slotLength);
-      if (file.slotCount() == recordNoIn(*log, k) && log->slotsBefore[k] < file.slotCount())
-        putBack =
-            store::Commit::putBack({{store::Commit::Step::Kind::Length,
-                                     file.relative(),
-                                     true,
-                                     static_cast<std::uint64_t>(log->slotsBefore[k]) * file.slotLength(),
-                                     {}}});
-    }
-    // Kept for the next start when the files cannot be put back.
-    if (!ui::Saved(putBack, "L'entrée interrompue de l'animal sera annulée au prochain démarrage.",
-                   "Entrée d'un animal"))
-      return;
-  }
+  // Stopped half-way: taken back; kept for the next start when the files cannot be put back.
+  std::vector<store::SlotFile> created;
+  for (const CreatedFile& f : kCreatedFiles) created.emplace_back(f.path, f.slotLength);
+  if (!ui::Saved(store::takeBackStoppedCreation(*log, created),
+                 "L'entrée interrompue de l'animal sera annulée au prochain démarrage.",
+                 "Entrée d'un animal"))
+    return;
   (void)store::removeFile(store::CreationLogFile);  // one left behind takes nothing back next time
 }
 

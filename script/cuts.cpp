@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -29,6 +30,20 @@ namespace {
 
 // A replay that runs longer than this is taken for one that never ends.
 constexpr unsigned ReplaySeconds = 120;
+
+// The disks a cut is played on: the one that kept every step before the cut, then the two that
+// lose what was not synced, each cut once more after the action's last step (the action over, what
+// it left unsynced lost all the same). The repair after a cut is cut on the same disk, but for the
+// disk that keeps every write: it differs from the one before it only by the bytes of the files,
+// which the repair puts back from the journal, and its repair's cuts would double the test's time.
+struct Disk {
+  store::CutModel model;
+  int beyondLastStep;
+  bool repairCut;
+};
+constexpr Disk Disks[] = {{store::CutModel::Ordered, 0, true},
+                          {store::CutModel::UnsyncedLost, 1, true},
+                          {store::CutModel::WrittenKept, 1, false}};
 
 // The files of a data folder, by path relative to it ("Identite/Identites.fic"), with their bytes.
 using Files = std::map<std::string, std::string>;
@@ -53,13 +68,19 @@ std::optional<std::string> readWhole(const fs::path& file) {
   return bytes;
 }
 
-// The files under `folder`; an empty error when all were read.
-Files filesOf(const fs::path& folder, std::string& error) {
+// The folders under a data folder, by path relative to it: put back with the files, so that a
+// replay finds no folder its action made in the play before it.
+using Folders = std::set<std::string>;
+
+// The files under `folder` (and its folders, when asked); an empty error when all were read.
+Files filesOf(const fs::path& folder, std::string& error, Folders* folders = nullptr) {
   Files files;
   std::error_code ec;
   fs::recursive_directory_iterator it(folder, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code e;
+    if (folders && it->is_directory(e) && !it->is_symlink(e))
+      folders->insert(it->path().lexically_relative(folder).generic_string());
     if (!it->is_regular_file(e) || ignored(it->path())) continue;
     const std::string relative = it->path().lexically_relative(folder).generic_string();
     if (auto bytes = readWhole(it->path()))
@@ -71,19 +92,30 @@ Files filesOf(const fs::path& folder, std::string& error) {
   return files;
 }
 
-// Makes `folder` hold exactly `files` again (its lock file left alone); an empty error when it does.
-std::string putBack(const fs::path& folder, const Files& files) {
+// Makes `folder` hold exactly `files` again (its lock file left alone), and exactly `folders` when
+// given; an empty error when it does.
+std::string putBack(const fs::path& folder, const Files& files, const Folders* folders = nullptr) {
   std::error_code ec;
-  std::vector<fs::path> extra;
+  std::vector<fs::path> extra, extraFolders;
   fs::recursive_directory_iterator it(folder, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code e;
+    const std::string relative = it->path().lexically_relative(folder).generic_string();
+    if (folders && it->is_directory(e) && !it->is_symlink(e) && !folders->count(relative)) {
+      extraFolders.push_back(it->path());
+      it.disable_recursion_pending();
+    }
     if (!it->is_regular_file(e) || store::isFolderLockFile(it->path())) continue;
-    if (!files.count(it->path().lexically_relative(folder).generic_string())) extra.push_back(it->path());
+    if (!files.count(relative)) extra.push_back(it->path());
   }
   if (ec) return "cannot read the folder " + folder.string() + ": " + ec.message();
+  for (const fs::path& p : extraFolders)
+    if (fs::remove_all(p, ec) == static_cast<std::uintmax_t>(-1) || ec)
+      return "cannot remove " + p.string() + ": " + ec.message();
   for (const fs::path& p : extra)
     if (!fs::remove(p, ec) && ec) return "cannot remove " + p.string() + ": " + ec.message();
+  if (folders)
+    for (const std::string& relative : *folders) fs::create_directories(folder / relative, ec);
   for (const auto& [relative, bytes] : files) {
     const fs::path p = folder / relative;
     std::error_code e;
@@ -179,6 +211,19 @@ std::string waitFor(pid_t child) {
   return howEnded(status);
 }
 
+}  // namespace
+
+std::string diskName(store::CutModel model) {
+  switch (model) {
+    case store::CutModel::Ordered: return "every step before the cut kept";
+    case store::CutModel::UnsyncedLost: return "what was not synced lost";
+    case store::CutModel::WrittenKept: return "every write kept, names not synced lost";
+  }
+  return {};
+}
+
+namespace {
+
 void playQuietly(const Action& action) {
   try {
     action.play();
@@ -198,11 +243,12 @@ void repairQuietly(const std::function<void()>& repair) {
 class Replays {
  public:
   Replays(const Action& action, bool isStart, const std::function<void()>& repair, const Files& before,
-          Outside outside, int out)
+          Folders beforeFolders, Outside outside, int out)
       : action_(action),
         isStart_(isStart),
         repair_(repair),
         before_(before),
+        beforeFolders_(std::move(beforeFolders)),
         outside_(std::move(outside)),
         out_(out) {}
 
@@ -224,13 +270,14 @@ class Replays {
     if (WIFSIGNALED(status)) finish("E\tplayed again without a cut, " + howEnded(status));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) finish({});
     say(out_, "A\t" + std::to_string(steps));
-    for (int cut = 1; cut <= steps; ++cut) {
-      child = ::fork();
-      if (child == 0) replayCut(cut);
-      if (child < 0) finish("E\tcannot start a replay");
-      if (std::string how = waitFor(child); !how.empty())
-        say(out_, "E\tcut " + std::to_string(cut) + ": " + how);
-    }
+    for (const Disk& disk : Disks)
+      for (int cut = 1; cut <= steps + disk.beyondLastStep; ++cut) {
+        child = ::fork();
+        if (child == 0) replayCut(cut, disk);
+        if (child < 0) finish("E\tcannot start a replay");
+        if (std::string how = waitFor(child); !how.empty())
+          say(out_, "E\tcut " + std::to_string(cut) + " (" + diskName(disk.model) + "): " + how);
+      }
     finish({});
   }
 
@@ -242,12 +289,13 @@ class Replays {
 
   void start() {
     ::alarm(ReplaySeconds);
-    if (std::string error = putBack(action_.folder, before_); !error.empty()) finish("E\t" + error);
+    if (std::string error = putBack(action_.folder, before_, &beforeFolders_); !error.empty())
+      finish("E\t" + error);
   }
 
-  Files now() {
+  Files now(Folders* folders = nullptr) {
     std::string error;
-    Files files = filesOf(action_.folder, error);
+    Files files = filesOf(action_.folder, error, folders);
     if (!error.empty()) finish("E\t" + error);
     return files;
   }
@@ -274,44 +322,52 @@ class Replays {
   // The action cut after its step `cut`, then the next start, itself cut at each step of its
   // repair. A restart cut later than its repair is one more cut start, on a folder already
   // repaired: the cuts of the start itself stand for those.
-  [[noreturn]] void replayCut(int cut) {
+  [[noreturn]] void replayCut(int cut, const Disk& disk) {
     start();
-    store::injectFault(store::Fault::Cut, cut, EIO);
+    // The disk followed is the data folder's, a start's included (which sets the root itself).
+    store::setRoot(action_.folder);
+    store::injectCut(cut, EIO, disk.model);
     playQuietly(action_);
-    store::clearFault();
-    const Files left = now();
+    store::clearFault();  // the power back: the folder as the disk held it
+    Folders leftFolders;
+    const Files left = now(&leftFolders);
     repairQuietly(repair_);
     const int repairSteps = store::operationCounts().steps();
     if (isStart_) {
-      if (std::string error = putBack(action_.folder, left); !error.empty()) finish("E\t" + error);
+      if (std::string error = putBack(action_.folder, left, &leftFolders); !error.empty())
+        finish("E\t" + error);
       restart();
     }
-    judge(cut, 0);
-    for (int repairCut = 1; repairCut <= repairSteps; ++repairCut) {
-      if (std::string error = putBack(action_.folder, left); !error.empty()) finish("E\t" + error);
-      store::injectFault(store::Fault::Cut, repairCut, EIO);
+    judge(cut, 0, disk.model);
+    const int repairCuts = !disk.repairCut ? 0 : repairSteps + (repairSteps > 0 ? disk.beyondLastStep : 0);
+    for (int repairCut = 1; repairCut <= repairCuts; ++repairCut) {
+      if (std::string error = putBack(action_.folder, left, &leftFolders); !error.empty())
+        finish("E\t" + error);
+      store::injectCut(repairCut, EIO, disk.model);
       restart();
       store::clearFault();
       restart();
-      judge(cut, repairCut);
+      judge(cut, repairCut, disk.model);
     }
-    finish("C\t" + std::to_string(cut) + "\t" + std::to_string(repairSteps));
+    finish("C\t" + std::to_string(cut) + "\t" + std::to_string(repairCuts));
   }
 
-  void judge(int cut, int repairCut) {
+  void judge(int cut, int repairCut, store::CutModel model) {
     const Files found = now();
     const std::vector<std::string> fromBefore = differing(found, before_, outside_);
     if (fromBefore.empty()) return;
     const std::vector<std::string> fromAfter = differing(found, after_, outside_);
     if (fromAfter.empty()) return;
-    say(out_, "H\t" + std::to_string(cut) + "\t" + std::to_string(repairCut) + "\t" + joined(fromBefore) +
-                  "\t" + joined(fromAfter));
+    say(out_, "H\t" + std::to_string(cut) + "\t" + std::to_string(repairCut) + "\t" +
+                  std::to_string(static_cast<int>(model)) + "\t" + joined(fromBefore) + "\t" +
+                  joined(fromAfter));
   }
 
   const Action& action_;
   bool isStart_;
   const std::function<void()>& repair_;
   const Files& before_;
+  Folders beforeFolders_;
   Outside outside_;
   Files after_;
   int out_;
@@ -437,7 +493,8 @@ void CutTest::around(const Action& action) {
   if (isStart && !cutStarts_) return action.play();
   const std::string name = actionName(words);
   std::string error;
-  const Files before = filesOf(action.folder, error);
+  Folders beforeFolders, afterFolders;
+  const Files before = filesOf(action.folder, error, &beforeFolders);
   if (!error.empty()) {
     report_->errors.push_back(where + error);
     return action.play();
@@ -458,7 +515,7 @@ void CutTest::around(const Action& action) {
     ::close(told[0]);
     int steps = 0;
     if (::read(go[0], &steps, sizeof steps) != ssize_t(sizeof steps) || steps < 2) ::_exit(0);
-    Replays(action, isStart, repair_, before, drivesInside(action.folder), told[1]).run(steps);
+    Replays(action, isStart, repair_, before, beforeFolders, drivesInside(action.folder), told[1]).run(steps);
   }
   ::close(go[0]);
   ::close(told[1]);
@@ -489,14 +546,15 @@ void CutTest::around(const Action& action) {
     throw;
   }
   const int steps = store::operationCounts().steps();
-  const Files after = filesOf(action.folder, error);
+  const Files after = filesOf(action.folder, error, &afterFolders);
   const std::string heard = collect(error.empty() && replays > 0 && steps >= 2 ? steps : 0);
   if (steps >= 2 && replays < 0) report_->errors.push_back(where + "cannot start the replays");
   if (!error.empty()) report_->errors.push_back(where + error);
   if (heard.empty() && steps < 2) return;
 
   // The folder as the action left it, whatever the replays did in it.
-  if (std::string e = putBack(action.folder, after); !e.empty()) report_->errors.push_back(where + e);
+  if (std::string e = putBack(action.folder, after, &afterFolders); !e.empty())
+    report_->errors.push_back(where + e);
   const PendingSaves::Entry* listed = pending_ ? pending_->find(name) : nullptr;
   CutAction cut{action.line, trimmed(action.text), name, listed ? listed->line : 0, 0, 0, {}};
   bool cutOnce = false;
@@ -508,11 +566,12 @@ void CutTest::around(const Action& action) {
     } else if (kind == "C" && f.size() == 3) {
       ++cut.cuts;
       cut.repairCuts += std::stoi(f[2]);
-    } else if (kind == "H" && f.size() == 5) {
+    } else if (kind == "H" && f.size() == 6) {
       auto names = [](const std::string& s) {
         return s.empty() ? std::vector<std::string>{} : split(s, FileSeparator);
       };
-      cut.halfDone.push_back({std::stoi(f[1]), std::stoi(f[2]), names(f[3]), names(f[4])});
+      cut.halfDone.push_back({std::stoi(f[1]), std::stoi(f[2]), static_cast<store::CutModel>(std::stoi(f[3])),
+                              names(f[4]), names(f[5])});
     } else if (kind == "N" && f.size() == 2) {
       std::string files = f[1];
       std::replace(files.begin(), files.end(), FileSeparator, ' ');
@@ -582,13 +641,15 @@ std::string reportText(const std::string& name, const CutReport& r) {
         groups;
     for (const HalfDone& h : a.halfDone) {
       auto key = std::make_pair(h.differFromBefore, h.differFromAfter);
-      auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+      auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+        return g.first == key && g.second.front()->model == h.model;
+      });
       if (it == groups.end()) it = groups.insert(groups.end(), {key, {}});
       it->second.push_back(&h);
     }
     for (const auto& [key, list] : groups)
-      out << "    cuts " << cutList(list) << ": unlike before: " << names(key.first)
-          << "; unlike after: " << names(key.second) << "\n";
+      out << "    cuts " << cutList(list) << " (" << diskName(list.front()->model)
+          << "): unlike before: " << names(key.first) << "; unlike after: " << names(key.second) << "\n";
   }
   for (const std::string& e : r.errors) out << "ERROR " << name << ":" << e << "\n";
   for (const std::string& n : r.notReplayed)

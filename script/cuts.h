@@ -1,10 +1,14 @@
 #pragma once
 // The power-cut test of the journeys: every action of a script that writes more than one step (a
 // file, a record, a rename, a removal) is played again once for each of its steps with a power cut
-// falling there (store::Fault::Cut), then the program's start repairs the folder as it does after
+// falling there (store::injectCut), then the program's start repairs the folder as it does after
 // a cut (app::repairStoppedSaves). The data folder must then be exactly as before the action or
 // exactly as after it, file by file. The repair is cut too, at each of its own steps, and made
-// again by the next start: the folder must still be one or the other.
+// again by the next start: the folder must still be one or the other. Each cut is played on three
+// disks (store::CutModel): one that kept every step before the cut, one that lost whatever was
+// not synced (a file's unsynced writes, a name made, renamed or removed in a folder not synced
+// since), and one that kept every write but lost those names; the last two are cut once more
+// after the action's last step. The repair is cut on the first two.
 //
 // Each replay runs in a process of its own (fork), which starts from the program as it was before
 // the action; the script itself goes on from the action played once, as a journey does. The
@@ -26,14 +30,17 @@
 #include <vector>
 
 #include "script/runner.h"
+#include "store/files.h"
 
 namespace script {
 
 // One cut after which the restarted folder was neither as before the action nor as after it.
 struct HalfDone {
-  int cut = 0;        // the step of the action the cut fell after (1 = its first)
+  int cut = 0;        // the step of the action the cut fell after (1 = its first; one more than
+                      // its steps: after its last, on a disk that loses what was not synced)
   int repairCut = 0;  // 0: the repair went through; else the step of the repair that was cut
-  std::vector<std::string> differFromBefore;  // files (relative to the data folder)
+  store::CutModel model = store::CutModel::Ordered;  // what the disk kept
+  std::vector<std::string> differFromBefore;         // files (relative to the data folder)
   std::vector<std::string> differFromAfter;
 };
 
@@ -107,6 +114,9 @@ class CutTest {
   const PendingSaves* pending_ = nullptr;
   bool cutStarts_ = true;
 };
+
+// How a report names a disk: "what was not synced lost".
+std::string diskName(store::CutModel model);
 
 // The lines printed for a script's report: "ok NAME (...)" or the half-done cuts, grouped by
 // action and by the files they left apart; a listed save found half done is one "pending" line.

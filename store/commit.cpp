@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "store/data_tree.h"
+#include "store/io.h"
 
 namespace fs = std::filesystem;
 

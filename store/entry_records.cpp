@@ -5,9 +5,11 @@
 #include <climits>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 #include <vector>
 #include <utility>
 
+#include "store/animal_records.h"
 #include "store/files.h"
 
 namespace store {
@@ -259,6 +261,35 @@ std::optional<CreationLog> readCreationLog() {
     if (!isKeptFile(s.file)) return std::nullopt;
   log.alongside = std::move(*alongside);
   return log;
+}
+
+WriteResult takeBackStoppedCreation(const CreationLog& log, const std::vector<SlotFile>& created) {
+  if (created.size() != log.slotsBefore.size() || readCounter(AnimalsCounterFile) >= log.animalNo ||
+      created[0].slotCount() < log.animalNo)
+    return {};
+  std::vector<CounterUpdate> counters;
+  for (const auto& [counter, no, before] :
+       {std::tuple{AnimalLotsCounterFile, log.lotHistoryNo, log.lotEntriesCounted},
+        std::tuple{WeighingCounter, log.weighingNo, log.weighingsCounted},
+        std::tuple{AnimalsCounterFile, log.animalNo, log.animalsCounted}})
+    if (readCounter(counter) == no) counters.push_back({counter, before});
+  WriteResult putBack = counters.empty() ? WriteResult{} : writeCounters(counters);
+  if (putBack) putBack = Commit::putBack(log.alongside);
+  // The record number the creation wrote in file k: the animal's in the first four, then its lot
+  // history's and its weighing's.
+  const auto recordNoIn = [&](std::size_t k) {
+    return k < 4 ? log.animalNo : k == 4 ? log.lotHistoryNo : log.weighingNo;
+  };
+  for (std::size_t k = created.size(); putBack && k-- > 0;) {
+    const SlotFile& file = created[k];
+    if (file.slotCount() == recordNoIn(k) && log.slotsBefore[k] < file.slotCount())
+      putBack = Commit::putBack({{Commit::Step::Kind::Length,
+                                  file.relative(),
+                                  true,
+                                  static_cast<std::uint64_t>(log.slotsBefore[k]) * file.slotLength(),
+                                  {}}});
+  }
+  return putBack;
 }
 
 }  // namespace store

@@ -144,5 +144,12 @@ struct CreationLog {
 // The stopped creation's log; nullopt when there is none, or the file is not one whole log, or it
 // names a file the program does not keep.
 std::optional<CreationLog> readCreationLog();
+// Takes back the creation `log` names when it stopped after its animal's record was written and
+// before its animal was counted (else it wrote nothing or was taken back already): each counter it
+// replaced, what was written with it, and each file it appended to (`created`: the six files in
+// the order it appends to them) are put back as they were, the last write first. A power cut while
+// it is leaves the log, and the next start puts back what is left. Written (ok) when nothing was
+// left to take back; else the put-back that failed.
+WriteResult takeBackStoppedCreation(const CreationLog& log, const std::vector<SlotFile>& created);
 
 }  // namespace store

@@ -1,6 +1,8 @@
 #include "store/files.h"
 
 #include "store/commit.h"
+#include "store/folder_lock.h"
+#include "store/io.h"
 #include "store/slot_batch.h"
 
 #include <fcntl.h>
@@ -15,6 +17,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "base/codepage.h"
@@ -29,6 +33,12 @@ namespace {
 fs::path& rootPath() {
   static fs::path root;
   return root;
+}
+
+// Whether a data root was set (setRoot): a power cut that puts a tree back follows no other.
+bool& rootSet() {
+  static bool set = false;
+  return set;
 }
 
 fs::path fromUtf8(std::string_view s) {
@@ -82,8 +92,230 @@ bool& diskSyncsMade() {
   return made;
 }
 
-// The one place a file or folder is flushed to the disk.
-int flushToDisk(int fd) { return diskSyncsMade() ? ::fsync(fd) : 0; }
+// ---- the disk's durable state, followed while a cut that loses what was not synced is armed ----
+// Each file and folder of the data tree is known by an identity of its own (its inode, given a new
+// identity whenever the store makes a file or folder, so that an inode the system hands out again
+// is not taken for the old one). For each: a file's bytes as of its last sync (or as they were
+// when the cut was armed), a folder's names as of its last sync; and, for a file removed or
+// renamed over, its bytes then (what WrittenKept keeps of a file no name holds any more).
+struct DurableTree {
+  bool on = false;
+  CutModel model = CutModel::Ordered;
+  fs::path root;
+  int rootId = 0;
+  int nextId = 1;
+  std::map<std::pair<dev_t, ino_t>, int> ids;
+  struct Node {
+    bool folder = false;
+    std::optional<std::string> synced;                // a file: its bytes on the disk
+    std::optional<std::map<std::string, int>> names;  // a folder: its names on the disk
+    std::optional<std::string> lastWritten;           // a file no name holds any more
+  };
+  std::map<int, Node> nodes;
+};
+
+DurableTree& durable() {
+  static DurableTree tree;
+  return tree;
+}
+
+// The bytes of a file by its path, without the fault hook; nullopt when it cannot be read.
+std::optional<std::string> bytesAt(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) return std::nullopt;
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return out;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+// Whether `path` lies under the followed tree's root (the root itself included).
+bool followed(const fs::path& path) {
+  const DurableTree& t = durable();
+  if (!t.on) return false;
+  const fs::path p = path.lexically_normal();
+  auto b = p.begin();
+  for (auto a = t.root.begin(); a != t.root.end(); ++a, ++b)
+    if (b == p.end() || *a != *b) return false;
+  return true;
+}
+
+// The identity of what `path` names; a new one when `made` (the store just made it) or unknown.
+int identityOf(const fs::path& path, bool made, bool* isFolder = nullptr) {
+  DurableTree& t = durable();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  const auto key = std::make_pair(st.st_dev, st.st_ino);
+  auto it = t.ids.find(key);
+  if (made || it == t.ids.end()) {
+    const int id = t.nextId++;
+    t.ids[key] = id;
+    t.nodes[id].folder = S_ISDIR(st.st_mode);
+    it = t.ids.find(key);
+  }
+  if (isFolder) *isFolder = S_ISDIR(st.st_mode);
+  return it->second;
+}
+
+// The names a folder holds now, each with its identity (the lock file aside: it is no data).
+std::map<std::string, int> namesIn(const fs::path& folder) {
+  std::map<std::string, int> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e) && !it->is_directory(e)) continue;
+    if (isFolderLockFile(it->path())) continue;
+    names[toUtf8(it->path().filename())] = identityOf(it->path(), false);
+  }
+  return names;
+}
+
+// The whole tree taken as it stands for what the disk holds: what was there before the cut test's
+// save was on the disk.
+void followFrom(const fs::path& folder, int id) {
+  DurableTree& t = durable();
+  std::map<std::string, int> names = namesIn(folder);
+  for (const auto& [name, child] : names) {
+    const fs::path p = folder / fromUtf8(name);
+    if (t.nodes[child].folder)
+      followFrom(p, child);
+    else
+      t.nodes[child].synced = bytesAt(p).value_or(std::string());
+  }
+  t.nodes[id].names = std::move(names);
+}
+
+// The store made a file or folder: a new identity, never on the disk until synced.
+void noteMade(const fs::path& path) {
+  if (followed(path)) identityOf(path, true);
+}
+
+// A file or folder reached the disk: a file's bytes, a folder's names.
+void noteSynced(const fs::path& path) {
+  if (!followed(path)) return;
+  bool folder = false;
+  const int id = identityOf(path, false, &folder);
+  if (id == 0) return;
+  DurableTree::Node& node = durable().nodes[id];
+  if (folder)
+    node.names = namesIn(path);
+  else
+    node.synced = bytesAt(path).value_or(std::string());
+}
+
+// A file is about to lose its name (removed, or renamed over): its bytes, for WrittenKept.
+void noteGoing(const fs::path& path) {
+  if (!followed(path) || durable().model != CutModel::WrittenKept) return;
+  bool folder = false;
+  const int id = identityOf(path, false, &folder);
+  if (id != 0 && !folder) durable().nodes[id].lastWritten = bytesAt(path);
+}
+
+// What the disk holds of the tree when the power comes back, as files and folders.
+struct HeldFolder {
+  std::map<std::string, HeldFolder> folders;
+  std::map<std::string, std::string> files;
+};
+
+HeldFolder heldOf(int id, const std::map<int, fs::path>& seen, std::set<int>& visiting) {
+  DurableTree& t = durable();
+  HeldFolder held;
+  const DurableTree::Node& node = t.nodes[id];
+  if (!node.names || !visiting.insert(id).second) return held;  // a folder never synced holds nothing
+  for (const auto& [name, child] : *node.names) {
+    const DurableTree::Node& c = t.nodes[child];
+    if (c.folder) {
+      held.folders[name] = heldOf(child, seen, visiting);
+      continue;
+    }
+    std::optional<std::string> bytes = c.synced;
+    if (t.model == CutModel::WrittenKept) {
+      if (auto at = seen.find(child); at != seen.end())
+        bytes = bytesAt(at->second);
+      else if (c.lastWritten)
+        bytes = c.lastWritten;
+    }
+    held.files[name] = bytes.value_or(std::string());  // a file never synced: made, nothing in it
+  }
+  visiting.erase(id);
+  return held;
+}
+
+// Where each identity of the tree is now (a file the store still names).
+void seenUnder(const fs::path& folder, std::map<int, fs::path>& seen) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (it->is_symlink(e)) continue;
+    if (it->is_directory(e)) {
+      seenUnder(it->path(), seen);
+    } else if (it->is_regular_file(e)) {
+      struct stat st {};
+      if (::lstat(it->path().c_str(), &st) != 0) continue;
+      if (auto id = durable().ids.find({st.st_dev, st.st_ino}); id != durable().ids.end())
+        seen.emplace(id->second, it->path());
+    }
+  }
+}
+
+// Makes `folder` hold exactly `held` (the lock file left alone), without the fault hook.
+void makeHeld(const fs::path& folder, const HeldFolder& held) {
+  std::error_code ec;
+  std::vector<fs::path> extra;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = toUtf8(it->path().filename());
+    std::error_code e;
+    const bool isFolder = it->is_directory(e) && !it->is_symlink(e);
+    if (isFolderLockFile(it->path())) continue;
+    if (isFolder ? !held.folders.contains(name) : !held.files.contains(name)) extra.push_back(it->path());
+  }
+  for (const fs::path& p : extra) fs::remove_all(p, ec);
+  for (const auto& [name, sub] : held.folders) {
+    const fs::path p = folder / fromUtf8(name);
+    fs::create_directory(p, ec);
+    makeHeld(p, sub);
+  }
+  for (const auto& [name, bytes] : held.files) {
+    const fs::path p = folder / fromUtf8(name);
+    if (bytesAt(p) == bytes) continue;
+    Fd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    for (std::size_t done = 0; fd.ok() && done < bytes.size();) {
+      const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+}
+
+// The power comes back: the tree as the disk held it.
+void powerBack() {
+  DurableTree& t = durable();
+  if (!t.on) return;
+  std::map<int, fs::path> seen;
+  if (t.model == CutModel::WrittenKept) seenUnder(t.root, seen);
+  std::set<int> visiting;
+  const HeldFolder held = heldOf(t.rootId, seen, visiting);
+  const fs::path root = t.root;
+  t = DurableTree{};
+  makeHeld(root, held);
+}
+
+// The one place a file or folder is flushed to the disk. After a cut nothing reaches it.
+int flushToDisk(int fd, const fs::path& path) {
+  if (faults().cutOff) {
+    errno = faults().error;
+    return -1;
+  }
+  const int flushed = diskSyncsMade() ? ::fsync(fd) : 0;
+  if (flushed == 0) noteSynced(path);
+  return flushed;
+}
 
 bool hits(Fault kind, int count) {
   const FaultState& f = faults();
@@ -110,7 +342,10 @@ int openForWriting(const fs::path& path, int flags) {
     errno = f.error;
     return -1;
   }
-  return ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  const bool making = (flags & O_CREAT) != 0 && followed(path) && ::access(path.c_str(), F_OK) != 0;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd >= 0 && making) noteMade(path);
+  return fd;
 }
 
 ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at) {
@@ -138,13 +373,13 @@ ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at) {
   return written;
 }
 
-int syncFile(int fd) {
+int syncFile(int fd, const fs::path& path) {
   FaultState& f = faults();
   if (hits(Fault::Sync, ++f.counts.syncs) || f.cutOff) {
     errno = f.error;
     return -1;
   }
-  return flushToDisk(fd);
+  return flushToDisk(fd, path);
 }
 
 int renameFile(const fs::path& from, const fs::path& to) {
@@ -157,6 +392,7 @@ int renameFile(const fs::path& from, const fs::path& to) {
     errno = f.error;
     return -1;
   }
+  noteGoing(to);
   const int renamed = ::rename(from.c_str(), to.c_str());
   stepDone();
   return renamed;
@@ -238,7 +474,10 @@ std::uint64_t sizeOf(int fd) {
 
 }  // namespace
 
-void setRoot(const fs::path& root) { rootPath() = root; }
+void setRoot(const fs::path& root) {
+  rootPath() = root;
+  rootSet() = !root.empty();
+}
 
 const fs::path& root() {
   fs::path& r = rootPath();
@@ -358,7 +597,7 @@ WriteResult replaceThroughTemporary(std::string_view relative, std::string_view 
     Fd fd(openForWriting(temp, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC));
     if (!fd.ok()) return WriteResult::failure(relative, errno);
     int error = writeAll(fd.get(), bytes, 0);
-    if (error == 0 && synced && syncFile(fd.get()) != 0) error = errno;
+    if (error == 0 && synced && syncFile(fd.get(), temp) != 0) error = errno;
     if (!fd.close() && error == 0) error = errno;
     if (error != 0) {
       if (!cutOff()) ::unlink(temp.c_str());
@@ -374,7 +613,7 @@ WriteResult replaceThroughTemporary(std::string_view relative, std::string_view 
   // Make the rename itself durable. Its failure is not reported: the file is whole under either
   // name, and the records it counts were synced before it.
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) flushToDisk(dir.get());
+  if (dir.ok()) flushToDisk(dir.get(), folder);
   return {};
 }
 
@@ -408,7 +647,7 @@ int copyFileWhole(const fs::path& from, const fs::path& to) {
         break;
       at += static_cast<off_t>(n);
     }
-    if (error == 0 && syncFile(out.get()) != 0) error = errno;
+    if (error == 0 && syncFile(out.get(), temp) != 0) error = errno;
     if (!out.close() && error == 0) error = errno;
     if (error != 0) {
       if (!cutOff()) ::unlink(temp.c_str());
@@ -421,7 +660,7 @@ int copyFileWhole(const fs::path& from, const fs::path& to) {
     return error;
   }
   Fd dir(::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) flushToDisk(dir.get());
+  if (dir.ok()) flushToDisk(dir.get(), to.parent_path());
   return 0;
 }
 
@@ -435,6 +674,7 @@ WriteResult removeFile(std::string_view relative) {
   if (cutOff()) return WriteResult::failure(relative, faults().error);
   std::error_code ec;
   if (fs::is_directory(p, ec)) return WriteResult::failure(relative, EISDIR);
+  noteGoing(p);
   const bool removed = fs::remove(p, ec);
   // A path through a file names no file: none remains.
   if (ec && ec != std::errc::not_a_directory && ec != std::errc::no_such_file_or_directory)
@@ -480,6 +720,7 @@ int removeInterruptedTemporaries(const fs::path& folder) {
     if (owner <= 0) continue;
     // A replace of another program still running on this folder keeps its file.
     if (owner != ::getpid() && (::kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM)) continue;
+    noteGoing(it->path());
     if (fs::remove(it->path(), e)) ++removed;
   }
   return removed;
@@ -661,14 +902,14 @@ WriteResult SlotFile::writeSlot(std::int32_t slot, std::string_view bytes, bool 
     data = std::move(slotBytes);
   }
   int error = writeAll(fd.get(), data, static_cast<off_t>(start));
-  if (error == 0 && synced && syncFile(fd.get()) != 0) error = errno;
+  if (error == 0 && synced && syncFile(fd.get(), path_) != 0) error = errno;
   if (error != 0) {
     // Never half old, half new: the old bytes go back, and a slot the file did not hold is cut off.
     writeBack(fd.get(), old, static_cast<off_t>(start));
     if (size < start + slotLength_ && !cutOff())
       if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
       }
-    flushToDisk(fd.get());
+    flushToDisk(fd.get(), path_);
     return WriteResult::failure(relative_, error);
   }
   if (!fd.close()) return WriteResult::failure(relative_, errno);
@@ -712,7 +953,7 @@ WriteResult SlotFile::cut(std::int32_t slots) {
   const std::uint64_t keep =
       std::min<std::uint64_t>(size, static_cast<std::uint64_t>(std::max(slots, 0)) * slotLength_);
   if (keep >= size) return {};
-  if (::ftruncate(fd.get(), static_cast<off_t>(keep)) != 0 || flushToDisk(fd.get()) != 0)
+  if (::ftruncate(fd.get(), static_cast<off_t>(keep)) != 0 || flushToDisk(fd.get(), path_) != 0)
     return WriteResult::failure(relative_, errno);
   removalDone();
   return {};
@@ -859,6 +1100,7 @@ WriteResult emptyFolder(std::string_view relative) {
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code e;
     if (it->is_directory(e)) continue;
+    noteGoing(it->path());
     if ((!fs::remove(it->path(), e) || e) && result.ok())
       result = WriteResult::failure(std::string(relative) + "/" + toUtf8(it->path().filename()),
                                     e ? e.value() : EBUSY);
@@ -949,6 +1191,7 @@ WriteResult makeFolder(std::string_view relative) {
   FaultState& f = faults();
   if (hits(Fault::Open, ++f.counts.opens)) return WriteResult::failure(relative, f.error);
   if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST) return WriteResult::failure(relative, errno);
+  noteMade(p);
   ++f.counts.renames;  // a name made in its folder, where a power cut can fall
   stepDone();
   if (!fs::is_directory(p, ec)) return WriteResult::failure(relative, ENOTDIR);
@@ -994,7 +1237,7 @@ WriteResult sync(std::string_view relative, bool folder) {
   if (!fd.ok())
     return (errno == ENOENT || errno == ENOTDIR) && !folder ? WriteResult{}
                                                             : WriteResult::failure(relative, errno);
-  if (syncFile(fd.get()) != 0) return WriteResult::failure(relative, errno);
+  if (syncFile(fd.get(), p) != 0) return WriteResult::failure(relative, errno);
   return {};
 }
 
@@ -1008,6 +1251,7 @@ WriteResult rename(std::string_view from, std::string_view to) {
 // ---- fault injection -----------------------------------------------------------------------
 
 void injectFault(Fault fault, int nth, int error) {
+  durable() = DurableTree{};
   FaultState& f = faults();
   f = FaultState{};
   f.armed = true;
@@ -1016,7 +1260,24 @@ void injectFault(Fault fault, int nth, int error) {
   f.error = error;
 }
 
-void clearFault() { faults() = FaultState{}; }
+void injectCut(int nth, int error, CutModel model) {
+  injectFault(Fault::Cut, nth, error);
+  // Only a data root set for the purpose is ever put back: never the working directory by default.
+  if (model == CutModel::Ordered || !rootSet()) return;
+  DurableTree& t = durable();
+  t.on = true;
+  t.model = model;
+  t.root = root().lexically_normal();
+  if (!t.root.has_filename() && t.root.has_parent_path() && t.root != t.root.root_path())
+    t.root = t.root.parent_path();
+  t.rootId = identityOf(t.root, true);
+  followFrom(t.root, t.rootId);
+}
+
+void clearFault() {
+  faults() = FaultState{};
+  powerBack();
+}
 
 OperationCounts operationCounts() { return faults().counts; }
 

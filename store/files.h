@@ -238,32 +238,6 @@ WriteResult emptyFolder(std::string_view relative);
 // Names (UTF-8) of the files directly inside a folder.
 std::vector<std::string> listFiles(std::string_view relative);
 
-// ---- the commit's own operations ----------------------------------------------------------
-// The few operations store::Commit (store/commit.h) builds a save on, through the same fault hook
-// as every write. Nothing outside store/commit.cpp calls them.
-namespace io {
-// Writes `bytes` at byte `at` of an existing file (made when `create`), not synced.
-WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes, bool create = false);
-// Rewrites a whole file in place (made when missing, cut to the new length), not synced: the
-// commit's journal holds its old bytes until the commit syncs it.
-WriteResult overwrite(std::string_view relative, std::string_view bytes);
-// Makes one folder (its parent must be there), not synced; ok when it is there.
-WriteResult makeFolder(std::string_view relative);
-// Removes a folder when it is empty (one that is missing or holds something is left): not synced.
-WriteResult removeEmptyFolder(std::string_view relative);
-// Replaces a whole file as replaceFile does, but neither the new file nor its folder is synced:
-// the commit syncs both at its end, and until then its journal holds the old bytes.
-WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes);
-// Shortens a file to `size` bytes when it holds more (not synced).
-WriteResult truncateTo(std::string_view relative, std::uint64_t size);
-// The size of a regular file; nullopt when there is none.
-std::optional<std::uint64_t> sizeOfFile(std::string_view relative);
-// Flushes a file (a missing one is nothing to flush) or a folder ("" for the data root) to the disk.
-WriteResult sync(std::string_view relative, bool folder);
-// Renames a file or folder of the data tree (not synced).
-WriteResult rename(std::string_view from, std::string_view to);
-}  // namespace io
-
 // ---- fault injection -----------------------------------------------------------------------
 // Tests prove that every save reports a failing system and loses nothing by making one operation
 // of the store's writes fail: the Nth open for writing, write, sync or rename counted from the
@@ -276,6 +250,24 @@ WriteResult rename(std::string_view from, std::string_view to);
 // removed, so the data tree stays as the cut left it until the fault is cleared.
 enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut, Read };
 void injectFault(Fault fault, int nth, int error);
+// What a disk holds after a power cut (injectCut).
+enum class CutModel {
+  // Every step before the cut reached the disk whole and in order, nothing after it (Fault::Cut).
+  Ordered,
+  // Only what was synced: each file holds its bytes as of its last sync, each folder the names it
+  // held at its own last sync (a file made, renamed or removed since then is as it was: a file
+  // renamed over another whose folder was not synced keeps the old file under that name).
+  UnsyncedLost,
+  // Names as UnsyncedLost, but each file keeps every write it was given before the cut, synced or
+  // not. Cut at every step in turn, each file's unsynced writes are so kept up to every point.
+  WrittenKept,
+};
+// A power cut after the Nth step, the disk left as `model` says. For the two models that lose
+// what was not synced, the data tree's durable state (what was synced of each file and folder) is
+// followed from the call, and clearFault() puts the tree in it before anything else runs: the
+// power comes back. When the operations end before the Nth step, the cut falls at clearFault():
+// after the last step, what was not synced by then is lost all the same.
+void injectCut(int nth, int error, CutModel model);
 void clearFault();  // no fault armed; the counts start again from zero
 // Operations of each kind since the last injectFault / clearFault: how many a save makes.
 struct OperationCounts {

@@ -38,6 +38,17 @@ The tests' key to the raw writes, store::RawSlots (tests/unit/support/raw_slots.
 source outside tests/, store/ and base/ included (bench/ and tools/ too): a window that defined it
 would write slots outside any commit. Only store/'s declarations that befriend it
 (`struct RawSlots;`, `friend struct RawSlots;`) name it there.
+
+The journal cannot be forgotten: every file of the data folder is written by store/, through a
+commit or as one whole file replaced (store/files.h). Outside store/ (tests, benchmarks and tools
+aside), the check refuses each way of writing a file around it: a file stream opened for writing
+(std::ofstream, std::fstream, fopen with a writing mode), QFile or QSaveFile opened for writing or
+renaming, POSIX open() with a writing flag, write or pwrite on a file descriptor, rename() and
+std::filesystem::rename, a printout to a file, the commit's own writers (store::io::, whose header
+store/io.h no source outside store/ and tests/ includes: the compiler refuses it too) and
+Commit::putBack. What writes outside the data folder (a printout to the PDF file the farmer chose,
+the desktop's screen description) is allowed by a narrow exception naming the file, the kind of
+write and why (ALLOWED_WRITES).
 """
 import os
 import re
@@ -93,6 +104,47 @@ DATE_PARTS = {(3, 2), (6, 4)}  # month and year of "dd/mm/yyyy"
 # The tests' key to the raw writes, and store/'s declarations of it (no definition, no use).
 RAW_KEY = re.compile(r"\bRawSlots\b")
 RAW_KEY_DECLARED = re.compile(r"\b(?:friend\s+)?(?:struct|class)\s+(RawSlots)\s*;")
+
+# Each way of writing a file around store/: (kind, pattern on the code with its strings blanked, what
+# it does). "fopen" reads the strings: its mode says whether it writes.
+WRITES = [
+    ("file stream", re.compile(r"\b(?:std\s*::\s*)?(?:w?ofstream|w?fstream|basic_o?fstream)\b"),
+     "opens a file stream for writing"),
+    ("fopen", re.compile(r"\b(?:std\s*::\s*)?f(?:re)?open(?:64)?\s*\([^;]*?,\s*\"[^\"]*[wa+][^\"]*\""),
+     "opens a C file stream for writing"),
+    ("QFile", re.compile(r"\b(?:QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile)\s*::\s*"
+                         r"(?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b|\bQSaveFile\b"
+                         r"|\bQFile\s*::\s*(?:rename|copy|link|resize)\b"), "writes a file through QFile"),
+    ("open", re.compile(r"\b(?:open|openat|open64)\s*\([^;]*?\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND)\b"
+                        r"|\bcreat\s*\("), "opens a file for writing"),
+    ("fd write", re.compile(r"\b(?:pwrite|pwrite64|pwritev|pwritev2|writev)\s*\(|(?<![\w>])::\s*write\s*\("
+                            r"|(?<![\w.>:])write\s*\(\s*(?:\w*fd\w*|\w+\s*\.\s*get\s*\(\s*\)|STD(?:OUT|ERR)_FILENO|\d+)\s*,"),
+     "writes to a file descriptor"),
+    ("rename", re.compile(r"(?<![\w.>:])(?:(?:std\s*::\s*)?(?:filesystem|fs)\s*::\s*|std\s*::\s*)?rename(?:at2?)?\s*\("
+                          r"|(?<![\w>])::\s*rename(?:at2?)?\s*\(|\bQDir\b[^;]*?\.\s*rename\s*\("),
+     "renames a file"),
+    ("printout", re.compile(r"\bsetOutputFileName\s*\(|\bQPdfWriter\b"), "prints to a file"),
+    ("store::io", re.compile(r"\bio\s*::\s*(?:writeAt|replaceUnsynced|truncateTo|sizeOfFile|sync|rename)\b"
+                             r"|\bstore\s*::\s*io\b"), "calls the commit's own writers (store/io.h)"),
+    ("putBack", re.compile(r"\bCommit\s*::\s*putBack\b"), "puts a journal's steps back"),
+]
+# The commit's own writers, private to store/ (and its tests).
+IO_HEADER = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"](?:\.\./)*store/io\.h[>"]', re.M)
+# (source, kind): why this write, outside the data folder, is not a save.
+ALLOWED_WRITES = {
+    ("shell/shell.cpp", "printout"): "a printout to the PDF file the farmer chose in the print dialog",
+    ("shell/print_job.cpp", "printout"): "a printout to the PDF file the farmer chose",
+    ("shell/shell.cpp", "QFile"):
+        "the description of the screen the offscreen platform reads, in the system's temporary folder",
+    ("manual/make_manual.cpp", "QFile"): "the manual's maker writes its own pictures and PDF, at build time",
+    ("manual/make_manual.cpp", "printout"): "the manual's maker writes the manual's PDF, at build time",
+    ("manual/pdf_outline.cpp", "QFile"): "the manual's maker adds the outline to the PDF it wrote, at build time",
+    ("script/runner.cpp", "file stream"):
+        "the journeys' runner plants the bytes a script gives (`file`, a folder's first-run flag) in a test folder",
+    ("script/cuts.cpp", "file stream"): "the cut test puts a test folder back as it was before each replay",
+    ("script/cuts.cpp", "fd write"): "the cut test's replays report through a pipe",
+    ("desk/x_desktop.cpp", "fopen"): "the test desktop sends the output of the programs it starts to /dev/null",
+}
 
 # base/ knows no record (its code page and date conversions handle bytes of text); tests/, bench/
 # and tools/ are never checked (check_layers.EXEMPT).
@@ -174,6 +226,40 @@ def raw_key_faults(source, text):
     return [found[n] for n in sorted(found)]
 
 
+INCLUDE_LINE = re.compile(r"^[ \t]*#[ \t]*include[^\n]*", re.M)
+
+
+def spaces(m):
+    return re.sub(r"[^\n]", " ", m.group(0))
+
+
+def uncommented(text):
+    """The text with its comments turned to blanks, its strings kept."""
+    return BLANKED.sub(lambda m: m.group(0) if m.group(0)[0] in "\"'" else spaces(m), text)
+
+
+def write_faults(source, text, allowed_used):
+    """Each line of `source` (outside store/) that writes a file around store/, but for the writes
+    ALLOWED_WRITES names (each one found is added to `allowed_used`)."""
+    with_strings = INCLUDE_LINE.sub(spaces, uncommented(text))
+    code = INCLUDE_LINE.sub(spaces, blanked(text))
+    lines = text.split("\n")
+    found = {}
+    for kind, pattern, what in WRITES:
+        for m in pattern.finditer(with_strings if kind == "fopen" else code):
+            if (source, kind) in ALLOWED_WRITES:
+                allowed_used.add((source, kind))
+                continue
+            number = code.count("\n", 0, m.start()) + 1
+            found.setdefault(number, f"{source}:{number}: {what}, around the journal (store/commit.h: "
+                                     f"a save writes through store::Commit): {lines[number - 1].strip()}")
+    for m in IO_HEADER.finditer(uncommented(text)):
+        number = text.count("\n", 0, m.start()) + 1
+        found.setdefault(number, f"{source}:{number}: includes store/io.h, private to store/: "
+                                 f"{lines[number - 1].strip()}")
+    return [found[n] for n in sorted(found)]
+
+
 def key_folders(root):
     """Every top folder of the tree but tests/ (and build trees and hidden ones)."""
     return [name for name in sorted(os.listdir(root))
@@ -193,6 +279,27 @@ def check(root):
         for source in sources_of(root, folder):
             with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
                 faults += raw_key_faults(source, f.read())
+    allowed_used = set()
+    for folder in folders_of(root):
+        if folder == "store":
+            continue
+        for source in sources_of(root, folder):
+            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
+                faults += write_faults(source, f.read(), allowed_used)
+    # tests/, bench/ and tools/ may use store/'s private writers; the rest of the tree may not.
+    for folder in key_folders(root):
+        if folder in ("store",) or folder in folders_of(root):
+            continue
+        for source in sources_of(root, folder):
+            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for m in IO_HEADER.finditer(uncommented(text)):
+                number = text.count("\n", 0, m.start()) + 1
+                faults.append(f"{source}:{number}: includes store/io.h, private to store/ and the tests")
+    # An exception whose write is gone is removed with it.
+    for source, kind in sorted(ALLOWED_WRITES):
+        if os.path.exists(os.path.join(root, source)) and (source, kind) not in allowed_used:
+            faults.append(f"{source}: no longer writes ({kind}): remove its exception from ALLOWED_WRITES")
     return faults
 
 
@@ -220,7 +327,16 @@ def self_test():
         "store/files.h": ("struct RawSlots;  // the tests' key\nclass SlotFile {\n  friend class Commit;\n"
                           "  friend struct RawSlots;\n};\n"),
         "tests/unit/support/raw_slots.h": "namespace store {\nstruct RawSlots {};\n}\n",
-        "ui/sound.cpp": 'auto w = commit.write(file, 1, b);  // not RawSlots::write\nauto s = "RawSlots";\n',
+        "ui/sound.cpp": ('auto w = commit.write(file, 1, b);  // not RawSlots::write\nauto s = "RawSlots";\n'
+                         '#include <fstream>\nstd::ifstream in(p, std::ios::binary); FILE* f = std::fopen(p, "rb");\n'
+                         'auto r = store::replaceFile("Lots/Lots.fic", b); lot.rename("Nord"); Form::rename(x);\n'
+                         'QFile in(path); in.open(QIODevice::ReadOnly); editor->write(); // std::ofstream, ::write(fd\n'
+                         'const char* m = "std::rename(a, b) store::io::writeAt O_WRONLY";\n'),
+        "shell/print_job.cpp": "printer.setOutputFileName(path);  // the PDF the farmer chose\n",
+        "tests/unit/store/io_test.cpp": ('#include "store/io.h"\nstd::ofstream out(p);\n'
+                                         '(void)store::io::writeAt("a.fic", 0, b); ::rename(a, b);\n'),
+        "store/commit.cpp": ('#include "store/io.h"\n(void)io::sync("", true); ::pwrite(fd, p, n, 0);\n'
+                             'Commit::putBack(steps);\n'),
     }
     assert check(make_tree(sound, "bytes-")) == [], check(make_tree(sound, "bytes-"))
 
@@ -270,6 +386,26 @@ def self_test():
     bad["bench/w.cpp"] = "auto w = store::RawSlots::write(file, 1, bytes);\n"
     bad["tools/x.cpp"] = "using Key =\n    store::\n    RawSlots;\n"
     bad["register/y.h"] = "class Form {\n  friend struct store::RawSlots;\n};\n"
+    # Each way of writing a file around the journal, outside store/ and the tests; a narrow exception
+    # lets one kind of write through in one file only, and one whose write is gone is named.
+    bad["ui/w1.cpp"] = 'std::ofstream out(store::pathOf("Lots/Lots.fic"), std::ios::binary);\n'
+    bad["ui/w2.cpp"] = ('std::fstream f(p, std::ios::in | std::ios::out);\nFILE* c = std::fopen(p, "ab");\n'
+                        'FILE* r = fopen(p, "rb");\n')
+    bad["register/w3.cpp"] = ("QFile file(path);\nfile.open(QIODevice::WriteOnly | QIODevice::Truncate);\n"
+                              "QSaveFile s(path);\nQFile::rename(a, b);\nQFile in(path); in.open(QIODevice::ReadOnly);\n")
+    bad["health/w4.cpp"] = ("int fd = ::open(p.c_str(),\n              O_RDWR | O_CREAT, 0666);\n"
+                            "int r = open(p.c_str(), O_RDONLY);\n")
+    bad["movements/w5.cpp"] = ("::pwrite(fd, b.data(), b.size(), 0);\nwrite(fd, b.data(), n);\n"
+                               "(void)::write(out.get(), p, n);\ncommit.write(file, 1, b);\n")
+    bad["production/w6.cpp"] = ("std::rename(a.c_str(), b.c_str());\n"
+                                'std::filesystem::rename(temp, store::pathOf("Lots/Lots.fic"));\n'
+                                "fs::rename(a, b, ec);\n::rename(a, b);\nQDir().rename(a, b);\nlot.rename(x);\n")
+    bad["utilities/w7.cpp"] = ('(void)store::io::writeAt("Lots/Lots.fic", 0, b);\nusing namespace store;\n'
+                               '(void)io::sync("", true);\n(void)store::Commit::putBack(steps);\n#include "store/io.h"\n')
+    bad["app/w8.cpp"] = 'printer.setOutputFileName("/tmp/x.pdf");\n'
+    bad["shell/print_job.cpp"] = "printer.setOutputFileName(path);\nstd::ofstream o(p);\n"
+    bad["bench/w9.cpp"] = '#include "store/io.h"\nstd::ofstream o(p);\n'
+    bad["shell/shell.cpp"] = "int nothing;\n"
     faults = check(make_tree(bad, "bytes-"))
     expected = ["appointments/l.cpp:2:", "health/p.cpp:2:", "health/p.cpp:3:", "register/q.cpp:1:",
                 "production/r.cpp:2:", "production/r.cpp:4:", "movements/s.cpp:1:", "movements/s.cpp:2:",
@@ -278,7 +414,14 @@ def self_test():
                 "production/h.cpp:2:", "production/k.cpp:1:", "register/i.cpp:2:", "register/i.cpp:3:",
                 "register/i.cpp:5:", "repro/a.cpp:2:", "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:",
                 "ui/n.cpp:1:", "ui/n.cpp:2:", "ui/n.cpp:3:", "utilities/m.cpp:1:", "utilities/m.cpp:2:",
-                "ui/u.cpp:2:", "store/v.cpp:2:", "bench/w.cpp:1:", "tools/x.cpp:3:", "register/y.h:2:"]
+                "ui/u.cpp:2:", "store/v.cpp:2:", "bench/w.cpp:1:", "tools/x.cpp:3:", "register/y.h:2:",
+                "ui/w1.cpp:1:", "ui/w2.cpp:1:", "ui/w2.cpp:2:", "register/w3.cpp:2:", "register/w3.cpp:3:",
+                "register/w3.cpp:4:", "health/w4.cpp:1:", "movements/w5.cpp:1:", "movements/w5.cpp:2:",
+                "movements/w5.cpp:3:", "production/w6.cpp:1:", "production/w6.cpp:2:", "production/w6.cpp:3:",
+                "production/w6.cpp:4:", "production/w6.cpp:5:", "utilities/w7.cpp:1:", "utilities/w7.cpp:3:",
+                "utilities/w7.cpp:4:", "utilities/w7.cpp:5:", "app/w8.cpp:1:", "shell/print_job.cpp:2:",
+                "bench/w9.cpp:1:", "shell/shell.cpp: no longer writes (QFile)",
+                "shell/shell.cpp: no longer writes (printout)"]
     expect_faults(faults, expected, "byte")
     return self_test_compiler()
 
@@ -379,14 +522,26 @@ def self_test_compiler():
         assert what in refused, f"the compiler takes a window that reads a slot's bytes through {what}"
     for what in RAW_WRITES:
         assert what in refused, f"the compiler takes a window that writes a slot outside a commit through {what}"
-    print(f"the compiler refuses each of {len(REFUSED)} ways of reading a slot's bytes and {len(RAW_WRITES)} "
-          "raw writes, and takes the sound window")
+    # The commit's own writers: a window that includes their header does not compile; store/ does.
+    with tempfile.TemporaryDirectory(prefix="planted-") as folder:
+        path = os.path.join(folder, "writer_window.cpp")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write('#include "store/io.h"\nint w() { return store::io::writeAt("Lots/Lots.fic", 0, "x").ok(); }\n')
+        outside, inside = (subprocess.run([compiler, "-std=c++20", "-fsyntax-only", "-I", root, *define, path],
+                                          capture_output=True, text=True, check=False)
+                           for define in ([], ["-DTELMARO_STORE_INSIDE"]))
+    assert outside.returncode != 0 and "private to store/" in outside.stderr, \
+        "the compiler takes a window that includes store/io.h:\n" + outside.stderr
+    assert inside.returncode == 0, "store/io.h does not compile inside store/:\n" + inside.stderr
+    print(f"the compiler refuses each of {len(REFUSED)} ways of reading a slot's bytes, {len(RAW_WRITES)} "
+          "raw writes and the commit's own writers outside store/, and takes the sound window")
     return 0
 
 
 def main(argv):
-    return run(argv, check, self_test, "line(s) handle record bytes outside store/: use store::Column",
-               "the record bytes are handled in store/ only")
+    return run(argv, check, self_test,
+               "line(s) handle record bytes or write files outside store/: use store::Column and store::Commit",
+               "the record bytes are handled in store/ only, and every file is written through it")
 
 
 if __name__ == "__main__":

@@ -19,15 +19,16 @@ namespace {
 using namespace forms;
 
 // Each button saves two things: two whole files or two records of one file, outside a commit or
-// through one; the fifth writes a single record; the last writes a file and copies it onto the key
-// "cle" of the data folder, as a backup does.
+// through one; the fifth writes a single record; the sixth writes a file and copies it onto the key
+// "cle" of the data folder, as a backup does; the last makes folders around the store, then
+// writes a file in the last and one at the root through the commit.
 class Enregistre : public Form {
  public:
   static constexpr const char* FormName = "Enregistre";
   ControlArray<CommandButton> Command1{*this, "Command1"};
 
   Enregistre() : Form(FormName) {
-    for (int i = 0; i <= 5; ++i) Command1.add(i).onClick = [i] { save(i); };
+    for (int i = 0; i <= 6; ++i) Command1.add(i).onClick = [i] { save(i); };
   }
 
  private:
@@ -56,6 +57,15 @@ class Enregistre : public Form {
         break;
       }
       case 4: (void)store::RawSlots::write(records, 1, "seule"); break;
+      case 6: {
+        fs::create_directories(store::pathOf("Propos/Animaux"));  // around the store: never synced
+        store::Commit commit;
+        if (!commit.replaceFile("Propos/Animaux/Races.fic", "Salers\r\n") ||
+            !commit.replaceFile("Init.fic", "1\r\n"))
+          return;
+        (void)commit.finish();
+        break;
+      }
       default:
         (void)store::replaceFile("Animaux.fic", "vache\r\n");
         (void)store::copyFileWhole(store::pathOf("Animaux.fic"), store::pathOf("cle/Animaux.fic"));
@@ -145,6 +155,30 @@ TEST_F(CutTestTest, LeavesSingleStepsAloneAndKeepsTheScriptsOwnChecks) {
   EXPECT_FALSE(r.script.passed);
   EXPECT_EQ(r.script.line, 4);
   EXPECT_FALSE(r.passed());
+}
+
+// A save whose every step is whole on a disk that keeps them in order, but that makes its folders
+// without syncing the folder that names them: the disk that loses what was not synced loses the
+// folders, and the file written in them, under the commit's written root file.
+TEST_F(CutTestTest, CatchesAFolderNeverSyncedOnTheDiskThatLosesWhatWasNotSynced) {
+  CutTest test(runner);
+  const CutReport r = test.run("folder new\nstart\nclick Enregistre.Command1(6)\n", tmp);
+  ASSERT_TRUE(r.script.passed) << r.script.message;
+  EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+  ASSERT_EQ(r.actions.size(), 1u);
+  const CutAction& a = r.actions.front();
+  EXPECT_FALSE(r.passed());
+  ASSERT_FALSE(a.halfDone.empty());
+  for (const HalfDone& h : a.halfDone) {
+    EXPECT_NE(h.model, store::CutModel::Ordered) << "cut " << h.cut;
+    EXPECT_EQ(h.differFromBefore, std::vector<std::string>{"Init.fic"});
+    EXPECT_EQ(h.differFromAfter, std::vector<std::string>{"Propos/Animaux/Races.fic"});
+  }
+  const std::string text = reportText("t.journey", r);
+  EXPECT_NE(text.find("(what was not synced lost): unlike before: Init.fic; unlike after: "
+                      "Propos/Animaux/Races.fic"),
+            std::string::npos)
+      << text;
 }
 
 // A start cut half-way is followed by the start played again on what the cut left, as the next

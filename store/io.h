@@ -1,0 +1,40 @@
+#pragma once
+// The few operations store::Commit (store/commit.h) builds a save on, through the same fault hook
+// as every write of store/files.h. Private to store/: a save elsewhere writes through a commit, or
+// replaces one whole file (store/files.h), and so never forgets the journal. Only store/'s sources
+// and the tests include it; the build refuses it elsewhere (TELMARO_STORE_INSIDE is defined for
+// store/'s library and its tests only), and tools/check_bytes.py refuses its name elsewhere.
+#if !defined(TELMARO_STORE_INSIDE)
+#error "store/io.h is private to store/: a save writes through store::Commit (store/commit.h)"
+#endif
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "store/files.h"
+
+namespace store::io {
+
+// Writes `bytes` at byte `at` of an existing file (made when `create`), not synced.
+WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_view bytes, bool create = false);
+// Rewrites a whole file in place (made when missing, cut to the new length), not synced: the
+// commit's journal holds its old bytes until the commit syncs it.
+WriteResult overwrite(std::string_view relative, std::string_view bytes);
+// Makes one folder (its parent must be there), not synced; ok when it is there.
+WriteResult makeFolder(std::string_view relative);
+// Removes a folder when it is empty (one that is missing or holds something is left): not synced.
+WriteResult removeEmptyFolder(std::string_view relative);
+// Replaces a whole file as replaceFile does, but neither the new file nor its folder is synced:
+// the commit syncs both at its end, and until then its journal holds the old bytes.
+WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes);
+// Shortens a file to `size` bytes when it holds more (not synced).
+WriteResult truncateTo(std::string_view relative, std::uint64_t size);
+// The size of a regular file; nullopt when there is none.
+std::optional<std::uint64_t> sizeOfFile(std::string_view relative);
+// Flushes a file (a missing one is nothing to flush) or a folder ("" for the data root) to the disk.
+WriteResult sync(std::string_view relative, bool folder);
+// Renames a file or folder of the data tree (not synced).
+WriteResult rename(std::string_view from, std::string_view to);
+
+}  // namespace store::io
