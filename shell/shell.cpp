@@ -71,9 +71,10 @@ void widenToTitle(QMessageBox& box) {
 // Left to itself, the box is centred by the window manager over the window it speaks for, wherever
 // that falls: a box higher than a small window at the top of the screen opened with its title bar
 // above the screen. It is placed here, its frame centred over that window's and moved as little as
-// needed to lie whole in the screen's work area; while it opens, the window manager may still put
-// it elsewhere (the frame it draws, or a place of its own): each time the box is seen framed
-// outside the work area in that while, it is moved back inside.
+// needed to lie whole in the screen's work area. While it opens, the window manager may still put
+// it elsewhere (a busy one sometimes frames it where its window was first made, in the screen's
+// top left corner, its title bar above the screen): each time the box is seen framed away from its
+// place in that while, it is moved back to it.
 class WholeTextBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -83,7 +84,7 @@ class WholeTextBox : public QMessageBox {
     const bool done = QMessageBox::event(e);
     if (e->type() == QEvent::LayoutRequest) keepRoom();
     if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowActivate)
-      keepInside();
+      keepPlace();
     return done;
   }
   void showEvent(QShowEvent* e) override {
@@ -94,7 +95,7 @@ class WholeTextBox : public QMessageBox {
     // too, until the box has stood framed for the opening's time.
     auto* look = new QTimer(this);
     QObject::connect(look, &QTimer::timeout, this, [this, look] {
-      keepInside();
+      keepPlace();
       if (!isVisible() || (framed_.isValid() && framed_.elapsed() > OpeningMs)) look->deleteLater();
     });
     look->start(LookMs);
@@ -107,6 +108,7 @@ class WholeTextBox : public QMessageBox {
   static constexpr int OpeningMs = 1500, LookMs = 100;
   QSize grown_;
   QElapsedTimer framed_;
+  QRect placed_;  // the frame the box was placed with
 
   // After each sizing of the box by itself (a fixed size other than the one given here).
   void keepRoom() {
@@ -126,6 +128,7 @@ class WholeTextBox : public QMessageBox {
   }
   void place() {
     framed_.invalidate();
+    placed_ = {};
     const QRect area = workArea();
     if (area.isEmpty()) return;
     const QMargins fr = frameOf(*this);
@@ -133,9 +136,10 @@ class WholeTextBox : public QMessageBox {
     const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
     const QSize outer = size().grownBy(fr);
     const QRect frame = inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
+    placed_ = frame;
     setGeometry(QRect(frame.topLeft() + QPoint(fr.left(), fr.top()), size()));
   }
-  void keepInside() {
+  void keepPlace() {
     if (!isVisible()) return;
     const QWindow* handle = windowHandle();
     if (!handle || handle->frameMargins().isNull()) return;  // not framed yet
@@ -143,8 +147,11 @@ class WholeTextBox : public QMessageBox {
     if (framed_.elapsed() > OpeningMs) return;
     const QRect area = workArea();
     const QRect frame = frameGeometry();
-    if (area.isEmpty() || !frame.isValid() || area.contains(frame)) return;
-    move(inside(frame, area).topLeft());
+    if (area.isEmpty() || !frame.isValid()) return;
+    // Its place, with the frame the window manager really drew, whole in the work area.
+    const QPoint to =
+        inside(QRect(placed_.isEmpty() ? frame.topLeft() : placed_.topLeft(), frame.size()), area).topLeft();
+    if ((frame.topLeft() - to).manhattanLength() > 2) move(to);  // a scaled desktop rounds by a pixel
   }
 };
 

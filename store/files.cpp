@@ -1162,6 +1162,7 @@ WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_vie
   if (const int error = writeAll(fd.get(), bytes, static_cast<off_t>(at)); error != 0)
     return WriteResult::failure(relative, error);
   if (!fd.close()) return WriteResult::failure(relative, errno);
+  if (relative == JournalFile) ++faults().counts.journalWrites;
   return {};
 }
 

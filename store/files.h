@@ -274,6 +274,7 @@ struct OperationCounts {
   int opens = 0, writes = 0, syncs = 0, renames = 0;         // renames: a folder made counts as one
   int removals = 0;                                          // files removed or cut short
   int reads = 0;                                             // slots read one by one
+  int journalWrites = 0;                                     // pieces written to a save's journal
   int steps() const { return writes + renames + removals; }  // where a power cut can fall
 };
 OperationCounts operationCounts();

@@ -736,6 +736,8 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
   }
   const auto clean = snapshot();
   ASSERT_GT(counts.writes, 0) << path.name << " writes nothing";
+  // The old bytes of all it changes go to its journal in one write, whatever the number of records.
+  EXPECT_LE(counts.journalWrites, 1) << path.name;
 
   int failure = 0, tried = 0;
   for (const FaultKind& kind : faultKinds(counts)) {
