@@ -48,7 +48,7 @@ class DeskDriver : public script::Driver {
   void checkPlaces();
 
   std::unique_ptr<DeskShell> shell_;
-  QTimer answerer_;        // clicks the button the script chose in the message box shown
+  QTimer answerer_;           // clicks the button the script chose in the message box shown
   QElapsedTimer boxSeen_;     // since the answerer first saw the box
   QElapsedTimer boxOutside_;  // since it first saw the box framed outside the screen
   QTemporaryDir pdfs_;
