@@ -188,6 +188,14 @@ bool speakFrench() {
 
 Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)), memoryRest_(new QTimer) {
   onProgramEnded = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
+#if defined(__GLIBC__)
+  // A register's block of slots (tens of megabytes) is taken from the program's heap, not mapped
+  // apart: mapped apart, it went back to the system the moment its window closed, and the window
+  // opened again paid for every page of it afresh. Nor is the heap's top given back as soon as
+  // it is free: all of it goes back once the program rests.
+  mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, HeapTopKept);
+#endif
   memoryRest_->setSingleShot(true);
   memoryRest_->setInterval(MemoryRestMs);
   QObject::connect(memoryRest_, &QTimer::timeout, memoryRest_, [this] {

@@ -78,6 +78,9 @@ class Shell : public forms::Frontend {
   // The memory the closed windows freed goes back to the system once no window opened or closed
   // for that long (ms); a window opened again before takes the memory the closed one left.
   static constexpr int MemoryRestMs = 3000;
+  // The largest block the allocator takes from the heap (the most it allows), and the free room
+  // it leaves at the heap's top until the program rests (bytes).
+  static constexpr int LargestHeapBlock = 32 << 20, HeapTopKept = 512 << 20;
 
   // forms::Frontend
   int messageBox(const forms::MessageBoxRequest& r) override;
