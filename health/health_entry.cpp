@@ -226,12 +226,19 @@ EntrySave saveNewIntervention(store::Commit& commit, const InterventionEntry& en
     return out;
 
   const bool writesStates = healthFollowUp && (entry.mastitis || !s.withdrawalEnd.empty());
+  // What the save writes, its old bytes kept in one journal write: the files it appends to, the
+  // states, the counters, and the entry's own lines it forgets.
   if (writesStates) {
     std::vector<std::int32_t> states;
     states.reserve(animals.size());
     for (const auto& a : animals) states.push_back(a.animalNo);
     commit.keepAhead(store::SlotFile(store::EtatFile, store::EtatRecord::SlotLength), states);
   }
+  if (!lines.empty()) commit.keepAhead(ordo.slots(), {ordoNext});
+  commit.keepAhead(medic.slots(), {medicNext});
+  if (!reminders.empty()) commit.keepAhead(agenda.slots(), {agendaNext});
+  commit.keepAhead({store::InterventionCountFile, store::PrescriptionLineCountFile, store::AgendaCounterPath,
+                    store::ProvisionalLineCountFile, store::ProvisionalLinesFile});
   std::int32_t nextOrdo = ordoNext, nextMedic = medicNext, nextAgenda = agendaNext;
   for (const auto& a : animals) {
     for (store::OrdoMedicRecord line : lines) {

@@ -495,6 +495,7 @@ void Repro_Interventions::Command1_Click() {
   }
   // The intervention and the event that names it (and the last line of it) are one save.
   const auto save = [&](store::Commit& c) {
+    c.keepAhead(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength), {event_});
     const EntrySave saved = saveNewIntervention(c, entryOnScreen(), animals, lines, false);
     if (!saved.ok()) return saved.failure;
     event.MedicRecNo = static_cast<std::int16_t>(saved.interventions.front());
