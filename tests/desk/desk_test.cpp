@@ -495,7 +495,8 @@ TEST_F(Desk, AMessageBoxOverASmallWindowOpensWithItsTitleBarOnTheScreen) {
   if (!rt().isRegistered(SmallWindowForm::FormName))
     rt().registerForm(SmallWindowForm::FormName, [] { return std::make_unique<SmallWindowForm>(); });
   const std::pair<int, int> places[] = {{0, 0}, {6000, 0}, {100000, 100000}};
-  for (const auto& [left, top] : places) {
+  for (const auto& place : places) {
+    const int left = place.first, top = place.second;
     SCOPED_TRACE("window at " + std::to_string(left) + "," + std::to_string(top));
     shell->input([left, top] {
       rt().event([left, top] {
