@@ -109,7 +109,7 @@ class SlotBytes {
   static SlotBytes zeros(std::size_t length) {
     SlotBytes z;
     z.data_ = takeBytes(length);
-    std::memset(z.data_.get(), 0, length);
+    if (length > 0) std::memset(z.data_.get(), 0, length);
     z.size_ = z.room_ = length;
     return z;
   }

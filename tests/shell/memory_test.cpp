@@ -61,7 +61,19 @@ class FreedMemory : public ShellTest {
   }
 };
 
+// The sanitizer's own allocator keeps what is freed, whatever the program asks of the system's.
+#if defined(__SANITIZE_ADDRESS__)
+#define TELMARO_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TELMARO_OWN_ALLOCATOR 1
+#endif
+#endif
+
 TEST_F(FreedMemory, IsKeptForTheNextWindowsThenGivenBackOnceTheProgramRests) {
+#ifdef TELMARO_OWN_ALLOCATOR
+  GTEST_SKIP() << "the sanitizer's allocator gives no memory back";
+#endif
   const std::int64_t start = residentBytes();
   openAndClose();
   // Closed: the memory stays with the program, for a window opened again soon.
