@@ -44,23 +44,24 @@ WriteResult markAgendaDeleted(Commit& commit, std::int32_t recNo) {
 }
 
 namespace {
-// The reminders of `module` that `pick` chooses, each with its module marked.
-std::vector<std::pair<std::int32_t, AgendaRecord>> remindersRetired(
+// The reminders of `module` that `pick` chooses, each as its slot with its module marked.
+std::vector<std::pair<std::int32_t, SlotBytes>> remindersRetired(
     const RecordFile<AgendaRecord>& agenda, std::string_view module,
     const std::function<bool(const AgendaRecord&)>& pick) {
-  std::vector<std::pair<std::int32_t, AgendaRecord>> picked;
+  std::vector<std::pair<std::int32_t, SlotBytes>> picked;
   const std::int32_t n = countedRecords(AgendaCounterPath, agenda.slots());
   if (n <= 0) return picked;
   static const Column<AgendaRecord> moduleField("Module");
   const std::string stored = base::toCp1252(base::trim(module));
+  const std::string marked = std::string(DeletedMarker) + std::string(moduleField.width() - 3, ' ');
   agenda.slots().scan(1, n, [&](std::int32_t slot, Slot bytes) {
     // A retired record's module begins with the marker: it is never the module asked for.
     if (base::trim(moduleField.raw(bytes)) != stored) return;
     auto r = decode<AgendaRecord>(bytes);
-    if (pick(r)) picked.emplace_back(slot, std::move(r));
+    if (!pick(r)) return;
+    r.Module = marked;
+    picked.emplace_back(slot, slotOf(r));
   });
-  for (auto& [slot, r] : picked)
-    r.Module = std::string(DeletedMarker) + std::string(moduleField.width() - 3, ' ');
   return picked;
 }
 }  // namespace
@@ -68,14 +69,7 @@ std::vector<std::pair<std::int32_t, AgendaRecord>> remindersRetired(
 WriteResult retireReminders(Commit& commit, std::string_view module,
                             const std::function<bool(const AgendaRecord&)>& pick) {
   RecordFile<AgendaRecord> agenda(AgendaPath);
-  const auto picked = remindersRetired(agenda, module, pick);
-  std::vector<std::int32_t> slots;
-  slots.reserve(picked.size());
-  for (const auto& [slot, r] : picked) slots.push_back(slot);
-  commit.keepAhead(agenda.slots(), slots);
-  for (const auto& [slot, r] : picked)
-    if (WriteResult w = agenda.write(commit, slot, r); !w) return w;
-  return {};
+  return commit.writeSlots(agenda.slots(), remindersRetired(agenda, module, pick));
 }
 
 std::vector<AgendaRecord> readAgenda() {

@@ -548,16 +548,26 @@ WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_v
   return {};
 }
 
-WriteResult Commit::writeSlots(const SlotFile& file,
-                               const std::vector<std::pair<std::int32_t, SlotBytes>>& slots) {
-  if (slots.empty()) return refused();
+template <class Bytes>
+WriteResult Commit::writeEach(const SlotFile& file,
+                              const std::vector<std::pair<std::int32_t, Bytes>>& slots) {
   std::vector<std::int32_t> numbers;
   numbers.reserve(slots.size());
   for (const auto& [n, bytes] : slots) numbers.push_back(n);
   keepAhead(file, numbers);
   for (const auto& [n, bytes] : slots)
     if (WriteResult w = write(file, n, bytes); !w) return w;
-  return {};
+  return refused();
+}
+
+WriteResult Commit::writeSlots(const SlotFile& file,
+                               const std::vector<std::pair<std::int32_t, SlotBytes>>& slots) {
+  return writeEach(file, slots);
+}
+
+WriteResult Commit::writeSlots(const SlotFile& file,
+                               const std::vector<std::pair<std::int32_t, std::string>>& slots) {
+  return writeEach(file, slots);
 }
 
 WriteResult Commit::cut(const SlotFile& file, std::int32_t slots) {

@@ -78,8 +78,11 @@ class Commit {
   WriteResult write(const SlotFile& file, std::int32_t slot, const SlotBytes& bytes) {
     return write(file, slot, bytes.view());
   }
-  // Rewrites slots `file` already holds, in order.
+  // Writes slots of `file`, in order, their old bytes kept ahead together with what the save kept
+  // before (and the file's length, even when there is none to write): one journal write.
   WriteResult writeSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& slots);
+  WriteResult writeSlots(const SlotFile& file,
+                         const std::vector<std::pair<std::int32_t, std::string>>& slots);
   // Shortens `file` to its first `slots` slots.
   WriteResult cut(const SlotFile& file, std::int32_t slots);
   // Whole files: replaced atomically each, kept before.
@@ -144,6 +147,8 @@ class Commit {
   static WriteResult putBack(const std::vector<Step>& steps);
 
  private:
+  template <class Bytes>
+  WriteResult writeEach(const SlotFile& file, const std::vector<std::pair<std::int32_t, Bytes>>& slots);
   WriteResult before(const SlotFile& file, std::int32_t first, std::int32_t count);
   WriteResult beforeWhole(std::string_view relative);
   WriteResult journalSteps();

@@ -937,14 +937,7 @@ std::vector<std::pair<std::int32_t, std::string>> uncountedMarks(const SlotFile&
 
 WriteResult retireUncounted(Commit& commit, const SlotFile& file, std::string_view counter,
                             std::size_t keyOffset) {
-  const auto marks = uncountedMarks(file, counter, keyOffset);
-  std::vector<std::int32_t> slots;
-  slots.reserve(marks.size());
-  for (const auto& [n, bytes] : marks) slots.push_back(n);
-  commit.keepAhead(file, slots);  // with what the save kept before, in one journal write
-  for (const auto& [n, bytes] : marks)
-    if (WriteResult w = commit.write(file, n, bytes); !w) return w;
-  return {};
+  return commit.writeSlots(file, uncountedMarks(file, counter, keyOffset));
 }
 
 WriteResult SlotFile::cut(std::int32_t slots) {

@@ -71,14 +71,7 @@ std::vector<std::pair<std::int32_t, std::string>> unclaimedMarked(const SlotFile
 WriteResult retireUnclaimedStays(Commit& commit, std::int32_t lotNo, std::int32_t after,
                                  std::int32_t before) {
   const SlotFile stays(LotStaysFile, LotRecord::SlotLength);
-  const auto marked = unclaimedMarked(stays, lotNo, after, before);
-  std::vector<std::int32_t> slots;
-  slots.reserve(marked.size());
-  for (const auto& [n, bytes] : marked) slots.push_back(n);
-  commit.keepAhead(stays, slots);  // with what the save kept before, in one journal write
-  for (const auto& [n, bytes] : marked)
-    if (WriteResult w = commit.write(stays, n, bytes); !w) return w;
-  return {};
+  return commit.writeSlots(stays, unclaimedMarked(stays, lotNo, after, before));
 }
 
 std::vector<std::int16_t> currentStays() {
