@@ -15,11 +15,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
-#include <new>
 #include <set>
 #include <system_error>
 
@@ -962,45 +960,6 @@ std::vector<SlotBytes> SlotFile::readRange(std::int32_t first, std::int32_t coun
   return out;
 }
 
-namespace {
-
-// A block read whole from its file of at least this many bytes is asked for in huge pages, in
-// memory aligned on them: its pages come from the system a huge page at a time instead of one
-// per 4 KB. On a virtual machine, a page the program never held costs once to the system's copy
-// that reads into it and once more at the program's first look at it; for a register's block of
-// 20 MB, that is tens of milliseconds, two or three times the read itself.
-constexpr std::size_t HugeBlock = std::size_t{4} << 20;
-constexpr std::size_t HugePage = std::size_t{2} << 20;
-
-}  // namespace
-
-SlotBytes::Bytes SlotBytes::takeBytes(std::size_t bytes, bool read) {
-  if (bytes == 0) return Bytes(nullptr, GiveBack{});
-#ifdef MADV_HUGEPAGE
-  if (read && bytes >= HugeBlock) {
-    const std::size_t length = (bytes + HugePage - 1) / HugePage * HugePage;
-    if (void* p = std::aligned_alloc(HugePage, length)) {
-      // Advice only: the bytes are the same whether it is taken or not.
-      (void)::madvise(p, length, MADV_HUGEPAGE);
-      return Bytes(static_cast<char*>(p), GiveBack{length});
-    }
-  }
-#else
-  (void)read;
-#endif
-  void* p = std::malloc(bytes);
-  if (!p) throw std::bad_alloc();
-  return Bytes(static_cast<char*>(p), GiveBack{});
-}
-
-void GivenBackBytes::operator()(char* bytes) const {
-#ifdef MADV_NOHUGEPAGE
-  // The memory goes back to the allocator as plain pages, for whatever it holds next.
-  if (bytes && huge > 0) (void)::madvise(bytes, huge, MADV_NOHUGEPAGE);
-#endif
-  std::free(bytes);
-}
-
 SlotBytes SlotFile::readBlock(std::int32_t first, std::int32_t count) const {
   SlotBytes out;
   readBlockInto(first, count, out);
@@ -1014,7 +973,9 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
     return;
   }
   // The read writes the bytes in place, and only those it does not reach are zeroed: the block is
-  // never filled with zeros first.
+  // never filled with zeros first. Plain pages: asking for huge ones made the registers' openings
+  // slower, not faster, where the system has to gather free memory to give them (first openings
+  // up to 1.6 times, second ones up to twice as long).
   char* const out = block.overwrittenWhole(static_cast<std::size_t>(total));
   takePagesAtOnce(out, static_cast<std::size_t>(total));
   // Slots before slot 1 have no bytes.
