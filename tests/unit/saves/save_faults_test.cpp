@@ -753,10 +753,8 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       "farm identity",
       "lot renamed",
       "lot window",
-      "meat window",
       "milk aptitudes",
       "milk control",
-      "milk window",
       "new prescription line"};
   if (severalJournalWrites.contains(path.name)) {
     EXPECT_GT(counts.journalWrites, 1) << path.name << " now writes its journal once: take it off the list";
