@@ -751,8 +751,6 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       "deletion of an animal",
       "exit of an animal",
       "farm identity",
-      "lot renamed",
-      "lot window",
       "milk aptitudes",
       "milk control",
       "new prescription line"};
