@@ -83,6 +83,14 @@ Recorded recordControls(store::Commit& commit, std::vector<store::MilkControlRec
     out.written = commit.refusal();
     return out;
   }
+  // The old bytes of all it writes go to the journal in one write: the length of the controls'
+  // file, their counter and the lactations.
+  std::vector<std::int32_t> slots;
+  slots.reserve(lactations.size());
+  for (const auto& l : lactations) slots.push_back(l.RecNo);
+  commit.keepAhead(file.slots(), {});
+  commit.keepAhead({store::MilkControlCounter});
+  commit.keepAhead(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), slots);
   for (std::int32_t i = 0; i < count; ++i)
     if (auto w = file.write(commit, first + i, controls[static_cast<std::size_t>(i)]); !w) {
       out.written = w;
@@ -92,10 +100,6 @@ Recorded recordControls(store::Commit& commit, std::vector<store::MilkControlRec
     out.written = w;
     return out;
   }
-  std::vector<std::int32_t> slots;
-  slots.reserve(lactations.size());
-  for (const auto& l : lactations) slots.push_back(l.RecNo);
-  commit.keepAhead(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength), slots);
   for (const auto& l : lactations)
     if (auto w = store::rewriteLactation(commit, l); !w) {
       out.written = w;
@@ -160,6 +164,11 @@ Deleted deleteControl(store::Commit& commit, std::int32_t recNo) {
     out.written = commit.refusal();
     return out;
   }
+  // The old bytes of both go to the journal in one write.
+  if (lactation)
+    commit.keepAhead(store::SlotFile(store::LactationFile, store::LactationRecord::SlotLength),
+                     {lactation->RecNo});
+  commit.keepAhead(file.slots(), {recNo});
   if (lactation)
     if (auto w = store::rewriteLactation(commit, *lactation); !w) {
       out.written = w;

@@ -152,12 +152,17 @@ std::int64_t AptitudeWindow::valueToStore(std::size_t position) {
   return base::roundEven(base::val(TextInteger(valueBoxes_[position]).text()));
 }
 
-void AptitudeWindow::writeOnClose(const std::function<store::WriteResult(store::Commit&)>& more) {
+void AptitudeWindow::writeOnClose(const std::function<store::WriteResult(store::Commit&)>& more,
+                                  const std::vector<std::string>& moreFiles) {
   std::vector<store::Value> line;
   for (std::size_t i = 0; i < valueBoxes_.size(); ++i)
     line.push_back(store::Value::number(static_cast<double>(valueToStore(i))));
   store::Commit commit;
   if (!ui::Saved(commit, commit.refusal())) return;
+  // Every file the save replaces, kept in one journal write.
+  std::vector<std::string> files{aptitudeFile_, valueFile_};
+  files.insert(files.end(), moreFiles.begin(), moreFiles.end());
+  commit.keepAhead(files);
   if (!ui::Saved(commit, editor_.write(commit))) return;
   if (!ui::Saved(commit, commit.writeValues(valueFile_, line))) return;
   if (more && !ui::Saved(commit, more(commit))) return;

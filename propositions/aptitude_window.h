@@ -51,9 +51,10 @@ class AptitudeWindow : public forms::Form {
 
   void loadAptitudes();
   void loadValues();
-  // Writes the aptitude list, the reference values and `more` (the meat window's growth table)
-  // as one save, all or none; a failure is said.
-  void writeOnClose(const std::function<store::WriteResult(store::Commit&)>& more = {});
+  // Writes the aptitude list, the reference values and `more` (the meat window's growth table,
+  // the whole files `moreFiles`) as one save, all or none; a failure is said.
+  void writeOnClose(const std::function<store::WriteResult(store::Commit&)>& more = {},
+                    const std::vector<std::string>& moreFiles = {});
 
   std::string aptitudeFile_;
   std::string valueFile_;

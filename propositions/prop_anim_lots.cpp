@@ -234,18 +234,27 @@ void PropAnimLots::Command1_Click() {
   const auto failed = [&](const store::WriteResult& r) { return !ui::Saved(commit, r, notSaved); };
   if (!commit && failed(commit.refusal())) return;
   if (editing_) {
+    // The old bytes of the lot and of its stay go to the journal in one write.
+    commit.keepAhead(lots, {lotNo});
+    if (stayNo >= 1) commit.keepAhead(stays, {stayNo});
     if (const auto r = commit.write(lots, lotNo, store::encode(lot)); !r && failed(r)) return;
     if (stayNo >= 1)
       if (const auto r = commit.write(stays, stayNo, store::encode(stay)); !r && failed(r)) return;
     if (const auto r = commit.finish(); !r && failed(r)) return;
   } else {
     const store::LotRecord lotBefore = store::RecordFile<store::LotRecord>(store::LotsFile).read(lotNo);
-    if (const auto r = commit.write(stays, stayNo, store::encode(stay)); !r && failed(r)) return;
-    if (const auto r = commit.writeCounter(store::LotStayCountFile, stayNo); !r && failed(r)) return;
+    // The old bytes of all the creation writes go to the journal in one write: the new stay and
+    // the lot, both counters, and the stays it marks (kept with the rest by their marking, the
+    // first write).
+    commit.keepAhead(stays, {stayNo});
+    commit.keepAhead(lots, {lotNo});
+    commit.keepAhead({store::LotStayCountFile, store::LastLotNoFile});
     // Stays of this number that no lot names (a creation a power cut stopped before the lot's
     // write) are no stays of the new lot.
     if (lotBefore.CurStayNo < 1)
       if (const auto r = store::retireUnclaimedStays(commit, lotNo, 0, stayNo); !r && failed(r)) return;
+    if (const auto r = commit.write(stays, stayNo, store::encode(stay)); !r && failed(r)) return;
+    if (const auto r = commit.writeCounter(store::LotStayCountFile, stayNo); !r && failed(r)) return;
     if (const auto r = commit.write(lots, lotNo, store::encode(lot)); !r && failed(r)) return;
     if (const auto r = commit.writeCounter(store::LastLotNoFile, lotNo); !r && failed(r)) return;
     if (const auto r = commit.finish(); !r && failed(r)) return;

@@ -126,7 +126,7 @@ void PropAnimViande::Form_Load() {
 
 void PropAnimViande::Form_Unload(int&) {
   ui::RestoreOnClose(ui::AnimalListSet(), name());
-  writeOnClose([this](store::Commit& commit) { return writeGrowthTable(commit); });
+  writeOnClose([this](store::Commit& commit) { return writeGrowthTable(commit); }, {kGrowthFile});
 }
 
 store::WriteResult PropAnimViande::writeGrowthTable(store::Commit& commit) const {

@@ -80,6 +80,9 @@ AppendResult appendPerformances(Commit& commit, std::vector<PerformanceRecord>& 
   const auto n = static_cast<std::int32_t>(set.size());
   if (!(out.written = roomFor(PerformanceCounter, file.slots(), MaxPerformanceNo, n))) return out;
   const std::int32_t first = nextRecordNo(PerformanceCounter, file.slots());
+  // The file's length and its counter go to the journal in one write.
+  commit.keepAhead(file.slots(), {});
+  commit.keepAhead({PerformanceCounter});
   for (std::int32_t k = 0; k < n; ++k) {
     auto& r = set[static_cast<std::size_t>(k)];
     r.RecNo = static_cast<std::int16_t>(first + k);

@@ -313,6 +313,34 @@ TEST_F(ListWindows, LotWithItsFirstStay) {
   EXPECT_EQ(w.List0.list(0), "0001 Génisses 2024");
 }
 
+// A creation stopped before the lot's write left its stay counted: the new lot marks it deleted
+// and names a stay of its own, the old bytes of all of it kept in one journal write.
+TEST_F(ListWindows, ALotCreatedOverAStayNoLotNamesMarksItInOneJournalWrite) {
+  store::LotRecord left;
+  left.RecNo = 1;
+  left.CurStayNo = 1;
+  left.LotNo = 1;
+  left.Name = "Génisses";
+  left.Since = "01/03/2024";
+  ASSERT_TRUE(store::replaceFile("Identite/MvtLots.fic", store::encode(left)));
+  ASSERT_TRUE(store::writeCounter("Identite/CourMvtLots.fic", 1));
+  auto& w = open<propositions::PropAnimLots>();
+  EXPECT_EQ(w.Text2.text(), "0001");
+  rt().typeText(w.Text1, "Génisses");
+  store::clearFault();
+  rt().click(w.Command1);
+  EXPECT_EQ(store::operationCounts().journalWrites, 1);
+  EXPECT_TRUE(messages().empty());
+  store::RecordFile<store::LotRecord> lots("Identite/Lots.fic"), stays("Identite/MvtLots.fic");
+  EXPECT_EQ(base::trim(stays.read(1).Name), "@@@Génisses");
+  EXPECT_EQ(stays.read(2).LotNo, 1);
+  EXPECT_EQ(base::trim(stays.read(2).Name), "Génisses");
+  EXPECT_EQ(lots.read(1).CurStayNo, 2);
+  EXPECT_EQ(bytes("Identite/CourMvtLots.fic"), "2\r\n");
+  EXPECT_EQ(bytes("Identite/CourLots.fic"), "1\r\n");
+  EXPECT_FALSE(store::fileExists(store::JournalFile));
+}
+
 TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {
   rt().event([] { rt().form("PropAnim").Show(); });
   EXPECT_EQ(session::g_PropListToReload, "PropAnim");

@@ -747,16 +747,9 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       "correction of an animal",
       "creation of an animal",
       "crop period",
-      "deleted milk control",
       "deletion of an animal",
       "exit of an animal",
       "farm identity",
-      "lot renamed",
-      "lot window",
-      "meat window",
-      "milk aptitudes",
-      "milk control",
-      "milk window",
       "new prescription line"};
   if (severalJournalWrites.contains(path.name)) {
     EXPECT_GT(counts.journalWrites, 1) << path.name << " now writes its journal once: take it off the list";
