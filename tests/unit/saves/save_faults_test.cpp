@@ -740,7 +740,6 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
   // The old bytes of all it changes go to its journal in one write, whatever the number of records;
   // the saves listed still append to it as they go (one more journal write and sync each time).
   static const std::set<std::string, std::less<>> severalJournalWrites = {
-      "building sanitation",
       "calf at a calving",
       "cancelled exit",
       "correction of a health intervention",
@@ -756,8 +755,7 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       "meat window",
       "milk aptitudes",
       "milk control",
-      "milk window",
-      "new prescription line"};
+      "milk window"};
   if (severalJournalWrites.contains(path.name)) {
     EXPECT_GT(counts.journalWrites, 1) << path.name << " now writes its journal once: take it off the list";
   } else {
