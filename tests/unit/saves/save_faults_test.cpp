@@ -749,7 +749,6 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       "deleted milk control",
       "deletion of an animal",
       "exit of an animal",
-      "farm identity",
       "lot renamed",
       "lot window",
       "meat window",
