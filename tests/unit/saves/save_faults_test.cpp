@@ -753,19 +753,9 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
   // The old bytes of all it changes go to its journal in one write, whatever the number of records;
   // the saves listed still append to it as they go (one more journal write and sync each time).
   static const std::set<std::string, std::less<>> severalJournalWrites = {
-      "calf at a calving",
-      "cancelled exit",
-      "correction of a health intervention",
-      "correction of an animal",
-      "creation of an animal",
-      "deleted milk control",
-      "deletion of an animal",
-      "exit of an animal",
-      "lot renamed",
-      "lot window",
-      "meat window",
-      "milk aptitudes",
-      "milk control",
+      "calf at a calving",    "cancelled exit",        "correction of an animal", "creation of an animal",
+      "deleted milk control", "deletion of an animal", "exit of an animal",       "lot renamed",
+      "lot window",           "meat window",           "milk aptitudes",          "milk control",
       "milk window"};
   if (severalJournalWrites.contains(path.name)) {
     EXPECT_GT(counts.journalWrites, 1) << path.name << " now writes its journal once: take it off the list";
