@@ -176,12 +176,16 @@ store::AgendaRecord reminderRecord(std::int32_t recNo, std::int32_t source, cons
   return g;
 }
 
-// The animal's health state after the intervention; nothing written for an animal beyond the
-// state file (it has no state to change).
+// Whether the animal has a health state to change: not one beyond the state file.
+bool hasHealthState(std::int32_t animalNo) {
+  return animalNo >= 1 && animalNo <= store::RecordFile<store::EtatRecord>(store::EtatFile).slotCount();
+}
+
+// The animal's health state after the intervention; nothing written for an animal without one.
 store::WriteResult writeHealthState(store::Commit& commit, const ChosenAnimal& a, const InterventionEntry& e,
                                     const std::string& withdrawalEnd) {
+  if (!hasHealthState(a.animalNo)) return {};
   store::RecordFile<store::EtatRecord> etat(store::EtatFile);
-  if (a.animalNo < 1 || a.animalNo > etat.slotCount()) return {};
   store::EtatRecord state = etat.read(a.animalNo);
   state.HealthSubject = e.affection;
   state.HealthDate = e.date;
@@ -294,20 +298,35 @@ EntrySave correctIntervention(store::Commit& commit, std::int32_t recNo, const s
   store::MedicRecord m = interventionRecord(entry, a, s);
   m.RecNo = static_cast<std::int16_t>(recNo);
   store::RecordFile<store::MedicRecord> medic(store::InterventionsFile);
+  // The reminders of the intervention's earlier saves give way to the new set.
+  std::vector<std::pair<std::int32_t, store::SlotBytes>> retired;
+  if (healthFollowUp) {
+    const std::int32_t counted = store::countedRecords(store::AgendaCounterPath, agenda.slots());
+    std::int32_t i = 0;
+    for (auto& g : agenda.readAll(counted)) {
+      ++i;
+      if (!store::isLiveAgenda(g) || base::trim(g.Module) != "Sanitaire" || g.SourceRecNo != recNo) continue;
+      g.Module = store::DeletedMarker;
+      retired.emplace_back(i, store::slotOf(g));
+    }
+  }
+  // What the correction writes, its old bytes kept in one journal write: the intervention, the
+  // reminders it retires and those it appends with their counter, and the animal's state.
+  commit.keepAhead(medic.slots(), {recNo});
+  if (healthFollowUp) {
+    std::vector<std::int32_t> agendaSlots;
+    agendaSlots.reserve(retired.size() + 1);
+    for (const auto& [n, bytes] : retired) agendaSlots.push_back(n);
+    if (!s.reminders.empty()) agendaSlots.push_back(agendaNext);
+    if (!agendaSlots.empty()) commit.keepAhead(agenda.slots(), agendaSlots);
+    if (!s.reminders.empty()) commit.keepAhead({store::AgendaCounterPath});
+    if ((entry.mastitis || !s.withdrawalEnd.empty()) && hasHealthState(a.animalNo))
+      commit.keepAhead(store::SlotFile(store::EtatFile, store::EtatRecord::SlotLength), {a.animalNo});
+  }
   if (!(out.failure = medic.write(commit, recNo, m))) return out;
   out.interventions.push_back(recNo);
   if (!healthFollowUp) return out;
 
-  // The reminders of the intervention's earlier saves give way to the new set.
-  const std::int32_t counted = store::countedRecords(store::AgendaCounterPath, agenda.slots());
-  std::vector<std::pair<std::int32_t, store::SlotBytes>> retired;
-  std::int32_t i = 0;
-  for (auto& g : agenda.readAll(counted)) {
-    ++i;
-    if (!store::isLiveAgenda(g) || base::trim(g.Module) != "Sanitaire" || g.SourceRecNo != recNo) continue;
-    g.Module = store::DeletedMarker;
-    retired.emplace_back(i, store::slotOf(g));
-  }
   if (!(out.failure = commit.writeSlots(agenda.slots(), retired))) return out;
   std::int32_t agendaNo = store::readCounter(store::AgendaCounterPath);
   std::int32_t next = agendaNext;

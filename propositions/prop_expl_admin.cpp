@@ -169,6 +169,7 @@ void PropExplAdmin::Command0_Click() {
   values.push_back(store::Value::string(plan_));
   // The identity and its list of people, as one save.
   store::Commit commit;
+  commit.keepAhead({store::FarmIdentityFile, WorkersFile});  // both kept in one journal write
   if (!ui::Saved(commit, commit.writeValues(store::FarmIdentityFile, values))) return;
   if (!ui::Saved(commit, editor_.write(commit))) return;
   if (!ui::Saved(commit, commit.finish())) return;

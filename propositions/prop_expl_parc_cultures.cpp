@@ -1,6 +1,7 @@
 #include "propositions/prop_expl_parc_cultures.h"
 
 #include <optional>
+#include <vector>
 
 #include "base/convert.h"
 #include "session/program.h"
@@ -234,9 +235,20 @@ void PropExplParc_Cultures::Command1_Click() {
   period.Since = MaskEdBoxDate(2).text();
   period.Until = MaskEdBoxDate(3).text();
   period.Note = RichTextBox(1).text();
-  // The new period, the end of the previous one and the parcel's card, as one save.
+  // The new period, the end of the previous one and the parcel's card, as one save: the old
+  // bytes of all three kept in one journal write.
   store::Commit commit;
   if (!ui::Saved(commit, commit.refusal(), {}, Title)) return;
+  std::optional<store::AddressCardRecord> card;
+  if (parcel >= 1 && parcel <= store::MaxAddressCardNo) {
+    card = store::readAddressCard(store::ParcelsBook, parcel);
+    card->Address = Combo1.text();
+  }
+  commit.keepAhead(store::SlotFile(store::CropRotationFile, store::CropRotationRecord::SlotLength),
+                   previous ? std::vector<std::int32_t>{previous->RecNo} : std::vector<std::int32_t>{});
+  if (card)
+    commit.keepAhead(store::SlotFile(store::ParcelsBook.cards, store::AddressCardRecord::SlotLength),
+                     {card->RecNo});
   const store::AppendResult a = store::appendCropPeriod(commit, period);
   if (a.full()) Beep();
   if (!ui::Saved(commit, a.written, {}, Title)) return;
@@ -245,11 +257,8 @@ void PropExplParc_Cultures::Command1_Click() {
     ended.Until = MaskEdBoxDate(1).text();
     if (!ui::Saved(commit, store::rewriteCropPeriod(commit, ended))) return;
   }
-  if (parcel >= 1 && parcel <= store::MaxAddressCardNo) {
-    auto card = store::readAddressCard(store::ParcelsBook, parcel);
-    card.Address = Combo1.text();
-    if (!ui::Saved(commit, store::rewriteAddressCard(commit, store::ParcelsBook, card))) return;
-  }
+  if (card)
+    if (!ui::Saved(commit, store::rewriteAddressCard(commit, store::ParcelsBook, *card))) return;
   if (!ui::Saved(commit, commit.finish())) return;
   Unload();
 }

@@ -225,6 +225,7 @@ WriteResult appendProvisionalLine(Commit& commit, OrdoMedicRecord line, std::int
   line.Reserved2.clear();
   line.Reserved3.clear();
   line.Reserved4.clear();
+  commit.keepAhead({ProvisionalLineCountFile});  // journaled with the record's file, in one write
   if (WriteResult w = file.write(commit, next, line); !w) return w;
   if (WriteResult w = commit.writeCounter(ProvisionalLineCountFile, next); !w) return w;
   if (recNo) *recNo = next;
@@ -275,6 +276,7 @@ WriteResult appendBuildingSanitation(Commit& commit, const BatimentsRecord& r, s
   RecordFile<BatimentsRecord> file(BuildingSanitationFile);
   const std::int32_t next = nextRecordNo(BuildingSanitationCountFile, file.slots());
   if (next < 1) return WriteResult::failure(BuildingSanitationFile, EFBIG);
+  commit.keepAhead({BuildingSanitationCountFile});  // journaled with the record's file, in one write
   if (WriteResult w = file.write(commit, next, r); !w) return w;
   if (WriteResult w = commit.writeCounter(BuildingSanitationCountFile, next); !w) return w;
   if (recNo) *recNo = next;

@@ -329,7 +329,11 @@ TEST_F(HealthEntrySave, ACorrectionRetiresItsOwnRemindersOnly) {
   const store::MedicRecord stored = store::readIntervention(22);
   auto e = entry();
   e.observation = "Revu";
+  store::clearFault();
   ASSERT_TRUE(whole::correctIntervention(22, stored, e, lines, true).ok());
+  // The intervention, the reminders retired and appended, their counter and the animal's state:
+  // their old bytes go to the journal in one write.
+  EXPECT_EQ(store::operationCounts().journalWrites, 1);
   EXPECT_EQ(get("Agendas/CourAgenda.fic"), "57\r\n");
   const auto agenda = store::RecordFile<store::AgendaRecord>(store::AgendaPath).readAll(57);
   for (int i = 30; i < 39; ++i)

@@ -106,6 +106,9 @@ const std::vector<Counted> kMedicineFiles = {
   "type PropExplParc.Text(0) \"Pré\"\ntype PropExplParc.Text(1) \"1\"\n" \
   "type PropExplParc.Text(3) \"2\"\n"
 
+// The crop period window of the parcels list's first parcel, from its card.
+#define PARCEL_CROP_PERIOD "dblclick PropExplParc.Grid1 1 1\nclick PropExplParc.CommandPlus\n"
+
 const std::vector<Counted> kAdminBookFiles = {
     {"Propos/Admin/PropTiersAdmin.fic", "Propos/Admin/PropTiers.fic", 568}};
 #define NEW_ADMIN_CARD                                                        \
@@ -420,6 +423,16 @@ const SavePath kPaths[] = {
      {{"Identite/CourRotCultures.fic", "Identite/RotCultures.fic", 368},
       {"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}},
      "PropExplParc_Cultures"},
+    {"crop period ending the previous one",
+     NEW_PARCEL_BOXES
+     "click PropExplParc.Command1\nclear PropExplParc_Cultures.MaskEdBoxDate(2)\n"
+     "type PropExplParc_Cultures.MaskEdBoxDate(2) \"01042023\"\nclick PropExplParc_Cultures.Command1\n"
+     "activate PropExplParc\n" PARCEL_CROP_PERIOD,
+     "click PropExplParc_Cultures.Command1\n",
+     {{"Identite/CourRotCultures.fic", "Identite/RotCultures.fic", 368},
+      {"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}},
+     "PropExplParc_Cultures",
+     "click Agenda.MenuProposExploitation\nclick PropExpl.MenuAssol\n" PARCEL_CROP_PERIOD},
     {"reproduction column settings",
      "click Agenda.MenuRepro\nclick Repro.MenuAffichage\nclick Repro_Paramètres.Check(5)\n",
      "click Repro_Paramètres.Command1\n",
@@ -740,17 +753,8 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
   // The old bytes of all it changes go to its journal in one write, whatever the number of records;
   // the saves listed still append to it as they go (one more journal write and sync each time).
   static const std::set<std::string, std::less<>> severalJournalWrites = {
-      "building sanitation",
-      "calf at a calving",
-      "cancelled exit",
-      "correction of a health intervention",
-      "correction of an animal",
-      "creation of an animal",
-      "crop period",
-      "deletion of an animal",
-      "exit of an animal",
-      "farm identity",
-      "new prescription line"};
+      "calf at a calving",     "cancelled exit",        "correction of an animal",
+      "creation of an animal", "deletion of an animal", "exit of an animal"};
   if (severalJournalWrites.contains(path.name)) {
     EXPECT_GT(counts.journalWrites, 1) << path.name << " now writes its journal once: take it off the list";
   } else {
@@ -1002,6 +1006,7 @@ TEST_F(SaveFaults, AnInterruptedSaveIsTakenBackWholeAtTheNextStart) {
                                "notification marking",
                                "farm identity",
                                "crop period",
+                               "crop period ending the previous one",
                                "lot window",
                                "lot renamed",
                                "meat window",
