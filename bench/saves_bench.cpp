@@ -227,8 +227,7 @@ void BM_CalvingWithItsCalf(benchmark::State& state) {
     calving.damNo = dam.RecNo;
     calving.earTagsFile = "Propos/Animaux/Boucles.fic";
     calving.earTags = store::readEarTagList(calving.earTagsFile);
-    const herd::AnimalCreated created =
-        herd::createAnimal(calf, [&](store::Commit& commit) { return repro::writeCalving(calving, commit); });
+    const herd::AnimalCreated created = herd::createAnimal(calf, repro::calvingWrites(calving));
     if (!created.ok()) failure = created.written.file() + " " + std::to_string(created.written.error());
     return created.ok();
   });

@@ -53,9 +53,12 @@ AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside)
     return AnimalCreated{std::move(r), commit.putBackFailed()};
   };
   if (!commit) return failed(commit.refusal());
-  // Every file the creation appends to and its three counters in the journal's first write.
+  // Every file the creation appends to, its three counters and the current-animal file in the
+  // journal's first write.
   for (const CreatedFile& f : kCreatedFiles) commit.keepAhead(store::SlotFile(f.path, f.slotLength), {});
   commit.keepAhead({store::AnimalLotsCounterFile, store::WeighingCounter, store::AnimalsCounterFile});
+  if (n.current) commit.keepAhead({store::CurrentAnimalFile::Path});
+  if (alongside.keepAhead) alongside.keepAhead(commit);
   const auto append = [&](std::size_t k, std::int32_t no, const auto& record) {
     return commit.write(store::SlotFile(kCreatedFiles[k].path, kCreatedFiles[k].slotLength), no,
                         store::encode(record));
@@ -64,8 +67,8 @@ AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside)
        {append(0, animalNo, n.animal), append(1, animalNo, n.state), append(2, animalNo, n.genealogy),
         append(3, animalNo, n.exit), append(4, lotHistoryNo, n.lotEntry), append(5, weighingNo, n.weighing)})
     if (!r) return failed(r);
-  if (alongside)
-    if (auto r = alongside(commit); !r) return failed(r);
+  if (alongside.write)
+    if (auto r = alongside.write(commit); !r) return failed(r);
   // The animal's counter last.
   if (auto r = commit.writeCounters({{store::AnimalLotsCounterFile, lotHistoryNo},
                                      {store::WeighingCounter, weighingNo},

@@ -47,10 +47,15 @@ struct AnimalCreated {
   bool putBackFailed = false;
   bool ok() const { return static_cast<bool>(written); }
 };
-// Writes made with the creation of an animal, as one save (the calving of a calf): made through
-// the creation's commit after its six records and before its counters. The first failure is
-// returned, nothing written after it.
-using AlongsideWrites = std::function<store::WriteResult(store::Commit& commit)>;
+// Writes made with the creation of an animal, as one save (the calving of a calf): `write` is made
+// through the creation's commit after its six records and before its counters, the first failure
+// returned and nothing written after it. `keepAhead`, called before the creation's first write,
+// keeps ahead what `write` rewrites (store::Commit::keepAhead), so that the save's journal is
+// written once.
+struct AlongsideWrites {
+  std::function<void(store::Commit& commit)> keepAhead;
+  std::function<store::WriteResult(store::Commit& commit)> write;
+};
 // Appends the six records, makes the writes `alongside` (when given), then counts the records (the
 // lot history and weighing counters, the animal counter last) and rewrites the current-animal file
 // when `n` names it; all of it one commit (store/commit.h).

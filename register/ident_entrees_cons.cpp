@@ -1,5 +1,8 @@
 #include "register/ident_entrees_cons.h"
 
+#include <optional>
+#include <utility>
+
 #include "session/herd.h"
 #include "session/program.h"
 #include "base/codepage.h"
@@ -174,28 +177,28 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   store::Commit commit;
   const auto failed = [&](const store::WriteResult& r) { (void)ui::Saved(commit, r); };
   if (!commit) return failed(commit.refusal());
-  if (store::WriteResult r = animals.write(commit, animalNo_, a); !r) return failed(r);
 
   // 2. The animal's first lot-history record.
+  store::RecordFile<store::AnimalLotRecord> lotHistory(store::AnimalLotsFile);
+  std::optional<std::pair<std::int32_t, store::AnimalLotRecord>> lotEntry;
   {
-    store::RecordFile<store::AnimalLotRecord> file(store::AnimalLotsFile);
-    const std::int32_t n = store::countedRecords(store::AnimalLotsCounterFile, file.slots());
-    const auto all = file.readAll(n);
+    const std::int32_t n = store::countedRecords(store::AnimalLotsCounterFile, lotHistory.slots());
+    const auto all = lotHistory.readAll(n);
     for (std::size_t k = 0; k < all.size(); ++k) {
       if (store::isDeleted(all[k].ShownNationalNo) || base::trim(all[k].ShownNationalNo) != v.shownNo)
         continue;
-      const store::AnimalLotRecord l = lotEntryFromBoxes(v, static_cast<std::int16_t>(k + 1));
-      if (store::WriteResult r = file.write(commit, static_cast<std::int32_t>(k + 1), l); !r)
-        return failed(r);
+      lotEntry.emplace(static_cast<std::int32_t>(k + 1),
+                       lotEntryFromBoxes(v, static_cast<std::int16_t>(k + 1)));
       break;
     }
   }
 
   // 3. The animal's first weighing, its birth weighing.
+  store::RecordFile<store::WeighingRecord> weighings(store::WeighingFile);
+  std::optional<std::pair<std::int32_t, store::WeighingRecord>> weighing;
   {
-    store::RecordFile<store::WeighingRecord> file(store::WeighingFile);
-    const std::int32_t n = store::countedRecords(store::WeighingCounter, file.slots());
-    const auto all = file.readAll(n);
+    const std::int32_t n = store::countedRecords(store::WeighingCounter, weighings.slots());
+    const auto all = weighings.readAll(n);
     for (std::size_t k = 0; k < all.size(); ++k) {
       if (store::isDeleted(all[k].ShownNationalNo) || base::rtrim(all[k].ShownNationalNo) != v.shownNo)
         continue;
@@ -209,13 +212,25 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
       w.AgeDays = 1;
       w.BirthWeight = w.TotalWeight = w.Weight = TextNb(3).text();
       w.GroupSize = 1;
-      if (store::WriteResult r = file.write(commit, static_cast<std::int32_t>(k + 1), w); !r)
-        return failed(r);
+      weighing.emplace(static_cast<std::int32_t>(k + 1), std::move(w));
       break;
     }
   }
   // 4. The current-animal file names the animal corrected.
   const store::CurrentAnimalFile current = currentAnimalOf(animalNo_, v);
+
+  // The old bytes of all of it go to the journal in one write, then each is written in turn.
+  commit.keepAhead(animals.slots(), {animalNo_});
+  if (lotEntry) commit.keepAhead(lotHistory.slots(), {lotEntry->first});
+  if (weighing) commit.keepAhead(weighings.slots(), {weighing->first});
+  commit.keepAhead({store::CurrentAnimalFile::Path});
+  if (store::WriteResult r = animals.write(commit, animalNo_, a); !r) return failed(r);
+  if (lotEntry)
+    if (store::WriteResult r = lotHistory.write(commit, lotEntry->first, lotEntry->second); !r)
+      return failed(r);
+  if (weighing)
+    if (store::WriteResult r = weighings.write(commit, weighing->first, weighing->second); !r)
+      return failed(r);
   if (store::WriteResult r = current.write(commit); !r) return failed(r);
   if (store::WriteResult r = commit.finish(); !r) return failed(r);
   rememberInSession(current);

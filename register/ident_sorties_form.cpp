@@ -289,9 +289,12 @@ store::WriteResult saveExit(store::Commit& commit, std::int32_t animalNo, const 
     return store::WriteResult::failure(store::AnimalsFile, EINVAL);
   if (!commit) return commit.refusal();
   store::RecordFile<store::ExitRecord> exits(store::ExitsFile);
-  if (store::WriteResult w = exits.write(commit, animalNo, e); !w) return w;
   store::AnimalRecord a = animals.read(animalNo);
   a.ExitMarker = marker;
+  // The old bytes of both slots go to the journal in one write.
+  commit.keepAhead(exits.slots(), {animalNo});
+  commit.keepAhead(animals.slots(), {animalNo});
+  if (store::WriteResult w = exits.write(commit, animalNo, e); !w) return w;
   if (store::WriteResult w = animals.write(commit, animalNo, a); !w) return w;
   return commit.finish();
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "session/herd.h"
 #include "forms/runtime.h"
@@ -60,6 +63,36 @@ void closeWindowsOf(std::int32_t animalNo) {
     if (forms::Form* f = forms::rt().find(name); f && animalOf(*f) == animalNo) f->Unload();
 }
 
+// The three register slots a deletion blanks, in the order it writes them.
+constexpr std::pair<const char*, std::size_t> kRegisterSlots[] = {
+    {store::ExitsFile, store::ExitRecord::SlotLength},
+    {store::GenealogyFile, store::GenealogyRecord::SlotLength},
+    {store::AnimalsFile, store::AnimalRecord::SlotLength}};
+
+// The acts of one module whose reminders a deletion retires.
+struct ActsOfModule {
+  std::string_view module;
+  std::set<std::int32_t> acts;
+};
+
+// The agenda slots of the live reminders those acts gave: those store::retireReminders retires,
+// read in one pass before anything is written.
+std::vector<std::int32_t> remindersOfActs(const std::vector<ActsOfModule>& acts) {
+  std::vector<std::int32_t> slots;
+  if (acts.empty()) return slots;
+  static const store::Column<store::AgendaRecord> module("Module"), source("SourceRecNo");
+  const store::SlotFile agenda(store::AgendaPath, store::AgendaRecord::SlotLength);
+  agenda.scan(
+      1, store::countedRecords(store::AgendaCounterPath, agenda), [&](std::int32_t n, store::Slot slot) {
+        const std::string_view kept = store::trimBlanks(module.raw(slot));  // the modules are ASCII
+        const std::int16_t act = source.int16(slot);
+        if (std::any_of(acts.begin(), acts.end(),
+                        [&](const ActsOfModule& a) { return a.module == kept && a.acts.contains(act); }))
+          slots.push_back(n);
+      });
+  return slots;
+}
+
 }  // namespace
 
 DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo, const std::string& shownNo) {
@@ -96,14 +129,30 @@ DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo,
     });
   }
 
-  // One save: the reminders of the acts, the acts, then its three register slots.
+  // The acts whose reminders are retired, file by file: the agenda slots they hold are found now.
+  std::vector<ActsOfModule> acts;
   for (const Marks& m : marks) {
     if (!m.file->reminderModule || m.rewrites.empty()) continue;
-    std::set<std::int32_t> acts;
-    for (const auto& rewrite : m.rewrites) acts.insert(rewrite.first);
-    result.failure =
-        store::retireReminders(commit, m.file->reminderModule,
-                               [&](const store::AgendaRecord& r) { return acts.contains(r.SourceRecNo); });
+    ActsOfModule& a = acts.emplace_back(ActsOfModule{m.file->reminderModule, {}});
+    for (const auto& rewrite : m.rewrites) a.acts.insert(rewrite.first);
+  }
+
+  // The old bytes of everything the deletion writes go to the journal in one write.
+  commit.keepAhead(store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
+                   remindersOfActs(acts));
+  for (const Marks& m : marks) {
+    std::vector<std::int32_t> slots;
+    slots.reserve(m.rewrites.size());
+    for (const auto& rewrite : m.rewrites) slots.push_back(rewrite.first);
+    commit.keepAhead(store::SlotFile(m.file->path, m.file->slotLength), slots);
+  }
+  for (const auto& [path, length] : kRegisterSlots)
+    commit.keepAhead(store::SlotFile(path, length), {animalNo});
+
+  // One save: the reminders of the acts, the acts, then its three register slots.
+  for (const ActsOfModule& a : acts) {
+    result.failure = store::retireReminders(
+        commit, a.module, [&](const store::AgendaRecord& r) { return a.acts.contains(r.SourceRecNo); });
     if (!result.failure) return result;
   }
 
@@ -114,16 +163,13 @@ DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo,
     marked.push_back(static_cast<int>(m.rewrites.size()));
   }
 
-  if (!(result.failure = commit.write(store::SlotFile(store::ExitsFile, store::ExitRecord::SlotLength),
-                                      animalNo, blankRecord<store::ExitRecord>("ShownNationalNo"))))
-    return result;
-  if (!(result.failure =
-            commit.write(store::SlotFile(store::GenealogyFile, store::GenealogyRecord::SlotLength), animalNo,
-                         blankRecord<store::GenealogyRecord>("ShownNationalNo"))))
-    return result;
-  if (!(result.failure = commit.write(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength),
-                                      animalNo, blankRecord<store::AnimalRecord>("NationalNo"))))
-    return result;
+  const store::SlotBytes blanks[] = {blankRecord<store::ExitRecord>("ShownNationalNo"),
+                                     blankRecord<store::GenealogyRecord>("ShownNationalNo"),
+                                     blankRecord<store::AnimalRecord>("NationalNo")};
+  for (std::size_t k = 0; k < std::size(blanks); ++k)
+    if (!(result.failure = commit.write(store::SlotFile(kRegisterSlots[k].first, kRegisterSlots[k].second),
+                                        animalNo, blanks[k])))
+      return result;
   if (!(result.failure = commit.finish())) return result;
   result.marked = std::move(marked);
   return result;

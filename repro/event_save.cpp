@@ -20,34 +20,55 @@ namespace {
 
 const std::string RetiredModule = std::string(store::DeletedMarker) + std::string(17, ' ');
 
-// Retires the live "Repro" reminders that `retire` picks; the first failed write is returned.
-// With `animal` given, only the reminders of that animal (compared as stored) are decoded.
+// The live "Repro" reminders that `retire` picks, each with its slot, as they are before their
+// retirement. With `animal` given, only the reminders of that animal (compared as stored) are
+// decoded.
 template <class Pick>
-store::WriteResult retireReminders(Pick retire, std::string_view animal, store::Commit& commit) {
-  store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
-  const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda.slots());
+std::vector<std::pair<std::int32_t, store::AgendaRecord>> pickReminders(Pick retire,
+                                                                        std::string_view animal) {
+  const store::SlotFile agenda(store::AgendaPath, store::AgendaRecord::SlotLength);
+  const std::int32_t n = store::countedRecords(store::AgendaCounterPath, agenda);
   std::vector<std::pair<std::int32_t, store::AgendaRecord>> picked;
   // Only the records of the module "Repro" are decoded.
   static const store::Column<store::AgendaRecord> module("Module");
   static const store::Column<store::AgendaRecord> owner("Animal");
   const std::string stored = base::toCp1252(base::trim(animal));
   if (n > 0) {
-    agenda.slots().scan(1, n, [&](std::int32_t slot, store::Slot bytes) {
+    agenda.scan(1, n, [&](std::int32_t slot, store::Slot bytes) {
       if (store::trimBlanks(module.raw(bytes)) != "Repro") return;
       if (!stored.empty() && store::trimBlanks(owner.raw(bytes)) != stored) return;
       auto r = store::decode<store::AgendaRecord>(bytes);
       if (retire(r)) picked.emplace_back(slot, std::move(r));
     });
   }
+  return picked;
+}
+
+std::vector<std::int32_t> slotsOf(const std::vector<std::pair<std::int32_t, store::AgendaRecord>>& picked) {
   std::vector<std::int32_t> slots;
   slots.reserve(picked.size());
   for (const auto& p : picked) slots.push_back(p.first);
-  commit.keepAhead(agenda.slots(), slots);
+  return slots;
+}
+
+// Retires the live "Repro" reminders that `retire` picks (see pickReminders); the first failed
+// write is returned.
+template <class Pick>
+store::WriteResult retireReminders(Pick retire, std::string_view animal, store::Commit& commit) {
+  store::RecordFile<store::AgendaRecord> agenda(store::AgendaPath);
+  auto picked = pickReminders(retire, animal);
+  commit.keepAhead(agenda.slots(), slotsOf(picked));
   for (auto& [slot, r] : picked) {
     r.Module = RetiredModule;
     if (auto w = agenda.write(commit, slot, r); !w) return w;
   }
   return {};
+}
+
+// Whether a reminder is one of the female's that retireFemaleReminders retires.
+bool femaleReminder(const store::AgendaRecord& r, const std::string& animal, bool dryingOff) {
+  if (base::trim(r.Animal) != animal) return false;
+  return (base::trim(r.Subject) == "Tarissement") == dryingOff;
 }
 
 int number(const std::vector<store::Value>& v, std::size_t i) {
@@ -107,12 +128,8 @@ std::vector<PlannedReminder> correctionReminders(std::string_view label, bool ca
 store::WriteResult retireFemaleReminders(std::string_view shownNationalNo, bool dryingOff,
                                          store::Commit& commit) {
   const std::string animal = base::trim(shownNationalNo);
-  return retireReminders(
-      [&](const store::AgendaRecord& r) {
-        if (base::trim(r.Animal) != animal) return false;
-        return (base::trim(r.Subject) == "Tarissement") == dryingOff;
-      },
-      animal, commit);
+  return retireReminders([&](const store::AgendaRecord& r) { return femaleReminder(r, animal, dryingOff); },
+                         animal, commit);
 }
 
 store::WriteResult retireEventReminders(std::int32_t recNo, store::Commit& commit) {
@@ -360,21 +377,28 @@ EventSaved saveEvent(store::Commit& commit, EventEntry entry) {
   return out;
 }
 
-store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit) {
-  store::ReproRecord& e = entry.event;
-  const std::string dam = e.ShownNationalNo;
-  if (auto room = roomForCalving(dam, entry.damNo); !room) return room;
-  // What the calving writes, kept in the journal's next write together: the dam's records, the
-  // files it appends to with their counters, and the ear-tag stock.
-  const std::int32_t stateNo = store::stateRecordOf(dam);
-  const std::int32_t damRecord = stateNo > 0 ? stateNo : entry.damNo;
-  commit.keepAhead(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength), {damRecord});
-  commit.keepAhead(store::SlotFile(store::EtatFile, store::EtatRecord::SlotLength), {damRecord});
+void keepCalvingAhead(const CalvingEntry& entry, store::Commit& commit) {
+  const std::string dam = entry.event.ShownNationalNo;
+  const std::string animal = base::trim(dam);
+  const auto retired =
+      pickReminders([&](const store::AgendaRecord& r) { return femaleReminder(r, animal, false); }, animal);
+  commit.keepAhead(store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength), slotsOf(retired));
+  // Her animal record and her state are rewritten only when a state record carries her.
+  if (const std::int32_t stateNo = store::stateRecordOf(dam); stateNo > 0) {
+    commit.keepAhead(store::SlotFile(store::AnimalsFile, store::AnimalRecord::SlotLength), {stateNo});
+    commit.keepAhead(store::SlotFile(store::EtatFile, store::EtatRecord::SlotLength), {stateNo});
+  }
   for (const store::AppendPlan& p : {eventsPlan(), lactationPlan(dam), remindersPlan(1)})
     commit.keepAhead(p.records, {});
   commit.keepAhead(store::SlotFile(store::BreedingFemalesFile, store::ReproducerRecord::SlotLength), {});
   commit.keepAhead({store::ReproCounter, store::LactationCounter, store::AgendaCounterPath,
                     store::BreedingFemalesCounterFile, entry.earTagsFile});
+}
+
+store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit) {
+  store::ReproRecord& e = entry.event;
+  const std::string dam = e.ShownNationalNo;
+  if (auto room = roomForCalving(dam, entry.damNo); !room) return room;
   if (auto w = retireFemaleReminders(dam, false, commit); !w) return w;
   const DamResult lactation = UpdateDamLactation(static_cast<int>(store::ReproEventKind::Calving), dam,
                                                  e.EventDate, entry.rank, commit);
@@ -386,6 +410,11 @@ store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit) {
   if (const auto a = appendEvent(e, commit); !a.ok()) return a.written;
   // The stock is replaced whole and nothing follows it: it is written last.
   return store::writeList(commit, entry.earTagsFile, entry.earTags);
+}
+
+herd::AlongsideWrites calvingWrites(const CalvingEntry& entry) {
+  return {[entry](store::Commit& commit) { keepCalvingAhead(entry, commit); },
+          [entry](store::Commit& commit) { return writeCalving(entry, commit); }};
 }
 
 // ---- correcting an event -------------------------------------------------------------------

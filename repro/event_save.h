@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "register/animal_saves.h"
 #include "store/codec.h"
 #include "store/commit.h"
 #include "store/files.h"
@@ -122,6 +123,13 @@ struct CalvingEntry {
 // Each write goes through the creation's `commit`; the first failure is returned (a full file as
 // its own), nothing written after it, and the commit puts back what was written.
 store::WriteResult writeCalving(CalvingEntry entry, store::Commit& commit);
+// What writeCalving rewrites, kept ahead in `commit` (store::Commit::keepAhead) before the
+// creation's first write: the dam's records and the reminders it retires, the files it appends to
+// with their counters, and the ear-tag stock; the whole save so writes its journal once.
+void keepCalvingAhead(const CalvingEntry& entry, store::Commit& commit);
+// The calving as the writes made with its calf's creation (herd::createAnimal): kept ahead, then
+// written.
+herd::AlongsideWrites calvingWrites(const CalvingEntry& entry);
 // Whether every file a calving of this dam appends to has room for it: the events, her lactation
 // (when she has a state record), the agenda for her drying-off reminder and the breeding-female
 // catalogue (when she is not listed yet). Checked before the calf is written, so that a full file

@@ -326,9 +326,7 @@ void Repro_Entrées::Command1_Click() {
   e.CalfNo = numbers.animalNo;
   e.CalvingEase = static_cast<std::int16_t>(std::max(0, chosenCalvingEase()));
   // The calf and its calving are one save: both are written, or neither.
-  if (!createAnimal(
-          v, numbers, [&calving](store::Commit& commit) { return writeCalving(calving, commit); },
-          "Ni le veau ni le vêlage ne sont enregistrés."))
+  if (!createAnimal(v, numbers, calvingWrites(calving), "Ni le veau ni le vêlage ne sont enregistrés."))
     return;
 
   openMaleCatalogue();

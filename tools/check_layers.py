@@ -79,6 +79,8 @@ ALLOWED = {
         "a bull just entered opens the male catalogue with his new entry filled in",
     ("repro/repro_entrees.h", "register/ident_entrees_form.h"):
         "the calf registered at a calving is entered in the register's entry form",
+    ("repro/event_save.h", "register/animal_saves.h"):
+        "a calving is written with its calf's creation, as one save",
     ("repro/repro_genealogie.h", "register/ident_genealogie.h"):
         "the calf's pedigree at a calving is the register's pedigree window",
     ("shell/main.cpp", "app/program.h"):

@@ -549,10 +549,7 @@ void createAnimal(const Animal& a, const Lactation* birth) {
                                                     label, a.birth, r.BirthWeight);
   // A calf and its dam's calving are one save, as the calf window makes it.
   herd::AlongsideWrites alongside;
-  if (calf)
-    alongside = [entry = calving(*birth)](store::Commit& commit) {
-      return repro::writeCalving(entry, commit);
-    };
+  if (calf) alongside = repro::calvingWrites(calving(*birth));
   const herd::AnimalCreated created = herd::createAnimal(c, alongside);
   must(created.written, a.name);
 }

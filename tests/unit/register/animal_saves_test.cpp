@@ -198,16 +198,21 @@ TEST_F(AnimalSaves, ACreationLogLeftByAnEarlierVersionIsTakenBackWhole) {
   const std::string damBefore = before.at(store::EtatFile).substr(0, store::EtatRecord::SlotLength);
   NewAnimalNumbers n;
   ASSERT_TRUE(numberNewAnimal(n));
-  ASSERT_TRUE(
-      createAnimal(animalOf("1000000002", n), [](store::Commit& commit) {
-        store::RecordFile<store::EtatRecord> states(store::EtatFile);
-        store::EtatRecord dam = states.read(1);
-        dam.LactationState = 1;
-        store::AgendaRecord reminder;
-        reminder.Subject = "Tarissement";
-        if (auto w = states.write(commit, 1, dam); !w) return w;
-        return store::appendCounted(commit, store::AgendaPath, store::AgendaCounterPath, reminder).written;
-      }).ok());
+  ASSERT_TRUE(createAnimal(animalOf("1000000002", n),
+                           {.keepAhead = {},
+                            .write =
+                                [](store::Commit& commit) {
+                                  store::RecordFile<store::EtatRecord> states(store::EtatFile);
+                                  store::EtatRecord dam = states.read(1);
+                                  dam.LactationState = 1;
+                                  store::AgendaRecord reminder;
+                                  reminder.Subject = "Tarissement";
+                                  if (auto w = states.write(commit, 1, dam); !w) return w;
+                                  return store::appendCounted(commit, store::AgendaPath,
+                                                              store::AgendaCounterPath, reminder)
+                                      .written;
+                                }})
+                  .ok());
   ASSERT_TRUE(store::writeCounter(store::AnimalsCounterFile, 1));  // where the power went
   const auto text = [](std::string_view t) { return std::to_string(t.size()) + "\n" + std::string(t); };
   const auto logWith = [&](std::string_view damFile) {

@@ -146,8 +146,11 @@ TEST_F(DeletionTest, TheRemindersOfItsActsAreRetiredAndNoOthers) {
   }
   const std::string before = get(store::AgendaPath);
 
+  store::clearFault();
   const auto result = herd::deleteAnimalRecords(1, "FR 1000000001");
   ASSERT_TRUE(result.failure.ok());
+  // The reminders of both modules are kept ahead with the acts and the register slots.
+  EXPECT_EQ(store::operationCounts().journalWrites, 1);
   const std::string after = get(store::AgendaPath);
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < std::size(reminders); ++i) {

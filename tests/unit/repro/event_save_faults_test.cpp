@@ -123,10 +123,7 @@ herd::NewAnimal calfOf() {
 }
 
 // The calf and her calving, one save.
-bool calve() {
-  return herd::createAnimal(calfOf(), [](store::Commit& commit) { return writeCalving(calvingOf(), commit); })
-      .ok();
-}
+bool calve() { return herd::createAnimal(calfOf(), calvingWrites(calvingOf())).ok(); }
 
 struct Save {
   const char* name;
@@ -164,7 +161,10 @@ TEST_F(EventSaveFaults, ACleanSaveWritesTheEventThenTheRemindersThatPointAtIt) {
 
 TEST_F(EventSaveFaults, ACleanCalvingListsTheDamAndUsesTheCalfsTag) {
   herd();
+  store::clearFault();
   ASSERT_TRUE(calve());
+  // Her reminders it retires are kept ahead with the calf's files: one journal write.
+  EXPECT_EQ(store::operationCounts().journalWrites, 1);
   EXPECT_EQ(store::readCounter(store::AnimalsCounterFile), 2);
   EXPECT_FALSE(exists(store::CreationLogFile));
   EXPECT_EQ(store::readCounter(store::ReproCounter), 2);
@@ -306,8 +306,7 @@ TEST_F(EventSaveFaults, ACalvingIsRefusedWholeWhenAnyFileItAppendsToIsFull) {
     EXPECT_TRUE(room.full());
     EXPECT_EQ(room.file(), c.file);
     const auto before = files();
-    const herd::AnimalCreated saved =
-        herd::createAnimal(calfOf(), [](store::Commit& commit) { return writeCalving(calvingOf(), commit); });
+    const herd::AnimalCreated saved = herd::createAnimal(calfOf(), calvingWrites(calvingOf()));
     EXPECT_EQ(saved.written.file(), c.file);
     EXPECT_FALSE(saved.putBackFailed);
     EXPECT_EQ(files(), before);

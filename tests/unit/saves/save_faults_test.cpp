@@ -750,16 +750,8 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
   }
   const auto clean = snapshot();
   ASSERT_GT(counts.writes, 0) << path.name << " writes nothing";
-  // The old bytes of all it changes go to its journal in one write, whatever the number of records;
-  // the saves listed still append to it as they go (one more journal write and sync each time).
-  static const std::set<std::string, std::less<>> severalJournalWrites = {
-      "calf at a calving",     "cancelled exit",        "correction of an animal",
-      "creation of an animal", "deletion of an animal", "exit of an animal"};
-  if (severalJournalWrites.contains(path.name)) {
-    EXPECT_GT(counts.journalWrites, 1) << path.name << " now writes its journal once: take it off the list";
-  } else {
-    EXPECT_LE(counts.journalWrites, 1) << path.name;
-  }
+  // The old bytes of all it changes go to its journal in one write, whatever the number of records.
+  EXPECT_LE(counts.journalWrites, 1) << path.name;
 
   int failure = 0, tried = 0;
   for (const FaultKind& kind : faultKinds(counts)) {
@@ -1082,8 +1074,9 @@ TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) 
   startFresh();
   run(NEW_ANIMAL);
   const std::size_t from = boxes();
-  // One journal write keeps the six files and the three counters, the six records are written,
-  // then the counters in place: the lot history's, the weighing's, then the animal's.
+  // One journal write keeps the six files, the three counters and the current-animal file, the
+  // six records are written, then the counters in place: the lot history's, the weighing's, then
+  // the animal's.
   store::injectFault(store::Fault::Write, 10, ENOSPC);
   run("click Ident_Entrées.Command1(1)\n");
   store::clearFault();
