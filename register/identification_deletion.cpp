@@ -4,7 +4,6 @@
 #include <cstring>
 #include <iterator>
 #include <set>
-#include <string_view>
 #include <utility>
 
 #include "session/herd.h"
@@ -69,30 +68,6 @@ constexpr std::pair<const char*, std::size_t> kRegisterSlots[] = {
     {store::GenealogyFile, store::GenealogyRecord::SlotLength},
     {store::AnimalsFile, store::AnimalRecord::SlotLength}};
 
-// The acts of one module whose reminders a deletion retires.
-struct ActsOfModule {
-  std::string_view module;
-  std::set<std::int32_t> acts;
-};
-
-// The agenda slots of the live reminders those acts gave: those store::retireReminders retires,
-// read in one pass before anything is written.
-std::vector<std::int32_t> remindersOfActs(const std::vector<ActsOfModule>& acts) {
-  std::vector<std::int32_t> slots;
-  if (acts.empty()) return slots;
-  static const store::Column<store::AgendaRecord> module("Module"), source("SourceRecNo");
-  const store::SlotFile agenda(store::AgendaPath, store::AgendaRecord::SlotLength);
-  agenda.scan(
-      1, store::countedRecords(store::AgendaCounterPath, agenda), [&](std::int32_t n, store::Slot slot) {
-        const std::string_view kept = store::trimBlanks(module.raw(slot));  // the modules are ASCII
-        const std::int16_t act = source.int16(slot);
-        if (std::any_of(acts.begin(), acts.end(),
-                        [&](const ActsOfModule& a) { return a.module == kept && a.acts.contains(act); }))
-          slots.push_back(n);
-      });
-  return slots;
-}
-
 }  // namespace
 
 DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo, const std::string& shownNo) {
@@ -129,17 +104,21 @@ DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo,
     });
   }
 
-  // The acts whose reminders are retired, file by file: the agenda slots they hold are found now.
-  std::vector<ActsOfModule> acts;
+  // The reminders of the acts, found before anything is written.
+  std::vector<std::vector<std::pair<std::int32_t, store::SlotBytes>>> reminders;
+  std::vector<std::int32_t> reminderSlots;
   for (const Marks& m : marks) {
     if (!m.file->reminderModule || m.rewrites.empty()) continue;
-    ActsOfModule& a = acts.emplace_back(ActsOfModule{m.file->reminderModule, {}});
-    for (const auto& rewrite : m.rewrites) a.acts.insert(rewrite.first);
+    std::set<std::int32_t> acts;
+    for (const auto& rewrite : m.rewrites) acts.insert(rewrite.first);
+    const auto& retired = reminders.emplace_back(store::remindersToRetire(
+        m.file->reminderModule, [&](const store::AgendaRecord& r) { return acts.contains(r.SourceRecNo); }));
+    for (const auto& [n, bytes] : retired) reminderSlots.push_back(n);
   }
 
   // The old bytes of everything the deletion writes go to the journal in one write.
-  commit.keepAhead(store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength),
-                   remindersOfActs(acts));
+  const store::SlotFile agenda(store::AgendaPath, store::AgendaRecord::SlotLength);
+  commit.keepAhead(agenda, reminderSlots);
   for (const Marks& m : marks) {
     std::vector<std::int32_t> slots;
     slots.reserve(m.rewrites.size());
@@ -150,11 +129,8 @@ DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo,
     commit.keepAhead(store::SlotFile(path, length), {animalNo});
 
   // One save: the reminders of the acts, the acts, then its three register slots.
-  for (const ActsOfModule& a : acts) {
-    result.failure = store::retireReminders(
-        commit, a.module, [&](const store::AgendaRecord& r) { return a.acts.contains(r.SourceRecNo); });
-    if (!result.failure) return result;
-  }
+  for (const auto& retired : reminders)
+    if (!(result.failure = commit.writeSlots(agenda, retired))) return result;
 
   std::vector<int> marked;
   for (const Marks& m : marks) {

@@ -43,11 +43,9 @@ WriteResult markAgendaDeleted(Commit& commit, std::int32_t recNo) {
   return commit.write(SlotFile(AgendaPath, AgendaRecord::SlotLength), recNo, bytes);
 }
 
-namespace {
-// The reminders of `module` that `pick` chooses, each as its slot with its module marked.
-std::vector<std::pair<std::int32_t, SlotBytes>> remindersRetired(
-    const RecordFile<AgendaRecord>& agenda, std::string_view module,
-    const std::function<bool(const AgendaRecord&)>& pick) {
+std::vector<std::pair<std::int32_t, SlotBytes>> remindersToRetire(
+    std::string_view module, const std::function<bool(const AgendaRecord&)>& pick) {
+  const RecordFile<AgendaRecord> agenda(AgendaPath);
   std::vector<std::pair<std::int32_t, SlotBytes>> picked;
   const std::int32_t n = countedRecords(AgendaCounterPath, agenda.slots());
   if (n <= 0) return picked;
@@ -64,12 +62,10 @@ std::vector<std::pair<std::int32_t, SlotBytes>> remindersRetired(
   });
   return picked;
 }
-}  // namespace
 
 WriteResult retireReminders(Commit& commit, std::string_view module,
                             const std::function<bool(const AgendaRecord&)>& pick) {
-  RecordFile<AgendaRecord> agenda(AgendaPath);
-  return commit.writeSlots(agenda.slots(), remindersRetired(agenda, module, pick));
+  return commit.writeSlots(SlotFile(AgendaPath, AgendaRecord::SlotLength), remindersToRetire(module, pick));
 }
 
 std::vector<AgendaRecord> readAgenda() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/codec.h"
@@ -55,6 +56,10 @@ WriteResult markAgendaDeleted(Commit& commit, std::int32_t recNo);
 // decoded. Writes of a save (store/commit.h): the retired slots kept together in its journal.
 WriteResult retireReminders(Commit& commit, std::string_view module,
                             const std::function<bool(const AgendaRecord&)>& pick);
+// The slots retireReminders writes, each with its module marked, found without writing: a save
+// that must keep them ahead before its first write, then writes them (Commit::writeSlots).
+std::vector<std::pair<std::int32_t, SlotBytes>> remindersToRetire(
+    std::string_view module, const std::function<bool(const AgendaRecord&)>& pick);
 
 // Records 1..count of the agenda file, count read from its counter, in one pass.
 std::vector<AgendaRecord> readAgenda();
