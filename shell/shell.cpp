@@ -105,10 +105,11 @@ class WholeTextBox : public QMessageBox {
   static constexpr int Spare = 2;
   // How long the box opens, from the moment the window manager first framed it (late on a busy
   // machine): after that, where it stands is the person's choice.
-  static constexpr int OpeningMs = 1500, LookMs = 100;
+  static constexpr int OpeningMs = 1500, LookMs = 100, AskAgainMs = 300;
   QSize grown_;
   QElapsedTimer framed_;
-  QRect placed_;  // the frame the box was placed with
+  QRect placed_;        // the frame the box was placed with
+  int askedAgain_ = 0;  // the times its place was asked for again
 
   // After each sizing of the box by itself (a fixed size other than the one given here).
   void keepRoom() {
@@ -129,6 +130,7 @@ class WholeTextBox : public QMessageBox {
   void place() {
     framed_.invalidate();
     placed_ = {};
+    askedAgain_ = 0;
     const QRect area = workArea();
     if (area.isEmpty()) return;
     const QMargins fr = frameOf(*this);
@@ -151,7 +153,19 @@ class WholeTextBox : public QMessageBox {
     // Its place, with the frame the window manager really drew, whole in the work area.
     const QPoint to =
         inside(QRect(placed_.isEmpty() ? frame.topLeft() : placed_.topLeft(), frame.size()), area).topLeft();
-    if ((frame.topLeft() - to).manhattanLength() > 2) move(to);  // a scaled desktop rounds by a pixel
+    if ((frame.topLeft() - to).manhattanLength() > 2) {  // a scaled desktop rounds by a pixel
+      move(to);
+      return;
+    }
+    // Qt may believe the box at its place while a busy window manager framed it in the screen's
+    // corner without a word: the place is asked for again a few times while the box opens, by a
+    // pixel's step and back (a move to where Qt believes the box stands is never sent).
+    const auto due = static_cast<int>(framed_.elapsed() / AskAgainMs);
+    if (due > askedAgain_ && askedAgain_ < 3) {
+      askedAgain_ = due;
+      move(to + QPoint(0, 1));
+      move(to);
+    }
   }
 };
 
