@@ -194,6 +194,10 @@ void Sanitaire_ListeTroupeau::LoadHealthHerd() {
   store::SlotFile animalsFile(store::AnimalsFile, A::SlotLength);
   const std::int32_t animalCount = store::countedRecords(store::AnimalsCounterFile, animalsFile);
   store::SlotFile medicFile(store::InterventionsFile, store::MedicRecord::SlotLength);
+  // The blocks of the last load go back first (the grid's rows no longer hold them): the new ones
+  // take their memory again instead of pages the program never held.
+  medicBytes_.reset();
+  animalBytes_.reset();
   medicBytes_ = std::make_shared<const store::SlotBytes>(
       medicFile.readBlock(1, store::countedRecords(store::InterventionCountFile, medicFile)));
   animalBytes_ = std::make_shared<const store::SlotBytes>(animalsFile.readBlock(1, animalCount));

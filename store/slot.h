@@ -60,6 +60,12 @@ class Slot {
   friend struct SlotPeek;
 };
 
+// How the memory of a SlotBytes goes back, as it was taken (store/files.cpp).
+struct GivenBackBytes {
+  std::size_t huge = 0;  // the length of a block whose whole huge pages were asked for (0: none)
+  void operator()(char* bytes) const;
+};
+
 // Slots owned: one slot read from its file or made from a record (store::slotOf), a block of
 // slots read at once (SlotFile::readBlock, seen slot by slot through store::SlotBlock), or the
 // excerpts a window keeps (store::Excerpt).
@@ -102,7 +108,8 @@ class SlotBytes {
   // `length` zero bytes: a blank slot, to mark deleted (store::deletedSlot).
   static SlotBytes zeros(std::size_t length) {
     SlotBytes z;
-    z.data_.reset(new char[length]());
+    z.data_ = takeBytes(length);
+    if (length > 0) std::memset(z.data_.get(), 0, length);
     z.size_ = z.room_ = length;
     return z;
   }
@@ -124,7 +131,7 @@ class SlotBytes {
   }
   // Room for `bytes` bytes, the bytes held kept.
   void moveTo(std::size_t bytes) {
-    std::unique_ptr<char[]> moved(new char[bytes]);
+    Bytes moved = takeBytes(bytes);
     if (size_ > 0) std::memcpy(moved.get(), data_.get(), size_);
     data_ = std::move(moved);
     room_ = bytes;
@@ -133,14 +140,21 @@ class SlotBytes {
   // sets every one of them before anyone reads them (SlotFile::readBlockInto).
   char* overwrittenWhole(std::size_t bytes) {
     if (bytes > room_) {
-      data_.reset(new char[bytes]);  // not zeroed
+      data_.reset();
+      data_ = takeBytes(bytes, true);  // not zeroed
       room_ = bytes;
     }
     size_ = bytes;
     return data_.get();
   }
 
-  std::unique_ptr<char[]> data_;
+  using GiveBack = GivenBackBytes;
+  using Bytes = std::unique_ptr<char[], GiveBack>;
+  // `bytes` bytes of memory, their values unset; a block read whole from its file (`read`) of
+  // several megabytes is asked for in huge pages.
+  static Bytes takeBytes(std::size_t bytes, bool read = false);
+
+  Bytes data_;
   std::size_t size_ = 0;  // the bytes held, all of them set
   std::size_t room_ = 0;  // the buffer's length
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/files.h"
+#include "store/slot_block.h"
 #include "temp_root.h"
 #include "tests/unit/support/raw_slots.h"
 #include "tests/unit/support/slot_peek.h"
@@ -381,6 +382,33 @@ TEST_F(Slots, LongRangesAreReadAcrossChunksUpToATruncatedTail) {
   EXPECT_EQ(got[4], std::string(L / 2, 'd') + zeros(L - L / 2));
   EXPECT_EQ(got[5], zeros(L));
   EXPECT_EQ(test::peek(f.readRange(3, 2)), (std::vector<std::string>{got[3], got[4]}));
+}
+
+TEST_F(Slots, ABlockOfMegabytesHoldsItsFilesBytesReadAgainInPlaceOrCopied) {
+  // Slots of 1.5 MB: a block of several megabytes, taken in huge pages where the system has them.
+  const std::size_t L = 3u << 19;
+  put("big.fic", std::string(L, 'a') + std::string(L, 'b') + std::string(L, 'c') + std::string(L / 2, 'd'));
+  SlotFile f("big.fic", L);
+  const std::vector<std::string> whole{std::string(L, 'a'), std::string(L, 'b'), std::string(L, 'c'),
+                                       std::string(L / 2, 'd') + zeros(L - L / 2), zeros(L)};
+  auto slotsOf = [&](const store::SlotBytes& block, std::int32_t count) {
+    std::vector<std::string> out;
+    const store::SlotBlock view(block, L, 0);
+    for (std::int32_t i = 0; i < count; ++i) out.emplace_back(test::peek(view.slot(i)));
+    return out;
+  };
+  store::SlotBytes block = f.readBlock(1, 5);
+  EXPECT_EQ(slotsOf(block, 5), whole);
+  // Read again into the same bytes: a smaller block, then the whole one, nothing left over.
+  f.readBlockInto(2, 1, block);
+  EXPECT_EQ(store::SlotBlock(block, L, 0).count(), 1);
+  EXPECT_EQ(slotsOf(block, 1), std::vector<std::string>{whole[1]});
+  f.readBlockInto(1, 5, block);
+  EXPECT_EQ(slotsOf(block, 5), whole);
+  // A copy and the block itself outlive each other either way.
+  store::SlotBytes copy = block;
+  block = store::SlotBytes();
+  EXPECT_EQ(slotsOf(copy, 5), whole);
 }
 
 TEST_F(Slots, AScanInsideAScanLeavesTheOuterSlotsWhole) {
