@@ -224,6 +224,7 @@ Shell::~Shell() {
   delete memoryRest_;
   for (auto& [t, q] : timers_) delete q;
   for (auto& [name, w] : windows_) delete w.data();
+  for (const QPointer<FormWindow>& w : leaving_) delete w.data();
   if (&rt().frontend() == this) rt().setFrontend(nullptr);
 }
 
@@ -250,6 +251,7 @@ FormWindow& Shell::windowFor(forms::Form& f) {
   if (it != windows_.end() && it->second) {
     it->second->retire();
     it->second->deleteLater();
+    leaving_.push_back(it->second);
   }
   // Other windows are owned by the main window, so they stay above it.
   QWidget* owner = nullptr;
@@ -263,6 +265,7 @@ FormWindow& Shell::windowFor(forms::Form& f) {
 void Shell::sync() {
   if (syncing_) return;
   syncing_ = true;
+  std::erase_if(leaving_, [](const QPointer<FormWindow>& w) { return w.isNull(); });
   // Windows of forms that are gone.
   for (auto it = windows_.begin(); it != windows_.end();) {
     FormWindow* w = it->second.data();
@@ -274,6 +277,7 @@ void Shell::sync() {
     if (!w->form()) {
       w->hide();
       w->deleteLater();
+      leaving_.push_back(w);
       it = windows_.erase(it);
       continue;
     }
@@ -628,6 +632,7 @@ void Shell::formUnloaded(const std::string& name) {
   if (FormWindow* w = windowOf(name)) {
     w->retire();
     w->deleteLater();
+    leaving_.push_back(w);
     windows_.erase(name);
   }
   lastActive_ = nullptr;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/runtime.h"
 
@@ -110,6 +111,9 @@ class Shell : public forms::Frontend {
 
   std::string mainForm_;
   std::map<std::string, QPointer<FormWindow>> windows_;
+  // Windows retired and left to be deleted by the event loop: any still there when the shell goes
+  // go with it, so that nothing they had queued reaches a shell that is gone.
+  std::vector<QPointer<FormWindow>> leaving_;
   std::map<forms::Timer*, QTimer*> timers_;
   std::unique_ptr<QPrinter> printer_;
   bool printerChosen_ = false;
