@@ -1,6 +1,7 @@
 #include "repro/repro_register.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/convert.h"
 #include "base/date_keys.h"
@@ -18,7 +19,7 @@ std::string trimmed(std::string_view s) { return base::trim(s); }
 
 using A = store::AnimalRecord;
 
-// The animal fields the register shows, in the order of the excerpt it keeps of each female.
+// The animal fields the register shows.
 enum AnimalField : std::size_t {
   Country,
   Number,
@@ -30,20 +31,17 @@ enum AnimalField : std::size_t {
   Sex,
   ExitMarker,
   Work,
-  HerdType
+  HerdType,
+  AnimalFields
 };
 
-const store::Excerpt<A>& herdExcerpt() {
-  static const store::Excerpt<A> kept({"CountryCode", "NationalNo", "Name", "Lot", "Category", "BirthDate",
-                                       "Breed", "Sex", "ExitMarker", "WorkNo", "HerdType"});
-  return kept;
-}
-
-// Where the register reads an animal's fields: in her slot, or in the excerpt kept of it.
-enum class Where { Slot, Excerpt };
-
-const store::Column<A>& column(AnimalField f, Where w) {
-  return w == Where::Slot ? herdExcerpt().inSlot(f) : herdExcerpt()[f];
+const store::Column<A>& column(AnimalField f) {
+  static const std::array<store::Column<A>, AnimalFields> columns{
+      store::Column<A>("CountryCode"), store::Column<A>("NationalNo"), store::Column<A>("Name"),
+      store::Column<A>("Lot"),         store::Column<A>("Category"),   store::Column<A>("BirthDate"),
+      store::Column<A>("Breed"),       store::Column<A>("Sex"),        store::Column<A>("ExitMarker"),
+      store::Column<A>("WorkNo"),      store::Column<A>("HerdType")};
+  return columns[f];
 }
 
 // A text field as the decoded text would read, its blanks kept: its bytes themselves when they
@@ -65,8 +63,8 @@ bool listedNumber(std::string_view no) {
   return i == n ? nonZero : store::isListedNationalNo(no);
 }
 
-HerdAnimal herdAnimalIn(store::Slot bytes, Where w) {
-  auto f = [w](AnimalField field) { return &column(field, w); };
+HerdAnimal herdAnimalIn(store::Slot bytes) {
+  auto f = [](AnimalField field) { return &column(field); };
   HerdAnimal a;
   const std::string no = f(Number)->text(bytes);
   a.listed = listedNumber(no);
@@ -125,10 +123,10 @@ store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown)
 
 std::string HerdAnimal::shownNationalNo() const { return store::shownNationalNo(countryCode, nationalNo); }
 
-HerdAnimal herdAnimalAt(store::Slot slot) { return herdAnimalIn(slot, Where::Slot); }
+HerdAnimal herdAnimalAt(store::Slot slot) { return herdAnimalIn(slot); }
 
 HerdAnimal herdFieldsFor(int col, store::Slot slot) {
-  auto f = [](AnimalField field) -> const store::Column<A>& { return column(field, Where::Slot); };
+  auto f = [](AnimalField field) -> const store::Column<A>& { return column(field); };
   HerdAnimal a;
   std::string scratch;
   const std::string_view no = fieldText(f(Number), slot, scratch);
@@ -324,16 +322,16 @@ bool slotInPeriod(store::Slot slot, std::string_view startKey, std::string_view 
 
 HerdAnimal HerdBytes::animal(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
-  const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
-  if (i < 0) return {};
-  return herdAnimalIn(store::SlotBlock(animals, herdExcerpt().length(), 0).slot(i), Where::Excerpt);
+  if (femaleIndex[static_cast<std::size_t>(animalNo)] < 0) return {};
+  return herdAnimalIn(store::SlotBlock(*animalSlots, A::SlotLength).slot(animalNo));
 }
 
 std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
-  if (i < 0 || !hasLastEvent[static_cast<std::size_t>(i)]) return {};
-  return lastEventFields(store::SlotBlock(lastEvents, R::SlotLength, 0).slot(i));
+  if (i < 0 || lastEvents[static_cast<std::size_t>(i)] < 1) return {};
+  return lastEventFields(
+      store::SlotBlock(*eventSlots, R::SlotLength).slot(lastEvents[static_cast<std::size_t>(i)]));
 }
 
 store::Slot EventBytes::slot(std::int32_t n) const {
@@ -352,14 +350,13 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
 
   // One pass over the animals: the females the filter shows, their item texts and the fields
   // their rows show.
-  const auto animalBytes = files.animals.slots();
-  const store::SlotBlock animalSlots(*animalBytes, A::SlotLength);
-  const std::int32_t animalCount = herdCountIn(*animalBytes);
+  herd->animalSlots = files.animals.slots();
+  const store::SlotBlock animalSlots(*herd->animalSlots, A::SlotLength);
+  const std::int32_t animalCount = herdCountIn(*herd->animalSlots);
   herd->femaleIndex.assign(static_cast<std::size_t>(animalCount) + 1, -1);
   if (animalCount > 0) {
-    auto at = [](AnimalField field) { return &column(field, Where::Slot); };
+    auto at = [](AnimalField field) { return &column(field); };
     herd->females.reserve(static_cast<std::size_t>(animalCount));
-    herd->animals.reserve(static_cast<std::size_t>(animalCount) * herdExcerpt().length());
     std::string scratch;
     for (std::int32_t n = 1; n <= animalCount; ++n) {
       const store::Slot slot = animalSlots.slot(n);
@@ -378,7 +375,6 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
       item += ' ';
       item += store::trimBlanks(fieldText(*at(Number), slot, scratch));
       herd->females.push_back({n, std::move(item)});
-      herdExcerpt().copy(slot, herd->animals);
     }
   }
   {
@@ -396,9 +392,11 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
 
   // One pass over the events: those of the period, and the last event of every female shown.
   events->events = files.events.slots();
+  herd->eventSlots = events->events;
   const std::int32_t eventCount = countedIn(store::ReproCounter, *events->events, R::SlotLength);
   events->count = eventCount;
-  std::vector<std::int32_t> last(herd->females.size(), 0);
+  std::vector<std::int32_t>& last = herd->lastEvents;
+  last.assign(herd->females.size(), 0);
   const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
   const PeriodTest inPeriod(startKey, endKey);
   for (std::int32_t r = 1; r <= eventCount; ++r) {
@@ -412,17 +410,6 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
     if (inPeriod(slot)) events->periodEvents.push_back(r);
   }
   std::reverse(events->periodEvents.begin(), events->periodEvents.end());
-  // The last events are copied: the herd grid keeps them without the events file.
-  herd->lastEvents.reserve(last.size() * R::SlotLength);
-  herd->hasLastEvent.reserve(last.size());
-  static const store::SlotBytes none = store::SlotBytes::zeros(R::SlotLength);
-  for (const std::int32_t r : last) {
-    if (r > 0)
-      herd->lastEvents.append(events->slot(r));
-    else
-      herd->lastEvents.append(none.slot());
-    herd->hasLastEvent.push_back(static_cast<char>(r > 0));
-  }
   return {std::move(herd), std::move(events)};
 }
 

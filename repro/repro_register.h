@@ -161,18 +161,19 @@ struct RegisterFiles {
 
 // One reload of the register, kept as bytes: what the load needs of every row is found in one
 // pass over each file, and a row's records are decoded when the grid first needs the row.
-// The herd grid's side: the females shown, with the bytes of their animal fields and last events.
+// The herd grid's side: the females shown, read in the bytes of the files' slots, which it holds
+// (the herd grid keeps them while the files are read again).
 struct HerdBytes {
   struct Female {
     int animalNo;
     std::string item;  // the country code as stored, a blank, the number
   };
-  std::vector<Female> females;     // by animal number
-  std::vector<int> herdOrder;      // indices in `females`, in the herd grid's order
-  std::vector<int> femaleIndex;    // by animal number: index in `females`, -1 not shown
-  store::SlotBytes animals;        // per female, the excerpt of her slot the grids show
-  store::SlotBytes lastEvents;     // per female, the slot of her last event
-  std::vector<char> hasLastEvent;  // per female
+  std::vector<Female> females;                          // by animal number
+  std::vector<int> herdOrder;                           // indices in `females`, in the herd grid's order
+  std::vector<int> femaleIndex;                         // by animal number: index in `females`, -1 not shown
+  std::shared_ptr<const store::SlotBytes> animalSlots;  // the animal file's slots, 1..
+  std::shared_ptr<const store::SlotBytes> eventSlots;   // the event file's slots, 1..
+  std::vector<std::int32_t> lastEvents;                 // per female, her last event's slot, 0 none
 
   HerdAnimal animal(int animalNo) const;  // blank for an animal not shown
   // Her last event with the fields the herd grid shows (rank, date, label, observation and

@@ -124,46 +124,6 @@ class Column : public FieldColumn {
 
  private:
   explicit Column(const Field<R>& f) : FieldColumn(f.offset, f.width, f.kind) {}
-  // A column read in other bytes than R's slot: a field of an Excerpt.
-  template <class>
-  friend class Excerpt;
-  Column(std::size_t offset, const Field<R>& f) : FieldColumn(offset, f.width, f.kind) {}
-};
-
-// A few columns of R kept one after the other: the short copy a window keeps of each of many
-// records, read back through the same columns.
-//
-//   static const store::Excerpt<store::AnimalRecord> kept({"Name", "WorkNo"});
-//   kept.copy(slot, out);                                  // appends kept.length() bytes
-//   kept[0].text(store::SlotBlock(out, kept.length(), 0).slot(0));
-template <class R>
-class Excerpt {
- public:
-  // std::out_of_range when R has no field of one of these names.
-  explicit Excerpt(std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names) {
-      const Field<R>& f = fieldNamed<R>(name);
-      inSlot_.push_back(Column<R>(f));
-      inExcerpt_.push_back(Column<R>(length_, f));
-      length_ += f.width;
-    }
-  }
-  Excerpt(const Excerpt&) = delete;
-  Excerpt& operator=(const Excerpt&) = delete;
-
-  std::size_t length() const { return length_; }
-  // The excerpt of a slot appended to `out`.
-  void copy(Slot slot, SlotBytes& out) const {
-    for (const Column<R>& c : inSlot_) out.appendBytes(c.raw(slot));
-  }
-  // The column of the i-th name, read in an excerpt's bytes.
-  const Column<R>& operator[](std::size_t i) const { return inExcerpt_[i]; }
-  // The same column read in a slot of R.
-  const Column<R>& inSlot(std::size_t i) const { return inSlot_[i]; }
-
- private:
-  std::vector<Column<R>> inSlot_, inExcerpt_;
-  std::size_t length_ = 0;
 };
 
 // A blank slot of `length` bytes (zeros) whose key field holds the marker of a deleted record,

@@ -22,7 +22,9 @@
 #include <new>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/codepage.h"
 #include "base/convert.h"
@@ -467,6 +469,65 @@ void takePagesAtOnce(char* bytes, std::size_t length) {
   (void)bytes;
   (void)length;
 #endif
+}
+
+// Reads `length` bytes at `at` into `out`, a block of this program's memory, as readAt does, and
+// gives the block its pages first (takePagesAtOnce). A block of megabytes is read in pieces side by
+// side, each on a thread of its own: the system zeroes each piece's new pages and copies its bytes
+// on another processor, and a register's files come in a third of the time of one reader. The
+// pieces begin on 2 MB boundaries of memory, so that no huge page is shared by two readers. What
+// the file does not hold (it shrank under us) stops the count at the first piece cut short: the
+// caller zeroes from there.
+std::size_t readInto(int fd, char* out, std::size_t length, off_t at) {
+  constexpr std::size_t kPiece = 4u << 20, kAlign = 2u << 20;
+  constexpr unsigned kMaxReaders = 4;
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const auto readers = static_cast<unsigned>(
+      std::min<std::size_t>({length / kPiece, kMaxReaders, static_cast<std::size_t>(processors)}));
+  if (readers < 2) {
+    takePagesAtOnce(out, length);
+    return readAt(fd, out, length, at);
+  }
+  struct Piece {
+    std::size_t from = 0, length = 0, got = 0;
+  };
+  std::vector<Piece> pieces(readers);
+  const auto base = reinterpret_cast<std::uintptr_t>(out);
+  std::size_t from = 0;
+  for (unsigned i = 0; i < readers; ++i) {
+    std::size_t to = length;
+    if (i + 1 < readers) {
+      // The piece ends on the 2 MB boundary of memory nearest its even share.
+      const std::size_t share = length / readers * (i + 1);
+      to = static_cast<std::size_t>(((base + share + kAlign / 2) / kAlign) * kAlign - base);
+      to = std::clamp(to, from, length);
+    }
+    pieces[i] = {from, to - from, 0};
+    from = to;
+  }
+  auto read = [&](Piece& p) {
+    takePagesAtOnce(out + p.from, p.length);
+    p.got = readAt(fd, out + p.from, p.length, at + static_cast<off_t>(p.from));
+  };
+  std::vector<std::thread> others;
+  others.reserve(readers - 1);
+  for (unsigned i = 1; i < readers; ++i) {
+    try {
+      others.emplace_back(read, std::ref(pieces[i]));
+    } catch (const std::system_error&) {
+      // No thread to be had: this one reads the rest.
+      for (unsigned j = i; j < readers; ++j) read(pieces[j]);
+      break;
+    }
+  }
+  read(pieces[0]);
+  for (std::thread& t : others) t.join();
+  std::size_t got = 0;
+  for (const Piece& p : pieces) {
+    got = p.from + p.got;
+    if (p.got < p.length) break;
+  }
+  return got;
 }
 
 std::uint64_t sizeOf(int fd) {
@@ -1028,7 +1089,6 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
   // The read writes the bytes in place, and only those it does not reach are zeroed: the block is
   // never filled with zeros first.
   char* const out = block.overwrittenWhole(static_cast<std::size_t>(total));
-  takePagesAtOnce(out, static_cast<std::size_t>(total));
   // Slots before slot 1 have no bytes.
   const std::int64_t skip =
       first < 1 ? std::min<std::int64_t>(count, 1 - static_cast<std::int64_t>(first)) : 0;
@@ -1041,7 +1101,7 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
     if (start < size) {
       const std::uint64_t want = std::min<std::uint64_t>(total - from, size - start);
       // A file that shrank under us leaves zeros.
-      got = readAt(fd.get(), out + from, static_cast<std::size_t>(want), static_cast<off_t>(start));
+      got = readInto(fd.get(), out + from, static_cast<std::size_t>(want), static_cast<off_t>(start));
     }
   }
   std::memset(out, 0, from);

@@ -26,8 +26,6 @@ class FieldColumn;
 class WriteResult;
 struct AnimalActsFile;
 template <class R>
-class Excerpt;
-template <class R>
 class RecordFile;
 struct SlotPeek;  // the tests' look at the bytes (tests/unit/support/slot_peek.h)
 struct LotSaveLog;
@@ -52,8 +50,6 @@ class Slot {
   friend class SlotBytes;
   friend class FieldColumn;
   friend struct AnimalActsFile;
-  template <class>
-  friend class Excerpt;
   template <class R>
   friend void decodeInto(R& r, Slot slot);
   friend SlotBytes slotCopy(Slot slot, std::size_t length);
@@ -68,7 +64,7 @@ struct GivenBackBytes {
 
 // Slots owned: one slot read from its file or made from a record (store::slotOf), a block of
 // slots read at once (SlotFile::readBlock, seen slot by slot through store::SlotBlock), or the
-// excerpts a window keeps (store::Excerpt).
+// slots a window copies to keep (SlotBytes::append).
 //
 // The bytes live in a buffer of their own rather than a std::string: a block read from its file
 // is written whole by the read (SlotFile::readBlockInto), and a string would first fill the
@@ -163,8 +159,6 @@ class SlotBytes {
   friend class FieldColumn;
   friend class Commit;
   friend struct AnimalActsFile;
-  template <class>
-  friend class Excerpt;
   template <class>
   friend class RecordFile;
   template <class R>

@@ -12,8 +12,10 @@
 //  - its floor: a minimal Qt program (Qt's own style) whose main window opens, from its menu bar
 //    the same way, a window of the same size holding a table of 40 rows; first and warm opening;
 //  - its read: the bytes the window really read from the data folder (counted by the program's
-//    own `read` and `pread`, per file), read again into fresh memory, plain pages or huge pages,
-//    the faster of the two; the line a window is held to is 1.5 x floor + read;
+//    own `read` and `pread`, per file), read again into fresh memory, plain pages or huge pages, by
+//    one reader or four side by side (as the program reads a block of megabytes), the fastest; the
+//    line a window is held to is 1.5 x floor + read. The fastest by one reader, the former read,
+//    stays beside it;
 //  - the former yardstick, kept so that rounds can be paired: the same opening timed inside the
 //    program (from the press of the mouse, as Qt hands it to the menu bar, to the window's last
 //    paint), against every file the window opened, read whole into newly allocated memory.
@@ -65,6 +67,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -291,8 +294,9 @@ double readAgain(const std::set<std::string>& files, std::int64_t& bytes) {
 }
 
 // As many bytes of each file as the window read from it, read again into one block of fresh memory
-// (huge pages when `huge`: the system's transparent ones, asked for the block); the ms it took.
-double readIntoFreshMemory(const std::map<std::string, std::int64_t>& read, bool huge) {
+// (huge pages when `huge`: the system's transparent ones, asked for the block) by `readers` threads
+// side by side, each reading its share of the bytes, cut on 2 MB of the block; the ms it took.
+double readIntoFreshMemory(const std::map<std::string, std::int64_t>& read, bool huge, int readers) {
   constexpr std::size_t kHuge = std::size_t{2} << 20;
   std::size_t total = 0;
   for (const auto& [f, n] : read) total += static_cast<std::size_t>(n);
@@ -306,31 +310,56 @@ double readIntoFreshMemory(const std::map<std::string, std::int64_t>& read, bool
     block = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) / kHuge * kHuge);
     madvise(block, length - kHuge, MADV_HUGEPAGE);
   }
-  std::size_t at = 0;
-  for (const auto& [f, n] : read) {
-    const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    for (std::size_t done = 0; done < static_cast<std::size_t>(n);) {
-      const ssize_t got =
-          ::pread(fd, block + at + done, static_cast<std::size_t>(n) - done, static_cast<off_t>(done));
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
+  // The bytes [from, to) of the files one after the other, read into the block at the same place.
+  auto readShare = [&read, block](std::size_t from, std::size_t to) {
+    std::size_t at = 0;
+    for (const auto& [f, n] : read) {
+      const std::size_t begin = std::max(from, at), end = std::min(to, at + static_cast<std::size_t>(n));
+      if (begin < end) {
+        const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+          for (std::size_t done = begin; done < end;) {
+            const ssize_t got = ::pread(fd, block + done, end - done, static_cast<off_t>(done - at));
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+          }
+          ::close(fd);
+        }
+      }
+      at += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    at += static_cast<std::size_t>(n);
+  };
+  std::vector<std::thread> others;
+  std::size_t from = 0;
+  for (int i = 0; i < readers; ++i) {
+    const std::size_t to =
+        i + 1 == readers ? total : std::min(total, (total / readers * (i + 1) + kHuge / 2) / kHuge * kHuge);
+    if (i + 1 == readers)
+      readShare(from, to);
+    else
+      others.emplace_back(readShare, from, std::max(from, to));
+    from = std::max(from, to);
   }
+  for (std::thread& t : others) t.join();
   const auto t1 = Clock::now();
   munmap(mapped, length);
   return msSince(t0, t1);
 }
 
-// The window's read: the fastest of three reads into fresh memory, plain or huge pages.
-double readTime(const std::map<std::string, std::int64_t>& read, std::int64_t& bytes) {
+// The window's read: the fastest of three reads into fresh memory, plain or huge pages, by one
+// reader or four side by side (`oneReader`: the fastest by one, the former yardstick).
+double readTime(const std::map<std::string, std::int64_t>& read, std::int64_t& bytes, double& oneReader) {
   bytes = 0;
   for (const auto& [f, n] : read) bytes += n;
   double best = std::numeric_limits<double>::max();
+  oneReader = best;
   for (int i = 0; i < 3; ++i)
-    for (const bool huge : {false, true}) best = std::min(best, readIntoFreshMemory(read, huge));
+    for (const bool huge : {false, true})
+      for (const int readers : {1, 4}) {
+        const double ms = readIntoFreshMemory(read, huge, readers);
+        best = std::min(best, ms);
+        if (readers == 1) oneReader = std::min(oneReader, ms);
+      }
   return best;
 }
 
@@ -499,9 +528,11 @@ int runProgram(const std::string& folder, const std::string& windowName, int arg
   std::int64_t openedBytes = 0, startBytes = 0, firstRead = 0, warmRead = 0;
   const double yardstick = readAgain(files, openedBytes);
   const double startRead = readAgain(startFiles, startBytes);
-  const double firstReadMs = readTime(reads[0], firstRead), warmReadMs = readTime(reads[1], warmRead);
+  double firstOneReader = 0, warmOneReader = 0;
+  const double firstReadMs = readTime(reads[0], firstRead, firstOneReader),
+               warmReadMs = readTime(reads[1], warmRead, warmOneReader);
   say("reads" + joined({double(openedBytes), yardstick, double(startBytes), startRead, double(firstRead),
-                        firstReadMs, double(warmRead), warmReadMs}));
+                        firstReadMs, double(warmRead), warmReadMs, firstOneReader, warmOneReader}));
   say("done");
   forms::rt().setFrontend(nullptr);
   std::_Exit(0);  // as the program ends: the windows and the farm's memory go with the process
@@ -894,8 +925,9 @@ int main(int argc, char** argv) {
     return [name, k](const Sample& s) { return s.said.at(name)[k]; };
   };
   // The screen: each window's first and warm opening against its line, 1.5 x floor + read.
-  std::vector<Column> columns{{"first", 7, 1},   {"warm", 7, 1}, {"floor 1st", 9, 1},   {"floor warm", 10, 1},
-                              {"read MB", 7, 1}, {"read", 6, 1}, {"first/line", 10, 2}, {"warm/line", 9, 2}};
+  std::vector<Column> columns{{"first", 7, 1},       {"warm", 7, 1},        {"floor 1st", 9, 1},
+                              {"floor warm", 10, 1}, {"read MB", 7, 1},     {"read", 6, 1},
+                              {"read 1", 6, 1},      {"first/line", 10, 2}, {"warm/line", 9, 2}};
   if (programs.size() > 1)
     columns.insert(columns.end(),
                    {{"other 1st", 9, 1}, {"other warm", 10, 1}, {"1st/other", 9, 2}, {"warm/other", 10, 2}});
@@ -908,7 +940,8 @@ int main(int argc, char** argv) {
     const double read = medianOf(lines, said("reads", 5)), warmRead = medianOf(lines, said("reads", 7));
     Row row{w,
             {first, warm, floorFirst, floorWarm, medianOf(lines, said("reads", 4)) / 1e6, read,
-             first / (1.5 * floorFirst + read), warm / (1.5 * floorWarm + warmRead)}};
+             medianOf(lines, said("reads", 8)), first / (1.5 * floorFirst + read),
+             warm / (1.5 * floorWarm + warmRead)}};
     const auto insideMs = [](std::size_t k) {
       return [k](const Sample& s) { return msBetween(s.openings[k].press, s.openings[k].lastPaint); };
     };

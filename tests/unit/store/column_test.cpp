@@ -90,35 +90,6 @@ TEST(Column, AnUnknownNameIsRefusedWhenTheColumnIsMade) {
   EXPECT_THROW(Column<AnimalRecord>("NoSuchField"), std::out_of_range);
 }
 
-TEST(Excerpt, KeepsTheNamedFieldsOfSlotsOneAfterTheOther) {
-  AnimalRecord a, b;
-  a.Name = "Génisse d'été";
-  a.WorkNo = -2;
-  a.Lot = "Prairie";
-  b.Name = "Bella";
-  b.WorkNo = 4401;
-  b.Lot = "Génisses";
-  const store::Excerpt<AnimalRecord> kept({"Lot", "WorkNo", "Name"});
-  const Column<AnimalRecord> lot("Lot"), name("Name");
-  EXPECT_EQ(kept.length(), lot.width() + 2 + name.width());
-
-  // Two excerpts side by side, each read back as the slot it was taken from reads.
-  store::SlotBytes excerpts;
-  for (const AnimalRecord* r : {&a, &b}) kept.copy(in(slotOf(*r)), excerpts);
-  ASSERT_EQ(peek(excerpts).size(), 2 * kept.length());
-  std::string scratch;
-  for (std::size_t i = 0; i < 2; ++i) {
-    const AnimalRecord& r = i == 0 ? a : b;
-    const std::string e(std::string_view(peek(excerpts)).substr(i * kept.length(), kept.length()));
-    EXPECT_EQ(kept[0].trimmed(in(e), scratch), store::trimBlanks(r.Lot));
-    EXPECT_EQ(kept[1].int16(in(e)), r.WorkNo);
-    EXPECT_EQ(kept[2].text(in(e)), name.text(in(slotOf(r))));
-    EXPECT_EQ(kept[2].plain(in(e)), name.plain(in(slotOf(r))));
-    EXPECT_EQ(kept.inSlot(2).text(in(slotOf(r))), name.text(in(slotOf(r))));
-  }
-  EXPECT_THROW(store::Excerpt<AnimalRecord>({"Name", "NoSuchField"}), std::out_of_range);
-}
-
 // The last slot of a file cut short: a field keeps the bytes the slot holds of it, none past its
 // end, and nothing when the slot ends before it.
 TEST(Column, RawWithinASlotCutShortKeepsWhatTheSlotHolds) {

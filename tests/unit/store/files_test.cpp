@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -409,6 +410,43 @@ TEST_F(Slots, ABlockOfMegabytesHoldsItsFilesBytesReadAgainInPlaceOrCopied) {
   store::SlotBytes copy = block;
   block = store::SlotBytes();
   EXPECT_EQ(slotsOf(copy, 5), whole);
+}
+
+TEST_F(Slots, ABlockOfManyMegabytesIsReadInPiecesEachInItsPlace) {
+  // 13 MB whose every 4-byte word tells where it lies: a piece read into the wrong place, or twice,
+  // or missed, shows. Slots of an odd length, so that no piece begins on a slot.
+  const std::size_t bytes = 13u << 20, L = 4099;
+  std::string content(bytes, '\0');
+  for (std::size_t at = 0; at + 4 <= bytes; at += 4) {
+    const auto word = static_cast<std::uint32_t>(at * 2654435761u);
+    std::memcpy(content.data() + at, &word, 4);
+  }
+  put("huge.fic", content);
+  SlotFile f("huge.fic", L);
+  const auto held = static_cast<std::int32_t>((bytes + L - 1) / L);
+  struct Case {
+    std::int32_t first, count;
+  } cases[] = {
+      {1, held},            // the whole file, its last slot cut short
+      {7, held - 20},       // from a slot inside, not to the end
+      {held - 2100, 2200},  // past the end: zeros
+      {-3, 2100},           // slots before the first: zeros
+  };
+  for (const Case& c : cases) {
+    const store::SlotBytes block = f.readBlock(c.first, c.count);
+    std::string want;
+    for (std::int32_t n = c.first; n < c.first + c.count; ++n) {
+      std::string slot(L, '\0');
+      if (n >= 1 && static_cast<std::size_t>(n - 1) * L < bytes) {
+        const std::size_t at = static_cast<std::size_t>(n - 1) * L;
+        content.copy(slot.data(), std::min(L, bytes - at), at);
+      }
+      want += slot;
+    }
+    const std::string got(test::peek(block));
+    ASSERT_EQ(got.size(), want.size()) << c.first;
+    EXPECT_TRUE(got == want) << "slots " << c.first << " to " << c.first + c.count - 1;
+  }
 }
 
 TEST_F(Slots, AScanInsideAScanLeavesTheOuterSlotsWhole) {
