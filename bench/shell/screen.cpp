@@ -129,7 +129,7 @@ void Screen::take(int ms) {
   XRectangle* rects = XFixesFetchRegion(x.display, x.parts, &count);
   for (int i = 0; i < count; ++i) {
     const Box box = x.changed(rects[i]);
-    if (!box.empty() && !(ignored.contains(box))) changes_.push_back({at, box});
+    if (!box.empty() && !ignores(box)) changes_.push_back({at, box});
   }
   if (rects) XFree(rects);
 }

@@ -40,8 +40,14 @@ class Screen {
   void take(int ms);
   // The X connection's descriptor, to wait on beside others.
   int descriptor() const;
-  // Changes within `ignored` (the main window's clock line) are noted apart, never counted.
-  Box ignored;
+  // Changes within one of the `ignored` boxes (the main window's clock line, the title bar of a window
+  // whose caption shows the time) are noted apart, never counted.
+  std::vector<Box> ignored;
+  bool ignores(const Box& b) const {
+    for (const Box& i : ignored)
+      if (i.contains(b)) return true;
+    return false;
+  }
   // The changes counted so far; cleared by `forget`.
   const std::vector<Change>& changes() const { return changes_; }
   void forget() { changes_.clear(); }

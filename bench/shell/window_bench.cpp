@@ -6,7 +6,8 @@
 // X server (XTest, as a person's mouse), and the time ends at the screen's last change: the pixels
 // the server reports drawn (DAMAGE) are read back and compared with those shown before, and the
 // opening is over once none changed for 400 ms. The main window's clock line, which changes every
-// second, is not watched; the caret does not blink.
+// second, is not watched, nor the title bar of the movements window beneath the lot list, whose
+// caption shows the time; the caret does not blink.
 //
 // Beside each window, in the same run:
 //  - its floor: a minimal Qt program (Qt's own style) whose main window opens, from its menu bar
@@ -228,7 +229,14 @@ std::string screenBox(const QWidget* w) {
   return joined({double(at.x()), double(at.y()), double(w->width()), double(w->height())});
 }
 
-// Asks the benchmark to click there on the screen, timed.
+// The box of a window's title bar on the screen (the frame above its inside), as "x y w h".
+std::string titleBarBox(const QWidget* w) {
+  if (!w) return " 0 0 0 0";
+  const QRect frame = w->frameGeometry(), inside = w->geometry();
+  return joined(
+      {double(frame.x()), double(frame.y()), double(frame.width()), double(inside.y() - frame.y())});
+}
+
 // Asks the benchmark to click there on the screen, timed; then says "painted" once the program
 // saw its window painted after the press, then nothing for 200 ms: a window whose load shows
 // nothing for longer than the benchmark waits for a still screen is waited for.
@@ -497,6 +505,9 @@ int runProgram(const std::string& folder, const std::string& windowName, int arg
     frontend.input([&m] { m.Grid1.setRow(m.rowOfLot(1)); });
     lastPaintAfter(Clock::now(), 200);
     paintClock()->ignored = frontend.windowOf("Mouvements");
+    // The movements window's caption shows the time, a second at a time: its title bar is not
+    // watched, as the main window's clock line is not.
+    say("ignore" + titleBarBox(frontend.windowOf("Mouvements")));
     ask = [&frontend, &m] {
       frontend.input([&m] { forms::rt().event([&m] { m.Grid1_DblClick(); }); });
       lastPaintAfter(Clock::now(), 200, 2000);
@@ -678,7 +689,7 @@ std::vector<double> numbers(const std::string& line) {
 std::int64_t lastChange(const bench_shell::Screen& s, std::int64_t since) {
   std::int64_t last = since;
   for (const auto& c : s.changes())
-    if (c.at >= since && !s.ignored.contains(c.box)) last = std::max(last, c.at);
+    if (c.at >= since && !s.ignores(c.box)) last = std::max(last, c.at);
   return last;
 }
 
@@ -727,7 +738,7 @@ Sample sample(bench_shell::Screen& s, const std::string& program, const std::vec
     if (line == "eof") return out;
     if (line == "done") break;
     if (line.rfind("ready", 0) == 0 && v.size() >= 5) {
-      s.ignored = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+      s.ignored = {{int(v[0]), int(v[1]), int(v[2]), int(v[3])}};
       out.startup = msBetween(child.spawned, settled(s, child.spawned, kQuietMs));
       out.startupInside = msBetween(child.spawned, static_cast<std::int64_t>(v[4]));
       child.send("go");
@@ -749,6 +760,8 @@ Sample sample(bench_shell::Screen& s, const std::string& program, const std::vec
       changes = s.changes();
       out.openings.push_back(o);
       child.send("next");
+    } else if (line.rfind("ignore", 0) == 0 && v.size() == 4) {
+      s.ignored.push_back({int(v[0]), int(v[1]), int(v[2]), int(v[3])});
     } else if (line.rfind("shown", 0) == 0 && v.size() == 9 && !out.openings.empty()) {
       Opening& o = out.openings.back();
       const bench_shell::Box inside{int(v[0]), int(v[1]), int(v[2]), int(v[3])};
