@@ -916,7 +916,7 @@ int main(int argc, char** argv) {
       int width = 0, height = 0;
       for (std::size_t p = 0; p < programs.size(); ++p) {
         Sample s = sample(screen, programs[p], {"--child", w, folder});
-        if (!s.ok || s.openings.size() != 2 || s.said["reads"].size() != 8) {
+        if (!s.ok || s.openings.size() != 2 || s.said["reads"].size() < 8) {
           std::cerr << "bench_shell_windows: " << programs[p] << " failed on " << w << '\n';
           continue;
         }
@@ -953,8 +953,13 @@ int main(int argc, char** argv) {
     const double read = medianOf(lines, said("reads", 5)), warmRead = medianOf(lines, said("reads", 7));
     Row row{w,
             {first, warm, floorFirst, floorWarm, medianOf(lines, said("reads", 4)) / 1e6, read,
-             medianOf(lines, said("reads", 8)), first / (1.5 * floorFirst + read),
-             warm / (1.5 * floorWarm + warmRead)}};
+             medianOf(lines,
+                      [](const Sample& s) {
+                        // A build that times its read by one reader only says that one.
+                        const std::vector<double>& r = s.said.at("reads");
+                        return r.size() > 8 ? r[8] : r[5];
+                      }),
+             first / (1.5 * floorFirst + read), warm / (1.5 * floorWarm + warmRead)}};
     const auto insideMs = [](std::size_t k) {
       return [k](const Sample& s) { return msBetween(s.openings[k].press, s.openings[k].lastPaint); };
     };
