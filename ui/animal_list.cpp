@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <type_traits>
+#include <span>
 
 #include "base/codepage.h"
 #include "base/convert.h"
@@ -13,6 +13,7 @@
 #include "store/codec.h"
 #include "store/column.h"
 #include "store/files.h"
+#include "store/slot_block.h"
 
 namespace ui {
 
@@ -200,28 +201,38 @@ const std::vector<KeptNumber>& KeptNumbers() {
 constexpr std::array<int, 4> kTextBounds{Records::CountryCode, Records::DamBreed, Records::ExitType,
                                          Records::TextCount};
 
-// The columns of the kept fields of the file of records R: its texts (whether each is kept as
-// stored) and, of the animals, their numbers.
+// The column of each kept text and of each kept number, in the order of Records::Text and
+// Records::Number.
 template <class R>
-struct KeptColumns {
-  explicit KeptColumns(std::size_t file) {
-    for (int t = kTextBounds[file]; t < kTextBounds[file + 1]; ++t) {
-      const KeptText& f = KeptTexts()[static_cast<std::size_t>(t)];
-      texts.emplace_back(f.name);
-      asStored.push_back(f.asStored);
-    }
-    if constexpr (std::is_same_v<R, store::AnimalRecord>)
-      for (const KeptNumber& v : KeptNumbers()) numbers.emplace_back(v.name);
-  }
-  std::vector<store::Column<R>> texts;
-  std::vector<bool> asStored;
-  std::vector<store::Column<R>> numbers;
-};
-
-template <class R>
-const KeptColumns<R>& KeptColumnsOf(std::size_t file) {
-  static const KeptColumns<R> c(file);
-  return c;
+std::vector<store::Column<R>> ColumnsOf(int from, int to) {
+  std::vector<store::Column<R>> columns;
+  for (int t = from; t < to; ++t) columns.emplace_back(KeptTexts()[static_cast<std::size_t>(t)].name);
+  return columns;
+}
+const std::array<const store::FieldColumn*, Records::TextCount>& TextColumns() {
+  static const std::vector<store::Column<store::AnimalRecord>> animal =
+      ColumnsOf<store::AnimalRecord>(kTextBounds[0], kTextBounds[1]);
+  static const std::vector<store::Column<store::GenealogyRecord>> genealogy =
+      ColumnsOf<store::GenealogyRecord>(kTextBounds[1], kTextBounds[2]);
+  static const std::vector<store::Column<store::ExitRecord>> exit =
+      ColumnsOf<store::ExitRecord>(kTextBounds[2], kTextBounds[3]);
+  static const std::array<const store::FieldColumn*, Records::TextCount> t = [] {
+    std::array<const store::FieldColumn*, Records::TextCount> a{};
+    std::size_t i = 0;
+    for (const auto& c : animal) a[i++] = &c;
+    for (const auto& c : genealogy) a[i++] = &c;
+    for (const auto& c : exit) a[i++] = &c;
+    return a;
+  }();
+  return t;
+}
+const std::vector<store::Column<store::AnimalRecord>>& NumberColumns() {
+  static const std::vector<store::Column<store::AnimalRecord>> t = [] {
+    std::vector<store::Column<store::AnimalRecord>> columns;
+    for (const KeptNumber& v : KeptNumbers()) columns.emplace_back(v.name);
+    return columns;
+  }();
+  return t;
 }
 
 // Appends code-page bytes as UTF-8 (each byte above 127 as base::fromCp1252 writes it).
@@ -266,41 +277,52 @@ void AnimalListRecords::keep(std::size_t file) {
     kept_[file] = std::move(theirs);
     return;
   }
-  kept_[file].reset();  // given back before the new fields are taken
+  kept_[file].reset();  // given back before the file is read again
   auto k = std::make_shared<Kept>();
-  k->firstText = kTextBounds[file];
-  k->texts = kTextBounds[file + 1] - kTextBounds[file];
-  k->numbers = file == 0 ? NumberCount : 0;
+  k->slotLength = SlotLengths[file];
+  // Slot n holds animal n, and animal numbers stop at the last 16-bit record number.
   const store::SlotFile source(Files[file], SlotLengths[file]);
-  // Slot n holds animal n, and animal numbers stop at the last 16-bit record number. Each slot is
-  // taken apart while its chunk is in memory. A text cut by the end of the file keeps what the
-  // file holds of it; the numbers of a slot cut short read its zeros.
-  const auto most = static_cast<std::size_t>(std::min(source.slotCount(), store::MaxRecNo16));
-  auto readAll = [&]<class R>(const KeptColumns<R>& columns) {
-    k->ends.reserve(most * static_cast<std::size_t>(k->texts));
-    k->values.reserve(most * static_cast<std::size_t>(k->numbers));
-    k->arena.reserve(most * 16 * static_cast<std::size_t>(k->texts) / 3);
+  const std::int32_t most = std::min(source.slotCount(), store::MaxRecNo16);
+  if (file == 0) {
+    // The animal file, most of whose bytes the list keeps and whose loads filter on a few fields,
+    // is kept as it lies.
+    if (most > 0) k->bytes = source.readBlock(1, most);
+    k->slots = store::SlotBlock(k->bytes, k->slotLength).count();
+  } else {
+    // The pedigree and exit files, of whose long slots the list keeps a few short texts, are taken
+    // apart as they are read, a chunk at a time. A text cut by the end of the file keeps what the
+    // file holds of it.
+    k->firstText = kTextBounds[file];
+    k->texts = kTextBounds[file + 1] - kTextBounds[file];
+    const auto columns =
+        std::span(TextColumns())
+            .subspan(static_cast<std::size_t>(k->firstText), static_cast<std::size_t>(k->texts));
+    std::size_t widths = 0;  // no text of plain characters outgrows its field
+    for (const store::FieldColumn* c : columns) widths += c->width();
+    k->ends.reserve(static_cast<std::size_t>(std::max(most, 0)) * columns.size());
+    k->arena.reserve(static_cast<std::size_t>(std::max(most, 0)) * widths);
     k->slots = source.scanHeld(store::MaxRecNo16, [&](std::int32_t, store::Slot slot, std::size_t held) {
-      const bool whole = held == SlotLengths[file];
-      for (std::size_t t = 0; t < columns.texts.size(); ++t) {
-        const auto& c = columns.texts[t];
-        std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot, held);
-        if (!columns.asStored[t]) b = StripTrailingBlanks(b);
-        if (whole && c.plain(slot))
+      const bool whole = held == k->slotLength;
+      for (const store::FieldColumn* c : columns) {
+        const std::string_view b = StripTrailingBlanks(whole ? c->raw(slot) : c->rawWithin(slot, held));
+        if (whole && c->plain(slot))
           k->arena.append(b);  // the same text in the code page and UTF-8
         else
           AppendUtf8(k->arena, b);
         k->ends.push_back(static_cast<std::uint32_t>(k->arena.size()));
       }
-      for (const auto& c : columns.numbers) k->values.push_back(c.int16(slot));
     });
-  };
-  switch (file) {
-    case 0: readAll(KeptColumnsOf<store::AnimalRecord>(file)); break;
-    case 1: readAll(KeptColumnsOf<store::GenealogyRecord>(file)); break;
-    default: readAll(KeptColumnsOf<store::ExitRecord>(file)); break;
   }
-  k->stamp = read.settled();
+  const std::optional<store::FileStamp> settled = read.settled();
+  if (file == 0 && k->slots > 0) {
+    // A last slot the end of the file cuts short: its texts keep what the file holds of them.
+    const std::int64_t size = settled ? settled->size : store::FileStamp::of(Files[file]).size;
+    const std::int64_t lastAt =
+        static_cast<std::int64_t>(k->slots - 1) * static_cast<std::int64_t>(k->slotLength);
+    k->lastHeld = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(size - lastAt, 0, static_cast<std::int64_t>(k->slotLength)));
+  }
+  k->stamp = settled;
   if (k->stamp) others = k;
   kept_[file] = std::move(k);
 }
@@ -310,19 +332,33 @@ void AnimalListRecords::read(std::int32_t count) {
   count_ = std::clamp<std::int32_t>(count, 0, kept_[0]->slots);
 }
 
+store::Slot AnimalListRecords::Kept::slot(int n) const { return store::SlotBlock(bytes, slotLength).slot(n); }
+
 std::string_view AnimalListRecords::text(Text field, int n) const {
   const std::size_t file = field < DamBreed ? 0 : field < ExitType ? 1 : 2;
   if (n < 1 || n > count_ || !kept_[file] || n > kept_[file]->slots) return {};
   const Kept& k = *kept_[file];
-  const std::size_t i = static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(k.texts) +
-                        static_cast<std::size_t>(field - k.firstText);
-  const std::uint32_t from = i == 0 ? 0 : k.ends[i - 1];
-  return std::string_view(k.arena).substr(from, k.ends[i] - from);
+  if (file != 0) {
+    const std::size_t i = static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(k.texts) +
+                          static_cast<std::size_t>(field - k.firstText);
+    const std::uint32_t from = i == 0 ? 0 : k.ends[i - 1];
+    return std::string_view(k.arena).substr(from, k.ends[i] - from);
+  }
+  const store::Slot slot = k.slot(n);
+  const store::FieldColumn& c = *TextColumns()[static_cast<std::size_t>(field)];
+  const bool whole = n < k.slots || k.lastHeld == k.slotLength;
+  std::string_view b = whole ? c.raw(slot) : c.rawWithin(slot, k.lastHeld);
+  if (!KeptTexts()[static_cast<std::size_t>(field)].asStored) b = StripTrailingBlanks(b);
+  if (whole && c.plain(slot)) return b;  // the same text in the code page and UTF-8
+  const auto key = static_cast<std::uint32_t>(n) * TextCount + static_cast<std::uint32_t>(field);
+  const auto [at, made] = k.decoded.try_emplace(key);
+  if (made) AppendUtf8(at->second, b);
+  return at->second;
 }
 
 std::int16_t AnimalListRecords::number(Number field, int n) const {
   if (n < 1 || n > count_ || !kept_[0] || n > kept_[0]->slots) return 0;
-  return kept_[0]->values[static_cast<std::size_t>(n - 1) * NumberCount + static_cast<std::size_t>(field)];
+  return NumberColumns()[static_cast<std::size_t>(field)].int16(kept_[0]->slot(n));
 }
 
 // Every kept field is assigned on each call (an empty slot gives blanks and zeros), so the scratch

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "forms/controls.h"
@@ -52,12 +53,15 @@ ui::SortKey AgeTextSortKey(std::string_view text);
 
 // ---- the records of the list ----------------------------------------------------------------
 // The fields the list shows and its searches compare (every field SearchMatches reads), of
-// the three files of animals 1..n. Each file is read in one pass, in chunks, and only those fields
-// are kept (texts in UTF-8 without their trailing blanks, the country code and exit marker as
-// stored), while the file stays unchanged on disk (store::FileStamp): a reload or a sort of an
-// unchanged herd reads nothing again, and a file written too shortly before its read for its time
-// to tell a later write is read again. The lists open at the same time share one copy of the
-// fields of an unchanged file; the copy goes with the last list that holds it.
+// the three files of animals 1..n, each file read in one pass. The animal file is kept as it lies
+// on disk, and a field is taken from its slot when it is asked, so a load that filters the herd on
+// a few fields and shows a few rows takes apart only those; of the pedigree and exit files only
+// the list's few texts are kept, taken apart as the file is read. Texts read in UTF-8 without
+// their trailing blanks, the country code and exit marker as stored. What is kept holds while the
+// file stays unchanged on disk (store::FileStamp): a reload or a sort of an unchanged herd reads
+// nothing again, and a file written too shortly before its read for its time to tell a later
+// write is read again. The lists open at the same time share one copy of an unchanged file; the
+// copy goes with the last list that holds it.
 class AnimalListRecords;
 
 // Animal n of the records it comes from (recNo 0 outside 1..count()), valid until their next
@@ -131,14 +135,22 @@ class AnimalListRecords {
   std::int16_t number(Number field, int n) const;
 
  private:
-  // The fields taken from one read of a file, as long as some list holds them.
+  // One read of a file, as long as some list holds it.
   struct Kept {
     std::optional<store::FileStamp> stamp;  // nothing: not to be taken again
     std::int32_t slots = 0;
-    int firstText = 0, texts = 0, numbers = 0;  // this file's fields
-    std::string arena;                          // the texts, slot after slot, field after field
-    std::vector<std::uint32_t> ends;            // slots x texts: where each text ends in the arena
-    std::vector<std::int16_t> values;           // slots x numbers
+    std::size_t slotLength = 0;
+    // The animal file: its slots as the file held them, each field taken from its slot when asked.
+    std::size_t lastHeld = 0;  // bytes of the last slot the file holds (fewer when cut short)
+    store::SlotBytes bytes;    // slot 1 first
+    // The texts holding characters above the plain ones, in UTF-8, made when first asked (by slot
+    // and field).
+    mutable std::unordered_map<std::uint32_t, std::string> decoded;
+    store::Slot slot(int n) const;
+    // The pedigree and exit files: the kept texts of every slot, taken apart as the file was read.
+    int firstText = 0, texts = 0;
+    std::string arena;                // the texts, slot after slot, field after field
+    std::vector<std::uint32_t> ends;  // slots x texts: where each text ends in the arena
   };
   void keep(std::size_t file);
   // The fields of each file that a list holds, for the next list that reads it unchanged.

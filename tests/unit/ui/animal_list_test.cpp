@@ -380,6 +380,14 @@ TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
       }
     }
   }
+  // A field is taken from its slot when asked: a text with accents asked first reads the same
+  // once every other field of every animal was asked after it.
+  const std::string_view name = records.text(ui::AnimalListRecords::Name, 1);
+  const std::string_view note = records.text(ui::AnimalListRecords::ExitNote, 2);
+  for (int t = 0; t < ui::AnimalListRecords::TextCount; ++t)
+    for (int n = 1; n <= 3; ++n) (void)records.text(ui::AnimalListRecords::Text(t), n);
+  EXPECT_EQ(name, "  Génisse à l'étable");
+  EXPECT_EQ(note, "Vendu à Élise");
 }
 
 // The lot lists and the herd list search the whole animal file through the kept fields: every
