@@ -142,16 +142,16 @@ void LotListWindow::Form_Load() {
   }
   setCaption(LotLabel);
   startLoad();
-  // The present animals of the lot, in one pass over the animal file.
-  records_.read(store::readCounter(store::AnimalsCounterFile));
-  std::vector<int> listed;
-  for (int n = 1; n <= records_.count(); ++n) {
-    const ui::AnimalListSlots a = records_.slots(n);
-    if (!a.listedNationalNo() || a.hasLeft()) continue;
-    if (store::lotNoOfLabel(records_.text(ui::AnimalListRecords::Lot, n)) != lotNo) continue;
-    List0.addItem(a.shownNationalNo());
+  // The present animals of the lot, in one pass over the animal file; of the pedigree and exit
+  // files only theirs are taken apart.
+  const std::vector<int> listed =
+      records_.readShown(store::readCounter(store::AnimalsCounterFile), [&](const ui::AnimalListSlots& a) {
+        return a.listedNationalNo() && !a.hasLeft() &&
+               store::lotNoOfLabel(records_.text(ui::AnimalListRecords::Lot, a.recNo)) == lotNo;
+      });
+  for (const int n : listed) {
+    List0.addItem(records_.slots(n).shownNationalNo());
     List0.setItemData(List0.newIndex(), n);
-    listed.push_back(n);
   }
   fillRows(listed, first_);
 }

@@ -262,7 +262,7 @@ std::weak_ptr<const AnimalListRecords::Kept>& AnimalListRecords::shared(std::siz
   return held[file];
 }
 
-void AnimalListRecords::keep(std::size_t file) {
+void AnimalListRecords::keep(std::size_t file, const std::vector<bool>* only) {
   static constexpr std::array<const char*, 3> Files{store::AnimalsFile, store::GenealogyFile,
                                                     store::ExitsFile};
   static constexpr std::array<std::size_t, 3> SlotLengths{
@@ -301,14 +301,18 @@ void AnimalListRecords::keep(std::size_t file) {
     for (const store::FieldColumn* c : columns) widths += c->width();
     k->ends.reserve(static_cast<std::size_t>(std::max(most, 0)) * columns.size());
     k->arena.reserve(static_cast<std::size_t>(std::max(most, 0)) * widths);
-    k->slots = source.scanHeld(store::MaxRecNo16, [&](std::int32_t, store::Slot slot, std::size_t held) {
+    k->slots = source.scanHeld(store::MaxRecNo16, [&](std::int32_t n, store::Slot slot, std::size_t held) {
       const bool whole = held == k->slotLength;
+      const bool taken =
+          !only || (static_cast<std::size_t>(n) < only->size() && (*only)[static_cast<std::size_t>(n)]);
       for (const store::FieldColumn* c : columns) {
-        const std::string_view b = StripTrailingBlanks(whole ? c->raw(slot) : c->rawWithin(slot, held));
-        if (whole && c->plain(slot))
-          k->arena.append(b);  // the same text in the code page and UTF-8
-        else
-          AppendUtf8(k->arena, b);
+        if (taken) {
+          const std::string_view b = StripTrailingBlanks(whole ? c->raw(slot) : c->rawWithin(slot, held));
+          if (whole && c->plain(slot))
+            k->arena.append(b);  // the same text in the code page and UTF-8
+          else
+            AppendUtf8(k->arena, b);
+        }
         k->ends.push_back(static_cast<std::uint32_t>(k->arena.size()));
       }
     });
@@ -322,7 +326,8 @@ void AnimalListRecords::keep(std::size_t file) {
     k->lastHeld = static_cast<std::size_t>(
         std::clamp<std::int64_t>(size - lastAt, 0, static_cast<std::int64_t>(k->slotLength)));
   }
-  k->stamp = settled;
+  // The texts of some animals only are never taken for a later read, nor by another list.
+  if (!only || file == 0) k->stamp = settled;
   if (k->stamp) others = k;
   kept_[file] = std::move(k);
 }
@@ -330,6 +335,21 @@ void AnimalListRecords::keep(std::size_t file) {
 void AnimalListRecords::read(std::int32_t count) {
   for (std::size_t f = 0; f < kept_.size(); ++f) keep(f);
   count_ = std::clamp<std::int32_t>(count, 0, kept_[0]->slots);
+}
+
+std::vector<int> AnimalListRecords::readShown(std::int32_t count,
+                                              const std::function<bool(const AnimalListSlots&)>& shown) {
+  keep(0);
+  count_ = std::clamp<std::int32_t>(count, 0, kept_[0]->slots);
+  std::vector<int> accepted;
+  std::vector<bool> only(static_cast<std::size_t>(count_) + 1, false);
+  for (int n = 1; n <= count_; ++n)
+    if (shown(slots(n))) {
+      accepted.push_back(n);
+      only[static_cast<std::size_t>(n)] = true;
+    }
+  for (std::size_t f = 1; f < kept_.size(); ++f) keep(f, &only);
+  return accepted;
 }
 
 store::Slot AnimalListRecords::Kept::slot(int n) const { return store::SlotBlock(bytes, slotLength).slot(n); }

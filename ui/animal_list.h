@@ -4,6 +4,7 @@
 // widths, cell texts, sort keys, the age text and the register's column settings file.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -83,6 +84,11 @@ class AnimalListRecords {
   // capped at the animal file's length (and at 32767, the highest animal number): a counter
   // larger than the file never makes us read past it.
   void read(std::int32_t count);
+  // The same for a list that shows only the animals `shown` accepts of slots 1..count (an entry
+  // of a lot): the animal file as read() keeps it, but of the pedigree and exit files only the
+  // texts of those animals, the others' blank until the next read(), which takes every animal
+  // again. Returns the animals accepted, in increasing order.
+  std::vector<int> readShown(std::int32_t count, const std::function<bool(const AnimalListSlots&)>& shown);
   std::int32_t count() const { return count_; }
   // Records of animal n holding the kept fields, the others blank (blank records outside
   // 1..count()). Each call reuses one record per type: the reference is valid until the next
@@ -152,7 +158,8 @@ class AnimalListRecords {
     std::string arena;                // the texts, slot after slot, field after field
     std::vector<std::uint32_t> ends;  // slots x texts: where each text ends in the arena
   };
-  void keep(std::size_t file);
+  // `only` (by animal number): the animals whose pedigree and exit texts are taken, all when null.
+  void keep(std::size_t file, const std::vector<bool>* only = nullptr);
   // The fields of each file that a list holds, for the next list that reads it unchanged.
   static std::weak_ptr<const Kept>& shared(std::size_t file);
   std::array<std::shared_ptr<const Kept>, 3> kept_;

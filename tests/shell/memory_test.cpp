@@ -1,5 +1,6 @@
 // The memory a closed window freed: kept for the windows opened next while the program goes on,
 // given back to the system once the program rests.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -74,6 +75,8 @@ TEST_F(FreedMemory, IsKeptForTheNextWindowsThenGivenBackOnceTheProgramRests) {
 #ifdef TELMARO_OWN_ALLOCATOR
   GTEST_SKIP() << "the sanitizer's allocator gives no memory back";
 #endif
+  // What the tests before left freed goes back first: the rows take new memory, not their holes.
+  malloc_trim(0);
   const std::int64_t start = residentBytes();
   openAndClose();
   // Closed: the memory stays with the program, for a window opened again soon.

@@ -296,6 +296,57 @@ TEST_F(SettingsFile, ListsOpenTogetherShareTheFieldsOfAnUnchangedFile) {
   EXPECT_EQ(name(lotList), "Noiraude");
 }
 
+// A lot list takes apart the pedigree and exit texts of its own animals only: the others read
+// blank until it reads the whole herd (a sort, a search), and no other list is handed its texts.
+TEST_F(SettingsFile, AListOfSomeAnimalsTakesOnlyTheirPedigreeAndExitTexts) {
+  EXPECT_TRUE(store::makeFolder("Identite"));
+  std::string aBytes, gBytes, eBytes;
+  const auto slot = [](std::string bytes, std::size_t length) {
+    bytes.resize(length, ' ');
+    return bytes;
+  };
+  for (int n = 1; n <= 3; ++n) {
+    store::AnimalRecord a = animal();
+    a.RecNo = static_cast<std::int16_t>(n);
+    a.Lot = n == 2 ? "0002 Génisses" : "0001 Vaches";
+    aBytes += slot(store::encode(a), store::AnimalRecord::SlotLength);
+    store::GenealogyRecord g;
+    g.Ancestors[store::DamSlot].Name = "Mère " + std::to_string(n);
+    gBytes += slot(store::encode(g), store::GenealogyRecord::SlotLength);
+    store::ExitRecord e;
+    e.Note = "Note " + std::to_string(n);
+    eBytes += slot(store::encode(e), store::ExitRecord::SlotLength);
+  }
+  for (const auto& [file, bytes] :
+       {std::pair{store::AnimalsFile, &aBytes}, std::pair{store::GenealogyFile, &gBytes},
+        std::pair{store::ExitsFile, &eBytes}}) {
+    ASSERT_TRUE(store::replaceFile(file, *bytes));
+    // Written long ago: what a list reads of it may be handed to the others.
+    std::filesystem::last_write_time(store::pathOf(file),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  using R = ui::AnimalListRecords;
+  R lotList, herdList;
+  const auto inLot2 = [&](const ui::AnimalListSlots& s) {
+    return lotList.text(R::Lot, s.recNo) == "0002 Génisses";
+  };
+  EXPECT_EQ(lotList.readShown(3, inLot2), std::vector<int>{2});
+  EXPECT_EQ(lotList.count(), 3);
+  EXPECT_EQ(lotList.text(R::DamName, 2), "Mère 2");
+  EXPECT_EQ(lotList.text(R::ExitNote, 2), "Note 2");
+  for (const int other : {1, 3}) {
+    EXPECT_EQ(lotList.text(R::DamName, other), "") << other;
+    EXPECT_EQ(lotList.text(R::ExitNote, other), "") << other;
+    EXPECT_EQ(lotList.text(R::Name, other), "  Belle") << other;  // the animal file whole
+  }
+  herdList.read(3);
+  EXPECT_EQ(herdList.text(R::DamName, 1), "Mère 1");
+  EXPECT_EQ(herdList.text(R::ExitNote, 3), "Note 3");
+  lotList.read(3);
+  EXPECT_EQ(lotList.text(R::DamName, 3), "Mère 3");
+  EXPECT_EQ(lotList.text(R::ExitNote, 1), "Note 1");
+}
+
 // The register fills its grid and builds its sort keys from the fields it keeps of each file;
 // they must read exactly as the whole decoded records do, whatever the bytes hold.
 TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
