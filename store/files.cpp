@@ -1108,15 +1108,18 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
   std::memset(out + from + got, 0, static_cast<std::size_t>(total) - from - got);
 }
 
+namespace {
+
+// Hands slots first (>= 1) to last that the open file of `size` bytes holds to f(slot, bytes,
+// held); returns the number of the first slot not handed.
 template <class F>
-std::int64_t SlotFile::eachHeld(std::int64_t first, std::int64_t last, F&& f) const {
+std::int64_t eachHeldIn(int fd, std::uint64_t size, std::size_t slotLength, std::int64_t first,
+                        std::int64_t last, F&& f) {
   std::int64_t slot = first;
-  Fd fd(slotLength_ == 0 || slot > last ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  const std::uint64_t size = fd.ok() ? sizeOf(fd.get()) : 0;
   // The file is read in one sequential pass, a few hundred kilobytes at a time, into one buffer
   // small enough to stay in the processor's cache while `f` reads it. The buffer is kept for the
   // next scan of this thread (a scan inside `f` takes its own).
-  const std::size_t perChunk = std::max<std::size_t>(1, (256u << 10) / std::max<std::size_t>(1, slotLength_));
+  const std::size_t perChunk = std::max<std::size_t>(1, (256u << 10) / std::max<std::size_t>(1, slotLength));
   static thread_local std::string kept;
   static thread_local int depth = 0;
   std::string own;
@@ -1126,25 +1129,34 @@ std::int64_t SlotFile::eachHeld(std::int64_t first, std::int64_t last, F&& f) co
     ~Depth() { --d; }
   } inScan{++depth};
   while (slot <= last) {
-    const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * slotLength_;
+    const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * slotLength;
     if (start >= size) break;
     // The slots of this chunk that the file holds, the last of them perhaps cut short.
     const auto held = static_cast<std::int64_t>(
-        std::min<std::uint64_t>((size - start + slotLength_ - 1) / slotLength_, perChunk));
+        std::min<std::uint64_t>((size - start + slotLength - 1) / slotLength, perChunk));
     const std::int64_t n = std::min<std::int64_t>(held, last - slot + 1);
-    const std::size_t bytes = static_cast<std::size_t>(n) * slotLength_;
+    const std::size_t bytes = static_cast<std::size_t>(n) * slotLength;
     const std::uint64_t want = std::min<std::uint64_t>(bytes, size - start);
     if (buffer.size() < bytes) buffer.resize(bytes);
     const std::size_t got =
-        readAt(fd.get(), buffer.data(), static_cast<std::size_t>(want), static_cast<off_t>(start));
+        readAt(fd, buffer.data(), static_cast<std::size_t>(want), static_cast<off_t>(start));
     std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got),
               buffer.begin() + static_cast<std::ptrdiff_t>(bytes), '\0');
-    for (std::size_t at = 0; at < got; at += slotLength_, ++slot)
-      f(static_cast<std::int32_t>(slot), std::string_view(buffer).substr(at, slotLength_),
-        std::min(slotLength_, got - at));
+    for (std::size_t at = 0; at < got; at += slotLength, ++slot)
+      f(static_cast<std::int32_t>(slot), std::string_view(buffer).substr(at, slotLength),
+        std::min(slotLength, got - at));
     if (got < want) break;  // the file shrank under us
   }
   return slot;
+}
+
+}  // namespace
+
+template <class F>
+std::int64_t SlotFile::eachHeld(std::int64_t first, std::int64_t last, F&& f) const {
+  Fd fd(slotLength_ == 0 || first > last ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  const std::uint64_t size = fd.ok() ? sizeOf(fd.get()) : 0;
+  return eachHeldIn(fd.get(), size, slotLength_, first, last, std::forward<F>(f));
 }
 
 void SlotFile::scan(std::int32_t first, std::int32_t count,
@@ -1168,6 +1180,28 @@ std::int32_t SlotFile::scanHeld(std::int32_t most,
       eachHeld(1, most,
                [&](std::int32_t n, std::string_view bytes, std::size_t held) { f(n, Slot(bytes), held); }) -
       1);
+}
+
+std::int32_t SlotFile::scanHeldOf(std::span<const std::int32_t> wanted, std::int32_t most,
+                                  const std::function<void(std::int32_t, Slot, std::size_t)>& f) const {
+  Fd fd(slotLength_ == 0 || most <= 0 ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) return 0;
+  const std::uint64_t size = sizeOf(fd.get());
+  const auto slots = static_cast<std::int32_t>(
+      std::min<std::uint64_t>((size + slotLength_ - 1) / slotLength_, static_cast<std::uint64_t>(most)));
+  const auto hand = [&](std::int32_t n, std::string_view bytes, std::size_t held) {
+    f(n, Slot(bytes), held);
+  };
+  // Each run of neighbouring slots in one read.
+  for (std::size_t i = 0; i < wanted.size();) {
+    const std::int32_t from = std::max(wanted[i], 1);
+    std::size_t j = i + 1;
+    while (j < wanted.size() && wanted[j] == wanted[j - 1] + 1) ++j;
+    const std::int32_t to = std::min(wanted[j - 1], slots);
+    if (from >= 1 && from <= to) eachHeldIn(fd.get(), size, slotLength_, from, to, hand);
+    i = j;
+  }
+  return slots;
 }
 
 // ---- folders -----------------------------------------------------------------------------

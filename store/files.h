@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -165,6 +166,12 @@ class SlotFile {
   // held). Returns the number of slots handed: none for a missing or empty file.
   std::int32_t scanHeld(std::int32_t most,
                         const std::function<void(std::int32_t, Slot, std::size_t)>& f) const;
+  // The slots among the first `most` the file holds whose numbers `wanted` lists (in increasing
+  // order), handed to `f` as scanHeld hands them, each run of neighbours read at once and nothing
+  // else read: what a list showing a few animals takes of a long file. Returns how many slots the
+  // file holds, at most `most`.
+  std::int32_t scanHeldOf(std::span<const std::int32_t> wanted, std::int32_t most,
+                          const std::function<void(std::int32_t, Slot, std::size_t)>& f) const;
 
  private:
   // The raw writes: a save writes through its commit (store/commit.h), and only the tests that

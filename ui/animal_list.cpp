@@ -262,30 +262,34 @@ std::weak_ptr<const AnimalListRecords::Kept>& AnimalListRecords::shared(std::siz
   return held[file];
 }
 
-void AnimalListRecords::keep(std::size_t file, const std::vector<bool>* only) {
+bool AnimalListRecords::keepIfCurrent(std::size_t file, const store::FileStamp& now) {
+  const auto current = [&](const std::shared_ptr<const Kept>& k) {
+    return k && k->stamp && *k->stamp == now;
+  };
+  if (current(kept_[file])) return true;  // the same bytes: the fields taken from them hold
+  if (std::shared_ptr<const Kept> theirs = shared(file).lock(); current(theirs)) {
+    kept_[file] = std::move(theirs);
+    return true;
+  }
+  return false;
+}
+
+void AnimalListRecords::keep(std::size_t file, const std::vector<int>* only) {
   static constexpr std::array<const char*, 3> Files{store::AnimalsFile, store::GenealogyFile,
                                                     store::ExitsFile};
   static constexpr std::array<std::size_t, 3> SlotLengths{
       store::AnimalRecord::SlotLength, store::GenealogyRecord::SlotLength, store::ExitRecord::SlotLength};
   const store::StampedRead read(Files[file]);
-  const auto current = [&](const std::shared_ptr<const Kept>& k) {
-    return k && k->stamp && *k->stamp == read.before();
-  };
-  if (current(kept_[file])) return;  // the same bytes: the fields taken from them hold
-  std::weak_ptr<const Kept>& others = shared(file);
-  if (std::shared_ptr<const Kept> theirs = others.lock(); current(theirs)) {
-    kept_[file] = std::move(theirs);
-    return;
-  }
+  if (keepIfCurrent(file, read.before())) return;
   kept_[file].reset();  // given back before the file is read again
   auto k = std::make_shared<Kept>();
   k->slotLength = SlotLengths[file];
   // Slot n holds animal n, and animal numbers stop at the last 16-bit record number.
   const store::SlotFile source(Files[file], SlotLengths[file]);
-  const std::int32_t most = std::min(source.slotCount(), store::MaxRecNo16);
   if (file == 0) {
     // The animal file, most of whose bytes the list keeps and whose loads filter on a few fields,
     // is kept as it lies.
+    const std::int32_t most = std::min(source.slotCount(), store::MaxRecNo16);
     if (most > 0) k->bytes = source.readBlock(1, most);
     k->slots = store::SlotBlock(k->bytes, k->slotLength).count();
   } else {
@@ -299,23 +303,32 @@ void AnimalListRecords::keep(std::size_t file, const std::vector<bool>* only) {
             .subspan(static_cast<std::size_t>(k->firstText), static_cast<std::size_t>(k->texts));
     std::size_t widths = 0;  // no text of plain characters outgrows its field
     for (const store::FieldColumn* c : columns) widths += c->width();
-    k->ends.reserve(static_cast<std::size_t>(std::max(most, 0)) * columns.size());
-    k->arena.reserve(static_cast<std::size_t>(std::max(most, 0)) * widths);
-    k->slots = source.scanHeld(store::MaxRecNo16, [&](std::int32_t n, store::Slot slot, std::size_t held) {
+    const std::size_t slots =
+        static_cast<std::size_t>(std::max(std::min(source.slotCount(), store::MaxRecNo16), 0));
+    k->ends.reserve(slots * columns.size());
+    k->arena.reserve((only ? std::min(only->size(), slots) : slots) * widths);
+    std::int32_t next = 1;  // the first slot whose texts are not yet ended
+    const auto blankTo = [&](std::int32_t n) {
+      for (; next < n; ++next)
+        k->ends.insert(k->ends.end(), columns.size(), static_cast<std::uint32_t>(k->arena.size()));
+    };
+    const auto take = [&](std::int32_t n, store::Slot slot, std::size_t held) {
+      blankTo(n);
       const bool whole = held == k->slotLength;
-      const bool taken =
-          !only || (static_cast<std::size_t>(n) < only->size() && (*only)[static_cast<std::size_t>(n)]);
       for (const store::FieldColumn* c : columns) {
-        if (taken) {
-          const std::string_view b = StripTrailingBlanks(whole ? c->raw(slot) : c->rawWithin(slot, held));
-          if (whole && c->plain(slot))
-            k->arena.append(b);  // the same text in the code page and UTF-8
-          else
-            AppendUtf8(k->arena, b);
-        }
+        const std::string_view b = StripTrailingBlanks(whole ? c->raw(slot) : c->rawWithin(slot, held));
+        if (whole && c->plain(slot))
+          k->arena.append(b);  // the same text in the code page and UTF-8
+        else
+          AppendUtf8(k->arena, b);
         k->ends.push_back(static_cast<std::uint32_t>(k->arena.size()));
       }
-    });
+      ++next;
+    };
+    k->slots = only ? source.scanHeldOf(std::span<const std::int32_t>(only->data(), only->size()),
+                                        store::MaxRecNo16, take)
+                    : source.scanHeld(store::MaxRecNo16, take);
+    blankTo(k->slots + 1);  // the slots not read, and any a file shrinking under the read cut off
   }
   const std::optional<store::FileStamp> settled = read.settled();
   if (file == 0 && k->slots > 0) {
@@ -327,8 +340,8 @@ void AnimalListRecords::keep(std::size_t file, const std::vector<bool>* only) {
         std::clamp<std::int64_t>(size - lastAt, 0, static_cast<std::int64_t>(k->slotLength)));
   }
   // The texts of some animals only are never taken for a later read, nor by another list.
-  if (!only || file == 0) k->stamp = settled;
-  if (k->stamp) others = k;
+  if (!only) k->stamp = settled;
+  if (k->stamp) shared(file) = k;
   kept_[file] = std::move(k);
 }
 
@@ -337,22 +350,63 @@ void AnimalListRecords::read(std::int32_t count) {
   count_ = std::clamp<std::int32_t>(count, 0, kept_[0]->slots);
 }
 
-std::vector<int> AnimalListRecords::readShown(std::int32_t count,
-                                              const std::function<bool(const AnimalListSlots&)>& shown) {
-  keep(0);
-  count_ = std::clamp<std::int32_t>(count, 0, kept_[0]->slots);
+std::vector<int> AnimalListRecords::keepShownAnimals(
+    std::int32_t count, const std::function<bool(const AnimalListSlots&)>& shown) {
+  kept_[0].reset();
+  auto k = std::make_shared<Kept>();
+  k->slotLength = store::AnimalRecord::SlotLength;
+  const std::int32_t most = std::clamp<std::int32_t>(count, 0, store::MaxRecNo16);
+  k->at.assign(static_cast<std::size_t>(most) + 1, 0);
+  // Each animal is tried as it comes, through a record set holding its slot alone.
+  auto one = std::make_shared<Kept>();
+  one->slotLength = k->slotLength;
+  one->at.assign(static_cast<std::size_t>(most) + 1, 0);
+  kept_[0] = one;
+  count_ = most;
   std::vector<int> accepted;
-  std::vector<bool> only(static_cast<std::size_t>(count_) + 1, false);
-  for (int n = 1; n <= count_; ++n)
-    if (shown(slots(n))) {
-      accepted.push_back(n);
-      only[static_cast<std::size_t>(n)] = true;
-    }
-  for (std::size_t f = 1; f < kept_.size(); ++f) keep(f, &only);
+  std::int32_t kept = 0;
+  std::size_t lastHeld = 0;
+  const std::int32_t scanned = store::SlotFile(store::AnimalsFile, k->slotLength)
+                                   .scanHeld(most, [&](std::int32_t n, store::Slot slot, std::size_t held) {
+                                     one->bytes.clear();
+                                     one->bytes.append(slot);
+                                     one->decoded.clear();
+                                     one->slots = n;
+                                     one->lastHeld = held;
+                                     one->at[static_cast<std::size_t>(n)] = 1;
+                                     if (shown(slots(n))) {
+                                       accepted.push_back(n);
+                                       k->bytes.append(slot);
+                                       k->at[static_cast<std::size_t>(n)] = ++kept;
+                                     }
+                                     one->at[static_cast<std::size_t>(n)] = 0;
+                                     lastHeld = held;
+                                   });
+  k->slots = scanned;
+  k->lastHeld = lastHeld;
+  kept_[0] = std::move(k);  // never taken again, nor by another list
+  count_ = scanned;
   return accepted;
 }
 
-store::Slot AnimalListRecords::Kept::slot(int n) const { return store::SlotBlock(bytes, slotLength).slot(n); }
+std::vector<int> AnimalListRecords::readShown(std::int32_t count,
+                                              const std::function<bool(const AnimalListSlots&)>& shown) {
+  std::vector<int> accepted;
+  if (keepIfCurrent(0, store::FileStamp::of(store::AnimalsFile))) {
+    // Another list holds the whole file unchanged: its animals are tried there.
+    count_ = std::clamp<std::int32_t>(count, 0, kept_[0]->slots);
+    for (int n = 1; n <= count_; ++n)
+      if (shown(slots(n))) accepted.push_back(n);
+  } else {
+    accepted = keepShownAnimals(count, shown);
+  }
+  for (std::size_t f = 1; f < kept_.size(); ++f) keep(f, &accepted);
+  return accepted;
+}
+
+store::Slot AnimalListRecords::Kept::slot(int n) const {
+  return store::SlotBlock(bytes, slotLength).slot(at.empty() ? n : at[static_cast<std::size_t>(n)]);
+}
 
 std::string_view AnimalListRecords::text(Text field, int n) const {
   const std::size_t file = field < DamBreed ? 0 : field < ExitType ? 1 : 2;
@@ -364,6 +418,7 @@ std::string_view AnimalListRecords::text(Text field, int n) const {
     const std::uint32_t from = i == 0 ? 0 : k.ends[i - 1];
     return std::string_view(k.arena).substr(from, k.ends[i] - from);
   }
+  if (!k.holds(n)) return {};
   const store::Slot slot = k.slot(n);
   const store::FieldColumn& c = *TextColumns()[static_cast<std::size_t>(field)];
   const bool whole = n < k.slots || k.lastHeld == k.slotLength;
@@ -377,7 +432,7 @@ std::string_view AnimalListRecords::text(Text field, int n) const {
 }
 
 std::int16_t AnimalListRecords::number(Number field, int n) const {
-  if (n < 1 || n > count_ || !kept_[0] || n > kept_[0]->slots) return 0;
+  if (n < 1 || n > count_ || !kept_[0] || n > kept_[0]->slots || !kept_[0]->holds(n)) return 0;
   return NumberColumns()[static_cast<std::size_t>(field)].int16(kept_[0]->slot(n));
 }
 

@@ -85,9 +85,11 @@ class AnimalListRecords {
   // larger than the file never makes us read past it.
   void read(std::int32_t count);
   // The same for a list that shows only the animals `shown` accepts of slots 1..count (an entry
-  // of a lot): the animal file as read() keeps it, but of the pedigree and exit files only the
-  // texts of those animals, the others' blank until the next read(), which takes every animal
-  // again. Returns the animals accepted, in increasing order.
+  // of a lot): of each file only the fields of those animals are kept, the others' blank until the
+  // next read(), which takes every animal again. The animal file is read a chunk at a time, each
+  // animal handed to `shown` as it comes (`shown` reads only the animal it is handed), unless a
+  // list already holds it unchanged; of the pedigree and exit files only the slots of the animals
+  // shown are read. Returns the animals accepted, in increasing order.
   std::vector<int> readShown(std::int32_t count, const std::function<bool(const AnimalListSlots&)>& shown);
   std::int32_t count() const { return count_; }
   // Records of animal n holding the kept fields, the others blank (blank records outside
@@ -148,7 +150,11 @@ class AnimalListRecords {
     std::size_t slotLength = 0;
     // The animal file: its slots as the file held them, each field taken from its slot when asked.
     std::size_t lastHeld = 0;  // bytes of the last slot the file holds (fewer when cut short)
-    store::SlotBytes bytes;    // slot 1 first
+    store::SlotBytes bytes;    // slot 1 first, or the slots `at` names
+    // Empty when every slot is kept; else by animal number, where its slot lies in `bytes` (1 for
+    // the first, 0 for an animal not kept, whose fields read blank).
+    std::vector<std::int32_t> at;
+    bool holds(int n) const { return at.empty() || at[static_cast<std::size_t>(n)] > 0; }
     // The texts holding characters above the plain ones, in UTF-8, made when first asked (by slot
     // and field).
     mutable std::unordered_map<std::uint32_t, std::string> decoded;
@@ -158,8 +164,15 @@ class AnimalListRecords {
     std::string arena;                // the texts, slot after slot, field after field
     std::vector<std::uint32_t> ends;  // slots x texts: where each text ends in the arena
   };
-  // `only` (by animal number): the animals whose pedigree and exit texts are taken, all when null.
-  void keep(std::size_t file, const std::vector<bool>* only = nullptr);
+  // `only` (increasing animal numbers): the animals whose pedigree and exit texts are taken, all
+  // when null.
+  void keep(std::size_t file, const std::vector<int>* only = nullptr);
+  // Takes again the fields of `file` this list or another holds, when the file is still as they
+  // were read (`now`).
+  bool keepIfCurrent(std::size_t file, const store::FileStamp& now);
+  // The slots of the animal file that `shown` accepts among 1..count, the others not kept.
+  std::vector<int> keepShownAnimals(std::int32_t count,
+                                    const std::function<bool(const AnimalListSlots&)>& shown);
   // The fields of each file that a list holds, for the next list that reads it unchanged.
   static std::weak_ptr<const Kept>& shared(std::size_t file);
   std::array<std::shared_ptr<const Kept>, 3> kept_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -605,6 +606,52 @@ TEST_F(Slots, AScanOfWhatTheFileHoldsStopsAtItsEndOrItsLimit) {
     EXPECT_EQ(expected - 1, c.handed) << c.what;
     EXPECT_EQ(lastHeld, c.lastHeld) << c.what;
   }
+}
+
+// scanHeldOf hands of the slots scanHeld would hand those it is asked for, with the same bytes and
+// held counts, and counts the slots the file holds up to `most`.
+TEST_F(Slots, AScanOfSomeSlotsHandsThemAsTheWholeScanDoes) {
+  const std::size_t big = 100000;  // two slots to a chunk: a run of five reads in three
+  std::string content;
+  for (char c = 'a'; c <= 'g'; ++c) content += std::string(big, c);
+  content += std::string(big / 3, 'h');  // slot 8 cut short
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> wanted;
+    std::int32_t most;
+    std::int32_t count;
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, 100, 8},
+      {"one", {3}, 100, 8},
+      {"apart", {1, 4, 7}, 100, 8},
+      {"a run over chunks", {2, 3, 4, 5, 6}, 100, 8},
+      {"the cut last slot", {7, 8}, 100, 8},
+      {"past the end", {8, 9, 12}, 100, 8},
+      {"past the limit", {2, 5, 6}, 5, 5},
+      {"outside the numbers", {-1, 0, 1, 2}, 100, 8},
+  };
+  put("x.fic", content);
+  const SlotFile file("x.fic", big);
+  for (const auto& c : cases) {
+    std::vector<std::pair<std::int32_t, std::string>> whole, some;
+    file.scanHeld(c.most, [&](std::int32_t n, store::Slot slot, std::size_t held) {
+      if (std::find(c.wanted.begin(), c.wanted.end(), n) != c.wanted.end())
+        whole.emplace_back(n, std::string(test::peek(slot)) + std::to_string(held));
+    });
+    const std::int32_t count =
+        file.scanHeldOf(c.wanted, c.most, [&](std::int32_t n, store::Slot slot, std::size_t held) {
+          some.emplace_back(n, std::string(test::peek(slot)) + std::to_string(held));
+        });
+    EXPECT_EQ(count, c.count) << c.what;
+    EXPECT_TRUE(some == whole) << c.what << ": " << some.size() << " slots against " << whole.size();
+  }
+  std::filesystem::remove(pathOf("x.fic"));
+  EXPECT_EQ(file.scanHeldOf(std::vector<std::int32_t>{1}, 100,
+                            [](std::int32_t, store::Slot, std::size_t) {
+                              ADD_FAILURE() << "a missing file hands nothing";
+                            }),
+            0);
 }
 
 // ---- folders -----------------------------------------------------------------------------

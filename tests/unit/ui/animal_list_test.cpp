@@ -1,6 +1,7 @@
 // The animal list's cells, sort keys, ages and column settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "ui/animal_list.h"
 #include "store/animal_records.h"
 #include "store/codec.h"
+#include "base/codepage.h"
 #include "base/convert.h"
 #include "base/date_keys.h"
 #include "store/files.h"
@@ -296,20 +298,29 @@ TEST_F(SettingsFile, ListsOpenTogetherShareTheFieldsOfAnUnchangedFile) {
   EXPECT_EQ(name(lotList), "Noiraude");
 }
 
-// A lot list takes apart the pedigree and exit texts of its own animals only: the others read
-// blank until it reads the whole herd (a sort, a search), and no other list is handed its texts.
-TEST_F(SettingsFile, AListOfSomeAnimalsTakesOnlyTheirPedigreeAndExitTexts) {
+// A lot list keeps the fields of its own animals only, each as a read of the whole herd gives it
+// (a last slot the end of the file cuts short included); the others read blank until it reads the
+// whole herd (a sort, a search). No other list is handed what it kept, and it takes the files
+// another list holds unchanged.
+TEST_F(SettingsFile, AListOfSomeAnimalsKeepsOnlyTheirFields) {
   EXPECT_TRUE(store::makeFolder("Identite"));
   std::string aBytes, gBytes, eBytes;
   const auto slot = [](std::string bytes, std::size_t length) {
     bytes.resize(length, ' ');
     return bytes;
   };
-  for (int n = 1; n <= 3; ++n) {
+  std::size_t cut = 0;
+  for (int n = 1; n <= 4; ++n) {
     store::AnimalRecord a = animal();
     a.RecNo = static_cast<std::int16_t>(n);
-    a.Lot = n == 2 ? "0002 Génisses" : "0001 Vaches";
-    aBytes += slot(store::encode(a), store::AnimalRecord::SlotLength);
+    a.WorkNo = static_cast<std::int16_t>(100 + n);
+    a.Lot = n % 2 == 0 ? "0002 Génisses" : "0001 Vaches";
+    a.Location2 = "Près du ruisseau";
+    if (n == 4) a.Name = "Étoile";
+    const std::string bytes = slot(store::encode(a), store::AnimalRecord::SlotLength);
+    // The file ends within the last animal's slot, past its lot, within its second place.
+    if (n == 4) cut = aBytes.size() + bytes.find(base::toCp1252("Près")) + 3;
+    aBytes += bytes;
     store::GenealogyRecord g;
     g.Ancestors[store::DamSlot].Name = "Mère " + std::to_string(n);
     gBytes += slot(store::encode(g), store::GenealogyRecord::SlotLength);
@@ -317,6 +328,7 @@ TEST_F(SettingsFile, AListOfSomeAnimalsTakesOnlyTheirPedigreeAndExitTexts) {
     e.Note = "Note " + std::to_string(n);
     eBytes += slot(store::encode(e), store::ExitRecord::SlotLength);
   }
+  aBytes.resize(cut);
   for (const auto& [file, bytes] :
        {std::pair{store::AnimalsFile, &aBytes}, std::pair{store::GenealogyFile, &gBytes},
         std::pair{store::ExitsFile, &eBytes}}) {
@@ -326,25 +338,44 @@ TEST_F(SettingsFile, AListOfSomeAnimalsTakesOnlyTheirPedigreeAndExitTexts) {
                                      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   }
   using R = ui::AnimalListRecords;
-  R lotList, herdList;
-  const auto inLot2 = [&](const ui::AnimalListSlots& s) {
-    return lotList.text(R::Lot, s.recNo) == "0002 Génisses";
+  const auto inLot2 = [](const R& list) {
+    return [&list](const ui::AnimalListSlots& s) { return list.text(R::Lot, s.recNo) == "0002 Génisses"; };
   };
-  EXPECT_EQ(lotList.readShown(3, inLot2), std::vector<int>{2});
-  EXPECT_EQ(lotList.count(), 3);
-  EXPECT_EQ(lotList.text(R::DamName, 2), "Mère 2");
-  EXPECT_EQ(lotList.text(R::ExitNote, 2), "Note 2");
-  for (const int other : {1, 3}) {
-    EXPECT_EQ(lotList.text(R::DamName, other), "") << other;
-    EXPECT_EQ(lotList.text(R::ExitNote, other), "") << other;
-    EXPECT_EQ(lotList.text(R::Name, other), "  Belle") << other;  // the animal file whole
-  }
-  herdList.read(3);
-  EXPECT_EQ(herdList.text(R::DamName, 1), "Mère 1");
-  EXPECT_EQ(herdList.text(R::ExitNote, 3), "Note 3");
-  lotList.read(3);
-  EXPECT_EQ(lotList.text(R::DamName, 3), "Mère 3");
-  EXPECT_EQ(lotList.text(R::ExitNote, 1), "Note 1");
+  // Every field of every animal: the whole read's for the animals shown, blank for the others.
+  const auto readsAs = [](const R& list, const R& whole, const std::vector<int>& shown) {
+    for (int n = 1; n <= 4; ++n) {
+      const bool kept = std::find(shown.begin(), shown.end(), n) != shown.end();
+      for (int t = 0; t < R::TextCount; ++t)
+        EXPECT_EQ(list.text(R::Text(t), n), kept ? whole.text(R::Text(t), n) : "") << n << " text " << t;
+      for (int v = 0; v < R::NumberCount; ++v)
+        EXPECT_EQ(list.number(R::Number(v), n), kept ? whole.number(R::Number(v), n) : 0)
+            << n << " number " << v;
+    }
+  };
+  R lotList, herdList;
+  EXPECT_EQ(lotList.readShown(1000, inLot2(lotList)), (std::vector<int>{2, 4}));
+  EXPECT_EQ(lotList.count(), 4);
+  herdList.read(4);
+  EXPECT_EQ(herdList.text(R::Name, 4), "Étoile");
+  EXPECT_EQ(herdList.text(R::Location2, 4), "Prè");
+  EXPECT_EQ(herdList.text(R::DamName, 4), "Mère 4");
+  readsAs(lotList, herdList, {2, 4});
+
+  // The herd list holds the three files unchanged: a second lot list takes them from it.
+  R secondLot;
+  EXPECT_EQ(secondLot.readShown(4, inLot2(secondLot)), (std::vector<int>{2, 4}));
+  readsAs(secondLot, herdList, {1, 2, 3, 4});
+
+  // What the lot lists kept is never handed on: a list read once the herd list is gone reads the
+  // whole herd, and so does a lot list's own next read.
+  herdList.release();
+  secondLot.release();
+  R registerList;
+  registerList.read(4);
+  lotList.read(4);
+  readsAs(lotList, registerList, {1, 2, 3, 4});
+  EXPECT_EQ(registerList.text(R::DamName, 3), "Mère 3");
+  EXPECT_EQ(registerList.number(R::WorkNo, 1), 101);
 }
 
 // The register fills its grid and builds its sort keys from the fields it keeps of each file;
