@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "store/slot.h"
 
@@ -41,6 +42,39 @@ class SlotBlock {
   std::string_view bytes_;
   std::size_t slotLength_ = 0;
   std::int32_t first_ = 1;
+};
+
+// Some slots of a file, copied one after the other as a reader picks them and each found again by
+// its number in the file: what a window keeps of a long file of which it shows a few slots.
+class PickedSlots {
+ public:
+  PickedSlots() = default;
+  // Slots numbered 1..most may be picked.
+  PickedSlots(std::size_t slotLength, std::int32_t most)
+      : slotLength_(slotLength), at_(static_cast<std::size_t>(most > 0 ? most : 0) + 1, 0) {}
+  // Copies in slot `n`, slotLength bytes as a SlotFile or SlotBlock hands them: a slot picked again,
+  // or numbered outside 1..most, is left as it is.
+  void pick(std::int32_t n, Slot slot) {
+    if (holds(n) || n < 1 || static_cast<std::size_t>(n) >= at_.size()) return;
+    bytes_.append(slot);
+    at_[static_cast<std::size_t>(n)] = ++count_;
+  }
+  bool holds(std::int32_t n) const {
+    return n >= 1 && static_cast<std::size_t>(n) < at_.size() && at_[static_cast<std::size_t>(n)] > 0;
+  }
+  // Slot `n`, or an empty slot when it was not picked.
+  Slot slot(std::int32_t n) const {
+    if (!holds(n)) return {};
+    return SlotBlock(bytes_, slotLength_).slot(at_[static_cast<std::size_t>(n)]);
+  }
+  // How many slots were picked.
+  std::int32_t count() const { return count_; }
+
+ private:
+  std::size_t slotLength_ = 0;
+  SlotBytes bytes_;
+  std::vector<std::int32_t> at_;  // by slot number: its place among the picked (1 first), 0 none
+  std::int32_t count_ = 0;
 };
 
 }  // namespace store

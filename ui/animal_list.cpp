@@ -356,30 +356,26 @@ std::vector<int> AnimalListRecords::keepShownAnimals(
   auto k = std::make_shared<Kept>();
   k->slotLength = store::AnimalRecord::SlotLength;
   const std::int32_t most = std::clamp<std::int32_t>(count, 0, store::MaxRecNo16);
-  k->at.assign(static_cast<std::size_t>(most) + 1, 0);
-  // Each animal is tried as it comes, through a record set holding its slot alone.
+  k->picked.emplace(k->slotLength, most);
+  // Each animal is tried as it comes, through records holding its slot alone.
   auto one = std::make_shared<Kept>();
   one->slotLength = k->slotLength;
-  one->at.assign(static_cast<std::size_t>(most) + 1, 0);
   kept_[0] = one;
   count_ = most;
   std::vector<int> accepted;
-  std::int32_t kept = 0;
   std::size_t lastHeld = 0;
   const std::int32_t scanned = store::SlotFile(store::AnimalsFile, k->slotLength)
                                    .scanHeld(most, [&](std::int32_t n, store::Slot slot, std::size_t held) {
                                      one->bytes.clear();
                                      one->bytes.append(slot);
+                                     one->first = n;
                                      one->decoded.clear();
                                      one->slots = n;
                                      one->lastHeld = held;
-                                     one->at[static_cast<std::size_t>(n)] = 1;
                                      if (shown(slots(n))) {
                                        accepted.push_back(n);
-                                       k->bytes.append(slot);
-                                       k->at[static_cast<std::size_t>(n)] = ++kept;
+                                       k->picked->pick(n, slot);
                                      }
-                                     one->at[static_cast<std::size_t>(n)] = 0;
                                      lastHeld = held;
                                    });
   k->slots = scanned;
@@ -405,7 +401,7 @@ std::vector<int> AnimalListRecords::readShown(std::int32_t count,
 }
 
 store::Slot AnimalListRecords::Kept::slot(int n) const {
-  return store::SlotBlock(bytes, slotLength).slot(at.empty() ? n : at[static_cast<std::size_t>(n)]);
+  return picked ? picked->slot(n) : store::SlotBlock(bytes, slotLength, first).slot(n);
 }
 
 std::string_view AnimalListRecords::text(Text field, int n) const {

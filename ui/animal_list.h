@@ -17,6 +17,7 @@
 #include "forms/grid.h"
 #include "store/animal_records.h"
 #include "store/files.h"
+#include "store/slot_block.h"
 #include "store/file_stamp.h"
 #include "base/convert.h"
 #include "ui/column_settings.h"
@@ -150,11 +151,11 @@ class AnimalListRecords {
     std::size_t slotLength = 0;
     // The animal file: its slots as the file held them, each field taken from its slot when asked.
     std::size_t lastHeld = 0;  // bytes of the last slot the file holds (fewer when cut short)
-    store::SlotBytes bytes;    // slot 1 first, or the slots `at` names
-    // Empty when every slot is kept; else by animal number, where its slot lies in `bytes` (1 for
-    // the first, 0 for an animal not kept, whose fields read blank).
-    std::vector<std::int32_t> at;
-    bool holds(int n) const { return at.empty() || at[static_cast<std::size_t>(n)] > 0; }
+    store::SlotBytes bytes;    // slot `first` first
+    std::int32_t first = 1;
+    // When only some animals are kept, their slots instead; the others' fields read blank.
+    std::optional<store::PickedSlots> picked;
+    bool holds(int n) const { return !picked || picked->holds(n); }
     // The texts holding characters above the plain ones, in UTF-8, made when first asked (by slot
     // and field).
     mutable std::unordered_map<std::uint32_t, std::string> decoded;

@@ -186,6 +186,33 @@ TEST_F(ReproSort, ASortAfterARecordIsChangedOnDiskShowsTheChange) {
   EXPECT_EQ(w.Grid2.textMatrix(4, 4), "Vanille");
 }
 
+// The herd shows each female's last event, in the period or not, and the events of the period
+// only; the same whether the load reads the files or the bytes a sort kept of them.
+TEST_F(ReproSort, TheHerdShowsEachFemalesLastEventWhateverThePeriod) {
+  for (const char* f : {store::AnimalsFile, store::ReproFile})
+    std::filesystem::last_write_time(store::pathOf(f),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  auto& w = reg();
+  w.MaskEdBoxDate(2).setText("01/01/2023");
+  w.MaskEdBoxDate(3).setText("01/06/2023");
+  const auto shown = [&] {
+    std::vector<std::string> lastEvents;
+    for (int r = 1; r < w.Grid2.rows(); ++r)
+      lastEvents.push_back(w.Grid2.textMatrix(r, 0) + " " + w.Grid2.textMatrix(r, 9) + " " +
+                           w.Grid2.textMatrix(r, 10));
+    return std::make_pair(recordNumbers(w.Grid1), lastEvents);
+  };
+  const std::vector<std::string> events{"8", "2"};  // April and May 2023, newest first
+  // In the order of their national numbers; the last events of three are after the period.
+  const std::vector<std::string> females{"2 10/10/2023 Avortement", "3 15/07/2023 Insémination",
+                                         "4 28/04/2023 Insémination", "5 02/02/2024 Autre Repro"};
+  w.Recharge();
+  EXPECT_EQ(shown(), std::make_pair(events, females)) << "read from the files";
+  sort(true, 2, false);  // the files kept whole
+  w.Recharge();
+  EXPECT_EQ(shown(), std::make_pair(events, females)) << "read from the kept bytes";
+}
+
 // Every column of a grid (title, width, alignments) and every cell with its text colour, one
 // line per row.
 std::string gridText(const forms::FlexGrid& grid) {
