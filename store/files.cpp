@@ -1198,7 +1198,7 @@ std::int32_t SlotFile::scanHeldOf(std::span<const std::int32_t> wanted, std::int
     std::size_t j = i + 1;
     while (j < wanted.size() && wanted[j] == wanted[j - 1] + 1) ++j;
     const std::int32_t to = std::min(wanted[j - 1], slots);
-    if (from >= 1 && from <= to) eachHeldIn(fd.get(), size, slotLength_, from, to, hand);
+    if (from <= to) eachHeldIn(fd.get(), size, slotLength_, from, to, hand);
     i = j;
   }
   return slots;
