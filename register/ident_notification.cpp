@@ -249,13 +249,9 @@ void Ident_Notification::Recharge() {
 
   // The exits dated and not notified, in one pass over the exit file.
   std::vector<bool> exitPending(static_cast<std::size_t>(count) + 1, false);
-  {
-    store::ExitRecord e;
-    exitSlots.scan(1, std::min(count, exitSlots.slotCount()), [&](std::int32_t n, store::Slot b) {
-      store::decodeInto(e, b);
-      exitPending[static_cast<std::size_t>(n)] = exitDatedUnnotified(e);
-    });
-  }
+  exitSlots.scan(1, std::min(count, exitSlots.slotCount()), [&](std::int32_t n, store::Slot b) {
+    exitPending[static_cast<std::size_t>(n)] = exitDatedUnnotified(b);
+  });
 
   std::vector<PendingBirth> births;
   int movements = 0;
@@ -293,13 +289,15 @@ void Ident_Notification::Recharge() {
     Grid2.setTextMatrix(row, 16, std::to_string(n));
   };
 
+  // Only an animal with something pending is decoded.
   store::AnimalRecord a;
   animalSlots.scan(1, count, [&](std::int32_t n, store::Slot b) {
     if (births.size() >= BirthRows && movements >= MovementRows) return;
-    store::decodeInto(a, b);
-    if (!hasNotifiableNumber(a)) return;
-    const bool entry = entryPending(a);
+    if (!hasNotifiableNumber(b)) return;
+    const bool entry = entryPending(b);
     const bool exit = exitPending[static_cast<std::size_t>(n)];
+    if (!entry && !exit) return;
+    store::decodeInto(a, b);
     const bool birth = entry && isBirth(a);
     const bool entryLine = entry && !isBirth(a) && movements < MovementRows;
     const bool exitLine = exit && movements + (entryLine ? 1 : 0) < MovementRows;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "store/column.h"
 #include "store/records.h"
 
 namespace herd {
@@ -16,22 +17,47 @@ std::string codeAmong(const std::string& type, std::string_view codes) {
   return type.substr(0, 1);
 }
 
+// A text field's numeric value as base::val reads its decoded text: read in the stored bytes
+// themselves when they are plain (the same text in the code page and UTF-8).
+double valueOf(const store::FieldColumn& field, store::Slot slot) {
+  return field.plain(slot) ? base::val(field.raw(slot)) : base::val(field.text(slot));
+}
+
+struct AnimalFields {
+  store::Column<store::AnimalRecord> number{"NationalNo"}, notified{"IdentNotifEntrée"};
+};
+const AnimalFields& animalFields() {
+  static const AnimalFields f;
+  return f;
+}
+
+struct ExitFields {
+  store::Column<store::ExitRecord> date{"ExitDate"}, notified{"ExitNotified"};
+};
+const ExitFields& exitFields() {
+  static const ExitFields f;
+  return f;
+}
+
 }  // namespace
 
-bool hasNotifiableNumber(const store::AnimalRecord& a) {
-  return !store::isDeleted(a.NationalNo) && base::val(a.NationalNo) != 0;
+bool hasNotifiableNumber(store::Slot animal) {
+  const store::FieldColumn& number = animalFields().number;
+  return !number.marksDeleted(animal) && valueOf(number, animal) != 0;
 }
 
-bool entryPending(const store::AnimalRecord& a) { return hasNotifiableNumber(a) && a.IdentNotifEntrée <= 0; }
-
-bool exitDatedUnnotified(const store::ExitRecord& e) {
-  return base::val(e.ExitDate) > 0 && e.ExitNotified == 0;
+bool entryPending(store::Slot animal) {
+  return hasNotifiableNumber(animal) && animalFields().notified.int16(animal) <= 0;
 }
 
-PendingNotice pendingNotice(const store::AnimalRecord& a, const store::ExitRecord& e) {
+bool exitDatedUnnotified(store::Slot exit) {
+  return valueOf(exitFields().date, exit) > 0 && exitFields().notified.int16(exit) == 0;
+}
+
+PendingNotice pendingNotice(store::Slot animal, store::Slot exit) {
   PendingNotice p;
-  p.entry = entryPending(a);
-  p.exit = hasNotifiableNumber(a) && exitDatedUnnotified(e);
+  p.entry = entryPending(animal);
+  p.exit = hasNotifiableNumber(animal) && exitDatedUnnotified(exit);
   return p;
 }
 
@@ -48,19 +74,15 @@ int PendingNotificationCount() {
   const std::int32_t count = store::countedRecords(store::AnimalsCounterFile, animals);
   if (count <= 0) return 0;
   // One pass over each file: the animals first, then the exits of the animals that can have one.
+  // A few fields of each slot are read, no record decoded.
   std::vector<bool> live(static_cast<std::size_t>(count) + 1, false);
   int pending = 0;
-  store::AnimalRecord a;
   animals.scan(1, count, [&](std::int32_t n, store::Slot bytes) {
-    store::decodeInto(a, bytes);
-    live[static_cast<std::size_t>(n)] = hasNotifiableNumber(a);
-    if (entryPending(a)) ++pending;
+    live[static_cast<std::size_t>(n)] = hasNotifiableNumber(bytes);
+    if (entryPending(bytes)) ++pending;
   });
-  store::ExitRecord e;
   exits.scan(1, std::min(count, exits.slotCount()), [&](std::int32_t n, store::Slot bytes) {
-    if (!live[static_cast<std::size_t>(n)]) return;
-    store::decodeInto(e, bytes);
-    if (exitDatedUnnotified(e)) ++pending;
+    if (live[static_cast<std::size_t>(n)] && exitDatedUnnotified(bytes)) ++pending;
   });
   return pending;
 }

@@ -19,12 +19,14 @@ struct PendingNotice {
   bool exit = false;   // exit dated and not yet notified
   int count() const { return (entry ? 1 : 0) + (exit ? 1 : 0); }
 };
-PendingNotice pendingNotice(const store::AnimalRecord& a, const store::ExitRecord& e);
+// The rule read in the bytes of the animal's slot and of its exit's, as a scan of their files hands
+// them, a few fields of each without decoding the rest of the record.
+PendingNotice pendingNotice(store::Slot animal, store::Slot exit);
 // The pieces of that rule: a live animal with a number, its birth or entry not notified, an exit
 // dated and not notified (pending only for an animal with a notifiable number).
-bool hasNotifiableNumber(const store::AnimalRecord& a);
-bool entryPending(const store::AnimalRecord& a);
-bool exitDatedUnnotified(const store::ExitRecord& e);
+bool hasNotifiableNumber(store::Slot animal);
+bool entryPending(store::Slot animal);
+bool exitDatedUnnotified(store::Slot exit);
 
 // The movement codes of the form's boxes: the first letter of the entry or exit type, kept only
 // when it is one of the form's own codes ("" otherwise).

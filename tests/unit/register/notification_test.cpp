@@ -27,30 +27,39 @@ store::ExitRecord exitWith(const std::string& date, std::int16_t notified) {
   return e;
 }
 
+// The pending rule, case by case: the number, the entry's flag, the exit's date and flag, and what
+// is pending.
+struct PendingCase {
+  const char* number;
+  std::int16_t entryNotified;
+  const char* exitDate;
+  std::int16_t exitNotified;
+  bool entry, exit;
+};
+const PendingCase kPendingCases[] = {
+    {"1000000001", 0, "__/__/____", 0, true, false},      // present, not notified
+    {"1000000002", 1, "__/__/____", 0, false, false},     // notified, present
+    {"1000000003", 0, "10/03/2024", 0, true, true},       // both pending
+    {"1000000004", 1, "10/03/2024", 0, false, true},      // entry notified, exit still pending
+    {"1000000005", 1, "10/03/2024", 1, false, false},     // both notified
+    {"1000000006", 0, "10/03/2024", 1, true, false},      // exit notified alone
+    {"1000000007", 1, "          ", 0, false, false},     // blank exit date
+    {"@@@", 0, "10/03/2024", 0, false, false},            // deleted
+    {"          ", 0, "10/03/2024", 0, false, false},     // no number yet
+    {"ABC", 0, "10/03/2024", 0, false, false},            // a number of value 0
+    {"1000000011", 2, "10/03/2024", 0, false, true},      // any flag above 0 is notified
+    {"1000000012", -1, "10/03/2024", -1, true, false},    // a flag below 0: entry pending, exit not
+    {"  1000000013", 0, "00/00/0000", 0, true, false},    // leading blanks; a date of value 0
+    {"1000000014É", 0, "1é/03/2024", 0, true, true},      // accents after the digits
+    {"É1000000015", 0, "10/03/2024", 0, false, false},    // an accent before them: value 0
+    {"@@@1000000016", 0, "10/03/2024", 0, false, false},  // deleted, its number kept after the mark
+};
+
 TEST(PendingRule, TableOfFlagsAndDates) {
-  struct Case {
-    const char* number;
-    std::int16_t entryNotified;
-    const char* exitDate;
-    std::int16_t exitNotified;
-    bool entry, exit;
-  };
-  const Case cases[] = {
-      {"1000000001", 0, "__/__/____", 0, true, false},   // present, not notified
-      {"1000000002", 1, "__/__/____", 0, false, false},  // notified, present
-      {"1000000003", 0, "10/03/2024", 0, true, true},    // both pending
-      {"1000000004", 1, "10/03/2024", 0, false, true},   // entry notified, exit still pending
-      {"1000000005", 1, "10/03/2024", 1, false, false},  // both notified
-      {"1000000006", 0, "10/03/2024", 1, true, false},   // exit notified alone
-      {"1000000007", 1, "          ", 0, false, false},  // blank exit date
-      {"@@@", 0, "10/03/2024", 0, false, false},         // deleted
-      {"          ", 0, "10/03/2024", 0, false, false},  // no number yet
-      {"ABC", 0, "10/03/2024", 0, false, false},         // a number of value 0
-      {"1000000011", 2, "10/03/2024", 0, false, true},   // any flag above 0 is notified
-  };
-  for (const Case& c : cases) {
-    const auto p =
-        herd::pendingNotice(animalWith(c.number, c.entryNotified), exitWith(c.exitDate, c.exitNotified));
+  for (const PendingCase& c : kPendingCases) {
+    const store::SlotBytes animal = store::slotOf(animalWith(c.number, c.entryNotified));
+    const store::SlotBytes exit = store::slotOf(exitWith(c.exitDate, c.exitNotified));
+    const auto p = herd::pendingNotice(animal.slot(), exit.slot());
     EXPECT_EQ(p.entry, c.entry) << c.number;
     EXPECT_EQ(p.exit, c.exit) << c.number;
   }
@@ -123,6 +132,18 @@ TEST_F(NotificationFiles, CountOverTheHerd) {
   // The counter bounds the herd: an orphan slot beyond it counts nothing.
   EXPECT_TRUE(store::writeCounter(store::AnimalsCounterFile, 2));
   EXPECT_EQ(herd::PendingNotificationCount(), 3);
+}
+
+// The count over the files finds, case by case, what the rule finds for each animal.
+TEST_F(NotificationFiles, CountReadInTheFilesFollowsTheRule) {
+  // Each case added to the herd adds what the rule finds pending for it.
+  int expected = 0;
+  for (const PendingCase& c : kPendingCases) {
+    SCOPED_TRACE(c.number);
+    animal(animalWith(c.number, c.entryNotified), exitWith(c.exitDate, c.exitNotified));
+    expected += (c.entry ? 1 : 0) + (c.exit ? 1 : 0);
+    EXPECT_EQ(herd::PendingNotificationCount(), expected);
+  }
 }
 
 TEST_F(NotificationFiles, CountOfAnEmptyOrTruncatedHerd) {
