@@ -17,12 +17,8 @@ std::string codeAmong(const std::string& type, std::string_view codes) {
   return type.substr(0, 1);
 }
 
-// A text field's numeric value as base::val reads its decoded text: read in the stored bytes
-// themselves when they are plain (the same text in the code page and UTF-8).
-double valueOf(const store::FieldColumn& field, store::Slot slot) {
-  return field.plain(slot) ? base::val(field.raw(slot)) : base::val(field.text(slot));
-}
-
+// A number or a date is read by its value in the stored bytes: base::val stops at the first byte
+// that is no digit, a letter with an accent in the code page as in UTF-8.
 struct AnimalFields {
   store::Column<store::AnimalRecord> number{"NationalNo"}, notified{"IdentNotifEntrée"};
 };
@@ -43,7 +39,7 @@ const ExitFields& exitFields() {
 
 bool hasNotifiableNumber(store::Slot animal) {
   const store::FieldColumn& number = animalFields().number;
-  return !number.marksDeleted(animal) && valueOf(number, animal) != 0;
+  return !number.marksDeleted(animal) && base::val(number.raw(animal)) != 0;
 }
 
 bool entryPending(store::Slot animal) {
@@ -51,7 +47,7 @@ bool entryPending(store::Slot animal) {
 }
 
 bool exitDatedUnnotified(store::Slot exit) {
-  return valueOf(exitFields().date, exit) > 0 && exitFields().notified.int16(exit) == 0;
+  return base::val(exitFields().date.raw(exit)) > 0 && exitFields().notified.int16(exit) == 0;
 }
 
 PendingNotice pendingNotice(store::Slot animal, store::Slot exit) {
