@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,26 @@ std::int64_t residentBytes() {
 }
 
 constexpr std::int64_t kMB = 1 << 20;
+
+// The flags the system keeps for the mapping that holds `address` ("hg": huge pages asked for,
+// "nh": refused), empty when none holds it.
+std::string mappingFlags(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t from = 0, to = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> from >> dash >> to && dash == '-') {
+      inside = at >= from && at < to;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line.substr(8) + ' ';
+    }
+  }
+  return {};
+}
+bool asksHugePages(const void* address) { return mappingFlags(address).find(" hg ") != std::string::npos; }
 
 // A register's window: its rows, 64 MB of small blocks of the allocator's heap.
 class RowsForm : public forms::Form {
@@ -85,11 +106,38 @@ TEST_F(FreedMemory, IsKeptForTheNextWindowsThenGivenBackOnceTheProgramRests) {
   rest(shell::Shell::MemoryRestMs * 2 / 3);
   openAndClose();
   rest(shell::Shell::MemoryRestMs * 2 / 3);
+  // A block held past the rest, taken from the room at the heap's top, which the close's input
+  // asked for in huge pages.
+  survivors.emplace_back(new char[8 * kMB]());
+  survivors.emplace_back(new char[4000]());
+  ASSERT_TRUE(asksHugePages(survivors[survivors.size() - 2].get()));
   const std::int64_t held = residentBytes();
   EXPECT_GT(held - start, 48 * kMB);
   // At rest: the freed memory goes back to the system (the blocks kept hold a few pages each).
   rest(shell::Shell::MemoryRestMs / 3 + 1000);
   EXPECT_GT(held - residentBytes(), 40 * kMB);
+  // The heap the windows left holes in takes plain pages, or the system would fill the holes
+  // given back with huge pages of zeros; the free room at its top is for the windows opened next,
+  // in huge pages.
+  EXPECT_FALSE(asksHugePages(survivors[survivors.size() - 2].get()));
+  EXPECT_TRUE(asksHugePages(static_cast<char*>(sbrk(0)) - 1));
+}
+
+TEST_F(FreedMemory, RoomTheHeapGrewByIsAskedForInHugePagesAtTheNextInput) {
+#ifdef TELMARO_OWN_ALLOCATOR
+  GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#endif
+  const char* before = static_cast<char*>(sbrk(0));
+  // More than the heap holds free: it grows.
+  const auto free = static_cast<std::int64_t>(mallinfo2().fordblks);
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (std::int64_t taken = 0; taken < free + 8 * kMB; taken += 64 * 1024)
+    blocks.emplace_back(new char[64 * 1024]);
+  const char* grown = static_cast<char*>(sbrk(0));
+  ASSERT_GT(grown, before);
+  EXPECT_FALSE(asksHugePages(grown - 1));
+  shell.input([] {});
+  EXPECT_TRUE(asksHugePages(grown - 1));
 }
 
 }  // namespace
