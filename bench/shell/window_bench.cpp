@@ -24,7 +24,7 @@
 // start of an empty Qt window plus reading the files the main window read.
 //
 //   bench_shell_windows [--runs N] [--windows Sanitaire,Lait,...] [--against OTHER_BENCH_SHELL_WINDOWS]
-//                       [--farm FOLDER] [--memory]
+//                       [--farm FOLDER] [--memory] [--former-order]
 //
 // With --memory, each run instead opens the six registers one after the other, keeps them open, then
 // closes them all: the program's memory (resident) once the main window is painted, at its peak with
@@ -32,6 +32,11 @@
 // the system then), beside the bytes of the files they read.
 // With --against, every sample of the other build runs beside this one's, in turn: that build's
 // bench_shell_windows, built from this file in its tree.
+// The processes of a sample (this build's, the other's, the floor's) start one after the other, and
+// each run turns their order by one: a process started just after another takes the memory that
+// one gave back, which a virtual machine's host still backs, and opens its window faster than one
+// started after a small process. With --former-order every sample runs them in the former order,
+// this build, the other, then the floor, so that the figures pair with the earlier rounds'.
 // With --farm, the farm is that folder's (written there first when it holds none) and is kept.
 #include <fcntl.h>
 #include <malloc.h>
@@ -873,11 +878,12 @@ int main(int argc, char** argv) {
   int runs = 5;
   std::vector<std::string> windows;
   std::string other, folder;
-  bool memory = false;
+  bool memory = false, formerOrder = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--memory") memory = true;
-    if (option == "--memory" || i + 1 == argc) continue;
+    if (option == "--former-order") formerOrder = true;
+    if (option == "--memory" || option == "--former-order" || i + 1 == argc) continue;
     if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--against") other = std::filesystem::absolute(argv[i + 1]).string();
     if (option == "--farm") folder = std::filesystem::absolute(argv[i + 1]).string();
@@ -909,25 +915,43 @@ int main(int argc, char** argv) {
   // samples[program][window] and floors[window]: the samples of the runs; empty: the empty window's.
   std::vector<std::map<std::string, std::vector<Sample>>> samples(programs.size());
   std::map<std::string, std::vector<Sample>> floors;
+  std::map<std::string, std::pair<int, int>> sizes;  // of each window, as this build opened it
   std::vector<Sample> empty;
+  const std::size_t floorTurn = programs.size();  // the floor's place among a sample's processes
   for (int run = 0; run < runs; ++run) {
     if (Sample e = sample(screen, programs[0], {"--child", "-", folder}); e.ok) empty.push_back(e);
-    for (const std::string& w : windows) {
-      int width = 0, height = 0;
-      for (std::size_t p = 0; p < programs.size(); ++p) {
+    for (std::size_t wi = 0; wi < windows.size(); ++wi) {
+      const std::string& w = windows[wi];
+      // The processes of this sample: the builds, then the floor; each run turns the order by one,
+      // so that every one of them in turn follows the others (a process started just after another
+      // takes the memory that one gave back, still backed by the host of a virtual machine).
+      std::vector<std::size_t> order(floorTurn + 1);
+      for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+      if (!formerOrder)
+        std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>((run + wi) % order.size()),
+                    order.end());
+      // The floor opens a window of this build's size: known after its first sample of the window.
+      if (!sizes.contains(w))
+        std::stable_partition(order.begin(), order.end(),
+                              [floorTurn](std::size_t k) { return k != floorTurn; });
+      for (const std::size_t p : order) {
+        if (p == floorTurn) {
+          if (!sizes.contains(w)) continue;
+          const auto [width, height] = sizes[w];
+          if (Sample f = sample(screen, programs[0],
+                                {"--child", "-floor", folder, std::to_string(width), std::to_string(height)});
+              f.ok && f.openings.size() == 2)
+            floors[w].push_back(f);
+          continue;
+        }
         Sample s = sample(screen, programs[p], {"--child", w, folder});
         if (!s.ok || s.openings.size() != 2 || s.said["reads"].size() < 8) {
           std::cerr << "bench_shell_windows: " << programs[p] << " failed on " << w << '\n';
           continue;
         }
-        if (p == 0) width = s.openings[0].width, height = s.openings[0].height;
+        if (p == 0) sizes[w] = {s.openings[0].width, s.openings[0].height};
         samples[p][w].push_back(s);
       }
-      if (width > 0)
-        if (Sample f = sample(screen, programs[0],
-                              {"--child", "-floor", folder, std::to_string(width), std::to_string(height)});
-            f.ok && f.openings.size() == 2)
-          floors[w].push_back(f);
     }
   }
 
@@ -996,8 +1020,11 @@ int main(int argc, char** argv) {
     }
   }
   printMedians(runs, "ms",
-               "large farm of 8,000 animals; on the screen, from the click sent through the X server to the "
-               "screen's last change; line: 1.5 x floor + read",
+               formerOrder
+                   ? "large farm of 8,000 animals; on the screen, from the click sent through the X server "
+                     "to the screen's last change; line: 1.5 x floor + read; the former order"
+                   : "large farm of 8,000 animals; on the screen, from the click sent through the X server "
+                     "to the screen's last change; line: 1.5 x floor + read; the order turned each run",
                "window", 15, columns, rows);
   std::vector<Column> oldColumns{{"first", 9, 1}, {"warm", 9, 1},    {"yardstick", 9, 1},
                                  {"MB", 6, 1},    {"first/y", 8, 2}, {"warm/y", 8, 2}};
