@@ -186,6 +186,37 @@ TEST_F(ReproSort, ASortAfterARecordIsChangedOnDiskShowsTheChange) {
   EXPECT_EQ(w.Grid2.textMatrix(4, 4), "Vanille");
 }
 
+// A sort after the event file changed on disk shows each listed row as the file now holds it, one
+// that left the period included, and each female's last event as it now is (her last one deleted:
+// the one before it), whatever bytes the load kept.
+TEST_F(ReproSort, ASortAfterAnEventLeavesThePeriodOnDiskShowsItAsTheFileHoldsIt) {
+  for (const char* f : {store::AnimalsFile, store::ReproFile})
+    std::filesystem::last_write_time(store::pathOf(f),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  auto& w = reg();
+  w.Recharge();
+  sort(false, 9, false);
+  // Belle's last insemination moves back to 2020, out of the period; Cannelle's last event is
+  // deleted, so that her one before it becomes her last.
+  store::RecordFile<store::ReproRecord> events(store::ReproFile);
+  store::ReproRecord e = events.read(5);
+  e.EventDate = "01/01/2020";
+  ASSERT_TRUE(committedWrite(events, 5, e));
+  e = events.read(7);
+  e.ShownNationalNo = std::string(store::DeletedMarker) + e.ShownNationalNo;
+  ASSERT_TRUE(committedWrite(events, 7, e));
+
+  sort(false, 9, false);
+  ASSERT_EQ(recordNumbers(w.Grid1).front(), "5");
+  EXPECT_EQ(w.Grid1.textMatrix(1, 9), "01/01/2020");
+  sort(true, 9, false);
+  std::vector<std::string> lastDates;
+  for (int r = 1; r < w.Grid2.rows(); ++r)
+    lastDates.push_back(w.Grid2.textMatrix(r, 0) + " " + w.Grid2.textMatrix(r, 9));
+  EXPECT_EQ(lastDates,
+            (std::vector<std::string>{"3 01/01/2020", "4 28/04/2023", "5 01/09/2023", "2 10/10/2023"}));
+}
+
 // The herd shows each female's last event, in the period or not, and the events of the period
 // only; the same whether the load reads the files or the bytes a sort kept of them.
 TEST_F(ReproSort, TheHerdShowsEachFemalesLastEventWhateverThePeriod) {
