@@ -83,6 +83,12 @@ class ReproSort : public RunTimeTest {
     rt().start("Repro");
   }
   static repro::Repro& reg() { return rt().form<repro::Repro>(); }
+  // The animal and event files dated an hour back: the bytes read of them are kept.
+  static void writtenLongAgo() {
+    for (const char* f : {store::AnimalsFile, store::ReproFile})
+      std::filesystem::last_write_time(store::pathOf(f),
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
   // Column 0 (the record number) of every row, top to bottom.
   static std::vector<std::string> recordNumbers(const forms::FlexGrid& grid) {
     std::vector<std::string> numbers;
@@ -156,10 +162,7 @@ TEST_F(ReproSort, ASortAfterASearchSortsTheRowsFound) {
 }
 
 TEST_F(ReproSort, ASortAfterARecordIsChangedOnDiskShowsTheChange) {
-  // Files written long ago: a load and a sort keep their bytes for the next sorts.
-  for (const char* f : {store::AnimalsFile, store::ReproFile})
-    std::filesystem::last_write_time(store::pathOf(f),
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  writtenLongAgo();  // a load and a sort keep their bytes for the next sorts
   auto& w = reg();
   w.Recharge();
   sort(false, 9, false);
@@ -190,9 +193,7 @@ TEST_F(ReproSort, ASortAfterARecordIsChangedOnDiskShowsTheChange) {
 // that left the period included, and each female's last event as it now is (her last one deleted:
 // the one before it), whatever bytes the load kept.
 TEST_F(ReproSort, ASortAfterAnEventLeavesThePeriodOnDiskShowsItAsTheFileHoldsIt) {
-  for (const char* f : {store::AnimalsFile, store::ReproFile})
-    std::filesystem::last_write_time(store::pathOf(f),
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  writtenLongAgo();
   auto& w = reg();
   w.Recharge();
   sort(false, 9, false);
@@ -220,9 +221,7 @@ TEST_F(ReproSort, ASortAfterAnEventLeavesThePeriodOnDiskShowsItAsTheFileHoldsIt)
 // The herd shows each female's last event, in the period or not, and the events of the period
 // only; the same whether the load reads the files or the bytes a sort kept of them.
 TEST_F(ReproSort, TheHerdShowsEachFemalesLastEventWhateverThePeriod) {
-  for (const char* f : {store::AnimalsFile, store::ReproFile})
-    std::filesystem::last_write_time(store::pathOf(f),
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  writtenLongAgo();
   auto& w = reg();
   w.MaskEdBoxDate(2).setText("01/01/2023");
   w.MaskEdBoxDate(3).setText("01/06/2023");
@@ -461,10 +460,7 @@ TEST_F(ReproSort, TheOpenedWindowShowsWhatAReloadThenShows) {
   };
   for (const Case& c : cases) {
     session::g_RefDate = "01/03/2024";
-    // Files written long ago: the load keeps their bytes.
-    for (const char* f : {store::AnimalsFile, store::ReproFile})
-      std::filesystem::last_write_time(store::pathOf(f),
-                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    writtenLongAgo();  // the load keeps their bytes
     auto& w = reg();
     c.between(w);
     rt().show(w);
