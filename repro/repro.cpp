@@ -218,8 +218,7 @@ void Repro::Form_Load() {
   QuietReload = true;
   Recharge();
   QuietReload = false;
-  loadedFrom_ = LoadedFrom{PeriodStartKey,  PeriodEndKey,           session::g_RefDate,
-                           currentFilter(), files_.animals.reads(), files_.events.reads()};
+  loadedFrom_ = LoadedFrom{PeriodStartKey, PeriodEndKey, session::g_RefDate, currentFilter(), loadedStamps_};
 }
 
 void Repro::Form_Activate() {
@@ -237,8 +236,7 @@ bool Repro::unchangedSinceLoad() {
       base::dateKey(MaskEdBoxDate(3).text()) != loaded->endKey || session::g_RefDate != loaded->refDate ||
       f.herd != loaded->filter.herd || f.showExited != loaded->filter.showExited)
     return false;
-  return files_.animals.current() && files_.events.current() &&
-         files_.animals.reads() == loaded->animalReads && files_.events.reads() == loaded->eventReads;
+  return loaded->stamps.current();
 }
 
 void Repro::Form_Unload(int& cancel) {
@@ -284,9 +282,10 @@ void Repro::Recharge() {
   List0Bis.clear();
   List0ter.clear();
 
-  // The rows are written when first shown: the load lists the records, and keeps the bytes the
-  // rows are decoded from.
-  const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter(), files_);
+  // The rows are written when first shown: the load lists the records, and a row's records are
+  // read when it is first shown.
+  const RegisterBytes data = readRegister(PeriodStartKey, PeriodEndKey, currentFilter());
+  loadedStamps_ = data.stamps;
   const auto eventCount = static_cast<int>(data.events->periodEvents.size());
   reloadedEvents_ = eventCount;
   Grid1.setRows(std::max(2, eventCount + 1));
@@ -294,15 +293,12 @@ void Repro::Recharge() {
     using R = store::ReproRecord;
     static const store::Column<R> shownField("ShownNationalNo");
     static const store::Column<R> recNoField("RecNo");
-    std::vector<int> recNos;
-    recNos.reserve(data.events->periodEvents.size());
-    for (const std::int32_t slot : data.events->periodEvents)
-      recNos.push_back(recNoField.int16(data.events->slot(slot)));
+    std::vector<int> recNos = data.events->periodRecNos;
     // The hidden lists: each row's national number and record number, written when first read.
     const auto eventItem = [events = data.events](int i, std::string& text, std::int32_t& recNo) {
-      const store::Slot bytes = events->slot(events->periodEvents[static_cast<std::size_t>(i)]);
-      shownField.textInto(bytes, text);
-      recNo = recNoField.int16(bytes);
+      const store::SlotBytes bytes = events->slot(events->periodEvents[static_cast<std::size_t>(i)]);
+      shownField.textInto(bytes.slot(), text);
+      recNo = recNoField.int16(bytes.slot());
     };
     List0.deferItems(eventCount, eventItem);
     List0Bis.deferItems(eventCount, eventItem);

@@ -137,10 +137,11 @@ class Repro : public forms::Form {
   struct LoadedFrom {
     std::string startKey, endKey, refDate;
     Filter filter;
-    std::uint64_t animalReads = 0, eventReads = 0;
+    LoadStamps stamps;
   };
   std::optional<LoadedFrom> loadedFrom_;
-  int reloadedEvents_ = 0;  // the events of the period the last reload listed
+  LoadStamps loadedStamps_;  // of the last reload
+  int reloadedEvents_ = 0;   // the events of the period the last reload listed
   bool unchangedSinceLoad();
   void buildMenus();
   void layoutGrid1();

@@ -9,6 +9,7 @@
 #include "store/slot_block.h"
 #include "store/animal_records.h"
 #include "store/column.h"
+#include "store/file_stamp.h"
 #include "store/records.h"
 
 namespace repro {
@@ -323,60 +324,70 @@ bool slotInPeriod(store::Slot slot, std::string_view startKey, std::string_view 
 HerdAnimal HerdBytes::animal(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   if (femaleIndex[static_cast<std::size_t>(animalNo)] < 0) return {};
-  return herdAnimalIn(store::SlotBlock(*animalSlots, A::SlotLength).slot(animalNo));
+  const store::SlotBytes slot = animalSlots->slot(animalNo);
+  if (slot.empty()) return {};
+  return herdAnimalIn(slot.slot());
 }
 
 std::optional<store::ReproRecord> HerdBytes::lastEvent(int animalNo) const {
   if (animalNo < 0 || static_cast<std::size_t>(animalNo) >= femaleIndex.size()) return {};
   const int i = femaleIndex[static_cast<std::size_t>(animalNo)];
   if (i < 0 || lastEvents[static_cast<std::size_t>(i)] < 1) return {};
-  return lastEventFields(
-      store::SlotBlock(*eventSlots, R::SlotLength).slot(lastEvents[static_cast<std::size_t>(i)]));
+  const store::SlotBytes slot = eventSlots->slot(lastEvents[static_cast<std::size_t>(i)]);
+  if (slot.empty()) return {};
+  return lastEventFields(slot.slot());
 }
 
-store::Slot EventBytes::slot(std::int32_t n) const {
+bool LoadStamps::current() const {
+  return animals && events && store::FileStamp::of(store::AnimalsFile) == *animals &&
+         store::FileStamp::of(store::ReproFile) == *events;
+}
+
+store::SlotBytes EventBytes::slot(std::int32_t n) const {
   if (n < 1 || n > count) return {};
-  return store::SlotBlock(*events, store::ReproRecord::SlotLength).slot(n);
+  return events->slot(n);
 }
 
 store::ReproRecord EventBytes::event(std::int32_t n) const {
-  return store::decode<store::ReproRecord>(slot(n));
+  const store::SlotBytes bytes = slot(n);
+  return store::decode<store::ReproRecord>(bytes.slot());
 }
 
-RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f,
-                           RegisterFiles& files) {
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f) {
   auto herd = std::make_shared<HerdBytes>();
   auto events = std::make_shared<EventBytes>();
+  RegisterBytes data;
 
   // One pass over the animals: the females the filter shows, their item texts and the fields
   // their rows show.
-  herd->animalSlots = files.animals.slots();
-  const store::SlotBlock animalSlots(*herd->animalSlots, A::SlotLength);
-  const std::int32_t animalCount = herdCountIn(*herd->animalSlots);
+  const store::StampedRead animalRead(store::AnimalsFile);
+  const store::SlotFile animalFile(store::AnimalsFile, A::SlotLength);
+  const std::int32_t animalCount = herdCount(animalFile);
+  herd->animalSlots = std::make_shared<store::SlotsWhenShown>(store::AnimalsFile, A::SlotLength, animalCount);
   herd->femaleIndex.assign(static_cast<std::size_t>(animalCount) + 1, -1);
   if (animalCount > 0) {
     auto at = [](AnimalField field) { return &column(field); };
     herd->females.reserve(static_cast<std::size_t>(animalCount));
     std::string scratch;
-    for (std::int32_t n = 1; n <= animalCount; ++n) {
-      const store::Slot slot = animalSlots.slot(n);
-      if (!listedNumber(fieldText(*at(Number), slot, scratch))) continue;
+    animalFile.scan(1, animalCount, [&](std::int32_t n, store::Slot slot) {
+      if (!listedNumber(fieldText(*at(Number), slot, scratch))) return;
       const std::string_view s = store::trimBlanks(fieldText(*at(Sex), slot, scratch));
-      if (s.empty() || s[0] != 'F') continue;
+      if (s.empty() || s[0] != 'F') return;
       HerdAnimal a;
       a.listed = true;
       a.sex = "F";
       const std::string_view marker = fieldText(*at(ExitMarker), slot, scratch);
       a.left = !marker.empty() && marker != store::ExitMarkerPresent;
       a.herdType = at(HerdType)->int16(slot);
-      if (!f.passes(a)) continue;
+      if (!f.passes(a)) return;
       herd->femaleIndex[static_cast<std::size_t>(n)] = static_cast<int>(herd->females.size());
       std::string item = at(Country)->text(slot);
       item += ' ';
       item += store::trimBlanks(fieldText(*at(Number), slot, scratch));
       herd->females.push_back({n, std::move(item)});
-    }
+    });
   }
+  data.stamps.animals = animalRead.settled();
   {
     // The herd grid's females in the order of their item texts; each item's collation key
     // once, not at every comparison.
@@ -391,26 +402,37 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
   }
 
   // One pass over the events: those of the period, and the last event of every female shown.
-  events->events = files.events.slots();
-  herd->eventSlots = events->events;
-  const std::int32_t eventCount = countedIn(store::ReproCounter, *events->events, R::SlotLength);
+  const store::StampedRead eventRead(store::ReproFile);
+  const store::SlotFile eventFile(store::ReproFile, R::SlotLength);
+  const std::int32_t eventCount = store::countedRecords(store::ReproCounter, eventFile);
   events->count = eventCount;
+  events->events = std::make_shared<store::SlotsWhenShown>(store::ReproFile, R::SlotLength, eventCount);
+  herd->eventSlots = events->events;
   std::vector<std::int32_t>& last = herd->lastEvents;
   last.assign(herd->females.size(), 0);
-  const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
-  const PeriodTest inPeriod(startKey, endKey);
-  for (std::int32_t r = 1; r <= eventCount; ++r) {
-    const store::Slot slot = events->slot(r);
-    if (shown.marksDeleted(slot)) continue;
-    const int key = animalKey.int16(slot);
-    if (key < 1 || key > animalCount) continue;
-    const int i = herd->femaleIndex[static_cast<std::size_t>(key)];
-    if (i < 0) continue;
-    last[static_cast<std::size_t>(i)] = r;
-    if (inPeriod(slot)) events->periodEvents.push_back(r);
+  if (eventCount > 0) {
+    static const store::Column<R> recNoField("RecNo");
+    const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
+    const PeriodTest inPeriod(startKey, endKey);
+    eventFile.scan(1, eventCount, [&](std::int32_t r, store::Slot slot) {
+      if (shown.marksDeleted(slot)) return;
+      const int key = animalKey.int16(slot);
+      if (key < 1 || key > animalCount) return;
+      const int i = herd->femaleIndex[static_cast<std::size_t>(key)];
+      if (i < 0) return;
+      last[static_cast<std::size_t>(i)] = r;
+      if (inPeriod(slot)) {
+        events->periodEvents.push_back(r);
+        events->periodRecNos.push_back(recNoField.int16(slot));
+      }
+    });
   }
+  data.stamps.events = eventRead.settled();
   std::reverse(events->periodEvents.begin(), events->periodEvents.end());
-  return {std::move(herd), std::move(events)};
+  std::reverse(events->periodRecNos.begin(), events->periodRecNos.end());
+  data.herd = std::move(herd);
+  data.events = std::move(events);
+  return data;
 }
 
 // ---- the columns ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/animal_records.h"
+#include "store/file_stamp.h"
 #include "store/files.h"
 #include "store/kept_file.h"
 #include "store/repro_records.h"
@@ -159,45 +160,52 @@ struct RegisterFiles {
   }
 };
 
-// One reload of the register, kept as bytes: what the load needs of every row is found in one
-// pass over each file, and a row's records are decoded when the grid first needs the row.
-// The herd grid's side: the females shown, read in the bytes of the files' slots, which it holds
-// (the herd grid keeps them while the files are read again).
+// One reload of the register: what the load needs of every row is found in one pass over each
+// file (read through a small buffer, none of it kept), and a row's records are read and decoded
+// when the grid first needs the row.
+// The herd grid's side: the females shown.
 struct HerdBytes {
   struct Female {
     int animalNo;
     std::string item;  // the country code as stored, a blank, the number
   };
-  std::vector<Female> females;                          // by animal number
-  std::vector<int> herdOrder;                           // indices in `females`, in the herd grid's order
-  std::vector<int> femaleIndex;                         // by animal number: index in `females`, -1 not shown
-  std::shared_ptr<const store::SlotBytes> animalSlots;  // the animal file's slots, 1..
-  std::shared_ptr<const store::SlotBytes> eventSlots;   // the event file's slots, 1..
-  std::vector<std::int32_t> lastEvents;                 // per female, her last event's slot, 0 none
+  std::vector<Female> females;                         // by animal number
+  std::vector<int> herdOrder;                          // indices in `females`, in the herd grid's order
+  std::vector<int> femaleIndex;                        // by animal number: index in `females`, -1 not shown
+  std::vector<std::int32_t> lastEvents;                // per female, her last event's slot, 0 none
+  std::shared_ptr<store::SlotsWhenShown> animalSlots;  // the animal file's slots, 1..
+  std::shared_ptr<store::SlotsWhenShown> eventSlots;   // the event file's slots, 1..
 
   HerdAnimal animal(int animalNo) const;  // blank for an animal not shown
   // Her last event with the fields the herd grid shows (rank, date, label, observation and
   // the two record numbers); nullopt without one.
   std::optional<store::ReproRecord> lastEvent(int animalNo) const;
 };
-// The event register's side: the events file and the period's slots.
+// The event register's side: the period's events.
 struct EventBytes {
-  std::shared_ptr<const store::SlotBytes> events;  // event slots 1..count (and any after them)
+  std::shared_ptr<store::SlotsWhenShown> events;  // event slots 1..count
   std::int32_t count = 0;
   std::vector<std::int32_t> periodEvents;  // slot numbers of the period, newest first
-  store::Slot slot(std::int32_t n) const;
+  std::vector<int> periodRecNos;           // their record numbers, in the same order
+  store::SlotBytes slot(std::int32_t n) const;
   store::ReproRecord event(std::int32_t n) const;
+};
+// The animal and event files as a load read them: their stamps, when they tell a later change.
+struct LoadStamps {
+  std::optional<store::FileStamp> animals, events;
+  // Whether both files are still as the load read them.
+  bool current() const;
 };
 struct RegisterBytes {
   std::shared_ptr<const HerdBytes> herd;
   std::shared_ptr<const EventBytes> events;
+  LoadStamps stamps;
 };
 // Whether the event in these slot bytes falls in the period given by its two keys: its
 // follow-up key not before the start and its date not after the end.
 bool slotInPeriod(store::Slot slot, std::string_view startKey, std::string_view endKey);
 // Reads the files for the period given by its two keys, under the filter.
-RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f,
-                           RegisterFiles& files);
+RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, const Filter& f);
 
 // The females of the herd grid with their last events (the searches).
 struct RegisterData {

@@ -40,4 +40,14 @@ void KeptFile::release() {
   stamp_ = {};
 }
 
+SlotsWhenShown::SlotsWhenShown(std::string_view relative, std::size_t slotLength, std::int32_t count)
+    : file_(relative, slotLength), count_(count) {}
+
+SlotBytes SlotsWhenShown::slot(std::int32_t n) {
+  if (n < 1 || n > count_) return {};
+  if (!whole_ && ++asked_ > Few) whole_ = std::make_shared<const SlotBytes>(file_.readBlock(1, count_));
+  if (!whole_) return file_.read(n);
+  return slotCopy(SlotBlock(*whole_, file_.slotLength()).slot(n), file_.slotLength());
+}
+
 }  // namespace store

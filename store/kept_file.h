@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "store/file_stamp.h"
+#include "store/files.h"
 #include "store/slot.h"
 
 namespace store {
@@ -45,6 +46,25 @@ class KeptFile {
   std::size_t keptHeld_ = 0;
   std::size_t held_ = 0;
   std::uint64_t reads_ = 0;
+};
+
+// The slots of a record file a window shows, read when it first shows them: one at a time for the
+// few rows in view, the file's first `count` slots at once when it has asked for more than a few
+// hundred (a printout, a look through every row). A window of thousands of rows that shows forty
+// reads forty slots, instead of taking memory for the whole file at its opening. What is read is
+// the file as it is then: the window reloads when its file changed (store::FileStamp).
+class SlotsWhenShown {
+ public:
+  SlotsWhenShown(std::string_view relative, std::size_t slotLength, std::int32_t count);
+  // Slot n (1..count) as the file holds it, zeros past its end; empty outside 1..count.
+  SlotBytes slot(std::int32_t n);
+
+ private:
+  static constexpr int Few = 256;
+  SlotFile file_;
+  std::int32_t count_;
+  int asked_ = 0;
+  std::shared_ptr<const SlotBytes> whole_;  // once more than Few were asked for
 };
 
 }  // namespace store

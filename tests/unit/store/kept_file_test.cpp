@@ -136,3 +136,30 @@ TEST_F(KeptFileTest, AnotherDataFolderIsReadAsItsOwnFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's rows read when shown: one slot at a time for the first few hundred, then the whole
+// file at once; either way each row reads as the file holds it, zeros past its end, nothing
+// outside the rows counted.
+TEST_F(KeptFileTest, RowsReadWhenShownReadAsTheFileHoldsThem) {
+  constexpr int Held = 600, Counted = 602;  // the counter names two slots the file lacks
+  std::string bytes;
+  for (int n = 1; n <= Held; ++n)
+    bytes += std::string(3, static_cast<char>('A' + n % 26)) + static_cast<char>(n % 7);
+  put(File, bytes);
+  store::SlotsWhenShown rows(File, 4, Counted);
+  const std::string zeros(4, '\0');
+  for (int n : {0, -1, Counted + 1}) EXPECT_EQ(rows.slot(n), "") << n;
+  // A row changed on disk after the window opened reads as it is now, in both ways of reading.
+  put(File, bytes.substr(0, 4) + "ZZZZ" + bytes.substr(8));
+  EXPECT_EQ(rows.slot(2), "ZZZZ");
+  for (int round = 0; round < 2; ++round)
+    for (int n = 3; n <= Counted; ++n)
+      EXPECT_EQ(rows.slot(n), n <= Held ? bytes.substr(static_cast<std::size_t>(n - 1) * 4, 4) : zeros)
+          << n << " round " << round;
+  EXPECT_EQ(rows.slot(1), bytes.substr(0, 4));
+  EXPECT_EQ(rows.slot(2), "ZZZZ");
+}
+
+}  // namespace
