@@ -149,8 +149,8 @@ HerdAnimal herdAnimalAt(store::Slot slot);
 // is listed), the others left blank: what a sort on that column reads of each female.
 HerdAnimal herdFieldsFor(int col, store::Slot slot);
 
-// The files the register reads, kept from one load or sort to the next while they are unchanged
-// (store::KeptFile).
+// The files the register's sorts read whole, kept from one sort to the next while they are
+// unchanged (store::KeptFile); a load passes over them without keeping them.
 struct RegisterFiles {
   store::KeptFile animals{store::AnimalsFile, store::AnimalRecord::SlotLength};
   store::KeptFile events{store::ReproFile, store::ReproRecord::SlotLength};
