@@ -76,7 +76,9 @@ void widenToTitle(QMessageBox& box) {
 // needed to lie whole in the screen's work area. While it opens, the window manager may still put
 // it elsewhere (a busy one sometimes frames it where its window was first made, in the screen's
 // top left corner, its title bar above the screen): each time the box is seen framed away from its
-// place in that while, it is moved back to it.
+// place in that while, it is moved back to it. Its place follows where the program last learnt its
+// window stands: a window just shown again may be believed for a moment at the screen's corner,
+// until the window manager's word on its frame comes in.
 class WholeTextBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -110,7 +112,6 @@ class WholeTextBox : public QMessageBox {
   static constexpr int OpeningMs = 1500, LookMs = 100, AskAgainMs = 300;
   QSize grown_;
   QElapsedTimer framed_;
-  QRect placed_;        // the frame the box was placed with
   int askedAgain_ = 0;  // the times its place was asked for again
 
   // After each sizing of the box by itself (a fixed size other than the one given here).
@@ -129,18 +130,20 @@ class WholeTextBox : public QMessageBox {
     if (s->devicePixelRatio() != std::floor(s->devicePixelRatio())) area.adjust(0, 0, -1, -1);
     return area;
   }
+  // The place of a frame of that size: centred over the frame of the window the box speaks for
+  // (over the work area without one), moved as little as needed to lie whole in the work area.
+  QRect placeOf(const QSize& outer, const QRect& area) const {
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
+    return inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
+  }
   void place() {
     framed_.invalidate();
-    placed_ = {};
     askedAgain_ = 0;
     const QRect area = workArea();
     if (area.isEmpty()) return;
     const QMargins fr = frameOf(*this);
-    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
-    const QSize outer = size().grownBy(fr);
-    const QRect frame = inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
-    placed_ = frame;
+    const QRect frame = placeOf(size().grownBy(fr), area);
     setGeometry(QRect(frame.topLeft() + QPoint(fr.left(), fr.top()), size()));
   }
   void keepPlace() {
@@ -152,9 +155,8 @@ class WholeTextBox : public QMessageBox {
     const QRect area = workArea();
     const QRect frame = frameGeometry();
     if (area.isEmpty() || !frame.isValid()) return;
-    // Its place, with the frame the window manager really drew, whole in the work area.
-    const QPoint to =
-        inside(QRect(placed_.isEmpty() ? frame.topLeft() : placed_.topLeft(), frame.size()), area).topLeft();
+    // Its place, with the frame the window manager really drew.
+    const QPoint to = placeOf(frame.size(), area).topLeft();
     if ((frame.topLeft() - to).manhattanLength() > 2) {  // a scaled desktop rounds by a pixel
       move(to);
       return;

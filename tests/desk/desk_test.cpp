@@ -510,14 +510,18 @@ TEST_F(Desk, AMessageBoxOverASmallWindowOpensWithItsTitleBarOnTheScreen) {
     const Placed window = settle(*w, area);
     ASSERT_TRUE(window.framed);
     Placed seen;
-    int framedTicks = 0;
+    QElapsedTimer framed;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
       const Placed p = where(*box);
-      // Once framed, the time a person takes to reach for the title bar.
-      if (!p.framed || ++framedTicks < 10) return;
+      if (!p.framed) return;
+      // Once framed, its opening (a second and a half, while the window manager and the program
+      // may still move it: on a busy machine the window just shown again is believed for a while
+      // at the screen's corner) and the time a person takes to reach for the title bar.
+      if (!framed.isValid()) framed.start();
+      if (framed.elapsed() < 2000) return;
       seen = p;
       box->defaultButton()->click();
     });
