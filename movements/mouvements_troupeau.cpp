@@ -21,8 +21,9 @@ void Mouvements_Troupeau::Form_Load() {
   ui::KeepOnTop(*this);
   setCaption(caption() + session::g_CaptionSuffix);
   startLoad();
-  // Every animal with a national number, present or gone, in one pass over the animal file.
-  records_.read(store::readCounter(store::AnimalsCounterFile));
+  // Every animal with a national number, present or gone, in one pass over the animal file; the
+  // pedigree and exit texts of a row are read when the row is first shown.
+  records_.readWhenShown(store::readCounter(store::AnimalsCounterFile));
   std::vector<int> listed;
   for (int n = 1; n <= records_.count(); ++n) {
     const ui::AnimalListSlots a = records_.slots(n);

@@ -184,8 +184,9 @@ void Identification::Recharge() {
   List0Bis.clear();
   List0ter.clear();
 
+  // The pedigree and exit texts of a row are read when the row is first shown.
   ui::AnimalListRecords& records = records_;
-  records.read(count);
+  records.readWhenShown(count);
   std::vector<int> listed;
   listed.reserve(static_cast<std::size_t>(records.count()));
   for (int n = 1; n <= records.count(); ++n) {

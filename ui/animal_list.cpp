@@ -255,7 +255,53 @@ void AppendUtf8(std::string& out, std::string_view cp) {
   }
 }
 
+constexpr std::array<const char*, 3> kFiles{store::AnimalsFile, store::GenealogyFile, store::ExitsFile};
+constexpr std::array<std::size_t, 3> kSlotLengths{
+    store::AnimalRecord::SlotLength, store::GenealogyRecord::SlotLength, store::ExitRecord::SlotLength};
+
+// The kept texts of the pedigree (1) or exit (2) file.
+std::span<const store::FieldColumn* const> FileColumns(std::size_t file) {
+  return std::span(TextColumns())
+      .subspan(static_cast<std::size_t>(kTextBounds[file]),
+               static_cast<std::size_t>(kTextBounds[file + 1] - kTextBounds[file]));
+}
+
+// Appends the texts of one slot, of which the file holds `held` bytes, to `arena`, each without
+// its trailing blanks and in UTF-8, and where each ends to `ends`. A text cut by the end of the
+// file keeps what the file holds of it.
+void TakeTexts(std::span<const store::FieldColumn* const> columns, store::Slot slot, std::size_t held,
+               std::size_t slotLength, std::string& arena, std::vector<std::uint32_t>& ends) {
+  const bool whole = held == slotLength;
+  for (const store::FieldColumn* c : columns) {
+    const std::string_view b = StripTrailingBlanks(whole ? c->raw(slot) : c->rawWithin(slot, held));
+    if (whole && c->plain(slot))
+      arena.append(b);  // the same text in the code page and UTF-8
+    else
+      AppendUtf8(arena, b);
+    ends.push_back(static_cast<std::uint32_t>(arena.size()));
+  }
+}
+
+// Text i of an arena whose texts end where `ends` says.
+std::string_view ArenaText(const std::string& arena, const std::vector<std::uint32_t>& ends, std::size_t i) {
+  const std::uint32_t from = i == 0 ? 0 : ends[i - 1];
+  return std::string_view(arena).substr(from, ends[i] - from);
+}
+
 }  // namespace
+
+// The texts of one file taken as they are asked: each animal's in a node of its own, so that a
+// text handed out stays where it is, and the whole file once more than Few animals were asked.
+struct AnimalListRecords::TakenWhenAsked {
+  static constexpr std::size_t Few = 256;
+  struct Texts {
+    std::string arena;
+    std::vector<std::uint32_t> ends;  // empty: the file holds no such slot
+  };
+  std::size_t file = 0;
+  std::unordered_map<int, Texts> taken;
+  std::shared_ptr<const Kept> whole;
+};
 
 std::weak_ptr<const AnimalListRecords::Kept>& AnimalListRecords::shared(std::size_t file) {
   static std::array<std::weak_ptr<const Kept>, 3> held;
@@ -275,17 +321,13 @@ bool AnimalListRecords::keepIfCurrent(std::size_t file, const store::FileStamp& 
 }
 
 void AnimalListRecords::keep(std::size_t file, const std::vector<int>* only) {
-  static constexpr std::array<const char*, 3> Files{store::AnimalsFile, store::GenealogyFile,
-                                                    store::ExitsFile};
-  static constexpr std::array<std::size_t, 3> SlotLengths{
-      store::AnimalRecord::SlotLength, store::GenealogyRecord::SlotLength, store::ExitRecord::SlotLength};
-  const store::StampedRead read(Files[file]);
+  const store::StampedRead read(kFiles[file]);
   if (keepIfCurrent(file, read.before())) return;
   kept_[file].reset();  // given back before the file is read again
   auto k = std::make_shared<Kept>();
-  k->slotLength = SlotLengths[file];
+  k->slotLength = kSlotLengths[file];
   // Slot n holds animal n, and animal numbers stop at the last 16-bit record number.
-  const store::SlotFile source(Files[file], SlotLengths[file]);
+  const store::SlotFile source(kFiles[file], kSlotLengths[file]);
   if (file == 0) {
     // The animal file, most of whose bytes the list keeps and whose loads filter on a few fields,
     // is kept as it lies.
@@ -294,13 +336,10 @@ void AnimalListRecords::keep(std::size_t file, const std::vector<int>* only) {
     k->slots = store::SlotBlock(k->bytes, k->slotLength).count();
   } else {
     // The pedigree and exit files, of whose long slots the list keeps a few short texts, are taken
-    // apart as they are read, a chunk at a time. A text cut by the end of the file keeps what the
-    // file holds of it.
+    // apart as they are read, a chunk at a time.
     k->firstText = kTextBounds[file];
     k->texts = kTextBounds[file + 1] - kTextBounds[file];
-    const auto columns =
-        std::span(TextColumns())
-            .subspan(static_cast<std::size_t>(k->firstText), static_cast<std::size_t>(k->texts));
+    const auto columns = FileColumns(file);
     std::size_t widths = 0;  // no text of plain characters outgrows its field
     for (const store::FieldColumn* c : columns) widths += c->width();
     const std::size_t slots =
@@ -314,15 +353,7 @@ void AnimalListRecords::keep(std::size_t file, const std::vector<int>* only) {
     };
     const auto take = [&](std::int32_t n, store::Slot slot, std::size_t held) {
       blankTo(n);
-      const bool whole = held == k->slotLength;
-      for (const store::FieldColumn* c : columns) {
-        const std::string_view b = StripTrailingBlanks(whole ? c->raw(slot) : c->rawWithin(slot, held));
-        if (whole && c->plain(slot))
-          k->arena.append(b);  // the same text in the code page and UTF-8
-        else
-          AppendUtf8(k->arena, b);
-        k->ends.push_back(static_cast<std::uint32_t>(k->arena.size()));
-      }
+      TakeTexts(columns, slot, held, k->slotLength, k->arena, k->ends);
       ++next;
     };
     k->slots = only ? source.scanHeldOf(std::span<const std::int32_t>(only->data(), only->size()),
@@ -333,7 +364,7 @@ void AnimalListRecords::keep(std::size_t file, const std::vector<int>* only) {
   const std::optional<store::FileStamp> settled = read.settled();
   if (file == 0 && k->slots > 0) {
     // A last slot the end of the file cuts short: its texts keep what the file holds of them.
-    const std::int64_t size = settled ? settled->size : store::FileStamp::of(Files[file]).size;
+    const std::int64_t size = settled ? settled->size : store::FileStamp::of(kFiles[file]).size;
     const std::int64_t lastAt =
         static_cast<std::int64_t>(k->slots - 1) * static_cast<std::int64_t>(k->slotLength);
     k->lastHeld = static_cast<std::size_t>(
@@ -346,8 +377,48 @@ void AnimalListRecords::keep(std::size_t file, const std::vector<int>* only) {
 }
 
 void AnimalListRecords::read(std::int32_t count) {
+  whenAsked_ = {};
   for (std::size_t f = 0; f < kept_.size(); ++f) keep(f);
   count_ = std::clamp<std::int32_t>(count, 0, kept_[0]->slots);
+}
+
+void AnimalListRecords::readWhenShown(std::int32_t count) {
+  whenAsked_ = {};
+  keep(0);
+  for (std::size_t f = 1; f < kept_.size(); ++f) {
+    // Texts this list or another took of the file as it is still serve.
+    if (keepIfCurrent(f, store::FileStamp::of(kFiles[f]))) continue;
+    kept_[f].reset();
+    whenAsked_[f] = std::make_shared<TakenWhenAsked>();
+    whenAsked_[f]->file = f;
+  }
+  count_ = std::clamp<std::int32_t>(count, 0, kept_[0]->slots);
+}
+
+std::string_view AnimalListRecords::askedText(TakenWhenAsked& w, Text field, int n) const {
+  const auto i = static_cast<std::size_t>(field - kTextBounds[w.file]);
+  if (!w.whole) {
+    auto at = w.taken.find(n);
+    if (at == w.taken.end() && w.taken.size() < TakenWhenAsked::Few) {
+      at = w.taken.try_emplace(n).first;
+      TakenWhenAsked::Texts& t = at->second;
+      const std::int32_t one = n;
+      store::SlotFile(kFiles[w.file], kSlotLengths[w.file])
+          .scanHeldOf(std::span<const std::int32_t>(&one, 1), store::MaxRecNo16,
+                      [&](std::int32_t, store::Slot slot, std::size_t held) {
+                        TakeTexts(FileColumns(w.file), slot, held, kSlotLengths[w.file], t.arena, t.ends);
+                      });
+    }
+    if (at != w.taken.end())
+      return at->second.ends.empty() ? std::string_view() : ArenaText(at->second.arena, at->second.ends, i);
+    // Many asked: the rest of the file in one pass (the texts handed out so far stay).
+    AnimalListRecords all;
+    all.keep(w.file);
+    w.whole = std::move(all.kept_[w.file]);
+  }
+  const Kept& k = *w.whole;
+  if (n > k.slots) return {};
+  return ArenaText(k.arena, k.ends, static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(k.texts) + i);
 }
 
 std::vector<int> AnimalListRecords::keepShownAnimals(
@@ -387,6 +458,7 @@ std::vector<int> AnimalListRecords::keepShownAnimals(
 
 std::vector<int> AnimalListRecords::readShown(std::int32_t count,
                                               const std::function<bool(const AnimalListSlots&)>& shown) {
+  whenAsked_ = {};
   std::vector<int> accepted;
   if (keepIfCurrent(0, store::FileStamp::of(store::AnimalsFile))) {
     // Another list holds the whole file unchanged: its animals are tried there.
@@ -406,14 +478,14 @@ store::Slot AnimalListRecords::Kept::slot(int n) const {
 
 std::string_view AnimalListRecords::text(Text field, int n) const {
   const std::size_t file = field < DamBreed ? 0 : field < ExitType ? 1 : 2;
-  if (n < 1 || n > count_ || !kept_[file] || n > kept_[file]->slots) return {};
+  if (n < 1 || n > count_) return {};
+  if (whenAsked_[file]) return askedText(*whenAsked_[file], field, n);
+  if (!kept_[file] || n > kept_[file]->slots) return {};
   const Kept& k = *kept_[file];
-  if (file != 0) {
-    const std::size_t i = static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(k.texts) +
-                          static_cast<std::size_t>(field - k.firstText);
-    const std::uint32_t from = i == 0 ? 0 : k.ends[i - 1];
-    return std::string_view(k.arena).substr(from, k.ends[i] - from);
-  }
+  if (file != 0)
+    return ArenaText(k.arena, k.ends,
+                     static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(k.texts) +
+                         static_cast<std::size_t>(field - k.firstText));
   if (!k.holds(n)) return {};
   const store::Slot slot = k.slot(n);
   const store::FieldColumn& c = *TextColumns()[static_cast<std::size_t>(field)];
@@ -457,6 +529,7 @@ const store::ExitRecord& AnimalListRecords::exit(int n) const {
 
 void AnimalListRecords::release() {
   kept_ = {};
+  whenAsked_ = {};
   count_ = 0;
 }
 

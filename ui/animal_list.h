@@ -93,6 +93,13 @@ class AnimalListRecords {
   // list already holds it unchanged; of the pedigree and exit files only the slots of the animals
   // shown are read. Returns the animals accepted, in increasing order.
   std::vector<int> readShown(std::int32_t count, const std::function<bool(const AnimalListSlots&)>& shown);
+  // The same as read() for a list of many animals whose rows are written when first shown: the
+  // animal file is kept whole, but of the pedigree and exit files an animal's texts are taken
+  // when first asked, its slot read then, until more than a few hundred animals were asked for
+  // (a printout, a look through every row), when the rest of the file is read in one pass. A load
+  // that shows forty rows of thousands reads forty slots of each. What is taken is the file as
+  // it is then; copies of these records share what is taken.
+  void readWhenShown(std::int32_t count);
   std::int32_t count() const { return count_; }
   // Records of animal n holding the kept fields, the others blank (blank records outside
   // 1..count()). Each call reuses one record per type: the reference is valid until the next
@@ -166,6 +173,9 @@ class AnimalListRecords {
     std::string arena;                // the texts, slot after slot, field after field
     std::vector<std::uint32_t> ends;  // slots x texts: where each text ends in the arena
   };
+  // The pedigree or exit texts of a list that reads them when asked (readWhenShown).
+  struct TakenWhenAsked;
+  std::string_view askedText(TakenWhenAsked& w, Text field, int n) const;
   // `only` (increasing animal numbers): the animals whose pedigree and exit texts are taken, all
   // when null.
   void keep(std::size_t file, const std::vector<int>* only = nullptr);
@@ -178,6 +188,7 @@ class AnimalListRecords {
   // The fields of each file that a list holds, for the next list that reads it unchanged.
   static std::weak_ptr<const Kept>& shared(std::size_t file);
   std::array<std::shared_ptr<const Kept>, 3> kept_;
+  std::array<std::shared_ptr<TakenWhenAsked>, 3> whenAsked_;  // files 1 and 2 (none: kept_ holds)
   std::int32_t count_ = 0;
   mutable store::AnimalRecord animal_;
   mutable store::GenealogyRecord genealogy_;

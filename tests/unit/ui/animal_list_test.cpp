@@ -378,6 +378,91 @@ TEST_F(SettingsFile, AListOfSomeAnimalsKeepsOnlyTheirFields) {
   EXPECT_EQ(registerList.number(R::WorkNo, 1), 101);
 }
 
+// The register and the herd list take an animal's pedigree and exit texts when its row is first
+// shown, and the rest of each file at once past a few hundred animals: every text reads as a whole
+// read gives it, in any order of asking (a slot the end of the file cuts short and the slots past
+// a shorter file included), texts handed out before the whole pass stay as they were, a copy of
+// the records shares what was taken, and a later whole read replaces what was taken.
+TEST_F(SettingsFile, TextsTakenWhenShownReadAsAWholeRead) {
+  EXPECT_TRUE(store::makeFolder("Identite"));
+  constexpr int Animals = 600;
+  const auto slot = [](std::string bytes, std::size_t length) {
+    bytes.resize(length, ' ');
+    return bytes;
+  };
+  std::string aBytes, gBytes, eBytes;
+  for (int n = 1; n <= Animals; ++n) {
+    store::AnimalRecord a = animal();
+    a.RecNo = static_cast<std::int16_t>(n);
+    aBytes += slot(store::encode(a), store::AnimalRecord::SlotLength);
+    store::GenealogyRecord g;
+    g.Ancestors[store::DamSlot].Name = "Mère " + std::to_string(n);
+    g.Ancestors[store::SireSlot] = {"Charolaise", 0, " FR " + std::to_string(n), "Père"};
+    const std::string gSlot = slot(store::encode(g), store::GenealogyRecord::SlotLength);
+    // The pedigree file ends within animal 590's dam name.
+    if (n == 590) {
+      gBytes += gSlot.substr(0, gSlot.find(base::toCp1252("Mère")) + 3);
+      break;
+    }
+    gBytes += gSlot;
+  }
+  for (int n = 1; n <= 200; ++n) {  // the exit file stops at animal 200
+    store::ExitRecord e;
+    e.Note = "Vendue à " + std::to_string(n);
+    e.ExitDate = "05/06/2023";
+    eBytes += slot(store::encode(e), store::ExitRecord::SlotLength);
+  }
+  while (aBytes.size() < Animals * store::AnimalRecord::SlotLength) {
+    store::AnimalRecord a = animal();
+    a.RecNo = static_cast<std::int16_t>(aBytes.size() / store::AnimalRecord::SlotLength + 1);
+    aBytes += slot(store::encode(a), store::AnimalRecord::SlotLength);
+  }
+  ASSERT_TRUE(store::replaceFile(store::AnimalsFile, aBytes));
+  ASSERT_TRUE(store::replaceFile(store::GenealogyFile, gBytes));
+  ASSERT_TRUE(store::replaceFile(store::ExitsFile, eBytes));
+
+  using R = ui::AnimalListRecords;
+  R whole;
+  whole.read(Animals);
+  ASSERT_EQ(whole.count(), Animals);
+  EXPECT_EQ(whole.text(R::DamName, 590), "Mèr");
+  EXPECT_EQ(whole.text(R::ExitNote, 200), "Vendue à 200");
+  EXPECT_EQ(whole.text(R::ExitNote, 201), "");
+
+  const auto sameAsWhole = [&](const R& list, int n) {
+    for (int t = R::DamBreed; t < R::TextCount; ++t)
+      EXPECT_EQ(list.text(R::Text(t), n), whole.text(R::Text(t), n)) << n << " text " << t;
+  };
+  for (const bool fromTheEnd : {false, true}) {
+    R list;
+    list.readWhenShown(Animals);
+    ASSERT_EQ(list.count(), Animals);
+    const R copy = list;
+    // The rows in view first: the cut slot, the slots past the exit file, a few more.
+    const std::vector<int> first{590, 591, 201, 200, 1, Animals};
+    std::vector<std::string_view> handed;
+    for (const int n : first) {
+      sameAsWhole(copy, n);
+      handed.push_back(list.text(R::DamName, n));
+    }
+    for (int k = 1; k <= Animals; ++k) sameAsWhole(list, fromTheEnd ? Animals + 1 - k : k);
+    for (std::size_t i = 0; i < first.size(); ++i)
+      EXPECT_EQ(handed[i], whole.text(R::DamName, first[i])) << first[i];
+    EXPECT_EQ(list.text(R::DamName, 0), "");
+    EXPECT_EQ(list.text(R::DamName, Animals + 1), "");
+  }
+
+  // A whole read after the file changed takes the new texts.
+  R list;
+  list.readWhenShown(Animals);
+  EXPECT_EQ(list.text(R::ExitNote, 3), "Vendue à 3");
+  store::ExitRecord e;
+  e.Note = "Gardée";
+  ASSERT_TRUE(committedWrite(store::RecordFile<store::ExitRecord>(store::ExitsFile), 3, e));
+  list.read(Animals);
+  EXPECT_EQ(list.text(R::ExitNote, 3), "Gardée");
+}
+
 // The register fills its grid and builds its sort keys from the fields it keeps of each file;
 // they must read exactly as the whole decoded records do, whatever the bytes hold.
 TEST_F(SettingsFile, KeptFieldsGiveTheCellsAndKeysOfTheDecodedRecords) {
