@@ -55,16 +55,17 @@ ui::SortKey AgeTextSortKey(std::string_view text);
 
 // ---- the records of the list ----------------------------------------------------------------
 // The fields the list shows and its searches compare (every field SearchMatches reads), of
-// the three files of animals 1..n, each file read in one pass. The animal file is kept as it lies
-// on disk (a list of some animals keeps their slots only), and a field is taken from its slot when
-// it is asked, so a load that filters the herd on a few fields and shows a few rows takes apart
-// only those; of the pedigree and exit files only the list's few texts are kept (of the animals
-// shown only, for a list of some), taken apart as the file is read. Texts read in UTF-8 without
-// their trailing blanks, the country code and exit marker as stored. What is kept holds while the
-// file stays unchanged on disk (store::FileStamp): a reload or a sort of an unchanged herd reads
-// nothing again, and a file written too shortly before its read for its time to tell a later
-// write is read again. The lists open at the same time share one copy of an unchanged file; the
-// copy goes with the last list that holds it.
+// the three files of animals 1..n. The animal file is read in one pass and kept as it lies on disk
+// (a list of some animals keeps their slots only), and a field is taken from its slot when it is
+// asked, so a load that filters the herd on a few fields and shows a few rows takes apart only
+// those; of the pedigree and exit files only the list's few texts are kept, taken apart as the
+// file is read in one pass (of the animals shown only, for a list of some), or slot by slot as
+// the rows are shown (readWhenShown). Texts read in UTF-8 without their trailing blanks, the
+// country code and exit marker as stored. What a whole read keeps holds while the file stays
+// unchanged on disk (store::FileStamp): a sort of an unchanged herd reads nothing again, and a
+// file written too shortly before its read for its time to tell a later write is read again.
+// The lists open at the same time share one copy of an unchanged file; the copy goes with the
+// last list that holds it.
 class AnimalListRecords;
 
 // Animal n of the records it comes from (recNo 0 outside 1..count()), valid until their next
