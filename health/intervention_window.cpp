@@ -348,6 +348,12 @@ void Sanitaire_Interventions::Command1_Click() {
       animals.push_back(a);
     }
   }
+  // The animals are picked into the register's list; emptied meanwhile (its "Troupeau" starts a
+  // new choice), the intervention would be saved for no animal and lost with its lines.
+  if (std::none_of(animals.begin(), animals.end(), [](const ChosenAnimal& a) { return a.animalNo > 0; })) {
+    refuse("Veuillez compléter la fiche (Animaux concernés)");
+    return;
+  }
   if (!ui::SavedWhole(
           [&](store::Commit& c) {
             return saveNewIntervention(c, entryOnScreen(), animals, lines, true).failure;

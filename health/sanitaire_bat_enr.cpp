@@ -10,6 +10,7 @@
 #include "ui/field_limit.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
+#include "ui/list_window.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
@@ -140,6 +141,20 @@ void Sanitaire_Bat_Enr::Command1_Click() { ui::OpenListWindow("PropExplBat"); }
 void Sanitaire_Bat_Enr::Command2_Click() { ui::OpenListWindow("PropSanitBatiments"); }
 
 void Sanitaire_Bat_Enr::Command3_Click() {
+  // A record names its building and its intervention: a save before both are picked (by a double
+  // click in their lists) is refused, the list to pick from taking the focus.
+  struct Pick {
+    forms::ListBox& list;
+    const char* refusal;
+  };
+  const Pick picks[] = {{List1, "Veuillez compléter la fiche (Bâtiment)"},
+                        {List2, "Veuillez compléter la fiche (Intervention)"}};
+  for (int i = 0; i < 2; ++i) {
+    if (!base::trim(TextGris(i).text()).empty()) continue;
+    ui::RefuseSave(picks[i].refusal);
+    picks[i].list.SetFocus();
+    return;
+  }
   store::BatimentsRecord r;
   r.Building = TextGris(0).text();
   r.Intervention = TextGris(1).text();

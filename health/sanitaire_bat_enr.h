@@ -1,7 +1,8 @@
 #pragma once
 // The entry of one sanitation intervention on a farm building: the building and the intervention
 // picked by a double click in their lists, the date (the reference date at first), the cost and
-// an observation. "Enregistrer" appends the record and closes the window.
+// an observation. "Enregistrer" appends the record and closes the window; it refuses a record
+// without its building or without its intervention.
 #include "forms/forms.h"
 #include "ui/calendar_frame.h"
 

@@ -14,6 +14,7 @@
 #include "ui/field_limit.h"
 #include "ui/focus_colours.h"
 #include "ui/input_boxes.h"
+#include "ui/list_window.h"
 #include "ui/pick_list.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
@@ -129,6 +130,12 @@ void Lait_Aptitudes::Command1_Click() {
 void Lait_Aptitudes::AptitudesCommand1_Click() {
   auto* reg = dynamic_cast<Lait*>(forms::rt().find(Lait::FormName));
   if (!reg) return;
+  // An assessment names its aptitude, picked by a click in the list.
+  if (base::trim(Text1.text()).empty()) {
+    ui::RefuseSave("Veuillez compléter la fiche (Aptitude)");
+    List1.SetFocus();
+    return;
+  }
   // The level is checked before anything is written.
   std::int16_t level = 0;
   if (!base::trim(TextNb(0).text()).empty()) {

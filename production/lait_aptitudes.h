@@ -1,6 +1,7 @@
 #pragma once
 // The milk aptitudes of the cows of the register's selection: one assessment (date, aptitude,
-// level, observation) written for every cow at once by "Valider".
+// level, observation) written for every cow at once by "Valider", which refuses an assessment
+// without its aptitude.
 #include "forms/forms.h"
 #include "ui/calendar_frame.h"
 

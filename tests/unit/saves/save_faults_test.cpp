@@ -94,6 +94,17 @@ struct SavePath {
   "click Agenda.MenuViande\nclick Viande.Command0(0)\nselectrows Viande_ListeTroupeau.Grid1 1 1\n" \
   "rightclick Viande_ListeTroupeau.Grid1 1 1\nrightclick Viande.Grid2 1 1\n"
 
+// A building and a building intervention to pick, and the building sanitation entry with both
+// picked.
+#define BUILDING_AND_INTERVENTION                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        \
+  "file Propos/Admin/PropBat.fic \"\\x01\\x00Stabulation                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                           \"\n" \
+  "file Propos/Admin/PropExplBat.fic \"1\\r\\n\"\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      \
+  "file Propos/Sanitaire/Batiments.fic \"D\\xE9sinfection                                \\x00\\x00                                        \\x00\\x00\"\n"
+#define BUILDING_SANITATION_PICKED                                                                  \
+  "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n" \
+  "choose Sanitaire_Bat_Enr.List1 #0\ndblclick Sanitaire_Bat_Enr.List1\n"                           \
+  "choose Sanitaire_Bat_Enr.List2 #0\ndblclick Sanitaire_Bat_Enr.List2\n"
+
 const std::vector<Counted> kMedicineFiles = {
     {"Propos/Sanitaire/PropSanitMedic.fic", "Propos/Sanitaire/PropMedic.fic", 696}};
 #define NEW_MEDICINE                                                                 \
@@ -173,6 +184,11 @@ const std::vector<Counted> kAnimalFiles = {
   "rightclick Lait_ListeTroupeau.Grid1\nclick Lait.Option1(0)\n"                             \
   "type Lait_Saisie.TextNb(0) \"600\"\n"
 const std::vector<Counted> kMilkFiles = {{"Production/CourLait.fic", "Production/Lait.fic", 716}};
+// The aptitude entry of the milk control, an aptitude picked and a level typed.
+#define APTITUDE_PICKED                                          \
+  "click Lait_Saisie.Command2\nchoose Lait_Aptitudes.List1 #0\n" \
+  "type Lait_Aptitudes.TextNb(0) \"3\"\n"
+
 // An insemination of the register's first female, and the calf of her calving.
 #define REPRO_EVENT "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(2)\n"
 #define REPRO_CALF                                                                      \
@@ -444,12 +460,11 @@ const SavePath kPaths[] = {
      {},
      "Sanitaire_Paramètres"},
     {"building sanitation",
-     "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"
-     "type Sanitaire_Bat_Enr.TextNb(0) \"12\"\n",
+     BUILDING_AND_INTERVENTION BUILDING_SANITATION_PICKED "type Sanitaire_Bat_Enr.TextNb(0) \"12\"\n",
      "click Sanitaire_Bat_Enr.Command3\n",
      {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}},
      "Sanitaire_Bat_Enr",
-     "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\nclick Sanitaire_Batiments.MenuEnr\n"},
+     BUILDING_SANITATION_PICKED},
     {"deletion of a building sanitation",
      "file Sanitaire/Batiments.fic \"Stabulation\"\nfile Sanitaire/TotBat.fic \"1\"\n"
      "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\n",
@@ -510,11 +525,11 @@ const SavePath kPaths[] = {
      "dblclick Lait.Grid1 1 1\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kMilkFiles, nullptr,
      "click Agenda.MenuLait\n"},
     {"milk aptitudes",
-     LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n",
+     LACTATING_COW MILK_ENTRY APTITUDE_PICKED,
      "click Lait_Aptitudes.AptitudesCommand1\n",
      {{"Production/CourPerf.fic", "Production/Performances.fic", 380}},
      nullptr,
-     MILK_ENTRY "click Lait_Saisie.Command2\ntype Lait_Aptitudes.TextNb(0) \"3\"\n"},
+     MILK_ENTRY APTITUDE_PICKED},
     {"new catalogue entry", NEW_FEMALE_ENTRY, "click PropAnimReproFem.Command1\n", kFemaleCatalogue},
     {"catalogue correction",
      NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n"
