@@ -40,7 +40,8 @@ included (bench/ and tools/ too): a window that defined one would write slots ou
 or read their bytes. Only store/'s declarations that befriend them (`struct RawSlots;`,
 `friend struct RawSlots;`) name them there. The commit reaches a slot's bytes and the raw write
 through store::CommitKey, a class of a header private to store/ (store/commit_key.h): outside
-store/ and tests/, no source names a class of a private header, includes one or defines
+store/ and tests/, no source names a class a private header defines and a public one declares or
+befriends, includes a private header or defines
 TELMARO_STORE_INSIDE, and no build file gives that mark to another target than store/'s library
 and its tests. These names are read as the compiler reads them, however spelled: through a macro
 (the tree's macros are expanded where they are used), tokens pasted by `##`, an alias, a line
@@ -325,7 +326,8 @@ def spliced(text):
             continue
         out.append(joined + line + "\n" * pending)
         joined, pending = "", 0
-    out.append(joined + "\n" * pending) if pending else None
+    if pending:  # a last line that ends in a backslash
+        out.append(joined + "\n" * (pending - 1))
     return "\n".join(out)
 
 
@@ -444,20 +446,26 @@ PRIVATE_GUARD = re.compile(r"^[ \t]*#[ \t]*if[ \t]+!\s*defined\s*\(?\s*TELMARO_S
 PRIVATE_CLASS = re.compile(r"\b(?:class|struct|union)\s+([A-Za-z_]\w*)\s*(?:final\s*)?[:{]")
 
 
+PUBLIC_DECLARATION = re.compile(r"\b(?:friend\s+)?(?:class|struct)\s+([A-Za-z_]\w*)\s*;")
+
+
 def private_headers(root):
-    """store/'s private headers (store/io.h, the commit's key, ...) and the classes they define:
-    names only store/ may spell."""
-    headers, names = {"store/io.h"}, set()
+    """store/'s private headers (store/io.h, the commit's key, ...), and the classes they define
+    that store/'s public headers declare or befriend (store::CommitKey): names only store/ may
+    spell, since a window that defined one would be their friend."""
+    headers, defined, declared = {"store/io.h"}, set(), set()
     folder = os.path.join(root, "store")
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         if not name.endswith(".h"):
             continue
         with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
-            text = f.read()
-        if PRIVATE_GUARD.search(text):
+            code = code_of(f.read())
+        if PRIVATE_GUARD.search(code):
             headers.add("store/" + name)
-            names |= set(PRIVATE_CLASS.findall(code_of(text)))
-    return headers, names
+            defined |= set(PRIVATE_CLASS.findall(code))
+        else:
+            declared |= set(PUBLIC_DECLARATION.findall(code))
+    return headers, defined & declared
 
 
 def private_include(headers):
@@ -497,8 +505,6 @@ def name_faults(source, text, macros, private_names, include):
 NAMESPACE_OPEN = re.compile(r"\bnamespace\b\s*((?:[A-Za-z_]\w*\s*::\s*(?:inline\s+)?)*[A-Za-z_]\w*)?\s*$")
 CONTROL = {"if", "for", "while", "switch", "catch", "return", "sizeof", "alignof", "decltype", "constexpr",
            "noexcept", "requires", "static_assert", "typeid", "co_return", "throw", "new", "delete", "else"}
-QUALIFIERS = re.compile(r"(?:\b(?:const|volatile|mutable|override|final)|&&?|\bnoexcept\s*(?:\([^()]*\))?)\s*$")
-TRAILING_RETURN = re.compile(r"->\s*[\w:<>,\s*&]*$")
 
 
 def header_paren(code, at):
@@ -820,7 +826,10 @@ def whole_writes(source, text):
             if all_scopes[k][1] == "loop":
                 return True
             k = all_scopes[k][2]
-        start = max(code.rfind(c, 0, position) for c in ";{}")
+        start, depth = position - 1, 0
+        while start >= 0 and not (depth == 0 and code[start] in ";{}"):
+            depth += {")": 1, "(": -1}.get(code[start], 0)
+            start -= 1
         return bool(re.match(r"\s*(?:for|while)\s*\(", code[start + 1:position])) or \
             bool(re.match(r"\s*do\b", code[start + 1:position]))
 
@@ -1203,8 +1212,10 @@ DOORS = {
         ["ui/s1.cpp:3:"]),
     "whole files written in a loop": (
         {"ui/s2.cpp": ("void save(const std::vector<std::string>& files) {\n  for (const auto& f : files)\n"
-                       "    (void)store::replaceFile(f, \"\");\n}\n")},
-        ["ui/s2.cpp:3:"]),
+                       "    (void)store::replaceFile(f, \"\");\n}\n"
+                       "void again(int n) {\n  for (int i = 0; i < n; ++i) (void)store::writeCounter(name(i), i);\n}\n"
+                       "void more(int n) {\n  do {\n    (void)store::writeValues(a, v);\n  } while (--n > 0);\n}\n")},
+        ["ui/s2.cpp:3:", "ui/s2.cpp:6:", "ui/s2.cpp:10:"]),
     "a whole file written by a helper, then another": (
         {"ui/s3.cpp": ("store::WriteResult one() { return store::writeValues(a, v); }\n"
                        "void save() {\n  (void)one();\n  using namespace store;\n  (void)writeList(b, items);\n}\n")},
