@@ -1135,6 +1135,10 @@ DOORS = {
         ["repro/d7.cpp:1:", "repro/d7.cpp:5:"]),
     "the commit's key named": (
         {"ui/k1.cpp": "auto b = store::CommitKey::bytesOf(bytes);\n"}, ["ui/k1.cpp:1:"]),
+    "the commit's key defined in a window, through a macro": (
+        {"app/k0.cpp": ("#define KEY Commit ## Key\nnamespace store {\nclass KEY {\n public:\n"
+                        "  static auto bytes(const SlotBytes& b) { return b.view(); }\n};\n}  // namespace store\n")},
+        ["app/k0.cpp:3:"]),
     "a header private to store/ included": (
         {"ui/k2.cpp": '#include "store/commit_key.h"\n'}, ["ui/k2.cpp:1:"]),
     "store's mark defined in a window": (
