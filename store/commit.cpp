@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/commit_key.h"
 #include "store/data_tree.h"
 #include "store/io.h"
 
@@ -474,7 +475,7 @@ WriteResult Commit::before(const SlotFile& file, std::int32_t first, std::int32_
     if (start >= sizeBefore || bytesKept_.contains({name, start})) continue;
     // Old bytes that cannot be read cannot be put back: nothing is written over them.
     int error = 0;
-    std::string bytes(file.read(slot, &error).view());
+    std::string bytes(CommitKey::bytesOf(file.read(slot, &error)));
     if (error != 0) return WriteResult::failure(file.relative(), error);
     bytesKept_.insert({name, start});
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, sizeBefore - start)));
@@ -543,9 +544,12 @@ WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_v
   if (WriteResult w = journalSteps(); !w) return failed(w);
   touched_.insert(shownPath(file.relative()));
   if (absent_.contains(shownPath(file.relative()))) renamed_.insert(folderOf(file.relative()));
-  SlotFile out(file.relative(), file.slotLength());
-  if (WriteResult w = out.writeSlot(slot, bytes, false); !w) return failed(w);
+  if (WriteResult w = CommitKey::writeUnsynced(file, slot, bytes); !w) return failed(w);
   return {};
+}
+
+WriteResult Commit::write(const SlotFile& file, std::int32_t slot, const SlotBytes& bytes) {
+  return write(file, slot, CommitKey::bytesOf(bytes));
 }
 
 template <class Bytes>

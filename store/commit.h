@@ -75,9 +75,7 @@ class Commit {
   // Slot `slot` (>= 1) of `file`: at most slotLength bytes; a new slot is written whole (zeros
   // after `bytes`), as SlotFile::write does.
   WriteResult write(const SlotFile& file, std::int32_t slot, std::string_view bytes);
-  WriteResult write(const SlotFile& file, std::int32_t slot, const SlotBytes& bytes) {
-    return write(file, slot, bytes.view());
-  }
+  WriteResult write(const SlotFile& file, std::int32_t slot, const SlotBytes& bytes);
   // Writes slots of `file`, in order, their old bytes kept ahead together with what the save kept
   // before (and the file's length, even when there is none to write): one journal write.
   WriteResult writeSlots(const SlotFile& file, const std::vector<std::pair<std::int32_t, SlotBytes>>& slots);

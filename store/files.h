@@ -176,7 +176,8 @@ class SlotFile {
  private:
   // The raw writes: a save writes through its commit (store/commit.h), and only the tests that
   // check these writes themselves, or plant a fault a save never writes, reach them (RawSlots).
-  friend class Commit;
+  // The commit reaches them through store::CommitKey, a name private to store/ (store/commit_key.h).
+  friend class CommitKey;
   friend struct RawSlots;
   // Writes `bytes` (at most slotLength, longer is cut) at slot `slot` >= 1; the rest of the slot is
   // left as it is. A new slot, or the incomplete tail of a truncated file, is written whole with

@@ -21,7 +21,7 @@ namespace store {
 class SlotFile;
 class SlotBlock;
 class SlotBytes;
-class Commit;
+class CommitKey;  // the commit's way to the bytes (store/commit_key.h, private to store/)
 class FieldColumn;
 class WriteResult;
 struct AnimalActsFile;
@@ -157,7 +157,7 @@ class SlotBytes {
   friend class SlotFile;
   friend class SlotBlock;
   friend class FieldColumn;
-  friend class Commit;
+  friend class CommitKey;
   friend struct AnimalActsFile;
   template <class>
   friend class RecordFile;

@@ -31,13 +31,32 @@ lines reads as one, and reports with its file and line each kind of byte handlin
 - a number put together from bytes taken out of a text or buffer (`b[1] << 8 | b[0]`,
   `s[0] * 256`, `b[1] * 0x100`), or a buffer read through a pointer to a number (`short*`);
 - raw memory copies (memcpy, memmove);
-- a way round the slot's type: the tests' look at its bytes (SlotPeek), a specialisation of one
-  of store/'s templates (which would be its friend), a macro that opens private members.
+- a way round the slot's type: a specialisation of one of store/'s templates (which would be its
+  friend), a macro that opens private members.
 
-The tests' key to the raw writes, store::RawSlots (tests/unit/support/raw_slots.h), is named in no
-source outside tests/, store/ and base/ included (bench/ and tools/ too): a window that defined it
-would write slots outside any commit. Only store/'s declarations that befriend it
-(`struct RawSlots;`, `friend struct RawSlots;`) name it there.
+The tests' key to the raw writes, store::RawSlots (tests/unit/support/raw_slots.h), and their look
+at a slot's bytes, store::SlotPeek, are named in no source outside tests/, store/ and base/
+included (bench/ and tools/ too): a window that defined one would write slots outside any commit
+or read their bytes. Only store/'s declarations that befriend them (`struct RawSlots;`,
+`friend struct RawSlots;`) name them there. The commit reaches a slot's bytes and the raw write
+through store::CommitKey, a class of a header private to store/ (store/commit_key.h): outside
+store/ and tests/, no source names a class a private header defines and a public one declares or
+befriends, includes a private header or defines
+TELMARO_STORE_INSIDE, and no build file gives that mark to another target than store/'s library
+and its tests. These names are read as the compiler reads them, however spelled: through a macro
+(the tree's macros are expanded where they are used), tokens pasted by `##`, an alias, a line
+split by a backslash.
+
+Outside store/ and tests/, nothing of store's is defined: no class, function or anything else
+opened inside namespace store (or a namespace within it, or one a macro names), no class or
+function under a name qualified by store:: (or a namespace alias of it). A window that defined
+store::Commit, store::SlotFile or a friend of theirs would reach the bytes and writes they keep
+private; a declaration (`namespace store { class SlotFile; }`) is not refused.
+
+What store/ hands out of a file's bytes is const (a KeptFile's slots, a block): outside store/, a
+const_cast or std::const_pointer_cast is refused but where ALLOWED_CASTS names it and why it is no
+record's, and so is a C-style or functional cast to a pointer or reference to one of store's types
+(through an alias too) and a std::bit_cast to a pointer.
 
 The journal cannot be forgotten: every file of the data folder is written by store/, through a
 commit or as one whole file replaced (store/files.h). Outside store/ (tests, benchmarks and tools
@@ -46,10 +65,25 @@ aside), the check refuses each way of writing a file around it: a file stream op
 renaming, POSIX open() with a writing flag, write or pwrite on a file descriptor, rename() and
 std::filesystem::rename, a printout to a file, the commit's own writers (store::io::, whose header
 store/io.h no source outside store/ and tests/ includes: the compiler refuses it too) and
-Commit::putBack. What writes outside the data folder (a printout to the PDF file the farmer chose,
-the desktop's screen description) is allowed by a narrow exception naming the file, the kind of
-write and why (ALLOWED_WRITES).
+Commit::putBack; a file copied over another (std::filesystem::copy_file, copy, copy_options, a
+link), a file's length changed (resize_file, truncate), a file removed (std::remove, unlink,
+std::filesystem::remove and remove_all, QFile::remove, a QFile or QDir of the source's own),
+however std::filesystem is named (a namespace alias, a using, argument-dependent lookup, a pointer
+to the function); an mmap whose protection is not a written read-only one (PROT_READ, PROT_NONE:
+a flag in a variable may write) unless it maps no file (MAP_ANONYMOUS), an mprotect likewise, a
+system call made directly. Where it can tell, two whole files written one after the other in one
+function outside a commit (store::replaceFile, writeCounter, writeCounters, writeValues,
+writeList: each a save whole by itself; two, or one in a loop, or one through another function of
+the file, are a save a power cut leaves half) are refused too: they go through one store::Commit.
+What writes outside the data folder (a printout to the PDF file the farmer chose, the desktop's
+screen description, the manual's example farm) is allowed by a narrow exception naming the file,
+the kind of write and why (ALLOWED_WRITES).
+
+The self-test plants each way around the commit alone in a sound tree (DOORS), and compiles a
+window that defines its own store::Commit to reach a slot's bytes and the raw write: the compiler
+refuses it, the friend of both being store::CommitKey.
 """
+import functools
 import os
 import re
 import subprocess
@@ -74,7 +108,6 @@ FORBIDDEN = [
                 r"|" + WEIGHT + r"\s*\*\s*[\w:<>\s(]*\["), "puts a number together from bytes"),
     (re.compile(r"reinterpret_cast\s*<[^>]*\b(?:u?int(?:8|16|32|64)_t|short|int|long|float|double|wchar_t"
                 r"|char(?:16|32)_t)\b[^>]*\*"), "reads a number through a byte pointer"),
-    (re.compile(r"\bSlotPeek\b"), "looks at a slot's bytes through the tests' peek"),
     (re.compile(r"\btemplate\s*<\s*>\s*(?:class\s+|struct\s+)?[\w:\s<>,&*]*?"
                 r"\b(?:Column|Excerpt|RecordFile|decodeInto|decode|Field|slotOf|SlotPeek)\s*<"),
      "specialises a template of store/ to reach a slot's bytes"),
@@ -102,8 +135,8 @@ ARRAY = re.compile(r"\b(?:constexpr|const)\b[\w:\s]*?(?:\barray\s*<[^>]*>\s*([A-
                    r"|\b([A-Za-z_]\w*)\s*\[\s*\d*\s*\])\s*=?\s*\{+\s*(\d+[uUlL]*(?:\s*,\s*\d+[uUlL]*)*)\s*\}+")
 DATE_PARTS = {(3, 2), (6, 4)}  # month and year of "dd/mm/yyyy"
 # The tests' key to the raw writes, and store/'s declarations of it (no definition, no use).
-RAW_KEY = re.compile(r"\bRawSlots\b")
-RAW_KEY_DECLARED = re.compile(r"\b(?:friend\s+)?(?:struct|class)\s+(RawSlots)\s*;")
+RAW_KEY = re.compile(r"\b(?:RawSlots|SlotPeek)\b")
+RAW_KEY_DECLARED = re.compile(r"\b(?:friend\s+)?(?:struct|class)\s+(RawSlots|SlotPeek)\s*;")
 
 # Each way of writing a file around store/: (kind, pattern on the code with its strings blanked, what
 # it does). "fopen" reads the strings: its mode says whether it writes.
@@ -128,8 +161,6 @@ WRITES = [
                              r"|\bstore\s*::\s*io\b"), "calls the commit's own writers (store/io.h)"),
     ("putBack", re.compile(r"\bCommit\s*::\s*putBack\b"), "puts a journal's steps back"),
 ]
-# The commit's own writers, private to store/ (and its tests).
-IO_HEADER = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"](?:\.\./)*store/io\.h[>"]', re.M)
 # (source, kind): why this write, outside the data folder, is not a save.
 ALLOWED_WRITES = {
     ("shell/shell.cpp", "printout"): "a printout to the PDF file the farmer chose in the print dialog",
@@ -144,6 +175,16 @@ ALLOWED_WRITES = {
     ("script/cuts.cpp", "file stream"): "the cut test puts a test folder back as it was before each replay",
     ("script/cuts.cpp", "fd write"): "the cut test's replays report through a pipe",
     ("desk/x_desktop.cpp", "fopen"): "the test desktop sends the output of the programs it starts to /dev/null",
+    ("desk/desk_driver.cpp", "remove"): "the desktop journeys remove the PDF a print job was drawn to, in their own folder",
+    ("manual/make_manual.cpp", "remove"):
+        "the manual's maker removes its own temporary farm and the screen description it wrote, at build time",
+    ("manual/make_manual.cpp", "copy"): "the manual's maker copies the example farm into its temporary farm, at build time",
+    ("manual/ferme/make_farm.cpp", "remove"): "the example farm's maker empties the folder it is about to fill, at build time",
+    ("manual/ferme/farm.cpp", "whole files"):
+        "the example farm is written at build time into a folder of its own, which no power cut leaves half",
+    ("script/cuts.cpp", "remove"): "the cut test puts a test folder back as it was before each replay",
+    ("script/runner.cpp", "copy"): "the journeys' runner copies a script's fixture folder into its test folder",
+    ("script/runner.cpp", "remove"): "the journeys' runner removes the test folders of a journey that passed",
 }
 
 # base/ knows no record (its code page and date conversions handle bytes of text); tests/, bench/
@@ -238,26 +279,602 @@ def uncommented(text):
     return BLANKED.sub(lambda m: m.group(0) if m.group(0)[0] in "\"'" else spaces(m), text)
 
 
-def write_faults(source, text, allowed_used):
+def write_faults(source, text, allowed_used, macros=None):
     """Each line of `source` (outside store/) that writes a file around store/, but for the writes
     ALLOWED_WRITES names (each one found is added to `allowed_used`)."""
     with_strings = INCLUDE_LINE.sub(spaces, uncommented(text))
     code = INCLUDE_LINE.sub(spaces, blanked(text))
     lines = text.split("\n")
-    found = {}
+    hits = []
     for kind, pattern, what in WRITES:
-        for m in pattern.finditer(with_strings if kind == "fopen" else code):
-            if (source, kind) in ALLOWED_WRITES:
-                allowed_used.add((source, kind))
-                continue
-            number = code.count("\n", 0, m.start()) + 1
-            found.setdefault(number, f"{source}:{number}: {what}, around the journal (store/commit.h: "
-                                     f"a save writes through store::Commit): {lines[number - 1].strip()}")
-    for m in IO_HEADER.finditer(uncommented(text)):
-        number = text.count("\n", 0, m.start()) + 1
-        found.setdefault(number, f"{source}:{number}: includes store/io.h, private to store/: "
-                                 f"{lines[number - 1].strip()}")
+        hits += [(line_at(code, m.start()), kind, what)
+                 for m in pattern.finditer(with_strings if kind == "fopen" else code)]
+    joined = code_of(text)
+    hits += [(line_at(joined, position), kind, what)
+             for position, kind, what in more_writes(joined) + whole_writes(source, text)]
+    # The same through the file's macros.
+    whole = expanded_of(text, macros or {})
+    hits += [(line_at(whole, position), kind, what) for position, kind, what in more_writes(whole)]
+    found = {}
+    for number, kind, what in sorted(hits):
+        if (source, kind) in ALLOWED_WRITES:
+            allowed_used.add((source, kind))
+            continue
+        found.setdefault(number, f"{source}:{number}: {what}, around the journal (store/commit.h: "
+                                 f"a save writes through store::Commit): {lines[number - 1].strip()}")
     return [found[n] for n in sorted(found)]
+
+# ---- the doors around the commit, by kind ------------------------------------------------------
+# The rules below read the code as the compiler would take it, as far as a script can: its lines
+# joined where they end in a backslash, its comments and strings blanked, and its macros expanded
+# (those defined anywhere in the tree, a file's own first), tokens pasted by `##` joined. A name
+# spelled through a macro, token pasting or a split line is so the name itself.
+IDENT = re.compile(r"\b[A-Za-z_]\w*\b")
+DEFINE = re.compile(r"^[ \t]*#[ \t]*define[ \t]+([A-Za-z_]\w*)(\([^)\n]*\))?([^\n]*)$", re.M)
+DIRECTIVE = re.compile(r"^[ \t]*#[^\n]*", re.M)
+
+
+def spliced(text):
+    """The text with each line that ends in a backslash joined to the next, as the compiler joins
+    them first; the line breaks taken out are put back after the joined line, so that a position
+    keeps the line where its statement starts."""
+    out, joined, pending = [], "", 0
+    for line in text.split("\n"):
+        if line.endswith("\\"):
+            joined += line[:-1]
+            pending += 1
+            continue
+        out.append(joined + line + "\n" * pending)
+        joined, pending = "", 0
+    if pending:  # a last line that ends in a backslash
+        out.append(joined + "\n" * (pending - 1))
+    return "\n".join(out)
+
+
+@functools.lru_cache(maxsize=4096)
+def code_of(text):
+    return blanked(spliced(text))
+
+
+EXPANDED = {}
+
+
+def expanded_of(text, macros):
+    """The code of `text` with its macros expanded (the tree's `macros`, the file's own first)."""
+    key = (text, id(macros))
+    if key not in EXPANDED:
+        code = code_of(text)
+        EXPANDED[key] = expanded(code, dict(macros, **macros_in(code)))
+    return EXPANDED[key]
+
+
+def macros_in(code):
+    """The macros a source defines: name -> (parameters or None, body)."""
+    found = {}
+    for m in DEFINE.finditer(code):
+        params = None
+        if m.group(2) is not None:
+            params = [p.strip() for p in m.group(2)[1:-1].split(",") if p.strip()]
+        found[m.group(1)] = (params, m.group(3).strip())
+    return found
+
+
+def closing(code, at):
+    """The index of the bracket closing the one at `at` (round, square or curly), or -1."""
+    pairs = {"(": ")", "[": "]", "{": "}", "<": ">"}
+    opener, closer, depth = code[at], pairs[code[at]], 0
+    for i in range(at, len(code)):
+        if code[i] == opener:
+            depth += 1
+        elif code[i] == closer:
+            depth -= 1
+            if depth == 0:
+                return i
+    return -1
+
+
+def arguments(code, at):
+    """The arguments of the call whose "(" is at `at`, split at its own commas; None when it
+    does not close."""
+    end = closing(code, at)
+    if end < 0:
+        return None
+    args, depth, start = [], 0, at + 1
+    for i in range(at + 1, end):
+        c = code[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == "," and depth == 0:
+            args.append(code[start:i].strip())
+            start = i + 1
+    last = code[start:end].strip()
+    if last or args:
+        args.append(last)
+    return args
+
+
+def pasted(body):
+    return re.sub(r"\s*##\s*", "", re.sub(r"#\s*[A-Za-z_]\w*", '""', body.replace("##", "\0"))
+                  .replace("\0", "##"))
+
+
+def expanded(code, macros):
+    """`code` with its directive lines blanked and the macros of `macros` expanded where they are
+    used, each use's line breaks kept after its expansion (a few rounds, for macros that use
+    others)."""
+    code = DIRECTIVE.sub(spaces, code)
+    for _ in range(6):
+        out, at, changed = [], 0, False
+        for m in IDENT.finditer(code):
+            if m.start() < at or m.group(0) not in macros:
+                continue
+            params, body = macros[m.group(0)]
+            end = m.end()
+            if params is not None:
+                paren = re.compile(r"\s*\(").match(code, m.end())
+                if not paren:
+                    continue
+                args = arguments(code, paren.end() - 1)
+                if args is None:
+                    continue
+                end = closing(code, paren.end() - 1) + 1
+                values = dict(zip(params, args + [""] * len(params)))
+                if "..." in params:
+                    values["__VA_ARGS__"] = ", ".join(args[len(params) - 1:])
+                body = IDENT.sub(lambda p: values.get(p.group(0), p.group(0)), body)
+            out.append(code[at:m.start()])
+            out.append(" " + pasted(body) + " " + "\n" * code.count("\n", m.start(), end))
+            at, changed = end, True
+        if not changed:
+            return code
+        out.append(code[at:])
+        code = "".join(out)
+    return code
+
+
+def line_at(code, position):
+    return code.count("\n", 0, position) + 1
+
+
+# The names only the tests may use: the tests' key to the raw writes and their look at a slot's
+# bytes. store/ declares and befriends them; only tests/ defines and uses them.
+TEST_KEYS = ("RawSlots", "SlotPeek")
+# The headers private to store/: the build refuses them elsewhere.
+PRIVATE_GUARD = re.compile(r"^[ \t]*#[ \t]*if[ \t]+!\s*defined\s*\(?\s*TELMARO_STORE_INSIDE\b", re.M)
+PRIVATE_CLASS = re.compile(r"\b(?:class|struct|union)\s+([A-Za-z_]\w*)\s*(?:final\s*)?[:{]")
+
+
+PUBLIC_DECLARATION = re.compile(r"\b(?:friend\s+)?(?:class|struct)\s+([A-Za-z_]\w*)\s*;")
+
+
+def private_headers(root):
+    """store/'s private headers (store/io.h, the commit's key, ...), and the classes they define
+    that store/'s public headers declare or befriend (store::CommitKey): names only store/ may
+    spell, since a window that defined one would be their friend."""
+    headers, defined, declared = {"store/io.h"}, set(), set()
+    folder = os.path.join(root, "store")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not name.endswith(".h"):
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+            code = code_of(f.read())
+        if PRIVATE_GUARD.search(code):
+            headers.add("store/" + name)
+            defined |= set(PRIVATE_CLASS.findall(code))
+        else:
+            declared |= set(PUBLIC_DECLARATION.findall(code))
+    return headers, defined & declared
+
+
+def private_include(headers):
+    paths = "|".join(re.escape(h) for h in sorted(headers))
+    return re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"](?:\.\./|\./)*(?:' + paths + r')[>"]', re.M)
+
+
+def name_faults(source, text, macros, private_names, include):
+    """Each line of `source` (outside store/ and tests/) that spells a name only tests or store/
+    may spell (a tests' key, a class of a header private to store/), however spelled: through a
+    macro, token pasting or a split line; that includes a header private to store/; or that
+    defines TELMARO_STORE_INSIDE, the mark of store/'s own sources."""
+    code = code_of(text)
+    lines = text.split("\n")
+    found = {}
+    whole = expanded_of(text, macros)
+    words = {k: "names the tests' key to a slot's bytes or raw writes" for k in TEST_KEYS}
+    words.update({n: "names a class private to store/ (the commit's way to the bytes)" for n in private_names})
+    pattern = re.compile(r"\b(" + "|".join(sorted(words)) + r")\b")
+    for view in (code, whole):
+        for m in pattern.finditer(view):
+            number = line_at(view, m.start())
+            found.setdefault(number, f"{source}:{number}: {words[m.group(1)]} (a save writes through "
+                                     f"store::Commit): {lines[number - 1].strip()}")
+    with_strings = uncommented(spliced(text))
+    for m in include.finditer(with_strings):
+        number = line_at(with_strings, m.start())
+        found.setdefault(number, f"{source}:{number}: includes a header private to store/: {lines[number - 1].strip()}")
+    for m in re.finditer(r"^[ \t]*#[ \t]*(?:define|undef)[ \t]+TELMARO_STORE_INSIDE\b", code, re.M):
+        number = line_at(code, m.start())
+        found.setdefault(number, f"{source}:{number}: defines store/'s own mark, TELMARO_STORE_INSIDE: "
+                                 f"{lines[number - 1].strip()}")
+    return found
+
+
+# ---- definitions in namespace store -----------------------------------------------------------
+NAMESPACE_OPEN = re.compile(r"\bnamespace\b\s*((?:[A-Za-z_]\w*\s*::\s*(?:inline\s+)?)*[A-Za-z_]\w*)?\s*$")
+CONTROL = {"if", "for", "while", "switch", "catch", "return", "sizeof", "alignof", "decltype", "constexpr",
+           "noexcept", "requires", "static_assert", "typeid", "co_return", "throw", "new", "delete", "else"}
+
+
+def header_paren(code, at):
+    """The index of the ")" that ends a function's head before the "{" at `at` (its qualifiers and
+    trailing return type skipped), or -1."""
+    j, returned = at - 1, False
+    while j >= 0:
+        if code[j].isspace() or code[j] == "&":
+            j -= 1
+            continue
+        if code[j] == ")":
+            k = opening(code, j)
+            if k > 0 and re.search(r"\bnoexcept\s*$", code[max(0, k - 20):k]):
+                j = k - 1
+                continue
+            return j
+        word = re.search(r"\b(?:const|volatile|mutable|override|final|noexcept)$", code[max(0, j - 10):j + 1])
+        if word:
+            j -= word.end() - word.start()
+            continue
+        back = re.search(r"->[\w:<>,\s*&]*$", code[max(0, j - 100):j + 1]) if not returned else None
+        if not back:
+            return -1
+        j, returned = max(0, j - 100) + back.start() - 1, True
+    return -1
+
+
+def opening(code, close):
+    depth = 0
+    for j in range(close, -1, -1):
+        if code[j] == ")":
+            depth += 1
+        elif code[j] == "(":
+            depth -= 1
+            if depth == 0:
+                return j
+    return -1
+
+
+@functools.lru_cache(maxsize=4096)
+def scopes(code):
+    """Each "{" of the code as [start, kind, parent, end]: its kind is "namespace NAME",
+    "linkage", "function" (a function's or a lambda's body), "loop" or "other"; its parent the
+    index of the brace that holds it (-1: the file); its end the position of its "}"."""
+    result, stack = [], []
+    for i, c in enumerate(code):
+        if c == "}":
+            if stack:
+                result[stack.pop()][3] = i
+            continue
+        if c != "{":
+            continue
+        before = code[max(0, i - 120):i]
+        kind = "other"
+        ns = NAMESPACE_OPEN.search(before)
+        if ns:
+            kind = "namespace " + re.sub(r"\s|\binline\b", "", ns.group(1) or "")
+        elif re.search(r'\bextern\s*"[^"]*"\s*$', before):
+            kind = "linkage"
+        elif re.search(r"\bdo\s*$", before):
+            kind = "loop"
+        elif re.search(r"\]\s*(?:mutable\s*)?$", before):
+            kind = "function"
+        else:
+            close = header_paren(code, i)
+            start = opening(code, close) if close >= 0 else -1
+            if start > 0:
+                word = re.search(r"([A-Za-z_]\w*|[\]>=!<+\-*/%&|^~,(])\s*$", code[max(0, start - 60):start])
+                w = word.group(1) if word else ""
+                if w in ("for", "while"):
+                    kind = "loop"
+                elif w and (w[0].isalpha() or w[0] in "_]>") and w not in CONTROL:
+                    kind = "function"
+        result.append([i, kind, stack[-1] if stack else -1, len(code)])
+        stack.append(len(result) - 1)
+    return result
+
+
+def innermost(all_scopes, position):
+    """The index of the innermost "{" holding `position`, -1 for the file."""
+    found = -1
+    for k, (start, _, _, end) in enumerate(all_scopes):
+        if start > position:
+            break
+        if position < end:
+            found = k
+    return found
+
+
+def store_namespace(all_scopes, index, aliases):
+    """Whether the brace `index` is a namespace of store's (store, store::x, or one inside it)."""
+    while index >= 0:
+        kind = all_scopes[index][1]
+        if kind.startswith("namespace "):
+            parts = kind[len("namespace "):].split("::")
+            if parts[0] in aliases or "store" in parts:
+                return True
+        index = all_scopes[index][2]
+    return False
+
+
+QUALIFIED_CLASS = r"\b(?:class|struct|union|enum(?:\s+class|\s+struct)?)\s+(?:\[\[[^\]]*\]\]\s*|alignas\s*\([^)]*\)\s*)*(?:::\s*)?"
+
+
+def definition_faults(source, text, macros):
+    """Each line of `source` (outside store/ and tests/) that defines something of store's: a
+    class, a function or anything else opened inside namespace store (a declaration, `class
+    Commit;`, is not refused), a class or function defined under a name qualified by store::."""
+    code = expanded_of(text, macros)
+    lines = text.split("\n")
+    aliases = {"store"} | set(re.findall(r"\bnamespace\s+([A-Za-z_]\w*)\s*=\s*(?:::\s*)?store\s*;", code))
+    found = {}
+    all_scopes = scopes(code)
+
+    def report(position, what):
+        number = line_at(code, position)
+        found.setdefault(number, f"{source}:{number}: {what} outside store/ (a window that defines store's "
+                                 f"classes reaches their private bytes): {lines[number - 1].strip()}")
+
+    for at, kind, parent, _ in all_scopes:
+        if kind.startswith("namespace") or kind == "linkage":
+            continue
+        if parent >= 0 and all_scopes[parent][1].startswith("namespace") and store_namespace(all_scopes, parent, aliases):
+            report(at, "defines something in namespace store")
+    qualifier = r"(?:::\s*)?(?:" + "|".join(sorted(aliases)) + r")\s*::"
+    for m in re.finditer(QUALIFIED_CLASS + qualifier + r"[^;{()]*\{", code):
+        report(m.start(), "defines a class of store's")
+    # A function of store's defined under its qualified name, at namespace scope.
+    for m in re.finditer(r"(?<![\w:])" + qualifier + r"\s*(?:[A-Za-z_]\w*\s*(?:<[^;{}()]*>)?\s*::\s*)*"
+                         r"(?:~?[A-Za-z_]\w*|operator\s*[^\s(]+)\s*\(", code):
+        end = closing(code, m.end() - 1)
+        if end < 0:
+            continue
+        after = re.match(r"\s*(?:(?:const|volatile|override|final|&&?|noexcept\s*(?:\([^()]*\))?|->\s*[\w:<>,\s*&]+?)\s*)*"
+                         r"(?:\{|:[^;]*?\{|try\b)", code[end + 1:end + 600])
+        if not after:
+            continue
+        inner = innermost(all_scopes, m.start())
+        if inner < 0 or all_scopes[inner][1].startswith("namespace") or all_scopes[inner][1] == "linkage":
+            report(m.start(), "defines a function of store's")
+    return [found[n] for n in sorted(found)]
+
+
+# ---- casts that write a kept file's bytes -----------------------------------------------------
+# What store/ hands out of a file's bytes is const (a KeptFile's slots, a SlotBlock's block): a cast
+# that takes the const away writes bytes other windows read as the file's. Outside store/ a
+# const_cast (or std::const_pointer_cast) is refused but where ALLOWED_CASTS names it, with why it
+# is no record's; so is a C-style or functional cast to a pointer or reference to one of store's
+# types (an alias of one too), and a std::bit_cast to a pointer.
+STORE_TYPES = ("SlotBytes", "Slot", "SlotBlock", "SlotFile", "KeptFile", "SlotsWhenShown", "PickedSlots",
+               "RecordFile", "Column", "FieldColumn", "Commit")
+# (source, the cast as written, spaces taken out): why it writes no record's bytes.
+ALLOWED_CASTS = {
+    ("desk/x_desktop.cpp", "const_cast<char*>"):
+        "the test desktop hands the arguments of a program it starts to execvp, which takes char*",
+    ("forms/grid.cpp", "const_cast<FlexGrid*>"):
+        "a grid writes its deferred rows when they are read (forms/ knows no record)",
+}
+
+
+def cast_faults(source, text, macros, allowed_used):
+    code = expanded_of(text, macros)
+    lines = text.split("\n")
+    found = {}
+
+    def report(position, what):
+        number = line_at(code, position)
+        found.setdefault(number, f"{source}:{number}: {what} (what store/ hands out of a file's bytes is "
+                                 f"const): {lines[number - 1].strip()}")
+
+    for m in re.finditer(r"\b(?:const_cast|const_pointer_cast)\s*<", code):
+        end = closing(code, m.end() - 1)
+        written = re.sub(r"\s|std::", "", code[m.start():end + 1]) if end > 0 else ""
+        if (source, written) in ALLOWED_CASTS:
+            allowed_used.add((source, written))
+            continue
+        report(m.start(), "takes the const away")
+    types = set(STORE_TYPES)
+    for m in re.finditer(r"\b(?:using\s+([A-Za-z_]\w*)\s*=([^;]*);|typedef\b([^;]*?)\b([A-Za-z_]\w*)\s*;)", code):
+        name, target = (m.group(1), m.group(2)) if m.group(1) else (m.group(4), m.group(3))
+        if re.search(r"\bstore\s*::|\b(?:" + "|".join(STORE_TYPES) + r")\b", target) and \
+                not re.search(r"\bconst\b", target):
+            types.add(name)
+            if re.search(r"[*&]\s*$", target.strip()):
+                for use in re.finditer(r"(?<![\w:])" + re.escape(name) + r"\s*\(", code):
+                    report(use.start(), "casts to a pointer to one of store's types")
+    names = r"(?:(?:::\s*)?store\s*::\s*)?(?:" + "|".join(sorted(types)) + r")\b(?:\s*<[^;()]*>)?"
+    for m in re.finditer(r"\(\s*(?:volatile\s+)?(?:(?:::\s*)?store\s*::\s*[A-Za-z_]\w*(?:\s*<[^;()]*>)?|" + names +
+                         r")\s*(?:volatile\s*)?[*&]+\s*\)\s*(?!(?:const|override|noexcept|final|volatile|throw|requires)\b)"
+                         r"(?=[\w(*&:])", code):
+        report(m.start(), "casts to a pointer or reference to one of store's types")
+    for m in re.finditer(r"\bbit_cast\s*<[^;]*?\*\s*>", code):
+        report(m.start(), "casts bits to a pointer")
+    return [found[n] for n in sorted(found)]
+
+
+# ---- more writes around the commit ------------------------------------------------------------
+def calls(code, pattern):
+    """Each match of `pattern` (which ends at a call's "(") with the call's arguments."""
+    for m in pattern.finditer(code):
+        args = arguments(code, m.end() - 1)
+        if args is not None:
+            yield m, args
+
+
+def declared(code, position):
+    """Whether the name at `position` is declared there (`QStyleOption copy(*option)`): a type's
+    name stands before it, not an operator or a statement's keyword."""
+    before = re.search(r"([A-Za-z_]\w*|>)\s*$", code[max(0, position - 60):position])
+    return bool(before) and before.group(1) not in ("return", "else", "do", "case", "co_return", "throw", "co_await")
+
+
+READ_ONLY = re.compile(r"[\s()|]*(?:PROT_READ|PROT_NONE)(?:[\s()|]*(?:PROT_READ|PROT_NONE))*[\s()|]*")
+
+
+FS_KINDS = {"copy_file": "copy", "copy": "copy", "copy_symlink": "copy", "create_hard_link": "copy",
+            "create_symlink": "copy", "resize_file": "resize", "remove": "remove", "remove_all": "remove",
+            "rename": "rename"}
+MORE_WRITES = {"copy": "copies a file over another (std::filesystem::copy_file, copy)",
+               "resize": "changes a file's length", "remove": "removes a file", "rename": "renames a file",
+               "mmap": "maps a file so that it can be written", "system call": "calls the system directly"}
+QT_FILE = r"(?:QFile|QDir|QSaveFile|QTemporaryFile)"
+QT_FILE_CHANGES = {"rename": "rename", "copy": "copy", "link": "copy", "resize": "resize"}
+
+
+def more_writes(code):
+    """Each (position, kind, what) of `code` that copies over, cuts, removes or renames a file, or
+    maps one so that it can be written, however std::filesystem is named. (Each pattern is tried
+    only on a source that holds its word.)"""
+    code = INCLUDE_LINE.sub(spaces, code)
+    hits = []
+
+    def each(word, pattern, kind):
+        if word in code:
+            hits.extend((m.start(), kind) for m in re.finditer(pattern, code))
+
+    fs = {"filesystem", "fs"} | set(re.findall(
+        r"\bnamespace\s+([A-Za-z_]\w*)\s*=\s*(?:::\s*)?std\s*::\s*(?:experimental\s*::\s*)?filesystem\s*;", code))
+    # std::filesystem's writers named at all (a call, or a pointer to the function taken).
+    if "::" in code:
+        for m in re.finditer(r"(?<![\w.>])(?:(?:::\s*)?std\s*::\s*)?(?:experimental\s*::\s*)?(?:" + "|".join(sorted(fs)) +
+                             r")\s*::\s*(" + "|".join(FS_KINDS) + r")\b", code):
+            hits.append((m.start(), FS_KINDS[m.group(1)]))
+    each("copy_options", r"\bcopy_options\b", "copy")
+    # Those found unqualified, by argument-dependent lookup on a std::filesystem::path
+    # (copy_file(path(a), path(b))) or a using.
+    for name, kind in FS_KINDS.items():
+        if name not in ("remove", "rename", "copy"):
+            each(name, r"(?<![\w.>:])" + name + r"\s*\(", kind)
+    # std::filesystem::copy(from, to[, options][, ec]) unqualified; std::copy takes three iterators.
+    if "copy" in code:
+        for m, args in calls(code, re.compile(r"(?<![\w.>:])copy\s*\(")):
+            if not declared(code, m.start()) and \
+                    ((len(args) <= 2 and not any("..." in a for a in args)) or "copy_options" in args[-1]):
+                hits.append((m.start(), "copy"))
+    for word in ("sendfile", "copy_file_range", "splice"):
+        each(word, r"(?<![\w.>:])(?:::\s*)?" + word + r"(?:64)?\s*\(", "copy")
+    for word in ("truncate", "fallocate"):
+        each(word, r"(?<![\w.>])(?:::\s*)?(?:f?truncate|fallocate|posix_fallocate)(?:64)?\b", "resize")
+    each("syscall", r"(?<![\w.>])(?:::\s*)?syscall\s*\(", "system call")
+    each("SYS_", r"\bSYS_\w+", "system call")
+    # remove(path) and remove(path, ec): a file; std::remove(first, last, value), the algorithm, takes three.
+    if "remove" in code:
+        for m, args in calls(code, re.compile(r"(?<![\w.>:])(?:(?:::\s*)?std\s*::\s*|::\s*)?remove\s*\(")):
+            if len(args) <= 2 and not declared(code, m.start()):
+                hits.append((m.start(), "remove"))
+    for word in ("unlink", "rmdir"):
+        each(word, r"(?<![\w.>:])(?:::\s*)?" + word + r"(?:at)?\b", "remove")
+    if "QFile" in code or "QDir" in code or "QSaveFile" in code or "QTemporaryFile" in code:
+        each("::", r"\b(?:QFile|QFileDevice|QDir)\s*::\s*(?:remove|moveToTrash|rmdir|rmpath)\b", "remove")
+        each("QDir", r"\bQDir\b[^;]*?\.\s*(?:remove|rmdir|rmpath)\s*\(", "remove")
+        # A QFile, QSaveFile or QDir of the source's own, by its name.
+        owned = re.findall(r"\b" + QT_FILE + r"\s*[*&]?\s*>*\s*([A-Za-z_]\w*)\s*[({;=]", code) + re.findall(
+            r"\b([A-Za-z_]\w*)\s*[({=]\s*(?:new\s+|std\s*::\s*make_(?:unique|shared)\s*<\s*)" + QT_FILE + r"\b", code)
+        for var in sorted(set(owned)):
+            for m in re.finditer(r"(?<![\w.])" + re.escape(var) + r"\s*(?:\.|->)\s*(remove|moveToTrash|rename|copy|link"
+                                 r"|resize|rmdir|removeRecursively)\s*\(", code):
+                hits.append((m.start(), QT_FILE_CHANGES.get(m.group(1), "remove")))
+    each("removeRecursively", r"\.\s*removeRecursively\s*\(", "remove")
+    if "mmap" in code or "mprotect" in code:
+        for m in re.finditer(r"(?<![\w.>:])(?:::\s*)?(mmap|mmap64|mprotect)\b", code):
+            paren = re.compile(r"\s*\(").match(code, m.end())
+            args = arguments(code, paren.end() - 1) if paren else None
+            if args is None or len(args) < 3:
+                hits.append((m.start(), "mmap"))  # a pointer to it taken: whatever it maps later
+                continue
+            anonymous = len(args) >= 4 and re.search(r"\bMAP_ANON(?:YMOUS)?\b", args[3]) and \
+                re.fullmatch(r"[\sA-Z_|()]*", args[3]) and m.group(1) != "mprotect"
+            if not READ_ONLY.fullmatch(args[2]) and not anonymous:
+                hits.append((m.start(), "mmap"))
+    return [(position, kind, MORE_WRITES[kind]) for position, kind in hits]
+
+
+# ---- whole files written one after the other --------------------------------------------------
+# Each of these replaces one whole file atomically: one alone is a save. Two in one function, or
+# one in a loop, are a save a power cut can leave half made: they go through one store::Commit
+# (commit.writeCounter, commit.replaceFile...). writeList(commit, ...) writes through the commit.
+WHOLE_WRITERS = ("replaceFile", "writeCounter", "writeCounters", "writeValues", "writeList")
+
+
+def whole_writes(source, text):
+    """Each (position, "whole files", what) of `source` where a function writes a second whole
+    file outside a commit; `code_of` positions."""
+    code = code_of(text)
+    lines = text.split("\n")
+    unqualified = re.search(r"\busing\s+namespace\s+(?:::\s*)?store\s*;", code)
+    taken = set(re.findall(r"\busing\s+(?:::\s*)?store\s*::\s*(\w+)\s*;", code))
+    all_scopes = scopes(code)
+
+    def function_of(position):
+        k = innermost(all_scopes, position)
+        while k >= 0 and all_scopes[k][1] != "function":
+            k = all_scopes[k][2]
+        return k
+
+    def in_loop(position, function):
+        k = innermost(all_scopes, position)
+        while k >= 0 and k != function:
+            if all_scopes[k][1] == "loop":
+                return True
+            k = all_scopes[k][2]
+        start, depth = position - 1, 0
+        while start >= 0 and not (depth == 0 and code[start] in ";{}"):
+            depth += {")": 1, "(": -1}.get(code[start], 0)
+            start -= 1
+        return bool(re.match(r"\s*(?:for|while)\s*\(", code[start + 1:position])) or \
+            bool(re.match(r"\s*do\b", code[start + 1:position]))
+
+    # Each function of the file and the whole-file writes it makes (a call of a function of the
+    # file that writes counts as its writes).
+    writes = {}
+    pattern = re.compile(r"(?<![\w.>])(?:(?:::\s*)?store\s*::\s*)?(" + "|".join(WHOLE_WRITERS) + r")\s*\(")
+    for m, args in calls(code, pattern):
+        if "store" not in m.group(0) and not unqualified and m.group(1) not in taken:
+            continue
+        if m.group(1) == "writeList" and len(args) >= 3:
+            continue  # writeList(commit, file, items): through the commit
+        function = function_of(m.start())
+        if function >= 0:
+            writes.setdefault(function, []).append((m.start(), 2 if in_loop(m.start(), function) else 1))
+    names = {}
+    for k, (start, kind, _, _) in enumerate(all_scopes):
+        if kind == "function":
+            close = header_paren(code, start)
+            word = re.search(r"([A-Za-z_]\w*)\s*$", code[max(0, opening(code, close) - 200):opening(code, close)]) \
+                if close >= 0 and opening(code, close) > 0 else None
+            if word:
+                names[k] = word.group(1)
+    for _ in range(3):
+        writers = {names[k] for k in writes if k in names}
+        if not writers:
+            break
+        for m in re.finditer(r"(?<![\w.>:])(" + "|".join(sorted(writers)) + r")\s*\(", code):
+            function = function_of(m.start())
+            if function < 0 or names.get(function) == m.group(1) or \
+                    any(p == m.start() for p, _ in writes.get(function, [])):
+                continue
+            writes.setdefault(function, []).append((m.start(), 2 if in_loop(m.start(), function) else 1))
+    hits = []
+    for function, made in writes.items():
+        made.sort()
+        total = 0
+        for position, count in made:
+            total += count
+            if total >= 2:
+                hits.append((position, "whole files", "writes a second whole file in the same function, outside a "
+                             "commit (a power cut can leave the first without the second: write both through one "
+                             "store::Commit)"))
+                break
+    return hits
 
 
 def key_folders(root):
@@ -267,39 +884,81 @@ def key_folders(root):
             and not name.startswith((".", "build"))]
 
 
+def sources_in(root, folders):
+    for folder in folders:
+        for source in sources_of(root, folder):
+            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
+                yield folder, source, f.read()
+
+
+# Where the build may define store/'s own mark: its library and its tests.
+STORE_INSIDE_TARGETS = {"telmaro_store", "store_tests"}
+
+
+def cmake_faults(root):
+    """Each line of the build files that defines TELMARO_STORE_INSIDE for another target than
+    store/'s library and its tests (their sources would reach store/'s private headers)."""
+    faults = []
+    for here, dirs, files in os.walk(root):
+        dirs[:] = [d for d in sorted(dirs) if not d.startswith((".", "build"))]
+        for name in files:
+            if name != "CMakeLists.txt" and not name.endswith(".cmake"):
+                continue
+            path = os.path.join(here, name)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = re.sub(r"#[^\n]*", "", f.read())
+            for m in re.finditer(r"\b(\w+)\s*\(([^()]*\bTELMARO_STORE_INSIDE\b[^()]*)\)", text):
+                target = m.group(2).split()[0]
+                if m.group(1) == "target_compile_definitions" and target in STORE_INSIDE_TARGETS:
+                    continue
+                number = text.count("\n", 0, m.start()) + 1
+                faults.append(f"{os.path.relpath(path, root)}:{number}: defines TELMARO_STORE_INSIDE for "
+                              f"{target if m.group(1) == 'target_compile_definitions' else 'every target'}: "
+                              f"only store/'s library and its tests may reach store/'s private headers")
+    return faults
+
+
 def check(root):
     faults = []
-    for folder in folders_of(root):
-        if folder in EXEMPT:
-            continue
-        for source in sources_of(root, folder):
-            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
-                faults += faults_of(source, f.read())
-    for folder in key_folders(root):
-        for source in sources_of(root, folder):
-            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
-                faults += raw_key_faults(source, f.read())
-    allowed_used = set()
-    for folder in folders_of(root):
+    checked = folders_of(root)
+    keyed = key_folders(root)
+    for folder, source, text in sources_in(root, [f for f in checked if f not in EXEMPT]):
+        faults += faults_of(source, text)
+    # The macros a source may take from a header (its own are read with it).
+    macros = {}
+    for _, source, text in sources_in(root, keyed):
+        if source.endswith((".h", ".hpp")):
+            macros.update(macros_in(code_of(text)))
+    headers, private_names = private_headers(root)
+    include = private_include(headers)
+    for folder, source, text in sources_in(root, keyed):
         if folder == "store":
+            faults += raw_key_faults(source, text)
             continue
-        for source in sources_of(root, folder):
-            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
-                faults += write_faults(source, f.read(), allowed_used)
-    # tests/, bench/ and tools/ may use store/'s private writers; the rest of the tree may not.
-    for folder in key_folders(root):
-        if folder in ("store",) or folder in folders_of(root):
+        found = name_faults(source, text, macros, private_names, include)
+        faults += [found[n] for n in sorted(found)]
+        faults += definition_faults(source, text, macros)
+    allowed_used, casts_used = set(), set()
+    for folder, source, text in sources_in(root, [f for f in checked if f != "store"]):
+        faults += write_faults(source, text, allowed_used, macros)
+        faults += cast_faults(source, text, macros, casts_used)
+    faults += cmake_faults(root)
+    # One fault a line: the first rule that finds it says it.
+    said, once = set(), []
+    for f in faults:
+        where = re.match(r"[^:]+:\d+:", f)
+        if where and where.group(0) in said:
             continue
-        for source in sources_of(root, folder):
-            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            for m in IO_HEADER.finditer(uncommented(text)):
-                number = text.count("\n", 0, m.start()) + 1
-                faults.append(f"{source}:{number}: includes store/io.h, private to store/ and the tests")
+        said.add(where.group(0) if where else f)
+        once.append(f)
+    faults = once
     # An exception whose write is gone is removed with it.
     for source, kind in sorted(ALLOWED_WRITES):
         if os.path.exists(os.path.join(root, source)) and (source, kind) not in allowed_used:
             faults.append(f"{source}: no longer writes ({kind}): remove its exception from ALLOWED_WRITES")
+    for source, cast in sorted(ALLOWED_CASTS):
+        if os.path.exists(os.path.join(root, source)) and (source, cast) not in casts_used:
+            faults.append(f"{source}: no longer casts ({cast}): remove its exception from ALLOWED_CASTS")
     return faults
 
 
@@ -337,6 +996,28 @@ def self_test():
                                          '(void)store::io::writeAt("a.fic", 0, b); ::rename(a, b);\n'),
         "store/commit.cpp": ('#include "store/io.h"\n(void)io::sync("", true); ::pwrite(fd, p, n, 0);\n'
                              'Commit::putBack(steps);\n'),
+        # The doors around the commit, used soundly: store's names declared, not defined; the
+        # algorithms named like file operations; a mapping that writes no file; one whole file
+        # written per function, or several through a commit; a token pasted into a name of one's own.
+        "store/commit_key.h": ("#pragma once\n#if !defined(TELMARO_STORE_INSIDE)\n#error \"private\"\n#endif\n"
+                               "namespace store {\nclass CommitKey {\n};\n}  // namespace store\n"),
+        "store/slot.h": "namespace store {\nclass CommitKey;\nclass SlotBytes {\n  friend class CommitKey;\n};\n}\n",
+        "CMakeLists.txt": ("target_compile_definitions(telmaro_store PRIVATE TELMARO_STORE_INSIDE)\n"
+                           "# target_compile_definitions(ui PRIVATE TELMARO_STORE_INSIDE)\n"),
+        "forms/grid.cpp": "auto* self = const_cast<FlexGrid*>(this);  // not CommitKey\n",
+        "ui/doors.cpp": ('#include "store/commit.h"\nnamespace store {\nclass SlotFile;\n}  // namespace store\n'
+                         "class Mine : public store::Base {\n  void take(store::SlotBytes&);\n};\n"
+                         "int f(const std::string& p) {\n  if (store::isKeptFile(p)) {\n    return 1;\n  }\n"
+                         "  v.erase(std::remove(v.begin(), v.end(), x), v.end());\n  std::copy(a.begin(), a.end(), out);\n"
+                         "  list.remove(x); lots.rename(y); const auto& s = *kept.slots(); auto n = static_cast<int>(s.size());\n"
+                         "  void* r = mmap(nullptr, n, PROT_READ, MAP_SHARED, fd, 0);\n"
+                         "  void* w = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);\n"
+                         "  return store::writeValues(a, v).ok();\n}\n"
+                         "int g(store::Commit& commit) {\n  (void)store::writeList(commit, a, b);\n"
+                         "  (void)commit.writeCounter(c, 1);\n  return store::writeList(commit, c, d).ok();\n}\n"
+                         "int h() { return store::replaceFile(a, \"\").ok(); }\n"
+                         "#define REGISTER(T) static int registered_##T\nREGISTER(Window);\n"
+                         "QStyleOption copy(*option);\ntemplate <class... A> void f(A&&... a) { copy(std::forward<A>(a)...); }\n"),
     }
     assert check(make_tree(sound, "bytes-")) == [], check(make_tree(sound, "bytes-"))
 
@@ -409,7 +1090,7 @@ def self_test():
     faults = check(make_tree(bad, "bytes-"))
     expected = ["appointments/l.cpp:2:", "health/p.cpp:2:", "health/p.cpp:3:", "register/q.cpp:1:",
                 "production/r.cpp:2:", "production/r.cpp:4:", "movements/s.cpp:1:", "movements/s.cpp:2:",
-                "ui/t.cpp:1:", "ui/t.cpp:2:", "ui/t.cpp:4:", "health/e.cpp:1:", "health/e.cpp:2:", "health/g.cpp:1:",
+                "ui/t.cpp:1:", "ui/t.cpp:2:", "ui/t.cpp:3:", "ui/t.cpp:4:", "health/e.cpp:1:", "health/e.cpp:2:", "health/g.cpp:1:",
                 "movements/f.cpp:1:", "movements/j.cpp:2:", "movements/o.cpp:2:", "production/h.cpp:1:",
                 "production/h.cpp:2:", "production/k.cpp:1:", "register/i.cpp:2:", "register/i.cpp:3:",
                 "register/i.cpp:5:", "repro/a.cpp:2:", "repro/b.cpp:1:", "ui/c.cpp:1:", "ui/d.cpp:1:",
@@ -423,7 +1104,127 @@ def self_test():
                 "bench/w9.cpp:1:", "shell/shell.cpp: no longer writes (QFile)",
                 "shell/shell.cpp: no longer writes (printout)"]
     expect_faults(faults, expected, "byte")
+    for what, (files, lines) in DOORS.items():
+        planted = dict(sound, **files)
+        faults = check(make_tree(planted, "bytes-"))
+        assert len(faults) == len(lines) and all(any(f.startswith(line) for f in faults) for line in lines), \
+            f"{what}: expected {lines}, found {faults}"
+    print(f"the byte check refuses each of {len(DOORS)} ways around the commit, each planted alone")
     return self_test_compiler()
+
+
+# Each way around the commit, planted alone in the sound tree: (files, the faults' places).
+DOORS = {
+    "a store class defined in a window": (
+        {"ui/d1.cpp": ("#include \"store/slot.h\"\nnamespace store {\nclass Commit {\n public:\n"
+                       "  static auto bytes(const SlotBytes& b) { return b.view(); }\n};\n}  // namespace store\n")},
+        ["ui/d1.cpp:3:"]),
+    "SlotFile defined in a window's header": (
+        {"register/d2.h": "namespace store {\n\nstruct SlotFile {\n};\n}\n"}, ["register/d2.h:3:"]),
+    "a store class defined under its qualified name": (
+        {"health/d3.cpp": "class store::Commit final {\n};\n"}, ["health/d3.cpp:1:"]),
+    "a store class defined through a namespace alias": (
+        {"movements/d4.cpp": "namespace s = store;\nstruct s::SlotBlock : Base {};\n"}, ["movements/d4.cpp:2:"]),
+    "namespace store opened through a macro": (
+        {"production/d5.cpp": "#define NS store\nnamespace NS {\nclass Commit {};\n}\n"}, ["production/d5.cpp:3:"]),
+    "a class in a namespace inside store": (
+        {"ui/d6.cpp": "namespace store::detail {\nstruct Key {};\n}\n"}, ["ui/d6.cpp:2:"]),
+    "a function of store's defined outside it": (
+        {"repro/d7.cpp": ("store::WriteResult store::writeLotSaveLog(const store::LotSaveLog& log) {\n  return {};\n}\n"
+                          "namespace store {\nWriteResult writeLotSaveLog(const LotSaveLog&) { return {}; }\n}\n")},
+        ["repro/d7.cpp:1:", "repro/d7.cpp:5:"]),
+    "the commit's key named": (
+        {"ui/k1.cpp": "auto b = store::CommitKey::bytesOf(bytes);\n"}, ["ui/k1.cpp:1:"]),
+    "the commit's key defined in a window, through a macro": (
+        {"app/k0.cpp": ("#define KEY Commit ## Key\nnamespace store {\nclass KEY {\n public:\n"
+                        "  static auto bytes(const SlotBytes& b) { return b.view(); }\n};\n}  // namespace store\n")},
+        ["app/k0.cpp:3:"]),
+    "a header private to store/ included": (
+        {"ui/k2.cpp": '#include "store/commit_key.h"\n'}, ["ui/k2.cpp:1:"]),
+    "store's mark defined in a window": (
+        {"ui/k3.cpp": '#define TELMARO_STORE_INSIDE\n#include "../store/io.h"\n'}, ["ui/k3.cpp:1:", "ui/k3.cpp:2:"]),
+    "store's mark given to another target": (
+        {"CMakeLists.txt": ("target_compile_definitions(telmaro_store PRIVATE TELMARO_STORE_INSIDE)\n"
+                            "target_compile_definitions(ui_tests PRIVATE\n  TELMARO_STORE_INSIDE)\n"
+                            "add_compile_definitions(TELMARO_STORE_INSIDE)\n")},
+        ["CMakeLists.txt:2:", "CMakeLists.txt:4:"]),
+    "the tests' key through a macro": (
+        {"ui/k4.cpp": "#define KEY store::RawSlots\nauto w = KEY::cut(file, 1);\n"}, ["ui/k4.cpp:1:", "ui/k4.cpp:2:"]),
+    "the tests' key pasted by a macro": (
+        {"ui/k5.cpp": "#define PASTE(a, b) a##b\nauto w = store::PASTE(Raw, Slots)::cut(file, 1);\n"},
+        ["ui/k5.cpp:2:"]),
+    "the tests' key pasted in an object-like macro": (
+        {"register/k6.cpp": "#define KEY Raw ## Slots\nusing K = store::KEY;\n"}, ["register/k6.cpp:2:"]),
+    "the tests' look pasted through two macros, in a benchmark": (
+        {"bench/k7.cpp": "#define CAT(a, b) a ## b\n#define XCAT(a, b) CAT(a, b)\nusing W = store::XCAT(Slot, Peek);\n"},
+        ["bench/k7.cpp:3:"]),
+    "the tests' key through a typedef, in a tool": (
+        {"tools/k8.cpp": "typedef store::RawSlots Key;\n"}, ["tools/k8.cpp:1:"]),
+    "the tests' key split over two lines": (
+        {"ui/k9.cpp": "using K = store::Raw\\\nSlots;\n"}, ["ui/k9.cpp:1:"]),
+    "the tests' key pasted by another file's macro": (
+        {"ui/paste.h": "#define JOIN(a, b) a##b\n", "ui/k10.cpp": '#include "ui/paste.h"\nusing K = store::JOIN(Raw, Slots);\n'},
+        ["ui/k10.cpp:2:"]),
+    "a const_cast on a kept file's slots": (
+        {"ui/c1.cpp": "auto& b = const_cast<store::SlotBytes&>(*kept.slots());\n"}, ["ui/c1.cpp:1:"]),
+    "a const_cast through an alias": (
+        {"ui/c2.cpp": "using B = store::SlotBytes;\nauto& b = const_cast<B&>(*kept.slots());\n"}, ["ui/c2.cpp:2:"]),
+    "a const_pointer_cast": (
+        {"ui/c3.cpp": "auto b = std::const_pointer_cast<store::SlotBytes>(kept.slots());\n"}, ["ui/c3.cpp:1:"]),
+    "a C-style cast": (
+        {"ui/c4.cpp": "auto& b = (store::SlotBytes&)*kept.slots();\nauto* c = (SlotBlock*)&block;\n"},
+        ["ui/c4.cpp:1:", "ui/c4.cpp:2:"]),
+    "a functional cast through a pointer alias": (
+        {"ui/c5.cpp": "using P = store::SlotBytes*;\nP b = P(kept.slots().get());\n"}, ["ui/c5.cpp:2:"]),
+    "a bit_cast to a pointer": (
+        {"ui/c6.cpp": "auto* b = std::bit_cast<store::SlotBytes*>(kept.slots().get());\n"}, ["ui/c6.cpp:1:"]),
+    "a const_cast beside an allowed one": (
+        {"forms/grid.cpp": "auto* self = const_cast<FlexGrid*>(this);\nauto& b = const_cast<Bytes&>(*held);\n"},
+        ["forms/grid.cpp:2:"]),
+    "copy_file onto a data file": (
+        {"ui/f1.cpp": ('std::filesystem::copy_file(from, store::pathOf("Lots/Lots.fic"),\n'
+                       "                           std::filesystem::copy_options::overwrite_existing);\n"
+                       "namespace files = std::filesystem;\nfiles::copy(from, to);\n")},
+        ["ui/f1.cpp:1:", "ui/f1.cpp:2:", "ui/f1.cpp:4:"]),
+    "a file's length changed": (
+        {"ui/f2.cpp": 'fs::resize_file(store::pathOf("Lots/Lots.fic"), 0);\n::truncate(p, 0);\nftruncate(fd, 0);\n'},
+        ["ui/f2.cpp:1:", "ui/f2.cpp:2:", "ui/f2.cpp:3:"]),
+    "a data file removed": (
+        {"ui/f3.cpp": ('std::remove(store::pathOf("Lots/Lots.fic").c_str());\n::unlink(p);\nstd::filesystem::remove(p);\n'
+                       "fs::remove_all(d, ec);\nQFile::remove(p);\nnamespace k = std::filesystem;\nk::remove(p);\n"
+                       "using namespace std::filesystem;\nremove(p, ec);\n")},
+        ["ui/f3.cpp:1:", "ui/f3.cpp:2:", "ui/f3.cpp:3:", "ui/f3.cpp:4:", "ui/f3.cpp:5:", "ui/f3.cpp:7:", "ui/f3.cpp:9:"]),
+    "a data file removed or renamed through its QFile": (
+        {"health/f4.cpp": ("QFile f(path);\nf.remove();\nf.rename(other);\nQDir(d).removeRecursively();\n"
+                           "auto* g = new QFile(path);\ng->resize(0);\nstd::unique_ptr<QFile> h;\nh->remove();\n")},
+        ["health/f4.cpp:2:", "health/f4.cpp:3:", "health/f4.cpp:4:", "health/f4.cpp:6:", "health/f4.cpp:8:"]),
+    "a file operation reached by a pointer, by argument-dependent lookup, or through a macro": (
+        {"ui/f8.cpp": ("auto rm = &std::filesystem::remove;\ncopy_file(fs::path(a), fs::path(b));\n"
+                       "copy(fs::path(a), fs::path(b));\nauto m = &::mmap;\nsyscall(SYS_unlink, p);\n"
+                       "#define FS(x) x##_file\nFS(resize)(p, 0);\n")},
+        ["ui/f8.cpp:1:", "ui/f8.cpp:2:", "ui/f8.cpp:3:", "ui/f8.cpp:4:", "ui/f8.cpp:5:", "ui/f8.cpp:7:"]),
+    "a data file renamed through an alias": (
+        {"ui/f5.cpp": "namespace k = std::filesystem;\nk::rename(a, b);\n"}, ["ui/f5.cpp:2:"]),
+    "an mmap that writes": (
+        {"ui/f6.cpp": "void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);\n"}, ["ui/f6.cpp:1:"]),
+    "an mmap whose write flag is in a variable": (
+        {"ui/f7.cpp": "int prot = PROT_READ | PROT_WRITE;\nvoid* p = mmap(nullptr, n, prot, MAP_SHARED, fd, 0);\n"
+                      "mprotect(q, n, prot);\n"},
+        ["ui/f7.cpp:2:", "ui/f7.cpp:3:"]),
+    "two whole files written one after the other": (
+        {"ui/s1.cpp": "void save() {\n  (void)store::writeCounter(a, 1);\n  (void)store::writeCounter(b, 2);\n}\n"},
+        ["ui/s1.cpp:3:"]),
+    "whole files written in a loop": (
+        {"ui/s2.cpp": ("void save(const std::vector<std::string>& files) {\n  for (const auto& f : files)\n"
+                       "    (void)store::replaceFile(f, \"\");\n}\n"
+                       "void again(int n) {\n  for (int i = 0; i < n; ++i) (void)store::writeCounter(name(i), i);\n}\n"
+                       "void more(int n) {\n  do {\n    (void)store::writeValues(a, v);\n  } while (--n > 0);\n}\n")},
+        ["ui/s2.cpp:3:", "ui/s2.cpp:6:", "ui/s2.cpp:10:"]),
+    "a whole file written by a helper, then another": (
+        {"ui/s3.cpp": ("store::WriteResult one() { return store::writeValues(a, v); }\n"
+                       "void save() {\n  (void)one();\n  using namespace store;\n  (void)writeList(b, items);\n}\n")},
+        ["ui/s3.cpp:5:"]),
+}
 
 
 # A window's source, as the compiler sees it: the slots of a record file, read one by one and in
@@ -487,6 +1288,26 @@ RAW_WRITES = {
                                                 "n += animals.write(1, store::AnimalRecord{}).ok();"},
 }
 
+# A window's own store::Commit, the name slot.h and files.h once befriended, reaching for a slot's
+# bytes (line OWN_COMMIT_BYTES) and the raw write (line OWN_COMMIT_WRITE).
+OWN_COMMIT = """#include <string_view>
+
+#include "store/files.h"
+#include "store/slot.h"
+
+namespace store {
+class Commit {
+ public:
+  static std::string_view bytes(const SlotBytes& b) { return b.view(); }
+  static WriteResult write(const SlotFile& f) {
+    SlotFile out(f.relative(), f.slotLength());
+    return out.writeSlot(1, "x", false);
+  }
+};
+}  // namespace store
+"""
+OWN_COMMIT_BYTES, OWN_COMMIT_WRITE = 9, 12
+
 
 def plant_source():
     """One window's source holding the sound function and one function per refused way (each
@@ -533,8 +1354,20 @@ def self_test_compiler():
     assert outside.returncode != 0 and "private to store/" in outside.stderr, \
         "the compiler takes a window that includes store/io.h:\n" + outside.stderr
     assert inside.returncode == 0, "store/io.h does not compile inside store/:\n" + inside.stderr
+    # A window that defines its own store::Commit gets nothing by it: the friend of a slot's bytes
+    # and of the raw write is store::CommitKey, defined in a header private to store/.
+    with tempfile.TemporaryDirectory(prefix="planted-") as folder:
+        path = os.path.join(folder, "own_commit.cpp")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(OWN_COMMIT)
+        done = subprocess.run([compiler, "-std=c++20", "-fsyntax-only", "-I", root, path],
+                              capture_output=True, text=True, check=False)
+    for line, what in ((OWN_COMMIT_BYTES, "a slot's bytes"), (OWN_COMMIT_WRITE, "the raw write")):
+        assert re.search(rf"own_commit\.cpp:{line}:\d+: error:", done.stderr), \
+            f"a window's own store::Commit reaches {what}:\n" + done.stderr
     print(f"the compiler refuses each of {len(REFUSED)} ways of reading a slot's bytes, {len(RAW_WRITES)} "
-          "raw writes and the commit's own writers outside store/, and takes the sound window")
+          "raw writes, the commit's own writers and a window's own store::Commit outside store/, and takes the "
+          "sound window")
     return 0
 
 
