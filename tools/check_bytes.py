@@ -45,8 +45,8 @@ aside), the check refuses each way of writing a file around it: a file stream op
 (std::ofstream, std::fstream, fopen with a writing mode), QFile or QSaveFile opened for writing or
 renaming, POSIX open() with a writing flag, write or pwrite on a file descriptor, rename() and
 std::filesystem::rename, a printout to a file, the commit's own writers (store::io::, whose header
-store/io.h no source outside store/ and tests/ includes: the compiler refuses it too) and
-Commit::putBack. What writes outside the data folder (a printout to the PDF file the farmer chose,
+store/io.h no source outside store/ and tests/ includes: the compiler refuses it too) and the
+journal's put-back (store/journal.h, refused likewise). What writes outside the data folder (a printout to the PDF file the farmer chose,
 the desktop's screen description) is allowed by a narrow exception naming the file, the kind of
 write and why (ALLOWED_WRITES).
 """
@@ -126,10 +126,10 @@ WRITES = [
     ("printout", re.compile(r"\bsetOutputFileName\s*\(|\bQPdfWriter\b"), "prints to a file"),
     ("store::io", re.compile(r"\bio\s*::\s*(?:writeAt|replaceUnsynced|truncateTo|sizeOfFile|sync|rename)\b"
                              r"|\bstore\s*::\s*io\b"), "calls the commit's own writers (store/io.h)"),
-    ("putBack", re.compile(r"\bCommit\s*::\s*putBack\b"), "puts a journal's steps back"),
+    ("putBack", re.compile(r"\b(?:Commit|journal)\s*::\s*putBack\b"), "puts a journal's steps back"),
 ]
-# The commit's own writers, private to store/ (and its tests).
-IO_HEADER = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"](?:\.\./)*store/io\.h[>"]', re.M)
+# The commit's own writers and its journal's bytes, private to store/ (and its tests).
+IO_HEADER = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"](?:\.\./)*(store/(?:io|journal)\.h)[>"]', re.M)
 # (source, kind): why this write, outside the data folder, is not a save.
 ALLOWED_WRITES = {
     ("shell/shell.cpp", "printout"): "a printout to the PDF file the farmer chose in the print dialog",
@@ -255,7 +255,7 @@ def write_faults(source, text, allowed_used):
                                      f"a save writes through store::Commit): {lines[number - 1].strip()}")
     for m in IO_HEADER.finditer(uncommented(text)):
         number = text.count("\n", 0, m.start()) + 1
-        found.setdefault(number, f"{source}:{number}: includes store/io.h, private to store/: "
+        found.setdefault(number, f"{source}:{number}: includes {m.group(1)}, private to store/: "
                                  f"{lines[number - 1].strip()}")
     return [found[n] for n in sorted(found)]
 
@@ -295,7 +295,7 @@ def check(root):
                 text = f.read()
             for m in IO_HEADER.finditer(uncommented(text)):
                 number = text.count("\n", 0, m.start()) + 1
-                faults.append(f"{source}:{number}: includes store/io.h, private to store/ and the tests")
+                faults.append(f"{source}:{number}: includes {m.group(1)}, private to store/ and the tests")
     # An exception whose write is gone is removed with it.
     for source, kind in sorted(ALLOWED_WRITES):
         if os.path.exists(os.path.join(root, source)) and (source, kind) not in allowed_used:
@@ -406,6 +406,7 @@ def self_test():
     bad["shell/print_job.cpp"] = "printer.setOutputFileName(path);\nstd::ofstream o(p);\n"
     bad["bench/w9.cpp"] = '#include "store/io.h"\nstd::ofstream o(p);\n'
     bad["shell/shell.cpp"] = "int nothing;\n"
+    bad["utilities/w10.cpp"] = '#include "store/journal.h"\n(void)store::journal::putBack(steps);\n'
     faults = check(make_tree(bad, "bytes-"))
     expected = ["appointments/l.cpp:2:", "health/p.cpp:2:", "health/p.cpp:3:", "register/q.cpp:1:",
                 "production/r.cpp:2:", "production/r.cpp:4:", "movements/s.cpp:1:", "movements/s.cpp:2:",
@@ -420,7 +421,8 @@ def self_test():
                 "movements/w5.cpp:3:", "production/w6.cpp:1:", "production/w6.cpp:2:", "production/w6.cpp:3:",
                 "production/w6.cpp:4:", "production/w6.cpp:5:", "utilities/w7.cpp:1:", "utilities/w7.cpp:3:",
                 "utilities/w7.cpp:4:", "utilities/w7.cpp:5:", "app/w8.cpp:1:", "shell/print_job.cpp:2:",
-                "bench/w9.cpp:1:", "shell/shell.cpp: no longer writes (QFile)",
+                "bench/w9.cpp:1:", "utilities/w10.cpp:1:", "utilities/w10.cpp:2:",
+                "shell/shell.cpp: no longer writes (QFile)",
                 "shell/shell.cpp: no longer writes (printout)"]
     expect_faults(faults, expected, "byte")
     return self_test_compiler()
@@ -522,17 +524,20 @@ def self_test_compiler():
         assert what in refused, f"the compiler takes a window that reads a slot's bytes through {what}"
     for what in RAW_WRITES:
         assert what in refused, f"the compiler takes a window that writes a slot outside a commit through {what}"
-    # The commit's own writers: a window that includes their header does not compile; store/ does.
-    with tempfile.TemporaryDirectory(prefix="planted-") as folder:
-        path = os.path.join(folder, "writer_window.cpp")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write('#include "store/io.h"\nint w() { return store::io::writeAt("Lots/Lots.fic", 0, "x").ok(); }\n')
-        outside, inside = (subprocess.run([compiler, "-std=c++20", "-fsyntax-only", "-I", root, *define, path],
-                                          capture_output=True, text=True, check=False)
-                           for define in ([], ["-DTELMARO_STORE_INSIDE"]))
-    assert outside.returncode != 0 and "private to store/" in outside.stderr, \
-        "the compiler takes a window that includes store/io.h:\n" + outside.stderr
-    assert inside.returncode == 0, "store/io.h does not compile inside store/:\n" + inside.stderr
+    # The commit's own writers and its journal's put-back: a window that includes their header
+    # does not compile; store/ does.
+    for header, use in (("store/io.h", 'return store::io::writeAt("Lots/Lots.fic", 0, "x").ok();'),
+                        ("store/journal.h", "return store::journal::putBack({}).ok();")):
+        with tempfile.TemporaryDirectory(prefix="planted-") as folder:
+            path = os.path.join(folder, "writer_window.cpp")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(f'#include "{header}"\nint w() {{ {use} }}\n')
+            outside, inside = (subprocess.run([compiler, "-std=c++20", "-fsyntax-only", "-I", root, *define, path],
+                                              capture_output=True, text=True, check=False)
+                               for define in ([], ["-DTELMARO_STORE_INSIDE"]))
+        assert outside.returncode != 0 and "private to store/" in outside.stderr, \
+            f"the compiler takes a window that includes {header}:\n" + outside.stderr
+        assert inside.returncode == 0, f"{header} does not compile inside store/:\n" + inside.stderr
     print(f"the compiler refuses each of {len(REFUSED)} ways of reading a slot's bytes, {len(RAW_WRITES)} "
           "raw writes and the commit's own writers outside store/, and takes the sound window")
     return 0
