@@ -292,59 +292,36 @@ std::optional<std::vector<Commit::Step>> stepsOf(std::string_view body) {
   return readSteps(body.substr(0, body.size() - kPieceEnd.size()));
 }
 
-// A journal of the earlier form with pieces, read as the earlier version read it: a last piece
-// the file ends inside, or that only zeros follow, is left out; any other piece that does not
-// match its sum makes the journal damaged.
-journal::Read readV2(std::string_view rest) {
+// The pieces of a journal past its head, played in order (`seed`: the CRC-32 of its nonce, none
+// in the earlier form). This form stops at the first piece that is cut or does not match its sums,
+// which guards no write. The earlier form is read as its version read it: a last piece the file
+// ends inside, or that only zeros follow, is left out; any other that does not match its sum makes
+// the journal damaged. In both, a whole piece whose steps do not read makes it damaged.
+journal::Read readPieces(std::string_view rest, std::uint32_t seed, bool earlierForm) {
   journal::Read r;
   while (!rest.empty()) {
-    const std::size_t zerosFrom = rest.find('\0');
+    const std::size_t zerosFrom = earlierForm ? rest.find('\0') : std::string_view::npos;
     const bool zerosToEnd = zerosFrom != std::string_view::npos && onlyZeros(rest.substr(zerosFrom));
     const std::size_t end = rest.find('\n');
     if (end == std::string_view::npos || (zerosToEnd && zerosFrom < end)) {
-      r.damaged = !zerosToEnd && (rest.size() > 40 || !std::string_view(kPiece).starts_with(rest.substr(
-                                                          0, std::min(rest.size(), kPiece.size()))));
+      r.damaged = earlierForm && !zerosToEnd &&
+                  (rest.size() > 40 || !std::string_view(kPiece).starts_with(
+                                           rest.substr(0, std::min(rest.size(), kPiece.size()))));
       break;
     }
-    const std::optional<PieceLine> piece = readPieceLine(rest.substr(0, end), 0);
-    if (!piece) {
-      r.damaged = true;
-      break;
-    }
-    rest.remove_prefix(end + 1);
-    if (piece->length > rest.size()) break;
-    const std::string_view body = rest.substr(0, static_cast<std::size_t>(piece->length));
-    rest.remove_prefix(static_cast<std::size_t>(piece->length));
-    if (crc32(body) != piece->sum && body.ends_with('\0') && zerosToEnd) break;
-    std::optional<std::vector<Commit::Step>> steps;
-    if (crc32(body) == piece->sum) steps = stepsOf(body);
-    if (!steps) {
-      r.damaged = true;
-      namesIn(body, r.files);
-      break;
-    }
-    r.steps.insert(r.steps.end(), steps->begin(), steps->end());
-    r.written = true;
-  }
-  return r;
-}
-
-// A journal of this form past its head (`seed`: its nonce's CRC-32): each piece played in order,
-// up to the first that is cut or does not match its sums, which guards no write.
-journal::Read readPieces(std::string_view rest, std::uint32_t seed) {
-  journal::Read r;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    if (end == std::string_view::npos) break;
     const std::optional<PieceLine> piece = readPieceLine(rest.substr(0, end), seed);
-    if (!piece) break;
+    if (!piece) {
+      r.damaged = earlierForm;
+      break;
+    }
     rest.remove_prefix(end + 1);
     if (piece->length > rest.size()) break;
     const std::string_view body = rest.substr(0, static_cast<std::size_t>(piece->length));
     rest.remove_prefix(static_cast<std::size_t>(piece->length));
-    if (crc32(body, seed) != piece->sum) break;
+    const bool summed = crc32(body, seed) == piece->sum;
+    if (!summed && (!earlierForm || (body.ends_with('\0') && zerosToEnd))) break;
     // Whole as it was written, yet not steps: not a journal this program wrote.
-    const std::optional<std::vector<Commit::Step>> steps = stepsOf(body);
+    const std::optional<std::vector<Commit::Step>> steps = summed ? stepsOf(body) : std::nullopt;
     if (!steps) {
       r.damaged = true;
       namesIn(body, r.files);
@@ -388,10 +365,10 @@ Read readJournal(std::string_view bytes) {
   if (bytes.starts_with(kHeadV1)) {
     r = readV1(bytes);
   } else if (bytes.starts_with(kHeadV2)) {
-    r = readV2(bytes.substr(kHeadV2.size()));
+    r = readPieces(bytes.substr(kHeadV2.size()), 0, true);
   } else if (bytes.size() > headEnd && bytes.starts_with(kHead) && nonce.size() == kNonceDigits &&
              std::all_of(nonce.begin(), nonce.end(), isHexDigit) && bytes[headEnd] == '\n') {
-    r = readPieces(bytes.substr(headEnd + 1), crc32(nonce));
+    r = readPieces(bytes.substr(headEnd + 1), crc32(nonce), false);
   } else {
     r.damaged = !headCut(bytes);  // cut while its head was written: no piece, nothing written
   }
