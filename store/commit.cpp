@@ -1,10 +1,12 @@
 #include "store/commit.h"
 
+#include <sys/random.h>
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +14,7 @@
 #include "store/commit_key.h"
 #include "store/data_tree.h"
 #include "store/io.h"
+#include "store/journal.h"
 
 namespace fs = std::filesystem;
 
@@ -19,17 +22,24 @@ namespace store {
 
 namespace {
 
-// The journal: its head line, then the pieces the save appended, each written once and synced
-// before the data writes it guards. A piece is its line "LOT <length> <sum> <line sum>" and its
-// steps: <length> bytes whose CRC-32 is <sum>, the line's own first part summed by <line sum>.
-// A journal of the earlier form (head "JOURNAL TELMARO 1", steps, "FIN") is still taken back.
-constexpr std::string_view kHead = "JOURNAL TELMARO 2\n";
+// The journal: its head line "JOURNAL TELMARO 3 <nonce>", then the pieces the save appended,
+// each written once and synced before the data writes it guards. The nonce, 16 hex digits drawn
+// at random for each journal, comes before the bytes of every sum: a piece is its line
+// "LOT <length> <sum> <line sum>" and its steps, <length> bytes whose CRC-32 after the nonce is
+// <sum>, the line's own first part after the nonce summed by <line sum>. A piece of another
+// journal, left in blocks the file takes again as it grows, so never reads as one of this one's.
+// Journals of the earlier forms are still taken back: "JOURNAL TELMARO 2" (the same pieces, summed
+// without a nonce) and "JOURNAL TELMARO 1" (steps, then "FIN").
+constexpr std::string_view kHead = "JOURNAL TELMARO 3 ";
+constexpr std::size_t kNonceDigits = 16;
 constexpr std::string_view kPiece = "LOT ";
 constexpr std::string_view kPieceEnd = "FIN\n";
+constexpr std::string_view kHeadV2 = "JOURNAL TELMARO 2\n";
 constexpr std::string_view kHeadV1 = "JOURNAL TELMARO 1\n";
 constexpr std::string_view kEndV1 = "FIN\n";
 
-std::uint32_t crc32(std::string_view bytes) {
+// The CRC-32 of `bytes` after those whose CRC-32 is `before`.
+std::uint32_t crc32(std::string_view bytes, std::uint32_t before = 0) {
   static const auto table = [] {
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t n = 0; n < 256; ++n) {
@@ -39,7 +49,7 @@ std::uint32_t crc32(std::string_view bytes) {
     }
     return t;
   }();
-  std::uint32_t c = 0xFFFFFFFFu;
+  std::uint32_t c = before ^ 0xFFFFFFFFu;
   for (const char ch : bytes) c = table[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
@@ -76,15 +86,21 @@ void encodeStep(std::string& out, const Commit::Step& s) {
   if (s.kind == Kind::Bytes || s.kind == Kind::Whole || s.kind == Kind::Note) putText(out, s.bytes);
 }
 
-// One piece of the journal: its line, then its steps.
-std::string encodePiece(const std::vector<Commit::Step>& steps, std::size_t from) {
-  std::string body;
-  for (std::size_t k = from; k < steps.size(); ++k) encodeStep(body, steps[k]);
-  // Its last byte is never a zero: a piece the disk kept at its length with zeros past what was
-  // written is told from a whole one whose bytes changed.
-  body += kPieceEnd;
-  const std::string line = std::string(kPiece) + std::to_string(body.size()) + ' ' + hex8(crc32(body));
-  return line + ' ' + hex8(crc32(line)) + '\n' + body;
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// A number no other journal bears, from the system's random source; nullopt when it gives none.
+std::optional<std::string> freshNonce() {
+  std::array<unsigned char, kNonceDigits / 2> random{};
+  std::size_t got = 0;
+  while (got < random.size()) {
+    const ssize_t n = ::getrandom(random.data() + got, random.size() - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(n);
+  }
+  std::string nonce;
+  for (const unsigned char b : random) nonce += hex8(b).substr(6);
+  return nonce;
 }
 
 // Reads a journal back, all of it or nothing.
@@ -212,19 +228,18 @@ void namesIn(std::string_view body, std::vector<std::string>& files) {
       files.push_back(s.file);
 }
 
-// A piece's line: "LOT <length> <sum> <line sum>", the line sum over what comes before its blank.
+// A piece's line: "LOT <length> <sum> <line sum>", the line sum over what comes before its blank,
+// both sums after the bytes whose CRC-32 is `seed` (the journal's nonce).
 struct PieceLine {
   std::uint64_t length = 0;
   std::uint32_t sum = 0;
 };
-std::optional<PieceLine> readPieceLine(std::string_view line) {
+std::optional<PieceLine> readPieceLine(std::string_view line, std::uint32_t seed) {
   if (!line.starts_with(kPiece) || line.size() < kPiece.size() + 19 || line.size() > 60) return std::nullopt;
   const auto hexAt = [&line](std::size_t at, std::uint32_t& out) {
     const char* first = line.data() + at;
     // Written in small letters: a capital one is a changed byte, even where it reads the same.
-    if (!std::all_of(first, first + 8,
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
-      return false;
+    if (!std::all_of(first, first + 8, isHexDigit)) return false;
     const auto [p, ec] = std::from_chars(first, first + 8, out, 16);
     return ec == std::errc() && p == first + 8;
   };
@@ -232,7 +247,7 @@ std::optional<PieceLine> readPieceLine(std::string_view line) {
   PieceLine piece;
   std::uint32_t lineSum = 0;
   if (line[lineSumAt - 1] != ' ' || line[sumAt - 1] != ' ' || !hexAt(lineSumAt, lineSum) ||
-      !hexAt(sumAt, piece.sum) || crc32(line.substr(0, lineSumAt - 1)) != lineSum)
+      !hexAt(sumAt, piece.sum) || crc32(line.substr(0, lineSumAt - 1), seed) != lineSum)
     return std::nullopt;
   const std::string_view length = line.substr(kPiece.size(), sumAt - 1 - kPiece.size());
   const auto [p, ec] = std::from_chars(length.data(), length.data() + length.size(), piece.length);
@@ -244,8 +259,20 @@ bool onlyZeros(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
 }
 
-Commit::Read readV1(std::string_view bytes) {
-  Commit::Read r;
+// Whether `bytes` is a head cut while it was written, the disk keeping zeros past it: what is there
+// begins a head of this form or of the earlier one.
+bool headCut(std::string_view bytes) {
+  const std::size_t zerosFrom = std::min(bytes.find('\0'), bytes.size());
+  const std::string_view written = bytes.substr(0, zerosFrom);
+  if (!onlyZeros(bytes.substr(zerosFrom))) return false;
+  if (kHeadV2.starts_with(written)) return true;
+  if (written.size() > kHead.size() + kNonceDigits) return false;
+  if (written.size() <= kHead.size()) return kHead.starts_with(written);
+  return written.starts_with(kHead) && std::all_of(written.begin() + kHead.size(), written.end(), isHexDigit);
+}
+
+journal::Read readV1(std::string_view bytes) {
+  journal::Read r;
   Reader in(bytes.substr(kHeadV1.size()));
   while (in.rest() != kEndV1) {
     Commit::Step s;
@@ -256,76 +283,106 @@ Commit::Read readV1(std::string_view bytes) {
     }
     r.steps.push_back(std::move(s));
   }
+  r.written = true;
   return r;
 }
 
-}  // namespace
-
-std::string Commit::encode(const std::vector<Step>& steps) {
-  return std::string(kHead) + encodePiece(steps, 0);
+// The steps of a whole piece (its sums matched), or nullopt when they do not read.
+std::optional<std::vector<Commit::Step>> stepsOf(std::string_view body) {
+  if (!body.ends_with(kPieceEnd)) return std::nullopt;
+  return readSteps(body.substr(0, body.size() - kPieceEnd.size()));
 }
 
-Commit::Read Commit::readJournal(std::string_view bytes) {
-  Read r;
-  const auto finish = [](Read read) {
-    for (const Step& s : read.steps) {
-      if (s.kind == Step::Kind::Note)
-        read.what = s.bytes;
-      else if (std::find(read.files.begin(), read.files.end(), s.file) == read.files.end())
-        read.files.push_back(s.file);
-    }
-    return read;
-  };
-  if (bytes.starts_with(kHeadV1)) return finish(readV1(bytes));
-  // A journal cut while its first piece was written guards no write yet.
-  if (!bytes.starts_with(kHead)) {
-    // Its head cut while written, the disk keeping zeros past it.
-    const std::size_t zerosFrom = std::min(bytes.find('\0'), bytes.size());
-    r.damaged = !onlyZeros(bytes.substr(zerosFrom)) || !kHead.starts_with(bytes.substr(0, zerosFrom));
-    return r;
-  }
-  std::string_view rest = bytes.substr(kHead.size());
+// The pieces of a journal past its head, played in order (`seed`: the CRC-32 of its nonce, none
+// in the earlier form). This form stops at the first piece that is cut or does not match its sums,
+// which guards no write. The earlier form is read as its version read it: a last piece the file
+// ends inside, or that only zeros follow, is left out; any other that does not match its sum makes
+// the journal damaged. In both, a whole piece whose steps do not read makes it damaged.
+journal::Read readPieces(std::string_view rest, std::uint32_t seed, bool earlierForm) {
+  journal::Read r;
   while (!rest.empty()) {
-    // A piece cut while written: the file ends inside it, or the disk kept its length with zeros
-    // from some point on. It guards no write yet (each is written only once its piece is synced).
-    const std::size_t zerosFrom = rest.find('\0');
+    const std::size_t zerosFrom = earlierForm ? rest.find('\0') : std::string_view::npos;
     const bool zerosToEnd = zerosFrom != std::string_view::npos && onlyZeros(rest.substr(zerosFrom));
     const std::size_t end = rest.find('\n');
     if (end == std::string_view::npos || (zerosToEnd && zerosFrom < end)) {
-      r.damaged = !zerosToEnd && (rest.size() > 40 || !std::string_view(kPiece).starts_with(rest.substr(
-                                                          0, std::min(rest.size(), kPiece.size()))));
+      r.damaged = earlierForm && !zerosToEnd &&
+                  (rest.size() > 40 || !std::string_view(kPiece).starts_with(
+                                           rest.substr(0, std::min(rest.size(), kPiece.size()))));
       break;
     }
-    const std::optional<PieceLine> piece = readPieceLine(rest.substr(0, end));
+    const std::optional<PieceLine> piece = readPieceLine(rest.substr(0, end), seed);
     if (!piece) {
-      r.damaged = true;
+      r.damaged = earlierForm;
       break;
     }
     rest.remove_prefix(end + 1);
     if (piece->length > rest.size()) break;
     const std::string_view body = rest.substr(0, static_cast<std::size_t>(piece->length));
     rest.remove_prefix(static_cast<std::size_t>(piece->length));
-    if (crc32(body) != piece->sum && body.ends_with('\0') && zerosToEnd) break;
-    std::optional<std::vector<Step>> steps;
-    if (crc32(body) == piece->sum && body.ends_with(kPieceEnd))
-      steps = readSteps(body.substr(0, body.size() - kPieceEnd.size()));
+    const bool summed = crc32(body, seed) == piece->sum;
+    if (!summed && (!earlierForm || (body.ends_with('\0') && zerosToEnd))) break;
+    // Whole as it was written, yet not steps: not a journal this program wrote.
+    const std::optional<std::vector<Commit::Step>> steps = summed ? stepsOf(body) : std::nullopt;
     if (!steps) {
       r.damaged = true;
       namesIn(body, r.files);
       break;
     }
     r.steps.insert(r.steps.end(), steps->begin(), steps->end());
+    r.written = true;
   }
-  return finish(std::move(r));
+  return r;
 }
 
-std::optional<std::vector<Commit::Step>> Commit::decode(std::string_view bytes) {
-  Read r = readJournal(bytes);
-  if (r.damaged) return std::nullopt;
-  return std::move(r.steps);
+}  // namespace
+
+namespace journal {
+
+std::string head(std::string_view nonce) { return std::string(kHead) + std::string(nonce) + '\n'; }
+
+std::string sealed(std::string_view body, std::string_view nonce) {
+  const std::uint32_t seed = crc32(nonce);
+  const std::string line = std::string(kPiece) + std::to_string(body.size()) + ' ' + hex8(crc32(body, seed));
+  return line + ' ' + hex8(crc32(line, seed)) + '\n' + std::string(body);
 }
 
-WriteResult Commit::putBack(const std::vector<Step>& steps) {
+std::string piece(std::span<const Step> steps, std::string_view nonce) {
+  std::string body;
+  for (const Step& s : steps) encodeStep(body, s);
+  // Its last byte is never a zero: a piece the disk kept at its length with zeros past what was
+  // written is told from a whole one whose bytes changed.
+  body += kPieceEnd;
+  return sealed(body, nonce);
+}
+
+std::string encode(std::span<const Step> steps, std::string_view nonce) {
+  return head(nonce) + piece(steps, nonce);
+}
+
+Read readJournal(std::string_view bytes) {
+  Read r;
+  const std::size_t headEnd = kHead.size() + kNonceDigits;
+  const std::string_view nonce = bytes.substr(std::min(bytes.size(), kHead.size()), kNonceDigits);
+  if (bytes.starts_with(kHeadV1)) {
+    r = readV1(bytes);
+  } else if (bytes.starts_with(kHeadV2)) {
+    r = readPieces(bytes.substr(kHeadV2.size()), 0, true);
+  } else if (bytes.size() > headEnd && bytes.starts_with(kHead) && nonce.size() == kNonceDigits &&
+             std::all_of(nonce.begin(), nonce.end(), isHexDigit) && bytes[headEnd] == '\n') {
+    r = readPieces(bytes.substr(headEnd + 1), crc32(nonce), false);
+  } else {
+    r.damaged = !headCut(bytes);  // cut while its head was written: no piece, nothing written
+  }
+  for (const Step& s : r.steps) {
+    if (s.kind == Step::Kind::Note)
+      r.what = s.bytes;
+    else if (std::find(r.files.begin(), r.files.end(), s.file) == r.files.end())
+      r.files.push_back(s.file);
+  }
+  return r;
+}
+
+WriteResult putBack(const std::vector<Step>& steps) {
   WriteResult first;
   const auto track = [&](WriteResult w) {
     if (!w && first) first = std::move(w);
@@ -357,6 +414,8 @@ WriteResult Commit::putBack(const std::vector<Step>& steps) {
     if (f.empty() || fs::is_directory(pathOf(f), ec)) track(io::sync(f, true));
   return first;
 }
+
+}  // namespace journal
 
 // ---- one save ------------------------------------------------------------------------------
 
@@ -416,25 +475,17 @@ WriteResult Commit::refused() const {
   return {};
 }
 
-// The journal's removal, synced; tried again once, as a disk that failed a flush may take the
-// next one.
-WriteResult Commit::syncAfterRemoval() {
-  WriteResult w = io::sync("", true);
-  if (!w) w = io::sync("", true);
-  return w;
-}
-
 WriteResult Commit::failed(WriteResult failure) {
   done_ = true;
   const std::vector<Step> written(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(journaled_));
   // Nothing journaled is nothing written: nothing to put back.
-  WriteResult back = journaled_ > 0 ? putBack(written) : WriteResult{};
+  WriteResult back = journaled_ > 0 ? journal::putBack(written) : WriteResult{};
   // A journal begun but not whole guards no write: removed all the same.
   if (back && journalMade_) {
     back = store::removeFile(JournalFile);
     // Not synced, the journal may come back after a power cut: it would only put the same old
     // bytes back again.
-    if (back) (void)syncAfterRemoval();
+    if (back) (void)io::sync("", true);
   }
   putBackFailed_ = !back;
   refusal_ = failure;  // nothing more is written through this commit
@@ -514,9 +565,14 @@ WriteResult Commit::journalSteps() {
       if (!context.empty()) what = what.empty() ? context : what + ", " + context;
     }
     if (!what.empty()) steps_.insert(steps_.begin(), Step{Step::Kind::Note, "", true, 0, std::move(what)});
-    bytes = std::string(kHead);
+    // A number of its own, which every piece's sums cover: a piece of an earlier journal left in
+    // the blocks this one takes as it grows never reads as one of its pieces.
+    const std::optional<std::string> nonce = freshNonce();
+    if (!nonce) return WriteResult::failure(JournalFile, errno != 0 ? errno : EIO);
+    nonce_ = *nonce;
+    bytes = journal::head(nonce_);
   }
-  bytes += encodePiece(steps_, journaled_);
+  bytes += journal::piece(std::span(steps_).subspan(journaled_), nonce_);
   const std::uint64_t at = journaled_ == 0 ? 0 : journalSize_;
   journalMade_ = true;
   // The piece and, the first time, the journal's name in the data folder reach the disk before
@@ -540,6 +596,8 @@ void Commit::keepAhead(const SlotFile& file, const std::vector<std::int32_t>& sl
 WriteResult Commit::write(const SlotFile& file, std::int32_t slot, std::string_view bytes) {
   if (WriteResult r = refused(); !r) return r;
   if (slot < 1 || file.slotLength() == 0) return failed(WriteResult::failure(file.relative(), EINVAL));
+  // Cut to the slot, the record would be saved other than it is.
+  if (bytes.size() > file.slotLength()) return failed(WriteResult::failure(file.relative(), EMSGSIZE));
   if (WriteResult w = before(file, slot, 1); !w) return failed(w);
   if (WriteResult w = journalSteps(); !w) return failed(w);
   touched_.insert(shownPath(file.relative()));
@@ -678,8 +736,9 @@ WriteResult Commit::finish() {
     // The commit point: once the journal is gone, the next start keeps the save.
     if (WriteResult w = store::removeFile(JournalFile); !w) return failed(w);
     // Every file of the save is on the disk; the journal's removal not yet for sure. Said: a power
-    // cut before the disk takes it would take the save back.
-    if (WriteResult w = syncAfterRemoval(); !w && unsureTeller()) unsureTeller()(w);
+    // cut before the disk takes it would take the save back. Never asked again: after a flush that
+    // failed, the disk may have dropped what it held and still say the next one made.
+    if (WriteResult w = io::sync("", true); !w && unsureTeller()) unsureTeller()(w);
   }
   done_ = true;
   // The save is made: the next one may open while this one is still in scope.
@@ -754,24 +813,26 @@ JournalRepair repairJournal() {
   if (!journalThere()) return r;
   r.journal = shownPath(JournalFile);
   const std::optional<std::string> bytes = readFile(JournalFile);
-  Commit::Read journal;
-  journal.damaged = !bytes.has_value();
-  if (bytes) journal = Commit::readJournal(*bytes);
-  bool trusted = !journal.damaged;
-  for (const Commit::Step& s : journal.steps)
+  journal::Read read;
+  read.damaged = !bytes.has_value();
+  if (bytes) read = journal::readJournal(*bytes);
+  bool trusted = !read.damaged;
+  for (const Commit::Step& s : read.steps)
     if (s.kind == Commit::Step::Kind::Folder ? !isKeptFolder(s.file)
                                              : s.kind != Commit::Step::Kind::Note && !isKeptFile(s.file))
       trusted = false;
   if (!trusted) {
     r = setJournalAside(JournalFile);
-    for (const std::string& f : journal.files) r.files.push_back(shownPath(f));
+    for (const std::string& f : read.files) r.files.push_back(shownPath(f));
     return r;
   }
-  r.what = journal.what;
-  r.failure = Commit::putBack(journal.steps);
+  r.what = read.what;
+  r.failure = journal::putBack(read.steps);
   if (r.failure) r.failure = store::removeFile(JournalFile);
   if (r.failure) r.failure = io::sync("", true);
-  r.outcome = r.failure ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Failed;
+  // No whole piece: the save was stopped before its first data write.
+  const auto undone = read.written ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Cancelled;
+  r.outcome = r.failure ? undone : JournalRepair::Outcome::Failed;
   return r;
 }
 

@@ -72,8 +72,8 @@ class Commit {
   explicit operator bool() const { return refusal_.ok(); }
   const WriteResult& refusal() const { return refusal_; }
 
-  // Slot `slot` (>= 1) of `file`: at most slotLength bytes; a new slot is written whole (zeros
-  // after `bytes`), as SlotFile::write does.
+  // Slot `slot` (>= 1) of `file`: at most slotLength bytes (longer ones fail the save whole,
+  // EMSGSIZE); a new slot is written whole (zeros after `bytes`), as SlotFile::write does.
   WriteResult write(const SlotFile& file, std::int32_t slot, std::string_view bytes);
   WriteResult write(const SlotFile& file, std::int32_t slot, const SlotBytes& bytes);
   // Writes slots of `file`, in order, their old bytes kept ahead together with what the save kept
@@ -114,7 +114,8 @@ class Commit {
   // After a failed write: a put-back failed too, and the journal stays for the next start.
   bool putBackFailed() const { return putBackFailed_; }
 
-  // The journal's bytes for `steps` (tests write their own journals with it).
+  // What the journal keeps, step by step (its bytes and their putting back: store/journal.h,
+  // private to store/).
   struct Step {
     // Folder: a folder the save made (file: its path), removed again when empty. Note: what the
     // save was (bytes), nothing to put back.
@@ -124,25 +125,6 @@ class Commit {
     std::uint64_t at = 0;  // Length: its size; Bytes: where the bytes were
     std::string bytes;     // Bytes: the bytes there; Whole: the file's; Note: the save's words
   };
-  // A whole journal of `steps`, written in one piece.
-  static std::string encode(const std::vector<Step>& steps);
-  // The steps of a journal, or nullopt when it is damaged (see readJournal).
-  static std::optional<std::vector<Step>> decode(std::string_view bytes);
-  // A journal as the start reads it. Each piece a save appended carries its length and checksum:
-  // a last piece the file ends before (or that only zeros follow) was cut while it was written,
-  // before the data writes it guards, and is left out; any other piece that does not match its
-  // checksum, or does not read, makes the journal damaged. `files` names what a damaged journal
-  // still lets be read, `what` the save as its note says it.
-  struct Read {
-    bool damaged = false;
-    std::vector<Step> steps;
-    std::string what;
-    std::vector<std::string> files;
-  };
-  static Read readJournal(std::string_view bytes);
-  // Puts every step back, the last first, then syncs what it touched. Made again after a cut, it
-  // changes nothing more.
-  static WriteResult putBack(const std::vector<Step>& steps);
 
  private:
   template <class Bytes>
@@ -155,9 +137,9 @@ class Commit {
   WriteResult refused() const;
   WriteResult failed(WriteResult failure);
   WriteResult knowLength(const SlotFile& file);
-  WriteResult syncAfterRemoval();
 
   std::string what_;
+  std::string nonce_;  // the journal's, drawn when its first piece is written
   std::vector<Step> steps_;
   std::size_t journaled_ = 0;  // steps the journal on disk holds
   std::uint64_t journalSize_ = 0;
@@ -177,6 +159,7 @@ struct JournalRepair {
   enum class Outcome {
     None,       // there was none
     TakenBack,  // every file put back, the journal removed
+    Cancelled,  // the journal held no whole piece (the save had written nothing): removed
     Failed,     // a put-back failed: the journal stays for the next start
     Refused     // unreadable, or naming a file the program does not keep: kept aside untouched
   } outcome = Outcome::None;
@@ -191,8 +174,9 @@ struct JournalRepair {
 // same teller as the start's message; none given, it is not said.
 using JournalTeller = void (*)(const JournalRepair& repair);
 void tellJournalsSetAsideThrough(JournalTeller teller);
-// A save made whose journal's removal could not be synced, even tried again: the save may be taken
-// back at the next start. Said through the program's teller; none given, not said.
+// A save made whose journal's removal the disk did not confirm (its sync failed; a sync that failed
+// is never tried again, as a disk that failed a flush may have dropped what it held): the save may
+// be taken back at the next start. Said through the program's teller; none given, not said.
 using UnsureSaveTeller = void (*)(const WriteResult& failure);
 void tellUnsureSavesThrough(UnsureSaveTeller teller);
 // What the program adds to a save's words in its journal (the window it was made in, the date and

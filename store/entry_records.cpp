@@ -11,6 +11,7 @@
 
 #include "store/animal_records.h"
 #include "store/files.h"
+#include "store/journal.h"
 
 namespace store {
 
@@ -186,7 +187,7 @@ class LoggedSteps {
   std::string_view rest_;
 };
 
-// The logged steps as the steps that put them back, in the order Commit::putBack takes them back
+// The logged steps as the steps that put them back, in the order journal::putBack takes them back
 // (the last first): a whole file gets its bytes, slots rewritten theirs, a file appended to is cut
 // back after its counter gets its count back, and a file or counter the save created is removed.
 std::optional<std::vector<Commit::Step>> stepsOfLog(std::string_view bytes) {
@@ -274,7 +275,7 @@ WriteResult takeBackStoppedCreation(const CreationLog& log, const std::vector<Sl
         std::tuple{AnimalsCounterFile, log.animalNo, log.animalsCounted}})
     if (readCounter(counter) == no) counters.push_back({counter, before});
   WriteResult putBack = counters.empty() ? WriteResult{} : writeCounters(counters);
-  if (putBack) putBack = Commit::putBack(log.alongside);
+  if (putBack) putBack = journal::putBack(log.alongside);
   // The record number the creation wrote in file k: the animal's in the first four, then its lot
   // history's and its weighing's.
   const auto recordNoIn = [&](std::size_t k) {
@@ -283,11 +284,11 @@ WriteResult takeBackStoppedCreation(const CreationLog& log, const std::vector<Sl
   for (std::size_t k = created.size(); putBack && k-- > 0;) {
     const SlotFile& file = created[k];
     if (file.slotCount() == recordNoIn(k) && log.slotsBefore[k] < file.slotCount())
-      putBack = Commit::putBack({{Commit::Step::Kind::Length,
-                                  file.relative(),
-                                  true,
-                                  static_cast<std::uint64_t>(log.slotsBefore[k]) * file.slotLength(),
-                                  {}}});
+      putBack = journal::putBack({{Commit::Step::Kind::Length,
+                                   file.relative(),
+                                   true,
+                                   static_cast<std::uint64_t>(log.slotsBefore[k]) * file.slotLength(),
+                                   {}}});
   }
   return putBack;
 }

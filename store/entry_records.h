@@ -138,7 +138,7 @@ struct CreationLog {
   // The slots of the six files before it, in the order it appends: the animals, their states,
   // pedigrees and exits, the lot history, the weighings.
   std::array<std::int32_t, 6> slotsBefore{};
-  // What the save made with it wrote, as the steps that put it back (Commit::putBack).
+  // What the save made with it wrote, as the steps that put it back (store/journal.h).
   std::vector<Commit::Step> alongside;
 };
 // The stopped creation's log; nullopt when there is none, or the file is not one whole log, or it

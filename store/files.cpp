@@ -599,6 +599,7 @@ std::string reasonText(int error) {
     case EEXIST: return "un fichier de ce nom existe déjà";
     case EBUSY:
     case ETXTBSY: return "le fichier est occupé";
+    case EMSGSIZE: return "la fiche est trop longue pour ce fichier";
     case DeletedRecordError: return "cette fiche a été effacée";
     case FileFullError: return "il a atteint son dernier numéro de fiche";
     case JournalLeftError: return "un enregistrement interrompu n'a pas encore pu être repris";

@@ -65,7 +65,7 @@ aside), the check refuses each way of writing a file around it: a file stream op
 renaming, POSIX open() with a writing flag, write or pwrite on a file descriptor, rename() and
 std::filesystem::rename, a printout to a file, the commit's own writers (store::io::, whose header
 store/io.h no source outside store/ and tests/ includes: the compiler refuses it too) and
-Commit::putBack; a file copied over another (std::filesystem::copy_file, copy, copy_options, a
+the journal's put-back (store/journal.h, private likewise); a file copied over another (std::filesystem::copy_file, copy, copy_options, a
 link), a file's length changed (resize_file, truncate), a file removed (std::remove, unlink,
 std::filesystem::remove and remove_all, QFile::remove, a QFile or QDir of the source's own),
 however std::filesystem is named (a namespace alias, a using, argument-dependent lookup, a pointer
@@ -159,7 +159,7 @@ WRITES = [
     ("printout", re.compile(r"\bsetOutputFileName\s*\(|\bQPdfWriter\b"), "prints to a file"),
     ("store::io", re.compile(r"\bio\s*::\s*(?:writeAt|replaceUnsynced|truncateTo|sizeOfFile|sync|rename)\b"
                              r"|\bstore\s*::\s*io\b"), "calls the commit's own writers (store/io.h)"),
-    ("putBack", re.compile(r"\bCommit\s*::\s*putBack\b"), "puts a journal's steps back"),
+    ("putBack", re.compile(r"\b(?:Commit|journal)\s*::\s*putBack\b"), "puts a journal's steps back"),
 ]
 # (source, kind): why this write, outside the data folder, is not a save.
 ALLOWED_WRITES = {
@@ -1087,6 +1087,7 @@ def self_test():
     bad["shell/print_job.cpp"] = "printer.setOutputFileName(path);\nstd::ofstream o(p);\n"
     bad["bench/w9.cpp"] = '#include "store/io.h"\nstd::ofstream o(p);\n'
     bad["shell/shell.cpp"] = "int nothing;\n"
+    bad["utilities/w10.cpp"] = '#include "store/journal.h"\n(void)store::journal::putBack(steps);\n'
     faults = check(make_tree(bad, "bytes-"))
     expected = ["appointments/l.cpp:2:", "health/p.cpp:2:", "health/p.cpp:3:", "register/q.cpp:1:",
                 "production/r.cpp:2:", "production/r.cpp:4:", "movements/s.cpp:1:", "movements/s.cpp:2:",
@@ -1101,7 +1102,8 @@ def self_test():
                 "movements/w5.cpp:3:", "production/w6.cpp:1:", "production/w6.cpp:2:", "production/w6.cpp:3:",
                 "production/w6.cpp:4:", "production/w6.cpp:5:", "utilities/w7.cpp:1:", "utilities/w7.cpp:3:",
                 "utilities/w7.cpp:4:", "utilities/w7.cpp:5:", "app/w8.cpp:1:", "shell/print_job.cpp:2:",
-                "bench/w9.cpp:1:", "shell/shell.cpp: no longer writes (QFile)",
+                "bench/w9.cpp:1:", "utilities/w10.cpp:1:", "utilities/w10.cpp:2:",
+                "shell/shell.cpp: no longer writes (QFile)",
                 "shell/shell.cpp: no longer writes (printout)"]
     expect_faults(faults, expected, "byte")
     for what, (files, lines) in DOORS.items():

@@ -133,6 +133,11 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
     text += repair.what.empty() ? "." : " : " + repair.what + ".";
     text += "\rIl n'a pas été fait : tapez-le à nouveau.";
     forms::MsgBox(text, forms::mb::Exclamation, title);
+  } else if (repair.outcome == Outcome::Cancelled) {
+    forms::MsgBox(
+        "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été "
+        "annulé avant que rien n'en soit écrit.\rIl n'a pas été fait : tapez-le à nouveau.",
+        forms::mb::Exclamation, title);
   }
 }
 

@@ -43,6 +43,11 @@ bool SavedWhole(const std::function<store::WriteResult(store::Commit&)>& save, c
 //   Un enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé en entier :
 //   le vêlage de FR1234567890, fenêtre « Vêlage », le 20/03/2024 à 10:32.
 //   Il n'a pas été fait : tapez-le à nouveau.
+// A save stopped before it wrote anything (its journal held no whole piece), which it cannot name:
+//   ENREGISTREMENT ANNULÉ
+//   Un enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé avant que
+//   rien n'en soit écrit.
+//   Il n'a pas été fait : tapez-le à nouveau.
 // A journal that cannot be read, that no longer matches its checksum, or that names a file
 // outside the data folder or one the program does not keep: nothing of it is applied, and the
 // files it names (as far as it reads) are listed, since its save may have been left half done:

@@ -1,7 +1,8 @@
 // A save through store::Commit is whole or not at all: a failed write puts every file back, a
 // power cut at any write (and at any write of the repair) is taken back at the next start, a
-// journal left by a failed put-back is never overwritten, and a journal that names anything but
-// a file of the data folder is refused whole and kept aside.
+// journal left by a failed put-back is never overwritten, a journal is played up to its first piece
+// that is not whole, and a journal that names anything but a file of the data folder is refused
+// whole and kept aside.
 #include "store/commit.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "store/files.h"
+#include "store/journal.h"
 #include "tests/unit/store/temp_root.h"
 
 namespace {
@@ -24,6 +26,8 @@ using store::JournalRepair;
 using store::SlotFile;
 using store::WriteResult;
 using Files = std::map<std::string, std::string>;
+using Kind = Commit::Step::Kind;
+constexpr const char* kNonce = "0123456789abcdef";
 
 // Made for each use: a SlotFile finds its file under the data root of the moment.
 SlotFile file(const char* name) { return SlotFile(std::string("Identite/") + name + ".fic", 4); }
@@ -344,8 +348,9 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
   const fs::path data = dir_ / "ferme";
   const fs::path victim = dir_ / "victime.fic";
   const auto journalNaming = [](const std::string& file) {
-    return Commit::encode({{Commit::Step::Kind::Whole, "Identite/A.fic", true, 0, "PUT BACK"},
-                           {Commit::Step::Kind::Whole, file, true, 0, "OVERWRITTEN"}});
+    const std::vector<Commit::Step> steps = {{Kind::Whole, "Identite/A.fic", true, 0, "PUT BACK"},
+                                             {Kind::Whole, file, true, 0, "OVERWRITTEN"}};
+    return store::journal::encode(steps, kNonce);
   };
   const std::string whole = journalNaming("Identite/B.fic");
   struct Case {
@@ -362,6 +367,10 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
        "\x7f"
        "ELF\x02\x01\x01 not a journal"},
       {"not a journal's head", "JOURNAL TELMARO 9\n"},
+      {"a head whose number is not one", "JOURNAL TELMARO 3 0123456789abcdeg\n"},
+      // Whole as written (its sums match), yet not steps.
+      {"a whole piece that is not steps",
+       store::journal::head(kNonce) + store::journal::sealed("Z 1\n14\nIdentite/A.fic\nFIN\n", kNonce)},
       {"a directory", "", true},
   };
   for (const Case& c : cases) {
@@ -409,17 +418,18 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
   EXPECT_FALSE(exists(store::JournalFile));
 }
 
-// The journal's own bytes: a bit flipped anywhere in a piece (its line or any step, whatever its
-// kind) refuses the journal whole, names its files, and applies nothing; a journal the file ends
-// inside (cut while it was written, before the writes it guards) applies what it holds whole.
+// The journal's own bytes: a bit flipped anywhere in its only piece (its line or any step, whatever
+// its kind), or the piece cut anywhere (the file ends inside it, or zeros follow), leaves no whole
+// piece: the save had written nothing, its journal is removed and nothing applied. A bit flipped in
+// the head refuses the journal, but for one that makes its number another: its piece is then not
+// this journal's. A whole piece whose steps do not read is refused and names the files it reads.
 TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
-  using Kind = Commit::Step::Kind;
   const std::vector<Commit::Step> steps = {
       {Kind::Note, "", true, 0, "le vêlage de FR1234"}, {Kind::Folder, "Production", false, 0, {}},
       {Kind::Length, "Identite/B.fic", true, 4, {}},    {Kind::Bytes, "Identite/A.fic", true, 0, "PUT0"},
       {Kind::Whole, kCounter, true, 0, "7\r\n"},
   };
-  const std::string journal = Commit::encode(steps);
+  const std::string journal = store::journal::encode(steps, kNonce);
   const Files before = files();
   const auto repaired = [&](const std::string& bytes) {
     restore(before);
@@ -433,19 +443,29 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   EXPECT_EQ(get("Identite/B.fic"), "b1b1");
   EXPECT_EQ(get(kCounter), "7\r\n");
   const std::size_t head = journal.find('\n') + 1;
-  for (std::size_t at = head; at < journal.size(); ++at)
+  const std::size_t nonceAt = head - 1 - std::string_view(kNonce).size();
+  for (std::size_t at = 0; at < journal.size(); ++at)
     for (const int bit : {0, 5}) {
       std::string flipped = journal;
       flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+      const char c = flipped[at];
+      const bool anotherNumber =
+          at >= nonceAt && at < head - 1 && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
       const JournalRepair r = repaired(flipped);
       const Files now = files();
-      ASSERT_EQ(r.outcome, JournalRepair::Outcome::Refused) << "bit " << bit << " of byte " << at;
+      ASSERT_EQ(r.outcome, at >= head || anotherNumber ? JournalRepair::Outcome::Cancelled
+                                                       : JournalRepair::Outcome::Refused)
+          << "bit " << bit << " of byte " << at;
       for (const auto& [name, bytes] : before) EXPECT_EQ(now.at(name), bytes) << name;
+      if (r.outcome == JournalRepair::Outcome::Cancelled) {
+        EXPECT_EQ(now, before) << "bit " << bit << " of byte " << at;  // removed, not set aside
+      }
     }
-  // Refused, it still names what it reads of its files.
-  std::string flipped = journal;
-  flipped.back() = static_cast<char>(flipped.back() ^ 1);
-  const JournalRepair named = repaired(flipped);
+  // Its sums matching, its steps not read: refused, naming what it reads of its files.
+  const std::string body = journal.substr(journal.find('\n', head) + 1);
+  const std::string unread = body.substr(0, body.size() - 4) + "Z\nFIN\n";
+  const JournalRepair named = repaired(store::journal::head(kNonce) + store::journal::sealed(unread, kNonce));
+  EXPECT_EQ(named.outcome, JournalRepair::Outcome::Refused);
   EXPECT_EQ(named.files,
             (std::vector<std::string>{"Production", "Identite/B.fic", "Identite/A.fic", kCounter}));
   // Cut while written: any shorter journal, or its length kept with zeros, puts nothing back.
@@ -454,9 +474,99 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
       const std::string cut = zeros ? journal.substr(0, length) + std::string(journal.size() - length, '\0')
                                     : journal.substr(0, length);
       const JournalRepair r = repaired(cut);
-      EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack) << length;
+      EXPECT_EQ(r.outcome, JournalRepair::Outcome::Cancelled) << length;
       EXPECT_EQ(files(), before) << length;
     }
+  }
+}
+
+// A power cut while a piece is appended leaves it torn, however the disk kept the file's new
+// space: an earlier journal's bytes there (a whole piece of it among them), a middle sector never
+// written, nothing after the piece's line. The torn piece guards no write: every whole piece before
+// it is put back; a journal whose first piece is torn is a save cancelled before it wrote
+// anything, its journal removed, nothing set aside.
+TEST_F(CommitTest, ATornPieceGuardsNoWriteAndTheWholeOnesBeforeItAreTakenBack) {
+  constexpr const char* kBig = "Identite/Grand.fic";
+  // The same save twice: the first leaves its journal's bytes where the second's will stand.
+  std::size_t second = 0;  // where the second piece starts
+  Files written;           // the files once the first piece's write is made
+  const auto journalOf = [&](char old) {
+    put(kBig, std::string(3000, old));
+    Commit c("deux morceaux");
+    EXPECT_TRUE(c.write(file("A"), 1, "XXXX"));  // the first piece: the note, A's length, its slot
+    second = get(store::JournalFile).size();
+    written = files();
+    EXPECT_TRUE(c.replaceFile(kBig, "neuf"));  // the second: Grand.fic's old bytes
+    return get(store::JournalFile);
+  };  // not finished: put back
+  const std::string earlier = journalOf('e');
+  const std::string journal = journalOf('n');
+  ASSERT_EQ(earlier.size(), journal.size());
+  written.erase(store::JournalFile);
+  const Files before = files();
+  const std::size_t first = journal.find('\n') + 1;
+  const std::size_t secondLine = journal.find('\n', second) + 1;
+  const auto earlierFrom = [&](std::size_t at) { return journal.substr(0, at) + earlier.substr(at); };
+  std::string sector = journal;
+  std::fill_n(sector.begin() + static_cast<std::ptrdiff_t>((second / 512 + 2) * 512), 512, '\0');
+  ASSERT_LT((second / 512 + 3) * 512, journal.size());
+  struct Case {
+    const char* what;
+    bool secondTorn;  // false: the first
+    std::string journal;
+  };
+  const Case cases[] = {
+      {"an earlier journal's second piece, whole, in its place", true, earlierFrom(second)},
+      {"its line begun over an earlier journal's", true, earlierFrom(second + 10)},
+      {"its line, then an earlier journal's bytes", true, earlierFrom(secondLine)},
+      {"half its steps, then an earlier journal's bytes", true, earlierFrom(secondLine + 1500)},
+      {"a middle sector never written", true, sector},
+      {"its line alone", true, journal.substr(0, secondLine)},
+      {"an earlier journal's first piece, whole, in its place", false, earlierFrom(first)},
+      {"the first piece's line begun over an earlier journal's", false, earlierFrom(first + 10)},
+      {"the first piece's line alone", false, journal.substr(0, journal.find('\n', first) + 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore(c.secondTorn ? written : before);
+    put(store::JournalFile, c.journal);
+    const JournalRepair r = store::repairJournal();
+    EXPECT_EQ(r.outcome,
+              c.secondTorn ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Cancelled);
+    EXPECT_EQ(r.what, c.secondTorn ? "deux morceaux" : "");
+    EXPECT_EQ(files(), before);  // Grand.fic as the save found it; no journal, none set aside
+  }
+}
+
+// A journal an earlier version of the program left (of its first form, steps then "FIN", or of
+// its second, pieces summed without a number of their own) is read as that version read it.
+TEST_F(CommitTest, AJournalOfAnEarlierVersionIsStillTakenBack) {
+  const std::string steps = "L 1 4\n14\nIdentite/B.ficB 0\n14\nIdentite/A.fic4\nPUT0FIN\n";
+  const std::string second = "JOURNAL TELMARO 2\nLOT 54 da1a5c4a 3ac9efef\n" + steps;
+  std::string changed = second;
+  changed[changed.size() - 6] = 'X';
+  struct Case {
+    const char* what;
+    std::string journal;
+    JournalRepair::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"the first form", "JOURNAL TELMARO 1\n" + steps, JournalRepair::Outcome::TakenBack},
+      {"the second form", second, JournalRepair::Outcome::TakenBack},
+      {"the second form, a last piece cut", second + "LOT 5", JournalRepair::Outcome::TakenBack},
+      {"the second form, a piece that does not match its sum", changed, JournalRepair::Outcome::Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("Identite/A.fic", "aaaabb");
+    put("Identite/B.fic", "b1b1b2b2");
+    put(store::JournalFile, c.journal);
+    EXPECT_EQ(store::repairJournal().outcome, c.outcome);
+    const bool taken = c.outcome == JournalRepair::Outcome::TakenBack;
+    EXPECT_EQ(get("Identite/A.fic"), taken ? "PUT0bb" : "aaaabb");
+    EXPECT_EQ(get("Identite/B.fic"), taken ? "b1b1" : "b1b1b2b2");
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().starts_with(store::JournalFile)) fs::remove(e.path());
   }
 }
 
@@ -507,6 +617,14 @@ TEST_F(CommitTest, ASaveRefusesBeforeAnyWriteWhatItCouldNotTakeBack) {
          return c.write(file("A"), 1, "XXXX");
        },
        EIO},
+      // Cut to its slot, the record would be saved other than it is.
+      {"bytes longer than the slot", [](Commit& c) { return c.write(file("A"), 2, "XXXXX"); }, EMSGSIZE},
+      {"slots, one longer than the slot",
+       [](Commit& c) {
+         return c.writeSlots(file("C"),
+                             std::vector<std::pair<std::int32_t, std::string>>{{1, "CCCC"}, {2, "CCCCC"}});
+       },
+       EMSGSIZE},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -524,7 +642,8 @@ TEST_F(CommitTest, ASaveRefusesBeforeAnyWriteWhatItCouldNotTakeBack) {
 
 // A folder a save makes is taken back with it, and made for good only once it and its parent are
 // synced; a failed sync of the journal or of its folder fails the save before any data write; a
-// journal's removal the disk does not confirm, even asked again, is said.
+// journal's removal the disk does not confirm is said, even when it failed once only: after a
+// failed flush the disk may have dropped what it held and still take the next one.
 TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
   const Files before = files();
   {
@@ -577,7 +696,7 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
       EXPECT_TRUE(c.finish());
     }
     store::clearFault();
-    EXPECT_EQ(told.size(), once ? 0u : 1u);
+    EXPECT_EQ(told.size(), 1u);
     EXPECT_EQ(get("Identite/A.fic"), "XXXXbb");
   }
   store::tellUnsureSavesThrough(nullptr);

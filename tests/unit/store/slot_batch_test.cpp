@@ -18,7 +18,7 @@ TEST_F(SlotBatch, RewritesThePrefixOfEachSlotInPlace) {
       "cccc");
   store::SlotFile file("Identite/R.fic", 4);
   store::Commit commit;
-  ASSERT_TRUE(commit.writeSlots(file, {{3, test::slotBytes("XY")}, {1, test::slotBytes("ZZZZZZ")}}));
+  ASSERT_TRUE(commit.writeSlots(file, {{3, test::slotBytes("XY")}, {1, test::slotBytes("ZZZZ")}}));
   ASSERT_TRUE(commit.writeSlots(file, std::vector<std::pair<std::int32_t, store::SlotBytes>>{}));
   ASSERT_TRUE(commit.finish());
   EXPECT_EQ(get("Identite/R.fic"),

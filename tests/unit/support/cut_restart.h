@@ -68,7 +68,8 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       // The restart: the journal the cut left is taken back, the temporaries of a cut replace go.
       const store::JournalRepair repair = store::repairJournal();
       EXPECT_TRUE(repair.outcome == store::JournalRepair::Outcome::None ||
-                  repair.outcome == store::JournalRepair::Outcome::TakenBack);
+                  repair.outcome == store::JournalRepair::Outcome::TakenBack ||
+                  repair.outcome == store::JournalRepair::Outcome::Cancelled);
       (void)store::removeInterruptedTemporaries();
       const FolderFiles now = folder();
       if (now == before || now == after) continue;

@@ -36,6 +36,13 @@ TEST(SaveFailure, SaysTheFileAndTheReasonOnlyWhenAWriteFailed) {
       rt().messageBoxes().back().text,
       "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/CourIdentites.fic n'a pas été enregistré : "
       "il n'y a plus de place sur le disque.\rL'animal n°4 est enregistré ; son compteur ne l'est pas.");
+
+  // A record longer than its slot is refused rather than cut.
+  EXPECT_FALSE(ui::Saved(store::WriteResult::failure("Identite/Identites.fic", EMSGSIZE)));
+  EXPECT_EQ(
+      rt().messageBoxes().back().text,
+      "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/Identites.fic n'a pas été enregistré : la fiche est "
+      "trop longue pour ce fichier.");
 }
 
 TEST(SaveFailure, AFullFileIsSaidInItsOwnWordsWithWhatCannotBeDone) {
@@ -102,6 +109,13 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSave) {
        {},
        "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé "
        "en entier.\rIl n'a pas été fait : tapez-le à nouveau."},
+      // Stopped before it wrote anything: its journal held no whole piece, nor its words.
+      {Outcome::Cancelled,
+       {},
+       "",
+       {},
+       "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé "
+       "avant que rien n'en soit écrit.\rIl n'a pas été fait : tapez-le à nouveau."},
       {Outcome::Refused,
        {},
        "",
