@@ -73,7 +73,7 @@ class CommitTest : public store_test::TempRoot {
   }
   Files afterSave() {
     const Files before = files();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     EXPECT_TRUE(save(c));
     Files after = files();
     restore(before);
@@ -97,7 +97,7 @@ TEST_F(CommitTest, AFinishedSaveWritesEveryFileAndLeavesNoJournal) {
 TEST_F(CommitTest, AFailedOrAbandonedSaveLeavesEveryFileAsBefore) {
   const Files before = files();
   {
-    Commit count;
+    Commit count(store::SaveWords("un essai"));
     ASSERT_TRUE(save(count));
   }
   const store::OperationCounts ops = store::operationCounts();
@@ -110,7 +110,7 @@ TEST_F(CommitTest, AFailedOrAbandonedSaveLeavesEveryFileAsBefore) {
       SCOPED_TRACE(std::to_string(static_cast<int>(fault)) + " #" + std::to_string(n));
       restore(before);
       store::injectFault(fault, n, ENOSPC);
-      Commit c;
+      Commit c(store::SaveWords("un essai"));
       const WriteResult w = save(c);
       store::clearFault();
       if (w) continue;  // a sync the save does not wait on (a folder's)
@@ -121,7 +121,7 @@ TEST_F(CommitTest, AFailedOrAbandonedSaveLeavesEveryFileAsBefore) {
   }
   restore(before);
   {
-    Commit abandoned;
+    Commit abandoned(store::SaveWords("un essai"));
     ASSERT_TRUE(abandoned.write(file("A"), 1, "XXXX"));
     ASSERT_TRUE(abandoned.writeCounter(kCounter, 9));
   }
@@ -135,7 +135,7 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
   const Files after = afterSave();
   store::clearFault();
   {
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     ASSERT_TRUE(save(c));
   }
   const int steps = store::operationCounts().steps();
@@ -147,7 +147,7 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
     restore(before);
     store::injectFault(store::Fault::Cut, n, EIO);
     {
-      Commit c;
+      Commit c(store::SaveWords("un essai"));
       (void)save(c);
     }
     store::clearFault();
@@ -177,7 +177,7 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
 TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
   store::injectFault(store::Fault::Cut, 3, EIO);  // the journal, the record, the journal's next piece
   {
-    Commit first;
+    Commit first(store::SaveWords("un essai"));
     ASSERT_TRUE(first.write(file("B"), 2, "XXXX"));
     const WriteResult w = first.writeCounter(kCounter, 2);
     EXPECT_FALSE(w);
@@ -186,7 +186,7 @@ TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
   EXPECT_TRUE(exists(store::JournalFile));
   const Files left = files();
   {
-    Commit refused;  // the disk still takes nothing
+    Commit refused(store::SaveWords("un essai"));  // the disk still takes nothing
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.refusal().error(), store::JournalLeftError);
     EXPECT_FALSE(refused.write(file("B"), 2, "YYYY"));
@@ -194,7 +194,7 @@ TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
   store::clearFault();
   EXPECT_EQ(files(), left);
 
-  Commit second;
+  Commit second(store::SaveWords("un essai"));
   ASSERT_TRUE(second);
   ASSERT_TRUE(second.write(file("B"), store::nextRecordNo(kCounter, file("B")), "b2b2"));
   ASSERT_TRUE(second.writeCounter(kCounter, 2));
@@ -209,7 +209,7 @@ TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
 TEST_F(CommitTest, AFileKeptAheadButNeverWrittenDoesNotStopThePutBack) {
   const Files before = files();
   {
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     c.keepAhead(SlotFile("Sanitaire/Medic.fic", 4), {});
     c.keepAhead({"Sanitaire/CourMedic.fic"});
     ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
@@ -222,10 +222,10 @@ TEST_F(CommitTest, AFileKeptAheadButNeverWrittenDoesNotStopThePutBack) {
 }
 
 TEST_F(CommitTest, OneSaveAtATime) {
-  Commit outer;
+  Commit outer(store::SaveWords("un essai"));
   ASSERT_TRUE(outer);
   {
-    Commit inner;
+    Commit inner(store::SaveWords("un essai"));
     EXPECT_FALSE(inner);
     EXPECT_FALSE(inner.write(file("A"), 1, "XXXX"));
   }
@@ -241,7 +241,7 @@ TEST_F(CommitTest, OneSaveAtATime) {
   EXPECT_EQ(get("Identite/A.fic"), "OOOObb");
   EXPECT_EQ(get(kCounter), "1\r\n");
   EXPECT_FALSE(exists(store::JournalFile));
-  Commit next;
+  Commit next(store::SaveWords("un essai"));
   ASSERT_TRUE(next);
   ASSERT_TRUE(next.write(file("A"), 1, "NNNN"));
   ASSERT_TRUE(next.finish());
@@ -252,7 +252,7 @@ TEST_F(CommitTest, OneSaveAtATime) {
 TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
   const auto syncsFor = [&](int records) {
     store::clearFault();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     for (int r = 0; r < records; ++r) EXPECT_TRUE(c.write(file("B"), file("B").slotCount() + 1, "bbbb"));
     EXPECT_TRUE(c.writeCounter(kCounter, file("B").slotCount()));
     EXPECT_TRUE(c.finish());
@@ -264,7 +264,7 @@ TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
   // are synced once, at the end, whatever the number of records.
   const auto syncsCounting = [&](int records) {
     store::clearFault();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     c.keepAhead(file("B"), {});
     c.keepAhead(file("C"), {});
     c.keepAhead({kCounter, "Identite/NbC.fic"});
@@ -287,7 +287,7 @@ TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
   const auto syncsRewriting = [&](std::int32_t count) {
     put("Identite/B.fic", std::string(4 * 50, 'b'));
     store::clearFault();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     std::vector<std::int32_t> slots;
     for (std::int32_t s = 1; s <= count; ++s) slots.push_back(s);
     c.keepAhead(file("B"), slots);
@@ -460,13 +460,31 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   }
 }
 
+// A save stopped half way is taken back at the next start in its own words, on one line: a name
+// typed with a tab or a line break in it does not break the start's message.
+TEST_F(CommitTest, ASaveStoppedHalfWayIsTakenBackInItsOwnWordsOnOneLine) {
+  const Files before = files();
+  store::injectFault(store::Fault::Cut, 2, EIO);  // the journal written, then one data write
+  {
+    Commit c(store::SaveWords("la sortie de " + store::animalInWords(" FR 1234 ", "Belle\tde\r\nmai ")));
+    (void)c.write(file("A"), 1, "XXXX");
+  }
+  store::clearFault();
+  const JournalRepair r = store::repairJournal();
+  ASSERT_EQ(r.outcome, JournalRepair::Outcome::TakenBack);
+  EXPECT_TRUE(r.what.starts_with("la sortie de Belle de  mai (FR 1234)")) << r.what;
+  EXPECT_EQ(r.what.find_first_of("\t\r\n"), std::string::npos) << r.what;
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(store::animalInWords("FR 1234", "  "), "FR 1234");
+}
+
 // A save that appends to its journal: the pieces it wrote whole are taken back, the one a cut
 // stopped half way guards no write yet.
 TEST_F(CommitTest, AJournalOfSeveralPiecesIsTakenBackAsFarAsItWasWritten) {
   const Files before = files();
   std::string journal;
   {
-    Commit c("deux morceaux");
+    Commit c(store::SaveWords("deux morceaux"));
     ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
     const std::size_t first = get(store::JournalFile).size();
     ASSERT_TRUE(c.writeCounter(kCounter, 5));  // not kept ahead: a second piece
@@ -511,7 +529,7 @@ TEST_F(CommitTest, ASaveRefusesBeforeAnyWriteWhatItCouldNotTakeBack) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     restore(before);
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     ASSERT_TRUE(c.write(file("B"), 1, "FIRS"));
     const WriteResult w = k.write(c);
     store::clearFault();
@@ -528,7 +546,7 @@ TEST_F(CommitTest, ASaveRefusesBeforeAnyWriteWhatItCouldNotTakeBack) {
 TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
   const Files before = files();
   {
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     ASSERT_TRUE(c.makeFolder("Production"));
     ASSERT_TRUE(c.replaceFile("Production/NbPesees.fic", "1\r\n"));
   }
@@ -536,7 +554,7 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
   EXPECT_EQ(files(), before);
   {
     store::clearFault();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     c.keepAhead({"Production/NbPesees.fic"});  // with the folder, in one journal write
     ASSERT_TRUE(c.makeFolder("Production"));
     ASSERT_TRUE(c.replaceFile("Production/NbPesees.fic", "1\r\n"));
@@ -551,7 +569,7 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
   for (const int nth : {1, 2}) {
     SCOPED_TRACE(nth);
     store::injectFault(store::Fault::Sync, nth, EIO);
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     EXPECT_EQ(c.write(file("A"), 1, "XXXX").error(), EIO);
     store::clearFault();
     EXPECT_FALSE(c.putBackFailed());
@@ -566,7 +584,7 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
     restore(before);
     store::clearFault();
     {
-      Commit c;
+      Commit c(store::SaveWords("un essai"));
       ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
       // finish() syncs the file, removes the journal, syncs the root: the root's first sync fails,
       // or (a cut just after the removal) every one after it.
