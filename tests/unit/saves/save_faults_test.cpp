@@ -547,7 +547,7 @@ const SavePath kPaths[] = {
                     "type Sanitaire_Interventions.Text(0) \"17\"\nclick Sanitaire_Interventions.Command0\n"
                     "type Sanitaire_Prescriptions.TextNb(3) \"2\"\nclick Sanitaire_Prescriptions.Command1\n",
      "click Sanitaire_Interventions.Command1\n",
-     "l'intervention « Boiterie » du 15/03/2024 de Belle (FR1234567890)", kInterventionFiles, "Sanitaire_Interventions"},
+     "l'intervention « Boiterie » du 15/03/2024 de Belle (FR 1234567890)", kInterventionFiles, "Sanitaire_Interventions"},
     {"correction of a health intervention", ONE_PRESCRIBED_INTERVENTION,
      "click Sanitaire_Interventions_Cons.Command1\n",
      "la correction de l'intervention « Boiterie » du 10/03/2024 de Belle (FR 1234567890)", kInterventionFiles, "Sanitaire_Interventions_Cons"},
@@ -601,6 +601,34 @@ const SavePath kPaths[] = {
      NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n",
      "answer Yes\nkey PropAnimReproFem.List0 Delete\n",
      "la suppression de la fiche de Belle (FR 1234567890) du catalogue des femelles", kFemaleCatalogue},
+    {"correction of a reproduction event",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ONE_REPRO_EVENT
+     "dblclick Repro.Grid1 1 7\nshow Repro_Saisie_Cons\n",
+     "click Repro_Saisie_Cons.Command1(0)\n",
+     "la correction de l'événement « Chaleurs » de x (FR 1234567890) du 10/03/2024",
+     kReproEventFiles},
+    {"deletion of a weighing",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" WEIGHING_WINDOW
+     "type Viande_Pesée.TextNb(0) \"150\"\nclick Viande_Pesée.Command1(0)\n",
+     "answer Yes\nkey Viande_Pesée.Grid1 Delete\n",
+     "la suppression de la pesée du ",
+     kAnimalFiles},
+    {"deleted parcel",
+     NEW_PARCEL_BOXES "click PropExplParc.Command1\nactivate PropExplParc\ndblclick PropExplParc.Grid1 1 1\n",
+     "answer Yes\nkey PropExplParc.Grid1 Delete\n",
+     "la suppression de la fiche « Pré » du carnet « Assolement fourrager »",
+     {{"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}}},
+    {"health lists closed together",
+     NEW_HEALTH_ITEM("PropSanitAffections"),
+     "close PropSanit\n",
+     "les listes des propositions sanitaires",
+     {}},
+    {"intervention entry closed with its lines",
+     ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
+                    "type Sanitaire_Prescriptions.TextNb(3) \"2\"\nclick Sanitaire_Prescriptions.Command1\n",
+     "close Sanitaire_Interventions\n",
+     "l'effacement des lignes d'ordonnance en cours de saisie",
+     {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}}},
 };
 
 // One part of the failures of a save.
@@ -1105,11 +1133,12 @@ TEST_F(SaveFaults, ASaveTakenBackAtTheNextStartIsNamedByWhatItWasAndWhose) {
     });
     ASSERT_NE(said, shown.rend()) << "the start said nothing";
     const std::string& text = said->text;
-    const std::size_t at = text.find("a été annulé en entier : ");
+    const std::string lead = "a été annulé en entier : ";
+    const std::size_t at = text.find(lead);
     ASSERT_NE(at, std::string::npos) << text;
     const std::size_t context = text.find(", fenêtre « ", at) != std::string::npos ? text.find(", fenêtre « ", at)
                                                                                   : text.rfind(", le ");
-    const std::string named = text.substr(at + 25, context - at - 25);
+    const std::string named = text.substr(at + lead.size(), context - at - lead.size());
     EXPECT_TRUE(named.starts_with(words)) << named;
     EXPECT_EQ(named.find_first_of("\t\r\n"), std::string::npos) << named;
     EXPECT_FALSE(fs::exists(dir_ / store::JournalFile));
