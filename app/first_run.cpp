@@ -102,19 +102,24 @@ store::WriteResult resetWhole(bool markDone, bool records, bool propositions, co
 
 }  // namespace
 
-bool ResetRecordFiles() { return resetWhole(false, true, false, store::SaveWords("la réinitialisation des fichiers")).ok(); }
+bool ResetRecordFiles() {
+  return resetWhole(false, true, false, store::SaveWords("la réinitialisation des fichiers")).ok();
+}
 
 // The list of building interventions gets no content: emptying its folder leaves it absent.
 bool ResetPropositions() {
   return resetWhole(false, false, true, store::SaveWords("la réinitialisation des propositions")).ok();
 }
 
-bool InitialiseDataTree() { return resetWhole(false, true, true, store::SaveWords("la préparation du dossier")).ok(); }
+bool InitialiseDataTree() {
+  return resetWhole(false, true, true, store::SaveWords("la préparation du dossier")).ok();
+}
 
 store::WriteResult FirstStart() {
   // The flag and the tree are one save: a cut first start is taken back whole by the next start,
   // which then sets the folder up again; a flag that cannot be rewritten sets nothing up.
-  return resetWhole(true, true, true, store::SaveWords("la préparation du dossier des données au premier démarrage"));
+  return resetWhole(true, true, true,
+                    store::SaveWords("la préparation du dossier des données au premier démarrage"));
 }
 
 void DeliverManual() {

@@ -197,9 +197,9 @@ void AppointmentWindow::Command1_Click() {
   // The record and its counter together: a cut between them would leave the appointment uncounted.
   std::string words = "le rendez-vous « " + base::trim(r.Subject) + " » du " + r.Date;
   if (!base::trim(r.Animal).empty()) words += " pour " + base::trim(r.Animal);
-  if (!ui::SavedWhole(store::SaveWords(words),
-                      [&](store::Commit& c) { return store::appendAgendaRecord(c, r).written; }, {},
-                      "Enregistrement"))
+  if (!ui::SavedWhole(
+          store::SaveWords(words), [&](store::Commit& c) { return store::appendAgendaRecord(c, r).written; },
+          {}, "Enregistrement"))
     return;
   Unload();
 }

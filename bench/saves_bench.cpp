@@ -227,7 +227,8 @@ void BM_CalvingWithItsCalf(benchmark::State& state) {
     calving.damNo = dam.RecNo;
     calving.earTagsFile = "Propos/Animaux/Boucles.fic";
     calving.earTags = store::readEarTagList(calving.earTagsFile);
-    const herd::AnimalCreated created = herd::createAnimal(calf, store::SaveWords("un essai de vitesse"), repro::calvingWrites(calving));
+    const herd::AnimalCreated created =
+        herd::createAnimal(calf, store::SaveWords("un essai de vitesse"), repro::calvingWrites(calving));
     if (!created.ok()) failure = created.written.file() + " " + std::to_string(created.written.error());
     return created.ok();
   });

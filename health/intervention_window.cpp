@@ -46,8 +46,8 @@ store::SaveWords interventionWords(const std::string& action, const Intervention
                                    const std::vector<ChosenAnimal>& animals) {
   std::string whose = std::to_string(animals.size()) + " animaux";
   if (animals.size() == 1) whose = store::animalInWords(animals.front().nationalNo, animals.front().name);
-  return store::SaveWords(action + "l'intervention « " + base::trim(e.affection) + " » du " + e.date + " de " +
-                          whose);
+  return store::SaveWords(action + "l'intervention « " + base::trim(e.affection) + " » du " + e.date +
+                          " de " + whose);
 }
 
 // A prescription line of `file` deleted, as the start that took it back names it.
@@ -313,9 +313,9 @@ void InterventionWindow::Grid1_KeyDown(int& keyCode, int) {
   const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(Grid1.row(), 0));
   if (recNo < 1) return;
   if (!design_.consultation) {
-    if (!ui::SavedWhole(
-            lineDeletionWords(store::ProvisionalLinesFile, recNo),
-            [&](store::Commit& c) { return store::markLineDeleted(c, store::ProvisionalLinesFile, recNo); }))
+    if (!ui::SavedWhole(lineDeletionWords(store::ProvisionalLinesFile, recNo), [&](store::Commit& c) {
+          return store::markLineDeleted(c, store::ProvisionalLinesFile, recNo);
+        }))
       return;
     listProvisionalLines();
     return;
@@ -528,7 +528,8 @@ void Repro_Interventions::Command1_Click() {
     event.OrdoRecNo = static_cast<std::int16_t>(lines.empty() ? 0 : saved.lastLineNo);
     return store::RecordFile<store::ReproRecord>(store::ReproFile).write(c, event_, event);
   };
-  if (!ui::SavedWhole(interventionWords("", entryOnScreen(), animals), save, "L'intervention n'est pas enregistrée."))
+  if (!ui::SavedWhole(interventionWords("", entryOnScreen(), animals), save,
+                      "L'intervention n'est pas enregistrée."))
     return;
   session::g_WithHealthIntervention = 0;
   Unload();

@@ -386,14 +386,16 @@ void PropSanitMédicaments::Command1_Click() {
   store::MedicineRecord r = fromScreen();
   if (EnModif == -1 && editedRecNo_ >= 1) {
     r.RecNo = static_cast<std::int16_t>(editedRecNo_);
-    if (!ui::SavedWhole(store::SaveWords("la correction du médicament « " + base::trim(r.ProductName) + " »"),
-                        [&](store::Commit& c) { return store::rewriteMedicine(c, r); },
-                        "Le médicament n'est pas modifié."))
+    if (!ui::SavedWhole(
+            store::SaveWords("la correction du médicament « " + base::trim(r.ProductName) + " »"),
+            [&](store::Commit& c) { return store::rewriteMedicine(c, r); },
+            "Le médicament n'est pas modifié."))
       return;
   } else {
-    if (!ui::SavedWhole(store::SaveWords("l'ajout du médicament « " + base::trim(r.ProductName) + " »"),
-                        [&](store::Commit& c) { return store::appendMedicine(c, r); },
-                        "Le médicament n'est pas enregistré."))
+    if (!ui::SavedWhole(
+            store::SaveWords("l'ajout du médicament « " + base::trim(r.ProductName) + " »"),
+            [&](store::Commit& c) { return store::appendMedicine(c, r); },
+            "Le médicament n'est pas enregistré."))
       return;
   }
   clearBoxes();
@@ -411,8 +413,9 @@ void PropSanitMédicaments::List0_KeyDown(int& keyCode) {
   const std::int32_t recNo = List0.itemData(sel);
   const store::SaveWords words("la suppression du médicament « " +
                                base::trim(store::readMedicine(recNo).ProductName) + " »");
-  if (!ui::SavedWhole(words, [&](store::Commit& c) { return store::deleteMedicine(c, recNo, fromScreen()); },
-                      "Le médicament n'est pas supprimé."))
+  if (!ui::SavedWhole(
+          words, [&](store::Commit& c) { return store::deleteMedicine(c, recNo, fromScreen()); },
+          "Le médicament n'est pas supprimé."))
     return;
   clearBoxes();
   for (int i = 0; i < PickLists; ++i)

@@ -310,8 +310,9 @@ void Sanitaire::MenuFlotEffacer_Click() {
   const store::SaveWords words("la suppression de l'intervention « " + base::trim(m.Affection) + " » de " +
                                store::animalInWords(m.ShownNationalNo, m.Name) + " du " +
                                base::trim(m.InterventionDate));
-  ui::SavedWhole(words, [&](store::Commit& c) { return deleteIntervention(c, recNo, animalNo).failure; },
-                 "L'intervention n'est pas effacée.");
+  ui::SavedWhole(
+      words, [&](store::Commit& c) { return deleteIntervention(c, recNo, animalNo).failure; },
+      "L'intervention n'est pas effacée.");
   Recharge();
 }
 

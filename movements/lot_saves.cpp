@@ -136,15 +136,17 @@ bool stoppedHalfWay(const store::LotSaveLog& log) {
 store::SaveWords lotSaveWords(const store::LotSaveLog& log) {
   using Kind = store::LotSaveLog::Kind;
   if (log.kind == Kind::Change) {
-    const store::AnimalRecord a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(log.animalNo);
+    const store::AnimalRecord a =
+        store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(log.animalNo);
     const std::string lot = base::trim(log.entry.Lot);
-    return store::SaveWords("le changement de lot de " + store::animalInWords(log.entry.ShownNationalNo, a.Name) +
+    return store::SaveWords("le changement de lot de " +
+                            store::animalInWords(log.entry.ShownNationalNo, a.Name) +
                             (lot.empty() ? "" : " vers le lot « " + lot + " »") + " le " + log.entry.Date);
   }
   const std::string lot = "du lot « " + base::trim(log.lot.Name) + " »";
-  return store::SaveWords(log.kind == Kind::Move ? "le déplacement " + lot + " le " + base::trim(log.stay.Since)
-                                                 : "la correction du séjour " + lot + " du " +
-                                                       base::trim(log.stay.Since));
+  return store::SaveWords(log.kind == Kind::Move
+                              ? "le déplacement " + lot + " le " + base::trim(log.stay.Since)
+                              : "la correction du séjour " + lot + " du " + base::trim(log.stay.Since));
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ Deleted deleteControl(store::Commit& commit, std::int32_t recNo) {
 }
 
 store::SaveWords controlDeletionWords(std::int32_t recNo) {
-  const store::MilkControlRecord r = store::RecordFile<store::MilkControlRecord>(store::MilkControlFile).read(recNo);
+  const store::MilkControlRecord r =
+      store::RecordFile<store::MilkControlRecord>(store::MilkControlFile).read(recNo);
   return store::SaveWords("la suppression du contrôle laitier du " + base::trim(r.ControlDate) + " de " +
                           store::animalInWords(r.ShownNationalNo, r.Name));
 }

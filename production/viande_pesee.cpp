@@ -541,8 +541,9 @@ void Viande_Pesée::Command1_Click(int) {
   const int one = animalsWeighed.front();
   store::Commit commit(store::SaveWords(
       "la pesée du " + w.WeighingDate + " de " +
-      (weighed > 1 ? std::to_string(weighed) + " animaux"
-                   : store::animalInWords(grid->textMatrix(one, MeatNationalNo), grid->textMatrix(one, MeatName)))));
+      (weighed > 1
+           ? std::to_string(weighed) + " animaux"
+           : store::animalInWords(grid->textMatrix(one, MeatNationalNo), grid->textMatrix(one, MeatName)))));
   if (!ui::Saved(commit.refusal(), {}, "Croissance - Pesées")) return;
   commit.keepAhead(file.slots(), {});
   commit.keepAhead({store::WeighingCounter});

@@ -326,8 +326,8 @@ void AddressBookWindow::Command1_Click() {
 }
 
 store::SaveWords AddressBookWindow::cardWords(const std::string& action, const std::string& title) const {
-  return store::SaveWords(action + " de la fiche « " + base::trim(title) + " » du carnet « " + kind_.frameCaption +
-                          " »");
+  return store::SaveWords(action + " de la fiche « " + base::trim(title) + " » du carnet « " +
+                          kind_.frameCaption + " »");
 }
 
 store::SaveWords AddressBookWindow::curCardWords(const std::string& action) const {

@@ -68,9 +68,9 @@ bool selectMatching(ComboBox& box, const std::string& wanted) {
 store::SaveWords catalogueWords(const std::string& action, store::Catalogue own, const std::string& name,
                                 const std::string& country, const std::string& nationalNo) {
   const std::string shown = base::trim(base::trim(country) + " " + base::trim(nationalNo));
-  return store::SaveWords(action + " la fiche de " + store::animalInWords(shown, name) +
-                          (own == store::Catalogue::Females ? " du catalogue des femelles"
-                                                            : " du catalogue des mâles"));
+  return store::SaveWords(
+      action + " la fiche de " + store::animalInWords(shown, name) +
+      (own == store::Catalogue::Females ? " du catalogue des femelles" : " du catalogue des mâles"));
 }
 
 }  // namespace
@@ -389,8 +389,8 @@ void ReproducerCatalogue::List0_KeyDown(int& keyCode, int shift) {
   store::SlotFile catalogue(store::catalogueFile(own_), store::ReproducerRecord::SlotLength);
   const std::string deleted = store::deletedEntryBytes(static_cast<std::int16_t>(n), Text1(1).text(),
                                                        Text1(2).text(), Combo1.text(), Combo2.text());
-  const store::SaveWords words = catalogueWords("la suppression de", own_, Text1(0).text(), Text1(1).text(),
-                                                Text1(2).text());
+  const store::SaveWords words =
+      catalogueWords("la suppression de", own_, Text1(0).text(), Text1(1).text(), Text1(2).text());
   if (!ui::SavedWhole(words, [&](store::Commit& c) { return c.write(catalogue, n, deleted); })) return;
   List0.removeItem(sel);
   Text1(0).setText("");

@@ -169,8 +169,8 @@ void PropExplAdmin::Command0_Click() {
   values.push_back(store::Value::string(plan_));
   // The identity and its list of people, as one save.
   const std::string farm = base::trim(Text(0).text());
-  store::Commit commit(
-      store::SaveWords(farm.empty() ? "la fiche d'exploitation" : "la fiche d'exploitation « " + farm + " »"));
+  store::Commit commit(store::SaveWords(farm.empty() ? "la fiche d'exploitation"
+                                                     : "la fiche d'exploitation « " + farm + " »"));
   commit.keepAhead({store::FarmIdentityFile, WorkersFile});  // both kept in one journal write
   if (!ui::Saved(commit, commit.writeValues(store::FarmIdentityFile, values))) return;
   if (!ui::Saved(commit, editor_.write(commit))) return;

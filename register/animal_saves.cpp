@@ -45,7 +45,8 @@ store::WriteResult numberNewAnimal(NewAnimalNumbers& n) {
   return {};
 }
 
-AnimalCreated createAnimal(const NewAnimal& n, const store::SaveWords& words, const AlongsideWrites& alongside) {
+AnimalCreated createAnimal(const NewAnimal& n, const store::SaveWords& words,
+                           const AlongsideWrites& alongside) {
   const std::int16_t animalNo = n.numbers.animalNo, lotHistoryNo = n.numbers.lotHistoryNo,
                      weighingNo = n.numbers.weighingNo;
   store::Commit commit(words);

@@ -63,7 +63,8 @@ struct AlongsideWrites {
 // Nothing is written after a write that failed; what was written is then put back and the records
 // appended taken back, so that a new try gives the animal the same numbers. A power cut anywhere in
 // between leaves the creation, and what was written with it, to be taken back at the next start.
-AnimalCreated createAnimal(const NewAnimal& n, const store::SaveWords& words, const AlongsideWrites& alongside = {});
+AnimalCreated createAnimal(const NewAnimal& n, const store::SaveWords& words,
+                           const AlongsideWrites& alongside = {});
 
 // Run once at each start, before any window reads the animals: a creation that a power cut or a
 // kill stopped in an earlier version, before its animal was counted, is taken back from its log (its counters

@@ -763,8 +763,9 @@ bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
   return true;
 }
 
-bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n, const store::SaveWords& words,
-                                 const AlongsideWrites& alongside, const std::string& notSaved) {
+bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n,
+                                 const store::SaveWords& words, const AlongsideWrites& alongside,
+                                 const std::string& notSaved) {
   const std::int16_t animalNo = n.animalNo;
   const std::string lot = Combo1(7).text();
 

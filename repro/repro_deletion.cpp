@@ -37,7 +37,8 @@ void Repro::MenuFlotEffacer_Click() {
                      cell(EventOther).empty();
   const store::SaveWords words =
       eventWords("la suppression de ", store::RecordFile<store::ReproRecord>(store::ReproFile).read(recNo));
-  ui::SavedWhole(words, [&](store::Commit& c) { return deleteEvent(c, d); }, "L'événement n'est pas effacé.");
+  ui::SavedWhole(
+      words, [&](store::Commit& c) { return deleteEvent(c, d); }, "L'événement n'est pas effacé.");
   Recharge();
 }
 

@@ -123,7 +123,9 @@ herd::NewAnimal calfOf() {
 }
 
 // The calf and her calving, one save.
-bool calve() { return herd::createAnimal(calfOf(), store::SaveWords("un vêlage"), calvingWrites(calvingOf())).ok(); }
+bool calve() {
+  return herd::createAnimal(calfOf(), store::SaveWords("un vêlage"), calvingWrites(calvingOf())).ok();
+}
 
 struct Save {
   const char* name;
@@ -306,7 +308,8 @@ TEST_F(EventSaveFaults, ACalvingIsRefusedWholeWhenAnyFileItAppendsToIsFull) {
     EXPECT_TRUE(room.full());
     EXPECT_EQ(room.file(), c.file);
     const auto before = files();
-    const herd::AnimalCreated saved = herd::createAnimal(calfOf(), store::SaveWords("un vêlage"), calvingWrites(calvingOf()));
+    const herd::AnimalCreated saved =
+        herd::createAnimal(calfOf(), store::SaveWords("un vêlage"), calvingWrites(calvingOf()));
     EXPECT_EQ(saved.written.file(), c.file);
     EXPECT_FALSE(saved.putBackFailed);
     EXPECT_EQ(files(), before);
