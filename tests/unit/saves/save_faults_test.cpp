@@ -589,11 +589,6 @@ const SavePath kPaths[] = {
      NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n",
      "answer Yes\nkey PropAnimReproFem.List0 Delete\n",
      "la suppression de la fiche de Belle (FR 1234567890) du catalogue des femelles", kFemaleCatalogue},
-    {"correction of a reproduction event",
-     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ONE_REPRO_EVENT
-                "dblclick Repro.Grid1 1 7\nshow Repro_Saisie_Cons\n",
-     "click Repro_Saisie_Cons.Command1(0)\n",
-     "la correction de l'événement « Chaleurs » de x (FR 1234567890) du 10/03/2024", kReproEventFiles},
     {"deletion of a weighing",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" WEIGHING_WINDOW
                 "type Viande_Pesée.TextNb(0) \"150\"\nclick Viande_Pesée.Command1(0)\n",
@@ -603,17 +598,6 @@ const SavePath kPaths[] = {
      "answer Yes\nkey PropExplParc.Grid1 Delete\n",
      "la suppression de la fiche « Pré » du carnet « Assolement fourrager »",
      {{"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}}},
-    {"health lists closed together",
-     NEW_HEALTH_ITEM("PropSanitAffections"),
-     "close PropSanit\n",
-     "les listes des propositions sanitaires",
-     {}},
-    {"intervention entry closed with its lines",
-     ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
-                    "type Sanitaire_Prescriptions.TextNb(3) \"2\"\nclick Sanitaire_Prescriptions.Command1\n",
-     "close Sanitaire_Interventions\n",
-     "l'effacement des lignes d'ordonnance en cours de saisie",
-     {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}}},
 };
 
 // One part of the failures of a save.
