@@ -74,7 +74,9 @@ int CategoryAgeing() {
   const char* const later =
       "Les catégories des animaux ne sont pas mises à jour : elles le seront à la "
       "prochaine sortie du programme.";
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("la mise à jour des catégories de " +
+                                        std::to_string(rewrites.size()) +
+                                        (rewrites.size() > 1 ? " animaux" : " animal") + " selon leur âge"));
   if (!ui::Saved(commit, commit.refusal(), later)) return 0;
   std::vector<std::int32_t> slots;
   slots.reserve(rewrites.size());

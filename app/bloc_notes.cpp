@@ -153,8 +153,12 @@ void BlocNotes::Grid1_KeyDown(int& keyCode, int /*shift*/) {
                     forms::mb::YesNo + forms::mb::Exclamation + forms::mb::DefaultButton2,
                     "Suppression d'un élément de la liste") != forms::mb::Yes)
     return;
-  if (!ui::SavedWhole([&](store::Commit& c) { return store::markAgendaDeleted(c, recNo); },
-                      "Suppression impossible"))
+  const store::AgendaRecord note = store::RecordFile<store::AgendaRecord>(store::AgendaPath).read(recNo);
+  const store::SaveWords words("la suppression du rendez-vous « " + base::trim(note.Subject) + " » du " +
+                               base::trim(note.Date));
+  if (!ui::SavedWhole(
+          words, [&](store::Commit& c) { return store::markAgendaDeleted(c, recNo); },
+          "Suppression impossible"))
     return;
   // The window stays open, so a note being typed is not lost; the last entry leaves one empty
   // row, as a day without entries shows.

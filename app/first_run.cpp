@@ -60,13 +60,13 @@ const char* const FirstRunFile = "Init.fic";
 // One save: the flag (when `markDone`), the farm identity emptied (when `records`), then the
 // folders of `records` and `propositions`. Every file's old bytes go into the journal in one pass
 // before the first write, so that a reset of a large farm writes its journal once.
-store::WriteResult resetWhole(bool markDone, bool records, bool propositions, std::string what) {
+store::WriteResult resetWhole(bool markDone, bool records, bool propositions, const store::SaveWords& what) {
   Reset reset;
   if (markDone) reset.writes.emplace_back(FirstRunFile);
   if (records) reset.writes.emplace_back(store::FarmIdentityFile);
   if (records) plan(store::recordFolders(), reset);
   if (propositions) plan(store::propositionFolders(), reset);
-  store::Commit commit(std::move(what));
+  store::Commit commit(what);
   if (!commit) return commit.refusal();
   std::vector<std::string> kept = reset.removals;
   kept.insert(kept.end(), reset.writes.begin(), reset.writes.end());
@@ -102,19 +102,24 @@ store::WriteResult resetWhole(bool markDone, bool records, bool propositions, st
 
 }  // namespace
 
-bool ResetRecordFiles() { return resetWhole(false, true, false, "la réinitialisation des fichiers").ok(); }
+bool ResetRecordFiles() {
+  return resetWhole(false, true, false, store::SaveWords("la réinitialisation des fichiers")).ok();
+}
 
 // The list of building interventions gets no content: emptying its folder leaves it absent.
 bool ResetPropositions() {
-  return resetWhole(false, false, true, "la réinitialisation des propositions").ok();
+  return resetWhole(false, false, true, store::SaveWords("la réinitialisation des propositions")).ok();
 }
 
-bool InitialiseDataTree() { return resetWhole(false, true, true, "la préparation du dossier").ok(); }
+bool InitialiseDataTree() {
+  return resetWhole(false, true, true, store::SaveWords("la préparation du dossier")).ok();
+}
 
 store::WriteResult FirstStart() {
   // The flag and the tree are one save: a cut first start is taken back whole by the next start,
   // which then sets the folder up again; a flag that cannot be rewritten sets nothing up.
-  return resetWhole(true, true, true, "la préparation du dossier des données au premier démarrage");
+  return resetWhole(true, true, true,
+                    store::SaveWords("la préparation du dossier des données au premier démarrage"));
 }
 
 void DeliverManual() {

@@ -195,8 +195,11 @@ void AppointmentWindow::Command1_Click() {
   r.Lot = Combo1(2).text();
   r.Note = RichTextBox1.text();
   // The record and its counter together: a cut between them would leave the appointment uncounted.
-  if (!ui::SavedWhole([&](store::Commit& c) { return store::appendAgendaRecord(c, r).written; }, {},
-                      "Enregistrement"))
+  std::string words = "le rendez-vous « " + base::trim(r.Subject) + " » du " + r.Date;
+  if (!base::trim(r.Animal).empty()) words += " pour " + base::trim(r.Animal);
+  if (!ui::SavedWhole(
+          store::SaveWords(words), [&](store::Commit& c) { return store::appendAgendaRecord(c, r).written; },
+          {}, "Enregistrement"))
     return;
   Unload();
 }

@@ -30,7 +30,7 @@ void prepareFarm() {
     if (!store::makeFolder("Propos/Agendas") || !store::writeList("Propos/Agendas/Lait.fic", objects))
       std::abort();
     store::RecordFile<store::LotRecord> lots(store::LotsFile);
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     for (std::int16_t n = 1; n <= 200; ++n) {
       store::LotRecord lot;
       lot.RecNo = n;

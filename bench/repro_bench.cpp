@@ -148,7 +148,7 @@ void BM_SaveInsemination(benchmark::State& state) {
   reg.Recharge();
   const std::string shown = reg.Grid2.textMatrix(1, 2);
   for (auto _ : state) {
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     if (!repro::retireFemaleReminders(shown, false, commit) || !repro::cancelLatestDueDate(shown, commit)) {
       state.SkipWithError("write failed");
       break;
@@ -174,7 +174,7 @@ BENCHMARK(BM_SaveInsemination)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_EventSavePasses(benchmark::State& state) {
   largeRegister();
   for (auto _ : state) {
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     benchmark::DoNotOptimize(repro::retireFemaleReminders("ZZ 0000000000", false, commit));
     benchmark::DoNotOptimize(repro::cancelLatestDueDate("ZZ 0000000000", commit));
     benchmark::DoNotOptimize(store::nextRecordNo(
@@ -198,7 +198,7 @@ void BM_SaveCalving(benchmark::State& state) {
       same += a.NationalNo == "0000000000";
     benchmark::DoNotOptimize(same);
     // The bench measures the passes; a failed write on the bench folder is of no interest.
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     (void)repro::retireFemaleReminders(shown, false, commit);
     const auto dam = repro::UpdateDamLactation(9, shown, "01/03/2024", "2", commit);
     (void)repro::AddDryOffReminder(shown, "", "01/03/2024", "", commit);

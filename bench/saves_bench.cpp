@@ -70,7 +70,7 @@ class FarmAsFound {
       if (e.file_size() != size->second) fs::resize_file(e.path(), size->second);
     }
     for (const auto& [name, bytes] : small_) (void)store::replaceFile(name, bytes);
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     for (const auto& s : slots_) (void)commit.write(store::SlotFile(s.file, s.length), s.slot, s.bytes);
     (void)commit.finish();
   }
@@ -142,7 +142,7 @@ void BM_GroupMilkControlOf40Cows(benchmark::State& state) {
   }
   timeSaves(state, farm, [&] {
     auto controls = group;
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     return milk::recordControls(commit, controls).ok();
   });
 }
@@ -174,7 +174,7 @@ void BM_HealthInterventionOf10AnimalsBy3Lines(benchmark::State& state) {
     lines.push_back(l);
   }
   timeSaves(state, farm, [&] {
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     return health::saveNewIntervention(commit, entry, animals, lines, true).ok() && commit.finish().ok();
   });
 }
@@ -227,7 +227,8 @@ void BM_CalvingWithItsCalf(benchmark::State& state) {
     calving.damNo = dam.RecNo;
     calving.earTagsFile = "Propos/Animaux/Boucles.fic";
     calving.earTags = store::readEarTagList(calving.earTagsFile);
-    const herd::AnimalCreated created = herd::createAnimal(calf, repro::calvingWrites(calving));
+    const herd::AnimalCreated created =
+        herd::createAnimal(calf, store::SaveWords("un essai de vitesse"), repro::calvingWrites(calving));
     if (!created.ok()) failure = created.written.file() + " " + std::to_string(created.written.error());
     return created.ok();
   });
@@ -256,7 +257,7 @@ void BM_Insemination(benchmark::State& state) {
     entry.event = eventOf(cows.front(), store::ReproEventKind::Insemination, "Insémination");
     entry.checkDate = "05/04/2024";
     entry.dueDate = "25/12/2024";
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     return repro::saveEvent(commit, entry).ok() && commit.finish().ok();
   });
 }
@@ -272,7 +273,7 @@ void BM_EventDeletion(benchmark::State& state) {
   entry.checkDate = "05/04/2024";
   std::int32_t recNo = 0;
   {
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     const repro::EventSaved saved = repro::saveEvent(commit, entry);
     if (!saved.ok() || !commit.finish()) return state.SkipWithError("the insemination to delete");
     recNo = saved.recNo;
@@ -286,7 +287,7 @@ void BM_EventDeletion(benchmark::State& state) {
     repro::EventDeletion d;
     d.recNo = recNo;
     d.animalNo = cows.front().RecNo;
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     return repro::deleteEvent(commit, d).ok() && commit.finish().ok();
   });
 }
@@ -303,7 +304,7 @@ void BM_WeighingOfOneAnimal(benchmark::State& state) {
     const std::int32_t n = store::nextRecordNo(store::WeighingCounter, file.slots());
     store::WeighingRecord w = store::WeighingRecord::birthWeighing(
         static_cast<std::int16_t>(n), "FR 9999999991", 0, "Veau", "Génisses < 1 an", "", "15/03/2024", "40");
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai de vitesse"));
     commit.keepAhead(file.slots(), {});
     commit.keepAhead({store::WeighingCounter});
     return file.write(commit, n, w).ok() && commit.writeCounter(store::WeighingCounter, n).ok() &&

@@ -37,6 +37,26 @@ bool confirmLineDeletion() {
                 "Suppression d'un élément de la liste") == mb::Yes;
 }
 
+// The lines being entered forgotten, as the start that took it back names it.
+const store::SaveWords kDiscardedLines("l'effacement des lignes d'ordonnance en cours de saisie");
+
+// An intervention's save as the start that took it back names it: `action` ("la correction de "
+// or nothing), the intervention, its date and its animal (or how many).
+store::SaveWords interventionWords(const std::string& action, const InterventionEntry& e,
+                                   const std::vector<ChosenAnimal>& animals) {
+  std::string whose = std::to_string(animals.size()) + " animaux";
+  if (animals.size() == 1) whose = store::animalInWords(animals.front().nationalNo, animals.front().name);
+  return store::SaveWords(action + "l'intervention « " + base::trim(e.affection) + " » du " + e.date +
+                          " de " + whose);
+}
+
+// A prescription line of `file` deleted, as the start that took it back names it.
+store::SaveWords lineDeletionWords(const char* file, std::int32_t recNo) {
+  const store::OrdoMedicRecord line = store::RecordFile<store::OrdoMedicRecord>(file).read(recNo);
+  return store::SaveWords("la suppression du médicament « " + base::trim(line.ProductName) +
+                          " » de l'ordonnance " + base::trim(line.PrescriptionNo));
+}
+
 }  // namespace
 
 InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
@@ -173,7 +193,7 @@ void InterventionWindow::Form_Load() {
   SubjectListLoad(kAffections);
   layoutLineGrid(Grid1);
   // An entry starts without lines: those an interrupted entry left behind are not its own.
-  if (!design_.consultation) ui::SavedWhole(store::discardProvisionalLines);
+  if (!design_.consultation) ui::SavedWhole(kDiscardedLines, store::discardProvisionalLines);
 }
 
 void InterventionWindow::Form_Unload(int&) {
@@ -181,7 +201,7 @@ void InterventionWindow::Form_Unload(int&) {
   ui::CloseIfOpen(design_.lineWindow);
   if (design_.consultation) return;
   // The lines of an entry closed, saved or not, are forgotten.
-  ui::SavedWhole(store::discardProvisionalLines);
+  ui::SavedWhole(kDiscardedLines, store::discardProvisionalLines);
 }
 
 void InterventionWindow::PractitionerListLoad() {
@@ -293,14 +313,17 @@ void InterventionWindow::Grid1_KeyDown(int& keyCode, int) {
   const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(Grid1.row(), 0));
   if (recNo < 1) return;
   if (!design_.consultation) {
-    if (!ui::SavedWhole(
-            [&](store::Commit& c) { return store::markLineDeleted(c, store::ProvisionalLinesFile, recNo); }))
+    if (!ui::SavedWhole(lineDeletionWords(store::ProvisionalLinesFile, recNo), [&](store::Commit& c) {
+          return store::markLineDeleted(c, store::ProvisionalLinesFile, recNo);
+        }))
       return;
     listProvisionalLines();
     return;
   }
   // A saved line goes with its copies, written alike for the other animals of the intervention.
-  if (!ui::SavedWhole([&](store::Commit& c) { return store::deleteLineAndCopies(c, recNo); })) return;
+  if (!ui::SavedWhole(lineDeletionWords(store::PrescriptionLinesFile, recNo),
+                      [&](store::Commit& c) { return store::deleteLineAndCopies(c, recNo); }))
+    return;
   listSavedLines();
 }
 
@@ -355,6 +378,7 @@ void Sanitaire_Interventions::Command1_Click() {
     return;
   }
   if (!ui::SavedWhole(
+          interventionWords("", entryOnScreen(), animals),
           [&](store::Commit& c) {
             return saveNewIntervention(c, entryOnScreen(), animals, lines, true).failure;
           },
@@ -419,6 +443,8 @@ void InterventionSheet::Command1_Click() {
     return;
   }
   if (!ui::SavedWhole(
+          interventionWords("la correction de ", entryOnScreen(),
+                            {{stored_.AnimalKey, stored_.ShownNationalNo, "", stored_.Name, ""}}),
           [&](store::Commit& c) {
             return correctIntervention(c, recNo_, stored_, entryOnScreen(), lines, healthFollowUp_).failure;
           },
@@ -508,7 +534,9 @@ void Repro_Interventions::Command1_Click() {
     event.OrdoRecNo = static_cast<std::int16_t>(lines.empty() ? 0 : saved.lastLineNo);
     return store::RecordFile<store::ReproRecord>(store::ReproFile).write(c, event_, event);
   };
-  if (!ui::SavedWhole(save, "L'intervention n'est pas enregistrée.")) return;
+  if (!ui::SavedWhole(interventionWords("", entryOnScreen(), animals), save,
+                      "L'intervention n'est pas enregistrée."))
+    return;
   session::g_WithHealthIntervention = 0;
   Unload();
 }

@@ -523,8 +523,11 @@ void PrescriptionLineWindow::Command1_Click() {
       return;
     }
     std::int32_t recNo = 0;
-    if (!ui::SavedWhole([&](store::Commit& c) { return store::appendProvisionalLine(c, line, &recNo); },
-                        "La ligne d'ordonnance n'est pas enregistrée."))
+    if (!ui::SavedWhole(
+            store::SaveWords("le médicament « " + base::trim(line.ProductName) +
+                             " » de l'ordonnance en cours de saisie"),
+            [&](store::Commit& c) { return store::appendProvisionalLine(c, line, &recNo); },
+            "La ligne d'ordonnance n'est pas enregistrée."))
       return;
     FlexGrid& grid = o->lineGrid();
     fillLineRow(grid, newLineRow(grid), recNo, line);
@@ -536,6 +539,8 @@ void PrescriptionLineWindow::Command1_Click() {
     line.RecNo = static_cast<std::int16_t>(shownRecNo_);
     line.PrescriptionNo = stored.PrescriptionNo;
     if (!ui::SavedWhole(
+            store::SaveWords("la correction du médicament « " + base::trim(line.ProductName) +
+                             " » de l'ordonnance " + base::trim(line.PrescriptionNo)),
             [&](store::Commit& c) {
               return store::RecordFile<store::OrdoMedicRecord>(store::PrescriptionLinesFile)
                   .write(c, shownRecNo_, line);

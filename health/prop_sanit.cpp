@@ -72,13 +72,13 @@ void PropSanit::Form_Activate() {
   // The list windows open once this window is shown, so that they stand over it.
   if (!opening_) return;
   opening_ = false;
-  ui::ShowTogether(kOpenOrder);
+  ui::ShowTogether(kOpenOrder, store::SaveWords("la création des listes sanitaires manquantes"));
 }
 
 void PropSanit::Form_Unload(int&) {
   // Each closes whatever happens to the others; the list editors write their lists as they close,
   // all of them or none.
-  ui::ListsSavedTogether lists;
+  ui::ListsSavedTogether lists(store::SaveWords("les listes des propositions sanitaires"));
   for (const char* w : kCloseOrder) ui::CloseIfOpen(w);
   lists.finish();
 }

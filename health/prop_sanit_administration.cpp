@@ -88,7 +88,8 @@ PropSanitAdministration::PropSanitAdministration()
 void PropSanitAdministration::Form_Load() {
   ui::KeepOnTop(*this);
   // Its lists the folder lacks are created as one save.
-  ui::ListsSavedTogether lists;
+  ui::ListsSavedTogether lists(
+      store::SaveWords("la création des listes manquantes des modes d'administration"));
   for (auto& e : editors_) e->load();
   lists.finish();
 }

@@ -247,7 +247,7 @@ void PropSanitMédicaments::Form_Load() {
   for (int i = 0; i < PickLists; ++i) Combo1(i).clear();
   {
     // The pick lists the folder lacks are created as one save.
-    ui::ListsSavedTogether lists;
+    ui::ListsSavedTogether lists(store::SaveWords("la création des listes manquantes des médicaments"));
     for (int i = 0; i < PickLists - 1; ++i) fillPickList(i);
     lists.finish();
   }
@@ -386,12 +386,16 @@ void PropSanitMédicaments::Command1_Click() {
   store::MedicineRecord r = fromScreen();
   if (EnModif == -1 && editedRecNo_ >= 1) {
     r.RecNo = static_cast<std::int16_t>(editedRecNo_);
-    if (!ui::SavedWhole([&](store::Commit& c) { return store::rewriteMedicine(c, r); },
-                        "Le médicament n'est pas modifié."))
+    if (!ui::SavedWhole(
+            store::SaveWords("la correction du médicament « " + base::trim(r.ProductName) + " »"),
+            [&](store::Commit& c) { return store::rewriteMedicine(c, r); },
+            "Le médicament n'est pas modifié."))
       return;
   } else {
-    if (!ui::SavedWhole([&](store::Commit& c) { return store::appendMedicine(c, r); },
-                        "Le médicament n'est pas enregistré."))
+    if (!ui::SavedWhole(
+            store::SaveWords("l'ajout du médicament « " + base::trim(r.ProductName) + " »"),
+            [&](store::Commit& c) { return store::appendMedicine(c, r); },
+            "Le médicament n'est pas enregistré."))
       return;
   }
   clearBoxes();
@@ -407,8 +411,11 @@ void PropSanitMédicaments::List0_KeyDown(int& keyCode) {
   if (sel < 0) return;
   if (!ui::ConfirmDeletion()) return;
   const std::int32_t recNo = List0.itemData(sel);
-  if (!ui::SavedWhole([&](store::Commit& c) { return store::deleteMedicine(c, recNo, fromScreen()); },
-                      "Le médicament n'est pas supprimé."))
+  const store::SaveWords words("la suppression du médicament « " +
+                               base::trim(store::readMedicine(recNo).ProductName) + " »");
+  if (!ui::SavedWhole(
+          words, [&](store::Commit& c) { return store::deleteMedicine(c, recNo, fromScreen()); },
+          "Le médicament n'est pas supprimé."))
     return;
   clearBoxes();
   for (int i = 0; i < PickLists; ++i)

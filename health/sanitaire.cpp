@@ -306,8 +306,13 @@ void Sanitaire::MenuFlotEffacer_Click() {
   const auto recNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, RegisterRecNo));
   const auto animalNo = base::valAs<std::int32_t>(Grid1.textMatrix(row, RegisterAnimalNo));
   if (recNo == 0 || animalNo == 0) return;
-  ui::SavedWhole([&](store::Commit& c) { return deleteIntervention(c, recNo, animalNo).failure; },
-                 "L'intervention n'est pas effacée.");
+  const store::MedicRecord m = store::RecordFile<store::MedicRecord>(store::InterventionsFile).read(recNo);
+  const store::SaveWords words("la suppression de l'intervention « " + base::trim(m.Affection) + " » de " +
+                               store::animalInWords(m.ShownNationalNo, m.Name) + " du " +
+                               base::trim(m.InterventionDate));
+  ui::SavedWhole(
+      words, [&](store::Commit& c) { return deleteIntervention(c, recNo, animalNo).failure; },
+      "L'intervention n'est pas effacée.");
   Recharge();
 }
 

@@ -168,7 +168,9 @@ void Sanitaire_Bat_Enr::Command3_Click() {
     return;
   }
   // A failed write is said and the window stays open with what was typed.
-  if (!ui::SavedWhole([&](store::Commit& c) { return store::appendBuildingSanitation(c, r); })) return;
+  const store::SaveWords words("l'intervention « " + base::trim(r.Intervention) + " » du bâtiment « " +
+                               base::trim(r.Building) + " » du " + r.Date);
+  if (!ui::SavedWhole(words, [&](store::Commit& c) { return store::appendBuildingSanitation(c, r); })) return;
   Unload();
 }
 

@@ -123,7 +123,13 @@ void Sanitaire_Batiments::MenuFlotEffacer_Click() {
   const int r = Grid1.rowSel();
   const auto n = base::valAs<std::int32_t>(Grid1.textMatrix(r, 0));
   if (n == 0) return;
-  ui::SavedWhole([&](store::Commit& c) { return store::deleteBuildingSanitation(c, n); });
+  const auto records = store::readBuildingSanitation();
+  const store::BatimentsRecord b = n >= 1 && n <= static_cast<std::int32_t>(records.size())
+                                       ? records[static_cast<std::size_t>(n - 1)]
+                                       : store::BatimentsRecord{};
+  const store::SaveWords words("la suppression de l'intervention « " + base::trim(b.Intervention) +
+                               " » du bâtiment « " + base::trim(b.Building) + " » du " + base::trim(b.Date));
+  ui::SavedWhole(words, [&](store::Commit& c) { return store::deleteBuildingSanitation(c, n); });
   LoadBuildingSanitationList();
 }
 

@@ -132,10 +132,27 @@ bool stoppedHalfWay(const store::LotSaveLog& log) {
          holds(store::RecordFile<store::LotRecord>(store::LotStaysFile), log.stayNo, log.stay);
 }
 
+// The save of `log` as the start that took it back names it.
+store::SaveWords lotSaveWords(const store::LotSaveLog& log) {
+  using Kind = store::LotSaveLog::Kind;
+  if (log.kind == Kind::Change) {
+    const store::AnimalRecord a =
+        store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(log.animalNo);
+    const std::string lot = base::trim(log.entry.Lot);
+    return store::SaveWords("le changement de lot de " +
+                            store::animalInWords(log.entry.ShownNationalNo, a.Name) +
+                            (lot.empty() ? "" : " vers le lot « " + lot + " »") + " le " + log.entry.Date);
+  }
+  const std::string lot = "du lot « " + base::trim(log.lot.Name) + " »";
+  return store::SaveWords(log.kind == Kind::Move
+                              ? "le déplacement " + lot + " le " + base::trim(log.stay.Since)
+                              : "la correction du séjour " + lot + " du " + base::trim(log.stay.Since));
+}
+
 }  // namespace
 
 store::WriteResult saveLotPlace(const store::LotSaveLog& log, bool* putBackFailed) {
-  store::Commit commit;
+  store::Commit commit(lotSaveWords(log));
   store::WriteResult written = commit ? applyLotSave(log, commit) : commit.refusal();
   if (written) written = commit.finish();
   if (putBackFailed) *putBackFailed = commit.putBackFailed();

@@ -1,6 +1,7 @@
 #include "movements/stay_saves.h"
 
 #include "movements/lot_saves.h"
+#include "base/convert.h"
 #include "store/records.h"
 #include "store/commit.h"
 
@@ -32,7 +33,8 @@ StayCorrected correctStay(const StayCorrection& c) {
   const std::int32_t lotNo = stay.LotNo;
   if (!(c.newest && lotNo >= 1)) {
     // An earlier stay: its one slot, a save of its own.
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("la correction du séjour du lot « " + base::trim(stay.Name) +
+                                          " » du " + base::trim(stay.Since)));
     out.written = stays.write(commit, c.stayNo, stay);
     if (out.written) out.written = commit.finish();
     out.putBackFailed = commit.putBackFailed();

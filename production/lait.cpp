@@ -264,7 +264,7 @@ void Lait::MenuFlotEffacer_Click() {
   Grid1.setCol(0);
   const auto recNo = static_cast<std::int32_t>(base::val(Grid1.textMatrix(row, 0)));
   if (row < 1 || recNo <= 0) return;
-  store::Commit commit;
+  store::Commit commit(controlDeletionWords(recNo));
   (void)ui::Saved(commit, deleteControl(commit, recNo).written);
   RefreshMilkRegister();
 }

@@ -163,8 +163,12 @@ void Lait_Aptitudes::AptitudesCommand1_Click() {
   }
   if (set.empty()) return;
   // The set and its counter, one save.
-  (void)ui::SavedWhole([&](store::Commit& commit) { return store::appendPerformances(commit, set).written; },
-                       {}, "Aptitudes Lait");
+  const store::SaveWords words("l'aptitude laitière « " + base::trim(Text1.text()) + " » du " +
+                               MaskEdBoxDate(0).text() + " (" + std::to_string(set.size()) +
+                               (set.size() > 1 ? " vaches)" : " vache)"));
+  (void)ui::SavedWhole(
+      words, [&](store::Commit& commit) { return store::appendPerformances(commit, set).written; }, {},
+      "Aptitudes Lait");
 }
 
 FORMS_REGISTER(Lait_Aptitudes);

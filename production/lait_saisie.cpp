@@ -411,8 +411,11 @@ void Lait_Saisie::Command1_Click() {
     controls.push_back(controlRecord(entry, cow));
   }
   grid.setRow(last);
-  store::Commit commit("le contrôle laitier du " + MaskEdBoxDate(1).text() + " (" +
-                       std::to_string(controls.size()) + (controls.size() > 1 ? " vaches)" : " vache)"));
+  // One cow is named, a group counted.
+  store::Commit commit(store::SaveWords(
+      "le contrôle laitier du " + MaskEdBoxDate(1).text() + " de " +
+      (controls.size() > 1 ? std::to_string(controls.size()) + " vaches"
+                           : store::animalInWords(controls.front().ShownNationalNo, controls.front().Name))));
   if (const Recorded done = recordControls(commit, controls); !done.ok()) {
     (void)ui::Saved(commit, done.written, std::string(), "Production laitière - Enregistrement");
     return;

@@ -112,7 +112,8 @@ Recorded recordControls(store::Commit& commit, std::vector<store::MilkControlRec
 
 Recorded recordControl(store::MilkControlRecord& r) {
   std::vector<store::MilkControlRecord> one{r};
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("le contrôle laitier du " + base::trim(r.ControlDate) + " de " +
+                                        store::animalInWords(r.ShownNationalNo, r.Name)));
   Recorded done = recordControls(commit, one);
   r = one.front();
   return done;
@@ -184,8 +185,15 @@ Deleted deleteControl(store::Commit& commit, std::int32_t recNo) {
   return out;
 }
 
+store::SaveWords controlDeletionWords(std::int32_t recNo) {
+  const store::MilkControlRecord r =
+      store::RecordFile<store::MilkControlRecord>(store::MilkControlFile).read(recNo);
+  return store::SaveWords("la suppression du contrôle laitier du " + base::trim(r.ControlDate) + " de " +
+                          store::animalInWords(r.ShownNationalNo, r.Name));
+}
+
 Deleted deleteControl(std::int32_t recNo) {
-  store::Commit commit;
+  store::Commit commit(controlDeletionWords(recNo));
   return deleteControl(commit, recNo);
 }
 

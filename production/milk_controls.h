@@ -51,5 +51,8 @@ struct Deleted {
 };
 Deleted deleteControl(store::Commit& commit, std::int32_t recNo);
 Deleted deleteControl(std::int32_t recNo);
+// The deletion of control `recNo` as the start that took it back names it: the control's date and
+// its cow.
+store::SaveWords controlDeletionWords(std::int32_t recNo);
 
 }  // namespace milk

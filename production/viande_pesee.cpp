@@ -537,8 +537,13 @@ void Viande_Pesée::Command1_Click(int) {
   // Every animal's weighing and the counter, as one save: all of them or none. The folder, the
   // file's length and the counter go into the journal's one write.
   const std::size_t weighed = animalsWeighed.size();
-  store::Commit commit("la pesée du " + w.WeighingDate + " (" + std::to_string(weighed) +
-                       (weighed > 1 ? " animaux)" : " animal)"));
+  // One animal is named, a group counted.
+  const int one = animalsWeighed.front();
+  store::Commit commit(store::SaveWords(
+      "la pesée du " + w.WeighingDate + " de " +
+      (weighed > 1
+           ? std::to_string(weighed) + " animaux"
+           : store::animalInWords(grid->textMatrix(one, MeatNationalNo), grid->textMatrix(one, MeatName)))));
   if (!ui::Saved(commit.refusal(), {}, "Croissance - Pesées")) return;
   commit.keepAhead(file.slots(), {});
   commit.keepAhead({store::WeighingCounter});
@@ -571,7 +576,10 @@ void Viande_Pesée::Grid1_KeyDown(int& keyCode, int shift) {
   // The deleted slot: the marker in the national number, every other byte zero.
   using W = store::WeighingRecord;
   const store::SlotFile file(store::WeighingFile, W::SlotLength);
-  if (!ui::SavedWhole([&](store::Commit& c) {
+  const W weighing = store::RecordFile<W>(store::WeighingFile).read(n);
+  const store::SaveWords words("la suppression de la pesée du " + base::trim(weighing.WeighingDate) + " de " +
+                               store::animalInWords(weighing.ShownNationalNo, weighing.Name));
+  if (!ui::SavedWhole(words, [&](store::Commit& c) {
         return c.write(file, n, store::deletedSlot<W>("ShownNationalNo", W::SlotLength));
       }))
     return;

@@ -308,11 +308,12 @@ void AddressBookWindow::Command1_Click() {
   const bool newCard = !(enModif_ && curCardNo_ >= 1);
   if (!newCard) {
     card.RecNo = static_cast<std::int16_t>(curCardNo_);
-    if (!ui::SavedWhole([&](store::Commit& c) { return store::rewriteAddressCard(c, kind_.files, card); }))
+    if (!ui::SavedWhole(cardWords("la correction", card.Title),
+                        [&](store::Commit& c) { return store::rewriteAddressCard(c, kind_.files, card); }))
       return;
   } else {
     // The card and its counter together: a cut between them would leave the card uncounted.
-    store::Commit commit;
+    store::Commit commit(cardWords("l'ajout", card.Title));
     store::WriteResult r = commit.refusal();
     if (commit) r = store::appendAddressCard(commit, kind_.files, card);
     if (r) r = commit.finish();
@@ -324,8 +325,17 @@ void AddressBookWindow::Command1_Click() {
   afterSave(newCard);
 }
 
+store::SaveWords AddressBookWindow::cardWords(const std::string& action, const std::string& title) const {
+  return store::SaveWords(action + " de la fiche « " + base::trim(title) + " » du carnet « " +
+                          kind_.frameCaption + " »");
+}
+
+store::SaveWords AddressBookWindow::curCardWords(const std::string& action) const {
+  return cardWords(action, store::readAddressCard(kind_.files, curCardNo_).Title);
+}
+
 store::WriteResult AddressBookWindow::deleteCard() {
-  store::Commit commit;
+  store::Commit commit(curCardWords("la suppression"));
   if (auto w = store::deleteAddressCard(commit, kind_.files, curCardNo_); !w) return w;
   return commit.finish();
 }

@@ -11,6 +11,7 @@
 
 #include "forms/forms.h"
 #include "store/address_books.h"
+#include "store/commit.h"
 
 namespace propositions {
 
@@ -110,6 +111,11 @@ class AddressBookWindow : public forms::Form {
   virtual void afterSave(bool newCard);
   // Marks the card being corrected deleted.
   virtual store::WriteResult deleteCard();
+  // A save of the card titled `title` as the start that took it back names it: `action`
+  // ("l'ajout"), the card and its book.
+  store::SaveWords cardWords(const std::string& action, const std::string& title) const;
+  // The same for the card being corrected, its title read from the book.
+  store::SaveWords curCardWords(const std::string& action) const;
   // The grid's titles and widths.
   void setUpGrid();
 

@@ -152,12 +152,13 @@ std::int64_t AptitudeWindow::valueToStore(std::size_t position) {
   return base::roundEven(base::val(TextInteger(valueBoxes_[position]).text()));
 }
 
-void AptitudeWindow::writeOnClose(const std::function<store::WriteResult(store::Commit&)>& more,
+void AptitudeWindow::writeOnClose(const store::SaveWords& words,
+                                  const std::function<store::WriteResult(store::Commit&)>& more,
                                   const std::vector<std::string>& moreFiles) {
   std::vector<store::Value> line;
   for (std::size_t i = 0; i < valueBoxes_.size(); ++i)
     line.push_back(store::Value::number(static_cast<double>(valueToStore(i))));
-  store::Commit commit;
+  store::Commit commit(words);
   if (!ui::Saved(commit, commit.refusal())) return;
   // Every file the save replaces, kept in one journal write.
   std::vector<std::string> files{aptitudeFile_, valueFile_};
@@ -218,7 +219,7 @@ void PropAnimLait::Form_Load() {
 
 void PropAnimLait::Form_Unload(int&) {
   ui::RestoreOnClose(ui::AnimalListSet(), name());
-  writeOnClose();
+  writeOnClose(store::SaveWords("les propositions de la production lait"));
 }
 
 bool PropAnimLait::valueBoxAccepts(int index) {

@@ -52,8 +52,9 @@ class AptitudeWindow : public forms::Form {
   void loadAptitudes();
   void loadValues();
   // Writes the aptitude list, the reference values and `more` (the meat window's growth table,
-  // the whole files `moreFiles`) as one save, all or none; a failure is said.
-  void writeOnClose(const std::function<store::WriteResult(store::Commit&)>& more = {},
+  // the whole files `moreFiles`) as one save said as `words`, all or none; a failure is said.
+  void writeOnClose(const store::SaveWords& words,
+                    const std::function<store::WriteResult(store::Commit&)>& more = {},
                     const std::vector<std::string>& moreFiles = {});
 
   std::string aptitudeFile_;

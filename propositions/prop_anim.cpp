@@ -11,6 +11,9 @@ using namespace forms;
 
 namespace {
 
+// The lists these windows create when the folder lacks them, should a power cut stop it.
+const store::SaveWords kMissingLists("la création des listes manquantes des propositions des animaux");
+
 // Shown when the window opens, in this order; the last one ends active.
 const char* const kOpenOrder[] = {"PropAnimEspèces", "PropAnimReproMâles", "PropAnimReproFem",
                                   "PropAnimRaces",   "PropAnimCateg",      "PropAnimEntrées",
@@ -91,7 +94,7 @@ void PropAnim::Form_Activate() {
   // one shown, the ear tags, is the active window.
   if (!opening_) return;
   opening_ = false;
-  ui::ShowTogether(kOpenOrder);
+  ui::ShowTogether(kOpenOrder, kMissingLists);
 }
 
 void PropAnim::Form_Unload(int&) {
@@ -102,13 +105,13 @@ void PropAnim::Form_Unload(int&) {
 
 void PropAnim::showOnly(const std::string& window) {
   // Hiding loads a closed window too, hidden.
-  ui::ListsSavedTogether lists;
+  ui::ListsSavedTogether lists(kMissingLists);
   for (const char* w : kHideOrder) ignoringFailure([w] { rt().form(w).Hide(); });
   ignoringFailure([&window] { rt().form(window).Show(); });
   lists.finish();
 }
 
-void PropAnim::MenuToutAffich_Click() { ui::ShowTogether(kShowAllOrder); }
+void PropAnim::MenuToutAffich_Click() { ui::ShowTogether(kShowAllOrder, kMissingLists); }
 
 FORMS_REGISTER(PropAnim);
 

@@ -230,7 +230,8 @@ void PropAnimLots::Command1_Click() {
   // The lot and its stay as one save: both or neither.
   store::SlotFile lots(store::LotsFile, store::LotRecord::SlotLength);
   const char* const notSaved = "Le lot n'est pas enregistré.";
-  store::Commit commit;
+  store::Commit commit(store::SaveWords((editing_ ? "la correction du lot « " : "la création du lot « ") +
+                                        base::trim(lot.Name) + " »"));
   const auto failed = [&](const store::WriteResult& r) { return !ui::Saved(commit, r, notSaved); };
   if (!commit && failed(commit.refusal())) return;
   if (editing_) {

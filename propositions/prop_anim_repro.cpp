@@ -63,6 +63,16 @@ bool selectMatching(ComboBox& box, const std::string& wanted) {
   return true;
 }
 
+// A save of an entry of the catalogue `own` as the start that took it back names it: `action`
+// ("l'ajout de"), the entry's name and number, and the catalogue.
+store::SaveWords catalogueWords(const std::string& action, store::Catalogue own, const std::string& name,
+                                const std::string& country, const std::string& nationalNo) {
+  const std::string shown = base::trim(base::trim(country) + " " + base::trim(nationalNo));
+  return store::SaveWords(
+      action + " la fiche de " + store::animalInWords(shown, name) +
+      (own == store::Catalogue::Females ? " du catalogue des femelles" : " du catalogue des mâles"));
+}
+
 }  // namespace
 
 ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own, bool second)
@@ -347,14 +357,15 @@ void ReproducerCatalogue::Command1_Click() {
   const char* file = store::catalogueFile(own_);
   if (editing_ && shownRecNo_ >= 1) {
     r.RecNo = static_cast<std::int16_t>(shownRecNo_);
-    if (!ui::SavedWhole([&](store::Commit& c) {
-          return store::RecordFile<store::ReproducerRecord>(file).write(c, shownRecNo_, r);
-        }))
+    if (!ui::SavedWhole(catalogueWords("la correction de", own_, r.Name, r.Country, r.NationalNo),
+                        [&](store::Commit& c) {
+                          return store::RecordFile<store::ReproducerRecord>(file).write(c, shownRecNo_, r);
+                        }))
       return;
   } else {
     // The number follows the counter as it stands now: an entry another window or the
     // reproduction entry added meanwhile is never overwritten.
-    store::Commit commit;
+    store::Commit commit(catalogueWords("l'ajout de", own_, r.Name, r.Country, r.NationalNo));
     if (!ui::Saved(commit, commit.refusal(), {}, "Enregistrement")) return;
     const store::AppendResult added =
         store::appendCounted(commit, file, store::catalogueCounterFile(own_), r);
@@ -378,7 +389,9 @@ void ReproducerCatalogue::List0_KeyDown(int& keyCode, int shift) {
   store::SlotFile catalogue(store::catalogueFile(own_), store::ReproducerRecord::SlotLength);
   const std::string deleted = store::deletedEntryBytes(static_cast<std::int16_t>(n), Text1(1).text(),
                                                        Text1(2).text(), Combo1.text(), Combo2.text());
-  if (!ui::SavedWhole([&](store::Commit& c) { return c.write(catalogue, n, deleted); })) return;
+  const store::SaveWords words =
+      catalogueWords("la suppression de", own_, Text1(0).text(), Text1(1).text(), Text1(2).text());
+  if (!ui::SavedWhole(words, [&](store::Commit& c) { return c.write(catalogue, n, deleted); })) return;
   List0.removeItem(sel);
   Text1(0).setText("");
   Text1(1).setText("FR");

@@ -126,7 +126,8 @@ void PropAnimViande::Form_Load() {
 
 void PropAnimViande::Form_Unload(int&) {
   ui::RestoreOnClose(ui::AnimalListSet(), name());
-  writeOnClose([this](store::Commit& commit) { return writeGrowthTable(commit); }, {kGrowthFile});
+  writeOnClose(store::SaveWords("les propositions de la production viande et la croissance"),
+               [this](store::Commit& commit) { return writeGrowthTable(commit); }, {kGrowthFile});
 }
 
 store::WriteResult PropAnimViande::writeGrowthTable(store::Commit& commit) const {

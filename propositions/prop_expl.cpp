@@ -61,7 +61,7 @@ void PropExpl::Form_Activate() {
   // The farm windows open once this window is shown, so that they stand over it.
   if (!opening_) return;
   opening_ = false;
-  ui::ShowTogether(kFarmWindows);
+  ui::ShowTogether(kFarmWindows, store::SaveWords("la création des listes manquantes de l'exploitation"));
 }
 
 void PropExpl::Form_Unload(int&) {

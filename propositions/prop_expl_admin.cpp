@@ -168,7 +168,9 @@ void PropExplAdmin::Command0_Click() {
   // The plan has no box here: it goes back as it was read.
   values.push_back(store::Value::string(plan_));
   // The identity and its list of people, as one save.
-  store::Commit commit;
+  const std::string farm = base::trim(Text(0).text());
+  store::Commit commit(store::SaveWords(farm.empty() ? "la fiche d'exploitation"
+                                                     : "la fiche d'exploitation « " + farm + " »"));
   commit.keepAhead({store::FarmIdentityFile, WorkersFile});  // both kept in one journal write
   if (!ui::Saved(commit, commit.writeValues(store::FarmIdentityFile, values))) return;
   if (!ui::Saved(commit, editor_.write(commit))) return;

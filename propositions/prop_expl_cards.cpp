@@ -153,7 +153,7 @@ store::WriteResult PropExplParc::deleteCard() {
   card.RecNo = static_cast<std::int16_t>(curCardNo_);
   card.Title = store::DeletedMarker;
   card.Address = Text(5).text();
-  store::Commit commit;
+  store::Commit commit(curCardWords("la suppression"));
   if (auto w = store::rewriteAddressCard(commit, kind_.files, card); !w) return w;
   return commit.finish();
 }

@@ -237,7 +237,8 @@ void PropExplParc_Cultures::Command1_Click() {
   period.Note = RichTextBox(1).text();
   // The new period, the end of the previous one and the parcel's card, as one save: the old
   // bytes of all three kept in one journal write.
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("la culture « " + base::trim(period.Crop) + " » de la parcelle « " +
+                                        base::trim(period.ParcelName) + " » depuis le " + period.Since));
   if (!ui::Saved(commit, commit.refusal(), {}, Title)) return;
   std::optional<store::AddressCardRecord> card;
   if (parcel >= 1 && parcel <= store::MaxAddressCardNo) {

@@ -45,10 +45,11 @@ store::WriteResult numberNewAnimal(NewAnimalNumbers& n) {
   return {};
 }
 
-AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside) {
+AnimalCreated createAnimal(const NewAnimal& n, const store::SaveWords& words,
+                           const AlongsideWrites& alongside) {
   const std::int16_t animalNo = n.numbers.animalNo, lotHistoryNo = n.numbers.lotHistoryNo,
                      weighingNo = n.numbers.weighingNo;
-  store::Commit commit("l'enregistrement de l'animal " + base::trim(n.animal.NationalNo));
+  store::Commit commit(words);
   const auto failed = [&](store::WriteResult r) {
     return AnimalCreated{std::move(r), commit.putBackFailed()};
   };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "store/animal_records.h"
+#include "store/commit.h"
 #include "store/entry_records.h"
 #include "store/files.h"
 #include "store/records.h"
@@ -58,11 +59,12 @@ struct AlongsideWrites {
 };
 // Appends the six records, makes the writes `alongside` (when given), then counts the records (the
 // lot history and weighing counters, the animal counter last) and rewrites the current-animal file
-// when `n` names it; all of it one commit (store/commit.h).
+// when `n` names it; all of it one commit (store/commit.h), said as `words`.
 // Nothing is written after a write that failed; what was written is then put back and the records
 // appended taken back, so that a new try gives the animal the same numbers. A power cut anywhere in
 // between leaves the creation, and what was written with it, to be taken back at the next start.
-AnimalCreated createAnimal(const NewAnimal& n, const AlongsideWrites& alongside = {});
+AnimalCreated createAnimal(const NewAnimal& n, const store::SaveWords& words,
+                           const AlongsideWrites& alongside = {});
 
 // Run once at each start, before any window reads the animals: a creation that a power cut or a
 // kill stopped in an earlier version, before its animal was counted, is taken back from its log (its counters

@@ -10,6 +10,7 @@
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
 #include "ui/pick_list.h"
+#include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
 namespace herd {
@@ -59,7 +60,9 @@ void Ident_Entrées::Command1_Click(int index) {
   NewAnimalNumbers numbers;
   if (!numberNewAnimal(numbers)) return;
   if (!confirmNewAnimal(v)) return;
-  if (!createAnimal(v, numbers)) return;
+  if (!createAnimal(v, numbers,
+                    store::SaveWords("l'entrée de l'animal " + store::animalInWords(v.shownNo, v.nameText))))
+    return;
 
   openMaleCatalogue();
 

@@ -174,7 +174,8 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   const store::AnimalRecord a = animalFromBoxes(v, kept);
 
   // The animal, its first lot-history record and its birth weighing, as one save.
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("la correction de la fiche d'entrée de " +
+                                        store::animalInWords(v.shownNo, v.nameText)));
   const auto failed = [&](const store::WriteResult& r) { (void)ui::Saved(commit, r); };
   if (!commit) return failed(commit.refusal());
 

@@ -764,7 +764,8 @@ bool EntryFormBase::confirmNewAnimal(const EntryValues& v) {
 }
 
 bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n,
-                                 const AlongsideWrites& alongside, const std::string& notSaved) {
+                                 const store::SaveWords& words, const AlongsideWrites& alongside,
+                                 const std::string& notSaved) {
   const std::int16_t animalNo = n.animalNo;
   const std::string lot = Combo1(7).text();
 
@@ -798,7 +799,7 @@ bool EntryFormBase::createAnimal(const EntryValues& v, const NewAnimalNumbers& n
                                            Combo1(6).text(), lot, MaskEdBoxDate(3).text(), TextNb(3).text());
   created.current = currentAnimalOf(animalNo, v);
 
-  if (const AnimalCreated saved = herd::createAnimal(created, alongside); !saved.ok()) {
+  if (const AnimalCreated saved = herd::createAnimal(created, words, alongside); !saved.ok()) {
     std::string detail = notSaved;
     if (saved.putBackFailed) detail += "\r" + std::string(ui::TakenBackAtNextStart);
     entryWriteFailure(saved.written, detail);

@@ -107,7 +107,9 @@ class EntryFormBase : public forms::Form {
   // exit records, its lot history and first weighing, the writes `alongside` made with them (the
   // calving of a calf), then their counters and the current-animal file, as one save; false when
   // a file could not be written (nothing of it is then kept, and `notSaved` follows the failure).
-  bool createAnimal(const EntryValues& v, const NewAnimalNumbers& n, const AlongsideWrites& alongside = {},
+  // `words` say what the save is.
+  bool createAnimal(const EntryValues& v, const NewAnimalNumbers& n, const store::SaveWords& words,
+                    const AlongsideWrites& alongside = {},
                     const std::string& notSaved = "L'animal n'est pas enregistré.");
   // The national number as the window's number box holds it.
   virtual std::string nationalNoText() const { return TextNb(1).text(); }

@@ -92,8 +92,9 @@ bool PedigreeWindow::buildRecord(store::GenealogyRecord& g, std::int32_t animalN
   return true;
 }
 
-bool PedigreeWindow::write(const store::GenealogyRecord& g) {
+bool PedigreeWindow::write(const store::GenealogyRecord& g, const std::string& shownNo) {
   return ui::SavedWhole(
+      store::SaveWords("la généalogie de " + store::animalInWords(shownNo, g.Name)),
       [&](store::Commit& c) {
         return store::RecordFile<store::GenealogyRecord>(store::GenealogyFile).write(c, g.RecNo, g);
       },
@@ -120,7 +121,7 @@ void Ident_Généalogie::Command1_Click() {
   if (animalNo_ < 1 || animalNo_ > store::MaxRecNo16) return;  // no animal to write
   store::GenealogyRecord g;
   if (!buildRecord(g, animalNo_, shownNo_, workNo_, name_)) return;
-  if (!write(g)) return;
+  if (!write(g, shownNo_)) return;
   if (Form* entry = rt().find("Ident_Entrées")) entry->Unload();
   Ident_Entrées::addRegisterRow(static_cast<std::int16_t>(animalNo_));
   session::g_CurAnimalNo = 0;
@@ -154,7 +155,7 @@ void Ident_Généalogie_Cons::Command1_Click() {
   if (animalNo_ < 1 || animalNo_ > store::MaxRecNo16) return;  // no animal to write
   store::GenealogyRecord g;
   if (!buildRecord(g, animalNo_, shownNo_, workNo_, name_)) return;
-  if (!write(g)) return;
+  if (!write(g, shownNo_)) return;
   if (Form* entry = rt().find("Ident_Entrées_Cons")) entry->Unload();
   Unload();
 }

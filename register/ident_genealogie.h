@@ -36,8 +36,8 @@ class PedigreeWindow : public forms::Form {
   // said) when the calving rank cannot be kept.
   bool buildRecord(store::GenealogyRecord& g, std::int32_t animalNo, const std::string& shownNo,
                    const std::string& workNo, const std::string& name);
-  // Writes it; false when the write failed (said).
-  static bool write(const store::GenealogyRecord& g);
+  // Writes it, the pedigree of the animal shown as `shownNo`; false when the write failed (said).
+  static bool write(const store::GenealogyRecord& g, const std::string& shownNo);
 };
 
 class Ident_Généalogie : public PedigreeWindow {

@@ -337,7 +337,7 @@ void Ident_Notification::MenuFermer_Click() {
   }
   const std::string& date = session::g_RefDate;
   // Every line of the document marked as one save: all of them or none.
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("le marquage des animaux notifiés le " + date));
   auto saved = [&](const store::WriteResult& w) {
     return ui::Saved(commit, w, "Aucune ligne du document n'est marquée comme notifiée.");
   };

@@ -302,7 +302,10 @@ store::WriteResult saveExit(store::Commit& commit, std::int32_t animalNo, const 
 bool ExitFormBase::writeExit(const store::ExitRecord& e, const std::string& marker) {
   store::RecordFile<store::AnimalRecord> animals(store::AnimalsFile);
   if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return false;
-  store::Commit commit("la sortie de " + base::trim(e.ShownNationalNo));
+  const std::string animal = store::animalInWords(e.ShownNationalNo, e.Name);
+  store::Commit commit(store::SaveWords(marker == store::ExitMarkerPresent
+                                            ? "l'annulation de la sortie de " + animal
+                                            : "la sortie de " + animal + " le " + base::trim(e.ExitDate)));
   if (store::WriteResult w = saveExit(commit, animalNo_, e, marker); !w) {
     (void)ui::Saved(commit, w, "La sortie n'est pas enregistrée.");
     return false;

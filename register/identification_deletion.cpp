@@ -68,6 +68,12 @@ constexpr std::pair<const char*, std::size_t> kRegisterSlots[] = {
     {store::GenealogyFile, store::GenealogyRecord::SlotLength},
     {store::AnimalsFile, store::AnimalRecord::SlotLength}};
 
+// The deletion as the start that took it back names it: the animal's name, read from its record.
+store::SaveWords deletionWords(std::int32_t animalNo, const std::string& shownNo) {
+  const store::AnimalRecord a = store::RecordFile<store::AnimalRecord>(store::AnimalsFile).read(animalNo);
+  return store::SaveWords("la suppression de l'animal " + store::animalInWords(shownNo, a.Name));
+}
+
 }  // namespace
 
 DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo, const std::string& shownNo) {
@@ -152,7 +158,7 @@ DeletionResult deleteAnimalRecords(store::Commit& commit, std::int32_t animalNo,
 }
 
 DeletionResult deleteAnimalRecords(std::int32_t animalNo, const std::string& shownNo) {
-  store::Commit commit;
+  store::Commit commit(deletionWords(animalNo, shownNo));
   return deleteAnimalRecords(commit, animalNo, shownNo);
 }
 
@@ -170,7 +176,7 @@ void Identification::MenuFlotEffacer_Click() {
   if (animalNo == 0) return;
   session::g_DeletedAnimalShownNo = base::trim(Grid1.textMatrix(row, 1));
   closeWindowsOf(animalNo);
-  store::Commit commit;
+  store::Commit commit(deletionWords(animalNo, session::g_DeletedAnimalShownNo));
   const DeletionResult deleted = deleteAnimalRecords(commit, animalNo, session::g_DeletedAnimalShownNo);
   ui::Saved(commit, deleted.failure, "L'animal n'est pas effacé du registre, ni aucun de ses actes.");
   Recharge();

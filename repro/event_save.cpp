@@ -16,6 +16,11 @@
 
 namespace repro {
 
+store::SaveWords eventWords(const std::string& action, const store::ReproRecord& e) {
+  return store::SaveWords(action + "l'événement « " + base::trim(e.EventLabel) + " » de " +
+                          store::animalInWords(e.ShownNationalNo, e.Name) + " du " + base::trim(e.EventDate));
+}
+
 namespace {
 
 const std::string RetiredModule = std::string(store::DeletedMarker) + std::string(17, ' ');

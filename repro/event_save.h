@@ -75,6 +75,10 @@ struct ReminderText {
 store::AppendResult appendReminder(const ReminderText& r, store::Commit& commit);
 
 // ---- events ------------------------------------------------------------------------------
+// A save of event `e` as the start that took it back names it: `action` ("la suppression de ",
+// or nothing for a new event), the event, its female and its date:
+// "la suppression de l'événement « Chaleurs » de Belle (FR 1234567890) du 10/03/2024".
+store::SaveWords eventWords(const std::string& action, const store::ReproRecord& e);
 // The female's latest event (from the last record down) whose expected calving is a date loses it.
 store::WriteResult cancelLatestDueDate(std::string_view shownNationalNo, store::Commit& commit);
 // Appends the event at the next number, then its counter.

@@ -35,7 +35,10 @@ void Repro::MenuFlotEffacer_Click() {
   d.calving = cell(EventCalving);
   d.lactationEvent = cell(EventHeat).empty() && cell(EventService).empty() && cell(EventPregnancy).empty() &&
                      cell(EventOther).empty();
-  ui::SavedWhole([&](store::Commit& c) { return deleteEvent(c, d); }, "L'événement n'est pas effacé.");
+  const store::SaveWords words =
+      eventWords("la suppression de ", store::RecordFile<store::ReproRecord>(store::ReproFile).read(recNo));
+  ui::SavedWhole(
+      words, [&](store::Commit& c) { return deleteEvent(c, d); }, "L'événement n'est pas effacé.");
   Recharge();
 }
 

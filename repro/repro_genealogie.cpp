@@ -63,7 +63,7 @@ void Repro_Généalogie::Command1_Click() {
   if (calfNo_ < 1 || calfNo_ > store::MaxRecNo16) return;  // no calf to write
   store::GenealogyRecord g;
   if (!buildRecord(g, calfNo_, shownNo_, workNo_, name_)) return;
-  if (!write(g)) return;
+  if (!write(g, shownNo_)) return;
   // The intervention reads the event still chosen in the event entry: it opens first.
   if (session::g_WithHealthIntervention == -1) forms::rt().form(HealthIntervention).Show();
   ui::CloseIfOpen(Repro_Saisie::FormName);

@@ -363,8 +363,7 @@ void Repro_Saisie::Command1_Click(int index) {
   {
     // The save's commit ends here: the intervention window opened next saves on its own. That
     // window starts without lines: those an interrupted entry left are forgotten with the event.
-    store::Commit commit("l'événement « " + base::trim(e.EventLabel) + " » de " + dam.shownNo + " du " +
-                         e.EventDate);
+    store::Commit commit(eventWords("", e));
     EventSaved saved = saveEvent(commit, std::move(entry));
     if (saved.ok() && index == 1 && !(saved.written = store::discardProvisionalLines(commit)))
       saved.outcome = EventOutcome::Failed;

@@ -157,8 +157,9 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
     texts.push_back(
         {date, p.subject, r.ShownNationalNo, r.Lot, r.Observation, static_cast<std::int16_t>(recNo)});
   }
-  if (!ui::SavedWhole([&](store::Commit& c) { return correctEvent(c, r, texts); },
-                      "L'événement n'est pas corrigé."))
+  if (!ui::SavedWhole(
+          eventWords("la correction de ", r), [&](store::Commit& c) { return correctEvent(c, r, texts); },
+          "L'événement n'est pas corrigé."))
     return;
   session::g_CurMedicRec = r.MedicRecNo;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/convert.h"
 #include "store/commit_key.h"
 #include "store/data_tree.h"
 #include "store/io.h"
@@ -442,7 +444,19 @@ void tellJournalsSetAsideThrough(JournalTeller teller) { journalTeller() = telle
 void tellUnsureSavesThrough(UnsureSaveTeller teller) { unsureTeller() = teller; }
 void describeSavesThrough(SaveContext context) { saveContext() = context; }
 
-Commit::Commit(std::string what) : what_(std::move(what)) {
+SaveWords::SaveWords(std::string text) : text_(std::move(text)) {
+  assert(!text_.empty() && "a save says what it is");
+  for (char& c : text_)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+}
+
+std::string animalInWords(std::string_view shownNo, std::string_view name) {
+  const std::string no = base::trim(shownNo), called = base::trim(name);
+  if (called.empty()) return no;
+  return no.empty() ? called : called + " (" + no + ")";
+}
+
+Commit::Commit(SaveWords words) : what_(words.text()) {
   if (commitOpen()) {
     refusal_ = WriteResult::failure(JournalFile, EBUSY);
     return;
@@ -466,7 +480,7 @@ Commit::~Commit() {
   if (open_) commitOpen() = false;
 }
 
-void Commit::describe(std::string what) { what_ = std::move(what); }
+void Commit::describe(SaveWords words) { what_ = words.text(); }
 
 WriteResult Commit::refused() const {
   if (!refusal_.ok()) return refusal_;

@@ -6,7 +6,8 @@
 // A save that writes more than one file, or more than one record of one file, makes every one of
 // its writes through one store::Commit, then calls finish():
 //
-//   store::Commit commit;                        // takes back a journal an earlier save left
+//   store::Commit commit(store::SaveWords("la pesée du 15/03/2024 de Marguerite (FR 5342004501)"));
+//                                                // takes back a journal an earlier save left
 //   if (!commit) return commit.refusal();        // one could not be taken back: nothing written
 //   commit.keepAhead(lactations, {4, 9, 17});    // optional: many slots kept in one journal write
 //   commit.keepAhead({EventCounter});            // optional: so are counters
@@ -25,9 +26,11 @@
 // - Appending: write the record at store::nextRecordNo, then the counter. Whatever the number of
 //   records appended to one file, the commit keeps that file's length once. Rewritten slots keep
 //   their old bytes, each before its own write unless keepAhead kept them together.
-// - Say what the save is (Commit commit("le vêlage de FR…")) or commit.describe(...) before the
-//   first write: a save a power cut stopped is taken back at the next start, which says so in
-//   those words, with the window and the time the program adds (describeSavesThrough).
+// - Every commit says what the save is, as the farmer would: the action and the animal, lot, cow
+//   or date it is for (SaveWords, required: a commit without its words does not compile). A save a
+//   power cut stopped is taken back at the next start, which says so in those words, with the
+//   window and the time the program adds (describeSavesThrough). Words known only after the
+//   commit opened replace the first ones through commit.describe(...) before the first write.
 // - A folder the save needs is made through it too (commit.makeFolder), so that it is synced with
 //   its parent before the save is made.
 // - The journal (JournalFile) is written once, with a checksum, before the first data write, and
@@ -59,10 +62,25 @@ namespace store {
 // back first.
 inline constexpr const char* JournalFile = "Journal.jnl";
 
+// What a save is, as the start that took it back names it: one short line, the action and whose
+// it is ("la suppression de l'animal Marguerite (FR 5342004501)"). Never empty; a tab or a line
+// break in it (typed into a name) is made a blank.
+class SaveWords {
+ public:
+  explicit SaveWords(std::string text);
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// An animal as a save's words name it: its name and its national number as shown,
+// "Marguerite (FR 5342004501)", or the number alone when it has no name.
+std::string animalInWords(std::string_view shownNo, std::string_view name);
+
 class Commit {
  public:
-  // `what`: the save, as the start that took it back would name it ("le vêlage de FR1234567890").
-  explicit Commit(std::string what = {});
+  explicit Commit(SaveWords words);
   Commit(const Commit&) = delete;
   Commit& operator=(const Commit&) = delete;
   ~Commit();  // without finish(): everything put back
@@ -95,7 +113,7 @@ class Commit {
   // The same for several folders, kept in one journal write.
   WriteResult makeFolders(const std::vector<std::string>& folders);
   // What the save is, when it is known only after the commit was opened (before its first write).
-  void describe(std::string what);
+  void describe(SaveWords words);
   // The old bytes of slots about to be rewritten (and the length of their file, which an append
   // needs alone: no slot), kept together: the next write puts them in the journal in one pass
   // instead of one pass per slot.

@@ -126,7 +126,8 @@ std::vector<store::ReferenceListRecord> ListEditor::records() const {
   return out;
 }
 
-ListsSavedTogether::ListsSavedTogether() : joined_(g_together != nullptr) {
+ListsSavedTogether::ListsSavedTogether(store::SaveWords words)
+    : words_(std::move(words)), joined_(g_together != nullptr) {
   if (!joined_) g_together = this;
 }
 
@@ -137,7 +138,7 @@ ListsSavedTogether::~ListsSavedTogether() {
 store::WriteResult ListsSavedTogether::write(std::string_view file,
                                              const std::vector<store::ReferenceListRecord>& records) {
   if (!commit_) {
-    commit_.emplace();
+    commit_.emplace(words_);
     result_ = commit_->refusal();
   }
   // After a failure everything is already put back: the later lists are not written either.
@@ -153,8 +154,8 @@ bool ListsSavedTogether::finish() {
   return ui::Saved(*commit_, result_);
 }
 
-void ShowTogether(std::span<const char* const> windows) {
-  ListsSavedTogether lists;
+void ShowTogether(std::span<const char* const> windows, const store::SaveWords& words) {
+  ListsSavedTogether lists(words);
   for (const char* w : windows) {
     try {
       forms::rt().form(w).Show();

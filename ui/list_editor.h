@@ -24,9 +24,10 @@ namespace ui {
 // missing file creates it, and one that closes writes its list, through its commit instead of
 // alone; finish() makes them all or none, and says a failure once. Destroyed without finish(),
 // what was written is put back. One made while another is alive joins it: the first finishes them.
+// `words` say what the lists are, should a power cut stop their save.
 class ListsSavedTogether {
  public:
-  ListsSavedTogether();
+  explicit ListsSavedTogether(store::SaveWords words);
   ListsSavedTogether(const ListsSavedTogether&) = delete;
   ListsSavedTogether& operator=(const ListsSavedTogether&) = delete;
   ~ListsSavedTogether();
@@ -40,13 +41,15 @@ class ListsSavedTogether {
   // Made at the first write: windows that find all their lists write nothing, and take no save's
   // place meanwhile.
   std::optional<store::Commit> commit_;
+  store::SaveWords words_;
   store::WriteResult result_;
   bool joined_;
 };
 
 // Shows the windows named, in this order (a closed one loaded, an open one brought forward; one
-// that fails to open left alone), the missing lists of those loaded now created as one save.
-void ShowTogether(std::span<const char* const> windows);
+// that fails to open left alone), the missing lists of those loaded now created as one save, said
+// as `words`.
+void ShowTogether(std::span<const char* const> windows, const store::SaveWords& words);
 
 // Creates the list file `file` empty when there is none: among lists saved together, through their
 // commit; alone, at once, a failure left to be said by the window that writes the list.

@@ -70,7 +70,7 @@ void ForgetPendingPick() {
 void RestoreOnClose(const std::vector<std::string>& set, const std::string& closing) {
   if (!PropositionsOpen()) return;
   // The missing lists of the windows loaded now are one save.
-  ListsSavedTogether lists;
+  ListsSavedTogether lists(store::SaveWords("la création des listes manquantes des propositions"));
   for (const auto& name : set) {
     if (name == closing) continue;
     // A window being closed elsewhere meanwhile, or one that fails to open, is left alone: this

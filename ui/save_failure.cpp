@@ -92,9 +92,9 @@ bool Saved(const store::Commit& commit, const store::WriteResult& result, const 
   return Saved(result, detail.empty() ? later : detail + "\r" + later, title, refused);
 }
 
-bool SavedWhole(const std::function<store::WriteResult(store::Commit&)>& save, const std::string& detail,
-                const std::string& title, const std::string& refused) {
-  store::Commit commit;
+bool SavedWhole(const store::SaveWords& words, const std::function<store::WriteResult(store::Commit&)>& save,
+                const std::string& detail, const std::string& title, const std::string& refused) {
+  store::Commit commit(words);
   store::WriteResult result = commit.refusal();
   if (commit) result = save(commit);
   if (result) result = commit.finish();

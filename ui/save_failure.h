@@ -34,14 +34,17 @@ bool Saved(const store::Commit& commit, const store::WriteResult& result, const 
 // One save made whole: `save` writes through a commit of its own, finished when every write went
 // through; a failure (the commit refused, a write, the finish) is said as the line above says it.
 // Returns whether the save was made.
-bool SavedWhole(const std::function<store::WriteResult(store::Commit&)>& save, const std::string& detail = {},
-                const std::string& title = "TELMARO", const std::string& refused = "enregistrement");
+// `words` say what the save is (store::SaveWords).
+bool SavedWhole(const store::SaveWords& words, const std::function<store::WriteResult(store::Commit&)>& save,
+                const std::string& detail = {}, const std::string& title = "TELMARO",
+                const std::string& refused = "enregistrement");
 
 // At the start, what was done with the journal an interrupted save left (store::repairJournal),
 // said once: nothing when there was none. A save taken back whole, named by its journal:
 //   ENREGISTREMENT ANNULÉ
 //   Un enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé en entier :
-//   le vêlage de FR1234567890, fenêtre « Vêlage », le 20/03/2024 à 10:32.
+//   le vêlage de Marguerite (FR 5342004501) et son veau FR 5000000009, fenêtre « Vêlage », le
+//   20/03/2024 à 10:32.
 //   Il n'a pas été fait : tapez-le à nouveau.
 // A save stopped before it wrote anything (its journal held no whole piece), which it cannot name:
 //   ENREGISTREMENT ANNULÉ

@@ -168,7 +168,7 @@ void Sauve::Command1_Click() {
   store::WriteResult scripts;
   bool putBackFailed = false;
   {
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("les commandes de sauvegarde vers " + shown));
     scripts = commit.refusal();
     for (const char* folder : BackupFolders) {
       if (!scripts) break;

@@ -52,7 +52,7 @@ void must(bool ok, const std::string& what) {
 // One save through a commit of its own, finished, as its window makes it.
 template <class Save>
 void mustCommit(const Save& save, const std::string& what) {
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("l'exemple : " + what));
   must(commit.refusal(), what);
   must(save(commit), what);
   must(commit.finish(), what);
@@ -288,7 +288,7 @@ void medicine(store::MedicineRecord& m) {
   m.FrequencyMode = static_cast<std::int16_t>(store::FrequencyMode::ForDays);
   m.PurchaseDate = store::UnsetDate;
   m.ExpiryDate = store::UnsetDate;
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("l'exemple : le médicament « " + m.ProductName + " »"));
   must(store::appendMedicine(commit, m), m.ProductName);
   must(commit.finish(), m.ProductName);
 }
@@ -550,7 +550,8 @@ void createAnimal(const Animal& a, const Lactation* birth) {
   // A calf and its dam's calving are one save, as the calf window makes it.
   herd::AlongsideWrites alongside;
   if (calf) alongside = repro::calvingWrites(calving(*birth));
-  const herd::AnimalCreated created = herd::createAnimal(c, alongside);
+  const herd::AnimalCreated created =
+      herd::createAnimal(c, store::SaveWords("l'exemple : l'entrée de " + std::string(a.name)), alongside);
   must(created.written, a.name);
 }
 

@@ -93,7 +93,7 @@ TEST_F(FirstStart, ASaveAPowerCutStoppedIsTakenBackAndSaidAtTheNextStart) {
   ASSERT_TRUE(opened());
   const auto before = get("Identite/CourIdentites.fic");
   {
-    store::Commit commit("l'enregistrement de l'animal FR 1234567890");
+    store::Commit commit(store::SaveWords("l'enregistrement de l'animal FR 1234567890"));
     store::injectFault(store::Fault::Cut, 2, EIO);  // the journal, then the counter: nothing after
     EXPECT_TRUE(commit.writeCounter("Identite/CourIdentites.fic", 1));
     EXPECT_FALSE(commit.finish());

@@ -171,7 +171,7 @@ TEST_F(MilkControlFaults, AGroupIsSavedWholeOrRefusedWhole) {
   herd(false);
   auto controls = group();
   {
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai"));
     ASSERT_TRUE(milk::recordControls(commit, controls).ok());
   }
   EXPECT_EQ(store::readCounter(store::MilkControlCounter), 4);
@@ -189,7 +189,7 @@ TEST_F(MilkControlFaults, AGroupIsSavedWholeOrRefusedWhole) {
   ASSERT_TRUE(store::writeCounter(store::MilkControlCounter, store::MaxMilkControlNo - 2));
   const Files before = files();
   controls = group();
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("un essai"));
   const milk::Recorded refused = milk::recordControls(commit, controls);
   EXPECT_FALSE(refused.ok());
   EXPECT_TRUE(refused.written.full());
@@ -207,7 +207,7 @@ TEST_F(MilkControlFaults, APowerCutLeavesTheGroupOrTheDeletionWholeOrUndone) {
        [] {
          std::vector<MilkControlRecord> g{controlOf("FR 1", 2, "500"), controlOf("FR 2", 1, "300"),
                                           controlOf("FR 1", 3, "200")};
-         store::Commit commit;
+         store::Commit commit(store::SaveWords("un essai"));
          (void)milk::recordControls(commit, g);
        }},
       {"the deletion of her control", [] { (void)milk::deleteControl(1); }},

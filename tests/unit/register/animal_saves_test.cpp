@@ -54,7 +54,7 @@ NewAnimal animalOf(const std::string& number, const NewAnimalNumbers& n) {
 bool create(const std::string& number) {
   NewAnimalNumbers n;
   if (!numberNewAnimal(n)) return false;
-  return createAnimal(animalOf(number, n)).ok();
+  return createAnimal(animalOf(number, n), store::SaveWords("une entrée")).ok();
 }
 
 class AnimalSaves : public TempRoot {
@@ -117,7 +117,7 @@ TEST_F(AnimalSaves, ACreationWritesItsSixRecordsAfterEveryRecordOnFileAndCountsT
   EXPECT_EQ(n.animalNo, 2);
   EXPECT_EQ(n.lotHistoryNo, 2);
   EXPECT_EQ(n.weighingNo, 3);
-  ASSERT_TRUE(createAnimal(animalOf("1000000002", n)).ok());
+  ASSERT_TRUE(createAnimal(animalOf("1000000002", n), store::SaveWords("une entrée")).ok());
   EXPECT_EQ(store::readCounter(store::AnimalsCounterFile), 2);
   EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
   EXPECT_EQ(store::readCounter(store::WeighingCounter), 3);
@@ -198,7 +198,7 @@ TEST_F(AnimalSaves, ACreationLogLeftByAnEarlierVersionIsTakenBackWhole) {
   const std::string damBefore = before.at(store::EtatFile).substr(0, store::EtatRecord::SlotLength);
   NewAnimalNumbers n;
   ASSERT_TRUE(numberNewAnimal(n));
-  ASSERT_TRUE(createAnimal(animalOf("1000000002", n),
+  ASSERT_TRUE(createAnimal(animalOf("1000000002", n), store::SaveWords("une entrée"),
                            {.keepAhead = {},
                             .write =
                                 [](store::Commit& commit) {

@@ -165,7 +165,7 @@ TEST_F(NotificationFiles, EachLineMarksOnlyWhatItShows) {
   animal(a, e);
 
   const auto mark = [](herd::NoticeKind kind, const char* date) {
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai"));
     if (store::WriteResult w = herd::markNotified(commit, 1, kind, date); !w) return w;
     return commit.finish();
   };

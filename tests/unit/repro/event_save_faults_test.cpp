@@ -51,7 +51,7 @@ class EventSaveFaults : public DamLactation {
   void herd() {
     freshFemale();
     {  // one save at a time: this one closed before the farm makes its own
-      store::Commit commit;
+      store::Commit commit(store::SaveWords("un essai"));
       calvedOn10March(commit);
       ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 0}, commit).ok());
       ASSERT_TRUE(appendReminder({"01/01/2025", "Tarissement", Dam, "", "", 0}, commit).ok());
@@ -123,7 +123,9 @@ herd::NewAnimal calfOf() {
 }
 
 // The calf and her calving, one save.
-bool calve() { return herd::createAnimal(calfOf(), calvingWrites(calvingOf())).ok(); }
+bool calve() {
+  return herd::createAnimal(calfOf(), store::SaveWords("un vêlage"), calvingWrites(calvingOf())).ok();
+}
 
 struct Save {
   const char* name;
@@ -306,7 +308,8 @@ TEST_F(EventSaveFaults, ACalvingIsRefusedWholeWhenAnyFileItAppendsToIsFull) {
     EXPECT_TRUE(room.full());
     EXPECT_EQ(room.file(), c.file);
     const auto before = files();
-    const herd::AnimalCreated saved = herd::createAnimal(calfOf(), calvingWrites(calvingOf()));
+    const herd::AnimalCreated saved =
+        herd::createAnimal(calfOf(), store::SaveWords("un vêlage"), calvingWrites(calvingOf()));
     EXPECT_EQ(saved.written.file(), c.file);
     EXPECT_FALSE(saved.putBackFailed);
     EXPECT_EQ(files(), before);

@@ -22,7 +22,7 @@ using R = PlannedReminder;
 
 // The dam's records after an event of kind `kind`, saved on their own.
 DamResult damAfter(int kind, const char* dam, const char* date, const char* rank) {
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("un essai"));
   const DamResult r = UpdateDamLactation(kind, dam, date, rank, commit);
   if (r.outcome == DamOutcome::Done) {
     EXPECT_TRUE(commit.finish());

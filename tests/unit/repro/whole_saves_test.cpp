@@ -67,7 +67,7 @@ class WholeSaves : public DamLactation {
     cerise.ShownNationalNo = "FR 1000000002";
     farm_.add(cerise);
     {
-      store::Commit commit;
+      store::Commit commit(store::SaveWords("un essai"));
       calvedOn10March(commit);
       ASSERT_TRUE(AddDryOffReminder(Dam, "", "10/03/2024", "", commit).ok());
       ASSERT_TRUE(appendReminder({"01/04/2024", "Retour", Dam, "", "", 2}, commit).ok());

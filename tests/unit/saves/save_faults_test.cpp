@@ -46,6 +46,10 @@ struct SavePath {
   const char* name;
   const char* prepare;  // lines run before the save: open the windows, type what is saved
   const char* save;     // the lines that save
+  // What the next start says the save was when a power cut stopped it half way: its words, or
+  // their beginning. Empty for a save whose one write replaces a whole file at once, which no
+  // journal keeps and no start takes back.
+  const char* takenBack;
   std::vector<Counted> counted;
   const char* closes = nullptr;        // a window a save that went through has closed
   const char* reopen = nullptr;        // lines that open the windows again after a restart (default: prepare)
@@ -233,59 +237,74 @@ const std::vector<Counted> kInterventionFiles = {{"Sanitaire/CourMedic.fic", "Sa
   "file Sanitaire/CourRepro.fic \"1\\r\\n\"\nwithhealthintervention\nshow Repro_Interventions\n"
 
 const SavePath kPaths[] = {
-    {"breeds list", NEW_LIST_ITEM("PropAnimRaces", "77"), "close PropAnimRaces\n", {}},
-    {"entry causes list", NEW_LIST_ITEM("PropAnimEntrées", "Z"), "close PropAnimEntrées\n", {}},
-    {"species list", NEW_LIST_ITEM("PropAnimEspèces", "Z"), "close PropAnimEspèces\n", {}},
-    {"exit causes list", NEW_LIST_ITEM("PropAnimSorties", "Z"), "close PropAnimSorties\n", {}},
-    {"categories list", NEW_LIST_ITEM("PropAnimCateg", "0.5"), "close PropAnimCateg\n", {}},
+    {"breeds list", NEW_LIST_ITEM("PropAnimRaces", "77"), "close PropAnimRaces\n", "", {}},
+    {"entry causes list", NEW_LIST_ITEM("PropAnimEntrées", "Z"), "close PropAnimEntrées\n", "", {}},
+    {"species list", NEW_LIST_ITEM("PropAnimEspèces", "Z"), "close PropAnimEspèces\n", "", {}},
+    {"exit causes list", NEW_LIST_ITEM("PropAnimSorties", "Z"), "close PropAnimSorties\n", "", {}},
+    {"categories list", NEW_LIST_ITEM("PropAnimCateg", "0.5"), "close PropAnimCateg\n", "", {}},
     {"ear tags list",
      "click Agenda.MenuProposAnimaux\nclear PropAnimBoucles.Text1\n"
      "type PropAnimBoucles.Text1 \"1234567890\"\nclick PropAnimBoucles.Command1\n",
      "close PropAnimBoucles\n",
+     "",
      {}},
     {"milk window",
      "click Agenda.MenuProposAnimaux\ntype PropAnimLait.Text1 \"Essai\"\nclick PropAnimLait.Command1\n",
      "close PropAnimLait\n",
+     "les propositions de la production lait",
      {}},
     {"meat window",
      "click Agenda.MenuProposAnimaux\ntype PropAnimViande.Text1 \"Essai\"\nclick PropAnimViande.Command1\n",
      "close PropAnimViande\n",
+     "les propositions de la production viande et la croissance",
      {}},
-    {"diseases list", NEW_HEALTH_ITEM("PropSanitAffections"), "close PropSanitAffections\n", {}},
-    {"prophylaxis list", NEW_HEALTH_ITEM("PropSanitProphylaxie"), "close PropSanitProphylaxie\n", {}},
-    {"building interventions list", NEW_HEALTH_ITEM("PropSanitBatiments"), "close PropSanitBatiments\n", {}},
+    {"diseases list", NEW_HEALTH_ITEM("PropSanitAffections"), "close PropSanitAffections\n", "", {}},
+    {"prophylaxis list", NEW_HEALTH_ITEM("PropSanitProphylaxie"), "close PropSanitProphylaxie\n", "", {}},
+    {"building interventions list",
+     NEW_HEALTH_ITEM("PropSanitBatiments"),
+     "close PropSanitBatiments\n",
+     "",
+     {}},
     {"administration list",
      "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(1) \"Essai\"\n",
      "click PropSanitAdministration.Command(1)\n",
+     "",
      {}},
     {"administration list by Enter",
      "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(2) \"Essai\"\n",
      "key PropSanitAdministration.Text(2) Enter\n",
+     "",
      {}},
     {"administration deletion",
      "click Agenda.MenuProposSanitaire\nchoose PropSanitAdministration.List(3) #0\n",
      "answer Yes\nkey PropSanitAdministration.List(3) Delete\n",
+     "",
      {}},
     {"new address card", "click Agenda.MenuProposAdresses\ntype PropTiersAdmin.Text(0) \"Mairie\"\n",
-     "click PropTiersAdmin.Command1\n", kAdminBookFiles},
+     "click PropTiersAdmin.Command1\n", "l'ajout de la fiche « Mairie » du carnet « Administration »",
+     kAdminBookFiles},
     {"corrected address card",
      NEW_ADMIN_CARD "dblclick PropTiersAdmin.Grid1 1 1\ntype PropTiersAdmin.Text(5) \"Rodez\"\n",
-     "click PropTiersAdmin.Command1\n", kAdminBookFiles},
+     "click PropTiersAdmin.Command1\n", "la correction de la fiche « Mairie » du carnet « Administration »",
+     kAdminBookFiles},
     {"deleted address card",
      NEW_ADMIN_CARD "type PropTiersAdmin.Text(0) \"Poste\"\nclick PropTiersAdmin.Command1\n"
                     "dblclick PropTiersAdmin.Grid1 1 1\n",
-     "answer Yes\nkey PropTiersAdmin.Grid1 Delete\n", kAdminBookFiles},
+     "answer Yes\nkey PropTiersAdmin.Grid1 Delete\n",
+     "la suppression de la fiche « Mairie » du carnet « Administration »", kAdminBookFiles},
     {"new medicine", "click Agenda.MenuProposSanitaire\ntype PropSanitMédicaments.Text(0) \"Essai\"\n",
-     "click PropSanitMédicaments.Command1\n", kMedicineFiles},
+     "click PropSanitMédicaments.Command1\n", "l'ajout du médicament « Essai »", kMedicineFiles},
     {"corrected medicine",
      NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\ndblclick PropSanitMédicaments.List0\n"
                   "type PropSanitMédicaments.TextQte(6) \"5\"\n",
-     "click PropSanitMédicaments.Command1\n", kMedicineFiles},
+     "click PropSanitMédicaments.Command1\n", "la correction du médicament « Essai »", kMedicineFiles},
     {"deleted medicine", NEW_MEDICINE "choose PropSanitMédicaments.List0 #0\n",
-     "answer Yes\nkey PropSanitMédicaments.List0 Delete\n", kMedicineFiles},
+     "answer Yes\nkey PropSanitMédicaments.List0 Delete\n", "la suppression du médicament « Essai »",
+     kMedicineFiles},
     {"lot window",
      "click Agenda.MenuProposAnimaux\nclick PropAnim.MenuLots\ntype PropAnimLots.Text1 \"Génisses\"\n",
      "click PropAnimLots.Command1\n",
+     "la création du lot « Génisses »",
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398},
       {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
     {"lot renamed",
@@ -293,21 +312,25 @@ const SavePath kPaths[] = {
      "click PropAnimLots.Command1\nchoose PropAnimLots.List0 #0\nclear PropAnimLots.Text1\n"
      "type PropAnimLots.Text1 \"Taries\"\n",
      "click PropAnimLots.Command1\n",
+     "la correction du lot « Taries »",
      {{"Identite/CourLots.fic", "Identite/Lots.fic", 398},
       {"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}}},
     {"lot move",
      NEW_LOT MOVE_WINDOW,
      "click Mouvements_Lots.Command1\n",
+     "le déplacement du lot « Génisses » le 15/03/2024",
      {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}},
      "Mouvements_Lots",
      MOVE_WINDOW},
     {"change of lot",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" LOT_LISTS,
      "click Mouvements_Lot0.Command1\n",
+     "le changement de lot de Belle (FR 1234567890)",
      {{"Identite/CourAnimLots.fic", "Identite/AnimLots.fic", 205}}},
     {"lot move with its animal",
      NEW_LOT NEW_ANIMAL "choose Ident_Entrées.Combo1(7) #0\nclick Ident_Entrées.Command1(1)\n" MOVE_WINDOW,
      "click Mouvements_Lots.Command1\n",
+     "le déplacement du lot « Génisses » le 15/03/2024",
      {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398},
       {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288}},
      "Mouvements_Lots",
@@ -315,6 +338,7 @@ const SavePath kPaths[] = {
     {"stay correction",
      NEW_LOT STAY_WINDOW,
      "click Mouvements_Lots_Cons.Command1\n",
+     "la correction du séjour du lot « Génisses » du 15/03/2024",
      {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}},
      "Mouvements_Lots_Cons",
      STAY_WINDOW},
@@ -323,6 +347,7 @@ const SavePath kPaths[] = {
      NEW_LOT NEW_ANIMAL "choose Ident_Entrées.Combo1(7) #0\nclick Ident_Entrées.Command1(1)\n" STAY_WINDOW
                         "type Mouvements_Lots_Cons.Combo1(1) \"Hangar\"\n",
      "click Mouvements_Lots_Cons.Command1\n",
+     "la correction du séjour du lot « Génisses » du 15/03/2024",
      {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398},
       {"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288}},
      "Mouvements_Lots_Cons",
@@ -330,58 +355,68 @@ const SavePath kPaths[] = {
     {"lot list columns",
      "click Agenda.MenuMouvements\nclick Mouvements.MenuAffichage\nclick Mouvements_Paramètres.Check(7)\n",
      "click Mouvements_Paramètres.Command1\n",
+     "",
      {},
      "Mouvements_Paramètres"},
-    {"creation of an animal", NEW_ANIMAL, "click Ident_Entrées.Command1(1)\n", kAnimalFiles, "Ident_Entrées"},
+    {"creation of an animal", NEW_ANIMAL, "click Ident_Entrées.Command1(1)\n",
+     "l'entrée de l'animal Belle (FR 1234567890)", kAnimalFiles, "Ident_Entrées"},
     {"correction of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET,
-     "click Ident_Entrées_Cons.Command1(1)\n", kAnimalFiles, "Ident_Entrées_Cons",
-     "click Agenda.MenuIdentification\n" ENTRY_SHEET},
+     "click Ident_Entrées_Cons.Command1(1)\n", "la correction de la fiche d'entrée de Bella (FR 1234567890)",
+     kAnimalFiles, "Ident_Entrées_Cons", "click Agenda.MenuIdentification\n" ENTRY_SHEET},
     {"exit of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW,
-     "click Ident_Sorties.Command1\n", kAnimalFiles, "Ident_Sorties",
-     "click Agenda.MenuIdentification\n" EXIT_WINDOW},
+     "click Ident_Sorties.Command1\n", "la sortie de Belle (FR 1234567890) le ", kAnimalFiles,
+     "Ident_Sorties", "click Agenda.MenuIdentification\n" EXIT_WINDOW},
     {"cancelled exit",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" EXIT_WINDOW "click Ident_Sorties.Command1\n" EXIT_SHEET,
-     "answer Yes\nclick Ident_Sorties_Cons.Command2\n", kAnimalFiles, "Ident_Sorties_Cons",
-     "click Agenda.MenuIdentification\n" EXIT_SHEET},
+     "answer Yes\nclick Ident_Sorties_Cons.Command2\n", "l'annulation de la sortie de Belle (FR 1234567890)",
+     kAnimalFiles, "Ident_Sorties_Cons", "click Agenda.MenuIdentification\n" EXIT_SHEET},
     {"deletion of an animal", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
      "dblclick Identification.Grid1 1 3\nanswer Yes\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
-     kAnimalFiles, nullptr, "click Agenda.MenuIdentification\n"},
+     "la suppression de l'animal Belle (FR 1234567890)", kAnimalFiles, nullptr,
+     "click Agenda.MenuIdentification\n"},
     {"pedigree of a new animal", NEW_ANIMAL "click Ident_Entrées.Command1(0)\n",
-     "click Ident_Généalogie.Command1\n", kAnimalFiles, "Ident_Généalogie",
+     "click Ident_Généalogie.Command1\n", "la généalogie de Belle (FR 1234567890)", kAnimalFiles,
+     "Ident_Généalogie",
      "click Agenda.MenuIdentification\nclick Identification.MenuEntrée\n"
      "type Ident_Entrées.TextNb(1) \"1234567891\"\ntype Ident_Entrées.Text(1) \"Bella\"\n"
      "click Ident_Entrées.Option2(1)\ntype Ident_Entrées.MaskEdBoxDate(3) \"01032020\"\n"
      "type Ident_Entrées.TextNb(3) \"40\"\nchoose Ident_Entrées.Combo1(6) #0\nclick Ident_Entrées.Command1(0)\n"},
     {"pedigree correction",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n",
-     "click Ident_Généalogie_Cons.Command1\n", kAnimalFiles, "Ident_Généalogie_Cons",
+     "click Ident_Généalogie_Cons.Command1\n", "la généalogie de Bella (FR 1234567890)", kAnimalFiles,
+     "Ident_Généalogie_Cons",
      "click Agenda.MenuIdentification\n" ENTRY_SHEET "click Ident_Entrées_Cons.Command1(0)\n"},
     {"column settings",
      "click Agenda.MenuIdentification\nclick Identification.MenuAffichage\nclick Ident_Paramètres.Check(4)\n",
      "click Ident_Paramètres.Command1\n",
+     "",
      {},
      "Ident_Paramètres"},
     {"meat column settings",
      "click Agenda.MenuViande\nclick Viande.MenuAffichage\nclick Viande_Paramètres.Check(16)\n",
      "click Viande_Paramètres.Command1\n",
+     "",
      {},
      "Viande_Paramètres"},
     {"weighing",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n",
-     "click Viande_Pesée.Command1(0)\n", kAnimalFiles, nullptr,
-     WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n"},
+     "click Viande_Pesée.Command1(0)\n", "la pesée du 15/03/2024 de Belle (FR 1234567890)", kAnimalFiles,
+     nullptr, WEIGHING_WINDOW "type Viande_Pesée.TextNb(0) \"150\"\n"},
     {"day notepad",
      "selectrows Agenda.Grid2(2) 4 4\nclick Agenda.Grid2(2)\n",
      "click BlocNotes.Command1\n",
+     "",
      {},
      "BlocNotes"},
     {"leaving the program", NEW_ANIMAL_OF(4) "click Ident_Entrées.Command1(1)\n", "click Agenda.Image1\n",
-     kAnimalFiles, nullptr, ""},
+     "la mise à jour des catégories de 1 animal selon leur âge", kAnimalFiles, nullptr, ""},
     {"reset of the records", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n",
-     "answer Yes\nanswer Yes\nclick Agenda.MenuInitFic\n", kAnimalFiles, nullptr, "", nullptr, 3},
+     "answer Yes\nanswer Yes\nclick Agenda.MenuInitFic\n", "la réinitialisation des fichiers", kAnimalFiles,
+     nullptr, "", nullptr, 3},
     {"reset of the lists",
      NEW_LIST_ITEM("PropAnimRaces", "77") "close PropAnimRaces\n",
      "answer Yes\nanswer Yes\nclick Agenda.MenuInitProp\n",
+     "la réinitialisation des propositions",
      {},
      nullptr,
      "",
@@ -390,25 +425,29 @@ const SavePath kPaths[] = {
     {"appointment",
      "click Agenda.Command1(3)\n",
      "click Lait_Agenda.Command1\n",
+     "le rendez-vous « ",
      {{"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}},
      "Lait_Agenda"},
     {"agenda object list",
      "click Agenda.Command1(3)\nclick Lait_Agenda.CommandPlus(0)\ntype PropAgendaLait.Text1 \"Essai\"\nclick PropAgendaLait.Command1\n",
      "close PropAgendaLait\n",
+     "",
      {}},
     {"display settings",
      "click Agenda.MenuParamètres\nclear Paramètres.Text1\ntype Paramètres.Text1 \"12\"\n",
      "click Paramètres.Command1\n",
+     "",
      {}},
     {"reproduction event", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_EVENT,
-     "click Repro_Saisie.Command1(0)\n", kReproEventFiles, "Repro_Saisie",
+     "click Repro_Saisie.Command1(0)\n", "l'événement « ", kReproEventFiles, "Repro_Saisie",
      "click Agenda.MenuRepro\n" REPRO_EVENT},
     {"calf at a calving", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF,
-     "click Repro_Entrées.Command1\n", kCalfFiles, nullptr, "click Agenda.MenuRepro\n" REPRO_CALF, nullptr,
-     3},
+     "click Repro_Entrées.Command1\n", "le vêlage de Belle (FR 1234567890) et son veau Veau (FR 1234567891)",
+     kCalfFiles, nullptr, "click Agenda.MenuRepro\n" REPRO_CALF, nullptr, 3},
     {"calf pedigree",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF "click Repro_Entrées.Command1\n",
      "click Repro_Généalogie.Command1\n",
+     "la généalogie de Veau (FR 1234567891)",
      {{"Identite/CourIdentites.fic", "Identite/Généa.fic", 1794}},
      "Repro_Généalogie",
      "click Agenda.MenuRepro\nrightclick Repro.Grid2 1 2\nclick Repro_Saisie.Option1(9)\n"
@@ -419,23 +458,28 @@ const SavePath kPaths[] = {
      "click Agenda.MenuProposExploitation\ntype PropExplAdmin.Text(0) \"Essai\"\n"
      "type PropExplAdmin.Text1 \"Dupont\"\nclick PropExplAdmin.Command1\n",
      "click PropExplAdmin.Command0\n",
+     "la fiche d'exploitation « Essai »",
      {},
      "PropExplAdmin"},
     {"crop list",
      "click Agenda.MenuProposExploitation\ntype PropExplCultures.Text1 \"Luzerne\"\n",
      "click PropExplCultures.Command1\n",
+     "",
      {}},
     {"new building",
      "click Agenda.MenuProposExploitation\ntype PropExplBat.Text(0) \"Stabulation\"\n",
      "click PropExplBat.Command1\n",
+     "l'ajout de la fiche « Stabulation » du carnet « Bâtiments d'élevage »",
      {{"Propos/Admin/PropExplBat.fic", "Propos/Admin/PropBat.fic", 568}}},
     {"new parcel",
      NEW_PARCEL_BOXES,
      "click PropExplParc.Command1\n",
+     "l'ajout de la fiche « Pré » du carnet « Assolement fourrager »",
      {{"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}}},
     {"crop period",
      NEW_PARCEL_BOXES "click PropExplParc.Command1\n",
      "click PropExplParc_Cultures.Command1\n",
+     "la culture « ",
      {{"Identite/CourRotCultures.fic", "Identite/RotCultures.fic", 368},
       {"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}},
      "PropExplParc_Cultures"},
@@ -445,6 +489,7 @@ const SavePath kPaths[] = {
      "type PropExplParc_Cultures.MaskEdBoxDate(2) \"01042023\"\nclick PropExplParc_Cultures.Command1\n"
      "activate PropExplParc\n" PARCEL_CROP_PERIOD,
      "click PropExplParc_Cultures.Command1\n",
+     "la culture « ",
      {{"Identite/CourRotCultures.fic", "Identite/RotCultures.fic", 368},
       {"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}},
      "PropExplParc_Cultures",
@@ -452,16 +497,19 @@ const SavePath kPaths[] = {
     {"reproduction column settings",
      "click Agenda.MenuRepro\nclick Repro.MenuAffichage\nclick Repro_Paramètres.Check(5)\n",
      "click Repro_Paramètres.Command1\n",
+     "",
      {},
      "Repro_Paramètres"},
     {"health column settings",
      "click Agenda.MenuSanitaire\nclick Sanitaire.MenuAffichage\nclick Sanitaire_Paramètres.Check(3)\n",
      "click Sanitaire_Paramètres.Command1\n",
+     "",
      {},
      "Sanitaire_Paramètres"},
     {"building sanitation",
      BUILDING_AND_INTERVENTION BUILDING_SANITATION_PICKED "type Sanitaire_Bat_Enr.TextNb(0) \"12\"\n",
      "click Sanitaire_Bat_Enr.Command3\n",
+     "l'intervention « ",
      {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}},
      "Sanitaire_Bat_Enr",
      BUILDING_SANITATION_PICKED},
@@ -469,14 +517,17 @@ const SavePath kPaths[] = {
      "file Sanitaire/Batiments.fic \"Stabulation\"\nfile Sanitaire/TotBat.fic \"1\"\n"
      "click Agenda.MenuSanitaire\nclick Sanitaire.MenuBâtiments\n",
      "dblclick Sanitaire_Batiments.Grid1 1 2\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
+     "la suppression de l'intervention « ",
      {{"Sanitaire/TotBat.fic", "Sanitaire/Batiments.fic", 352}}},
     {"deletion of an intervention",
      ONE_INTERVENTION,
      "dblclick Sanitaire.Grid1 1 3\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
+     "la suppression de l'intervention « Mammite » de Belle (FR 1234567890) du 10/03/2024",
      {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788}}},
     {"deletion of a reproduction event",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" ONE_REPRO_EVENT,
      "dblclick Repro.Grid1 1 7\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
+     "la suppression de l'événement « Chaleurs » de x (FR 1234567890) du 10/03/2024",
      {{"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652}},
      nullptr,
      ONE_REPRO_EVENT},
@@ -484,32 +535,42 @@ const SavePath kPaths[] = {
      ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
                     "type Sanitaire_Prescriptions.TextNb(3) \"2\"\n",
      "click Sanitaire_Prescriptions.Command1\n",
+     "le médicament « ",
      {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}},
      "Sanitaire_Prescriptions"},
     {"deletion of a prescription line being entered",
      ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
                     "click Sanitaire_Prescriptions.Command1\n",
      "answer Yes\nkey Sanitaire_Interventions.Grid1 Delete\n",
+     "la suppression du médicament « ",
      {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}}},
     {"new health intervention",
      ONE_COW_CHOSEN "type Sanitaire_Interventions.Combo1(1) \"Boiterie\"\n"
                     "type Sanitaire_Interventions.Text(0) \"17\"\nclick Sanitaire_Interventions.Command0\n"
                     "type Sanitaire_Prescriptions.TextNb(3) \"2\"\nclick Sanitaire_Prescriptions.Command1\n",
-     "click Sanitaire_Interventions.Command1\n", kInterventionFiles, "Sanitaire_Interventions"},
+     "click Sanitaire_Interventions.Command1\n",
+     "l'intervention « Boiterie » du 15/03/2024 de Belle (FR 1234567890)", kInterventionFiles,
+     "Sanitaire_Interventions"},
     {"correction of a health intervention", ONE_PRESCRIBED_INTERVENTION,
-     "click Sanitaire_Interventions_Cons.Command1\n", kInterventionFiles, "Sanitaire_Interventions_Cons"},
+     "click Sanitaire_Interventions_Cons.Command1\n",
+     "la correction de l'intervention « Boiterie » du 10/03/2024 de Belle (FR 1234567890)",
+     kInterventionFiles, "Sanitaire_Interventions_Cons"},
     {"correction of a saved prescription line",
      ONE_PRESCRIBED_INTERVENTION
      "click Sanitaire_Interventions_Cons.Grid1 1 1\ntype Sanitaire_Prescriptions_Cons.TextNb(3) \"0\"\n",
-     "click Sanitaire_Prescriptions_Cons.Command1\n", kInterventionFiles, "Sanitaire_Prescriptions_Cons"},
+     "click Sanitaire_Prescriptions_Cons.Command1\n",
+     "la correction du médicament « Oxytétracycline » de l'ordonnance 17", kInterventionFiles,
+     "Sanitaire_Prescriptions_Cons"},
     {"deletion of a saved prescription line",
      ONE_PRESCRIBED_INTERVENTION "click Sanitaire_Interventions_Cons.Grid1 1 1\n",
-     "answer Yes\nkey Sanitaire_Interventions_Cons.Grid1 Delete\n", kInterventionFiles},
+     "answer Yes\nkey Sanitaire_Interventions_Cons.Grid1 Delete\n",
+     "la suppression du médicament « Oxytétracycline » de l'ordonnance 17", kInterventionFiles},
     {"health intervention of a reproduction event",
      ONE_EVENT_WITH_INTERVENTION
      "type Repro_Interventions.Combo1(1) \"Avortement\"\ntype Repro_Interventions.Text(0) \"17\"\n"
      "click Repro_Interventions.Command0\ntype Repro_Prescriptions.TextNb(3) \"2\"\nclick Repro_Prescriptions.Command1\n",
      "click Repro_Interventions.Command1\n",
+     "l'intervention « Avortement » du ",
      {{"Sanitaire/CourMedic.fic", "Sanitaire/Medic.fic", 788},
       {"Sanitaire/CourOrdo.fic", "Sanitaire/OrdoMedic.fic", 746},
       {"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652}},
@@ -517,27 +578,41 @@ const SavePath kPaths[] = {
     {"notification marking",
      NEW_ANIMAL "click Ident_Entrées.Command1(1)\nclick Identification.MenuNotification\n"
                 "click Ident_Notification.MenuImprimer\n",
-     "click Ident_Notification.MenuFermer\n", kAnimalFiles, "Ident_Notification",
+     "click Ident_Notification.MenuFermer\n", "le marquage des animaux notifiés le 15/03/2024", kAnimalFiles,
+     "Ident_Notification",
      "click Agenda.MenuIdentification\nclick Identification.MenuNotification\nclick Ident_Notification.MenuImprimer\n"},
-    {"milk control", LACTATING_COW MILK_ENTRY, "click Lait_Saisie.Command1\n", kMilkFiles, "Lait_Saisie",
-     MILK_ENTRY},
+    {"milk control", LACTATING_COW MILK_ENTRY, "click Lait_Saisie.Command1\n", "le contrôle laitier du ",
+     kMilkFiles, "Lait_Saisie", MILK_ENTRY},
     {"deleted milk control", LACTATING_COW MILK_ENTRY "click Lait_Saisie.Command1\n",
-     "dblclick Lait.Grid1 1 1\nanswer Yes\npopup \"Effacer l'enregistrement\"\n", kMilkFiles, nullptr,
-     "click Agenda.MenuLait\n"},
+     "dblclick Lait.Grid1 1 1\nanswer Yes\npopup \"Effacer l'enregistrement\"\n",
+     "la suppression du contrôle laitier du ", kMilkFiles, nullptr, "click Agenda.MenuLait\n"},
     {"milk aptitudes",
      LACTATING_COW MILK_ENTRY APTITUDE_PICKED,
      "click Lait_Aptitudes.AptitudesCommand1\n",
+     "l'aptitude laitière « ",
      {{"Production/CourPerf.fic", "Production/Performances.fic", 380}},
      nullptr,
      MILK_ENTRY APTITUDE_PICKED},
-    {"new catalogue entry", NEW_FEMALE_ENTRY, "click PropAnimReproFem.Command1\n", kFemaleCatalogue},
+    {"new catalogue entry", NEW_FEMALE_ENTRY, "click PropAnimReproFem.Command1\n",
+     "l'ajout de la fiche de Belle (FR 1234567890) du catalogue des femelles", kFemaleCatalogue},
     {"catalogue correction",
      NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n"
                       "clear PropAnimReproFem.Text\ntype PropAnimReproFem.Text \"2\"\n",
-     "click PropAnimReproFem.Command1\n", kFemaleCatalogue},
+     "click PropAnimReproFem.Command1\n",
+     "la correction de la fiche de Belle (FR 1234567890) du catalogue des femelles", kFemaleCatalogue},
     {"catalogue deletion",
      NEW_FEMALE_ENTRY "click PropAnimReproFem.Command1\nchoose PropAnimReproFem.List0 #0\n",
-     "answer Yes\nkey PropAnimReproFem.List0 Delete\n", kFemaleCatalogue},
+     "answer Yes\nkey PropAnimReproFem.List0 Delete\n",
+     "la suppression de la fiche de Belle (FR 1234567890) du catalogue des femelles", kFemaleCatalogue},
+    {"deletion of a weighing",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" WEIGHING_WINDOW
+                "type Viande_Pesée.TextNb(0) \"150\"\nclick Viande_Pesée.Command1(0)\n",
+     "answer Yes\nkey Viande_Pesée.Grid1 Delete\n", "la suppression de la pesée du ", kAnimalFiles},
+    {"deleted parcel",
+     NEW_PARCEL_BOXES "click PropExplParc.Command1\nactivate PropExplParc\ndblclick PropExplParc.Grid1 1 1\n",
+     "answer Yes\nkey PropExplParc.Grid1 Delete\n",
+     "la suppression de la fiche « Pré » du carnet « Assolement fourrager »",
+     {{"Propos/Admin/PropExplParcelles.fic", "Propos/Admin/PropParcelles.fic", 568}}},
 };
 
 // One part of the failures of a save.
@@ -994,10 +1069,65 @@ TEST_F(SaveFaults, AJournalFoundDuringTheSessionIsKeptAsideAndSaidOnce) {
   EXPECT_EQ(aside, 1);
   // The next save finds nothing left: nothing more is said.
   {
-    store::Commit next;
+    store::Commit next(store::SaveWords("un essai"));
     EXPECT_TRUE(next);
   }
   EXPECT_EQ(boxes(), from + 1);
+}
+
+// Every save the start takes back is named by what it was and whose: each save cut half way,
+// after its journal and its first data write, and the program started again, the start's message
+// gives the save's words (before the window and the time).
+TEST_F(SaveFaults, ASaveTakenBackAtTheNextStartIsNamedByWhatItWasAndWhose) {
+  for (const SavePath& path : kPaths) {
+    SCOPED_TRACE(path.name);
+    startFresh();
+    run(path.prepare);
+    store::clearFault();
+    run(path.save);
+    const store::OperationCounts counts = store::operationCounts();
+    const std::string words = path.takenBack;
+    if (words.empty()) {
+      EXPECT_EQ(counts.journalWrites, 0) << "a save through a journal, taken back unsaid";
+      continue;
+    }
+    ASSERT_GT(counts.journalWrites, 0) << "no journal: nothing for the start to take back";
+    // The step that writes the journal (the first, unless the save writes a whole file first).
+    int journal = 0;
+    for (int n = 1; n <= counts.steps() && journal == 0; ++n) {
+      startFresh();
+      run(path.prepare);
+      store::injectFault(store::Fault::Cut, n, EIO);
+      run(path.save);
+      store::clearFault();
+      if (fs::exists(dir_ / store::JournalFile)) journal = n;
+    }
+    ASSERT_GT(journal, 0);
+    ASSERT_LT(journal, counts.steps()) << "no data write after the journal";
+    startFresh();
+    run(path.prepare);
+    store::injectFault(store::Fault::Cut, journal + 1, EIO);
+    run(path.save);
+    store::clearFault();
+    ASSERT_TRUE(fs::exists(dir_ / store::JournalFile));
+    start();
+    const auto& shown = rt().messageBoxes();
+    const auto said = std::find_if(shown.rbegin(), shown.rend(), [](const auto& box) {
+      return box.text.starts_with("ENREGISTREMENT ANNULÉ\r");
+    });
+    ASSERT_NE(said, shown.rend()) << "the start said nothing";
+    const std::string& text = said->text;
+    const std::string lead = "a été annulé en entier : ";
+    const std::size_t at = text.find(lead);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t context = text.find(", fenêtre « ", at) != std::string::npos
+                                    ? text.find(", fenêtre « ", at)
+                                    : text.rfind(", le ");
+    const std::string named = text.substr(at + lead.size(), context - at - lead.size());
+    EXPECT_TRUE(named.starts_with(words)) << named;
+    EXPECT_EQ(named.find_first_of("\t\r\n"), std::string::npos) << named;
+    EXPECT_FALSE(fs::exists(dir_ / store::JournalFile));
+  }
 }
 
 // Each save that writes more than one file or more than one record, cut at each of its steps and

@@ -40,7 +40,7 @@ class Enregistre : public Form {
         (void)store::replaceFile("Compteur.fic", "1\r\n");
         break;
       case 1: {
-        store::Commit commit;
+        store::Commit commit(store::SaveWords("un essai"));
         if (!commit.replaceFile("Animaux.fic", "vache\r\n") || !commit.replaceFile("Compteur.fic", "1\r\n"))
           return;
         (void)commit.finish();
@@ -51,7 +51,7 @@ class Enregistre : public Form {
         (void)store::RawSlots::write(records, 2, "seconde");
         break;
       case 3: {
-        store::Commit commit;
+        store::Commit commit(store::SaveWords("un essai"));
         if (!commit.write(records, 1, "premiere") || !commit.write(records, 2, "seconde")) return;
         (void)commit.finish();
         break;
@@ -59,7 +59,7 @@ class Enregistre : public Form {
       case 4: (void)store::RawSlots::write(records, 1, "seule"); break;
       case 6: {
         fs::create_directories(store::pathOf("Propos/Animaux"));  // around the store: never synced
-        store::Commit commit;
+        store::Commit commit(store::SaveWords("un essai"));
         if (!commit.replaceFile("Propos/Animaux/Races.fic", "Salers\r\n") ||
             !commit.replaceFile("Init.fic", "1\r\n"))
           return;

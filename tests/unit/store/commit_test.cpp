@@ -77,7 +77,7 @@ class CommitTest : public store_test::TempRoot {
   }
   Files afterSave() {
     const Files before = files();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     EXPECT_TRUE(save(c));
     Files after = files();
     restore(before);
@@ -101,7 +101,7 @@ TEST_F(CommitTest, AFinishedSaveWritesEveryFileAndLeavesNoJournal) {
 TEST_F(CommitTest, AFailedOrAbandonedSaveLeavesEveryFileAsBefore) {
   const Files before = files();
   {
-    Commit count;
+    Commit count(store::SaveWords("un essai"));
     ASSERT_TRUE(save(count));
   }
   const store::OperationCounts ops = store::operationCounts();
@@ -114,7 +114,7 @@ TEST_F(CommitTest, AFailedOrAbandonedSaveLeavesEveryFileAsBefore) {
       SCOPED_TRACE(std::to_string(static_cast<int>(fault)) + " #" + std::to_string(n));
       restore(before);
       store::injectFault(fault, n, ENOSPC);
-      Commit c;
+      Commit c(store::SaveWords("un essai"));
       const WriteResult w = save(c);
       store::clearFault();
       if (w) continue;  // a sync the save does not wait on (a folder's)
@@ -125,7 +125,7 @@ TEST_F(CommitTest, AFailedOrAbandonedSaveLeavesEveryFileAsBefore) {
   }
   restore(before);
   {
-    Commit abandoned;
+    Commit abandoned(store::SaveWords("un essai"));
     ASSERT_TRUE(abandoned.write(file("A"), 1, "XXXX"));
     ASSERT_TRUE(abandoned.writeCounter(kCounter, 9));
   }
@@ -139,7 +139,7 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
   const Files after = afterSave();
   store::clearFault();
   {
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     ASSERT_TRUE(save(c));
   }
   const int steps = store::operationCounts().steps();
@@ -151,7 +151,7 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
     restore(before);
     store::injectFault(store::Fault::Cut, n, EIO);
     {
-      Commit c;
+      Commit c(store::SaveWords("un essai"));
       (void)save(c);
     }
     store::clearFault();
@@ -181,7 +181,7 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
 TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
   store::injectFault(store::Fault::Cut, 3, EIO);  // the journal, the record, the journal's next piece
   {
-    Commit first;
+    Commit first(store::SaveWords("un essai"));
     ASSERT_TRUE(first.write(file("B"), 2, "XXXX"));
     const WriteResult w = first.writeCounter(kCounter, 2);
     EXPECT_FALSE(w);
@@ -190,7 +190,7 @@ TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
   EXPECT_TRUE(exists(store::JournalFile));
   const Files left = files();
   {
-    Commit refused;  // the disk still takes nothing
+    Commit refused(store::SaveWords("un essai"));  // the disk still takes nothing
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.refusal().error(), store::JournalLeftError);
     EXPECT_FALSE(refused.write(file("B"), 2, "YYYY"));
@@ -198,7 +198,7 @@ TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
   store::clearFault();
   EXPECT_EQ(files(), left);
 
-  Commit second;
+  Commit second(store::SaveWords("un essai"));
   ASSERT_TRUE(second);
   ASSERT_TRUE(second.write(file("B"), store::nextRecordNo(kCounter, file("B")), "b2b2"));
   ASSERT_TRUE(second.writeCounter(kCounter, 2));
@@ -213,7 +213,7 @@ TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
 TEST_F(CommitTest, AFileKeptAheadButNeverWrittenDoesNotStopThePutBack) {
   const Files before = files();
   {
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     c.keepAhead(SlotFile("Sanitaire/Medic.fic", 4), {});
     c.keepAhead({"Sanitaire/CourMedic.fic"});
     ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
@@ -226,10 +226,10 @@ TEST_F(CommitTest, AFileKeptAheadButNeverWrittenDoesNotStopThePutBack) {
 }
 
 TEST_F(CommitTest, OneSaveAtATime) {
-  Commit outer;
+  Commit outer(store::SaveWords("un essai"));
   ASSERT_TRUE(outer);
   {
-    Commit inner;
+    Commit inner(store::SaveWords("un essai"));
     EXPECT_FALSE(inner);
     EXPECT_FALSE(inner.write(file("A"), 1, "XXXX"));
   }
@@ -245,7 +245,7 @@ TEST_F(CommitTest, OneSaveAtATime) {
   EXPECT_EQ(get("Identite/A.fic"), "OOOObb");
   EXPECT_EQ(get(kCounter), "1\r\n");
   EXPECT_FALSE(exists(store::JournalFile));
-  Commit next;
+  Commit next(store::SaveWords("un essai"));
   ASSERT_TRUE(next);
   ASSERT_TRUE(next.write(file("A"), 1, "NNNN"));
   ASSERT_TRUE(next.finish());
@@ -256,7 +256,7 @@ TEST_F(CommitTest, OneSaveAtATime) {
 TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
   const auto syncsFor = [&](int records) {
     store::clearFault();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     for (int r = 0; r < records; ++r) EXPECT_TRUE(c.write(file("B"), file("B").slotCount() + 1, "bbbb"));
     EXPECT_TRUE(c.writeCounter(kCounter, file("B").slotCount()));
     EXPECT_TRUE(c.finish());
@@ -268,7 +268,7 @@ TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
   // are synced once, at the end, whatever the number of records.
   const auto syncsCounting = [&](int records) {
     store::clearFault();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     c.keepAhead(file("B"), {});
     c.keepAhead(file("C"), {});
     c.keepAhead({kCounter, "Identite/NbC.fic"});
@@ -291,7 +291,7 @@ TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
   const auto syncsRewriting = [&](std::int32_t count) {
     put("Identite/B.fic", std::string(4 * 50, 'b'));
     store::clearFault();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     std::vector<std::int32_t> slots;
     for (std::int32_t s = 1; s <= count; ++s) slots.push_back(s);
     c.keepAhead(file("B"), slots);
@@ -492,7 +492,7 @@ TEST_F(CommitTest, ATornPieceGuardsNoWriteAndTheWholeOnesBeforeItAreTakenBack) {
   Files written;           // the files once the first piece's write is made
   const auto journalOf = [&](char old) {
     put(kBig, std::string(3000, old));
-    Commit c("deux morceaux");
+    Commit c(store::SaveWords("deux morceaux"));
     EXPECT_TRUE(c.write(file("A"), 1, "XXXX"));  // the first piece: the note, A's length, its slot
     second = get(store::JournalFile).size();
     written = files();
@@ -570,13 +570,31 @@ TEST_F(CommitTest, AJournalOfAnEarlierVersionIsStillTakenBack) {
   }
 }
 
+// A save stopped half way is taken back at the next start in its own words, on one line: a name
+// typed with a tab or a line break in it does not break the start's message.
+TEST_F(CommitTest, ASaveStoppedHalfWayIsTakenBackInItsOwnWordsOnOneLine) {
+  const Files before = files();
+  store::injectFault(store::Fault::Cut, 2, EIO);  // the journal written, then one data write
+  {
+    Commit c(store::SaveWords("la sortie de " + store::animalInWords(" FR 1234 ", "Belle\tde\r\nmai ")));
+    (void)c.write(file("A"), 1, "XXXX");
+  }
+  store::clearFault();
+  const JournalRepair r = store::repairJournal();
+  ASSERT_EQ(r.outcome, JournalRepair::Outcome::TakenBack);
+  EXPECT_TRUE(r.what.starts_with("la sortie de Belle de  mai (FR 1234)")) << r.what;
+  EXPECT_EQ(r.what.find_first_of("\t\r\n"), std::string::npos) << r.what;
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(store::animalInWords("FR 1234", "  "), "FR 1234");
+}
+
 // A save that appends to its journal: the pieces it wrote whole are taken back, the one a cut
 // stopped half way guards no write yet.
 TEST_F(CommitTest, AJournalOfSeveralPiecesIsTakenBackAsFarAsItWasWritten) {
   const Files before = files();
   std::string journal;
   {
-    Commit c("deux morceaux");
+    Commit c(store::SaveWords("deux morceaux"));
     ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
     const std::size_t first = get(store::JournalFile).size();
     ASSERT_TRUE(c.writeCounter(kCounter, 5));  // not kept ahead: a second piece
@@ -629,7 +647,7 @@ TEST_F(CommitTest, ASaveRefusesBeforeAnyWriteWhatItCouldNotTakeBack) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     restore(before);
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     ASSERT_TRUE(c.write(file("B"), 1, "FIRS"));
     const WriteResult w = k.write(c);
     store::clearFault();
@@ -647,7 +665,7 @@ TEST_F(CommitTest, ASaveRefusesBeforeAnyWriteWhatItCouldNotTakeBack) {
 TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
   const Files before = files();
   {
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     ASSERT_TRUE(c.makeFolder("Production"));
     ASSERT_TRUE(c.replaceFile("Production/NbPesees.fic", "1\r\n"));
   }
@@ -655,7 +673,7 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
   EXPECT_EQ(files(), before);
   {
     store::clearFault();
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     c.keepAhead({"Production/NbPesees.fic"});  // with the folder, in one journal write
     ASSERT_TRUE(c.makeFolder("Production"));
     ASSERT_TRUE(c.replaceFile("Production/NbPesees.fic", "1\r\n"));
@@ -670,7 +688,7 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
   for (const int nth : {1, 2}) {
     SCOPED_TRACE(nth);
     store::injectFault(store::Fault::Sync, nth, EIO);
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     EXPECT_EQ(c.write(file("A"), 1, "XXXX").error(), EIO);
     store::clearFault();
     EXPECT_FALSE(c.putBackFailed());
@@ -685,7 +703,7 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
     restore(before);
     store::clearFault();
     {
-      Commit c;
+      Commit c(store::SaveWords("un essai"));
       ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
       // finish() syncs the file, removes the journal, syncs the root: the root's first sync fails,
       // or (a cut just after the removal) every one after it.

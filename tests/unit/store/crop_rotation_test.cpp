@@ -11,13 +11,13 @@ using namespace store;
 namespace {
 // A period appended or rewritten as a save of its own.
 AppendResult appendSaved(CropRotationRecord& r) {
-  Commit commit;
+  Commit commit(store::SaveWords("un essai"));
   AppendResult a = appendCropPeriod(commit, r);
   if (a.ok()) a.written = commit.finish();
   return a;
 }
 WriteResult rewriteSaved(const CropRotationRecord& r) {
-  Commit commit;
+  Commit commit(store::SaveWords("un essai"));
   if (WriteResult w = rewriteCropPeriod(commit, r); !w) return w;
   return commit.finish();
 }

@@ -117,7 +117,7 @@ TEST_F(MilkFiles, ControlBytesAndDeletedMarkerReadBack) {
 namespace {
 // One set appended as one save.
 AppendResult appendWhole(std::vector<PerformanceRecord>& set) {
-  Commit commit;
+  Commit commit(store::SaveWords("un essai"));
   AppendResult out = appendPerformances(commit, set);
   if (out.ok() && !(out.written = commit.finish())) out.recNo = 0;
   return out;

@@ -17,7 +17,7 @@ TEST_F(SlotBatch, RewritesThePrefixOfEachSlotInPlace) {
       "bbbb"
       "cccc");
   store::SlotFile file("Identite/R.fic", 4);
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("un essai"));
   ASSERT_TRUE(commit.writeSlots(file, {{3, test::slotBytes("XY")}, {1, test::slotBytes("ZZZZ")}}));
   ASSERT_TRUE(commit.writeSlots(file, std::vector<std::pair<std::int32_t, store::SlotBytes>>{}));
   ASSERT_TRUE(commit.finish());
@@ -44,7 +44,7 @@ TEST_F(SlotBatch, AFailedSlotPutsTheOthersBack) {
   for (const Case& c : {Case{"slot 0", 0, 0, EINVAL}, Case{"second write fails", 2, 3, ENOSPC}}) {
     SCOPED_TRACE(c.what);
     put("Identite/R.fic", before);
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai"));
     if (c.writeFailing) store::injectFault(store::Fault::Write, c.writeFailing, c.error);
     const auto written =
         commit.writeSlots(file, {{1, test::slotBytes("1111")}, {c.last, test::slotBytes("2222")}});
@@ -66,7 +66,7 @@ TEST_F(SlotBatch, UncountedRecordsAreMarkedDeletedBeforeAnAppendCountsThem) {
       "k4");
   store::SlotFile file("Identite/R.fic", 4);
   const auto retire = [&] {
-    store::Commit commit;
+    store::Commit commit(store::SaveWords("un essai"));
     return store::retireUncounted(commit, file, "Identite/C.fic", 1).ok() && commit.finish().ok();
   };
   ASSERT_TRUE(retire());

@@ -31,7 +31,7 @@ void failWith(Out& out, store::WriteResult w) {
 
 template <class Save>
 auto committed(Save&& save) {
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("un essai"));
   decltype(save(commit)) out{};
   if (!commit) {
     committed_detail::failWith(out, commit.refusal());

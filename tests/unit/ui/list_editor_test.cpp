@@ -188,7 +188,7 @@ TEST_F(ListEditorTest, ListsClosedTogetherAreWrittenAllOrNone) {
     }
     const std::size_t before = rt().messageBoxes().size();
     {
-      ui::ListsSavedTogether lists;
+      ui::ListsSavedTogether lists(store::SaveWords("un essai"));
       rt().close(w());
       rt().close(other);
       EXPECT_EQ(lists.finish(), !c.otherBlocked);

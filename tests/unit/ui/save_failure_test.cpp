@@ -160,7 +160,7 @@ class SaveFailureOfACommit : public TempRoot {};
 TEST_F(SaveFailureOfACommit, AFailedPutBackSaysTheNextStartTakesItBack) {
   put("Identite/A.fic", "aaaa");
   store::injectFault(store::Fault::Cut, 2, ENOSPC);  // the journal and the first slot written, then nothing
-  store::Commit c;
+  store::Commit c(store::SaveWords("un essai"));
   ASSERT_TRUE(c.write(store::SlotFile("Identite/A.fic", 4), 1, "bbbb"));
   const store::WriteResult w = c.write(store::SlotFile("Identite/A.fic", 4), 2, "cccc");
   ASSERT_TRUE(c.putBackFailed());
@@ -198,10 +198,10 @@ TEST_F(SaveFailureOfACommit, ASaveMadeWholeIsFinishedOrTakenBackAndSaid) {
     put("Identite/B.fic", "zzzz");
     const std::size_t boxes = rt().messageBoxes().size();
     std::optional<store::Commit> open;
-    if (c.insideAnother) open.emplace();
+    if (c.insideAnother) open.emplace(store::SaveWords("un essai"));
     // The writes: the journal, A.fic, the journal again, B.fic.
     if (c.secondFails) store::injectFault(store::Fault::Write, 4, ENOSPC);
-    EXPECT_EQ(ui::SavedWhole(twoFiles, "Rien n'est enregistré."), c.saved);
+    EXPECT_EQ(ui::SavedWhole(store::SaveWords("un essai"), twoFiles, "Rien n'est enregistré."), c.saved);
     store::clearFault();
     open.reset();
     EXPECT_EQ(get("Identite/A.fic"), c.a);
