@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <QWindow>
 #include <algorithm>
@@ -300,6 +302,38 @@ void DeskDriver::input(const std::function<void()>& action) {
   });
   if (!failure.empty()) throw std::runtime_error(failure);
   if (!ran) problems_.push_back("the desktop did not take the input (a dialog was still waiting)");
+}
+
+void DeskDriver::key(forms::Control& c, int code, int shift) {
+  if (code != forms::key::Tab || (shift & ~forms::key::ShiftMask) != 0 || !c.canFocus()) {
+    Driver::key(c, code, shift);
+    return;
+  }
+  input([&c] { rt().focus(c); });
+  const QPointer<shell::FormWindow> w = shell_->windowOf(c.form().name());
+  if (!w || !w->isVisible()) {
+    problems_.push_back("window " + c.form().name() + " is not on the screen");
+    return;
+  }
+  const bool back = (shift & forms::key::ShiftMask) != 0;
+  fromEventLoop([this, w, back] {
+    // The widget the window's keyboard goes to (the window may not hold the desktop's keyboard
+    // at this very moment).
+    QWidget* target = w ? w->focusWidget() : nullptr;
+    if (!target) {
+      problems_.push_back("no control of the window holds the keyboard for the Tab");
+      return;
+    }
+    const Qt::Key k = back ? Qt::Key_Backtab : Qt::Key_Tab;
+    const Qt::KeyboardModifiers mods = back ? Qt::ShiftModifier : Qt::NoModifier;
+    const QString text = back ? QString() : QStringLiteral("\t");
+    QKeyEvent press(QEvent::KeyPress, k, mods, text);
+    QCoreApplication::sendEvent(target, &press);
+    if (QWidget* still = w ? w->focusWidget() : nullptr) {
+      QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+      QCoreApplication::sendEvent(still, &release);
+    }
+  });
 }
 
 void DeskDriver::activate(forms::Form& f) {

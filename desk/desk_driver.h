@@ -1,10 +1,10 @@
 #pragma once
 // Journeys played on a desktop: the Qt shell shows the program's real windows on an X screen with
 // a window manager, each input of the script is delivered from the Qt event loop through the
-// same run-time input functions the shell's widgets call, and the window manager decides which
-// window becomes active when one opens or closes, that activation running the window's
-// Form_Activate as on a person's desktop. Message boxes are real ones, answered as the script
-// says; print jobs are drawn to PDF as the shell prints them.
+// same run-time input functions the shell's widgets call (Tab is pressed on the keyboard), and the
+// window manager decides which window becomes active when one opens or closes, that activation
+// running the window's Form_Activate as on a person's desktop. Message boxes are real ones,
+// answered as the script says; print jobs are drawn to PDF as the shell prints them.
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +26,10 @@ class DeskDriver : public script::Driver {
   forms::Frontend& begin(forms::Frontend& recorder) override;
   void end() override;
   void input(const std::function<void()>& action) override;
+  // Tab and Shift+Tab are pressed on the keyboard: the control is given the focus, then the key
+  // goes to the widget of its window that holds the keyboard, as a person's key does. Other keys
+  // are handed to the control.
+  void key(forms::Control& c, int code, int shift) override;
   void activate(forms::Form& f) override;
   void close(forms::Form& f) override;
   void choosePopup(forms::MenuItem& item) override;

@@ -487,9 +487,9 @@ void Runtime::queueTab(Form& f) {
   pendingTabs_.push_back(&f);
 }
 
-void Runtime::tabFrom(Form& f) {
+void Runtime::tabFrom(Form& f, bool backwards) {
   if (!f.loaded_ || !f.visible_) return;
-  Control* next = f.nextInTabOrder(f.active_);
+  Control* next = f.nextInTabOrder(f.active_, backwards);
   if (next && next != f.active_) moveFocus(f, next);
 }
 
@@ -997,7 +997,7 @@ void Runtime::pressKey(Control& c, int keyCode, int shift) {
         if (keyPress(27) != 0)
           if (CommandButton* b = buttonOf(f, false)) fire(b->onClick);
         break;
-      case key::Tab: tabFrom(f); break;
+      case key::Tab: tabFrom(f, (shift & key::ShiftMask) != 0); break;
       case key::Left:
       case key::Right:
       case key::Up:

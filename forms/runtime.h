@@ -140,8 +140,8 @@ class Runtime {
   void typeChar(Control& c, char32_t ch);  // focus first, then KeyDown, KeyPress, insert, KeyUp
   void typeText(Control& c, const std::string& utf8);
   // Enter, Tab, Backspace, Delete, Escape, arrows, F-keys; with key::ShiftMask the arrows, Home
-  // and End select in a text box; with key::CtrlMask, A, C, X and V select all, copy, cut and
-  // paste.
+  // and End select in a text box and Tab goes back in the tab order; with key::CtrlMask, A, C, X
+  // and V select all, copy, cut and paste. Tab never types into a box, however many lines it has.
   void keyDown(Control& c, int keyCode, int shift = 0);
   void clearText(Control& c);  // select all and delete
   void focus(Control& c);
@@ -267,7 +267,9 @@ class Runtime {
   Anchor anchor_;
   void select(Control& c, int keyCode);
   void pressChar(Control& c, char32_t ch);
-  void tabFrom(Form& f);
+  // The next control in the form's tab order (the previous one `backwards`, as Shift+Tab) takes
+  // the focus.
+  void tabFrom(Form& f, bool backwards = false);
   // Runs an action as a handler: its error is reported and the program goes on.
   void handled(const std::function<void()>& action);
   void afterOutermost();

@@ -651,7 +651,10 @@ struct Runner::State {
            "; keys: Enter Tab Backspace Delete Escape Up Down Left Right Home End PageUp PageDown Space "
            "F1..F12, each also after Shift+ or Ctrl+, and Ctrl+ a letter");
     forms::Control& c = actionable(resolve(w[1]));
-    deliver([&] { forms::rt().keyDown(c, code, shift); });
+    if (runner.driver)
+      runner.driver->key(c, code, shift);
+    else
+      forms::rt().keyDown(c, code, shift);
   }
 
   // paste CONTROL "text": the text goes onto the clipboard and Ctrl+V pastes it into the box.
@@ -1215,6 +1218,10 @@ struct Runner::State {
     return o;
   }
 };
+
+void Driver::key(forms::Control& c, int code, int shift) {
+  input([&] { forms::rt().keyDown(c, code, shift); });
+}
 
 Runner::Runner() = default;
 Runner::~Runner() = default;

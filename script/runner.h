@@ -27,6 +27,7 @@
 #include <vector>
 
 namespace forms {
+class Control;
 class Form;
 class Frontend;
 class MenuItem;
@@ -56,6 +57,9 @@ class Driver {
   virtual void end() = 0;
   // One input of a person: `action` calls the run time's input functions.
   virtual void input(const std::function<void()>& action) = 0;
+  // A key pressed in the control (`shift`: forms::key::ShiftMask, CtrlMask): by default handed to
+  // the control by the run time's input function; a desktop may press it on its keyboard.
+  virtual void key(forms::Control& c, int code, int shift);
   // A click on the window's title bar, on its close box, on an item of the pop-up menu shown.
   virtual void activate(forms::Form& f) = 0;
   virtual void close(forms::Form& f) = 0;

@@ -134,11 +134,22 @@ void ControlView::sync(bool force) {
   filling = false;
 }
 
+bool ControlView::routeTab(QKeyEvent* e) {
+  const int qk = e->key();
+  if (qk != Qt::Key_Tab && qk != Qt::Key_Backtab) return false;
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  forms::Control* c = control_;
+  const int shift = qk == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier) ? forms::key::ShiftMask : 0;
+  send([c, shift] { forms::rt().keyDown(*c, forms::key::Tab, shift); });
+  return true;
+}
+
 bool ControlView::routeKey(QKeyEvent* e) {
   forms::Control* c = control_;
   const int qk = e->key();
   const auto mods = e->modifiers();
   if (keyMode == KeyMode::None) return false;
+  if (routeTab(e)) return true;
   if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
     if (keyMode != KeyMode::Text) return false;
     if (mods & Qt::AltModifier) return false;  // menu access keys
@@ -155,13 +166,6 @@ bool ControlView::routeKey(QKeyEvent* e) {
       send([c, code] { forms::rt().keyDown(*c, code); });
     }
     return true;  // never let the widget edit by itself
-  }
-  if (qk == Qt::Key_Backtab || (qk == Qt::Key_Tab && (mods & Qt::ShiftModifier))) {
-    send([c] {
-      forms::Form& f = c->form();
-      if (forms::Control* prev = f.nextInTabOrder(c, true)) forms::rt().focus(*prev);
-    });
-    return true;
   }
   if (isCommandKey(qk)) {
     const int code = keyCodeOf(qk);

@@ -76,6 +76,9 @@ class ControlView : public QObject {
   virtual bool filterEvent(QObject* watched, QEvent* event);
   // Keys: routed to the run time; true when the event was consumed.
   bool routeKey(QKeyEvent* e);
+  // Tab and Shift+Tab (without Ctrl or Alt): the run time moves the focus through the window's
+  // tab order; true when the event was one of them.
+  bool routeTab(QKeyEvent* e);
   // Mouse presses on controls that are plain clickable areas (labels, pictures, frames).
   bool clickableArea = false;
   // Re-reads the widget state after the run time had its say, even when it changed nothing.

@@ -374,6 +374,8 @@ class TextBoxView : public ControlView {
     QWidget* w;
     if (box.multiLine && box.type() == forms::ControlType::TextBox) {
       plain_ = new QPlainTextEdit(parent);
+      // Tab moves on to the next control, never types into the box.
+      plain_->setTabChangesFocus(true);
       plain_->setContextMenuPolicy(Qt::NoContextMenu);
       plain_->setAcceptDrops(false);
       plain_->setUndoRedoEnabled(false);
@@ -766,6 +768,9 @@ class RichTextView : public ControlView {
   QWidget* createWidget(QWidget* parent) override {
     edit_ = new QTextEdit(parent);
     edit_->setAcceptRichText(false);
+    // The editor types and edits by itself, but Tab and Shift+Tab move the focus through the
+    // window's tab order (filterEvent): no tab character is typed into a note.
+    edit_->setTabChangesFocus(true);
     auto* r = static_cast<forms::RichTextBox*>(&control());
     QObject::connect(edit_, &QTextEdit::textChanged, this, [this, r] {
       if (filling || !alive()) return;
@@ -816,6 +821,10 @@ class RichTextView : public ControlView {
       showTypingFormat();
     });
     return edit_;
+  }
+  bool filterEvent(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && routeTab(static_cast<QKeyEvent*>(event))) return true;
+    return ControlView::filterEvent(watched, event);
   }
   void syncContent() override {
     auto& r = static_cast<forms::RichTextBox&>(control());

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -48,6 +49,42 @@ FormWindow::FormWindow(Shell& shell, forms::Form& form, QWidget* owner)
   menuBar()->hide();
   // Menus in the font the layouts were drawn with, so the menu bar holds every menu.
   menuBar()->setFont(defaultFont());
+  QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now || !canvas_->isAncestorOf(now)) return;
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+      showInView(now);
+    } else if (!toShow_) {
+      toShow_ = now;
+      qApp->installEventFilter(this);
+    } else {
+      toShow_ = now;
+    }
+  });
+}
+
+namespace {
+// The scroll bar's value that brings the span [start, start + length) into a view of `view`
+// pixels, moving as little as it can.
+void follow(QScrollBar* bar, int start, int length, int view) {
+  const int first = bar->value();
+  if (length > view) {
+    // Larger than the view: left where it is when some of it shows.
+    if (start + length <= first || start >= first + view) bar->setValue(start);
+  } else if (start < first) {
+    bar->setValue(start);
+  } else if (start + length > first + view) {
+    bar->setValue(start + length - view);
+  }
+}
+}  // namespace
+
+void FormWindow::showInView(QWidget* w) {
+  if (!w || !canvas_->isAncestorOf(w) || !w->isVisibleTo(canvas_)) return;
+  const QRect r = QRect(w->mapTo(canvas_, QPoint(0, 0)), w->size())
+                      .adjusted(-FocusMargin, -FocusMargin, FocusMargin, FocusMargin);
+  const QSize view = scroll_->viewport()->size();
+  follow(scroll_->horizontalScrollBar(), r.left(), r.width(), view.width());
+  follow(scroll_->verticalScrollBar(), r.top(), r.height(), view.height());
 }
 
 FormWindow::~FormWindow() {
@@ -458,6 +495,15 @@ void FormWindow::activateForRuntime() {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+  // The mouse is up after a click that moved the focus: the control that took it is shown once
+  // the click is done.
+  if (toShow_ && e->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+      QGuiApplication::mouseButtons() == Qt::NoButton) {
+    qApp->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+      if (QWidget* w = std::exchange(toShow_, nullptr); w && w->hasFocus()) showInView(w);
+    });
+  }
   // The window is about to be painted while it opens: when the window manager has framed it by
   // then, its size and place are worked out with that frame first, so it is painted once, at the
   // size it keeps, and not a second time when it is shrunk to fit the work area.

@@ -66,6 +66,12 @@ class FormWindow : public QMainWindow {
   bool opening() const { return shownFor_.isValid() && shownFor_.elapsed() < OpeningMs; }
 
   ControlView* viewOf(const forms::Control* c) const;
+  // A window larger than the screen follows the keyboard: the control that takes the focus (by
+  // Tab, Enter, the program or a click) is scrolled into view whole, with a little room around it
+  // (one larger than the view, its start when none of it shows). After a click, once the mouse
+  // is up: the click lands where it was aimed.
+  void showInView(QWidget* w);
+  static constexpr int FocusMargin = 8;  // pixels kept around the control shown
   // The form's client area in twips, as the last sync of the controls found it.
   int clientWidth() const { return clientWidth_; }
   int clientHeight() const { return clientHeight_; }
@@ -123,6 +129,7 @@ class FormWindow : public QMainWindow {
   int appliedLeft_ = -1, appliedTop_ = -1, appliedWidth_ = -1, appliedHeight_ = -1;
   QMargins appliedFrame_;  // the frame the size and place were worked out with
   QRect appliedWorkArea_;
+  QPointer<QWidget> toShow_;  // took the focus while a mouse button was down: shown once it is up
   bool appliedResizable_ = false;
   bool appliedOnTop_ = false;
   forms::WindowState appliedState_ = forms::WindowState::Normal;

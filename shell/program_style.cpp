@@ -71,12 +71,35 @@ bool drawnWithFocusShown(const QStyleOption* option, const Draw& draw) {
                     QStyleOptionFrame, QStyleOptionSlider, QStyleOptionSpinBox>(option, draw);
 }
 
+// A box that takes typing (a text box, a masked box, a list that takes typing) is ringed with the
+// focus in the desktop's highlight colour, drawn by `draw`, and says so; false (nothing drawn) when
+// it has no focus or is ringed so already. Its own highlight colour is its selection's, which
+// follows the box's colours (white text on dark blue in the focus colours): a ring drawn from it
+// could hardly be told from the frame of a box without the focus.
+template <class Draw>
+bool drawnWithRing(const QStyleOption* option, const Draw& draw) {
+  if (!option || !(option->state & QStyle::State_HasFocus)) return false;
+  const QColor ring = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  if (option->palette.color(QPalette::Highlight) == ring) return false;
+  const auto ringed = [&](const auto* typed) {
+    if (!typed) return false;
+    auto copy = *typed;
+    copy.palette.setColor(QPalette::Highlight, ring);
+    draw(&copy);
+    return true;
+  };
+  return ringed(qstyleoption_cast<const QStyleOptionFrame*>(option));
+}
+
 }  // namespace
 
 ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
+  if (element == PE_FrameLineEdit &&
+      drawnWithRing(option, [&](const QStyleOption* o) { drawPrimitive(element, o, painter, widget); }))
+    return;
   if (!drawnWithFocusShown(option,
                            [&](const QStyleOption* o) { drawPrimitive(element, o, painter, widget); }))
     QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -12,7 +12,8 @@ namespace shell {
 // where the keyboard moved the focus (Tab): a control given the focus by the program, or by a
 // click, would hide where a Space or an Enter acts. Here a control with the focus is always drawn
 // as Fusion draws it after a Tab, and the title of a menu bar that has the keyboard (F10, Alt) as
-// an open one.
+// an open one. A box with the focus is ringed in the desktop's highlight colour, whatever colours
+// its selection is drawn in.
 //
 // Its tall scroll bars are painted in bands. Qt's painter splits any fill of more than 95 rows
 // (the gradients of a scroll bar as tall as a grid) across the application's thread pool and waits

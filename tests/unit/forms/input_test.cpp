@@ -316,6 +316,53 @@ TEST_F(Input, TabSkipsHiddenDisabledAndNonTabStopControls) {
   EXPECT_EQ(t.nextInTabOrder(t.t0, true), t.t4);
 }
 
+TEST_F(Input, TabMovesOnFromABoxOfSeveralLinesAndShiftTabComesBackWithoutTypingATab) {
+  struct NotesForm : Form {
+    NotesForm() : Form("Notes") {
+      before = &add<TextBox>("Avant");
+      lines = &add<TextBox>("Lignes");
+      lines->multiLine = true;
+      note = &add<RichTextBox>("Obs");
+      after = &add<TextBox>("Apres");
+    }
+    TextBox *before, *lines, *after;
+    RichTextBox* note;
+  };
+  rt().registerForm("Notes", [] { return std::make_unique<NotesForm>(); });
+  rt().event([] { rt().form("Notes").Show(); });
+  auto& n = static_cast<NotesForm&>(rt().form("Notes"));
+  const auto text = [](Control& c) {
+    return c.type() == ControlType::RichTextBox ? static_cast<RichTextBox&>(c).text()
+                                                : static_cast<TextBox&>(c).text();
+  };
+  const auto store = [](Control& c, const std::string& s) {
+    if (c.type() == ControlType::RichTextBox)
+      static_cast<RichTextBox&>(c).setText(s);
+    else
+      static_cast<TextBox&>(c).setText(s);
+  };
+  struct Case {
+    Control* box;
+    Control *previous, *next;
+  } cases[] = {{n.lines, n.before, n.note}, {n.note, n.lines, n.after}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.box->name());
+    // A tab stored before stays as it is.
+    store(*k.box, "x\ty");
+    rt().typeChar(*k.box, U'a');
+    // Typed as a character or pressed as a key, Tab moves on; Shift+Tab comes back.
+    rt().typeChar(*k.box, U'\t');
+    EXPECT_TRUE(k.next->hasFocus());
+    rt().keyDown(*k.next, key::Tab, key::ShiftMask);
+    EXPECT_TRUE(k.box->hasFocus());
+    rt().keyDown(*k.box, key::Tab);
+    EXPECT_TRUE(k.next->hasFocus());
+    rt().keyDown(*k.box, key::Tab, key::ShiftMask);
+    EXPECT_TRUE(k.previous->hasFocus());
+    EXPECT_EQ(text(*k.box), "ax\ty");
+  }
+}
+
 TEST_F(Input, OptionButtonsAreExclusiveWithinTheirContainer) {
   Frame& f1 = a->add<Frame>("Frame1");
   Frame& f2 = a->add<Frame>("Frame2");
