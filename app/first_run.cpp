@@ -1,8 +1,10 @@
 #include "app/first_run.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "session/herd.h"
 #include "app/installation.h"
@@ -13,6 +15,8 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "store/farm_identity.h"
+#include "ui/place_names.h"
+#include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
 namespace app {
@@ -60,7 +64,10 @@ const char* const FirstRunFile = "Init.fic";
 // One save: the flag (when `markDone`), the farm identity emptied (when `records`), then the
 // folders of `records` and `propositions`. Every file's old bytes go into the journal in one pass
 // before the first write, so that a reset of a large farm writes its journal once.
-store::WriteResult resetWhole(bool markDone, bool records, bool propositions, const store::SaveWords& what) {
+// `putBackFailed` (optional) receives whether a failed save could not put everything back: its
+// journal then stays, and the next commit or start takes the rest back.
+store::WriteResult resetWhole(bool markDone, bool records, bool propositions, const store::SaveWords& what,
+                              bool* putBackFailed = nullptr) {
   Reset reset;
   if (markDone) reset.writes.emplace_back(FirstRunFile);
   if (records) reset.writes.emplace_back(store::FarmIdentityFile);
@@ -90,6 +97,7 @@ store::WriteResult resetWhole(bool markDone, bool records, bool propositions, co
       if (auto w = write(commit, store::propositionFolders()); !w) return w;
     return commit.finish();
   }();
+  if (putBackFailed) *putBackFailed = commit.putBackFailed();
   if (!made) return made;
   for (const std::string& stray : reset.strays)
     (void)store::removeFile(stray);  // checked by the reset's report
@@ -115,11 +123,28 @@ bool InitialiseDataTree() {
   return resetWhole(false, true, true, store::SaveWords("la préparation du dossier")).ok();
 }
 
-store::WriteResult FirstStart() {
+store::WriteResult FirstStart(bool* putBackFailed) {
   // The flag and the tree are one save: a cut first start is taken back whole by the next start,
   // which then sets the folder up again; a flag that cannot be rewritten sets nothing up.
   return resetWhole(true, true, true,
-                    store::SaveWords("la préparation du dossier des données au premier démarrage"));
+                    store::SaveWords("la préparation du dossier des données au premier démarrage"),
+                    putBackFailed);
+}
+
+bool HoldsRecords() {
+  for (const store::Value& v : store::readValues(store::FarmIdentityFile, store::FarmIdentityValues))
+    if (!base::trim(v.text).empty()) return true;
+  Reset reset;
+  plan(store::recordFolders(), reset);
+  plan(store::propositionFolders(), reset);
+  const std::set<std::string> written(reset.writes.begin(), reset.writes.end());
+  for (const std::string& file : reset.removals) {
+    if (written.contains(file) || file.ends_with(std::string("/") + store::BackupBatchFile)) continue;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(store::pathOf(file), ec);
+    if (ec || size > 0) return true;  // one that cannot be measured is not taken for empty
+  }
+  return false;
 }
 
 void DeliverManual() {
@@ -135,21 +160,90 @@ void DeliverManual() {
     (void)store::replaceFile(ui::ManualFile, bytes);  // a failure leaves the help's own message
 }
 
+namespace {
+
+// The set-up asked for by Init.fic, on a folder that holds a farm: the farmer says whether it
+// empties it. Non, the proposed answer, keeps every file and marks the set-up done.
+bool setUpAgreed() {
+  const int answer = forms::MsgBox(
+      "DOSSIER DÉJÀ UTILISÉ\rLe fichier Init.fic demande de préparer le dossier de données " +
+          ui::WholePath("") +
+          " comme au premier démarrage, mais ce dossier contient déjà les enregistrements d'une "
+          "exploitation.\rLa préparation les effacerait : le registre des animaux, les lots et leurs "
+          "mouvements, la reproduction, le sanitaire, le lait, la viande, l'agenda et ses notes, les "
+          "carnets d'adresses, les catalogues et la fiche d'exploitation ; les listes de référence et les "
+          "réglages reviendraient à ceux de l'installation.\r \rEffacer ces enregistrements et préparer le "
+          "dossier ?\rNon garde tous les fichiers et ouvre l'exploitation.",
+      forms::mb::YesNo + forms::mb::Critical + forms::mb::DefaultButton2, "Premier démarrage");
+  if (answer == forms::mb::Yes) return true;
+  (void)ui::Saved(writeFirstRunDone(),
+                  "Le logiciel s'ouvre sur le dossier tel qu'il est ; la même question reviendra au "
+                  "prochain démarrage.");
+  return false;
+}
+
+// What the farmer can do about a failed set-up, by its cause.
+std::string setUpAdvice(const store::WriteResult& failed) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Something of the path the program needs as a folder is a file (the failed folder itself, or a
+  // folder above the failed file).
+  const std::string& path = failed.file();
+  for (std::size_t end = path.find('/'); !path.empty(); end = path.find('/', end + 1)) {
+    const std::string part = path.substr(0, end);
+    const bool folderWanted = end != std::string::npos || ui::NamesFolder(part);
+    const fs::file_status status = fs::status(store::pathOf(part), ec);
+    if (folderWanted && fs::exists(status) && !fs::is_directory(status))
+      return "Un fichier occupe la place du dossier " + part + " : déplacez ou renommez le fichier " +
+             ui::WholePath(part);
+    if (end == std::string::npos) break;
+  }
+  if (!path.empty() && !ui::NamesFolder(path) && fs::is_directory(store::pathOf(path), ec))
+    return "Un dossier occupe la place du fichier " + path + " : déplacez ou renommez le dossier " +
+           ui::WholePath(path);
+  switch (failed.error()) {
+    case ENOSPC:
+    case EDQUOT: return "Libérez de la place sur le disque du dossier de données";
+    case EACCES:
+    case EPERM:
+      return "Donnez à votre compte le droit d'écrire dans le dossier de données et dans ses sous-dossiers";
+    case EROFS:
+      return "Rendez le disque du dossier de données accessible en écriture (une clé ou une carte "
+             "protégée, un disque monté en lecture seule)";
+    default: return "Vérifiez le disque du dossier de données (branché, en bon état)";
+  }
+}
+
+}  // namespace
+
+std::string FirstStartFailedText(const store::WriteResult& failed, bool putBackFailed) {
+  const std::string named = store::shownPath(failed.file()).empty() ? "il" : ui::PlaceName(failed.file());
+  return "PREMIER DÉMARRAGE IMPOSSIBLE\rLe dossier de données " + ui::WholePath("") +
+         " n'a pas pu être préparé : " + named + " n'a pas été enregistré : " + failed.reason() + ".\r" +
+         (putBackFailed ? "Ce qui a été écrit de cette préparation n'a pas pu être retiré : le logiciel le "
+                          "retirera à son prochain démarrage."
+                        : "Rien n'a été gardé de cette préparation.") +
+         "\r" + setUpAdvice(failed) + ", puis choisissez Réessayer. Annuler ferme le logiciel" +
+         (putBackFailed ? "." : " et laisse le dossier tel qu'il était.");
+}
+
 bool StartFolder() {
-  DeliverManual();
+  bool agreed = false;
   while (readFirstRunFlag() == FirstRun::Initialise) {
-    const store::WriteResult failed = FirstStart();
+    if (!agreed && HoldsRecords() && !setUpAgreed()) break;
+    agreed = true;
+    bool putBackFailed = false;
+    const store::WriteResult failed = FirstStart(&putBackFailed);
     if (failed) break;
     // Nothing of the set-up is kept: the flag still asks for it, and the next start (or Réessayer)
     // sets the folder up whole. The program never opens on a folder without its lists and settings.
-    const int answer = forms::MsgBox(
-        "PREMIER DÉMARRAGE IMPOSSIBLE\rLe dossier des données n'a pas pu être préparé : le fichier " +
-            failed.file() + " n'a pas été enregistré : " + failed.reason() +
-            ".\rRien n'a été gardé de cette préparation. Libérez de la place sur le disque ou rendez "
-            "le dossier accessible en écriture, puis choisissez Réessayer. Annuler ferme le logiciel.",
-        forms::mb::RetryCancel + forms::mb::Critical + forms::mb::DefaultButton2);
+    const int answer =
+        forms::MsgBox(FirstStartFailedText(failed, putBackFailed),
+                      forms::mb::RetryCancel + forms::mb::Critical + forms::mb::DefaultButton2);
     if (answer != forms::mb::Retry) return false;
   }
+  // Once the folder is set up (or kept as it is): a failed set-up leaves no manual behind.
+  DeliverManual();
   return true;
 }
 
@@ -162,7 +256,7 @@ FirstRun readFirstRunFlag() {
   return base::val(values[0].text) == 0 ? FirstRun::Initialise : FirstRun::Done;
 }
 
-bool writeFirstRunDone() { return store::replaceFile(FirstRunFile, "1\r\n").ok(); }
+store::WriteResult writeFirstRunDone() { return store::replaceFile(FirstRunFile, "1\r\n"); }
 
 std::string readCaptionSuffix() {
   const auto v = store::readValues(store::FarmIdentityFile, store::FarmIdentityValues);

@@ -17,8 +17,15 @@ namespace app {
 // its folders made and synced inside it. Cut before the save is made, the folder is as before the
 // start and the next start sets it up again; after, the set-up is done and is not started again.
 // The write that failed, if one did: nothing of the set-up is then kept, and the start says so
-// (StartFolder) before the program opens on the folder.
-store::WriteResult FirstStart();
+// (StartFolder) before the program opens on the folder. `putBackFailed` (optional) receives
+// whether what the failed set-up wrote could not all be removed (the next start removes it).
+store::WriteResult FirstStart(bool* putBackFailed = nullptr);
+
+// Whether the data folder holds what a farm typed, which the set-up would empty: a farm identity
+// with a value in it, or a file of the program that the set-up deletes without writing it again
+// (a record file, an address book, a catalogue, a day note) and that is not empty. The backup's
+// copy commands are no records.
+bool HoldsRecords();
 
 // Builds the whole data tree as installed: ResetRecordFiles, then ResetPropositions, one save.
 bool InitialiseDataTree();
@@ -39,11 +46,16 @@ bool ResetPropositions();
 // shown on a failure: the help then says the manual cannot be found.
 void DeliverManual();
 
-// At the start, before the main window opens: the manual delivered, and a folder whose first-run
-// flag asks for it set up. A set-up that fails is said, with the file and the reason, and asked
-// again (Réessayer) or given up (Annuler): false, and the program closes without opening on a
-// folder it could not set up.
+// At the start, before the main window opens: a folder whose first-run flag asks for it set up,
+// then the manual delivered. On a folder that holds records (HoldsRecords) the set-up is asked
+// first, Non proposed: Non keeps every file, marks the set-up done and opens the farm. A set-up
+// that fails is said (FirstStartFailedText) and asked again (Réessayer) or given up (Annuler):
+// false, and the program closes without opening on a folder it could not set up.
 bool StartFolder();
+// What a failed set-up says: the data folder, the file or folder that was not written and why,
+// what is left of the set-up, and what to do about the cause (a file where a folder goes, a folder
+// where a file goes, a full disk, a folder or a disk that cannot be written).
+std::string FirstStartFailedText(const store::WriteResult& failed, bool putBackFailed);
 
 // What Init.fic asks for at start.
 enum class FirstRun {
@@ -53,7 +65,7 @@ enum class FirstRun {
 };
 FirstRun readFirstRunFlag();
 // Marks the first run done: Init.fic becomes "1" CR LF.
-bool writeFirstRunDone();
+store::WriteResult writeFirstRunDone();
 
 // The farm identity appended to captions, read from ExplAdmin.fic: " - " name " - " postal code
 // " " town " - EDE : " first EDE value, each value without its surrounding blanks. A missing or

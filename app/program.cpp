@@ -34,8 +34,12 @@ bool startProgram(const std::filesystem::path& dataFolder) {
   store::describeSavesThrough([] { return ui::SaveContext(); });
   forms::rt().start(StartupForm, [] {
     repairStoppedSaves();
-    // A folder the first start could not set up is not opened: the program closes.
-    if (!StartFolder()) forms::rt().end(false);
+    // A folder the first start could not set up is not opened: the program closes, and takes away
+    // the lock file it made there.
+    if (!StartFolder()) {
+      store::leaveDataFolder();
+      forms::rt().end(false);
+    }
   });
   return true;
 }

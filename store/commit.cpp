@@ -390,6 +390,7 @@ WriteResult putBack(const std::vector<Step>& steps) {
     if (!w && first) first = std::move(w);
   };
   std::set<std::string> files, folders{""};
+  std::vector<std::string> made;  // the folders the save made, the last made first
   for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
     switch (s->kind) {
       case Step::Kind::Length:
@@ -399,14 +400,17 @@ WriteResult putBack(const std::vector<Step>& steps) {
       case Step::Kind::Whole:
         track(s->existed ? store::replaceFile(s->file, s->bytes) : store::removeFile(s->file));
         break;
-      case Step::Kind::Folder:
-        track(io::removeEmptyFolder(s->file));
-        folders.insert(folderOf(s->file));
-        continue;
+      case Step::Kind::Folder: made.push_back(s->file); continue;
       case Step::Kind::Note: continue;
     }
     files.insert(s->file);
     folders.insert(folderOf(s->file));
+  }
+  // Once every file is put back: a file kept ahead before its folder was made comes before that
+  // folder among the steps, and is removed only now.
+  for (const std::string& f : made) {
+    track(io::removeEmptyFolder(f));
+    folders.insert(folderOf(f));
   }
   if (!first) return first;
   for (const std::string& f : files) track(io::sync(f, false));

@@ -32,6 +32,12 @@ HeldLock& held() {
   return lock;
 }
 
+// The lock file this program made (it was not there before), empty when it made none.
+fs::path& madeFile() {
+  static fs::path file;
+  return file;
+}
+
 fs::path canonicalRoot() {
   std::error_code ec;
   fs::path folder = fs::weakly_canonical(root(), ec);
@@ -46,7 +52,10 @@ FolderLock lockDataFolder() {
   if (lock.fd >= 0 && lock.folder == folder) return FolderLock::Taken;
   unlockDataFolder();
   const fs::path file = folder / FolderLockFile;
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  madeFile().clear();
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) madeFile() = file;
+  if (fd < 0 && errno == EEXIST) fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);  // a folder the program may not write
   if (fd < 0) return FolderLock::Unavailable;
   // A lock of the open file itself (not of the process): a second open of the file, in another
@@ -68,6 +77,15 @@ void unlockDataFolder() {
   // keeps it.
   if (lock.fd >= 0) ::close(lock.fd);
   lock = {};
+}
+
+void leaveDataFolder() {
+  // Removed while still locked: a copy starting meanwhile either finds the file locked, or makes
+  // a new one; none ever locks the file being removed.
+  std::error_code ec;
+  if (!madeFile().empty()) fs::remove(madeFile(), ec);  // gone already: nothing left either way
+  madeFile().clear();
+  unlockDataFolder();
 }
 
 LockCall setLockCall(LockCall call) { return std::exchange(lockCall(), call); }

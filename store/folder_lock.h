@@ -24,6 +24,9 @@ using LockCall = int (*)(int fd, int operation);
 LockCall setLockCall(LockCall call);
 // Lets the lock go, as the program's end does.
 void unlockDataFolder();
+// Lets the lock go and removes the lock file when this program made it on taking the lock: a
+// start that opens nothing leaves the folder as it found it.
+void leaveDataFolder();
 // Whether `file` is the lock file of the folder it lies in.
 bool isFolderLockFile(const std::filesystem::path& file);
 

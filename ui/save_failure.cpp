@@ -15,6 +15,7 @@
 #include "store/milk_records.h"
 #include "store/repro_records.h"
 #include "store/reproducer_records.h"
+#include "ui/place_names.h"
 
 namespace ui {
 
@@ -72,7 +73,7 @@ std::string FullFileText(const store::WriteResult& result, const std::string& re
 std::string NotSavedText(const store::WriteResult& result, const std::string& detail,
                          const std::string& refused) {
   std::string text = result.full() ? FullFileText(result, refused)
-                                   : "ENREGISTREMENT IMPOSSIBLE\rLe fichier " + result.file() +
+                                   : "ENREGISTREMENT IMPOSSIBLE\r" + PlaceNameFirst(result.file()) +
                                          " n'a pas été enregistré : " + result.reason() + ".";
   if (!detail.empty()) text += "\r" + detail;
   return text;
@@ -121,11 +122,10 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
                            : "\rIl n'a pas pu être mis de côté (" + repair.failure.reason() + ").";
     forms::MsgBox(text, forms::mb::Critical, title);
   } else if (repair.outcome == Outcome::Failed) {
-    forms::MsgBox(
-        "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : le fichier " +
-            repair.failure.file() + " n'a pas été écrit : " + repair.failure.reason() +
-            ".\rIl le sera au prochain démarrage.",
-        forms::mb::Critical, title);
+    forms::MsgBox("ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : " +
+                      PlaceName(repair.failure.file()) + " n'a pas été écrit : " + repair.failure.reason() +
+                      ".\rIl le sera au prochain démarrage.",
+                  forms::mb::Critical, title);
   } else if (repair.outcome == Outcome::TakenBack) {
     std::string text =
         "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du "
@@ -145,7 +145,10 @@ void SaveUnsure(const store::WriteResult& failure, const std::string& title) {
   forms::MsgBox(
       "ENREGISTREMENT NON CONFIRMÉ\rL'enregistrement est fait, mais le disque n'a pas confirmé "
       "l'effacement de son journal " +
-          failure.file() + " : " + failure.reason() +
+          (NamesFolder(failure.file())
+               ? std::string(store::JournalFile) + " dans " + PlaceName(failure.file())
+               : failure.file()) +
+          " : " + failure.reason() +
           ".\rSi l'ordinateur s'arrête avant de l'avoir écrit, cet enregistrement sera annulé au "
           "prochain démarrage, qui le dira.",
       forms::mb::Exclamation, title);

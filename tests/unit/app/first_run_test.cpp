@@ -161,6 +161,42 @@ TEST_F(FirstRunTest, FlagValues) {
   EXPECT_EQ(app::readFirstRunFlag(), app::FirstRun::Done);
 }
 
+// What makes a folder one that holds a farm, whose set-up the start asks about first: what the
+// farmer typed and the set-up would empty, not what the set-up writes anyway.
+TEST_F(FirstRunTest, AFolderHoldsRecordsWhenTheSetUpWouldEmptyWhatWasTyped) {
+  struct Case {
+    const char* file;  // nullptr: the folder as set up
+    const char* bytes;
+    bool holds;
+  };
+  const Case cases[] = {
+      {nullptr, "", false},
+      {"ExplAdmin.fic", "\"GAEC des Prés\",,,,,,,,,,,,,,,,,,\r\n", true},
+      {"ExplAdmin.fic", " , ,,,,,,,,,,,,,,,,,\r\n", false},
+      {"Identite/Identites.fic", "animal", true},
+      {"Identite/Identites.fic", "", false},
+      {"Sanitaire/Repro.fic", "event", true},
+      {"Production/Lait.fic", "control", true},
+      {"Agendas/Agenda.fic", "reminder", true},
+      {"Agendas/20240305.rtf", "{\\rtf1 note}", true},
+      {"Propos/Admin/PropTiers.fic", "card", true},
+      {"Propos/Sanitaire/PropMedic.fic", "medicine", true},
+      {"Agendas/Sauve.bat", "xcopy", false},
+      {"Identite/CourIdentites.fic", "12\r\n", false},    // a counter the set-up writes anyway
+      {"Propos/Animaux/Races.fic", "changed", false},     // a list the set-up writes anyway
+      {"Agendas/notes.txt", "not the program's", false},  // not a file of the program
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "(as set up)");
+    std::filesystem::remove_all(store::root());
+    std::filesystem::create_directories(store::root());
+    EXPECT_FALSE(app::HoldsRecords());  // a new folder
+    ASSERT_TRUE(app::InitialiseDataTree());
+    if (c.file) put(c.file, c.bytes);
+    EXPECT_EQ(app::HoldsRecords(), c.holds);
+  }
+}
+
 TEST_F(FirstRunTest, CaptionSuffix) {
   struct Case {
     const char* content;  // nullptr: no file

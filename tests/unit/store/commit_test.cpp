@@ -672,6 +672,17 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
   EXPECT_FALSE(fs::exists(dir_ / "Production"));
   EXPECT_EQ(files(), before);
   {
+    // A file kept ahead before its folder is made comes first in the journal: it is put back
+    // (removed) before the folder, which then goes too.
+    Commit c;
+    c.keepAhead({"Production/NbPesees.fic"});
+    ASSERT_TRUE(c.makeFolders({"Production", "Agendas"}));
+    ASSERT_TRUE(c.replaceFile("Production/NbPesees.fic", "1\r\n"));
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "Production"));
+  EXPECT_FALSE(fs::exists(dir_ / "Agendas"));
+  EXPECT_EQ(files(), before);
+  {
     store::clearFault();
     Commit c(store::SaveWords("un essai"));
     c.keepAhead({"Production/NbPesees.fic"});  // with the folder, in one journal write
