@@ -429,7 +429,10 @@ TEST_F(ListWindows, MissingListsAreCreatedByTheOpeningAllOrNone) {
           EXPECT_EQ(files(), after);
         } else {
           ASSERT_EQ(said.size(), 1u);
-          EXPECT_EQ(said[0].rfind("ENREGISTREMENT IMPOSSIBLE\rLe fichier ", 0), 0u) << said[0];
+          // A file, or a folder whose sync failed (the data folder, Propos/Animaux...).
+          EXPECT_TRUE(said[0].starts_with("ENREGISTREMENT IMPOSSIBLE\rLe fichier ") ||
+                      said[0].starts_with("ENREGISTREMENT IMPOSSIBLE\rLe dossier "))
+              << said[0];
           EXPECT_EQ(files(), before);
         }
         // The windows are open all the same, on empty lists.
