@@ -674,7 +674,7 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
   {
     // A file kept ahead before its folder is made comes first in the journal: it is put back
     // (removed) before the folder, which then goes too.
-    Commit c;
+    Commit c(store::SaveWords("un essai"));
     c.keepAhead({"Production/NbPesees.fic"});
     ASSERT_TRUE(c.makeFolders({"Production", "Agendas"}));
     ASSERT_TRUE(c.replaceFile("Production/NbPesees.fic", "1\r\n"));

@@ -50,7 +50,7 @@ TEST_F(PlaceNames, AFolderIsSaidAsAFolderWithItsPathAndAFileAsAFile) {
 TEST_F(PlaceNames, AFailedSyncOfTheDataFolderNamesIt) {
   put("Identite/A.fic", "aaaa");
   store::injectFault(store::Fault::Sync, 2, EIO);  // the journal, then its folder
-  store::Commit commit;
+  store::Commit commit(store::SaveWords("un essai"));
   const store::WriteResult failed = commit.write(store::SlotFile("Identite/A.fic", 4), 1, "bbbb");
   store::clearFault();
   ASSERT_EQ(failed.file(), "");
