@@ -228,10 +228,9 @@ std::string FirstStartFailedText(const store::WriteResult& failed, bool putBackF
 }
 
 bool StartFolder() {
-  bool agreed = false;
-  while (readFirstRunFlag() == FirstRun::Initialise) {
-    if (!agreed && HoldsRecords() && !setUpAgreed()) break;
-    agreed = true;
+  // A folder that holds a farm is set up only on the farmer's yes, asked once.
+  const bool kept = readFirstRunFlag() == FirstRun::Initialise && HoldsRecords() && !setUpAgreed();
+  while (!kept && readFirstRunFlag() == FirstRun::Initialise) {
     bool putBackFailed = false;
     const store::WriteResult failed = FirstStart(&putBackFailed);
     if (failed) break;
@@ -242,8 +241,6 @@ bool StartFolder() {
                       forms::mb::RetryCancel + forms::mb::Critical + forms::mb::DefaultButton2);
     if (answer != forms::mb::Retry) return false;
   }
-  // Once the folder is set up (or kept as it is): a failed set-up leaves no manual behind.
-  DeliverManual();
   return true;
 }
 

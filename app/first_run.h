@@ -46,8 +46,8 @@ bool ResetPropositions();
 // shown on a failure: the help then says the manual cannot be found.
 void DeliverManual();
 
-// At the start, before the main window opens: a folder whose first-run flag asks for it set up,
-// then the manual delivered. On a folder that holds records (HoldsRecords) the set-up is asked
+// At the start, before the main window opens (and the manual is delivered): a folder whose
+// first-run flag asks for it set up. On a folder that holds records (HoldsRecords) the set-up is asked
 // first, Non proposed: Non keeps every file, marks the set-up done and opens the farm. A set-up
 // that fails is said (FirstStartFailedText) and asked again (Réessayer) or given up (Annuler):
 // false, and the program closes without opening on a folder it could not set up.

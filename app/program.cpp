@@ -39,7 +39,10 @@ bool startProgram(const std::filesystem::path& dataFolder) {
     if (!StartFolder()) {
       store::leaveDataFolder();
       forms::rt().end(false);
+      return;
     }
+    // Once the folder is set up (or kept as it is): a failed set-up leaves no manual behind.
+    DeliverManual();
   });
   return true;
 }

@@ -1001,6 +1001,7 @@ def self_test():
         # written per function, or several through a commit; a token pasted into a name of one's own.
         "store/commit_key.h": ("#pragma once\n#if !defined(TELMARO_STORE_INSIDE)\n#error \"private\"\n#endif\n"
                                "namespace store {\nclass CommitKey {\n};\n}  // namespace store\n"),
+        "store/journal.h": "#pragma once\n#if !defined(TELMARO_STORE_INSIDE)\n#error \"private\"\n#endif\n",
         "store/slot.h": "namespace store {\nclass CommitKey;\nclass SlotBytes {\n  friend class CommitKey;\n};\n}\n",
         "CMakeLists.txt": ("target_compile_definitions(telmaro_store PRIVATE TELMARO_STORE_INSIDE)\n"
                            "# target_compile_definitions(ui PRIVATE TELMARO_STORE_INSIDE)\n"),
@@ -1263,7 +1264,7 @@ int planted(const store::SlotFile& file) {{
 }}
 """
 SOUND = {"in_scan": "n += workNo.int16(slot) + static_cast<int>(store::trimBlanks(name.raw(slot)).size());",
-         "on_block": ("n += slots.count(); store::Commit commit; "
+         "on_block": ("n += slots.count(); store::Commit commit(store::SaveWords(\"un essai\")); "
                       "store::RecordFile<store::AnimalRecord> animals(file.relative()); "
                       "n += commit.write(file, 1, block).ok() + commit.cut(file, 1).ok() + "
                       "animals.write(commit, 1, store::AnimalRecord{}).ok();")}
