@@ -1,0 +1,31 @@
+#pragma once
+// Blocks of megabytes in memory the program maps itself, apart from the allocator's heap: a
+// register's files read whole. Each block is a mapping of its own, whole huge pages asked for
+// (one fault for 2 MB instead of 512). A block given back is kept, its pages with it, for the next
+// block asked for (a window opened again reads into the pages its last opening left), until
+// giveBackKeptBlocks returns them all to the system (the shell, once the program rests).
+#include <cstddef>
+
+namespace base {
+
+struct MappedBlock {
+  char* bytes = nullptr;
+  std::size_t length = 0;  // the mapping's, at least the length asked for
+};
+
+// A block of at least `bytes` bytes, their values unset: the kept block that holds them with the
+// least room to spare, cut to the huge pages they need (what lies past goes back to the system),
+// or a new mapping, a kept block too small for them given back first. Throws std::bad_alloc when
+// the system has no memory to map.
+MappedBlock takeMappedBlock(std::size_t bytes);
+
+// The block, no longer used, kept for the next one asked for.
+void keepMappedBlock(MappedBlock block) noexcept;
+
+// Every kept block goes back to the system.
+void giveBackKeptBlocks() noexcept;
+
+// The bytes of the blocks kept now.
+std::size_t keptBlockBytes() noexcept;
+
+}  // namespace base
