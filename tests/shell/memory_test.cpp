@@ -55,9 +55,9 @@ class RowsForm : public forms::Form {
  public:
   static constexpr const char* FormName = "ShellRowsForm";
   std::vector<std::string> rows;
-  base::MappedBlock slots;
+  base::MappedBlock block;
   RowsForm() : Form(FormName) {}
-  ~RowsForm() override { base::keepMappedBlock(slots); }
+  ~RowsForm() override { base::keepMappedBlock(block); }
 };
 
 class FreedMemory : public ShellTest {
@@ -75,12 +75,12 @@ class FreedMemory : public ShellTest {
       form.rows.emplace_back(4000, static_cast<char>('a' + i % 26));
       if (i % 16 == 15) survivors.emplace_back(new char[4000]());  // as large: taken after the rows
     }
-    form.slots = base::takeMappedBlock(16 * kMB);
-    std::memset(form.slots.bytes, 's', form.slots.length);
-    const char* slots = form.slots.bytes;
+    form.block = base::takeMappedBlock(16 * kMB);
+    std::memset(form.block.bytes, 's', form.block.length);
+    const char* at = form.block.bytes;
     shell.input([&form] { forms::rt().close(form); });
     EXPECT_EQ(forms::rt().find(RowsForm::FormName), nullptr);
-    return slots;
+    return at;
   }
 
   // Runs the program's events for `ms`.
@@ -108,7 +108,7 @@ TEST_F(FreedMemory, IsKeptForTheNextWindowsThenGivenBackOnceTheProgramRests) {
   malloc_trim(0);
   base::giveBackKeptBlocks();
   const std::int64_t start = residentBytes();
-  const char* slots = openAndClose();
+  const char* block = openAndClose();
   // Closed: the memory stays with the program, for a window opened again soon, its block of
   // slots too.
   EXPECT_GT(residentBytes() - start, 64 * kMB);
@@ -116,7 +116,7 @@ TEST_F(FreedMemory, IsKeptForTheNextWindowsThenGivenBackOnceTheProgramRests) {
   // Another window opened and closed before the rest is over: the wait starts again. Its block of
   // slots is the one the first left.
   rest(shell::Shell::MemoryRestMs * 2 / 3);
-  EXPECT_EQ(openAndClose(), slots);
+  EXPECT_EQ(openAndClose(), block);
   rest(shell::Shell::MemoryRestMs * 2 / 3);
   const std::int64_t held = residentBytes();
   EXPECT_GT(held - start, 64 * kMB);
