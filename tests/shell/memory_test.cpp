@@ -10,12 +10,12 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/mapped_blocks.h"
 #include "support.h"
+#include "tests/unit/support/mappings.h"
 
 namespace {
 
@@ -30,24 +30,6 @@ std::int64_t residentBytes() {
 }
 
 constexpr std::int64_t kMB = 1 << 20;
-
-// The flags the system keeps for the mappings of the allocator's heap, each line's followed by a
-// blank ("hg": huge pages asked for, "nh": refused).
-std::vector<std::string> heapFlags() {
-  std::vector<std::string> flags;
-  std::ifstream smaps("/proc/self/smaps");
-  bool heap = false;
-  for (std::string line; std::getline(smaps, line);) {
-    std::uintptr_t from = 0, to = 0;
-    char dash = 0;
-    std::istringstream range(line);
-    if (range >> std::hex >> from >> dash >> to && dash == '-')
-      heap = line.size() >= 6 && line.compare(line.size() - 6, 6, "[heap]") == 0;
-    else if (heap && line.rfind("VmFlags:", 0) == 0)
-      flags.push_back(line.substr(8) + ' ');
-  }
-  return flags;
-}
 
 // A register's window: its rows, 64 MB of small blocks of the allocator's heap, and its block of
 // slots, 16 MB in a mapping of the program's own.
@@ -135,12 +117,13 @@ TEST_F(FreedMemory, TheHeapIsNeverAdvised) {
   GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
 #endif
   const auto expectNoAdvice = [](const char* when) {
-    const std::vector<std::string> heap = heapFlags();
-    ASSERT_FALSE(heap.empty()) << when;
-    for (const std::string& flags : heap) {
-      EXPECT_EQ(flags.find(" hg "), std::string::npos) << when << ": " << flags;
-      EXPECT_EQ(flags.find(" nh "), std::string::npos) << when << ": " << flags;
+    int heap = 0;
+    for (const test::Mapping& m : test::mappings()) {
+      if (m.name != "[heap]") continue;
+      ++heap;
+      EXPECT_FALSE(m.has("hg") || m.has("nh")) << when << ":" << m.flags;
     }
+    EXPECT_GT(heap, 0) << when;
   };
   // The heap grown by a window's rows, then the window closed.
   openAndClose();

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/unit/support/mappings.h"
 
 namespace {
 
@@ -25,20 +26,10 @@ int pageAt(const char* address) {
 }
 bool mapped(const char* address) { return pageAt(address) >= 0; }
 
-// The flags the system keeps for the mapping that holds `address`, each followed by a blank.
-std::string mappingFlags(const void* address) {
-  const auto at = reinterpret_cast<std::uintptr_t>(address);
-  std::ifstream smaps("/proc/self/smaps");
-  bool inside = false;
-  for (std::string line; std::getline(smaps, line);) {
-    std::uintptr_t from = 0, to = 0;
-    char dash = 0;
-    std::istringstream range(line);
-    if (range >> std::hex >> from >> dash >> to && dash == '-')
-      inside = at >= from && at < to;
-    else if (inside && line.rfind("VmFlags:", 0) == 0)
-      return line.substr(8) + ' ';
-  }
+// The mapping that holds `address` (an empty one when none does).
+test::Mapping mappingAt(const void* address) {
+  for (const test::Mapping& m : test::mappings())
+    if (m.holds(address)) return m;
   return {};
 }
 
@@ -54,7 +45,7 @@ TEST_F(MappedBlocks, ABlockBeginsOnAHugePageAndAsksForHugePages) {
   EXPECT_EQ(block.length, 6 * kMB);
   std::memset(block.bytes, 'a', 5 * kMB + 1);
   if (std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good()) {
-    EXPECT_NE(mappingFlags(block.bytes).find(" hg "), std::string::npos) << mappingFlags(block.bytes);
+    EXPECT_TRUE(mappingAt(block.bytes).has("hg")) << mappingAt(block.bytes).flags;
   }
   base::keepMappedBlock(block);
 }
