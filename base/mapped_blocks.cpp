@@ -13,6 +13,8 @@ namespace base {
 namespace {
 
 constexpr std::size_t HugePage = std::size_t{2} << 20;
+// The most bytes kept at once: past them, a block given back goes back to the system.
+constexpr std::size_t MostKeptBytes = std::size_t{256} << 20;
 
 // The blocks kept, each a mapping of its own; read and changed by any thread under the lock. Never
 // destroyed: a block may be given back by an object destroyed at the program's end.
@@ -50,29 +52,18 @@ MappedBlock mapBlock(std::size_t length) {
 
 MappedBlock takeMappedBlock(std::size_t bytes) {
   const std::size_t length = (std::max<std::size_t>(bytes, 1) + HugePage - 1) / HugePage * HugePage;
-  MappedBlock fitting, tooSmall;
   {
     KeptBlocks& k = kept();
     const std::lock_guard<std::mutex> hold(k.lock);
-    auto best = k.blocks.end(), largest = k.blocks.end();
-    for (auto b = k.blocks.begin(); b != k.blocks.end(); ++b) {
+    auto best = k.blocks.end();
+    for (auto b = k.blocks.begin(); b != k.blocks.end(); ++b)
       if (b->length >= length && (best == k.blocks.end() || b->length < best->length)) best = b;
-      if (largest == k.blocks.end() || b->length > largest->length) largest = b;
-    }
     if (best != k.blocks.end()) {
-      fitting = *best;
+      const MappedBlock fitting = *best;
       k.blocks.erase(best);
-    } else if (largest != k.blocks.end()) {
-      tooSmall = *largest;
-      k.blocks.erase(largest);
+      return fitting;
     }
   }
-  if (fitting.bytes) {
-    if (fitting.length > length) (void)::munmap(fitting.bytes + length, fitting.length - length);
-    fitting.length = length;
-    return fitting;
-  }
-  unmap(tooSmall);
   return mapBlock(length);
 }
 
@@ -81,10 +72,16 @@ void keepMappedBlock(MappedBlock block) noexcept {
   try {
     KeptBlocks& k = kept();
     const std::lock_guard<std::mutex> hold(k.lock);
-    k.blocks.push_back(block);
+    std::size_t keptBytes = 0;
+    for (const MappedBlock& b : k.blocks) keptBytes += b.length;
+    if (keptBytes + block.length <= MostKeptBytes) {
+      k.blocks.push_back(block);
+      return;
+    }
   } catch (...) {
-    unmap(block);  // no room to note it: it goes back at once
+    // no room to note it: it goes back at once
   }
+  unmap(block);
 }
 
 void giveBackKeptBlocks() noexcept {

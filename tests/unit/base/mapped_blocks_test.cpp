@@ -70,7 +70,7 @@ TEST_F(MappedBlocks, ABlockGivenBackIsTakenAgainWithItsPagesUntilAllGoBack) {
   EXPECT_FALSE(mapped(at + 8 * kMB - 1));
 }
 
-TEST_F(MappedBlocks, TheKeptBlockWithTheLeastRoomToSpareIsTakenAndCutToTheBlockAskedFor) {
+TEST_F(MappedBlocks, TheKeptBlockWithTheLeastRoomToSpareIsTakenWholeAndTakenAgainForTheSameRead) {
   base::MappedBlock small = base::takeMappedBlock(4 * kMB), middle = base::takeMappedBlock(10 * kMB),
                     large = base::takeMappedBlock(16 * kMB);
   for (const base::MappedBlock& b : {small, middle, large}) {
@@ -78,29 +78,51 @@ TEST_F(MappedBlocks, TheKeptBlockWithTheLeastRoomToSpareIsTakenAndCutToTheBlockA
     base::keepMappedBlock(b);
   }
   EXPECT_EQ(base::keptBlockBytes(), 30 * kMB);
-  // 6 MB: the block of 10, its last 4 MB given back to the system.
-  const base::MappedBlock taken = base::takeMappedBlock(6 * kMB);
+  // 6 MB: the block of 10, whole, its pages all still there.
+  base::MappedBlock taken = base::takeMappedBlock(6 * kMB);
   EXPECT_EQ(taken.bytes, middle.bytes);
-  EXPECT_EQ(taken.length, 6 * kMB);
-  EXPECT_TRUE(mapped(middle.bytes + 6 * kMB - 1));
-  EXPECT_FALSE(mapped(middle.bytes + 6 * kMB));
+  EXPECT_EQ(taken.length, 10 * kMB);
+  EXPECT_EQ(pageAt(middle.bytes + 10 * kMB - 1), 1);
   EXPECT_EQ(base::keptBlockBytes(), 20 * kMB);
   base::keepMappedBlock(taken);
-  EXPECT_EQ(base::keptBlockBytes(), 26 * kMB);
+  EXPECT_EQ(base::keptBlockBytes(), 30 * kMB);
+  // The same read again, then one of 10 MB: the same block, whole, each time.
+  for (const std::size_t bytes : {6 * kMB, 10 * kMB}) {
+    taken = base::takeMappedBlock(bytes);
+    EXPECT_EQ(taken.bytes, middle.bytes) << bytes;
+    EXPECT_EQ(taken.length, 10 * kMB) << bytes;
+    EXPECT_EQ(taken.bytes[10 * kMB - 1], 'a') << bytes;
+    base::keepMappedBlock(taken);
+  }
+  EXPECT_EQ(base::keptBlockBytes(), 30 * kMB);
 }
 
-TEST_F(MappedBlocks, ABlockLargerThanAnyKeptIsMappedAfreshTheLargestKeptGivenBack) {
+TEST_F(MappedBlocks, ABlockLargerThanAnyKeptIsMappedAfreshTheKeptOnesStayKept) {
   const base::MappedBlock small = base::takeMappedBlock(4 * kMB), middle = base::takeMappedBlock(6 * kMB);
   base::keepMappedBlock(small);
   base::keepMappedBlock(middle);
-  // None holds 12 MB: the block of 6 goes back, that of 4 stays kept for a smaller one.
   const base::MappedBlock large = base::takeMappedBlock(12 * kMB);
   EXPECT_EQ(large.length, 12 * kMB);
-  EXPECT_EQ(base::keptBlockBytes(), 4 * kMB);
+  EXPECT_EQ(base::keptBlockBytes(), 10 * kMB);
   EXPECT_TRUE(mapped(small.bytes));
+  EXPECT_TRUE(mapped(middle.bytes));
   std::memset(large.bytes, 'b', large.length);  // the whole block is the caller's
   base::keepMappedBlock(large);
-  EXPECT_EQ(base::keptBlockBytes(), 16 * kMB);
+  EXPECT_EQ(base::keptBlockBytes(), 22 * kMB);
+}
+
+TEST_F(MappedBlocks, PastTheMostKeptABlockGivenBackGoesBackToTheSystem) {
+  // Three blocks of 100 MB, their pages never touched: two are kept, the third is unmapped.
+  const base::MappedBlock one = base::takeMappedBlock(100 * kMB), two = base::takeMappedBlock(100 * kMB),
+                          three = base::takeMappedBlock(100 * kMB);
+  base::keepMappedBlock(one);
+  base::keepMappedBlock(two);
+  EXPECT_EQ(base::keptBlockBytes(), 200 * kMB);
+  base::keepMappedBlock(three);
+  EXPECT_EQ(base::keptBlockBytes(), 200 * kMB);
+  EXPECT_FALSE(mapped(three.bytes));
+  EXPECT_TRUE(mapped(one.bytes));
+  EXPECT_TRUE(mapped(two.bytes));
 }
 
 }  // namespace
