@@ -2,8 +2,6 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 #include <QAbstractButton>
@@ -35,6 +33,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "base/mapped_blocks.h"
 #include "shell/control_view.h"
 #include "shell/form_window.h"
 #include "shell/print_job.h"
@@ -207,14 +206,13 @@ bool speakFrench() {
 Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)), memoryRest_(new QTimer) {
   onProgramEnded = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
 #if defined(__GLIBC__)
-  // A register's block of slots (tens of megabytes) is taken from the program's heap, not mapped
-  // apart: mapped apart, it went back to the system the moment its window closed, and the window
-  // opened again paid for every page of it afresh. Nor is the heap's top given back as soon as
-  // it is free: all of it goes back once the program rests.
+  // A window's blocks of megabytes (other than a register's blocks of slots, in mappings of their
+  // own: base/mapped_blocks.h) are taken from the program's heap, not mapped apart: mapped apart,
+  // a block went back to the system the moment its window closed, and the window opened again
+  // paid for every page of it afresh. Nor is the heap's top given back as soon as it is free: all
+  // of it goes back once the program rests.
   mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
   mallopt(M_TRIM_THRESHOLD, HeapTopKept);
-  mallopt(M_TOP_PAD, HeapGrowth);
-  heapStart_ = heapAdvised_ = static_cast<char*>(sbrk(0));
 #endif
   memoryRest_->setSingleShot(true);
   memoryRest_->setInterval(MemoryRestMs);
@@ -224,67 +222,13 @@ Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)), memoryRest_
   });
 }
 
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-namespace {
-
-char* heapEnd() { return static_cast<char*>(sbrk(0)); }
-
-// `p` moved up to the next page's start, when not at one.
-char* pageUp(char* p) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t past = reinterpret_cast<std::uintptr_t>(p) % page;
-  return past == 0 ? p : p + (page - past);
-}
-
-// The free room at the heap's top, [first, second): the pages past its header's, to the heap's end.
-std::pair<char*, char*> heapTopRoom() {
-  char* top = heapEnd();
-  const std::size_t room = mallinfo2().keepcost;
-  char* from = room == 0 ? top : pageUp(top - room + 2 * sizeof(std::size_t));
-  return {std::min(from, top), top};
-}
-
-void advise(char* from, char* to, int advice) {
-  if (from && to > from) (void)::madvise(from, static_cast<std::size_t>(to - from), advice);
-}
-
-}  // namespace
-#endif
-
-// A window's opening takes megabytes of small blocks at once. Each page of them the system gives
-// costs a fault, a costly one on a virtual machine; a huge page of them, one fault for 512 pages.
-// The heap grows by a large room at a time (HeapGrowth), and the free room at its top is asked for
-// in huge pages at the next input, before the windows that follow take it.
-void Shell::adviseHeapGrowth() {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-  if (!heapAdvised_ || heapEnd() == heapAdvised_) return;
-  const auto [from, top] = heapTopRoom();
-  advise(from, top, MADV_HUGEPAGE);
-  heapAdvised_ = top;
-#endif
-}
-
-// The memory the closed windows freed goes back to the system. The heap is first told to take
-// plain pages again, so that the system does not fill the holes given back with huge pages of
-// zeros; the room kept at its top, its pages given back too, is asked for in huge pages again for
-// the windows opened next.
+// The memory the closed windows freed goes back to the system: the heap's free pages, by its
+// allocator, and the blocks of megabytes kept for the windows opened next.
 void Shell::giveMemoryBack() {
 #if defined(__GLIBC__)
-#if defined(MADV_HUGEPAGE)
-  char* start = heapStart_ ? pageUp(heapStart_) : nullptr;
-  advise(start, heapEnd(), MADV_NOHUGEPAGE);
+  malloc_trim(0);
 #endif
-  malloc_trim(HeapGrowth);
-#if defined(MADV_HUGEPAGE)
-  if (!start) return;
-  const auto [from, top] = heapTopRoom();
-  if (from >= start) {
-    advise(from, top, MADV_DONTNEED);
-    advise(from, top, MADV_HUGEPAGE);
-  }
-  heapAdvised_ = top;
-#endif
-#endif
+  base::giveBackKeptBlocks();
 }
 
 Shell::~Shell() {
@@ -297,7 +241,6 @@ Shell::~Shell() {
 
 void Shell::input(const std::function<void()>& action) {
   if (depth_ > 0 || syncing_) return;
-  adviseHeapGrowth();
   ++depth_;
   try {
     action();

@@ -82,9 +82,6 @@ class Shell : public forms::Frontend {
   // The largest block the allocator takes from the heap (the most it allows), and the free room
   // it leaves at the heap's top until the program rests (bytes).
   static constexpr int LargestHeapBlock = 32 << 20, HeapTopKept = 512 << 20;
-  // The room the heap grows by at once, above what the program holds (bytes): asked for in huge
-  // pages before the windows that follow take it.
-  static constexpr int HeapGrowth = 64 << 20;
 
   // forms::Frontend
   int messageBox(const forms::MessageBoxRequest& r) override;
@@ -111,10 +108,7 @@ class Shell : public forms::Frontend {
   void tell(const QString& text, bool failure);
   // Restarts the wait after which the freed memory goes back to the system, when some is freed.
   void restMemory();
-  // Asks for the room the heap grew by since the last input in huge pages.
-  void adviseHeapGrowth();
-  // What the program rests with: the freed memory given back, the heap's top room kept for the
-  // windows opened next.
+  // What the program rests with: the freed memory given back.
   void giveMemoryBack();
 
   std::string mainForm_;
@@ -133,9 +127,6 @@ class Shell : public forms::Frontend {
   QElapsedTimer dialogClosed_;
   QTimer* memoryRest_ = nullptr;
   bool memoryFreed_ = false;
-  // The heap from the shell's start, and how far its room was asked for in huge pages (null: none).
-  char* heapStart_ = nullptr;
-  char* heapAdvised_ = nullptr;
   bool hadWindows_ = false, endReported_ = false;
 };
 

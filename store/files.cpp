@@ -28,6 +28,7 @@
 
 #include "base/codepage.h"
 #include "base/convert.h"
+#include "base/mapped_blocks.h"
 
 namespace fs = std::filesystem;
 
@@ -1027,52 +1028,32 @@ std::vector<SlotBytes> SlotFile::readRange(std::int32_t first, std::int32_t coun
 
 namespace {
 
-// A block read whole from its file of at least this many bytes is asked for in huge pages: the
-// huge pages that lie whole inside it come from the system 2 MB at a time instead of 4 KB. On a
-// virtual machine, a page the program never held costs once to the system's copy that reads into
-// it and once more at the program's first look at it; for a register's block of 20 MB, that is
-// tens of milliseconds, two or three times the read itself. The block itself is taken as any
-// other, of its own length: a window opened again takes back the memory it left.
+// A block read whole from its file of at least this many bytes is a mapping of the program's own,
+// in huge pages (base/mapped_blocks.h): the huge pages come from the system 2 MB at a time instead
+// of 4 KB. On a virtual machine, a page the program never held costs once to the system's copy that
+// reads into it and once more at the program's first look at it; for a register's block of 20 MB,
+// that is tens of milliseconds, two or three times the read itself. Given back, the block is kept
+// with its pages until the program rests: a window opened again reads into the memory it left.
 constexpr std::size_t HugeBlock = std::size_t{4} << 20;
-constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
-
-// The huge pages that lie whole inside `length` bytes at `at`: where they start, their length.
-std::pair<char*, std::size_t> hugePagesInside(char* at, std::size_t length) {
-  const auto from = reinterpret_cast<std::uintptr_t>(at);
-  const std::uintptr_t first = (from + HugePage - 1) & ~(HugePage - 1);
-  const std::uintptr_t end = (from + length) & ~(HugePage - 1);
-  if (end <= first) return {nullptr, 0};
-  return {at + (first - from), static_cast<std::size_t>(end - first)};
-}
 
 }  // namespace
 
 SlotBytes::Bytes SlotBytes::takeBytes(std::size_t bytes, bool read) {
   if (bytes == 0) return Bytes(nullptr, GiveBack{});
+  if (read && bytes >= HugeBlock) {
+    const base::MappedBlock block = base::takeMappedBlock(bytes);
+    return Bytes(block.bytes, GiveBack{block.length});
+  }
   auto* p = static_cast<char*>(std::malloc(bytes));
   if (!p) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-  if (read && bytes >= HugeBlock) {
-    // Advice only: the bytes are the same whether it is taken or not.
-    const auto [first, length] = hugePagesInside(p, bytes);
-    if (length > 0) (void)::madvise(first, length, MADV_HUGEPAGE);
-    return Bytes(p, GiveBack{bytes});
-  }
-#else
-  (void)read;
-#endif
   return Bytes(p, GiveBack{});
 }
 
 void GivenBackBytes::operator()(char* bytes) const {
-#ifdef MADV_NOHUGEPAGE
-  // The memory goes back to the allocator as plain pages, for whatever it holds next.
-  if (bytes && huge > 0) {
-    const auto [first, length] = hugePagesInside(bytes, huge);
-    if (length > 0) (void)::madvise(first, length, MADV_NOHUGEPAGE);
-  }
-#endif
-  std::free(bytes);
+  if (mapped > 0)
+    base::keepMappedBlock({bytes, mapped});
+  else
+    std::free(bytes);
 }
 
 SlotBytes SlotFile::readBlock(std::int32_t first, std::int32_t count) const {

@@ -58,7 +58,7 @@ class Slot {
 
 // How the memory of a SlotBytes goes back, as it was taken (store/files.cpp).
 struct GivenBackBytes {
-  std::size_t huge = 0;  // the length of a block whose whole huge pages were asked for (0: none)
+  std::size_t mapped = 0;  // the length of the mapping of its own that holds the block (0: the heap's)
   void operator()(char* bytes) const;
 };
 
@@ -147,7 +147,8 @@ class SlotBytes {
   using GiveBack = GivenBackBytes;
   using Bytes = std::unique_ptr<char[], GiveBack>;
   // `bytes` bytes of memory, their values unset; a block read whole from its file (`read`) of
-  // several megabytes is asked for in huge pages.
+  // several megabytes is a mapping of the program's own, in huge pages, kept once given back for
+  // the next one until the program rests (base/mapped_blocks.h).
   static Bytes takeBytes(std::size_t bytes, bool read = false);
 
   Bytes data_;

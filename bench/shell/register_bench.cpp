@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <string>
 
+#include "base/mapped_blocks.h"
 #include "bench/support/large_farm.h"
 #include "forms/forms.h"
 #include "health/sanitaire.h"
@@ -53,6 +54,7 @@ void openRegister(benchmark::State& state) {
     shell.input([] { forms::rt().form<Form>().Unload(); });
     QApplication::processEvents();
     malloc_trim(0);
+    base::giveBackKeptBlocks();
     state.ResumeTiming();
   }
 }

@@ -78,6 +78,7 @@
 #include <vector>
 
 #include "app/agenda.h"
+#include "base/mapped_blocks.h"
 #include "app/program.h"
 #include "bench/shell/opened_files.h"
 #include "bench/shell/screen.h"
@@ -289,6 +290,7 @@ bool openingSeen(const std::function<QWidget*()>& window) {
 // The former yardstick.
 double readAgain(const std::set<std::string>& files, std::int64_t& bytes) {
   malloc_trim(0);
+  base::giveBackKeptBlocks();
   bytes = 0;
   std::vector<store::SlotBytes> kept;
   const auto t0 = Clock::now();

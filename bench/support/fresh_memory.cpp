@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
+#include "base/mapped_blocks.h"
 #include "store/animal_records.h"
 #include "store/files.h"
 
@@ -14,10 +16,12 @@ namespace bench_support {
 
 std::size_t readIntoFreshMemory(std::initializer_list<FileOfSlots> files) {
   std::size_t bytes = 0;
+  // Kept to the end: a block freed would be kept for the next file's, which would not be fresh.
+  std::vector<store::SlotBytes> blocks;
   for (const FileOfSlots& f : files) {
     const store::SlotFile file(f.relative, f.slotLength);
-    auto block = file.readBlock(1, file.slotCount());
-    benchmark::DoNotOptimize(&block);
+    blocks.push_back(file.readBlock(1, file.slotCount()));
+    benchmark::DoNotOptimize(&blocks.back());
     std::error_code ec;
     bytes += static_cast<std::size_t>(std::filesystem::file_size(store::pathOf(f.relative), ec));
   }
@@ -46,6 +50,7 @@ std::size_t readAnimalFilesIntoFreshMemory() {
 void giveMemoryBack(benchmark::State& state) {
   state.PauseTiming();
   malloc_trim(0);
+  base::giveBackKeptBlocks();
   state.ResumeTiming();
 }
 

@@ -7,13 +7,15 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/mapped_blocks.h"
 #include "support.h"
+#include "tests/unit/support/mappings.h"
 
 namespace {
 
@@ -29,32 +31,15 @@ std::int64_t residentBytes() {
 
 constexpr std::int64_t kMB = 1 << 20;
 
-// The flags the system keeps for the mapping that holds `address` ("hg": huge pages asked for,
-// "nh": refused), empty when none holds it.
-std::string mappingFlags(const void* address) {
-  const auto at = reinterpret_cast<std::uintptr_t>(address);
-  std::ifstream smaps("/proc/self/smaps");
-  bool inside = false;
-  for (std::string line; std::getline(smaps, line);) {
-    std::uintptr_t from = 0, to = 0;
-    char dash = 0;
-    std::istringstream range(line);
-    if (range >> std::hex >> from >> dash >> to && dash == '-') {
-      inside = at >= from && at < to;
-    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-      return line.substr(8) + ' ';
-    }
-  }
-  return {};
-}
-bool asksHugePages(const void* address) { return mappingFlags(address).find(" hg ") != std::string::npos; }
-
-// A register's window: its rows, 64 MB of small blocks of the allocator's heap.
+// A register's window: its rows, 64 MB of small blocks of the allocator's heap, and its block of
+// slots, 16 MB in a mapping of the program's own.
 class RowsForm : public forms::Form {
  public:
   static constexpr const char* FormName = "ShellRowsForm";
   std::vector<std::string> rows;
+  base::MappedBlock block;
   RowsForm() : Form(FormName) {}
+  ~RowsForm() override { base::keepMappedBlock(block); }
 };
 
 class FreedMemory : public ShellTest {
@@ -63,16 +48,21 @@ class FreedMemory : public ShellTest {
   // windows that stay open leave them, which the allocator never gives back by itself.
   std::vector<std::unique_ptr<char[]>> survivors;
 
-  // The form shown, its rows filled; then closed as its window closes.
-  void openAndClose() {
+  // The form shown, its rows filled and its block of slots written; then closed as its window
+  // closes. Returns where its block of slots was.
+  const char* openAndClose() {
     auto& form = showForm<RowsForm>();
     form.rows.reserve(16384);
     for (int i = 0; i < 16384; ++i) {
       form.rows.emplace_back(4000, static_cast<char>('a' + i % 26));
       if (i % 16 == 15) survivors.emplace_back(new char[4000]());  // as large: taken after the rows
     }
+    form.block = base::takeMappedBlock(16 * kMB);
+    std::memset(form.block.bytes, 's', form.block.length);
+    const char* at = form.block.bytes;
     shell.input([&form] { forms::rt().close(form); });
-    ASSERT_EQ(forms::rt().find(RowsForm::FormName), nullptr);
+    EXPECT_EQ(forms::rt().find(RowsForm::FormName), nullptr);
+    return at;
   }
 
   // Runs the program's events for `ms`.
@@ -98,46 +88,49 @@ TEST_F(FreedMemory, IsKeptForTheNextWindowsThenGivenBackOnceTheProgramRests) {
 #endif
   // What the tests before left freed goes back first: the rows take new memory, not their holes.
   malloc_trim(0);
+  base::giveBackKeptBlocks();
   const std::int64_t start = residentBytes();
-  openAndClose();
-  // Closed: the memory stays with the program, for a window opened again soon.
-  EXPECT_GT(residentBytes() - start, 48 * kMB);
-  // Another window opened and closed before the rest is over: the wait starts again.
+  const char* block = openAndClose();
+  // Closed: the memory stays with the program, for a window opened again soon, its block of
+  // slots too.
+  EXPECT_GT(residentBytes() - start, 64 * kMB);
+  EXPECT_EQ(base::keptBlockBytes(), 16 * kMB);
+  // Another window opened and closed before the rest is over: the wait starts again. Its block of
+  // slots is the one the first left.
   rest(shell::Shell::MemoryRestMs * 2 / 3);
-  openAndClose();
+  EXPECT_EQ(openAndClose(), block);
   rest(shell::Shell::MemoryRestMs * 2 / 3);
-  // A block held past the rest, taken from the room at the heap's top, which the close's input
-  // asked for in huge pages.
-  survivors.emplace_back(new char[8 * kMB]());
-  survivors.emplace_back(new char[4000]());
-  ASSERT_TRUE(asksHugePages(survivors[survivors.size() - 2].get()));
   const std::int64_t held = residentBytes();
-  EXPECT_GT(held - start, 48 * kMB);
-  // At rest: the freed memory goes back to the system (the blocks kept hold a few pages each).
+  EXPECT_GT(held - start, 64 * kMB);
+  // At rest: the freed memory goes back to the system (the blocks kept hold a few pages each),
+  // the block of slots with it.
   rest(shell::Shell::MemoryRestMs / 3 + 1000);
-  EXPECT_GT(held - residentBytes(), 40 * kMB);
-  // The heap the windows left holes in takes plain pages, or the system would fill the holes
-  // given back with huge pages of zeros; the free room at its top is for the windows opened next,
-  // in huge pages.
-  EXPECT_FALSE(asksHugePages(survivors[survivors.size() - 2].get()));
-  EXPECT_TRUE(asksHugePages(static_cast<char*>(sbrk(0)) - 1));
+  EXPECT_GT(held - residentBytes(), 56 * kMB);
+  EXPECT_EQ(base::keptBlockBytes(), 0u);
 }
 
-TEST_F(FreedMemory, RoomTheHeapGrewByIsAskedForInHugePagesAtTheNextInput) {
+// The heap's pages are the allocator's: the program asks nothing of the system about them (a
+// block another thread takes from the heap meanwhile would be changed under it), neither while
+// windows open and close nor once it rests.
+TEST_F(FreedMemory, TheHeapIsNeverAdvised) {
 #ifdef TELMARO_OWN_ALLOCATOR
   GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
 #endif
-  const char* before = static_cast<char*>(sbrk(0));
-  // More than the heap holds free: it grows.
-  const auto free = static_cast<std::int64_t>(mallinfo2().fordblks);
-  std::vector<std::unique_ptr<char[]>> blocks;
-  for (std::int64_t taken = 0; taken < free + 8 * kMB; taken += 64 * 1024)
-    blocks.emplace_back(new char[64 * 1024]);
-  const char* grown = static_cast<char*>(sbrk(0));
-  ASSERT_GT(grown, before);
-  EXPECT_FALSE(asksHugePages(grown - 1));
+  const auto expectNoAdvice = [](const char* when) {
+    int heap = 0;
+    for (const test::Mapping& m : test::mappings()) {
+      if (m.name != "[heap]") continue;
+      ++heap;
+      EXPECT_FALSE(m.has("hg") || m.has("nh")) << when << ":" << m.flags;
+    }
+    EXPECT_GT(heap, 0) << when;
+  };
+  // The heap grown by a window's rows, then the window closed.
+  openAndClose();
   shell.input([] {});
-  EXPECT_TRUE(asksHugePages(grown - 1));
+  expectNoAdvice("after an input");
+  rest(shell::Shell::MemoryRestMs + 1000);
+  expectNoAdvice("at rest");
 }
 
 }  // namespace

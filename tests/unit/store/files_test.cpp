@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/mapped_blocks.h"
 #include "store/files.h"
 #include "store/slot_block.h"
 #include "temp_root.h"
@@ -411,6 +412,30 @@ TEST_F(Slots, ABlockOfMegabytesHoldsItsFilesBytesReadAgainInPlaceOrCopied) {
   store::SlotBytes copy = block;
   block = store::SlotBytes();
   EXPECT_EQ(slotsOf(copy, 5), whole);
+}
+
+TEST_F(Slots, ABlockOfMegabytesFreedIsKeptForTheNextBlockReadWhole) {
+  base::giveBackKeptBlocks();
+  const std::size_t L = 1u << 20;
+  put("a.fic", std::string(6 * L, 'a'));
+  put("b.fic", std::string(5 * L, 'b'));
+  const SlotFile a("a.fic", L), b("b.fic", L);
+  const char* at = nullptr;
+  {
+    const store::SlotBytes block = a.readBlock(1, 6);
+    at = test::peek(block.slot()).data();
+  }
+  EXPECT_EQ(base::keptBlockBytes(), 6 * L);
+  // A small block is the heap's, and leaves the kept one alone.
+  EXPECT_EQ(test::peek(b.readBlock(1, 1)), std::string(L, 'b'));
+  EXPECT_EQ(base::keptBlockBytes(), 6 * L);
+  // The next block of megabytes is read into the kept one: the read's bytes, zeros past the file's
+  // end, nothing of the block before.
+  const store::SlotBytes again = b.readBlock(1, 6);
+  EXPECT_EQ(test::peek(again.slot()).data(), at);
+  EXPECT_TRUE(test::peek(again) == std::string(5 * L, 'b') + zeros(L));
+  EXPECT_EQ(base::keptBlockBytes(), 0u);
+  base::giveBackKeptBlocks();
 }
 
 TEST_F(Slots, ABlockOfManyMegabytesIsReadInPiecesEachInItsPlace) {
