@@ -455,12 +455,12 @@ SaveWords::SaveWords(std::string text) : text_(std::move(text)) {
 }
 
 std::string animalInWords(std::string_view shownNo, std::string_view name) {
-  const std::string no = base::trim(shownNo), called = base::trim(name);
+  std::string no = base::trim(shownNo), called = base::trim(name);
   if (called.empty()) return no;
   return no.empty() ? called : called + " (" + no + ")";
 }
 
-Commit::Commit(SaveWords words) : what_(words.text()) {
+Commit::Commit(const SaveWords& words) : what_(words.text()) {
   if (commitOpen()) {
     refusal_ = WriteResult::failure(JournalFile, EBUSY);
     return;
@@ -484,7 +484,7 @@ Commit::~Commit() {
   if (open_) commitOpen() = false;
 }
 
-void Commit::describe(SaveWords words) { what_ = words.text(); }
+void Commit::describe(const SaveWords& words) { what_ = words.text(); }
 
 WriteResult Commit::refused() const {
   if (!refusal_.ok()) return refusal_;

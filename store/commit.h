@@ -80,7 +80,7 @@ std::string animalInWords(std::string_view shownNo, std::string_view name);
 
 class Commit {
  public:
-  explicit Commit(SaveWords words);
+  explicit Commit(const SaveWords& words);
   Commit(const Commit&) = delete;
   Commit& operator=(const Commit&) = delete;
   ~Commit();  // without finish(): everything put back
@@ -113,7 +113,7 @@ class Commit {
   // The same for several folders, kept in one journal write.
   WriteResult makeFolders(const std::vector<std::string>& folders);
   // What the save is, when it is known only after the commit was opened (before its first write).
-  void describe(SaveWords words);
+  void describe(const SaveWords& words);
   // The old bytes of slots about to be rewritten (and the length of their file, which an append
   // needs alone: no slot), kept together: the next write puts them in the journal in one pass
   // instead of one pass per slot.
