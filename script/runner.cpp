@@ -128,10 +128,12 @@ class ScriptFrontend : public forms::Frontend {
   int messageBox(const forms::MessageBoxRequest& r) override {
     int answer = r.defaultAnswer();
     if (!answers.empty()) {
-      QueuedAnswer a = answers.front();
-      answers.pop_front();
+      // An answer that does not fit the box stays for the next one (a start played again after a
+      // cut first says the save it took back, then asks the question the answer was queued for).
+      const QueuedAnswer a = answers.front();
       auto possible = answersOf(r.buttons);
       if (std::find(possible.begin(), possible.end(), a.code) != possible.end()) {
+        answers.pop_front();
         answer = a.code;
       } else {
         problems.push_back("the answer " + std::string(answerName(a.code)) + " (line " +
@@ -1185,7 +1187,12 @@ struct Runner::State {
         }
         try {
           if (runner.aroundAction && isAction(lx.words))
-            runner.aroundAction(Action{line, lines[i], folder, [this, &lx] { execute(lx.words); }});
+            // Each play of the action (a replay after a cut, the start played again after it) meets
+            // the answers queued for it, as the farmer answers the same question again.
+            runner.aroundAction(Action{line, lines[i], folder, [this, &lx, queued = fe.answers] {
+                                         fe.answers = queued;
+                                         execute(lx.words);
+                                       }});
           else
             execute(lx.words);
         } catch (const Failure&) {
