@@ -426,6 +426,13 @@ herd::AlongsideWrites calvingWrites(const CalvingEntry& entry) {
 
 store::WriteResult correctEvent(store::Commit& commit, const store::ReproRecord& event,
                                 const std::vector<ReminderText>& reminders) {
+  // The event's old bytes, and the agenda's length and counter when reminders are appended, go to
+  // the journal with the reminders it retires: one journal write.
+  commit.keepAhead(store::SlotFile(store::ReproFile, store::ReproRecord::SlotLength), {event.RecNo});
+  if (!reminders.empty()) {
+    commit.keepAhead(store::SlotFile(store::AgendaPath, store::AgendaRecord::SlotLength), {});
+    commit.keepAhead({store::AgendaCounterPath});
+  }
   if (auto w = retireEventReminders(event.RecNo, commit); !w) return w;
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   if (auto w = events.write(commit, event.RecNo, event); !w) return w;

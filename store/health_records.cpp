@@ -263,8 +263,12 @@ WriteResult deleteLineAndCopies(Commit& commit, std::int32_t recNo) {
 WriteResult discardProvisionalLines(Commit& commit) {
   // Forgotten already (the counter written at 0, no file of lines): nothing to write.
   if (readFile(ProvisionalLineCountFile) == "0\r\n" && !fileExists(ProvisionalLinesFile)) return {};
+  const bool lines = fileExists(ProvisionalLinesFile);
+  // The counter and the lines kept in one journal write.
+  commit.keepAhead(lines ? std::vector<std::string>{ProvisionalLineCountFile, ProvisionalLinesFile}
+                         : std::vector<std::string>{ProvisionalLineCountFile});
   if (WriteResult w = commit.writeCounter(ProvisionalLineCountFile, 0); !w) return w;
-  if (!fileExists(ProvisionalLinesFile)) return {};
+  if (!lines) return {};
   return commit.removeFile(ProvisionalLinesFile);
 }
 

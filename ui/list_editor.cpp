@@ -135,23 +135,33 @@ ListsSavedTogether::~ListsSavedTogether() {
   if (g_together == this) g_together = nullptr;
 }
 
-store::WriteResult ListsSavedTogether::write(std::string_view file,
-                                             const std::vector<store::ReferenceListRecord>& records) {
-  if (!commit_) {
-    commit_.emplace(words_);
-    result_ = commit_->refusal();
-  }
-  // After a failure everything is already put back: the later lists are not written either.
-  if (result_) result_ = store::writeList(*commit_, file, records);
-  return result_;
+void ListsSavedTogether::hand(std::string_view file, const std::vector<store::ReferenceListRecord>& records) {
+  for (auto& [handed, list] : lists_)
+    if (handed == file) {
+      list = records;
+      return;
+    }
+  lists_.emplace_back(std::string(file), records);
 }
 
 bool ListsSavedTogether::finish() {
-  if (joined_) return g_together == nullptr || g_together->result_.ok();
+  if (joined_) return true;
   g_together = nullptr;
-  if (!commit_) return true;
-  if (result_) result_ = commit_->finish();
-  return ui::Saved(*commit_, result_);
+  // Windows that found all their lists write nothing, and take no save's place.
+  if (lists_.empty()) return true;
+  store::Commit commit(words_);
+  store::WriteResult result = commit.refusal();
+  if (result) {
+    std::vector<std::string> files;
+    for (const auto& [file, list] : lists_) files.push_back(file);
+    commit.keepAhead(files);
+    // After a failure everything is already put back: the later lists are not written either.
+    for (const auto& [file, list] : lists_)
+      if (result = store::writeList(commit, file, list); !result) break;
+  }
+  if (result) result = commit.finish();
+  lists_.clear();
+  return ui::Saved(commit, result);
 }
 
 void ShowTogether(std::span<const char* const> windows, const store::SaveWords& words) {
@@ -168,13 +178,16 @@ void ShowTogether(std::span<const char* const> windows, const store::SaveWords& 
 void CreateMissingList(std::string_view file) {
   if (store::fileExists(file)) return;
   if (g_together)
-    (void)g_together->write(file, {});
+    g_together->hand(file, {});
   else
     (void)store::replaceFile(file, "");
 }
 
 bool ListEditor::write(const std::vector<store::ReferenceListRecord>& records) const {
-  if (g_together) return g_together->write(setup_.file, records).ok();
+  if (g_together) {
+    g_together->hand(setup_.file, records);
+    return true;
+  }
   return ui::Saved(store::writeList(setup_.file, records));
 }
 

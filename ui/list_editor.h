@@ -7,10 +7,10 @@
 // whole when the window closes, saying when it could not. The window keeps what is its own: the
 // checks of what is typed, the boxes a double click fills, the keys of its boxes.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/forms.h"
@@ -21,28 +21,27 @@ namespace ui {
 
 // The lists of several list windows opened or closed together (a menu window opening or closing
 // the windows it holds) saved as one: while one of these is alive, a list editor that opens on a
-// missing file creates it, and one that closes writes its list, through its commit instead of
-// alone; finish() makes them all or none, and says a failure once. Destroyed without finish(),
-// what was written is put back. One made while another is alive joins it: the first finishes them.
-// `words` say what the lists are, should a power cut stop their save.
+// missing file creates it, and one that closes writes its list, by handing it to this one instead
+// of writing it alone; finish() writes them all or none, their old bytes in one journal write, and
+// says a failure once. Destroyed without finish(), nothing of them is written. One made while
+// another is alive joins it: the first finishes them. `words` say what the lists are, should a
+// power cut stop their save.
 class ListsSavedTogether {
  public:
   explicit ListsSavedTogether(store::SaveWords words);
   ListsSavedTogether(const ListsSavedTogether&) = delete;
   ListsSavedTogether& operator=(const ListsSavedTogether&) = delete;
   ~ListsSavedTogether();
-  // True when every list was written (joined to another: when none failed so far).
+  // True when every list was written (joined to another: true, the first one writes them).
   bool finish();
 
  private:
   friend class ListEditor;
   friend void CreateMissingList(std::string_view file);
-  store::WriteResult write(std::string_view file, const std::vector<store::ReferenceListRecord>& records);
-  // Made at the first write: windows that find all their lists write nothing, and take no save's
-  // place meanwhile.
-  std::optional<store::Commit> commit_;
+  // Kept until finish(); a list handed twice is written once, as it was handed last.
+  void hand(std::string_view file, const std::vector<store::ReferenceListRecord>& records);
+  std::vector<std::pair<std::string, std::vector<store::ReferenceListRecord>>> lists_;
   store::SaveWords words_;
-  store::WriteResult result_;
   bool joined_;
 };
 

@@ -170,6 +170,10 @@ void Sauve::Command1_Click() {
   {
     store::Commit commit(store::SaveWords("les commandes de sauvegarde vers " + shown));
     scripts = commit.refusal();
+    std::vector<std::string> commands;
+    for (const char* folder : BackupFolders)
+      commands.push_back(std::string(folder) + "/" + store::BackupBatchFile);
+    commit.keepAhead(commands);  // the five old commands in one journal write
     for (const char* folder : BackupFolders) {
       if (!scripts) break;
       // The copy command as it is typed where drives have letters: kept byte for byte.

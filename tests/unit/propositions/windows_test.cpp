@@ -417,6 +417,7 @@ TEST_F(ListWindows, MissingListsAreCreatedByTheOpeningAllOrNone) {
     EXPECT_EQ(messages(), Msgs{});
     EXPECT_EQ(files(), after);
     ASSERT_GT(counts.writes, 0);
+    EXPECT_EQ(counts.journalWrites, 1);  // every missing list kept in one journal write
 
     for (const FaultKind& kind : faultKinds(counts)) {
       for (int nth = 1; nth <= kind.count; ++nth) {

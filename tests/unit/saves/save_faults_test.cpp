@@ -146,6 +146,10 @@ const std::vector<Counted> kAdminBookFiles = {
 #define STAY_WINDOW                                                                                     \
   "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Suivi des Mouvements du Lot\"\n" \
   "click Mouvements_Lots_Histo.Grid1bis 1 3\ntype Mouvements_Lots_Cons.RichTextBox(1) \"Corrigé\"\n"
+// The same for the stay before the present one (the history's second row).
+#define EARLIER_STAY_WINDOW                                                                             \
+  "click Agenda.MenuMouvements\ndblclick Mouvements.Grid1 1 1\npopup \"Suivi des Mouvements du Lot\"\n" \
+  "click Mouvements_Lots_Histo.Grid1bis 2 3\ntype Mouvements_Lots_Cons.RichTextBox(1) \"Corrigé\"\n"
 const std::vector<Counted> kFemaleCatalogue = {
     {"Propos/Animaux/PropAnimReproFem.fic", "Propos/Animaux/PropReproFem.fic", 2067}};
 // A female typed into the breeding-female catalogue.
@@ -200,6 +204,10 @@ const std::vector<Counted> kMilkFiles = {{"Production/CourLait.fic", "Production
   "type Repro_Saisie.TextRg \"1\"\nclick Repro_Saisie.Command1(0)\n"                    \
   "click Repro_Entrées.Option2(1)\ntype Repro_Entrées.ComboNb(1) \"1234567891\"\n"    \
   "type Repro_Entrées.Text(1) \"Veau\"\ntype Repro_Entrées.TextNb(3) \"40\"\n"
+// The correction window of the register's first event.
+#define EVENT_CORRECTION                            \
+  "click Repro.Grid1 1 1\nshow Repro_Saisie_Cons\n" \
+  "type Repro_Saisie_Cons.RichTextBox(0) \"Corrigé\"\n"
 const std::vector<Counted> kReproEventFiles = {{"Sanitaire/CourRepro.fic", "Sanitaire/Repro.fic", 652},
                                                {"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}};
 const std::vector<Counted> kCalfFiles = {{"Identite/CourIdentites.fic", "Identite/Identites.fic", 1288},
@@ -264,6 +272,13 @@ const SavePath kPaths[] = {
      NEW_HEALTH_ITEM("PropSanitBatiments"),
      "close PropSanitBatiments\n",
      "",
+     {}},
+    // Every list window of the health menu writes its list as the menu window closes them: one save.
+    {"health lists closed together",
+     "click Agenda.MenuProposSanitaire\ntype PropSanitAffections.Text1 \"Essai\"\nclick PropSanitAffections.Command1\n"
+     "type PropSanitProphylaxie.Text1 \"Essai\"\nclick PropSanitProphylaxie.Command1\n",
+     "close PropSanit\n",
+     "les listes des propositions sanitaires",
      {}},
     {"administration list",
      "click Agenda.MenuProposSanitaire\ntype PropSanitAdministration.Text(1) \"Essai\"\n",
@@ -342,6 +357,14 @@ const SavePath kPaths[] = {
      {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}},
      "Mouvements_Lots_Cons",
      STAY_WINDOW},
+    // The stay before the lot's move: its one slot.
+    {"earlier stay correction",
+     NEW_LOT MOVE_WINDOW "click Mouvements_Lots.Command1\n" EARLIER_STAY_WINDOW,
+     "click Mouvements_Lots_Cons.Command1\n",
+     "la correction du séjour du lot « Génisses » du 15/03/2024",
+     {{"Identite/CourMvtLots.fic", "Identite/MvtLots.fic", 398}},
+     "Mouvements_Lots_Cons",
+     EARLIER_STAY_WINDOW},
     // The lot's present stay moved to another building: its animal follows.
     {"stay correction with its animal",
      NEW_LOT NEW_ANIMAL "choose Ident_Entrées.Combo1(7) #0\nclick Ident_Entrées.Command1(1)\n" STAY_WINDOW
@@ -428,6 +451,13 @@ const SavePath kPaths[] = {
      "le rendez-vous « ",
      {{"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}},
      "Lait_Agenda"},
+    // The appointment of the day, deleted from the day's notepad.
+    {"appointment deleted from the notepad",
+     "click Agenda.Command1(3)\nclick Lait_Agenda.Command1\nselectrows Agenda.Grid2(2) 14 14\n"
+     "click Agenda.Grid2(2)\nclick BlocNotes.Grid1 1 1\n",
+     "answer Yes\nkey BlocNotes.Grid1 Delete\n",
+     "la suppression du rendez-vous « ",
+     {{"Agendas/CourAgenda.fic", "Agendas/Agenda.fic", 274}}},
     {"agenda object list",
      "click Agenda.Command1(3)\nclick Lait_Agenda.CommandPlus(0)\ntype PropAgendaLait.Text1 \"Essai\"\nclick PropAgendaLait.Command1\n",
      "close PropAgendaLait\n",
@@ -441,6 +471,13 @@ const SavePath kPaths[] = {
     {"reproduction event", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_EVENT,
      "click Repro_Saisie.Command1(0)\n", "l'événement « ", kReproEventFiles, "Repro_Saisie",
      "click Agenda.MenuRepro\n" REPRO_EVENT},
+    // The insemination's correction: its two reminders retired, two new ones appended.
+    {"event correction",
+     NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_EVENT
+                "click Repro_Saisie.Command1(0)\n" EVENT_CORRECTION,
+     "click Repro_Saisie_Cons.Command1(0)\n",
+     "la correction de l'événement « Insémination » de Belle (FR 1234567890) du ", kReproEventFiles,
+     "Repro_Saisie_Cons", "click Agenda.MenuRepro\n" EVENT_CORRECTION},
     {"calf at a calving", NEW_ANIMAL "click Ident_Entrées.Command1(1)\n" REPRO_CALF,
      "click Repro_Entrées.Command1\n", "le vêlage de Belle (FR 1234567890) et son veau Veau (FR 1234567891)",
      kCalfFiles, nullptr, "click Agenda.MenuRepro\n" REPRO_CALF, nullptr, 3},
@@ -543,6 +580,13 @@ const SavePath kPaths[] = {
                     "click Sanitaire_Prescriptions.Command1\n",
      "answer Yes\nkey Sanitaire_Interventions.Grid1 Delete\n",
      "la suppression du médicament « ",
+     {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}}},
+    // An entry closed with a line typed: its lines are forgotten.
+    {"lines of a closed entry",
+     ONE_COW_CHOSEN "click Sanitaire_Interventions.Command0\n"
+                    "type Sanitaire_Prescriptions.TextNb(3) \"2\"\nclick Sanitaire_Prescriptions.Command1\n",
+     "close Sanitaire_Interventions\n",
+     "l'effacement des lignes d'ordonnance en cours de saisie",
      {{"Sanitaire/CourProvOrdo.fic", "Sanitaire/ProvOrdo.fic", 746}}},
     {"new health intervention",
      ONE_COW_CHOSEN "type Sanitaire_Interventions.Combo1(1) \"Boiterie\"\n"

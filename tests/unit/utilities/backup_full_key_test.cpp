@@ -63,6 +63,8 @@ TEST_F(BackupFullKey, TheEarlierCopyStaysWholeAndTheMessageSaysTheKeyIsFull) {
   const int writes = store::operationCounts().writes;
   const std::map<std::string, std::string> whole = key();
   ASSERT_GT(writes, 8);  // the copies write through the store, not only the five Sauve.bat
+  // The five earlier copy commands go to the journal in one write.
+  EXPECT_EQ(store::operationCounts().journalWrites, 1);
 
   for (int n = 1; n <= writes; ++n) {
     SCOPED_TRACE("the key full at write " + std::to_string(n));
