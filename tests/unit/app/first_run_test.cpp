@@ -8,6 +8,7 @@
 #include "app/installation.h"
 #include "session/herd.h"
 #include "base/codepage.h"
+#include "store/files.h"
 #include "tests/unit/support/temp_root.h"
 
 namespace {
@@ -44,7 +45,10 @@ const char* const Counters[] = {"Sanitaire/CourMedic.fic",
 TEST_F(FirstRunTest, FreshRootGetsTheWholeTree) {
   session::g_HerdFilter = 2;
   session::g_ShowExited = 1;
+  store::clearFault();
   app::InitialiseDataTree();
+  // Its folders and the old bytes of every file it writes go to the journal in one write.
+  EXPECT_EQ(store::operationCounts().journalWrites, 1);
 
   for (const char* c : Counters) EXPECT_EQ(get(c), "0\r\n") << c;
   EXPECT_EQ(get("ExplAdmin.fic"), std::string(18, ',') + "\r\n");
@@ -75,7 +79,9 @@ TEST_F(FirstRunTest, ExistingTreeIsEmptiedExceptRootParametersAndSubfolders) {
   put("Sauvegarde.txt", "kept");
   put("Agendas/CourAgenda.fic", "57\r\n");
 
+  store::clearFault();
   app::InitialiseDataTree();
+  EXPECT_EQ(store::operationCounts().journalWrites, 1);
 
   for (const char* gone :
        {"Identite/Identites.fic", "Agendas/20240305.rtf", "Agendas/Sauve.bat", "Propos/Admin/PropTiers.fic",
