@@ -270,7 +270,7 @@ void DeskDriver::checkPlaces() {
 }
 
 bool DeskDriver::opening() const {
-  if (shell_ && shell_->dialogJustClosed()) return true;
+  if (shell_ && shell_->focusJustMoved()) return true;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* f = dynamic_cast<shell::FormWindow*>(w); f && f->isVisible() && f->opening()) return true;
   return false;

@@ -585,10 +585,12 @@ bool FormWindow::event(QEvent* e) {
         activationRequested_ >= 0 && QDateTime::currentMSecsSinceEpoch() - activationRequested_ < 2000;
     activationRequested_ = -1;
     // The window manager gives the keyboard to each window as it opens (openbox does), and back to
-    // the window beneath a message box as the box closes: when the program opens several windows
-    // at once, or went on to another window after the box was answered, the one the run time
-    // made active stays the active window. No person clicks a window so soon.
-    const bool managers = opening() || shell_.dialogJustClosed();
+    // the window beneath a message box as the box closes; on a busy machine it may hand it back to
+    // the window that had it just after the program asked for another: when the program opens
+    // several windows at once, asked for one a moment ago, or went on to another window after the
+    // box was answered, the one the run time made active stays the active window. No person clicks
+    // a window so soon.
+    const bool managers = opening() || shell_.focusJustMoved();
     if (!ours && managers)
       QTimer::singleShot(0, this, [this] { shell_.keepActiveWindow(); });
     else if (!ours)

@@ -333,6 +333,7 @@ void Shell::syncFocus() {
   if (active != lastActive_) {
     lastActive_ = active;
     lastFocus_ = nullptr;
+    activationAsked_.start();
     w->activateForRuntime();
   }
   forms::Control* ac = active->activeControl();
@@ -380,6 +381,11 @@ void Shell::windowActivated(FormWindow& w) {
 
 bool Shell::dialogJustClosed() const {
   return dialogClosed_.isValid() && dialogClosed_.elapsed() < FormWindow::OpeningMs;
+}
+
+bool Shell::focusJustMoved() const {
+  return dialogJustClosed() ||
+         (activationAsked_.isValid() && activationAsked_.elapsed() < FormWindow::OpeningMs);
 }
 
 void Shell::keepActiveWindow() {

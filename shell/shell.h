@@ -58,6 +58,10 @@ class Shell : public forms::Frontend {
   // A dialog of the run time closed so lately that the window manager's activation of the window
   // beneath it is the window manager's doing, not a person's.
   bool dialogJustClosed() const;
+  // The program moved the keyboard itself so lately (a dialog of the run time closed, or a window
+  // was asked for) that the window manager's activation of another window now is the window
+  // manager's doing, not a person's: it gives the keyboard back and forth while windows open.
+  bool focusJustMoved() const;
   // The window manager activated a window as it opened, or as a dialog closed: the run time's active window
   // is the one asked for again (now, or after the input running).
   void keepActiveWindow();
@@ -124,7 +128,7 @@ class Shell : public forms::Frontend {
   forms::Form* lastActive_ = nullptr;
   forms::Control* lastFocus_ = nullptr;
   int pdfCount_ = 0;
-  QElapsedTimer dialogClosed_;
+  QElapsedTimer dialogClosed_, activationAsked_;
   QTimer* memoryRest_ = nullptr;
   bool memoryFreed_ = false;
   bool hadWindows_ = false, endReported_ = false;

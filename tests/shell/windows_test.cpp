@@ -334,4 +334,27 @@ TEST_F(ProgramWindows, OnlyTheActiveWindowShowsTheFocusColour) {
   EXPECT_EQ(background(species), normal);
 }
 
+// On a busy machine the window manager may hand the keyboard back to the main window just after
+// the program asked for a window it opened: that is no person's click, and the window opened stays
+// the active one. Once the opening is over, the same activation is the person's choice.
+TEST_F(ProgramWindows, TheManagersActivationJustAfterAWindowOpensKeepsTheWindowOpened) {
+  shell::FormWindow* agenda = shell.windowOf(app::StartupForm);
+  ASSERT_NE(agenda, nullptr);
+  QTest::qWait(2 * shell::FormWindow::OpeningMs);  // the main window's own opening is over
+  shell.input([] { rt().event([] { rt().form("PropAnimRaces").Show(); }); });
+  forms::Form* races = rt().find("PropAnimRaces");
+  ASSERT_NE(races, nullptr);
+  ASSERT_EQ(rt().activeForm(), races);
+  const auto managerActivates = [agenda] {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(agenda, &activate);
+    QApplication::processEvents();
+  };
+  managerActivates();
+  EXPECT_EQ(rt().activeForm(), races);
+  QTest::qWait(2 * shell::FormWindow::OpeningMs);
+  managerActivates();
+  EXPECT_EQ(rt().activeForm(), rt().find(app::StartupForm));
+}
+
 }  // namespace
