@@ -268,43 +268,41 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
   Command1.move(6555 - 1500, 9840, 1500, 420);
   Command1.onClick = [this] { Command1_Click(); };
 
-  int tab = 0;
-  for (Control* c : std::initializer_list<Control*>{&Combo1(0),
-                                                    &Combo1(1),
-                                                    &TextNb(0),
-                                                    &Combo1(2),
-                                                    &Combo1(3),
-                                                    &TextNb(1),
-                                                    &TextNb(2),
-                                                    &TextNb(3),
-                                                    &TextNb(4),
-                                                    &TextNb(5),
-                                                    &Combo1(4),
-                                                    &Combo1(5),
-                                                    &Text(2),
-                                                    &MaskEdBoxDate(0),
-                                                    &TextNb(6),
-                                                    &TextNb(7),
-                                                    &MaskEdBoxDate(1),
-                                                    &MaskEdBoxDate(2),
-                                                    &MaskEdBoxDate(3),
-                                                    &MaskEdBoxDate(4),
-                                                    &RichTextBox1,
-                                                    &Command1,
-                                                    &List0,
-                                                    &Commandplus0,
-                                                    &Option1(0),
-                                                    &Option1(1),
-                                                    &Check1(0),
-                                                    &Check1(1),
-                                                    &CommandDate(0),
-                                                    &CommandDate(1),
-                                                    &CommandDate(2),
-                                                    &CommandDate(3),
-                                                    &CommandDate(4),
-                                                    &Text(0),
-                                                    &Text(1)})
-    c->setTabIndex(tab++);
+  // The entry boxes first, from the administration down to "Enregistrer" and the medicine list,
+  // then the other stops in the window's own order, the name and the substance last.
+  std::vector<Control*> order = {&Combo1(0),
+                                 &Combo1(1),
+                                 &TextNb(0),
+                                 &Combo1(2),
+                                 &Combo1(3),
+                                 &TextNb(1),
+                                 &TextNb(2),
+                                 &TextNb(3),
+                                 &TextNb(4),
+                                 &TextNb(5),
+                                 &Combo1(4),
+                                 &Combo1(5),
+                                 &Text(2),
+                                 &MaskEdBoxDate(0),
+                                 &TextNb(6),
+                                 &TextNb(7),
+                                 &MaskEdBoxDate(1),
+                                 &MaskEdBoxDate(2),
+                                 &MaskEdBoxDate(3),
+                                 &MaskEdBoxDate(4),
+                                 &RichTextBox1,
+                                 &Command1,
+                                 &List0};
+  for (const LineWindowDesign::Stops stops : design.afterList) switch (stops) {
+      case LineWindowDesign::Stops::Plus: order.push_back(&Commandplus0); break;
+      case LineWindowDesign::Stops::Calendars:
+        for (int i = 0; i < 5; ++i) order.push_back(&CommandDate(i));
+        break;
+      case LineWindowDesign::Stops::Options: order.insert(order.end(), {&Option1(0), &Option1(1)}); break;
+      case LineWindowDesign::Stops::Checks: order.insert(order.end(), {&Check1(0), &Check1(1)}); break;
+    }
+  order.insert(order.end(), {&Text(0), &Text(1)});
+  for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
   for (int i = design.typedNames ? 0 : 2; i <= 2; ++i) {
     TextBox& t = Text(i);
     t.onGotFocus = [&t] { ui::FocusColoursIn(t); };
@@ -555,44 +553,56 @@ void PrescriptionLineWindow::Command1_Click() {
 }
 
 Sanitaire_Prescriptions::Sanitaire_Prescriptions()
-    : PrescriptionLineWindow({.formName = FormName,
-                              .caption = "Kelvane - TELMARO - Sanitaire - Prescriptions",
-                              .captionSuffix = true,
-                              .opener = "Sanitaire_Interventions",
-                              .consultation = false,
-                              .proposesDates = true,
-                              .typedNames = false,
-                              .fixedLists = false}) {}
+    : PrescriptionLineWindow(
+          {.formName = FormName,
+           .caption = "Kelvane - TELMARO - Sanitaire - Prescriptions",
+           .captionSuffix = true,
+           .opener = "Sanitaire_Interventions",
+           .consultation = false,
+           .proposesDates = true,
+           .typedNames = false,
+           .fixedLists = false,
+           .afterList = {LineWindowDesign::Stops::Plus, LineWindowDesign::Stops::Options,
+                         LineWindowDesign::Stops::Checks, LineWindowDesign::Stops::Calendars}}) {}
 
 Sanitaire_Prescriptions_Cons::Sanitaire_Prescriptions_Cons()
-    : PrescriptionLineWindow({.formName = FormName,
-                              .caption = "Kelvane - TELMARO - Sanitaire - Prescriptions (Consultation)",
-                              .captionSuffix = false,
-                              .opener = "Sanitaire_Interventions_Cons",
-                              .consultation = true,
-                              .proposesDates = false,
-                              .typedNames = false,
-                              .fixedLists = false}) {}
+    : PrescriptionLineWindow(
+          {.formName = FormName,
+           .caption = "Kelvane - TELMARO - Sanitaire - Prescriptions (Consultation)",
+           .captionSuffix = false,
+           .opener = "Sanitaire_Interventions_Cons",
+           .consultation = true,
+           .proposesDates = false,
+           .typedNames = false,
+           .fixedLists = false,
+           .afterList = {LineWindowDesign::Stops::Plus, LineWindowDesign::Stops::Options,
+                         LineWindowDesign::Stops::Checks, LineWindowDesign::Stops::Calendars}}) {}
 
 Repro_Prescriptions::Repro_Prescriptions()
-    : PrescriptionLineWindow({.formName = FormName,
-                              .caption = "Kelvane - TELMARO - Reproduction - Prescriptions",
-                              .captionSuffix = false,
-                              .opener = "Repro_Interventions",
-                              .consultation = false,
-                              .proposesDates = false,
-                              .typedNames = true,
-                              .fixedLists = true}) {}
+    : PrescriptionLineWindow(
+          {.formName = FormName,
+           .caption = "Kelvane - TELMARO - Reproduction - Prescriptions",
+           .captionSuffix = false,
+           .opener = "Repro_Interventions",
+           .consultation = false,
+           .proposesDates = false,
+           .typedNames = true,
+           .fixedLists = true,
+           .afterList = {LineWindowDesign::Stops::Plus, LineWindowDesign::Stops::Calendars,
+                         LineWindowDesign::Stops::Options, LineWindowDesign::Stops::Checks}}) {}
 
 Repro_Prescriptions_Cons::Repro_Prescriptions_Cons()
-    : PrescriptionLineWindow({.formName = FormName,
-                              .caption = "Kelvane - TELMARO - Repro - Prescriptions (Consultation)",
-                              .captionSuffix = false,
-                              .opener = "Repro_Interventions_Cons",
-                              .consultation = true,
-                              .proposesDates = false,
-                              .typedNames = false,
-                              .fixedLists = false}) {}
+    : PrescriptionLineWindow(
+          {.formName = FormName,
+           .caption = "Kelvane - TELMARO - Repro - Prescriptions (Consultation)",
+           .captionSuffix = false,
+           .opener = "Repro_Interventions_Cons",
+           .consultation = true,
+           .proposesDates = false,
+           .typedNames = false,
+           .fixedLists = false,
+           .afterList = {LineWindowDesign::Stops::Options, LineWindowDesign::Stops::Checks,
+                         LineWindowDesign::Stops::Plus, LineWindowDesign::Stops::Calendars}}) {}
 
 FORMS_REGISTER(Sanitaire_Prescriptions);
 FORMS_REGISTER(Repro_Prescriptions);

@@ -2,6 +2,7 @@
 // The prescription line windows: one design for the entry of a new line of an intervention being
 // entered (appended to the provisional lines) and for the consultation of a saved line (rewritten
 // in place), each writing into the line grid of the intervention window that opened it.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +46,9 @@ struct LineWindowDesign {
   // Every pick list is chosen from, never typed into; otherwise only the unit and per-unit lists
   // of a new line are.
   bool fixedLists;
+  // The stops after the medicine list, in tab order, before the name and the substance.
+  enum class Stops { Plus, Calendars, Options, Checks };
+  std::array<Stops, 4> afterList;
 };
 
 class PrescriptionLineWindow : public forms::Form {

@@ -1,5 +1,7 @@
 #include "health/sanitaire_bat_enr.h"
 
+#include <initializer_list>
+
 #include "base/convert.h"
 #include "session/program.h"
 #include "store/address_books.h"
@@ -112,6 +114,15 @@ Sanitaire_Bat_Enr::Sanitaire_Bat_Enr()
 
   Calendar = ui::BuildCalendarFrame(*this, 1800, 1200);
   ui::WireCalendarFrame(Calendar, MaskEdBoxDate);
+
+  // The window opens in the interventions list. Enter leaves the date for "Enregistrer" and the
+  // cost for the observation; the calendar's controls are stops only while it is shown, and its
+  // button comes last.
+  int tab = 0;
+  for (forms::Control* c : std::initializer_list<forms::Control*>{
+           &List2, &Command2, &List1, &Command1, &date, &Command3, &cost, &RichTextBox, Calendar.view,
+           Calendar.today, Calendar.close, &dateButton})
+    c->setTabIndex(tab++);
 }
 
 void Sanitaire_Bat_Enr::Form_Load() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -97,6 +98,14 @@ Sanitaire_Carnet::Sanitaire_Carnet()
   MenuFermer.onClick = [this] { MenuFermer_Click(); };
   MenuImpr.onClick = [this] { MenuImpr_Click(); };
   CommonDialog1.setVisible(false);
+
+  // The booklet opens on its start date; Enter goes on to the end date, then to "Consulter". The
+  // calendar buttons come after the grid.
+  int tab = 0;
+  for (forms::Control* c : std::initializer_list<forms::Control*>{
+           &MaskEdBoxDate(0), &MaskEdBoxDate(1), &Command0, &Grid1, Calendar.view, Calendar.today,
+           Calendar.close, &CommandDate(0), &CommandDate(1)})
+    c->setTabIndex(tab++);
 }
 
 void Sanitaire_Carnet::Form_Load() {

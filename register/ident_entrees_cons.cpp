@@ -26,7 +26,7 @@ constexpr const char* PedigreeWindow = "Ident_Généalogie_Cons";
 }  // namespace
 
 Ident_Entrées_Cons::Ident_Entrées_Cons()
-    : EntryFormBase(FormName),
+    : EntryFormBase(FormName, DestinationStop::WithOptions),
       LabelPhoto(add<forms::Label>("LabelPhoto")),
       CommandPhoto(add<forms::CommandButton>("CommandPhoto")) {
   // Every list but the breeds also takes typed text here.

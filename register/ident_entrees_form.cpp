@@ -64,14 +64,14 @@ void entryWriteFailure(const store::WriteResult& failure, const std::string& det
   ui::Saved(failure, detail);
 }
 
-EntryFormBase::EntryFormBase(std::string name) : forms::Form(std::move(name)) {
+EntryFormBase::EntryFormBase(std::string name, DestinationStop destination) : forms::Form(std::move(name)) {
   setCaption("Kelvane - TELMARO - Entrée d'un animal (hors vêlage)");
   move(0, 0, 11880, 8910);
   controlBox = true;
   maxButton = false;
   build();
   wireEvents();
-  layoutTabOrder();
+  layoutTabOrder(destination);
 }
 
 forms::Label& EntryFormBase::label(forms::Control* container, const std::string& caption, int left, int top,
@@ -318,22 +318,23 @@ void EntryFormBase::wireEvents() {
   for (int i = 0; i < 2; ++i) Command1(i).onClick = [this, i] { Command1_Click(i); };
 }
 
-void EntryFormBase::layoutTabOrder() {
-  std::vector<forms::Control*> order = {
-      &TextNb(1),     &Text(1),          &Combo1(0),        &MaskEdBoxDate(0), &MaskEdBoxHeure(0),
-      &TextNb(0),     &MaskEdBoxDate(1), &MaskEdBoxDate(2), &Text(0),          &TextNb(2),
-      &Combo1(1),     &Option1(0),       &Option1(1),       &MaskEdBoxDate(3), &MaskEdBoxHeure(1),
-      &TextNb(3),     &Combo1(2),        &RichTextBox(0),   &Combo1(4),        &Combo1(5),
-      &Text(2),       &Text(3),          &TextNb(7),        &RichTextBox(1),   &Combo1(6),
-      &Combo1(7),     &MaskEdBoxDate(4), &Command1(0),      &CommandPlus(4),   &CommandPlus(1),
-      &CommandPlus(2)};
+void EntryFormBase::layoutTabOrder(DestinationStop destination) {
+  const bool destinationAfterBreed = destination == DestinationStop::AfterBreed;
+  std::vector<forms::Control*> order = {&TextNb(1),         &Text(1),   &Combo1(0),        &MaskEdBoxDate(0),
+                                        &MaskEdBoxHeure(0), &TextNb(0), &MaskEdBoxDate(1), &MaskEdBoxDate(2),
+                                        &Text(0),           &TextNb(2), &Combo1(1)};
+  if (destinationAfterBreed) order.insert(order.end(), {&Option1(0), &Option1(1)});
+  order.insert(order.end(),
+               {&MaskEdBoxDate(3), &MaskEdBoxHeure(1), &TextNb(3), &Combo1(2), &RichTextBox(0), &Combo1(4),
+                &Combo1(5), &Text(2), &Text(3), &TextNb(7), &RichTextBox(1), &Combo1(6), &Combo1(7),
+                &MaskEdBoxDate(4), &Command1(0), &CommandPlus(4), &CommandPlus(1), &CommandPlus(2)});
   for (int i = 0; i < 5; ++i) order.push_back(&Option3(i));
   for (int i = 0; i < 8; ++i) order.push_back(&Option2(i));
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           &CommandPlus(7), &CommandPlus(5), &CommandPlus(0), &CommandDate(0), &Check1(0), &Check1(1),
-           &CommandPlus(6), &CommandDate(1), &CommandDate(2), &CommandDate(3), &CommandDate(4), &Combo1(3),
-           &CommandPlus(3), &Option0(0), &Option0(1), &RichTextBox(2), &Command1(1)})
-    order.push_back(c);
+  order.insert(order.end(), {&CommandPlus(7), &CommandPlus(5), &CommandPlus(0), &CommandDate(0), &Check1(0),
+                             &Check1(1), &CommandPlus(6), &CommandDate(1), &CommandDate(2), &CommandDate(3),
+                             &CommandDate(4), &Combo1(3), &CommandPlus(3), &Option0(0), &Option0(1)});
+  if (!destinationAfterBreed) order.insert(order.end(), {&Option1(0), &Option1(1)});
+  order.insert(order.end(), {&RichTextBox(2), &Command1(1)});
   for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
 }
 

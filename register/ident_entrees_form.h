@@ -28,7 +28,10 @@ struct EntryValues {
 
 class EntryFormBase : public forms::Form {
  public:
-  explicit EntryFormBase(std::string name);
+  // Where the destination stands in the tab order: right after the breed when the animal is
+  // entered, among the option groups after "Suite (Généalogie)" when its entry is consulted.
+  enum class DestinationStop { AfterBreed, WithOptions };
+  explicit EntryFormBase(std::string name, DestinationStop destination = DestinationStop::AfterBreed);
 
   // ---- controls ------------------------------------------------------------------------
   forms::ControlArray<forms::Label> Label1{*this, "Label1"};
@@ -150,7 +153,7 @@ class EntryFormBase : public forms::Form {
   // The start of the stay of the lot chosen here, and the date its choice showed ("" when none).
   std::string lotStaySince_, lotDateShown_;
   void build();
-  void layoutTabOrder();
+  void layoutTabOrder(DestinationStop destination);
   void wireEvents();
   forms::Label& label(forms::Control* container, const std::string& caption, int left, int top, int width);
   int nextLabel_ = 0;
