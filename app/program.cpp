@@ -31,6 +31,7 @@ bool startProgram(const std::filesystem::path& dataFolder) {
   // session and refuses is said as the start says it.
   store::tellJournalsSetAsideThrough([](const store::JournalRepair& repair) { ui::JournalRepaired(repair); });
   store::tellUnsureSavesThrough([](const store::WriteResult& failure) { ui::SaveUnsure(failure); });
+  store::tellUnsureFilesThrough([](const store::WriteResult& failure) { ui::FileUnsure(failure); });
   store::describeSavesThrough([] { return ui::SaveContext(); });
   forms::rt().start(StartupForm, [] {
     repairStoppedSaves();

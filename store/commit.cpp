@@ -398,7 +398,7 @@ WriteResult putBack(const std::vector<Step>& steps) {
         break;
       case Step::Kind::Bytes: track(io::writeAt(s->file, s->at, s->bytes)); break;
       case Step::Kind::Whole:
-        track(s->existed ? store::replaceFile(s->file, s->bytes) : store::removeFile(s->file));
+        track(s->existed ? io::replaceConfirmed(s->file, s->bytes) : store::removeFile(s->file));
         break;
       case Step::Kind::Folder: made.push_back(s->file); continue;
       case Step::Kind::Note: continue;

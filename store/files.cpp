@@ -604,7 +604,34 @@ std::string reasonText(int error) {
     case DeletedRecordError: return "cette fiche a été effacée";
     case FileFullError: return "il a atteint son dernier numéro de fiche";
     case JournalLeftError: return "un enregistrement interrompu n'a pas encore pu être repris";
-    default: return "erreur système " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    case ENOSYS: return "le système ne connaît pas cette opération";
+    case EOPNOTSUPP: return "le disque ne permet pas cette opération";
+    case EXDEV: return "le fichier ne peut pas passer d'un disque à un autre";
+    case ENXIO:
+    case ENODEV: return "le disque n'est pas branché ou n'est plus accessible";
+    case ETIMEDOUT: return "le disque ne répond plus";
+    case ENOTCONN:
+    case ESTALE:
+    case ECONNRESET:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTUNREACH: return "le disque réseau n'est plus accessible";
+    case EAGAIN: return "le système est momentanément occupé";
+    case EINTR: return "l'opération a été interrompue";
+    case ECANCELED: return "l'opération a été annulée";
+    case EALREADY: return "l'opération est déjà en cours ou terminée";
+    case ENOTEMPTY: return "le dossier n'est pas vide";
+    case ELOOP: return "le chemin tourne en rond (trop de liens)";
+    case EINVAL: return "la demande a été refusée par le système";
+    case EFAULT: return "erreur interne du logiciel";
+    case ENOMEM: return "la mémoire manque";
+    case EOVERFLOW: return "le fichier est trop grand pour être lu";
+    case ENOLCK: return "le fichier ne peut pas être verrouillé";
+    case EBADF: return "le fichier n'est plus ouvert";
+    case EILSEQ: return "le nom contient un caractère que le disque refuse";
+    case EMLINK: return "le dossier ne peut pas contenir davantage d'éléments";
+    // Never the system's own words, which are in English.
+    default: return "erreur système " + std::to_string(error);
   }
 }
 
@@ -651,9 +678,25 @@ fs::path temporaryBeside(const fs::path& target) {
                                          std::to_string(::getpid()) + "-" + std::to_string(sequence++));
 }
 
+UnsureFileTeller& unsureFileTeller() {
+  static UnsureFileTeller teller = nullptr;
+  return teller;
+}
+
+// Syncs the folder `folder` (a whole path) through the fault hook: 0, or the system's error
+// number (the folder that cannot be opened is not synced either).
+int syncFolderAt(const fs::path& folder) {
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.ok()) return errno != 0 ? errno : EIO;
+  if (syncFile(dir.get(), folder) != 0) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
 // A whole file replaced through a temporary beside it; the temporary and the folder synced only
-// when `synced` (a commit syncs them once, at its end).
-WriteResult replaceThroughTemporary(std::string_view relative, std::string_view bytes, bool synced) {
+// when `synced` (a commit syncs them once, at its end). When the folder's sync fails after the
+// rename, the file is whole under its new name and `unconfirmed` receives the system's error.
+WriteResult replaceThroughTemporary(std::string_view relative, std::string_view bytes, bool synced,
+                                    int* unconfirmed = nullptr) {
   const fs::path target = pathOf(relative);
   const fs::path folder = target.parent_path();
   std::error_code ec;
@@ -676,20 +719,29 @@ WriteResult replaceThroughTemporary(std::string_view relative, std::string_view 
     return WriteResult::failure(relative, error);
   }
   if (!synced) return {};
-  // Make the rename itself durable. Its failure is not reported: the file is whole under either
-  // name, and the records it counts were synced before it.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) flushToDisk(dir.get(), folder);
+  // The rename made durable. When the disk does not confirm it, the file is whole under either
+  // name: the write is not undone, its caller says it unsure.
+  const int error = syncFolderAt(folder);
+  if (unconfirmed) *unconfirmed = error;
   return {};
 }
 
 }  // namespace
 
+void tellUnsureFilesThrough(UnsureFileTeller teller) { unsureFileTeller() = teller; }
+
 WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
-  return replaceThroughTemporary(relative, bytes, true);
+  int unconfirmed = 0;
+  WriteResult w = replaceThroughTemporary(relative, bytes, true, &unconfirmed);
+  // Said once, now: the sync is not tried again (a disk that failed a flush may have dropped what
+  // it held and still confirm the next one).
+  if (w && unconfirmed != 0 && unsureFileTeller())
+    unsureFileTeller()(WriteResult::failure(relative, unconfirmed));
+  return w;
 }
 
-int copyFileWhole(const fs::path& from, const fs::path& to) {
+int copyFileWhole(const fs::path& from, const fs::path& to, int& unconfirmed) {
+  unconfirmed = 0;
   std::error_code ec;
   if (fs::is_directory(to, ec)) return EISDIR;
   Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
@@ -725,10 +777,11 @@ int copyFileWhole(const fs::path& from, const fs::path& to) {
     if (!cutOff()) ::unlink(temp.c_str());
     return error;
   }
-  Fd dir(::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) flushToDisk(dir.get(), to.parent_path());
+  unconfirmed = syncFolderAt(to.parent_path());
   return 0;
 }
+
+int syncFolder(const fs::path& folder) { return syncFolderAt(folder); }
 
 bool fileExists(std::string_view relative) {
   std::error_code ec;
@@ -1332,6 +1385,19 @@ WriteResult removeEmptyFolder(std::string_view relative) {
 
 WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes) {
   return replaceThroughTemporary(relative, bytes, false);
+}
+
+WriteResult replaceConfirmed(std::string_view relative, std::string_view bytes) {
+  int unconfirmed = 0;
+  WriteResult w = replaceThroughTemporary(relative, bytes, true, &unconfirmed);
+  if (w && unconfirmed != 0) {
+    // The folder whose sync failed, as a commit's failed sync names it.
+    const std::string shown = shownPath(relative);
+    const std::size_t slash = shown.rfind('/');
+    return WriteResult::failure(slash == std::string::npos ? std::string() : shown.substr(0, slash),
+                                unconfirmed);
+  }
+  return w;
 }
 
 WriteResult truncateTo(std::string_view relative, std::uint64_t size) {

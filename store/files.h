@@ -67,11 +67,25 @@ std::optional<std::string> readFile(std::string_view relative);
 // but the file (the folder must exist). On failure the old file is untouched and the temporary
 // file removed.
 WriteResult replaceFile(std::string_view relative, std::string_view bytes);
+// The rename of a whole file replaced alone (replaceFile, writeCounter, writeValues, writeList: a
+// day note, a list, the settings, a counter) is made durable by its folder's sync. When the disk
+// does not confirm it, the file is kept (it is whole under either name) and the write goes through,
+// but the save is unsure: a power cut before the disk writes the folder would bring the old file
+// back. Said at once through the program's teller (the failure names the file and the system's
+// reason); none given, not said. The sync is never tried again: a disk that failed a flush may have
+// dropped what it held and still confirm the next one.
+using UnsureFileTeller = void (*)(const WriteResult& failure);
+void tellUnsureFilesThrough(UnsureFileTeller teller);
 // Copies the file `from` to `to` (whole paths: `to` may lie outside the data folder, on a backup
 // key) without ever spoiling `to`: the bytes go to a temporary file beside it (".NAME.tmpPID-N"),
 // synced, and renamed over `to` only once whole. On failure `to` is as it was and the temporary
-// removed. 0, or the system's error number (ENOSPC when the disk is full).
-int copyFileWhole(const std::filesystem::path& from, const std::filesystem::path& to);
+// removed. 0, or the system's error number (ENOSPC when the disk is full). Once copied, `to`'s
+// folder is synced: `unconfirmed` receives 0, or the system's error number when the disk did not
+// confirm it (the copy is in place, but a key pulled out or a power cut may still lose it).
+int copyFileWhole(const std::filesystem::path& from, const std::filesystem::path& to, int& unconfirmed);
+// Syncs a folder given by its whole path (one made on a backup key, in its parent): 0, or the
+// system's error number.
+int syncFolder(const std::filesystem::path& folder);
 bool fileExists(std::string_view relative);  // a file (not a folder) of that name exists
 // Succeeds when no such file remains (a missing one too).
 WriteResult removeFile(std::string_view relative);

@@ -28,6 +28,10 @@ WriteResult removeEmptyFolder(std::string_view relative);
 // Replaces a whole file as replaceFile does, but neither the new file nor its folder is synced:
 // the commit syncs both at its end, and until then its journal holds the old bytes.
 WriteResult replaceUnsynced(std::string_view relative, std::string_view bytes);
+// Replaces a whole file as replaceFile does, synced with its folder; a folder's sync that fails is
+// this write's failure (naming the folder), never said elsewhere: the journal's put-back, which
+// must not be believed done on a disk that did not confirm it.
+WriteResult replaceConfirmed(std::string_view relative, std::string_view bytes);
 // Shortens a file to `size` bytes when it holds more (not synced).
 WriteResult truncateTo(std::string_view relative, std::uint64_t size);
 // The size of a regular file; nullopt when there is none.

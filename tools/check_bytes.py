@@ -61,8 +61,12 @@ record's, and so is a C-style or functional cast to a pointer or reference to on
 The journal cannot be forgotten: every file of the data folder is written by store/, through a
 commit or as one whole file replaced (store/files.h). Outside store/ (tests, benchmarks and tools
 aside), the check refuses each way of writing a file around it: a file stream opened for writing
-(std::ofstream, std::fstream, fopen with a writing mode), QFile or QSaveFile opened for writing or
-renaming, POSIX open() with a writing flag, write or pwrite on a file descriptor, rename() and
+(std::ofstream, std::fstream, a std::filebuf, fopen or fdopen with a writing mode or a mode not
+written out), a C stream written other than the standard output (fwrite, fprintf...), QFile or
+QSaveFile opened for writing or renaming (a QFile's mode not written out and read-only, a number
+or a variable, counts as writing), POSIX open() with a writing flag or with flags that are not a
+written read-only set (in a variable they may write), a program or a shell command run (system,
+popen, exec, posix_spawn, QProcess: `cp` writes any file), write or pwrite on a file descriptor, rename() and
 std::filesystem::rename, a printout to a file, the commit's own writers (store::io::, whose header
 store/io.h no source outside store/ and tests/ includes: the compiler refuses it too) and
 the journal's put-back (store/journal.h, private likewise); a file copied over another (std::filesystem::copy_file, copy, copy_options, a
@@ -77,7 +81,8 @@ writeList: each a save whole by itself; two, or one in a loop, or one through an
 the file, are a save a power cut leaves half) are refused too: they go through one store::Commit.
 What writes outside the data folder (a printout to the PDF file the farmer chose, the desktop's
 screen description, the manual's example farm) is allowed by a narrow exception naming the file,
-the kind of write and why (ALLOWED_WRITES).
+the function that writes, the kind of write and why (ALLOWED_WRITES): the same write put in
+another function of that file is refused.
 
 The self-test plants each way around the commit alone in a sound tree (DOORS), and compiles a
 window that defines its own store::Commit to reach a slot's bytes and the raw write: the compiler
@@ -141,15 +146,19 @@ RAW_KEY_DECLARED = re.compile(r"\b(?:friend\s+)?(?:struct|class)\s+(RawSlots|Slo
 # Each way of writing a file around store/: (kind, pattern on the code with its strings blanked, what
 # it does). "fopen" reads the strings: its mode says whether it writes.
 WRITES = [
-    ("file stream", re.compile(r"\b(?:std\s*::\s*)?(?:w?ofstream|w?fstream|basic_o?fstream)\b"),
+    ("file stream", re.compile(r"\b(?:std\s*::\s*)?(?:w?ofstream|w?fstream|basic_o?fstream|w?filebuf|basic_filebuf"
+                               r"|stdio_(?:sync_)?filebuf)\b"),
      "opens a file stream for writing"),
-    ("fopen", re.compile(r"\b(?:std\s*::\s*)?f(?:re)?open(?:64)?\s*\([^;]*?,\s*\"[^\"]*[wa+][^\"]*\""),
+    ("fopen", re.compile(r"\b(?:std\s*::\s*)?f(?:re|d)?open(?:64)?\s*\([^;]*?,\s*\"[^\"]*[wa+][^\"]*\""),
      "opens a C file stream for writing"),
+    ("program", re.compile(r"(?<![\w.>:])(?:(?:::\s*)?std\s*::\s*|::\s*)?(?:system|popen|execl[ep]?|execv(?:p|pe|e)?"
+                           r"|fexecve|posix_spawnp?)\s*\(|\bQProcess\b"),
+     "runs a program or a shell command, which can write any file"),
     ("QFile", re.compile(r"\b(?:QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile)\s*::\s*"
                          r"(?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b|\bQSaveFile\b"
                          r"|\bQFile\s*::\s*(?:rename|copy|link|resize)\b"), "writes a file through QFile"),
     ("open", re.compile(r"\b(?:open|openat|open64)\s*\([^;]*?\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND)\b"
-                        r"|\bcreat\s*\("), "opens a file for writing"),
+                        r"|\bcreat\s*\(|\bmkstemps?\s*\(|\bmemfd_create\s*\("), "opens a file for writing"),
     ("fd write", re.compile(r"\b(?:pwrite|pwrite64|pwritev|pwritev2|writev)\s*\(|(?<![\w>])::\s*write\s*\("
                             r"|(?<![\w.>:])write\s*\(\s*(?:\w*fd\w*|\w+\s*\.\s*get\s*\(\s*\)|STD(?:OUT|ERR)_FILENO|\d+)\s*,"),
      "writes to a file descriptor"),
@@ -161,30 +170,51 @@ WRITES = [
                              r"|\bstore\s*::\s*io\b"), "calls the commit's own writers (store/io.h)"),
     ("putBack", re.compile(r"\b(?:Commit|journal)\s*::\s*putBack\b"), "puts a journal's steps back"),
 ]
-# (source, kind): why this write, outside the data folder, is not a save.
+# (source, function, kind): why this write, outside the data folder, is not a save. An exception
+# names the function that writes (a lambda's write is its function's): the same kind of write
+# anywhere else in the file is refused.
 ALLOWED_WRITES = {
-    ("shell/shell.cpp", "printout"): "a printout to the PDF file the farmer chose in the print dialog",
-    ("shell/print_job.cpp", "printout"): "a printout to the PDF file the farmer chose",
-    ("shell/shell.cpp", "QFile"):
+    ("shell/shell.cpp", "Shell::printToPdf", "printout"):
+        "a printout to the PDF file the farmer chose in the print dialog",
+    ("shell/print_job.cpp", "printJobToPdf", "printout"): "a printout to the PDF file the farmer chose",
+    ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "QFile"):
         "the description of the screen the offscreen platform reads, in the system's temporary folder",
-    ("manual/make_manual.cpp", "QFile"): "the manual's maker writes its own pictures and PDF, at build time",
-    ("manual/make_manual.cpp", "printout"): "the manual's maker writes the manual's PDF, at build time",
-    ("manual/pdf_outline.cpp", "QFile"): "the manual's maker adds the outline to the PDF it wrote, at build time",
-    ("script/runner.cpp", "file stream"):
-        "the journeys' runner plants the bytes a script gives (`file`, a folder's first-run flag) in a test folder",
-    ("script/cuts.cpp", "file stream"): "the cut test puts a test folder back as it was before each replay",
-    ("script/cuts.cpp", "fd write"): "the cut test's replays report through a pipe",
-    ("desk/x_desktop.cpp", "fopen"): "the test desktop sends the output of the programs it starts to /dev/null",
-    ("desk/desk_driver.cpp", "remove"): "the desktop journeys remove the PDF a print job was drawn to, in their own folder",
-    ("manual/make_manual.cpp", "remove"):
-        "the manual's maker removes its own temporary farm and the screen description it wrote, at build time",
-    ("manual/make_manual.cpp", "copy"): "the manual's maker copies the example farm into its temporary farm, at build time",
-    ("manual/ferme/make_farm.cpp", "remove"): "the example farm's maker empties the folder it is about to fill, at build time",
-    ("manual/ferme/farm.cpp", "whole files"):
+    ("shell/shell.cpp", "Shell::startProgram", "program"):
+        "the run time's service that starts a program a window asks for (no window asks one that writes)",
+    ("shell/shell.cpp", "Shell::openDocument", "program"):
+        "the desktop's opener (xdg-open) shows a document or a mail link in the viewer the farmer uses",
+    ("manual/make_manual.cpp", "photograph", "QFile"):
+        "the manual's maker writes the first-run flag of its own temporary farm, at build time",
+    ("manual/make_manual.cpp", "main", "printout"): "the manual's maker writes the manual's PDF, at build time",
+    ("manual/pdf_outline.cpp", "addOutline", "QFile"):
+        "the manual's maker adds the outline to the PDF it wrote, at build time",
+    ("script/runner.cpp", "cmdFolder", "file stream"):
+        "the journeys' runner plants a new folder's first-run flag in a test folder",
+    ("script/runner.cpp", "cmdFile", "file stream"):
+        "the journeys' runner plants the bytes a script gives (`file`) in a test folder",
+    ("script/cuts.cpp", "putBack", "file stream"): "the cut test puts a test folder back as it was before each replay",
+    ("script/cuts.cpp", "say", "fd write"): "the cut test's replays report through a pipe",
+    ("script/cuts.cpp", "CutTest::around", "fd write"): "the cut test tells its replays through a pipe",
+    ("desk/x_desktop.cpp", "spawn", "fopen"):
+        "the test desktop sends the output of the programs it starts to /dev/null",
+    ("desk/x_desktop.cpp", "spawn", "program"): "the test desktop starts its X server and window manager",
+    ("desk/x_desktop.cpp", "commandOutput", "program"):
+        "the test desktop reads what a command says of the X server (xprop, command -v)",
+    ("desk/desk_driver.cpp", "printJob", "remove"):
+        "the desktop journeys remove the PDF a print job was drawn to, in their own folder",
+    ("manual/make_manual.cpp", "photograph", "remove"):
+        "the manual's maker removes its own temporary farm, at build time",
+    ("manual/make_manual.cpp", "main", "remove"): "the manual's maker removes the screen description it wrote, at build time",
+    ("manual/make_manual.cpp", "photograph", "copy"):
+        "the manual's maker copies the example farm into its temporary farm, at build time",
+    ("manual/ferme/make_farm.cpp", "main", "remove"): "the example farm's maker empties the folder it is about to fill, at build time",
+    ("manual/ferme/farm.cpp", "writeCatalogues", "whole files"):
         "the example farm is written at build time into a folder of its own, which no power cut leaves half",
-    ("script/cuts.cpp", "remove"): "the cut test puts a test folder back as it was before each replay",
-    ("script/runner.cpp", "copy"): "the journeys' runner copies a script's fixture folder into its test folder",
-    ("script/runner.cpp", "remove"): "the journeys' runner removes the test folders of a journey that passed",
+    ("manual/ferme/farm.cpp", "writeFarm", "whole files"):
+        "the example farm is written at build time into a folder of its own, which no power cut leaves half",
+    ("script/cuts.cpp", "putBack", "remove"): "the cut test puts a test folder back as it was before each replay",
+    ("script/runner.cpp", "cmdFolder", "copy"): "the journeys' runner copies a script's fixture folder into its test folder",
+    ("script/runner.cpp", "Runner::run", "remove"): "the journeys' runner removes the test folders of a journey that passed",
 }
 
 # base/ knows no record (its code page and date conversions handle bytes of text); tests/, bench/
@@ -287,22 +317,42 @@ def write_faults(source, text, allowed_used, macros=None):
     lines = text.split("\n")
     hits = []
     for kind, pattern, what in WRITES:
-        hits += [(line_at(code, m.start()), kind, what)
+        hits += [(line_at(code, m.start()), kind, what, function_at(code, m.start()))
                  for m in pattern.finditer(with_strings if kind == "fopen" else code)]
     joined = code_of(text)
-    hits += [(line_at(joined, position), kind, what)
+    hits += [(line_at(joined, position), kind, what, function_at(joined, position))
              for position, kind, what in more_writes(joined) + whole_writes(source, text)]
     # The same through the file's macros.
     whole = expanded_of(text, macros or {})
-    hits += [(line_at(whole, position), kind, what) for position, kind, what in more_writes(whole)]
+    hits += [(line_at(whole, position), kind, what, function_at(whole, position))
+             for position, kind, what in more_writes(whole)]
     found = {}
-    for number, kind, what in sorted(hits):
-        if (source, kind) in ALLOWED_WRITES:
-            allowed_used.add((source, kind))
+    for number, kind, what, function in sorted(hits):
+        # An exception names the function that writes: the same write anywhere else is refused.
+        if function and (source, function, kind) in ALLOWED_WRITES:
+            allowed_used.add((source, function, kind))
             continue
         found.setdefault(number, f"{source}:{number}: {what}, around the journal (store/commit.h: "
                                  f"a save writes through store::Commit): {lines[number - 1].strip()}")
     return [found[n] for n in sorted(found)]
+
+def function_at(code, position):
+    """The name of the function whose body holds `position` ("Shell::startProgram"), a lambda's
+    being that of the function it is written in; "" outside any function."""
+    all_scopes = scopes(code)
+    k = innermost(all_scopes, position)
+    while k >= 0:
+        start, kind, parent, _ = all_scopes[k]
+        if kind == "function":
+            close = header_paren(code, start)
+            begin = opening(code, close) if close >= 0 else -1
+            name = re.search(r"((?:[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*)\s*$", code[max(0, begin - 200):begin]) \
+                if begin > 0 else None
+            if name:
+                return re.sub(r"\s+", "", name.group(1))
+        k = parent
+    return ""
+
 
 # ---- the doors around the commit, by kind ------------------------------------------------------
 # The rules below read the code as the compiler would take it, as far as a script can: its lines
@@ -725,7 +775,20 @@ FS_KINDS = {"copy_file": "copy", "copy": "copy", "copy_symlink": "copy", "create
             "rename": "rename"}
 MORE_WRITES = {"copy": "copies a file over another (std::filesystem::copy_file, copy)",
                "resize": "changes a file's length", "remove": "removes a file", "rename": "renames a file",
-               "mmap": "maps a file so that it can be written", "system call": "calls the system directly"}
+               "mmap": "maps a file so that it can be written", "system call": "calls the system directly",
+               "open": "opens a file with flags that are not a written read-only set (a flag in a variable may write)",
+               "QFile": "opens a QFile with a mode that is not a written read-only one (a number or a variable may write)",
+               "stream write": "writes to a C file stream other than the standard output",
+               "fopen": "opens a C file stream with a mode that is not written out (in a variable it may write)"}
+# The flags of an open() that only reads, written out; anything else (a variable, a number) may write.
+READ_ONLY_OPEN = re.compile(r"[\s()|]*(?:O_RDONLY|O_CLOEXEC|O_DIRECTORY|O_NOFOLLOW|O_NONBLOCK|O_NDELAY|O_NOCTTY|O_PATH"
+                            r"|O_NOATIME|O_LARGEFILE)(?:[\s()|]+(?:O_RDONLY|O_CLOEXEC|O_DIRECTORY|O_NOFOLLOW|O_NONBLOCK"
+                            r"|O_NDELAY|O_NOCTTY|O_PATH|O_NOATIME|O_LARGEFILE))*[\s()|]*")
+# The mode of a QFile that only reads, written out.
+QT_READ = r"(?:(?:QIODevice|QIODeviceBase|QFile|QFileDevice)\s*::\s*(?:OpenModeFlag\s*::\s*)?)?(?:ReadOnly|Text|Unbuffered|ExistingOnly)"
+READ_ONLY_QT = re.compile(r"[\s()|]*" + QT_READ + r"(?:[\s()|]+" + QT_READ + r")*[\s()|]*")
+STREAM_WRITERS = {"fwrite": -1, "fputs": -1, "fputc": -1, "putc": -1, "fputws": -1, "fputwc": -1, "putwc": -1,
+                  "fprintf": 0, "vfprintf": 0, "fwprintf": 0, "vfwprintf": 0}
 QT_FILE = r"(?:QFile|QDir|QSaveFile|QTemporaryFile)"
 QT_FILE_CHANGES = {"rename": "rename", "copy": "copy", "link": "copy", "resize": "resize"}
 
@@ -734,7 +797,9 @@ def more_writes(code):
     """Each (position, kind, what) of `code` that copies over, cuts, removes or renames a file, or
     maps one so that it can be written, however std::filesystem is named. (Each pattern is tried
     only on a source that holds its word.)"""
+    posix = re.search(r"^[ \t]*#[ \t]*include[ \t]*<(?:sys/)?fcntl\.h>", code, re.M)
     code = INCLUDE_LINE.sub(spaces, code)
+    posix = posix or re.search(r"\bO_[A-Z]+\b", code)
     hits = []
 
     def each(word, pattern, kind):
@@ -795,6 +860,54 @@ def more_writes(code):
                 re.fullmatch(r"[\sA-Z_|()]*", args[3]) and m.group(1) != "mprotect"
             if not READ_ONLY.fullmatch(args[2]) and not anonymous:
                 hits.append((m.start(), "mmap"))
+    # open(path, flags): the flags must be written out and only read; in a variable or a number
+    # they may write. A name of one's own (a member's open, a declaration) is not the system's.
+    if "open" in code:
+        for m in re.finditer(r"(?<![\w.>:])(::\s*)?(open|openat|open64)\b", code):
+            if not (m.group(1) or m.group(2) != "open" or posix) or declared(code, m.start()):
+                continue
+            paren = re.compile(r"\s*\(").match(code, m.end())
+            args = arguments(code, paren.end() - 1) if paren else None
+            flags = 2 if m.group(2) == "openat" else 1
+            if args is None:
+                if m.group(1) or m.group(2) != "open":
+                    hits.append((m.start(), "open"))  # a pointer to it taken: whatever it opens later
+            elif len(args) > flags and not READ_ONLY_OPEN.fullmatch(args[flags]):
+                hits.append((m.start(), "open"))
+    # A QFile, QSaveFile or QTemporaryFile of the source's own opened: its mode written out and
+    # read-only (a QTemporaryFile opened without a mode reads and writes).
+    if "QFile" in code or "QSaveFile" in code or "QTemporaryFile" in code:
+        types = {}
+        for m in re.finditer(r"\b(QFile|QSaveFile|QTemporaryFile)\s*[*&]?\s*>*\s*([A-Za-z_]\w*)\s*[({;=]", code):
+            types[m.group(2)] = m.group(1)
+        for m in re.finditer(r"\b([A-Za-z_]\w*)\s*[({=]\s*(?:new\s+|std\s*::\s*make_(?:unique|shared)\s*<\s*)"
+                             r"(QFile|QSaveFile|QTemporaryFile)\b", code):
+            types[m.group(1)] = m.group(2)
+        for var, kind in sorted(types.items()):
+            for m, args in calls(code, re.compile(r"(?<![\w.])" + re.escape(var) + r"\s*(?:\.|->)\s*open\s*\(")):
+                given = [a for a in args if a.strip()]
+                if not given:
+                    if kind == "QTemporaryFile":
+                        hits.append((m.start(), "QFile"))
+                    continue
+                mode = given[0] if len(given) == 1 else given[1]
+                if not READ_ONLY_QT.fullmatch(mode):
+                    hits.append((m.start(), "QFile"))
+    # A C stream opened with its mode not written out (in a variable: it may write).
+    if "open" in code:
+        for m, args in calls(code, re.compile(r"(?<![\w.>:])(?:(?:::\s*)?std\s*::\s*|::\s*)?f(?:re|d)?open(?:64)?\s*\(")):
+            if len(args) >= 2 and not declared(code, m.start()) and not args[1].startswith('"'):
+                hits.append((m.start(), "fopen"))
+    # A C stream written: only the standard output and error are no file (a stream made by
+    # fdopen, tmpfile or a pointer kept is).
+    for word, at in STREAM_WRITERS.items():
+        if word not in code:
+            continue
+        for m, args in calls(code, re.compile(r"(?<![\w.>:])(?:(?:::\s*)?std\s*::\s*|::\s*)?" + word + r"\s*\(")):
+            if declared(code, m.start()) or not args:
+                continue
+            if args[at].strip() not in ("stdout", "stderr"):
+                hits.append((m.start(), "stream write"))
     return [(position, kind, MORE_WRITES[kind]) for position, kind in hits]
 
 
@@ -953,9 +1066,9 @@ def check(root):
         once.append(f)
     faults = once
     # An exception whose write is gone is removed with it.
-    for source, kind in sorted(ALLOWED_WRITES):
-        if os.path.exists(os.path.join(root, source)) and (source, kind) not in allowed_used:
-            faults.append(f"{source}: no longer writes ({kind}): remove its exception from ALLOWED_WRITES")
+    for source, function, kind in sorted(ALLOWED_WRITES):
+        if os.path.exists(os.path.join(root, source)) and (source, function, kind) not in allowed_used:
+            faults.append(f"{source}: {function} no longer writes ({kind}): remove its exception from ALLOWED_WRITES")
     for source, cast in sorted(ALLOWED_CASTS):
         if os.path.exists(os.path.join(root, source)) and (source, cast) not in casts_used:
             faults.append(f"{source}: no longer casts ({cast}): remove its exception from ALLOWED_CASTS")
@@ -991,7 +1104,8 @@ def self_test():
                          'auto r = store::replaceFile("Lots/Lots.fic", b); lot.rename("Nord"); Form::rename(x);\n'
                          'QFile in(path); in.open(QIODevice::ReadOnly); editor->write(); // std::ofstream, ::write(fd\n'
                          'const char* m = "std::rename(a, b) store::io::writeAt O_WRONLY";\n'),
-        "shell/print_job.cpp": "printer.setOutputFileName(path);  // the PDF the farmer chose\n",
+        "shell/print_job.cpp": ("void printJobToPdf(QPrinter& printer, const QString& path) {\n"
+                                "  printer.setOutputFileName(path);  // the PDF the farmer chose\n}\n"),
         "tests/unit/store/io_test.cpp": ('#include "store/io.h"\nstd::ofstream out(p);\n'
                                          '(void)store::io::writeAt("a.fic", 0, b); ::rename(a, b);\n'),
         "store/commit.cpp": ('#include "store/io.h"\n(void)io::sync("", true); ::pwrite(fd, p, n, 0);\n'
@@ -1018,7 +1132,13 @@ def self_test():
                          "  (void)commit.writeCounter(c, 1);\n  return store::writeList(commit, c, d).ok();\n}\n"
                          "int h() { return store::replaceFile(a, \"\").ok(); }\n"
                          "#define REGISTER(T) static int registered_##T\nREGISTER(Window);\n"
-                         "QStyleOption copy(*option);\ntemplate <class... A> void f(A&&... a) { copy(std::forward<A>(a)...); }\n"),
+                         "QStyleOption copy(*option);\ntemplate <class... A> void f(A&&... a) { copy(std::forward<A>(a)...); }\n"
+                         "int reads(const char* p) { return ::open(p, O_RDONLY | O_CLOEXEC) + openat(d, p, O_RDONLY); }\n"
+                         "void shows(const std::string& key) { rt().open(key, 2); std::fputs(\"x\", stderr); }\n"
+                         "void open(std::string_view key, char c) { list.open(key, c); }\n"
+                         "void read(const QString& p) { QFile f(p); f.open(QIODevice::ReadOnly | QIODevice::Text); }\n"
+                         "QFont systemFont(); int n = std::fprintf(stdout, \"%d\", 1);\n"),
+        "ui/json.cpp": "void open(std::string_view key, char c);\nvoid begin() { open(key, '{'); }\n",
     }
     assert check(make_tree(sound, "bytes-")) == [], check(make_tree(sound, "bytes-"))
 
@@ -1085,7 +1205,8 @@ def self_test():
     bad["utilities/w7.cpp"] = ('(void)store::io::writeAt("Lots/Lots.fic", 0, b);\nusing namespace store;\n'
                                '(void)io::sync("", true);\n(void)store::Commit::putBack(steps);\n#include "store/io.h"\n')
     bad["app/w8.cpp"] = 'printer.setOutputFileName("/tmp/x.pdf");\n'
-    bad["shell/print_job.cpp"] = "printer.setOutputFileName(path);\nstd::ofstream o(p);\n"
+    bad["shell/print_job.cpp"] = ("void printJobToPdf(QPrinter& printer, const QString& path) {\n"
+                                  "  printer.setOutputFileName(path);\n}\nstd::ofstream o(p);\n")
     bad["bench/w9.cpp"] = '#include "store/io.h"\nstd::ofstream o(p);\n'
     bad["shell/shell.cpp"] = "int nothing;\n"
     bad["utilities/w10.cpp"] = '#include "store/journal.h"\n(void)store::journal::putBack(steps);\n'
@@ -1102,10 +1223,12 @@ def self_test():
                 "register/w3.cpp:4:", "health/w4.cpp:1:", "movements/w5.cpp:1:", "movements/w5.cpp:2:",
                 "movements/w5.cpp:3:", "production/w6.cpp:1:", "production/w6.cpp:2:", "production/w6.cpp:3:",
                 "production/w6.cpp:4:", "production/w6.cpp:5:", "utilities/w7.cpp:1:", "utilities/w7.cpp:3:",
-                "utilities/w7.cpp:4:", "utilities/w7.cpp:5:", "app/w8.cpp:1:", "shell/print_job.cpp:2:",
+                "utilities/w7.cpp:4:", "utilities/w7.cpp:5:", "app/w8.cpp:1:", "shell/print_job.cpp:4:",
                 "bench/w9.cpp:1:", "utilities/w10.cpp:1:", "utilities/w10.cpp:2:",
-                "shell/shell.cpp: no longer writes (QFile)",
-                "shell/shell.cpp: no longer writes (printout)"]
+                "shell/shell.cpp: Shell::openDocument no longer writes (program)",
+                "shell/shell.cpp: Shell::printToPdf no longer writes (printout)",
+                "shell/shell.cpp: Shell::startProgram no longer writes (program)",
+                "shell/shell.cpp: useDesktopSizedOffscreenScreen no longer writes (QFile)"]
     expect_faults(faults, expected, "byte")
     for what, (files, lines) in DOORS.items():
         planted = dict(sound, **files)
@@ -1214,6 +1337,41 @@ DOORS = {
         {"ui/f7.cpp": "int prot = PROT_READ | PROT_WRITE;\nvoid* p = mmap(nullptr, n, prot, MAP_SHARED, fd, 0);\n"
                       "mprotect(q, n, prot);\n"},
         ["ui/f7.cpp:2:", "ui/f7.cpp:3:"]),
+    "an open whose writing flags are in a variable": (
+        {"health/o1.cpp": ("#include <fcntl.h>\nint save(const char* p) {\n  const int flags = O_WRONLY | O_TRUNC;\n"
+                           "  return ::open(p, flags, 0666);\n}\nint again(const char* p, int how) { return open(p, how); }\n"
+                           "int third(int d, const char* p) { return openat(d, p, 0101); }\n")},
+        ["health/o1.cpp:4:", "health/o1.cpp:6:", "health/o1.cpp:7:"]),
+    "a QFile opened with its mode as a number": (
+        {"register/q1.cpp": ("void keep(const QString& path) {\n  QFile file(path);\n  file.open(QIODevice::OpenMode(0x2));\n"
+                             "  auto* other = new QFile(path);\n  other->open(QFileDevice::OpenModeFlag(3));\n"
+                             "  QTemporaryFile t;\n  t.open();\n}\n")},
+        ["register/q1.cpp:3:", "register/q1.cpp:5:", "register/q1.cpp:7:"]),
+    "a shell's copy": (
+        {"utilities/p1.cpp": ('void backup() {\n  std::system("cp -r Identite /media/cle");\n  FILE* p = popen("cp a b", "r");\n'
+                              '  execlp("cp", "cp", a, b, nullptr);\n  QProcess::execute("cp", {a, b});\n}\n')},
+        ["utilities/p1.cpp:2:", "utilities/p1.cpp:3:", "utilities/p1.cpp:4:", "utilities/p1.cpp:5:"]),
+    "fdopen, then fwrite": (
+        {"production/f1.cpp": ('void out(int fd, const char* mode) {\n  FILE* f = fdopen(fd, "w");\n'
+                               '  std::fwrite(b.data(), 1, b.size(), f);\n  FILE* g = ::fdopen(fd, mode);\n'
+                               '  fprintf(g, "%d", 1);\n  std::fputs("ok", stdout);\n}\n')},
+        ["production/f1.cpp:2:", "production/f1.cpp:3:", "production/f1.cpp:4:", "production/f1.cpp:5:"]),
+    "a std::filebuf": (
+        {"movements/b1.cpp": ("void keep(const std::string& p) {\n  std::filebuf buf;\n  buf.open(p, std::ios::out);\n"
+                              "  std::basic_filebuf<char> other;\n}\n")},
+        ["movements/b1.cpp:2:", "movements/b1.cpp:4:"]),
+    "a write in shell/shell.cpp outside the functions its exceptions name": (
+        {"shell/shell.cpp": ("QString useDesktopSizedOffscreenScreen() {\n  QFile file(screen);\n"
+                             "  if (file.open(QIODevice::WriteOnly)) file.write(bytes);\n  return screen;\n}\n"
+                             "void Shell::printToPdf(const std::string& path) {\n  printer().setOutputFileName(qs(path));\n}\n"
+                             "bool Shell::startProgram(const std::string& p, const QStringList& a) {\n"
+                             "  return QProcess::startDetached(qs(p), a);\n}\n"
+                             "bool Shell::openDocument(const std::string& path) {\n  auto* opener = new QProcess;\n"
+                             "  opener->start();\n  return true;\n}\n"
+                             "void Shell::sync() {\n  QFile out(path);\n  out.open(QIODevice::WriteOnly);\n"
+                             "  printer().setOutputFileName(other);\n  QProcess::execute(\"cp\", {a, b});\n"
+                             "  auto later = [&] { std::ofstream o(p); };\n}\n")},
+        ["shell/shell.cpp:19:", "shell/shell.cpp:20:", "shell/shell.cpp:21:", "shell/shell.cpp:22:"]),
     "two whole files written one after the other": (
         {"ui/s1.cpp": "void save() {\n  (void)store::writeCounter(a, 1);\n  (void)store::writeCounter(b, 2);\n}\n"},
         ["ui/s1.cpp:3:"]),

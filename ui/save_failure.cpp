@@ -154,6 +154,15 @@ void SaveUnsure(const store::WriteResult& failure, const std::string& title) {
       forms::mb::Exclamation, title);
 }
 
+void FileUnsure(const store::WriteResult& failure, const std::string& title) {
+  forms::MsgBox("ENREGISTREMENT NON CONFIRMÉ\r" + PlaceNameFirst(failure.file()) +
+                    " est enregistré, mais le disque n'a pas confirmé l'avoir écrit dans son dossier : " +
+                    failure.reason() +
+                    ".\rSi l'ordinateur s'arrête avant de l'avoir écrit, ce fichier peut revenir à ce qu'il "
+                    "était avant cet enregistrement.",
+                forms::mb::Exclamation, title);
+}
+
 std::string SaveContext() {
   std::string context;
   if (const forms::Form* f = forms::rt().activeForm(); f && !f->caption().empty())

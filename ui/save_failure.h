@@ -70,6 +70,14 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
 // A save made whose journal's removal the disk did not confirm (store::tellUnsureSavesThrough):
 // a power cut before the disk takes it would take the save back at the next start.
 void SaveUnsure(const store::WriteResult& failure, const std::string& title = "TELMARO");
+// A file saved alone whose folder the disk did not confirm (store::tellUnsureFilesThrough): the
+// file is saved, but a power cut before the disk writes its folder would bring its old bytes back:
+//   ENREGISTREMENT NON CONFIRMÉ
+//   Le fichier Propos/Paramètres/Affichages.fic est enregistré, mais le disque n'a pas confirmé
+//   l'avoir écrit dans son dossier : erreur de lecture ou d'écriture sur le disque.
+//   Si l'ordinateur s'arrête avant de l'avoir écrit, ce fichier peut revenir à ce qu'il était avant
+//   cet enregistrement.
+void FileUnsure(const store::WriteResult& failure, const std::string& title = "TELMARO");
 // What a save's journal adds to its words: the active window and the date and time,
 // "fenêtre « Vêlage », le 20/03/2024 à 10:32" (store::describeSavesThrough).
 std::string SaveContext();

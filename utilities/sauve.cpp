@@ -52,18 +52,44 @@ bool within(const fs::path& inner, const fs::path& outer) {
 
 std::string reasonOf(const std::error_code& ec) { return store::reasonText(ec.value()); }
 
+std::error_code errorOf(int error) {
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
+// The first sync the key did not confirm is kept: a later one that succeeds proves nothing of it.
+void keepFirst(std::error_code& unconfirmed, int error) {
+  if (error != 0 && !unconfirmed) unconfirmed = errorOf(error);
+}
+
 // A file copied beside its earlier copy and put in its place only when whole: a key that fills up
 // keeps its last good copy.
-std::error_code copyOne(const fs::path& from, const fs::path& to) {
-  const int error = store::copyFileWhole(from, to);
-  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+std::error_code copyOne(const fs::path& from, const fs::path& to, std::error_code& unconfirmed) {
+  int notConfirmed = 0;
+  const int error = store::copyFileWhole(from, to, notConfirmed);
+  keepFirst(unconfirmed, notConfirmed);
+  return errorOf(error);
+}
+
+// Makes `folder` and the missing folders above it, each synced in its parent once made, so that a
+// key pulled out does not lose a folder said copied.
+std::error_code makeFolders(const fs::path& folder, std::error_code& unconfirmed) {
+  std::error_code ec;
+  std::vector<fs::path> missing;
+  for (fs::path f = folder; !f.empty() && !fs::exists(f, ec); f = f.parent_path()) {
+    missing.push_back(f);
+    if (f == f.parent_path()) break;
+  }
+  fs::create_directories(folder, ec);
+  if (ec) return ec;
+  for (auto f = missing.rbegin(); f != missing.rend(); ++f)
+    keepFirst(unconfirmed, store::syncFolder(f->parent_path()));
+  return {};
 }
 
 }  // namespace
 
-std::error_code copyTree(const fs::path& from, const fs::path& to) {
-  std::error_code first, ec;
-  fs::create_directories(to, ec);
+std::error_code copyTree(const fs::path& from, const fs::path& to, std::error_code& unconfirmed) {
+  std::error_code first, ec = makeFolders(to, unconfirmed);
   if (ec) return ec;
   fs::directory_iterator it(from, ec), end;
   if (ec) return ec;
@@ -72,9 +98,9 @@ std::error_code copyTree(const fs::path& from, const fs::path& to) {
     std::error_code step;
     if (store::isTemporaryFile(it->path()) && !it->is_directory(step)) continue;  // a write under way or cut
     if (it->is_directory(step))
-      step = copyTree(it->path(), target);
+      step = copyTree(it->path(), target, unconfirmed);
     else
-      step = copyOne(it->path(), target);
+      step = copyOne(it->path(), target, unconfirmed);
     if (step && !first) first = step;
   }
   if (ec && !first) first = ec;
@@ -200,40 +226,49 @@ void Sauve::Command1_Click() {
     return;
   }
 
+  // A folder copied whose writing the key did not confirm (a sync that failed) is not said copied.
   std::string report = "Sauvegarde dans " + shown;
-  bool allCopied = true;
+  bool allCopied = true, allConfirmed = true;
   for (const char* folder : BackupFolders) {
     std::string line = std::string(folder) + " : ";
-    if (std::error_code ec = copyTree(store::pathOf(folder), target / folder))
+    std::error_code unconfirmed;
+    if (std::error_code ec = copyTree(store::pathOf(folder), target / folder, unconfirmed)) {
       line += "NON COPIÉ - " + reasonOf(ec);
-    else
+      allCopied = false;
+    } else if (unconfirmed) {
+      line += "NON CONFIRMÉ - " + reasonOf(unconfirmed);
+      allConfirmed = false;
+    } else {
       line += "copié";
-    if (line.find("NON COPIÉ") != std::string::npos) allCopied = false;
+    }
     report += "\r" + line;
   }
 
   // The files of the working directory itself (farm identity, first-run flag...) go to the top.
-  std::error_code ec, first;
-  fs::create_directories(target, ec);
-  if (ec) first = ec;
+  std::error_code unconfirmed;
+  std::error_code ec, first = makeFolders(target, unconfirmed);
   for (fs::directory_iterator it(store::root(), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code step;
     // The folder's lock belongs to the running program, not to its data.
     if (!it->is_regular_file(step) || store::isTemporaryFile(it->path()) ||
         store::isFolderLockFile(it->path()))
       continue;
-    step = copyOne(it->path(), target / it->path().filename());
+    step = copyOne(it->path(), target / it->path().filename(), unconfirmed);
     if (step && !first) first = step;
   }
   if (ec && !first) first = ec;
   if (first) {
     allCopied = false;
     report += "\rFichiers du dossier de travail : NON COPIÉS - " + reasonOf(first);
+  } else if (unconfirmed) {
+    allConfirmed = false;
+    report += "\rFichiers du dossier de travail : NON CONFIRMÉS - " + reasonOf(unconfirmed);
   } else {
     report += "\rFichiers du dossier de travail : copiés";
   }
+  if (!allConfirmed) report += std::string("\r") + UnconfirmedCopies;
 
-  forms::MsgBox(report, allCopied ? forms::mb::Information : forms::mb::Critical, kTitle);
+  forms::MsgBox(report, allCopied && allConfirmed ? forms::mb::Information : forms::mb::Critical, kTitle);
   Unload();
 }
 

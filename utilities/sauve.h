@@ -38,6 +38,14 @@ inline constexpr const char* BackupFolders[] = {"Agendas", "Identite", "Producti
 
 // Copies `from` with its subfolders (empty ones too) into `to`, replacing the files there.
 // Returns the first error met (the copy goes on past it); none when everything was copied.
-std::error_code copyTree(const std::filesystem::path& from, const std::filesystem::path& to);
+// `unconfirmed` receives the first sync of a folder of `to` the disk did not confirm (a copied
+// file's new name, or a folder made there), and is never cleared by a later one.
+std::error_code copyTree(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::error_code& unconfirmed);
+
+// What the backup's message adds when the key did not confirm a folder copied.
+inline constexpr const char* UnconfirmedCopies =
+    "Ce qui est NON CONFIRMÉ a été copié, mais la clé n'a pas confirmé l'avoir écrit : retirée ou privée "
+    "de courant avant de l'écrire, elle peut le perdre. Relancez la sauvegarde.";
 
 }  // namespace utilities

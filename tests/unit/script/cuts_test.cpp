@@ -68,7 +68,9 @@ class Enregistre : public Form {
       }
       default:
         (void)store::replaceFile("Animaux.fic", "vache\r\n");
-        (void)store::copyFileWhole(store::pathOf("Animaux.fic"), store::pathOf("cle/Animaux.fic"));
+        int unconfirmed = 0;
+        (void)store::copyFileWhole(store::pathOf("Animaux.fic"), store::pathOf("cle/Animaux.fic"),
+                                   unconfirmed);
         break;
     }
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/commit.h"
 #include "store/files.h"
 #include "store/records.h"
 #include "temp_root.h"
@@ -64,22 +65,47 @@ TEST_F(Faults, AFailureNamesTheFileAsShownAndTheSystemsReasonInFrench) {
   }
   EXPECT_EQ(cases[0].result.file(), "Propos/Animaux/Boucles.fic");
   EXPECT_EQ(reasonText(ENOSPC), "il n'y a plus de place sur le disque");
-  EXPECT_NE(reasonText(EXDEV).find(std::to_string(EXDEV)), std::string::npos);  // any other: its number
   WriteResult ok = replaceFile("a.fic", "1");
   EXPECT_TRUE(ok.ok());
   EXPECT_EQ(ok.file(), "");
   EXPECT_EQ(ok.reason(), "");
 }
 
+// Every system error is said in French: the errors a disk, a key or a network folder can give have
+// their words, and any other its number alone, never the system's English words.
+TEST_F(Faults, EverySystemErrorIsSaidInFrench) {
+  const std::pair<int, const char*> listed[] = {
+      {ENOSYS, "le système ne connaît pas cette opération"},
+      {EXDEV, "le fichier ne peut pas passer d'un disque à un autre"},
+      {ENODEV, "le disque n'est pas branché ou n'est plus accessible"},
+      {ENXIO, "le disque n'est pas branché ou n'est plus accessible"},
+      {ETIMEDOUT, "le disque ne répond plus"},
+      {ESTALE, "le disque réseau n'est plus accessible"},
+      {ENOTEMPTY, "le dossier n'est pas vide"},
+      {ENOMEM, "la mémoire manque"},
+      {EOPNOTSUPP, "le disque ne permet pas cette opération"},
+  };
+  for (const auto& [error, words] : listed) EXPECT_EQ(reasonText(error), words) << error;
+  for (const int error : {EAGAIN, EINTR, ECANCELED, EALREADY, ELOOP, EINVAL, EFAULT, EOVERFLOW, ENOLCK,
+                          ENOTCONN, EBADF, EILSEQ, EMLINK}) {
+    EXPECT_EQ(reasonText(error).find("erreur système"), std::string::npos) << error;
+    EXPECT_NE(reasonText(error), reasonText(EIO)) << error;
+  }
+  // One the program has no words for: its number, and nothing in English.
+  EXPECT_EQ(reasonText(EDOM), "erreur système " + std::to_string(EDOM));
+  EXPECT_EQ(reasonText(4321), "erreur système 4321");
+  EXPECT_EQ(WriteResult::failure("a.fic", ENOSYS).reason(), "le système ne connaît pas cette opération");
+}
+
 TEST_F(Faults, ASaveCountsItsOperations) {
   ASSERT_TRUE(replaceFile("a.fic", "12"));
   EXPECT_EQ(operationCounts().opens, 1);
   EXPECT_EQ(operationCounts().writes, 1);
-  EXPECT_EQ(operationCounts().syncs, 1);
+  EXPECT_EQ(operationCounts().syncs, 2);  // the file, then its folder
   EXPECT_EQ(operationCounts().renames, 1);
   ASSERT_TRUE(RawSlots::write(SlotFile("s.fic", 4), 2, "ab"));
   EXPECT_EQ(operationCounts().opens, 2);
-  EXPECT_EQ(operationCounts().syncs, 2);
+  EXPECT_EQ(operationCounts().syncs, 3);
   (void)readFile("a.fic");
   (void)SlotFile("s.fic", 4).read(1);
   EXPECT_EQ(operationCounts().opens, 2);  // reads are not counted
@@ -103,6 +129,99 @@ TEST_F(Faults, AFailedWholeFileReplaceKeepsTheOldFileAndNoTemporary) {
     EXPECT_TRUE(writeCounter("CourIdentites.fic", 12345));
     EXPECT_EQ(get("CourIdentites.fic"), "12345\r\n");
   }
+}
+
+// A file saved alone is made durable by its folder's sync after the rename. When the disk does not
+// confirm it, the file stays saved (whole under either name) and the save is said unsure at once,
+// naming the file; the sync is not tried again. A failing sync of the file itself, before the
+// rename, fails the save and leaves the old file.
+TEST_F(Faults, ALoneSaveWhoseFolderIsNotConfirmedIsSaidAndKept) {
+  static std::vector<WriteResult> told;
+  tellUnsureFilesThrough([](const WriteResult& w) { told.push_back(w); });
+  struct Save {
+    const char* what;
+    const char* file;
+    WriteResult (*save)();
+    std::string bytes;
+  };
+  const Save saves[] = {
+      {"a day note", "Agendas/20240315.rtf", [] { return replaceFile("Agendas/20240315.rtf", "note"); },
+       "note"},
+      {"a counter", "Identite/CourIdentites.fic",
+       [] { return writeCounter("Identite/CourIdentites.fic", 8); }, "8\r\n"},
+      {"the settings", "Propos/Paramètres/Affichages.fic",
+       [] { return writeValues("Propos/Paramètres/Affichages.fic", {Value::number(10)}); }, "10\r\n"},
+      {"a list", "Propos/Animaux/Races.fic",
+       [] {
+         return writeList("Propos/Animaux/Races.fic", {{"Salers", "SA", 1, "", 0}});
+       },
+       ""},
+      {"the first-run flag", "Init.fic", [] { return replaceFile("Init.fic", "1\r\n"); }, "1\r\n"},
+  };
+  for (Save s : saves) {
+    SCOPED_TRACE(s.what);
+    if (s.bytes.empty()) {  // the list: its bytes as written
+      put(s.file, "");
+      ASSERT_TRUE(s.save());
+      s.bytes = get(s.file);
+      ASSERT_EQ(s.bytes.size(), ReferenceListRecord::SlotLength);
+    }
+    // The folder's sync fails, or a power cut falls just after the rename (no sync goes through).
+    for (const bool cut : {false, true}) {
+      told.clear();
+      put(s.file, "old");
+      if (cut)
+        injectCut(2, EIO, CutModel::Ordered);  // the write, then the rename
+      else
+        injectFault(Fault::Sync, 2, EIO);  // the file's sync, then its folder's
+      EXPECT_TRUE(s.save());
+      EXPECT_EQ(operationCounts().syncs, 2);  // never tried again
+      clearFault();
+      EXPECT_EQ(get(s.file), s.bytes);
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].file(), s.file);
+      EXPECT_EQ(told[0].reason(), "erreur de lecture ou d'écriture sur le disque");
+      for (const std::string& e : entries(store::pathOf(s.file).parent_path()))
+        EXPECT_FALSE(isTemporaryFile(e)) << e;
+    }
+    // The file's own sync fails: not saved, said as a failure, the old file kept; nothing unsure.
+    told.clear();
+    put(s.file, "old");
+    injectFault(Fault::Sync, 1, EIO);
+    EXPECT_EQ(s.save().error(), EIO);
+    clearFault();
+    EXPECT_EQ(get(s.file), "old");
+    EXPECT_TRUE(told.empty());
+    // A sound disk: nothing said.
+    EXPECT_TRUE(s.save());
+    EXPECT_TRUE(told.empty());
+  }
+  tellUnsureFilesThrough(nullptr);
+}
+
+// A failed save puts a whole file back through a replace synced with its folder. A folder the
+// disk does not confirm leaves the put-back unsure: the journal stays for the next start to take
+// the save back again, and nothing is said as a lone save.
+TEST_F(Faults, APutBackWhoseFolderIsNotConfirmedKeepsItsJournal) {
+  static std::vector<WriteResult> told;
+  tellUnsureFilesThrough([](const WriteResult& w) { told.push_back(w); });
+  put("Identite/CourIdentites.fic", "7\r\n");
+  put("Identite/Identites.fic", "aaaa");
+  {
+    Commit c(SaveWords("un essai"));
+    ASSERT_TRUE(c.writeCounter("Identite/CourIdentites.fic", 8));
+    // The counter put back: its temporary's sync, then its folder's.
+    injectFault(Fault::Sync, 2, EIO);
+    EXPECT_EQ(c.write(SlotFile("Identite/Identites.fic", 4), 1, "too long").error(), EMSGSIZE);
+    EXPECT_TRUE(c.putBackFailed());
+  }
+  clearFault();
+  EXPECT_EQ(get("Identite/CourIdentites.fic"), "7\r\n");
+  EXPECT_TRUE(told.empty());
+  // The journal was left: the next start takes the save back again, on a sound disk.
+  EXPECT_EQ(repairJournal().outcome, JournalRepair::Outcome::TakenBack);
+  EXPECT_EQ(get("Identite/CourIdentites.fic"), "7\r\n");
+  tellUnsureFilesThrough(nullptr);
 }
 
 TEST_F(Faults, AShortWriteIsContinuedUntilTheRecordIsWhole) {

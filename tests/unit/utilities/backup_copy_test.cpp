@@ -1,11 +1,13 @@
 // The backup's copy of a data folder: subfolders, empty ones included, and files replaced.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "../support/temp_root.h"
+#include "store/files.h"
 #include "utilities/sauve.h"
 
 namespace {
@@ -29,7 +31,9 @@ TEST_F(BackupCopy, CopiesEveryFolderAndReplacesOlderCopies) {
   put("cle/RERUDERURA/Propos/Supprimé.fic", "kept");
 
   const fs::path target = store::pathOf("cle/RERUDERURA/Propos");
-  EXPECT_FALSE(utilities::copyTree(store::pathOf("Propos"), target));
+  std::error_code unconfirmed;
+  EXPECT_FALSE(utilities::copyTree(store::pathOf("Propos"), target, unconfirmed));
+  EXPECT_FALSE(unconfirmed);
   EXPECT_EQ(contentOf(target / "Animaux" / "Races.fic"), "races");
   EXPECT_EQ(contentOf(target / "Sauve.bat"), "old");
   EXPECT_TRUE(fs::is_directory(target / "Vide"));
@@ -39,8 +43,51 @@ TEST_F(BackupCopy, CopiesEveryFolderAndReplacesOlderCopies) {
 TEST_F(BackupCopy, SaysWhatStoppedIt) {
   put("Agendas/note.rtf", "x");
   put("cle/RERUDERURA/Agendas", "a file where the folder should be");
-  EXPECT_TRUE(utilities::copyTree(store::pathOf("Agendas"), store::pathOf("cle/RERUDERURA/Agendas")));
-  EXPECT_TRUE(utilities::copyTree(store::pathOf("Absent"), store::pathOf("cle/RERUDERURA/Absent")));
+  std::error_code unconfirmed;
+  EXPECT_TRUE(
+      utilities::copyTree(store::pathOf("Agendas"), store::pathOf("cle/RERUDERURA/Agendas"), unconfirmed));
+  EXPECT_TRUE(
+      utilities::copyTree(store::pathOf("Absent"), store::pathOf("cle/RERUDERURA/Absent"), unconfirmed));
+}
+
+// Each folder of the copy is synced once a file is renamed into it or a folder made in it. A sync
+// the key does not confirm is kept, whichever it was, and a later one that goes through does not
+// clear it; the copies are in place all the same. The copy's own sync failing fails the copy.
+TEST_F(BackupCopy, AFolderTheKeyDoesNotConfirmIsKept) {
+  put("Propos/Animaux/Races.fic", "races");
+  put("Propos/Animaux/Robes.fic", "robes");
+  put("Propos/Sauve.bat", "cmd");
+  const fs::path target = store::pathOf("cle/RERUDERURA/Propos");
+  std::error_code unconfirmed;
+  store::clearFault();
+  ASSERT_FALSE(utilities::copyTree(store::pathOf("Propos"), target, unconfirmed));
+  ASSERT_FALSE(unconfirmed);
+  const int syncs = store::operationCounts().syncs;
+  // The four folders made (cle, RERUDERURA, Propos, Animaux), each in its parent, then each of the
+  // three files and its folder.
+  EXPECT_EQ(syncs, 4 + 3 * 2);
+  int unsure = 0, failed = 0;
+  for (int n = 1; n <= syncs; ++n) {
+    SCOPED_TRACE(n);
+    fs::remove_all(store::pathOf("cle"));
+    unconfirmed.clear();
+    store::injectFault(store::Fault::Sync, n, EIO);
+    const std::error_code error = utilities::copyTree(store::pathOf("Propos"), target, unconfirmed);
+    store::clearFault();
+    // Either the copy of one file failed, or a folder was not confirmed: never both, never neither.
+    EXPECT_NE(static_cast<bool>(error), static_cast<bool>(unconfirmed));
+    if (unconfirmed) {
+      ++unsure;
+      EXPECT_EQ(unconfirmed.value(), EIO);
+      // Everything was copied all the same.
+      EXPECT_EQ(contentOf(target / "Animaux" / "Races.fic"), "races");
+      EXPECT_EQ(contentOf(target / "Animaux" / "Robes.fic"), "robes");
+      EXPECT_EQ(contentOf(target / "Sauve.bat"), "cmd");
+    }
+    failed += static_cast<bool>(error);
+  }
+  EXPECT_EQ(unsure, 4 + 3);
+  EXPECT_EQ(failed, 3);
 }
 
 }  // namespace

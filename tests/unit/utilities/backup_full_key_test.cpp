@@ -91,6 +91,63 @@ TEST_F(BackupFullKey, TheEarlierCopyStaysWholeAndTheMessageSaysTheKeyIsFull) {
   }
 }
 
+// A key that does not confirm a folder's writing (its sync fails after a copy is renamed into it,
+// or after a folder is made in it): the backup does not say that folder copied, but not confirmed,
+// with the reason, and says what that means; the copy is on the key all the same.
+TEST_F(BackupFullKey, AFolderTheKeyDoesNotConfirmIsNotSaidCopied) {
+  start(base::Date{2024, 3, 15});
+  fs::create_directories(dir_ / "cle");
+  forms::rt().offerDrive("g:", dir_ / "cle");
+  for (const char* folder : utilities::BackupFolders) {
+    fs::remove_all(store::pathOf(folder));
+    fs::create_directories(store::pathOf(folder));
+  }
+  put("Identite/Identites.fic", std::string(2 * 1288, 'A'));
+  backup();  // the copy commands made once: each backup after it rewrites them
+  fs::remove_all(dir_ / "cle");
+  fs::create_directories(dir_ / "cle");
+  store::clearFault();
+  backup();
+  const int syncs = store::operationCounts().syncs;
+  const std::map<std::string, std::string> whole = key();
+  ASSERT_EQ(forms::rt().messageBoxes().back().text.find("NON"), std::string::npos)
+      << forms::rt().messageBoxes().back().text;
+
+  int unconfirmed = 0;
+  bool identiteUnconfirmed = false;
+  for (int n = 1; n <= syncs; ++n) {
+    SCOPED_TRACE("the key's sync " + std::to_string(n) + " fails");
+    fs::remove_all(dir_ / "cle");
+    fs::create_directories(dir_ / "cle");
+    const std::size_t from = forms::rt().messageBoxes().size();
+    store::injectFault(store::Fault::Sync, n, EIO);
+    backup();
+    store::clearFault();
+    std::string said;
+    for (std::size_t k = from; k < forms::rt().messageBoxes().size(); ++k)
+      said += forms::rt().messageBoxes()[k].text + "\n";
+    // Every failed sync is said: a save not confirmed (the copy commands), or not copied, or not
+    // confirmed by the key.
+    const bool notConfirmed = said.find(" : NON CONFIRMÉ") != std::string::npos;
+    EXPECT_TRUE(said.find("ENREGISTREMENT") != std::string::npos ||
+                said.find("NON COPI") != std::string::npos || notConfirmed)
+        << said;
+    if (!notConfirmed) continue;
+    ++unconfirmed;
+    EXPECT_NE(said.find(utilities::UnconfirmedCopies), std::string::npos) << said;
+    EXPECT_NE(said.find(" - erreur de lecture ou d'écriture sur le disque"), std::string::npos) << said;
+    EXPECT_EQ(forms::rt().messageBoxes().back().icon, forms::mb::Critical);
+    // Not said copied, yet on the key.
+    if (said.find("Identite : NON CONFIRMÉ - ") != std::string::npos) {
+      identiteUnconfirmed = true;
+      EXPECT_EQ(said.find("Identite : copié"), std::string::npos) << said;
+    }
+    EXPECT_EQ(key(), whole);
+  }
+  EXPECT_TRUE(identiteUnconfirmed);
+  EXPECT_GT(unconfirmed, 5);  // a folder made or a copy renamed in each of the five, and the top
+}
+
 // A backup cut by a power failure in the middle of a copy leaves the half-copied file beside its
 // target on the key; the next whole backup leaves on the key only what the data folder has.
 TEST_F(BackupFullKey, AKeyCutOffMidCopyHoldsOnlyTheDataAfterTheNextBackup) {

@@ -47,4 +47,24 @@ TEST_F(SettingsWindow, ASaveTheDiskRefusesIsSaidAndChangesNothing) {
   EXPECT_EQ(store::readFile(kSettings).value_or(""), "1,10,0,1,68,,1,1,14\r\n");
 }
 
+// The settings saved, but their folder's sync refused: the file holds the new settings (whole
+// under either name) and the window says at once that the disk did not confirm it, naming it.
+TEST_F(SettingsWindow, ASaveWhoseFolderTheDiskDoesNotConfirmIsSaidUnsure) {
+  auto& w = open("1,10,0,1,68,,1,1,14\r\n");
+  retype(w.Text1, "12");
+  const std::size_t from = forms::rt().messageBoxes().size();
+  store::injectFault(store::Fault::Sync, 2, EIO);  // the file's sync, then its folder's
+  forms::rt().click(w.Command1);
+  store::clearFault();
+  EXPECT_EQ(store::readFile(kSettings).value_or(""), "1,12,0,1,68,,1,1,14\r\n");
+  ASSERT_EQ(forms::rt().messageBoxes().size(), from + 1);
+  EXPECT_EQ(
+      forms::rt().messageBoxes().back().text,
+      "ENREGISTREMENT NON CONFIRMÉ\rLe fichier Propos/Paramètres/Affichages.fic est enregistré, mais le "
+      "disque n'a pas confirmé l'avoir écrit dans son dossier : erreur de lecture ou d'écriture sur le "
+      "disque.\rSi l'ordinateur s'arrête avant de l'avoir écrit, ce fichier peut revenir à ce qu'il était "
+      "avant cet enregistrement.");
+  EXPECT_EQ(forms::rt().messageBoxes().back().icon, forms::mb::Exclamation);
+}
+
 }  // namespace
