@@ -51,9 +51,8 @@ using Files = std::map<std::string, std::string>;
 // Not compared: the folder's lock, the temporaries of an interrupted replace (the start removes
 // them) and the journals the start set aside for a person to look at.
 bool ignored(const fs::path& file) {
-  const std::string aside = std::string(store::JournalFile) + ".ecarte-";
   return store::isFolderLockFile(file) || store::isTemporaryFile(file) ||
-         file.filename().string().rfind(aside, 0) == 0;
+         store::isJournalSetAside(file.filename().string());
 }
 
 std::optional<std::string> readWhole(const fs::path& file) {
@@ -218,6 +217,7 @@ std::string diskName(store::CutModel model) {
     case store::CutModel::Ordered: return "every step before the cut kept";
     case store::CutModel::UnsyncedLost: return "what was not synced lost";
     case store::CutModel::WrittenKept: return "every write kept, names not synced lost";
+    case store::CutModel::StaleBlocks: return "names and lengths kept, old blocks where not synced";
   }
   return {};
 }

@@ -1,6 +1,8 @@
 #include "store/commit.h"
 
+#include <fcntl.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -90,19 +92,61 @@ void encodeStep(std::string& out, const Commit::Step& s) {
 
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-// A number no other journal bears, from the system's random source; nullopt when it gives none.
-std::optional<std::string> freshNonce() {
-  std::array<unsigned char, kNonceDigits / 2> random{};
-  std::size_t got = 0;
-  while (got < random.size()) {
-    const ssize_t n = ::getrandom(random.data() + got, random.size() - got, 0);
+using NonceBytes = std::array<unsigned char, kNonceDigits / 2>;
+
+int& missingNonceSources() {
+  static int missing = 0;
+  return missing;
+}
+
+bool fromGetrandom(NonceBytes& out) {
+  if (missingNonceSources() >= 1) return false;  // as ENOSYS
+  for (std::size_t got = 0; got < out.size();) {
+    const ssize_t n = ::getrandom(out.data() + got, out.size() - got, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::nullopt;
+    if (n <= 0) return false;
     got += static_cast<std::size_t>(n);
   }
-  std::string nonce;
-  for (const unsigned char b : random) nonce += hex8(b).substr(6);
-  return nonce;
+  return true;
+}
+
+bool fromDevice(NonceBytes& out) {
+  if (missingNonceSources() >= 2) return false;
+  const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return got == out.size();
+}
+
+std::uint64_t mixed(std::uint64_t x) {  // splitmix64's finaliser
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// The last source: the wall clock and the steady one (ns), the process, a counter of this run and
+// an address (placed at random by most systems), mixed.
+void fromMix(NonceBytes& out) {
+  static std::uint64_t counter = 0;
+  timespec wall{}, steady{};
+  ::clock_gettime(CLOCK_REALTIME, &wall);
+  ::clock_gettime(CLOCK_MONOTONIC, &steady);
+  const auto ns = [](const timespec& t) {
+    return static_cast<std::uint64_t>(t.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(t.tv_nsec);
+  };
+  std::uint64_t x = mixed(ns(wall));
+  x = mixed(x ^ ns(steady));
+  x = mixed(x ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++counter);
+  x = mixed(x ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&counter)));
+  for (std::size_t k = 0; k < out.size(); ++k) out[k] = static_cast<unsigned char>(x >> (8 * k));
 }
 
 // Reads a journal back, all of it or nothing.
@@ -156,9 +200,18 @@ std::string folderOf(std::string_view relative) {
   return slash == std::string::npos ? std::string() : shown.substr(0, slash);
 }
 
-bool journalThere() { return journalPresent(JournalFile); }
+bool journalThere() { return !journalsLeft().empty(); }
 
-// A name beside the journal that nothing holds yet: "Journal.jnl.ecarte-20261213-184500", then
+constexpr std::string_view kJournalStem = "Journal-";
+constexpr std::string_view kJournalExt = ".jnl";
+
+// The nonce a journal's name bears ("Journal-<nonce>.jnl"); empty for the earlier name.
+std::string_view nonceOfName(std::string_view name) {
+  if (name == EarlierJournalFile) return {};
+  return name.substr(kJournalStem.size(), kNonceDigits);
+}
+
+// A name beside the journal that nothing holds yet: "Journal-<nonce>.jnl.ecarte-20261213-184500", then
 // "-2", "-3"... when a journal was already set aside in the same second.
 std::string asideName(std::string_view journal) {
   const std::time_t now = std::time(nullptr);
@@ -221,13 +274,17 @@ std::optional<std::vector<Commit::Step>> readSteps(std::string_view body) {
   return steps;
 }
 
-// As much of a damaged piece as reads, for naming its files.
-void namesIn(std::string_view body, std::vector<std::string>& files) {
+// As much of a damaged piece as reads, for naming its files (and its save, `what`, when its note
+// reads).
+void namesIn(std::string_view body, std::vector<std::string>& files, std::string* what = nullptr) {
   Reader in(body);
   Commit::Step s;
   while (!in.rest().empty() && readStep(in, s))
-    if (s.kind != Commit::Step::Kind::Note && std::find(files.begin(), files.end(), s.file) == files.end())
+    if (s.kind == Commit::Step::Kind::Note) {
+      if (what) *what = s.bytes;
+    } else if (std::find(files.begin(), files.end(), s.file) == files.end()) {
       files.push_back(s.file);
+    }
 }
 
 // A piece's line: "LOT <length> <sum> <line sum>", the line sum over what comes before its blank,
@@ -295,35 +352,77 @@ std::optional<std::vector<Commit::Step>> stepsOf(std::string_view body) {
   return readSteps(body.substr(0, body.size() - kPieceEnd.size()));
 }
 
-// The pieces of a journal past its head, played in order (`seed`: the CRC-32 of its nonce, none
-// in the earlier form). This form stops at the first piece that is cut or does not match its sums,
-// which guards no write. The earlier form is read as its version read it: a last piece the file
-// ends inside, or that only zeros follow, is left out; any other that does not match its sum makes
-// the journal damaged. In both, a whole piece whose steps do not read makes it damaged.
-journal::Read readPieces(std::string_view rest, std::uint32_t seed, bool earlierForm) {
+// Where the zeros that end `bytes` begin (its size when its last byte is not one).
+std::size_t zerosToEndFrom(std::string_view bytes) {
+  std::size_t z = bytes.size();
+  while (z > 0 && bytes[z - 1] == '\0') --z;
+  return z;
+}
+
+// The pieces of a journal past its head, played in order (`seed`: the CRC-32 of its nonce). They
+// stop at the first that does not match its sums: a tear, guarding no write, when the file ends
+// inside it or zeros run from inside it to the end (a piece's last byte is never a zero); else it
+// may have been synced, and its save may have written: the journal is damaged.
+journal::Read readSealedPieces(std::string_view rest, std::uint32_t seed) {
+  journal::Read r;
+  std::string damagedWhat;
+  while (!rest.empty()) {
+    const std::size_t zeros = zerosToEndFrom(rest);
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos || end >= zeros) break;  // cut inside its line
+    const std::optional<PieceLine> piece = readPieceLine(rest.substr(0, end), seed);
+    std::string_view body;
+    if (piece) {
+      const std::uint64_t extent = end + 1 + piece->length;
+      if (extent > rest.size() || zeros < extent) break;  // the file ends, or zeros run, inside it
+      body = rest.substr(end + 1, static_cast<std::size_t>(piece->length));
+    }
+    if (!piece || crc32(body, seed) != piece->sum) {
+      r.damaged = r.maybeWritten = true;
+      // Its steps as far as they read (all that follows its line, when the line does not read).
+      namesIn(piece ? body : rest.substr(end + 1), r.files, &damagedWhat);
+      break;
+    }
+    // Whole as it was written, yet not steps: not a journal this program wrote.
+    const std::optional<std::vector<Commit::Step>> steps = stepsOf(body);
+    if (!steps) {
+      r.damaged = true;
+      namesIn(body, r.files);
+      break;
+    }
+    rest.remove_prefix(end + 1 + body.size());
+    r.steps.insert(r.steps.end(), steps->begin(), steps->end());
+    r.written = true;
+  }
+  if (r.maybeWritten && !damagedWhat.empty()) r.what = damagedWhat;
+  return r;
+}
+
+// The pieces of a journal of the earlier form (summed without a nonce), read as its version read
+// them: a last piece the file ends inside, or that only zeros follow, is left out; any other that
+// does not match its sum makes the journal damaged, as does a whole piece whose steps do not read.
+journal::Read readEarlierPieces(std::string_view rest) {
   journal::Read r;
   while (!rest.empty()) {
-    const std::size_t zerosFrom = earlierForm ? rest.find('\0') : std::string_view::npos;
+    const std::size_t zerosFrom = rest.find('\0');
     const bool zerosToEnd = zerosFrom != std::string_view::npos && onlyZeros(rest.substr(zerosFrom));
     const std::size_t end = rest.find('\n');
     if (end == std::string_view::npos || (zerosToEnd && zerosFrom < end)) {
-      r.damaged = earlierForm && !zerosToEnd &&
-                  (rest.size() > 40 || !std::string_view(kPiece).starts_with(
-                                           rest.substr(0, std::min(rest.size(), kPiece.size()))));
+      r.damaged = !zerosToEnd && (rest.size() > 40 || !std::string_view(kPiece).starts_with(rest.substr(
+                                                          0, std::min(rest.size(), kPiece.size()))));
       break;
     }
-    const std::optional<PieceLine> piece = readPieceLine(rest.substr(0, end), seed);
+    const std::optional<PieceLine> piece = readPieceLine(rest.substr(0, end), 0);
     if (!piece) {
-      r.damaged = earlierForm;
+      r.damaged = true;
       break;
     }
     rest.remove_prefix(end + 1);
     if (piece->length > rest.size()) break;
     const std::string_view body = rest.substr(0, static_cast<std::size_t>(piece->length));
     rest.remove_prefix(static_cast<std::size_t>(piece->length));
-    const bool summed = crc32(body, seed) == piece->sum;
-    if (!summed && (!earlierForm || (body.ends_with('\0') && zerosToEnd))) break;
-    // Whole as it was written, yet not steps: not a journal this program wrote.
+    const bool summed = crc32(body, 0) == piece->sum;
+    if (!summed && body.ends_with('\0') && zerosToEnd) break;
     const std::optional<std::vector<Commit::Step>> steps = summed ? stepsOf(body) : std::nullopt;
     if (!steps) {
       r.damaged = true;
@@ -361,17 +460,58 @@ std::string encode(std::span<const Step> steps, std::string_view nonce) {
   return head(nonce) + piece(steps, nonce);
 }
 
-Read readJournal(std::string_view bytes) {
+std::string freshNonce() {
+  NonceBytes random{};
+  if (!fromGetrandom(random) && !fromDevice(random)) fromMix(random);
+  std::string nonce;
+  for (const unsigned char b : random) nonce += hex8(b).substr(6);
+  return nonce;
+}
+
+void injectMissingNonceSources(int missing) { missingNonceSources() = missing; }
+
+Read readJournal(std::string_view bytes, std::string_view named) {
   Read r;
   const std::size_t headEnd = kHead.size() + kNonceDigits;
   const std::string_view nonce = bytes.substr(std::min(bytes.size(), kHead.size()), kNonceDigits);
+  const bool sealedHead = bytes.size() > headEnd && bytes.starts_with(kHead) &&
+                          nonce.size() == kNonceDigits &&
+                          std::all_of(nonce.begin(), nonce.end(), isHexDigit) && bytes[headEnd] == '\n';
+  // Under a name bearing its nonce: its pieces after a head of the same length, when their first
+  // line is this nonce's (a head damaged, the journal synced), else nothing of this save.
+  const auto ownPiecesAfterOtherHead = [&] {
+    if (bytes.size() <= headEnd || bytes[headEnd] != '\n') return false;
+    const std::string_view rest = bytes.substr(headEnd + 1);
+    const std::size_t end = rest.find('\n');
+    return end != std::string_view::npos && readPieceLine(rest.substr(0, end), crc32(named)).has_value();
+  };
+  if (!named.empty() && !(sealedHead && nonce == named)) {
+    if (ownPiecesAfterOtherHead()) {
+      r.damaged = r.maybeWritten = true;
+      const journal::Read pieces = readSealedPieces(bytes.substr(headEnd + 1), crc32(named));
+      r.files = pieces.files;
+      r.what = pieces.what;
+      for (const Step& s : pieces.steps)
+        if (s.kind == Step::Kind::Note)
+          r.what = s.bytes;
+        else if (std::find(r.files.begin(), r.files.end(), s.file) == r.files.end())
+          r.files.push_back(s.file);
+    } else {
+      // Another journal's bytes (a head of any form), its own head cut, or bytes that zeros follow
+      // to the end (its one write not synced: a journal's last byte is never a zero): guards
+      // nothing. Anything else under its name (its head damaged beyond reading) may have been
+      // synced.
+      const bool anotherHead = sealedHead || bytes.starts_with(kHeadV1) || bytes.starts_with(kHeadV2);
+      r.damaged = !(anotherHead || headCut(bytes) || bytes.ends_with('\0'));
+    }
+    return r;
+  }
   if (bytes.starts_with(kHeadV1)) {
     r = readV1(bytes);
   } else if (bytes.starts_with(kHeadV2)) {
-    r = readPieces(bytes.substr(kHeadV2.size()), 0, true);
-  } else if (bytes.size() > headEnd && bytes.starts_with(kHead) && nonce.size() == kNonceDigits &&
-             std::all_of(nonce.begin(), nonce.end(), isHexDigit) && bytes[headEnd] == '\n') {
-    r = readPieces(bytes.substr(headEnd + 1), crc32(nonce), false);
+    r = readEarlierPieces(bytes.substr(kHeadV2.size()));
+  } else if (sealedHead) {
+    r = readSealedPieces(bytes.substr(headEnd + 1), crc32(nonce));
   } else {
     r.damaged = !headCut(bytes);  // cut while its head was written: no piece, nothing written
   }
@@ -460,9 +600,10 @@ std::string animalInWords(std::string_view shownNo, std::string_view name) {
   return no.empty() ? called : called + " (" + no + ")";
 }
 
-Commit::Commit(const SaveWords& words) : what_(words.text()) {
+Commit::Commit(const SaveWords& words)
+    : what_(words.text()), nonce_(journal::freshNonce()), journal_(journalName(nonce_)) {
   if (commitOpen()) {
-    refusal_ = WriteResult::failure(JournalFile, EBUSY);
+    refusal_ = WriteResult::failure(journal_, EBUSY);
     return;
   }
   if (journalThere()) {
@@ -471,8 +612,8 @@ Commit::Commit(const SaveWords& words) : what_(words.text()) {
     const JournalRepair repair = repairJournal();
     if (repair.outcome == JournalRepair::Outcome::Refused && journalTeller()) journalTeller()(repair);
   }
-  if (journalThere()) {
-    refusal_ = WriteResult::failure(JournalFile, JournalLeftError);
+  if (const std::vector<std::string> left = journalsLeft(); !left.empty()) {
+    refusal_ = WriteResult::failure(left.front(), JournalLeftError);
     return;
   }
   commitOpen() = true;
@@ -480,7 +621,7 @@ Commit::Commit(const SaveWords& words) : what_(words.text()) {
 }
 
 Commit::~Commit() {
-  if (open_ && !done_) (void)failed(WriteResult::failure(JournalFile, ECANCELED));
+  if (open_ && !done_) (void)failed(WriteResult::failure(journal_, ECANCELED));
   if (open_) commitOpen() = false;
 }
 
@@ -489,24 +630,36 @@ void Commit::describe(const SaveWords& words) { what_ = words.text(); }
 WriteResult Commit::refused() const {
   if (!refusal_.ok()) return refusal_;
   // A write after finish() would be outside the save, kept by no journal.
-  if (done_) return WriteResult::failure(JournalFile, EALREADY);
+  if (done_) return WriteResult::failure(journal_, EALREADY);
   return {};
+}
+
+bool Commit::ownJournal() const {
+  const std::optional<std::string> bytes = readFile(journal_);
+  return bytes && bytes->starts_with(journal::head(nonce_));
 }
 
 WriteResult Commit::failed(WriteResult failure) {
   done_ = true;
+  refusal_ = failure;  // nothing more is written through this commit
   const std::vector<Step> written(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(journaled_));
+  // A journal taken back by another copy of the program: its steps were put back there, maybe
+  // under that copy's own saves since; nothing more is touched here.
+  // One there but not read as its own stays for the next start.
+  if (journaled_ > 0 && !ownJournal()) {
+    putBackFailed_ = journalPresent(journal_);
+    return failure;
+  }
   // Nothing journaled is nothing written: nothing to put back.
   WriteResult back = journaled_ > 0 ? journal::putBack(written) : WriteResult{};
   // A journal begun but not whole guards no write: removed all the same.
   if (back && journalMade_) {
-    back = store::removeFile(JournalFile);
+    back = store::removeFile(journal_);
     // Not synced, the journal may come back after a power cut: it would only put the same old
     // bytes back again.
     if (back) (void)io::sync("", true);
   }
   putBackFailed_ = !back;
-  refusal_ = failure;  // nothing more is written through this commit
   return failure;
 }
 
@@ -583,11 +736,8 @@ WriteResult Commit::journalSteps() {
       if (!context.empty()) what = what.empty() ? context : what + ", " + context;
     }
     if (!what.empty()) steps_.insert(steps_.begin(), Step{Step::Kind::Note, "", true, 0, std::move(what)});
-    // A number of its own, which every piece's sums cover: a piece of an earlier journal left in
-    // the blocks this one takes as it grows never reads as one of its pieces.
-    const std::optional<std::string> nonce = freshNonce();
-    if (!nonce) return WriteResult::failure(JournalFile, errno != 0 ? errno : EIO);
-    nonce_ = *nonce;
+    // Its number, which its name bears and every piece's sums cover: an earlier journal's bytes
+    // left in the blocks this one takes never read as this one's.
     bytes = journal::head(nonce_);
   }
   bytes += journal::piece(std::span(steps_).subspan(journaled_), nonce_);
@@ -595,8 +745,8 @@ WriteResult Commit::journalSteps() {
   journalMade_ = true;
   // The piece and, the first time, the journal's name in the data folder reach the disk before
   // any data write it guards; a flush that fails fails the save before that write.
-  if (WriteResult w = io::writeAt(JournalFile, at, bytes, journaled_ == 0); !w) return w;
-  if (WriteResult w = io::sync(JournalFile, false); !w) return w;
+  if (WriteResult w = io::writeAt(journal_, at, bytes, journaled_ == 0); !w) return w;
+  if (WriteResult w = io::sync(journal_, false); !w) return w;
   if (journaled_ == 0)
     if (WriteResult w = io::sync("", true); !w) return w;
   journalSize_ = at + bytes.size();
@@ -736,8 +886,8 @@ WriteResult Commit::makeFolders(const std::vector<std::string>& folders) {
 
 WriteResult Commit::cancel() {
   if (!open_ || done_) return {};
-  (void)failed(WriteResult::failure(JournalFile, ECANCELED));
-  return putBackFailed_ ? WriteResult::failure(JournalFile, EIO) : WriteResult{};
+  (void)failed(WriteResult::failure(journal_, ECANCELED));
+  return putBackFailed_ ? WriteResult::failure(journal_, EIO) : WriteResult{};
 }
 
 WriteResult Commit::finish() {
@@ -751,8 +901,10 @@ WriteResult Commit::finish() {
     if (!f->empty() || journaled_ == 0)
       if (WriteResult w = io::sync(*f, true); !w) return failed(w);
   if (journaled_ > 0) {
+    // Its own journal, or the save is not made: one taken back elsewhere put its writes back.
+    if (!ownJournal()) return failed(WriteResult::failure(journal_, JournalGoneError));
     // The commit point: once the journal is gone, the next start keeps the save.
-    if (WriteResult w = store::removeFile(JournalFile); !w) return failed(w);
+    if (WriteResult w = store::removeFile(journal_); !w) return failed(w);
     // Every file of the save is on the disk; the journal's removal not yet for sure. Said: a power
     // cut before the disk takes it would take the save back. Never asked again: after a flush that
     // failed, the disk may have dropped what it held and still say the next one made.
@@ -780,7 +932,7 @@ bool isKeptFile(std::string_view relative) {
     i = j + 1;
   }
   const std::string_view name = parts.back();
-  if (name.size() < 5 || name == JournalFile) return false;
+  if (name.size() < 5 || isJournalName(name)) return false;
   std::string ext(name.substr(name.size() - 4));
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string folder;
@@ -826,31 +978,119 @@ JournalRepair setJournalAside(std::string_view journal) {
   return r;
 }
 
-JournalRepair repairJournal() {
-  JournalRepair r;
-  if (!journalThere()) return r;
-  r.journal = shownPath(JournalFile);
-  const std::optional<std::string> bytes = readFile(JournalFile);
+std::string journalName(std::string_view nonce) {
+  return std::string(kJournalStem) + std::string(nonce) + std::string(kJournalExt);
+}
+
+bool isJournalName(std::string_view name) {
+  if (name == EarlierJournalFile) return true;
+  if (name.size() != kJournalStem.size() + kNonceDigits + kJournalExt.size() ||
+      !name.starts_with(kJournalStem) || !name.ends_with(kJournalExt))
+    return false;
+  const std::string_view nonce = name.substr(kJournalStem.size(), kNonceDigits);
+  return std::all_of(nonce.begin(), nonce.end(), isHexDigit);
+}
+
+bool isJournalSetAside(std::string_view name) {
+  const std::size_t aside = name.find(".ecarte-");
+  return aside != std::string_view::npos && isJournalName(name.substr(0, aside));
+}
+
+std::vector<std::string> journalsLeft() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(root(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (isJournalName(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+
+// A journal as the start finds it: read, and whether it may be played.
+struct Found {
+  std::string name;
   journal::Read read;
-  read.damaged = !bytes.has_value();
-  if (bytes) read = journal::readJournal(*bytes);
-  bool trusted = !read.damaged;
-  for (const Commit::Step& s : read.steps)
+  bool trusted = false;
+};
+
+Found found(const std::string& name) {
+  Found f{name, {}, false};
+  const std::optional<std::string> bytes = readFile(name);
+  f.read.damaged = !bytes.has_value();
+  if (bytes) f.read = journal::readJournal(*bytes, nonceOfName(name));
+  f.trusted = !f.read.damaged;
+  for (const Commit::Step& s : f.read.steps)
     if (s.kind == Commit::Step::Kind::Folder ? !isKeptFolder(s.file)
                                              : s.kind != Commit::Step::Kind::Note && !isKeptFile(s.file))
-      trusted = false;
-  if (!trusted) {
-    r = setJournalAside(JournalFile);
-    for (const std::string& f : read.files) r.files.push_back(shownPath(f));
+      f.trusted = false;
+  return f;
+}
+
+void addFiles(JournalRepair& r, const journal::Read& read) {
+  for (const std::string& file : read.files)
+    if (const std::string shown = shownPath(file);
+        std::find(r.files.begin(), r.files.end(), shown) == r.files.end())
+      r.files.push_back(shown);
+}
+
+JournalRepair repairOne(const Found& f) {
+  JournalRepair r;
+  if (!f.trusted) {
+    r = setJournalAside(f.name);
+    r.doubt = f.read.maybeWritten ? JournalRepair::Doubt::MaybeWritten : JournalRepair::Doubt::Unreadable;
+    r.what = f.read.what;
+    addFiles(r, f.read);
     return r;
   }
-  r.what = read.what;
-  r.failure = journal::putBack(read.steps);
-  if (r.failure) r.failure = store::removeFile(JournalFile);
+  r.journal = shownPath(f.name);
+  r.what = f.read.what;
+  r.failure = journal::putBack(f.read.steps);
+  if (r.failure) r.failure = store::removeFile(f.name);
   if (r.failure) r.failure = io::sync("", true);
   // No whole piece: the save was stopped before its first data write.
-  const auto undone = read.written ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Cancelled;
+  const auto undone = f.read.written ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Cancelled;
   r.outcome = r.failure ? undone : JournalRepair::Outcome::Failed;
+  return r;
+}
+
+}  // namespace
+
+JournalRepair repairJournal() {
+  const std::vector<std::string> names = journalsLeft();
+  if (names.empty()) return {};
+  if (names.size() == 1) return repairOne(found(names.front()));
+  // Several: those that guard no write (cut before they were synced) go first.
+  std::vector<Found> left;
+  JournalRepair cancelled;
+  for (const std::string& name : names) {
+    Found f = found(name);
+    if (f.trusted && !f.read.written) {
+      cancelled = repairOne(f);
+      if (cancelled.outcome != JournalRepair::Outcome::Cancelled) return cancelled;
+    } else {
+      left.push_back(std::move(f));
+    }
+  }
+  if (left.empty()) return cancelled;
+  if (left.size() == 1) return repairOne(left.front());
+  // Which of them came last nothing proves (their names are drawn at random; a file's times are
+  // no proof): played in the wrong order, one would put back bytes over the other's. None is.
+  JournalRepair r;
+  for (const Found& f : left) {
+    const JournalRepair aside = setJournalAside(f.name);
+    if (r.journal.empty()) {
+      r = aside;
+      r.doubt = JournalRepair::Doubt::Several;
+    } else {
+      r.otherJournals.push_back(aside.journal);
+      r.otherKeptAs.push_back(aside.keptAs);
+      if (r.failure && !aside.failure) r.failure = aside.failure;
+    }
+    addFiles(r, f.read);
+  }
   return r;
 }
 

@@ -33,9 +33,10 @@
 //   commit opened replace the first ones through commit.describe(...) before the first write.
 // - A folder the save needs is made through it too (commit.makeFolder), so that it is synced with
 //   its parent before the save is made.
-// - The journal (JournalFile) is written once, with a checksum, before the first data write, and
-//   synced with its folder; a write that needs steps not yet in it appends them (and syncs again):
-//   keeping ahead everything a save will rewrite keeps it to one journal write. The data writes are
+// - The journal (journalName: "Journal-<nonce>.jnl") is written once, with a checksum, before
+//   the first data write, and synced with its folder; a write that needs steps not yet in it
+//   appends them (and syncs again): keeping ahead everything a save will rewrite keeps it to one
+//   journal write. finish() removes only its own journal (JournalGoneError). The data writes are
 //   not synced one by one, and whole files (counters) are rewritten in place: finish() syncs each
 //   file touched once, each folder whose names changed once, then removes the journal. A save's
 //   syncs so grow with the files it touches, not with its records.
@@ -58,9 +59,19 @@
 
 namespace store {
 
-// The journal of the save in progress, at the data root. Never overwritten: a left one is taken
-// back first.
-inline constexpr const char* JournalFile = "Journal.jnl";
+// The journal of the save in progress, at the data root: "Journal-<nonce>.jnl", <nonce> the 16
+// hex digits drawn for it, which its head bears and every piece's sums cover. The name binds the
+// bytes to this save: what an earlier journal left in the blocks this one takes (its head bears
+// another nonce) guards nothing. Never overwritten: a left one is taken back first.
+std::string journalName(std::string_view nonce);
+// The one name the journals of the earlier versions bore: still taken back.
+inline constexpr const char* EarlierJournalFile = "Journal.jnl";
+// Whether `name` (a name at the data root) is a journal's, of either form. A journal set aside
+// ("Journal-<nonce>.jnl.ecarte-20261213-184500") is not; isJournalSetAside tells it.
+bool isJournalName(std::string_view name);
+bool isJournalSetAside(std::string_view name);
+// The journals at the data root (files or not: anything under a journal's name), by name.
+std::vector<std::string> journalsLeft();
 
 // What a save is, as the start that took it back names it: one short line, the action and whose
 // it is ("la suppression de l'animal Marguerite (FR 5342004501)"). Never empty; a tab or a line
@@ -124,7 +135,8 @@ class Commit {
 
   // Syncs every file written, then removes the journal: from then on the save is made, nothing more
   // is written through this commit, and another may open. A failure here puts everything back, as
-  // a failed write does.
+  // a failed write does. A journal gone or not its own (taken back by another copy of the program)
+  // fails the save (JournalGoneError), nothing put back by this commit.
   WriteResult finish();
   // Gives the save up: everything written is put back now (as the destructor would), nothing more
   // is written through it. The put-back that failed, if one did.
@@ -155,9 +167,13 @@ class Commit {
   WriteResult refused() const;
   WriteResult failed(WriteResult failure);
   WriteResult knowLength(const SlotFile& file);
+  // Whether the journal under this commit's name is there and is its own (bears its head): one
+  // taken back by another copy of the program is never removed, nor its steps put back again.
+  bool ownJournal() const;
 
   std::string what_;
-  std::string nonce_;  // the journal's, drawn when its first piece is written
+  std::string nonce_;    // the journal's, drawn when the commit opens
+  std::string journal_;  // its name (journalName)
   std::vector<Step> steps_;
   std::size_t journaled_ = 0;  // steps the journal on disk holds
   std::uint64_t journalSize_ = 0;
@@ -174,18 +190,26 @@ class Commit {
 
 // What the start did with a journal a save left.
 struct JournalRepair {
+  // Refused: why. Unreadable: not a journal this program wrote as it stands, or naming a file it
+  // does not keep. MaybeWritten: a piece that may have been synced (and the save's writes made)
+  // does not match its sums. Several: more than one journal that may have written, whose order
+  // nothing proves.
+  enum class Doubt { Unreadable, MaybeWritten, Several };
   enum class Outcome {
     None,       // there was none
     TakenBack,  // every file put back, the journal removed
-    Cancelled,  // the journal held no whole piece (the save had written nothing): removed
+    Cancelled,  // the journal was cut before it was synced (the save had written nothing): removed
     Failed,     // a put-back failed: the journal stays for the next start
-    Refused     // unreadable, or naming a file the program does not keep: kept aside untouched
+    Refused     // see Doubt: kept aside untouched
   } outcome = Outcome::None;
-  std::string journal;             // shown path of the journal
-  std::string keptAs;              // Refused: where it was set aside (shown path)
-  WriteResult failure;             // Failed: the put-back that failed; Refused: a set-aside that failed
-  std::string what;                // TakenBack, Failed: the save, as its journal names it (may be empty)
+  Doubt doubt = Doubt::Unreadable;  // Refused
+  std::string journal;              // shown path of the journal
+  std::string keptAs;               // Refused: where it was set aside (shown path)
+  WriteResult failure;              // Failed: the put-back that failed; Refused: a set-aside that failed
+  std::string what;  // TakenBack, Failed, Refused: the save, as its journal names it (may be empty)
   std::vector<std::string> files;  // Refused: the files it names, as far as it reads (shown paths)
+  // Several: the other journals and where each was set aside (shown paths).
+  std::vector<std::string> otherJournals, otherKeptAs;
 };
 // How a journal a commit refuses during a session (one that cannot be read or that names a file
 // the program does not keep, set aside before the save goes on) is said: the program gives the
@@ -203,11 +227,14 @@ using SaveContext = std::string (*)();
 void describeSavesThrough(SaveContext context);
 // Whether anything (a file, a folder, a link) stands under the journal's name `relative`.
 bool journalPresent(std::string_view relative);
-// Takes back a journal left at the data root, before anything reads the data.
+// Takes back the journal left at the data root, before anything reads the data. Two or more left
+// (a save made whose journal's removal the disk did not keep, then another cut): those cut before
+// they were synced are removed; when more than one that may have written remains, nothing proves
+// which came last (their names are drawn at random), so none is played: all are set aside.
 JournalRepair repairJournal();
 // Sets the journal `journal` (relative) aside, untouched, under a name of its own beside it
-// ("Journal.jnl.ecarte-20261213-184500", then "-2"... never over one set aside earlier): what the
-// start does with a journal it refuses, whatever wrote it.
+// ("Journal-0123456789abcdef.jnl.ecarte-20261213-184500", then "-2"... never over one set aside
+// earlier): what the start does with a journal it refuses, whatever wrote it.
 JournalRepair setJournalAside(std::string_view journal);
 
 // Whether `relative` names a file the program keeps in its data folder: a plain relative path,

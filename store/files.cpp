@@ -214,8 +214,26 @@ void noteSynced(const fs::path& path) {
     node.synced = bytesAt(path).value_or(std::string());
 }
 
-// A file is about to lose its name (removed, or renamed over): its bytes, for WrittenKept.
+// The bytes of the last file the store removed or renamed over, while followed: what the blocks a
+// file takes later show where it was not synced (StaleBlocks).
+struct FreedBlocks {
+  bool on = false;
+  std::string bytes;
+};
+
+FreedBlocks& freedBlocks() {
+  static FreedBlocks freed;
+  return freed;
+}
+
+// A file is about to lose its name (removed, or renamed over): its bytes, for WrittenKept and
+// StaleBlocks.
 void noteGoing(const fs::path& path) {
+  if (freedBlocks().on) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(path, ec)))
+      if (std::optional<std::string> bytes = bytesAt(path)) freedBlocks().bytes = std::move(*bytes);
+  }
   if (!followed(path) || durable().model != CutModel::WrittenKept) return;
   bool folder = false;
   const int id = identityOf(path, false, &folder);
@@ -299,10 +317,48 @@ void makeHeld(const fs::path& folder, const HeldFolder& held) {
   }
 }
 
+// StaleBlocks: every file under `folder` at its length now, its bytes those synced as far as they go,
+// then the freed blocks' (zeros past them).
+void showStaleBlocks(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (it->is_symlink(e) || isFolderLockFile(it->path())) continue;
+    if (it->is_directory(e)) {
+      showStaleBlocks(it->path());
+      continue;
+    }
+    struct stat st {};
+    if (!it->is_regular_file(e) || ::lstat(it->path().c_str(), &st) != 0) continue;
+    const auto id = durable().ids.find({st.st_dev, st.st_ino});
+    const std::optional<std::string> now = bytesAt(it->path());
+    if (!now) continue;
+    const std::optional<std::string> synced =
+        id == durable().ids.end() ? now : durable().nodes[id->second].synced;
+    const std::string& freed = freedBlocks().bytes;
+    std::string held(now->size(), '\0');
+    for (std::size_t i = 0; i < held.size(); ++i)
+      held[i] = synced && i < synced->size() ? (*synced)[i] : i < freed.size() ? freed[i] : '\0';
+    if (held == *now) continue;
+    Fd fd(::open(it->path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    for (std::size_t done = 0; fd.ok() && done < held.size();) {
+      const ssize_t n = ::write(fd.get(), held.data() + done, held.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+}
+
 // The power comes back: the tree as the disk held it.
 void powerBack() {
   DurableTree& t = durable();
   if (!t.on) return;
+  if (t.model == CutModel::StaleBlocks) {
+    showStaleBlocks(t.root);
+    t = DurableTree{};
+    return;
+  }
   std::map<int, fs::path> seen;
   if (t.model == CutModel::WrittenKept) seenUnder(t.root, seen);
   std::set<int> visiting;
@@ -604,6 +660,9 @@ std::string reasonText(int error) {
     case DeletedRecordError: return "cette fiche a été effacée";
     case FileFullError: return "il a atteint son dernier numéro de fiche";
     case JournalLeftError: return "un enregistrement interrompu n'a pas encore pu être repris";
+    case JournalGoneError:
+      return "il a été repris ou effacé par ailleurs pendant l'enregistrement (une autre copie du logiciel "
+             "ouverte sur le même dossier ?)";
     case ENOSYS: return "le système ne connaît pas cette opération";
     case EOPNOTSUPP: return "le disque ne permet pas cette opération";
     case EXDEV: return "le fichier ne peut pas passer d'un disque à un autre";
@@ -1335,7 +1394,7 @@ WriteResult writeAt(std::string_view relative, std::uint64_t at, std::string_vie
   if (const int error = writeAll(fd.get(), bytes, static_cast<off_t>(at)); error != 0)
     return WriteResult::failure(relative, error);
   if (!fd.close()) return WriteResult::failure(relative, errno);
-  if (relative == JournalFile) ++faults().counts.journalWrites;
+  if (isJournalName(relative)) ++faults().counts.journalWrites;
   return {};
 }
 
@@ -1467,6 +1526,11 @@ void clearFault() {
 }
 
 OperationCounts operationCounts() { return faults().counts; }
+
+void followFreedBlocks(bool on) {
+  freedBlocks() = FreedBlocks{};
+  freedBlocks().on = on;
+}
 
 void setDiskSyncs(bool made) { diskSyncsMade() = made; }
 

@@ -53,6 +53,9 @@ inline constexpr int FileFullError = -2;
 // Not a system's error: a journal an earlier save left could not be taken back (store/commit.h),
 // so the save was refused before writing anything.
 inline constexpr int JournalLeftError = -3;
+// Not a system's error: the journal of a save under way was gone, or not its own, when the save
+// came to remove it (another copy of the program took it back): the save is not made.
+inline constexpr int JournalGoneError = -4;
 
 inline bool WriteResult::full() const { return error_ == FileFullError; }
 
@@ -283,6 +286,11 @@ enum class CutModel {
   // Names as UnsyncedLost, but each file keeps every write it was given before the cut, synced or
   // not. Cut at every step in turn, each file's unsynced writes are so kept up to every point.
   WrittenKept,
+  // Names and lengths as the store left them (a file system that commits them on its own), but
+  // each file's bytes only as far as it synced them; past that, the bytes the file last removed
+  // had there (blocks handed out again: some file systems and USB media show them), zeros past
+  // those. The file removed is known once followFreedBlocks(true) was called.
+  StaleBlocks,
 };
 // A power cut after the Nth step, the disk left as `model` says. For the two models that lose
 // what was not synced, the data tree's durable state (what was synced of each file and folder) is
@@ -290,6 +298,9 @@ enum class CutModel {
 // power comes back. When the operations end before the Nth step, the cut falls at clearFault():
 // after the last step, what was not synced by then is lost all the same.
 void injectCut(int nth, int error, CutModel model);
+// From now on (until called again), the bytes of each file the store removes or renames over are
+// kept: what StaleBlocks shows in the blocks a later file takes.
+void followFreedBlocks(bool on);
 void clearFault();  // no fault armed; the counts start again from zero
 // Operations of each kind since the last injectFault / clearFault: how many a save makes.
 struct OperationCounts {

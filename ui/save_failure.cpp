@@ -1,6 +1,7 @@
 #include "ui/save_failure.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/convert.h"
 #include "forms/runtime.h"
@@ -102,25 +103,67 @@ bool SavedWhole(const store::SaveWords& words, const std::function<store::WriteR
   return Saved(commit, result, detail, title, refused);
 }
 
+namespace {
+
+// "A", "A et B", "A, B et C".
+std::string InWords(const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == names.size() ? " et " : ", ") + names[i];
+  return out;
+}
+
+std::string RefusedText(const store::JournalRepair& repair) {
+  using Doubt = store::JournalRepair::Doubt;
+  const bool several = repair.doubt == Doubt::Several;
+  std::vector<std::string> journals{repair.journal}, keptAs{repair.keptAs};
+  journals.insert(journals.end(), repair.otherJournals.begin(), repair.otherJournals.end());
+  keptAs.insert(keptAs.end(), repair.otherKeptAs.begin(), repair.otherKeptAs.end());
+  std::string text = "JOURNAL REFUSÉ\r";
+  std::string halfDone;
+  if (several) {
+    text += "Les journaux d'enregistrement " + InWords(journals) +
+            " n'ont pas été repris : ils ont été laissés par des enregistrements interrompus, et rien ne "
+            "dit lequel a été fait le dernier ni donc dans quel ordre les annuler. Rien n'en a été "
+            "appliqué.";
+    halfDone = "Les enregistrements qu'ils gardaient ont peut-être été écrits en partie";
+  } else if (repair.doubt == Doubt::MaybeWritten) {
+    text += "Le journal d'enregistrement " + repair.journal +
+            " n'a pas été repris : une partie ne correspond plus à sa somme de contrôle, alors qu'elle "
+            "a pu être écrite en entier avant l'arrêt. Rien n'en a été appliqué.";
+    halfDone = "L'enregistrement qu'il gardait" + (repair.what.empty() ? "" : " (" + repair.what + ")") +
+               " a peut-être été écrit en partie";
+  } else {
+    text += "Le journal d'enregistrement " + repair.journal +
+            " n'a pas été repris : il ne peut pas être lu, il ne correspond plus à sa somme de "
+            "contrôle, ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué.";
+    halfDone = "L'enregistrement qu'il gardait a pu rester à moitié fait";
+  }
+  if (!repair.files.empty()) {
+    text += "\r" + halfDone + " dans ";
+    text += repair.files.size() == 1 ? "ce fichier ; vérifiez-le :" : "ces fichiers ; vérifiez-les :";
+    const std::size_t shown = std::min<std::size_t>(repair.files.size(), 8);
+    for (std::size_t i = 0; i < shown; ++i) text += "\r" + repair.files[i];
+    if (repair.files.size() > shown) text += "\r...";
+  } else {
+    text += "\r" + halfDone + ".";
+  }
+  if (!repair.failure)
+    text += (several ? "\rIls n'ont pas pu être mis de côté (" : "\rIl n'a pas pu être mis de côté (") +
+            repair.failure.reason() + ").";
+  else if (several)
+    text += "\rIls sont gardés sous les noms " + InWords(keptAs) + " pour être examinés.";
+  else
+    text += "\rIl est gardé sous le nom " + repair.keptAs + " pour être examiné.";
+  return text;
+}
+
+}  // namespace
+
 void JournalRepaired(const store::JournalRepair& repair, const std::string& title) {
   using Outcome = store::JournalRepair::Outcome;
   if (repair.outcome == Outcome::Refused) {
-    std::string text =
-        "JOURNAL REFUSÉ\rLe journal d'enregistrement " + repair.journal +
-        " n'a pas été repris : il ne peut pas être lu, il ne correspond plus à sa somme de "
-        "contrôle, ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué.";
-    if (!repair.files.empty()) {
-      text += "\rL'enregistrement qu'il gardait a pu rester à moitié fait dans ";
-      text += repair.files.size() == 1 ? "ce fichier ; vérifiez-le :" : "ces fichiers ; vérifiez-les :";
-      const std::size_t shown = std::min<std::size_t>(repair.files.size(), 8);
-      for (std::size_t i = 0; i < shown; ++i) text += "\r" + repair.files[i];
-      if (repair.files.size() > shown) text += "\r...";
-    } else {
-      text += "\rL'enregistrement qu'il gardait a pu rester à moitié fait.";
-    }
-    text += repair.failure ? "\rIl est gardé sous le nom " + repair.keptAs + " pour être examiné."
-                           : "\rIl n'a pas pu être mis de côté (" + repair.failure.reason() + ").";
-    forms::MsgBox(text, forms::mb::Critical, title);
+    forms::MsgBox(RefusedText(repair), forms::mb::Critical, title);
   } else if (repair.outcome == Outcome::Failed) {
     forms::MsgBox("ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : " +
                       PlaceName(repair.failure.file()) + " n'a pas été écrit : " + repair.failure.reason() +
@@ -131,7 +174,10 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
         "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du "
         "logiciel) a été annulé en entier";
     text += repair.what.empty() ? "." : " : " + repair.what + ".";
-    text += "\rIl n'a pas été fait : tapez-le à nouveau.";
+    // A deletion is not typed again: it is made again.
+    text += repair.what.starts_with(DeletionWords)
+                ? "\rLa suppression n'a pas été faite : faites-la à nouveau."
+                : "\rIl n'a pas été fait : tapez-le à nouveau.";
     forms::MsgBox(text, forms::mb::Exclamation, title);
   } else if (repair.outcome == Outcome::Cancelled) {
     forms::MsgBox(
@@ -145,10 +191,8 @@ void SaveUnsure(const store::WriteResult& failure, const std::string& title) {
   forms::MsgBox(
       "ENREGISTREMENT NON CONFIRMÉ\rL'enregistrement est fait, mais le disque n'a pas confirmé "
       "l'effacement de son journal " +
-          (NamesFolder(failure.file())
-               ? std::string(store::JournalFile) + " dans " + PlaceName(failure.file())
-               : failure.file()) +
-          " : " + failure.reason() +
+          (NamesFolder(failure.file()) ? "dans " + PlaceName(failure.file()) : failure.file()) + " : " +
+          failure.reason() +
           ".\rSi l'ordinateur s'arrête avant de l'avoir écrit, cet enregistrement sera annulé au "
           "prochain démarrage, qui le dira.",
       forms::mb::Exclamation, title);

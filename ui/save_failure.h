@@ -48,7 +48,10 @@ bool SavedWhole(const store::SaveWords& words, const std::function<store::WriteR
 //   le vêlage de Marguerite (FR 5342004501) et son veau FR 5000000009, fenêtre « Vêlage », le
 //   20/03/2024 à 10:32.
 //   Il n'a pas été fait : tapez-le à nouveau.
-// A save stopped before it wrote anything (its journal held no whole piece), which it cannot name:
+// A deletion (its words begin with DeletionWords) ends instead:
+//   La suppression n'a pas été faite : faites-la à nouveau.
+// A save stopped before it wrote anything (its journal was cut before it was synced), which it
+// cannot name:
 //   ENREGISTREMENT ANNULÉ
 //   Un enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé avant que
 //   rien n'en soit écrit.
@@ -57,15 +60,23 @@ bool SavedWhole(const store::SaveWords& words, const std::function<store::WriteR
 // outside the data folder or one the program does not keep: nothing of it is applied, and the
 // files it names (as far as it reads) are listed, since its save may have been left half done:
 //   JOURNAL REFUSÉ
-//   Le journal d'enregistrement Journal.jnl n'a pas été repris : ... Rien n'en a été appliqué.
+//   Le journal d'enregistrement Journal-0123456789abcdef.jnl n'a pas été repris : ... Rien n'en a
+//   été appliqué.
 //   L'enregistrement qu'il gardait a pu rester à moitié fait dans ces fichiers ; vérifiez-les :
 //   Identite/Identites.fic
-//   Il est gardé sous le nom Journal.jnl.ecarte-20261213-184500 pour être examiné.
+//   Il est gardé sous le nom Journal-0123456789abcdef.jnl.ecarte-20261213-184500 pour être examiné.
+// A journal whose bad piece may have been synced (a bit the disk lost, not a cut) says its save may
+// have written: « … une partie ne correspond plus à sa somme de contrôle, alors qu'elle a pu être
+// écrite en entier avant l'arrêt. … L'enregistrement qu'il gardait (le vêlage de …) a peut-être
+// été écrit en partie dans ces fichiers ; vérifiez-les : … ». Several journals that may have
+// written, whose order nothing proves, are all kept aside, said in one message: « Les journaux
+// d'enregistrement A et B n'ont pas été repris : … Ils sont gardés sous les noms … ».
 // A journal whose files could not all be put back (it stays for the next start):
 //   ENREGISTREMENT INTERROMPU
 //   L'enregistrement interrompu n'a pas pu être annulé : le fichier Identite/Identites.fic n'a pas
 //   été écrit : il n'y a plus de place sur le disque.
 //   Il le sera au prochain démarrage.
+inline constexpr std::string_view DeletionWords = "la suppression ";
 void JournalRepaired(const store::JournalRepair& repair, const std::string& title = "TELMARO");
 // A save made whose journal's removal the disk did not confirm (store::tellUnsureSavesThrough):
 // a power cut before the disk takes it would take the save back at the next start.

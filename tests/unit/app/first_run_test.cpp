@@ -105,9 +105,9 @@ TEST_F(FirstRunTest, AFirstStartThatFailsAnywhereIsTakenBackWhole) {
     put(obstacle, "in the way");
     EXPECT_FALSE(app::FirstStart()) << obstacle;
     EXPECT_EQ(get("Init.fic"), "0\r\n") << obstacle;
-    for (const char* absent :
-         {"Identite/CourIdentites.fic", "ExplAdmin.fic", "Propos/Agendas/Ident.fic", "Journal.jnl"})
+    for (const char* absent : {"Identite/CourIdentites.fic", "ExplAdmin.fic", "Propos/Agendas/Ident.fic"})
       EXPECT_FALSE(exists(absent)) << obstacle << " " << absent;
+    EXPECT_TRUE(store::journalsLeft().empty()) << obstacle;
   }
   std::filesystem::remove_all(store::pathOf("Propos/Animaux/Races.fic"));
   ASSERT_TRUE(app::FirstStart());

@@ -157,7 +157,7 @@ TEST_F(LotSaves, AChangeOfLotCountsItsEntryAndTheAnimalTakesItsLot) {
   EXPECT_EQ(base::trim(entry.Lot), Lot1);
   EXPECT_EQ(base::trim(animal(2).Lot), Lot1);
   EXPECT_EQ(base::trim(animal(2).LotSince), "10/05/2024");
-  EXPECT_FALSE(exists(store::JournalFile));
+  EXPECT_TRUE(store::journalsLeft().empty());
 }
 
 TEST_F(LotSaves, AFullFileRefusesTheSaveBeforeAnyWrite) {
@@ -220,7 +220,7 @@ TEST_F(LotSaves, APowerCutAndARestartLeaveNoCounterAheadAndTheAnimalsWithTheirLo
           finishStoppedLotSave();
         },
         [&] {
-          EXPECT_FALSE(exists(store::JournalFile));
+          EXPECT_TRUE(store::journalsLeft().empty());
           const std::int32_t stays = store::readCounter(store::LotStayCountFile);
           EXPECT_LE(stays, store::SlotFile(store::LotStaysFile, store::LotRecord::SlotLength).slotCount());
           EXPECT_LE(store::readCounter(store::AnimalLotsCounterFile),
@@ -302,7 +302,7 @@ TEST_F(LotSaves, AFullDiskAtAnyStepIsTakenBackWholeByTheNextStart) {
       const Outcome out = save.run();
       store::clearFault();
       EXPECT_FALSE(out.ok);
-      EXPECT_EQ(out.putBackFailed, exists(store::JournalFile));
+      EXPECT_EQ(out.putBackFailed, !store::journalsLeft().empty());
       // The restart.
       (void)store::removeInterruptedTemporaries();
       EXPECT_EQ(store::repairJournal().outcome, out.putBackFailed ? store::JournalRepair::Outcome::TakenBack
@@ -333,7 +333,7 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
     store::injectFault(store::Fault::Cut, step, EIO);
     (void)moveLot(moveOfLot1());
     store::clearFault();
-    fs::remove(dir_ / store::JournalFile);
+    for (const std::string& j : store::journalsLeft()) fs::remove(dir_ / j);
     leaveLog();
   };
   const struct {
@@ -387,14 +387,14 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
     herd();
     c.stop();
     ASSERT_TRUE(exists(store::LotSaveLogFile));
-    ASSERT_FALSE(exists(store::JournalFile));
+    ASSERT_TRUE(store::journalsLeft().empty());
     std::map<std::string, std::string> found = files();
     const std::string left = found[store::LotSaveLogFile];
     found.erase(store::LotSaveLogFile);
     const std::size_t boxes = forms::rt().messageBoxes().size();
     finishStoppedLotSave();
     EXPECT_FALSE(exists(store::LotSaveLogFile));
-    EXPECT_FALSE(exists(store::JournalFile));
+    EXPECT_TRUE(store::journalsLeft().empty());
     std::map<std::string, std::string> now = files();
     const std::string asidePrefix = std::string(store::LotSaveLogFile) + ".ecarte-";
     const auto aside = now.lower_bound(asidePrefix);

@@ -142,7 +142,7 @@ TEST_F(MilkControlDeletionFaults, AFailedWriteDeletesNothingAndNamesTheFile) {
           EXPECT_FALSE(last.written.ok());
           EXPECT_TRUE(last.written.file() == store::MilkControlFile ||
                       last.written.file() == store::LactationFile ||
-                      last.written.file() == store::JournalFile)
+                      store::isJournalName(last.written.file()))
               << last.written.file();
           EXPECT_EQ(files(), before);
         });

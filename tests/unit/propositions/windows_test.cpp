@@ -338,7 +338,7 @@ TEST_F(ListWindows, ALotCreatedOverAStayNoLotNamesMarksItInOneJournalWrite) {
   EXPECT_EQ(lots.read(1).CurStayNo, 2);
   EXPECT_EQ(bytes("Identite/CourMvtLots.fic"), "2\r\n");
   EXPECT_EQ(bytes("Identite/CourLots.fic"), "1\r\n");
-  EXPECT_FALSE(store::fileExists(store::JournalFile));
+  EXPECT_TRUE(store::journalsLeft().empty());
 }
 
 TEST_F(ListWindows, PropositionsWindowOpensAndClosesTheLists) {

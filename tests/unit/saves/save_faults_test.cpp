@@ -1095,18 +1095,19 @@ TEST_F(SaveFaults, AJournalFoundDuringTheSessionIsKeptAsideAndSaidOnce) {
   startFresh();
   run(NEW_ANIMAL);
   const std::string garbage = "not a journal\r\n";
-  std::ofstream(dir_ / store::JournalFile, std::ios::binary) << garbage;
+  const std::string name = store::journalName("0123456789abcdef");
+  std::ofstream(dir_ / name, std::ios::binary) << garbage;
   const std::size_t from = boxes();
   run("click Ident_Entrées.Command1(1)\n");
   EXPECT_FALSE(rt().isLoaded("Ident_Entrées")) << textsSince(from);
   ASSERT_EQ(boxes(), from + 1) << textsSince(from);
-  EXPECT_TRUE(rt().messageBoxes().back().text.starts_with(
-      "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris"))
+  EXPECT_TRUE(rt().messageBoxes().back().text.starts_with("JOURNAL REFUSÉ\rLe journal d'enregistrement " +
+                                                          name + " n'a pas été repris"))
       << rt().messageBoxes().back().text;
-  EXPECT_FALSE(fs::exists(dir_ / store::JournalFile));
+  EXPECT_TRUE(store::journalsLeft().empty());
   int aside = 0;
   for (const auto& f : fs::directory_iterator(dir_))
-    if (f.path().filename().string().starts_with("Journal.jnl.ecarte-")) {
+    if (f.path().filename().string().starts_with(name + ".ecarte-")) {
       ++aside;
       EXPECT_EQ(store::readFile(f.path().filename().string()), garbage);
     }
@@ -1144,7 +1145,7 @@ TEST_F(SaveFaults, ASaveTakenBackAtTheNextStartIsNamedByWhatItWasAndWhose) {
       store::injectFault(store::Fault::Cut, n, EIO);
       run(path.save);
       store::clearFault();
-      if (fs::exists(dir_ / store::JournalFile)) journal = n;
+      if (!store::journalsLeft().empty()) journal = n;
     }
     ASSERT_GT(journal, 0);
     ASSERT_LT(journal, counts.steps()) << "no data write after the journal";
@@ -1153,7 +1154,7 @@ TEST_F(SaveFaults, ASaveTakenBackAtTheNextStartIsNamedByWhatItWasAndWhose) {
     store::injectFault(store::Fault::Cut, journal + 1, EIO);
     run(path.save);
     store::clearFault();
-    ASSERT_TRUE(fs::exists(dir_ / store::JournalFile));
+    ASSERT_FALSE(store::journalsLeft().empty());
     start();
     const auto& shown = rt().messageBoxes();
     const auto said = std::find_if(shown.rbegin(), shown.rend(), [](const auto& box) {
@@ -1170,7 +1171,12 @@ TEST_F(SaveFaults, ASaveTakenBackAtTheNextStartIsNamedByWhatItWasAndWhose) {
     const std::string named = text.substr(at + lead.size(), context - at - lead.size());
     EXPECT_TRUE(named.starts_with(words)) << named;
     EXPECT_EQ(named.find_first_of("\t\r\n"), std::string::npos) << named;
-    EXPECT_FALSE(fs::exists(dir_ / store::JournalFile));
+    EXPECT_TRUE(store::journalsLeft().empty());
+    // A deletion is asked to be made again, anything else to be typed again.
+    EXPECT_TRUE(text.ends_with(words.starts_with("la suppression ")
+                                   ? "\rLa suppression n'a pas été faite : faites-la à nouveau."
+                                   : "\rIl n'a pas été fait : tapez-le à nouveau."))
+        << text;
   }
 }
 

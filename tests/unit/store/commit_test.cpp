@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ using store::WriteResult;
 using Files = std::map<std::string, std::string>;
 using Kind = Commit::Step::Kind;
 constexpr const char* kNonce = "0123456789abcdef";
+// The name of a journal of kNonce.
+const std::string kJournal = store::journalName(kNonce);
 
 // Made for each use: a SlotFile finds its file under the data root of the moment.
 SlotFile file(const char* name) { return SlotFile(std::string("Identite/") + name + ".fic", 4); }
@@ -93,7 +96,7 @@ TEST_F(CommitTest, AFinishedSaveWritesEveryFileAndLeavesNoJournal) {
   EXPECT_EQ(after.at("Identite/Z.fic"), std::string("\0\0\0\0zzzz", 8));
   EXPECT_EQ(after.at("Identite/C.fic"), "c1c1");
   EXPECT_EQ(after.count("Identite/G.fic"), 0u);
-  EXPECT_EQ(after.count(store::JournalFile), 0u);
+  for (const auto& [name, bytes] : after) EXPECT_FALSE(store::isJournalName(name)) << name;
 }
 
 // A write that fails, a sync at the end that fails, a save given up before finish(): every file
@@ -187,7 +190,7 @@ TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
     EXPECT_FALSE(w);
     EXPECT_TRUE(first.putBackFailed());
   }
-  EXPECT_TRUE(exists(store::JournalFile));
+  EXPECT_EQ(store::journalsLeft().size(), 1u);
   const Files left = files();
   {
     Commit refused(store::SaveWords("un essai"));  // the disk still takes nothing
@@ -244,7 +247,7 @@ TEST_F(CommitTest, OneSaveAtATime) {
   EXPECT_EQ(outer.cut(file("C"), 0).error(), EALREADY);
   EXPECT_EQ(get("Identite/A.fic"), "OOOObb");
   EXPECT_EQ(get(kCounter), "1\r\n");
-  EXPECT_FALSE(exists(store::JournalFile));
+  EXPECT_TRUE(store::journalsLeft().empty());
   Commit next(store::SaveWords("un essai"));
   ASSERT_TRUE(next);
   ASSERT_TRUE(next.write(file("A"), 1, "NNNN"));
@@ -322,6 +325,7 @@ TEST_F(CommitTest, OnlyFilesOfTheDataFolderAreKept) {
       {"Inconnu/A.fic", false},
       {"Identite/Sous/A.fic", false},
       {"Journal.jnl", false},
+      {"Journal-0123456789abcdef.jnl", false},
       {"Identite/Sortie.fic", false},  // a link out of the folder
       {"", false},
       // The backup's command in each folder at the top of the tree, and the day notes.
@@ -386,15 +390,18 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
     std::vector<std::string> aside;
     for (int time = 0; time < 2; ++time) {
       if (c.folder)
-        fs::create_directories(data / store::JournalFile / "x");
+        fs::create_directories(data / kJournal / "x");
       else
-        put(store::JournalFile, c.journal);
+        put(kJournal, c.journal);
       const JournalRepair r = store::repairJournal();
       EXPECT_EQ(r.outcome, JournalRepair::Outcome::Refused);
+      EXPECT_EQ(r.doubt, JournalRepair::Doubt::Unreadable);
       EXPECT_TRUE(r.failure);
-      EXPECT_EQ(r.journal, "Journal.jnl");
-      EXPECT_TRUE(r.keptAs.starts_with("Journal.jnl.ecarte-")) << r.keptAs;
-      EXPECT_FALSE(fs::exists(fs::symlink_status(data / store::JournalFile)));
+      EXPECT_EQ(r.journal, kJournal);
+      EXPECT_TRUE(r.keptAs.starts_with(kJournal + ".ecarte-")) << r.keptAs;
+      EXPECT_TRUE(store::isJournalSetAside(r.keptAs));
+      EXPECT_FALSE(store::isKeptFile(r.keptAs));
+      EXPECT_TRUE(store::journalsLeft().empty());
       if (!c.folder) {
         EXPECT_EQ(get(r.keptAs), c.journal);
       }
@@ -411,18 +418,20 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
   restore({});
   put("Identite/A.fic", "aaaa");
   put("Identite/B.fic", "bbbb");
-  put(store::JournalFile, whole);
+  put(kJournal, whole);
   EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
   EXPECT_EQ(get("Identite/A.fic"), "PUT BACK");
   EXPECT_EQ(get("Identite/B.fic"), "OVERWRITTEN");
-  EXPECT_FALSE(exists(store::JournalFile));
+  EXPECT_TRUE(store::journalsLeft().empty());
 }
 
-// The journal's own bytes: a bit flipped anywhere in its only piece (its line or any step, whatever
-// its kind), or the piece cut anywhere (the file ends inside it, or zeros follow), leaves no whole
-// piece: the save had written nothing, its journal is removed and nothing applied. A bit flipped in
-// the head refuses the journal, but for one that makes its number another: its piece is then not
-// this journal's. A whole piece whose steps do not read is refused and names the files it reads.
+// The journal's own bytes. A bit flipped anywhere (in its only piece, its line or any step, or in
+// its head, its number included) is not a cut: the journal may have been synced and its save may
+// have written, so it is refused and kept aside, nothing applied, its files named as far as they
+// read; only the newline that ends its head, flipped, leaves nothing to read. A journal cut while
+// it was written (the file ends inside it, or zeros follow) guards no write: removed, nothing
+// applied, the folder as the save left it. A whole piece whose steps do not read is refused and
+// names the files it reads.
 TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   const std::vector<Commit::Step> steps = {
       {Kind::Note, "", true, 0, "le vêlage de FR1234"}, {Kind::Folder, "Production", false, 0, {}},
@@ -433,7 +442,7 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   const Files before = files();
   const auto repaired = [&](const std::string& bytes) {
     restore(before);
-    put(store::JournalFile, bytes);
+    put(kJournal, bytes);
     return store::repairJournal();
   };
   const JournalRepair whole = repaired(journal);
@@ -443,29 +452,38 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   EXPECT_EQ(get("Identite/B.fic"), "b1b1");
   EXPECT_EQ(get(kCounter), "7\r\n");
   const std::size_t head = journal.find('\n') + 1;
-  const std::size_t nonceAt = head - 1 - std::string_view(kNonce).size();
+  const std::size_t bodyAt = journal.find('\n', head) + 1;
+  int refused = 0, flips = 0;
   for (std::size_t at = 0; at < journal.size(); ++at)
     for (const int bit : {0, 5}) {
       std::string flipped = journal;
       flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
-      const char c = flipped[at];
-      const bool anotherNumber =
-          at >= nonceAt && at < head - 1 && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
       const JournalRepair r = repaired(flipped);
-      const Files now = files();
-      ASSERT_EQ(r.outcome, at >= head || anotherNumber ? JournalRepair::Outcome::Cancelled
-                                                       : JournalRepair::Outcome::Refused)
+      ++flips;
+      ASSERT_EQ(r.outcome, JournalRepair::Outcome::Refused) << "bit " << bit << " of byte " << at;
+      refused += r.outcome == JournalRepair::Outcome::Refused;
+      EXPECT_EQ(r.doubt,
+                at == head - 1 ? JournalRepair::Doubt::Unreadable : JournalRepair::Doubt::MaybeWritten)
           << "bit " << bit << " of byte " << at;
-      for (const auto& [name, bytes] : before) EXPECT_EQ(now.at(name), bytes) << name;
-      if (r.outcome == JournalRepair::Outcome::Cancelled) {
-        EXPECT_EQ(now, before) << "bit " << bit << " of byte " << at;  // removed, not set aside
+      // Its line or its head flipped, its steps whole: every file named, the save too.
+      if (at < bodyAt - 1 && at != head - 1) {
+        EXPECT_EQ(r.files,
+                  (std::vector<std::string>{"Production", "Identite/B.fic", "Identite/A.fic", kCounter}))
+            << "bit " << bit << " of byte " << at;
+        EXPECT_EQ(r.what, "le vêlage de FR1234") << "bit " << bit << " of byte " << at;
       }
+      Files now = files();
+      EXPECT_EQ(now.at(r.keptAs), flipped);
+      now.erase(r.keptAs);
+      EXPECT_EQ(now, before) << "bit " << bit << " of byte " << at;  // nothing applied
     }
+  EXPECT_EQ(refused, flips);
   // Its sums matching, its steps not read: refused, naming what it reads of its files.
-  const std::string body = journal.substr(journal.find('\n', head) + 1);
+  const std::string body = journal.substr(bodyAt);
   const std::string unread = body.substr(0, body.size() - 4) + "Z\nFIN\n";
   const JournalRepair named = repaired(store::journal::head(kNonce) + store::journal::sealed(unread, kNonce));
   EXPECT_EQ(named.outcome, JournalRepair::Outcome::Refused);
+  EXPECT_EQ(named.doubt, JournalRepair::Doubt::Unreadable);
   EXPECT_EQ(named.files,
             (std::vector<std::string>{"Production", "Identite/B.fic", "Identite/A.fic", kCounter}));
   // Cut while written: any shorter journal, or its length kept with zeros, puts nothing back.
@@ -480,62 +498,104 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   }
 }
 
-// A power cut while a piece is appended leaves it torn, however the disk kept the file's new
-// space: an earlier journal's bytes there (a whole piece of it among them), a middle sector never
-// written, nothing after the piece's line. The torn piece guards no write: every whole piece before
-// it is put back; a journal whose first piece is torn is a save cancelled before it wrote
-// anything, its journal removed, nothing set aside.
-TEST_F(CommitTest, ATornPieceGuardsNoWriteAndTheWholeOnesBeforeItAreTakenBack) {
+// A piece cut while it was written (the file ends inside it, or zeros run from inside it to the
+// end) guards no write: every whole piece before it is put back, and a journal whose first piece is
+// cut is a save cancelled before it wrote anything, removed, the folder left as the save left it. A
+// bad piece that may have been synced (whole in length, not zeros to the end: an earlier journal's
+// bytes where it stands, a middle sector lost, one whole piece of this journal after a damaged one)
+// proves nothing written or not: the journal is refused and kept aside, nothing applied, its files
+// named. Some of these are false alarms (a disk that shows old blocks where a cut piece stood);
+// none is a half save said undone.
+TEST_F(CommitTest, OnlyAPieceThatCouldNotHaveBeenSyncedIsATear) {
   constexpr const char* kBig = "Identite/Grand.fic";
   // The same save twice: the first leaves its journal's bytes where the second's will stand.
   std::size_t second = 0;  // where the second piece starts
   Files written;           // the files once the first piece's write is made
+  std::string name;
   const auto journalOf = [&](char old) {
     put(kBig, std::string(3000, old));
     Commit c(store::SaveWords("deux morceaux"));
     EXPECT_TRUE(c.write(file("A"), 1, "XXXX"));  // the first piece: the note, A's length, its slot
-    second = get(store::JournalFile).size();
+    name = store::journalsLeft().at(0);
+    second = get(name).size();
     written = files();
     EXPECT_TRUE(c.replaceFile(kBig, "neuf"));  // the second: Grand.fic's old bytes
-    return get(store::JournalFile);
+    return get(name);
   };  // not finished: put back
   const std::string earlier = journalOf('e');
   const std::string journal = journalOf('n');
   ASSERT_EQ(earlier.size(), journal.size());
-  written.erase(store::JournalFile);
+  written.erase(name);
   const Files before = files();
   const std::size_t first = journal.find('\n') + 1;
+  const std::size_t firstLine = journal.find('\n', first) + 1;
   const std::size_t secondLine = journal.find('\n', second) + 1;
   const auto earlierFrom = [&](std::size_t at) { return journal.substr(0, at) + earlier.substr(at); };
+  const auto zerosFrom = [&](std::size_t at) {
+    return journal.substr(0, at) + std::string(journal.size() - at, '\0');
+  };
   std::string sector = journal;
   std::fill_n(sector.begin() + static_cast<std::ptrdiff_t>((second / 512 + 2) * 512), 512, '\0');
   ASSERT_LT((second / 512 + 3) * 512, journal.size());
+  // The first piece damaged (a byte of its steps changed), the second whole after it.
+  std::string damagedFirst = journal;
+  damagedFirst[second - 5] ^= 1;  // in the old bytes it keeps
+  using Outcome = JournalRepair::Outcome;
   struct Case {
     const char* what;
-    bool secondTorn;  // false: the first
+    bool secondCut;  // false: the first
     std::string journal;
+    Outcome outcome;
   };
   const Case cases[] = {
-      {"an earlier journal's second piece, whole, in its place", true, earlierFrom(second)},
-      {"its line begun over an earlier journal's", true, earlierFrom(second + 10)},
-      {"its line, then an earlier journal's bytes", true, earlierFrom(secondLine)},
-      {"half its steps, then an earlier journal's bytes", true, earlierFrom(secondLine + 1500)},
-      {"a middle sector never written", true, sector},
-      {"its line alone", true, journal.substr(0, secondLine)},
-      {"an earlier journal's first piece, whole, in its place", false, earlierFrom(first)},
-      {"the first piece's line begun over an earlier journal's", false, earlierFrom(first + 10)},
-      {"the first piece's line alone", false, journal.substr(0, journal.find('\n', first) + 1)},
+      {"its line alone", true, journal.substr(0, secondLine), Outcome::TakenBack},
+      {"its line begun, then zeros", true, zerosFrom(second + 10), Outcome::TakenBack},
+      {"half its steps, then zeros", true, zerosFrom(secondLine + 1500), Outcome::TakenBack},
+      {"all but its last byte", true, journal.substr(0, journal.size() - 1), Outcome::TakenBack},
+      {"an earlier journal's second piece, whole, in its place", true, earlierFrom(second), Outcome::Refused},
+      {"its line begun over an earlier journal's", true, earlierFrom(second + 10), Outcome::Refused},
+      {"its line, then an earlier journal's bytes", true, earlierFrom(secondLine), Outcome::Refused},
+      {"half its steps, then an earlier journal's bytes", true, earlierFrom(secondLine + 1500),
+       Outcome::Refused},
+      {"a middle sector never written", true, sector, Outcome::Refused},
+      {"the first piece's line alone", false, journal.substr(0, firstLine), Outcome::Cancelled},
+      {"the first piece half written, then zeros", false, zerosFrom(firstLine + 20), Outcome::Cancelled},
+      {"an earlier journal's first piece, whole, in its place", false, earlierFrom(first), Outcome::Refused},
+      {"the first piece's line begun over an earlier journal's", false, earlierFrom(first + 10),
+       Outcome::Refused},
+      {"the first piece damaged, a whole piece after it", true, damagedFirst, Outcome::Refused},
   };
+  int falseAlarms = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    restore(c.secondTorn ? written : before);
-    put(store::JournalFile, c.journal);
+    // The folder as the save left it at the cut.
+    const Files cutLeft = c.secondCut ? written : before;
+    restore(cutLeft);
+    put(name, c.journal);
     const JournalRepair r = store::repairJournal();
-    EXPECT_EQ(r.outcome,
-              c.secondTorn ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Cancelled);
-    EXPECT_EQ(r.what, c.secondTorn ? "deux morceaux" : "");
-    EXPECT_EQ(files(), before);  // Grand.fic as the save found it; no journal, none set aside
+    EXPECT_EQ(r.outcome, c.outcome);
+    Files now = files();
+    switch (c.outcome) {
+      case Outcome::TakenBack:
+        EXPECT_EQ(r.what, "deux morceaux");
+        EXPECT_EQ(now, before);  // Grand.fic as the save found it; no journal, none set aside
+        break;
+      case Outcome::Cancelled:
+        EXPECT_EQ(r.what, "");
+        EXPECT_EQ(now, cutLeft);  // nothing touched, the journal removed
+        break;
+      default:
+        EXPECT_EQ(r.doubt, JournalRepair::Doubt::MaybeWritten);
+        EXPECT_FALSE(r.files.empty());
+        EXPECT_EQ(now.at(r.keptAs), c.journal);
+        now.erase(r.keptAs);
+        EXPECT_EQ(now, cutLeft);  // nothing applied
+        falseAlarms += c.journal != damagedFirst;
+        break;
+    }
   }
+  // A disk that shows old blocks where a cut piece stood is said, never played: a false alarm.
+  EXPECT_EQ(falseAlarms, 7);
 }
 
 // A journal an earlier version of the program left (of its first form, steps then "FIN", or of
@@ -560,13 +620,13 @@ TEST_F(CommitTest, AJournalOfAnEarlierVersionIsStillTakenBack) {
     SCOPED_TRACE(c.what);
     put("Identite/A.fic", "aaaabb");
     put("Identite/B.fic", "b1b1b2b2");
-    put(store::JournalFile, c.journal);
+    put(store::EarlierJournalFile, c.journal);
     EXPECT_EQ(store::repairJournal().outcome, c.outcome);
     const bool taken = c.outcome == JournalRepair::Outcome::TakenBack;
     EXPECT_EQ(get("Identite/A.fic"), taken ? "PUT0bb" : "aaaabb");
     EXPECT_EQ(get("Identite/B.fic"), taken ? "b1b1" : "b1b1b2b2");
     for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().starts_with(store::JournalFile)) fs::remove(e.path());
+      if (e.path().filename().string().starts_with("Journal")) fs::remove(e.path());
   }
 }
 
@@ -596,20 +656,21 @@ TEST_F(CommitTest, AJournalOfSeveralPiecesIsTakenBackAsFarAsItWasWritten) {
   {
     Commit c(store::SaveWords("deux morceaux"));
     ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
-    const std::size_t first = get(store::JournalFile).size();
+    const std::string name = store::journalsLeft().at(0);
+    const std::size_t first = get(name).size();
     ASSERT_TRUE(c.writeCounter(kCounter, 5));  // not kept ahead: a second piece
-    journal = get(store::JournalFile);
+    journal = get(name);
     ASSERT_GT(journal.size(), first);
     const Files written = files();
     for (std::size_t length = first; length < journal.size(); ++length) {
       restore(written);
-      put(store::JournalFile, journal.substr(0, length));
+      put(name, journal.substr(0, length));
       EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
       EXPECT_EQ(get("Identite/A.fic"), "aaaabb") << length;
       EXPECT_EQ(get(kCounter), "5\r\n") << length;  // its write came after the piece guarding it
     }
     restore(written);
-    put(store::JournalFile, journal);
+    put(name, journal);
   }
   EXPECT_EQ(files(), before);
 }
@@ -729,6 +790,158 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
     EXPECT_EQ(get("Identite/A.fic"), "XXXXbb");
   }
   store::tellUnsureSavesThrough(nullptr);
+}
+
+// A journal is made new for each save, often in the blocks of the one before it. A cut before its
+// one write is synced can leave the new name with the earlier journal's bytes, whole and summed: they
+// bear another number than the name, so they guard nothing and put nothing back, and the save the
+// earlier journal guarded, made and said made, stays. A journal of the earlier name is still taken
+// back.
+TEST_F(CommitTest, AnEarlierJournalsBytesUnderANewJournalsNamePutNothingBack) {
+  // The earlier save's journal, as it stood before it was removed.
+  std::string earlier, earlierName;
+  {
+    Commit c(store::SaveWords("le contrôle laitier du 12/03"));
+    ASSERT_TRUE(c.write(file("A"), 1, "MILK"));
+    ASSERT_TRUE(c.writeCounter(kCounter, 2));
+    earlierName = store::journalsLeft().at(0);
+    earlier = get(earlierName);
+    ASSERT_TRUE(c.finish());
+  }
+  const Files made = files();
+  ASSERT_EQ(get("Identite/A.fic"), "MILKbb");
+  const std::string name = store::journalName("fedcba9876543210");
+  ASSERT_NE(name, earlierName);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"the earlier journal whole", earlier},
+      {"the earlier journal, the new one longer", earlier + std::string(300, '\0')},
+      {"the earlier journal's first blocks", earlier.substr(0, earlier.size() / 2)},
+      {"a journal of the earlier version's form", "JOURNAL TELMARO 2\nLOT 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore(made);
+    put(name, c.bytes);
+    const JournalRepair r = store::repairJournal();
+    EXPECT_EQ(r.outcome, JournalRepair::Outcome::Cancelled);
+    EXPECT_EQ(files(), made);  // the confirmed save kept, the stale journal gone
+  }
+  // Another file's bytes, no journal's: zeros after them to the end prove its one write not synced;
+  // without them nothing proves it, and the journal is refused (a false alarm on such a disk).
+  restore(made);
+  put(name, std::string("5\r\n") + std::string(200, '\0'));
+  EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::Cancelled);
+  EXPECT_EQ(files(), made);
+  restore(made);
+  put(name, std::string(300, 'x'));
+  const JournalRepair unread = store::repairJournal();
+  EXPECT_EQ(unread.outcome, JournalRepair::Outcome::Refused);
+  EXPECT_EQ(unread.doubt, JournalRepair::Doubt::Unreadable);
+  // The same bytes under the name that bears their number, or the earlier versions' one name:
+  // the earlier save, not made, is taken back.
+  for (const std::string& under : {earlierName, std::string(store::EarlierJournalFile)}) {
+    restore(made);
+    put(under, earlier);
+    EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack) << under;
+    EXPECT_EQ(get("Identite/A.fic"), "aaaabb") << under;
+    EXPECT_EQ(get(kCounter), "1\r\n") << under;
+  }
+}
+
+// Two journals at once (a save made whose journal's removal the disk did not keep, then another cut):
+// one cut before it was synced guards nothing and goes, the other is taken back; two that may both
+// have written are played in no order, since none is proved: both are kept aside, nothing applied,
+// their files named.
+TEST_F(CommitTest, TwoJournalsFoundAtOnceArePlayedOnlyWhenTheirOrderDoesNotMatter) {
+  const Files before = files();
+  const std::string a = store::journalName("aaaaaaaaaaaaaaaa"), b = store::journalName("bbbbbbbbbbbbbbbb");
+  const std::string journalA =
+      store::journal::encode(std::vector<Commit::Step>{{Kind::Note, "", true, 0, "la pesée"},
+                                                       {Kind::Bytes, "Identite/A.fic", true, 0, "PUTA"}},
+                             "aaaaaaaaaaaaaaaa");
+  const std::string journalB = store::journal::encode(
+      std::vector<Commit::Step>{{Kind::Whole, kCounter, true, 0, "9\r\n"}}, "bbbbbbbbbbbbbbbb");
+  put(a, journalA);
+  put(b, journalB.substr(0, journalB.size() - 3));  // cut while written
+  JournalRepair r = store::repairJournal();
+  EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack);
+  EXPECT_EQ(r.what, "la pesée");
+  EXPECT_EQ(get("Identite/A.fic"), "PUTAbb");
+  EXPECT_EQ(get(kCounter), "1\r\n");
+  EXPECT_TRUE(store::journalsLeft().empty());
+
+  restore(before);
+  put(a, journalA);
+  put(b, journalB);
+  r = store::repairJournal();
+  EXPECT_EQ(r.outcome, JournalRepair::Outcome::Refused);
+  EXPECT_EQ(r.doubt, JournalRepair::Doubt::Several);
+  EXPECT_EQ(r.journal, a);
+  EXPECT_EQ(r.otherJournals, std::vector<std::string>{b});
+  EXPECT_EQ(r.files, (std::vector<std::string>{"Identite/A.fic", kCounter}));
+  EXPECT_TRUE(store::journalsLeft().empty());
+  Files now = files();
+  EXPECT_EQ(now.at(r.keptAs), journalA);
+  EXPECT_EQ(now.at(r.otherKeptAs.at(0)), journalB);
+  now.erase(r.keptAs);
+  now.erase(r.otherKeptAs.at(0));
+  EXPECT_EQ(now, before);
+}
+
+// A commit removes only its own journal. One another copy of the program took back under it (a
+// folder whose lock the file system refuses) fails the save, said; nothing of it is put back again
+// over what that copy wrote since.
+TEST_F(CommitTest, AJournalTakenBackUnderAnOpenCommitFailsItsSave) {
+  const Files before = files();
+  for (const bool finish : {true, false}) {
+    SCOPED_TRACE(finish ? "finished" : "given up");
+    restore(before);
+    Commit c(store::SaveWords("un essai"));
+    ASSERT_TRUE(c.write(file("A"), 1, "MINE"));
+    ASSERT_TRUE(c.writeCounter(kCounter, 3));
+    // The other copy's start takes the journal back, then that copy saves A.
+    ASSERT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
+    put("Identite/A.fic", "OTHRbb");
+    const WriteResult w = finish ? c.finish() : c.cancel();
+    if (finish) {
+      EXPECT_FALSE(w);
+      EXPECT_EQ(w.error(), store::JournalGoneError);
+      EXPECT_TRUE(store::isJournalName(w.file())) << w.file();
+    }
+    EXPECT_FALSE(c.putBackFailed());
+    EXPECT_EQ(get("Identite/A.fic"), "OTHRbb");
+    EXPECT_EQ(get(kCounter), "1\r\n");
+    EXPECT_TRUE(store::journalsLeft().empty());
+  }
+  EXPECT_FALSE(store::reasonText(store::JournalGoneError).starts_with("erreur système"));
+}
+
+// With no getrandom (an old kernel, a sandbox), a journal's number comes from /dev/urandom, and
+// without it from the clock, the process and a counter: saves of several files are made, and the
+// numbers drawn do not repeat.
+TEST_F(CommitTest, ASaveIsMadeWithoutTheSystemsRandomSource) {
+  for (const int missing : {1, 2}) {
+    SCOPED_TRACE(missing);
+    store::journal::injectMissingNonceSources(missing);
+    restore({});
+    fill();
+    Commit c(store::SaveWords("un essai"));
+    ASSERT_TRUE(save(c));
+    EXPECT_EQ(get("Identite/B.fic"), "b1b1b2b2b3b3b4b4");
+    EXPECT_TRUE(store::journalsLeft().empty());
+    std::set<std::string> drawn;
+    for (int n = 0; n < 20000; ++n) {
+      const std::string nonce = store::journal::freshNonce();
+      ASSERT_TRUE(store::isJournalName(store::journalName(nonce))) << nonce;
+      drawn.insert(nonce);
+    }
+    EXPECT_EQ(drawn.size(), 20000u);
+  }
+  store::journal::injectMissingNonceSources(0);
 }
 
 }  // namespace

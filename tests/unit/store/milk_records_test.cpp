@@ -167,7 +167,7 @@ TEST_F(MilkFiles, AssessmentSetFailingHalfWayLeavesNothing) {
   EXPECT_FALSE(added.written.ok());
   EXPECT_EQ(get(PerformanceFile).size(), 0u);
   EXPECT_EQ(readCounter(PerformanceCounter), 0);
-  EXPECT_FALSE(fileExists(JournalFile));
+  EXPECT_TRUE(store::journalsLeft().empty());
 
   ASSERT_TRUE(writeCounter(PerformanceCounter, MaxPerformanceNo - 1));
   std::vector<PerformanceRecord> tooMany(3);

@@ -110,6 +110,25 @@ TEST_F(PowerCut, NamesMadeOrRemovedWithoutTheirFolderSyncedAreAsBefore) {
   EXPECT_EQ(files(), (Files{{"Propos/Animaux/Races.fic", "races"}, {"Propos/Init.fic", "1\r\n"}}));
 }
 
+// The disk that keeps names and lengths but not the bytes it was not given to sync: a file made
+// after another was removed shows, where it was not synced, the removed file's bytes (zeros past
+// them); a file synced keeps what was synced, and what it gained after its sync shows them too.
+TEST_F(PowerCut, AFileNotSyncedShowsTheBlocksOfTheFileRemovedBeforeIt) {
+  put("Lots/Lots.fic", "aaaa");
+  followFreedBlocks(true);
+  put("Ancien.jnl", "OLD JOURNAL");
+  ASSERT_TRUE(removeFile("Ancien.jnl"));
+  injectCut(99, EIO, CutModel::StaleBlocks);
+  ASSERT_TRUE(io::writeAt("Nouveau.jnl", 0, std::string(14, 'n'), true));  // made, never synced
+  ASSERT_TRUE(io::writeAt("Lots/Lots.fic", 0, "bb"));
+  ASSERT_TRUE(io::sync("Lots/Lots.fic", false));
+  ASSERT_TRUE(io::writeAt("Lots/Lots.fic", 4, "cc"));  // after its sync
+  clearFault();
+  followFreedBlocks(false);
+  EXPECT_EQ(files(),
+            (Files{{"Lots/Lots.fic", "bbaaJO"}, {"Nouveau.jnl", std::string("OLD JOURNAL\0\0\0", 14)}}));
+}
+
 // After the cut nothing reaches the disk, a sync included: the power is gone.
 TEST_F(PowerCut, NothingAfterTheCutReachesTheDisk) {
   put("Lots/Lots.fic", "aaaa");

@@ -2,12 +2,17 @@
 // A save cut by a power cut at each of its steps (writes, renames, removals), then the next
 // start's repair of what the cut left: the data folder is then exactly as before the save or
 // exactly as after it, file by file, never part of one and part of the other. Each cut is made
-// three ways (store::CutModel): the disk that kept every step before it, the disk that lost what
-// was not synced, and the disk that kept every write but lost the names not synced.
+// four ways (store::CutModel): the disk that kept every step before it, the disk that lost what
+// was not synced, the disk that kept every write but lost the names not synced, and the disk that
+// kept names and lengths but shows, where a file was not synced, the blocks of the file removed
+// before (the journal of the save before, often). On that last one a journal whose unsynced piece
+// shows old blocks may be refused (kept aside, its files named): a false alarm, counted, never a
+// save said undone while half made.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -40,6 +45,7 @@ inline constexpr CutWay kCutWays[] = {
     {store::CutModel::UnsyncedLost, "what was not synced lost", 1},
 #ifndef TELMARO_CUTS_SANITIZED
     {store::CutModel::WrittenKept, "every write kept, names not synced lost", 1},
+    {store::CutModel::StaleBlocks, "names and lengths kept, old blocks where not synced", 1},
 #endif
 };
 
@@ -53,10 +59,14 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
   save();
   const int steps = store::operationCounts().steps();
   const FolderFiles after = folder();
-  for (const CutWay& way : kCutWays)
+  for (const CutWay& way : kCutWays) {
+    const bool stale = way.model == store::CutModel::StaleBlocks;
+    int falseAlarms = 0;
     for (int n = 1; n <= steps + way.beyondLastStep; ++n) {
       SCOPED_TRACE(name + ": cut at step " + std::to_string(n) + " of " + std::to_string(steps) + ", " +
                    way.name);
+      // The files the setting up removes (an earlier save's journal) leave their blocks behind.
+      store::followFreedBlocks(stale);
       reset();
       const FolderFiles before = folder();
       if (n == 1) {
@@ -67,6 +77,14 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       store::clearFault();  // the power back: the disk as the cut left it
       // The restart: the journal the cut left is taken back, the temporaries of a cut replace go.
       const store::JournalRepair repair = store::repairJournal();
+      if (stale && repair.outcome == store::JournalRepair::Outcome::Refused) {
+        // Said and kept aside (its files named when it reads): the folder is left for the farmer
+        // to check.
+        EXPECT_NE(repair.doubt, store::JournalRepair::Doubt::Several);
+        EXPECT_TRUE(repair.doubt == store::JournalRepair::Doubt::Unreadable || !repair.files.empty());
+        ++falseAlarms;
+        continue;
+      }
       EXPECT_TRUE(repair.outcome == store::JournalRepair::Outcome::None ||
                   repair.outcome == store::JournalRepair::Outcome::TakenBack ||
                   repair.outcome == store::JournalRepair::Outcome::Cancelled);
@@ -85,4 +103,9 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       }
       ADD_FAILURE() << name << " half done after the restart; changed from before:" << mixed;
     }
+    store::followFreedBlocks(false);
+    if (stale && falseAlarms > 0)
+      std::cout << name << ": " << falseAlarms << " of " << steps + way.beyondLastStep
+                << " cuts on old blocks refused (false alarms)\n";
+  }
 }

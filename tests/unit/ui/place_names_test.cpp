@@ -66,7 +66,7 @@ TEST_F(PlaceNames, TheStartAndAnUnconfirmedSaveNameTheFolder) {
   EXPECT_EQ(
       rt().messageBoxes().back().text,
       "ENREGISTREMENT NON CONFIRMÉ\rL'enregistrement est fait, mais le disque n'a pas confirmé "
-      "l'effacement de son journal Journal.jnl dans le dossier de données " +
+      "l'effacement de son journal dans le dossier de données " +
           dir_.string() +
           " : erreur de lecture ou d'écriture sur le disque.\rSi l'ordinateur s'arrête avant de l'avoir "
           "écrit, cet enregistrement sera annulé au prochain démarrage, qui le dira.");

@@ -83,19 +83,56 @@ TEST(SaveFailure, AFullFileIsSaidInItsOwnWordsWithWhatCannotBeDone) {
 // not be taken back.
 TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSave) {
   using Outcome = store::JournalRepair::Outcome;
-  const std::string refused =
-      "JOURNAL REFUSÉ\rLe journal d'enregistrement Journal.jnl n'a pas été repris : il ne peut pas être lu, il "
-      "ne correspond plus à sa somme de contrôle, ou il nomme un fichier hors du dossier des données. Rien n'en "
-      "a été appliqué.";
+  using Doubt = store::JournalRepair::Doubt;
+  const std::string journal = "Journal-0123456789abcdef.jnl", keptAs = journal + ".ecarte-20261213-184500";
+  const std::string refused = "JOURNAL REFUSÉ\rLe journal d'enregistrement " + journal +
+                              " n'a pas été repris : il ne peut pas être lu, il ne correspond plus à sa "
+                              "somme de contrôle, ou il nomme un fichier hors du dossier des données. Rien "
+                              "n'en a été appliqué.";
   struct Case {
     Outcome outcome;
     store::WriteResult failure;
     std::string what;
     std::vector<std::string> files;
     std::string text;  // empty: nothing said
+    Doubt doubt = Doubt::Unreadable;
+    std::vector<std::string> others = {};
   };
   const Case cases[] = {
       {Outcome::None, {}, "", {}, ""},
+      // A deletion taken back is to be made again, not typed.
+      {Outcome::TakenBack,
+       {},
+       "la suppression de l'animal Marguerite (FR 5342004501), fenêtre « Identification », le 20/03/2024 à 10:32",
+       {},
+       "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé "
+       "en entier : la suppression de l'animal Marguerite (FR 5342004501), fenêtre « Identification », le "
+       "20/03/2024 à 10:32.\rLa suppression n'a pas été faite : faites-la à nouveau."},
+      // A piece that may have been synced does not match its sums: its save may have written.
+      {Outcome::Refused,
+       {},
+       "le vêlage de Marguerite (FR 5342004501)",
+       {"Identite/Identites.fic", "Repro/Repro.fic"},
+       "JOURNAL REFUSÉ\rLe journal d'enregistrement " + journal +
+           " n'a pas été repris : une partie ne correspond plus à sa somme de contrôle, alors qu'elle a pu être "
+           "écrite en entier avant l'arrêt. Rien n'en a été appliqué.\rL'enregistrement qu'il gardait (le vêlage "
+           "de Marguerite (FR 5342004501)) a peut-être été écrit en partie dans ces fichiers ; vérifiez-les :"
+           "\rIdentite/Identites.fic\rRepro/Repro.fic\rIl est gardé sous le nom " +
+           keptAs + " pour être examiné.",
+       Doubt::MaybeWritten},
+      // Two journals that may both have written, whose order nothing proves.
+      {Outcome::Refused,
+       {},
+       "",
+       {"Identite/Identites.fic"},
+       "JOURNAL REFUSÉ\rLes journaux d'enregistrement " + journal +
+           " et Journal-fedcba9876543210.jnl n'ont pas été repris : ils ont été laissés par des enregistrements "
+           "interrompus, et rien ne dit lequel a été fait le dernier ni donc dans quel ordre les annuler. Rien "
+           "n'en a été appliqué.\rLes enregistrements qu'ils gardaient ont peut-être été écrits en partie dans ce "
+           "fichier ; vérifiez-le :\rIdentite/Identites.fic\rIls sont gardés sous les noms " +
+           keptAs + " et Journal-fedcba9876543210.jnl.ecarte-20261213-184500 pour être examinés.",
+       Doubt::Several,
+       {"Journal-fedcba9876543210.jnl"}},
       {Outcome::TakenBack,
        {},
        "la sortie de FR 1234567890, fenêtre « Sortie », le 20/03/2024 à 10:32",
@@ -122,10 +159,10 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSave) {
        {"Identite/Identites.fic", "Identite/Sorties.fic"},
        refused +
            "\rL'enregistrement qu'il gardait a pu rester à moitié fait dans ces fichiers ; vérifiez-les :"
-           "\rIdentite/Identites.fic\rIdentite/Sorties.fic\rIl est gardé sous le nom "
-           "Journal.jnl.ecarte-20261213-184500 pour être examiné."},
+           "\rIdentite/Identites.fic\rIdentite/Sorties.fic\rIl est gardé sous le nom " +
+           keptAs + " pour être examiné."},
       {Outcome::Refused,
-       store::WriteResult::failure("Journal.jnl", EROFS),
+       store::WriteResult::failure(journal, EROFS),
        "",
        {},
        refused + "\rL'enregistrement qu'il gardait a pu rester à moitié fait.\rIl n'a pas pu être mis de "
@@ -140,10 +177,18 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSave) {
   };
   for (const Case& c : cases) {
     const std::size_t before = rt().messageBoxes().size();
-    store::JournalRepair repair{c.outcome, "Journal.jnl", "Journal.jnl.ecarte-20261213-184500", c.failure, {},
-                                {}};
+    store::JournalRepair repair;
+    repair.outcome = c.outcome;
+    repair.doubt = c.doubt;
+    repair.journal = journal;
+    repair.keptAs = keptAs;
+    repair.failure = c.failure;
     repair.what = c.what;
     repair.files = c.files;
+    for (const std::string& other : c.others) {
+      repair.otherJournals.push_back(other);
+      repair.otherKeptAs.push_back(other + ".ecarte-20261213-184500");
+    }
     ui::JournalRepaired(repair);
     if (c.text.empty()) {
       EXPECT_EQ(rt().messageBoxes().size(), before);
@@ -170,6 +215,23 @@ TEST_F(SaveFailureOfACommit, AFailedPutBackSaysTheNextStartTakesItBack) {
             "ENREGISTREMENT IMPOSSIBLE\rLe fichier Identite/A.fic n'a pas été enregistré : il n'y a plus de "
             "place sur le disque.\rL'animal n'est pas enregistré.\rCe qui a été écrit de cet enregistrement "
             "sera annulé au prochain démarrage.");
+}
+
+// A save whose journal another copy of the program took back while it was made is said not made.
+TEST_F(SaveFailureOfACommit, ASaveWhoseJournalWasTakenBackElsewhereIsNotSaidMade) {
+  put("Identite/A.fic", "aaaa");
+  store::Commit c(store::SaveWords("un essai"));
+  ASSERT_TRUE(c.write(store::SlotFile("Identite/A.fic", 4), 1, "bbbb"));
+  ASSERT_EQ(store::repairJournal().outcome, store::JournalRepair::Outcome::TakenBack);
+  const store::WriteResult w = c.finish();
+  EXPECT_FALSE(ui::Saved(c, w));
+  EXPECT_EQ(
+      rt().messageBoxes().back().text,
+      "ENREGISTREMENT IMPOSSIBLE\rLe fichier " + w.file() +
+          " n'a pas été enregistré : il a été repris ou effacé par ailleurs pendant l'enregistrement (une "
+          "autre copie du logiciel ouverte sur le même dossier ?).");
+  EXPECT_TRUE(store::isJournalName(w.file()));
+  EXPECT_EQ(get("Identite/A.fic"), "aaaa");
 }
 
 // A save made whole: two files written, then the second failing, the save refused while a commit
@@ -206,7 +268,7 @@ TEST_F(SaveFailureOfACommit, ASaveMadeWholeIsFinishedOrTakenBackAndSaid) {
     open.reset();
     EXPECT_EQ(get("Identite/A.fic"), c.a);
     EXPECT_EQ(get("Identite/B.fic"), c.saved ? "cccc" : "zzzz");
-    EXPECT_FALSE(exists(store::JournalFile));
+    EXPECT_TRUE(store::journalsLeft().empty());
     ASSERT_EQ(rt().messageBoxes().size(), boxes + (c.saved ? 0 : 1));
     if (!c.saved) {
       EXPECT_TRUE(rt().messageBoxes().back().text.ends_with("\rRien n'est enregistré."));
