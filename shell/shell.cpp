@@ -263,8 +263,11 @@ class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
     qApp->installEventFilter(this);
 #if defined(TELMARO_SHELL_XCB)
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-      if (xcb_connection_t* c = x11->connection(); c && watchRawPresses(c))
+      if (xcb_connection_t* c = x11->connection(); c && watchRawPresses(c)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
+        // Under XWayland the compositor keeps some presses to itself (Alt+Tab): not all are heard.
+        shell_.rawPressesWatched_ = !onXWayland(c);
+      }
 #endif
   }
   ~PressWatch() override {
@@ -273,8 +276,23 @@ class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     const QEvent::Type t = e->type();
-    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress)
-      shell_.pressedInProgram(watched, static_cast<std::uint32_t>(static_cast<QInputEvent*>(e)->timestamp()));
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick && t != QEvent::KeyPress)
+      return false;
+    // A press a widget leaves goes on to its parent: the same press, heard once (a window the
+    // program asked for while the press was at work was asked for after it).
+    const auto time = static_cast<std::uint32_t>(static_cast<QInputEvent*>(e)->timestamp());
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const Press press{e, t, time, widget ? widget->window() : watched};
+    if (press == current_) return false;
+    current_ = press;
+    if (!forgetting_) {
+      forgetting_ = true;
+      QTimer::singleShot(0, this, [this] {
+        current_ = {};
+        forgetting_ = false;
+      });
+    }
+    shell_.pressedInProgram(watched, time);
     return false;
   }
 
@@ -296,6 +314,16 @@ class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
 
  private:
   Shell& shell_;
+  // The press at work now (until the event loop turns).
+  struct Press {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    std::uint32_t time = 0;
+    const QObject* window = nullptr;
+    bool operator==(const Press&) const = default;
+  };
+  Press current_;
+  bool forgetting_ = false;
 #if defined(TELMARO_SHELL_XCB)
   static constexpr std::uint16_t RawKeyPress = 13, RawButtonPress = 15;
   // The start of a raw event of the input extension, as the X server sends it.
@@ -338,10 +366,24 @@ class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
     parts[2].iov_len = sizeof header;
     parts[3].iov_base = &request;
     parts[3].iov_len = sizeof request;
-    xcb_send_request(c, 0, parts + 2, &proto);
-    xcb_flush(c);
+    // Asked with a check: a server without the extension's version 2 refuses the request.
+    const xcb_void_cookie_t asked{xcb_send_request(c, XCB_REQUEST_CHECKED, parts + 2, &proto)};
+    if (xcb_generic_error_t* refused = xcb_request_check(c, asked)) {
+      std::free(refused);
+      return false;
+    }
     opcode_ = opcode;
     return true;
+  }
+  // The X server is XWayland (it has its own extension), or a Wayland session is under way.
+  static bool onXWayland(xcb_connection_t* c) {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
+    static const char name[] = "XWAYLAND";
+    xcb_query_extension_reply_t* ext =
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+    const bool present = ext && ext->present;
+    std::free(ext);
+    return present;
   }
 #endif
 };
@@ -509,6 +551,7 @@ void Shell::syncFocus() {
     lastActive_ = active;
     lastFocus_ = nullptr;
     pressesOutside_.clear();  // presses before the program asked are no answer to it
+    pressedSinceAsked_ = false;
     w->activateForRuntime();
   }
   forms::Control* ac = active->activeControl();
@@ -550,7 +593,8 @@ void Shell::windowActivated(FormWindow& w) {
   if (depth_ > 0 || syncing_ || !w.form()) return;
   forms::Form* f = w.form();
   if (rt().activeForm() == f || !f->visible()) return;
-  lastActive_ = f;  // the user chose it: no need to raise it again
+  lastActive_ = f;             // the user chose it: no need to raise it again
+  pressedSinceAsked_ = false;  // the press that chose it is no answer to what comes after
   input([f] { rt().activate(*f); });
 }
 
@@ -560,7 +604,10 @@ void Shell::desktopActivated(FormWindow& w) {
   forms::Form* asked = rt().activeForm();
   FormWindow* askedWindow = asked ? windowOf(asked->name()) : nullptr;
   const bool askedShown = askedWindow && askedWindow->form() == asked && askedWindow->isVisible();
-  if (!pressesOutside_.empty() || !askedShown) {
+  // Without the X server's presses, any press of the person's since the program asked: the person
+  // is at the keyboard and the mouse, and may have pressed a title bar or Alt+Tab unheard.
+  const bool pressed = !pressesOutside_.empty() || (!rawPressesWatched_ && pressedSinceAsked_);
+  if (pressed || !askedShown) {
     pressesOutside_.clear();
     windowActivated(w);
   } else {
@@ -575,6 +622,7 @@ void Shell::pressedOutside(std::uint32_t time) {
 
 void Shell::pressedInProgram(QObject* target, std::uint32_t time) {
   std::erase(pressesOutside_, time);
+  pressedSinceAsked_ = true;
   auto* widget = qobject_cast<QWidget*>(target);
   auto* w = widget ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
   if (!w || !w->form() || !w->isVisible() || rt().activeForm() == w->form()) return;

@@ -70,6 +70,13 @@ class Shell : public forms::Frontend {
   void pressedOutside(std::uint32_t time);
   // The run time's active window is the one asked for again (now, or after the input running).
   void keepActiveWindow();
+  // Whether every press the window manager takes is heard from the X server (false without an X
+  // server, without its input extension, or under XWayland). Without them, the window asked for is
+  // kept only until the person pressed anything in the program after the program asked: a later
+  // activation of another window is the person's. Set by the shell itself; tests set it to try
+  // either rule.
+  bool rawPressesWatched() const { return rawPressesWatched_; }
+  void setRawPressesWatched(bool watched) { rawPressesWatched_ = watched; }
 
   // The printer the dialog sets up and print jobs go to. Until a dialog chose a printer, jobs go
   // to a PDF file (pdfFolder, or the documents folder).
@@ -141,6 +148,9 @@ class Shell : public forms::Frontend {
   std::unique_ptr<PressWatch> pressWatch_;
   // The presses the window manager took since the program last asked for a window (their times).
   std::vector<std::uint32_t> pressesOutside_;
+  bool rawPressesWatched_ = false;
+  // A press reached a window of the program since the program last asked for a window.
+  bool pressedSinceAsked_ = false;
   QTimer* memoryRest_ = nullptr;
   bool memoryFreed_ = false;
   bool hadWindows_ = false, endReported_ = false;

@@ -344,7 +344,10 @@ TEST_F(ProgramWindows, OnlyTheActiveWindowShowsTheFocusColour) {
 // The window manager may hand the keyboard back to the main window after the program asked for a
 // window it opened, however late on a busy machine: that is no person's choice, and the window
 // asked for stays the active one. A person's own press for the main window (a click or a key that
-// reaches it, a click on its title bar that the window manager takes) is obeyed at once.
+// reaches it, a click on its title bar that the window manager takes) is obeyed at once. Where the
+// X server's presses are not heard (no X server, or XWayland), the window asked for is kept only
+// until the person presses something in the program: after that, another window's activation is
+// the person's (a click on a title bar, Alt+Tab, unheard).
 TEST_F(ProgramWindows, TheWindowAskedForStaysActiveUnlessAPersonPressedForAnother) {
   shell::FormWindow* agenda = shell.windowOf(app::StartupForm);
   ASSERT_NE(agenda, nullptr);
@@ -370,31 +373,41 @@ TEST_F(ProgramWindows, TheWindowAskedForStaysActiveUnlessAPersonPressedForAnothe
 
   struct Press {
     const char* what;
+    bool heard;                   // the X server's presses are heard
     int lateMs;                   // how long after the program asked
     std::function<void()> press;  // what the person pressed meanwhile (none: nothing)
     bool obeyed;
   };
-  const std::vector<Press> cases = {
-      {"the manager, at once", 0, nullptr, false},
-      {"the manager, 600 ms late", 600, nullptr, false},
-      {"the manager, 2 s late", 2000, nullptr, false},
-      {"a key typed in the window asked for (heard from the X server too), then the manager", 600,
-       [this] {
-         shell.pressedOutside(41);
-         shell::FormWindow* races = shell.windowOf("PropAnimRaces");
-         QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
-         key.setTimestamp(41);
-         QApplication::sendEvent(races->focusWidget() ? races->focusWidget() : races->canvas(), &key);
-       },
-       false},
-      {"a click on the main window, at once", 0,
-       [agendaControl] { QTest::mouseClick(agendaControl, Qt::LeftButton); }, true},
-      {"a key on the main window, at once", 0,
-       [agendaControl] { QTest::keyClick(agendaControl, Qt::Key_Shift); }, true},
-      {"a click on the main window's title bar, at once", 0, [this] { shell.pressedOutside(42); }, true},
+  const auto keyInRaces = [this](bool heard) {
+    if (heard) shell.pressedOutside(41);
+    shell::FormWindow* races = shell.windowOf("PropAnimRaces");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    key.setTimestamp(41);
+    QApplication::sendEvent(races->focusWidget() ? races->focusWidget() : races->canvas(), &key);
   };
+  const std::vector<Press> cases = {
+      {"the manager, at once", true, 0, nullptr, false},
+      {"the manager, 600 ms late", true, 600, nullptr, false},
+      {"the manager, 2 s late", true, 2000, nullptr, false},
+      {"a key typed in the window asked for (heard from the X server too), then the manager", true, 600,
+       [&keyInRaces] { keyInRaces(true); }, false},
+      {"a click on the main window, at once", true, 0,
+       [agendaControl] { QTest::mouseClick(agendaControl, Qt::LeftButton); }, true},
+      {"a key on the main window, at once", true, 0,
+       [agendaControl] { QTest::keyClick(agendaControl, Qt::Key_Shift); }, true},
+      {"a click on the main window's title bar, at once", true, 0, [this] { shell.pressedOutside(42); },
+       true},
+      {"unheard: the manager, 600 ms late", false, 600, nullptr, false},
+      {"unheard: the manager, 2 s late", false, 2000, nullptr, false},
+      {"unheard: a key typed in the window asked for, then the main window activated", false, 600,
+       [&keyInRaces] { keyInRaces(false); }, true},
+      {"unheard: a click on the main window, at once", false, 0,
+       [agendaControl] { QTest::mouseClick(agendaControl, Qt::LeftButton); }, true},
+  };
+  const bool heard = shell.rawPressesWatched();
   for (const Press& c : cases) {
     SCOPED_TRACE(c.what);
+    shell.setRawPressesWatched(c.heard);
     forms::Form* races = askForRaces();
     ASSERT_NE(races, nullptr);
     if (c.lateMs > 0) QTest::qWait(c.lateMs);
@@ -405,6 +418,7 @@ TEST_F(ProgramWindows, TheWindowAskedForStaysActiveUnlessAPersonPressedForAnothe
     shell.input([races] { races->Unload(); });
     shell.input([main] { rt().activate(*main); });
   }
+  shell.setRawPressesWatched(heard);
 }
 
 // A path in a message box is one word, as on any desktop: the lines break around it, never at one
