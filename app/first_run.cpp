@@ -174,7 +174,7 @@ bool setUpAgreed() {
           "carnets d'adresses, les catalogues et la fiche d'exploitation ; les listes de référence et les "
           "réglages reviendraient à ceux de l'installation.\r \rEffacer ces enregistrements et préparer le "
           "dossier ?\rNon garde tous les fichiers et ouvre l'exploitation.",
-      forms::mb::YesNo + forms::mb::Critical + forms::mb::DefaultButton2, "Premier démarrage");
+      forms::mb::YesNo + forms::mb::Question + forms::mb::DefaultButton2, "Premier démarrage");
   if (answer == forms::mb::Yes) return true;
   (void)ui::Saved(writeFirstRunDone(),
                   "Le logiciel s'ouvre sur le dossier tel qu'il est ; la même question reviendra au "

@@ -219,7 +219,7 @@ void DeskDriver::settle(const Screen& before, bool asked) {
   QCoreApplication::processEvents();
   Screen last = screen();
   // Nothing moved and nothing asked of the window manager: it has nothing to answer.
-  if (!asked && last == before && last.focusHome() && !opening()) return;
+  if (!asked && last == before && last.focusHome()) return;
   QElapsedTimer clock;
   clock.start();
   for (int still = 0; clock.elapsed() < SettleLimitMs;) {
@@ -236,13 +236,6 @@ void DeskDriver::settle(const Screen& before, bool asked) {
     // it on none.
     const bool answered = (!asked || !(last == before)) && last.focusHome();
     if (still >= StillPolls && (answered || clock.elapsed() >= FocusLimitMs)) break;
-  }
-  // A person acts on a window once it has opened (or once the box over it has gone), not while
-  // the window manager is still giving it the keyboard.
-  clock.restart();
-  while (opening() && clock.elapsed() < SettleLimitMs) {
-    QThread::msleep(PollMs);
-    QCoreApplication::processEvents();
   }
   checkPlaces();
 }
@@ -267,13 +260,6 @@ void DeskDriver::checkPlaces() {
     QThread::msleep(PollMs);
     QCoreApplication::processEvents();
   }
-}
-
-bool DeskDriver::opening() const {
-  if (shell_ && shell_->focusJustMoved()) return true;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = dynamic_cast<shell::FormWindow*>(w); f && f->isVisible() && f->opening()) return true;
-  return false;
 }
 
 void DeskDriver::fromEventLoop(const std::function<void()>& act, bool asked) {
@@ -342,10 +328,12 @@ void DeskDriver::activate(forms::Form& f) {
     problems_.push_back("window " + f.name() + " is not on the screen");
     return;
   }
-  // A click on its title bar: the window manager makes it the active window.
+  // A click on its title bar: the window manager takes the press (the program hears of it from
+  // the X server, told here as it would be) and makes the window the active one.
   const auto window = static_cast<std::uint32_t>(w->windowHandle() ? w->windowHandle()->winId() : w->winId());
   fromEventLoop(
-      [window] {
+      [this, window] {
+        shell_->pressedOutside(XCB_CURRENT_TIME);
         askWindowManager(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
       },
       !w->isActiveWindow());

@@ -45,8 +45,6 @@ class DeskDriver : public script::Driver {
   // Once something on the screen moved: until the window manager has done what it does about
   // it (activating a window) and the screen has stood still for a while.
   void settle(const Screen& before, bool asked);
-  // A window of the program is still opening, a box has just closed or a window was just asked for.
-  bool opening() const;
   // Every window of the program on the screen stands with its frame (title bar included) whole
   // in the screen's work area, or is given a moment to; a problem is noted for one that does not.
   void checkPlaces();

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -489,9 +488,7 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 
 void FormWindow::activateForRuntime() {
   raise();
-  if (isActiveWindow()) return;
-  activationRequested_ = QDateTime::currentMSecsSinceEpoch();
-  activateWindow();
+  if (!isActiveWindow()) activateWindow();
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -578,24 +575,9 @@ bool FormWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && paintWaits_)
     QMetaObject::invokeMethod(
         this, [this] { paintOpening(); }, Qt::QueuedConnection);
-  if (e->type() == QEvent::WindowActivate && form_) {
-    // The activation the shell asked for (it may arrive late, after another window was asked
-    // for) is not the user's choice.
-    const bool ours =
-        activationRequested_ >= 0 && QDateTime::currentMSecsSinceEpoch() - activationRequested_ < 2000;
-    activationRequested_ = -1;
-    // The window manager gives the keyboard to each window as it opens (openbox does), and back to
-    // the window beneath a message box as the box closes; on a busy machine it may hand it back to
-    // the window that had it just after the program asked for another: when the program opens
-    // several windows at once, asked for one a moment ago, or went on to another window after the
-    // box was answered, the one the run time made active stays the active window. No person clicks
-    // a window so soon.
-    const bool managers = opening() || shell_.focusJustMoved();
-    if (!ours && managers)
-      QTimer::singleShot(0, this, [this] { shell_.keepActiveWindow(); });
-    else if (!ours)
-      shell_.windowActivated(*this);
-  }
+  // The desktop made the window active: a person's choice, or the window manager's own doing
+  // (the shell tells them apart by what the person pressed).
+  if (e->type() == QEvent::WindowActivate && form_) shell_.desktopActivated(*this);
   return QMainWindow::event(e);
 }
 

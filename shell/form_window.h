@@ -56,14 +56,10 @@ class FormWindow : public QMainWindow {
   // again gives the keyboard back). Nothing happens in a window without a menu bar.
   void openMenuBar();
 
-  // Brings the window forward for the run time; the activation that follows is not the user's.
+  // Brings the window forward for the run time.
   void activateForRuntime();
   // The window has opened: from now on, where it stands is the user's choice.
   bool settled() const { return settled_; }
-  // Shown so lately that an activation now is the window manager's, not a person's (the same time
-  // after a dialog closed).
-  static constexpr qint64 OpeningMs = 500;
-  bool opening() const { return shownFor_.isValid() && shownFor_.elapsed() < OpeningMs; }
 
   ControlView* viewOf(const forms::Control* c) const;
   // A window larger than the screen follows the keyboard: the control that takes the focus (by
@@ -140,9 +136,8 @@ class FormWindow : public QMainWindow {
   // A window that opens is painted once the window manager made it active (its focus shown in
   // that first paint), or after ActivationWaitMs without it.
   static constexpr int ActivationWaitMs = 50;
-  bool openingUnpainted_ = false;    // shown, not exposed yet
-  bool paintWaits_ = false;          // exposed, waiting for the activation
-  qint64 activationRequested_ = -1;  // when the shell asked for an activation (ms since epoch)
+  bool openingUnpainted_ = false;  // shown, not exposed yet
+  bool paintWaits_ = false;        // exposed, waiting for the activation
 };
 
 }  // namespace shell

@@ -21,6 +21,9 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QLabel>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QShowEvent>
@@ -32,6 +35,15 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+
+#if defined(TELMARO_SHELL_XCB)
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <QGuiApplication>
+#endif
+#include <QAbstractNativeEventFilter>
+#include <QInputEvent>
 
 #include "base/mapped_blocks.h"
 #include "shell/control_view.h"
@@ -82,6 +94,38 @@ class WholeTextBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
+  // The box's plain text, each path in it kept whole on its line. A file's or a folder's path is
+  // one word, as a desktop shows it: the lines break between words, never at a '/' or a '-' of a
+  // path (a word joiner after each, invisible, and left out of the text copied from the box). The box is
+  // widened for its longest path, up to the widest box the screen allows, beyond which the
+  // toolkit breaks a line anywhere.
+  void setWholeText(const QString& text) {
+    QString shown;
+    QStringList paths;
+    static const QRegularExpression words(QStringLiteral("(\\s+)"));
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch& gap : words.globalMatch(text)) {
+      shown += keptWhole(text.mid(at, gap.capturedStart() - at), paths) + gap.captured();
+      at = gap.capturedEnd();
+    }
+    shown += keptWhole(text.mid(at), paths);
+    setTextFormat(Qt::PlainText);
+    setText(shown);
+    if (shown != text) {
+      // The text the person selects and copies (or middle-clicks) has no joiners.
+      QClipboard* board = QApplication::clipboard();
+      const auto plain = [board](QClipboard::Mode mode) {
+        if (const QString copied = board->text(mode); copied.contains(WordJoiner))
+          board->setText(QString(copied).remove(WordJoiner), mode);
+      };
+      QObject::connect(board, &QClipboard::dataChanged, this, [plain] { plain(QClipboard::Clipboard); });
+      QObject::connect(board, &QClipboard::selectionChanged, this, [plain] { plain(QClipboard::Selection); });
+    }
+    widestPath_ = 0;
+    const QFontMetrics metrics(font());
+    for (const QString& p : paths) widestPath_ = std::max(widestPath_, metrics.horizontalAdvance(p) + 2);
+  }
+
  protected:
   bool event(QEvent* e) override {
     const bool done = QMessageBox::event(e);
@@ -92,6 +136,7 @@ class WholeTextBox : public QMessageBox {
   }
   void showEvent(QShowEvent* e) override {
     QMessageBox::showEvent(e);
+    widenForPaths();
     keepRoom();
     place();
     // A window manager that frames the box without a word to Qt: looked at every little while
@@ -105,6 +150,39 @@ class WholeTextBox : public QMessageBox {
   }
 
  private:
+  static constexpr QChar WordJoiner = QChar(0x2060);
+  int widestPath_ = 0;  // the width of the text's longest path
+
+  // Once the box has sized itself: a text it wraps is given the width of its longest path, the
+  // box widened for it up to the toolkit's widest box (all of a small screen, else the screen less
+  // 480 pixels, at most 1000).
+  void widenForPaths() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* s = screen();
+    if (layout()) layout()->activate();
+    if (!label || !s || !layout() || !label->wordWrap() || widestPath_ <= label->width()) return;
+    const int screenWidth = s->availableGeometry().width();
+    const int widestBox = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    const int wider = std::min(width() + widestPath_ - label->width(), std::max(widestBox, width()));
+    label->setMinimumWidth(label->width() + wider - width());
+    layout()->activate();
+    setFixedSize(wider, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wider) : height());
+  }
+  // A word of the text: a path (one beginning with '/' or '~/', after an opening bracket or
+  // quote) is added to `paths` and comes back with a word joiner after each '/' and '-'.
+  static QString keptWhole(const QString& word, QStringList& paths) {
+    qsizetype start = 0;
+    while (start < word.size() && QStringLiteral("(«\"'[").contains(word[start])) ++start;
+    const QStringView rest = QStringView(word).mid(start);
+    if (!rest.startsWith(u'/') && !rest.startsWith(u"~/")) return word;
+    paths << word;
+    QString kept;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+      kept += word[i];
+      if ((word[i] == u'/' || word[i] == u'-') && i + 1 < word.size()) kept += WordJoiner;
+    }
+    return kept;
+  }
   static constexpr int Spare = 2;
   // How long the box opens, from the moment the window manager first framed it (late on a busy
   // machine): after that, where it stands is the person's choice.
@@ -174,6 +252,142 @@ class WholeTextBox : public QMessageBox {
 
 }  // namespace
 
+// The presses of a person, for the shell to tell a person's choice of a window from the window
+// manager's. Every press that reaches a window of the program, before it does anything there.
+// On an X server, every press the server takes too (its "raw" events, given to the program
+// whichever window they go to, the window manager's included): one that no window of the program
+// receives was taken by the window manager.
+class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit PressWatch(Shell& shell) : shell_(shell) {
+    qApp->installEventFilter(this);
+#if defined(TELMARO_SHELL_XCB)
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+      if (xcb_connection_t* c = x11->connection(); c && watchRawPresses(c)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        // Under XWayland the compositor keeps some presses to itself (Alt+Tab): not all are heard.
+        shell_.rawPressesWatched_ = !onXWayland(c);
+      }
+#endif
+  }
+  ~PressWatch() override {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick && t != QEvent::KeyPress)
+      return false;
+    // A press a widget leaves goes on to its parent: the same press, heard once (a window the
+    // program asked for while the press was at work was asked for after it).
+    const auto time = static_cast<std::uint32_t>(static_cast<QInputEvent*>(e)->timestamp());
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const Press press{e, t, time, widget ? widget->window() : watched};
+    if (press == current_) return false;
+    current_ = press;
+    if (!forgetting_) {
+      forgetting_ = true;
+      QTimer::singleShot(0, this, [this] {
+        current_ = {};
+        forgetting_ = false;
+      });
+    }
+    shell_.pressedInProgram(watched, time);
+    return false;
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+#if defined(TELMARO_SHELL_XCB)
+    if (opcode_ == 0 || type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const RawEvent*>(message);
+    if ((e->type & 0x7f) != XCB_GE_GENERIC || e->extension != opcode_) return false;
+    if (e->kind != RawKeyPress && e->kind != RawButtonPress) return false;
+    // The wheel's turns (buttons 4 to 7) reach a window as turns, not presses.
+    if (e->kind == RawButtonPress && e->detail >= 4 && e->detail <= 7) return false;
+    shell_.pressedOutside(e->time);
+#else
+    (void)type;
+    (void)message;
+#endif
+    return false;
+  }
+
+ private:
+  Shell& shell_;
+  // The press at work now (until the event loop turns).
+  struct Press {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    std::uint32_t time = 0;
+    const QObject* window = nullptr;
+    bool operator==(const Press&) const = default;
+  };
+  Press current_;
+  bool forgetting_ = false;
+#if defined(TELMARO_SHELL_XCB)
+  static constexpr std::uint16_t RawKeyPress = 13, RawButtonPress = 15;
+  // The start of a raw event of the input extension, as the X server sends it.
+  struct RawEvent {
+    std::uint8_t type, extension;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint16_t kind, device;
+    std::uint32_t time, detail;  // the server's clock; the key or the button
+  };
+  std::uint8_t opcode_ = 0;  // the X input extension's, once its raw presses are asked for
+
+  // Asks the X server for the raw key and button presses of the master devices, on the root
+  // window (the input extension's XISelectEvents; the program's toolkit speaks its version 2).
+  bool watchRawPresses(xcb_connection_t* c) {
+    static const char name[] = "XInputExtension";
+    xcb_query_extension_reply_t* ext =
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+    const std::uint8_t opcode = ext && ext->present ? ext->major_opcode : 0;
+    std::free(ext);
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (opcode == 0 || !setup) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    struct {
+      xcb_window_t window;
+      std::uint16_t masks, pad;
+      std::uint16_t device, words;
+      std::uint32_t mask;
+    } request{root, 1, 0, /*XIAllMasterDevices*/ 1, 1, (1u << RawKeyPress) | (1u << RawButtonPress)};
+    // The major opcode is given (no lookup by the extension's library), the minor one written
+    // here; the library sets the length. Two vectors before the request are the library's own.
+    xcb_protocol_request_t proto{};
+    proto.count = 2;
+    proto.ext = nullptr;
+    proto.opcode = opcode;
+    proto.isvoid = 1;
+    std::uint8_t header[4] = {opcode, /*XISelectEvents*/ 46, 0, 0};
+    iovec parts[4]{};
+    parts[2].iov_base = header;
+    parts[2].iov_len = sizeof header;
+    parts[3].iov_base = &request;
+    parts[3].iov_len = sizeof request;
+    // Asked with a check: a server without the extension's version 2 refuses the request.
+    const xcb_void_cookie_t asked{xcb_send_request(c, XCB_REQUEST_CHECKED, parts + 2, &proto)};
+    if (xcb_generic_error_t* refused = xcb_request_check(c, asked)) {
+      std::free(refused);
+      return false;
+    }
+    opcode_ = opcode;
+    return true;
+  }
+  // The X server is XWayland (it has its own extension), or a Wayland session is under way.
+  static bool onXWayland(xcb_connection_t* c) {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
+    static const char name[] = "XWAYLAND";
+    xcb_query_extension_reply_t* ext =
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+    const bool present = ext && ext->present;
+    std::free(ext);
+    return present;
+  }
+#endif
+};
+
 QString useDesktopSizedOffscreenScreen() {
   if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return {};
   QString screen = QDir::temp().filePath(
@@ -214,6 +428,8 @@ Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)), memoryRest_
   mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
   mallopt(M_TRIM_THRESHOLD, HeapTopKept);
 #endif
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    pressWatch_ = std::make_unique<PressWatch>(*this);
   memoryRest_->setSingleShot(true);
   memoryRest_->setInterval(MemoryRestMs);
   QObject::connect(memoryRest_, &QTimer::timeout, memoryRest_, [this] {
@@ -232,6 +448,7 @@ void Shell::giveMemoryBack() {
 }
 
 Shell::~Shell() {
+  pressWatch_.reset();
   delete memoryRest_;
   for (auto& [t, q] : timers_) delete q;
   for (auto& [name, w] : windows_) delete w.data();
@@ -333,7 +550,8 @@ void Shell::syncFocus() {
   if (active != lastActive_) {
     lastActive_ = active;
     lastFocus_ = nullptr;
-    activationAsked_.start();
+    pressesOutside_.clear();  // presses before the program asked are no answer to it
+    pressedSinceAsked_ = false;
     w->activateForRuntime();
   }
   forms::Control* ac = active->activeControl();
@@ -375,17 +593,40 @@ void Shell::windowActivated(FormWindow& w) {
   if (depth_ > 0 || syncing_ || !w.form()) return;
   forms::Form* f = w.form();
   if (rt().activeForm() == f || !f->visible()) return;
-  lastActive_ = f;  // the user chose it: no need to raise it again
+  lastActive_ = f;             // the user chose it: no need to raise it again
+  pressedSinceAsked_ = false;  // the press that chose it is no answer to what comes after
   input([f] { rt().activate(*f); });
 }
 
-bool Shell::dialogJustClosed() const {
-  return dialogClosed_.isValid() && dialogClosed_.elapsed() < FormWindow::OpeningMs;
+void Shell::desktopActivated(FormWindow& w) {
+  forms::Form* f = w.form();
+  if (!f || rt().activeForm() == f) return;
+  forms::Form* asked = rt().activeForm();
+  FormWindow* askedWindow = asked ? windowOf(asked->name()) : nullptr;
+  const bool askedShown = askedWindow && askedWindow->form() == asked && askedWindow->isVisible();
+  // Without the X server's presses, any press of the person's since the program asked: the person
+  // is at the keyboard and the mouse, and may have pressed a title bar or Alt+Tab unheard.
+  const bool pressed = !pressesOutside_.empty() || (!rawPressesWatched_ && pressedSinceAsked_);
+  if (pressed || !askedShown) {
+    pressesOutside_.clear();
+    windowActivated(w);
+  } else {
+    QTimer::singleShot(0, &w, [this] { keepActiveWindow(); });
+  }
 }
 
-bool Shell::focusJustMoved() const {
-  return dialogJustClosed() ||
-         (activationAsked_.isValid() && activationAsked_.elapsed() < FormWindow::OpeningMs);
+void Shell::pressedOutside(std::uint32_t time) {
+  if (pressesOutside_.size() >= 16) pressesOutside_.erase(pressesOutside_.begin());
+  pressesOutside_.push_back(time);
+}
+
+void Shell::pressedInProgram(QObject* target, std::uint32_t time) {
+  std::erase(pressesOutside_, time);
+  pressedSinceAsked_ = true;
+  auto* widget = qobject_cast<QWidget*>(target);
+  auto* w = widget ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
+  if (!w || !w->form() || !w->isVisible() || rt().activeForm() == w->form()) return;
+  windowActivated(*w);
 }
 
 void Shell::keepActiveWindow() {
@@ -415,8 +656,6 @@ int Shell::messageBox(const forms::MessageBoxRequest& r) {
   QString text = qs(r.text);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  box.setText(text);
-  box.setTextFormat(Qt::PlainText);
   switch (r.icon) {
     case mb::Critical: box.setIcon(QMessageBox::Critical); break;
     case mb::Question: box.setIcon(QMessageBox::Question); break;
@@ -424,6 +663,7 @@ int Shell::messageBox(const forms::MessageBoxRequest& r) {
     case mb::Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
   }
+  box.setWholeText(text);
   std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
   switch (r.buttons) {
     case mb::OKCancel: buttons = {{QMessageBox::Ok, mb::OK}, {QMessageBox::Cancel, mb::Cancel}}; break;
@@ -454,7 +694,6 @@ int Shell::messageBox(const forms::MessageBoxRequest& r) {
   ++depth_;  // the run time is inside a handler: no other input until the answer
   box.exec();
   --depth_;
-  dialogClosed_.start();
   QAbstractButton* clicked = box.clickedButton();
   for (const auto& [b, answer] : buttons)
     if (clicked && box.button(b) == clicked) return answer;
@@ -472,7 +711,6 @@ bool Shell::printerDialog(int& copies) {
   ++depth_;
   const bool ok = dlg.exec() == QDialog::Accepted;
   --depth_;
-  dialogClosed_.start();
   if (ok) {
     copies = printer().copyCount();
     printerChosen_ = true;
@@ -489,15 +727,13 @@ void Shell::printToPdf(const QString& path) {
 void Shell::tell(const QString& text, bool failure) {
   WholeTextBox box(activeWindowWidget());
   box.setWindowTitle(QStringLiteral("Impression"));
-  box.setText(text);
-  box.setTextFormat(Qt::PlainText);
   box.setIcon(failure ? QMessageBox::Critical : QMessageBox::Information);
+  box.setWholeText(text);
   box.setStandardButtons(QMessageBox::Ok);
   widenToTitle(box);
   ++depth_;
   box.exec();
   --depth_;
-  dialogClosed_.start();
 }
 
 void Shell::printJob(const forms::PrintJob& job) {

@@ -2,10 +2,10 @@
 // The desktop front end: one Qt window per shown form, redrawn from the run time after every
 // event, and the run time's dialogs (message boxes, printer dialog, pop-up menus, print jobs)
 // as Qt dialogs.
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPrinter>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,16 +55,28 @@ class Shell : public forms::Frontend {
   const std::string& mainForm() const { return mainForm_; }
   // The user activated a window.
   void windowActivated(FormWindow& w);
-  // A dialog of the run time closed so lately that the window manager's activation of the window
-  // beneath it is the window manager's doing, not a person's.
-  bool dialogJustClosed() const;
-  // The program moved the keyboard itself so lately (a dialog of the run time closed, or a window
-  // was asked for) that the window manager's activation of another window now is the window
-  // manager's doing, not a person's: it gives the keyboard back and forth while windows open.
-  bool focusJustMoved() const;
-  // The window manager activated a window as it opened, or as a dialog closed: the run time's active window
-  // is the one asked for again (now, or after the input running).
+  // The desktop made `w` the active window. The person's choice when the person pressed something
+  // for it since the program last asked for a window: a mouse button or a key that reached it, or
+  // one that reached no window of the program (a click on its title bar or frame, a key of the
+  // window manager's such as Alt+Tab). Otherwise it is the window manager's own doing (giving the
+  // keyboard to a window as it opens, back to the window beneath a box as the box closes, or
+  // back to the window that had it, however late): the window the program asked for is made the
+  // active one again.
+  void desktopActivated(FormWindow& w);
+  // A person pressed a mouse button or a key (`time`: the X server's clock) that no window of the
+  // program may receive: the window manager took it (a title bar, a frame, Alt+Tab). Told by the X
+  // server where the program runs on one; a press that then reaches a window of the program is
+  // not counted.
+  void pressedOutside(std::uint32_t time);
+  // The run time's active window is the one asked for again (now, or after the input running).
   void keepActiveWindow();
+  // Whether every press the window manager takes is heard from the X server (false without an X
+  // server, without its input extension, or under XWayland). Without them, the window asked for is
+  // kept only until the person pressed anything in the program after the program asked: a later
+  // activation of another window is the person's. Set by the shell itself; tests set it to try
+  // either rule.
+  bool rawPressesWatched() const { return rawPressesWatched_; }
+  void setRawPressesWatched(bool watched) { rawPressesWatched_ = watched; }
 
   // The printer the dialog sets up and print jobs go to. Until a dialog chose a printer, jobs go
   // to a PDF file (pdfFolder, or the documents folder).
@@ -128,7 +140,17 @@ class Shell : public forms::Frontend {
   forms::Form* lastActive_ = nullptr;
   forms::Control* lastFocus_ = nullptr;
   int pdfCount_ = 0;
-  QElapsedTimer dialogClosed_, activationAsked_;
+  // A press that reached a window of the program (`time`: the event's clock) on `target`: another
+  // window than the active one becomes the active window, before the press does anything.
+  void pressedInProgram(QObject* target, std::uint32_t time);
+  class PressWatch;
+  friend class PressWatch;
+  std::unique_ptr<PressWatch> pressWatch_;
+  // The presses the window manager took since the program last asked for a window (their times).
+  std::vector<std::uint32_t> pressesOutside_;
+  bool rawPressesWatched_ = false;
+  // A press reached a window of the program since the program last asked for a window.
+  bool pressedSinceAsked_ = false;
   QTimer* memoryRest_ = nullptr;
   bool memoryFreed_ = false;
   bool hadWindows_ = false, endReported_ = false;

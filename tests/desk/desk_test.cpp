@@ -565,7 +565,7 @@ BoxText boxText(shell::Shell& shell, const std::function<void()>& ask,
     if (beforeLook) beforeLook();
     if (!where(*box).framed || ++framedTicks < 5) return;
     if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
-      shown.text = label->text();
+      shown.text = label->text().remove(QChar(0x2060));  // as read: the joiners keep a path whole
       shown.label = label->size();
       // A wrapped text takes the height it needs at the label's width; an unwrapped one its size.
       shown.needed = label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();

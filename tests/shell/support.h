@@ -117,7 +117,7 @@ class BoxAnswerer {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     Seen s;
-    s.text = box->text();
+    s.text = box->text().remove(QChar(0x2060));  // as read: without the joiners that keep a path whole
     s.title = box->windowTitle();
     s.icon = box->icon();
     s.buttons = box->standardButtons();

@@ -577,11 +577,8 @@ TEST_F(ShellTest, WindowsFollowTheShownFormsAndUserActivationReachesTheForm) {
   EXPECT_EQ(rt().activeForm(), &top);
   const int before = lower.activations;
 
-  // A person clicks the lower window once both have opened (an activation while a window opens
-  // is the window manager's).
-  QTest::qWait(int(shell::FormWindow::OpeningMs) + 50);
-  lw->activateWindow();
-  QTest::qWait(50);
+  // A person clicks the lower window: the press makes it the active one.
+  QTest::mouseClick(lw->canvas(), Qt::LeftButton);
   EXPECT_EQ(rt().activeForm(), &lower);
   EXPECT_EQ(lower.activations, before + 1);
 

@@ -16,6 +16,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <fstream>
+#include <functional>
+#include <vector>
+#include <QKeyEvent>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QTextLayout>
+#include <QTimer>
 #include <iterator>
 #include <QStyleOptionButton>
 
@@ -334,27 +341,143 @@ TEST_F(ProgramWindows, OnlyTheActiveWindowShowsTheFocusColour) {
   EXPECT_EQ(background(species), normal);
 }
 
-// On a busy machine the window manager may hand the keyboard back to the main window just after
-// the program asked for a window it opened: that is no person's click, and the window opened stays
-// the active one. Once the opening is over, the same activation is the person's choice.
-TEST_F(ProgramWindows, TheManagersActivationJustAfterAWindowOpensKeepsTheWindowOpened) {
+// The window manager may hand the keyboard back to the main window after the program asked for a
+// window it opened, however late on a busy machine: that is no person's choice, and the window
+// asked for stays the active one. A person's own press for the main window (a click or a key that
+// reaches it, a click on its title bar that the window manager takes) is obeyed at once. Where the
+// X server's presses are not heard (no X server, or XWayland), the window asked for is kept only
+// until the person presses something in the program: after that, another window's activation is
+// the person's (a click on a title bar, Alt+Tab, unheard).
+TEST_F(ProgramWindows, TheWindowAskedForStaysActiveUnlessAPersonPressedForAnother) {
   shell::FormWindow* agenda = shell.windowOf(app::StartupForm);
   ASSERT_NE(agenda, nullptr);
-  QTest::qWait(2 * shell::FormWindow::OpeningMs);  // the main window's own opening is over
-  shell.input([] { rt().event([] { rt().form("PropAnimRaces").Show(); }); });
-  forms::Form* races = rt().find("PropAnimRaces");
-  ASSERT_NE(races, nullptr);
-  ASSERT_EQ(rt().activeForm(), races);
+  forms::Form* main = rt().find(app::StartupForm);
   const auto managerActivates = [agenda] {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(agenda, &activate);
     QApplication::processEvents();
   };
-  managerActivates();
-  EXPECT_EQ(rt().activeForm(), races);
-  QTest::qWait(2 * shell::FormWindow::OpeningMs);
-  managerActivates();
-  EXPECT_EQ(rt().activeForm(), rt().find(app::StartupForm));
+  const auto askForRaces = [this] {
+    shell.input([] { rt().event([] { rt().form("PropAnimRaces").Show(); }); });
+    forms::Form* races = rt().find("PropAnimRaces");
+    EXPECT_EQ(rt().activeForm(), races);
+    return races;
+  };
+  QWidget* agendaControl = nullptr;  // a control of the main window a person may click
+  for (QWidget* w : agenda->canvas()->findChildren<QWidget*>())
+    if (w->isVisible() && w->focusPolicy() & Qt::ClickFocus) {
+      agendaControl = w;
+      break;
+    }
+  ASSERT_NE(agendaControl, nullptr);
+
+  struct Press {
+    const char* what;
+    bool heard;                   // the X server's presses are heard
+    int lateMs;                   // how long after the program asked
+    std::function<void()> press;  // what the person pressed meanwhile (none: nothing)
+    bool obeyed;
+  };
+  const auto keyInRaces = [this](bool heard) {
+    if (heard) shell.pressedOutside(41);
+    shell::FormWindow* races = shell.windowOf("PropAnimRaces");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    key.setTimestamp(41);
+    QApplication::sendEvent(races->focusWidget() ? races->focusWidget() : races->canvas(), &key);
+  };
+  const std::vector<Press> cases = {
+      {"the manager, at once", true, 0, nullptr, false},
+      {"the manager, 600 ms late", true, 600, nullptr, false},
+      {"the manager, 2 s late", true, 2000, nullptr, false},
+      {"a key typed in the window asked for (heard from the X server too), then the manager", true, 600,
+       [&keyInRaces] { keyInRaces(true); }, false},
+      {"a click on the main window, at once", true, 0,
+       [agendaControl] { QTest::mouseClick(agendaControl, Qt::LeftButton); }, true},
+      {"a key on the main window, at once", true, 0,
+       [agendaControl] { QTest::keyClick(agendaControl, Qt::Key_Shift); }, true},
+      {"a click on the main window's title bar, at once", true, 0, [this] { shell.pressedOutside(42); },
+       true},
+      {"unheard: the manager, 600 ms late", false, 600, nullptr, false},
+      {"unheard: the manager, 2 s late", false, 2000, nullptr, false},
+      {"unheard: a key typed in the window asked for, then the main window activated", false, 600,
+       [&keyInRaces] { keyInRaces(false); }, true},
+      {"unheard: a click on the main window, at once", false, 0,
+       [agendaControl] { QTest::mouseClick(agendaControl, Qt::LeftButton); }, true},
+  };
+  const bool heard = shell.rawPressesWatched();
+  for (const Press& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell.setRawPressesWatched(c.heard);
+    forms::Form* races = askForRaces();
+    ASSERT_NE(races, nullptr);
+    if (c.lateMs > 0) QTest::qWait(c.lateMs);
+    if (c.press) c.press();
+    managerActivates();
+    QApplication::processEvents();
+    EXPECT_EQ(rt().activeForm(), c.obeyed ? main : races);
+    shell.input([races] { races->Unload(); });
+    shell.input([main] { rt().activate(*main); });
+  }
+  shell.setRawPressesWatched(heard);
+}
+
+// A path in a message box is one word, as on any desktop: the lines break around it, never at one
+// of its '/' or '-' (the box widens for it); the text selected and copied from it is the text as it
+// stands.
+TEST_F(ShellTest, AMessageBoxKeepsEachPathWholeOnItsLine) {
+  const QString path = QStringLiteral("/home/ferme-du-bois/Documents/exploitation-2024/TELMARO/données");
+  const QString words = QStringLiteral(
+      "Le fichier Init.fic demande de préparer le dossier de données %1 comme au premier "
+      "démarrage, mais ce dossier contient déjà les enregistrements d'une exploitation (le "
+      "registre %1/Identite).");
+  struct Case {
+    const char* what;
+    QString before;  // what comes before the path on its line: the breaks fall differently
+  };
+  const std::vector<Case> cases = {{"the path after a few words", ""},
+                                   {"the path further along", "DOSSIER DÉJÀ UTILISÉ : "},
+                                   {"the path further still", "Premier démarrage, DOSSIER DÉJÀ UTILISÉ. "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString text = c.before + words.arg(path);
+    QStringList lines;
+    QString copied;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      look.stop();
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      if (!label) return box->reject();
+      // The lines as the label draws them at its width.
+      QTextLayout layout(label->text(), label->font());
+      QTextOption option;
+      option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        lines << label->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+      }
+      layout.endLayout();
+      // The person selects the whole text with the mouse and copies it.
+      label->setSelection(0, int(label->text().size()));
+      QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+      QApplication::sendEvent(label, &copy);
+      copied = QApplication::clipboard()->text();
+      box->accept();
+    });
+    look.start(10);
+    shell.input([&text] {
+      rt().event(
+          [&text] { forms::MsgBox(text.toStdString(), forms::mb::OKOnly + forms::mb::Question, "Test"); });
+    });
+    ASSERT_GT(lines.size(), 1) << "the text wraps";
+    qsizetype whole = 0;
+    for (const QString& line : lines) whole += line.count(path);
+    EXPECT_EQ(whole, 2) << lines.join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(copied.contains(text)) << "[" << copied.toStdString() << "]";
+  }
 }
 
 }  // namespace

@@ -299,6 +299,7 @@ TEST_F(FirstStart, AFarmIsEmptiedOnlyWhenTheFarmerSaysSo) {
               "les réglages reviendraient à ceux de l'installation.\r \rEffacer ces enregistrements et "
               "préparer le dossier ?\rNon garde tous les fichiers et ouvre l'exploitation.");
       EXPECT_EQ(question.buttons, forms::mb::YesNo);
+      EXPECT_EQ(question.icon, forms::mb::Question);
       EXPECT_EQ(question.defaultButton, 2);
       EXPECT_EQ(question.title, "Premier démarrage");
       EXPECT_EQ(get("Init.fic"), "1\r\n");
