@@ -239,6 +239,30 @@ void Form::normaliseTabOrder() {
   }
 }
 
+namespace {
+
+// Option buttons of one container (a frame, a picture box or the form itself) are one group: choosing
+// one clears the others.
+bool sameGroup(const Control* a, const Control* b) {
+  return a && b && a->type() == ControlType::OptionButton && b->type() == ControlType::OptionButton &&
+         a->container() == b->container();
+}
+
+bool isStop(const Control* c) { return c->tabStop() && c->canFocus(); }
+
+// The button through which Tab enters the group of `option` (`order` is the form's tab order).
+const Control* groupStop(const std::vector<Control*>& order, const Control* option) {
+  const Control* first = nullptr;
+  for (const Control* c : order) {
+    if (!sameGroup(c, option) || !isStop(c)) continue;
+    if (static_cast<const OptionButton*>(c)->value()) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+}  // namespace
+
 Control* Form::nextInTabOrder(Control* from, bool backwards) const {
   std::vector<Control*> v = tabOrder();
   if (v.empty()) return nullptr;
@@ -252,9 +276,24 @@ Control* Form::nextInTabOrder(Control* from, bool backwards) const {
   for (int step = 1; step <= n; ++step) {
     int k = backwards ? ((at - step) % n + n) % n : (at + step) % n;
     Control* c = v[toIndex(k)];
-    if (c->tabStop() && c->canFocus()) return c;
+    if (!isStop(c)) continue;
+    if (c->type() == ControlType::OptionButton && (sameGroup(c, from) || groupStop(v, c) != c)) continue;
+    return c;
   }
   return nullptr;
+}
+
+OptionButton& Form::nextInGroup(OptionButton& option, bool backwards) const {
+  std::vector<Control*> group;
+  for (Control* c : tabOrder())
+    if (c == &option || sameGroup(c, &option)) group.push_back(c);
+  const int n = int(group.size());
+  const int at = int(std::find(group.begin(), group.end(), &option) - group.begin());
+  for (int step = 1; step < n; ++step) {
+    Control* c = group[toIndex(backwards ? ((at - step) % n + n) % n : (at + step) % n)];
+    if (c->canFocus()) return static_cast<OptionButton&>(*c);
+  }
+  return option;
 }
 
 void Form::sendTab() { rt().queueTab(*this); }

@@ -153,7 +153,13 @@ class Form {
   // ---- focus ---------------------------------------------------------------------------
   Control* activeControl() const { return active_; }
   // Next control in tab order after `from` that can take the focus (wraps; nullptr when none).
+  // The option buttons of one container are one stop, their group: it is left whole, and entered
+  // on its chosen button (on its first in tab order when none that can take the focus is chosen).
   Control* nextInTabOrder(Control* from, bool backwards = false) const;
+  // The option button of `option`'s group that the arrow keys go to from it (the next in tab order,
+  // the previous one `backwards`, round the group), skipping those hidden or disabled; `option`
+  // itself when no other can take the focus.
+  OptionButton& nextInGroup(OptionButton& option, bool backwards) const;
   void sendTab();  // moves the focus to the next control, as a Tab keystroke does
 
   std::uint64_t version() const { return version_; }

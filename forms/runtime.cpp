@@ -493,6 +493,20 @@ void Runtime::tabFrom(Form& f, bool backwards) {
   if (next && next != f.active_) moveFocus(f, next);
 }
 
+// The arrow keys move the focus through an option group, round it, and choose the button they land
+// on, its Click firing as a click's does.
+void Runtime::chooseInGroup(OptionButton& from, bool backwards) {
+  Form& f = from.form();
+  OptionButton& to = f.nextInGroup(from, backwards);
+  if (&to != &from) {
+    moveFocus(f, &to);
+    if (f.active_ != &to || !to.canFocus()) return;  // its LostFocus kept the focus elsewhere
+  } else if (to.value()) {
+    return;
+  }
+  to.setValue(true);
+}
+
 // ---- focus ---------------------------------------------------------------------------------
 
 void Runtime::gotFocus(Control& c) {
@@ -1002,6 +1016,11 @@ void Runtime::pressKey(Control& c, int keyCode, int shift) {
       case key::Right:
       case key::Up:
       case key::Down:
+        if (c.type() == ControlType::OptionButton) {
+          chooseInGroup(static_cast<OptionButton&>(c), keyCode == key::Left || keyCode == key::Up);
+          break;
+        }
+        [[fallthrough]];
       case key::Home:
       case key::End:
       case key::PageUp:

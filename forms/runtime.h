@@ -142,6 +142,8 @@ class Runtime {
   // Enter, Tab, Backspace, Delete, Escape, arrows, F-keys; with key::ShiftMask the arrows, Home
   // and End select in a text box and Tab goes back in the tab order; with key::CtrlMask, A, C, X
   // and V select all, copy, cut and paste. Tab never types into a box, however many lines it has.
+  // The option buttons of one container are one Tab stop; in one of them the arrows move the focus
+  // through the group and choose the button it lands on.
   void keyDown(Control& c, int keyCode, int shift = 0);
   void clearText(Control& c);  // select all and delete
   void focus(Control& c);
@@ -270,6 +272,9 @@ class Runtime {
   // The next control in the form's tab order (the previous one `backwards`, as Shift+Tab) takes
   // the focus.
   void tabFrom(Form& f, bool backwards = false);
+  // An arrow key in an option button: the next button of its group (the previous `backwards`)
+  // takes the focus and is chosen.
+  void chooseInGroup(OptionButton& from, bool backwards);
   // Runs an action as a handler: its error is reported and the program goes on.
   void handled(const std::function<void()>& action);
   void afterOutermost();

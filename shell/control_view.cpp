@@ -148,8 +148,10 @@ bool ControlView::routeKey(QKeyEvent* e) {
   forms::Control* c = control_;
   const int qk = e->key();
   const auto mods = e->modifiers();
-  if (keyMode == KeyMode::None) return false;
+  // Tab is the run time's whatever the control: Qt's own focus chain would pass over the option
+  // groups the run time crosses as one stop.
   if (routeTab(e)) return true;
+  if (keyMode == KeyMode::None) return false;
   if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
     if (keyMode != KeyMode::Text) return false;
     if (mods & Qt::AltModifier) return false;  // menu access keys

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStatusBar>
@@ -1126,20 +1127,21 @@ class GridTable : public QTableView {
   }
   // What the item view does when the focus comes (a current cell when it has none, unless the
   // mouse brought the focus; cells are never edited in place) and goes, less the repaint of the
-  // whole table: the current cell only.
+  // whole table: the current cell and the frame (ringed with the focus) only.
   void focusInEvent(QFocusEvent* event) override {
     if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason) {
       const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
       if (first.isValid()) selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     }
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    updateCurrentCell();
+    updateFocusShown();
   }
-  void focusOutEvent(QFocusEvent*) override { updateCurrentCell(); }
+  void focusOutEvent(QFocusEvent*) override { updateFocusShown(); }
 
  private:
-  void updateCurrentCell() {
+  void updateFocusShown() {
     if (currentIndex().isValid()) viewport()->update(visualRect(currentIndex()));
+    update(QRegion(rect()) - QRegion(contentsRect()));
   }
   QWidget* band_ = nullptr;
   int bandHeight_ = 0;

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QWheelEvent>
@@ -184,7 +185,8 @@ void GridSurface::resizeEvent(QResizeEvent* event) {
 }
 
 // Like a table: the focus coming gives a grid without a current cell its first one (unless the
-// mouse brought it); coming and going, it repaints the current cell only.
+// mouse brought it); coming and going, it repaints the current cell and the frame (ringed with the
+// focus) only.
 void GridSurface::focusInEvent(QFocusEvent* event) {
   if ((currentRow_ < 0 || currentCol_ < 0) && event->reason() != Qt::MouseFocusReason) {
     const auto firstShown = [](const std::vector<int>& sizes) {
@@ -195,9 +197,13 @@ void GridSurface::focusInEvent(QFocusEvent* event) {
     if (row >= 0 && col >= 0) setCurrent(row, col);
   }
   updateCurrent();
+  update(QRegion(rect()) - QRegion(contentsRect()));
 }
 
-void GridSurface::focusOutEvent(QFocusEvent*) { updateCurrent(); }
+void GridSurface::focusOutEvent(QFocusEvent*) {
+  updateCurrent();
+  update(QRegion(rect()) - QRegion(contentsRect()));
+}
 
 // The wheel scrolls the rows as a table's hidden scroll bar does: the desktop's lines a notch,
 // a page at most (a page with Ctrl or Shift); a turn the grid cannot follow moves nothing else.

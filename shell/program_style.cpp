@@ -1,10 +1,12 @@
 #include "shell/program_style.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QIcon>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -91,7 +93,42 @@ bool drawnWithRing(const QStyleOption* option, const Draw& draw) {
   return ringed(qstyleoption_cast<const QStyleOptionFrame*>(option));
 }
 
+// The width of the frame `widget` draws around its contents (a frame's line otherwise).
+int frameWidthOf(const QStyleOptionFrame& option, const QWidget* widget) {
+  if (const auto* frame = qobject_cast<const QFrame*>(widget)) return std::max(1, frame->frameWidth());
+  return std::max(1, option.lineWidth);
+}
+
 }  // namespace
+
+namespace {
+
+// The ring of a box of one line with the focus, drawn by `style` along the edges of `frame`'s
+// rectangle, `width` pixels deep, in the desktop's highlight colour.
+void drawRing(const QStyle& style, QStyleOptionFrame frame, int width, QPainter* painter,
+              const QWidget* widget) {
+  frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+  frame.palette.setColor(QPalette::Highlight,
+                         QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+  const QRect r = frame.rect;
+  painter->save();
+  painter->setClipRegion(QRegion(r) - QRegion(r.adjusted(width, width, -width, -width)), Qt::IntersectClip);
+  style.drawPrimitive(QStyle::PE_FrameLineEdit, &frame, painter, widget);
+  painter->restore();
+}
+
+}  // namespace
+
+bool drawnFrameRinged(const QStyle& style, const QStyleOption* option, QPainter* painter,
+                      const QWidget* widget) {
+  if (!option || !(option->state & QStyle::State_HasFocus) || !widget ||
+      widget->window()->windowType() == Qt::Popup)
+    return false;
+  const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+  if (!frame) return false;
+  drawRing(style, *frame, frameWidthOf(*frame, widget), painter, widget);
+  return true;
+}
 
 ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
@@ -100,6 +137,7 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
   if (element == PE_FrameLineEdit &&
       drawnWithRing(option, [&](const QStyleOption* o) { drawPrimitive(element, o, painter, widget); }))
     return;
+  if (element == PE_Frame && drawnFrameRinged(*this, option, painter, widget)) return;
   if (!drawnWithFocusShown(option,
                            [&](const QStyleOption* o) { drawPrimitive(element, o, painter, widget); }))
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -131,14 +169,24 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
   QImage* target = control == CC_ScrollBar && r.height() > kBand ? pixelForPixel(painter) : nullptr;
   if (!target) {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
-    return;
+  } else {
+    const QPoint offset(static_cast<int>(painter->deviceTransform().dx()),
+                        static_cast<int>(painter->deviceTransform().dy()));
+    const QRect whole = r.adjusted(-kBeyond, -kBeyond, kBeyond, kBeyond);
+    for (int top = whole.top(); top <= whole.bottom(); top += kBand)
+      paintPiece(control, option, widget, painter, *target, offset,
+                 QRect(whole.left(), top, whole.width(), std::min(kBand, whole.bottom() + 1 - top)));
   }
-  const QPoint offset(static_cast<int>(painter->deviceTransform().dx()),
-                      static_cast<int>(painter->deviceTransform().dy()));
-  const QRect whole = r.adjusted(-kBeyond, -kBeyond, kBeyond, kBeyond);
-  for (int top = whole.top(); top <= whole.bottom(); top += kBand)
-    paintPiece(control, option, widget, painter, *target, offset,
-               QRect(whole.left(), top, whole.width(), std::min(kBand, whole.bottom() + 1 - top)));
+  // A scroll bar with the focus (the agenda's months) is ringed as a box is: Fusion marks nothing.
+  if (control == CC_ScrollBar && (option->state & State_HasFocus)) {
+    QStyleOptionFrame frame;
+    frame.state = option->state;
+    frame.direction = option->direction;
+    frame.rect = option->rect;
+    frame.fontMetrics = option->fontMetrics;
+    frame.palette = option->palette;
+    drawRing(*this, frame, 1, painter, widget);
+  }
 }
 
 void ProgramStyle::paintPiece(ComplexControl control, const QStyleOptionComplex* option,

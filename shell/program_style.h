@@ -13,7 +13,8 @@ namespace shell {
 // click, would hide where a Space or an Enter acts. Here a control with the focus is always drawn
 // as Fusion draws it after a Tab, and the title of a menu bar that has the keyboard (F10, Alt) as
 // an open one. A box with the focus is ringed in the desktop's highlight colour, whatever colours
-// its selection is drawn in.
+// its selection is drawn in; so are a box of several lines, a list and a grid, with or without
+// rows (their frame is drawn as a box's).
 //
 // Its tall scroll bars are painted in bands. Qt's painter splits any fill of more than 95 rows
 // (the gradients of a scroll bar as tall as a grid) across the application's thread pool and waits
@@ -40,6 +41,13 @@ class ProgramStyle : public QProxyStyle {
   void paintPiece(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget,
                   QPainter* painter, const QImage& target, QPoint offset, const QRect& place) const;
 };
+
+// A plain frame (PE_Frame) of a control with the focus (a box of several lines, a list, a grid) is
+// drawn by `style` as the ring of a box of one line with the focus, in the desktop's highlight
+// colour, within the frame's own pixels (the ring's inner shade would fall on the contents); false
+// (nothing drawn) for a frame without the focus.
+bool drawnFrameRinged(const QStyle& style, const QStyleOption* option, QPainter* painter,
+                      const QWidget* widget);
 
 // The name of the style under the program's (as QStyleFactory knows it).
 QString styleName(const QStyle* style);

@@ -25,13 +25,17 @@ using namespace shelltest;
 using forms::rt;
 using Way = shell::GridCellPainter::Way;
 
-// The widget as drawn with its cells painted that way, given the focus first when asked.
+// The widget as drawn with its cells painted that way, given the focus first when asked, else
+// without it (a grid with the focus is ringed).
 QImage drawn(QWidget* widget, Way way, bool focused) {
   if (focused) {
     widget->window()->activateWindow();
     widget->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     EXPECT_TRUE(widget->hasFocus());
+  } else if (widget->hasFocus()) {
+    widget->clearFocus();
+    QApplication::processEvents();
   }
   // The cell painters among the widget's delegates (a table keeps the one it was made with too).
   std::vector<shell::GridCellPainter*> painters;

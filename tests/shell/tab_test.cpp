@@ -1,7 +1,9 @@
 // Tab as the keyboard gives it: real key presses sent to the widget that holds the keyboard. Every
 // box of several lines of the program passes the focus on to the next control of its window's tab
 // order (Shift+Tab back) and types no tab; a window larger than the screen scrolls to the control
-// that takes the focus; a box with the focus is ringed in the desktop's highlight colour.
+// that takes the focus; every stop shows the focus, a box, a list or a grid with it ringed in the
+// desktop's highlight colour; an option group is one stop, its buttons chosen by the arrow keys.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -126,6 +129,48 @@ TEST_F(EveryWindow, TabMovesOnFromEveryBoxOfSeveralLinesAndTypesNoTab) {
       EXPECT_EQ(seen[o.box].previous, o.previous);
     }
   }
+}
+
+// Every stop of every window's tab order, walked as Tab walks it (an option group is one stop),
+// looks otherwise with the focus than without it: the boxes of several lines, the lists and the
+// grids with rows or none, the reproduction register's herd grid and the agenda's scroll bar
+// included.
+TEST_F(EveryWindow, EveryTabStopShowsTheFocus) {
+  int stops = 0;
+  const std::string faults = eachWindow([&](forms::Form& f, shell::FormWindow& w) {
+    std::string out;
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) return std::string("does not become active; ");
+    const std::string name = f.name();
+    std::vector<forms::Control*> order;
+    for (forms::Control* c = f.nextInTabOrder(nullptr); c && order.size() < 200; c = f.nextInTabOrder(c)) {
+      if (std::find(order.begin(), order.end(), c) != order.end()) break;
+      order.push_back(c);
+    }
+    const auto focus = [this, &name](forms::Control* c) {
+      shell.input([c, name] {
+        if (forms::rt().find(name)) rt().focus(*c);
+      });
+      QApplication::processEvents();
+      return forms::rt().find(name) != nullptr;
+    };
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      forms::Control* c = order[k];
+      forms::Control* other = order[(k + 1) % order.size()];
+      if (other == c) break;
+      if (!focus(other)) break;
+      shell::ControlView* v = w.viewOf(c);
+      if (!v || !v->widget() || f.activeControl() != other) continue;
+      const QImage without = v->widget()->grab().toImage();
+      if (!focus(c)) break;
+      if (f.activeControl() != c || !v->focusWidget() || !v->focusWidget()->hasFocus()) continue;
+      ++stops;
+      if (v->widget()->grab().toImage() == without) out += c->fullName() + " shows no focus; ";
+    }
+    return out;
+  });
+  EXPECT_EQ(faults, "");
+  EXPECT_GT(stops, 500) << "too few stops were looked at";
 }
 
 // A window three thousand pixels wide and two thousand high: larger than the screen, it scrolls.
@@ -255,6 +300,79 @@ TEST_F(ActiveWindow, ATabAlreadyStoredIsShownAndKeptAndTabTypesNone) {
   }
 }
 
+// An option group is one stop of Tab on the desktop as in the run time, and the arrow keys pressed
+// on its buttons move through it and choose, as the run time says: neither Qt's focus chain nor its
+// own arrows among radio buttons decide.
+class GroupForm : public forms::Form {
+ public:
+  static constexpr const char* FormName = "ShellGroupForm";
+  forms::TextBox& breed = add<forms::TextBox>("TextRace");
+  forms::Frame& frame = add<forms::Frame>("Frame2");
+  forms::ControlArray<forms::OptionButton> sex{*this, "Option2"};
+  forms::TextBox& weight = add<forms::TextBox>("TextPoids");
+  std::vector<int> clicks;
+
+  GroupForm() : Form(FormName) {
+    move(0, 0, 9000, 6000);
+    breed.move(120, 120, 2000, 315);
+    frame.setCaption("Sexe");
+    frame.move(120, 600, 3000, 1500);
+    const char* captions[] = {"M", "F", "MM", "FF"};
+    for (int i = 0; i < 4; ++i) {
+      forms::OptionButton& o = sex.add(i);
+      o.setCaption(captions[i]);
+      o.setContainer(&frame);
+      o.move(120 + 1400 * (i / 2), 300 + 400 * (i % 2), 1200, 300);
+      o.onClick = [this, i] { clicks.push_back(i); };
+    }
+    weight.move(120, 2300, 2000, 315);
+    weight.setTabIndex(7);  // after the buttons, made after it
+  }
+};
+
+TEST_F(ActiveWindow, AnOptionGroupIsOneTabStopAndTheArrowsChooseInIt) {
+  GroupForm& f = showActive<GroupForm>();
+  const auto checked = [&] {
+    std::string s;
+    for (int i = 0; i < 4; ++i) {
+      auto* radio = qobject_cast<QAbstractButton*>(widgetOf(f.sex(i)));
+      s += radio && radio->isChecked() ? '1' : '0';
+    }
+    return s;
+  };
+  focus(f.breed);
+  const struct Step {
+    const char* what;
+    Qt::Key key;
+    forms::Control* to;
+    std::string chosen;
+  } steps[] = {
+      {"Tab enters the group on its first button", Qt::Key_Tab, &f.sex(0), "0000"},
+      {"Tab leaves it", Qt::Key_Tab, &f.weight, "0000"},
+      {"Shift+Tab comes back", Qt::Key_Backtab, &f.sex(0), "0000"},
+      {"Down moves and chooses", Qt::Key_Down, &f.sex(1), "0100"},
+      {"Right moves and chooses", Qt::Key_Right, &f.sex(2), "0010"},
+      {"Up moves back and chooses", Qt::Key_Up, &f.sex(1), "0100"},
+      {"Left round the group", Qt::Key_Left, &f.sex(0), "1000"},
+      {"", Qt::Key_Left, &f.sex(3), "0001"},
+      {"Shift+Tab leaves the group", Qt::Key_Backtab, &f.breed, "0001"},
+      {"Tab enters it on its chosen button", Qt::Key_Tab, &f.sex(3), "0001"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    QTest::keyClick(QApplication::focusWidget(), s.key,
+                    s.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(f.activeControl(), s.to);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf(*s.to));
+    EXPECT_EQ(checked(), s.chosen);
+    std::string values;
+    for (int i = 0; i < 4; ++i) values += f.sex(i).value() ? '1' : '0';
+    EXPECT_EQ(values, s.chosen);
+  }
+  EXPECT_EQ(f.clicks, (std::vector<int>{1, 2, 1, 0, 3}));
+}
+
 // The ring a box with the focus was drawn with last round: the desktop's highlight, as Fusion
 // darkens it for a frame.
 const QColor LastRoundsRing(0x26, 0x70, 0x9E);
@@ -281,9 +399,18 @@ class RingForm : public forms::Form {
   forms::MaskEdBox& date = add<forms::MaskEdBox>("MaskEdBoxDate");
   forms::ComboBox& list = add<forms::ComboBox>("ComboLot");
   forms::CommandButton& button = add<forms::CommandButton>("CommandEnregistrer");
+  // Boxes of several lines, and lists and grids with and without rows.
+  forms::TextBox& lines = add<forms::TextBox>("TextObs");
+  forms::RichTextBox& note = add<forms::RichTextBox>("RichTextBox");
+  forms::ListBox& lots = add<forms::ListBox>("ListLots");
+  forms::ListBox& filled = add<forms::ListBox>("ListRemplie");
+  forms::FlexGrid& titlesOnly = add<forms::FlexGrid>("GridTitres");
+  forms::FlexGrid& table = add<forms::FlexGrid>("GridLignes");
+  forms::FlexGrid& plain = add<forms::FlexGrid>("GridSimple");
+  forms::FlexGrid& empty = add<forms::FlexGrid>("GridVide");
 
   RingForm() : Form(FormName) {
-    move(0, 0, 9000, 6000);
+    move(0, 0, 12000, 9000);
     box.move(120, 120, 2000, 315);
     date.setMask("##/##/####");
     date.move(120, 600, 2000, 315);
@@ -291,6 +418,28 @@ class RingForm : public forms::Form {
     list.addItem("Lot 1");
     button.setCaption("Enregistrer");
     button.move(120, 1600, 1500, 375);
+    lines.multiLine = true;
+    lines.move(120, 2200, 3000, 900);
+    note.move(120, 3300, 3000, 900);
+    lots.move(3500, 120, 3000, 1200);
+    filled.move(3500, 1500, 3000, 1200);
+    filled.addItem("Lot 1");
+    filled.addItem("Lot 2");
+    // A table holding its title row only, as a list of lots before the first lot.
+    titlesOnly.move(3500, 2900, 3000, 1200);
+    titlesOnly.setRows(1);
+    table.move(3500, 4300, 3000, 1200);
+    table.setRows(4);
+    // Grids drawn without a table (no scroll bars, no fixed rows), with rows and without.
+    plain.scrollBars = false;
+    plain.fixedRows = 0;
+    plain.move(7000, 120, 3000, 1200);
+    plain.setRows(3);
+    empty.scrollBars = false;
+    empty.fixedRows = 0;
+    empty.fixedCols = 0;
+    empty.move(7000, 1500, 3000, 1200);
+    empty.setRows(0);
     // The boxes take the program's focus colours, white on dark blue.
     for (forms::Control* c : {static_cast<forms::Control*>(&box), static_cast<forms::Control*>(&date)}) {
       c->onGotFocus = [c] { ui::FocusColoursIn(*c); };
@@ -299,10 +448,11 @@ class RingForm : public forms::Form {
   }
 };
 
-TEST_F(ActiveWindow, ABoxWithTheFocusIsRingedInTheDesktopsHighlight) {
+TEST_F(ActiveWindow, AControlWithTheFocusIsRingedInTheDesktopsHighlight) {
   RingForm& f = showActive<RingForm>();
-  for (forms::Control* c : {static_cast<forms::Control*>(&f.box), static_cast<forms::Control*>(&f.date),
-                            static_cast<forms::Control*>(&f.list)}) {
+  for (forms::Control* c :
+       std::initializer_list<forms::Control*>{&f.box, &f.date, &f.list, &f.lines, &f.note, &f.lots, &f.filled,
+                                              &f.titlesOnly, &f.table, &f.plain, &f.empty}) {
     SCOPED_TRACE(c->name());
     focus(f.button);
     EXPECT_FALSE(ringed(window(f)->viewOf(c)->widget()));

@@ -391,6 +391,109 @@ TEST_F(Input, OptionButtonsAreExclusiveWithinTheirContainer) {
   EXPECT_THROW(opt(7), RunTimeError);
 }
 
+// The option buttons of one container are one Tab stop, entered on the chosen button (the first
+// when none is), and the arrow keys move through the group, round it, choosing as a click does.
+TEST_F(Input, AnOptionGroupIsOneTabStopAndTheArrowsChooseInIt) {
+  struct GroupForm : Form {
+    GroupForm() : Form("Groups") {
+      t0 = &add<TextBox>("T0");
+      frame = &add<Frame>("Frame1");
+      for (int i = 0; i < 4; ++i) {
+        sex.push_back(&add<OptionButton>("Option2", i));
+        sex.back()->setContainer(frame);
+        sex.back()->onClick = [this, i] { clicks.push_back(i); };
+      }
+      t1 = &add<TextBox>("T1");
+      // Two buttons on the form itself, a group of their own, the second before the first in the
+      // tab order.
+      for (int i = 0; i < 2; ++i) herd.push_back(&add<OptionButton>("Option0", i));
+      herd[1]->setTabIndex(7);
+      t2 = &add<TextBox>("T2");
+    }
+    TextBox *t0, *t1, *t2;
+    Frame* frame;
+    std::vector<OptionButton*> sex, herd;
+    std::vector<int> clicks;
+  };
+  rt().registerForm("Groups", [] { return std::make_unique<GroupForm>(); });
+  rt().event([] { rt().form("Groups").Show(); });
+  auto& g = static_cast<GroupForm&>(rt().form("Groups"));
+  ASSERT_EQ(g.activeControl(), g.t0);
+  const auto chosen = [&g] {
+    std::string s;
+    for (OptionButton* o : g.sex) s += o->value() ? '1' : '0';
+    return s;
+  };
+  struct Step {
+    const char* what;
+    Control* at;
+    int key, shift;
+    Control* to;
+    std::string chosen;
+    std::vector<int> clicks;
+  } steps[] = {
+      {"Tab enters the group on its first button, choosing none", g.t0, key::Tab, 0, g.sex[0], "0000", {}},
+      {"the next Tab leaves the group", g.sex[0], key::Tab, 0, g.t1, "0000", {}},
+      {"Shift+Tab comes back on the first", g.t1, key::Tab, key::ShiftMask, g.sex[0], "0000", {}},
+      {"Down moves and chooses", g.sex[0], key::Down, 0, g.sex[1], "0100", {1}},
+      {"Right moves and chooses", g.sex[1], key::Right, 0, g.sex[2], "0010", {1, 2}},
+      {"Down round from the last to the first", g.sex[2], key::Down, 0, g.sex[3], "0001", {1, 2, 3}},
+      {"", g.sex[3], key::Down, 0, g.sex[0], "1000", {1, 2, 3, 0}},
+      {"Up round from the first to the last", g.sex[0], key::Up, 0, g.sex[3], "0001", {1, 2, 3, 0, 3}},
+      {"Left goes back", g.sex[3], key::Left, 0, g.sex[2], "0010", {1, 2, 3, 0, 3, 2}},
+      {"Tab leaves from the chosen one", g.sex[2], key::Tab, 0, g.t1, "0010", {1, 2, 3, 0, 3, 2}},
+      {"Shift+Tab enters on it", g.t1, key::Tab, key::ShiftMask, g.sex[2], "0010", {1, 2, 3, 0, 3, 2}},
+      {"Shift+Tab leaves it", g.sex[2], key::Tab, key::ShiftMask, g.t0, "0010", {1, 2, 3, 0, 3, 2}},
+      {"Tab enters it on its chosen button", g.t0, key::Tab, 0, g.sex[2], "0010", {1, 2, 3, 0, 3, 2}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    rt().keyDown(*s.at, s.key, s.shift);
+    EXPECT_EQ(g.activeControl(), s.to);
+    EXPECT_EQ(chosen(), s.chosen);
+    EXPECT_EQ(g.clicks, s.clicks);
+  }
+
+  // Hidden or disabled buttons are passed over by the arrows; a hidden chosen one lets Tab enter on
+  // the first that can take the focus.
+  g.sex[3]->setEnabled(false);
+  g.sex[0]->setVisible(false);
+  rt().keyDown(*g.sex[2], key::Down);
+  EXPECT_EQ(g.activeControl(), g.sex[1]);
+  EXPECT_EQ(chosen(), "0100");
+  rt().keyDown(*g.sex[1], key::Up);
+  EXPECT_EQ(g.activeControl(), g.sex[2]);
+  g.sex[2]->setVisible(false);
+  rt().keyDown(*g.t0, key::Tab);
+  EXPECT_EQ(g.activeControl(), g.sex[1]);
+  // The only button left: an arrow leaves it where it is, and chooses it if it was not.
+  g.clicks.clear();
+  rt().keyDown(*g.sex[1], key::Down);
+  EXPECT_EQ(g.activeControl(), g.sex[1]);
+  EXPECT_EQ(chosen(), "0100");
+  EXPECT_EQ(g.clicks, std::vector<int>{1});
+
+  // The form's own buttons are another group, entered on its first in tab order and left at once.
+  rt().keyDown(*g.t1, key::Tab);
+  EXPECT_EQ(g.activeControl(), g.herd[1]);
+  rt().keyDown(*g.herd[1], key::Tab);
+  EXPECT_EQ(g.activeControl(), g.t2);
+  g.herd[0]->setValue(true);
+  EXPECT_TRUE(g.sex[1]->value()) << "another group's choice was cleared";
+  rt().keyDown(*g.t1, key::Tab);
+  EXPECT_EQ(g.activeControl(), g.herd[0]);
+  rt().keyDown(*g.herd[0], key::Tab);
+  EXPECT_EQ(g.activeControl(), g.t2);
+  rt().keyDown(*g.t2, key::Tab, key::ShiftMask);
+  EXPECT_EQ(g.activeControl(), g.herd[0]);
+
+  // A KeyDown that takes the arrow moves nothing.
+  g.herd[0]->onKeyDown = [](int& k, int) { k = 0; };
+  rt().keyDown(*g.herd[0], key::Down);
+  EXPECT_EQ(g.activeControl(), g.herd[0]);
+  EXPECT_TRUE(g.herd[0]->value());
+}
+
 TEST_F(Input, CheckBoxClickTogglesAndCodeFiresClickOnChange) {
   CheckBox& c = a->add<CheckBox>("Check1");
   int clicks = 0;
