@@ -691,6 +691,10 @@ class MonthViewView : public ControlView {
       if (event->type() == QEvent::Resize && cal_) cal_->setGeometry(holder_->rect());
       return false;
     }
+    // The calendar's own widgets (its days, its month and its year) hold the keyboard in its
+    // stead: Tab there goes on in the window's order, as from the calendar; the rest is theirs.
+    if (watched != cal_ && watched != widget())
+      return event->type() == QEvent::KeyPress && routeTab(static_cast<QKeyEvent*>(event));
     return ControlView::filterEvent(watched, event);
   }
   void syncContent() override {
@@ -722,6 +726,8 @@ class MonthViewView : public ControlView {
     cal_->setGeometry(holder_->rect());
     cal_->show();
     watch(cal_);
+    for (QWidget* inner : cal_->findChildren<QWidget*>())
+      if (inner->focusPolicy() != Qt::NoFocus) watch(inner);
     // The calendar takes the focus the control gives; the holder none.
     cal_->setFocusPolicy(holder_->focusPolicy());
     holder_->setFocusPolicy(Qt::NoFocus);
