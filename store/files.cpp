@@ -742,15 +742,6 @@ UnsureFileTeller& unsureFileTeller() {
   return teller;
 }
 
-// Syncs the folder `folder` (a whole path) through the fault hook: 0, or the system's error
-// number (the folder that cannot be opened is not synced either).
-int syncFolderAt(const fs::path& folder) {
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.ok()) return errno != 0 ? errno : EIO;
-  if (syncFile(dir.get(), folder) != 0) return errno != 0 ? errno : EIO;
-  return 0;
-}
-
 // A whole file replaced through a temporary beside it; the temporary and the folder synced only
 // when `synced` (a commit syncs them once, at its end). When the folder's sync fails after the
 // rename, the file is whole under its new name and `unconfirmed` receives the system's error.
@@ -780,7 +771,7 @@ WriteResult replaceThroughTemporary(std::string_view relative, std::string_view 
   if (!synced) return {};
   // The rename made durable. When the disk does not confirm it, the file is whole under either
   // name: the write is not undone, its caller says it unsure.
-  const int error = syncFolderAt(folder);
+  const int error = syncFolder(folder);
   if (unconfirmed) *unconfirmed = error;
   return {};
 }
@@ -836,11 +827,16 @@ int copyFileWhole(const fs::path& from, const fs::path& to, int& unconfirmed) {
     if (!cutOff()) ::unlink(temp.c_str());
     return error;
   }
-  unconfirmed = syncFolderAt(to.parent_path());
+  unconfirmed = syncFolder(to.parent_path());
   return 0;
 }
 
-int syncFolder(const fs::path& folder) { return syncFolderAt(folder); }
+int syncFolder(const fs::path& folder) {
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.ok()) return errno != 0 ? errno : EIO;
+  if (syncFile(dir.get(), folder) != 0) return errno != 0 ? errno : EIO;
+  return 0;
+}
 
 bool fileExists(std::string_view relative) {
   std::error_code ec;
