@@ -421,6 +421,41 @@ TEST_F(ProgramWindows, TheWindowAskedForStaysActiveUnlessAPersonPressedForAnothe
   shell.setRawPressesWatched(heard);
 }
 
+// A key a control leaves goes on to its parents: one press, heard once. The window it opened on the
+// way stays the active one; heard again at a parent of the main window, the same press would read as
+// the person's choice of the main window and take the keyboard back from the window just opened.
+TEST_F(ProgramWindows, AKeyThatOpensAWindowAndGoesOnToItsParentsKeepsTheWindowOpened) {
+  shell::FormWindow* agenda = shell.windowOf(app::StartupForm);
+  ASSERT_NE(agenda, nullptr);
+  QWidget* control = nullptr;  // a control of the main window with a parent inside it
+  for (QWidget* w : agenda->canvas()->findChildren<QWidget*>())
+    if (w->isVisible() && w->focusPolicy() & Qt::ClickFocus && w->parentWidget() &&
+        w->parentWidget()->window() == agenda) {
+      control = w;
+      break;
+    }
+  ASSERT_NE(control, nullptr);
+  struct OpensAWindow : QObject {
+    std::function<void()> open;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() != QEvent::KeyPress) return false;
+      open();
+      e->ignore();  // left to the parents
+      return true;
+    }
+  } opens;
+  opens.open = [this] { shell.input([] { rt().event([] { rt().form("PropAnimRaces").Show(); }); }); };
+  control->installEventFilter(&opens);
+  QTest::keyClick(control, Qt::Key_F13);
+  control->removeEventFilter(&opens);
+  forms::Form* races = rt().find("PropAnimRaces");
+  ASSERT_NE(races, nullptr);
+  EXPECT_EQ(rt().activeForm(), races);  // as the press ends
+  QApplication::processEvents();
+  EXPECT_EQ(rt().activeForm(), races);  // and once the desktop has answered
+  shell.input([races] { races->Unload(); });
+}
+
 // A path in a message box is one word, as on any desktop: the lines break around it, never at one
 // of its '/' or '-' (the box widens for it); the text selected and copied from it is the text as it
 // stands.
