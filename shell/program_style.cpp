@@ -1,17 +1,20 @@
 #include "shell/program_style.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
 #include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
@@ -40,14 +43,59 @@ QImage* pixelForPixel(QPainter* painter) {
   return image;
 }
 
-// `option` copied as the type it is, with the keyboard's mark, and drawn by `draw`: false when it
-// is none of these types.
+// The colour of the ground `widget` stands on: that of the nearest widget behind it that paints
+// its own (a frame, the window), `widget` itself first when asked.
+QColor groundBehind(const QWidget* widget, bool itself = false) {
+  for (const QWidget* p = !widget  ? nullptr
+                          : itself ? widget
+                                   : widget->parentWidget();
+       p; p = p->parentWidget())
+    if (p->autoFillBackground() || p->isWindow()) return p->palette().color(p->backgroundRole());
+  return QApplication::palette().color(QPalette::Window);
+}
+
+}  // namespace
+
+double distanceOf(const QColor& a, const QColor& b) {
+  const double mean = (a.red() + b.red()) / 2.0;
+  const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+  return std::sqrt((2 + mean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - mean) / 256) * db * db);
+}
+
+namespace {
+
+// The colour the focus is drawn in over `ground`, next to a control's `face`.
+QColor focusColourOver(const QColor& ground, const QColor& face) {
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  // Fusion draws the focus's outlines a shade darker than the colour it is given: both stand out.
+  if (std::min(distanceOf(highlight, ground), distanceOf(highlight.darker(125), ground)) >= kFocusDistance)
+    return highlight;
+  // Black or white, whichever stands further from both the ground and the control's own face.
+  const auto apart = [&](const QColor& c) { return std::min(distanceOf(c, ground), distanceOf(c, face)); };
+  return apart(Qt::black) >= apart(Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+}  // namespace
+
+QColor focusColourOn(const QWidget* widget) {
+  const QColor ground = groundBehind(widget);
+  return focusColourOver(ground, widget ? widget->palette().color(widget->backgroundRole()) : ground);
+}
+
+namespace {
+
+// `option` copied as the type it is, with the keyboard's mark and its focus drawn in `focus` (a
+// view item's selection keeps its colour), and drawn by `draw`: false when it is none of these
+// types.
 template <class... Options, class Draw>
-bool drawMarked(const QStyleOption* option, const Draw& draw) {
+bool drawMarked(const QStyleOption* option, const QColor& focus, const Draw& draw) {
   const auto marked = [&](const auto* typed) {
     if (!typed) return false;
     auto copy = *typed;
     copy.state |= QStyle::State_KeyboardFocusChange;
+    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(copy)>, QStyleOptionViewItem>)
+      if (focus != QApplication::palette().color(QPalette::Active, QPalette::Highlight))
+        copy.palette.setColor(QPalette::Highlight, focus);
     draw(&copy);
     return true;
   };
@@ -57,7 +105,7 @@ bool drawMarked(const QStyleOption* option, const Draw& draw) {
 // Draws `option`, when its control has the focus, with `draw` as marked by the keyboard
 // (State_KeyboardFocusChange), and says so; false (nothing drawn) otherwise.
 template <class Draw>
-bool drawnWithFocusShown(const QStyleOption* option, const Draw& draw) {
+bool drawnWithFocusShown(const QStyleOption* option, const QWidget* widget, const Draw& draw) {
   if (!option || !(option->state & QStyle::State_HasFocus) ||
       (option->state & QStyle::State_KeyboardFocusChange))
     return false;
@@ -70,18 +118,20 @@ bool drawnWithFocusShown(const QStyleOption* option, const Draw& draw) {
     return true;
   }
   return drawMarked<QStyleOptionFocusRect, QStyleOptionButton, QStyleOptionComboBox, QStyleOptionViewItem,
-                    QStyleOptionFrame, QStyleOptionSlider, QStyleOptionSpinBox>(option, draw);
+                    QStyleOptionFrame, QStyleOptionSlider, QStyleOptionSpinBox>(option, focusColourOn(widget),
+                                                                                draw);
 }
 
 // A box that takes typing (a text box, a masked box, a list that takes typing) is ringed with the
-// focus in the desktop's highlight colour, drawn by `draw`, and says so; false (nothing drawn) when
-// it has no focus or is ringed so already. Its own highlight colour is its selection's, which
-// follows the box's colours (white text on dark blue in the focus colours): a ring drawn from it
-// could hardly be told from the frame of a box without the focus.
+// focus in the desktop's highlight colour (or what stands out from the ground instead), drawn by
+// `draw`, and says so; false (nothing drawn) when it has no focus or is ringed so already. Its own
+// highlight colour is its selection's, which follows the box's colours (white text on dark blue in
+// the focus colours): a ring drawn from it could hardly be told from the frame of a box without the
+// focus.
 template <class Draw>
-bool drawnWithRing(const QStyleOption* option, const Draw& draw) {
+bool drawnWithRing(const QStyleOption* option, const QWidget* widget, const Draw& draw) {
   if (!option || !(option->state & QStyle::State_HasFocus)) return false;
-  const QColor ring = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor ring = focusColourOn(widget);
   if (option->palette.color(QPalette::Highlight) == ring) return false;
   const auto ringed = [&](const auto* typed) {
     if (!typed) return false;
@@ -104,12 +154,11 @@ int frameWidthOf(const QStyleOptionFrame& option, const QWidget* widget) {
 namespace {
 
 // The ring of a box of one line with the focus, drawn by `style` along the edges of `frame`'s
-// rectangle, `width` pixels deep, in the desktop's highlight colour.
+// rectangle, `width` pixels deep, in the focus colour of its ground.
 void drawRing(const QStyle& style, QStyleOptionFrame frame, int width, QPainter* painter,
               const QWidget* widget) {
   frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-  frame.palette.setColor(QPalette::Highlight,
-                         QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+  frame.palette.setColor(QPalette::Highlight, focusColourOn(widget));
   const QRect r = frame.rect;
   painter->save();
   painter->setClipRegion(QRegion(r) - QRegion(r.adjusted(width, width, -width, -width)), Qt::IntersectClip);
@@ -134,11 +183,24 @@ ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral(
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
-  if (element == PE_FrameLineEdit &&
-      drawnWithRing(option, [&](const QStyleOption* o) { drawPrimitive(element, o, painter, widget); }))
+  if (element == PE_FrameLineEdit && drawnWithRing(option, widget, [&](const QStyleOption* o) {
+        drawPrimitive(element, o, painter, widget);
+      }))
     return;
   if (element == PE_Frame && drawnFrameRinged(*this, option, painter, widget)) return;
-  if (!drawnWithFocusShown(option,
+  // The label of an option or a check box with the focus is framed by a solid line: Fusion's
+  // see-through one can hardly be told from the ground.
+  if (element == PE_FrameFocusRect && option && qobject_cast<const QAbstractButton*>(widget)) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const QColor face = groundBehind(widget, true);  // the frame lies on the control's own face
+    painter->setPen(QPen(focusColourOver(face, face), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+    return;
+  }
+  if (!drawnWithFocusShown(option, widget,
                            [&](const QStyleOption* o) { drawPrimitive(element, o, painter, widget); }))
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
@@ -155,13 +217,14 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption* optio
       QProxyStyle::drawControl(element, &open, painter, widget);
       return;
     }
-  if (!drawnWithFocusShown(option, [&](const QStyleOption* o) { drawControl(element, o, painter, widget); }))
+  if (!drawnWithFocusShown(option, widget,
+                           [&](const QStyleOption* o) { drawControl(element, o, painter, widget); }))
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
-  if (drawnWithFocusShown(option, [&](const QStyleOption* o) {
+  if (drawnWithFocusShown(option, widget, [&](const QStyleOption* o) {
         drawComplexControl(control, static_cast<const QStyleOptionComplex*>(o), painter, widget);
       }))
     return;

@@ -1,5 +1,6 @@
 #pragma once
 // The look the program paints its windows with.
+#include <QColor>
 #include <QImage>
 #include <QProxyStyle>
 #include <QString>
@@ -14,7 +15,8 @@ namespace shell {
 // as Fusion draws it after a Tab, and the title of a menu bar that has the keyboard (F10, Alt) as
 // an open one. A box with the focus is ringed in the desktop's highlight colour, whatever colours
 // its selection is drawn in; so are a box of several lines, a list and a grid, with or without
-// rows (their frame is drawn as a box's).
+// rows (their frame is drawn as a box's). On a ground the highlight colour can hardly be told from
+// (a blue frame), the focus is drawn in black or white instead.
 //
 // Its tall scroll bars are painted in bands. Qt's painter splits any fill of more than 95 rows
 // (the gradients of a scroll bar as tall as a grid) across the application's thread pool and waits
@@ -48,6 +50,16 @@ class ProgramStyle : public QProxyStyle {
 // (nothing drawn) for a frame without the focus.
 bool drawnFrameRinged(const QStyle& style, const QStyleOption* option, QPainter* painter,
                       const QWidget* widget);
+
+// How far apart two colours look to the eye (the "red mean" weighting of their differences), from 0
+// (the same) to about 765 (black and white).
+double distanceOf(const QColor& a, const QColor& b);
+// The least distance the focus keeps from the ground a control stands on.
+inline constexpr double kFocusDistance = 120;
+// The colour the focus of `widget` is drawn in: the desktop's highlight colour, unless it can hardly
+// be told from the ground the control stands on (a list on a blue frame): then black or white,
+// whichever stands further from the ground and the control's face.
+QColor focusColourOn(const QWidget* widget);
 
 // The name of the style under the program's (as QStyleFactory knows it).
 QString styleName(const QStyle* style);

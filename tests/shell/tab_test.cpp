@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "program_windows.h"
+#include "shell/program_style.h"
 #include "shell/qt_bridge.h"
 #include "support.h"
 #include "ui/focus_colours.h"
@@ -135,6 +137,25 @@ TEST_F(EveryWindow, TabMovesOnFromEveryBoxOfSeveralLinesAndTypesNoTab) {
 // looks otherwise with the focus than without it: the boxes of several lines, the lists and the
 // grids with rows or none, the reproduction register's herd grid and the agenda's scroll bar
 // included.
+// The commonest colour of the ground just round `widget`, as its parent paints it; none when the
+// widget does not lie wholly in view inside its parent.
+std::optional<QColor> groundAround(QWidget* widget) {
+  constexpr int margin = 2;
+  QWidget* parent = widget->parentWidget();
+  const QRect outer = widget->geometry().adjusted(-margin, -margin, margin, margin);
+  if (!parent || !parent->rect().contains(outer)) return std::nullopt;
+  const QImage picture = parent->grab(outer).toImage().convertToFormat(QImage::Format_RGB32);
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (x < margin || y < margin || x >= picture.width() - margin || y >= picture.height() - margin)
+        ++counts[picture.pixel(x, y)];
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (most == counts.end()) return std::nullopt;
+  return QColor(most->first);
+}
+
 TEST_F(EveryWindow, EveryTabStopShowsTheFocus) {
   int stops = 0;
   const std::string faults = eachWindow([&](forms::Form& f, shell::FormWindow& w) {
@@ -161,11 +182,32 @@ TEST_F(EveryWindow, EveryTabStopShowsTheFocus) {
       if (!focus(other)) break;
       shell::ControlView* v = w.viewOf(c);
       if (!v || !v->widget() || f.activeControl() != other) continue;
-      const QImage without = v->widget()->grab().toImage();
+      QWidget* widget = v->widget();
+      const QImage without = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const std::optional<QColor> ground = groundAround(widget);
       if (!focus(c)) break;
       if (f.activeControl() != c || !v->focusWidget() || !v->focusWidget()->hasFocus()) continue;
       ++stops;
-      if (v->widget()->grab().toImage() == without) out += c->fullName() + " shows no focus; ";
+      const QImage with = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      if (with == without) {
+        out += c->fullName() + " shows no focus; ";
+        continue;
+      }
+      if (!ground) continue;
+      // The focus stands out both from the ground around the control (a list on a blue frame is
+      // not ringed in a blue of the frame's) and from the control without it (a white box on a
+      // dark window is not ringed in white), over a line's worth of pixels at least.
+      int standing = 0;
+      for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+          const QColor is(with.pixel(x, y)), was(without.pixel(x, y));
+          if (shell::distanceOf(is, was) >= shell::kFocusDistance &&
+              shell::distanceOf(is, *ground) >= shell::kFocusDistance)
+            ++standing;
+        }
+      if (standing < std::min(widget->width(), widget->height()))
+        out += c->fullName() + "'s focus can hardly be told (" + std::to_string(standing) +
+               " pixels stand out); ";
     }
     return out;
   });
