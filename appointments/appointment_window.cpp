@@ -111,7 +111,7 @@ AppointmentWindow::AppointmentWindow(const AppointmentMember& member)
     order = {&date, &dateButton, &Combo1(0), &plus, &Combo1(1), &Combo1(2), &RichTextBox1, &Command1};
   else
     order = {&Command1, &Combo1(2), &Combo1(1), &plus, &Combo1(0), &dateButton, &date, &RichTextBox1};
-  for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
+  setTabOrder(order);
 
   ui::WireDateBox(date);
   dateButton.onClick = [this] { ui::CalendarFrameOpen(calendar, 0); };

@@ -298,4 +298,8 @@ OptionButton& Form::nextInGroup(OptionButton& option, bool backwards) const {
 
 void Form::sendTab() { rt().queueTab(*this); }
 
+void Form::setTabOrder(const std::vector<Control*>& order, int first) {
+  for (Control* c : order) c->setTabIndex(first++);
+}
+
 }  // namespace forms

@@ -163,11 +163,8 @@ InterventionWindow::InterventionWindow(const InterventionWindowDesign& design)
   Command1.setCaption("Enregistrer");
   Command1.move(13755, 4920, 1500, 420);
 
-  int tab = 0;
-  for (Control* c :
-       std::initializer_list<Control*>{&MaskEdBoxDate(0), &Combo1(1), &Combo1(0), &Text(0), &TextNb(1),
-                                       &RichTextBox(0), &RichTextBox(1), &Command0, &Command1, &Grid1})
-    c->setTabIndex(tab++);
+  setTabOrder({&MaskEdBoxDate(0), &Combo1(1), &Combo1(0), &Text(0), &TextNb(1), &RichTextBox(0),
+               &RichTextBox(1), &Command0, &Command1, &Grid1});
 
   // The calendar fills this window's date box, whatever another window's calendar chose.
   calendar = ui::BuildCalendarFrame(*this, 1080, 480);

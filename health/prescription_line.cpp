@@ -302,7 +302,7 @@ PrescriptionLineWindow::PrescriptionLineWindow(const LineWindowDesign& design)
       case LineWindowDesign::Stops::Checks: order.insert(order.end(), {&Check1(0), &Check1(1)}); break;
     }
   order.insert(order.end(), {&Text(0), &Text(1)});
-  for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
+  setTabOrder(order);
   for (int i = design.typedNames ? 0 : 2; i <= 2; ++i) {
     TextBox& t = Text(i);
     t.onGotFocus = [&t] { ui::FocusColoursIn(t); };

@@ -185,16 +185,13 @@ PropSanitMédicaments::PropSanitMédicaments()
   Command1.move(10200 - 1500, 8460 - 540, 1380, 420);
 
   // Enter in a box moves along the tab order as Tab does.
-  int tab = 0;
-  for (Control* c : std::initializer_list<Control*>{
-           &Text(0),          &Text(1),        &Combo1(0),      &Combo1(1),        &TextQte(0),
-           &Combo1(2),        &Combo1(3),      &TextQte(2),     &TextQte(3),       &TextQte(4),
-           &TextQte(5),       &Combo1(4),      &RichTextBox1,   &Combo1(5),        &Text(2),
-           &MaskEdBoxDate(0), &TextQte(6),     &TextQte(7),     &MaskEdBoxDate(1), &Command1,
-           &TextQte(1),       &CommandPlus(0), &Check1(1),      &Check1(0),        &Option1(0),
-           &Option1(1),       &List0,          &CommandPlus(1), &CommandPlus(2),   &CommandPlus(3),
-           &CommandPlus(4),   &CommandPlus(5), &CommandDate(0), &CommandDate(1)})
-    c->setTabIndex(tab++);
+  setTabOrder({&Text(0),          &Text(1),        &Combo1(0),      &Combo1(1),        &TextQte(0),
+               &Combo1(2),        &Combo1(3),      &TextQte(2),     &TextQte(3),       &TextQte(4),
+               &TextQte(5),       &Combo1(4),      &RichTextBox1,   &Combo1(5),        &Text(2),
+               &MaskEdBoxDate(0), &TextQte(6),     &TextQte(7),     &MaskEdBoxDate(1), &Command1,
+               &TextQte(1),       &CommandPlus(0), &Check1(1),      &Check1(0),        &Option1(0),
+               &Option1(1),       &List0,          &CommandPlus(1), &CommandPlus(2),   &CommandPlus(3),
+               &CommandPlus(4),   &CommandPlus(5), &CommandDate(0), &CommandDate(1)});
   for (int i = 0; i < 3; ++i) {
     TextBox& t = Text(i);
     t.onGotFocus = [&t] { ui::FocusColoursIn(t); };

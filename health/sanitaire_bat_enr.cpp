@@ -1,7 +1,5 @@
 #include "health/sanitaire_bat_enr.h"
 
-#include <initializer_list>
-
 #include "base/convert.h"
 #include "session/program.h"
 #include "store/address_books.h"
@@ -118,11 +116,8 @@ Sanitaire_Bat_Enr::Sanitaire_Bat_Enr()
   // The window opens in the interventions list. Enter leaves the date for "Enregistrer" and the
   // cost for the observation; the calendar's controls are stops only while it is shown, and its
   // button comes last.
-  int tab = 0;
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           &List2, &Command2, &List1, &Command1, &date, &Command3, &cost, &RichTextBox, Calendar.view,
-           Calendar.today, Calendar.close, &dateButton})
-    c->setTabIndex(tab++);
+  setTabOrder({&List2, &Command2, &List1, &Command1, &date, &Command3, &cost, &RichTextBox, Calendar.view,
+               Calendar.today, Calendar.close, &dateButton});
 }
 
 void Sanitaire_Bat_Enr::Form_Load() {

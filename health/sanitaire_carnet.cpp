@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -101,11 +100,8 @@ Sanitaire_Carnet::Sanitaire_Carnet()
 
   // The booklet opens on its start date; Enter goes on to the end date, then to "Consulter". The
   // calendar buttons come after the grid.
-  int tab = 0;
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           &MaskEdBoxDate(0), &MaskEdBoxDate(1), &Command0, &Grid1, Calendar.view, Calendar.today,
-           Calendar.close, &CommandDate(0), &CommandDate(1)})
-    c->setTabIndex(tab++);
+  setTabOrder({&MaskEdBoxDate(0), &MaskEdBoxDate(1), &Command0, &Grid1, Calendar.view, Calendar.today,
+               Calendar.close, &CommandDate(0), &CommandDate(1)});
 }
 
 void Sanitaire_Carnet::Form_Load() {

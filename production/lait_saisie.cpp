@@ -193,14 +193,11 @@ Lait_Saisie::Lait_Saisie()
     t.onKeyDown = [&t](int& k, int s) { ui::EnterToTab(t, k, s); };
   }
   // Enter follows the entry order.
-  int tab = 0;
-  for (forms::Control* c : std::vector<forms::Control*>{
-           &MaskEdBoxDate(0), &MaskEdBoxDate(1), &TextNb(25), &Text1(1),    &Combo1,
-           &TextNb(0),        &TextNb(1),        &TextNb(2),  &TextNb(3),   &TextNb(4),
-           &TextNb(5),        &TextNb(6),        &TextNb(7),  &RichTextBox, &Command1,
-           &TextNb(21),       &TextNb(22),       &TextNb(23), &TextNb(24),  &NaissanceCommand1(2),
-           &CommandDate(0),   &CommandDate(1),   &Command2})
-    c->setTabIndex(tab++);
+  setTabOrder({&MaskEdBoxDate(0), &MaskEdBoxDate(1), &TextNb(25), &Text1(1),    &Combo1,
+               &TextNb(0),        &TextNb(1),        &TextNb(2),  &TextNb(3),   &TextNb(4),
+               &TextNb(5),        &TextNb(6),        &TextNb(7),  &RichTextBox, &Command1,
+               &TextNb(21),       &TextNb(22),       &TextNb(23), &TextNb(24),  &NaissanceCommand1(2),
+               &CommandDate(0),   &CommandDate(1),   &Command2});
 
   Calendar = ui::BuildCalendarFrame(*this, 3600, 600);
   Calendar.view->onDateClick = [this](const base::Date& d) { MonthView_DateClick(d); };

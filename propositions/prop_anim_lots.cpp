@@ -89,11 +89,8 @@ PropAnimLots::PropAnimLots()
   Command1.move(7410, 3000, 1350, 420);
 
   // Tab order: the name first, then the places, the date, the note and the button.
-  int tab = 0;
-  for (Control* c :
-       std::initializer_list<Control*>{&Text1, &Combo1(0), &CommandPlus(0), &Combo1(1), &CommandPlus(1),
-                                       &MaskEdBoxDate(0), &CommandDate(0), &RichTextBox, &Command1, &List0})
-    c->setTabIndex(tab++);
+  setTabOrder({&Text1, &Combo1(0), &CommandPlus(0), &Combo1(1), &CommandPlus(1), &MaskEdBoxDate(0),
+               &CommandDate(0), &RichTextBox, &Command1, &List0});
 
   calendar = ui::BuildCalendarFrame(*this, 4740, 60);
 

@@ -158,11 +158,9 @@ ReproducerCatalogue::ReproducerCatalogue(std::string name, store::Catalogue own,
 
   // The pedigree's boxes come first in the tab order, then the identity, the note and the list.
   slots.prepareCombos();
-  int tab = ui::PedigreeControls;
-  for (Control* c :
-       std::initializer_list<Control*>{&Text1(0), &Text1(1), &Text1(2), &Combo1, &Command2, &Combo2,
-                                       &Command3, &Check1, &slots.Text, &RichTextBox, &Command1, &List0})
-    c->setTabIndex(tab++);
+  setTabOrder({&Text1(0), &Text1(1), &Text1(2), &Combo1, &Command2, &Combo2, &Command3, &Check1, &slots.Text,
+               &RichTextBox, &Command1, &List0},
+              ui::PedigreeControls);
 
   for (int i = 0; i < 3; ++i) {
     TextBox& t = Text1(i);

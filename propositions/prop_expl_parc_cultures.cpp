@@ -138,10 +138,8 @@ PropExplParc_Cultures::PropExplParc_Cultures()
   ui::WireCalendarFrame(calendar, MaskEdBoxDate);
 
   // The focus order.
-  Control* order[] = {&MaskEdBoxDate(1), &Combo1,           &MaskEdBoxDate(2), &RichTextBox(1),
-                      &CommandPlus,      &RichTextBox(0),   &CommandDate(1),   &CommandDate(2),
-                      &CommandDate(3),   &MaskEdBoxDate(3), &Command1};
-  for (std::size_t k = 0; k < std::size(order); ++k) order[k]->setTabIndex(static_cast<int>(k));
+  setTabOrder({&MaskEdBoxDate(1), &Combo1, &MaskEdBoxDate(2), &RichTextBox(1), &CommandPlus, &RichTextBox(0),
+               &CommandDate(1), &CommandDate(2), &CommandDate(3), &MaskEdBoxDate(3), &Command1});
 
   Command1.onClick = [this] { Command1_Click(); };
   CommandPlus.onClick = [this] { CommandPlus_Click(); };

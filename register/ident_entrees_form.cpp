@@ -335,7 +335,7 @@ void EntryFormBase::layoutTabOrder(DestinationStop destination) {
                              &CommandDate(4), &Combo1(3), &CommandPlus(3), &Option0(0), &Option0(1)});
   if (!destinationAfterBreed) order.insert(order.end(), {&Option1(0), &Option1(1)});
   order.insert(order.end(), {&RichTextBox(2), &Command1(1)});
-  for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
+  setTabOrder(order);
 }
 
 // ---- pick lists --------------------------------------------------------------------------

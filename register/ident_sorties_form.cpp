@@ -222,7 +222,7 @@ void ExitFormBase::layoutTabOrder() {
            RichTextBox, Command1, Command0, &CommandDate(0), &CommandPlus(2), &CommandPlus(0),
            &CommandPlus(1), &CommandDate(1), &CommandDate(2)})
     order.push_back(c);
-  for (std::size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
+  setTabOrder(order);
 }
 
 void ExitFormBase::loadLists() {

@@ -54,16 +54,6 @@ QColor groundBehind(const QWidget* widget, bool itself = false) {
   return QApplication::palette().color(QPalette::Window);
 }
 
-}  // namespace
-
-double distanceOf(const QColor& a, const QColor& b) {
-  const double mean = (a.red() + b.red()) / 2.0;
-  const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
-  return std::sqrt((2 + mean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - mean) / 256) * db * db);
-}
-
-namespace {
-
 // The colour the focus is drawn in over `ground`, next to a control's `face`.
 QColor focusColourOver(const QColor& ground, const QColor& face) {
   const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
@@ -76,6 +66,12 @@ QColor focusColourOver(const QColor& ground, const QColor& face) {
 }
 
 }  // namespace
+
+double distanceOf(const QColor& a, const QColor& b) {
+  const double mean = (a.red() + b.red()) / 2.0;
+  const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+  return std::sqrt((2 + mean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - mean) / 256) * db * db);
+}
 
 QColor focusColourOn(const QWidget* widget) {
   const QColor ground = groundBehind(widget);
