@@ -38,6 +38,8 @@ WriteResult truncateTo(std::string_view relative, std::uint64_t size);
 std::optional<std::uint64_t> sizeOfFile(std::string_view relative);
 // Flushes a file (a missing one is nothing to flush) or a folder ("" for the data root) to the disk.
 WriteResult sync(std::string_view relative, bool folder);
+// Counts a piece written to a save's journal (store::operationCounts).
+void countJournalPiece();
 // Renames a file or folder of the data tree (not synced).
 WriteResult rename(std::string_view from, std::string_view to);
 

@@ -20,6 +20,12 @@ namespace store::journal {
 
 using Step = Commit::Step;
 
+// A journal's nonce: 16 hex digits, in small letters.
+inline constexpr std::size_t kNonceDigits = 16;
+bool isNonceDigit(char c);
+// The folder of a file of the data tree, as shown ("" for the root).
+std::string folderOf(std::string_view relative);
+
 // The journal's head: it names the journal by `nonce`, a number drawn at random for each (16 hex
 // digits), which every piece's sums cover.
 std::string head(std::string_view nonce);

@@ -1,0 +1,476 @@
+// The tests' faults and simulated power cuts: the hook every write of the store passes (store/disk.h),
+// and the disks a power cut leaves (store/files.h, "fault injection").
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "store/disk.h"
+#include "store/files.h"
+#include "store/folder_lock.h"
+
+namespace fs = std::filesystem;
+
+namespace store {
+
+namespace disk {
+
+// ---- the system operations of a write, through the fault hook ------------------------------
+
+struct FaultState {
+  bool armed = false;
+  Fault fault = Fault::Write;
+  int nth = 0;
+  int error = 0;
+  int failNextWriteWith = 0;  // after a short write: the error the next write gives
+  bool cutOff = false;        // a cut happened: the disk takes nothing more
+  OperationCounts counts;
+};
+
+FaultState& faults() {
+  static FaultState state;
+  return state;
+}
+
+bool& diskSyncsMade() {
+  static bool made = true;
+  return made;
+}
+
+// ---- the disk's durable state, followed while a cut that loses what was not synced is armed ----
+// Each file and folder of the data tree is known by an identity of its own (its inode, given a new
+// identity whenever the store makes a file or folder, so that an inode the system hands out again
+// is not taken for the old one). For each: a file's bytes as of its last sync (or as they were
+// when the cut was armed), a folder's names as of its last sync; and, for a file removed or
+// renamed over, its bytes then (what WrittenKept keeps of a file no name holds any more).
+struct DurableTree {
+  bool on = false;
+  CutModel model = CutModel::Ordered;
+  fs::path root;
+  int rootId = 0;
+  int nextId = 1;
+  std::map<std::pair<dev_t, ino_t>, int> ids;
+  struct Node {
+    bool folder = false;
+    std::optional<std::string> synced;                // a file: its bytes on the disk
+    std::optional<std::map<std::string, int>> names;  // a folder: its names on the disk
+    std::optional<std::string> lastWritten;           // a file no name holds any more
+  };
+  std::map<int, Node> nodes;
+};
+
+DurableTree& durable() {
+  static DurableTree tree;
+  return tree;
+}
+
+// The bytes of a file by its path, without the fault hook; nullopt when it cannot be read.
+std::optional<std::string> bytesAt(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) return std::nullopt;
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return out;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+// Whether `path` lies under the followed tree's root (the root itself included).
+bool followed(const fs::path& path) {
+  const DurableTree& t = durable();
+  if (!t.on) return false;
+  const fs::path p = path.lexically_normal();
+  auto b = p.begin();
+  for (auto a = t.root.begin(); a != t.root.end(); ++a, ++b)
+    if (b == p.end() || *a != *b) return false;
+  return true;
+}
+
+// The identity of what `path` names; a new one when `made` (the store just made it) or unknown.
+int identityOf(const fs::path& path, bool made, bool* isFolder = nullptr) {
+  DurableTree& t = durable();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  const auto key = std::make_pair(st.st_dev, st.st_ino);
+  auto it = t.ids.find(key);
+  if (made || it == t.ids.end()) {
+    const int id = t.nextId++;
+    t.ids[key] = id;
+    t.nodes[id].folder = S_ISDIR(st.st_mode);
+    it = t.ids.find(key);
+  }
+  if (isFolder) *isFolder = S_ISDIR(st.st_mode);
+  return it->second;
+}
+
+// The names a folder holds now, each with its identity (the lock file aside: it is no data).
+std::map<std::string, int> namesIn(const fs::path& folder) {
+  std::map<std::string, int> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e) && !it->is_directory(e)) continue;
+    if (isFolderLockFile(it->path())) continue;
+    names[toUtf8(it->path().filename())] = identityOf(it->path(), false);
+  }
+  return names;
+}
+
+// The whole tree taken as it stands for what the disk holds: what was there before the cut test's
+// save was on the disk.
+void followFrom(const fs::path& folder, int id) {
+  DurableTree& t = durable();
+  std::map<std::string, int> names = namesIn(folder);
+  for (const auto& [name, child] : names) {
+    const fs::path p = folder / fromUtf8(name);
+    if (t.nodes[child].folder)
+      followFrom(p, child);
+    else
+      t.nodes[child].synced = bytesAt(p).value_or(std::string());
+  }
+  t.nodes[id].names = std::move(names);
+}
+
+// The store made a file or folder: a new identity, never on the disk until synced.
+void noteMade(const fs::path& path) {
+  if (followed(path)) identityOf(path, true);
+}
+
+// A file or folder reached the disk: a file's bytes, a folder's names.
+void noteSynced(const fs::path& path) {
+  if (!followed(path)) return;
+  bool folder = false;
+  const int id = identityOf(path, false, &folder);
+  if (id == 0) return;
+  DurableTree::Node& node = durable().nodes[id];
+  if (folder)
+    node.names = namesIn(path);
+  else
+    node.synced = bytesAt(path).value_or(std::string());
+}
+
+// The bytes of the last file the store removed or renamed over, while followed: what the blocks a
+// file takes later show where it was not synced (StaleBlocks).
+struct FreedBlocks {
+  bool on = false;
+  std::string bytes;
+};
+
+FreedBlocks& freedBlocks() {
+  static FreedBlocks freed;
+  return freed;
+}
+
+// A file is about to lose its name (removed, or renamed over): its bytes, for WrittenKept and
+// StaleBlocks.
+void noteGoing(const fs::path& path) {
+  if (freedBlocks().on) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(path, ec)))
+      if (std::optional<std::string> bytes = bytesAt(path)) freedBlocks().bytes = std::move(*bytes);
+  }
+  if (!followed(path) || durable().model != CutModel::WrittenKept) return;
+  bool folder = false;
+  const int id = identityOf(path, false, &folder);
+  if (id != 0 && !folder) durable().nodes[id].lastWritten = bytesAt(path);
+}
+
+// What the disk holds of the tree when the power comes back, as files and folders.
+struct HeldFolder {
+  std::map<std::string, HeldFolder> folders;
+  std::map<std::string, std::string> files;
+};
+
+HeldFolder heldOf(int id, const std::map<int, fs::path>& seen, std::set<int>& visiting) {
+  DurableTree& t = durable();
+  HeldFolder held;
+  const DurableTree::Node& node = t.nodes[id];
+  if (!node.names || !visiting.insert(id).second) return held;  // a folder never synced holds nothing
+  for (const auto& [name, child] : *node.names) {
+    const DurableTree::Node& c = t.nodes[child];
+    if (c.folder) {
+      held.folders[name] = heldOf(child, seen, visiting);
+      continue;
+    }
+    std::optional<std::string> bytes = c.synced;
+    if (t.model == CutModel::WrittenKept) {
+      if (auto at = seen.find(child); at != seen.end())
+        bytes = bytesAt(at->second);
+      else if (c.lastWritten)
+        bytes = c.lastWritten;
+    }
+    held.files[name] = bytes.value_or(std::string());  // a file never synced: made, nothing in it
+  }
+  visiting.erase(id);
+  return held;
+}
+
+// Where each identity of the tree is now (a file the store still names).
+void seenUnder(const fs::path& folder, std::map<int, fs::path>& seen) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (it->is_symlink(e)) continue;
+    if (it->is_directory(e)) {
+      seenUnder(it->path(), seen);
+    } else if (it->is_regular_file(e)) {
+      struct stat st {};
+      if (::lstat(it->path().c_str(), &st) != 0) continue;
+      if (auto id = durable().ids.find({st.st_dev, st.st_ino}); id != durable().ids.end())
+        seen.emplace(id->second, it->path());
+    }
+  }
+}
+
+// Makes `folder` hold exactly `held` (the lock file left alone), without the fault hook.
+void makeHeld(const fs::path& folder, const HeldFolder& held) {
+  std::error_code ec;
+  std::vector<fs::path> extra;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = toUtf8(it->path().filename());
+    std::error_code e;
+    const bool isFolder = it->is_directory(e) && !it->is_symlink(e);
+    if (isFolderLockFile(it->path())) continue;
+    if (isFolder ? !held.folders.contains(name) : !held.files.contains(name)) extra.push_back(it->path());
+  }
+  for (const fs::path& p : extra) fs::remove_all(p, ec);
+  for (const auto& [name, sub] : held.folders) {
+    const fs::path p = folder / fromUtf8(name);
+    fs::create_directory(p, ec);
+    makeHeld(p, sub);
+  }
+  for (const auto& [name, bytes] : held.files) {
+    const fs::path p = folder / fromUtf8(name);
+    if (bytesAt(p) == bytes) continue;
+    Fd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    for (std::size_t done = 0; fd.ok() && done < bytes.size();) {
+      const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+}
+
+// StaleBlocks: every file under `folder` at its length now, its bytes those synced as far as they go,
+// then the freed blocks' (zeros past them).
+void showStaleBlocks(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (it->is_symlink(e) || isFolderLockFile(it->path())) continue;
+    if (it->is_directory(e)) {
+      showStaleBlocks(it->path());
+      continue;
+    }
+    struct stat st {};
+    if (!it->is_regular_file(e) || ::lstat(it->path().c_str(), &st) != 0) continue;
+    const auto id = durable().ids.find({st.st_dev, st.st_ino});
+    const std::optional<std::string> now = bytesAt(it->path());
+    if (!now) continue;
+    const std::optional<std::string> synced =
+        id == durable().ids.end() ? now : durable().nodes[id->second].synced;
+    const std::string& freed = freedBlocks().bytes;
+    std::string held(now->size(), '\0');
+    for (std::size_t i = 0; i < held.size(); ++i)
+      held[i] = synced && i < synced->size() ? (*synced)[i] : i < freed.size() ? freed[i] : '\0';
+    if (held == *now) continue;
+    Fd fd(::open(it->path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    for (std::size_t done = 0; fd.ok() && done < held.size();) {
+      const ssize_t n = ::write(fd.get(), held.data() + done, held.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+}
+
+// The power comes back: the tree as the disk held it.
+void powerBack() {
+  DurableTree& t = durable();
+  if (!t.on) return;
+  if (t.model == CutModel::StaleBlocks) {
+    showStaleBlocks(t.root);
+    t = DurableTree{};
+    return;
+  }
+  std::map<int, fs::path> seen;
+  if (t.model == CutModel::WrittenKept) seenUnder(t.root, seen);
+  std::set<int> visiting;
+  const HeldFolder held = heldOf(t.rootId, seen, visiting);
+  const fs::path root = t.root;
+  t = DurableTree{};
+  makeHeld(root, held);
+}
+
+// The one place a file or folder is flushed to the disk. After a cut nothing reaches it.
+int flushToDisk(int fd, const fs::path& path) {
+  if (faults().cutOff) {
+    errno = faults().error;
+    return -1;
+  }
+  const int flushed = diskSyncsMade() ? ::fsync(fd) : 0;
+  if (flushed == 0) noteSynced(path);
+  return flushed;
+}
+
+bool hits(Fault kind, int count) {
+  const FaultState& f = faults();
+  return f.armed && f.fault == kind && f.nth == count;
+}
+
+// After a cut nothing reaches the disk any more, the putting back of old bytes included.
+bool cutOff() { return faults().cutOff; }
+// One more write or rename went through: the cut falls after the Nth.
+void stepDone() {
+  FaultState& f = faults();
+  if (f.armed && f.fault == Fault::Cut && f.counts.steps() == f.nth) f.cutOff = true;
+}
+
+// A file removed or cut short: a step too.
+void removalDone() {
+  ++faults().counts.removals;
+  stepDone();
+}
+
+int openForWriting(const fs::path& path, int flags) {
+  FaultState& f = faults();
+  if (hits(Fault::Open, ++f.counts.opens) || f.cutOff) {
+    errno = f.error;
+    return -1;
+  }
+  const bool making = (flags & O_CREAT) != 0 && followed(path) && ::access(path.c_str(), F_OK) != 0;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd >= 0 && making) noteMade(path);
+  return fd;
+}
+
+ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at) {
+  FaultState& f = faults();
+  if (f.cutOff) {
+    errno = f.error;
+    return -1;
+  }
+  const int count = ++f.counts.writes;
+  if (f.failNextWriteWith != 0) {
+    errno = f.failNextWriteWith;
+    f.failNextWriteWith = 0;
+    return -1;
+  }
+  if (hits(Fault::Write, count) || (hits(Fault::ShortWrite, count) && length < 2)) {
+    errno = f.error;
+    return -1;
+  }
+  if (hits(Fault::ShortWrite, count)) {
+    f.failNextWriteWith = f.error;
+    length /= 2;
+  }
+  const ssize_t written = ::pwrite(fd, data, length, at);
+  stepDone();
+  return written;
+}
+
+int syncFile(int fd, const fs::path& path) {
+  FaultState& f = faults();
+  if (hits(Fault::Sync, ++f.counts.syncs) || f.cutOff) {
+    errno = f.error;
+    return -1;
+  }
+  return flushToDisk(fd, path);
+}
+
+int renameFile(const fs::path& from, const fs::path& to) {
+  FaultState& f = faults();
+  if (f.cutOff) {
+    errno = f.error;
+    return -1;
+  }
+  if (hits(Fault::Rename, ++f.counts.renames)) {
+    errno = f.error;
+    return -1;
+  }
+  noteGoing(to);
+  const int renamed = ::rename(from.c_str(), to.c_str());
+  stepDone();
+  return renamed;
+}
+
+int makeFolderAt(const fs::path& p) {
+  FaultState& f = faults();
+  if (f.cutOff) return f.error;
+  if (hits(Fault::Open, ++f.counts.opens)) return f.error;
+  if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST) return errno != 0 ? errno : EIO;
+  noteMade(p);
+  ++f.counts.renames;  // a name made in its folder, where a power cut can fall
+  stepDone();
+  return 0;
+}
+
+int cutError() { return faults().error; }
+
+bool slotReadFails(int* error) {
+  FaultState& f = faults();
+  if (!hits(Fault::Read, ++f.counts.reads)) return false;
+  *error = f.error;
+  return true;
+}
+
+void noteJournalPiece() { ++faults().counts.journalWrites; }
+
+}  // namespace disk
+
+using namespace disk;
+
+// ---- fault injection -----------------------------------------------------------------------
+
+void injectFault(Fault fault, int nth, int error) {
+  durable() = DurableTree{};
+  FaultState& f = faults();
+  f = FaultState{};
+  f.armed = true;
+  f.fault = fault;
+  f.nth = nth;
+  f.error = error;
+}
+
+void injectCut(int nth, int error, CutModel model) {
+  injectFault(Fault::Cut, nth, error);
+  // Only a data root set for the purpose is ever put back: never the working directory by default.
+  if (model == CutModel::Ordered || !rootWasSet()) return;
+  DurableTree& t = durable();
+  t.on = true;
+  t.model = model;
+  t.root = root().lexically_normal();
+  if (!t.root.has_filename() && t.root.has_parent_path() && t.root != t.root.root_path())
+    t.root = t.root.parent_path();
+  t.rootId = identityOf(t.root, true);
+  followFrom(t.root, t.rootId);
+}
+
+void clearFault() {
+  faults() = FaultState{};
+  powerBack();
+}
+
+OperationCounts operationCounts() { return faults().counts; }
+
+void followFreedBlocks(bool on) {
+  freedBlocks() = FreedBlocks{};
+  freedBlocks().on = on;
+}
+
+void setDiskSyncs(bool made) { diskSyncsMade() = made; }
+
+}  // namespace store

@@ -1,0 +1,286 @@
+// The start's repair: the journals a save left, read, put back or set aside.
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "store/data_tree.h"
+#include "store/io.h"
+#include "store/journal.h"
+
+namespace fs = std::filesystem;
+
+namespace store {
+
+using journal::folderOf;
+using journal::isNonceDigit;
+using journal::kNonceDigits;
+
+namespace {
+
+constexpr std::string_view kJournalStem = "Journal-";
+constexpr std::string_view kJournalExt = ".jnl";
+
+// The nonce a journal's name bears ("Journal-<nonce>.jnl"); empty for the earlier name.
+std::string_view nonceOfName(std::string_view name) {
+  if (name == EarlierJournalFile) return {};
+  return name.substr(kJournalStem.size(), kNonceDigits);
+}
+
+// A name beside the journal that nothing holds yet: "Journal-<nonce>.jnl.ecarte-20261213-184500", then
+// "-2", "-3"... when a journal was already set aside in the same second.
+std::string asideName(std::string_view journal) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = std::string(journal) + ".ecarte-" + stamp;
+  std::string name = base;
+  std::error_code ec;
+  for (int k = 2; fs::exists(fs::symlink_status(pathOf(name), ec)); ++k)
+    name = base + "-" + std::to_string(k);
+  return name;
+}
+
+}  // namespace
+
+namespace journal {
+
+bool isNonceDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+std::string folderOf(std::string_view relative) {
+  const std::string shown = shownPath(relative);
+  const std::size_t slash = shown.rfind('/');
+  return slash == std::string::npos ? std::string() : shown.substr(0, slash);
+}
+
+WriteResult putBack(const std::vector<Step>& steps) {
+  WriteResult first;
+  const auto track = [&](WriteResult w) {
+    if (!w && first) first = std::move(w);
+  };
+  std::set<std::string> files, folders{""};
+  std::vector<std::string> made;  // the folders the save made, the last made first
+  for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
+    switch (s->kind) {
+      case Step::Kind::Length:
+        track(s->existed ? io::truncateTo(s->file, s->at) : store::removeFile(s->file));
+        break;
+      case Step::Kind::Bytes: track(io::writeAt(s->file, s->at, s->bytes)); break;
+      case Step::Kind::Whole:
+        track(s->existed ? io::replaceConfirmed(s->file, s->bytes) : store::removeFile(s->file));
+        break;
+      case Step::Kind::Folder: made.push_back(s->file); continue;
+      case Step::Kind::Note: continue;
+    }
+    files.insert(s->file);
+    folders.insert(folderOf(s->file));
+  }
+  // Once every file is put back: a file kept ahead before its folder was made comes before that
+  // folder among the steps, and is removed only now.
+  for (const std::string& f : made) {
+    track(io::removeEmptyFolder(f));
+    folders.insert(folderOf(f));
+  }
+  if (!first) return first;
+  for (const std::string& f : files) track(io::sync(f, false));
+  // A folder that is not there holds nothing to sync (a file kept ahead that was never written).
+  std::error_code ec;
+  for (const std::string& f : folders)
+    if (f.empty() || fs::is_directory(pathOf(f), ec)) track(io::sync(f, true));
+  return first;
+}
+
+}  // namespace journal
+
+// ---- at the start --------------------------------------------------------------------------
+
+bool isKeptFile(std::string_view relative) {
+  if (relative.empty() || relative.front() == '/' || relative.front() == '\\') return false;
+  if (relative.find(':') != std::string_view::npos || relative.find('\0') != std::string_view::npos)
+    return false;
+  std::vector<std::string_view> parts;
+  for (std::size_t i = 0; i <= relative.size();) {
+    const std::size_t j = std::min(relative.find_first_of("/\\", i), relative.size());
+    const std::string_view part = relative.substr(i, j - i);
+    if (part.empty() || part.front() == '.') return false;  // "", ".", "..", hidden and temporary files
+    parts.push_back(part);
+    i = j + 1;
+  }
+  const std::string_view name = parts.back();
+  if (name.size() < 5 || isJournalName(name)) return false;
+  std::string ext(name.substr(name.size() - 4));
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string folder;
+  for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+    if (k > 0) folder += '/';
+    folder += parts[k];
+  }
+  // Besides the ".fic" files: the backup's copy command in a folder at the top of the tree, and
+  // the planner's day notes ("Agendas/20240305.rtf"), which a reset removes with the records.
+  const bool batch = name == BackupBatchFile && parts.size() == 2;
+  const bool dayNote =
+      folder == "Agendas" && name.size() == 12 && name.substr(8) == ".rtf" &&
+      std::all_of(name.begin(), name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+  if (ext != ".fic" && !batch && !dayNote) return false;
+  bool known = folder.empty();
+  for (const auto* table : {&recordFolders(), &propositionFolders()})
+    for (const ResetFolder& f : *table) known = known || folder == f.path;
+  if (!known) return false;
+  // No link may lead out of the folder, nor to another file of it.
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(store::root(), ec);
+  if (ec) return false;
+  const fs::path path = pathOf(relative);
+  const fs::path resolved = fs::weakly_canonical(path, ec);
+  return !ec && resolved == root / path.lexically_relative(store::root());
+}
+
+bool journalPresent(std::string_view relative) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(pathOf(relative), ec));
+}
+
+JournalRepair setJournalAside(std::string_view journal) {
+  JournalRepair r;
+  r.outcome = JournalRepair::Outcome::Refused;
+  r.journal = shownPath(journal);
+  const std::string aside = asideName(journal);
+  r.keptAs = shownPath(aside);
+  if (WriteResult w = io::rename(journal, aside); !w)
+    r.failure = w;
+  else
+    (void)io::sync(folderOf(journal), true);
+  return r;
+}
+
+std::string journalName(std::string_view nonce) {
+  return std::string(kJournalStem) + std::string(nonce) + std::string(kJournalExt);
+}
+
+bool isJournalName(std::string_view name) {
+  if (name == EarlierJournalFile) return true;
+  if (name.size() != kJournalStem.size() + kNonceDigits + kJournalExt.size() ||
+      !name.starts_with(kJournalStem) || !name.ends_with(kJournalExt))
+    return false;
+  const std::string_view nonce = name.substr(kJournalStem.size(), kNonceDigits);
+  return std::all_of(nonce.begin(), nonce.end(), isNonceDigit);
+}
+
+bool isJournalSetAside(std::string_view name) {
+  const std::size_t aside = name.find(".ecarte-");
+  return aside != std::string_view::npos && isJournalName(name.substr(0, aside));
+}
+
+std::vector<std::string> journalsLeft() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(root(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (isJournalName(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+
+// A journal as the start finds it: read, and whether it may be played.
+struct Found {
+  std::string name;
+  journal::Read read;
+  bool trusted = false;
+};
+
+Found found(const std::string& name) {
+  Found f{name, {}, false};
+  const std::optional<std::string> bytes = readFile(name);
+  f.read.damaged = !bytes.has_value();
+  if (bytes) f.read = journal::readJournal(*bytes, nonceOfName(name));
+  f.trusted = !f.read.damaged;
+  for (const Commit::Step& s : f.read.steps)
+    if (s.kind == Commit::Step::Kind::Folder ? !isKeptFolder(s.file)
+                                             : s.kind != Commit::Step::Kind::Note && !isKeptFile(s.file))
+      f.trusted = false;
+  return f;
+}
+
+void addFiles(JournalRepair& r, const journal::Read& read) {
+  for (const std::string& file : read.files)
+    if (const std::string shown = shownPath(file);
+        std::find(r.files.begin(), r.files.end(), shown) == r.files.end())
+      r.files.push_back(shown);
+}
+
+JournalRepair repairOne(const Found& f) {
+  JournalRepair r;
+  if (!f.trusted) {
+    r = setJournalAside(f.name);
+    r.doubt = f.read.maybeWritten ? JournalRepair::Doubt::MaybeWritten : JournalRepair::Doubt::Unreadable;
+    r.what = f.read.what;
+    addFiles(r, f.read);
+    return r;
+  }
+  r.journal = shownPath(f.name);
+  r.what = f.read.what;
+  r.failure = journal::putBack(f.read.steps);
+  if (r.failure) r.failure = store::removeFile(f.name);
+  if (r.failure) r.failure = io::sync("", true);
+  // No whole piece: the save was stopped before its first data write.
+  const auto undone = f.read.written ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Cancelled;
+  r.outcome = r.failure ? undone : JournalRepair::Outcome::Failed;
+  return r;
+}
+
+}  // namespace
+
+JournalRepair repairJournal() {
+  const std::vector<std::string> names = journalsLeft();
+  if (names.empty()) return {};
+  if (names.size() == 1) return repairOne(found(names.front()));
+  // Several: those that guard no write (cut before they were synced) go first.
+  std::vector<Found> left;
+  JournalRepair cancelled;
+  for (const std::string& name : names) {
+    Found f = found(name);
+    if (f.trusted && !f.read.written) {
+      cancelled = repairOne(f);
+      if (cancelled.outcome != JournalRepair::Outcome::Cancelled) return cancelled;
+    } else {
+      left.push_back(std::move(f));
+    }
+  }
+  if (left.empty()) return cancelled;
+  if (left.size() == 1) return repairOne(left.front());
+  // Which of them came last nothing proves (their names are drawn at random; a file's times are
+  // no proof): played in the wrong order, one would put back bytes over the other's. None is.
+  JournalRepair r;
+  for (const Found& f : left) {
+    const JournalRepair aside = setJournalAside(f.name);
+    if (r.journal.empty()) {
+      r = aside;
+      r.doubt = JournalRepair::Doubt::Several;
+    } else {
+      r.otherJournals.push_back(aside.journal);
+      r.otherKeptAs.push_back(aside.keptAs);
+      if (r.failure && !aside.failure) r.failure = aside.failure;
+    }
+    addFiles(r, f.read);
+  }
+  return r;
+}
+
+bool isKeptFolder(std::string_view relative) {
+  const std::string shown = shownPath(relative);
+  for (const auto* table : {&recordFolders(), &propositionFolders()})
+    for (const ResetFolder& f : *table) {
+      const std::string path = shownPath(f.path);
+      if (path == shown || path.starts_with(shown + "/")) return true;
+    }
+  return false;
+}
+
+}  // namespace store
