@@ -99,31 +99,46 @@ WriteResult Commit::refused() const {
   return {};
 }
 
-bool Commit::ownJournal() const {
-  const std::optional<std::string> bytes = readFile(journal_);
-  return bytes && bytes->starts_with(journal::head(nonce_));
+bool Commit::ownJournal() const { return journalFile_ && journalFile_->stillNamed(); }
+
+WriteResult Commit::stillOwned() const {
+  if (journaled_ > 0 && !ownJournal()) return WriteResult::failure(journal_, JournalGoneError);
+  return {};
+}
+
+WriteResult Commit::markDone() {
+  // Made harmless in its own bytes before its name goes: brought back by a removal the disk did
+  // not keep, it puts nothing back.
+  const std::string done = journal::countBytes(nonce_, journal::kDone);
+  const std::string_view part = done;
+  if (WriteResult w = journalFile_->write(journal::kCountAt, std::span(&part, 1)); !w) return w;
+  return journalFile_->sync();
 }
 
 WriteResult Commit::failed(WriteResult failure) {
   done_ = true;
   refusal_ = failure;  // nothing more is written through this commit
-  const std::vector<Step> written(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(journaled_));
   // A journal taken back by another copy of the program: its steps were put back there, maybe
   // under that copy's own saves since; nothing more is touched here.
   // One there but not read as its own stays for the next start.
   if (journaled_ > 0 && !ownJournal()) {
     putBackFailed_ = journalPresent(journal_);
+    if (journalFile_) journalFile_->close();
     return failure;
   }
   // Nothing journaled is nothing written: nothing to put back.
-  WriteResult back = journaled_ > 0 ? journal::putBack(written) : WriteResult{};
+  WriteResult back = journaled_ > 0 ? journal::putBack(std::span(steps_).first(journaled_)) : WriteResult{};
+  // Put back, the journal is made harmless before it goes (one whose mark the disk did not take
+  // stays: the next save or start puts the same bytes back again, before anything else is written).
+  if (back && journaled_ > 0) back = markDone();
   // A journal begun but not whole guards no write: removed all the same.
   if (back && journalMade_) {
+    journalFile_->close();
     back = store::removeFile(journal_);
-    // Not synced, the journal may come back after a power cut: it would only put the same old
-    // bytes back again.
+    // Not synced, the journal may come back after a power cut: it puts nothing back.
     if (back) (void)io::sync("", true);
   }
+  if (journalFile_) journalFile_->close();
   putBackFailed_ = !back;
   return failure;
 }
@@ -191,9 +206,11 @@ void Commit::keepAhead(const std::vector<std::string>& wholeFiles) {
 }
 
 WriteResult Commit::journalSteps() {
+  // A write kept ahead needs no new piece, yet writes only while the journal is its own.
+  if (WriteResult w = stillOwned(); !w) return w;
   if (steps_.size() == journaled_) return {};
-  std::string bytes;
-  if (journaled_ == 0) {
+  const bool first = journaled_ == 0;
+  if (first) {
     // What the save is goes first: the start that takes it back says it.
     std::string what = what_;
     if (saveContext()) {
@@ -201,21 +218,34 @@ WriteResult Commit::journalSteps() {
       if (!context.empty()) what = what.empty() ? context : what + ", " + context;
     }
     if (!what.empty()) steps_.insert(steps_.begin(), Step{Step::Kind::Note, "", true, 0, std::move(what)});
-    // Its number, which its name bears and every piece's sums cover: an earlier journal's bytes
-    // left in the blocks this one takes never read as this one's.
-    bytes = journal::head(nonce_);
+    journalFile_ = std::make_unique<io::JournalFile>();
+    journalMade_ = true;
+    if (WriteResult w = journalFile_->make(journal_); !w) return w;
   }
-  bytes += journal::piece(std::span(steps_).subspan(journaled_), nonce_);
-  const std::uint64_t at = journaled_ == 0 ? 0 : journalSize_;
-  journalMade_ = true;
-  // The piece and, the first time, the journal's name in the data folder reach the disk before
-  // any data write it guards; a flush that fails fails the save before that write.
-  if (WriteResult w = io::writeAt(journal_, at, bytes, journaled_ == 0); !w) return w;
+  // Its number, which its name bears and every piece's sums cover: an earlier journal's bytes
+  // left in the blocks this one takes never read as this one's. The head counts no piece yet.
+  const std::string head = first ? journal::head(nonce_, 0) : std::string();
+  const journal::Piece piece = journal::piece(std::span(steps_).subspan(journaled_), nonce_);
+  std::vector<std::string_view> parts;
+  parts.reserve(piece.parts.size() + 2);
+  if (first) parts.emplace_back(head);
+  parts.emplace_back(piece.line);
+  parts.insert(parts.end(), piece.parts.begin(), piece.parts.end());
+  const std::uint64_t at = first ? 0 : journalSize_;
+  // The piece and, the first time, the journal's name in the data folder reach the disk; then the
+  // head counts it, and that reaches the disk, before any data write it guards. A flush that fails
+  // fails the save before that write.
+  if (WriteResult w = journalFile_->write(at, parts); !w) return w;
   io::countJournalPiece();
-  if (WriteResult w = io::sync(journal_, false); !w) return w;
-  if (journaled_ == 0)
+  if (WriteResult w = journalFile_->sync(); !w) return w;
+  if (first)
     if (WriteResult w = io::sync("", true); !w) return w;
-  journalSize_ = at + bytes.size();
+  journalSize_ = at + head.size() + piece.size();
+  const std::string count = journal::countBytes(nonce_, pieces_ + 1);
+  const std::string_view countPart = count;
+  if (WriteResult w = journalFile_->write(journal::kCountAt, std::span(&countPart, 1)); !w) return w;
+  if (WriteResult w = journalFile_->sync(); !w) return w;
+  ++pieces_;
   journaled_ = steps_.size();
   return {};
 }
@@ -364,17 +394,16 @@ WriteResult Commit::finish() {
   for (const std::string& f : touched_)
     if (WriteResult w = io::sync(f, false); !w) return failed(w);
   for (auto f = renamed_.rbegin(); f != renamed_.rend(); ++f)
-    if (!f->empty() || journaled_ == 0)
-      if (WriteResult w = io::sync(*f, true); !w) return failed(w);
+    if (WriteResult w = io::sync(*f, true); !w) return failed(w);
   if (journaled_ > 0) {
     // Its own journal, or the save is not made: one taken back elsewhere put its writes back.
-    if (!ownJournal()) return failed(WriteResult::failure(journal_, JournalGoneError));
-    // The commit point: once the journal is gone, the next start keeps the save.
-    if (WriteResult w = store::removeFile(journal_); !w) return failed(w);
-    // Every file of the save is on the disk; the journal's removal not yet for sure. Said: a power
-    // cut before the disk takes it would take the save back. Never asked again: after a flush that
-    // failed, the disk may have dropped what it held and still say the next one made.
-    if (WriteResult w = io::sync("", true); !w && unsureTeller()) unsureTeller()(w);
+    if (WriteResult w = stillOwned(); !w) return failed(w);
+    // The commit point: once the journal says so on the disk, the next start keeps the save.
+    if (WriteResult w = markDone(); !w) return failed(w);
+    journalFile_->close();
+    // Its name need not reach the disk: a journal that comes back puts nothing back, and the next
+    // save or start removes it. One that cannot be removed now stays for them.
+    (void)store::removeFile(journal_);
   }
   done_ = true;
   // The save is made: the next one may open while this one is still in scope.

@@ -48,6 +48,7 @@
 // counter alone) is already whole. Everything else writes through a Commit.
 // ---------------------------------------------------------------------------------------------
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,6 +59,10 @@
 #include "store/files.h"
 
 namespace store {
+
+namespace io {
+class JournalFile;
+}
 
 // The journal of the save in progress, at the data root: "Journal-<nonce>.jnl", <nonce> the 16
 // hex digits drawn for it, which its head bears and every piece's sums cover. The name binds the
@@ -170,6 +175,10 @@ class Commit {
   // Whether the journal under this commit's name is there and is its own (bears its head): one
   // taken back by another copy of the program is never removed, nor its steps put back again.
   bool ownJournal() const;
+  // JournalGoneError once a piece is written and the journal is no longer its own.
+  WriteResult stillOwned() const;
+  // Writes the journal's count as done (it guards nothing more) and syncs it.
+  WriteResult markDone();
 
   std::string what_;
   std::string nonce_;    // the journal's, drawn when the commit opens
@@ -177,6 +186,8 @@ class Commit {
   std::vector<Step> steps_;
   std::size_t journaled_ = 0;  // steps the journal on disk holds
   std::uint64_t journalSize_ = 0;
+  std::uint32_t pieces_ = 0;                  // pieces the journal's head counts
+  std::unique_ptr<io::JournalFile> journalFile_;  // open for the commit's life
   std::set<std::string> lengthKept_, wholeKept_;
   std::set<std::pair<std::string, std::uint64_t>> bytesKept_;
   std::vector<std::pair<std::string, std::uint64_t>> sizes_;  // each record file's size before

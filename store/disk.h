@@ -8,10 +8,12 @@
 #endif
 
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,6 +52,8 @@ class Fd {
 // Each fails as the armed fault says, and after a power cut fails with the cut's error.
 int openForWriting(const std::filesystem::path& path, int flags);
 ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at);
+// The same for bytes in several places, written one after the other (one write of the disk).
+ssize_t writeSomeParts(int fd, const iovec* parts, int count, off_t at);
 int syncFile(int fd, const std::filesystem::path& path);
 int renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Makes one folder (its parent there): 0, or the system's error number.
@@ -74,6 +78,8 @@ bool rootWasSet();
 // ---- the file calls (store/files.cpp) -------------------------------------------------------
 // Writes every byte, asking again for the rest after a short write. 0, or the error number.
 int writeAll(int fd, std::string_view bytes, off_t at);
+// The same for `parts`, one after the other, without joining them first.
+int writeAllParts(int fd, std::span<const std::string_view> parts, off_t at);
 // The same without the fault hook, for putting old bytes back after a failed write.
 void writeBack(int fd, std::string_view bytes, off_t at);
 // Reads up to `length` bytes at `at`; fewer at the end of the file.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <optional>
@@ -378,6 +379,43 @@ ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at) {
     length /= 2;
   }
   const ssize_t written = ::pwrite(fd, data, length, at);
+  stepDone();
+  return written;
+}
+
+ssize_t writeSomeParts(int fd, const iovec* parts, int count, off_t at) {
+  FaultState& f = faults();
+  if (f.cutOff) {
+    errno = f.error;
+    return -1;
+  }
+  const int n = ++f.counts.writes;
+  std::size_t length = 0;
+  for (int k = 0; k < count; ++k) length += parts[k].iov_len;
+  if (f.failNextWriteWith != 0) {
+    errno = f.failNextWriteWith;
+    f.failNextWriteWith = 0;
+    return -1;
+  }
+  if (hits(Fault::Write, n) || (hits(Fault::ShortWrite, n) && length < 2)) {
+    errno = f.error;
+    return -1;
+  }
+  ssize_t written = 0;
+  if (hits(Fault::ShortWrite, n)) {
+    // The first half of the bytes, wherever it ends.
+    f.failNextWriteWith = f.error;
+    std::vector<iovec> half(parts, parts + count);
+    std::size_t left = length / 2;
+    int used = 0;
+    for (; used < count && left > 0; ++used) {
+      half[static_cast<std::size_t>(used)].iov_len = std::min(half[static_cast<std::size_t>(used)].iov_len, left);
+      left -= half[static_cast<std::size_t>(used)].iov_len;
+    }
+    written = ::pwritev(fd, half.data(), used, at);
+  } else {
+    written = ::pwritev(fd, parts, count, at);
+  }
   stepDone();
   return written;
 }

@@ -1,6 +1,8 @@
 #include "store/files.h"
 
 #include <fcntl.h>
+#include <climits>
+#include <sys/uio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +57,39 @@ int writeAll(int fd, std::string_view bytes, off_t at) {
     }
     if (n == 0) return ENOSPC;  // no progress: the device takes nothing more
     done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int writeAllParts(int fd, std::span<const std::string_view> parts, off_t at) {
+  std::size_t part = 0, into = 0;  // the first byte not written yet
+  while (part < parts.size()) {
+    if (into == parts[part].size()) {
+      ++part;
+      into = 0;
+      continue;
+    }
+    std::vector<iovec> some;
+    for (std::size_t k = part; k < parts.size() && some.size() < IOV_MAX; ++k) {
+      const std::string_view bytes = k == part ? parts[k].substr(into) : parts[k];
+      if (!bytes.empty()) some.push_back({const_cast<char*>(bytes.data()), bytes.size()});
+    }
+    ssize_t n = writeSomeParts(fd, some.data(), static_cast<int>(some.size()), at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno != 0 ? errno : EIO;
+    }
+    if (n == 0) return ENOSPC;  // no progress: the device takes nothing more
+    at += static_cast<off_t>(n);
+    for (auto done = static_cast<std::size_t>(n); done > 0;) {
+      const std::size_t take = std::min(done, parts[part].size() - into);
+      into += take;
+      done -= take;
+      if (into == parts[part].size() && done > 0) {
+        ++part;
+        into = 0;
+      }
+    }
   }
   return 0;
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "store/files.h"
@@ -42,5 +44,40 @@ WriteResult sync(std::string_view relative, bool folder);
 void countJournalPiece();
 // Renames a file or folder of the data tree (not synced).
 WriteResult rename(std::string_view from, std::string_view to);
+
+// A save's journal, open for the commit's life: every write to it goes through this descriptor, and
+// whether the journal's name still holds it (no other copy of the program took it back) is asked
+// of the system, never read from its bytes.
+class JournalFile {
+ public:
+  JournalFile() = default;
+  JournalFile(const JournalFile&) = delete;
+  JournalFile& operator=(const JournalFile&) = delete;
+  ~JournalFile() { close(); }
+  // Makes the journal `relative` (never over a file there, never through a link) and keeps it open.
+  WriteResult make(std::string_view relative);
+  bool open() const { return fd_ >= 0; }
+  // Writes `parts` one after the other from byte `at` (not synced).
+  WriteResult write(std::uint64_t at, std::span<const std::string_view> parts);
+  WriteResult sync();
+  // Whether the file is still the one the journal's name holds (not removed, not replaced).
+  bool stillNamed() const;
+  void close();
+
+ private:
+  int fd_ = -1;
+  std::string relative_;
+};
+
+// Opens an existing journal for writing in place, never through a link nor waiting on a fifo: the
+// start's repair writes its count.
+WriteResult writeInPlace(std::string_view relative, std::uint64_t at, std::string_view bytes);
+// Cuts an existing regular file to nothing and syncs it (never through a link).
+WriteResult emptyAndSync(std::string_view relative);
+// The bytes of a regular file under `relative`, read without following a link or waiting on a
+// fifo; nullopt for anything else (a link, a fifo, a folder) or when it cannot be read.
+std::optional<std::string> readRegular(std::string_view relative);
+// Its first `most` bytes, the same way.
+std::optional<std::string> readRegularHead(std::string_view relative, std::size_t most);
 
 }  // namespace store::io

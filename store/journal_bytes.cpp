@@ -19,14 +19,16 @@ using journal::kNonceDigits;
 
 namespace {
 
-// The journal: its head line "JOURNAL TELMARO 3 <nonce>", then the pieces the save appended,
-// each written once and synced before the data writes it guards. The nonce, 16 hex digits drawn
-// at random for each journal, comes before the bytes of every sum: a piece is its line
-// "LOT <length> <sum> <line sum>" and its steps, <length> bytes whose CRC-32 after the nonce is
-// <sum>, the line's own first part after the nonce summed by <line sum>. A piece of another
-// journal, left in blocks the file takes again as it grows, so never reads as one of this one's.
-// Journals of the earlier forms are still taken back: "JOURNAL TELMARO 2" (the same pieces, summed
-// without a nonce) and "JOURNAL TELMARO 1" (steps, then "FIN").
+// The journal: its head line "JOURNAL TELMARO 4 <nonce> <count> <sum>" (journal.h), then the pieces
+// the save appended, each synced, then counted in the head (synced again) before the data writes
+// it guards. The nonce, 16 hex digits drawn at random for each journal, comes before the bytes of
+// every sum: a piece is its line "LOT <length> <sum> <line sum>" and its steps, <length> bytes
+// whose CRC-32 after the nonce is <sum>, the line's own first part after the nonce summed by
+// <line sum>. A piece of another journal, left in blocks the file takes again as it grows, so
+// never reads as one of this one's. Journals of the earlier forms are still taken back:
+// "JOURNAL TELMARO 3 <nonce>" (the same pieces, no count), "JOURNAL TELMARO 2" (the same pieces,
+// summed without a nonce) and "JOURNAL TELMARO 1" (steps, then "FIN").
+constexpr std::string_view kHeadV4 = "JOURNAL TELMARO 4 ";
 constexpr std::string_view kHead = "JOURNAL TELMARO 3 ";
 constexpr std::string_view kPiece = "LOT ";
 constexpr std::string_view kPieceEnd = "FIN\n";
@@ -62,6 +64,12 @@ void putText(std::string& out, std::string_view text) {
   out += text;
 }
 
+bool carriesBytes(const Commit::Step& s) {
+  using Kind = Commit::Step::Kind;
+  return s.kind == Kind::Bytes || s.kind == Kind::Whole || s.kind == Kind::Note;
+}
+
+// A step's text, up to its bytes: they are written from the step itself.
 void encodeStep(std::string& out, const Commit::Step& s) {
   using Kind = Commit::Step::Kind;
   switch (s.kind) {
@@ -74,7 +82,9 @@ void encodeStep(std::string& out, const Commit::Step& s) {
     case Kind::Note: out += "N\n"; break;
   }
   putText(out, s.file);
-  if (s.kind == Kind::Bytes || s.kind == Kind::Whole || s.kind == Kind::Note) putText(out, s.bytes);
+  if (!carriesBytes(s)) return;
+  out += std::to_string(s.bytes.size());
+  out += '\n';
 }
 
 bool isHexDigit(char c) { return isNonceDigit(c); }
@@ -274,11 +284,13 @@ bool onlyZeros(std::string_view bytes) {
 
 // Whether `bytes` is a head cut while it was written, the disk keeping zeros past it: what is there
 // begins a head of this form or of the earlier one.
-bool headCut(std::string_view bytes) {
+bool headCut(std::string_view bytes, std::string_view named) {
   const std::size_t zerosFrom = std::min(bytes.find('\0'), bytes.size());
   const std::string_view written = bytes.substr(0, zerosFrom);
   if (!onlyZeros(bytes.substr(zerosFrom))) return false;
   if (kHeadV2.starts_with(written)) return true;
+  // This form's head is written with its first piece, counting none.
+  if (!named.empty() && journal::head(named, 0).starts_with(written)) return true;
   if (written.size() > kHead.size() + kNonceDigits) return false;
   if (written.size() <= kHead.size()) return kHead.starts_with(written);
   return written.starts_with(kHead) && std::all_of(written.begin() + kHead.size(), written.end(), isHexDigit);
@@ -319,7 +331,6 @@ std::size_t zerosToEndFrom(std::string_view bytes) {
 // may have been synced, and its save may have written: the journal is damaged.
 journal::Read readSealedPieces(std::string_view rest, std::uint32_t seed) {
   journal::Read r;
-  std::string damagedWhat;
   while (!rest.empty()) {
     const std::size_t zeros = zerosToEndFrom(rest);
     const std::size_t end = rest.find('\n');
@@ -332,9 +343,8 @@ journal::Read readSealedPieces(std::string_view rest, std::uint32_t seed) {
       body = rest.substr(end + 1, static_cast<std::size_t>(piece->length));
     }
     if (!piece || crc32(body, seed) != piece->sum) {
+      // Its bytes name nothing: no sum vouches for them.
       r.damaged = r.maybeWritten = true;
-      // Its steps as far as they read (all that follows its line, when the line does not read).
-      namesIn(piece ? body : rest.substr(end + 1), r.files, &damagedWhat);
       break;
     }
     // Whole as it was written, yet not steps: not a journal this program wrote.
@@ -348,8 +358,60 @@ journal::Read readSealedPieces(std::string_view rest, std::uint32_t seed) {
     r.steps.insert(r.steps.end(), steps->begin(), steps->end());
     r.written = true;
   }
-  if (r.maybeWritten && !damagedWhat.empty()) r.what = damagedWhat;
   return r;
+}
+
+// The next piece of `rest` (`seed`: the CRC-32 of the journal's nonce) when it is whole and matches
+// its sums: its steps (nullopt when they do not read) and its size; `whole` false when it is not.
+struct PieceRead {
+  bool whole = false;
+  std::optional<std::vector<Commit::Step>> steps;
+  std::string_view body;
+  std::size_t size = 0;
+};
+PieceRead nextPiece(std::string_view rest, std::uint32_t seed) {
+  PieceRead p;
+  const std::size_t end = rest.find('\n');
+  if (end == std::string_view::npos) return p;
+  const std::optional<PieceLine> line = readPieceLine(rest.substr(0, end), seed);
+  if (!line || line->length > rest.size() - end - 1) return p;
+  const std::string_view body = rest.substr(end + 1, static_cast<std::size_t>(line->length));
+  if (crc32(body, seed) != line->sum) return p;
+  p.whole = true;
+  p.steps = stepsOf(body);
+  p.body = body;
+  p.size = end + 1 + body.size();
+  return p;
+}
+
+// The pieces of a journal of this form past its head: the first `count` of them, or every piece
+// when `count` is nullopt (its count was being written: every piece was synced). One of them that
+// is not whole and summed may have been synced: the journal is damaged. What follows them is left.
+journal::Read readCountedPieces(std::string_view rest, std::uint32_t seed, std::optional<std::uint32_t> count) {
+  journal::Read r;
+  for (std::uint32_t k = 0; count ? k < *count : !rest.empty(); ++k) {
+    const PieceRead p = nextPiece(rest, seed);
+    if (!p.whole || !p.steps) {
+      r.damaged = true;
+      r.maybeWritten = !p.whole;
+      // Whole and summed, yet not steps: named as far as its steps read.
+      if (p.whole) namesIn(p.body, r.files);
+      break;
+    }
+    rest.remove_prefix(p.size);
+    r.steps.insert(r.steps.end(), p.steps->begin(), p.steps->end());
+    r.written = true;
+  }
+  return r;
+}
+
+// The save's words in the first piece of `rest`, when it is whole and summed.
+std::string wordsOfFirstPiece(std::string_view rest, std::uint32_t seed) {
+  const PieceRead p = nextPiece(rest, seed);
+  if (p.whole && p.steps)
+    for (const Commit::Step& s : *p.steps)
+      if (s.kind == Commit::Step::Kind::Note) return s.bytes;
+  return {};
 }
 
 // The pieces of a journal of the earlier form (summed without a nonce), read as its version read
@@ -393,7 +455,14 @@ journal::Read readEarlierPieces(std::string_view rest) {
 
 namespace journal {
 
-std::string head(std::string_view nonce) { return std::string(kHead) + std::string(nonce) + '\n'; }
+std::string countBytes(std::string_view nonce, std::uint32_t count) {
+  const std::string text = std::string(kHeadV4) + std::string(nonce) + ' ' + hex8(count);
+  return hex8(count) + ' ' + hex8(crc32(text));
+}
+
+std::string head(std::string_view nonce, std::uint32_t count) {
+  return std::string(kHeadV4) + std::string(nonce) + ' ' + countBytes(nonce, count) + '\n';
+}
 
 std::string sealed(std::string_view body, std::string_view nonce) {
   const std::uint32_t seed = crc32(nonce);
@@ -401,18 +470,62 @@ std::string sealed(std::string_view body, std::string_view nonce) {
   return line + ' ' + hex8(crc32(line, seed)) + '\n' + std::string(body);
 }
 
-std::string piece(std::span<const Step> steps, std::string_view nonce) {
-  std::string body;
-  for (const Step& s : steps) encodeStep(body, s);
-  // Its last byte is never a zero: a piece the disk kept at its length with zeros past what was
+std::uint64_t Piece::size() const {
+  std::uint64_t n = line.size();
+  for (const std::string_view part : parts) n += part.size();
+  return n;
+}
+
+Piece piece(std::span<const Step> steps, std::string_view nonce) {
+  Piece p;
+  // Each step's own text, then its bytes as they stand in the step.
+  p.texts.reserve(steps.size() + 1);
+  for (const Step& s : steps) {
+    std::string text;
+    encodeStep(text, s);
+    p.texts.push_back(std::move(text));
+  }
+  // Its last bytes are never a zero: a piece the disk kept at its length with zeros past what was
   // written is told from a whole one whose bytes changed.
-  body += kPieceEnd;
-  return sealed(body, nonce);
+  p.texts.emplace_back(kPieceEnd);
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    p.parts.emplace_back(p.texts[k]);
+    if (carriesBytes(steps[k])) p.parts.emplace_back(steps[k].bytes);
+  }
+  p.parts.emplace_back(p.texts.back());
+  // Summed as it is laid out, after the nonce.
+  const std::uint32_t seed = crc32(nonce);
+  std::uint32_t sum = seed;
+  std::uint64_t length = 0;
+  for (const std::string_view part : p.parts) {
+    sum = crc32(part, sum);
+    length += part.size();
+  }
+  p.line = std::string(kPiece) + std::to_string(length) + ' ' + hex8(sum);
+  p.line += ' ' + hex8(crc32(p.line, seed)) + '\n';
+  return p;
 }
 
 std::string encode(std::span<const Step> steps, std::string_view nonce) {
-  return head(nonce) + piece(steps, nonce);
+  const Piece p = piece(steps, nonce);
+  std::string out = head(nonce, 1) + p.line;
+  for (const std::string_view part : p.parts) out += part;
+  return out;
 }
+
+std::string encodeEarlier(std::span<const Step> steps, std::string_view nonce) {
+  const Piece p = piece(steps, nonce);
+  std::string body;
+  for (const std::string_view part : p.parts) body += part;
+  return (nonce.empty() ? std::string(kHeadV2) : std::string(kHead) + std::string(nonce) + '\n') +
+         sealed(body, nonce);
+}
+
+std::string withCount(std::string_view journal, std::string_view nonce, std::uint32_t count) {
+  return head(nonce, count) + std::string(journal.substr(std::min(journal.size(), kHeadSize)));
+}
+
+bool counted(std::string_view bytes) { return bytes.starts_with(kHeadV4); }
 
 std::string freshNonce() {
   NonceBytes random{};
@@ -424,6 +537,42 @@ std::string freshNonce() {
 
 void injectMissingNonceSources(int missing) { missingNonceSources() = missing; }
 
+namespace {
+
+// The steps read whole give the save's words and the files named.
+void wordsOf(Read& r) {
+  for (const Step& s : r.steps) {
+    if (s.kind == Step::Kind::Note)
+      r.what = s.bytes;
+    else if (std::find(r.files.begin(), r.files.end(), s.file) == r.files.end())
+      r.files.push_back(s.file);
+  }
+}
+
+// A journal of this form whose head bears `named`.
+Read readCountedJournal(std::string_view bytes, std::string_view named) {
+  const std::uint32_t seed = crc32(named);
+  const std::string_view pieces = bytes.substr(kHeadSize);
+  const std::string_view field = bytes.substr(kCountAt, kHeadSize - 1 - kCountAt);
+  std::uint32_t count = 0;
+  const auto [p, ec] = std::from_chars(field.data(), field.data() + 8, count, 16);
+  const bool countRead = ec == std::errc() && p == field.data() + 8 &&
+                         std::all_of(field.begin(), field.begin() + 8, isHexDigit) &&
+                         field == countBytes(named, count);
+  if (countRead && count == kDone) {
+    Read r;
+    r.done = true;
+    return r;
+  }
+  Read r = readCountedPieces(pieces, seed, countRead ? std::optional<std::uint32_t>(count) : std::nullopt);
+  wordsOf(r);
+  // Counting none, it guards no write: its words only, when its first piece gives them.
+  if (countRead && count == 0) r.what = wordsOfFirstPiece(pieces, seed);
+  return r;
+}
+
+}  // namespace
+
 Read readJournal(std::string_view bytes, std::string_view named) {
   Read r;
   const std::size_t headEnd = kHead.size() + kNonceDigits;
@@ -431,32 +580,34 @@ Read readJournal(std::string_view bytes, std::string_view named) {
   const bool sealedHead = bytes.size() > headEnd && bytes.starts_with(kHead) &&
                           nonce.size() == kNonceDigits &&
                           std::all_of(nonce.begin(), nonce.end(), isHexDigit) && bytes[headEnd] == '\n';
-  // Under a name bearing its nonce: its pieces after a head of the same length, when their first
+  // This form's head under its own name: its count and sum are read apart.
+  const bool ownCountedHead = !named.empty() && bytes.size() >= kHeadSize &&
+                              bytes.starts_with(std::string(kHeadV4) + std::string(named) + ' ') &&
+                              bytes[kHeadSize - 1] == '\n';
+  if (ownCountedHead) return readCountedJournal(bytes, named);
+  // Under a name bearing its nonce: its pieces after a head of either length, when their first
   // line is this nonce's (a head damaged, the journal synced), else nothing of this save.
-  const auto ownPiecesAfterOtherHead = [&] {
-    if (bytes.size() <= headEnd || bytes[headEnd] != '\n') return false;
-    const std::string_view rest = bytes.substr(headEnd + 1);
+  const auto ownPiecesAfter = [&](std::size_t at) {
+    if (bytes.size() <= at) return false;
+    const std::string_view rest = bytes.substr(at);
     const std::size_t end = rest.find('\n');
     return end != std::string_view::npos && readPieceLine(rest.substr(0, end), crc32(named)).has_value();
   };
   if (!named.empty() && !(sealedHead && nonce == named)) {
-    if (ownPiecesAfterOtherHead()) {
+    const std::size_t at = ownPiecesAfter(kHeadSize) ? kHeadSize : ownPiecesAfter(headEnd + 1) ? headEnd + 1 : 0;
+    if (at != 0) {
+      // Its words from the pieces that match their sums, up to the first that does not.
+      r = readCountedPieces(bytes.substr(at), crc32(named), std::nullopt);
+      wordsOf(r);
       r.damaged = r.maybeWritten = true;
-      const journal::Read pieces = readSealedPieces(bytes.substr(headEnd + 1), crc32(named));
-      r.files = pieces.files;
-      r.what = pieces.what;
-      for (const Step& s : pieces.steps)
-        if (s.kind == Step::Kind::Note)
-          r.what = s.bytes;
-        else if (std::find(r.files.begin(), r.files.end(), s.file) == r.files.end())
-          r.files.push_back(s.file);
     } else {
       // Another journal's bytes (a head of any form), its own head cut, or bytes that zeros follow
-      // to the end (its one write not synced: a journal's last byte is never a zero): guards
+      // to the end (its first write not synced: a journal's last byte is never a zero): guards
       // nothing. Anything else under its name (its head damaged beyond reading) may have been
       // synced.
-      const bool anotherHead = sealedHead || bytes.starts_with(kHeadV1) || bytes.starts_with(kHeadV2);
-      r.damaged = !(anotherHead || headCut(bytes) || bytes.ends_with('\0'));
+      const bool anotherHead =
+          sealedHead || bytes.starts_with(kHeadV4) || bytes.starts_with(kHeadV1) || bytes.starts_with(kHeadV2);
+      r.damaged = !(anotherHead || headCut(bytes, named) || bytes.ends_with('\0'));
     }
     return r;
   }
@@ -467,14 +618,9 @@ Read readJournal(std::string_view bytes, std::string_view named) {
   } else if (sealedHead) {
     r = readSealedPieces(bytes.substr(headEnd + 1), crc32(nonce));
   } else {
-    r.damaged = !headCut(bytes);  // cut while its head was written: no piece, nothing written
+    r.damaged = !headCut(bytes, named);  // cut while its head was written: no piece, nothing written
   }
-  for (const Step& s : r.steps) {
-    if (s.kind == Step::Kind::Note)
-      r.what = s.bytes;
-    else if (std::find(r.files.begin(), r.files.end(), s.file) == r.files.end())
-      r.files.push_back(s.file);
-  }
+  wordsOf(r);
   return r;
 }
 

@@ -57,7 +57,7 @@ std::string folderOf(std::string_view relative) {
   return slash == std::string::npos ? std::string() : shown.substr(0, slash);
 }
 
-WriteResult putBack(const std::vector<Step>& steps) {
+WriteResult putBack(std::span<const Step> steps) {
   WriteResult first;
   const auto track = [&](WriteResult w) {
     if (!w && first) first = std::move(w);
@@ -193,13 +193,18 @@ struct Found {
   std::string name;
   journal::Read read;
   bool trusted = false;
+  std::string bytesHead;  // its first bytes, which tell its form
 };
 
 Found found(const std::string& name) {
-  Found f{name, {}, false};
-  const std::optional<std::string> bytes = readFile(name);
+  Found f{name, {}, false, {}};
+  // Never through a link, never waiting on a fifo: anything but a regular file is refused.
+  const std::optional<std::string> bytes = io::readRegular(name);
   f.read.damaged = !bytes.has_value();
-  if (bytes) f.read = journal::readJournal(*bytes, nonceOfName(name));
+  if (bytes) {
+    f.read = journal::readJournal(*bytes, nonceOfName(name));
+    f.bytesHead = bytes->substr(0, journal::kHeadSize);
+  }
   f.trusted = !f.read.damaged;
   for (const Commit::Step& s : f.read.steps)
     if (s.kind == Commit::Step::Kind::Folder ? !isKeptFolder(s.file)
@@ -225,11 +230,27 @@ JournalRepair repairOne(const Found& f) {
     return r;
   }
   r.journal = shownPath(f.name);
+  if (f.read.done) {
+    // A save made or taken back whose journal came back: nothing to put back, nothing to say.
+    r.failure = store::removeFile(f.name);
+    r.outcome = r.failure ? JournalRepair::Outcome::None : JournalRepair::Outcome::Failed;
+    return r;
+  }
   r.what = f.read.what;
   r.failure = journal::putBack(f.read.steps);
-  if (r.failure) r.failure = store::removeFile(f.name);
-  if (r.failure) r.failure = io::sync("", true);
-  // No whole piece: the save was stopped before its first data write.
+  // Put back, the journal is made harmless in its own bytes before its name goes: brought back by
+  // a removal the disk did not keep, it would put its old bytes back over the saves made since.
+  if (r.failure && f.read.written)
+    r.failure = journal::counted(f.bytesHead)
+                    ? io::writeInPlace(f.name, journal::kCountAt,
+                                       journal::countBytes(nonceOfName(f.name), journal::kDone))
+                    : io::emptyAndSync(f.name);
+  // From here the save is taken back whatever the disk does with the name.
+  if (r.failure) {
+    (void)store::removeFile(f.name);
+    (void)io::sync("", true);
+  }
+  // No counted piece: the save was stopped before its first data write.
   const auto undone = f.read.written ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Cancelled;
   r.outcome = r.failure ? undone : JournalRepair::Outcome::Failed;
   return r;
@@ -241,14 +262,16 @@ JournalRepair repairJournal() {
   const std::vector<std::string> names = journalsLeft();
   if (names.empty()) return {};
   if (names.size() == 1) return repairOne(found(names.front()));
-  // Several: those that guard no write (cut before they were synced) go first.
+  // Several: those that guard no write (cut before they were counted, or done) go first.
   std::vector<Found> left;
   JournalRepair cancelled;
   for (const std::string& name : names) {
     Found f = found(name);
     if (f.trusted && !f.read.written) {
-      cancelled = repairOne(f);
-      if (cancelled.outcome != JournalRepair::Outcome::Cancelled) return cancelled;
+      // Cancelled, or done (said as nothing).
+      JournalRepair one = repairOne(f);
+      if (one.outcome == JournalRepair::Outcome::Failed) return one;
+      if (one.outcome == JournalRepair::Outcome::Cancelled) cancelled = std::move(one);
     } else {
       left.push_back(std::move(f));
     }

@@ -182,7 +182,8 @@ TEST_F(CommitTest, ACutAtAnyWriteOfTheSaveOrOfItsRepairIsTakenBackWhole) {
 // second save's record alone. While the left journal cannot be taken back, a save is refused
 // and writes nothing.
 TEST_F(CommitTest, ALeftJournalIsTakenBackBeforeTheNextSaveNeverOverwritten) {
-  store::injectFault(store::Fault::Cut, 3, EIO);  // the journal, the record, the journal's next piece
+  // The journal and its count, the record, the journal's next piece.
+  store::injectFault(store::Fault::Cut, 4, EIO);
   {
     Commit first(store::SaveWords("un essai"));
     ASSERT_TRUE(first.write(file("B"), 2, "XXXX"));
@@ -287,9 +288,9 @@ TEST_F(CommitTest, TheSyncsOfASaveDoNotGrowWithItsRecords) {
   };
   const int counting = syncsCounting(1);
   EXPECT_EQ(syncsCounting(40), counting);
-  // The journal and its folder once, the four files (rewritten in place: their folder's names do
-  // not change), the root once the journal is removed.
-  EXPECT_EQ(counting, 2 + 4 + 1);
+  // The journal and its folder once, its count, the four files (rewritten in place: their folder's
+  // names do not change), the journal marked done.
+  EXPECT_EQ(counting, 2 + 1 + 4 + 1);
   // Rewriting slots kept ahead: one journal write for all of them.
   const auto syncsRewriting = [&](std::int32_t count) {
     put("Identite/B.fic", std::string(4 * 50, 'b'));
@@ -374,7 +375,7 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
       {"a head whose number is not one", "JOURNAL TELMARO 3 0123456789abcdeg\n"},
       // Whole as written (its sums match), yet not steps.
       {"a whole piece that is not steps",
-       store::journal::head(kNonce) + store::journal::sealed("Z 1\n14\nIdentite/A.fic\nFIN\n", kNonce)},
+       store::journal::head(kNonce, 1) + store::journal::sealed("Z 1\n14\nIdentite/A.fic\nFIN\n", kNonce)},
       {"a directory", "", true},
   };
   for (const Case& c : cases) {
@@ -453,25 +454,29 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   EXPECT_EQ(get(kCounter), "7\r\n");
   const std::size_t head = journal.find('\n') + 1;
   const std::size_t bodyAt = journal.find('\n', head) + 1;
+  const std::size_t countAt = store::journal::kCountAt, countEnd = countAt + 17;
   int refused = 0, flips = 0;
   for (std::size_t at = 0; at < journal.size(); ++at)
     for (const int bit : {0, 5}) {
       std::string flipped = journal;
       flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
       const JournalRepair r = repaired(flipped);
+      // Its count or the count's sum: being written in place when its piece was synced, played.
+      if (at >= countAt && at < countEnd) {
+        EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack) << "bit " << bit << " of byte " << at;
+        EXPECT_EQ(get("Identite/A.fic"), "PUT0bb");
+        continue;
+      }
       ++flips;
       ASSERT_EQ(r.outcome, JournalRepair::Outcome::Refused) << "bit " << bit << " of byte " << at;
       refused += r.outcome == JournalRepair::Outcome::Refused;
-      EXPECT_EQ(r.doubt,
-                at == head - 1 ? JournalRepair::Doubt::Unreadable : JournalRepair::Doubt::MaybeWritten)
-          << "bit " << bit << " of byte " << at;
-      // Its line or its head flipped, its steps whole: every file named, the save too.
-      if (at < bodyAt - 1 && at != head - 1) {
-        EXPECT_EQ(r.files,
-                  (std::vector<std::string>{"Production", "Identite/B.fic", "Identite/A.fic", kCounter}))
-            << "bit " << bit << " of byte " << at;
-        EXPECT_EQ(r.what, "le vêlage de FR1234") << "bit " << bit << " of byte " << at;
-      }
+      EXPECT_EQ(r.doubt, JournalRepair::Doubt::MaybeWritten) << "bit " << bit << " of byte " << at;
+      // Its head flipped, its piece whole: every file named, the save too; its piece flipped,
+      // nothing vouches for its words.
+      const bool named = at < head;
+      const std::vector<std::string> allFiles = {"Production", "Identite/B.fic", "Identite/A.fic", kCounter};
+      EXPECT_EQ(r.files, named ? allFiles : std::vector<std::string>()) << "bit " << bit << " of byte " << at;
+      EXPECT_EQ(r.what, named ? "le vêlage de FR1234" : "") << "bit " << bit << " of byte " << at;
       Files now = files();
       EXPECT_EQ(now.at(r.keptAs), flipped);
       now.erase(r.keptAs);
@@ -481,16 +486,18 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   // Its sums matching, its steps not read: refused, naming what it reads of its files.
   const std::string body = journal.substr(bodyAt);
   const std::string unread = body.substr(0, body.size() - 4) + "Z\nFIN\n";
-  const JournalRepair named = repaired(store::journal::head(kNonce) + store::journal::sealed(unread, kNonce));
+  const JournalRepair named = repaired(store::journal::head(kNonce, 1) + store::journal::sealed(unread, kNonce));
   EXPECT_EQ(named.outcome, JournalRepair::Outcome::Refused);
   EXPECT_EQ(named.doubt, JournalRepair::Doubt::Unreadable);
   EXPECT_EQ(named.files,
             (std::vector<std::string>{"Production", "Identite/B.fic", "Identite/A.fic", kCounter}));
-  // Cut while written: any shorter journal, or its length kept with zeros, puts nothing back.
+  // Cut while written (counting none): any shorter journal, or its length kept with zeros, puts
+  // nothing back.
+  const std::string uncounted = store::journal::withCount(journal, kNonce, 0);
   for (std::size_t length = 0; length < journal.size(); ++length) {
     for (const bool zeros : {false, true}) {
-      const std::string cut = zeros ? journal.substr(0, length) + std::string(journal.size() - length, '\0')
-                                    : journal.substr(0, length);
+      const std::string cut = zeros ? uncounted.substr(0, length) + std::string(journal.size() - length, '\0')
+                                    : uncounted.substr(0, length);
       const JournalRepair r = repaired(cut);
       EXPECT_EQ(r.outcome, JournalRepair::Outcome::Cancelled) << length;
       EXPECT_EQ(files(), before) << length;
@@ -498,15 +505,15 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   }
 }
 
-// A piece cut while it was written (the file ends inside it, or zeros run from inside it to the
-// end) guards no write: every whole piece before it is put back, and a journal whose first piece is
-// cut is a save cancelled before it wrote anything, removed, the folder left as the save left it. A
-// bad piece that may have been synced (whole in length, not zeros to the end: an earlier journal's
-// bytes where it stands, a middle sector lost, one whole piece of this journal after a damaged one)
-// proves nothing written or not: the journal is refused and kept aside, nothing applied, its files
-// named. Some of these are false alarms (a disk that shows old blocks where a cut piece stood);
-// none is a half save said undone.
-TEST_F(CommitTest, OnlyAPieceThatCouldNotHaveBeenSyncedIsATear) {
+// The head counts the pieces synced, each before the data writes it guards. Past the count
+// nothing guards a write: whatever stands there (a piece cut, zeros, stale bytes with or without
+// line ends, a whole piece of another journal, a sector never written) is a tear, left out, and
+// every counted piece is put back; counting none, the journal is a save cancelled before it wrote
+// anything, removed, the folder left as the save left it. A counted piece that does not match its
+// sums is damage: refused and kept aside, nothing applied, named only from the counted pieces that
+// match theirs. A count that does not match its own sum was being written when every piece of the
+// file was synced: all are played when all match, else the journal is refused.
+TEST_F(CommitTest, ExactlyTheCountedPiecesArePlayed) {
   constexpr const char* kBig = "Identite/Grand.fic";
   // The same save twice: the first leaves its journal's bytes where the second's will stand.
   std::size_t second = 0;  // where the second piece starts
@@ -524,6 +531,7 @@ TEST_F(CommitTest, OnlyAPieceThatCouldNotHaveBeenSyncedIsATear) {
   };  // not finished: put back
   const std::string earlier = journalOf('e');
   const std::string journal = journalOf('n');
+  const std::string nonce = name.substr(8, 16);
   ASSERT_EQ(earlier.size(), journal.size());
   written.erase(name);
   const Files before = files();
@@ -534,44 +542,56 @@ TEST_F(CommitTest, OnlyAPieceThatCouldNotHaveBeenSyncedIsATear) {
   const auto zerosFrom = [&](std::size_t at) {
     return journal.substr(0, at) + std::string(journal.size() - at, '\0');
   };
+  const auto staleFrom = [&](std::size_t at, char c) {
+    return journal.substr(0, at) + std::string(journal.size() - at, c);
+  };
   std::string sector = journal;
   std::fill_n(sector.begin() + static_cast<std::ptrdiff_t>((second / 512 + 2) * 512), 512, '\0');
   ASSERT_LT((second / 512 + 3) * 512, journal.size());
-  // The first piece damaged (a byte of its steps changed), the second whole after it.
   std::string damagedFirst = journal;
-  damagedFirst[second - 5] ^= 1;  // in the old bytes it keeps
+  damagedFirst[second - 5] ^= 1;  // in the old bytes the first piece keeps
+  std::string damagedSecond = journal;
+  damagedSecond[journal.size() - 100] ^= 4;  // in Grand.fic's old bytes
+  std::string countTorn = journal;
+  countTorn[store::journal::kCountAt + 12] ^= 1;  // in the count's own sum
   using Outcome = JournalRepair::Outcome;
   struct Case {
     const char* what;
-    bool secondCut;  // false: the first
+    std::uint32_t count;  // what the head counts
     std::string journal;
     Outcome outcome;
+    bool named = false;  // Refused: named from the first piece
   };
   const Case cases[] = {
-      {"its line alone", true, journal.substr(0, secondLine), Outcome::TakenBack},
-      {"its line begun, then zeros", true, zerosFrom(second + 10), Outcome::TakenBack},
-      {"half its steps, then zeros", true, zerosFrom(secondLine + 1500), Outcome::TakenBack},
-      {"all but its last byte", true, journal.substr(0, journal.size() - 1), Outcome::TakenBack},
-      {"an earlier journal's second piece, whole, in its place", true, earlierFrom(second), Outcome::Refused},
-      {"its line begun over an earlier journal's", true, earlierFrom(second + 10), Outcome::Refused},
-      {"its line, then an earlier journal's bytes", true, earlierFrom(secondLine), Outcome::Refused},
-      {"half its steps, then an earlier journal's bytes", true, earlierFrom(secondLine + 1500),
-       Outcome::Refused},
-      {"a middle sector never written", true, sector, Outcome::Refused},
-      {"the first piece's line alone", false, journal.substr(0, firstLine), Outcome::Cancelled},
-      {"the first piece half written, then zeros", false, zerosFrom(firstLine + 20), Outcome::Cancelled},
-      {"an earlier journal's first piece, whole, in its place", false, earlierFrom(first), Outcome::Refused},
-      {"the first piece's line begun over an earlier journal's", false, earlierFrom(first + 10),
-       Outcome::Refused},
-      {"the first piece damaged, a whole piece after it", true, damagedFirst, Outcome::Refused},
+      {"its line alone", 1, journal.substr(0, secondLine), Outcome::TakenBack},
+      {"its line begun, then zeros", 1, zerosFrom(second + 10), Outcome::TakenBack},
+      {"half its steps, then zeros", 1, zerosFrom(secondLine + 1500), Outcome::TakenBack},
+      {"all but its last byte", 1, journal.substr(0, journal.size() - 1), Outcome::TakenBack},
+      {"stale bytes without line ends", 1, staleFrom(second, 'x'), Outcome::TakenBack},
+      {"stale bytes with line ends", 1, staleFrom(second, '\n'), Outcome::TakenBack},
+      {"its line, then stale bytes", 1, staleFrom(secondLine, 'x'), Outcome::TakenBack},
+      {"a whole piece of another journal in its place", 1, earlierFrom(second), Outcome::TakenBack},
+      {"its line begun over another journal's", 1, earlierFrom(second + 10), Outcome::TakenBack},
+      {"its line, then another journal's bytes", 1, earlierFrom(secondLine), Outcome::TakenBack},
+      {"half its steps, then another journal's bytes", 1, earlierFrom(secondLine + 1500), Outcome::TakenBack},
+      {"a middle sector never written", 1, sector, Outcome::TakenBack},
+      {"the first piece's line alone", 0, journal.substr(0, firstLine), Outcome::Cancelled},
+      {"the first piece half written, then zeros", 0, zerosFrom(firstLine + 20), Outcome::Cancelled},
+      {"another journal's first piece, whole, in its place", 0, earlierFrom(first), Outcome::Cancelled},
+      {"the first piece's line begun over another journal's", 0, earlierFrom(first + 10), Outcome::Cancelled},
+      {"both pieces whole, counting none", 0, journal, Outcome::Cancelled},
+      {"a middle sector of a counted piece lost", 2, sector, Outcome::Refused, true},
+      {"the first piece damaged, a whole piece after it", 2, damagedFirst, Outcome::Refused},
+      {"a bit flipped in the second counted piece", 2, damagedSecond, Outcome::Refused, true},
+      {"a counted piece cut", 2, journal.substr(0, journal.size() - 1), Outcome::Refused, true},
   };
-  int falseAlarms = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // The folder as the save left it at the cut.
-    const Files cutLeft = c.secondCut ? written : before;
+    const Files cutLeft = c.count == 0 ? before : written;
     restore(cutLeft);
-    put(name, c.journal);
+    const std::string bytes = store::journal::withCount(c.journal, nonce, c.count);
+    put(name, bytes);
     const JournalRepair r = store::repairJournal();
     EXPECT_EQ(r.outcome, c.outcome);
     Files now = files();
@@ -581,21 +601,32 @@ TEST_F(CommitTest, OnlyAPieceThatCouldNotHaveBeenSyncedIsATear) {
         EXPECT_EQ(now, before);  // Grand.fic as the save found it; no journal, none set aside
         break;
       case Outcome::Cancelled:
-        EXPECT_EQ(r.what, "");
+        // Its words only where its first piece is whole and summed.
+        EXPECT_EQ(r.what, c.journal == journal ? "deux morceaux" : "");
         EXPECT_EQ(now, cutLeft);  // nothing touched, the journal removed
         break;
       default:
         EXPECT_EQ(r.doubt, JournalRepair::Doubt::MaybeWritten);
-        EXPECT_FALSE(r.files.empty());
-        EXPECT_EQ(now.at(r.keptAs), c.journal);
+        EXPECT_EQ(r.what, c.named ? "deux morceaux" : "");
+        EXPECT_EQ(r.files, c.named ? std::vector<std::string>{"Identite/A.fic"} : std::vector<std::string>{});
+        EXPECT_EQ(now.at(r.keptAs), bytes);
         now.erase(r.keptAs);
         EXPECT_EQ(now, cutLeft);  // nothing applied
-        falseAlarms += c.journal != damagedFirst;
         break;
     }
   }
-  // A disk that shows old blocks where a cut piece stood is said, never played: a false alarm.
-  EXPECT_EQ(falseAlarms, 7);
+  // Its count being written when both pieces were synced: both played, unless one is bad.
+  for (const auto& [what, bytes, outcome] :
+       {std::tuple{"whole", countTorn, Outcome::TakenBack},
+        std::tuple{"the second piece cut", countTorn.substr(0, countTorn.size() - 1), Outcome::Refused}}) {
+    SCOPED_TRACE(what);
+    restore(written);
+    put(name, bytes);
+    EXPECT_EQ(store::repairJournal().outcome, outcome);
+    if (outcome == Outcome::TakenBack) {
+      EXPECT_EQ(files(), before);
+    }
+  }
 }
 
 // A journal an earlier version of the program left (of its first form, steps then "FIN", or of
@@ -664,7 +695,8 @@ TEST_F(CommitTest, AJournalOfSeveralPiecesIsTakenBackAsFarAsItWasWritten) {
     const Files written = files();
     for (std::size_t length = first; length < journal.size(); ++length) {
       restore(written);
-      put(name, journal.substr(0, length));
+      // The second piece cut while written: the head still counts the first alone.
+      put(name, store::journal::withCount(journal.substr(0, length), name.substr(8, 16), 1));
       EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
       EXPECT_EQ(get("Identite/A.fic"), "aaaabb") << length;
       EXPECT_EQ(get(kCounter), "5\r\n") << length;  // its write came after the piece guarding it
@@ -672,6 +704,9 @@ TEST_F(CommitTest, AJournalOfSeveralPiecesIsTakenBackAsFarAsItWasWritten) {
     restore(written);
     put(name, journal);
   }
+  // Made anew under its name, the journal is no longer the commit's own: the commit leaves it, and
+  // the start takes it back.
+  EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
   EXPECT_EQ(files(), before);
 }
 
@@ -750,14 +785,15 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
     ASSERT_TRUE(c.makeFolder("Production"));
     ASSERT_TRUE(c.replaceFile("Production/NbPesees.fic", "1\r\n"));
     ASSERT_TRUE(c.finish());
-    // The journal and its folder, the file, the folder made and its parent (the root, with the
-    // journal's removal).
-    EXPECT_EQ(store::operationCounts().syncs, 2 + 1 + 1 + 1);
+    // The journal and its folder, its count, the file, the folder made and its parent (the root),
+    // the journal marked done.
+    EXPECT_EQ(store::operationCounts().syncs, 2 + 1 + 1 + 1 + 1 + 1);
     EXPECT_EQ(get("Production/NbPesees.fic"), "1\r\n");
   }
   fs::remove_all(dir_ / "Production");
-  // The journal's syncs: its file, then its folder; either failing writes nothing of the save.
-  for (const int nth : {1, 2}) {
+  // The journal's syncs: its file, then its folder, then its count; any failing writes nothing of
+  // the save.
+  for (const int nth : {1, 2, 3}) {
     SCOPED_TRACE(nth);
     store::injectFault(store::Fault::Sync, nth, EIO);
     Commit c(store::SaveWords("un essai"));
@@ -766,31 +802,87 @@ TEST_F(CommitTest, FoldersAndSyncsOfTheJournalAreCheckedBeforeTheSaveIsMade) {
     EXPECT_FALSE(c.putBackFailed());
     EXPECT_EQ(files(), before);
   }
-  // The journal's removal never confirmed: the save is made, and said to be unsure.
-  static std::vector<WriteResult> told;
-  store::tellUnsureSavesThrough([](const WriteResult& w) { told.push_back(w); });
-  for (const bool once : {true, false}) {
-    SCOPED_TRACE(once ? "a removal's sync that fails once" : "one that keeps failing");
-    told.clear();
-    restore(before);
-    store::clearFault();
-    {
-      Commit c(store::SaveWords("un essai"));
-      ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
-      // finish() syncs the file, removes the journal, syncs the root: the root's first sync fails,
-      // or (a cut just after the removal) every one after it.
-      if (once)
-        store::injectFault(store::Fault::Sync, 2, EIO);
-      else
-        store::injectFault(store::Fault::Cut, 1, EIO);
-      EXPECT_TRUE(c.finish());
-    }
-    store::clearFault();
-    EXPECT_EQ(told.size(), 1u);
-    EXPECT_EQ(get("Identite/A.fic"), "XXXXbb");
-  }
-  store::tellUnsureSavesThrough(nullptr);
 }
+
+// A journal whose removal the disk did not keep (the file synced, its name not) comes back after
+// the saves made since: marked done before its name went, it puts nothing back, and goes without a
+// word, at the start or before the next save.
+TEST_F(CommitTest, AJournalBroughtBackAfterItsSaveWasMadeUndoesNothing) {
+  std::string name;
+  {
+    Commit c(store::SaveWords("la pesée"));
+    ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
+    ASSERT_TRUE(c.writeCounter(kCounter, 2));
+    name = store::journalsLeft().at(0);
+    // A second name keeps the journal's file when finish() removes the first.
+    fs::create_hard_link(dir_ / name, dir_ / "garde");
+    ASSERT_TRUE(c.finish());
+  }
+  const std::string left = get("garde");
+  fs::remove(dir_ / "garde");
+  {
+    Commit later(store::SaveWords("la suivante"));
+    ASSERT_TRUE(later.write(file("A"), 1, "YYYY"));
+    ASSERT_TRUE(later.writeCounter(kCounter, 3));
+    ASSERT_TRUE(later.finish());
+  }
+  const Files made = files();
+  put(name, left);
+  const JournalRepair r = store::repairJournal();
+  EXPECT_EQ(r.outcome, JournalRepair::Outcome::None);
+  EXPECT_TRUE(store::journalsLeft().empty());
+  EXPECT_EQ(files(), made);
+  EXPECT_EQ(get("Identite/A.fic"), "YYYYbb");
+  EXPECT_EQ(get(kCounter), "3\r\n");
+  put(name, left);
+  {
+    Commit next(store::SaveWords("encore une"));  // takes it back first
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(next.write(file("A"), 1, "WWWW"));
+    ASSERT_TRUE(next.finish());
+  }
+  EXPECT_EQ(get("Identite/A.fic"), "WWWWbb");
+  EXPECT_EQ(get(kCounter), "3\r\n");
+  EXPECT_TRUE(store::journalsLeft().empty());
+}
+
+// The start's own put-back marks the journal done before its name goes: brought back, it puts
+// nothing back over the saves made since; its removal never confirmed, it is said as taken back.
+TEST_F(CommitTest, TheStartsPutBackIsSaidTakenBackAndNeverPlayedTwice) {
+  const std::string name = store::journalName(kNonce);
+  const std::string journal = store::journal::encode(
+      std::vector<Commit::Step>{{Kind::Note, "", true, 0, "le vêlage de Belle"},
+                                {Kind::Bytes, "Identite/A.fic", true, 0, "PUT0"}},
+      kNonce);
+  put(name, journal);
+  fs::create_hard_link(dir_ / name, dir_ / "garde");
+  // The root's sync after the removal fails: said as taken back all the same.
+  // A, its folder and the root, the journal's mark, then the root.
+  store::injectFault(store::Fault::Sync, 5, EIO);
+  const JournalRepair r = store::repairJournal();
+  store::clearFault();
+  EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack);
+  EXPECT_EQ(r.what, "le vêlage de Belle");
+  EXPECT_EQ(get("Identite/A.fic"), "PUT0bb");
+  EXPECT_TRUE(store::journalsLeft().empty());
+  // Brought back after a later save: puts nothing back.
+  put("Identite/A.fic", "LATEbb");
+  put(name, get("garde"));
+  fs::remove(dir_ / "garde");
+  EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::None);
+  EXPECT_EQ(get("Identite/A.fic"), "LATEbb");
+  EXPECT_TRUE(store::journalsLeft().empty());
+  // A journal of an earlier form is cut to nothing instead: it comes back as one that wrote nothing.
+  const std::string earlier = store::journal::encodeEarlier(
+      std::vector<Commit::Step>{{Kind::Bytes, "Identite/A.fic", true, 0, "OLD0"}}, kNonce);
+  put(name, earlier);
+  fs::create_hard_link(dir_ / name, dir_ / "garde");
+  EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
+  EXPECT_EQ(get("Identite/A.fic"), "OLD0bb");
+  EXPECT_EQ(get("garde"), "");
+  fs::remove(dir_ / "garde");
+}
+
 
 // A journal is made new for each save, often in the blocks of the one before it. A cut before its
 // one write is synced can leave the new name with the earlier journal's bytes, whole and summed: they
@@ -843,9 +935,11 @@ TEST_F(CommitTest, AnEarlierJournalsBytesUnderANewJournalsNamePutNothingBack) {
   EXPECT_EQ(unread.doubt, JournalRepair::Doubt::Unreadable);
   // The same bytes under the name that bears their number, or the earlier versions' one name:
   // the earlier save, not made, is taken back.
+  const std::string earlierForm = store::journal::encodeEarlier(
+      store::journal::readJournal(earlier, earlierName.substr(8, 16)).steps, "");
   for (const std::string& under : {earlierName, std::string(store::EarlierJournalFile)}) {
     restore(made);
-    put(under, earlier);
+    put(under, under == earlierName ? earlier : earlierForm);
     EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack) << under;
     EXPECT_EQ(get("Identite/A.fic"), "aaaabb") << under;
     EXPECT_EQ(get(kCounter), "1\r\n") << under;
@@ -866,7 +960,8 @@ TEST_F(CommitTest, TwoJournalsFoundAtOnceArePlayedOnlyWhenTheirOrderDoesNotMatte
   const std::string journalB = store::journal::encode(
       std::vector<Commit::Step>{{Kind::Whole, kCounter, true, 0, "9\r\n"}}, "bbbbbbbbbbbbbbbb");
   put(a, journalA);
-  put(b, journalB.substr(0, journalB.size() - 3));  // cut while written
+  // Cut while written: counting none.
+  put(b, store::journal::withCount(journalB.substr(0, journalB.size() - 3), "bbbbbbbbbbbbbbbb", 0));
   JournalRepair r = store::repairJournal();
   EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack);
   EXPECT_EQ(r.what, "la pesée");
