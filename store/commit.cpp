@@ -190,12 +190,14 @@ WriteResult Commit::beforeWhole(std::string_view relative) {
   const std::string name = shownPath(relative);
   if (wholeKept_.contains(name)) return {};
   if (WriteResult w = keptFile(name); !w) return WriteResult::failure(relative, w.error());
-  const std::optional<std::string> bytes = readFile(name);
+  std::optional<std::string> bytes = readFile(name);
   std::error_code ec;
   if (!bytes && fs::exists(fs::symlink_status(pathOf(name), ec)))
     return WriteResult::failure(relative, fs::is_directory(pathOf(name), ec) ? EISDIR : EACCES);
   wholeKept_.insert(name);
-  steps_.push_back({Step::Kind::Whole, name, bytes.has_value(), 0, bytes.value_or("")});
+  // Its bytes moved into the step: a large file is held once.
+  const bool existed = bytes.has_value();
+  steps_.push_back({Step::Kind::Whole, name, existed, 0, existed ? std::move(*bytes) : std::string()});
   return {};
 }
 

@@ -34,12 +34,15 @@
 // - A folder the save needs is made through it too (commit.makeFolder), so that it is synced with
 //   its parent before the save is made.
 // - The journal (journalName: "Journal-<nonce>.jnl") is written once, with a checksum, before
-//   the first data write, and synced with its folder; a write that needs steps not yet in it
-//   appends them (and syncs again): keeping ahead everything a save will rewrite keeps it to one
-//   journal write. finish() removes only its own journal (JournalGoneError). The data writes are
-//   not synced one by one, and whole files (counters) are rewritten in place: finish() syncs each
-//   file touched once, each folder whose names changed once, then removes the journal. A save's
-//   syncs so grow with the files it touches, not with its records.
+//   the first data write, and synced with its folder; then its head counts that piece, synced
+//   again. A write that needs steps not yet in it appends them (synced, then counted and synced):
+//   keeping ahead everything a save will rewrite keeps it to one journal write. The journal stays
+//   open for the commit's life: once another copy of the program took it back (its name gone or
+//   holding another file), nothing more is written through the commit (JournalGoneError). The data
+//   writes are not synced one by one, and whole files (counters) are rewritten in place: finish()
+//   syncs each file touched once, each folder whose names changed once, then marks the journal
+//   done in its own bytes (synced) and removes it. A save's syncs so grow with the files it
+//   touches, not with its records.
 // - A file the start's repair would refuse (not a kept file of the data folder, isKeptFile), or an
 //   old slot that cannot be read, fails the save before anything is written.
 //
@@ -138,10 +141,11 @@ class Commit {
   // appends, a reset of many files): their bytes go into the journal in one pass.
   void keepAhead(const std::vector<std::string>& wholeFiles);
 
-  // Syncs every file written, then removes the journal: from then on the save is made, nothing more
-  // is written through this commit, and another may open. A failure here puts everything back, as
-  // a failed write does. A journal gone or not its own (taken back by another copy of the program)
-  // fails the save (JournalGoneError), nothing put back by this commit.
+  // Syncs every file written, then marks the journal done (synced) and removes it: from then on the
+  // save is made, nothing more is written through this commit, and another may open. A failure
+  // before the mark puts everything back, as a failed write does. A journal gone or not its own
+  // (taken back by another copy of the program) fails the save (JournalGoneError), nothing put back
+  // by this commit.
   WriteResult finish();
   // Gives the save up: everything written is put back now (as the destructor would), nothing more
   // is written through it. The put-back that failed, if one did.
@@ -186,7 +190,7 @@ class Commit {
   std::vector<Step> steps_;
   std::size_t journaled_ = 0;  // steps the journal on disk holds
   std::uint64_t journalSize_ = 0;
-  std::uint32_t pieces_ = 0;                  // pieces the journal's head counts
+  std::uint32_t pieces_ = 0;                      // pieces the journal's head counts
   std::unique_ptr<io::JournalFile> journalFile_;  // open for the commit's life
   std::set<std::string> lengthKept_, wholeKept_;
   std::set<std::pair<std::string, std::uint64_t>> bytesKept_;
@@ -201,15 +205,15 @@ class Commit {
 
 // What the start did with a journal a save left.
 struct JournalRepair {
-  // Refused: why. Unreadable: not a journal this program wrote as it stands, or naming a file it
-  // does not keep. MaybeWritten: a piece that may have been synced (and the save's writes made)
-  // does not match its sums. Several: more than one journal that may have written, whose order
-  // nothing proves.
+  // Refused: why. Unreadable: not a journal this program wrote as it stands (or anything but a
+  // regular file under its name), or naming a file it does not keep. MaybeWritten: a piece its
+  // head counts (synced, the save's writes perhaps made) does not match its sums. Several: more than one
+  // journal that may have written, whose order nothing proves.
   enum class Doubt { Unreadable, MaybeWritten, Several };
   enum class Outcome {
-    None,       // there was none
+    None,       // there was none, or only one whose save was made or taken back (removed, unsaid)
     TakenBack,  // every file put back, the journal removed
-    Cancelled,  // the journal was cut before it was synced (the save had written nothing): removed
+    Cancelled,  // the journal counted no piece (the save had written nothing): removed
     Failed,     // a put-back failed: the journal stays for the next start
     Refused     // see Doubt: kept aside untouched
   } outcome = Outcome::None;
@@ -217,8 +221,10 @@ struct JournalRepair {
   std::string journal;              // shown path of the journal
   std::string keptAs;               // Refused: where it was set aside (shown path)
   WriteResult failure;              // Failed: the put-back that failed; Refused: a set-aside that failed
-  std::string what;  // TakenBack, Failed, Refused: the save, as its journal names it (may be empty)
-  std::vector<std::string> files;  // Refused: the files it names, as far as it reads (shown paths)
+  // The save, as its journal names it: only from pieces whose sums match (may be empty).
+  std::string what;
+  // Refused: the files its summed pieces name (shown paths).
+  std::vector<std::string> files;
   // Several: the other journals and where each was set aside (shown paths).
   std::vector<std::string> otherJournals, otherKeptAs;
 };
@@ -227,9 +233,10 @@ struct JournalRepair {
 // same teller as the start's message; none given, it is not said.
 using JournalTeller = void (*)(const JournalRepair& repair);
 void tellJournalsSetAsideThrough(JournalTeller teller);
-// A save made whose journal's removal the disk did not confirm (its sync failed; a sync that failed
-// is never tried again, as a disk that failed a flush may have dropped what it held): the save may
-// be taken back at the next start. Said through the program's teller; none given, not said.
+// A save made whose removal the disk did not confirm: said through the program's teller (none
+// given, not said). A journal is marked done in its own bytes before its name goes, so that one
+// brought back by a removal the disk did not keep puts nothing back: the commit has nothing to say
+// through it any more, and keeps it for the program's callers.
 using UnsureSaveTeller = void (*)(const WriteResult& failure);
 void tellUnsureSavesThrough(UnsureSaveTeller teller);
 // What the program adds to a save's words in its journal (the window it was made in, the date and

@@ -125,7 +125,8 @@ WriteResult JournalFile::sync() {
 
 bool JournalFile::stillNamed() const {
   if (fd_ < 0) return false;
-  struct stat mine {}, named {};
+  struct stat mine {
+  }, named{};
   if (::fstat(fd_, &mine) != 0 || mine.st_nlink == 0) return false;
   if (::lstat(pathOf(relative_).c_str(), &named) != 0) return false;
   return named.st_dev == mine.st_dev && named.st_ino == mine.st_ino;
@@ -168,8 +169,8 @@ std::optional<std::string> readRegularHead(std::string_view relative, std::size_
   if (!fd.ok()) return std::nullopt;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
-  std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(most, static_cast<std::uint64_t>(st.st_size))),
-                  '\0');
+  std::string out(
+      static_cast<std::size_t>(std::min<std::uint64_t>(most, static_cast<std::uint64_t>(st.st_size))), '\0');
   out.resize(readAt(fd.get(), out.data(), out.size(), 0));
   return out;
 }

@@ -409,7 +409,8 @@ ssize_t writeSomeParts(int fd, const iovec* parts, int count, off_t at) {
     std::size_t left = length / 2;
     int used = 0;
     for (; used < count && left > 0; ++used) {
-      half[static_cast<std::size_t>(used)].iov_len = std::min(half[static_cast<std::size_t>(used)].iov_len, left);
+      half[static_cast<std::size_t>(used)].iov_len =
+          std::min(half[static_cast<std::size_t>(used)].iov_len, left);
       left -= half[static_cast<std::size_t>(used)].iov_len;
     }
     written = ::pwritev(fd, half.data(), used, at);

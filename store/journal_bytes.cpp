@@ -387,7 +387,8 @@ PieceRead nextPiece(std::string_view rest, std::uint32_t seed) {
 // The pieces of a journal of this form past its head: the first `count` of them, or every piece
 // when `count` is nullopt (its count was being written: every piece was synced). One of them that
 // is not whole and summed may have been synced: the journal is damaged. What follows them is left.
-journal::Read readCountedPieces(std::string_view rest, std::uint32_t seed, std::optional<std::uint32_t> count) {
+journal::Read readCountedPieces(std::string_view rest, std::uint32_t seed,
+                                std::optional<std::uint32_t> count) {
   journal::Read r;
   for (std::uint32_t k = 0; count ? k < *count : !rest.empty(); ++k) {
     const PieceRead p = nextPiece(rest, seed);
@@ -594,7 +595,9 @@ Read readJournal(std::string_view bytes, std::string_view named) {
     return end != std::string_view::npos && readPieceLine(rest.substr(0, end), crc32(named)).has_value();
   };
   if (!named.empty() && !(sealedHead && nonce == named)) {
-    const std::size_t at = ownPiecesAfter(kHeadSize) ? kHeadSize : ownPiecesAfter(headEnd + 1) ? headEnd + 1 : 0;
+    const std::size_t at = ownPiecesAfter(kHeadSize)     ? kHeadSize
+                           : ownPiecesAfter(headEnd + 1) ? headEnd + 1
+                                                         : 0;
     if (at != 0) {
       // Its words from the pieces that match their sums, up to the first that does not.
       r = readCountedPieces(bytes.substr(at), crc32(named), std::nullopt);
@@ -605,8 +608,8 @@ Read readJournal(std::string_view bytes, std::string_view named) {
       // to the end (its first write not synced: a journal's last byte is never a zero): guards
       // nothing. Anything else under its name (its head damaged beyond reading) may have been
       // synced.
-      const bool anotherHead =
-          sealedHead || bytes.starts_with(kHeadV4) || bytes.starts_with(kHeadV1) || bytes.starts_with(kHeadV2);
+      const bool anotherHead = sealedHead || bytes.starts_with(kHeadV4) || bytes.starts_with(kHeadV1) ||
+                               bytes.starts_with(kHeadV2);
       r.damaged = !(anotherHead || headCut(bytes, named) || bytes.ends_with('\0'));
     }
     return r;

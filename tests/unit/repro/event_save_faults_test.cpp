@@ -8,6 +8,7 @@
 #include "store/commit.h"
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "store/repro_records.h"
 #include "store/reproducer_records.h"
 #include "tests/unit/support/committed.h"
+#include "tests/unit/support/cut_restart.h"
 #include "tests/unit/repro/dam_fixture.h"
 #include "tests/unit/support/whole_saves.h"
 #include "tests/unit/support/fault_sweep.h"
@@ -322,3 +324,17 @@ TEST_F(EventSaveFaults, ACalvingIsRefusedWholeWhenAnyFileItAppendsToIsFull) {
 }
 
 }  // namespace
+
+// Each event's save (the drying-off's journal in several pieces, a reminder written between them)
+// cut at each of its steps, on each disk: after the restart the folder is as before the save or as
+// after it, and no journal is refused.
+TEST_F(EventSaveFaults, ACutEventIsWholeOrNothingAfterTheRestart) {
+  const CutCounts start = cutCounts();
+  for (const Save& save : kSaves)
+    if (std::string(save.name) != "calf and calving")  // its own restart finishes its creation log
+      expectWholeOrNothingAtEveryCut(
+          save.name, [&] { herd(); }, [&] { (void)save.run(); }, [&] { return files(); });
+  const CutCounts& end = cutCounts();
+  std::cout << "events: " << end.cuts - start.cuts << " cuts, " << end.half - start.half << " half, "
+            << end.refused - start.refused << " refused\n";
+}

@@ -1213,6 +1213,23 @@ TEST_F(SaveFaults, AnInterruptedSaveIsTakenBackWholeAtTheNextStart) {
   }
 }
 
+// Every save of the table cut at each of its steps, on each disk: the folder as before the save or
+// as after it once the program has started again, and no journal refused.
+TEST_F(SaveFaults, EverySaveOfTheTableIsWholeOrNothingAfterACut) {
+  const CutCounts start = cutCounts();
+  for (const SavePath& path : kPaths)
+    expectWholeOrNothingAtEveryCut(
+        path.name,
+        [&] {
+          startFresh();
+          run(path.prepare);
+        },
+        [&] { run(path.save); }, [&] { return snapshot(); });
+  const CutCounts& end = cutCounts();
+  std::cout << "every save: " << end.cuts - start.cuts << " cuts, " << end.half - start.half << " half, "
+            << end.refused - start.refused << " refused\n";
+}
+
 // The planner the main window shows: the colour of every day cell of every month column.
 std::string plannerColours() {
   std::string out;

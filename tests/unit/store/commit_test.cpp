@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <fstream>
+#include <iostream>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -486,7 +492,8 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   // Its sums matching, its steps not read: refused, naming what it reads of its files.
   const std::string body = journal.substr(bodyAt);
   const std::string unread = body.substr(0, body.size() - 4) + "Z\nFIN\n";
-  const JournalRepair named = repaired(store::journal::head(kNonce, 1) + store::journal::sealed(unread, kNonce));
+  const JournalRepair named =
+      repaired(store::journal::head(kNonce, 1) + store::journal::sealed(unread, kNonce));
   EXPECT_EQ(named.outcome, JournalRepair::Outcome::Refused);
   EXPECT_EQ(named.doubt, JournalRepair::Doubt::Unreadable);
   EXPECT_EQ(named.files,
@@ -850,10 +857,10 @@ TEST_F(CommitTest, AJournalBroughtBackAfterItsSaveWasMadeUndoesNothing) {
 // nothing back over the saves made since; its removal never confirmed, it is said as taken back.
 TEST_F(CommitTest, TheStartsPutBackIsSaidTakenBackAndNeverPlayedTwice) {
   const std::string name = store::journalName(kNonce);
-  const std::string journal = store::journal::encode(
-      std::vector<Commit::Step>{{Kind::Note, "", true, 0, "le vêlage de Belle"},
-                                {Kind::Bytes, "Identite/A.fic", true, 0, "PUT0"}},
-      kNonce);
+  const std::string journal =
+      store::journal::encode(std::vector<Commit::Step>{{Kind::Note, "", true, 0, "le vêlage de Belle"},
+                                                       {Kind::Bytes, "Identite/A.fic", true, 0, "PUT0"}},
+                             kNonce);
   put(name, journal);
   fs::create_hard_link(dir_ / name, dir_ / "garde");
   // The root's sync after the removal fails: said as taken back all the same.
@@ -882,7 +889,6 @@ TEST_F(CommitTest, TheStartsPutBackIsSaidTakenBackAndNeverPlayedTwice) {
   EXPECT_EQ(get("garde"), "");
   fs::remove(dir_ / "garde");
 }
-
 
 // A journal is made new for each save, often in the blocks of the one before it. A cut before its
 // one write is synced can leave the new name with the earlier journal's bytes, whole and summed: they
@@ -1040,3 +1046,105 @@ TEST_F(CommitTest, ASaveIsMadeWithoutTheSystemsRandomSource) {
 }
 
 }  // namespace
+
+// Another copy of the program (on a folder whose lock the file system refuses) took the journal
+// back while the save ran: nothing more is written through the commit, not even a write kept
+// ahead that needs no new piece of the journal, and the save fails.
+TEST_F(CommitTest, NothingIsWrittenOnceAnotherStartTookTheJournalBack) {
+  {
+    Commit c(store::SaveWords("deux fiches"));
+    c.keepAhead(file("A"), {1, 2});  // both slots' old bytes in the first piece
+    ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
+    EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);  // elsewhere
+    const Files taken = files();
+    EXPECT_EQ(c.write(file("A"), 2, "YYYY").error(), store::JournalGoneError);
+    EXPECT_EQ(c.finish().error(), store::JournalGoneError);
+    EXPECT_FALSE(c.putBackFailed());
+    EXPECT_EQ(files(), taken);
+  }
+  // The same when its name holds another file now.
+  {
+    Commit c(store::SaveWords("deux fiches"));
+    c.keepAhead(file("A"), {1, 2});
+    ASSERT_TRUE(c.write(file("A"), 1, "XXXX"));
+    const std::string name = store::journalsLeft().at(0);
+    const std::string bytes = get(name);
+    fs::remove(dir_ / name);
+    put(name, bytes);
+    EXPECT_EQ(c.write(file("A"), 2, "YYYY").error(), store::JournalGoneError);
+    EXPECT_EQ(get("Identite/A.fic"), "XXXXbb");  // the second write never made
+    EXPECT_TRUE(c.putBackFailed());              // the journal there is left to the start
+  }
+  EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
+  EXPECT_EQ(get("Identite/A.fic"), "aaaabb");
+}
+
+// Under a journal's name, a link (to a journal's bytes) or a fifo is no journal: refused and set
+// aside as it stands, never followed, never waited on; what the link leads to is untouched.
+TEST_F(CommitTest, AJournalsNameHoldingALinkOrAFifoIsRefusedAsItStands) {
+  const fs::path target = dir_ / "ailleurs.jnl";
+  const std::string journal = store::journal::encode(
+      std::vector<Commit::Step>{{Kind::Bytes, "Identite/A.fic", true, 0, "LINK"}}, kNonce);
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a fifo" : "a link");
+    std::ofstream(target, std::ios::binary) << journal;
+    if (fifo)
+      ASSERT_EQ(::mkfifo((dir_ / kJournal).c_str(), 0600), 0);
+    else
+      fs::create_symlink(target, dir_ / kJournal);
+    const JournalRepair r = store::repairJournal();
+    EXPECT_EQ(r.outcome, JournalRepair::Outcome::Refused);
+    EXPECT_EQ(r.doubt, JournalRepair::Doubt::Unreadable);
+    EXPECT_TRUE(store::journalsLeft().empty());
+    const fs::file_status aside = fs::symlink_status(dir_ / r.keptAs);
+    EXPECT_EQ(aside.type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
+    EXPECT_EQ(get("Identite/A.fic"), "aaaabb");
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), journal);
+    fs::remove(dir_ / r.keptAs);
+  }
+}
+
+namespace {
+
+// A figure of this process's /proc/self/status, in kB (-1 when missing).
+long statusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(field)) return std::stol(line.substr(std::string_view(field).size()));
+  return -1;
+}
+
+}  // namespace
+
+// A file kept whole through a commit costs about once its bytes more at the peak (its old bytes),
+// never copies of them for the journal: measured in a child process, whose peak is reset first.
+TEST_F(CommitTest, KeepingALargeFileCostsAboutOnceItsBytes) {
+  constexpr std::size_t kSize = 100u << 20;
+  put("Identite/Grand.fic", std::string(kSize, 'o'));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string fresh(kSize, 'n');
+    // The peak from here on: a kernel that cannot reset it skips the test.
+    if (std::ofstream reset("/proc/self/clear_refs"); !(reset << "5" << std::flush)) ::_exit(77);
+    const long before = statusKb("VmRSS:");
+    {
+      Commit c(store::SaveWords("un gros fichier"));
+      if (!c.replaceFile("Identite/Grand.fic", fresh) || !c.finish()) ::_exit(2);
+    }
+    const long peak = statusKb("VmHWM:");
+    if (before < 0 || peak < 0) ::_exit(77);
+    // The growth in units of 4 MB (an exit status holds up to 255; 77 is taken).
+    const long units = std::max(0L, (peak - before) / 4096);
+    ::_exit(static_cast<int>(std::min(units >= 77 ? units + 1 : units, 250L)));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "the peak of a process cannot be reset here";
+  const int units = WEXITSTATUS(status) > 77 ? WEXITSTATUS(status) - 1 : WEXITSTATUS(status);
+  std::cout << "keeping 100 MB raised the peak by about " << units * 4 << " MB\n";
+  EXPECT_LE(units * 4, 150) << "the peak grew by more than half again the file's bytes";
+  EXPECT_EQ(get("Identite/Grand.fic").size(), kSize);
+}

@@ -5,12 +5,14 @@
 // four ways (store::CutModel): the disk that kept every step before it, the disk that lost what
 // was not synced, the disk that kept every write but lost the names not synced, and the disk that
 // kept names and lengths but shows, where a file was not synced, the blocks of the file removed
-// before (the journal of the save before, often). On that last one a journal whose unsynced piece
-// shows old blocks may be refused (kept aside, its files named): a false alarm, counted, never a
-// save said undone while half made.
+// before (the journal of the save before, often). The journal's head counts the pieces synced, so
+// that no cut leaves a journal the start must refuse: a refusal is a fault as a half save is, and
+// the folder is looked at after it all the same (as before the save or as after it, the journal
+// set aside apart).
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -49,6 +51,16 @@ inline constexpr CutWay kCutWays[] = {
 #endif
 };
 
+// What the cuts came to since the program started: cuts made, half saves after the restart, and
+// journals refused (each a fault).
+struct CutCounts {
+  int cuts = 0, half = 0, refused = 0;
+};
+inline CutCounts& cutCounts() {
+  static CutCounts counts;
+  return counts;
+}
+
 // `reset` sets the folder up before the save (the same each time), `save` makes it, `folder`
 // reads every file. The save runs once cleanly, then once cut at each of its steps, each way.
 inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::function<void()>& reset,
@@ -61,7 +73,6 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
   const FolderFiles after = folder();
   for (const CutWay& way : kCutWays) {
     const bool stale = way.model == store::CutModel::StaleBlocks;
-    int falseAlarms = 0;
     for (int n = 1; n <= steps + way.beyondLastStep; ++n) {
       SCOPED_TRACE(name + ": cut at step " + std::to_string(n) + " of " + std::to_string(steps) + ", " +
                    way.name);
@@ -77,20 +88,23 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       store::clearFault();  // the power back: the disk as the cut left it
       // The restart: the journal the cut left is taken back, the temporaries of a cut replace go.
       const store::JournalRepair repair = store::repairJournal();
-      if (stale && repair.outcome == store::JournalRepair::Outcome::Refused) {
-        // Said and kept aside (its files named when it reads): the folder is left for the farmer
-        // to check.
-        EXPECT_NE(repair.doubt, store::JournalRepair::Doubt::Several);
-        EXPECT_TRUE(repair.doubt == store::JournalRepair::Doubt::Unreadable || !repair.files.empty());
-        ++falseAlarms;
-        continue;
+      if (repair.outcome == store::JournalRepair::Outcome::Refused) {
+        ++cutCounts().refused;
+        ADD_FAILURE() << name << " refused at the restart: " << repair.journal;
       }
       EXPECT_TRUE(repair.outcome == store::JournalRepair::Outcome::None ||
                   repair.outcome == store::JournalRepair::Outcome::TakenBack ||
-                  repair.outcome == store::JournalRepair::Outcome::Cancelled);
+                  repair.outcome == store::JournalRepair::Outcome::Cancelled ||
+                  repair.outcome == store::JournalRepair::Outcome::Refused);
       (void)store::removeInterruptedTemporaries();
-      const FolderFiles now = folder();
+      FolderFiles now = folder();
+      // A journal set aside is kept for the farmer; the rest is the folder.
+      std::erase_if(now, [](const auto& file) {
+        return store::isJournalSetAside(file.first.substr(file.first.rfind('/') + 1));
+      });
+      ++cutCounts().cuts;
       if (now == before || now == after) continue;
+      ++cutCounts().half;
       std::set<std::string> names;
       for (const auto* files : {&before, &after, &now})
         for (const auto& [file, bytes] : *files) names.insert(file);
@@ -104,8 +118,5 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       ADD_FAILURE() << name << " half done after the restart; changed from before:" << mixed;
     }
     store::followFreedBlocks(false);
-    if (stale && falseAlarms > 0)
-      std::cout << name << ": " << falseAlarms << " of " << steps + way.beyondLastStep
-                << " cuts on old blocks refused (false alarms)\n";
   }
 }
