@@ -221,8 +221,9 @@ WriteResult Commit::journalSteps() {
     }
     if (!what.empty()) steps_.insert(steps_.begin(), Step{Step::Kind::Note, "", true, 0, std::move(what)});
     journalFile_ = std::make_unique<io::JournalFile>();
-    journalMade_ = true;
+    // Never over a file there: one this commit did not make is never removed by it.
     if (WriteResult w = journalFile_->make(journal_); !w) return w;
+    journalMade_ = true;
   }
   // Its number, which its name bears and every piece's sums cover: an earlier journal's bytes
   // left in the blocks this one takes never read as this one's. The head counts no piece yet.

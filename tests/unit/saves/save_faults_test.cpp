@@ -1217,7 +1217,14 @@ TEST_F(SaveFaults, AnInterruptedSaveIsTakenBackWholeAtTheNextStart) {
 // as after it once the program has started again, and no journal refused.
 TEST_F(SaveFaults, EverySaveOfTheTableIsWholeOrNothingAfterACut) {
   const CutCounts start = cutCounts();
-  for (const SavePath& path : kPaths)
+  for (const SavePath& path : kPaths) {
+    // A clean save first: the syncs it makes and its journal's pieces, said.
+    startFresh();
+    run(path.prepare);
+    store::clearFault();
+    run(path.save);
+    const store::OperationCounts clean = store::operationCounts();
+    std::cout << path.name << ": " << clean.syncs << " syncs, " << clean.journalWrites << " journal pieces\n";
     expectWholeOrNothingAtEveryCut(
         path.name,
         [&] {
@@ -1225,6 +1232,7 @@ TEST_F(SaveFaults, EverySaveOfTheTableIsWholeOrNothingAfterACut) {
           run(path.prepare);
         },
         [&] { run(path.save); }, [&] { return snapshot(); });
+  }
   const CutCounts& end = cutCounts();
   std::cout << "every save: " << end.cuts - start.cuts << " cuts, " << end.half - start.half << " half, "
             << end.refused - start.refused << " refused\n";
