@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "session/herd.h"
@@ -151,13 +149,13 @@ void DeliverManual() {
   const std::filesystem::path delivered = forms::rt().deliveredFolder() / ui::ManualFile;
   std::error_code ec;
   if (forms::rt().deliveredFolder().empty() || !std::filesystem::is_regular_file(delivered, ec) ||
-      std::filesystem::exists(store::pathOf(ui::ManualFile), ec))
+      std::filesystem::exists(std::filesystem::symlink_status(store::pathOf(ui::ManualFile), ec)))
     return;
-  std::ifstream in(delivered, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // One whole file replaced atomically: a cut leaves it there or not.
-  if (!in.bad() && !bytes.empty())
-    (void)store::replaceFile(ui::ManualFile, bytes);  // a failure leaves the help's own message
+  // Not a save of the farmer's: copied whole or not at all (a temporary beside it, renamed once
+  // synced), and nothing is said of a failure, nor of a folder the disk did not confirm: the help
+  // then opens the program's own copy.
+  int unconfirmed = 0;
+  (void)store::copyFileWhole(delivered, store::pathOf(ui::ManualFile), unconfirmed);
 }
 
 namespace {

@@ -42,8 +42,9 @@ bool ResetRecordFiles();
 bool ResetPropositions();
 
 // The user manual delivered with the program (in the run time's delivered folder) copied into
-// the data folder, where the help opens it, at every start where the folder has none. Nothing is
-// shown on a failure: the help then says the manual cannot be found.
+// the data folder, where the help opens it, at every start where the folder has none (never over
+// anything under its name). It is no save of the farmer's: nothing is said of a failure, which
+// leaves no part of it behind, and the help then opens the program's own copy (ui::HelpMenu).
 void DeliverManual();
 
 // At the start, before the main window opens (and the manual is delivered): a folder whose

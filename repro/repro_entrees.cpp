@@ -326,8 +326,9 @@ void Repro_Entrées::Command1_Click() {
   e.CalfNo = numbers.animalNo;
   e.CalvingEase = static_cast<std::int16_t>(std::max(0, chosenCalvingEase()));
   // The calf and its calving are one save: both are written, or neither.
-  const store::SaveWords words("le vêlage de " + store::animalInWords(dam.shownNo, dam.name) +
-                               " et son veau " + store::animalInWords(v.shownNo, v.nameText));
+  const store::SaveWords words("le vêlage du " + base::trim(eventDate) + " de " +
+                               store::animalInWords(dam.shownNo, dam.name) + " et son veau " +
+                               store::animalInWords(v.shownNo, v.nameText));
   if (!createAnimal(v, numbers, words, calvingWrites(calving),
                     "Ni le veau ni le vêlage ne sont enregistrés."))
     return;

@@ -213,6 +213,8 @@ ALLOWED_WRITES = {
     ("manual/ferme/farm.cpp", "writeFarm", "whole files"):
         "the example farm is written at build time into a folder of its own, which no power cut leaves half",
     ("script/cuts.cpp", "putBack", "remove"): "the cut test puts a test folder back as it was before each replay",
+    ("utilities/sauve.cpp", "dropJournalCopies", "remove"):
+        "the backup removes from the key, outside the data folder, the journal copies an earlier backup left there",
     ("script/runner.cpp", "cmdFolder", "copy"): "the journeys' runner copies a script's fixture folder into its test folder",
     ("script/runner.cpp", "Runner::run", "remove"): "the journeys' runner removes the test folders of a journey that passed",
 }

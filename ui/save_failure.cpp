@@ -113,6 +113,20 @@ std::string InWords(const std::vector<std::string>& names) {
   return out;
 }
 
+// What the farmer makes again of a save a message names: a deletion is made again, anything else
+// typed again.
+bool IsDeletion(const std::string& what) { return what.starts_with(DeletionWords); }
+
+// The save to look at after a refused journal: the one its words name, or, unnamed, the last ones
+// made before the stop.
+std::string LookAgain(const store::JournalRepair& repair) {
+  if (repair.doubt == store::JournalRepair::Doubt::Several || repair.what.empty())
+    return std::string(CheckLastSaves);
+  if (IsDeletion(repair.what))
+    return "vérifiez " + repair.what + " : faites-la à nouveau si elle n'est pas faite en entier.";
+  return "vérifiez " + repair.what + " : corrigez-le ou tapez-le à nouveau s'il n'y est pas en entier.";
+}
+
 std::string RefusedText(const store::JournalRepair& repair) {
   using Doubt = store::JournalRepair::Doubt;
   const bool several = repair.doubt == Doubt::Several;
@@ -137,7 +151,8 @@ std::string RefusedText(const store::JournalRepair& repair) {
     text += "Le journal d'enregistrement " + repair.journal +
             " n'a pas été repris : il ne peut pas être lu, il ne correspond plus à sa somme de "
             "contrôle, ou il nomme un fichier hors du dossier des données. Rien n'en a été appliqué.";
-    halfDone = "L'enregistrement qu'il gardait a pu rester à moitié fait";
+    halfDone = "L'enregistrement qu'il gardait" + (repair.what.empty() ? "" : " (" + repair.what + ")") +
+               " a pu rester à moitié fait";
   }
   if (!repair.files.empty()) {
     text += "\r" + halfDone + " dans ";
@@ -148,42 +163,61 @@ std::string RefusedText(const store::JournalRepair& repair) {
   } else {
     text += "\r" + halfDone + ".";
   }
-  if (!repair.failure)
+  // What to do: a copy of the data as it stands before anything is corrected, the save looked at
+  // and made again, and the journal kept for a person to look at.
+  if (!repair.failure) {
     text += (several ? "\rIls n'ont pas pu être mis de côté (" : "\rIl n'a pas pu être mis de côté (") +
-            repair.failure.reason() + ").";
-  else if (several)
-    text += "\rIls sont gardés sous les noms " + InWords(keptAs) + " pour être examinés.";
+            repair.failure.reason() + ").\rRéglez cette cause, puis relancez le logiciel, qui " +
+            (several ? "les" : "le") + " mettra de côté ; ensuite, " + LookAgain(repair);
+    return text;
+  }
+  if (several)
+    text += "\rIls sont gardés sous les noms " + InWords(keptAs) + " pour être examinés" + KeepThemAside;
   else
-    text += "\rIl est gardé sous le nom " + repair.keptAs + " pour être examiné.";
+    text += "\rIl est gardé sous le nom " + repair.keptAs + " pour être examiné" + KeepItAside;
+  text += std::string("\r") + BackupFirst + LookAgain(repair);
   return text;
+}
+
+// The removal of a taken-back journal the disk did not confirm: what comes back after a power cut
+// puts nothing back, but the next start may say the save again.
+std::string RemovalUnsure(const store::WriteResult& failure) {
+  return "\rLe disque n'a pas confirmé l'effacement de son journal " +
+         (NamesFolder(failure.file()) ? "dans " + PlaceName(failure.file()) : failure.file()) + " : " +
+         failure.reason() + "." + SaidAgainAfterACut;
 }
 
 }  // namespace
 
 void JournalRepaired(const store::JournalRepair& repair, const std::string& title) {
   using Outcome = store::JournalRepair::Outcome;
+  const std::string named = repair.what.empty() ? "" : " (" + repair.what + ")";
   if (repair.outcome == Outcome::Refused) {
     forms::MsgBox(RefusedText(repair), forms::mb::Critical, title);
   } else if (repair.outcome == Outcome::Failed) {
-    forms::MsgBox("ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : " +
-                      PlaceName(repair.failure.file()) + " n'a pas été écrit : " + repair.failure.reason() +
-                      ".\rIl le sera au prochain démarrage.",
-                  forms::mb::Critical, title);
-  } else if (repair.outcome == Outcome::TakenBack) {
+    // Saves are refused while the journal stays; the next start takes it back once the cause is
+    // gone.
+    std::string text =
+        "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu" + named +
+        " n'a pas pu être annulé : " + PlaceName(repair.failure.file()) +
+        " n'a pas été écrit : " + repair.failure.reason() +
+        ".\rIl le sera au prochain démarrage.\rRéglez cette cause, puis relancez le logiciel ; ";
+    text += repair.what.empty()       ? "une fois l'enregistrement annulé, " + std::string(CheckLastSaves)
+            : IsDeletion(repair.what) ? "une fois l'enregistrement annulé, faites la suppression à nouveau."
+                                      : "une fois l'enregistrement annulé, tapez-le à nouveau.";
+    forms::MsgBox(text, forms::mb::Critical, title);
+  } else if (repair.outcome == Outcome::TakenBack || repair.outcome == Outcome::Cancelled) {
     std::string text =
         "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du "
-        "logiciel) a été annulé en entier";
+        "logiciel) a été annulé ";
+    text += repair.outcome == Outcome::TakenBack ? "en entier" : "avant que rien n'en soit écrit";
     text += repair.what.empty() ? "." : " : " + repair.what + ".";
     // A deletion is not typed again: it is made again.
-    text += repair.what.starts_with(DeletionWords)
-                ? "\rLa suppression n'a pas été faite : faites-la à nouveau."
-                : "\rIl n'a pas été fait : tapez-le à nouveau.";
+    text += IsDeletion(repair.what) ? "\rLa suppression n'a pas été faite : faites-la à nouveau."
+                                    : "\rIl n'a pas été fait : tapez-le à nouveau.";
+    // Taken back whole, its journal's removal not confirmed: still a save taken back.
+    if (!repair.failure) text += RemovalUnsure(repair.failure);
     forms::MsgBox(text, forms::mb::Exclamation, title);
-  } else if (repair.outcome == Outcome::Cancelled) {
-    forms::MsgBox(
-        "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été "
-        "annulé avant que rien n'en soit écrit.\rIl n'a pas été fait : tapez-le à nouveau.",
-        forms::mb::Exclamation, title);
   }
 }
 
@@ -193,8 +227,9 @@ void SaveUnsure(const store::WriteResult& failure, const std::string& title) {
       "l'effacement de son journal " +
           (NamesFolder(failure.file()) ? "dans " + PlaceName(failure.file()) : failure.file()) + " : " +
           failure.reason() +
-          ".\rSi l'ordinateur s'arrête avant de l'avoir écrit, cet enregistrement sera annulé au "
-          "prochain démarrage, qui le dira.",
+          ".\rSi l'ordinateur s'arrête avant de l'avoir écrit, le prochain démarrage pourra dire cet "
+          "enregistrement annulé : vérifiez-le alors, et tapez-le à nouveau seulement s'il n'y est pas.\r" +
+          DiskAndBackup,
       forms::mb::Exclamation, title);
 }
 
@@ -203,7 +238,9 @@ void FileUnsure(const store::WriteResult& failure, const std::string& title) {
                     " est enregistré, mais le disque n'a pas confirmé l'avoir écrit dans son dossier : " +
                     failure.reason() +
                     ".\rSi l'ordinateur s'arrête avant de l'avoir écrit, ce fichier peut revenir à ce qu'il "
-                    "était avant cet enregistrement.",
+                    "était avant cet enregistrement : vérifiez-le alors, et refaites cet enregistrement s'il "
+                    "n'y est plus.\r" +
+                    DiskAndBackup,
                 forms::mb::Exclamation, title);
 }
 

@@ -42,44 +42,77 @@ bool SavedWhole(const store::SaveWords& words, const std::function<store::WriteR
                 const std::string& refused = "enregistrement");
 
 // At the start, what was done with the journal an interrupted save left (store::repairJournal),
-// said once: nothing when there was none. A save taken back whole, named by its journal:
+// said once: nothing when there was none. Every message says what to do. A save taken back whole,
+// named by its journal:
 //   ENREGISTREMENT ANNULÉ
 //   Un enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé en entier :
-//   le vêlage de Marguerite (FR 5342004501) et son veau FR 5000000009, fenêtre « Vêlage », le
-//   20/03/2024 à 10:32.
+//   le vêlage du 20/03/2024 de Marguerite (FR 5342004501) et son veau FR 5000000009, fenêtre
+//   « Vêlage », le 20/03/2024 à 10:32.
 //   Il n'a pas été fait : tapez-le à nouveau.
 // A deletion (its words begin with DeletionWords) ends instead:
 //   La suppression n'a pas été faite : faites-la à nouveau.
-// A save stopped before it wrote anything (its journal was cut before it was synced), which it
-// cannot name:
+// A save stopped before it wrote anything (no synced piece of its journal guards a write), named
+// when its journal gives its words:
 //   ENREGISTREMENT ANNULÉ
 //   Un enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé avant que
 //   rien n'en soit écrit.
 //   Il n'a pas été fait : tapez-le à nouveau.
+// Either, when the disk did not confirm the journal's removal (`failure` set), is still said taken
+// back, and adds that the next start may say it again (SaidAgainAfterACut).
 // A journal that cannot be read, that no longer matches its checksum, or that names a file
-// outside the data folder or one the program does not keep: nothing of it is applied, and the
-// files it names (as far as it reads) are listed, since its save may have been left half done:
+// outside the data folder or one the program does not keep: nothing of it is applied, the files it
+// names (as far as it reads) are listed, since its save may have been left half done, and what to
+// do ends the message: a backup first, then the save to look at, named when the journal's words
+// are given, else the last saves made before the stop (CheckLastSaves):
 //   JOURNAL REFUSÉ
 //   Le journal d'enregistrement Journal-0123456789abcdef.jnl n'a pas été repris : ... Rien n'en a
 //   été appliqué.
 //   L'enregistrement qu'il gardait a pu rester à moitié fait dans ces fichiers ; vérifiez-les :
 //   Identite/Identites.fic
-//   Il est gardé sous le nom Journal-0123456789abcdef.jnl.ecarte-20261213-184500 pour être examiné.
+//   Il est gardé sous le nom Journal-0123456789abcdef.jnl.ecarte-20261213-184500 pour être examiné :
+//   ne l'effacez pas (la sauvegarde ne le copie pas).
+//   Faites d'abord une sauvegarde (menu [Outils], Sauvegardes), puis vérifiez les derniers
+//   enregistrements faits avant l'arrêt, et corrigez ou tapez à nouveau ce qui n'y est pas en entier.
 // A journal whose bad piece may have been synced (a bit the disk lost, not a cut) says its save may
 // have written: « … une partie ne correspond plus à sa somme de contrôle, alors qu'elle a pu être
-// écrite en entier avant l'arrêt. … L'enregistrement qu'il gardait (le vêlage de …) a peut-être
-// été écrit en partie dans ces fichiers ; vérifiez-les : … ». Several journals that may have
+// écrite en entier avant l'arrêt. … L'enregistrement qu'il gardait (le vêlage du …) a peut-être
+// été écrit en partie dans ces fichiers ; vérifiez-les : … », and « … puis vérifiez le vêlage du … :
+// corrigez-le ou tapez-le à nouveau s'il n'y est pas en entier. » Several journals that may have
 // written, whose order nothing proves, are all kept aside, said in one message: « Les journaux
-// d'enregistrement A et B n'ont pas été repris : … Ils sont gardés sous les noms … ».
+// d'enregistrement A et B n'ont pas été repris : … Ils sont gardés sous les noms … ». One that could
+// not be set aside asks to mend the cause and start again.
 // A journal whose files could not all be put back (it stays for the next start):
 //   ENREGISTREMENT INTERROMPU
-//   L'enregistrement interrompu n'a pas pu être annulé : le fichier Identite/Identites.fic n'a pas
-//   été écrit : il n'y a plus de place sur le disque.
+//   L'enregistrement interrompu (la sortie de …) n'a pas pu être annulé : le fichier
+//   Identite/Identites.fic n'a pas été écrit : il n'y a plus de place sur le disque.
 //   Il le sera au prochain démarrage.
+//   Réglez cette cause, puis relancez le logiciel ; une fois l'enregistrement annulé, tapez-le à
+//   nouveau.
 inline constexpr std::string_view DeletionWords = "la suppression ";
+inline constexpr const char* CheckLastSaves =
+    "vérifiez les derniers enregistrements faits avant l'arrêt, et corrigez ou tapez à nouveau ce qui n'y "
+    "est pas en entier.";
+inline constexpr const char* BackupFirst =
+    "Faites d'abord une sauvegarde (menu [Outils], Sauvegardes), puis ";
+inline constexpr const char* KeepItAside = " : ne l'effacez pas (la sauvegarde ne le copie pas).";
+inline constexpr const char* KeepThemAside = " : ne les effacez pas (la sauvegarde ne les copie pas).";
+inline constexpr const char* SaidAgainAfterACut =
+    "\rSi l'ordinateur s'arrête avant de l'avoir écrit, le prochain démarrage pourra redire cet "
+    "enregistrement annulé : vérifiez alors s'il n'y est pas déjà avant de le refaire.";
 void JournalRepaired(const store::JournalRepair& repair, const std::string& title = "TELMARO");
+// What an unconfirmed save adds: the disk to look at, and a backup.
+inline constexpr const char* DiskAndBackup =
+    "Vérifiez le disque du dossier de données (branché, en bon état), et faites une sauvegarde (menu "
+    "[Outils], Sauvegardes).";
 // A save made whose journal's removal the disk did not confirm (store::tellUnsureSavesThrough):
-// a power cut before the disk takes it would take the save back at the next start.
+// after a power cut before the disk takes it, the next start may say it taken back:
+//   ENREGISTREMENT NON CONFIRMÉ
+//   L'enregistrement est fait, mais le disque n'a pas confirmé l'effacement de son journal dans le
+//   dossier de données /home/paul/TELMARO : erreur de lecture ou d'écriture sur le disque.
+//   Si l'ordinateur s'arrête avant de l'avoir écrit, le prochain démarrage pourra dire cet
+//   enregistrement annulé : vérifiez-le alors, et tapez-le à nouveau seulement s'il n'y est pas.
+//   Vérifiez le disque du dossier de données (branché, en bon état), et faites une sauvegarde (menu
+//   [Outils], Sauvegardes).
 void SaveUnsure(const store::WriteResult& failure, const std::string& title = "TELMARO");
 // A file saved alone whose folder the disk did not confirm (store::tellUnsureFilesThrough): the
 // file is saved, but a power cut before the disk writes its folder would bring its old bytes back:
@@ -87,7 +120,8 @@ void SaveUnsure(const store::WriteResult& failure, const std::string& title = "T
 //   Le fichier Propos/Paramètres/Affichages.fic est enregistré, mais le disque n'a pas confirmé
 //   l'avoir écrit dans son dossier : erreur de lecture ou d'écriture sur le disque.
 //   Si l'ordinateur s'arrête avant de l'avoir écrit, ce fichier peut revenir à ce qu'il était avant
-//   cet enregistrement.
+//   cet enregistrement : vérifiez-le alors, et refaites cet enregistrement s'il n'y est plus.
+//   Vérifiez le disque … (DiskAndBackup).
 void FileUnsure(const store::WriteResult& failure, const std::string& title = "TELMARO");
 // What a save's journal adds to its words: the active window and the date and time,
 // "fenêtre « Vêlage », le 20/03/2024 à 10:32" (store::describeSavesThrough).

@@ -31,7 +31,8 @@ bool InterventionEntryFree(std::string_view opening, const std::string& detail =
 inline constexpr const char* ManualFile = "Aide_générale.pdf";
 
 // "[Manuel d'utilisation]" and "Aide": opens the manual in the system's document viewer,
-// without waiting for it. A missing manual, or a viewer that cannot be started or that fails to
+// without waiting for it: the data folder's copy, else the program's own (a data folder the start
+// could not copy it into). No copy at all, or a viewer that cannot be started or that fails to
 // open it (told later by the front end), is said plainly in a message box with the manual's path.
 void HelpMenu();
 

@@ -86,17 +86,48 @@ std::error_code makeFolders(const fs::path& folder, std::error_code& unconfirmed
   return {};
 }
 
+// A save's journal, of any form: "Journal-<nonce>.jnl" at the top, the earlier versions'
+// "Journal.jnl", "Identite/MvtLots.jnl" and "Identite/NvAnimal.jnl".
+bool isLiveJournal(const std::string& name) { return name.size() > 4 && name.ends_with(".jnl"); }
+
+// One set aside by a start that refused it ("Journal-<nonce>.jnl.ecarte-20261213-184500").
+bool isSetAsideJournal(const std::string& name) {
+  return store::isJournalSetAside(name) || name.find(".jnl.ecarte-") != std::string::npos;
+}
+
+// The journal copies an earlier backup left in `folder` of the key go: restored with the data
+// of a later backup, one would put its old bytes back over that data. Its removal is synced.
+std::error_code dropJournalCopies(const fs::path& folder, std::error_code& unconfirmed) {
+  std::error_code first, ec;
+  bool removed = false;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code step;
+    if (!isLiveJournal(it->path().filename().string()) || it->is_directory(step)) continue;
+    if (fs::remove(it->path(), step)) removed = true;
+    if (step && !first) first = step;
+  }
+  if (removed) keepFirst(unconfirmed, store::syncFolder(folder));
+  return first;
+}
+
 }  // namespace
+
+bool leftOutOfBackup(const fs::path& file) {
+  const std::string name = file.filename().string();
+  return store::isTemporaryFile(file) || isLiveJournal(name) || isSetAsideJournal(name);
+}
 
 std::error_code copyTree(const fs::path& from, const fs::path& to, std::error_code& unconfirmed) {
   std::error_code first, ec = makeFolders(to, unconfirmed);
   if (ec) return ec;
   fs::directory_iterator it(from, ec), end;
   if (ec) return ec;
+  first = dropJournalCopies(to, unconfirmed);
   for (; it != end; it.increment(ec)) {
     const fs::path target = to / it->path().filename();
     std::error_code step;
-    if (store::isTemporaryFile(it->path()) && !it->is_directory(step)) continue;  // a write under way or cut
+    // A write under way or cut, a save's journal: not data.
+    if (leftOutOfBackup(it->path()) && !it->is_directory(step)) continue;
     if (it->is_directory(step))
       step = copyTree(it->path(), target, unconfirmed);
     else
@@ -247,11 +278,12 @@ void Sauve::Command1_Click() {
   // The files of the working directory itself (farm identity, first-run flag...) go to the top.
   std::error_code unconfirmed;
   std::error_code ec, first = makeFolders(target, unconfirmed);
+  if (!first) first = dropJournalCopies(target, unconfirmed);
   for (fs::directory_iterator it(store::root(), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code step;
-    // The folder's lock belongs to the running program, not to its data.
-    if (!it->is_regular_file(step) || store::isTemporaryFile(it->path()) ||
-        store::isFolderLockFile(it->path()))
+    // The folder's lock belongs to the running program, not to its data; a save's journal, under
+    // way or set aside by a start, is not data either.
+    if (!it->is_regular_file(step) || leftOutOfBackup(it->path()) || store::isFolderLockFile(it->path()))
       continue;
     step = copyOne(it->path(), target / it->path().filename(), unconfirmed);
     if (step && !first) first = step;

@@ -36,7 +36,14 @@ class Sauve : public forms::Form {
 // The data folders, in the order they are copied.
 inline constexpr const char* BackupFolders[] = {"Agendas", "Identite", "Production", "Propos", "Sanitaire"};
 
-// Copies `from` with its subfolders (empty ones too) into `to`, replacing the files there.
+// Whether a file of the data folder stays out of the backup: a temporary file (a write under way
+// or cut), a save's journal (live: restored with the data it was copied with, or with a later
+// backup's, it would put old bytes back over them) or one a start set aside for a person to look
+// at ("Journal-<nonce>.jnl.ecarte-20261213-184500"), which stays in the data folder.
+bool leftOutOfBackup(const std::filesystem::path& file);
+
+// Copies `from` with its subfolders (empty ones too) into `to`, replacing the files there, but for
+// those left out of the backup; the journal copies an earlier backup left in `to` are removed.
 // Returns the first error met (the copy goes on past it); none when everything was copied.
 // `unconfirmed` receives the first sync of a folder of `to` the disk did not confirm (a copied
 // file's new name, or a folder made there), and is never cleared by a later one.
@@ -46,6 +53,7 @@ std::error_code copyTree(const std::filesystem::path& from, const std::filesyste
 // What the backup's message adds when the key did not confirm a folder copied.
 inline constexpr const char* UnconfirmedCopies =
     "Ce qui est NON CONFIRMÉ a été copié, mais la clé n'a pas confirmé l'avoir écrit : retirée ou privée "
-    "de courant avant de l'écrire, elle peut le perdre. Relancez la sauvegarde.";
+    "de courant avant de l'écrire, elle peut le perdre. Relancez la sauvegarde, sans retirer la clé avant "
+    "son message ; si la clé ne confirme toujours pas, sauvegardez sur une autre clé.";
 
 }  // namespace utilities

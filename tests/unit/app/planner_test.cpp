@@ -1,12 +1,19 @@
 // The year planner: the alert table and the months in view at start and after scrolling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/agenda.h"
+#include "app/first_run.h"
 #include "program_fixture.h"
+#include "register/identification.h"
 #include "session/program.h"
+#include "store/files.h"
 
 namespace {
 
@@ -275,6 +282,100 @@ TEST_F(PlannerTest, DeliveredManualReachesTheDataFolder) {
     EXPECT_EQ(forms::rt().messageBoxes().back().text,
               "Le manuel d'utilisation n'a pas pu être ouvert :\r" + expected);
   }
+}
+
+// The manual's copy into the data folder is no save of the farmer's: whatever step of it fails
+// (the copy opened, written, synced, put in its place, or its folder not confirmed), nothing is
+// said, nothing half made is left, and « Aide » of a module window and « [Manuel d'utilisation] »
+// open whichever copy is there: the data folder's, else the program's own. When the viewer cannot
+// open it, the message says so with that copy's path.
+TEST_F(PlannerTest, TheManualsCopyFailingIsNotSaidAndTheHelpOpensTheProgramsCopy) {
+  const std::filesystem::path delivered = dir_ / "program";
+  std::filesystem::create_directories(delivered);
+  std::ofstream(delivered / "Aide_générale.pdf", std::ios::binary) << "%PDF delivered";
+  forms::rt().setDeliveredFolder(delivered);
+  struct Restore {
+    ~Restore() { forms::rt().setDeliveredFolder({}); }
+  } restore;
+  start({2024, 3, 15});
+  const std::filesystem::path data = store::pathOf("Aide_générale.pdf");
+  ASSERT_EQ(get("Aide_générale.pdf"), "%PDF delivered");
+  auto& agenda = forms::rt().form<app::Agenda>();
+  forms::rt().form<herd::Identification>().Show();
+  auto& identification = forms::rt().form<herd::Identification>();
+  // Every file of the data folder's top, the copy's temporary included.
+  const auto top = [&] {
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(dir_))
+      names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  std::filesystem::remove(data);
+  const std::vector<std::string> without = top();
+  store::clearFault();
+  app::DeliverManual();
+  const store::OperationCounts counts = store::operationCounts();
+  ASSERT_EQ(counts.syncs, 2);  // the copy, then its folder
+  struct Fault {
+    const char* name;
+    store::Fault fault;
+    int steps;
+  };
+  const Fault faults[] = {{"open", store::Fault::Open, counts.opens},
+                          {"write", store::Fault::Write, counts.writes},
+                          {"short write", store::Fault::ShortWrite, counts.writes},
+                          {"sync", store::Fault::Sync, counts.syncs},
+                          {"rename", store::Fault::Rename, counts.renames}};
+  int copied = 0, missing = 0;
+  for (const Fault& f : faults) {
+    for (int n = 1; n <= f.steps; ++n) {
+      SCOPED_TRACE(std::string(f.name) + " " + std::to_string(n));
+      std::filesystem::remove(data);
+      const std::size_t boxes = forms::rt().messageBoxes().size();
+      store::injectFault(f.fault, n, ENOSPC);
+      app::DeliverManual();
+      store::clearFault();
+      EXPECT_EQ(forms::rt().messageBoxes().size(), boxes);
+      // Whole or not there at all.
+      const bool there = std::filesystem::exists(data);
+      if (there) {
+        EXPECT_EQ(get("Aide_générale.pdf"), "%PDF delivered");
+        ++copied;
+      } else {
+        EXPECT_EQ(top(), without);
+        ++missing;
+      }
+      const std::string opened = (there ? data : delivered / "Aide_générale.pdf").string();
+      for (int item = 0; item < 2; ++item) {
+        frontend_.opened.clear();
+        forms::rt().event([&] {
+          if (item == 0)
+            agenda.MenuManuel_Click();
+          else
+            identification.MenuAide_Click();
+        });
+        EXPECT_EQ(frontend_.opened, std::vector<std::string>{opened});
+      }
+      EXPECT_EQ(forms::rt().messageBoxes().size(), boxes);
+    }
+  }
+  EXPECT_EQ(copied, 1);  // the folder not confirmed: the copy is in place
+  EXPECT_GT(missing, 3);
+
+  // Neither copy opens: said with the copy the help tried.
+  std::filesystem::remove(data);
+  frontend_.canOpen = false;
+  forms::rt().event([&] { identification.MenuAide_Click(); });
+  frontend_.canOpen = true;
+  EXPECT_EQ(forms::rt().messageBoxes().back().text, "Le manuel d'utilisation n'a pas pu être ouvert :\r" +
+                                                        (delivered / "Aide_générale.pdf").string());
+  // No copy at all.
+  std::filesystem::remove(delivered / "Aide_générale.pdf");
+  forms::rt().event([&] { agenda.MenuManuel_Click(); });
+  EXPECT_TRUE(
+      forms::rt().messageBoxes().back().text.starts_with("Le manuel d'utilisation est introuvable :\r"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // entry still shows the calving, then the event entry, the calf's entry and the pedigree close.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,8 @@
 #include "forms/runtime.h"
 #include "repro/repro_saisie.h"
 #include "session/health.h"
+#include "store/commit.h"
+#include "store/files.h"
 #include "tests/unit/support/run_time_test.h"
 
 namespace {
@@ -61,10 +64,22 @@ class CalfPedigreeRoad : public RunTimeTest {
   }
   // The calving of the register's first female and its calf, saved with or without the
   // intervention.
-  void calving(bool withIntervention) {
+  // `date`: the calving's date as typed in the event entry (digits), else the one it proposes.
+  void calving(bool withIntervention, const char* date = nullptr) {
+    calvingEntry(withIntervention, date);
+    rt().click(c("Repro_Entrées", "Command1"));
+    ASSERT_TRUE(rt().isLoaded("Repro_Généalogie"));
+    rt().click(c("Repro_Généalogie", "Command1"));
+  }
+  // Up to the calf's entry, filled, not saved.
+  void calvingEntry(bool withIntervention, const char* date = nullptr) {
     rt().click(*rt().form("Agenda").findMenu("MenuRepro", -1));
     rt().gridMouseDown(static_cast<forms::FlexGrid&>(c("Repro", "Grid2")), 1, 2, forms::RightButton);
     rt().click(c("Repro_Saisie", "Option1", 9));
+    if (date) {
+      rt().clearText(c("Repro_Saisie", "MaskEdBoxDate", 0));
+      rt().typeText(c("Repro_Saisie", "MaskEdBoxDate", 0), date);
+    }
     rt().click(c("Repro_Saisie", "Command1", withIntervention ? 1 : 0));
     ASSERT_TRUE(rt().isLoaded("Repro_Entrées"));
     rt().click(c("Repro_Entrées", "Option2", 1));
@@ -72,9 +87,6 @@ class CalfPedigreeRoad : public RunTimeTest {
     rt().typeText(c("Repro_Entrées", "Text", 1), "Veau");
     rt().typeText(c("Repro_Entrées", "TextNb", 3), "40");
     rt().click(c("Repro_Entrées", "Option3", 1));
-    rt().click(c("Repro_Entrées", "Command1"));
-    ASSERT_TRUE(rt().isLoaded("Repro_Généalogie"));
-    rt().click(c("Repro_Généalogie", "Command1"));
   }
 };
 
@@ -94,6 +106,23 @@ TEST_F(CalfPedigreeRoad, WithoutTheInterventionTheThreeWindowsCloseAlone) {
   EXPECT_FALSE(g_seen.opened);
   for (const char* closed : {"Repro_Saisie", "Repro_Entrées", "Repro_Généalogie", "Repro_Interventions"})
     EXPECT_FALSE(rt().isLoaded(closed)) << closed;
+}
+
+// The calving's save names the calving by the date typed for it (not the day it is typed on), in
+// the shape of the other saves' words: a power cut after its first data write, and the start
+// that takes it back says « le vêlage du 28/03/2005 de … et son veau … ».
+TEST_F(CalfPedigreeRoad, TheCalvingIsNamedWithItsTypedDate) {
+  calvingEntry(false, "28032005");
+  store::injectFault(store::Fault::Cut, 2, EIO);  // the journal, then one data write
+  rt().click(c("Repro_Entrées", "Command1"));
+  store::clearFault();
+  const store::JournalRepair repair = store::repairJournal();
+  ASSERT_EQ(repair.outcome, store::JournalRepair::Outcome::TakenBack);
+  // The day it was typed on (01/04/2005) comes after, with the window.
+  EXPECT_TRUE(repair.what.starts_with(
+      "le vêlage du 28/03/2005 de Belle (FR 1000000001) et son veau Veau (FR 5000000009), fenêtre « "))
+      << repair.what;
+  EXPECT_TRUE(repair.what.ends_with(", le 01/04/2005 à 10:00")) << repair.what;
 }
 
 }  // namespace

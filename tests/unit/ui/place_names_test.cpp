@@ -69,7 +69,9 @@ TEST_F(PlaceNames, TheStartAndAnUnconfirmedSaveNameTheFolder) {
       "l'effacement de son journal dans le dossier de données " +
           dir_.string() +
           " : erreur de lecture ou d'écriture sur le disque.\rSi l'ordinateur s'arrête avant de l'avoir "
-          "écrit, cet enregistrement sera annulé au prochain démarrage, qui le dira.");
+          "écrit, le prochain démarrage pourra dire cet enregistrement annulé : vérifiez-le alors, et tapez-le à "
+          "nouveau seulement s'il n'y est pas.\rVérifiez le disque du dossier de données (branché, en bon état), "
+          "et faites une sauvegarde (menu [Outils], Sauvegardes).");
   store::JournalRepair repair;
   repair.outcome = store::JournalRepair::Outcome::Failed;
   repair.failure = store::WriteResult::failure("Agendas", ENOSPC);
@@ -79,7 +81,9 @@ TEST_F(PlaceNames, TheStartAndAnUnconfirmedSaveNameTheFolder) {
       "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : le dossier Agendas (" +
           dir_.string() +
           "/Agendas) n'a pas été écrit : il n'y a plus de place sur le disque.\rIl le sera "
-          "au prochain démarrage.");
+          "au prochain démarrage.\rRéglez cette cause, puis relancez le logiciel ; une fois l'enregistrement "
+          "annulé, vérifiez les derniers enregistrements faits avant l'arrêt, et corrigez ou tapez à nouveau ce "
+          "qui n'y est pas en entier.");
 }
 
 }  // namespace

@@ -80,16 +80,42 @@ TEST(SaveFailure, AFullFileIsSaidInItsOwnWordsWithWhatCannotBeDone) {
 
 // What the start says of a journal an interrupted save left, once: the save taken back in its
 // own words, a refused journal with the files its save may have left half done, one that could
-// not be taken back.
-TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSave) {
+// not be taken back; each with what to do: the save to look at (named when the journal gives its
+// words, else the last ones made before the stop), a backup first, the set-aside journal kept.
+TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSaveAndWhatToDo) {
   using Outcome = store::JournalRepair::Outcome;
   using Doubt = store::JournalRepair::Doubt;
   const std::string journal = "Journal-0123456789abcdef.jnl", keptAs = journal + ".ecarte-20261213-184500";
-  const std::string refused = "JOURNAL REFUSÉ\rLe journal d'enregistrement " + journal +
-                              " n'a pas été repris : il ne peut pas être lu, il ne correspond plus à sa "
-                              "somme de contrôle, ou il nomme un fichier hors du dossier des données. Rien "
-                              "n'en a été appliqué.";
+  const std::string unreadable =
+      "JOURNAL REFUSÉ\rLe journal d'enregistrement " + journal +
+      " n'a pas été repris : il ne peut pas être lu, il ne correspond plus à sa "
+      "somme de contrôle, ou il nomme un fichier hors du dossier des données. Rien "
+      "n'en a été appliqué.";
+  const std::string maybeWritten =
+      "JOURNAL REFUSÉ\rLe journal d'enregistrement " + journal +
+      " n'a pas été repris : une partie ne correspond plus à sa somme de contrôle, "
+      "alors qu'elle a pu être écrite en entier avant l'arrêt. Rien n'en a été "
+      "appliqué.";
+  const std::string kept = "\rIl est gardé sous le nom " + keptAs +
+                           " pour être examiné : ne l'effacez pas (la sauvegarde ne le copie pas).";
+  const std::string backupFirst = "\rFaites d'abord une sauvegarde (menu [Outils], Sauvegardes), puis ";
+  const std::string lastSaves =
+      "vérifiez les derniers enregistrements faits avant l'arrêt, et corrigez ou tapez à nouveau ce qui n'y est "
+      "pas en entier.";
+  const std::string calving = "le vêlage du 18/03/2024 de Marguerite (FR 5342004501)";
+  const std::string deletion =
+      "la suppression de l'animal Marguerite (FR 5342004501), fenêtre « Identification », le 20/03/2024 à 10:32";
+  const std::string taken =
+      "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du "
+      "logiciel) a été annulé ";
+  const std::string saidAgain =
+      "\rLe disque n'a pas confirmé l'effacement de son journal " + journal +
+      " : erreur de lecture ou d'écriture sur le disque.\rSi l'ordinateur s'arrête avant de l'avoir écrit, le "
+      "prochain démarrage pourra redire cet enregistrement annulé : vérifiez alors s'il n'y est pas déjà avant de "
+      "le refaire.";
+  const store::WriteResult unsureRemoval = store::WriteResult::failure(journal, EIO);
   struct Case {
+    const char* name;
     Outcome outcome;
     store::WriteResult failure;
     std::string what;
@@ -99,29 +125,90 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSave) {
     std::vector<std::string> others = {};
   };
   const Case cases[] = {
-      {Outcome::None, {}, "", {}, ""},
+      {"none", Outcome::None, {}, "", {}, ""},
       // A deletion taken back is to be made again, not typed.
-      {Outcome::TakenBack,
+      {"deletion taken back",
+       Outcome::TakenBack,
        {},
-       "la suppression de l'animal Marguerite (FR 5342004501), fenêtre « Identification », le 20/03/2024 à 10:32",
+       deletion,
        {},
-       "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé "
-       "en entier : la suppression de l'animal Marguerite (FR 5342004501), fenêtre « Identification », le "
-       "20/03/2024 à 10:32.\rLa suppression n'a pas été faite : faites-la à nouveau."},
+       taken + "en entier : " + deletion + ".\rLa suppression n'a pas été faite : faites-la à nouveau."},
+      {"exit taken back",
+       Outcome::TakenBack,
+       {},
+       "la sortie de FR 1234567890, fenêtre « Sortie », le 20/03/2024 à 10:32",
+       {},
+       taken +
+           "en entier : la sortie de FR 1234567890, fenêtre « Sortie », le 20/03/2024 à 10:32.\rIl n'a pas été "
+           "fait : tapez-le à nouveau."},
+      {"taken back unnamed",
+       Outcome::TakenBack,
+       {},
+       "",
+       {},
+       taken + "en entier.\rIl n'a pas été fait : tapez-le à nouveau."},
+      // Taken back whole, its journal's removal not confirmed: still said taken back, never « n'a pas
+      // pu être annulé ».
+      {"taken back, removal unsure",
+       Outcome::TakenBack,
+       unsureRemoval,
+       calving,
+       {},
+       taken + "en entier : " + calving + ".\rIl n'a pas été fait : tapez-le à nouveau." + saidAgain},
+      {"deletion taken back, removal unsure",
+       Outcome::TakenBack,
+       unsureRemoval,
+       deletion,
+       {},
+       taken + "en entier : " + deletion + ".\rLa suppression n'a pas été faite : faites-la à nouveau." +
+           saidAgain},
+      // Stopped before it wrote anything: named when its journal gives its words.
+      {"cancelled unnamed",
+       Outcome::Cancelled,
+       {},
+       "",
+       {},
+       taken + "avant que rien n'en soit écrit.\rIl n'a pas été fait : tapez-le à nouveau."},
+      {"cancelled named, removal unsure",
+       Outcome::Cancelled,
+       unsureRemoval,
+       calving,
+       {},
+       taken + "avant que rien n'en soit écrit : " + calving +
+           ".\rIl n'a pas été fait : tapez-le à nouveau." + saidAgain},
       // A piece that may have been synced does not match its sums: its save may have written.
-      {Outcome::Refused,
+      {"maybe written, named",
+       Outcome::Refused,
        {},
-       "le vêlage de Marguerite (FR 5342004501)",
+       calving,
        {"Identite/Identites.fic", "Repro/Repro.fic"},
-       "JOURNAL REFUSÉ\rLe journal d'enregistrement " + journal +
-           " n'a pas été repris : une partie ne correspond plus à sa somme de contrôle, alors qu'elle a pu être "
-           "écrite en entier avant l'arrêt. Rien n'en a été appliqué.\rL'enregistrement qu'il gardait (le vêlage "
-           "de Marguerite (FR 5342004501)) a peut-être été écrit en partie dans ces fichiers ; vérifiez-les :"
-           "\rIdentite/Identites.fic\rRepro/Repro.fic\rIl est gardé sous le nom " +
-           keptAs + " pour être examiné.",
+       maybeWritten + "\rL'enregistrement qu'il gardait (" + calving +
+           ") a peut-être été écrit en partie dans ces fichiers ; vérifiez-les :\rIdentite/Identites.fic\r"
+           "Repro/Repro.fic" +
+           kept + backupFirst + "vérifiez " + calving +
+           " : corrigez-le ou tapez-le à nouveau s'il n'y est pas en entier.",
+       Doubt::MaybeWritten},
+      {"maybe written, a deletion",
+       Outcome::Refused,
+       {},
+       deletion,
+       {"Identite/Identites.fic"},
+       maybeWritten + "\rL'enregistrement qu'il gardait (" + deletion +
+           ") a peut-être été écrit en partie dans ce fichier ; vérifiez-le :\rIdentite/Identites.fic" +
+           kept + backupFirst + "vérifiez " + deletion +
+           " : faites-la à nouveau si elle n'est pas faite en entier.",
+       Doubt::MaybeWritten},
+      {"maybe written, unnamed",
+       Outcome::Refused,
+       {},
+       "",
+       {},
+       maybeWritten + "\rL'enregistrement qu'il gardait a peut-être été écrit en partie." + kept +
+           backupFirst + lastSaves,
        Doubt::MaybeWritten},
       // Two journals that may both have written, whose order nothing proves.
-      {Outcome::Refused,
+      {"several",
+       Outcome::Refused,
        {},
        "",
        {"Identite/Identites.fic"},
@@ -130,52 +217,85 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSave) {
            "interrompus, et rien ne dit lequel a été fait le dernier ni donc dans quel ordre les annuler. Rien "
            "n'en a été appliqué.\rLes enregistrements qu'ils gardaient ont peut-être été écrits en partie dans ce "
            "fichier ; vérifiez-le :\rIdentite/Identites.fic\rIls sont gardés sous les noms " +
-           keptAs + " et Journal-fedcba9876543210.jnl.ecarte-20261213-184500 pour être examinés.",
+           keptAs +
+           " et Journal-fedcba9876543210.jnl.ecarte-20261213-184500 pour être examinés : ne les effacez pas (la "
+           "sauvegarde ne les copie pas)." +
+           backupFirst + lastSaves,
        Doubt::Several,
        {"Journal-fedcba9876543210.jnl"}},
-      {Outcome::TakenBack,
-       {},
-       "la sortie de FR 1234567890, fenêtre « Sortie », le 20/03/2024 à 10:32",
-       {},
-       "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé "
-       "en entier : la sortie de FR 1234567890, fenêtre « Sortie », le 20/03/2024 à 10:32.\rIl n'a pas été "
-       "fait : tapez-le à nouveau."},
-      {Outcome::TakenBack,
-       {},
-       "",
-       {},
-       "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé "
-       "en entier.\rIl n'a pas été fait : tapez-le à nouveau."},
-      // Stopped before it wrote anything: its journal held no whole piece, nor its words.
-      {Outcome::Cancelled,
-       {},
-       "",
-       {},
-       "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé "
-       "avant que rien n'en soit écrit.\rIl n'a pas été fait : tapez-le à nouveau."},
-      {Outcome::Refused,
-       {},
-       "",
-       {"Identite/Identites.fic", "Identite/Sorties.fic"},
-       refused +
-           "\rL'enregistrement qu'il gardait a pu rester à moitié fait dans ces fichiers ; vérifiez-les :"
-           "\rIdentite/Identites.fic\rIdentite/Sorties.fic\rIl est gardé sous le nom " +
-           keptAs + " pour être examiné."},
-      {Outcome::Refused,
+      {"several not set aside",
+       Outcome::Refused,
        store::WriteResult::failure(journal, EROFS),
        "",
        {},
-       refused + "\rL'enregistrement qu'il gardait a pu rester à moitié fait.\rIl n'a pas pu être mis de "
-                 "côté (le disque est en lecture seule)."},
-      {Outcome::Failed,
+       "JOURNAL REFUSÉ\rLes journaux d'enregistrement " + journal +
+           " et Journal-fedcba9876543210.jnl n'ont pas été repris : ils ont été laissés par des enregistrements "
+           "interrompus, et rien ne dit lequel a été fait le dernier ni donc dans quel ordre les annuler. Rien "
+           "n'en a été appliqué.\rLes enregistrements qu'ils gardaient ont peut-être été écrits en partie.\rIls "
+           "n'ont pas pu être mis de côté (le disque est en lecture seule).\rRéglez cette cause, puis relancez le "
+           "logiciel, qui les mettra de côté ; ensuite, " +
+           lastSaves,
+       Doubt::Several,
+       {"Journal-fedcba9876543210.jnl"}},
+      {"unreadable",
+       Outcome::Refused,
+       {},
+       "",
+       {"Identite/Identites.fic", "Identite/Sorties.fic"},
+       unreadable +
+           "\rL'enregistrement qu'il gardait a pu rester à moitié fait dans ces fichiers ; vérifiez-les :"
+           "\rIdentite/Identites.fic\rIdentite/Sorties.fic" +
+           kept + backupFirst + lastSaves},
+      {"unreadable, named by a summed piece",
+       Outcome::Refused,
+       {},
+       calving,
+       {"Repro/Repro.fic"},
+       unreadable + "\rL'enregistrement qu'il gardait (" + calving +
+           ") a pu rester à moitié fait dans ce fichier ; vérifiez-le :\rRepro/Repro.fic" + kept +
+           backupFirst + "vérifiez " + calving +
+           " : corrigez-le ou tapez-le à nouveau s'il n'y est pas en entier."},
+      {"unreadable, not set aside",
+       Outcome::Refused,
+       store::WriteResult::failure(journal, EROFS),
+       "",
+       {},
+       unreadable +
+           "\rL'enregistrement qu'il gardait a pu rester à moitié fait.\rIl n'a pas pu être mis de "
+           "côté (le disque est en lecture seule).\rRéglez cette cause, puis relancez le logiciel, qui le "
+           "mettra de côté ; ensuite, " +
+           lastSaves},
+      // The put-back failed: the cause to mend, the start to make again, then the save typed again.
+      {"put-back failed",
+       Outcome::Failed,
+       store::WriteResult::failure("Identite/Identites.fic", ENOSPC),
+       "la sortie de FR 1234567890",
+       {},
+       "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu (la sortie de FR 1234567890) n'a pas pu être "
+       "annulé : le fichier Identite/Identites.fic n'a pas été écrit : il n'y a plus de place sur le disque.\rIl "
+       "le sera au prochain démarrage.\rRéglez cette cause, puis relancez le logiciel ; une fois l'enregistrement "
+       "annulé, tapez-le à nouveau."},
+      {"put-back of a deletion failed",
+       Outcome::Failed,
+       store::WriteResult::failure("Identite/Identites.fic", EIO),
+       deletion,
+       {},
+       "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu (" + deletion +
+           ") n'a pas pu être annulé : le fichier Identite/Identites.fic n'a pas été écrit : erreur de lecture ou "
+           "d'écriture sur le disque.\rIl le sera au prochain démarrage.\rRéglez cette cause, puis relancez le "
+           "logiciel ; une fois l'enregistrement annulé, faites la suppression à nouveau."},
+      {"put-back failed, unnamed",
+       Outcome::Failed,
        store::WriteResult::failure("Identite/Identites.fic", ENOSPC),
        "",
        {},
        "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu n'a pas pu être annulé : le fichier "
        "Identite/Identites.fic n'a pas été écrit : il n'y a plus de place sur le disque.\rIl le sera au "
-       "prochain démarrage."},
+       "prochain démarrage.\rRéglez cette cause, puis relancez le logiciel ; une fois l'enregistrement annulé, " +
+           lastSaves},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const std::size_t before = rt().messageBoxes().size();
     store::JournalRepair repair;
     repair.outcome = c.outcome;
@@ -195,7 +315,15 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSave) {
       continue;
     }
     ASSERT_EQ(rt().messageBoxes().size(), before + 1);
-    EXPECT_EQ(rt().messageBoxes().back().text, c.text);
+    const forms::MessageBoxRequest& box = rt().messageBoxes().back();
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.icon, c.outcome == Outcome::Refused || c.outcome == Outcome::Failed
+                            ? forms::mb::Critical
+                            : forms::mb::Exclamation);
+    // A save taken back is never said not taken back.
+    if (c.outcome != Outcome::Failed) {
+      EXPECT_EQ(box.text.find("n'a pas pu être annulé"), std::string::npos);
+    }
   }
 }
 

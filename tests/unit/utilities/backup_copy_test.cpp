@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "../support/temp_root.h"
@@ -38,6 +39,49 @@ TEST_F(BackupCopy, CopiesEveryFolderAndReplacesOlderCopies) {
   EXPECT_EQ(contentOf(target / "Sauve.bat"), "old");
   EXPECT_TRUE(fs::is_directory(target / "Vide"));
   EXPECT_EQ(contentOf(target / u8"Supprimé.fic"), "kept");  // a copy is never pruned
+}
+
+// A save's journal is no data: one under way (the earlier versions' logs of a lot save or of an
+// animal's creation) would put its old bytes back over the data it is restored with, and one a
+// start set aside stays in the data folder for a person to look at. Neither is copied, and the
+// copies of journals an earlier backup left on the key go.
+TEST_F(BackupCopy, LeavesTheJournalsOutAndTakesTheirEarlierCopiesAway) {
+  put("Identite/Identites.fic", "animaux");
+  put("Identite/MvtLots.jnl", "un déplacement de lot en cours");
+  put("Identite/NvAnimal.jnl.ecarte-20261213-184500", "une entrée refusée");
+  put("Identite/Lots/Journal-0123456789abcdef.jnl.ecarte-20261213-184500", "refusé");
+  put("cle/RERUDERURA/Identite/NvAnimal.jnl", "une entrée d'une sauvegarde précédente");
+  put("cle/RERUDERURA/Identite/Ancien.fic", "kept");
+  const fs::path target = store::pathOf("cle/RERUDERURA/Identite");
+  std::error_code unconfirmed;
+  EXPECT_FALSE(utilities::copyTree(store::pathOf("Identite"), target, unconfirmed));
+  EXPECT_FALSE(unconfirmed);
+  std::set<std::string> onKey;
+  for (const auto& f : fs::recursive_directory_iterator(target))
+    if (f.is_regular_file()) onKey.insert(fs::relative(f.path(), target).generic_string());
+  EXPECT_EQ(onKey, (std::set<std::string>{"Identites.fic", "Ancien.fic"}));
+  EXPECT_TRUE(fs::is_directory(target / "Lots"));
+  // The data folder keeps them all.
+  EXPECT_EQ(contentOf(store::pathOf("Identite/MvtLots.jnl")), "un déplacement de lot en cours");
+  EXPECT_EQ(contentOf(store::pathOf("Identite/NvAnimal.jnl.ecarte-20261213-184500")), "une entrée refusée");
+
+  struct Case {
+    const char* name;
+    bool left;
+  };
+  const Case cases[] = {
+      {"Journal-0123456789abcdef.jnl", true},
+      {"Journal.jnl", true},
+      {"Journal-0123456789abcdef.jnl.ecarte-20261213-184500", true},
+      {"Journal-0123456789abcdef.jnl.ecarte-20261213-184500-2", true},
+      {".Identites.fic.tmp123-4", true},
+      {"Identites.fic", false},
+      {"Sauve.bat", false},
+      {"20240305.rtf", false},
+      {"Journal.fic", false},
+      {"ExplAdmin.fic", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utilities::leftOutOfBackup(c.name), c.left) << c.name;
 }
 
 TEST_F(BackupCopy, SaysWhatStoppedIt) {

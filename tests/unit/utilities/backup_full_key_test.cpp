@@ -148,6 +148,36 @@ TEST_F(BackupFullKey, AFolderTheKeyDoesNotConfirmIsNotSaidCopied) {
   EXPECT_GT(unconfirmed, 5);  // a folder made or a copy renamed in each of the five, and the top
 }
 
+// The journals a start set aside stay in the data folder and out of the backup, and out of its
+// message; a journal an earlier backup copied to the key's top goes (restored, it would be played
+// back over the data restored with it).
+TEST_F(BackupFullKey, TheJournalsSetAsideStayOutOfTheBackupAndItsMessage) {
+  start(base::Date{2024, 3, 15});
+  fs::create_directories(dir_ / "cle");
+  forms::rt().offerDrive("h:", dir_ / "cle");
+  const std::string aside = "Journal-0123456789abcdef.jnl.ecarte-20261213-184500";
+  put(aside, "un journal refusé");
+  put(aside + "-2", "un autre");
+  put("Identite/MvtLots.jnl.ecarte-20261213-184500", "un déplacement refusé");
+  put("cle/RERUDERURA/Journal-fedcba9876543210.jnl", "le journal d'un enregistrement d'alors");
+  const std::size_t from = forms::rt().messageBoxes().size();
+  backup();
+  ASSERT_EQ(forms::rt().messageBoxes().size(), from + 1);
+  const forms::MessageBoxRequest& said = forms::rt().messageBoxes().back();
+  std::string expected = "Sauvegarde dans H:\\RERUDERURA\\";
+  for (const char* folder : utilities::BackupFolders) expected += "\r" + std::string(folder) + " : copié";
+  expected += "\rFichiers du dossier de travail : copiés";
+  EXPECT_EQ(said.text, expected);
+  EXPECT_EQ(said.icon, forms::mb::Information);
+  const std::map<std::string, std::string> copied = key();
+  for (const auto& [name, bytes] : copied) EXPECT_EQ(name.find(".jnl"), std::string::npos) << name;
+  EXPECT_EQ(copied.at("ExplAdmin.fic"), get("ExplAdmin.fic"));
+  EXPECT_EQ(copied.at("Identite/Sauve.bat"), get("Identite/Sauve.bat"));
+  // Kept where the start put them.
+  EXPECT_EQ(get(aside), "un journal refusé");
+  EXPECT_EQ(get("Identite/MvtLots.jnl.ecarte-20261213-184500"), "un déplacement refusé");
+}
+
 // A backup cut by a power failure in the middle of a copy leaves the half-copied file beside its
 // target on the key; the next whole backup leaves on the key only what the data folder has.
 TEST_F(BackupFullKey, AKeyCutOffMidCopyHoldsOnlyTheDataAfterTheNextBackup) {

@@ -63,7 +63,9 @@ TEST_F(SettingsWindow, ASaveWhoseFolderTheDiskDoesNotConfirmIsSaidUnsure) {
       "ENREGISTREMENT NON CONFIRMÉ\rLe fichier Propos/Paramètres/Affichages.fic est enregistré, mais le "
       "disque n'a pas confirmé l'avoir écrit dans son dossier : erreur de lecture ou d'écriture sur le "
       "disque.\rSi l'ordinateur s'arrête avant de l'avoir écrit, ce fichier peut revenir à ce qu'il était "
-      "avant cet enregistrement.");
+      "avant cet enregistrement : vérifiez-le alors, et refaites cet enregistrement s'il n'y est plus.\rVérifiez "
+      "le disque du dossier de données (branché, en bon état), et faites une sauvegarde (menu [Outils], "
+      "Sauvegardes).");
   EXPECT_EQ(forms::rt().messageBoxes().back().icon, forms::mb::Exclamation);
 }
 
