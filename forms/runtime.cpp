@@ -145,6 +145,12 @@ Form& Runtime::form(const std::string& name) {
   std::unique_ptr<Form> made = factory();
   if (!made) throw RunTimeError("Form '" + name + "' could not be created");
   Form& f = *made;
+  if (openingHeldFor_) {
+    // An option chosen by the arrows opens no window: the handler gets an instance that is never
+    // loaded nor shown, thrown away once the event is over.
+    graveyard_.push_back(std::move(made));
+    return f;
+  }
   forms_[name] = std::move(made);
   touch();
   if (depth_ == 0)
@@ -212,6 +218,8 @@ void Runtime::raise(Form& f) {
 }
 
 void Runtime::show(Form& f0) {
+  // A window an option chosen by the arrows would show or bring forward stays as it is.
+  if (openingHeld(f0)) return;
   showLoaded(f0);
   settleActivation();
 }
@@ -494,7 +502,9 @@ void Runtime::tabFrom(Form& f, bool backwards) {
 }
 
 // The arrow keys move the focus through an option group, round it, and choose the button they land
-// on, its Click firing as a click's does.
+// on, its Click firing as a click's does, with everything it does in its own window; but a window
+// the Click would open stays closed (the keyboard stays where the person is walking through the
+// group): a click, Space or Enter on the button opens it.
 void Runtime::chooseInGroup(OptionButton& from, bool backwards) {
   Form& f = from.form();
   OptionButton& to = f.nextInGroup(from, backwards);
@@ -504,8 +514,18 @@ void Runtime::chooseInGroup(OptionButton& from, bool backwards) {
   } else if (to.value()) {
     return;
   }
-  to.setValue(true);
+  Form* const outer = openingHeldFor_;
+  openingHeldFor_ = &f;
+  try {
+    to.setValue(true);
+  } catch (...) {
+    openingHeldFor_ = outer;
+    throw;
+  }
+  openingHeldFor_ = outer;
 }
+
+bool Runtime::openingHeld(const Form& f) const { return openingHeldFor_ && openingHeldFor_ != &f; }
 
 // ---- focus ---------------------------------------------------------------------------------
 
@@ -1004,6 +1024,8 @@ void Runtime::pressKey(Control& c, int keyCode, int shift) {
           fire(b->onClick);
         } else if (c.type() == ControlType::CommandButton) {
           fire(c.onClick);
+        } else if (c.type() == ControlType::OptionButton) {
+          static_cast<OptionButton&>(c).setValue(true);  // as a click or Space: what it opens opens
         }
         break;
       }

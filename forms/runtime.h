@@ -97,7 +97,9 @@ class Runtime {
   }
   bool isRegistered(const std::string& name) const;  // also the self-registered forms
   // The form of that name, created and loaded (Form_Load runs) when it is not: touching a form
-  // loads it without showing it. Throws RunTimeError for an unknown name.
+  // loads it without showing it. Throws RunTimeError for an unknown name. While the Click of an
+  // option chosen by the arrow keys runs, a form not loaded is neither loaded nor kept: the
+  // window that Click would open does not open (see keyDown).
   Form& form(const std::string& name);
   template <class T>
   T& form() {
@@ -143,7 +145,9 @@ class Runtime {
   // and End select in a text box and Tab goes back in the tab order; with key::CtrlMask, A, C, X
   // and V select all, copy, cut and paste. Tab never types into a box, however many lines it has.
   // The option buttons of one container are one Tab stop; in one of them the arrows move the focus
-  // through the group and choose the button it lands on.
+  // through the group and choose the button it lands on, except that a window its Click would open
+  // stays closed; Space, and Enter in a window without a default button, choose the button as a
+  // click does, opening what it opens.
   void keyDown(Control& c, int keyCode, int shift = 0);
   void clearText(Control& c);  // select all and delete
   void focus(Control& c);
@@ -275,6 +279,10 @@ class Runtime {
   // An arrow key in an option button: the next button of its group (the previous `backwards`)
   // takes the focus and is chosen.
   void chooseInGroup(OptionButton& from, bool backwards);
+  // The window whose option the arrows are choosing, while its Click runs: no other window opens,
+  // comes forward or takes the keyboard meanwhile.
+  Form* openingHeldFor_ = nullptr;
+  bool openingHeld(const Form& f) const;
   // Runs an action as a handler: its error is reported and the program goes on.
   void handled(const std::function<void()>& action);
   void afterOutermost();

@@ -98,10 +98,10 @@ Sanitaire_Carnet::Sanitaire_Carnet()
   MenuImpr.onClick = [this] { MenuImpr_Click(); };
   CommonDialog1.setVisible(false);
 
-  // The booklet opens on its start date; Enter goes on to the end date, then to "Consulter". The
-  // calendar buttons come after the grid.
-  setTabOrder({&MaskEdBoxDate(0), &MaskEdBoxDate(1), &Command0, &Grid1, Calendar.view, Calendar.today,
-               Calendar.close, &CommandDate(0), &CommandDate(1)});
+  // The booklet opens on its start date; Tab and Enter go on to its calendar button, the end date,
+  // its calendar button and "Consulter", in the order they stand.
+  setTabOrder({&MaskEdBoxDate(0), &CommandDate(0), &MaskEdBoxDate(1), &CommandDate(1), &Command0, &Grid1,
+               Calendar.view, Calendar.today, Calendar.close});
 }
 
 void Sanitaire_Carnet::Form_Load() {
@@ -134,12 +134,16 @@ void Sanitaire_Carnet::Command0_Click() {
   emptyBox(0);
 }
 
+// A date left in one box is checked against the date in the other; an empty other box (a start
+// refused a moment ago, for instance) is no date to refuse it by, so a right end date is kept while
+// the start is typed again.
 void Sanitaire_Carnet::MaskEdBoxDate_LostFocus(int index) {
   const bool wasEmpty = MaskEdBoxDate(index).text() == "__/__/____";
   if (!ui::DateBoxValidate(MaskEdBoxDate(index))) return;
   if (wasEmpty) return;
   PeriodStartKey = base::dateKey(MaskEdBoxDate(0).text());
   PeriodEndKey = base::dateKey(MaskEdBoxDate(1).text());
+  if (MaskEdBoxDate(1 - index).text() == "__/__/____") return;
   if (PeriodStartKey <= PeriodEndKey) return;
   forms::MsgBox("Dates non concordantes", forms::mb::Critical, "Carnet sanitaire - Dates Début et Fin");
   emptyBox(index);

@@ -7,6 +7,10 @@
 #include "store/commit.h"
 #include "store/files.h"
 
+namespace forms {
+class Form;
+}
+
 namespace ui {
 
 // Shows, in a critical message box, the file that could not be written (relative to the data
@@ -47,7 +51,7 @@ bool SavedWhole(const store::SaveWords& words, const std::function<store::WriteR
 //   ENREGISTREMENT ANNULÉ
 //   Un enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été annulé en entier :
 //   le vêlage du 20/03/2024 de Marguerite (FR 5342004501) et son veau FR 5000000009, fenêtre
-//   « Vêlage », le 20/03/2024 à 10:32.
+//   « Entrée d'un animal (Naissance) », le 20/03/2024 à 10:32.
 //   Il n'a pas été fait : tapez-le à nouveau.
 // A deletion (its words begin with DeletionWords) ends instead:
 //   La suppression n'a pas été faite : faites-la à nouveau.
@@ -124,8 +128,12 @@ void SaveUnsure(const store::WriteResult& failure, const std::string& title = "T
 //   Vérifiez le disque … (DiskAndBackup).
 void FileUnsure(const store::WriteResult& failure, const std::string& title = "TELMARO");
 // What a save's journal adds to its words: the active window and the date and time,
-// "fenêtre « Vêlage », le 20/03/2024 à 10:32" (store::describeSavesThrough).
+// "fenêtre « Entrée d'un animal (Naissance) », le 20/03/2024 à 10:32" (store::describeSavesThrough).
 std::string SaveContext();
+// A window named as the manual shows it: its title without "Kelvane - TELMARO - ", the farm
+// appended to it, the program's version or the clock a register ticks in it, blanks single
+// ("Registre Reproduction").
+std::string WindowName(const forms::Form& form);
 
 // The message itself (lines joined by "\r"), for a window that words a question around it.
 std::string NotSavedText(const store::WriteResult& result, const std::string& detail = {},

@@ -18,6 +18,7 @@
 #include "store/commit.h"
 #include "store/folder_lock.h"
 #include "tests/unit/app/program_fixture.h"
+#include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(FirstStart, ASaveAPowerCutStoppedIsTakenBackAndSaidAtTheNextStart) {
   restart();
   EXPECT_EQ(get("Identite/CourIdentites.fic"), before);
   ASSERT_EQ(seen_.asked.size(), 1u);
-  const std::string caption = forms::rt().find(app::StartupForm)->caption();
+  const std::string caption = ui::WindowName(*forms::rt().find(app::StartupForm));
   EXPECT_EQ(
       seen_.asked[0].text,
       "ENREGISTREMENT ANNULÉ\rUn enregistrement interrompu (arrêt de l'ordinateur ou du logiciel) a été "

@@ -2,6 +2,8 @@
 // groups, lists and combo boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/unit/forms/test_forms.h"
 
 using namespace forms;
@@ -492,6 +494,82 @@ TEST_F(Input, AnOptionGroupIsOneTabStopAndTheArrowsChooseInIt) {
   rt().keyDown(*g.herd[0], key::Down);
   EXPECT_EQ(g.activeControl(), g.herd[0]);
   EXPECT_TRUE(g.herd[0]->value());
+}
+
+// An option whose Click opens a window: the arrows choose it and run its Click in its own window,
+// but the window it opens stays closed (not even loaded) and one already open is not brought
+// forward, so the keyboard stays where the person walks through the group. A click, Space, or
+// Enter in a window without a default button choose it with what it opens.
+TEST_F(Input, TheArrowsChooseAnOptionWithoutOpeningTheWindowsItsClickOpens) {
+  Frame& frame = a->add<Frame>("Frame1");
+  ControlArray<OptionButton> opt(*a, "Option1");
+  for (int i = 0; i < 3; ++i) {
+    opt.add(i).setContainer(&frame);
+    opt(i).onClick = [this, i] {
+      a->Text1.setText("kind " + std::to_string(i));  // what the choice does in its own window
+      if (i == 1) rt().form("B").Show();              // a window not open yet
+      if (i == 2) rt().form("C").Show();              // a window open beneath
+    };
+  }
+  rt().event([] { rt().form("C").Show(); });
+  rt().activate(*a);
+  rt().focus(opt(0));
+  ASSERT_EQ(rt().activeForm(), a);
+  log().clear();
+  const auto top = [] { return rt().shownForms().back()->name(); };
+  struct Step {
+    const char* what;
+    OptionButton* at;
+    int key;
+    OptionButton* to;
+    const char* text;
+    bool bOpen;
+    const char* active;
+  } steps[] = {
+      {"Right chooses the next, its window stays closed", &opt(0), key::Right, &opt(1), "kind 1", false, "A"},
+      {"Right again: the window open beneath stays beneath", &opt(1), key::Right, &opt(2), "kind 2", false,
+       "A"},
+      {"Left back", &opt(2), key::Left, &opt(1), "kind 1", false, "A"},
+      {"Space opens what a click opens", &opt(1), key::Space, &opt(1), "kind 1", true, "B"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    rt().keyDown(*s.at, s.key);
+    EXPECT_TRUE(s.to->value());
+    EXPECT_EQ(a->activeControl(), s.to);
+    EXPECT_EQ(a->Text1.text(), s.text);
+    EXPECT_EQ(rt().isLoaded("B"), s.bOpen);
+    ASSERT_NE(rt().activeForm(), nullptr);
+    EXPECT_EQ(rt().activeForm()->name(), s.active);
+    EXPECT_EQ(top(), s.active);
+  }
+  EXPECT_EQ(std::count(log().begin(), log().end(), "B.Load"), 1) << "the arrows loaded the window";
+  EXPECT_TRUE(rt().errors().empty());
+
+  // Enter on the chosen option, back in its window, brings the open window forward as a click does.
+  rt().activate(*a);
+  rt().keyDown(opt(1), key::Right);  // 2: C stays beneath
+  rt().keyDown(opt(2), key::Right);  // round to 0
+  rt().keyDown(opt(0), key::Right);  // 1: B, open now, stays beneath
+  EXPECT_EQ(top(), "A");
+  EXPECT_TRUE(opt(1).value());
+  rt().keyDown(opt(1), key::Return);
+  EXPECT_EQ(rt().activeForm()->name(), "B");
+  // A click on the option beneath which C lies brings C forward.
+  rt().click(opt(2));
+  EXPECT_EQ(rt().activeForm()->name(), "C");
+  EXPECT_TRUE(opt(2).value());
+
+  // In a window with a default button, Enter is that button's, whatever has the focus.
+  int defaults = 0;
+  a->Command1.isDefault = true;
+  a->Command1.onClick = [&defaults] { ++defaults; };
+  rt().activate(*a);
+  rt().keyDown(opt(2), key::Left);
+  EXPECT_EQ(top(), "A");
+  rt().keyDown(opt(1), key::Return);
+  EXPECT_EQ(defaults, 1);
+  EXPECT_EQ(rt().activeForm(), a);
 }
 
 TEST_F(Input, CheckBoxClickTogglesAndCodeFiresClickOnChange) {

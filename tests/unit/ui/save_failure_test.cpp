@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "session/program.h"
 #include "store/commit.h"
 #include "tests/unit/support/temp_root.h"
 #include "ui/save_failure.h"
@@ -15,6 +16,38 @@
 namespace {
 
 using forms::rt;
+
+// The window a save was made in is named as the manual shows it: the title alone, without the
+// program's name, the farm the captions end with, nor the clock a register ticks in its title.
+TEST(SaveFailure, AWindowIsNamedByItsTitleWithoutTheClock) {
+  const std::string suffix = session::g_CaptionSuffix;
+  session::g_CaptionSuffix = " - Ferme - 12345 Ville - EDE : 99";
+  struct Case {
+    const char* caption;
+    const char* name;
+  } cases[] = {
+      {"Kelvane - TELMARO - Registre Reproduction -  Mercredi   20/03/2024 10:32:05 - Ferme - 12345 Ville - EDE : 99",
+       "Registre Reproduction"},
+      {"Kelvane - TELMARO - Registre d'Identification des animaux  -  Lundi   18/03/2024 09:00:00 - Ferme - 12345 "
+       "Ville - EDE : 99",
+       "Registre d'Identification des animaux"},
+      {"Kelvane - TELMARO - Entrée d'un animal (Naissance) - Ferme - 12345 Ville - EDE : 99",
+       "Entrée d'un animal (Naissance)"},
+      {"Kelvane - TELMARO - Agenda  -  Version 1.14 - Ferme - 12345 Ville - EDE : 99", "Agenda"},
+      {"Kelvane - TELMARO - Propositions -  Animaux", "Propositions - Animaux"},
+      {"Kelvane - TELMARO -  Exploitation", "Exploitation"},
+      {"Kelvane - Calendrier", "Calendrier"},
+      {"Premier démarrage", "Premier démarrage"},
+      {"", ""},
+  };
+  forms::Form form("Fenetre");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    form.setCaption(c.caption);
+    EXPECT_EQ(ui::WindowName(form), c.name);
+  }
+  session::g_CaptionSuffix = suffix;
+}
 
 TEST(SaveFailure, SaysTheFileAndTheReasonOnlyWhenAWriteFailed) {
   const std::size_t before = rt().messageBoxes().size();
