@@ -350,6 +350,8 @@ class FocusMark : public QWidget {
   FocusMark(QWidget* control, QWidget* parent) : QWidget(parent), control_(control) {
     setObjectName(QStringLiteral("telmaro_focus_mark"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It paints every pixel of its mask: shown, it needs nothing beneath it painted again.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     control->installEventFilter(this);
     parent->installEventFilter(this);

@@ -137,10 +137,11 @@ class WholeTextBox : public QMessageBox {
   static constexpr QChar WordJoiner = QChar(0x2060), BreakHere = QChar(0x200B);
   // About what a box gives beside its text (its icon and margins).
   static constexpr int Beside = 100;
-  // The toolkit's widest box: all of a small screen, else the screen less 480 pixels, at most 1000.
+  // The toolkit's widest box: a small screen's width less room for the window manager's frame,
+  // else the screen less 480 pixels, at most 1000.
   static int widestBoxOn(const QScreen& s) {
     const int screenWidth = s.availableGeometry().width();
-    return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    return screenWidth <= 1024 ? screenWidth - 24 : std::min(screenWidth - 480, 1000);
   }
   QString text_;
   QStringList paths_;
