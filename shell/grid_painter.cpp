@@ -43,8 +43,6 @@ class GridStyle : public QProxyStyle {
   // that work for every cell.
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-    // A grid with the focus is ringed as the program's boxes are, with or without rows.
-    if (element == PE_Frame && drawnFrameRinged(*this, option, painter, widget)) return;
     if (element == PE_PanelItemViewRow && quickCells_ && paintedQuickly(widget))
       if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
           item && !(item->state & State_Selected) && !(item->features & QStyleOptionViewItem::Alternate))

@@ -1,20 +1,30 @@
 #include "shell/program_style.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTimer>
+#include <QScrollBar>
+#include <QLineEdit>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QPen>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "shell/qt_bridge.h"
 #include "shell/shell.h"
@@ -54,28 +64,110 @@ QColor groundBehind(const QWidget* widget, bool itself = false) {
   return QApplication::palette().color(QPalette::Window);
 }
 
-// The colour the focus is drawn in over `ground`, next to a control's `face`.
-QColor focusColourOver(const QColor& ground, const QColor& face) {
-  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-  // Fusion draws the focus's outlines a shade darker than the colour it is given: both stand out.
-  if (std::min(distanceOf(highlight, ground), distanceOf(highlight.darker(125), ground)) >= kFocusDistance)
-    return highlight;
-  // Black or white, whichever stands further from both the ground and the control's own face.
-  const auto apart = [&](const QColor& c) { return std::min(distanceOf(c, ground), distanceOf(c, face)); };
-  return apart(Qt::black) >= apart(Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+// The colour of the face of `widget`: that of its contents (a list's rows, a box's inside).
+QColor faceOf(const QWidget* widget) {
+  if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget))
+    if (const QWidget* contents = area->viewport()) widget = contents;
+  return widget->palette().color(widget->backgroundRole());
 }
+
+// A window that opens over others for a moment (a drop-down list's list): its controls show no
+// mark.
+bool inPopup(const QWidget* widget) { return widget && widget->window()->windowType() == Qt::Popup; }
 
 }  // namespace
 
-double distanceOf(const QColor& a, const QColor& b) {
-  const double mean = (a.red() + b.red()) / 2.0;
-  const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
-  return std::sqrt((2 + mean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - mean) / 256) * db * db);
+double contrastOf(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor focusColourOn(const QWidget* widget) {
-  const QColor ground = groundBehind(widget);
-  return focusColourOver(ground, widget ? widget->palette().color(widget->backgroundRole()) : ground);
+FocusColours focusColoursOver(const std::vector<QColor>& grounds, const QColor& face) {
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  // Worked out once for the colours last asked (a window's controls ask the same, paint after paint).
+  struct Asked {
+    std::vector<QRgb> grounds;
+    QRgb face, highlight;
+    FocusColours colours;
+  };
+  static std::optional<Asked> last;
+  std::vector<QRgb> asked;
+  for (const QColor& g : grounds) asked.push_back(g.rgb());
+  if (last && last->grounds == asked && last->face == face.rgb() && last->highlight == highlight.rgb())
+    return last->colours;
+  // The least contrast of `c` with the grounds.
+  const auto least = [&](const QColor& c) {
+    double l = 21;
+    for (const QColor& g : grounds) l = std::min(l, contrastOf(c, g));
+    return l;
+  };
+  // With room to spare: Fusion draws a frame's ground, or a box's edge, a shade off its colour.
+  const auto clear = [&](const QColor& c) {
+    return least(c) >= kFocusContrast && contrastOf(c, face) >= kFocusContrast;
+  };
+  const QColor black(Qt::black), white(Qt::white);
+  FocusColours colours;
+  if (clear(highlight))
+    colours = {highlight, highlight};
+  else if (clear(black) || clear(white))
+    colours = clear(black) ? FocusColours{black, black} : FocusColours{white, white};
+  else
+    colours = {least(black) >= least(white) ? black : white,
+               contrastOf(black, face) >= contrastOf(white, face) ? black : white};
+  last = Asked{asked, face.rgb(), highlight.rgb(), colours};
+  return colours;
+}
+
+FocusColours focusColoursOver(const QColor& ground, const QColor& face) {
+  return focusColoursOver(std::vector<QColor>{ground}, face);
+}
+
+FocusColours focusColoursOn(const QWidget* widget) {
+  if (!widget) return focusColoursOver(groundBehind(widget), groundBehind(widget));
+  // An option's or a check box's label is framed on its own face, and at the control's edge (a label
+  // as high as the control) over the ground round it.
+  if (qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QPushButton*>(widget)) {
+    const QColor face = groundBehind(widget, true);
+    return focusColoursOver(std::vector<QColor>{groundBehind(widget), face}, face);
+  }
+  // The ground round the control, and the neighbours that touch its edges (a caption beside a box).
+  std::vector<QColor> grounds{groundBehind(widget)};
+  if (const QWidget* parent = widget->parentWidget()) {
+    const QRect edge = widget->geometry().adjusted(-1, -1, 1, 1);
+    for (const QObject* o : parent->children()) {
+      const auto* other = qobject_cast<const QWidget*>(o);
+      if (!other || other == widget || !other->isVisible() || other->isWindow() ||
+          !other->autoFillBackground() || !other->geometry().intersects(edge) ||
+          other->geometry().contains(widget->geometry()))
+        continue;
+      const QColor c = other->palette().color(other->backgroundRole());
+      if (std::find(grounds.begin(), grounds.end(), c) == grounds.end()) grounds.push_back(c);
+    }
+  }
+  return focusColoursOver(grounds, faceOf(widget));
+}
+
+void drawFocusMark(QPainter* painter, const QRect& rect, const FocusColours& colours) {
+  for (int depth = 0; depth < kFocusWidth; ++depth) {
+    const QRect r = rect.adjusted(depth, depth, -depth, -depth);
+    if (r.width() <= 0 || r.height() <= 0) break;
+    const QColor& c = depth == 0 ? colours.outer : colours.inner;
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+  }
+}
+
+QRegion focusMarkRegion(const QRect& rect) {
+  return QRegion(rect) - QRegion(rect.adjusted(kFocusWidth, kFocusWidth, -kFocusWidth, -kFocusWidth));
 }
 
 namespace {
@@ -114,86 +206,38 @@ bool drawnWithFocusShown(const QStyleOption* option, const QWidget* widget, cons
     return true;
   }
   return drawMarked<QStyleOptionFocusRect, QStyleOptionButton, QStyleOptionComboBox, QStyleOptionViewItem,
-                    QStyleOptionFrame, QStyleOptionSlider, QStyleOptionSpinBox>(option, focusColourOn(widget),
-                                                                                draw);
+                    QStyleOptionFrame, QStyleOptionSlider, QStyleOptionSpinBox>(
+      option, focusColoursOn(widget).outer, draw);
 }
 
-// A box that takes typing (a text box, a masked box, a list that takes typing) is ringed with the
-// focus in the desktop's highlight colour (or what stands out from the ground instead), drawn by
-// `draw`, and says so; false (nothing drawn) when it has no focus or is ringed so already. Its own
-// highlight colour is its selection's, which follows the box's colours (white text on dark blue in
-// the focus colours): a ring drawn from it could hardly be told from the frame of a box without the
-// focus.
-template <class Draw>
-bool drawnWithRing(const QStyleOption* option, const QWidget* widget, const Draw& draw) {
-  if (!option || !(option->state & QStyle::State_HasFocus)) return false;
-  const QColor ring = focusColourOn(widget);
-  if (option->palette.color(QPalette::Highlight) == ring) return false;
-  const auto ringed = [&](const auto* typed) {
-    if (!typed) return false;
-    auto copy = *typed;
-    copy.palette.setColor(QPalette::Highlight, ring);
-    draw(&copy);
-    return true;
-  };
-  return ringed(qstyleoption_cast<const QStyleOptionFrame*>(option));
-}
-
-// The width of the frame `widget` draws around its contents (a frame's line otherwise).
-int frameWidthOf(const QStyleOptionFrame& option, const QWidget* widget) {
-  if (const auto* frame = qobject_cast<const QFrame*>(widget)) return std::max(1, frame->frameWidth());
-  return std::max(1, option.lineWidth);
+// Whether `option` draws a control with the focus that shows the mark (none in a pop-up).
+bool marked(const QStyleOption* option, const QWidget* widget) {
+  return option && (option->state & QStyle::State_HasFocus) && !inPopup(widget);
 }
 
 }  // namespace
-
-namespace {
-
-// The ring of a box of one line with the focus, drawn by `style` along the edges of `frame`'s
-// rectangle, `width` pixels deep, in the focus colour of its ground.
-void drawRing(const QStyle& style, QStyleOptionFrame frame, int width, QPainter* painter,
-              const QWidget* widget) {
-  frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-  frame.palette.setColor(QPalette::Highlight, focusColourOn(widget));
-  const QRect r = frame.rect;
-  painter->save();
-  painter->setClipRegion(QRegion(r) - QRegion(r.adjusted(width, width, -width, -width)), Qt::IntersectClip);
-  style.drawPrimitive(QStyle::PE_FrameLineEdit, &frame, painter, widget);
-  painter->restore();
-}
-
-}  // namespace
-
-bool drawnFrameRinged(const QStyle& style, const QStyleOption* option, QPainter* painter,
-                      const QWidget* widget) {
-  if (!option || !(option->state & QStyle::State_HasFocus) || !widget ||
-      widget->window()->windowType() == Qt::Popup)
-    return false;
-  const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-  if (!frame) return false;
-  drawRing(style, *frame, frameWidthOf(*frame, widget), painter, widget);
-  return true;
-}
 
 ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
-  if (element == PE_FrameLineEdit && drawnWithRing(option, widget, [&](const QStyleOption* o) {
-        drawPrimitive(element, o, painter, widget);
-      }))
-    return;
-  if (element == PE_Frame && drawnFrameRinged(*this, option, painter, widget)) return;
-  // The label of an option or a check box with the focus is framed by a solid line: Fusion's
-  // see-through one can hardly be told from the ground.
+  // A box that takes typing (a text box, a masked box): its own highlight colour is its
+  // selection's, which follows the box's colours (white text on dark blue in the focus colours):
+  // Fusion's ring, under the mark, is drawn in the mark's.
+  if (element == PE_FrameLineEdit && marked(option, widget))
+    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+      QStyleOptionFrame copy(*frame);
+      copy.state |= State_KeyboardFocusChange;
+      copy.palette.setColor(QPalette::Highlight, focusColoursOn(widget).outer);
+      QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+      return;
+    }
   if (element == PE_FrameFocusRect && option && qobject_cast<const QAbstractButton*>(widget)) {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    const QColor face = groundBehind(widget, true);  // the frame lies on the control's own face
-    painter->setPen(QPen(focusColourOver(face, face), 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-    painter->restore();
+    // A button is marked along its edges (FocusMarks); the label of an option or a check box with
+    // the focus is framed by the mark, a pixel beyond the rectangle Fusion frames with a
+    // see-through line that can hardly be told from the ground.
+    if (!qobject_cast<const QPushButton*>(widget) && !inPopup(widget))
+      drawFocusMark(painter, option->rect.adjusted(-1, -1, 1, 1) & widget->rect(), focusColoursOn(widget));
     return;
   }
   if (!drawnWithFocusShown(option, widget,
@@ -213,9 +257,10 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption* optio
       QProxyStyle::drawControl(element, &open, painter, widget);
       return;
     }
-  if (!drawnWithFocusShown(option, widget,
-                           [&](const QStyleOption* o) { drawControl(element, o, painter, widget); }))
-    QProxyStyle::drawControl(element, option, painter, widget);
+  if (drawnWithFocusShown(option, widget,
+                          [&](const QStyleOption* o) { drawControl(element, o, painter, widget); }))
+    return;
+  QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -235,16 +280,6 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     for (int top = whole.top(); top <= whole.bottom(); top += kBand)
       paintPiece(control, option, widget, painter, *target, offset,
                  QRect(whole.left(), top, whole.width(), std::min(kBand, whole.bottom() + 1 - top)));
-  }
-  // A scroll bar with the focus (the agenda's months) is ringed as a box is: Fusion marks nothing.
-  if (control == CC_ScrollBar && (option->state & State_HasFocus)) {
-    QStyleOptionFrame frame;
-    frame.state = option->state;
-    frame.direction = option->direction;
-    frame.rect = option->rect;
-    frame.fontMetrics = option->fontMetrics;
-    frame.palette = option->palette;
-    drawRing(*this, frame, 1, painter, widget);
   }
 }
 
@@ -303,8 +338,124 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
   return arrows;
 }
 
+namespace {
+
+// The mark of a control with the focus, laid over its edges, above the control and its
+// neighbours: a list's or a table's frame is a pixel wide, and its contents and scroll bars, widgets
+// of their own, lie over the pixels within; a neighbour that shares a line of pixels with the
+// control (twips rounded to pixels) would hide that line of the mark. Mouse-transparent, it covers
+// the mark's pixels only.
+class FocusMark : public QWidget {
+ public:
+  FocusMark(QWidget* control, QWidget* parent) : QWidget(parent), control_(control) {
+    setObjectName(QStringLiteral("telmaro_focus_mark"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It paints every pixel of its mask: shown, it needs nothing beneath it painted again.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    control->installEventFilter(this);
+    parent->installEventFilter(this);
+    fit();
+  }
+  ~FocusMark() override {
+    if (control_) control_->removeEventFilter(this);
+    if (parentWidget()) parentWidget()->removeEventFilter(this);
+  }
+  QWidget* control() const { return control_; }
+  // Hidden, to go once the event is over.
+  void drop() {
+    if (control_) control_->removeEventFilter(this);
+    control_ = nullptr;
+    hide();
+    deleteLater();
+  }
+  void fit() {
+    if (!control_) return;
+    const QRect r = control_->geometry();
+    if (geometry() != r) {
+      setGeometry(r);
+      setMask(focusMarkRegion(rect()));
+    }
+    setVisible(control_->isVisible());
+    raise();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+        if (watched == control_) fit();
+        break;
+      case QEvent::PaletteChange:  // a box in the focus colours: a new face
+        if (watched == control_) update();
+        break;
+      case QEvent::ChildAdded:  // a control made later lies above the mark
+        if (watched == parentWidget()) QTimer::singleShot(0, this, [this] { fit(); });
+        break;
+      default: break;
+    }
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    drawFocusMark(&painter, rect(), focusColoursOn(control_));
+  }
+
+ private:
+  QPointer<QWidget> control_;
+};
+
+// The control whose edges show the focus of `widget`: a drop-down list's or a number box's for
+// their box of text; none for an option, a check box, a menu bar, a window, or in a pop-up (an
+// option's and a check box's label is framed by the style).
+QWidget* markedControl(QWidget* widget) {
+  if (!widget || widget->isWindow() || inPopup(widget) || !widget->parentWidget()) return nullptr;
+  if (auto* parent = widget->parentWidget();
+      qobject_cast<QLineEdit*>(widget) &&
+      (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)))
+    return markedControl(parent);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return qobject_cast<QPushButton*>(button);
+  if (qobject_cast<QFrame*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
+      qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QScrollBar*>(widget))
+    return widget;
+  return nullptr;
+}
+
+// Lays the mark over the control that has the focus.
+class FocusMarks : public QObject {
+ public:
+  explicit FocusMarks(QObject* parent) : QObject(parent) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+  }
+
+ private:
+  QPointer<FocusMark> mark_;
+
+  void follow(QWidget* now) {
+    QWidget* control = markedControl(now);
+    if (mark_ && control && mark_->control() == control && mark_->parentWidget() == control->parentWidget()) {
+      mark_->fit();
+      mark_->update();
+      return;
+    }
+    // Gone once the event is over: the focus may move while the mark's parent goes through its
+    // children.
+    if (mark_) mark_->drop();
+    mark_ = nullptr;
+    if (!control) return;
+    mark_ = new FocusMark(control, control->parentWidget());
+  }
+};
+
+}  // namespace
+
 void useProgramStyle() {
   if (!dynamic_cast<ProgramStyle*>(QApplication::style())) QApplication::setStyle(new ProgramStyle);
+  static QPointer<FocusMarks> marks;
+  if (!marks) marks = new FocusMarks(qApp);
 }
 
 QString styleName(const QStyle* style) {

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QString>
+#include <vector>
 
 namespace shell {
 
@@ -13,10 +15,10 @@ namespace shell {
 // where the keyboard moved the focus (Tab): a control given the focus by the program, or by a
 // click, would hide where a Space or an Enter acts. Here a control with the focus is always drawn
 // as Fusion draws it after a Tab, and the title of a menu bar that has the keyboard (F10, Alt) as
-// an open one. A box with the focus is ringed in the desktop's highlight colour, whatever colours
-// its selection is drawn in; so are a box of several lines, a list and a grid, with or without
-// rows (their frame is drawn as a box's). On a ground the highlight colour can hardly be told from
-// (a blue frame), the focus is drawn in black or white instead.
+// an open one. Over what Fusion draws, every control with the focus is marked along its edges by a
+// line two pixels wide (an option and a check box around their label): in the desktop's highlight
+// colour where it stands out at 3:1 from the ground round the control and from the control's face,
+// else in black or white (focusColoursOver).
 //
 // Its tall scroll bars are painted in bands. Qt's painter splits any fill of more than 95 rows
 // (the gradients of a scroll bar as tall as a grid) across the application's thread pool and waits
@@ -44,22 +46,38 @@ class ProgramStyle : public QProxyStyle {
                   QPainter* painter, const QImage& target, QPoint offset, const QRect& place) const;
 };
 
-// A plain frame (PE_Frame) of a control with the focus (a box of several lines, a list, a grid) is
-// drawn by `style` as the ring of a box of one line with the focus, in the desktop's highlight
-// colour, within the frame's own pixels (the ring's inner shade would fall on the contents); false
-// (nothing drawn) for a frame without the focus.
-bool drawnFrameRinged(const QStyle& style, const QStyleOption* option, QPainter* painter,
-                      const QWidget* widget);
+// The contrast of two colours as the eye reads it: the ratio of their relative luminances, the
+// lighter's plus 0.05 over the darker's plus 0.05, from 1 (the same) to 21 (black and white).
+double contrastOf(const QColor& a, const QColor& b);
+// The contrast a focus mark's colours are chosen to keep with the colours it stands on: 3:1, with
+// room to spare for a ground drawn a shade off its colour (a frame's); and the mark's width in
+// pixels.
+inline constexpr double kFocusContrast = 3.5;
+inline constexpr int kFocusWidth = 2;
 
-// How far apart two colours look to the eye (the "red mean" weighting of their differences), from 0
-// (the same) to about 765 (black and white).
-double distanceOf(const QColor& a, const QColor& b);
-// The least distance the focus keeps from the ground a control stands on.
-inline constexpr double kFocusDistance = 120;
-// The colour the focus of `widget` is drawn in: the desktop's highlight colour, unless it can hardly
-// be told from the ground the control stands on (a list on a blue frame): then black or white,
-// whichever stands further from the ground and the control's face.
-QColor focusColourOn(const QWidget* widget);
+// The colours of a focus mark, two pixels wide along a control's edges: its outer pixel borders the
+// ground round the control, its inner pixel the control's face.
+struct FocusColours {
+  QColor outer, inner;
+  bool operator==(const FocusColours&) const = default;
+};
+// The mark over `ground` next to `face`: the desktop's highlight colour where it reaches 3:1 against
+// both (kFocusContrast); else black or white, whichever reaches it against both; else (a dark face on a light
+// ground, or the reverse) black or white against the ground outside and the other inside.
+FocusColours focusColoursOver(const QColor& ground, const QColor& face);
+// The same over several grounds (the ground round a control and the neighbours touching its edges).
+FocusColours focusColoursOver(const std::vector<QColor>& grounds, const QColor& face);
+// The mark of `widget`: over the ground it stands on and the neighbours touching its edges, next to
+// its own face (an option's or a check box's label: on its own face).
+FocusColours focusColoursOn(const QWidget* widget);
+// Draws the mark in `colours` along the edges of `rect`, kFocusWidth pixels deep.
+void drawFocusMark(QPainter* painter, const QRect& rect, const FocusColours& colours);
+// The pixels of `rect` the mark covers.
+QRegion focusMarkRegion(const QRect& rect);
+
+// A control with the focus (a box, a list, a grid, a button, a drop-down list, a scroll bar, a
+// calendar's days) shows it by a mark laid over its edges, above it and its neighbours (FocusMark):
+// mouse-transparent, it follows the focus once the program's style is in use (useProgramStyle).
 
 // The name of the style under the program's (as QStyleFactory knows it).
 QString styleName(const QStyle* style);

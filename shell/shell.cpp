@@ -96,34 +96,18 @@ class WholeTextBox : public QMessageBox {
 
   // The box's plain text, each path in it kept whole on its line. A file's or a folder's path is
   // one word, as a desktop shows it: the lines break between words, never at a '/' or a '-' of a
-  // path (a word joiner after each, invisible, and left out of the text copied from the box). The box is
-  // widened for its longest path, up to the widest box the screen allows, beyond which the
-  // toolkit breaks a line anywhere.
+  // path (a word joiner after each, invisible, and left out of the text copied from the box). The
+  // box is widened for its longest path, up to the widest box the screen allows; a path longer
+  // than that is broken after its '/' where the line ends, never cut.
   void setWholeText(const QString& text) {
-    QString shown;
-    QStringList paths;
-    static const QRegularExpression words(QStringLiteral("(\\s+)"));
-    qsizetype at = 0;
-    for (const QRegularExpressionMatch& gap : words.globalMatch(text)) {
-      shown += keptWhole(text.mid(at, gap.capturedStart() - at), paths) + gap.captured();
-      at = gap.capturedEnd();
-    }
-    shown += keptWhole(text.mid(at), paths);
-    setTextFormat(Qt::PlainText);
-    setText(shown);
-    if (shown != text) {
-      // The text the person selects and copies (or middle-clicks) has no joiners.
-      QClipboard* board = QApplication::clipboard();
-      const auto plain = [board](QClipboard::Mode mode) {
-        if (const QString copied = board->text(mode); copied.contains(WordJoiner))
-          board->setText(QString(copied).remove(WordJoiner), mode);
-      };
-      QObject::connect(board, &QClipboard::dataChanged, this, [plain] { plain(QClipboard::Clipboard); });
-      QObject::connect(board, &QClipboard::selectionChanged, this, [plain] { plain(QClipboard::Selection); });
-    }
+    text_ = text;
+    shape(false);
     widestPath_ = 0;
     const QFontMetrics metrics(font());
-    for (const QString& p : paths) widestPath_ = std::max(widestPath_, metrics.horizontalAdvance(p) + 2);
+    for (const QString& p : paths_) widestPath_ = std::max(widestPath_, metrics.horizontalAdvance(p) + 2);
+    // A path that no box on this screen has room for breaks after its '/' from the start: the box
+    // is laid out wrapped before it opens (widenForPaths makes sure once it has its size).
+    if (const QScreen* s = screen(); s && widestPath_ > widestBoxOn(*s) - Beside) shape(true);
   }
 
  protected:
@@ -150,8 +134,46 @@ class WholeTextBox : public QMessageBox {
   }
 
  private:
-  static constexpr QChar WordJoiner = QChar(0x2060);
+  static constexpr QChar WordJoiner = QChar(0x2060), BreakHere = QChar(0x200B);
+  // About what a box gives beside its text (its icon and margins).
+  static constexpr int Beside = 100;
+  // The toolkit's widest box: a small screen's width less room for the window manager's frame,
+  // else the screen less 480 pixels, at most 1000.
+  static int widestBoxOn(const QScreen& s) {
+    const int screenWidth = s.availableGeometry().width();
+    return screenWidth <= 1024 ? screenWidth - 24 : std::min(screenWidth - 480, 1000);
+  }
+  QString text_;
+  QStringList paths_;
   int widestPath_ = 0;  // the width of the text's longest path
+
+  // Shows the text, its paths kept whole, or broken only after a '/' with `atSlashes`.
+  void shape(bool atSlashes) {
+    QString shown;
+    paths_.clear();
+    static const QRegularExpression words(QStringLiteral("(\\s+)"));
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch& gap : words.globalMatch(text_)) {
+      shown += keptWhole(text_.mid(at, gap.capturedStart() - at), paths_, atSlashes) + gap.captured();
+      at = gap.capturedEnd();
+    }
+    shown += keptWhole(text_.mid(at), paths_, atSlashes);
+    setTextFormat(Qt::PlainText);
+    setText(shown);
+    if (shown != text_ && !cleaning_) {
+      cleaning_ = true;
+      // The text the person selects and copies (or middle-clicks) has no joiners nor breaks.
+      QClipboard* board = QApplication::clipboard();
+      const auto plain = [board](QClipboard::Mode mode) {
+        if (const QString copied = board->text(mode);
+            copied.contains(WordJoiner) || copied.contains(BreakHere))
+          board->setText(QString(copied).remove(WordJoiner).remove(BreakHere), mode);
+      };
+      QObject::connect(board, &QClipboard::dataChanged, this, [plain] { plain(QClipboard::Clipboard); });
+      QObject::connect(board, &QClipboard::selectionChanged, this, [plain] { plain(QClipboard::Selection); });
+    }
+  }
+  bool cleaning_ = false;
 
   // Once the box has sized itself: a text it wraps is given the width of its longest path, the
   // box widened for it up to the toolkit's widest box (all of a small screen, else the screen less
@@ -159,18 +181,30 @@ class WholeTextBox : public QMessageBox {
   void widenForPaths() {
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     const QScreen* s = screen();
-    if (layout()) layout()->activate();
-    if (!label || !s || !layout() || !label->wordWrap() || widestPath_ <= label->width()) return;
-    const int screenWidth = s->availableGeometry().width();
-    const int widestBox = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    if (!label || !s || !layout()) return;
+    layout()->activate();
+    const int widestBox = widestBoxOn(*s);
+    // A path wider than the widest box's text breaks after its '/' where its line ends: the box as
+    // wide as it may be.
+    if (const int beside = width() - label->width(); widestPath_ > widestBox - beside) {
+      shape(true);
+      label->setWordWrap(true);
+      label->setFixedWidth(widestBox - beside);
+      layout()->activate();
+      setFixedSize(widestBox,
+                   layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(widestBox) : height());
+      return;
+    }
+    if (!label->wordWrap() || widestPath_ <= label->width()) return;
     const int wider = std::min(width() + widestPath_ - label->width(), std::max(widestBox, width()));
     label->setMinimumWidth(label->width() + wider - width());
     layout()->activate();
     setFixedSize(wider, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wider) : height());
   }
   // A word of the text: a path (one beginning with '/' or '~/', after an opening bracket or
-  // quote) is added to `paths` and comes back with a word joiner after each '/' and '-'.
-  static QString keptWhole(const QString& word, QStringList& paths) {
+  // quote) is added to `paths` and comes back with a word joiner after each '/' and '-' (after a
+  // '/', a place to break instead with `atSlashes`).
+  static QString keptWhole(const QString& word, QStringList& paths, bool atSlashes) {
     qsizetype start = 0;
     while (start < word.size() && QStringLiteral("(«\"'[").contains(word[start])) ++start;
     const QStringView rest = QStringView(word).mid(start);
@@ -179,7 +213,8 @@ class WholeTextBox : public QMessageBox {
     QString kept;
     for (qsizetype i = 0; i < word.size(); ++i) {
       kept += word[i];
-      if ((word[i] == u'/' || word[i] == u'-') && i + 1 < word.size()) kept += WordJoiner;
+      if ((word[i] == u'/' || word[i] == u'-') && i + 1 < word.size())
+        kept += word[i] == u'/' && atSlashes ? BreakHere : WordJoiner;
     }
     return kept;
   }

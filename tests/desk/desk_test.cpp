@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTimer>
 #include <QWindow>
 #include <QRegularExpression>
@@ -26,6 +28,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
@@ -550,6 +553,10 @@ struct BoxText {
   QString text;
   QSize label, needed;
   bool seen = false;
+  // The widest of the lines the label lays its text out in at its width, and that width; the
+  // frame of the box (the window manager's, title bar included).
+  int widestLine = 0, room = 0;
+  QRect frame;
 };
 
 // Runs `ask` (which shows one message box) as the program's handler and reads its text's room.
@@ -565,7 +572,20 @@ BoxText boxText(shell::Shell& shell, const std::function<void()>& ask,
     if (beforeLook) beforeLook();
     if (!where(*box).framed || ++framedTicks < 5) return;
     if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
-      shown.text = label->text().remove(QChar(0x2060));  // as read: the joiners keep a path whole
+      // As read: the joiners keep a path whole, the breaks let a long one go on the next line.
+      shown.text = label->text().remove(QChar(0x2060)).remove(QChar(0x200B));
+      shown.room = label->contentsRect().width();
+      QTextLayout layout(label->text(), label->font());
+      QTextOption option;
+      option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(shown.room);
+        shown.widestLine = std::max(shown.widestLine, static_cast<int>(std::ceil(line.naturalTextWidth())));
+      }
+      layout.endLayout();
+      shown.frame = where(*box).frame;
       shown.label = label->size();
       // A wrapped text takes the height it needs at the label's width; an unwrapped one its size.
       shown.needed = label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
@@ -635,6 +655,32 @@ TEST_F(Desk, AMessageBoxDrawsItsWholeText) {
     expectWhole(
         boxText(*shell, [t] { forms::MsgBox(t, forms::mb::OKOnly + forms::mb::Exclamation, "Aide"); }));
   }
+}
+
+// The question of a set-up asked on a folder that holds a farm, its path two hundred characters
+// long: the path is shown whole, broken after a '/' where a line ends, no line wider than the box's
+// text, and the box stands inside the screen.
+TEST_F(Desk, AMessageBoxKeepsALongPathWholeOnTheScreen) {
+  start(base::Date{2024, 3, 20});
+  answerer.stop();
+  std::string path = "/home/eleveur/Documents/exploitation-laitiere-du-haut-bocage";
+  for (const char* more : {"/sauvegardes-completes-de-l-annee-2024", "/donnees-du-troupeau-et-des-parcelles",
+                           "/copie-de-la-cle-usb-du-controle-laitier", "/registres-2024", "/TELMARO-V2"})
+    path += more;
+  ASSERT_GE(path.size(), 200u);
+  const std::string question =
+      "DOSSIER DÉJÀ UTILISÉ\rLe fichier Init.fic demande de préparer le dossier de données " + path +
+      " comme au premier démarrage, mais ce dossier contient déjà les enregistrements d'une exploitation.\r"
+      "Effacer ces enregistrements et préparer le dossier ?";
+  const BoxText shown = boxText(*shell, [&question] {
+    forms::MsgBox(question, forms::mb::YesNo + forms::mb::Question + forms::mb::DefaultButton2,
+                  "Premier démarrage");
+  });
+  expectWhole(shown);
+  EXPECT_TRUE(shown.text.contains(QString::fromStdString(path))) << shown.text.toStdString();
+  EXPECT_LE(shown.widestLine, shown.room) << "a line runs past the box's edge";
+  EXPECT_TRUE(workArea().contains(shown.frame))
+      << "box " << text(shown.frame) << ", screen " << text(workArea());
 }
 
 // A chart of a lactation's size, in the desktop's own fonts.

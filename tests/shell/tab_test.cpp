@@ -4,6 +4,7 @@
 // that takes the focus; every stop shows the focus, a box, a list or a grid with it ringed in the
 // desktop's highlight colour; an option group is one stop, its buttons chosen by the arrow keys.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -133,29 +135,112 @@ TEST_F(EveryWindow, TabMovesOnFromEveryBoxOfSeveralLinesAndTypesNoTab) {
   }
 }
 
-// Every stop of every window's tab order, walked as Tab walks it (an option group is one stop),
-// looks otherwise with the focus than without it: the boxes of several lines, the lists and the
-// grids with rows or none, the reproduction register's herd grid and the agenda's scroll bar
-// included.
-// The commonest colour of the ground just round `widget`, as its parent paints it; none when the
-// widget does not lie wholly in view inside its parent.
-std::optional<QColor> groundAround(QWidget* widget) {
-  constexpr int margin = 2;
+// The control `widget` and the ground round it, `kAround` pixels deep where its parent has them,
+// as its window draws them; `place` is where the control lies in the picture.
+// None when the control does not lie whole inside its parent (a month of the agenda scrolled away).
+constexpr int kAround = 3;
+QImage drawnAround(QWidget* widget, QRect& place) {
   QWidget* parent = widget->parentWidget();
-  const QRect outer = widget->geometry().adjusted(-margin, -margin, margin, margin);
-  if (!parent || !parent->rect().contains(outer)) return std::nullopt;
-  const QImage picture = parent->grab(outer).toImage().convertToFormat(QImage::Format_RGB32);
+  if (!parent) {
+    place = widget->rect();
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  if (!parent->rect().contains(widget->geometry())) return {};
+  const QRect seen = widget->geometry().adjusted(-kAround, -kAround, kAround, kAround) & parent->rect();
+  place = widget->geometry().translated(-seen.topLeft());
+  return parent->grab(seen).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The contrast of two colours as the eye reads it (WCAG's ratio of relative luminances): 1 for the
+// same colour, 21 for black on white.
+double contrast(QRgb a, QRgb b) {
+  const auto luminance = [](QRgb c) {
+    const auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The commonest colour of `picture` in `area` (outside it with `outside`); none when it has no pixel.
+std::optional<QColor> commonest(const QImage& picture, const QRect& area, bool outside) {
   std::map<QRgb, int> counts;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x)
-      if (x < margin || y < margin || x >= picture.width() - margin || y >= picture.height() - margin)
-        ++counts[picture.pixel(x, y)];
+      if (area.contains(x, y) != outside) ++counts[picture.pixel(x, y)];
   const auto most = std::max_element(counts.begin(), counts.end(),
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
   if (most == counts.end()) return std::nullopt;
   return QColor(most->first);
 }
 
+// What is wrong with the focus mark of a control drawn at `place` in `with` (with the focus) and
+// `without` (the same without it), "" when nothing. The mark lies where the pictures differ. Crossed
+// from outside inward on each of its four sides, it must show a line at least two pixels wide
+// (two to four) whose pixels each reach 3:1 against the ground round the control or the control's
+// face (their commonest colours), its outer pixel against the ground and its inner pixel against
+// the face: a line of one colour reaches it against both, one of two (black and white) against the
+// ground outside and the face inside.
+std::string markFault(const QImage& with, const QImage& without, const QRect& place) {
+  QRect changed;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (with.pixel(x, y) != without.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+  if (changed.isEmpty()) return "shows no focus";
+  const std::optional<QColor> ground = commonest(with, place, true);
+  const QRect inside = place.adjusted(kAround, kAround, -kAround, -kAround);
+  const std::optional<QColor> face = commonest(with, inside.isEmpty() ? place : inside, false);
+  const auto clear = [](QRgb a, const QColor& b) { return contrast(a, b.rgb()) >= 3.0; };
+  // (A pixel of the mark may be what was there without it: the white edge of a white box.)
+  const auto stands = [&](int x, int y) {
+    const QRgb c = with.pixel(x, y);
+    return (ground && clear(c, *ground)) || (face && clear(c, *face));
+  };
+  // A side is crossed along lines spread over it, three quarters of the way in (an option's mark
+  // lies round its label, right of its button).
+  struct Side {
+    const char* name;
+    QPoint step, across;  // inward, and along the side
+    QPoint from;          // the side's first corner
+    int length, span;
+  };
+  const int w = changed.width(), h = changed.height();
+  const Side sides[] = {
+      {"left", {1, 0}, {0, 1}, changed.topLeft(), w * 3 / 4, h},
+      {"right", {-1, 0}, {0, 1}, changed.topRight(), w * 3 / 4, h},
+      {"top", {0, 1}, {1, 0}, changed.topLeft(), h * 3 / 4, w},
+      {"bottom", {0, -1}, {1, 0}, changed.bottomLeft(), h * 3 / 4, w},
+  };
+  std::string out;
+  for (const Side& side : sides) {
+    bool found = false;
+    for (int line = side.span / 8; line < side.span && !found; line += std::max(1, side.span / 8)) {
+      const auto at = [&](int k) { return side.from + side.across * line + side.step * k; };
+      const auto inPicture = [&](int k) { return with.rect().contains(at(k)); };
+      for (int i = 0; i < side.length && !found; ++i) {
+        if (!inPicture(i) || !stands(at(i).x(), at(i).y()) || (ground && !clear(with.pixel(at(i)), *ground)))
+          continue;
+        // Two pixels at least (four at most), the inner one clear of the face.
+        for (int j = i + 1; j <= i + 3 && j <= side.length && inPicture(j) && stands(at(j).x(), at(j).y());
+             ++j)
+          if (!face || clear(with.pixel(at(j)), *face)) {
+            found = true;
+            break;
+          }
+      }
+    }
+    if (!found) out += std::string("no mark two pixels wide at 3:1 on its ") + side.name + " side; ";
+  }
+  return out;
+}
+
+// Every stop of every window's tab order, walked as Tab walks it (an option group is one stop),
+// shows the focus by a mark two pixels wide at 3:1 against the ground round it and the control's
+// face: the boxes of several lines, the lists and the grids with rows or none, the reproduction
+// register's herd grid and the agenda's scroll bar included.
 TEST_F(EveryWindow, EveryTabStopShowsTheFocus) {
   int stops = 0;
   const std::string faults = eachWindow([&](forms::Form& f, shell::FormWindow& w) {
@@ -182,32 +267,18 @@ TEST_F(EveryWindow, EveryTabStopShowsTheFocus) {
       if (!focus(other)) break;
       shell::ControlView* v = w.viewOf(c);
       if (!v || !v->widget() || f.activeControl() != other) continue;
-      QWidget* widget = v->widget();
-      const QImage without = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-      const std::optional<QColor> ground = groundAround(widget);
+      // The mark of a calendar lies round its days, where its keyboard is.
+      QWidget* widget = qobject_cast<QAbstractScrollArea*>(v->focusWidget()) ? v->focusWidget() : v->widget();
+      QRect place;
+      const QImage without = drawnAround(widget, place);
+      if (without.isNull()) continue;
       if (!focus(c)) break;
       if (f.activeControl() != c || !v->focusWidget() || !v->focusWidget()->hasFocus()) continue;
       ++stops;
-      const QImage with = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-      if (with == without) {
-        out += c->fullName() + " shows no focus; ";
-        continue;
-      }
-      if (!ground) continue;
-      // The focus stands out both from the ground around the control (a list on a blue frame is
-      // not ringed in a blue of the frame's) and from the control without it (a white box on a
-      // dark window is not ringed in white), over a line's worth of pixels at least.
-      int standing = 0;
-      for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x) {
-          const QColor is(with.pixel(x, y)), was(without.pixel(x, y));
-          if (shell::distanceOf(is, was) >= shell::kFocusDistance &&
-              shell::distanceOf(is, *ground) >= shell::kFocusDistance)
-            ++standing;
-        }
-      if (standing < std::min(widget->width(), widget->height()))
-        out += c->fullName() + "'s focus can hardly be told (" + std::to_string(standing) +
-               " pixels stand out); ";
+      QApplication::processEvents();
+      const QImage with = drawnAround(widget, place);
+      if (const std::string fault = markFault(with, without, place); !fault.empty())
+        out += c->fullName() + ": " + fault;
     }
     return out;
   });
@@ -415,23 +486,17 @@ TEST_F(ActiveWindow, AnOptionGroupIsOneTabStopAndTheArrowsChooseInIt) {
   EXPECT_EQ(f.clicks, (std::vector<int>{1, 2, 1, 0, 3}));
 }
 
-// The ring a box with the focus was drawn with last round: the desktop's highlight, as Fusion
-// darkens it for a frame.
-const QColor LastRoundsRing(0x26, 0x70, 0x9E);
-
-// Whether the band of pixels along the widget's edges holds the ring's colour.
+// Whether the two rows of pixels along the widget's top edge, as its window draws it, are a line
+// of one colour that stands out at 3:1 from the white window.
 bool ringed(QWidget* w) {
-  const QImage shot = w->grab().toImage();
-  const auto near = [](QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
-           std::abs(a.blue() - b.blue()) < 24;
-  };
-  const int y0 = 0, y1 = std::min(3, shot.height() - 1);
-  int hits = 0;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = 4; x < shot.width() - 4; ++x)
-      if (near(shot.pixelColor(x, y), LastRoundsRing)) ++hits;
-  return hits > shot.width() / 2;
+  QRect place;
+  const QImage shot = drawnAround(w, place);
+  const QRgb mark = shot.pixel(place.left() + place.width() / 2, place.top());
+  if (contrast(mark, qRgb(255, 255, 255)) < 3) return false;
+  for (int y = place.top(); y <= place.top() + 1; ++y)
+    for (int x = place.left() + 4; x < place.right() - 4; ++x)
+      if (shot.pixel(x, y) != mark) return false;
+  return true;
 }
 
 class RingForm : public forms::Form {
@@ -453,6 +518,7 @@ class RingForm : public forms::Form {
 
   RingForm() : Form(FormName) {
     move(0, 0, 12000, 9000);
+    setBackColor(forms::White);
     box.move(120, 120, 2000, 315);
     date.setMask("##/##/####");
     date.move(120, 600, 2000, 315);
@@ -490,7 +556,9 @@ class RingForm : public forms::Form {
   }
 };
 
-TEST_F(ActiveWindow, AControlWithTheFocusIsRingedInTheDesktopsHighlight) {
+// On a white window, a box (white, or white on dark blue with the focus), a list and a grid with the
+// focus are marked by a line two pixels deep that stands out from the window.
+TEST_F(ActiveWindow, AControlWithTheFocusIsMarkedTwoPixelsDeep) {
   RingForm& f = showActive<RingForm>();
   for (forms::Control* c :
        std::initializer_list<forms::Control*>{&f.box, &f.date, &f.list, &f.lines, &f.note, &f.lots, &f.filled,
