@@ -120,11 +120,9 @@ class DeskShell : public shell::Shell {
     QFile::remove(path);
   }
   void beep() override { recorder_.beep(); }
-  bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
-    return recorder_.startProgram(program, args);
-  }
-  bool openDocument(const std::string& path, const std::function<void()>& failedLater) override {
-    return recorder_.openDocument(path, failedLater);
+  bool startProgram(forms::Program program, const std::string& argument,
+                    const std::function<void()>& failedLater) override {
+    return recorder_.startProgram(program, argument, failedLater);
   }
   void programEnded() override {
     recorder_.programEnded();

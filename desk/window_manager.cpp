@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+#include <functional>
+#include <sys/uio.h>
 
 namespace desk {
 
@@ -106,6 +109,117 @@ std::optional<ScreenRect> workArea() {
   if (area.size() < 4) return std::nullopt;
   return ScreenRect{static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
                     static_cast<int>(area[3])};
+}
+
+namespace {
+
+// The major opcode of the X extension `name` on `c`, 0 when the server has none.
+std::uint8_t extensionOpcode(xcb_connection_t* c, const char* name) {
+  xcb_query_extension_reply_t* ext = xcb_query_extension_reply(
+      c, xcb_query_extension(c, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const std::uint8_t opcode = ext && ext->present ? ext->major_opcode : 0;
+  std::free(ext);
+  return opcode;
+}
+
+// Sends an extension's request, its 4-byte header (major, minor opcode, length the library sets)
+// then `body`.
+unsigned int sendRequest(xcb_connection_t* c, std::uint8_t major, std::uint8_t minor, void* body,
+                         std::size_t size, bool reply) {
+  xcb_protocol_request_t proto{};
+  proto.count = 2;
+  proto.opcode = major;
+  proto.isvoid = reply ? 0 : 1;
+  std::uint8_t header[4] = {major, minor, 0, 0};
+  iovec parts[4]{};
+  parts[2].iov_base = header;
+  parts[2].iov_len = sizeof header;
+  parts[3].iov_base = body;
+  parts[3].iov_len = size;
+  return xcb_send_request(c, reply ? XCB_REQUEST_CHECKED : 0, parts + 2, &proto);
+}
+
+// XTEST's FakeInput: one event of `type` (2 key press, 3 key release, 4 button press, 5 button
+// release, 6 motion) with its key or button, at (x, y) on the root window for a motion.
+void fakeInput(xcb_connection_t* c, std::uint8_t opcode, xcb_window_t root, std::uint8_t type,
+               std::uint8_t detail, int x = 0, int y = 0) {
+  struct {
+    std::uint8_t type, detail, pad0[2];
+    std::uint32_t time;
+    xcb_window_t root;
+    std::uint8_t pad1[8];
+    std::int16_t x, y;
+    std::uint8_t pad2[7], device;
+  } body{};
+  body.type = type;
+  body.detail = detail;
+  body.root = root;
+  body.x = static_cast<std::int16_t>(x);
+  body.y = static_cast<std::int16_t>(y);
+  sendRequest(c, opcode, /*FakeInput*/ 2, &body, sizeof body, false);
+}
+
+bool throughServer(const std::function<void(Connection&, std::uint8_t)>& events) {
+  Connection x;
+  if (!x.get()) return false;
+  const std::uint8_t opcode = extensionOpcode(x.get(), "XTEST");
+  if (opcode == 0) return false;
+  events(x, opcode);
+  // Made sure of (a round trip) before the connection closes.
+  std::free(xcb_get_input_focus_reply(x.get(), xcb_get_input_focus(x.get()), nullptr));
+  return true;
+}
+
+}  // namespace
+
+bool clickThroughServer(int x, int y) {
+  return throughServer([&](Connection& c, std::uint8_t opcode) {
+    fakeInput(c.get(), opcode, c.root(), 6, 0, x, y);
+    fakeInput(c.get(), opcode, c.root(), 4, 1);
+    fakeInput(c.get(), opcode, c.root(), 5, 1);
+  });
+}
+
+bool keyThroughServer(std::uint8_t keycode) {
+  return throughServer([&](Connection& c, std::uint8_t opcode) {
+    fakeInput(c.get(), opcode, c.root(), 2, keycode);
+    fakeInput(c.get(), opcode, c.root(), 3, keycode);
+  });
+}
+
+std::optional<std::uint32_t> rawPressesSelected(void* connection) {
+  auto* c = static_cast<xcb_connection_t*>(connection);
+  const std::uint8_t opcode = c ? extensionOpcode(c, "XInputExtension") : 0;
+  const xcb_setup_t* setup = c ? xcb_get_setup(c) : nullptr;
+  if (opcode == 0 || !setup) return std::nullopt;
+  xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+  // XIGetSelectedEvents: the masks this client selected on the window, device by device.
+  const unsigned int sequence = sendRequest(c, opcode, 60, &root, sizeof root, true);
+  xcb_generic_error_t* error = nullptr;
+  void* reply = xcb_wait_for_reply(c, sequence, &error);
+  std::free(error);
+  if (!reply) return std::nullopt;
+  // The reply's head, then each device's mask: its device, its length in words, its words.
+  struct Head {
+    std::uint8_t type, pad0;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint16_t masks, pad1;
+    std::uint8_t pad2[20];
+  };
+  struct Mask {
+    std::uint16_t device, words;
+  };
+  const auto* head = static_cast<const Head*>(reply);
+  const auto* at = static_cast<const std::uint32_t*>(reply) + sizeof(Head) / 4;
+  std::uint32_t selected = 0;
+  for (int i = 0; i < head->masks; ++i) {
+    const auto* mask = reinterpret_cast<const Mask*>(at);
+    if (mask->device == /*XIAllMasterDevices*/ 1 && mask->words > 0) selected = at[1];
+    at += 1 + mask->words;
+  }
+  std::free(reply);
+  return selected;
 }
 
 }  // namespace desk

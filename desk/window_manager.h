@@ -28,4 +28,18 @@ std::optional<ScreenRect> frameOnScreen(std::uint32_t window);
 // The screen's work area, as the window manager publishes it.
 std::optional<ScreenRect> workArea();
 
+// A person's press made through the X server itself (its XTEST extension, as a remote desktop
+// presses): the pointer moved to (x, y) and its left button pressed and let go there, or the key
+// of the server's `keycode` pressed and let go. It goes wherever the server sends it, to the
+// window manager's frames as to the program's windows. False when the server cannot be reached
+// or has no XTEST.
+bool clickThroughServer(int x, int y);
+bool keyThroughServer(std::uint8_t keycode);
+
+// The raw presses (the input extension's RawKeyPress, RawButtonPress) the X client of
+// `connection` (an xcb_connection_t) has asked the server for on the root window, for the master
+// devices, as the server tells it: a mask of 1 << 13 (keys) and 1 << 15 (buttons); nullopt when
+// the server cannot say.
+std::optional<std::uint32_t> rawPressesSelected(void* connection);
+
 }  // namespace desk

@@ -299,7 +299,30 @@ OptionButton& Form::nextInGroup(OptionButton& option, bool backwards) const {
 void Form::sendTab() { rt().queueTab(*this); }
 
 void Form::setTabOrder(const std::vector<Control*>& order, int first) {
-  for (Control* c : order) c->setTabIndex(first++);
+  if (first < 0) throw RunTimeError("Invalid property value");
+  // The controls listed, each once and of this window, or nothing moves.
+  std::vector<Control*> rest = tabOrder();
+  for (Control* c : order) {
+    auto at = std::find(rest.begin(), rest.end(), c);
+    if (at == rest.end())
+      throw RunTimeError("setTabOrder: " + (c ? c->fullName() : std::string("nullptr")) +
+                         " is listed twice or is not a control of " + name());
+    rest.erase(at);
+  }
+  // The controls listed take the places first, first + 1, ... in the order given; the others (a
+  // label, a box kept disabled) keep their order, after them (before them from `first`): a
+  // partial list never shuffles the order it gives, as giving each index in turn would.
+  const auto at = rest.begin() + std::min<std::ptrdiff_t>(first, std::ssize(rest));
+  rest.insert(at, order.begin(), order.end());
+  int k = 0;
+  for (Control* c : rest) {
+    c->tabSeq_ = ++tabSeq_;
+    if (c->tabIndex_ != k) {
+      c->tabIndex_ = k;
+      c->touch();
+    }
+    ++k;
+  }
 }
 
 }  // namespace forms

@@ -161,7 +161,9 @@ class Form {
   // itself when no other can take the focus.
   OptionButton& nextInGroup(OptionButton& option, bool backwards) const;
   void sendTab();  // moves the focus to the next control, as a Tab keystroke does
-  // Gives the controls of `order` the tab indexes `first`, `first` + 1, ... in the order listed.
+  // Gives the controls of `order` the tab indexes `first`, `first` + 1, ... in the order listed;
+  // the controls left out keep their order, after them. A list that names a control twice or one
+  // of another window raises RunTimeError naming it, and nothing moves.
   void setTabOrder(const std::vector<Control*>& order, int first = 0);
 
   std::uint64_t version() const { return version_; }

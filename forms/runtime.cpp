@@ -75,14 +75,9 @@ CommandButton* buttonOf(Form& f, bool wantDefault) {
 
 // Headless, no other program is started: the journey runner and the tests must not launch
 // anything on the machine. The desktop shell starts programs for real.
-bool Frontend::startProgram(const std::string& program, const std::vector<std::string>& args) {
-  (void)program, (void)args;
-  return false;
-}
-
-// Headless, no document is opened either.
-bool Frontend::openDocument(const std::string& path, const std::function<void()>& failedLater) {
-  (void)path, (void)failedLater;
+bool Frontend::startProgram(Program program, const std::string& argument,
+                            const std::function<void()>& failedLater) {
+  (void)program, (void)argument, (void)failedLater;
   return false;
 }
 
@@ -1355,14 +1350,39 @@ void Runtime::finishJob(PrintJob job) {
 
 bool Runtime::printerDialog(int& copies) { return frontend().printerDialog(copies); }
 
-bool Runtime::startProgram(const std::string& program, const std::vector<std::string>& args) {
-  return frontend().startProgram(program, args);
+namespace {
+
+// Whether `argument` is one `program` takes: a mail client only a "mailto:" link; a viewer a
+// document's path, not a link of another scheme ("http:", "file:") nor an option ("-e"). No
+// control character in either (the desktop's opener reads a line).
+bool takes(Program program, const std::string& argument) {
+  if (argument.empty() || argument.front() == '-') return false;
+  for (unsigned char c : argument)
+    if (c < 0x20 || c == 0x7f) return false;
+  const bool mailto = argument.rfind("mailto:", 0) == 0;
+  switch (program) {
+    case Program::MailClient: return mailto && argument.size() > 7;
+    case Program::DocumentViewer: {
+      const std::size_t colon = argument.find(':');
+      const std::size_t slash = argument.find('/');
+      return colon == std::string::npos || (slash != std::string::npos && slash < colon);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Runtime::startProgram(Program program, const std::string& argument, std::function<void()> failedLater) {
+  if (!takes(program, argument)) return false;
+  return frontend().startProgram(program, argument, [this, failedLater = std::move(failedLater)] {
+    if (failedLater && !ended_) event(failedLater);
+  });
 }
 
 bool Runtime::openDocument(const std::string& path, std::function<void()> failedLater) {
-  return frontend().openDocument(path, [this, failedLater = std::move(failedLater)] {
-    if (failedLater && !ended_) event(failedLater);
-  });
+  return startProgram(path.rfind("mailto:", 0) == 0 ? Program::MailClient : Program::DocumentViewer, path,
+                      std::move(failedLater));
 }
 
 bool Runtime::changeDisplayMode(int width, int height) { return frontend().changeDisplayMode(width, height); }

@@ -43,6 +43,13 @@ struct MessageBoxRequest {
   int defaultAnswer() const;  // the answer of the default button
 };
 
+// The programs the run time starts: a closed list. No window starts any other (a program named
+// by a window, `cp` or a shell, could write any file of the data folder around its saves).
+enum class Program {
+  DocumentViewer,  // the desktop's viewer for the type of a document, on the document's path
+  MailClient,      // the desktop's mail client, on a "mailto:" link
+};
+
 // What a front end provides. The headless default answers every message box with its default
 // button, accepts the printer dialog and keeps print jobs.
 class Frontend {
@@ -63,13 +70,12 @@ class Frontend {
     return false;
   }
   virtual std::optional<std::string> readClipboard() { return std::nullopt; }
-  // Starts another program; false when it could not be started.
-  virtual bool startProgram(const std::string& program, const std::vector<std::string>& args);
-  // Opens a document with the desktop's viewer for its type (a "mailto:" link with its mail
-  // client), without waiting; false when no viewer could be asked to open it. When the viewer
-  // fails after it was asked (nothing on the desktop opens that document), the front end calls
-  // `failedLater` once, later, from its event loop.
-  virtual bool openDocument(const std::string& path, const std::function<void()>& failedLater);
+  // Starts `program` of the closed list on `argument` (already checked by the run time: a file's
+  // path for the viewer, a "mailto:" link for the mail client), without waiting; false when it
+  // could not be asked. When the program fails after it was asked (nothing on the desktop opens
+  // that document), the front end calls `failedLater` once, later, from its event loop.
+  virtual bool startProgram(Program program, const std::string& argument,
+                            const std::function<void()>& failedLater);
   // Switches the screen to a display mode; true when the mode changed. A front end that changes
   // it puts the first mode back when the program ends. Headless, the screen is never changed.
   virtual bool changeDisplayMode(int width, int height) {
@@ -190,9 +196,13 @@ class Runtime {
   void finishJob(PrintJob job);  // called by Printer::endDoc
   bool printerDialog(int& copies);
 
-  bool startProgram(const std::string& program, const std::vector<std::string>& args = {});
-  // False when the document could not be opened; `failedLater` runs as an event entry when the
-  // front end finds out only later that it was not (not once the program has ended).
+  // Starts one of the closed list of programs on `argument`; false when the argument is not one
+  // that program takes (a viewer given a link or an option, a mail client given anything but a
+  // "mailto:" link: nothing is started) or when it could not be started. `failedLater` runs as an
+  // event entry when the front end finds out only later that it failed (not once the program has
+  // ended).
+  bool startProgram(Program program, const std::string& argument, std::function<void()> failedLater = {});
+  // A document in the desktop's viewer for its type, a "mailto:" link in its mail client.
   bool openDocument(const std::string& path, std::function<void()> failedLater = {});
   // Asks the front end to switch the screen to that display mode; false when it did not.
   bool changeDisplayMode(int width, int height);

@@ -52,8 +52,9 @@ class Photographer : public shell::Shell {
   bool printerDialog(int&) override { return false; }
   // A pop-up menu waits for the scene's next step to choose in it.
   void popupMenu(forms::Form&, forms::MenuItem&) override {}
-  bool openDocument(const std::string&, const std::function<void()>&) override { return true; }
-  bool startProgram(const std::string&, const std::vector<std::string>&) override { return true; }
+  bool startProgram(forms::Program, const std::string&, const std::function<void()>&) override {
+    return true;
+  }
 };
 
 QString readText(const QString& path) {

@@ -120,7 +120,6 @@ class ScriptFrontend : public forms::Frontend {
   bool printerOk = true;
   std::vector<forms::PrintJob> jobs;
   int beeps = 0;
-  std::vector<std::string> started;
   std::vector<std::string> opened;
   std::vector<std::string> problems;  // what went wrong inside a handler, reported after the command
   bool ended = false;
@@ -155,17 +154,12 @@ class ScriptFrontend : public forms::Frontend {
     for (const std::string& fault : forms::pageFaults(job)) problems.push_back("printed " + fault);
   }
   void beep() override { ++beeps; }
-  // Another program is never really started from a journey; it is recorded as started.
-  bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
-    std::string line = program;
-    for (const auto& a : args) line += " " + a;
-    started.push_back(line);
-    return true;
-  }
-  // Nor is a document opened: it is recorded as opened.
-  bool openDocument(const std::string& path, const std::function<void()>& failedLater) override {
-    (void)failedLater;
-    opened.push_back(path);
+  // Another program is never really started from a journey: the document or link it would have
+  // opened is recorded as opened.
+  bool startProgram(forms::Program program, const std::string& argument,
+                    const std::function<void()>& failedLater) override {
+    (void)program, (void)failedLater;
+    opened.push_back(argument);
     return true;
   }
   void programEnded() override { ended = true; }
@@ -465,9 +459,8 @@ struct Runner::State {
     arity(w, 0, 0, "start");
     if (folder.empty()) fail("no data folder yet: write folder new, folder bare or folder copy first");
     if (programRunning()) fail("the program is already running; write end before starting it again");
-    std::error_code ec;
-    fs::current_path(folder, ec);
-    if (ec) fail("cannot enter the data folder " + folder.string() + ": " + ec.message());
+    // As the program does, the data folder is reached through store/ alone (not as the working
+    // directory).
     store::setRoot(folder);
     store::unlockDataFolder();  // an earlier run is over: its process is gone
     fe.ended = false;
@@ -1236,7 +1229,6 @@ Runner::~Runner() = default;
 Outcome Runner::run(std::string_view text, const fs::path& baseDir, std::ostream* dumpTo) {
   auto& rt = forms::rt();
   std::error_code ec;
-  fs::path cwd = fs::current_path(ec);
 
   // A fresh program for every script.
   rt.end(false);
@@ -1257,7 +1249,6 @@ Outcome Runner::run(std::string_view text, const fs::path& baseDir, std::ostream
   rt.clearOfferedDrives();
   rt.setFrontend(nullptr);
   if (driver) driver->end();
-  if (!cwd.empty()) fs::current_path(cwd, ec);
   for (const auto& f : s_->folders) {
     if (o.passed)
       fs::remove_all(f, ec);

@@ -137,15 +137,14 @@ class FrameView : public ControlView {
   QGroupBox* box_ = nullptr;
 };
 
-// A picture the windows name: the program's own (compiled in), else a file of that name in the
-// data folder or beside the program.
+// A picture the windows name: the program's own (compiled in), else a file of that name beside
+// the program. (The data folder holds no picture of the windows'.)
 QString findImage(const std::string& name) {
   static const bool registered = (registerPictures(), true);
   (void)registered;
   if (name.empty()) return {};
   const QString n = qs(name);
-  QStringList candidates{":/pictures/" + n, QDir::current().filePath(n),
-                         QDir::current().filePath("Images/" + n)};
+  QStringList candidates{":/pictures/" + n};
   const QString app = QCoreApplication::applicationDirPath();
   candidates << app + "/images/" + n << app + "/../share/telmaro/images/" + n;
   for (const QString& c : candidates)

@@ -1,5 +1,5 @@
-// telmaro [DATAFOLDER]: the desktop program. The data folder (default: the current folder)
-// becomes the working directory, the main window opens, and the program runs until it ends.
+// telmaro [DATAFOLDER]: the desktop program. The data folder (default: the current folder) is
+// opened, the main window opens, and the program runs until it ends.
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
     std::cerr << "telmaro: cannot open " << folder.string() << ": " << ec.message() << '\n';
     return 2;
   }
+  // The data folder is reached through store/ alone (store::root, set by the start): the working
+  // directory leaves it for the file system's root, so that a path written relative to it reaches
+  // no file of the data folder around the saves' journal.
+  std::filesystem::current_path(folder.root_path(), ec);
 
   // The files delivered with the program (the user manual) lie in share/telmaro beside the
   // folder of the program, installed (bin/telmaro) or built (shell/telmaro).

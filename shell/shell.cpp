@@ -162,9 +162,14 @@ class WholeTextBox : public QMessageBox {
     setText(shown);
     if (shown != text_ && !cleaning_) {
       cleaning_ = true;
-      // The text the person selects and copies (or middle-clicks) has no joiners nor breaks.
+      // The text the person selects and copies (or middle-clicks) has no joiners nor breaks. The
+      // box's label puts its selection, and Ctrl+C the box's text, on the desktop's clipboard from
+      // inside Qt, with no step before where they could be taken out: the change of the clipboard
+      // is the only moment, so it is watched while the box is open. Only what this program put
+      // there is read: a selection made in another program (a password, a letter) is never asked for.
       QClipboard* board = QApplication::clipboard();
       const auto plain = [board](QClipboard::Mode mode) {
+        if (!(mode == QClipboard::Selection ? board->ownsSelection() : board->ownsClipboard())) return;
         if (const QString copied = board->text(mode);
             copied.contains(WordJoiner) || copied.contains(BreakHere))
           board->setText(QString(copied).remove(WordJoiner).remove(BreakHere), mode);
@@ -289,16 +294,20 @@ class WholeTextBox : public QMessageBox {
 
 // The presses of a person, for the shell to tell a person's choice of a window from the window
 // manager's. Every press that reaches a window of the program, before it does anything there.
-// On an X server, every press the server takes too (its "raw" events, given to the program
-// whichever window they go to, the window manager's included): one that no window of the program
-// receives was taken by the window manager.
+// On an X server, while a window the program asked for is at stake (Shell::windowAtStake), every
+// press the server takes too (its "raw" key and button presses, given to the program whichever
+// window they go to, the window manager's included): one that no window of the program receives
+// was taken by the window manager. The rest of the time the server is asked for nothing: the
+// keys typed in other programs are none of this one's business.
 class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit PressWatch(Shell& shell) : shell_(shell) {
     qApp->installEventFilter(this);
 #if defined(TELMARO_SHELL_XCB)
+    // Asked for nothing yet: the X server is only asked whether it would give the presses.
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-      if (xcb_connection_t* c = x11->connection(); c && watchRawPresses(c)) {
+      if (xcb_connection_t* c = x11->connection(); c && selectRawPresses(c, false, true)) {
+        connection_ = c;
         QCoreApplication::instance()->installNativeEventFilter(this);
         // Under XWayland the compositor keeps some presses to itself (Alt+Tab): not all are heard.
         shell_.rawPressesWatched_ = !onXWayland(c);
@@ -306,7 +315,17 @@ class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
 #endif
   }
   ~PressWatch() override {
+    listen(false);
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+  }
+
+  // Asks the X server for the presses of the display, or no longer.
+  void listen(bool on) {
+#if defined(TELMARO_SHELL_XCB)
+    if (connection_ && on != listening_ && selectRawPresses(connection_, on, false)) listening_ = on;
+#else
+    (void)on;
+#endif
   }
 
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -369,16 +388,23 @@ class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
     std::uint16_t kind, device;
     std::uint32_t time, detail;  // the server's clock; the key or the button
   };
-  std::uint8_t opcode_ = 0;  // the X input extension's, once its raw presses are asked for
+  std::uint8_t opcode_ = 0;  // the X input extension's, once the server was found to give presses
+  xcb_connection_t* connection_ = nullptr;
+  bool listening_ = false;  // the X server is asked for the presses now
 
   // Asks the X server for the raw key and button presses of the master devices, on the root
-  // window (the input extension's XISelectEvents; the program's toolkit speaks its version 2).
-  bool watchRawPresses(xcb_connection_t* c) {
-    static const char name[] = "XInputExtension";
-    xcb_query_extension_reply_t* ext =
-        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
-    const std::uint8_t opcode = ext && ext->present ? ext->major_opcode : 0;
-    std::free(ext);
+  // window (the input extension's XISelectEvents; the program's toolkit speaks its version 2), or
+  // for none of them (`on` false). `checked`: waits for the server's word (a server without the
+  // extension's version 2 refuses the request); otherwise the request is only sent.
+  bool selectRawPresses(xcb_connection_t* c, bool on, bool checked) {
+    std::uint8_t opcode = opcode_;
+    if (opcode == 0) {
+      static const char name[] = "XInputExtension";
+      xcb_query_extension_reply_t* ext =
+          xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+      opcode = ext && ext->present ? ext->major_opcode : 0;
+      std::free(ext);
+    }
     const xcb_setup_t* setup = xcb_get_setup(c);
     if (opcode == 0 || !setup) return false;
     const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
@@ -387,7 +413,8 @@ class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
       std::uint16_t masks, pad;
       std::uint16_t device, words;
       std::uint32_t mask;
-    } request{root, 1, 0, /*XIAllMasterDevices*/ 1, 1, (1u << RawKeyPress) | (1u << RawButtonPress)};
+    } request{
+        root, 1, 0, /*XIAllMasterDevices*/ 1, 1, on ? (1u << RawKeyPress) | (1u << RawButtonPress) : 0u};
     // The major opcode is given (no lookup by the extension's library), the minor one written
     // here; the library sets the length. Two vectors before the request are the library's own.
     xcb_protocol_request_t proto{};
@@ -401,8 +428,11 @@ class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
     parts[2].iov_len = sizeof header;
     parts[3].iov_base = &request;
     parts[3].iov_len = sizeof request;
-    // Asked with a check: a server without the extension's version 2 refuses the request.
-    const xcb_void_cookie_t asked{xcb_send_request(c, XCB_REQUEST_CHECKED, parts + 2, &proto)};
+    const xcb_void_cookie_t asked{xcb_send_request(c, checked ? XCB_REQUEST_CHECKED : 0, parts + 2, &proto)};
+    if (!checked) {
+      xcb_flush(c);
+      return true;
+    }
     if (xcb_generic_error_t* refused = xcb_request_check(c, asked)) {
       std::free(refused);
       return false;
@@ -465,6 +495,10 @@ Shell::Shell(std::string mainForm) : mainForm_(std::move(mainForm)), memoryRest_
 #endif
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))
     pressWatch_ = std::make_unique<PressWatch>(*this);
+  stake_ = new QTimer;
+  stake_->setSingleShot(true);
+  stake_->setInterval(StakeMs);
+  QObject::connect(stake_, &QTimer::timeout, stake_, [this] { stakeSettled(); });
   memoryRest_->setSingleShot(true);
   memoryRest_->setInterval(MemoryRestMs);
   QObject::connect(memoryRest_, &QTimer::timeout, memoryRest_, [this] {
@@ -484,6 +518,7 @@ void Shell::giveMemoryBack() {
 
 Shell::~Shell() {
   pressWatch_.reset();
+  delete stake_;
   delete memoryRest_;
   for (auto& [t, q] : timers_) delete q;
   for (auto& [name, w] : windows_) delete w.data();
@@ -587,6 +622,7 @@ void Shell::syncFocus() {
     lastFocus_ = nullptr;
     pressesOutside_.clear();  // presses before the program asked are no answer to it
     pressedSinceAsked_ = false;
+    askedForWindow();
     w->activateForRuntime();
   }
   forms::Control* ac = active->activeControl();
@@ -640,14 +676,29 @@ void Shell::desktopActivated(FormWindow& w) {
   FormWindow* askedWindow = asked ? windowOf(asked->name()) : nullptr;
   const bool askedShown = askedWindow && askedWindow->form() == asked && askedWindow->isVisible();
   // Without the X server's presses, any press of the person's since the program asked: the person
-  // is at the keyboard and the mouse, and may have pressed a title bar or Alt+Tab unheard.
-  const bool pressed = !pressesOutside_.empty() || (!rawPressesWatched_ && pressedSinceAsked_);
+  // is at the keyboard and the mouse, and may have pressed a title bar or Alt+Tab unheard. With
+  // them, once the window asked for is no longer at stake, nothing is listened to and the
+  // activation is the person's.
+  const bool pressed = !pressesOutside_.empty() || (!rawPressesWatched_ && pressedSinceAsked_) ||
+                       (rawPressesWatched_ && !atStake_);
   if (pressed || !askedShown) {
     pressesOutside_.clear();
     windowActivated(w);
   } else {
     QTimer::singleShot(0, &w, [this] { keepActiveWindow(); });
   }
+}
+
+void Shell::askedForWindow() {
+  atStake_ = true;
+  if (pressWatch_) pressWatch_->listen(true);
+  stake_->start();
+}
+
+void Shell::stakeSettled() {
+  atStake_ = false;
+  if (pressWatch_) pressWatch_->listen(false);
+  pressesOutside_.clear();
 }
 
 void Shell::pressedOutside(std::uint32_t time) {
@@ -853,12 +904,6 @@ void Shell::popupMenu(forms::Form& form, forms::MenuItem& menu) {
 
 void Shell::beep() { QApplication::beep(); }
 
-bool Shell::startProgram(const std::string& program, const std::vector<std::string>& args) {
-  QStringList list;
-  for (const auto& a : args) list << qs(a);
-  return QProcess::startDetached(qs(program), list);
-}
-
 namespace {
 
 // Runs `action` as input of the shell that is the front end by then, once no dialog of the run
@@ -875,16 +920,22 @@ void inputWhenFree(const std::function<void()>& action) {
 
 }  // namespace
 
-bool Shell::openDocument(const std::string& path, const std::function<void()>& failedLater) {
-  // A mailto: link goes to the desktop's mail client, a file to its viewer.
-  const bool link = path.rfind("mailto:", 0) == 0;
+// The run time's closed list of programs, each reached through the desktop's opener: a file in
+// the viewer for its type, a "mailto:" link in the mail client. No other program is started.
+bool Shell::startProgram(forms::Program program, const std::string& argument,
+                         const std::function<void()>& failedLater) {
+  bool link = false;
+  switch (program) {
+    case forms::Program::DocumentViewer: link = false; break;
+    case forms::Program::MailClient: link = true; break;
+  }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
   // The desktop's opener (found on the PATH) says by its exit status whether anything opened the
   // document; it may run as long as the viewer it started, so its end is awaited in the event
   // loop. It has no parent: a viewer still open when the program ends stays open.
   auto* opener = new QProcess;
   opener->setProgram("xdg-open");
-  opener->setArguments({link ? QUrl(qs(path)).toString(QUrl::FullyEncoded) : qs(path)});
+  opener->setArguments({link ? QUrl(qs(argument)).toString(QUrl::FullyEncoded) : qs(argument)});
   opener->setStandardOutputFile(QProcess::nullDevice());
   opener->setStandardErrorFile(QProcess::nullDevice());
   opener->start();
@@ -901,7 +952,7 @@ bool Shell::openDocument(const std::string& path, const std::function<void()>& f
   return true;
 #else
   (void)failedLater;
-  return QDesktopServices::openUrl(link ? QUrl(qs(path)) : QUrl::fromLocalFile(qs(path)));
+  return QDesktopServices::openUrl(link ? QUrl(qs(argument)) : QUrl::fromLocalFile(qs(argument)));
 #endif
 }
 

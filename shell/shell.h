@@ -77,6 +77,13 @@ class Shell : public forms::Frontend {
   // either rule.
   bool rawPressesWatched() const { return rawPressesWatched_; }
   void setRawPressesWatched(bool watched) { rawPressesWatched_ = watched; }
+  // Whether a window the program asked for is at stake: from the moment the program asks for it
+  // until StakeMs later (the window manager's activations come up to 2.5 s late on a busy
+  // machine). Only then does the shell ask the X server for the presses of the display (raw key
+  // and button presses, nothing more), and only then does it keep the window asked for against
+  // an activation no press was heard for; after, an activation is the person's.
+  bool windowAtStake() const { return atStake_; }
+  static constexpr int StakeMs = 5000;
 
   // The printer the dialog sets up and print jobs go to. Until a dialog chose a printer, jobs go
   // to a PDF file (pdfFolder, or the documents folder).
@@ -107,8 +114,8 @@ class Shell : public forms::Frontend {
   void beep() override;
   bool writeClipboard(const std::string& text) override;
   std::optional<std::string> readClipboard() override;
-  bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
-  bool openDocument(const std::string& path, const std::function<void()>& failedLater) override;
+  bool startProgram(forms::Program program, const std::string& argument,
+                    const std::function<void()>& failedLater) override;
   void formShown(forms::Form& f) override;
   void formHidden(forms::Form& f) override;
   void formUnloaded(const std::string& name) override;
@@ -149,6 +156,11 @@ class Shell : public forms::Frontend {
   // The presses the window manager took since the program last asked for a window (their times).
   std::vector<std::uint32_t> pressesOutside_;
   bool rawPressesWatched_ = false;
+  // A window asked for is at stake (windowAtStake), until `stake_` times out.
+  bool atStake_ = false;
+  QTimer* stake_ = nullptr;
+  void askedForWindow();
+  void stakeSettled();
   // A press reached a window of the program since the program last asked for a window.
   bool pressedSinceAsked_ = false;
   QTimer* memoryRest_ = nullptr;

@@ -84,9 +84,18 @@ screen description, the manual's example farm) is allowed by a narrow exception 
 the function that writes, the kind of write and why (ALLOWED_WRITES): the same write put in
 another function of that file is refused.
 
+Writers are found by their names above, and a writer of a new name would pass: so the check also
+closes the doors by what a writer reaches. A data file's path comes from store::pathOf and
+store::root (set by store::setRoot), the program's arguments, its working directory (left for
+the file system's root as the program starts), the environment, the home folder and the process's
+own view of its folder (/proc/self/cwd): each is refused outside store/ but in the functions
+ALLOWED_REACH names with why (REACHES). The run time starts only the programs of a closed list,
+forms::Program: a window that names a program does not compile.
+
 The self-test plants each way around the commit alone in a sound tree (DOORS), and compiles a
-window that defines its own store::Commit to reach a slot's bytes and the raw write: the compiler
-refuses it, the friend of both being store::CommitKey.
+window that defines its own store::Commit to reach a slot's bytes and the raw write, and one that
+starts a program by its name: the compiler refuses both, the friend of a slot's bytes and writes
+being store::CommitKey.
 """
 import functools
 import os
@@ -151,6 +160,8 @@ WRITES = [
      "opens a file stream for writing"),
     ("fopen", re.compile(r"\b(?:std\s*::\s*)?f(?:re|d)?open(?:64)?\s*\([^;]*?,\s*\"[^\"]*[wa+][^\"]*\""),
      "opens a C file stream for writing"),
+    ("fopen", re.compile(r"(?:&|=)\s*(?:(?:::\s*)?std\s*::\s*|::\s*)?f(?:re|d)?open(?:64)?\b(?!\s*\()"),
+     "takes a pointer to fopen, which opens whatever it is given later"),
     ("program", re.compile(r"(?<![\w.>:])(?:(?:::\s*)?std\s*::\s*|::\s*)?(?:system|popen|execl[ep]?|execv(?:p|pe|e)?"
                            r"|fexecve|posix_spawnp?)\s*\(|\bQProcess\b"),
      "runs a program or a shell command, which can write any file"),
@@ -163,7 +174,9 @@ WRITES = [
                             r"|(?<![\w.>:])write\s*\(\s*(?:\w*fd\w*|\w+\s*\.\s*get\s*\(\s*\)|STD(?:OUT|ERR)_FILENO|\d+)\s*,"),
      "writes to a file descriptor"),
     ("rename", re.compile(r"(?<![\w.>:])(?:(?:std\s*::\s*)?(?:filesystem|fs)\s*::\s*|std\s*::\s*)?rename(?:at2?)?\s*\("
-                          r"|(?<![\w>])::\s*rename(?:at2?)?\s*\(|\bQDir\b[^;]*?\.\s*rename\s*\("),
+                          r"|(?<![\w>])::\s*rename(?:at2?)?\s*\(|\bQDir\b[^;]*?\.\s*rename\s*\("
+                          # a pointer to it taken: whatever it renames later
+                          r"|(?:&|=)\s*(?:(?:::\s*)?std\s*::\s*|::\s*)?rename(?:at2?)?\b(?!\s*\()"),
      "renames a file"),
     ("printout", re.compile(r"\bsetOutputFileName\s*\(|\bQPdfWriter\b"), "prints to a file"),
     ("store::io", re.compile(r"\bio\s*::\s*(?:writeAt|replaceUnsynced|truncateTo|sizeOfFile|sync|rename)\b"
@@ -180,9 +193,8 @@ ALLOWED_WRITES = {
     ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "QFile"):
         "the description of the screen the offscreen platform reads, in the system's temporary folder",
     ("shell/shell.cpp", "Shell::startProgram", "program"):
-        "the run time's service that starts a program a window asks for (no window asks one that writes)",
-    ("shell/shell.cpp", "Shell::openDocument", "program"):
-        "the desktop's opener (xdg-open) shows a document or a mail link in the viewer the farmer uses",
+        "the run time's closed list of programs (forms::Program: the document viewer, the mail client), "
+        "both reached through the desktop's opener, xdg-open, on an argument the run time checked",
     ("manual/make_manual.cpp", "photograph", "QFile"):
         "the manual's maker writes the first-run flag of its own temporary farm, at build time",
     ("manual/make_manual.cpp", "main", "printout"): "the manual's maker writes the manual's PDF, at build time",
@@ -218,6 +230,101 @@ ALLOWED_WRITES = {
     ("script/runner.cpp", "cmdFolder", "copy"): "the journeys' runner copies a script's fixture folder into its test folder",
     ("script/runner.cpp", "Runner::run", "remove"): "the journeys' runner removes the test folders of a journey that passed",
 }
+
+# ---- what a writer reaches ------------------------------------------------------------------
+# The rules above find a file's writers by their names, and a writer of another name (an image
+# saved, a settings file, a shell's word expansion) would pass them. What any writer needs is the
+# path of a data file, and the program hands it out in few ways: store::pathOf and store::root (the
+# data folder's path, set by store::setRoot), the program's arguments (the folder it was given), its
+# working directory at start (the data folder when none is given: the program leaves it at once
+# for the file system's root, so that a path written relative reaches no data file), the
+# environment (PWD, HOME: the folder ./run makes is ~/TELMARO) and the home folder, and the
+# system's own view of the process (/proc/self/cwd, its open files). Outside store/ (tests,
+# benchmarks and tools aside), each is refused but in the function ALLOWED_REACH names with why:
+# the same reach put in another function of that file is refused.
+REACHES = [
+    ("data path", re.compile(r"\b(?:pathOf|setRoot)\b|\bstore\s*::\s*root\b"),
+     "takes a data file's path (store::pathOf, store::root)"),
+    ("working directory", re.compile(r"\b(?:current_path|getcwd|getwd|get_current_dir_name|f?chdir)\b"
+                                     r"|\bQDir\s*::\s*(?:current|currentPath|setCurrent)\b"
+                                     r"|\bQFileInfo\s*\(\s*\)\s*\.\s*absolute"),
+     "takes or changes the working directory"),
+    ("arguments", re.compile(r"\b(?:Q(?:Core|Gui)?Application|qApp|qGuiApp)\s*(?:::|->)\s*arguments\b"),
+     "reads the program's arguments (the data folder it was given)"),
+    ("environment", re.compile(r"\b(?:(?:secure_)?getenv|qgetenv|qEnvironmentVariable\w*|environ|__environ"
+                               r"|QProcessEnvironment)\b"),
+     "reads the environment (its PWD and HOME lead to the data folder)"),
+    ("home", re.compile(r"\bQDir\s*::\s*(?:home|homePath)\b|\bQStandardPaths\b|\bgetpw(?:uid|nam)(?:_r)?\b"
+                        r"|\b(?:wordexp|glob)\s*\("),
+     "takes the home folder, or expands a path's ~ or $PWD (the data folder ./run makes lies in the home)"),
+]
+# The system's view of the process, in a string: its working directory, root and open files.
+PROC_SELF = re.compile(r'"[^"\n]*/proc/(?:self|thread-self|\d*[\\"]*)/(?:cwd|root|fd|environ|map_files|mem|task)\b')
+# (source, function, kind): why this function needs that reach, and writes nothing by it.
+ALLOWED_REACH = {
+    ("app/program.cpp", "startProgram", "data path"):
+        "the program's start sets the data folder it was given as store/'s root",
+    ("shell/main.cpp", "main", "working directory"):
+        "the program opens the current folder when given none, and leaves it for the file system's root",
+    ("shell/main.cpp", "main", "arguments"): "the program reads the data folder it is given",
+    ("app/agenda_resets.cpp", "isFolder", "data path"): "asks whether a folder of the data tree is there",
+    ("app/first_run.cpp", "HoldsRecords", "data path"):
+        "measures the record files, to tell a farm's folder from a new one before a set-up",
+    ("app/first_run.cpp", "DeliverManual", "data path"): "asks whether the data folder holds the manual already",
+    ("app/first_run.cpp", "setUpAdvice", "data path"): "looks at what stands in a set-up's way, to say it",
+    ("ui/place_names.cpp", "WholePath", "data path"): "a data folder's whole path, in a message the farmer reads",
+    ("ui/shared_window.cpp", "HelpMenu", "data path"):
+        "the manual in the data folder, handed to the document viewer (which writes nothing)",
+    ("utilities/sauve.cpp", "Sauve::Command1_Click", "data path"):
+        "the backup reads the data folder's files to copy them out to the folder the farmer chose",
+    ("shell/shell.cpp", "onXWayland", "environment"): "tells a Wayland session by WAYLAND_DISPLAY",
+    ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "environment"): "reads which platform Qt draws on",
+    ("shell/shell.cpp", "Shell::printJob", "home"):
+        "the print dialog proposes the PDF file in the farmer's documents folder",
+    ("manual/make_manual.cpp", "photograph", "working directory"):
+        "the manual's maker works in its own temporary farm, at build time",
+    ("manual/ferme/farm.cpp", "writeFarm", "data path"):
+        "the example farm's maker writes its farm at build time, into a folder of its own",
+    ("script/cuts.cpp", "replayCut", "data path"): "the cut test replays a save on its own test folder",
+    ("script/runner.cpp", "cmdStart", "data path"): "the journeys' runner starts the program on its own test folder",
+    ("script/runner.cpp", "makeFolder", "environment"):
+        "the journeys' runner makes its test folders in the system's temporary folder (TMPDIR)",
+}
+
+
+def reach_faults(source, text, allowed_used, macros=None):
+    """Each line of `source` (outside store/) that reaches for a data file's path, but for the
+    reaches ALLOWED_REACH names (each one found is added to `allowed_used`)."""
+    hits = []
+    whole = expanded_of(text, macros or {})
+    for view in (INCLUDE_LINE.sub(spaces, code_of(text)), whole):
+        aliases = set(re.findall(r"\bnamespace\s+([A-Za-z_]\w*)\s*=\s*(?:::\s*)?store\s*;", view))
+        unqualified = re.search(r"\busing\s+namespace\s+(?:::\s*)?store\s*;|\busing\s+(?:::\s*)?store\s*::\s*root\s*;",
+                                view)
+        patterns = list(REACHES)
+        if aliases:
+            patterns.append(("data path", re.compile(r"\b(?:" + "|".join(sorted(aliases)) + r")\s*::\s*root\b"),
+                             REACHES[0][2]))
+        if unqualified:
+            patterns.append(("data path", re.compile(r"(?<![\w.>:])root\s*\("), REACHES[0][2]))
+        for kind, pattern, what in patterns:
+            hits += [(line_at(view, m.start()), kind, what, function_at(view, m.start()))
+                     for m in pattern.finditer(view)]
+    with_strings = uncommented(spliced(text))
+    hits += [(line_at(with_strings, m.start()), "proc", "names the process's own view of its folder and files "
+              "(/proc/self/cwd, /proc/self/fd)", function_at(code_of(text), m.start()))
+             for m in PROC_SELF.finditer(with_strings)]
+    lines = text.split("\n")
+    found = {}
+    for number, kind, what, function in sorted(hits):
+        if (source, function, kind) in ALLOWED_REACH:
+            allowed_used.add((source, function, kind))
+            continue
+        found.setdefault(number, f"{source}:{number}: {what}, which a writer of any name would write a data "
+                                 f"file by around the journal (store/commit.h: a save writes through "
+                                 f"store::Commit): {lines[number - 1].strip()}")
+    return [found[n] for n in sorted(found)]
+
 
 # base/ knows no record (its code page and date conversions handle bytes of text); tests/, bench/
 # and tools/ are never checked (check_layers.EXEMPT).
@@ -1054,9 +1161,11 @@ def check(root):
         faults += [found[n] for n in sorted(found)]
         faults += definition_faults(source, text, macros)
     allowed_used, casts_used = set(), set()
+    reach_used = set()
     for folder, source, text in sources_in(root, [f for f in checked if f != "store"]):
         faults += write_faults(source, text, allowed_used, macros)
         faults += cast_faults(source, text, macros, casts_used)
+        faults += reach_faults(source, text, reach_used, macros)
     faults += cmake_faults(root)
     # One fault a line: the first rule that finds it says it.
     said, once = set(), []
@@ -1071,6 +1180,9 @@ def check(root):
     for source, function, kind in sorted(ALLOWED_WRITES):
         if os.path.exists(os.path.join(root, source)) and (source, function, kind) not in allowed_used:
             faults.append(f"{source}: {function} no longer writes ({kind}): remove its exception from ALLOWED_WRITES")
+    for source, function, kind in sorted(ALLOWED_REACH):
+        if os.path.exists(os.path.join(root, source)) and (source, function, kind) not in reach_used:
+            faults.append(f"{source}: {function} no longer reaches ({kind}): remove its exception from ALLOWED_REACH")
     for source, cast in sorted(ALLOWED_CASTS):
         if os.path.exists(os.path.join(root, source)) and (source, cast) not in casts_used:
             faults.append(f"{source}: no longer casts ({cast}): remove its exception from ALLOWED_CASTS")
@@ -1227,10 +1339,12 @@ def self_test():
                 "production/w6.cpp:4:", "production/w6.cpp:5:", "utilities/w7.cpp:1:", "utilities/w7.cpp:3:",
                 "utilities/w7.cpp:4:", "utilities/w7.cpp:5:", "app/w8.cpp:1:", "shell/print_job.cpp:4:",
                 "bench/w9.cpp:1:", "utilities/w10.cpp:1:", "utilities/w10.cpp:2:",
-                "shell/shell.cpp: Shell::openDocument no longer writes (program)",
                 "shell/shell.cpp: Shell::printToPdf no longer writes (printout)",
                 "shell/shell.cpp: Shell::startProgram no longer writes (program)",
-                "shell/shell.cpp: useDesktopSizedOffscreenScreen no longer writes (QFile)"]
+                "shell/shell.cpp: useDesktopSizedOffscreenScreen no longer writes (QFile)",
+                "shell/shell.cpp: Shell::printJob no longer reaches (home)",
+                "shell/shell.cpp: onXWayland no longer reaches (environment)",
+                "shell/shell.cpp: useDesktopSizedOffscreenScreen no longer reaches (environment)"]
     expect_faults(faults, expected, "byte")
     for what, (files, lines) in DOORS.items():
         planted = dict(sound, **files)
@@ -1331,6 +1445,62 @@ DOORS = {
                        "copy(fs::path(a), fs::path(b));\nauto m = &::mmap;\nsyscall(SYS_unlink, p);\n"
                        "#define FS(x) x##_file\nFS(resize)(p, 0);\n")},
         ["ui/f8.cpp:1:", "ui/f8.cpp:2:", "ui/f8.cpp:3:", "ui/f8.cpp:4:", "ui/f8.cpp:5:", "ui/f8.cpp:7:"]),
+    # What a writer of any name reaches: a data file's path, the data folder, the home, the
+    # environment, the working directory. Each as a window would write it.
+    "a pointer to std::rename": (
+        {"ui/r1.cpp": ("auto mv = &std::rename;\nmv(\"Lots.tmp\", \"Lots/Lots.fic\");\n"
+                       "int (*again)(const char*, const char*) = ::rename;\n")},
+        ["ui/r1.cpp:1:", "ui/r1.cpp:3:"]),
+    "QSettings on a data file": (
+        {"propositions/r2.cpp": ("QSettings s(QString::fromStdString(store::pathOf(\"Param/Reglages.ini\").string()),\n"
+                                 "            QSettings::IniFormat);\ns.setValue(\"a\", 1);\n")},
+        ["propositions/r2.cpp:1:"]),
+    "wordexp of the data folder": (
+        {"utilities/r3.cpp": ("wordexp_t w;\nwordexp(\"~/TELMARO/Lots/Lots.fic\", &w, 0);\n"
+                              "QImage(1, 1, QImage::Format_RGB32).save(w.we_wordv[0], \"PNG\");\n")},
+        ["utilities/r3.cpp:2:"]),
+    "QImage::save onto a data file": (
+        {"register/r4.cpp": ("const QString p = QString::fromStdString(store::pathOf(\"Lots/Lots.fic\").string());\n"
+                             "QImage(1, 1, QImage::Format_RGB32).save(p, \"PNG\");\n")},
+        ["register/r4.cpp:1:"]),
+    "a std::ofstream through an alias, on the data root": (
+        {"ui/r5.cpp": ("using Out = std::ofstream;\nOut o(store::root() / \"Lots/Lots.fic\");\n"
+                       "typedef std::basic_ofstream<char> O2;\n")},
+        ["ui/r5.cpp:1:", "ui/r5.cpp:2:", "ui/r5.cpp:3:"]),
+    "fopen through a function pointer": (
+        {"health/r6.cpp": ("auto* op = &fopen;\nFILE* f = op(store::pathOf(\"Lots/Lots.fic\").c_str(), \"wb\");\n"
+                           "FILE* (*again)(const char*, const char*) = std::fopen;\n")},
+        ["health/r6.cpp:1:", "health/r6.cpp:2:", "health/r6.cpp:3:"]),
+    "a shell's copy onto the data root": (
+        {"utilities/r7.cpp": ("const std::string to = store::root().string() + \"/Lots/Lots.fic\";\n"
+                              "std::system((\"cp /tmp/x \" + to).c_str());\npopen(to.c_str(), \"w\");\n")},
+        ["utilities/r7.cpp:1:", "utilities/r7.cpp:2:", "utilities/r7.cpp:3:"]),
+    "QFile, QSaveFile and QTextStream on a data file": (
+        {"movements/r8.cpp": ("QFile f(QString::fromStdString(store::pathOf(\"Lots/Lots.fic\").string()));\n"
+                              "f.open(QIODevice::ReadWrite);\nQTextStream(&f) << \"x\";\n"
+                              "QSaveFile g(QDir::current().filePath(\"Lots/Lots.fic\"));\n")},
+        ["movements/r8.cpp:1:", "movements/r8.cpp:2:", "movements/r8.cpp:4:"]),
+    "std::filesystem::copy into the data folder": (
+        {"ui/r9.cpp": ("std::filesystem::copy(\"/media/cle/Lots\", store::root() / \"Lots\",\n"
+                       "                      std::filesystem::copy_options::recursive);\n")},
+        ["ui/r9.cpp:1:", "ui/r9.cpp:2:"]),
+    "the data folder found by the environment, the arguments or the process": (
+        {"app/r10.cpp": ("const std::string here = getenv(\"PWD\");\n"
+                         "QImage().save(QCoreApplication::arguments().at(1) + \"/Lots/Lots.fic\");\n"
+                         "QImage().save(\"/proc/self/cwd/Lots/Lots.fic\");\n"
+                         "QImage().save(QDir::homePath() + \"/TELMARO/Lots/Lots.fic\");\n"
+                         "auto p = qEnvironmentVariable(\"HOME\");\nauto w = std::filesystem::current_path();\n")},
+        ["app/r10.cpp:1:", "app/r10.cpp:2:", "app/r10.cpp:3:", "app/r10.cpp:4:", "app/r10.cpp:5:",
+         "app/r10.cpp:6:"]),
+    "a data file's path through a using, an alias or a macro": (
+        {"ui/r11.cpp": ("using store::pathOf;\nQImage().save(QString::fromStdString(pathOf(\"Lots/Lots.fic\").string()));\n"
+                        "namespace s = store;\nauto r = s::root();\n#define WHERE(x) store::path##Of(x)\n"
+                        "auto q = WHERE(\"Lots/Lots.fic\");\n")},
+        ["ui/r11.cpp:1:", "ui/r11.cpp:2:", "ui/r11.cpp:4:", "ui/r11.cpp:6:"]),
+    "a data path reached in a function its exception does not name": (
+        {"ui/shared_window.cpp": ("void HelpMenu() { auto m = store::pathOf(ManualFile); }\n"
+                                  "void Other() { QImage().save(QString::fromStdString(store::pathOf(\"Init.fic\").string())); }\n")},
+        ["ui/shared_window.cpp:2:"]),
     "a data file renamed through an alias": (
         {"ui/f5.cpp": "namespace k = std::filesystem;\nk::rename(a, b);\n"}, ["ui/f5.cpp:2:"]),
     "an mmap that writes": (
@@ -1372,8 +1542,12 @@ DOORS = {
                              "  opener->start();\n  return true;\n}\n"
                              "void Shell::sync() {\n  QFile out(path);\n  out.open(QIODevice::WriteOnly);\n"
                              "  printer().setOutputFileName(other);\n  QProcess::execute(\"cp\", {a, b});\n"
-                             "  auto later = [&] { std::ofstream o(p); };\n}\n")},
-        ["shell/shell.cpp:19:", "shell/shell.cpp:20:", "shell/shell.cpp:21:", "shell/shell.cpp:22:"]),
+                             "  auto later = [&] { std::ofstream o(p); };\n}\n"
+                             "bool onXWayland() { return !qEnvironmentVariableIsEmpty(\"WAYLAND_DISPLAY\"); }\n"
+                             "void Shell::printJob() { folder = QDir::homePath(); }\n"
+                             "QString useDesktopSizedOffscreenScreen(int) { return qgetenv(\"QT_QPA_PLATFORM\"); }\n")},
+        ["shell/shell.cpp:13:", "shell/shell.cpp:19:", "shell/shell.cpp:20:", "shell/shell.cpp:21:",
+         "shell/shell.cpp:22:"]),
     "two whole files written one after the other": (
         {"ui/s1.cpp": "void save() {\n  (void)store::writeCounter(a, 1);\n  (void)store::writeCounter(b, 2);\n}\n"},
         ["ui/s1.cpp:3:"]),
@@ -1471,6 +1645,16 @@ class Commit {
 """
 OWN_COMMIT_BYTES, OWN_COMMIT_WRITE = 9, 12
 
+# A window that asks the run time for a program by its name (lines PROGRAM_NAMED, PROGRAM_SHELL),
+# and one that asks for the document viewer.
+PROGRAM_WINDOW = """#include "forms/runtime.h"
+
+bool copies() { return forms::rt().startProgram("cp", {"/tmp/Lots.fic", "Lots/Lots.fic"}); }
+bool runs() { return forms::rt().startProgram(std::string("sh"), "-c"); }
+bool shows() { return forms::rt().startProgram(forms::Program::DocumentViewer, "/tmp/manuel.pdf"); }
+"""
+PROGRAM_NAMED, PROGRAM_SHELL = 3, 4
+
 
 def plant_source():
     """One window's source holding the sound function and one function per refused way (each
@@ -1528,9 +1712,20 @@ def self_test_compiler():
     for line, what in ((OWN_COMMIT_BYTES, "a slot's bytes"), (OWN_COMMIT_WRITE, "the raw write")):
         assert re.search(rf"own_commit\.cpp:{line}:\d+: error:", done.stderr), \
             f"a window's own store::Commit reaches {what}:\n" + done.stderr
+    # The run time starts the programs of its closed list only: a window that names another (`cp`,
+    # a shell) does not compile; one that asks for the document viewer does.
+    with tempfile.TemporaryDirectory(prefix="planted-") as folder:
+        path = os.path.join(folder, "program_window.cpp")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(PROGRAM_WINDOW)
+        done = subprocess.run([compiler, "-std=c++20", "-fsyntax-only", "-I", root, path],
+                              capture_output=True, text=True, check=False)
+    errors = {int(m.group(1)) for m in re.finditer(r"program_window\.cpp:(\d+):\d+: error:", done.stderr)}
+    assert errors == {PROGRAM_NAMED, PROGRAM_SHELL}, \
+        "the compiler takes a window that starts a program of its own, or refuses the viewer:\n" + done.stderr
     print(f"the compiler refuses each of {len(REFUSED)} ways of reading a slot's bytes, {len(RAW_WRITES)} "
-          "raw writes, the commit's own writers and a window's own store::Commit outside store/, and takes the "
-          "sound window")
+          "raw writes, the commit's own writers, a window's own store::Commit outside store/ and a program "
+          "started by its name, and takes the sound window")
     return 0
 
 

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QtCharts/QChartView>
 #include <QMessageBox>
@@ -35,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -727,6 +729,50 @@ TEST_F(Desk, ALactationChartWritesEveryControlNumberWhole) {
 }
 
 #ifdef TELMARO_DESK_XCB
+// The program asks the X server for the presses of the display (raw key and button presses, no
+// more) only while a window it asked for is at stake, and hears them for real then: a click on
+// the main window's title bar, pressed through the X server just after the program opened a
+// window over it, is taken by the window manager, reaches no window of the program, and is the
+// person's choice of the main window all the same (unheard, the program would have given the
+// keyboard back to the window it opened). At rest the server is asked for nothing.
+TEST_F(Desk, ThePressesOfTheDisplayAreHeardOnlyWhileAWindowAskedForIsAtStake) {
+  start({2024, 3, 20});
+  const QRect area = workArea();
+  shell::FormWindow* agenda = shell->windowOf(app::StartupForm);
+  ASSERT_NE(agenda, nullptr);
+  settle(*agenda, area);
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  ASSERT_TRUE(x11 && x11->connection());
+  ASSERT_TRUE(shell->rawPressesWatched()) << "the X server gives no raw presses";
+  const auto selected = [x11] { return desk::rawPressesSelected(x11->connection()); };
+  constexpr std::uint32_t Presses = (1u << 13) | (1u << 15);  // RawKeyPress, RawButtonPress
+  wait(shell::Shell::StakeMs + 500);                          // the main window's own opening is settled
+  EXPECT_EQ(selected(), std::optional<std::uint32_t>(0)) << "asked for presses at rest";
+
+  shell->input([] { rt().event([] { rt().form("PropAnimRaces").Show(); }); });
+  shell::FormWindow* races = shell->windowOf("PropAnimRaces");
+  ASSERT_NE(races, nullptr);
+  const Placed over = settle(*races, area);
+  forms::Form* main = rt().find(app::StartupForm);
+  ASSERT_EQ(rt().activeForm(), rt().find("PropAnimRaces"));
+  EXPECT_EQ(selected(), std::optional<std::uint32_t>(Presses));
+  // The main window's title bar, beside the window opened over it.
+  const Placed below = where(*agenda);
+  ASSERT_TRUE(over.framed && below.framed);
+  ASSERT_GT(below.frame.right() - over.frame.right(), 40) << "the window opened covers the main title bar";
+  const int x = (over.frame.right() + below.frame.right()) / 2;
+  const int y = (below.frame.top() + below.client.top()) / 2;
+  ASSERT_TRUE(desk::clickThroughServer(x, y)) << "the X server has no XTEST";
+  QElapsedTimer clock;
+  clock.start();
+  while (rt().activeForm() != main && clock.elapsed() < 3000) wait(50);
+  EXPECT_EQ(rt().activeForm(), main) << "the click on the title bar was not heard";
+  // Once settled, the server is asked for nothing again.
+  wait(shell::Shell::StakeMs + 500);
+  EXPECT_EQ(selected(), std::optional<std::uint32_t>(0)) << "still asked for presses once settled";
+  finish();
+}
+
 TEST_F(Desk, AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
   const QRect area = workArea();
   // Every window opens at the top-left corner, over the one it came from: the farmer drags it

@@ -214,7 +214,8 @@ TEST_F(PlannerTest, ManualOpensInTheViewerOrIsSaidMissing) {
 
   put("Aide_générale.pdf", "%PDF");
   forms::rt().event([&] { a.MenuManuel_Click(); });
-  EXPECT_TRUE(frontend_.started.empty());
+  ASSERT_EQ(frontend_.started.size(), 1u);
+  EXPECT_EQ(frontend_.started[0].first, forms::Program::DocumentViewer);
   EXPECT_EQ(frontend_.opened, std::vector<std::string>{store::pathOf("Aide_générale.pdf").string()});
 
   // The viewer asked, nothing is said until it fails; then the path is given.

@@ -8,18 +8,16 @@
 
 class TestFrontend : public QueuedAnswers {
  public:
-  std::vector<std::pair<std::string, std::vector<std::string>>> started;
-  std::vector<std::string> opened;
-  bool canStart = true;
+  // What each program of the closed list was started on.
+  std::vector<std::pair<forms::Program, std::string>> started;
+  std::vector<std::string> opened;  // the arguments alone
   bool canOpen = true;
-  bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
-    started.emplace_back(program, args);
-    return canStart;
-  }
   // A viewer that fails after it was asked is told by `failLater`, which the test calls.
   std::function<void()> failLater;
-  bool openDocument(const std::string& path, const std::function<void()>& failedLater) override {
-    opened.push_back(path);
+  bool startProgram(forms::Program program, const std::string& argument,
+                    const std::function<void()>& failedLater) override {
+    started.emplace_back(program, argument);
+    opened.push_back(argument);
     failLater = failedLater;
     return canOpen;
   }

@@ -318,6 +318,65 @@ TEST_F(Input, TabSkipsHiddenDisabledAndNonTabStopControls) {
   EXPECT_EQ(t.nextInTabOrder(t.t0, true), t.t4);
 }
 
+// A window gives its order as one list: the order given is the order Tab walks, while the window
+// builds itself and once it is loaded. A partial list keeps the order it gives, the controls it
+// leaves out after them in their order (given one index at a time, D then C in a window of A, B,
+// C, D walked D A C B); a list that names a control twice is refused naming it, and nothing moves.
+TEST_F(Input, APartialTabOrderKeepsTheOrderGivenAndTheOthersAfterIt) {
+  struct OrderForm : Form {
+    OrderForm() : Form("Order") {
+      a = &add<TextBox>("A");
+      b = &add<TextBox>("B");
+      lbl = &add<Label>("Legende");
+      c = &add<CommandButton>("C");
+      d = &add<TextBox>("D");
+      setTabOrder({d, c});  // while the window builds itself
+    }
+    TextBox *a, *b, *d;
+    CommandButton* c;
+    Label* lbl;
+  };
+  rt().registerForm("Order", [] { return std::make_unique<OrderForm>(); });
+  rt().event([] { rt().form("Order").Show(); });
+  auto& f = static_cast<OrderForm&>(rt().form("Order"));
+  auto order = [&] {
+    std::vector<Control*> byIndex = f.controls();
+    std::sort(byIndex.begin(), byIndex.end(),
+              [](Control* x, Control* y) { return x->tabIndex() < y->tabIndex(); });
+    std::vector<std::string> names;
+    for (Control* c : byIndex) names.push_back(c->name());
+    return names;
+  };
+  EXPECT_EQ(order(), (std::vector<std::string>{"D", "C", "A", "B", "Legende"}));
+  EXPECT_TRUE(f.d->hasFocus());
+  rt().keyDown(*f.d, key::Tab);
+  EXPECT_TRUE(f.c->hasFocus());
+  rt().keyDown(*f.c, key::Tab);
+  EXPECT_TRUE(f.a->hasFocus());
+
+  // Loaded: the same, from any order before; a whole list is walked as given.
+  const struct {
+    std::vector<Control*> list;
+    std::vector<std::string> walked;
+  } cases[] = {
+      {{f.b, f.a}, {"B", "A", "D", "C", "Legende"}},
+      {{f.c}, {"C", "B", "A", "D", "Legende"}},
+      {{f.a, f.b, f.c, f.d}, {"A", "B", "C", "D", "Legende"}},
+      {{f.lbl, f.d, f.c, f.b, f.a}, {"Legende", "D", "C", "B", "A"}},
+  };
+  for (const auto& k : cases) {
+    f.setTabOrder(k.list);
+    EXPECT_EQ(order(), k.walked);
+  }
+  try {
+    f.setTabOrder({f.a, f.b, f.a});
+    ADD_FAILURE() << "a list naming A twice is taken";
+  } catch (const RunTimeError& e) {
+    EXPECT_STREQ(e.what(), "setTabOrder: A is listed twice or is not a control of Order");
+  }
+  EXPECT_EQ(order(), (std::vector<std::string>{"Legende", "D", "C", "B", "A"}));
+}
+
 TEST_F(Input, TabMovesOnFromABoxOfSeveralLinesAndShiftTabComesBackWithoutTypingATab) {
   struct NotesForm : Form {
     NotesForm() : Form("Notes") {

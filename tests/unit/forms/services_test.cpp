@@ -156,8 +156,52 @@ TEST_F(Services, PrinterDialogCanBeCancelled) {
   rt().setFrontend(&fe);
   EXPECT_FALSE(d.showPrinter());
   EXPECT_EQ(d.copies, 1);
-  EXPECT_FALSE(rt().startProgram("calc.exe"));
+  EXPECT_FALSE(rt().startProgram(Program::DocumentViewer, "/tmp/manuel.pdf"));
   EXPECT_FALSE(rt().openDocument("/tmp/manuel.pdf"));
+}
+
+// The run time starts only the programs of its closed list (a window cannot name one: `Program`
+// is an enum), each only on an argument it takes; a refused one never reaches the front end.
+TEST_F(Services, OnlyTheViewerAndTheMailClientStartAndOnlyOnWhatTheyTake) {
+  struct Starting : Frontend {
+    std::vector<std::pair<Program, std::string>> started;
+    bool startProgram(Program program, const std::string& argument, const std::function<void()>&) override {
+      started.emplace_back(program, argument);
+      return true;
+    }
+  } fe;
+  rt().setFrontend(&fe);
+  const struct {
+    Program program;
+    const char* argument;
+    bool starts;
+  } cases[] = {
+      {Program::DocumentViewer, "/home/ferme/TELMARO/Aide_générale.pdf", true},
+      {Program::DocumentViewer, "/tmp/a:b.pdf", true},  // a colon inside the path is no scheme
+      {Program::DocumentViewer, "mailto:eleveur@exemple.fr", false},
+      {Program::DocumentViewer, "http://exemple.fr/x.sh", false},
+      {Program::DocumentViewer, "file:///bin/sh", false},
+      {Program::DocumentViewer, "--help", false},  // an option of the opener, not a document
+      {Program::DocumentViewer, "", false},
+      {Program::DocumentViewer, "/tmp/a.pdf\n/bin/sh", false},
+      {Program::MailClient, "mailto:eleveur@exemple.fr?subject=Bonjour", true},
+      {Program::MailClient, "mailto:", false},
+      {Program::MailClient, "/tmp/manuel.pdf", false},
+      {Program::MailClient, "http://exemple.fr", false},
+  };
+  for (const auto& c : cases) {
+    fe.started.clear();
+    EXPECT_EQ(rt().startProgram(c.program, c.argument), c.starts) << c.argument;
+    EXPECT_EQ(fe.started.size(), c.starts ? 1u : 0u) << c.argument;
+  }
+  // A document goes to the viewer, a link to the mail client.
+  fe.started.clear();
+  EXPECT_TRUE(rt().openDocument("/tmp/manuel.pdf"));
+  EXPECT_TRUE(rt().openDocument("mailto:eleveur@exemple.fr"));
+  ASSERT_EQ(fe.started.size(), 2u);
+  EXPECT_EQ(fe.started[0].first, Program::DocumentViewer);
+  EXPECT_EQ(fe.started[1].first, Program::MailClient);
+  rt().setFrontend(nullptr);
 }
 
 }  // namespace

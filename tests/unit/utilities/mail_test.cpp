@@ -32,6 +32,7 @@ TEST_F(MailWindow, SendsOnlyWithEnvoyerAndARecipient) {
   forms::rt().click(mail.Command1);
   ASSERT_EQ(frontend_.opened.size(), 1u);
   EXPECT_EQ(frontend_.opened[0], "mailto:eleveur@exemple.fr?subject=Un%20petit%20bonjour&body=Salut.");
+  EXPECT_EQ(frontend_.started[0].first, forms::Program::MailClient);
 }
 
 TEST_F(MailWindow, AMissingMailClientIsSaid) {
