@@ -135,8 +135,8 @@ class FormWindow : public QMainWindow {
   forms::WindowState appliedState_ = forms::WindowState::Normal;
   int appliedPointer_ = 0;
   bool settled_ = false;
-  bool reshown_ = false;    // shown again with new flags, where it stood: not a new opening
-  QElapsedTimer shownFor_;  // since the window was last shown
+  bool reshown_ = false;           // shown again with new flags, where it stood: not a new opening
+  QElapsedTimer shownFor_;         // since the window was last shown
   bool openingUnpainted_ = false;  // shown, not exposed yet
   bool paintWaits_ = false;        // exposed, waiting for the activation
 };
