@@ -1,34 +1,17 @@
 // The flex grid: content, formats, selection, mouse input and what a big fill costs.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/unit/forms/allocations.h"
 #include "tests/unit/forms/test_forms.h"
 
 using namespace forms;
 
 namespace {
-
-// Every allocation of the test program, counted (the sanitizer builds keep their own allocator).
-#if defined(__SANITIZE_ADDRESS__)
-#define TELMARO_OWN_ALLOCATOR 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TELMARO_OWN_ALLOCATOR 0
-#endif
-#endif
-#ifndef TELMARO_OWN_ALLOCATOR
-#define TELMARO_OWN_ALLOCATOR 1
-#endif
-std::atomic<std::size_t> allocationCount{0};
-constexpr bool countsAllocations = TELMARO_OWN_ALLOCATOR == 1;
-std::size_t allocations() { return allocationCount.load(); }
 
 // The shortest of `runs` runs of `work`, in seconds.
 template <class F>
@@ -42,20 +25,6 @@ double bestOf(int runs, F work) {
   }
   return best;
 }
-
-}  // namespace
-
-#if TELMARO_OWN_ALLOCATOR
-void* operator new(std::size_t n) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
-
-namespace {
 
 class Grid : public ::testing::Test {
  protected:
@@ -330,12 +299,12 @@ TEST_F(Grid, BigFillCostsOnlyWhatIsWritten) {
   };
   // The first fill takes one block of cells per row written (and the grid's row table); a
   // refill writes into the storage it has and takes nothing.
-  const std::size_t before = allocations();
+  const std::size_t before = formtest::allocations();
   fill();
-  const std::size_t first = allocations() - before;
+  const std::size_t first = formtest::allocations() - before;
   fill();
-  const std::size_t again = allocations() - before - first;
-  if (countsAllocations) {
+  const std::size_t again = formtest::allocations() - before - first;
+  if (formtest::countsAllocations()) {
     EXPECT_GE(first, std::size_t{Rows});
     EXPECT_LE(first, std::size_t{Rows} + 64);
     EXPECT_EQ(again, 0U);
