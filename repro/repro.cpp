@@ -256,7 +256,7 @@ void Repro::layoutGrid1() { layout(Grid1, eventColumns()); }
 void Repro::layoutGrid2() { layout(Grid2, herdColumns()); }
 
 void Repro::applyColumnSettings(const ColumnSettings& s) {
-  for (const ui::NamedColumn& c : EventSettingsColumns) {
+  for (const ui::GovernedColumn& c : EventSettingsColumns) {
     if (s.shown[static_cast<std::size_t>(c.col)]) continue;
     Grid1.setColWidth(c.col, 0);
     Label0.setBackColor(Red);

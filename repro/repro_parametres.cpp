@@ -8,12 +8,8 @@ namespace repro {
 
 namespace {
 
-// Boxes 2 to 18; box 10, the narrow untitled column, has no caption.
-constexpr const char* kCaptions[] = {"N° national", "N° travail",  "Nom",       "Lot",   "Catégorie",
-                                     "Chaleurs",    "Voir le",     "I - S - T", "",      "Gestation",
-                                     "Avortement",  "Tarissement", "Vêlage",    "Autre", "Observation",
-                                     "Véto",        "Ordonnance"};
-constexpr ui::BoxColumn kColumns[] = {{120, 1215, 2, 9}, {2160, 1215, 10, 18}};
+// The boxes of the event grid's columns, in two columns.
+constexpr ui::BoxColumn kColumns[] = {{120, 1215}, {2160, 1215}};
 constexpr ui::HiddenBox kHidden[] = {{0}, {1}};
 
 // The register's event grid is laid out again with the new settings; its rows stay.
@@ -29,13 +25,12 @@ constexpr ui::ColumnSettingsTable kTable{
     .file = &ReproColumnSettings,
     .caption = "Paramètres d'affichage - Repro",
     .width = 3870,
-    .height = 4695,
     .frameWidth = 3855,
     .top = 240,
-    .columns = kColumns,
-    .captions = kCaptions,
+    .governed = EventSettingsColumns,
+    .boxColumns = kColumns,
+    .okLeft = 480,
     .hidden = kHidden,
-    .ok = {480, 4200, 615, 375},
     .applied = applyToRegister,
 };
 

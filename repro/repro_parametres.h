@@ -1,7 +1,8 @@
 #pragma once
-// The reproduction register's column settings: which of the event register's columns 2 to 18
-// are shown, kept in Propos/Paramètres/ReproParamètres.fic. "OK" saves the boxes and applies them
-// at once to the open register's event grid, without reloading it.
+// The reproduction register's column settings: which of the event register's columns are shown
+// (a box for each column whose row in the column table names one), kept in
+// Propos/Paramètres/ReproParamètres.fic. "OK" saves the boxes and applies them at once to the
+// open register's event grid, without reloading it.
 #include "ui/column_settings.h"
 
 namespace repro {

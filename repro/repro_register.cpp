@@ -16,7 +16,7 @@ namespace repro {
 
 namespace {
 
-std::string trimmed(std::string_view s) { return base::trim(s); }
+using event_cells::trimmed;
 
 using A = store::AnimalRecord;
 
@@ -90,7 +90,7 @@ HerdAnimal herdAnimalIn(store::Slot bytes) {
 // ---- column settings ---------------------------------------------------------------------
 
 bool ColumnSettings::hidesAny() const {
-  for (const ui::NamedColumn& c : EventSettingsColumns)
+  for (const ui::GovernedColumn& c : EventSettingsColumns)
     if (!shown[static_cast<std::size_t>(c.col)]) return true;
   return false;
 }
@@ -98,11 +98,9 @@ bool ColumnSettings::hidesAny() const {
 ColumnSettings columnSettingsOf(std::span<const int> values) {
   ColumnSettings s;
   s.shown.fill(true);
-  auto k = static_cast<std::size_t>(ReproColumnSettings.firstUsed);
-  for (const ui::NamedColumn& c : EventSettingsColumns) {
-    if (k < values.size() && values[k] == 0) s.shown[static_cast<std::size_t>(c.col)] = false;
-    ++k;
-  }
+  for (const ui::GovernedColumn& c : EventSettingsColumns)
+    if (const auto k = static_cast<std::size_t>(c.box.value); k < values.size() && values[k] == 0)
+      s.shown[static_cast<std::size_t>(c.col)] = false;
   return s;
 }
 
@@ -114,9 +112,8 @@ ColumnSettings readColumnSettings() {
 
 store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown) {
   std::array<int, SettingsCount + 1> values{};
-  int k = ReproColumnSettings.firstUsed;
-  for (const ui::NamedColumn& c : EventSettingsColumns)
-    values[static_cast<std::size_t>(k++)] = shown[static_cast<std::size_t>(c.col)] ? 1 : 0;
+  for (const ui::GovernedColumn& c : EventSettingsColumns)
+    values[static_cast<std::size_t>(c.box.value)] = shown[static_cast<std::size_t>(c.col)] ? 1 : 0;
   return ui::WriteColumnSettings(ReproColumnSettings, values);
 }
 
@@ -230,15 +227,15 @@ const store::ReproRecord* RegisterData::lastEventOf(int animalNo) const {
 
 namespace {
 
-using R = store::ReproRecord;
+using event_cells::Event;
 
 // The fields of an event slot the register passes over every event with.
-const store::Column<R>& shownColumn() {
-  static const store::Column<R> c("ShownNationalNo");
+const store::Column<Event>& shownColumn() {
+  static const store::Column<Event> c("ShownNationalNo");
   return c;
 }
-const store::Column<R>& animalKeyColumn() {
-  static const store::Column<R> c("AnimalKey");
+const store::Column<Event>& animalKeyColumn() {
+  static const store::Column<Event> c("AnimalKey");
   return c;
 }
 
@@ -270,7 +267,7 @@ class PeriodTest {
     }
   }
   bool operator()(store::Slot slot) const {
-    const store::Column<R>&event = d_.event, &check = d_.check, &due = d_.due;
+    const store::Column<Event>&event = d_.event, &check = d_.check, &due = d_.due;
     if (plainBounds_ && event.plain(slot) && check.plain(slot) && due.plain(slot)) {
       // An event after the end is out whatever its follow-up: its other dates are not keyed.
       const std::uint64_t ek = base::dateKeyNumber(event.raw(slot).data());
@@ -289,7 +286,7 @@ class PeriodTest {
  private:
   std::string_view start_, end_;
   struct Dates {
-    store::Column<R> event{"EventDate"}, check{"CheckDate"}, due{"DueDate"};
+    store::Column<Event> event{"EventDate"}, check{"CheckDate"}, due{"DueDate"};
   };
   static const Dates& dates() {
     static const Dates d;
@@ -303,9 +300,9 @@ class PeriodTest {
 // The fields of a female's last event the herd grid shows and its search reads: rank, date,
 // label, observation and the two record numbers.
 store::ReproRecord lastEventFields(store::Slot slot) {
-  static const store::Column<R> rank("CalvingRank"), date("EventDate"), label("EventLabel"),
+  static const store::Column<Event> rank("CalvingRank"), date("EventDate"), label("EventLabel"),
       observation("Observation"), medic("MedicRecNo"), ordo("OrdoRecNo");
-  R e;
+  Event e;
   e.CalvingRank = rank.int16(slot);
   e.EventDate = date.text(slot);
   e.EventLabel = label.text(slot);
@@ -403,16 +400,16 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
 
   // One pass over the events: those of the period, and the last event of every female shown.
   const store::StampedRead eventRead(store::ReproFile);
-  const store::SlotFile eventFile(store::ReproFile, R::SlotLength);
+  const store::SlotFile eventFile(store::ReproFile, Event::SlotLength);
   const std::int32_t eventCount = store::countedRecords(store::ReproCounter, eventFile);
   events->count = eventCount;
-  events->events = std::make_shared<store::SlotsWhenShown>(store::ReproFile, R::SlotLength, eventCount);
+  events->events = std::make_shared<store::SlotsWhenShown>(store::ReproFile, Event::SlotLength, eventCount);
   herd->eventSlots = events->events;
   std::vector<std::int32_t>& last = herd->lastEvents;
   last.assign(herd->females.size(), 0);
   if (eventCount > 0) {
-    static const store::Column<R> recNoField("RecNo");
-    const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
+    static const store::Column<Event> recNoField("RecNo");
+    const store::Column<Event>&shown = shownColumn(), &animalKey = animalKeyColumn();
     const PeriodTest inPeriod(startKey, endKey);
     eventFile.scan(1, eventCount, [&](std::int32_t r, store::Slot slot) {
       if (shown.marksDeleted(slot)) return;
@@ -439,148 +436,7 @@ RegisterBytes readRegister(std::string_view startKey, std::string_view endKey, c
 
 namespace {
 
-constexpr auto L = forms::Align::Left;
-
-ui::SortKey dateSortKey(const std::string& cell) {
-  if (base::val(cell) > 0) return {base::dateKey(cell), false};
-  return {"", true};
-}
-// A column's key: its text as shown, or the date it shows (a cell without one kept last).
-template <class Row, std::string (*Cell)(const Row&)>
-ui::SortKey textOf(const Row& r) {
-  return {r.shown ? *r.shown : Cell(r), false};
-}
-template <class Row, std::string (*Cell)(const Row&)>
-ui::SortKey dateOf(const Row& r) {
-  return dateSortKey(r.shown ? *r.shown : Cell(r));
-}
-
-// ---- the event register
-
-using ER = EventRow;
-
-std::string recordNo(const ER& r) { return std::to_string(r.event.RecNo); }
-std::string animalNo(const ER& r) { return std::to_string(r.event.AnimalKey); }
-std::string nationalNo(const ER& r) { return r.animal.shownNationalNo(); }
-std::string workNo(const ER& r) { return base::format(r.animal.workNo, "0000"); }
-// The work number is searched as its number, without the leading zeros.
-std::string workNumber(const ER& r) { return std::to_string(r.animal.workNo); }
-std::string name(const ER& r) { return r.animal.name; }
-std::string lot(const ER& r) { return trimmed(r.event.Lot); }
-std::string category(const ER& r) { return trimmed(r.event.Category); }
-// The date columns show the event's date for their own kinds, the check date for the first five
-// kinds, the calving term for a pregnancy or a service that has one.
-template <bool (*Shown)(int kind)>
-std::string eventDateIf(const ER& r) {
-  return Shown(r.event.EventKind) ? trimmed(r.event.EventDate) : std::string();
-}
-bool heatKind(int k) { return k == 1 || k == 5; }
-bool serviceKind(int k) { return k < 6 && k != 1 && k != 5; }
-template <int Kind>
-bool kindIs(int k) {
-  return k == Kind;
-}
-std::string checkDate(const ER& r) {
-  return r.event.EventKind < 6 ? trimmed(r.event.CheckDate) : std::string();
-}
-bool calvingTerm(const store::ReproRecord& e) {
-  return e.EventKind == 6 || (e.EventKind < 6 && base::val(e.DueDate) > 0);
-}
-std::string calving(const ER& r) {
-  if (r.event.EventKind == 9) return trimmed(r.event.EventDate);
-  return calvingTerm(r.event) ? trimmed(r.event.DueDate) : std::string();
-}
-std::string observation(const ER& r) { return trimmed(r.event.Observation); }
-std::string yesNoOf(std::int16_t recNo) { return recNo >= 1 ? "Oui" : "Non"; }
-std::string medic(const ER& r) { return yesNoOf(r.event.MedicRecNo); }
-std::string ordo(const ER& r) { return yesNoOf(r.event.OrdoRecNo); }
-
-// What the period of the date columns is searched on: the event's date for the kinds of the
-// column, the check date of any event, the calving term or else the date of a calving.
-template <bool (*Searched)(int kind)>
-std::string eventDateOf(const ER& r) {
-  return Searched(r.event.EventKind) ? r.event.EventDate : std::string();
-}
-bool searchedService(int k) { return k >= 2 && k <= 4; }
-std::string anyCheckDate(const ER& r) { return r.event.CheckDate; }
-std::string anyEventDate(const ER& r) { return r.event.EventDate; }
-std::string calvingSearched(const ER& r) {
-  if (r.event.EventKind != 9) return {};
-  return base::val(r.event.DueDate) > 0 ? r.event.DueDate : r.event.EventDate;
-}
-
-template <std::string (*Cell)(const ER&)>
-constexpr auto eventText = textOf<ER, Cell>;
-template <std::string (*Cell)(const ER&)>
-constexpr auto eventDate = dateOf<ER, Cell>;
-template <std::string (*Value)(const ER&)>
-constexpr ui::ColumnSearch<ER> inPeriod{8, ui::Meets::Period, Value};
-
-// title, width, alignment, cell, sort key, search (panel, match, value), print (title, width)
-constexpr ui::GridColumn<ER> EventColumnTable[] = {
-    {"", 0, L, recordNo},
-    {"", 0, L, animalNo},
-    {"N° national", 1800, L, nationalNo, eventText<nationalNo>, {1}, {"     N° NATIONAL", 1500}},
-    {"N° travail", 500, L, workNo, eventText<workNo>, {2, ui::Meets::Text, workNumber}, {"N°TRA", 500}},
-    {"Nom", 1800, L, name, eventText<name>, {3}},
-    {"Lot", 1800, L, lot, eventText<lot>, {10}, {"            LOT", 1500}},
-    {"Catégorie", 1800, L, category, eventText<category>, {5, ui::Meets::Picked}},
-    {"Chaleurs",
-     1000,
-     L,
-     eventDateIf<heatKind>,
-     eventDate<eventDateIf<heatKind>>,
-     inPeriod<eventDateOf<heatKind>>,
-     {"CHALEURS", 800}},
-    {"Voir le", 1000, L, checkDate, eventDate<checkDate>, inPeriod<anyCheckDate>, {"  VOIR LE", 800}},
-    {"I-S-T",
-     1000,
-     L,
-     eventDateIf<serviceKind>,
-     eventDate<eventDateIf<serviceKind>>,
-     inPeriod<eventDateOf<searchedService>>,
-     {"    I-S-T", 800}},
-    // No panel of its own: the event's date is searched with the period of the date columns.
-    {"", 300, L, nullptr, nullptr, {0, ui::Meets::Period, anyEventDate}},
-    {"Gestation",
-     1000,
-     L,
-     eventDateIf<kindIs<6>>,
-     eventDate<eventDateIf<kindIs<6>>>,
-     inPeriod<eventDateOf<kindIs<6>>>,
-     {"  GESTAT.", 800}},
-    {"Avortement",
-     1000,
-     L,
-     eventDateIf<kindIs<7>>,
-     eventDate<eventDateIf<kindIs<7>>>,
-     inPeriod<eventDateOf<kindIs<7>>>,
-     {"   AVORT", 800}},
-    {"Tarissement",
-     1000,
-     L,
-     eventDateIf<kindIs<8>>,
-     eventDate<eventDateIf<kindIs<8>>>,
-     inPeriod<eventDateOf<kindIs<8>>>,
-     {"  TARISS", 800}},
-    {"Vêlage", 1000, L, calving, eventDate<calving>, inPeriod<calvingSearched>, {"  VELAGE", 800}},
-    {"Autre",
-     1000,
-     L,
-     eventDateIf<kindIs<10>>,
-     eventDate<eventDateIf<kindIs<10>>>,
-     inPeriod<eventDateOf<kindIs<10>>>,
-     {"   AUTRE", 800}},
-    {"Observation", 2000, L, observation, nullptr, {}, {"         OBSERVATION", 2000}},
-    {"Véto", 500, L, medic, nullptr, {}, {"VETO", 500}},
-    {"Ordo", 500, L, ordo, nullptr, {}, {"ORDO", 500}}};
-static_assert(std::size(EventColumnTable) == EventCols);
-
-// Every name held to its column's title: those the settings govern and the two hidden ones.
-static_assert(ui::NamesMatchTitles(EventColumnTable, EventSettingsColumns));
-static_assert(ui::NamesMatchTitles(EventColumnTable,
-                                   {ui::Named<EventRecNo>(""), ui::Named<EventAnimalNo>("")}));
-static_assert(std::size(EventSettingsColumns) == SettingsCount - 1, "values 2 to 18 govern a column each");
+using namespace event_cells;  // the cells and keys the herd grid shares
 
 // ---- the herd status
 
@@ -631,13 +487,13 @@ constexpr ui::GridColumn<HR> HerdColumnTable[] = {
     {"Dern. Even.",
      1000,
      L,
-     lastEvent<&R::EventDate>,
-     dateOf<HR, lastEvent<&R::EventDate>>,
+     lastEvent<&Event::EventDate>,
+     dateOf<HR, lastEvent<&Event::EventDate>>,
      {8, ui::Meets::Period, lastEventDate}},
-    {"Objet", 1800, L, lastEvent<&R::EventLabel>, herdText<lastEvent<&R::EventLabel>>},
-    {"Observation", 2000, L, lastEvent<&R::Observation>, herdText<lastEvent<&R::Observation>>},
-    {"Véto", 500, L, lastEventLinked<&R::MedicRecNo>, herdText<lastEventLinked<&R::MedicRecNo>>},
-    {"Ordo", 500, L, lastEventLinked<&R::OrdoRecNo>, herdText<lastEventLinked<&R::OrdoRecNo>>},
+    {"Objet", 1800, L, lastEvent<&Event::EventLabel>, herdText<lastEvent<&Event::EventLabel>>},
+    {"Observation", 2000, L, lastEvent<&Event::Observation>, herdText<lastEvent<&Event::Observation>>},
+    {"Véto", 500, L, lastEventLinked<&Event::MedicRecNo>, herdText<lastEventLinked<&Event::MedicRecNo>>},
+    {"Ordo", 500, L, lastEventLinked<&Event::OrdoRecNo>, herdText<lastEventLinked<&Event::OrdoRecNo>>},
     {"Voir", 0, L, nullptr, herdText<blank>},
     {"Terme", 0, L, nullptr, herdText<blank>},
     {"Race", 0, L, breed, herdText<breed>}};
@@ -686,22 +542,20 @@ EventCells eventCells(const store::ReproRecord& r, const HerdAnimal& a) {
 std::int16_t eventAnimalKey(store::Slot slot) { return animalKeyColumn().int16(slot); }
 
 store::ReproRecord eventFieldsFor(int col, store::Slot slot) {
-  static const store::Column<R> recNo("RecNo"), kind("EventKind"), lot("Lot"), category("Category"),
-      date("EventDate"), check("CheckDate"), due("DueDate"), observation("Observation"), medic("MedicRecNo"),
-      ordo("OrdoRecNo");
-  R e;
+  // The event's record and animal numbers, then the fields its row names, each found once.
+  static const store::Column<Event> recNo("RecNo");
+  static const auto fields = [] {
+    std::array<std::vector<store::FieldReader<Event>>, EventCols> readers;
+    for (std::size_t c = 0; c < readers.size(); ++c)
+      for (const char* name : EventColumnTable[c].fields)
+        if (name != nullptr) readers[c].emplace_back(name);
+    return readers;
+  }();
+  Event e;
   e.RecNo = recNo.int16(slot);
   e.AnimalKey = eventAnimalKey(slot);
-  e.EventKind = kind.int16(slot);
-  if (col == 5) lot.textInto(slot, e.Lot);
-  if (col == 6) category.textInto(slot, e.Category);
-  if ((col >= EventHeat && col <= EventService) || (col >= EventPregnancy && col <= EventOther))
-    date.textInto(slot, e.EventDate);
-  if (col == EventCheck) check.textInto(slot, e.CheckDate);
-  if (col == EventCalving) due.textInto(slot, e.DueDate);
-  if (col == 16) observation.textInto(slot, e.Observation);
-  e.MedicRecNo = medic.int16(slot);
-  e.OrdoRecNo = ordo.int16(slot);
+  if (col >= 0 && col < EventCols)
+    for (const store::FieldReader<Event>& field : fields[static_cast<std::size_t>(col)]) field.into(slot, e);
   return e;
 }
 
@@ -742,14 +596,15 @@ LastEventSlots::LastEventSlots(std::shared_ptr<const store::SlotBytes> eventSlot
 
 const store::ReproRecord* LastEventSlots::of(int animalNo) {
   if (animalNo < 1 || animalNo > animals_) return nullptr;
-  const store::SlotBlock events(*slots_, R::SlotLength);
+  const store::SlotBlock events(*slots_, Event::SlotLength);
   if (!passed_) {
     passed_ = true;
     const auto count = static_cast<std::size_t>(animals_) + 1;
     last_.assign(count, 0);
     index_.assign(count, -1);
-    const std::int32_t n = std::min(countedIn(store::ReproCounter, *slots_, R::SlotLength), events.count());
-    const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
+    const std::int32_t n =
+        std::min(countedIn(store::ReproCounter, *slots_, Event::SlotLength), events.count());
+    const store::Column<Event>&shown = shownColumn(), &animalKey = animalKeyColumn();
     for (std::int32_t r = 1; r <= n; ++r) {
       const store::Slot bytes = events.slot(r);
       if (shown.marksDeleted(bytes)) continue;
@@ -769,7 +624,7 @@ const store::ReproRecord* LastEventSlots::of(int animalNo) {
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos) {
   const std::int32_t n = store::reproEventCount();
   const store::SlotBytes block =
-      n > 0 ? store::SlotFile(store::ReproFile, R::SlotLength).readBlock(1, n) : store::SlotBytes();
+      n > 0 ? store::SlotFile(store::ReproFile, Event::SlotLength).readBlock(1, n) : store::SlotBytes();
   readLastEvents(data, animalNos, block);
 }
 
@@ -782,9 +637,10 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos,
     if (a >= 1 && a <= animalCount) wanted[static_cast<std::size_t>(a)] = 1;
   // The slot number of each wanted animal's last event, from the events read in one block.
   std::vector<std::int32_t> last(count, 0);
-  const store::SlotBlock events(eventSlots, R::SlotLength);
-  const std::int32_t n = std::min(countedIn(store::ReproCounter, eventSlots, R::SlotLength), events.count());
-  const store::Column<R>&shown = shownColumn(), &animalKey = animalKeyColumn();
+  const store::SlotBlock events(eventSlots, Event::SlotLength);
+  const std::int32_t n =
+      std::min(countedIn(store::ReproCounter, eventSlots, Event::SlotLength), events.count());
+  const store::Column<Event>&shown = shownColumn(), &animalKey = animalKeyColumn();
   for (std::int32_t r = 1; r <= n; ++r) {
     const store::Slot bytes = events.slot(r);
     if (shown.marksDeleted(bytes)) continue;

@@ -17,43 +17,20 @@
 #include "store/files.h"
 #include "store/kept_file.h"
 #include "store/repro_records.h"
+#include "repro/repro_event_columns.h"
 #include "ui/column_settings.h"
 #include "ui/grid_columns.h"
 #include "ui/sorted_list_sort.h"
 
 namespace repro {
 
-inline constexpr int EventCols = 19;  // Grid1: columns 0..18
-inline constexpr int HerdCols = 17;   // Grid2: columns 0..16
+inline constexpr int HerdCols = 17;  // Grid2: columns 0..16
 inline constexpr const char* SettingsFile = "Propos/Paramètres/ReproParamètres.fic";
-inline constexpr int SettingsCount = 18;
-// Value 1 of the settings file means nothing: it is ignored and written empty.
+// The settings file: values 1 to SettingsCount, value 1 meaning nothing (ignored, written empty).
 inline constexpr ui::ColumnSettingsFile ReproColumnSettings{SettingsFile, SettingsCount, 2};
 
-// The two grids' columns, each described once below (`eventColumns`, `herdColumns`). Every event
-// column has a name, in the grid's order (a column put in goes with a name put in at the same
-// place); the herd grid names the columns other windows read or the register marks:
-enum EventColumn : int {
-  EventRecNo,     // the event's record number (hidden)
-  EventAnimalNo,  // its animal's number (hidden)
-  EventNationalNo,
-  EventWorkNo,
-  EventName,
-  EventLot,
-  EventCategory,
-  EventHeat,
-  EventCheck,  // red
-  EventService,
-  EventDate,  // the event's date, searched by the period of the date columns (no title)
-  EventPregnancy,
-  EventAbortion,
-  EventDryingOff,
-  EventCalving,  // red with a calving term
-  EventOther,
-  EventObservation,
-  EventVet,
-  EventPrescription,
-};
+// The two grids' columns, each described once (`EventColumnTable` in repro/repro_event_columns.h,
+// `herdColumns`). The herd grid names the columns other windows read or the register marks:
 enum HerdColumn : int {
   HerdAnimalNo = 0,
   HerdNationalNo = 2,
@@ -66,26 +43,6 @@ enum HerdColumn : int {
   HerdBreed = 16,
 };
 
-// The event column each value 2 to 18 of the settings governs, by its name: value k the
-// (k - 1)-th, whatever its number in the grid.
-inline constexpr ui::NamedColumn EventSettingsColumns[] = {ui::Named<EventNationalNo>("N° national"),
-                                                           ui::Named<EventWorkNo>("N° travail"),
-                                                           ui::Named<EventName>("Nom"),
-                                                           ui::Named<EventLot>("Lot"),
-                                                           ui::Named<EventCategory>("Catégorie"),
-                                                           ui::Named<EventHeat>("Chaleurs"),
-                                                           ui::Named<EventCheck>("Voir le"),
-                                                           ui::Named<EventService>("I-S-T"),
-                                                           ui::Named<EventDate>(""),
-                                                           ui::Named<EventPregnancy>("Gestation"),
-                                                           ui::Named<EventAbortion>("Avortement"),
-                                                           ui::Named<EventDryingOff>("Tarissement"),
-                                                           ui::Named<EventCalving>("Vêlage"),
-                                                           ui::Named<EventOther>("Autre"),
-                                                           ui::Named<EventObservation>("Observation"),
-                                                           ui::Named<EventVet>("Véto"),
-                                                           ui::Named<EventPrescription>("Ordo")};
-
 // The column settings: shown[c] for the event register's column c (those the settings govern;
 // the others read true). A value 0, or an empty value, hides its column; a file missing or cut
 // short shows the columns it does not reach, so that a lost settings file never empties the
@@ -94,24 +51,12 @@ struct ColumnSettings {
   std::array<bool, EventCols> shown{};
   bool hidesAny() const;
 };
-// From values 1 to 18 of the file (values[k]: value k; value 1 is not looked at).
+// From values 1 to SettingsCount of the file (values[k]: value k; value 1 is not looked at).
 ColumnSettings columnSettingsOf(std::span<const int> values);
 ColumnSettings readColumnSettings();
 // The editor's line: value 1 empty, then for each governed column 1 when shown and 0 when hidden.
 store::WriteResult writeColumnSettings(const std::array<bool, EventCols>& shown);
 
-// An animal of the herd as the register needs it (texts trimmed but the country code).
-struct HerdAnimal {
-  std::string countryCode;  // 2, as stored
-  std::string nationalNo;
-  std::string name, lot, category, birthDate, breed, sex;
-  std::int16_t workNo = 0;
-  std::int16_t herdType = 0;
-  bool listed = false;  // the national number's value is above 0
-  bool left = false;    // has left the farm
-  bool female() const { return !sex.empty() && sex[0] == 'F'; }
-  std::string shownNationalNo() const;
-};
 // Animals 1..count (index 0 unused), from one pass over the animal file.
 std::vector<HerdAnimal> readHerd();
 // The same table with only these animals read (the others left blank), in the same pass.
@@ -240,13 +185,6 @@ void readLastEvents(RegisterData& data, const std::vector<int>& animalNos);
 void readLastEvents(RegisterData& data, const std::vector<int>& animalNos,
                     const store::SlotBytes& eventSlots);
 
-// One row of the event register: an event with its animal. `shown`: a row known only by the
-// text of the one cell a sort key is read from.
-struct EventRow {
-  const store::ReproRecord& event;
-  const HerdAnimal& animal;
-  const std::string* shown = nullptr;
-};
 // One row of the herd status: female `animalNo` with her last event (null without one) on the
 // reference date. `shown` as above.
 struct HerdRow {
@@ -261,7 +199,7 @@ struct HerdRow {
 ui::GridColumns<EventRow> eventColumns();
 ui::GridColumns<HerdRow> herdColumns();
 
-// The cells of an event row: columns 0..18, and which of them are red.
+// The cells of an event row, and which of them are red.
 struct EventCells {
   std::array<std::string, EventCols> text;
   std::array<bool, EventCols> red{};

@@ -272,6 +272,21 @@ void checkCell(const forms::FlexGrid& g, const std::string& ref, int row, int co
          " columns");
 }
 
+// A grid's column as a journey names it: its number, or its title in quotes (the column whose
+// title row reads it; a title no column or several columns have fails).
+int parseColumn(const forms::FlexGrid& g, const std::string& ref, const Word& w) {
+  if (!w.quoted) return parseInt(w.plain, "a column number");
+  int found = -1, titled = 0;
+  for (int c = 0; c < g.cols(); ++c)
+    if (g.rows() > 0 && g.textMatrix(0, c) == w.utf8()) {
+      if (found < 0) found = c;
+      ++titled;
+    }
+  if (titled == 0) fail("no column of " + ref + " is titled " + quote(w.utf8()));
+  if (titled > 1) fail(std::to_string(titled) + " columns of " + ref + " are titled " + quote(w.utf8()));
+  return found;
+}
+
 // A person can only act on what is on screen and enabled.
 forms::Control& actionable(const Target& t) {
   if (!t.control) fail(t.ref + " is a menu item; only click reaches menu items");
@@ -514,7 +529,7 @@ struct Runner::State {
     if (w.size() <= at) return;
     g = &grid(t);
     row = parseInt(w[at].plain, "a row number");
-    col = parseInt(w[at + 1].plain, "a column number");
+    col = parseColumn(*g, t.ref, w[at + 1]);
     checkCell(*g, t.ref, row, col);
   }
 
@@ -551,7 +566,7 @@ struct Runner::State {
     forms::FlexGrid& g = grid(t);
     int r1 = parseInt(w[2].plain, "a row number");
     int r2 = parseInt(w[3].plain, "a row number");
-    int col = w.size() == 5 ? parseInt(w[4].plain, "a column number") : std::min(g.fixedCols, g.cols() - 1);
+    int col = w.size() == 5 ? parseColumn(g, t.ref, w[4]) : std::min(g.fixedCols, g.cols() - 1);
     checkCell(g, t.ref, r1, col);
     checkCell(g, t.ref, r2, col);
     deliver([&] { forms::rt().gridSelect(g, r1, r2, col); });
@@ -828,7 +843,7 @@ struct Runner::State {
     arity(w, 4, 4, "expect cell CONTROL ROW COL \"text\"");
     Target t = resolve(w[1]);
     forms::FlexGrid& g = grid(t);
-    int row = parseInt(w[2].plain, "a row number"), col = parseInt(w[3].plain, "a column number");
+    int row = parseInt(w[2].plain, "a row number"), col = parseColumn(g, t.ref, w[3]);
     checkCell(g, t.ref, row, col);
     const std::string& found = g.textMatrix(row, col);
     if (found != w[4].utf8())
@@ -858,7 +873,7 @@ struct Runner::State {
     std::string what;
     if (w.size() == 6) {
       forms::FlexGrid& g = grid(t);
-      int row = parseInt(w[2].plain, "a row number"), col = parseInt(w[3].plain, "a column number");
+      int row = parseInt(w[2].plain, "a row number"), col = parseColumn(g, t.ref, w[3]);
       checkCell(g, t.ref, row, col);
       found = back ? g.cellBack(row, col) : g.cellFore(row, col);
       what = "cell " + std::to_string(row) + "," + std::to_string(col) + " of " + t.ref;

@@ -17,6 +17,9 @@
 // - `start` also makes the data folder the working directory; the runner's own is restored
 //   after each script. Another program the windows start is recorded, never really started.
 // - `selectrows` without COL drags in the first column that is not fixed.
+// - A grid's COL is a number from 0 or a column's title in quotes, the column whose title row
+//   (row 0) reads it: `expect cell Repro.Grid1 1 "Observation" "vêlage facile"`. A title that no
+//   column or several columns have fails the script.
 // - `expect list` of a drive list checks the drives it offers, in order.
 #include <filesystem>
 #include <functional>

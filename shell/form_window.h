@@ -72,6 +72,10 @@ class FormWindow : public QMainWindow {
   int clientWidth() const { return clientWidth_; }
   int clientHeight() const { return clientHeight_; }
 
+  // A window that opens is painted once the window manager made it active (its focus shown in
+  // that first paint), or after ActivationWaitMs without it.
+  static constexpr int ActivationWaitMs = 50;
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
@@ -131,11 +135,8 @@ class FormWindow : public QMainWindow {
   forms::WindowState appliedState_ = forms::WindowState::Normal;
   int appliedPointer_ = 0;
   bool settled_ = false;
-  bool reshown_ = false;    // shown again with new flags, where it stood: not a new opening
-  QElapsedTimer shownFor_;  // since the window was last shown
-  // A window that opens is painted once the window manager made it active (its focus shown in
-  // that first paint), or after ActivationWaitMs without it.
-  static constexpr int ActivationWaitMs = 50;
+  bool reshown_ = false;           // shown again with new flags, where it stood: not a new opening
+  QElapsedTimer shownFor_;         // since the window was last shown
   bool openingUnpainted_ = false;  // shown, not exposed yet
   bool paintWaits_ = false;        // exposed, waiting for the activation
 };

@@ -15,8 +15,10 @@
 #include <cassert>
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "store/codec.h"
@@ -124,6 +126,31 @@ class Column : public FieldColumn {
 
  private:
   explicit Column(const Field<R>& f) : FieldColumn(f.offset, f.width, f.kind) {}
+};
+
+// One field of R, known by its name, read from a slot into its member of a record: what a sort
+// that needs a few fields of each record decodes.
+template <class R>
+class FieldReader {
+ public:
+  // std::out_of_range when R has no field of that name; std::invalid_argument for a field of an
+  // array's element or a double, which are read with their record.
+  explicit FieldReader(std::string_view name) : field_(&fieldNamed<R>(name)), column_(name) {
+    if (field_->element || field_->kind == FieldKind::Double)
+      throw std::invalid_argument("field " + std::string(name) + " is not read alone");
+  }
+  void into(Slot slot, R& r) const {
+    std::visit([&](auto* member) { read(slot, *member); }, field_->ref(r));
+  }
+
+ private:
+  void read(Slot slot, std::int16_t& v) const { v = column_.int16(slot); }
+  void read(Slot slot, std::int32_t& v) const { v = column_.int32(slot); }
+  void read(Slot slot, float& v) const { v = column_.single(slot); }
+  void read(Slot /*slot*/, double& /*v*/) const {}  // refused by the constructor
+  void read(Slot slot, std::string& v) const { column_.textInto(slot, v); }
+  const Field<R>* field_;
+  Column<R> column_;
 };
 
 // A blank slot of `length` bytes (zeros) whose key field holds the marker of a deleted record,

@@ -1,5 +1,6 @@
 #include "ui/column_settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ui/save_failure.h"
@@ -10,7 +11,8 @@ namespace ui {
 namespace {
 
 constexpr forms::Color FrameBack = forms::RGB(179, 200, 227);
-constexpr int BoxStep = 480, BoxHeight = 375;
+constexpr int BoxStep = 480, BoxHeight = 375, OkWidth = 615;
+constexpr int Margin = 120;  // between the last box and "OK", and under the lowest control
 
 }  // namespace
 
@@ -67,12 +69,9 @@ ColumnSettingsWindow::ColumnSettingsWindow(const char* formName, const ColumnSet
       table_(table) {
   const ColumnSettingsTable& t = table_;
   setCaption(t.caption);
-  move(0, 0, t.width, t.height);
-  FrameIdent.move(0, 0, t.frameWidth, t.height);
   FrameIdent.setBackColor(FrameBack);
 
-  // The boxes in index order, the hidden ones among them.
-  const int firstBox = t.columns.front().first;
+  // The boxes, the hidden ones among them in index order.
   auto hiddenBox = t.hidden.begin();
   const auto addHidden = [&](int upTo) {
     for (; hiddenBox != t.hidden.end() && hiddenBox->index < upTo; ++hiddenBox) {
@@ -84,18 +83,43 @@ ColumnSettingsWindow::ColumnSettingsWindow(const char* formName, const ColumnSet
       if (p.width != 0) c.move(p.left, p.top, p.width, p.height);
     }
   };
-  for (const BoxColumn& column : t.columns) {
-    for (int k = column.first; k <= column.last; ++k) {
-      addHidden(k);
-      auto& c = Check.add(k);
-      c.setContainer(&FrameIdent);
-      c.setCaption(t.captions[static_cast<std::size_t>(k - firstBox)]);
-      c.setBackColor(FrameBack);
-      c.move(column.left, t.top + BoxStep * (k - column.first), column.width, BoxHeight);
-      c.onClick = [this, k] { Check_Click(k); };
+  const auto addBox = [&](int k, const char* caption, const BoxColumn& column, int row) {
+    addHidden(k);
+    auto& c = Check.add(k);
+    c.setContainer(&FrameIdent);
+    c.setCaption(caption);
+    c.setBackColor(FrameBack);
+    c.move(column.left, t.top + BoxStep * row, column.width, BoxHeight);
+    c.onClick = [this, k] { Check_Click(k); };
+  };
+  int height = t.height;
+  Place ok = t.ok;
+  if (t.governed.empty()) {
+    const int firstBox = t.columns.front().first;
+    for (const BoxColumn& column : t.columns)
+      for (int k = column.first; k <= column.last; ++k)
+        addBox(k, t.captions[static_cast<std::size_t>(k - firstBox)], column, k - column.first);
+  } else {
+    // The boxes in the grid's order, column after column.
+    const auto boxes = static_cast<int>(t.governed.size()), columns = static_cast<int>(t.boxColumns.size());
+    int lowest = 0, firstColumnRows = 0;
+    std::size_t next = 0;
+    for (int col = 0; col < columns; ++col) {
+      // The first columns take the fewer boxes.
+      const int rows = boxes / columns + (col >= columns - boxes % columns ? 1 : 0);
+      if (col == 0) firstColumnRows = rows;
+      for (int row = 0; row < rows; ++row, ++next) {
+        const GovernedColumn& g = t.governed[next];
+        addBox(g.box.value, g.box.caption, t.boxColumns[static_cast<std::size_t>(col)], row);
+      }
+      lowest = std::max(lowest, t.top + BoxStep * (rows - 1) + BoxHeight);
     }
+    ok = {t.okLeft, t.top + BoxStep * firstColumnRows + Margin, OkWidth, BoxHeight};
+    height = std::max(lowest, ok.top + ok.height) + Margin;
   }
   addHidden(INT_MAX);
+  move(0, 0, t.width, height);
+  FrameIdent.move(0, 0, t.frameWidth, height);
   for (int k : t.locked) {
     if (t.lockedTicked) Check(k).setValue(1);
     Check(k).setEnabled(false);
@@ -103,7 +127,7 @@ ColumnSettingsWindow::ColumnSettingsWindow(const char* formName, const ColumnSet
 
   Command1.setContainer(&FrameIdent);
   Command1.setCaption("OK");
-  Command1.move(t.ok.left, t.ok.top, t.ok.width, t.ok.height);
+  Command1.move(ok.left, ok.top, ok.width, ok.height);
   Command1.onClick = [this] { Command1_Click(); };
 }
 

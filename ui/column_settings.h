@@ -97,16 +97,24 @@ inline constexpr const char* AnimalColumnCaptions[] = {"N° national",
                                                        "Observation Sortie",
                                                        "Photo"};
 
-// One register's settings window.
+// One register's settings window. Its boxes are either given by their numbers (`columns`,
+// `captions`, `height` and `ok`), or laid out from the register's column table (`governed`,
+// `boxColumns`, `okLeft`): each governed column's box, in the grid's order, box k keeping value k;
+// the boxes fill the columns top to bottom, the first columns taking one box fewer when they do
+// not divide evenly; "OK" stands one step and 120 twips under the first column's last box, and the
+// window is 120 twips higher than its lowest control.
 struct ColumnSettingsTable {
   const ColumnSettingsFile* file = nullptr;
   const char* caption = "";
-  int width = 0, height = 0;  // the client area, which the frame covers
+  int width = 0, height = 0;  // the client area, which the frame covers (height 0: laid out)
   int frameWidth = 0;
   int top = 0;  // the first box's top in each column
   std::span<const BoxColumn> columns{};
   std::span<const char* const> captions{};  // captions[i]: box columns.front().first + i
-  int boxOffset = 0;                        // value k is held by box k + boxOffset
+  std::span<const GovernedColumn> governed{};
+  std::span<const BoxColumn> boxColumns{};  // left and width of each column of boxes
+  int okLeft = 0;
+  int boxOffset = 0;  // value k is held by box k + boxOffset
   std::span<const HiddenBox> hidden{};
   std::span<const int> locked{};  // boxes the user cannot change
   bool lockedTicked = false;      // ticked when the window is made (the file's values follow at load)

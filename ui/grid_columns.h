@@ -4,6 +4,8 @@
 // a sort orders it by, the search panel its "Recherche" opens and the column it prints as. The grid's
 // layout, its rows, its sorts, its searches and its printout are all read from that table, so a
 // column is added, moved or dropped by editing its row alone.
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +39,10 @@ struct ColumnPrint {
   int width = 0;  // nominal width, twips
 };
 
+// The stored fields a column's cell and sort key read, by their names in the record's table: a
+// sort that reads its keys straight from the file decodes only those of each record.
+using ColumnFields = std::array<const char*, 3>;
+
 template <class Row>
 struct GridColumn {
   const char* title = "";
@@ -46,7 +52,41 @@ struct GridColumn {
   SortKey (*sortKey)(const Row&) = nullptr;   // null: the rows keep no value to sort by
   ColumnSearch<Row> search = {};
   ColumnPrint print = {};
+  ColumnFields fields = {};
+  ColumnBox box = {};
 };
+
+// The highest settings value a table's boxes keep: the count of values of its settings file.
+template <class Row, std::size_t N>
+consteval int HighestBoxValue(const GridColumn<Row> (&columns)[N]) {
+  int highest = 0;
+  for (const GridColumn<Row>& c : columns) highest = c.box.value > highest ? c.box.value : highest;
+  return highest;
+}
+template <class Row, std::size_t N>
+consteval std::size_t BoxCount(const GridColumn<Row> (&columns)[N]) {
+  std::size_t n = 0;
+  for (const GridColumn<Row>& c : columns) n += c.box.value != 0 ? 1 : 0;
+  return n;
+}
+// Whether no two boxes keep the same value.
+template <class Row, std::size_t N>
+consteval bool BoxValuesDistinct(const GridColumn<Row> (&columns)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = i + 1; j < N; ++j)
+      if (columns[i].box.value != 0 && columns[i].box.value == columns[j].box.value) return false;
+  return true;
+}
+// The columns of a table that a box governs, in the grid's order (the order of their boxes in the
+// settings window).
+template <const auto& Columns>
+consteval auto GovernedColumnsOf() {
+  std::array<GovernedColumn, BoxCount(Columns)> governed{};
+  std::size_t i = 0;
+  for (std::size_t c = 0; c < std::size(Columns); ++c)
+    if (Columns[c].box.value != 0) governed[i++] = {static_cast<int>(c), Columns[c].box};
+  return governed;
+}
 
 template <class Row>
 using GridColumns = std::span<const GridColumn<Row>>;

@@ -31,6 +31,19 @@ consteval NamedColumn Named(std::string_view title) {
   return {static_cast<int>(Name), title, &ColumnTitleDiffersFromItsName<Name>};
 }
 
+// The box of the register's column settings window that shows or hides the column: the value of
+// the settings file it keeps and its caption. Value 0: no box, the column is always shown.
+struct ColumnBox {
+  int value = 0;
+  const char* caption = "";
+};
+
+// A column a settings box governs (`ui::GovernedColumnsOf`): its number in the grid and its box.
+struct GovernedColumn {
+  int col = 0;
+  ColumnBox box;
+};
+
 // True when every name's column is in the table and has the name's title; a name that fails stops
 // the compiler on it.
 template <class Table>
@@ -44,6 +57,24 @@ constexpr bool NamesMatchTitles(const Table& columns, std::span<const NamedColum
   }
   return true;
 }
+// Never constant: a name looked up by a title that no column or several columns have stops the
+// compiler on it.
+inline void NoColumnHasThisTitleOnce() {}
+
+// The number of the one column titled `title`: a name that follows its column wherever rows are
+// put in (`inline constexpr int EventLot = ui::ColumnTitled(EventColumnTable, "Lot");`).
+template <class Table>
+consteval int ColumnTitled(const Table& columns, std::string_view title) {
+  int found = -1;
+  for (std::size_t c = 0; c < std::size(columns); ++c)
+    if (std::string_view(columns[c].title) == title) {
+      if (found >= 0) NoColumnHasThisTitleOnce();
+      found = static_cast<int>(c);
+    }
+  if (found < 0) NoColumnHasThisTitleOnce();
+  return found;
+}
+
 template <class Table>
 constexpr bool NamesMatchTitles(const Table& columns, std::initializer_list<NamedColumn> names) {
   return NamesMatchTitles(columns, std::span<const NamedColumn>(names.begin(), names.size()));

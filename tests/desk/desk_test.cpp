@@ -292,11 +292,18 @@ TEST_F(Desk, AWindowThatOpensIsPaintedOnceWithItsFocusShown) {
   start(base::Date{2024, 3, 20});
   wait(300);
   const std::string name = "Mouvements";
+  qint64 activated = 0;
   {
     const PaintsOfAWindow painted(name);
     shell->input([name] { rt().event([name] { rt().form(name).Show(); }); });
+    QElapsedTimer opening;
+    opening.start();
     shell::FormWindow* w = shell->windowOf(name);
     ASSERT_NE(w, nullptr);
+    while (painted.paints.empty() && opening.elapsed() < 5000) wait(5);
+    // The yardstick of the opening below: the same window painted, made active, on this machine
+    // as busy as it is now.
+    activated = opening.elapsed();
     wait(600);
     ASSERT_TRUE(w->isActiveWindow());
     const QWidget* focus = w->focusWidget();
@@ -324,10 +331,14 @@ TEST_F(Desk, AWindowThatOpensIsPaintedOnceWithItsFocusShown) {
   QElapsedTimer clock;
   clock.start();
   shell->input([name] { rt().event([name] { rt().form(name).Show(); }); });
-  while (painted.paints.empty() && clock.elapsed() < 3000) wait(5);
+  while (painted.paints.empty() && clock.elapsed() < 10000) wait(5);
+  const qint64 unactivated = clock.elapsed();
   QApplication::instance()->removeEventFilter(&noActivation);
-  EXPECT_FALSE(painted.paints.empty()) << "never painted";
-  EXPECT_LT(clock.elapsed(), 1000);
+  ASSERT_FALSE(painted.paints.empty()) << "never painted";
+  // Its own short wait, not a wait for something slower (the second the opening takes to settle):
+  // within a few times the opening made active, plus that wait.
+  EXPECT_LE(unactivated, 3 * (activated + shell::FormWindow::ActivationWaitMs))
+      << "painted after " << unactivated << " ms, made active after " << activated << " ms";
 }
 
 TEST_F(Desk, TheMainWindowShowsThreeMonthsWithItsTitleBarOnTheScreenAllYearRound) {

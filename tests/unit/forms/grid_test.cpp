@@ -1,4 +1,4 @@
-// The flex grid: content, formats, selection, mouse input and the cost of a big fill.
+// The flex grid: content, formats, selection, mouse input and what a big fill costs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,11 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/forms/allocations.h"
 #include "tests/unit/forms/test_forms.h"
 
 using namespace forms;
 
 namespace {
+
+// The shortest of `runs` runs of `work`, in seconds.
+template <class F>
+double bestOf(int runs, F work) {
+  double best = 0;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (i == 0 || s < best) best = s;
+  }
+  return best;
+}
 
 class Grid : public ::testing::Test {
  protected:
@@ -267,33 +281,55 @@ TEST_F(Grid, ClickMouseAndDragSelection) {
   EXPECT_EQ(g->rowSel(), 8);
 }
 
-TEST_F(Grid, BigFillIsFastAndCostsOnlyWhatIsWritten) {
+TEST_F(Grid, BigFillCostsOnlyWhatIsWritten) {
   FlexGrid& big = form->add<FlexGrid>("Grid2");
   big.setCols(35);
   // The register's reload: empty the grid, then 8,000 rows of 35 shaded cells.
+  constexpr int Rows = 8000, Cols = 35;
   auto fill = [&big] {
-    auto start = std::chrono::steady_clock::now();
     big.setRows(1);
-    big.setRows(8001);
-    for (int r = 1; r <= 8000; ++r) {
+    big.setRows(Rows + 1);
+    for (int r = 1; r <= Rows; ++r) {
       Color shade = r % 2 ? White : RGB(255, 255, 225);
-      for (int c = 0; c < 35; ++c) {
+      for (int c = 0; c < Cols; ++c) {
         big.setTextMatrix(r, c, "15/03/2024");
         big.setCellBack(r, c, shade);
       }
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
-  // The first fill also pays the operating system for fresh memory: only a loose bound. An
-  // unoptimised build under the sanitizers is some ten times slower: it is held to a loose bound.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-  const double firstBound = 1500.0, bound = 50.0;
-#else
-  const double firstBound = 4000.0, bound = 1500.0;
-#endif
-  EXPECT_LT(fill(), firstBound);
-  const double ms = fill();
-  EXPECT_LT(ms, bound);
+  // The first fill takes one block of cells per row written (and the grid's row table); a
+  // refill writes into the storage it has and takes nothing.
+  const std::size_t before = formtest::allocations();
+  fill();
+  const std::size_t first = formtest::allocations() - before;
+  fill();
+  const std::size_t again = formtest::allocations() - before - first;
+  if (formtest::countsAllocations()) {
+    EXPECT_GE(first, std::size_t{Rows});
+    EXPECT_LE(first, std::size_t{Rows} + 64);
+    EXPECT_EQ(again, 0U);
+  }
+  // Its speed, against the same cells written into a plain table of rows that already holds
+  // them: the best of a few runs of each, so that a busy machine slows both alike. A refill that
+  // did more than write each cell once (a pass over the grid per cell, a copy of a row) would be
+  // hundreds of times the plain table's.
+  std::vector<std::vector<Cell>> plain(Rows + 1, std::vector<Cell>(Cols));
+  auto plainFill = [&plain] {
+    for (int r = 1; r <= Rows; ++r) {
+      Color shade = r % 2 ? White : RGB(255, 255, 225);
+      for (Cell& c : plain[static_cast<std::size_t>(r)]) {
+        c.text.clear();
+        c.back.reset();
+      }
+      for (Cell& c : plain[static_cast<std::size_t>(r)]) {
+        c.text = "15/03/2024";
+        c.back = shade;
+      }
+    }
+  };
+  const double ratio = bestOf(5, fill) / bestOf(5, plainFill);
+  EXPECT_EQ(plain[Rows][Cols - 1].text, "15/03/2024");
+  EXPECT_LT(ratio, 25.0) << "a refill takes " << ratio << " times the plain table's";
   EXPECT_EQ(big.textMatrix(8000, 34), "15/03/2024");
   EXPECT_EQ(big.cellBack(2, 3), RGB(255, 255, 225));
 

@@ -237,3 +237,51 @@ TEST_F(ReproSettings, TheEditorWritesValueOneEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sort reads of each event only the fields its column's row names: on every column, for events
+// of every kind with and without their dates, the key from those fields is the key from the whole
+// event (a row that left out a field its cell reads would sort on a blank).
+TEST(ReproColumns, ASortReadsWhatEachColumnShows) {
+  HerdAnimal a;
+  a.listed = true;
+  a.countryCode = "FR";
+  a.nationalNo = "1000000005";
+  a.name = "Cannelle";
+  a.workNo = 12;
+  for (int kind = 1; kind <= 10; ++kind)
+    for (bool dated : {true, false}) {
+      store::ReproRecord e;
+      e.RecNo = static_cast<std::int16_t>(kind);
+      e.AnimalKey = 5;
+      e.Lot = "Lot " + std::to_string(kind);
+      e.Category = "Vache";
+      e.EventKind = static_cast<std::int16_t>(kind);
+      e.EventDate = "0" + std::to_string(kind % 10) + "/01/2024";
+      e.CheckDate = dated ? "21/02/2024" : "__/__/____";
+      e.DueDate = dated ? "10/10/2024" : "__/__/____";
+      e.Observation = "Obs " + std::to_string(kind);
+      e.CalvingRank = 2;
+      e.MedicRecNo = static_cast<std::int16_t>(kind % 2);
+      e.OrdoRecNo = dated ? 4 : 0;
+      const store::SlotBytes bytes = store::slotOf(e);
+      const auto whole = store::decode<store::ReproRecord>(bytes.slot());
+      for (int col = 0; col < EventCols; ++col) {
+        SCOPED_TRACE(std::to_string(kind) + (dated ? " dated, column " : " undated, column ") +
+                     std::to_string(col));
+        const store::ReproRecord read = eventFieldsFor(col, bytes.slot());
+        EXPECT_EQ(read.RecNo, e.RecNo);
+        EXPECT_EQ(read.AnimalKey, e.AnimalKey);
+        const auto fromFields = eventRowKey(col, EventRow{read, a});
+        const auto fromWhole = eventRowKey(col, EventRow{whole, a});
+        ASSERT_EQ(fromFields.has_value(), fromWhole.has_value());
+        if (fromWhole) {
+          EXPECT_EQ(fromFields->text, fromWhole->text);
+          EXPECT_EQ(fromFields->absent, fromWhole->absent);
+        }
+      }
+    }
+}
+
+}  // namespace

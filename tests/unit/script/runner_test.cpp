@@ -204,7 +204,10 @@ TEST_F(RunnerTest, DrivesTheWindowThroughItsNames) {
       "expect rows Saisie_Entrées.Grid1 3\n"
       "expect cell Saisie_Entrées.Grid1 0 1 \"Numéro\"\n"
       "expect cell Saisie_Entrées.Grid1 1 1 \"FR 1234\"\n"
-      "expect color Saisie_Entrées.Grid1 1 1 back 255,255,192\n",
+      "expect color Saisie_Entrées.Grid1 1 1 back 255,255,192\n"
+      // a column named by its title, as by its number
+      "expect cell Saisie_Entrées.Grid1 1 \"Numéro\" \"FR 1234\"\n"
+      "expect color Saisie_Entrées.Grid1 1 \"Numéro\" back 255,255,192\n",
       // timers, beeps, printing
       "tick Saisie_Entrées.Timer1 3\n"
       "expect text Saisie_Entrées.Label1 \"tic 3\"\n"
@@ -217,6 +220,8 @@ TEST_F(RunnerTest, DrivesTheWindowThroughItsNames) {
       // double clicks on cells, keys, the calendar
       "dblclick Saisie_Entrées.Grid1 2 1\n"
       "expect text Saisie_Entrées.Label1 \"double 2,1\"\n"
+      "dblclick Saisie_Entrées.Grid1 1 \"Numéro\"\n"
+      "expect text Saisie_Entrées.Label1 \"double 1,1\"\n"
       "key Saisie_Entrées.Text1 Enter\n"
       "expect text Saisie_Entrées.Label1 \"entrée\"\n"
       "calendar Saisie_Entrées 29/02/2024\n"
@@ -307,6 +312,11 @@ TEST_F(RunnerTest, FailsWithTheLineAndTheReason) {
        "row 3 is outside Saisie_Entrées.Grid1, which has 3 rows"},
       {"expect cell Saisie_Entrées.Grid1 x 0 \"\"", "expected a row number, found \"x\""},
       {"expect cell Saisie_Entrées.Grid1 1 1 \"FR 9999\"", "to read \"FR 9999\", found \"FR 1234\""},
+      {"expect cell Saisie_Entrées.Grid1 1 \"Nom\" \"\"",
+       "no column of Saisie_Entrées.Grid1 is titled \"Nom\""},
+      {"expect cell Saisie_Entrées.Grid1 1 \"\" \"\"", "2 columns of Saisie_Entrées.Grid1 are titled \"\""},
+      {"selectrows Saisie_Entrées.Grid1 1 2 \"numéro\"",
+       "no column of Saisie_Entrées.Grid1 is titled \"numéro\""},
       {"expect color Saisie_Entrées.Grid1 1 1 back 255,255", "R,G,B"},
       {"expect color Saisie_Entrées.Grid1 1 1 back 0,0,0", "found 255,255,192"},
       {"expect text Saisie_Entrées.Label1 \"x\"", "to read \"x\", found \"\""},

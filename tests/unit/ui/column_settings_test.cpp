@@ -3,6 +3,7 @@
 // register and in a copy of the health register with a column put in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -141,6 +142,46 @@ TEST(ColumnSettingsWindow, EachWindowIsLaidOutFromItsTable) {
       EXPECT_EQ(control.caption(), b.caption);
       EXPECT_EQ(control.visible(), b.visible);
     }
+  }
+}
+
+// A window laid out from its register's boxes takes a box put in without a number to change: the
+// reproduction register's boxes with a box « Rang », value 19, put in before « Observation » make
+// two columns of nine, "OK" and the window's foot following the first column down.
+TEST(ColumnSettingsWindow, ABoxPutInTakesItsPlaceAndTheWindowFollows) {
+  std::vector<ui::GovernedColumn> governed(repro::EventSettingsColumns.begin(),
+                                           repro::EventSettingsColumns.end());
+  const auto observation = std::find_if(governed.begin(), governed.end(), [](const ui::GovernedColumn& g) {
+    return g.col == repro::EventObservation;
+  });
+  governed.insert(observation, {repro::EventObservation, {19, "Rang"}});
+  constexpr ui::BoxColumn columns[] = {{120, 1215}, {2160, 1215}};
+  static constexpr ui::ColumnSettingsFile file{"Propos/Essai/Repro.fic", 19, 2};
+  const ui::ColumnSettingsTable table{.file = &file,
+                                      .caption = "Essai",
+                                      .width = 3870,
+                                      .frameWidth = 3855,
+                                      .top = 240,
+                                      .governed = governed,
+                                      .boxColumns = columns,
+                                      .okLeft = 480};
+  ui::ColumnSettingsWindow w("EssaiParamètres", table);
+  EXPECT_EQ(w.height(), 5175);
+  EXPECT_EQ(w.FrameIdent.height(), 5175);
+  struct Box {
+    int index;  // -1: "OK"
+    int left, top;
+    const char* caption;
+  } boxes[] = {{2, 120, 240, "N° national"},   {10, 120, 4080, ""},      {11, 2160, 240, "Gestation"},
+               {15, 2160, 2160, "Autre"},      {19, 2160, 2640, "Rang"}, {16, 2160, 3120, "Observation"},
+               {18, 2160, 4080, "Ordonnance"}, {-1, 480, 4680, "OK"}};
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(b.index);
+    const forms::Control& control =
+        b.index < 0 ? static_cast<const forms::Control&>(w.Command1) : w.Check(b.index);
+    EXPECT_EQ(control.left(), b.left);
+    EXPECT_EQ(control.top(), b.top);
+    EXPECT_EQ(control.caption(), b.caption);
   }
 }
 
