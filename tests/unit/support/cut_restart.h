@@ -106,7 +106,7 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       if (now == before || now == after) continue;
       ++cutCounts().half;
       std::set<std::string> names;
-      for (const auto* files : {&before, &after, &now})
+      for (const FolderFiles* files : std::initializer_list<const FolderFiles*>{&before, &after, &now})
         for (const auto& [file, bytes] : *files) names.insert(file);
       std::string mixed;
       for (const std::string& file : names) {
