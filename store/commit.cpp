@@ -402,7 +402,13 @@ WriteResult Commit::finish() {
     // Its own journal, or the save is not made: one taken back elsewhere put its writes back.
     if (WriteResult w = stillOwned(); !w) return failed(w);
     // The commit point: once the journal says so on the disk, the next start keeps the save.
-    if (WriteResult w = markDone(); !w) return failed(w);
+    const std::string done = journal::countBytes(nonce_, journal::kDone);
+    const std::string_view part = done;
+    if (WriteResult w = journalFile_->write(journal::kCountAt, std::span(&part, 1)); !w) return failed(w);
+    // Written, the save is made; its mark not confirmed by the disk, a power cut could still have
+    // it taken back at the next start, which says so: said now. Never asked again: after a flush
+    // that failed, the disk may have dropped what it held and still say the next one made.
+    if (WriteResult w = journalFile_->sync(); !w && unsureTeller()) unsureTeller()(w);
     journalFile_->close();
     // Its name need not reach the disk: a journal that comes back puts nothing back, and the next
     // save or start removes it. One that cannot be removed now stays for them.

@@ -17,6 +17,7 @@
 #include "store/disk.h"
 #include "store/files.h"
 #include "store/folder_lock.h"
+#include "store/stale_blocks.h"
 
 namespace fs = std::filesystem;
 
@@ -265,6 +266,11 @@ void makeHeld(const fs::path& folder, const HeldFolder& held) {
   }
 }
 
+bool& writesInPlaceKept() {
+  static bool kept = false;
+  return kept;
+}
+
 // StaleBlocks: every file under `folder` at its length now, its bytes those synced as far as they go,
 // then the freed blocks' (zeros past them).
 void showStaleBlocks(const fs::path& folder) {
@@ -285,8 +291,11 @@ void showStaleBlocks(const fs::path& folder) {
         id == durable().ids.end() ? now : durable().nodes[id->second].synced;
     const std::string& freed = freedBlocks().bytes;
     std::string held(now->size(), '\0');
+    const bool kept = writesInPlaceKept();
     for (std::size_t i = 0; i < held.size(); ++i)
-      held[i] = synced && i < synced->size() ? (*synced)[i] : i < freed.size() ? freed[i] : '\0';
+      held[i] = synced && i < synced->size() ? (kept ? (*now)[i] : (*synced)[i])
+                : i < freed.size()           ? freed[i]
+                                             : '\0';
     if (held == *now) continue;
     Fd fd(::open(it->path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     for (std::size_t done = 0; fd.ok() && done < held.size();) {
@@ -511,5 +520,7 @@ void followFreedBlocks(bool on) {
 }
 
 void setDiskSyncs(bool made) { diskSyncsMade() = made; }
+
+void keepWritesInPlaceOnStaleBlocks(bool on) { writesInPlaceKept() = on; }
 
 }  // namespace store

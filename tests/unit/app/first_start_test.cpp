@@ -121,7 +121,7 @@ TEST_F(FirstStart, ASaveAPowerCutStoppedIsTakenBackAndSaidAtTheNextStart) {
   const auto before = get("Identite/CourIdentites.fic");
   {
     store::Commit commit(store::SaveWords("l'enregistrement de l'animal FR 1234567890"));
-    store::injectFault(store::Fault::Cut, 2, EIO);  // the journal, then the counter: nothing after
+    store::injectFault(store::Fault::Cut, 3, EIO);  // the journal, its count, the counter: nothing after
     EXPECT_TRUE(commit.writeCounter("Identite/CourIdentites.fic", 1));
     EXPECT_FALSE(commit.finish());
   }

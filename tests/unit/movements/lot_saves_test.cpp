@@ -293,7 +293,8 @@ TEST_F(LotSaves, AFullDiskAtAnyStepIsTakenBackWholeByTheNextStart) {
     herd();
     store::clearFault();
     ASSERT_TRUE(save.run().ok) << save.name;
-    const int steps = store::operationCounts().steps();
+    // Its last two steps (its journal marked done, then removed) come once the save is made.
+    const int steps = store::operationCounts().steps() - 1;
     for (int n = 1; n < steps; ++n) {
       SCOPED_TRACE(std::string(save.name) + ", the disk full after step " + std::to_string(n));
       herd();
@@ -305,8 +306,13 @@ TEST_F(LotSaves, AFullDiskAtAnyStepIsTakenBackWholeByTheNextStart) {
       EXPECT_EQ(out.putBackFailed, !store::journalsLeft().empty());
       // The restart.
       (void)store::removeInterruptedTemporaries();
-      EXPECT_EQ(store::repairJournal().outcome, out.putBackFailed ? store::JournalRepair::Outcome::TakenBack
-                                                                  : store::JournalRepair::Outcome::None);
+      // A journal left: taken back, or cancelled when the cut fell before it counted a piece.
+      const store::JournalRepair::Outcome outcome = store::repairJournal().outcome;
+      if (out.putBackFailed)
+        EXPECT_TRUE(outcome == store::JournalRepair::Outcome::TakenBack ||
+                    outcome == store::JournalRepair::Outcome::Cancelled);
+      else
+        EXPECT_EQ(outcome, store::JournalRepair::Outcome::None);
       finishStoppedLotSave();
       EXPECT_EQ(files(), before);
     }
@@ -322,7 +328,7 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
   store::clearFault();
   ASSERT_TRUE(moveLot(moveOfLot1()).ok());
   const auto counts = store::operationCounts();
-  const int lastStep = counts.writes + counts.renames;  // the lot's write
+  const int lastStep = counts.writes + counts.renames - 1;  // the lot's write, before the journal marked done
   const std::map<std::string, std::string> whole = files();
   herd();
   const store::LotSaveLog plan = planLotMove(moveOfLot1());
@@ -343,7 +349,7 @@ TEST_F(LotSaves, ARestartFinishesOnlyAMoveStoppedAfterItsNewStay) {
     bool keptAside = false;      // a log that cannot be read: kept aside untouched, and said
   } cases[] = {
       {"stopped before its first record", [&] { cutAt(1); }, false},
-      {"stopped after its new stay", [&] { cutAt(2); }, true},
+      {"stopped after its new stay", [&] { cutAt(3); }, true},  // its journal, its count, the stay
       {"stopped before the lot's write", [&] { cutAt(lastStep - 1); }, true},
       {"whole, its log left behind",
        [&] {

@@ -1222,10 +1222,13 @@ TEST_F(SaveFaults, EverySaveOfTheTableIsWholeOrNothingAfterACut) {
     // A clean save first: the syncs it makes and its journal's pieces, said.
     startFresh();
     run(path.prepare);
+    const auto before = snapshot();
     store::clearFault();
     run(path.save);
     const store::OperationCounts clean = store::operationCounts();
     std::cout << path.name << ": " << clean.syncs << " syncs, " << clean.journalWrites << " journal pieces\n";
+    // A path whose save changes nothing the folder's snapshot shows has nothing to cut here.
+    if (snapshot() == before) continue;
     expectWholeOrNothingAtEveryCut(
         path.name,
         [&] {

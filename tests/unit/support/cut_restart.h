@@ -21,6 +21,7 @@
 
 #include "store/commit.h"
 #include "store/files.h"
+#include "store/stale_blocks.h"
 
 // Every file of the data folder with its bytes, by its path relative to the folder.
 using FolderFiles = std::map<std::string, std::string>;
@@ -31,7 +32,8 @@ using FolderFiles = std::map<std::string, std::string>;
 struct CutWay {
   store::CutModel model;
   const char* name;
-  int beyondLastStep;  // cuts after the last step
+  int beyondLastStep;              // cuts after the last step
+  bool writesInPlaceKept = false;  // StaleBlocks: a file's writes over its synced bytes kept
 };
 // The sanitizer build, several times slower, leaves the third way to the plain build: the fault
 // layer's code is the same for the last two.
@@ -43,11 +45,12 @@ struct CutWay {
 #endif
 #endif
 inline constexpr CutWay kCutWays[] = {
-    {store::CutModel::Ordered, "every step before the cut kept", 0},
-    {store::CutModel::UnsyncedLost, "what was not synced lost", 1},
+    {store::CutModel::Ordered, "every step before the cut kept", 0, false},
+    {store::CutModel::UnsyncedLost, "what was not synced lost", 1, false},
 #ifndef TELMARO_CUTS_SANITIZED
-    {store::CutModel::WrittenKept, "every write kept, names not synced lost", 1},
-    {store::CutModel::StaleBlocks, "names and lengths kept, old blocks where not synced", 1},
+    {store::CutModel::WrittenKept, "every write kept, names not synced lost", 1, false},
+    {store::CutModel::StaleBlocks, "names and lengths kept, old blocks where not synced", 1, false},
+    {store::CutModel::StaleBlocks, "names, lengths and writes in place kept, old blocks past", 1, true},
 #endif
 };
 
@@ -73,6 +76,7 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
   const FolderFiles after = folder();
   for (const CutWay& way : kCutWays) {
     const bool stale = way.model == store::CutModel::StaleBlocks;
+    store::keepWritesInPlaceOnStaleBlocks(way.writesInPlaceKept);
     for (int n = 1; n <= steps + way.beyondLastStep; ++n) {
       SCOPED_TRACE(name + ": cut at step " + std::to_string(n) + " of " + std::to_string(steps) + ", " +
                    way.name);
@@ -106,7 +110,7 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       if (now == before || now == after) continue;
       ++cutCounts().half;
       std::set<std::string> names;
-      for (const auto* files : {&before, &after, &now})
+      for (const FolderFiles* files : std::initializer_list<const FolderFiles*>{&before, &after, &now})
         for (const auto& [file, bytes] : *files) names.insert(file);
       std::string mixed;
       for (const std::string& file : names) {
@@ -118,5 +122,6 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       ADD_FAILURE() << name << " half done after the restart; changed from before:" << mixed;
     }
     store::followFreedBlocks(false);
+    store::keepWritesInPlaceOnStaleBlocks(false);
   }
 }
