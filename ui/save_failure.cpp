@@ -197,8 +197,8 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
   if (repair.outcome == Outcome::Refused) {
     forms::MsgBox(RefusedText(repair), forms::mb::Critical, title);
   } else if (repair.outcome == Outcome::Failed) {
-    // Saves are refused while the journal stays; the next start takes it back once the cause is
-    // gone.
+    // The journal stays: the next start (or the next save's commit) takes it back once the cause
+    // is gone; the save is typed again after that.
     std::string text =
         "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu" + named +
         " n'a pas pu être annulé : " + PlaceName(repair.failure.file()) +
