@@ -99,6 +99,7 @@ FocusColours focusColoursOver(const std::vector<QColor>& grounds, const QColor& 
   };
   static std::optional<Asked> last;
   std::vector<QRgb> asked;
+  asked.reserve(grounds.size());
   for (const QColor& g : grounds) asked.push_back(g.rgb());
   if (last && last->grounds == asked && last->face == face.rgb() && last->highlight == highlight.rgb())
     return last->colours;

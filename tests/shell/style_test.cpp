@@ -194,3 +194,45 @@ TEST(ReadPicture, ReadsWhatTheFileHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The focus mark's colours: the desktop's blue where it stands out at 3:1 (with room to spare)
+// from the ground and the control's face, black or white where it does not, black and white where
+// neither does against both (a dark box on a light ground).
+TEST(FocusMark, StandsOutFromTheGroundAndTheFace) {
+  const QColor blue = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor black(Qt::black), white(Qt::white);
+  const QColor navy(0, 0, 128), green(0, 128, 0), lightBlue(179, 200, 227), grey(212, 208, 200);
+  struct Case {
+    const char* what;
+    QColor ground, face;
+    shell::FocusColours expected;
+  };
+  const Case cases[] = {
+      {"a white box on a white window", white, white, {blue, blue}},
+      {"a box in the focus colours on a white window", white, navy, {blue, blue}},
+      {"a list on the agenda list's green", green, white, {black, black}},
+      {"a button on the column settings' light blue", lightBlue, grey, {black, black}},
+      {"a white list on a black window", black, white, {blue, blue}},
+      {"a box in the focus colours on a grey window", grey, navy, {black, white}},
+      {"a box in the focus colours on the column settings' light blue", lightBlue, navy, {black, white}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const shell::FocusColours got = shell::focusColoursOver(c.ground, c.face);
+    EXPECT_EQ(got.outer.name().toStdString(), c.expected.outer.name().toStdString());
+    EXPECT_EQ(got.inner.name().toStdString(), c.expected.inner.name().toStdString());
+    // Whatever the colours, the mark reaches 3:1 against the ground outside and the face inside.
+    EXPECT_GE(shell::contrastOf(got.outer, c.ground), 3.0);
+    EXPECT_GE(shell::contrastOf(got.inner, c.face), 3.0);
+  }
+  // The ratio itself: none between a colour and itself, 21 between black and white, the agenda
+  // list's green against the blue the focus was drawn in before.
+  EXPECT_DOUBLE_EQ(shell::contrastOf(green, green), 1.0);
+  EXPECT_NEAR(shell::contrastOf(black, white), 21.0, 1e-9);
+  EXPECT_NEAR(shell::contrastOf(QColor(48, 140, 198), green), 1.39, 0.01);
+  EXPECT_NEAR(shell::contrastOf(QColor(48, 140, 198), lightBlue), 2.16, 0.01);
+}
+
+}  // namespace
