@@ -185,12 +185,13 @@ TEST(ReproRegister, AHerdSortReadsFromTheSlotTheKeyOfTheWholeAnimal) {
 
 TEST(ReproRegister, SortKeysKeepRowsWithoutADateLast) {
   // The event register: texts as shown, dates by year first, a cell without a date kept apart.
-  EXPECT_EQ(eventSortKey(4, "Belle")->text, "Belle");
-  EXPECT_EQ(eventSortKey(8, "31/12/2020")->text, "20201231");
-  EXPECT_LT(eventSortKey(8, "31/12/2020")->text, eventSortKey(8, "02/01/2021")->text);
-  EXPECT_TRUE(eventSortKey(12, "")->absent);
-  EXPECT_TRUE(eventSortKey(14, "__/__/____")->absent);
-  for (int col : {0, 1, 10, 16, 17, 18}) EXPECT_FALSE(eventSortKey(col, "x")) << col;
+  EXPECT_EQ(eventSortKey(EventName, "Belle")->text, "Belle");
+  EXPECT_EQ(eventSortKey(EventCheck, "31/12/2020")->text, "20201231");
+  EXPECT_LT(eventSortKey(EventCheck, "31/12/2020")->text, eventSortKey(EventCheck, "02/01/2021")->text);
+  EXPECT_TRUE(eventSortKey(EventAbortion, "")->absent);
+  EXPECT_TRUE(eventSortKey(EventCalving, "__/__/____")->absent);
+  for (int col : {EventRecNo, EventAnimalNo, EventDate, EventObservation, EventVet, EventPrescription})
+    EXPECT_FALSE(eventSortKey(col, "x")) << col;
 
   // The herd status: "Age" by days from the birth date, no birth date apart.
   const auto k179 = herdSortKey(7, "179 jours", "04/09/2023", "01/03/2024");
