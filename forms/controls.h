@@ -129,7 +129,6 @@ class Control {
   bool tabStop() const { return tabStop_; }
   void setTabStop(bool b);
   bool canFocus() const;       // a focusable type, shown, usable
-  bool focusableKind() const;  // a type that can take the focus (a box, a button), shown or not
   bool hasFocus() const;       // the active control of its form
   // Moves the focus here (LostFocus of the previous control first). On a form that is not shown
   // yet (Form_Load) the control becomes the one that gets the focus when the form is shown; a
