@@ -244,7 +244,6 @@ void Control::setTabStop(bool b) {
 
 bool Control::canFocus() const { return focusableType(type_) && shown() && usable(); }
 
-
 bool Control::hasFocus() const { return form_.activeControl() == this; }
 
 void Control::SetFocus() {

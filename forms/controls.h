@@ -128,8 +128,8 @@ class Control {
   void setTabIndex(int i);  // renumbers like the platform: others shift to keep indexes unique
   bool tabStop() const { return tabStop_; }
   void setTabStop(bool b);
-  bool canFocus() const;       // a focusable type, shown, usable
-  bool hasFocus() const;       // the active control of its form
+  bool canFocus() const;  // a focusable type, shown, usable
+  bool hasFocus() const;  // the active control of its form
   // Moves the focus here (LostFocus of the previous control first). On a form that is not shown
   // yet (Form_Load) the control becomes the one that gets the focus when the form is shown; a
   // hidden or disabled control raises RunTimeError, as on the platform.

@@ -1298,10 +1298,10 @@ TEST_F(SaveFaults, ACreationStoppedAtItsLastCounterIsTakenBackAndTheRetryWorks) 
   startFresh();
   run(NEW_ANIMAL);
   const std::size_t from = boxes();
-  // One journal write keeps the six files, the three counters and the current-animal file, the
-  // six records are written, then the counters in place: the lot history's, the weighing's, then
-  // the animal's.
-  store::injectFault(store::Fault::Write, 10, ENOSPC);
+  // One journal write keeps the six files, the three counters and the current-animal file, its
+  // count is written, the six records are written, then the counters in place: the lot
+  // history's, the weighing's, then the animal's.
+  store::injectFault(store::Fault::Write, 11, ENOSPC);
   run("click Ident_Entrées.Command1(1)\n");
   store::clearFault();
   ASSERT_EQ(boxes(), from + 1);

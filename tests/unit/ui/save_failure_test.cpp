@@ -365,7 +365,8 @@ class SaveFailureOfACommit : public TempRoot {};
 // A save whose put-back failed says that the next start takes back what it wrote.
 TEST_F(SaveFailureOfACommit, AFailedPutBackSaysTheNextStartTakesItBack) {
   put("Identite/A.fic", "aaaa");
-  store::injectFault(store::Fault::Cut, 2, ENOSPC);  // the journal and the first slot written, then nothing
+  store::injectFault(store::Fault::Cut, 3,
+                     ENOSPC);  // the journal, its count and the first slot written, then nothing
   store::Commit c(store::SaveWords("un essai"));
   ASSERT_TRUE(c.write(store::SlotFile("Identite/A.fic", 4), 1, "bbbb"));
   const store::WriteResult w = c.write(store::SlotFile("Identite/A.fic", 4), 2, "cccc");
