@@ -248,22 +248,22 @@ void FileUnsure(const store::WriteResult& failure, const std::string& title) {
 
 namespace {
 
-bool digitsAt(std::string_view s, std::size_t at, std::size_t n) {
+bool DigitsAt(std::string_view s, std::size_t at, std::size_t n) {
   for (std::size_t i = at; i < at + n; ++i)
     if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
   return true;
 }
 
 // "dd/mm/yyyy hh:mm:ss" ends `s`.
-bool endsWithClock(std::string_view s) {
+bool EndsWithClock(std::string_view s) {
   if (s.size() < 19) return false;
   const std::size_t at = s.size() - 19;
-  return digitsAt(s, at, 2) && s[at + 2] == '/' && digitsAt(s, at + 3, 2) && s[at + 5] == '/' &&
-         digitsAt(s, at + 6, 4) && s[at + 10] == ' ' && digitsAt(s, at + 11, 2) && s[at + 13] == ':' &&
-         digitsAt(s, at + 14, 2) && s[at + 16] == ':' && digitsAt(s, at + 17, 2);
+  return DigitsAt(s, at, 2) && s[at + 2] == '/' && DigitsAt(s, at + 3, 2) && s[at + 5] == '/' &&
+         DigitsAt(s, at + 6, 4) && s[at + 10] == ' ' && DigitsAt(s, at + 11, 2) && s[at + 13] == ':' &&
+         DigitsAt(s, at + 14, 2) && s[at + 16] == ':' && DigitsAt(s, at + 17, 2);
 }
 
-void trimRight(std::string& s, std::string_view also = "") {
+void TrimRight(std::string& s, std::string_view also = "") {
   while (!s.empty() && (s.back() == ' ' || also.find(s.back()) != std::string_view::npos)) s.pop_back();
 }
 
@@ -273,12 +273,12 @@ std::string WindowName(const forms::Form& form) {
   std::string s = form.caption();
   const std::string& suffix = session::g_CaptionSuffix;
   if (!suffix.empty() && s.ends_with(suffix)) s.resize(s.size() - suffix.size());
-  if (endsWithClock(s)) {
+  if (EndsWithClock(s)) {
     s.resize(s.size() - 19);
-    trimRight(s);
+    TrimRight(s);
     for (const char* day : {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"})
       if (s.ends_with(day)) s.resize(s.size() - std::string_view(day).size());
-    trimRight(s, "-");
+    TrimRight(s, "-");
   }
   if (const std::size_t version = s.find("  -  Version "); version != std::string::npos) s.resize(version);
   for (std::string_view prefix : {"Kelvane - TELMARO - ", "Kelvane - "})
@@ -289,7 +289,7 @@ std::string WindowName(const forms::Form& form) {
   std::string name;
   for (char c : s)
     if (c != ' ' || (!name.empty() && name.back() != ' ')) name += c;
-  trimRight(name);
+  TrimRight(name);
   return name;
 }
 
