@@ -1357,8 +1357,8 @@ namespace {
 // control character in either (the desktop's opener reads a line).
 bool takes(Program program, const std::string& argument) {
   if (argument.empty() || argument.front() == '-') return false;
-  for (unsigned char c : argument)
-    if (c < 0x20 || c == 0x7f) return false;
+  for (const char ch : argument)
+    if (const auto c = static_cast<unsigned char>(ch); c < 0x20 || c == 0x7f) return false;
   const bool mailto = argument.rfind("mailto:", 0) == 0;
   switch (program) {
     case Program::MailClient: return mailto && argument.size() > 7;
