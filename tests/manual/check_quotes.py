@@ -35,6 +35,11 @@ COMPOSED = {
         ["Le fichier des lactations", "plein", "lactations", "impossible"],
     # the count of notifications between the two halves of the question (on leaving)
     "Vous avez … notifications à expédier": ["Vous avez ", " notifications à expédier"],
+    # the drive or the folder chosen for a backup, within the refusal
+    "Le lecteur … n'est pas accessible en écriture": ["Le lecteur ", " n'est pas accessible en écriture"],
+    "Le dossier … est dans les données du logiciel": ["Le dossier ", " est dans les données du logiciel"],
+    # the file that is full, then how full (any full file)
+    "… est plein (32767 …": [" est ", "plein", " ("],
 }
 
 LITERAL = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')
