@@ -197,10 +197,10 @@ bool symbolThroughServer(std::uint32_t keysym) {
     std::uint8_t keycode = 0;
     if (map && map->keysyms_per_keycode > 0) {
       const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-      const int n = xcb_get_keyboard_mapping_keysyms_length(map) / map->keysyms_per_keycode;
-      for (int i = 0; i < n && keycode == 0; ++i)
-        if (syms[i * map->keysyms_per_keycode] == keysym)
-          keycode = static_cast<std::uint8_t>(setup->min_keycode + i);
+      const std::size_t per = map->keysyms_per_keycode;
+      const std::size_t n = static_cast<std::size_t>(xcb_get_keyboard_mapping_keysyms_length(map)) / per;
+      for (std::size_t i = 0; i < n && keycode == 0; ++i)
+        if (syms[i * per] == keysym) keycode = static_cast<std::uint8_t>(setup->min_keycode + i);
     }
     std::free(map);
     if (keycode == 0) return;
