@@ -121,8 +121,6 @@ Panel Calcul::panel() const { return {Text1.text(), Label1.visible()}; }
 
 void Calcul::show(const Panel& p, Outcome outcome) {
   if (outcome == Outcome::Refused) {
-    // The arrows only choose the currency: Space, Enter or a click says why it is refused.
-    if (forms::rt().choiceByArrows()) return;
     forms::MsgBox("Vous devez cliquer sur le signe égal entre deux opérations", forms::mb::Critical,
                   "Calculatrice");
     return;
