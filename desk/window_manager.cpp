@@ -187,6 +187,28 @@ bool keyThroughServer(std::uint8_t keycode) {
   });
 }
 
+bool symbolThroughServer(std::uint32_t keysym) {
+  return throughServer([&](Connection& c, std::uint8_t opcode) {
+    // The first key of the server's keyboard whose unshifted symbol it is.
+    const xcb_setup_t* setup = xcb_get_setup(c.get());
+    const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        c.get(), xcb_get_keyboard_mapping(c.get(), setup->min_keycode, count), nullptr);
+    std::uint8_t keycode = 0;
+    if (map && map->keysyms_per_keycode > 0) {
+      const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+      const std::size_t per = map->keysyms_per_keycode;
+      const std::size_t n = static_cast<std::size_t>(xcb_get_keyboard_mapping_keysyms_length(map)) / per;
+      for (std::size_t i = 0; i < n && keycode == 0; ++i)
+        if (syms[i * per] == keysym) keycode = static_cast<std::uint8_t>(setup->min_keycode + i);
+    }
+    std::free(map);
+    if (keycode == 0) return;
+    fakeInput(c.get(), opcode, c.root(), 2, keycode);
+    fakeInput(c.get(), opcode, c.root(), 3, keycode);
+  });
+}
+
 std::optional<std::uint32_t> rawPressesSelected(void* connection) {
   auto* c = static_cast<xcb_connection_t*>(connection);
   const std::uint8_t opcode = c ? extensionOpcode(c, "XInputExtension") : 0;

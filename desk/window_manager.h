@@ -35,6 +35,9 @@ std::optional<ScreenRect> workArea();
 // or has no XTEST.
 bool clickThroughServer(int x, int y);
 bool keyThroughServer(std::uint8_t keycode);
+// The same for the key of the server's keyboard that gives the X key symbol `keysym` unshifted
+// (0x31 "1", 0xff09 Tab, 0xff53 Right, 0x20 space); nothing is pressed when no key gives it.
+bool symbolThroughServer(std::uint32_t keysym);
 
 // The raw presses (the input extension's RawKeyPress, RawButtonPress) the X client of
 // `connection` (an xcb_connection_t) has asked the server for on the root window, for the master

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 #include "forms/index.h"
 #include "base/codepage.h"
@@ -139,13 +140,8 @@ Form& Runtime::form(const std::string& name) {
   if (!factory) throw RunTimeError("Form '" + name + "' not found");
   std::unique_ptr<Form> made = factory();
   if (!made) throw RunTimeError("Form '" + name + "' could not be created");
+  arrowsOnlyChoose("load the window " + name);
   Form& f = *made;
-  if (openingHeldFor_) {
-    // An option chosen by the arrows opens no window: the handler gets an instance that is never
-    // loaded nor shown, thrown away once the event is over.
-    graveyard_.push_back(std::move(made));
-    return f;
-  }
   forms_[name] = std::move(made);
   touch();
   if (depth_ == 0)
@@ -213,8 +209,8 @@ void Runtime::raise(Form& f) {
 }
 
 void Runtime::show(Form& f0) {
-  // A window an option chosen by the arrows would show or bring forward stays as it is.
-  if (openingHeld(f0)) return;
+  if (!arrowChoice_ || &arrowChoice_->form() != &f0 || !f0.visible_)
+    arrowsOnlyChoose("show the window " + f0.name());
   showLoaded(f0);
   settleActivation();
 }
@@ -252,6 +248,7 @@ void Runtime::showLoaded(Form& f0) {
 
 void Runtime::hide(Form& f) {
   if (!f.visible_) return;
+  arrowsOnlyChoose("hide the window " + f.name());
   f.visible_ = false;
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
   if (popupForm_ == &f) dismissPopup();
@@ -263,6 +260,7 @@ void Runtime::hide(Form& f) {
 
 bool Runtime::unload(Form& f, int unloadMode) {
   if (!f.loaded_ || f.unloading_) return true;
+  arrowsOnlyChoose("close the window " + f.name());
   f.unloading_ = true;
   int cancel = 0;
   try {
@@ -479,10 +477,19 @@ void Runtime::collect() {
 void Runtime::reportError(const std::string& what) {
   errors_.push_back(what);
   touch();
-  msgBox(what, mb::Critical);
+  // An error is said even in the Click of an option the arrows chose.
+  OptionButton* const choice = std::exchange(arrowChoice_, nullptr);
+  try {
+    msgBox(what, mb::Critical);
+  } catch (...) {
+    arrowChoice_ = choice;
+    throw;
+  }
+  arrowChoice_ = choice;
 }
 
 void Runtime::queueTab(Form& f) {
+  arrowsOnlyChoose("send a Tab");
   if (depth_ == 0) {
     event([&] { tabFrom(f); });
     return;
@@ -497,9 +504,9 @@ void Runtime::tabFrom(Form& f, bool backwards) {
 }
 
 // The arrow keys move the focus through an option group, round it, and choose the button they land
-// on, its Click firing as a click's does, with everything it does in its own window; but a window
-// the Click would open stays closed (the keyboard stays where the person is walking through the
-// group): a click, Space or Enter on the button opens it.
+// on, its Click firing as a click's does, told that the arrows chose (choiceByArrows): it does only
+// what the choice shows in its own window, the keyboard staying where the person is walking
+// through the group; a click, Space or Enter on the button does the rest.
 void Runtime::chooseInGroup(OptionButton& from, bool backwards) {
   Form& f = from.form();
   OptionButton& to = f.nextInGroup(from, backwards);
@@ -509,18 +516,22 @@ void Runtime::chooseInGroup(OptionButton& from, bool backwards) {
   } else if (to.value()) {
     return;
   }
-  Form* const outer = openingHeldFor_;
-  openingHeldFor_ = &f;
+  OptionButton* const outer = arrowChoice_;
+  arrowChoice_ = &to;
   try {
     to.setValue(true);
   } catch (...) {
-    openingHeldFor_ = outer;
+    arrowChoice_ = outer;
     throw;
   }
-  openingHeldFor_ = outer;
+  arrowChoice_ = outer;
 }
 
-bool Runtime::openingHeld(const Form& f) const { return openingHeldFor_ && openingHeldFor_ != &f; }
+void Runtime::arrowsOnlyChoose(const std::string& what) const {
+  if (arrowChoice_)
+    throw RunTimeError("The option " + arrowChoice_->name() + " chosen by the arrow keys cannot " + what +
+                       ": Space, Enter or a click does it");
+}
 
 // ---- focus ---------------------------------------------------------------------------------
 
@@ -541,6 +552,7 @@ void Runtime::gotFocus(Control& c) {
 }
 
 void Runtime::moveFocus(Form& f, Control* to) {
+  if (to != arrowChoice_) arrowsOnlyChoose("put the cursor out of its group");
   ++f.focusMoves_;
   if (!f.visible_) {
     // Not on screen yet: this control takes the focus when the form is shown.
@@ -1273,6 +1285,7 @@ void Runtime::setText(Control& c, const std::string& text) {
 // ---- pop-up menus ----------------------------------------------------------------------------
 
 void Runtime::setPopup(Form& f, MenuItem& m) {
+  arrowsOnlyChoose("show a pop-up menu");
   popup_ = &m;
   popupForm_ = &f;
   touch();
@@ -1289,6 +1302,7 @@ void Runtime::dismissPopup() {
 // ---- services ------------------------------------------------------------------------------
 
 int Runtime::msgBox(const std::string& text, int flags, const std::string& title) {
+  arrowsOnlyChoose("show a message");
   MessageBoxRequest r;
   r.text = text;
   r.buttons = flags & 7;
@@ -1348,7 +1362,10 @@ void Runtime::finishJob(PrintJob job) {
   frontend().printJob(jobs_.back());
 }
 
-bool Runtime::printerDialog(int& copies) { return frontend().printerDialog(copies); }
+bool Runtime::printerDialog(int& copies) {
+  arrowsOnlyChoose("ask for the printer");
+  return frontend().printerDialog(copies);
+}
 
 namespace {
 
@@ -1374,6 +1391,7 @@ bool takes(Program program, const std::string& argument) {
 }  // namespace
 
 bool Runtime::startProgram(Program program, const std::string& argument, std::function<void()> failedLater) {
+  arrowsOnlyChoose("start another program");
   if (!takes(program, argument)) return false;
   return frontend().startProgram(program, argument, [this, failedLater = std::move(failedLater)] {
     if (failedLater && !ended_) event(failedLater);

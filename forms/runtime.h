@@ -103,9 +103,7 @@ class Runtime {
   }
   bool isRegistered(const std::string& name) const;  // also the self-registered forms
   // The form of that name, created and loaded (Form_Load runs) when it is not: touching a form
-  // loads it without showing it. Throws RunTimeError for an unknown name. While the Click of an
-  // option chosen by the arrow keys runs, a form not loaded is neither loaded nor kept: the
-  // window that Click would open does not open (see keyDown).
+  // loads it without showing it. Throws RunTimeError for an unknown name.
   Form& form(const std::string& name);
   template <class T>
   T& form() {
@@ -151,9 +149,9 @@ class Runtime {
   // and End select in a text box and Tab goes back in the tab order; with key::CtrlMask, A, C, X
   // and V select all, copy, cut and paste. Tab never types into a box, however many lines it has.
   // The option buttons of one container are one Tab stop; in one of them the arrows move the focus
-  // through the group and choose the button it lands on, except that a window its Click would open
-  // stays closed; Space, and Enter in a window without a default button, choose the button as a
-  // click does, opening what it opens.
+  // through the group and choose the button it lands on, its Click told so (see
+  // choiceByArrows); Space, and Enter in a window without a default button, choose the button as
+  // a click does, its Click doing all it does.
   void keyDown(Control& c, int keyCode, int shift = 0);
   void clearText(Control& c);  // select all and delete
   void focus(Control& c);
@@ -174,6 +172,14 @@ class Runtime {
   Form* pendingPopupForm() const { return popupForm_; }
   void dismissPopup();
   void setPopup(Form& f, MenuItem& m);
+
+  // Whether the Click running is that of an option button the arrow keys chose. The arrows only
+  // choose: that Click sets what the choice shows in its own window and leaves the rest (opening,
+  // showing, hiding or closing a window, the cursor put out of the group, a message, a pop-up
+  // menu, the printer dialog, another program) to Space, Enter or a click on the button, whose
+  // Click then does all of it. While it runs, any of these is a RunTimeError, reported as a
+  // handler's error is.
+  bool choiceByArrows() const { return arrowChoice_ != nullptr; }
 
   // ---- services ------------------------------------------------------------------------
   int msgBox(const std::string& text, int flags = 0, const std::string& title = "");
@@ -289,10 +295,10 @@ class Runtime {
   // An arrow key in an option button: the next button of its group (the previous `backwards`)
   // takes the focus and is chosen.
   void chooseInGroup(OptionButton& from, bool backwards);
-  // The window whose option the arrows are choosing, while its Click runs: no other window opens,
-  // comes forward or takes the keyboard meanwhile.
-  Form* openingHeldFor_ = nullptr;
-  bool openingHeld(const Form& f) const;
+  // The option the arrows are choosing, while its Click runs (see choiceByArrows).
+  OptionButton* arrowChoice_ = nullptr;
+  // Throws the RunTimeError of `what` done by the Click of an option chosen by the arrows.
+  void arrowsOnlyChoose(const std::string& what) const;
   // Runs an action as a handler: its error is reported and the program goes on.
   void handled(const std::function<void()>& action);
   void afterOutermost();

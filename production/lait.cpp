@@ -243,6 +243,9 @@ void Lait::Command0_Click(int index) {
 
 void Lait::Option1_Click(int index) {
   (void)index;
+  // The arrows only choose the mode: the list of the animals stays open with its selection, and
+  // Space, Enter or a click closes it and opens the entry.
+  if (forms::rt().choiceByArrows()) return;
   ui::CloseIfOpen("Lait_ListeTroupeau");
   const int row = Grid2.rowSel();
   Grid2.setRow(row);

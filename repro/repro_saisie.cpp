@@ -1,5 +1,7 @@
 #include "repro/repro_saisie.h"
 
+#include <utility>
+
 #include "base/codepage.h"
 #include "base/convert.h"
 #include "forms/runtime.h"
@@ -97,6 +99,7 @@ EventFormBase::EventFormBase(std::string name, const std::string& title, int hei
     ui::SetupDateBox(d);
     ui::WireDateBox(d);
     d.onChange = [this, i] { MaskEdBoxDate_Change(i); };
+    d.onLostFocus = [this, i] { MaskEdBoxDate_LostFocus(i); };
     forms::CommandButton& b = CommandDate.add(i);
     b.setContainer(&Frame1);
     place(b, left + 1180, top, 315);
@@ -225,18 +228,42 @@ void EventFormBase::Form_Unload(int& cancel) {
   closeChildren();
 }
 
+namespace {
+
+// A date the event date's change recomputes from: whole, from 2000 on, a real day.
+bool recomputedFrom(const std::string& text) {
+  return text.size() == 10 && base::val(text.substr(0, 2)) != 0 && base::val(text.substr(6)) >= 2000 &&
+         isRealDay(text);
+}
+
+bool takesBull(int kind) { return kind >= 2 && kind <= 4; }
+
+}  // namespace
+
+// The derived dates follow the event date at every change. The bull picker comes forward for the
+// new date at once when the date was written whole (the calendar, another window); a date typed
+// in place is whole after every key, so while the box is being typed the picker waits for the box
+// to be left: it never takes the keyboard in the middle of a date.
 void EventFormBase::MaskEdBoxDate_Change(int index) {
   const HerdReferenceValues values = readHerdReferenceValues();
   if (index != 0) return;
   const std::string text = MaskEdBoxDate(0).text();
-  if (text.size() != 10 || base::val(text.substr(0, 2)) == 0 || base::val(text.substr(6)) < 2000) return;
-  if (!isRealDay(text)) return;  // the derived dates stay as they were
+  if (!recomputedFrom(text)) return;  // the derived dates stay as they were
   const int kind = chosenKind();
   if (recomputesCheckDate(kind)) MaskEdBoxDate(1).setText(dateAfter(text, values.heatReturnDays));
-  if (kind >= 2 && kind <= 4) {
+  if (takesBull(kind)) {
     MaskEdBoxDate(2).setText(dateAfter(text, values.gestationDays));
-    showBullPicker();
+    if (activeControl() == &MaskEdBoxDate(0))
+      bullPickerDue_ = true;
+    else
+      showBullPicker();
   }
+}
+
+void EventFormBase::MaskEdBoxDate_LostFocus(int index) {
+  if (!ui::DateBoxValidate(MaskEdBoxDate(index)) || index != 0) return;
+  if (!std::exchange(bullPickerDue_, false)) return;
+  if (takesBull(chosenKind()) && recomputedFrom(MaskEdBoxDate(0).text())) showBullPicker();
 }
 
 void EventFormBase::CommandPlus_Click(int index) {
@@ -310,12 +337,14 @@ void Repro_Saisie::Option1_Click(int index) {
   if (index < 6 && isRealDay(date)) MaskEdBoxDate(1).setText(dateAfter(date, values.heatReturnDays));
   if (index >= 2 && index <= 4) {
     if (isRealDay(date)) MaskEdBoxDate(2).setText(dateAfter(date, values.gestationDays));
-    showBullPicker();
+    // The arrows only choose: Space, Enter or a click opens the picker.
+    if (!forms::rt().choiceByArrows()) showBullPicker();
   }
   if (index == 7 || index == 9) {
     LabelRg.setVisible(true);
     TextRg.setVisible(true);
-    TextRg.SetFocus();
+    // The arrows go on through the kinds; Space, Enter or a click puts the cursor in the rank.
+    if (!forms::rt().choiceByArrows()) TextRg.SetFocus();
   }
 }
 

@@ -42,6 +42,7 @@ class EventFormBase : public forms::Form {
   virtual void Option1_Click(int index) = 0;
   virtual void Command1_Click(int index) = 0;
   void MaskEdBoxDate_Change(int index);
+  void MaskEdBoxDate_LostFocus(int index);
   void CommandPlus_Click(int index);
   void CommandDate_Click(int index);
   void MonthView_DateClick(const base::Date& day);
@@ -71,6 +72,11 @@ class EventFormBase : public forms::Form {
   virtual bool recomputesCheckDate(int kind) const;
   // Which windows the closing unloads.
   virtual void closeChildren();
+
+ private:
+  // The event date was typed to a new whole date for a kind with a bull: the picker comes forward
+  // once the date box is left.
+  bool bullPickerDue_ = false;
 };
 
 class Repro_Saisie : public EventFormBase {

@@ -108,7 +108,7 @@ void Repro_Saisie_Cons::Option1_Click(int index) {
   if (index <= 4 && isRealDay(date)) MaskEdBoxDate(1).setText(dateAfter(date, values.heatReturnDays));
   if (index >= 2 && index <= 4) {
     if (isRealDay(date)) MaskEdBoxDate(2).setText(dateAfter(date, values.gestationDays));
-    showBullPicker();
+    if (!forms::rt().choiceByArrows()) showBullPicker();  // the arrows only choose
   }
   if (index == 9) {
     LabelRg.setVisible(true);

@@ -787,14 +787,15 @@ struct Runner::State {
   void cmdExpect(const Words& w) {
     if (w.size() < 2) fail("usage: expect WHAT ...");
     static const std::map<std::string, Handler> checks = {
-        {"caption", &State::expCaption},   {"text", &State::expText},       {"value", &State::expValue},
-        {"cell", &State::expCell},         {"rows", &State::expRows},       {"color", &State::expColor},
-        {"list", &State::expList},         {"open", &State::expOpen},       {"visible", &State::expVisible},
-        {"enabled", &State::expEnabled},   {"focus", &State::expFocus},     {"msgbox", &State::expMsgbox},
-        {"nomsgbox", &State::expNoMsgbox}, {"beeps", &State::expBeeps},     {"popup", &State::expPopup},
-        {"file", &State::expFile},         {"size", &State::expSize},       {"nofile", &State::expNoFile},
-        {"bytes", &State::expBytes},       {"int16", &State::expInt16},     {"int32", &State::expInt32},
-        {"pages", &State::expPages},       {"printed", &State::expPrinted}, {"error", &State::expError}};
+        {"caption", &State::expCaption},   {"text", &State::expText},         {"value", &State::expValue},
+        {"cell", &State::expCell},         {"rows", &State::expRows},         {"color", &State::expColor},
+        {"selected", &State::expSelected}, {"list", &State::expList},         {"open", &State::expOpen},
+        {"visible", &State::expVisible},   {"enabled", &State::expEnabled},   {"focus", &State::expFocus},
+        {"msgbox", &State::expMsgbox},     {"nomsgbox", &State::expNoMsgbox}, {"beeps", &State::expBeeps},
+        {"popup", &State::expPopup},       {"file", &State::expFile},         {"size", &State::expSize},
+        {"nofile", &State::expNoFile},     {"bytes", &State::expBytes},       {"int16", &State::expInt16},
+        {"int32", &State::expInt32},       {"pages", &State::expPages},       {"printed", &State::expPrinted},
+        {"error", &State::expError}};
     auto it = checks.find(w[1].plain);
     if (it == checks.end()) fail("unknown check expect " + quote(w[1].plain));
     Words rest(w.begin() + 1, w.end());
@@ -859,6 +860,18 @@ struct Runner::State {
     if (g.rows() != n)
       fail("expected " + t.ref + " to have " + std::to_string(n) + " rows, found " +
            std::to_string(g.rows()));
+  }
+
+  // expect selected CONTROL ROW1 ROW2: the rows a grid's selection spans, in either order.
+  void expSelected(const Words& w) {
+    arity(w, 3, 3, "expect selected CONTROL ROW1 ROW2");
+    Target t = resolve(w[1]);
+    forms::FlexGrid& g = grid(t);
+    const int r1 = parseInt(w[2].plain, "a row number"), r2 = parseInt(w[3].plain, "a row number");
+    const int from = std::min(g.row(), g.rowSel()), to = std::max(g.row(), g.rowSel());
+    if (from != std::min(r1, r2) || to != std::max(r1, r2))
+      fail("expected rows " + std::to_string(std::min(r1, r2)) + " to " + std::to_string(std::max(r1, r2)) +
+           " of " + t.ref + " selected, found rows " + std::to_string(from) + " to " + std::to_string(to));
   }
 
   // expect color CONTROL ROW COL back|fore R,G,B (a grid cell), or CONTROL back|fore R,G,B.

@@ -16,7 +16,8 @@
 //   end of the script, fails the script.
 // - `start` also makes the data folder the working directory; the runner's own is restored
 //   after each script. Another program the windows start is recorded, never really started.
-// - `selectrows` without COL drags in the first column that is not fixed.
+// - `selectrows` without COL drags in the first column that is not fixed; `expect selected CONTROL
+//   ROW1 ROW2` checks the rows a grid's selection spans.
 // - A grid's COL is a number from 0 or a column's title in quotes, the column whose title row
 //   (row 0) reads it: `expect cell Repro.Grid1 1 "Observation" "vêlage facile"`. A title that no
 //   column or several columns have fails the script.

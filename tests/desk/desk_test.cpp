@@ -36,6 +36,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -849,6 +851,139 @@ TEST_F(Desk, AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
     }
     finish();
   }
+}
+
+// ---- keys pressed on the desktop's keyboard ---------------------------------------------------
+
+// X key symbols of the keys the tests press.
+constexpr std::uint32_t KeyTab = 0xff09, KeyRight = 0xff53, KeySpace = 0x20;
+
+// Waits until `done` holds or the time is up (a busy machine answers late); whether it held.
+bool waitFor(const std::function<bool()>& done, int ms = 8000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) wait(20);
+  return done();
+}
+
+// The key of `keysym` pressed on the desktop's keyboard (through the X server): it goes to the
+// window the desktop gives the keyboard to, whatever the program believes.
+void press(std::uint32_t keysym) {
+  ASSERT_TRUE(desk::symbolThroughServer(keysym)) << "the X server has no XTEST";
+  wait(120);
+}
+
+// Whether the window of `name` is the program's active one and the one that holds the desktop's
+// keyboard.
+bool holdsTheKeyboard(const std::string& name) {
+  forms::Form* f = rt().find(name);
+  QWidget* active = QApplication::activeWindow();
+  const auto* w = dynamic_cast<const shell::FormWindow*>(active);
+  return f && rt().activeForm() == f && w && w->formName() == name;
+}
+
+// Typed on the keyboard with an insemination chosen, the event date lands whole in the event
+// window: the bull picker does not come at the first digit to take the others, it comes once the
+// box is left (Tab); the event is saved on the day typed, with its dates.
+TEST_F(Desk, AnEventDateTypedOnTheKeyboardLandsWhole) {
+  const QRect area = workArea();
+  start({2024, 3, 20}, std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/repro/data/calving");
+  // The herd's reference values are read afresh at each choice: 280 days of gestation, 20 to a
+  // return to heat.
+  std::filesystem::create_directories(folder / "Propos/Animaux");
+  std::ofstream(folder / "Propos/Animaux/PropLait.fic", std::ios::binary)
+      << "280,365,15,250,300,400,305,20\r\n";
+  shell->input([] { rt().event([] { rt().form("Repro").Show(); }); });
+  shell::FormWindow* register_ = shell->windowOf("Repro");
+  ASSERT_NE(register_, nullptr);
+  settle(*register_, area);
+  auto* herd = dynamic_cast<forms::FlexGrid*>(rt().form("Repro").findControl("Grid2"));
+  ASSERT_NE(herd, nullptr);
+  shell->input([herd] { rt().gridMouseDown(*herd, 1, 2, forms::RightButton); });
+  ASSERT_TRUE(waitFor([] { return holdsTheKeyboard("Repro_Saisie"); }))
+      << "the event window never got the keyboard";
+  forms::Form& entry = *rt().find("Repro_Saisie");
+  auto* insemination = dynamic_cast<forms::OptionButton*>(entry.findControl("Option1", 2));
+  auto* date = dynamic_cast<forms::MaskEdBox*>(entry.findControl("MaskEdBoxDate", 0));
+  forms::Control* save = entry.findControl("Command1", 0);
+  ASSERT_TRUE(insemination && date && save);
+  ASSERT_EQ(entry.activeControl(), entry.findControl("Option1", 1));
+  // Space on "Chaleurs", the arrow to "Insémination", Tab to the date.
+  press(KeySpace);
+  press(KeyRight);
+  ASSERT_TRUE(waitFor([insemination] { return insemination->value(); })) << "the arrow chose no insemination";
+  EXPECT_FALSE(rt().isLoaded("Repro_ListeTaureaux")) << "the arrow opened the picker";
+  press(KeyTab);
+  ASSERT_TRUE(waitFor([&entry, date] { return entry.activeControl() == date; }))
+      << "Tab did not reach the date";
+  EXPECT_EQ(date->text(), "20/03/2024");
+  for (const char digit : std::string("15032024")) press(static_cast<std::uint32_t>(digit));
+  ASSERT_TRUE(waitFor([date] { return date->text() == "15/03/2024"; })) << "the date reads " << date->text();
+  wait(500);
+  EXPECT_TRUE(holdsTheKeyboard("Repro_Saisie")) << "the keyboard left the event window";
+  EXPECT_EQ(entry.activeControl(), date);
+  EXPECT_FALSE(rt().isLoaded("Repro_ListeTaureaux")) << "the picker came in the middle of the date";
+  auto text = [&entry](int i) {
+    return static_cast<forms::MaskEdBox*>(entry.findControl("MaskEdBoxDate", i))->text();
+  };
+  EXPECT_EQ(text(1), "04/04/2024");
+  EXPECT_EQ(text(2), "20/12/2024");
+  // Leaving the date brings the picker forward with the keyboard.
+  press(KeyTab);
+  EXPECT_TRUE(waitFor([] { return holdsTheKeyboard("Repro_ListeTaureaux"); })) << "no picker";
+  EXPECT_EQ(date->text(), "15/03/2024");
+  shell->input([save] { rt().click(*save); });
+  ASSERT_TRUE(waitFor([] { return !rt().isLoaded("Repro_Saisie"); })) << "not saved";
+  std::ifstream saved(folder / "Sanitaire/Repro.fic", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 1504u);
+  EXPECT_EQ(bytes.substr(1474, 30), "15/03/202404/04/202420/12/2024");
+  finish();
+}
+
+// The arrows pressed on the keyboard walk the milk register's entry choices: the list of the
+// animals in lactation stays open with its rows selected, and the keyboard in the register, until
+// Space opens the entry.
+TEST_F(Desk, TheArrowsWalkTheMilkEntryChoicesWithTheListOpen) {
+  const QRect area = workArea();
+  start({2024, 3, 15}, std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/milk/data/milk");
+  shell->input([] { rt().event([] { rt().form("Lait").Show(); }); });
+  forms::Form& milk = rt().form("Lait");
+  shell::FormWindow* register_ = shell->windowOf("Lait");
+  ASSERT_NE(register_, nullptr);
+  settle(*register_, area);
+  forms::Control* herd = milk.findControl("Command0", 0);
+  ASSERT_NE(herd, nullptr);
+  shell->input([herd] { rt().click(*herd); });
+  ASSERT_TRUE(waitFor([] { return holdsTheKeyboard("Lait_ListeTroupeau"); }));
+  auto* list = dynamic_cast<forms::FlexGrid*>(rt().find("Lait_ListeTroupeau")->findControl("Grid1"));
+  ASSERT_NE(list, nullptr);
+  shell->input([list] { rt().gridSelect(*list, 3, 4, 1); });
+  shell->input([list] { rt().mouseDown(*list, forms::RightButton); });
+  shell->input([list] { rt().gridSelect(*list, 1, 2, 1); });
+  forms::Control* first = milk.findControl("Option1", 0);
+  ASSERT_NE(first, nullptr);
+  shell->input([first] { rt().focus(*first); });
+  ASSERT_TRUE(waitFor([] { return holdsTheKeyboard("Lait"); })) << "the register never got the keyboard";
+  const auto chosen = [&milk](int i) {
+    return static_cast<forms::OptionButton*>(milk.findControl("Option1", i))->value();
+  };
+  for (const int to : {1, 2, 0}) {
+    SCOPED_TRACE("to " + std::to_string(to));
+    press(KeyRight);
+    ASSERT_TRUE(waitFor([&] { return chosen(to); })) << "the arrow did not choose";
+    wait(300);
+    EXPECT_TRUE(holdsTheKeyboard("Lait")) << "the keyboard left the register";
+    EXPECT_EQ(milk.activeControl(), milk.findControl("Option1", to));
+    ASSERT_TRUE(rt().isLoaded("Lait_ListeTroupeau")) << "the list was closed";
+    EXPECT_EQ(std::min(list->row(), list->rowSel()), 1);
+    EXPECT_EQ(std::max(list->row(), list->rowSel()), 2);
+    EXPECT_FALSE(rt().isLoaded("Lait_Saisie"));
+  }
+  press(KeySpace);
+  EXPECT_TRUE(waitFor([] { return rt().isLoaded("Lait_Saisie") && !rt().isLoaded("Lait_ListeTroupeau"); }));
+  shell->input([&milk] { rt().event([&milk] { milk.Unload(); }); });
+  finish();
 }
 #endif
 

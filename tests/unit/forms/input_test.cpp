@@ -555,19 +555,23 @@ TEST_F(Input, AnOptionGroupIsOneTabStopAndTheArrowsChooseInIt) {
   EXPECT_TRUE(g.herd[0]->value());
 }
 
-// An option whose Click opens a window: the arrows choose it and run its Click in its own window,
-// but the window it opens stays closed (not even loaded) and one already open is not brought
-// forward, so the keyboard stays where the person walks through the group. A click, Space, or
-// Enter in a window without a default button choose it with what it opens.
-TEST_F(Input, TheArrowsChooseAnOptionWithoutOpeningTheWindowsItsClickOpens) {
+// An option whose Click opens a window: the arrows choose it and its Click, told so, does only
+// what the choice shows in its own window, so the window it opens stays closed and one already
+// open is not brought forward: the keyboard stays where the person walks through the group. A
+// click, Space, or Enter in a window without a default button choose it, the Click told nothing,
+// with what it opens.
+TEST_F(Input, TheArrowsOnlyChooseAndTheClickIsToldSo) {
   Frame& frame = a->add<Frame>("Frame1");
   ControlArray<OptionButton> opt(*a, "Option1");
+  std::vector<bool> told;
   for (int i = 0; i < 3; ++i) {
     opt.add(i).setContainer(&frame);
-    opt(i).onClick = [this, i] {
-      a->Text1.setText("kind " + std::to_string(i));  // what the choice does in its own window
-      if (i == 1) rt().form("B").Show();              // a window not open yet
-      if (i == 2) rt().form("C").Show();              // a window open beneath
+    opt(i).onClick = [this, i, &told] {
+      told.push_back(rt().choiceByArrows());
+      a->Text1.setText("kind " + std::to_string(i));  // what the choice shows in its own window
+      if (rt().choiceByArrows()) return;
+      if (i == 1) rt().form("B").Show();  // a window not open yet
+      if (i == 2) rt().form("C").Show();  // a window open beneath
     };
   }
   rt().event([] { rt().form("C").Show(); });
@@ -582,18 +586,22 @@ TEST_F(Input, TheArrowsChooseAnOptionWithoutOpeningTheWindowsItsClickOpens) {
     int key;
     OptionButton* to;
     const char* text;
-    bool bOpen;
+    bool byArrows, bOpen;
     const char* active;
   } steps[] = {
-      {"Right chooses the next, its window stays closed", &opt(0), key::Right, &opt(1), "kind 1", false, "A"},
-      {"Right again: the window open beneath stays beneath", &opt(1), key::Right, &opt(2), "kind 2", false,
+      {"Right chooses the next, its window stays closed", &opt(0), key::Right, &opt(1), "kind 1", true, false,
        "A"},
-      {"Left back", &opt(2), key::Left, &opt(1), "kind 1", false, "A"},
-      {"Space opens what a click opens", &opt(1), key::Space, &opt(1), "kind 1", true, "B"},
+      {"Right again: the window open beneath stays beneath", &opt(1), key::Right, &opt(2), "kind 2", true,
+       false, "A"},
+      {"Left back", &opt(2), key::Left, &opt(1), "kind 1", true, false, "A"},
+      {"Space opens what a click opens", &opt(1), key::Space, &opt(1), "kind 1", false, true, "B"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
+    told.clear();
     rt().keyDown(*s.at, s.key);
+    EXPECT_EQ(told, std::vector<bool>{s.byArrows});
+    EXPECT_FALSE(rt().choiceByArrows()) << "still told once the Click returned";
     EXPECT_TRUE(s.to->value());
     EXPECT_EQ(a->activeControl(), s.to);
     EXPECT_EQ(a->Text1.text(), s.text);
@@ -612,7 +620,9 @@ TEST_F(Input, TheArrowsChooseAnOptionWithoutOpeningTheWindowsItsClickOpens) {
   rt().keyDown(opt(0), key::Right);  // 1: B, open now, stays beneath
   EXPECT_EQ(top(), "A");
   EXPECT_TRUE(opt(1).value());
+  told.clear();
   rt().keyDown(opt(1), key::Return);
+  EXPECT_EQ(told, std::vector<bool>{false});
   EXPECT_EQ(rt().activeForm()->name(), "B");
   // A click on the option beneath which C lies brings C forward.
   rt().click(opt(2));
@@ -629,6 +639,74 @@ TEST_F(Input, TheArrowsChooseAnOptionWithoutOpeningTheWindowsItsClickOpens) {
   rt().keyDown(opt(1), key::Return);
   EXPECT_EQ(defaults, 1);
   EXPECT_EQ(rt().activeForm(), a);
+}
+
+// A Click that forgets it was chosen by the arrows and opens, shows, closes, moves the cursor out
+// of the group or asks something is stopped there and its error said; the choice stays made and
+// the windows as they were. The same Click on Space does it all.
+TEST_F(Input, WhatOnlySpaceEnterOrAClickMayDoIsAnErrorFromTheArrows) {
+  Frame& frame = a->add<Frame>("Frame1");
+  ControlArray<OptionButton> opt(*a, "Option1");
+  for (int i = 0; i < 2; ++i) opt.add(i).setContainer(&frame);
+  int copies = 1;
+  struct Case {
+    const char* what;
+    std::function<void(LogForm&)> act;
+    bool error;
+  } cases[] = {
+      {"load a window", [](LogForm&) { rt().form("B"); }, true},
+      {"bring forward a window beneath", [](LogForm&) { rt().form("C").Show(); }, true},
+      {"hide a window", [](LogForm&) { rt().form("C").Hide(); }, true},
+      {"close a window", [](LogForm&) { rt().form("C").Unload(); }, true},
+      {"a message", [](LogForm&) { MsgBox("Bonjour"); }, true},
+      {"the cursor out of the group", [](LogForm& f) { f.Text1.SetFocus(); }, true},
+      {"a Tab", [](LogForm& f) { f.sendTab(); }, true},
+      {"a pop-up menu", [](LogForm& f) { f.PopupMenu(f.MenuFlot); }, true},
+      {"the printer dialog", [&copies](LogForm&) { rt().printerDialog(copies); }, true},
+      {"another program", [](LogForm&) { rt().openDocument("/tmp/lettre.pdf"); }, true},
+      {"its own window, open, shown again", [](LogForm& f) { f.Show(); }, false},
+      {"what it shows in its own window", [](LogForm& f) { f.Text2.setText("choisi"); }, false},
+      {"close its own window (last: Space closes it)", [](LogForm& f) { f.Unload(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt().event([] {
+      if (Form* b = rt().find("B")) b->Unload();
+      rt().form("C").Show();
+    });
+    rt().activate(*a);
+    rt().focus(opt(0));
+    opt(0).setValue(true);
+    std::size_t errors = rt().errors().size();
+    bool ranToItsEnd = false;
+    opt(1).onClick = [this, &c, &ranToItsEnd] {
+      c.act(*a);
+      ranToItsEnd = true;
+    };
+    rt().keyDown(opt(0), key::Right);
+    EXPECT_EQ(rt().errors().size(), errors + (c.error ? 1 : 0));
+    if (c.error) {
+      EXPECT_NE(rt().errors().back().find("arrow"), std::string::npos) << rt().errors().back();
+    }
+    EXPECT_EQ(ranToItsEnd, !c.error);
+    EXPECT_FALSE(rt().choiceByArrows());
+    EXPECT_TRUE(opt(1).value());
+    ASSERT_TRUE(rt().isLoaded("A"));
+    EXPECT_EQ(a->activeControl(), &opt(1));
+    EXPECT_FALSE(rt().isLoaded("B"));
+    EXPECT_TRUE(rt().isLoaded("C"));
+    EXPECT_EQ(rt().activeForm(), a);
+    EXPECT_TRUE(rt().pendingPopup() == nullptr);
+
+    // Space: all of it, no error.
+    errors = rt().errors().size();
+    ranToItsEnd = false;
+    rt().keyDown(opt(1), key::Space);
+    rt().dismissPopup();
+    EXPECT_EQ(rt().errors().size(), errors);
+    EXPECT_TRUE(ranToItsEnd);
+  }
+  EXPECT_FALSE(rt().isLoaded("A"));
 }
 
 TEST_F(Input, CheckBoxClickTogglesAndCodeFiresClickOnChange) {
