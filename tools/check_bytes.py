@@ -1653,21 +1653,26 @@ def plant_command(build, folder):
                     continue
                 kept.append(w)
             return kept
-    raise AssertionError(f"the build {build} compiles no source of {folder}/")
+    return None
 
 
 def self_test_objects(build):
     """Each plant compiled as the build compiles its folder is refused by what its object does,
     the exempted function of its file passes, and ui::WholePath is gone; the list printed."""
     root = make_tree({source: text for source, text in OBJECT_PLANTS.values()}, "objects-")
-    objects = []
-    for source, _ in OBJECT_PLANTS.values():
-        obj = os.path.join(root, source + ".o")
-        subprocess.run(plant_command(build, source.split("/")[0]) + ["-o", obj, "-c", os.path.join(root, source)],
-                       check=True, capture_output=True, text=True)
-        objects.append((source, obj))
-    faults = symbol_faults(root, build, objects)
+    objects, plants = [], {}
     for what, (source, _) in OBJECT_PLANTS.items():
+        command = plant_command(build, source.split("/")[0])
+        if command is None:  # a build without the shell (TELMARO_SHELL=OFF) has no Qt to compile with
+            print(f"left out, the build compiling no {source.split('/')[0]}/: {what}")
+            continue
+        obj = os.path.join(root, source + ".o")
+        subprocess.run(command + ["-o", obj, "-c", os.path.join(root, source)], check=True, capture_output=True,
+                       text=True)
+        objects.append((source, obj))
+        plants[what] = (source, _)
+    faults = symbol_faults(root, build, objects)
+    for what, (source, _) in plants.items():
         found = [f for f in faults if f.startswith(source + ":")]
         assert found, f"{what} ({source}) passes the objects' check: {faults}"
         print(f"refused: {what}")
@@ -1675,17 +1680,19 @@ def self_test_objects(build):
             print("    " + f)
     # Shell::startProgram's program passes; Shell::copy's is refused.
     shell_faults = [f for f in faults if re.match(r"shell/shell\.cpp:\d+:", f)]
-    assert len(shell_faults) == 1 and shell_faults[0].startswith("shell/shell.cpp:9:"), shell_faults
+    assert "shell/shell.cpp" not in {s for s, _ in objects} or \
+        (len(shell_faults) == 1 and shell_faults[0].startswith("shell/shell.cpp:9:")), shell_faults
     with tempfile.TemporaryDirectory(prefix="planted-") as folder:
         path = os.path.join(folder, "whole_path_window.cpp")
         with open(path, "w", encoding="utf-8") as f:
             f.write(WHOLE_PATH_WINDOW)
-        done = subprocess.run(plant_command(build, "ui") + ["-fsyntax-only", path], capture_output=True, text=True,
+        done = subprocess.run((plant_command(build, "ui") or ["c++", "-std=c++20", "-I", os.path.dirname(
+            os.path.dirname(os.path.abspath(__file__)))]) + ["-fsyntax-only", path], capture_output=True, text=True,
                               check=False)
     assert done.returncode != 0 and "WholePath" in done.stderr, \
         "a window still takes the data folder's whole path as a text:\n" + done.stderr
     print("refused: ui::WholePath handed to a rename (the compiler: no such function)")
-    print(f"the objects' check refuses each of {len(OBJECT_PLANTS)} writers by what it does")
+    print(f"the objects' check refuses each of {len(plants)} writers by what it does")
     return 0
 
 
