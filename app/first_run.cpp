@@ -13,7 +13,7 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "store/farm_identity.h"
-#include "ui/place_names.h"
+#include "store/place.h"
 #include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
@@ -164,9 +164,8 @@ namespace {
 // empties it. Non, the proposed answer, keeps every file and marks the set-up done.
 bool setUpAgreed() {
   const int answer = forms::MsgBox(
-      "DOSSIER DÉJÀ UTILISÉ\rLe fichier Init.fic demande de préparer le dossier de données " +
-          ui::WholePath("") +
-          " comme au premier démarrage, mais ce dossier contient déjà les enregistrements d'une "
+      "DOSSIER DÉJÀ UTILISÉ\r" + store::Place().setUpAsked() +
+          ", mais ce dossier contient déjà les enregistrements d'une "
           "exploitation.\rLa préparation les effacerait : le registre des animaux, les lots et leurs "
           "mouvements, la reproduction, le sanitaire, le lait, la viande, l'agenda et ses notes, les "
           "carnets d'adresses, les catalogues et la fiche d'exploitation ; les listes de référence et les "
@@ -189,16 +188,14 @@ std::string setUpAdvice(const store::WriteResult& failed) {
   const std::string& path = failed.file();
   for (std::size_t end = path.find('/'); !path.empty(); end = path.find('/', end + 1)) {
     const std::string part = path.substr(0, end);
-    const bool folderWanted = end != std::string::npos || ui::NamesFolder(part);
+    const bool folderWanted = end != std::string::npos || store::Place(part).isFolder();
     const fs::file_status status = fs::status(store::pathOf(part), ec);
     if (folderWanted && fs::exists(status) && !fs::is_directory(status))
-      return "Un fichier occupe la place du dossier " + part + " : déplacez ou renommez le fichier " +
-             ui::WholePath(part);
+      return store::Place(part).takenByAFile();
     if (end == std::string::npos) break;
   }
-  if (!path.empty() && !ui::NamesFolder(path) && fs::is_directory(store::pathOf(path), ec))
-    return "Un dossier occupe la place du fichier " + path + " : déplacez ou renommez le dossier " +
-           ui::WholePath(path);
+  if (!path.empty() && !store::Place(path).isFolder() && fs::is_directory(store::pathOf(path), ec))
+    return store::Place(path).takenByAFolder();
   switch (failed.error()) {
     case ENOSPC:
     case EDQUOT: return "Libérez de la place sur le disque du dossier de données";
@@ -215,9 +212,7 @@ std::string setUpAdvice(const store::WriteResult& failed) {
 }  // namespace
 
 std::string FirstStartFailedText(const store::WriteResult& failed, bool putBackFailed) {
-  const std::string named = store::shownPath(failed.file()).empty() ? "il" : ui::PlaceName(failed.file());
-  return "PREMIER DÉMARRAGE IMPOSSIBLE\rLe dossier de données " + ui::WholePath("") +
-         " n'a pas pu être préparé : " + named + " n'a pas été enregistré : " + failed.reason() + ".\r" +
+  return "PREMIER DÉMARRAGE IMPOSSIBLE\r" + store::Place(failed.file()).setUpFailed(failed.reason()) + "\r" +
          (putBackFailed ? "Ce qui a été écrit de cette préparation n'a pas pu être retiré : le logiciel le "
                           "retirera à son prochain démarrage."
                         : "Rien n'a été gardé de cette préparation.") +

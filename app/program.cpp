@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <cerrno>
+
 #include "app/first_run.h"
 
 #include "session/session.h"
@@ -10,6 +12,7 @@
 #include "store/files.h"
 #include "ui/save_failure.h"
 #include "store/folder_lock.h"
+#include "store/place.h"
 
 namespace app {
 
@@ -17,15 +20,15 @@ bool startProgram(const std::filesystem::path& dataFolder) {
   store::setRoot(dataFolder);
   const store::FolderLock lock = store::lockDataFolder();
   if (lock == store::FolderLock::HeldElsewhere) {
-    forms::MsgBox("Le logiciel est déjà ouvert sur ce dossier de données :\r" + dataFolder.string(),
+    forms::MsgBox(store::Place().alreadyOpen() + "\r" + AlreadyOpenAdvice,
                   forms::mb::OKOnly + forms::mb::Critical);
     return false;
   }
   // The folder opens all the same; the person knows that nothing stops a second copy.
   if (lock == store::FolderLock::Refused)
-    forms::MsgBox("Le dossier de données ne peut pas être verrouillé :\r" + dataFolder.string() +
-                      "\rUn second logiciel ouvert sur ce dossier ne serait pas arrêté.",
-                  forms::mb::OKOnly + forms::mb::Exclamation);
+    forms::MsgBox(
+        store::Place().notLockable() + "\rUn second logiciel ouvert sur ce dossier ne serait pas arrêté.",
+        forms::mb::OKOnly + forms::mb::Exclamation);
   session::reset();
   // Before any window reads the data (repairStoppedSaves). A journal a save finds during the
   // session and refuses is said as the start says it.
@@ -46,6 +49,19 @@ bool startProgram(const std::filesystem::path& dataFolder) {
     DeliverManual();
   });
   return true;
+}
+
+std::string FolderNotOpenedText(const std::filesystem::path& dataFolder, int error, bool leaving) {
+  const std::string reason = error == ENOTDIR ? "ce n'est pas un dossier" : store::reasonText(error);
+  if (leaving)
+    return "DÉMARRAGE IMPOSSIBLE\rLe logiciel ne peut pas quitter le dossier de données " +
+           dataFolder.string() + " pour la racine des fichiers (/) : " + reason +
+           ".\rIl s'arrête sans rien ouvrir. Ouvrez le logiciel à nouveau ; si ce message revient, redémarrez "
+           "l'ordinateur.";
+  return "DOSSIER DE DONNÉES INACCESSIBLE\rLe logiciel ne peut pas ouvrir le dossier de données " +
+         dataFolder.string() + " : " + reason +
+         ".\rVérifiez le chemin du dossier de données donné au logiciel (et que votre compte peut l'ouvrir), "
+         "puis ouvrez le logiciel à nouveau.";
 }
 
 void repairStoppedSaves() {

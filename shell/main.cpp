@@ -2,6 +2,7 @@
 // opened, the main window opens, and the program runs until it ends.
 #include <QApplication>
 #include <QTimer>
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 
@@ -17,24 +18,32 @@ int main(int argc, char** argv) {
   if (!shell::speakFrench())
     std::cerr << "telmaro: Qt's French translations are missing (qt6-translations-l10n)\n";
 
-  std::filesystem::path folder = std::filesystem::current_path();
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::current_path(ec);
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) folder = std::filesystem::path(args[1].toStdString());
-  std::error_code ec;
   folder = std::filesystem::absolute(folder, ec);
-  if (!std::filesystem::is_directory(folder, ec)) {
-    std::cerr << "telmaro: " << folder.string() << " is not a folder\n";
+
+  shell::Shell frontend(app::StartupForm);
+  forms::rt().setFrontend(&frontend);
+  // The data folder is reached through store/ alone (store::root, set by the start): the program
+  // enters it, which shows that it is a folder open to it, then leaves it for the file system's
+  // root, so that a path written relative to the working directory reaches no file of the data
+  // folder around the saves' journal. A change that fails is said, and the program stops.
+  const auto stop = [&](int error, bool leaving) {
+    const std::string text = app::FolderNotOpenedText(folder, error, leaving);
+    std::cerr << "telmaro: "
+              << QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString()
+              << '\n';
+    frontend.input([&] { forms::MsgBox(text, forms::mb::OKOnly + forms::mb::Critical); });
     return 2;
-  }
+  };
+  if (!std::filesystem::is_directory(folder, ec))
+    return stop(ec ? ec.value() : std::filesystem::exists(folder, ec) ? ENOTDIR : ENOENT, false);
   std::filesystem::current_path(folder, ec);
-  if (ec) {
-    std::cerr << "telmaro: cannot open " << folder.string() << ": " << ec.message() << '\n';
-    return 2;
-  }
-  // The data folder is reached through store/ alone (store::root, set by the start): the working
-  // directory leaves it for the file system's root, so that a path written relative to it reaches
-  // no file of the data folder around the saves' journal.
+  if (ec) return stop(ec.value(), false);
   std::filesystem::current_path(folder.root_path(), ec);
+  if (ec) return stop(ec.value(), true);
 
   // The files delivered with the program (the user manual) lie in share/telmaro beside the
   // folder of the program, installed (bin/telmaro) or built (shell/telmaro).
@@ -42,8 +51,6 @@ int main(int argc, char** argv) {
       (std::filesystem::path(QApplication::applicationDirPath().toStdString()) / ".." / "share" / "telmaro")
           .lexically_normal());
 
-  shell::Shell frontend(app::StartupForm);
-  forms::rt().setFrontend(&frontend);
   bool opened = false;
   frontend.input([&] { opened = app::startProgram(folder); });
   if (!opened) return 1;  // open in another copy of the program, which the person was told

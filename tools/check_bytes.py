@@ -2,8 +2,9 @@
 """Checks that the bytes of the record files are handled in store/ only, and written through a
 commit.
 
-    tools/check_bytes.py [ROOT]     check the tree at ROOT (default: the tree holding this script)
-    tools/check_bytes.py --self-test
+    tools/check_bytes.py [ROOT [BUILD]]   check the tree at ROOT (default: the tree holding this
+                                          script), and the objects of the build at BUILD
+    tools/check_bytes.py --self-test [BUILD]
 
 The rule is the slot's type: store/ hands a record's bytes out only as store::Slot or
 store::SlotBytes (store/slot.h), whose bytes are private to store/, so that a window reads a slot
@@ -92,19 +93,36 @@ own view of its folder (/proc/self/cwd): each is refused outside store/ but in t
 ALLOWED_REACH names with why (REACHES). The run time starts only the programs of a closed list,
 forms::Program: a window that names a program does not compile.
 
+Names and reaches are still names, and the next writer stands one step aside from them. With the
+build (BUILD), the check reads what each object of the program's layers outside store/ does
+(base/, session/, forms/, ui/, the windows' folders, shell/): the library functions it calls, as
+the linker sees them (`nm -u`), whatever the source called them (a pointer, an alias, a macro, a
+function found by its name, a path through /dev/fd or /proc). An object that starts a program,
+finds a function by its name, calls the system directly, writes, makes, removes or renames a file
+(or opens one by its name, QFile, QSettings, QImage::save and the like), prints to a file, reaches
+a folder by a handle or the working directory, or reads the program's arguments, the environment,
+the home folder or the user's name is refused, with the source line the call was compiled from,
+but in the function SYMBOL_EXEMPTIONS names with why (DOERS). The data folder's whole path is
+given out by no function: a message names it through store::Place (store/place.h), whose only
+output is the program's sentences.
+
 The self-test plants each way around the commit alone in a sound tree (DOORS), and compiles a
 window that defines its own store::Commit to reach a slot's bytes and the raw write, and one that
 starts a program by its name: the compiler refuses both, the friend of a slot's bytes and writes
-being store::CommitKey.
+being store::CommitKey. Given the build, it compiles the writers of OBJECT_PLANTS as the build
+compiles their folder and expects the objects' check to refuse each, and the compiler to refuse a
+window that asks for the data folder's whole path (ui::WholePath).
 """
 import functools
+import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
 
-from check_layers import expect_faults, folders_of, make_tree, run, sources_of
+from check_layers import compiles_of, demangled, expect_faults, folders_of, make_tree, run, sources_of
 
 # A shift by a byte's width, a weight of 256 (written in decimal or hexadecimal).
 SHIFT = r"(?:8|16|24|0[xX]0*(?:8|10|18))\b"
@@ -163,7 +181,10 @@ WRITES = [
     ("fopen", re.compile(r"(?:&|=)\s*(?:(?:::\s*)?std\s*::\s*|::\s*)?f(?:re|d)?open(?:64)?\b(?!\s*\()"),
      "takes a pointer to fopen, which opens whatever it is given later"),
     ("program", re.compile(r"(?<![\w.>:])(?:(?:::\s*)?std\s*::\s*|::\s*)?(?:system|popen|execl[ep]?|execv(?:p|pe|e)?"
-                           r"|fexecve|posix_spawnp?)\s*\(|\bQProcess\b"),
+                           r"|fexecve|posix_spawnp?)\s*\(|\bQProcess\b"
+                           # a pointer to one taken: whatever it starts later
+                           r"|(?:&|=)\s*(?:(?:::\s*)?std\s*::\s*|::\s*)?(?:system|popen|execl[ep]?|execv(?:p|pe|e)?"
+                           r"|fexecve|posix_spawnp?)\b(?!\s*\()"),
      "runs a program or a shell command, which can write any file"),
     ("QFile", re.compile(r"\b(?:QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile)\s*::\s*"
                          r"(?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b|\bQSaveFile\b"
@@ -249,17 +270,20 @@ REACHES = [
                                      r"|\bQDir\s*::\s*(?:current|currentPath|setCurrent)\b"
                                      r"|\bQFileInfo\s*\(\s*\)\s*\.\s*absolute"),
      "takes or changes the working directory"),
-    ("arguments", re.compile(r"\b(?:Q(?:Core|Gui)?Application|qApp|qGuiApp)\s*(?:::|->)\s*arguments\b"),
+    ("arguments", re.compile(r"\b(?:Q(?:Core|Gui)?Application|qApp|qGuiApp)\s*(?:::|->)\s*"
+                             r"(?:instance\s*\(\s*\)\s*->\s*)?arguments\b"),
      "reads the program's arguments (the data folder it was given)"),
     ("environment", re.compile(r"\b(?:(?:secure_)?getenv|qgetenv|qEnvironmentVariable\w*|environ|__environ"
                                r"|QProcessEnvironment)\b"),
      "reads the environment (its PWD and HOME lead to the data folder)"),
     ("home", re.compile(r"\bQDir\s*::\s*(?:home|homePath)\b|\bQStandardPaths\b|\bgetpw(?:uid|nam)(?:_r)?\b"
+                        r"|\bgetlogin(?:_r)?\b|\bcuserid\b"
                         r"|\b(?:wordexp|glob)\s*\("),
      "takes the home folder, or expands a path's ~ or $PWD (the data folder ./run makes lies in the home)"),
 ]
 # The system's view of the process, in a string: its working directory, root and open files.
-PROC_SELF = re.compile(r'"[^"\n]*/proc/(?:self|thread-self|\d*[\\"]*)/(?:cwd|root|fd|environ|map_files|mem|task)\b')
+PROC_SELF = re.compile(r'"[^"\n]*/proc/(?:self|thread-self|[^"/\n]*[\\"]*)/(?:cwd|root|fd|environ|map_files|mem|task)\b'
+                       r'|"[^"\n]*/dev/fd\b')
 # (source, function, kind): why this function needs that reach, and writes nothing by it.
 ALLOWED_REACH = {
     ("app/program.cpp", "startProgram", "data path"):
@@ -272,7 +296,6 @@ ALLOWED_REACH = {
         "measures the record files, to tell a farm's folder from a new one before a set-up",
     ("app/first_run.cpp", "DeliverManual", "data path"): "asks whether the data folder holds the manual already",
     ("app/first_run.cpp", "setUpAdvice", "data path"): "looks at what stands in a set-up's way, to say it",
-    ("ui/place_names.cpp", "WholePath", "data path"): "a data folder's whole path, in a message the farmer reads",
     ("ui/shared_window.cpp", "HelpMenu", "data path"):
         "the manual in the data folder, handed to the document viewer (which writes nothing)",
     ("utilities/sauve.cpp", "Sauve::Command1_Click", "data path"):
@@ -312,7 +335,7 @@ def reach_faults(source, text, allowed_used, macros=None):
                      for m in pattern.finditer(view)]
     with_strings = uncommented(spliced(text))
     hits += [(line_at(with_strings, m.start()), "proc", "names the process's own view of its folder and files "
-              "(/proc/self/cwd, /proc/self/fd)", function_at(code_of(text), m.start()))
+              "(/proc/self/cwd, /proc/self/fd, /dev/fd)", function_at(code_of(text), m.start()))
              for m in PROC_SELF.finditer(with_strings)]
     lines = text.split("\n")
     found = {}
@@ -329,7 +352,8 @@ def reach_faults(source, text, allowed_used, macros=None):
 # base/ knows no record (its code page and date conversions handle bytes of text); tests/, bench/
 # and tools/ are never checked (check_layers.EXEMPT).
 EXEMPT = {"store", "base"}
-BLANKED = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+BLANKED = re.compile(r'//[^\n]*|/\*.*?\*/|\bR"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"'
+                     r'|\'(?:\\.|[^\'\\\n])*\'', re.S)
 
 
 def blanked(text):
@@ -339,6 +363,8 @@ def blanked(text):
         s = m.group(0)
         if s[0] in "\"'":
             return s[0] + re.sub(r"[^\n]", " ", s[1:-1]) + s[-1]
+        if s[0] == "R":  # a raw string: R"( ... )"
+            return 'R"' + re.sub(r"[^\n]", " ", s[2:-1]) + '"'
         return re.sub(r"[^\n]", " ", s)
     return BLANKED.sub(blank, text)
 
@@ -415,7 +441,7 @@ def spaces(m):
 
 def uncommented(text):
     """The text with its comments turned to blanks, its strings kept."""
-    return BLANKED.sub(lambda m: m.group(0) if m.group(0)[0] in "\"'" else spaces(m), text)
+    return BLANKED.sub(lambda m: m.group(0) if m.group(0)[0] in "\"'R" else spaces(m), text)
 
 
 def write_faults(source, text, allowed_used, macros=None):
@@ -455,12 +481,50 @@ def function_at(code, position):
         if kind == "function":
             close = header_paren(code, start)
             begin = opening(code, close) if close >= 0 else -1
+            begin = past_initialisers(code, begin)
             name = re.search(r"((?:[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*)\s*$", code[max(0, begin - 200):begin]) \
                 if begin > 0 else None
             if name:
                 return re.sub(r"\s+", "", name.group(1))
         k = parent
     return ""
+
+
+def past_initialisers(code, begin):
+    """A constructor's member initialisers skipped back (`DriveList::DriveList(...) : Control(...),
+    name_(n) {`): the "(" of the function's own head, given that of the last initialiser; `begin`
+    itself for any other function."""
+    while begin > 0:
+        head = code[:begin]
+        name = re.search(r"[A-Za-z_][\w:]*\s*(?:<[^<>;{}]*>)?\s*$", head)
+        before = head[:name.start()].rstrip() if name else head.rstrip()
+        if before.endswith(",") and not before.endswith("::"):
+            j = len(before) - 2
+            while j >= 0 and code[j].isspace():
+                j -= 1
+            if j < 0 or code[j] not in ")}":
+                return begin
+            depth, k = 0, j
+            while k >= 0:
+                depth += {")": 1, "}": 1, "(": -1, "{": -1}.get(code[k], 0)
+                if depth == 0:
+                    break
+                k -= 1
+            begin = k
+            continue
+        if before.endswith(":") and not before.endswith("::"):
+            close = len(before) - 2
+            while close >= 0 and (code[close].isspace() or code[close] == "&"):
+                close -= 1
+            word = re.search(r"\b(?:noexcept|const|override|final)$", code[max(0, close - 10):close + 1])
+            while word:
+                close -= len(word.group(0))
+                while close >= 0 and code[close].isspace():
+                    close -= 1
+                word = re.search(r"\b(?:noexcept|const|override|final)$", code[max(0, close - 10):close + 1])
+            return opening(code, close) if close >= 0 and code[close] == ")" else begin
+        return begin
+    return begin
 
 
 # ---- the doors around the commit, by kind ------------------------------------------------------
@@ -1189,6 +1253,449 @@ def check(root):
     return faults
 
 
+# ---- what the objects do ----------------------------------------------------------------------
+# The rules above read the sources, and find a writer by the names it is spelled with: a writer one
+# step aside from them passes (a pointer to posix_spawnp, a rename found by dlsym, a folder's
+# handle and /dev/fd, QSettings or QImage::save on a path handed in). The build's objects say what
+# they do whatever the source calls it: each names, undefined, the library function that does the
+# work (`nm -u`), however the source reached it: by a call, a pointer, an alias, a macro, a string
+# path. With the build (`tools/check_bytes.py ROOT BUILD`), every object of the program's layers
+# outside store/ (base/, session/, forms/, ui/, the windows' folders, shell/, and the journeys'
+# runner, script/) that starts a program, writes, makes, removes or renames a file, reaches a folder
+# by a handle or the working directory, or reads the program's arguments or its environment and
+# home is refused, but in the function SYMBOL_EXEMPTIONS names with why. The function is the one
+# whose source line the call was compiled from (its debugging information, inlined calls
+# followed back to the tree's own line); a reference kept in an object's data belongs to no
+# function, and is refused.
+SYMBOL_FOLDERS = {"base", "session", "forms", "ui", "app", "register", "movements", "repro", "health",
+                  "production", "appointments", "propositions", "utilities", "shell"}
+
+
+def c_names(*names):
+    return r"(?:" + "|".join(names) + r")"
+
+
+# (kind, the demangled names of the library's functions that do it, what it does)
+DOERS = [
+    ("program", re.compile(c_names("posix_spawnp?", "execl[ep]?", "execv(?:p|pe|e)?", "execveat", "fexecve", "_?_?fork",
+                                   "vfork", "clone3?", "system", "popen", "daemon") + r"$"
+                           r"|QProcess::|QDesktopServices::openUrl\("),
+     "starts a program (a program run can write any file)"),
+    ("library", re.compile(c_names("dlv?sym", "dlm?open", "dladdr1?") + r"$|QLibrary::|QPluginLoader::"),
+     "finds a function by its name at run time (whatever it finds, the build does not see)"),
+    ("system call", re.compile(r"syscall$"), "calls the system directly"),
+    ("file", re.compile(
+        c_names("open(?:at)?(?:64)?", r"__open(?:at)?(?:64)?_2", "creat(?:64)?", "f(?:re)?open(?:64)?", "fdopen",
+                "tmpfile(?:64)?", "mk(?:o)?stemps?(?:64)?", "mkdtemp", "rename(?:at2?)?", "unlink(?:at)?", "remove",
+                "rmdir", "(?:sym)?link(?:at)?", "mkdir(?:at)?", "mknod(?:at)?", "mkfifo(?:at)?", "f?truncate(?:64)?",
+                "(?:posix_)?fallocate(?:64)?", "write", "writev", "pwrite(?:v2?)?(?:64)?", "sendfile(?:64)?",
+                "copy_file_range", "splice", "tee", "vmsplice", "l?f?chmod(?:at)?", "l?f?chown(?:at)?", "utimes?",
+                "utimensat", "futimens", "(?:name_to_handle|open_by_handle)_at", "memfd_create", "mmap(?:64)?",
+                "mremap") + r"$"
+        r"|std::filesystem::(?:__cxx11::)?(?:rename|remove(?:_all)?|copy(?:_file|_symlink)?|create_(?:directory|"
+        r"directories|hard_link|symlink|directory_symlink)|resize_file|permissions)\("
+        r"|std::filesystem::(?:__cxx11::)?last_write_time\(.*chrono"
+        r"|std::(?:__cxx11::)?basic_(?:i|o)?fstream<.*>::(?:open\(|basic_(?:i|o)?fstream\((?!\)))"
+        r"|std::basic_filebuf<.*>::open\(|__gnu_cxx::stdio_(?:sync_)?filebuf<.*>::stdio_(?:sync_)?filebuf\((?!\))"
+        r"|QFile::(?:QFile\(QString|open\(|setFileName\(|rename\(|copy\(|link\(|remove\(|moveToTrash\(|resize\("
+        r"|setPermissions\()|QFileDevice::(?:resize|setPermissions|map)\("
+        r"|Q(?:SaveFile|TemporaryFile|TemporaryDir|LockFile|Settings|ImageWriter|TextDocumentWriter|SvgGenerator)::"
+        r"|Q(?:Image|Pixmap|Picture)::save\(|QDir::(?:mkdir|mkpath|rmdir|rmpath|remove|rename|removeRecursively)\("),
+     "writes, makes, removes or renames a file (or opens one by its name, which may write it)"),
+    ("printout", re.compile(r"QPrinter::setOutputFileName\(|QPdfWriter::"), "prints to a file"),
+    ("folder", re.compile(c_names("f?chdir", "chroot", "getc?wd", "get_current_dir_name", "f?d?opendir", "dirfd",
+                                  "readlink(?:at)?") + r"$"
+                          r"|std::filesystem::(?:__cxx11::)?current_path|QDir::(?:setCurrent|current|currentPath)\("),
+     "reaches a folder by a handle, or takes or changes the working directory"),
+    ("arguments", re.compile(r"Q(?:Core|Gui)?Application::arguments\("),
+     "reads the program's arguments (the data folder it was given)"),
+    ("environment", re.compile(
+        c_names("(?:secure_)?getenv", "_?_?environ", "[su]n?setenv", "putenv", "clearenv", "getlogin(?:_r)?", "cuserid",
+                "getpw(?:uid|nam|ent)(?:_r)?", "wordexp", "glob(?:64)?") + r"$"
+        r"|QProcessEnvironment::|qgetenv\(|qputenv\(|qunsetenv\(|qEnvironmentVariable\w*\(|QStandardPaths::"
+        r"|QDir::(?:home|homePath|temp|tempPath)\(|std::filesystem::(?:__cxx11::)?temp_directory_path"),
+     "reads the environment, the home folder or the user's name (the data folder ./run makes lies in the home)"),
+]
+# (source, function, kind): why this function does that, and writes no data file by it.
+SYMBOL_EXEMPTIONS = {
+    ("shell/main.cpp", "main", "folder"):
+        "the program opens the current folder when given none, and leaves it for the file system's root",
+    ("shell/main.cpp", "main", "arguments"): "the program reads the data folder it is given",
+    ("shell/shell.cpp", "Shell::startProgram", "program"):
+        "the run time's closed list of programs (forms::Program), reached through the desktop's opener",
+    ("shell/print_job.cpp", "printJobToPdf", "printout"): "a printout to the PDF file the farmer chose",
+    ("shell/shell.cpp", "Shell::printToPdf", "printout"):
+        "a printout to the PDF file the farmer chose in the print dialog",
+    ("shell/shell.cpp", "Shell::printJob", "file"):
+        "a print job without a printer makes the documents folder its PDF goes to, in the farmer's home",
+    ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "file"):
+        "the description of the screen the offscreen platform reads, in the system's temporary folder",
+    ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "environment"): "reads which platform Qt draws on",
+    ("shell/shell.cpp", "onXWayland", "environment"): "tells a Wayland session by WAYLAND_DISPLAY",
+    ("shell/shell.cpp", "Shell::printJob", "environment"):
+        "the print dialog proposes the PDF file in the farmer's documents folder",
+    ("forms/controls.cpp", "DriveList::DriveList", "file"): "the drive list reads the system's table of mounted disks",
+    ("base/mapped_blocks.cpp", "mapBlock", "file"): "memory of the program's own, mapped from no file",
+    ("utilities/sauve.cpp", "makeFolders", "file"): "the backup makes its folders on the key the farmer chose",
+    ("utilities/sauve.cpp", "dropJournalCopies", "file"):
+        "the backup removes from the key the journal copies an earlier backup left there",
+}
+
+
+def objects_of(root, build):
+    """(source, object) of each compile of the build whose source lies in SYMBOL_FOLDERS."""
+    root = os.path.realpath(root)
+    found = []
+    for c in compiles_of(root, build):
+        if c.source and "/" in c.source and c.source.split("/", 1)[0] in SYMBOL_FOLDERS:
+            found.append((c.source, c.obj))
+    return found
+
+
+def doers_of(objects):
+    """Object -> {undefined symbol (mangled): (kind, demangled)} for the symbols DOERS names."""
+    used = {}
+    paths = [obj for _, obj in objects]
+    for i in range(0, len(paths), 200):
+        out = subprocess.run(["nm", "-u", "-A"] + paths[i:i + 200], check=True, capture_output=True,
+                             text=True).stdout
+        for line in out.splitlines():
+            where, _, rest = line.rpartition(": ")
+            words = rest.split()
+            if words:
+                used.setdefault(where, set()).add(words[-1])
+    names = sorted({n for ns in used.values() for n in ns})
+    plain = demangled(names) if names else {}
+    result = {}
+    for obj, ns in used.items():
+        for n in ns:
+            d = plain.get(n, n)
+            for kind, pattern, _ in DOERS:
+                if pattern.match(d):
+                    result.setdefault(obj, {})[n] = (kind, d)
+                    break
+    return result
+
+
+def relocations_of(obj):
+    """Each (section, offset, symbol) where `obj` refers to a symbol, and the functions it
+    defines in each of its sections (an inline function kept whole has one of its own)."""
+    out = subprocess.run(["readelf", "-rsSW", obj], check=True, capture_output=True, text=True).stdout
+    references, section, names, defined = [], "", {}, {}
+    for line in out.splitlines():
+        m = re.match(r"\s*\[\s*(\d+)\]\s+(\S+)", line)
+        if m:
+            names[m.group(1)] = m.group(2)
+            continue
+        m = re.match(r"Relocation section '\.rela?(\S*)'", line)
+        if m:
+            section = m.group(1)
+            continue
+        words = line.split()
+        if len(words) >= 5 and re.fullmatch(r"[0-9a-f]{8,}", words[0]) and section:
+            references.append((section, int(words[0], 16), words[4]))
+        elif len(words) == 8 and words[3] == "FUNC" and words[6].isdigit():
+            defined.setdefault(names.get(words[6], ""), []).append(words[7])
+        elif line.startswith("Symbol table"):
+            section = ""
+    return references, defined
+
+
+def reference_places(obj, symbols):
+    """Each (section, offset, symbol) where `obj` refers to one of `symbols`; a reference made
+    by an inline function the object keeps whole in a section of its own counts at each place
+    that calls it (as far as three calls back)."""
+    references, defined = relocations_of(obj)
+    places = [(section, offset, symbol) for section, offset, symbol in references if symbol in symbols]
+    return places, references, defined
+
+
+def tree_file(root, path):
+    """The source of the tree (a path from the root) a debugging record names, wherever the tree
+    was when it was compiled (a shared compiler cache keeps another checkout's paths)."""
+    parts = os.path.normpath(path).split(os.sep)
+    for i in range(len(parts)):
+        candidate = "/".join(parts[i:])
+        if parts[i] in SYMBOL_FOLDERS | {"store", "desk", "manual", "tests", "bench", "tools"} and \
+                os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def places_of(root, obj, section, offsets):
+    """For each offset of a code section, the first (source, line, function) of the tree on its
+    chain of inlined calls, innermost first; None where the object tells none (a reference kept
+    in its data, or no debugging record). (The line is the one to go by: the function a record
+    names for an inlined call may be its caller's.)"""
+    if not section.startswith(".text") or not offsets:
+        return [None] * len(offsets)
+    out = subprocess.run(["addr2line", "-a", "-i", "-f", "-C", "-e", obj, "-j", section] + [hex(o) for o in offsets],
+                         capture_output=True, text=True, check=False).stdout.splitlines()
+    chains = []
+    for line in out:
+        if re.fullmatch(r"0x[0-9a-f]+", line.strip()):
+            chains.append([])
+        elif chains:
+            chains[-1].append(line)
+    found = []
+    for chain in chains + [[]] * (len(offsets) - len(chains)):
+        place = None
+        for function, line in zip(chain[0::2], chain[1::2]):
+            file, _, number = line.rpartition(":")
+            number = re.match(r"\d+", number)
+            source = tree_file(root, file) if file and number else None
+            if source:
+                place = (source, int(number.group(0)), function)
+                break
+        found.append(place)
+    return found[:len(offsets)]
+
+
+def function_on_line(root, source, number, cache={}):
+    """The function whose body holds line `number` of `source` ("Shell::printJob"), as the source
+    rules name it (a lambda's is the function it is written in); "" when none."""
+    if source not in cache:
+        with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
+            cache[source] = code_of(f.read())
+    code = cache[source]
+    start = 0
+    for _ in range(number - 1):
+        start = code.find("\n", start) + 1
+        if start == 0:
+            return ""
+    end = code.find("\n", start)
+    for position in range(start, end if end >= 0 else len(code)):
+        if not code[position].isspace():
+            name = function_at(code, position)
+            if name:
+                return name
+    # A line of a function's closing brace alone (its end's cleanups): the function it ends.
+    return function_at(code, start - 1) if start > 0 and code[start:end].strip() == "}" else ""
+
+
+def exempted(source, function, kind):
+    """The exemption of SYMBOL_EXEMPTIONS that `function` of `source` has for `kind`, if any."""
+    for key in SYMBOL_EXEMPTIONS:
+        if key == (source, function, kind):
+            return key
+    return None
+
+
+def located(root, obj, places, references, defined):
+    """Each ((section, offset, symbol), place) of `places` with its place in the tree (None when
+    it has none): a reference from an inline function kept in a section of its own that tells no
+    line of the tree is found again at the places that call that function."""
+    result, asked = [], list(places)
+    for _ in range(4):
+        by_section = {}
+        for section, offset, symbol in asked:
+            by_section.setdefault(section, []).append((offset, symbol))
+        callers = []
+        for section, refs in sorted(by_section.items()):
+            for (offset, symbol), place in zip(refs, places_of(root, obj, section, [o for o, _ in refs])):
+                own = [f for f in defined.get(section, []) if section != ".text"] if place is None else []
+                calls = [(sect, off, symbol) for sect, off, called in references if called in own and sect != section]
+                if calls:
+                    callers += calls
+                else:
+                    result.append(((section, offset, symbol), place))
+        if not callers:
+            return result
+        asked = callers
+    return result + [(c, None) for c in asked]
+
+
+def symbol_faults(root, build, objects=None):
+    """The faults of the build's objects: each thing DOERS names done outside SYMBOL_EXEMPTIONS,
+    with its source and line; then each exemption of a source the build compiled that is no
+    longer used."""
+    root = os.path.realpath(root)
+    objects = objects_of(root, build) if objects is None else objects
+    source_of = {obj: source for source, obj in objects}
+    doers = doers_of(objects)
+    faults, used = {}, set()
+    what_of = {kind: what for kind, _, what in DOERS}
+    for obj in sorted(doers, key=lambda o: source_of.get(o, o)):
+        source = source_of.get(obj, obj)
+        symbols = doers[obj]
+        places, references, defined = reference_places(obj, set(symbols))
+        seen = set()
+        for (section, _, symbol), place in located(root, obj, places, references, defined):
+            kind, name = symbols[symbol]
+            at, number, _ = place if place else (source, 0, "")
+            function = function_on_line(root, at, number) if number else ""
+            exemption = exempted(at, function, kind) if function else None
+            if exemption:
+                used.add(exemption)
+                continue
+            where = f"{at}:{number}:" if number else \
+                f"{at}: ({'kept in its data' if not section.startswith('.text') else 'at no line of the tree'})"
+            if (where, name) in seen:
+                continue
+            seen.add((where, name))
+            faults.setdefault(where, []).append(f"{where} {what_of[kind]}: {name}" +
+                                                (f" (in {function})" if function else ""))
+        seen_symbols = {s for _, _, s in places}
+        for symbol, (kind, name) in symbols.items():
+            if symbol not in seen_symbols:  # named, and found at no place: a fault all the same
+                faults.setdefault(f"{source}:", []).append(f"{source}: {what_of[kind]}: {name}")
+    result = [f for key in sorted(faults) for f in faults[key]]
+    compiled = set(source_of.values())
+    for source, function, kind in sorted(SYMBOL_EXEMPTIONS):
+        if source in compiled and (source, function, kind) not in used:
+            result.append(f"{source}: {function} no longer does it ({kind}): remove its exception from "
+                          f"SYMBOL_EXEMPTIONS")
+    return result
+
+
+# ---- the objects' self-test -------------------------------------------------------------------
+# Writers one step aside from every name the source rules know, each as a window or the shell
+# would write it: the build's objects refuse each by what it does. (source, text) each.
+OBJECT_PLANTS = {
+    "the home built from getlogin()": ("shell/p_login.cpp", """#include <QImage>
+#include <QString>
+#include <unistd.h>
+#include <string>
+void keep() {
+  const std::string home = std::string("/home/") + getlogin();
+  QImage(1, 1, QImage::Format_RGB32).save(QString::fromStdString(home + "/TELMARO/Lots/Lots.fic"), "PNG");
+}
+"""),
+    "a folder's handle taken before main, then /dev/fd/N": ("shell/p_handle.cpp", """#include <QImage>
+#include <QString>
+#include <fcntl.h>
+static const int here = ::open(".", O_RDONLY | O_DIRECTORY);
+void keep() { QImage(1, 1, QImage::Format_RGB32).save(QString("/dev/fd/%1/Lots/Lots.fic").arg(here), "PNG"); }
+"""),
+    "a pointer to posix_spawnp": ("ui/p_spawn.cpp", """#include <spawn.h>
+#include <sys/types.h>
+static auto* const start = &posix_spawnp;
+int copy(char* const* words) {
+  pid_t pid = 0;
+  return start(&pid, words[0], nullptr, nullptr, words, nullptr);
+}
+"""),
+    "QCoreApplication::instance()->arguments()": ("shell/p_arguments.cpp", """#include <QCoreApplication>
+#include <QImage>
+#include <QStringList>
+void keep() {
+  const QStringList given = QCoreApplication::instance()->arguments();
+  QImage(1, 1, QImage::Format_RGB32).save(given.value(1) + "/Lots/Lots.fic", "PNG");
+}
+"""),
+    "a rename found by dlsym": ("ui/p_dlsym.cpp", """#include <dlfcn.h>
+#include <string>
+using Move = int (*)(const char*, const char*);
+int keep(const std::string& folder) {
+  auto move = reinterpret_cast<Move>(dlsym(RTLD_DEFAULT, "rename"));
+  return move("/tmp/Lots.fic", (folder + "/Lots/Lots.fic").c_str());
+}
+"""),
+    "/proc/%d/fd/%d": ("shell/p_proc.cpp", """#include <QImage>
+#include <cstdio>
+#include <unistd.h>
+void keep() {
+  char at[64];
+  std::snprintf(at, sizeof at, "/proc/%d/fd/%d", static_cast<int>(getpid()), 3);
+  QImage(1, 1, QImage::Format_RGB32).save(at, "PNG");
+}
+"""),
+    "QSettings on a path handed in": ("shell/p_settings.cpp", """#include <QSettings>
+#include <QString>
+void keep(const QString& path) {
+  QSettings settings(path, QSettings::IniFormat);
+  settings.setValue("Lots", 1);
+}
+"""),
+    "QImage::save on a path handed in": ("shell/p_image.cpp", """#include <QImage>
+#include <QString>
+void keep(const QString& path) { QImage(1, 1, QImage::Format_RGB32).save(path, "PNG"); }
+"""),
+    # The exemptions name a function: the same work in another function of their file is refused.
+    "a program started beside the run time's own": ("shell/shell.cpp", """#include <QProcess>
+#include <QString>
+namespace shell {
+struct Shell {
+  bool startProgram(const QString& document);
+  bool copy(const QString& from, const QString& to);
+};
+bool Shell::startProgram(const QString& document) { return QProcess::startDetached("xdg-open", {document}); }
+bool Shell::copy(const QString& from, const QString& to) { return QProcess::startDetached("cp", {from, to}); }
+}  // namespace shell
+"""),
+}
+# The window ui::WholePath once handed the data folder's path to: it no longer exists.
+WHOLE_PATH_WINDOW = """#include <cstdio>
+#include <string>
+#include "ui/save_failure.h"
+int keep() { return std::rename("/tmp/Lots.fic", (ui::WholePath("Lots") + "/Lots.fic").c_str()); }
+"""
+
+
+def plant_command(build, folder):
+    """The compile command of a source of `folder` (its flags: the shell's reach Qt), as words
+    without the object, the source, the dependency file or warnings as errors."""
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        commands = json.load(f)
+    for c in commands:
+        source = c["file"].replace(os.sep, "/")
+        if f"/{folder}/" in source and not source.endswith("/main.cpp"):
+            words = shlex.split(c["command"]) if "command" in c else list(c["arguments"])
+            kept, skip = [], False
+            for w in words:
+                if skip:
+                    skip = False
+                    continue
+                if w in ("-o", "-c", "-MF", "-MT", "-MQ"):
+                    skip = True
+                    continue
+                if w in ("-MD", "-MMD", "-Werror") or w == c["file"]:
+                    continue
+                kept.append(w)
+            return kept
+    return None
+
+
+def self_test_objects(build):
+    """Each plant compiled as the build compiles its folder is refused by what its object does,
+    the exempted function of its file passes, and ui::WholePath is gone; the list printed."""
+    root = make_tree({source: text for source, text in OBJECT_PLANTS.values()}, "objects-")
+    objects, plants = [], {}
+    for what, (source, _) in OBJECT_PLANTS.items():
+        command = plant_command(build, source.split("/")[0])
+        if command is None:  # a build without the shell (TELMARO_SHELL=OFF) has no Qt to compile with
+            print(f"left out, the build compiling no {source.split('/')[0]}/: {what}")
+            continue
+        obj = os.path.join(root, source + ".o")
+        subprocess.run(command + ["-o", obj, "-c", os.path.join(root, source)], check=True, capture_output=True,
+                       text=True)
+        objects.append((source, obj))
+        plants[what] = (source, _)
+    faults = symbol_faults(root, build, objects)
+    for what, (source, _) in plants.items():
+        found = [f for f in faults if f.startswith(source + ":")]
+        assert found, f"{what} ({source}) passes the objects' check: {faults}"
+        print(f"refused: {what}")
+        for f in found:
+            print("    " + f)
+    # Shell::startProgram's program passes; Shell::copy's is refused.
+    shell_faults = [f for f in faults if re.match(r"shell/shell\.cpp:\d+:", f)]
+    assert "shell/shell.cpp" not in {s for s, _ in objects} or \
+        (len(shell_faults) == 1 and shell_faults[0].startswith("shell/shell.cpp:9:")), shell_faults
+    with tempfile.TemporaryDirectory(prefix="planted-") as folder:
+        path = os.path.join(folder, "whole_path_window.cpp")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(WHOLE_PATH_WINDOW)
+        done = subprocess.run((plant_command(build, "ui") or ["c++", "-std=c++20", "-I", os.path.dirname(
+            os.path.dirname(os.path.abspath(__file__)))]) + ["-fsyntax-only", path], capture_output=True, text=True,
+                              check=False)
+    assert done.returncode != 0 and "WholePath" in done.stderr, \
+        "a window still takes the data folder's whole path as a text:\n" + done.stderr
+    print("refused: ui::WholePath handed to a rename (the compiler: no such function)")
+    print(f"the objects' check refuses each of {len(plants)} writers by what it does")
+    return 0
+
+
 def self_test():
     """The check finds every kind of byte handling outside store/, however it is named or laid
     out, and passes a sound tree."""
@@ -1501,6 +2008,17 @@ DOORS = {
         {"ui/shared_window.cpp": ("void HelpMenu() { auto m = store::pathOf(ManualFile); }\n"
                                   "void Other() { QImage().save(QString::fromStdString(store::pathOf(\"Init.fic\").string())); }\n")},
         ["ui/shared_window.cpp:2:"]),
+    "the process's files through /dev/fd and /proc/%d": (
+        {"shell/r12.cpp": ('QImage().save(QString("/dev/fd/%1/Lots/Lots.fic").arg(here));\n'
+                           'std::snprintf(at, sizeof at, "/proc/%d/fd/%d", getpid(), 3);\n')},
+        ["shell/r12.cpp:1:", "shell/r12.cpp:2:"]),
+    "the home built from the user's name, the arguments through the instance": (
+        {"ui/r13.cpp": ('const std::string home = std::string("/home/") + getlogin();\n'
+                        "const QStringList given = QCoreApplication::instance()->arguments();\n")},
+        ["ui/r13.cpp:1:", "ui/r13.cpp:2:"]),
+    "a pointer to posix_spawnp": (
+        {"ui/r14.cpp": "static auto* const start = &posix_spawnp;\nauto* run = ::system;\n"},
+        ["ui/r14.cpp:1:", "ui/r14.cpp:2:"]),
     "a data file renamed through an alias": (
         {"ui/f5.cpp": "namespace k = std::filesystem;\nk::rename(a, b);\n"}, ["ui/f5.cpp:2:"]),
     "an mmap that writes": (
@@ -1730,7 +2248,17 @@ def self_test_compiler():
 
 
 def main(argv):
-    return run(argv, check, self_test,
+    if argv[1:2] == ["--self-test"]:
+        failed = self_test()
+        if failed or len(argv) < 3:
+            return failed
+        return self_test_objects(os.path.abspath(argv[2]))
+    build = os.path.abspath(argv[2]) if len(argv) > 2 else None
+
+    def check_all(root):
+        return check(root) + (symbol_faults(root, build) if build else [])
+
+    return run(argv[:2], check_all, self_test,
                "line(s) handle record bytes or write files outside store/: use store::Column and store::Commit",
                "the record bytes are handled in store/ only, and every file is written through it")
 

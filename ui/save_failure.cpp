@@ -16,9 +16,9 @@
 #include "store/health_records.h"
 #include "store/lot_records.h"
 #include "store/milk_records.h"
+#include "store/place.h"
 #include "store/repro_records.h"
 #include "store/reproducer_records.h"
-#include "ui/place_names.h"
 
 namespace ui {
 
@@ -75,9 +75,9 @@ std::string FullFileText(const store::WriteResult& result, const std::string& re
 
 std::string NotSavedText(const store::WriteResult& result, const std::string& detail,
                          const std::string& refused) {
-  std::string text = result.full() ? FullFileText(result, refused)
-                                   : "ENREGISTREMENT IMPOSSIBLE\r" + PlaceNameFirst(result.file()) +
-                                         " n'a pas été enregistré : " + result.reason() + ".";
+  std::string text =
+      result.full() ? FullFileText(result, refused)
+                    : "ENREGISTREMENT IMPOSSIBLE\r" + store::Place(result.file()).notSaved(result.reason());
   if (!detail.empty()) text += "\r" + detail;
   return text;
 }
@@ -184,9 +184,8 @@ std::string RefusedText(const store::JournalRepair& repair) {
 // The removal of a taken-back journal the disk did not confirm: what comes back after a power cut
 // puts nothing back, but the next start may say the save again.
 std::string RemovalUnsure(const store::WriteResult& failure) {
-  return "\rLe disque n'a pas confirmé l'effacement de son journal " +
-         (NamesFolder(failure.file()) ? "dans " + PlaceName(failure.file()) : failure.file()) + " : " +
-         failure.reason() + "." + SaidAgainAfterACut;
+  return "\rLe disque n'a pas confirmé " +
+         store::Place(failure.file()).journalRemovalUnconfirmed(failure.reason()) + SaidAgainAfterACut;
 }
 
 }  // namespace
@@ -200,10 +199,9 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
     // The journal stays: the next start (or the next save's commit) takes it back once the cause
     // is gone; the save is typed again after that.
     std::string text =
-        "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu" + named +
-        " n'a pas pu être annulé : " + PlaceName(repair.failure.file()) +
-        " n'a pas été écrit : " + repair.failure.reason() +
-        ".\rIl le sera au prochain démarrage.\rRéglez cette cause, puis relancez le logiciel ; ";
+        "ENREGISTREMENT INTERROMPU\rL'enregistrement interrompu" + named + " n'a pas pu être annulé : " +
+        store::Place(repair.failure.file()).notWritten(repair.failure.reason()) +
+        "\rIl le sera au prochain démarrage.\rRéglez cette cause, puis relancez le logiciel ; ";
     text += repair.what.empty()       ? "une fois l'enregistrement annulé, " + std::string(CheckLastSaves)
             : IsDeletion(repair.what) ? "une fois l'enregistrement annulé, faites la suppression à nouveau."
                                       : "une fois l'enregistrement annulé, tapez-le à nouveau.";
@@ -225,21 +223,18 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
 
 void SaveUnsure(const store::WriteResult& failure, const std::string& title) {
   forms::MsgBox(
-      "ENREGISTREMENT NON CONFIRMÉ\rL'enregistrement est fait, mais le disque n'a pas confirmé "
-      "l'effacement de son journal " +
-          (NamesFolder(failure.file()) ? "dans " + PlaceName(failure.file()) : failure.file()) + " : " +
-          failure.reason() +
-          ".\rSi l'ordinateur s'arrête avant de l'avoir écrit, le prochain démarrage pourra dire cet "
+      "ENREGISTREMENT NON CONFIRMÉ\rL'enregistrement est fait, mais le disque n'a pas confirmé " +
+          store::Place(failure.file()).journalRemovalUnconfirmed(failure.reason()) +
+          "\rSi l'ordinateur s'arrête avant de l'avoir écrit, le prochain démarrage pourra dire cet "
           "enregistrement annulé : vérifiez-le alors, et tapez-le à nouveau seulement s'il n'y est pas.\r" +
           DiskAndBackup,
       forms::mb::Exclamation, title);
 }
 
 void FileUnsure(const store::WriteResult& failure, const std::string& title) {
-  forms::MsgBox("ENREGISTREMENT NON CONFIRMÉ\r" + PlaceNameFirst(failure.file()) +
-                    " est enregistré, mais le disque n'a pas confirmé l'avoir écrit dans son dossier : " +
-                    failure.reason() +
-                    ".\rSi l'ordinateur s'arrête avant de l'avoir écrit, ce fichier peut revenir à ce qu'il "
+  forms::MsgBox("ENREGISTREMENT NON CONFIRMÉ\r" +
+                    store::Place(failure.file()).writtenUnconfirmed(failure.reason()) +
+                    "\rSi l'ordinateur s'arrête avant de l'avoir écrit, ce fichier peut revenir à ce qu'il "
                     "était avant cet enregistrement : vérifiez-le alors, et refaites cet enregistrement s'il "
                     "n'y est plus.\r" +
                     DiskAndBackup,

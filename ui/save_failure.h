@@ -17,7 +17,7 @@ namespace ui {
 // folder) and the system's reason:
 //   ENREGISTREMENT IMPOSSIBLE
 //   Le fichier Propos/Animaux/Boucles.fic n'a pas été enregistré : un dossier porte ce nom.
-// A folder is named as a folder, with its whole path (ui/place_names.h): « Le dossier Agendas
+// A folder is named as a folder, with its whole path (store/place.h): « Le dossier Agendas
 // (/home/paul/TELMARO/Agendas) n'a pas été enregistré : … ».
 // or, for a record file that holds its last record number (WriteResult::full), what the file
 // holds, in the words of one table, and what cannot be done (`refused`, "enregistrement" unless the

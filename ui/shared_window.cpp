@@ -7,6 +7,7 @@
 #include "forms/runtime.h"
 #include "session/health.h"
 #include "store/files.h"
+#include "store/place.h"
 
 namespace ui {
 
@@ -51,24 +52,25 @@ std::filesystem::path TidyPath(const std::filesystem::path& p) {
 }  // namespace
 
 void HelpMenu() {
-  std::filesystem::path manual = store::pathOf(ManualFile);
   std::error_code ec;
+  const bool kept = std::filesystem::is_regular_file(store::pathOf(ManualFile), ec);
   // A data folder the start could not copy the manual into opens the program's own copy.
-  if (!std::filesystem::is_regular_file(manual, ec) && !forms::rt().deliveredFolder().empty() &&
-      std::filesystem::is_regular_file(forms::rt().deliveredFolder() / ManualFile, ec))
-    manual = forms::rt().deliveredFolder() / ManualFile;
-  manual = TidyPath(manual);
-  if (!std::filesystem::is_regular_file(manual, ec)) {
-    forms::MsgBox("Le manuel d'utilisation est introuvable :\r" + manual.string(),
-                  forms::mb::OKOnly + forms::mb::Exclamation, "Aide");
+  const std::filesystem::path delivered = forms::rt().deliveredFolder() / ManualFile;
+  if (!kept && (forms::rt().deliveredFolder().empty() || !std::filesystem::is_regular_file(delivered, ec))) {
+    forms::MsgBox(store::Place(ManualFile).manualMissing(), forms::mb::OKOnly + forms::mb::Exclamation,
+                  "Aide");
     return;
   }
+  // The data folder's copy is said through store::Place, which alone writes its path into a
+  // sentence; the viewer is handed the file itself.
+  const std::string manual = TidyPath(kept ? store::pathOf(ManualFile) : delivered).string();
   // Said whether the viewer could not be asked or found only later that it could not open it.
-  const auto notOpened = [path = manual.string()] {
-    forms::MsgBox("Le manuel d'utilisation n'a pas pu être ouvert :\r" + path,
+  const auto notOpened = [kept, deliveredPath = kept ? std::string() : manual] {
+    forms::MsgBox(kept ? store::Place(ManualFile).manualNotOpened()
+                       : "Le manuel d'utilisation n'a pas pu être ouvert :\r" + deliveredPath,
                   forms::mb::OKOnly + forms::mb::Exclamation, "Aide");
   };
-  if (!forms::rt().openDocument(manual.string(), notOpened)) notOpened();
+  if (!forms::rt().openDocument(manual, notOpened)) notOpened();
 }
 
 }  // namespace ui

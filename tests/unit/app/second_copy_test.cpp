@@ -35,7 +35,9 @@ TEST_F(SecondCopy, AFolderOpenInAnotherCopyIsNotOpenedAgain) {
   EXPECT_FALSE(app::startProgram(dir_));
   ASSERT_EQ(forms::rt().messageBoxes().size(), boxes + 1);
   EXPECT_EQ(forms::rt().messageBoxes().back().text,
-            "Le logiciel est déjà ouvert sur ce dossier de données :\r" + dir_.string());
+            "Le logiciel est déjà ouvert sur ce dossier de données :\r" + dir_.string() +
+                "\rTravaillez dans la fenêtre du logiciel déjà ouverte, ou fermez-la (ou attendez qu'elle se "
+                "ferme), puis ouvrez le logiciel à nouveau.");
   EXPECT_EQ(forms::rt().find(app::StartupForm), nullptr);
   EXPECT_EQ(files(), before);  // Init.fic still asks for the first start: nothing was done
 

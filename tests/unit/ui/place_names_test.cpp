@@ -8,7 +8,6 @@
 #include "forms/forms.h"
 #include "store/commit.h"
 #include "tests/unit/support/temp_root.h"
-#include "ui/place_names.h"
 #include "ui/save_failure.h"
 
 namespace {
@@ -35,7 +34,6 @@ TEST_F(PlaceNames, AFolderIsSaidAsAFolderWithItsPathAndAFileAsAFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.relative);
-    EXPECT_EQ(ui::PlaceName(c.relative), c.named);
     ui::Saved(store::WriteResult::failure(c.relative, EIO));
     std::string first = c.named;
     first[0] = 'L';
