@@ -438,7 +438,7 @@ TEST_F(ProgramWindows, TheWindowAskedForStaysActiveUnlessAPersonPressedForAnothe
     } else {
       managerActivates();
     }
-    QApplication::processEvents();
+    QTest::qWait(100);  // what the shell does about it, in turn
     EXPECT_EQ(rt().activeForm(), c.obeyed ? main : races);
     shell.input([races] { races->Unload(); });
     shell.input([main] { rt().activate(*main); });
