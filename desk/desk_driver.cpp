@@ -141,13 +141,16 @@ struct DeskDriver::Screen {
   forms::MenuItem* popup = nullptr;
   const QWidget* activeWindow = nullptr;
   std::vector<std::uint32_t> windows;  // the X windows of the program on the screen
+  std::uint32_t asked = 0;             // the X window of the active form, when it is on the screen
   std::uint32_t focus = 0;
   bool operator==(const Screen& o) const {
-    return std::tie(shown, active, popup, activeWindow, windows, focus) ==
-           std::tie(o.shown, o.active, o.popup, o.activeWindow, o.windows, o.focus);
+    return std::tie(shown, active, popup, activeWindow, windows, asked, focus) ==
+           std::tie(o.shown, o.active, o.popup, o.activeWindow, o.windows, o.asked, o.focus);
   }
-  // The keyboard is on a window of the program, or the program shows none.
+  // The keyboard is on the window the program asked for, or on a window of the program when it
+  // asked for none on the screen, or the program shows none.
   bool focusHome() const {
+    if (asked != 0) return focus == asked;
     return windows.empty() || std::find(windows.begin(), windows.end(), focus) != windows.end();
   }
 };
@@ -209,6 +212,10 @@ DeskDriver::Screen DeskDriver::screen() const {
     if (w->isVisible() && w->windowHandle())
       s.windows.push_back(static_cast<std::uint32_t>(w->windowHandle()->winId()));
   std::sort(s.windows.begin(), s.windows.end());
+  if (s.active && shell_)
+    if (const shell::FormWindow* w = shell_->windowOf(s.active->name());
+        w && w->form() == s.active && w->isVisible() && w->windowHandle())
+      s.asked = static_cast<std::uint32_t>(w->windowHandle()->winId());
   s.focus = xFocus();
   return s;
 }
@@ -327,11 +334,12 @@ void DeskDriver::activate(forms::Form& f) {
     return;
   }
   // A click on its title bar: the window manager takes the press (the program hears of it from
-  // the X server, told here as it would be) and makes the window the active one.
+  // the X server, told here as it would be, on the window's frame) and makes the window the active
+  // one.
   const auto window = static_cast<std::uint32_t>(w->windowHandle() ? w->windowHandle()->winId() : w->winId());
   fromEventLoop(
-      [this, window] {
-        shell_->pressedOutside(XCB_CURRENT_TIME);
+      [this, window, w] {
+        shell_->pressedOutside(XCB_CURRENT_TIME, w);
         askWindowManager(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
       },
       !w->isActiveWindow());

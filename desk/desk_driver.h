@@ -43,7 +43,8 @@ class DeskDriver : public script::Driver {
   // Where the windows stand and which is active, for the program and for the X server.
   Screen screen() const;
   // Once something on the screen moved: until the window manager has done what it does about
-  // it (activating a window) and the screen has stood still for a while.
+  // it (given the keyboard to the window the program asked for, however late on a busy machine)
+  // and the screen has stood still for a while.
   void settle(const Screen& before, bool asked);
   // Every window of the program on the screen stands with its frame (title bar included) whole
   // in the screen's work area, or is given a moment to; a problem is noted for one that does not.

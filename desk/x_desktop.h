@@ -19,6 +19,8 @@ class XDesktop {
   // a tool is missing (toolMissing()) or did not start.
   bool start(int width, int height, std::string& why);
   bool toolMissing() const { return toolMissing_; }
+  // The window manager's process (a test holds it still, as a busy machine does).
+  pid_t manager() const { return manager_; }
   const std::string& display() const { return display_; }
 
  private:

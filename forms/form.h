@@ -189,6 +189,8 @@ class Form {
   WindowState state_ = WindowState::Normal;
   bool loaded_ = false, visible_ = false;
   bool unloading_ = false, inResize_ = false;
+  // Its Form_Load runs; its Form_Load unloaded it (the window closed itself as it opened).
+  bool opening_ = false, closedOpening_ = false;
   std::vector<std::unique_ptr<Control>> owned_;
   std::vector<std::unique_ptr<Control>> removed_;  // freed once no handler runs
   std::vector<Control*> order_;

@@ -144,10 +144,14 @@ Form& Runtime::form(const std::string& name) {
   Form& f = *made;
   forms_[name] = std::move(made);
   touch();
-  if (depth_ == 0)
-    event([&] { load(f); });  // touched from outside any handler: a load error is reported
-  else
+  if (depth_ == 0) {
+    // Touched from outside any handler: a load error is reported. The instance stays the caller's
+    // until the next event is over, even when its own Form_Load unloaded it.
+    handled([&] { load(f); });
+    afterOutermost(false);
+  } else {
     load(f);
+  }
   return f;
 }
 
@@ -185,13 +189,16 @@ void Runtime::load(Form& f) {
   f.loaded_ = true;
   f.normaliseTabOrder();
   ++loading_;
+  f.opening_ = true;
   try {
     f.Form_Load();
   } catch (...) {
     --loading_;
+    f.opening_ = false;
     throw;
   }
   --loading_;
+  f.opening_ = false;
 }
 
 void Runtime::settleActivation() {
@@ -218,9 +225,12 @@ void Runtime::show(Form& f0) {
 void Runtime::showLoaded(Form& f0) {
   Form* f = &f0;
   if (!f->loaded_) {
+    // A window that closed itself as it opened (its Form_Load unloaded it) is not opened again by
+    // the Show that follows.
+    if (f->closedOpening_) return;
     // A discarded instance (or one never loaded): the form of that name, fresh.
     f = isLive(f) ? f : &form(f0.name());
-    if (!f->loaded_) load(*f);
+    if (!f->loaded_ && !f->closedOpening_) load(*f);
     if (!f->loaded_) return;  // Form_Load unloaded it again
   }
   bool wasVisible = f->visible_;
@@ -280,6 +290,7 @@ bool Runtime::unload(Form& f, int unloadMode) {
 // that unloaded it may still be running on it.
 void Runtime::discard(Form& f) {
   bool wasActive = active_ == &f;
+  f.closedOpening_ = f.opening_;
   f.loaded_ = false;
   bool wasVisible = f.visible_;
   f.visible_ = false;
@@ -456,7 +467,7 @@ void Runtime::handled(const std::function<void()>& action) {
   }
 }
 
-void Runtime::afterOutermost() {
+void Runtime::afterOutermost(bool collectNow) {
   // An activation a load put off, when the handlers showed no window after it.
   while (activationPending_ && loading_ == 0) handled([this] { settleActivation(); });
   // Tab keystrokes sent by the handlers, each as its own event.
@@ -465,7 +476,7 @@ void Runtime::afterOutermost() {
     pendingTabs_.erase(pendingTabs_.begin());
     if (isLive(f)) handled([this, f] { tabFrom(*f); });
   }
-  collect();
+  if (collectNow) collect();
 }
 
 void Runtime::collect() {

@@ -301,7 +301,8 @@ class Runtime {
   void arrowsOnlyChoose(const std::string& what) const;
   // Runs an action as a handler: its error is reported and the program goes on.
   void handled(const std::function<void()>& action);
-  void afterOutermost();
+  // `collectNow` false: the unloaded instances are kept until the next outermost event is over.
+  void afterOutermost(bool collectNow = true);
   void collect();  // discards unloaded instances once no handler runs
   std::vector<Form*> pendingTabs_;
   bool ending_ = false;

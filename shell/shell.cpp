@@ -9,453 +9,35 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
-#include <QGridLayout>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStyle>
-#include <QLabel>
 #include <QPrinterInfo>
-#include <QScreen>
-#include <QShowEvent>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
-#include <QWindow>
 #include <algorithm>
-#include <cmath>
 #include <iostream>
-
-#if defined(TELMARO_SHELL_XCB)
-#include <xcb/xcb.h>
-#include <xcb/xcbext.h>
-
-#include <QGuiApplication>
-#endif
-#include <QAbstractNativeEventFilter>
-#include <QInputEvent>
 
 #include "base/mapped_blocks.h"
 #include "shell/control_view.h"
 #include "shell/form_window.h"
+#include "shell/press_watch.h"
 #include "shell/print_job.h"
 #include "shell/qt_bridge.h"
+#include "shell/whole_text_box.h"
 
 namespace shell {
 
 using forms::rt;
-
-namespace {
-
-// The window manager writes a box's title in bold in its title bar, beside the window's icon
-// and buttons; a box narrower than its title shows it cut ("Suppression d…nimal identifié").
-// The box is made as wide as its title in the bold application font (no smaller than a title
-// bar's), with room for the icon and three buttons, each about as wide as the bar is high.
-void widenToTitle(QMessageBox& box) {
-  auto* grid = qobject_cast<QGridLayout*>(box.layout());
-  if (!grid) return;
-  QFont font = QApplication::font();
-  font.setBold(true);
-  const QFontMetrics metrics(font);
-  const int button = metrics.height() + 8;
-  const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * button + 16;
-  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                grid->columnCount());
-}
-
-// A message box whose text is drawn whole at any scale of the desktop, with its title bar on the
-// screen.
-//
-// The box fixes its own size to what its layout needs; on a desktop scaled by a fraction (150 %)
-// its window may come out a pixel short of that size, and the label, squeezed by that pixel, no
-// longer draws the foot of its last line (the underscore of "Aide_générale.pdf", the tails of g
-// and p). Two pixels more than the box asks for leave its text the room the text takes.
-//
-// Left to itself, the box is centred by the window manager over the window it speaks for, wherever
-// that falls: a box higher than a small window at the top of the screen opened with its title bar
-// above the screen. It is placed here, its frame centred over that window's and moved as little as
-// needed to lie whole in the screen's work area. While it opens, the window manager may still put
-// it elsewhere (a busy one sometimes frames it where its window was first made, in the screen's
-// top left corner, its title bar above the screen): each time the box is seen framed away from its
-// place in that while, it is moved back to it. Its place follows where the program last learnt its
-// window stands: a window just shown again may be believed for a moment at the screen's corner,
-// until the window manager's word on its frame comes in.
-class WholeTextBox : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-
-  // The box's plain text, each path in it kept whole on its line. A file's or a folder's path is
-  // one word, as a desktop shows it: the lines break between words, never at a '/' or a '-' of a
-  // path (a word joiner after each, invisible, and left out of the text copied from the box). The
-  // box is widened for its longest path, up to the widest box the screen allows; a path longer
-  // than that is broken after its '/' where the line ends, never cut.
-  void setWholeText(const QString& text) {
-    text_ = text;
-    shape(false);
-    widestPath_ = 0;
-    const QFontMetrics metrics(font());
-    for (const QString& p : paths_) widestPath_ = std::max(widestPath_, metrics.horizontalAdvance(p) + 2);
-    // A path that no box on this screen has room for breaks after its '/' from the start: the box
-    // is laid out wrapped before it opens (widenForPaths makes sure once it has its size).
-    if (const QScreen* s = screen(); s && widestPath_ > widestBoxOn(*s) - Beside) shape(true);
-  }
-
- protected:
-  bool event(QEvent* e) override {
-    const bool done = QMessageBox::event(e);
-    if (e->type() == QEvent::LayoutRequest) keepRoom();
-    if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowActivate)
-      keepPlace();
-    return done;
-  }
-  void showEvent(QShowEvent* e) override {
-    QMessageBox::showEvent(e);
-    widenForPaths();
-    keepRoom();
-    place();
-    // A window manager that frames the box without a word to Qt: looked at every little while
-    // too, until the box has stood framed for the opening's time.
-    auto* look = new QTimer(this);
-    QObject::connect(look, &QTimer::timeout, this, [this, look] {
-      keepPlace();
-      if (!isVisible() || (framed_.isValid() && framed_.elapsed() > OpeningMs)) look->deleteLater();
-    });
-    look->start(LookMs);
-  }
-
- private:
-  static constexpr QChar WordJoiner = QChar(0x2060), BreakHere = QChar(0x200B);
-  // About what a box gives beside its text (its icon and margins).
-  static constexpr int Beside = 100;
-  // The toolkit's widest box: a small screen's width less room for the window manager's frame,
-  // else the screen less 480 pixels, at most 1000.
-  static int widestBoxOn(const QScreen& s) {
-    const int screenWidth = s.availableGeometry().width();
-    return screenWidth <= 1024 ? screenWidth - 24 : std::min(screenWidth - 480, 1000);
-  }
-  QString text_;
-  QStringList paths_;
-  int widestPath_ = 0;  // the width of the text's longest path
-
-  // Shows the text, its paths kept whole, or broken only after a '/' with `atSlashes`.
-  void shape(bool atSlashes) {
-    QString shown;
-    paths_.clear();
-    static const QRegularExpression words(QStringLiteral("(\\s+)"));
-    qsizetype at = 0;
-    for (const QRegularExpressionMatch& gap : words.globalMatch(text_)) {
-      shown += keptWhole(text_.mid(at, gap.capturedStart() - at), paths_, atSlashes) + gap.captured();
-      at = gap.capturedEnd();
-    }
-    shown += keptWhole(text_.mid(at), paths_, atSlashes);
-    setTextFormat(Qt::PlainText);
-    setText(shown);
-    if (shown != text_ && !cleaning_) {
-      cleaning_ = true;
-      // The text the person selects and copies (or middle-clicks) has no joiners nor breaks. The
-      // box's label puts its selection, and Ctrl+C the box's text, on the desktop's clipboard from
-      // inside Qt, with no step before where they could be taken out: the change of the clipboard
-      // is the only moment, so it is watched while the box is open. Only what this program put
-      // there is read: a selection made in another program (a password, a letter) is never asked for.
-      QClipboard* board = QApplication::clipboard();
-      const auto plain = [board](QClipboard::Mode mode) {
-        // (A platform that tells no owner, the tests' offscreen one, holds only this program's.)
-        const bool ownersKnown = QGuiApplication::platformName() == QLatin1String("xcb") ||
-                                 QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-        if (ownersKnown && !(mode == QClipboard::Selection ? board->ownsSelection() : board->ownsClipboard()))
-          return;
-        if (const QString copied = board->text(mode);
-            copied.contains(WordJoiner) || copied.contains(BreakHere))
-          board->setText(QString(copied).remove(WordJoiner).remove(BreakHere), mode);
-      };
-      QObject::connect(board, &QClipboard::dataChanged, this, [plain] { plain(QClipboard::Clipboard); });
-      QObject::connect(board, &QClipboard::selectionChanged, this, [plain] { plain(QClipboard::Selection); });
-    }
-  }
-  bool cleaning_ = false;
-
-  // Once the box has sized itself: a text it wraps is given the width of its longest path, the
-  // box widened for it up to the toolkit's widest box (all of a small screen, else the screen less
-  // 480 pixels, at most 1000).
-  void widenForPaths() {
-    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const QScreen* s = screen();
-    if (!label || !s || !layout()) return;
-    layout()->activate();
-    const int widestBox = widestBoxOn(*s);
-    // A path wider than the widest box's text breaks after its '/' where its line ends: the box as
-    // wide as it may be.
-    if (const int beside = width() - label->width(); widestPath_ > widestBox - beside) {
-      shape(true);
-      label->setWordWrap(true);
-      label->setFixedWidth(widestBox - beside);
-      layout()->activate();
-      setFixedSize(widestBox,
-                   layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(widestBox) : height());
-      return;
-    }
-    if (!label->wordWrap() || widestPath_ <= label->width()) return;
-    const int wider = std::min(width() + widestPath_ - label->width(), std::max(widestBox, width()));
-    label->setMinimumWidth(label->width() + wider - width());
-    layout()->activate();
-    setFixedSize(wider, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wider) : height());
-  }
-  // A word of the text: a path (one beginning with '/' or '~/', after an opening bracket or
-  // quote) is added to `paths` and comes back with a word joiner after each '/' and '-' (after a
-  // '/', a place to break instead with `atSlashes`).
-  static QString keptWhole(const QString& word, QStringList& paths, bool atSlashes) {
-    qsizetype start = 0;
-    while (start < word.size() && QStringLiteral("(«\"'[").contains(word[start])) ++start;
-    const QStringView rest = QStringView(word).mid(start);
-    if (!rest.startsWith(u'/') && !rest.startsWith(u"~/")) return word;
-    paths << word;
-    QString kept;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-      kept += word[i];
-      if ((word[i] == u'/' || word[i] == u'-') && i + 1 < word.size())
-        kept += word[i] == u'/' && atSlashes ? BreakHere : WordJoiner;
-    }
-    return kept;
-  }
-  static constexpr int Spare = 2;
-  // How long the box opens, from the moment the window manager first framed it (late on a busy
-  // machine): after that, where it stands is the person's choice.
-  static constexpr int OpeningMs = 1500, LookMs = 100, AskAgainMs = 300;
-  QSize grown_;
-  QElapsedTimer framed_;
-  int askedAgain_ = 0;  // the times its place was asked for again
-
-  // After each sizing of the box by itself (a fixed size other than the one given here).
-  void keepRoom() {
-    const QSize fixed = minimumSize();
-    if (fixed != maximumSize() || fixed.isEmpty() || fixed == grown_) return;
-    grown_ = fixed + QSize(Spare, Spare);
-    setFixedSize(grown_);
-  }
-  QRect workArea() const {
-    const QScreen* s = screen();
-    if (!s) return {};
-    QRect area = s->availableGeometry();
-    // On a desktop scaled by a fraction, a frame's last pixel may reach a screen pixel past the
-    // area's edge: the box is kept that pixel inside.
-    if (s->devicePixelRatio() != std::floor(s->devicePixelRatio())) area.adjust(0, 0, -1, -1);
-    return area;
-  }
-  // The place of a frame of that size: centred over the frame of the window the box speaks for
-  // (over the work area without one), moved as little as needed to lie whole in the work area.
-  QRect placeOf(const QSize& outer, const QRect& area) const {
-    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : area.center();
-    return inside(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer), area);
-  }
-  void place() {
-    framed_.invalidate();
-    askedAgain_ = 0;
-    const QRect area = workArea();
-    if (area.isEmpty()) return;
-    const QMargins fr = frameOf(*this);
-    const QRect frame = placeOf(size().grownBy(fr), area);
-    setGeometry(QRect(frame.topLeft() + QPoint(fr.left(), fr.top()), size()));
-  }
-  void keepPlace() {
-    if (!isVisible()) return;
-    const QWindow* handle = windowHandle();
-    if (!handle || handle->frameMargins().isNull()) return;  // not framed yet
-    if (!framed_.isValid()) framed_.start();
-    if (framed_.elapsed() > OpeningMs) return;
-    const QRect area = workArea();
-    const QRect frame = frameGeometry();
-    if (area.isEmpty() || !frame.isValid()) return;
-    // Its place, with the frame the window manager really drew.
-    const QPoint to = placeOf(frame.size(), area).topLeft();
-    if ((frame.topLeft() - to).manhattanLength() > 2) {  // a scaled desktop rounds by a pixel
-      move(to);
-      return;
-    }
-    // Qt may believe the box at its place while a busy window manager framed it in the screen's
-    // corner without a word: the place is asked for again a few times while the box opens, by a
-    // pixel's step and back (a move to where Qt believes the box stands is never sent).
-    const auto due = static_cast<int>(framed_.elapsed() / AskAgainMs);
-    if (due > askedAgain_ && askedAgain_ < 3) {
-      askedAgain_ = due;
-      move(to + QPoint(0, 1));
-      move(to);
-    }
-  }
-};
-
-}  // namespace
-
-// The presses of a person, for the shell to tell a person's choice of a window from the window
-// manager's. Every press that reaches a window of the program, before it does anything there.
-// On an X server, while a window the program asked for is at stake (Shell::windowAtStake), every
-// press the server takes too (its "raw" key and button presses, given to the program whichever
-// window they go to, the window manager's included): one that no window of the program receives
-// was taken by the window manager. The rest of the time the server is asked for nothing: the
-// keys typed in other programs are none of this one's business.
-class Shell::PressWatch : public QObject, public QAbstractNativeEventFilter {
- public:
-  explicit PressWatch(Shell& shell) : shell_(shell) {
-    qApp->installEventFilter(this);
-#if defined(TELMARO_SHELL_XCB)
-    // Asked for nothing yet: the X server is only asked whether it would give the presses.
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-      if (xcb_connection_t* c = x11->connection(); c && selectRawPresses(c, false, true)) {
-        connection_ = c;
-        QCoreApplication::instance()->installNativeEventFilter(this);
-        // Under XWayland the compositor keeps some presses to itself (Alt+Tab): not all are heard.
-        shell_.rawPressesWatched_ = !onXWayland(c);
-      }
-#endif
-  }
-  ~PressWatch() override {
-    listen(false);
-    if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
-  }
-
-  // Asks the X server for the presses of the display, or no longer.
-  void listen(bool on) {
-#if defined(TELMARO_SHELL_XCB)
-    if (connection_ && on != listening_ && selectRawPresses(connection_, on, false)) listening_ = on;
-#else
-    (void)on;
-#endif
-  }
-
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    const QEvent::Type t = e->type();
-    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick && t != QEvent::KeyPress)
-      return false;
-    // A press a widget leaves goes on to its parent: the same press, heard once (a window the
-    // program asked for while the press was at work was asked for after it).
-    const auto time = static_cast<std::uint32_t>(static_cast<QInputEvent*>(e)->timestamp());
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const Press press{e, t, time, widget ? widget->window() : watched};
-    if (press == current_) return false;
-    current_ = press;
-    if (!forgetting_) {
-      forgetting_ = true;
-      QTimer::singleShot(0, this, [this] {
-        current_ = {};
-        forgetting_ = false;
-      });
-    }
-    shell_.pressedInProgram(watched, time);
-    return false;
-  }
-
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-#if defined(TELMARO_SHELL_XCB)
-    if (opcode_ == 0 || type != "xcb_generic_event_t") return false;
-    const auto* e = static_cast<const RawEvent*>(message);
-    if ((e->type & 0x7f) != XCB_GE_GENERIC || e->extension != opcode_) return false;
-    if (e->kind != RawKeyPress && e->kind != RawButtonPress) return false;
-    // The wheel's turns (buttons 4 to 7) reach a window as turns, not presses.
-    if (e->kind == RawButtonPress && e->detail >= 4 && e->detail <= 7) return false;
-    shell_.pressedOutside(e->time);
-#else
-    (void)type;
-    (void)message;
-#endif
-    return false;
-  }
-
- private:
-  Shell& shell_;
-  // The press at work now (until the event loop turns).
-  struct Press {
-    const QEvent* event = nullptr;
-    QEvent::Type type = QEvent::None;
-    std::uint32_t time = 0;
-    const QObject* window = nullptr;
-    bool operator==(const Press&) const = default;
-  };
-  Press current_;
-  bool forgetting_ = false;
-#if defined(TELMARO_SHELL_XCB)
-  static constexpr std::uint16_t RawKeyPress = 13, RawButtonPress = 15;
-  // The start of a raw event of the input extension, as the X server sends it.
-  struct RawEvent {
-    std::uint8_t type, extension;
-    std::uint16_t sequence;
-    std::uint32_t length;
-    std::uint16_t kind, device;
-    std::uint32_t time, detail;  // the server's clock; the key or the button
-  };
-  std::uint8_t opcode_ = 0;  // the X input extension's, once the server was found to give presses
-  xcb_connection_t* connection_ = nullptr;
-  bool listening_ = false;  // the X server is asked for the presses now
-
-  // Asks the X server for the raw key and button presses of the master devices, on the root
-  // window (the input extension's XISelectEvents; the program's toolkit speaks its version 2), or
-  // for none of them (`on` false). `checked`: waits for the server's word (a server without the
-  // extension's version 2 refuses the request); otherwise the request is only sent.
-  bool selectRawPresses(xcb_connection_t* c, bool on, bool checked) {
-    std::uint8_t opcode = opcode_;
-    if (opcode == 0) {
-      static const char name[] = "XInputExtension";
-      xcb_query_extension_reply_t* ext =
-          xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
-      opcode = ext && ext->present ? ext->major_opcode : 0;
-      std::free(ext);
-    }
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    if (opcode == 0 || !setup) return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
-    struct {
-      xcb_window_t window;
-      std::uint16_t masks, pad;
-      std::uint16_t device, words;
-      std::uint32_t mask;
-    } request{
-        root, 1, 0, /*XIAllMasterDevices*/ 1, 1, on ? (1u << RawKeyPress) | (1u << RawButtonPress) : 0u};
-    // The major opcode is given (no lookup by the extension's library), the minor one written
-    // here; the library sets the length. Two vectors before the request are the library's own.
-    xcb_protocol_request_t proto{};
-    proto.count = 2;
-    proto.ext = nullptr;
-    proto.opcode = opcode;
-    proto.isvoid = 1;
-    std::uint8_t header[4] = {opcode, /*XISelectEvents*/ 46, 0, 0};
-    iovec parts[4]{};
-    parts[2].iov_base = header;
-    parts[2].iov_len = sizeof header;
-    parts[3].iov_base = &request;
-    parts[3].iov_len = sizeof request;
-    const xcb_void_cookie_t asked{xcb_send_request(c, checked ? XCB_REQUEST_CHECKED : 0, parts + 2, &proto)};
-    if (!checked) {
-      xcb_flush(c);
-      return true;
-    }
-    if (xcb_generic_error_t* refused = xcb_request_check(c, asked)) {
-      std::free(refused);
-      return false;
-    }
-    opcode_ = opcode;
-    return true;
-  }
-  // The X server is XWayland (it has its own extension), or a Wayland session is under way.
-  static bool onXWayland(xcb_connection_t* c) {
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
-    static const char name[] = "XWAYLAND";
-    xcb_query_extension_reply_t* ext =
-        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
-    const bool present = ext && ext->present;
-    std::free(ext);
-    return present;
-  }
-#endif
-};
 
 QString useDesktopSizedOffscreenScreen() {
   if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return {};
@@ -625,6 +207,7 @@ void Shell::syncFocus() {
     lastActive_ = active;
     lastFocus_ = nullptr;
     pressesOutside_.clear();  // presses before the program asked are no answer to it
+    pressedFrame_ = nullptr;
     pressedSinceAsked_ = false;
     askedForWindow();
     w->activateForRuntime();
@@ -675,7 +258,17 @@ void Shell::windowActivated(FormWindow& w) {
 
 void Shell::desktopActivated(FormWindow& w) {
   forms::Form* f = w.form();
-  if (!f || rt().activeForm() == f) return;
+  if (!f) return;
+  if (rt().activeForm() == f) {
+    // The window asked for came: after a press on another window's frame meanwhile, late.
+    if (FormWindow* chosen = pressedFrame_; chosen && chosen != &w && !pressesOutside_.empty())
+      QTimer::singleShot(0, chosen, [this, chosen] {
+        if (pressedFrame_ == chosen) choseWhileArriving(*chosen);
+      });
+    else
+      pressedFrame_ = nullptr;
+    return;
+  }
   forms::Form* asked = rt().activeForm();
   FormWindow* askedWindow = asked ? windowOf(asked->name()) : nullptr;
   const bool askedShown = askedWindow && askedWindow->form() == asked && askedWindow->isVisible();
@@ -687,6 +280,7 @@ void Shell::desktopActivated(FormWindow& w) {
                        (rawPressesWatched_ && !atStake_);
   if (pressed || !askedShown) {
     pressesOutside_.clear();
+    pressedFrame_ = nullptr;
     windowActivated(w);
   } else {
     QTimer::singleShot(0, &w, [this] { keepActiveWindow(); });
@@ -703,11 +297,34 @@ void Shell::stakeSettled() {
   atStake_ = false;
   if (pressWatch_) pressWatch_->listen(false);
   pressesOutside_.clear();
+  pressedFrame_ = nullptr;
 }
 
-void Shell::pressedOutside(std::uint32_t time) {
+void Shell::pressedOutside(std::uint32_t time, FormWindow* on) {
   if (pressesOutside_.size() >= 16) pressesOutside_.erase(pressesOutside_.begin());
   pressesOutside_.push_back(time);
+  // The window asked for is on its way while the desktop still has another window of the program
+  // active (its activation has not come).
+  const forms::Form* asked = rt().activeForm();
+  auto* active = dynamic_cast<FormWindow*>(QApplication::activeWindow());
+  const bool arriving = asked && (!active || active->form() != asked);
+  pressedFrame_ = arriving && on && on->form() && on->form() != asked ? on : nullptr;
+  // On the frame of the window the desktop has active: no activation will come to tell of it.
+  if (pressedFrame_ && on == active)
+    QTimer::singleShot(0, on, [this, on] {
+      if (pressedFrame_ == on) choseWhileArriving(*on);
+    });
+}
+
+void Shell::choseWhileArriving(FormWindow& w) {
+  pressedFrame_ = nullptr;
+  pressesOutside_.clear();
+  forms::Form* f = w.form();
+  if (depth_ > 0 || syncing_ || !f || !f->visible() || !w.isVisible() || rt().activeForm() == f) return;
+  // The shell asks the desktop for it again once the run time made it the active window.
+  lastActive_ = rt().activeForm();
+  pressedSinceAsked_ = false;
+  input([f] { rt().activate(*f); });
 }
 
 void Shell::pressedInProgram(QObject* target, std::uint32_t time) {
@@ -852,15 +469,22 @@ void Shell::printJob(const forms::PrintJob& job) {
            true);
     return;
   }
+  // The print dialog's printing to a file: the person is told the file's whole path (a name given
+  // without its folder is written in the program's working folder).
+  const bool toPdf = printer().outputFormat() == QPrinter::PdfFormat;
+  const QString pdf =
+      toPdf ? QDir::toNativeSeparators(QFileInfo(printer().outputFileName()).absoluteFilePath()) : QString();
+  if (toPdf) lastPdf = pdf;
   if (!renderPrintJob(job, printer())) {
-    if (printer().outputFormat() == QPrinter::PdfFormat)
-      tell(QStringLiteral("L'impression a échoué : le fichier PDF\n%1\nn'a pas pu être écrit.")
-               .arg(QDir::toNativeSeparators(printer().outputFileName())),
+    if (toPdf)
+      tell(QStringLiteral("L'impression a échoué : le fichier PDF\n%1\nn'a pas pu être écrit.").arg(pdf),
            true);
     else
       tell(QStringLiteral("L'impression a échoué : l'imprimante « %1 » n'a pas pu être utilisée.")
                .arg(printer().printerName()),
            true);
+  } else if (toPdf) {
+    tell(QStringLiteral("Le document a été enregistré au format PDF dans le fichier\n%1").arg(pdf), false);
   }
 }
 

@@ -64,10 +64,17 @@ class Shell : public forms::Frontend {
   // active one again.
   void desktopActivated(FormWindow& w);
   // A person pressed a mouse button or a key (`time`: the X server's clock) that no window of the
-  // program may receive: the window manager took it (a title bar, a frame, Alt+Tab). Told by the X
-  // server where the program runs on one; a press that then reaches a window of the program is
-  // not counted.
-  void pressedOutside(std::uint32_t time);
+  // program may receive: the window manager took it (a title bar, a frame, Alt+Tab). `on`: the
+  // window of the program whose frame (title bar, borders) the button was pressed on, if any. Told
+  // by the X server where the program runs on one; a press that then reaches a window of the
+  // program is not counted.
+  //
+  // A press on the frame of another window of the program than the one asked for, while that one
+  // is still on its way (the desktop has not made it the active window yet), is the person's
+  // choice of that window: the window asked for, once it arrives, does not take the keyboard from
+  // it. A click on the title bar of the window the desktop still has active makes no activation
+  // for the shell to hear: that window is made the active one at once.
+  void pressedOutside(std::uint32_t time, FormWindow* on = nullptr);
   // The run time's active window is the one asked for again (now, or after the input running).
   void keepActiveWindow();
   // Whether every press the window manager takes is heard from the X server (false without an X
@@ -91,7 +98,8 @@ class Shell : public forms::Frontend {
   // good part of the program's start.
   QPrinter& printer();
   QString pdfFolder;
-  // The PDF file the last print job without a printer went to.
+  // The PDF file the last print job written to a file went to (without a printer, or to the file
+  // the printer dialog chose), its whole path.
   QString lastPdf;
   // Sends the print jobs to that PDF file, as when the printer dialog chose to print to a file.
   void printToPdf(const QString& path);
@@ -155,6 +163,12 @@ class Shell : public forms::Frontend {
   std::unique_ptr<PressWatch> pressWatch_;
   // The presses the window manager took since the program last asked for a window (their times).
   std::vector<std::uint32_t> pressesOutside_;
+  // The window whose frame the last of them was pressed on, while the window asked for was on its
+  // way (see pressedOutside).
+  QPointer<FormWindow> pressedFrame_;
+  // The person's choice of `w`, made while the window asked for was on its way: `w` is made the
+  // active window, for the run time and the desktop.
+  void choseWhileArriving(FormWindow& w);
   bool rawPressesWatched_ = false;
   // A window asked for is at stake (windowAtStake), until `stake_` times out.
   bool atStake_ = false;

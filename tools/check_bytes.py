@@ -300,7 +300,8 @@ ALLOWED_REACH = {
         "the manual in the data folder, handed to the document viewer (which writes nothing)",
     ("utilities/sauve.cpp", "Sauve::Command1_Click", "data path"):
         "the backup reads the data folder's files to copy them out to the folder the farmer chose",
-    ("shell/shell.cpp", "onXWayland", "environment"): "tells a Wayland session by WAYLAND_DISPLAY",
+    ("shell/press_watch.cpp", "Shell::PressWatch::onXWayland", "environment"):
+        "tells a Wayland session by WAYLAND_DISPLAY",
     ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "environment"): "reads which platform Qt draws on",
     ("shell/shell.cpp", "Shell::printJob", "home"):
         "the print dialog proposes the PDF file in the farmer's documents folder",
@@ -1830,6 +1831,7 @@ def self_test():
                                   "  printer.setOutputFileName(path);\n}\nstd::ofstream o(p);\n")
     bad["bench/w9.cpp"] = '#include "store/io.h"\nstd::ofstream o(p);\n'
     bad["shell/shell.cpp"] = "int nothing;\n"
+    bad["shell/press_watch.cpp"] = "int nothing;\n"
     bad["utilities/w10.cpp"] = '#include "store/journal.h"\n(void)store::journal::putBack(steps);\n'
     faults = check(make_tree(bad, "bytes-"))
     expected = ["appointments/l.cpp:2:", "health/p.cpp:2:", "health/p.cpp:3:", "register/q.cpp:1:",
@@ -1850,7 +1852,7 @@ def self_test():
                 "shell/shell.cpp: Shell::startProgram no longer writes (program)",
                 "shell/shell.cpp: useDesktopSizedOffscreenScreen no longer writes (QFile)",
                 "shell/shell.cpp: Shell::printJob no longer reaches (home)",
-                "shell/shell.cpp: onXWayland no longer reaches (environment)",
+                "shell/press_watch.cpp: Shell::PressWatch::onXWayland no longer reaches (environment)",
                 "shell/shell.cpp: useDesktopSizedOffscreenScreen no longer reaches (environment)"]
     expect_faults(faults, expected, "byte")
     for what, (files, lines) in DOORS.items():
@@ -2065,7 +2067,7 @@ DOORS = {
                              "void Shell::printJob() { folder = QDir::homePath(); }\n"
                              "QString useDesktopSizedOffscreenScreen(int) { return qgetenv(\"QT_QPA_PLATFORM\"); }\n")},
         ["shell/shell.cpp:13:", "shell/shell.cpp:19:", "shell/shell.cpp:20:", "shell/shell.cpp:21:",
-         "shell/shell.cpp:22:"]),
+         "shell/shell.cpp:22:", "shell/shell.cpp:24:"]),
     "two whole files written one after the other": (
         {"ui/s1.cpp": "void save() {\n  (void)store::writeCounter(a, 1);\n  (void)store::writeCounter(b, 2);\n}\n"},
         ["ui/s1.cpp:3:"]),

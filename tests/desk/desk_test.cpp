@@ -42,6 +42,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <csignal>
 #include <unistd.h>
 
 #ifdef TELMARO_DESK_XCB
@@ -166,6 +167,9 @@ void wait(int ms) {
 // Whether a window of the program was shown earlier in this run: the shell then knows the
 // window manager's frame before a new window is framed.
 bool g_shownBefore = false;
+
+// The desktop the tests run on.
+const desk::XDesktop* g_desktop = nullptr;
 
 // The sizes a top-level window had whenever something in it was painted.
 class PaintedSizes : public QObject {
@@ -786,6 +790,54 @@ TEST_F(Desk, ThePressesOfTheDisplayAreHeardOnlyWhileAWindowAskedForIsAtStake) {
   finish();
 }
 
+// A busy machine: the program asks for a window, and before the window manager has even shown
+// it, the farmer clicks the title bar of the window the desktop still has active (a list opened
+// before). The window manager has no activation to make for that click, yet it is the farmer's
+// choice: that window is the active one at once, and stays so once the window asked for has come
+// (beneath it), for the program and for the X server.
+TEST_F(Desk, AClickOnTheActiveWindowsTitleBarWinsOverAWindowStillOnItsWay) {
+  start({2024, 3, 20});
+  const QRect area = workArea();
+  shell->input([] { rt().event([] { rt().form("PropAnimEspèces").Show(); }); });
+  shell::FormWindow* species = shell->windowOf("PropAnimEspèces");
+  ASSERT_NE(species, nullptr);
+  const Placed placed = settle(*species, area);
+  QElapsedTimer clock;
+  clock.start();
+  while (!species->isActiveWindow() && clock.elapsed() < 3000) wait(50);
+  ASSERT_TRUE(species->isActiveWindow());
+  ASSERT_TRUE(placed.framed);
+  ASSERT_TRUE(shell->rawPressesWatched()) << "the X server gives no raw presses";
+  forms::Form* list = rt().find("PropAnimEspèces");
+  // The middle of its title bar.
+  const int x = placed.frame.center().x(), y = (placed.frame.top() + placed.client.top()) / 2;
+
+  const pid_t manager = g_desktop->manager();
+  ASSERT_GT(manager, 0);
+  ASSERT_EQ(kill(manager, SIGSTOP), 0);  // the window manager, busy
+  shell->input([] { rt().event([] { rt().form("PropAnimRaces").Show(); }); });
+  forms::Form* races = rt().find("PropAnimRaces");
+  const bool asked = races && rt().activeForm() == races;
+  wait(200);
+  const bool clicked = desk::clickThroughServer(x, y);
+  wait(500);  // the program hears the press
+  const forms::Form* chosen = rt().activeForm();
+  ASSERT_EQ(kill(manager, SIGCONT), 0);
+  ASSERT_TRUE(asked) << "the window was not asked for";
+  ASSERT_TRUE(clicked) << "the X server has no XTEST";
+  EXPECT_EQ(chosen, list) << "the click on the active window's title bar was not heard";
+
+  // The window asked for comes, late: the list keeps the keyboard.
+  shell::FormWindow* racesWindow = shell->windowOf("PropAnimRaces");
+  ASSERT_NE(racesWindow, nullptr);
+  settle(*racesWindow, area);
+  wait(1500);
+  EXPECT_EQ(rt().activeForm(), list);
+  EXPECT_TRUE(species->isActiveWindow());
+  EXPECT_TRUE(races->visible());
+  finish();
+}
+
 TEST_F(Desk, AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
   const QRect area = workArea();
   // Every window opens at the top-left corner, over the one it came from: the farmer drags it
@@ -1000,6 +1052,7 @@ int main(int argc, char** argv) {
     return 77;
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
+  g_desktop = &desktop;
   int code = 0;
   {
     QApplication app(argc, argv);

@@ -347,7 +347,10 @@ TEST_F(ProgramWindows, OnlyTheActiveWindowShowsTheFocusColour) {
 // reaches it, a click on its title bar that the window manager takes) is obeyed at once. Where the
 // X server's presses are not heard (no X server, or XWayland), the window asked for is kept only
 // until the person presses something in the program: after that, another window's activation is
-// the person's (a click on a title bar, Alt+Tab, unheard).
+// the person's (a click on a title bar, Alt+Tab, unheard). A click on the title bar of the window
+// the desktop still has active, while the window asked for is on its way, makes no activation of
+// its own: it is the person's choice all the same, and the window asked for, once it comes, does
+// not take the keyboard from it.
 TEST_F(ProgramWindows, TheWindowAskedForStaysActiveUnlessAPersonPressedForAnother) {
   shell::FormWindow* agenda = shell.windowOf(app::StartupForm);
   ASSERT_NE(agenda, nullptr);
@@ -377,6 +380,9 @@ TEST_F(ProgramWindows, TheWindowAskedForStaysActiveUnlessAPersonPressedForAnothe
     int lateMs;                   // how long after the program asked
     std::function<void()> press;  // what the person pressed meanwhile (none: nothing)
     bool obeyed;
+    // What the desktop activates after: the window asked for, come late (else the main window,
+    // handed back by the manager).
+    bool askedComes;
   };
   const auto keyInRaces = [this](bool heard) {
     if (heard) shell.pressedOutside(41);
@@ -386,34 +392,53 @@ TEST_F(ProgramWindows, TheWindowAskedForStaysActiveUnlessAPersonPressedForAnothe
     QApplication::sendEvent(races->focusWidget() ? races->focusWidget() : races->canvas(), &key);
   };
   const std::vector<Press> cases = {
-      {"the manager, at once", true, 0, nullptr, false},
-      {"the manager, 600 ms late", true, 600, nullptr, false},
-      {"the manager, 2 s late", true, 2000, nullptr, false},
+      {"the manager, at once", true, 0, nullptr, false, false},
+      {"the manager, 600 ms late", true, 600, nullptr, false, false},
+      {"the manager, 2 s late", true, 2000, nullptr, false, false},
       {"a key typed in the window asked for (heard from the X server too), then the manager", true, 600,
-       [&keyInRaces] { keyInRaces(true); }, false},
+       [&keyInRaces] { keyInRaces(true); }, false, false},
       {"a click on the main window, at once", true, 0,
-       [agendaControl] { QTest::mouseClick(agendaControl, Qt::LeftButton); }, true},
+       [agendaControl] { QTest::mouseClick(agendaControl, Qt::LeftButton); }, true, false},
       {"a key on the main window, at once", true, 0,
-       [agendaControl] { QTest::keyClick(agendaControl, Qt::Key_Shift); }, true},
-      {"a click on the main window's title bar, at once", true, 0, [this] { shell.pressedOutside(42); },
-       true},
-      {"unheard: the manager, 600 ms late", false, 600, nullptr, false},
-      {"unheard: the manager, 2 s late", false, 2000, nullptr, false},
+       [agendaControl] { QTest::keyClick(agendaControl, Qt::Key_Shift); }, true, false},
+      {"a click on the main window's title bar, at once", true, 0, [this] { shell.pressedOutside(42); }, true,
+       false},
+      {"unheard: the manager, 600 ms late", false, 600, nullptr, false, false},
+      {"unheard: the manager, 2 s late", false, 2000, nullptr, false, false},
       {"unheard: a key typed in the window asked for, then the main window activated", false, 600,
-       [&keyInRaces] { keyInRaces(false); }, true},
+       [&keyInRaces] { keyInRaces(false); }, true, false},
       {"unheard: a click on the main window, at once", false, 0,
-       [agendaControl] { QTest::mouseClick(agendaControl, Qt::LeftButton); }, true},
+       [agendaControl] { QTest::mouseClick(agendaControl, Qt::LeftButton); }, true, false},
+      {"a click on the main window's title bar while the window asked for is on its way, then it comes", true,
+       0, [this, agenda] { shell.pressedOutside(43, agenda); }, true, true},
+      {"a key the manager took while the window asked for is on its way, then it comes", true, 0,
+       [this] { shell.pressedOutside(44); }, false, true},
+      {"a click on the title bar of the window asked for, then it comes", true, 0,
+       [this] { shell.pressedOutside(45, shell.windowOf("PropAnimRaces")); }, false, true},
+      {"the window asked for has come, a press on the main window's frame, the window asked for again", true,
+       0,
+       [this, agenda] {
+         QApplication::processEvents();  // the desktop's activation of the window asked for
+         shell.pressedOutside(46, agenda);
+       },
+       false, true},
   };
   const bool heard = shell.rawPressesWatched();
   for (const Press& c : cases) {
     SCOPED_TRACE(c.what);
     shell.setRawPressesWatched(c.heard);
+    QApplication::processEvents();  // the main window is the desktop's active one as the case begins
     forms::Form* races = askForRaces();
     ASSERT_NE(races, nullptr);
     if (c.lateMs > 0) QTest::qWait(c.lateMs);
     if (c.press) c.press();
-    managerActivates();
-    QApplication::processEvents();
+    if (c.askedComes) {
+      QEvent activate(QEvent::WindowActivate);
+      QApplication::sendEvent(shell.windowOf("PropAnimRaces"), &activate);
+    } else {
+      managerActivates();
+    }
+    QTest::qWait(100);  // what the shell does about it, in turn
     EXPECT_EQ(rt().activeForm(), c.obeyed ? main : races);
     shell.input([races] { races->Unload(); });
     shell.input([main] { rt().activate(*main); });
@@ -514,5 +539,47 @@ TEST_F(ShellTest, AMessageBoxKeepsEachPathWholeOnItsLine) {
     EXPECT_TRUE(copied.contains(text)) << "[" << copied.toStdString() << "]";
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Every registered window of the program shown alone, as no other window opens it (nothing chosen
+// in the window that opens it, no value handed over), on a fresh folder, on a herd and on a milk
+// herd: each opens, or says why it does not and closes, and the program goes on.
+class EveryWindowAlone : public ProgramWindows, public ::testing::WithParamInterface<const char*> {
+ protected:
+  EveryWindowAlone() {
+    if (*GetParam()) herd = std::filesystem::path(TELMARO_SOURCE_DIR) / GetParam();
+  }
+};
+
+TEST_P(EveryWindowAlone, OpensOrSaysWhyNotAndTheProgramGoesOn) {
+  const std::size_t errors = rt().errors().size();
+  std::size_t shown = 0;
+  // Shown by the shell itself, outside any handler, then by a handler.
+  for (const bool inHandler : {false, true})
+    for (const auto& [name, factory] : forms::registeredForms()) {
+      if (name == app::StartupForm) continue;
+      SCOPED_TRACE(name);
+      if (inHandler)
+        shell.input([n = name] { rt().event([n] { rt().form(n).Show(); }); });
+      else
+        shell.input([n = name] { rt().form(n).Show(); });
+      if (forms::Form* f = rt().find(name)) {
+        shown += f->visible() ? 1 : 0;
+        shell.input([f] { f->Unload(); });
+      }
+    }
+  EXPECT_GT(shown, 200u);
+  std::string said;
+  for (std::size_t i = errors; i < rt().errors().size(); ++i) said += rt().errors()[i] + "\n";
+  EXPECT_EQ(said, "");
+  ASSERT_NE(rt().find(app::StartupForm), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Farms, EveryWindowAlone,
+                         ::testing::Values("", "tests/journeys/register2/data/herd120",
+                                           "tests/journeys/milk/data/milk"));
 
 }  // namespace

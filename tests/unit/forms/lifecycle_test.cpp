@@ -130,6 +130,26 @@ TEST_F(Lifecycle, UnloadInsideOwnHandlerKeepsTheInstanceUntilTheHandlerReturns) 
   EXPECT_EQ(again.Text1.text(), "");
 }
 
+// A window that closes itself as it opens (its Form_Load says why and unloads it), shown from
+// outside any handler as from a handler: it opens once, nothing runs on a freed instance, and the
+// Show that follows the load opens it no more.
+TEST_F(Lifecycle, AWindowThatClosesItselfAsItOpensIsLoadedOnceWhereverItIsShownFrom) {
+  rt().start("A");
+  formtest::behaviours()["B"].load = [](Form& f) { f.Unload(); };
+  for (const bool inHandler : {false, true}) {
+    SCOPED_TRACE(inHandler ? "from a handler" : "from outside any handler");
+    log().clear();
+    if (inHandler)
+      rt().event([] { rt().form("B").Show(); });
+    else
+      rt().form("B").Show();
+    EXPECT_EQ(log(), (std::vector<std::string>{"B.Load", "B.QueryUnload(1)", "B.Unload"}));
+    EXPECT_FALSE(rt().isLoaded("B"));
+    EXPECT_EQ(rt().activeForm(), rt().find("A"));
+    EXPECT_EQ(names(rt().shownForms()), (std::vector<std::string>{"A"}));
+  }
+}
+
 // A window whose load closes the active one: the window below is activated only once the load
 // is over, so a window that closes others when it becomes active (as a register reloading does)
 // cannot unload the window still loading, and showing it makes no second instance.
