@@ -252,6 +252,10 @@ using SaveContext = std::string (*)();
 void describeSavesThrough(SaveContext context);
 // Whether anything (a file, a folder, a link) stands under the journal's name `relative`.
 bool journalPresent(std::string_view relative);
+// For the tests' restarts: the journals whose done mark is to be written again before the next
+// save (its flush not confirmed) are forgotten, as a program stopped forgets them; the next start
+// finds each again at the root.
+void forgetUnconfirmedMarks();
 // Takes back the journal left at the data root, before anything reads the data. Two or more left
 // (a save made whose journal's removal the disk did not keep, then another cut): those cut before
 // they were synced are removed; when more than one that may have written remains, nothing proves

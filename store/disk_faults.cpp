@@ -371,7 +371,8 @@ void tearWrite(int fd, off_t at, std::size_t length) {
   const std::uint64_t size = sizeOf(fd);
   const auto spoil = [fd](std::uint64_t from, std::string bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
-      const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(from + done));
+      const ssize_t n =
+          ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(from + done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       done += static_cast<std::size_t>(n);

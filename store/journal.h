@@ -84,12 +84,12 @@ std::string encodeV4(std::span<const Step> steps, std::string_view nonce, std::u
 // when all match their sums, else the journal is damaged; the mark not reading while the head
 // does (it was being written, every write of the save made or put back), the journal is done.
 // Neither reading, the first write was cut before it was synced: it guards nothing, unless its
-// first piece stands whole, and then it is damaged and maybeWritten (it may have been synced). Under a journal's name, a head bearing another nonce (an earlier journal's bytes in
-// the blocks the new one took, its own first write not synced), a head cut while written, or
-// bytes that zeros follow to the end, guard nothing. Journals of the earlier forms are read as
-// the earlier versions read them (form 4: its count and done mark share the head's line, right
-// before its first piece). `steps` holds what was read whole: `what` (the save as its note says
-// it) and `files` come only from pieces whose sums match.
+// first piece stands whole, and then it is damaged and maybeWritten (it may have been synced). Under a
+// journal's name, a head bearing another nonce (an earlier journal's bytes in the blocks the new one took,
+// its own first write not synced), a head cut while written, or bytes that zeros follow to the end, guard
+// nothing. Journals of the earlier forms are read as the earlier versions read them (form 4: its count and
+// done mark share the head's line, right before its first piece). `steps` holds what was read whole: `what`
+// (the save as its note says it) and `files` come only from pieces whose sums match.
 struct Read {
   bool damaged = false;
   bool maybeWritten = false;  // damaged: a piece that may have been synced is bad

@@ -544,7 +544,8 @@ std::string encode(std::span<const Step> steps, std::string_view nonce) {
 
 std::string encodeV4(std::span<const Step> steps, std::string_view nonce, std::uint32_t count) {
   const Piece p = piece(steps, nonce);
-  std::string out = std::string(kHeadV4) + std::string(nonce) + ' ' + countBytesV4(nonce, count) + '\n' + p.line;
+  std::string out =
+      std::string(kHeadV4) + std::string(nonce) + ' ' + countBytesV4(nonce, count) + '\n' + p.line;
   for (const std::string_view part : p.parts) out += part;
   return out;
 }
@@ -623,13 +624,14 @@ Read readCountedJournal(std::string_view bytes, std::string_view named) {
 std::optional<std::uint32_t> numberIn(std::string_view sector, std::string_view tag, std::string_view named,
                                       std::string (*bytesOf)(std::string_view, std::uint32_t)) {
   const std::size_t at = tag.size() + named.size() + 1;
-  if (sector.size() < at + 17 || !sector.starts_with(tag) || sector.substr(tag.size(), named.size()) != named ||
-      sector[at - 1] != ' ')
+  if (sector.size() < at + 17 || !sector.starts_with(tag) ||
+      sector.substr(tag.size(), named.size()) != named || sector[at - 1] != ' ')
     return std::nullopt;
   const std::string_view field = sector.substr(at, 17);
   std::uint32_t n = 0;
   const auto [p, ec] = std::from_chars(field.data(), field.data() + 8, n, 16);
-  if (ec != std::errc() || p != field.data() + 8 || !std::all_of(field.begin(), field.begin() + 8, isHexDigit))
+  if (ec != std::errc() || p != field.data() + 8 ||
+      !std::all_of(field.begin(), field.begin() + 8, isHexDigit))
     return std::nullopt;
   const std::string written = bytesOf(named, n);
   if (!std::string_view(written).starts_with(field)) return std::nullopt;

@@ -248,7 +248,7 @@ JournalRepair repairOne(const Found& f) {
   JournalRepair r;
   if (!f.trusted) {
     r = setJournalAside(f.name);
-    r.doubt = f.readError != 0           ? JournalRepair::Doubt::NotRead
+    r.doubt = f.readError != 0      ? JournalRepair::Doubt::NotRead
               : f.read.maybeWritten ? JournalRepair::Doubt::MaybeWritten
                                     : JournalRepair::Doubt::Unreadable;
     if (f.readError != 0) r.unread = WriteResult::failure(f.name, f.readError);
@@ -367,6 +367,8 @@ WriteResult confirmMarks() {
 void forgetUnconfirmed() { unconfirmed().clear(); }
 
 }  // namespace journal
+
+void forgetUnconfirmedMarks() { journal::forgetUnconfirmed(); }
 
 JournalRepair repairJournal() {
   // A done mark a flush did not confirm is written again (and flushed) before anything else.

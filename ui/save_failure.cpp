@@ -148,8 +148,9 @@ std::string RefusedText(const store::JournalRepair& repair) {
             "appliqué.";
     halfDone = "Les enregistrements qu'ils gardaient ont peut-être été écrits en partie";
   } else if (repair.doubt == Doubt::NotRead) {
-    text += "Le journal d'enregistrement " + repair.journal + " n'a pas été repris : le disque n'a pas pu le lire (" +
-            repair.unread.reason() + "). Rien n'en a été appliqué.";
+    text += "Le journal d'enregistrement " + repair.journal +
+            " n'a pas été repris : le disque n'a pas pu le lire (" + repair.unread.reason() +
+            "). Rien n'en a été appliqué.";
     halfDone = "L'enregistrement qu'il gardait" + (repair.what.empty() ? "" : " (" + repair.what + ")") +
                " a peut-être été écrit en partie";
   } else if (repair.doubt == Doubt::MaybeWritten) {

@@ -1218,6 +1218,7 @@ TEST_F(SaveFaults, AnInterruptedSaveIsTakenBackWholeAtTheNextStart) {
 // as after it once the program has started again, and no journal refused.
 TEST_F(SaveFaults, EverySaveOfTheTableIsWholeOrNothingAfterACut) {
   const CutCounts start = cutCounts();
+  const std::map<std::string, CutCounts> startByWay = cutCountsByWay();
   for (const SavePath& path : kPaths) {
     // A clean save first: the syncs it makes and its journal's pieces, said.
     startFresh();
@@ -1239,7 +1240,9 @@ TEST_F(SaveFaults, EverySaveOfTheTableIsWholeOrNothingAfterACut) {
   }
   const CutCounts& end = cutCounts();
   std::cout << "every save: " << end.cuts - start.cuts << " cuts, " << end.half - start.half << " half, "
-            << end.refused - start.refused << " refused\n";
+            << end.refused - start.refused << " refused, " << end.saidWrong - start.saidWrong
+            << " said wrong\n"
+            << cutCountsSince(startByWay);
 }
 
 // The planner the main window shows: the colour of every day cell of every month column.

@@ -436,10 +436,10 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
 // journal may have been synced and its save may have written, so it is refused and kept aside,
 // nothing applied. Its head and its mark stand each alone in a sector, rewritten in place: a head
 // that does not read (its mark open) was being counted when every piece was synced, and is played;
-// a mark that does not read was being written once the save was made, and puts nothing back. A journal cut while
-// it was written (the file ends inside it, or zeros follow) guards no write: removed, nothing
-// applied, the folder as the save left it. A whole piece whose steps do not read is refused and
-// names the files it reads.
+// a mark that does not read was being written once the save was made, and puts nothing back. A journal cut
+// while it was written (the file ends inside it, or zeros follow) guards no write: removed, nothing applied,
+// the folder as the save left it. A whole piece whose steps do not read is refused and names the files it
+// reads.
 TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   const std::vector<Commit::Step> steps = {
       {Kind::Note, "", true, 0, "le vêlage de FR1234"}, {Kind::Folder, "Production", false, 0, {}},
@@ -904,7 +904,7 @@ TEST_F(CommitTest, TheStartsPutBackIsSaidTakenBackAndNeverPlayedTwice) {
     EXPECT_TRUE(r.markUnconfirmed);
     EXPECT_EQ(get("Identite/A.fic"), "PUT0bb");
     ASSERT_EQ(store::journalsLeft().size(), 1u);  // under the name the start took it under
-    store::journal::forgetUnconfirmed();         // the program stopped there
+    store::journal::forgetUnconfirmed();          // the program stopped there
     put("Identite/A.fic", "LATEbb");
     r = store::repairJournal();
     EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack);
