@@ -29,6 +29,8 @@ bool journalThere() { return !journalsLeft().empty(); }
 // The kept-ahead bytes of a file written in place are whole sectors of it: a disk that spoils the
 // sector it was writing when the power went spoils nothing the journal does not hold.
 constexpr std::uint64_t kKeptSector = journal::kSector;
+// Marks a slot read as a record among the sectors kept (a sector's start never has it).
+constexpr std::uint64_t kSlotRead = std::uint64_t{1} << 63;
 
 }  // namespace
 
@@ -173,11 +175,22 @@ WriteResult Commit::knowLength(const SlotFile& file) {
   const std::string name = shownPath(file.relative());
   if (lengthKept_.contains(name)) return {};
   if (WriteResult w = keptFile(name); !w) return w;
-  lengthKept_.insert(name);
   const std::optional<std::uint64_t> size = io::sizeOfFile(name);
+  // Its last sector, which a record appended shares with the last bytes the file held: kept with
+  // its length, so that appending needs no more of the journal.
+  const std::uint64_t tail = size.value_or(0) / kKeptSector * kKeptSector;
+  std::string tailBytes;
+  if (size && tail < *size)
+    if (const int error = io::readRange(name, tail, *size, tailBytes); error != 0)
+      return WriteResult::failure(file.relative(), error);
+  lengthKept_.insert(name);
   steps_.push_back({Step::Kind::Length, name, size.has_value(), size.value_or(0), {}});
   sizes_.emplace_back(name, size.value_or(0));
   if (!size) absent_.insert(name);  // a write makes it: its folder's names change
+  if (!tailBytes.empty()) {
+    bytesKept_.insert({name, tail});
+    steps_.push_back({Step::Kind::Bytes, name, true, tail, std::move(tailBytes)});
+  }
   return {};
 }
 
@@ -190,22 +203,27 @@ WriteResult Commit::before(const SlotFile& file, std::int32_t first, std::int32_
   const std::uint64_t length = file.slotLength();
   for (std::int32_t slot = first; slot < first + count; ++slot) {
     const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * length;
-    if (start >= sizeBefore) continue;
-    // The sectors the slot lies in, as far as the file went: those not kept yet, in one step.
-    const std::uint64_t end = std::min(start + length, sizeBefore);
+    // Old bytes that cannot be read cannot be put back: nothing is written over them. Each slot
+    // the file held is read once as a record (marked among the sectors kept by its top bit).
+    if (const std::pair<std::string, std::uint64_t> read{name, start | kSlotRead};
+        start < sizeBefore && !bytesKept_.contains(read)) {
+      int error = 0;
+      (void)file.read(slot, &error);
+      if (error != 0) return WriteResult::failure(file.relative(), error);
+      bytesKept_.insert(read);
+    }
+    // The sectors the slot lies in, as far as the file went (a slot appended shares its first
+    // sector with the file's last bytes): those not kept yet, in one step.
     std::uint64_t from = start / kKeptSector * kKeptSector;
-    const std::uint64_t to = std::min((end + kKeptSector - 1) / kKeptSector * kKeptSector, sizeBefore);
+    const std::uint64_t to = std::min((start + length + kKeptSector - 1) / kKeptSector * kKeptSector, sizeBefore);
     while (from < to && bytesKept_.contains({name, from})) from += kKeptSector;
     std::uint64_t upTo = from;
     while (upTo < to && !bytesKept_.contains({name, upTo})) upTo += kKeptSector;
     upTo = std::min(upTo, to);
     if (from >= upTo) continue;
-    // Old bytes that cannot be read cannot be put back: nothing is written over them.
-    int error = 0;
-    (void)file.read(slot, &error);
     std::string bytes;
-    if (error == 0) error = io::readRange(name, from, upTo, bytes);
-    if (error != 0) return WriteResult::failure(file.relative(), error);
+    if (const int error = io::readRange(name, from, upTo, bytes); error != 0)
+      return WriteResult::failure(file.relative(), error);
     for (std::uint64_t s = from; s < upTo; s += kKeptSector) bytesKept_.insert({name, s});
     steps_.push_back({Step::Kind::Bytes, name, true, from, std::move(bytes)});
   }
@@ -261,7 +279,9 @@ WriteResult Commit::journalSteps() {
   if (first) parts.emplace_back(head);
   parts.emplace_back(piece.line);
   parts.insert(parts.end(), piece.parts.begin(), piece.parts.end());
-  const std::uint64_t at = first ? 0 : journalSize_;
+  // A piece after the first begins a sector of its own: a write torn by a power cut never spoils
+  // the end of a piece counted before it (what lies between them is no piece's).
+  const std::uint64_t at = first ? 0 : (journalSize_ + journal::kSector - 1) / journal::kSector * journal::kSector;
   // The piece and, the first time, the journal's name in the data folder reach the disk; then the
   // head counts it, and that reaches the disk, before any data write it guards. A flush that fails
   // fails the save before that write.

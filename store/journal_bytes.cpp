@@ -391,10 +391,19 @@ PieceRead nextPiece(std::string_view rest, std::uint32_t seed) {
 // The pieces of a journal of this form past its head: the first `count` of them, or every piece
 // when `count` is nullopt (its count was being written: every piece was synced). One of them that
 // is not whole and summed may have been synced: the journal is damaged. What follows them is left.
-journal::Read readCountedPieces(std::string_view rest, std::uint32_t seed,
-                                std::optional<std::uint32_t> count) {
+// Each piece after the first begins at a multiple of `align` bytes from the first (0: right after
+// the one before): what lies between them is no piece's.
+journal::Read readCountedPieces(std::string_view rest, std::uint32_t seed, std::optional<std::uint32_t> count,
+                                std::size_t align = 0) {
   journal::Read r;
+  std::size_t at = 0;  // from the first piece
   for (std::uint32_t k = 0; count ? k < *count : !rest.empty(); ++k) {
+    if (align != 0 && at % align != 0) {
+      const std::size_t skip = std::min(rest.size(), align - at % align);
+      rest.remove_prefix(skip);
+      at += skip;
+      if (!count && rest.empty()) break;
+    }
     const PieceRead p = nextPiece(rest, seed);
     if (!p.whole || !p.steps) {
       r.damaged = true;
@@ -404,6 +413,7 @@ journal::Read readCountedPieces(std::string_view rest, std::uint32_t seed,
       break;
     }
     rest.remove_prefix(p.size);
+    at += p.size;
     r.steps.insert(r.steps.end(), p.steps->begin(), p.steps->end());
     r.written = true;
   }
@@ -662,7 +672,7 @@ Read readSectoredJournal(std::string_view bytes, std::string_view named) {
     r.damaged = r.maybeWritten = true;  // a mark this program never writes
   } else if (count || mark) {
     // Its count read, or being written (every piece synced): the pieces it guards.
-    r = readCountedPieces(pieces, seed, count);
+    r = readCountedPieces(pieces, seed, count, kSector);
     r.form = 5;
     wordsOf(r);
     if (count && *count == 0) r.what = wordsOfFirstPiece(pieces, seed);
@@ -673,7 +683,7 @@ Read readSectoredJournal(std::string_view bytes, std::string_view named) {
     // first piece stands whole: then it may have been synced, and the journal is damaged.
     const PieceRead first = nextPiece(pieces, seed);
     if (first.whole) {
-      r = readCountedPieces(pieces, seed, std::nullopt);
+      r = readCountedPieces(pieces, seed, std::nullopt, kSector);
       r.form = 5;
       wordsOf(r);
       r.damaged = r.maybeWritten = true;

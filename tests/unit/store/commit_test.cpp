@@ -541,7 +541,8 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
 TEST_F(CommitTest, ExactlyTheCountedPiecesArePlayed) {
   constexpr const char* kBig = "Identite/Grand.fic";
   // The same save twice: the first leaves its journal's bytes where the second's will stand.
-  std::size_t second = 0;  // where the second piece starts
+  std::size_t second = 0;    // where the second piece starts
+  std::size_t firstEnd = 0;  // where the first one ends
   Files written;           // the files once the first piece's write is made
   std::string name;
   const auto journalOf = [&](char old) {
@@ -549,7 +550,9 @@ TEST_F(CommitTest, ExactlyTheCountedPiecesArePlayed) {
     Commit c(store::SaveWords("deux morceaux"));
     EXPECT_TRUE(c.write(file("A"), 1, "XXXX"));  // the first piece: the note, A's length, its slot
     name = store::journalsLeft().at(0);
-    second = get(name).size();
+    firstEnd = get(name).size();
+    // The second piece begins a sector of its own.
+    second = (firstEnd + store::journal::kSector - 1) / store::journal::kSector * store::journal::kSector;
     written = files();
     EXPECT_TRUE(c.replaceFile(kBig, "neuf"));  // the second: Grand.fic's old bytes
     return get(name);
@@ -560,7 +563,7 @@ TEST_F(CommitTest, ExactlyTheCountedPiecesArePlayed) {
   ASSERT_EQ(earlier.size(), journal.size());
   written.erase(name);
   const Files before = files();
-  const std::size_t first = journal.find('\n') + 1;
+  const std::size_t first = store::journal::kPiecesAt;
   const std::size_t firstLine = journal.find('\n', first) + 1;
   const std::size_t secondLine = journal.find('\n', second) + 1;
   const auto earlierFrom = [&](std::size_t at) { return journal.substr(0, at) + earlier.substr(at); };
@@ -574,7 +577,7 @@ TEST_F(CommitTest, ExactlyTheCountedPiecesArePlayed) {
   std::fill_n(sector.begin() + static_cast<std::ptrdiff_t>((second / 512 + 2) * 512), 512, '\0');
   ASSERT_LT((second / 512 + 3) * 512, journal.size());
   std::string damagedFirst = journal;
-  damagedFirst[second - 5] ^= 1;  // in the old bytes the first piece keeps
+  damagedFirst[firstEnd - 5] ^= 1;  // in the old bytes the first piece keeps
   std::string damagedSecond = journal;
   damagedSecond[journal.size() - 100] ^= 4;  // in Grand.fic's old bytes
   std::string countTorn = journal;
