@@ -215,7 +215,8 @@ WriteResult Commit::before(const SlotFile& file, std::int32_t first, std::int32_
     // The sectors the slot lies in, as far as the file went (a slot appended shares its first
     // sector with the file's last bytes): those not kept yet, in one step.
     std::uint64_t from = start / kKeptSector * kKeptSector;
-    const std::uint64_t to = std::min((start + length + kKeptSector - 1) / kKeptSector * kKeptSector, sizeBefore);
+    const std::uint64_t to =
+        std::min((start + length + kKeptSector - 1) / kKeptSector * kKeptSector, sizeBefore);
     while (from < to && bytesKept_.contains({name, from})) from += kKeptSector;
     std::uint64_t upTo = from;
     while (upTo < to && !bytesKept_.contains({name, upTo})) upTo += kKeptSector;
@@ -281,7 +282,8 @@ WriteResult Commit::journalSteps() {
   parts.insert(parts.end(), piece.parts.begin(), piece.parts.end());
   // A piece after the first begins a sector of its own: a write torn by a power cut never spoils
   // the end of a piece counted before it (what lies between them is no piece's).
-  const std::uint64_t at = first ? 0 : (journalSize_ + journal::kSector - 1) / journal::kSector * journal::kSector;
+  const std::uint64_t at =
+      first ? 0 : (journalSize_ + journal::kSector - 1) / journal::kSector * journal::kSector;
   // The piece and, the first time, the journal's name in the data folder reach the disk; then the
   // head counts it, and that reaches the disk, before any data write it guards. A flush that fails
   // fails the save before that write.

@@ -33,8 +33,8 @@ std::string folderOf(std::string_view relative);
 // CRC-32 of what comes before its blank. It stands alone in the journal's first sector (kSector
 // bytes, blanks after it); its mark, "MARQUE <nonce> <state> <sum>" (<state> 0 while the save is
 // open, kDone once it is made or taken back), alone in the second; the pieces follow from
-// kPiecesAt, each beginning a sector. What is rewritten in place (the count, the mark) so shares no sector with anything
-// else: a disk that spoils the whole sector it was writing when the power went spoils one of
+// kPiecesAt, each beginning a sector. What is rewritten in place (the count, the mark) so shares no sector
+// with anything else: a disk that spoils the whole sector it was writing when the power went spoils one of
 // them, never both, never a piece.
 inline constexpr std::size_t kSector = 4096;
 inline constexpr std::size_t kHeadSize = 53;  // the head's line (this form's and form 4's)

@@ -543,7 +543,7 @@ TEST_F(CommitTest, ExactlyTheCountedPiecesArePlayed) {
   // The same save twice: the first leaves its journal's bytes where the second's will stand.
   std::size_t second = 0;    // where the second piece starts
   std::size_t firstEnd = 0;  // where the first one ends
-  Files written;           // the files once the first piece's write is made
+  Files written;             // the files once the first piece's write is made
   std::string name;
   const auto journalOf = [&](char old) {
     put(kBig, std::string(3000, old));
@@ -721,7 +721,11 @@ TEST_F(CommitTest, AJournalOfSeveralPiecesIsTakenBackAsFarAsItWasWritten) {
     journal = get(name);
     ASSERT_GT(journal.size(), first);
     const Files written = files();
+    // The second piece begins a sector of its own: what lies before it is no piece's.
+    const std::size_t second =
+        (first + store::journal::kSector - 1) / store::journal::kSector * store::journal::kSector;
     for (std::size_t length = first; length < journal.size(); ++length) {
+      if (length > first + 8 && length < second) continue;
       restore(written);
       // The second piece cut while written: the head still counts the first alone.
       put(name, store::journal::withCount(journal.substr(0, length), name.substr(8, 16), 1));
