@@ -902,7 +902,11 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       run(path.save);
       store::clearFault();
       EXPECT_TRUE(rt().errors().empty());
-      const auto after = snapshot();
+      auto after = snapshot();
+      // A save made whose journal's done mark the disk did not confirm keeps that journal, said
+      // unconfirmed, for the next save to mark again first: its data are the clean save's.
+      if (said(from, "ENREGISTREMENT NON CONFIRMÉ"))
+        std::erase_if(after, [](const auto& file) { return store::isJournalName(file.first); });
       // A failure is said, and never followed by a word of success; only a failure that cost
       // nothing (the data as a clean save leaves it) may go unsaid.
       if (after != clean) {
