@@ -218,6 +218,9 @@ std::string diskName(store::CutModel model) {
     case store::CutModel::UnsyncedLost: return "what was not synced lost";
     case store::CutModel::WrittenKept: return "every write kept, names not synced lost";
     case store::CutModel::StaleBlocks: return "names and lengths kept, old blocks where not synced";
+    case store::CutModel::TornSectorZeros: return "the write cut at torn, its sectors of 4096 bytes zeros";
+    case store::CutModel::TornSectorNoise: return "the write cut at torn, its sectors of 512 bytes noise";
+    case store::CutModel::TornSectorTwoBytes: return "the write cut at torn, two bytes past it spoiled";
   }
   return {};
 }

@@ -26,6 +26,12 @@ bool& commitOpen() {
 
 bool journalThere() { return !journalsLeft().empty(); }
 
+// The kept-ahead bytes of a file written in place are whole sectors of it: a disk that spoils the
+// sector it was writing when the power went spoils nothing the journal does not hold.
+constexpr std::uint64_t kKeptSector = journal::kSector;
+// Marks a slot read as a record among the sectors kept (a sector's start never has it).
+constexpr std::uint64_t kSlotRead = std::uint64_t{1} << 63;
+
 }  // namespace
 
 // ---- one save ------------------------------------------------------------------------------
@@ -71,13 +77,18 @@ Commit::Commit(const SaveWords& words)
     refusal_ = WriteResult::failure(journal_, EBUSY);
     return;
   }
+  // A done mark the disk did not confirm is written again and flushed before anything else.
+  if (WriteResult w = journal::confirmMarks(); !w) {
+    refusal_ = w;
+    return;
+  }
   if (journalThere()) {
     // One refused is set aside once, so said once; one that could not be put back refuses this
     // save, which says so itself.
     const JournalRepair repair = repairJournal();
     if (repair.outcome == JournalRepair::Outcome::Refused && journalTeller()) journalTeller()(repair);
   }
-  if (const std::vector<std::string> left = journalsLeft(); !left.empty()) {
+  if (const std::vector<std::string> left = journal::journalsInTheWay(); !left.empty()) {
     refusal_ = WriteResult::failure(left.front(), JournalLeftError);
     return;
   }
@@ -102,16 +113,17 @@ WriteResult Commit::refused() const {
 bool Commit::ownJournal() const { return journalFile_ && journalFile_->stillNamed(); }
 
 WriteResult Commit::stillOwned() const {
-  if (journaled_ > 0 && !ownJournal()) return WriteResult::failure(journal_, JournalGoneError);
+  // Asked once for a call that writes many slots (writeSlots asked it first).
+  if (journaled_ > 0 && !nameAsked_ && !ownJournal()) return WriteResult::failure(journal_, JournalGoneError);
   return {};
 }
 
 WriteResult Commit::markDone() {
   // Made harmless in its own bytes before its name goes: brought back by a removal the disk did
   // not keep, it puts nothing back.
-  const std::string done = journal::countBytes(nonce_, journal::kDone);
+  const std::string done = journal::markBytes(nonce_, journal::kDone);
   const std::string_view part = done;
-  if (WriteResult w = journalFile_->write(journal::kCountAt, std::span(&part, 1)); !w) return w;
+  if (WriteResult w = journalFile_->write(journal::kMarkAt, std::span(&part, 1)); !w) return w;
   return journalFile_->sync();
 }
 
@@ -128,9 +140,15 @@ WriteResult Commit::failed(WriteResult failure) {
   }
   // Nothing journaled is nothing written: nothing to put back.
   WriteResult back = journaled_ > 0 ? journal::putBack(std::span(steps_).first(journaled_)) : WriteResult{};
-  // Put back, the journal is made harmless before it goes (one whose mark the disk did not take
-  // stays: the next save or start puts the same bytes back again, before anything else is written).
-  if (back && journaled_ > 0) back = markDone();
+  // Put back, the journal is made harmless before it goes. One whose mark the disk did not confirm
+  // stays under its name: the next save (a lone one included) or start writes the mark again and
+  // flushes it before anything else, then removes it.
+  if (back && journaled_ > 0)
+    if (WriteResult w = markDone(); !w) {
+      journalFile_->close();
+      journal::keepUnconfirmed(journal_, nonce_, 5);
+      return failure;
+    }
   // A journal begun but not whole guards no write: removed all the same.
   if (back && journalMade_) {
     journalFile_->close();
@@ -157,11 +175,22 @@ WriteResult Commit::knowLength(const SlotFile& file) {
   const std::string name = shownPath(file.relative());
   if (lengthKept_.contains(name)) return {};
   if (WriteResult w = keptFile(name); !w) return w;
-  lengthKept_.insert(name);
   const std::optional<std::uint64_t> size = io::sizeOfFile(name);
+  // Its last sector, which a record appended shares with the last bytes the file held: kept with
+  // its length, so that appending needs no more of the journal.
+  const std::uint64_t tail = size.value_or(0) / kKeptSector * kKeptSector;
+  std::string tailBytes;
+  if (size && tail < *size)
+    if (const int error = io::readRange(name, tail, *size, tailBytes); error != 0)
+      return WriteResult::failure(file.relative(), error);
+  lengthKept_.insert(name);
   steps_.push_back({Step::Kind::Length, name, size.has_value(), size.value_or(0), {}});
   sizes_.emplace_back(name, size.value_or(0));
   if (!size) absent_.insert(name);  // a write makes it: its folder's names change
+  if (!tailBytes.empty()) {
+    bytesKept_.insert({name, tail});
+    steps_.push_back({Step::Kind::Bytes, name, true, tail, std::move(tailBytes)});
+  }
   return {};
 }
 
@@ -174,14 +203,30 @@ WriteResult Commit::before(const SlotFile& file, std::int32_t first, std::int32_
   const std::uint64_t length = file.slotLength();
   for (std::int32_t slot = first; slot < first + count; ++slot) {
     const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * length;
-    if (start >= sizeBefore || bytesKept_.contains({name, start})) continue;
-    // Old bytes that cannot be read cannot be put back: nothing is written over them.
-    int error = 0;
-    std::string bytes(CommitKey::bytesOf(file.read(slot, &error)));
-    if (error != 0) return WriteResult::failure(file.relative(), error);
-    bytesKept_.insert({name, start});
-    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, sizeBefore - start)));
-    steps_.push_back({Step::Kind::Bytes, name, true, start, std::move(bytes)});
+    // Old bytes that cannot be read cannot be put back: nothing is written over them. Each slot
+    // the file held is read once as a record (marked among the sectors kept by its top bit).
+    if (const std::pair<std::string, std::uint64_t> read{name, start | kSlotRead};
+        start < sizeBefore && !bytesKept_.contains(read)) {
+      int error = 0;
+      (void)file.read(slot, &error);
+      if (error != 0) return WriteResult::failure(file.relative(), error);
+      bytesKept_.insert(read);
+    }
+    // The sectors the slot lies in, as far as the file went (a slot appended shares its first
+    // sector with the file's last bytes): those not kept yet, in one step.
+    std::uint64_t from = start / kKeptSector * kKeptSector;
+    const std::uint64_t to =
+        std::min((start + length + kKeptSector - 1) / kKeptSector * kKeptSector, sizeBefore);
+    while (from < to && bytesKept_.contains({name, from})) from += kKeptSector;
+    std::uint64_t upTo = from;
+    while (upTo < to && !bytesKept_.contains({name, upTo})) upTo += kKeptSector;
+    upTo = std::min(upTo, to);
+    if (from >= upTo) continue;
+    std::string bytes;
+    if (const int error = io::readRange(name, from, upTo, bytes); error != 0)
+      return WriteResult::failure(file.relative(), error);
+    for (std::uint64_t s = from; s < upTo; s += kKeptSector) bytesKept_.insert({name, s});
+    steps_.push_back({Step::Kind::Bytes, name, true, from, std::move(bytes)});
   }
   return {};
 }
@@ -211,6 +256,7 @@ WriteResult Commit::journalSteps() {
   // A write kept ahead needs no new piece, yet writes only while the journal is its own.
   if (WriteResult w = stillOwned(); !w) return w;
   if (steps_.size() == journaled_) return {};
+  if (nameAsked_ && !ownJournal()) return WriteResult::failure(journal_, JournalGoneError);
   const bool first = journaled_ == 0;
   if (first) {
     // What the save is goes first: the start that takes it back says it.
@@ -234,7 +280,10 @@ WriteResult Commit::journalSteps() {
   if (first) parts.emplace_back(head);
   parts.emplace_back(piece.line);
   parts.insert(parts.end(), piece.parts.begin(), piece.parts.end());
-  const std::uint64_t at = first ? 0 : journalSize_;
+  // A piece after the first begins a sector of its own: a write torn by a power cut never spoils
+  // the end of a piece counted before it (what lies between them is no piece's).
+  const std::uint64_t at =
+      first ? 0 : (journalSize_ + journal::kSector - 1) / journal::kSector * journal::kSector;
   // The piece and, the first time, the journal's name in the data folder reach the disk; then the
   // head counts it, and that reaches the disk, before any data write it guards. A flush that fails
   // fails the save before that write.
@@ -284,8 +333,16 @@ WriteResult Commit::writeEach(const SlotFile& file,
   numbers.reserve(slots.size());
   for (const auto& [n, bytes] : slots) numbers.push_back(n);
   keepAhead(file, numbers);
+  if (WriteResult r = refused(); !r) return r;
+  // The journal's name asked once for them all: each write below adds no piece (all kept ahead).
+  if (WriteResult w = stillOwned(); !w) return failed(w);
+  nameAsked_ = journaled_ > 0;
   for (const auto& [n, bytes] : slots)
-    if (WriteResult w = write(file, n, bytes); !w) return w;
+    if (WriteResult w = write(file, n, bytes); !w) {
+      nameAsked_ = false;
+      return w;
+    }
+  nameAsked_ = false;
   return refused();
 }
 
@@ -402,17 +459,23 @@ WriteResult Commit::finish() {
     // Its own journal, or the save is not made: one taken back elsewhere put its writes back.
     if (WriteResult w = stillOwned(); !w) return failed(w);
     // The commit point: once the journal says so on the disk, the next start keeps the save.
-    const std::string done = journal::countBytes(nonce_, journal::kDone);
+    const std::string done = journal::markBytes(nonce_, journal::kDone);
     const std::string_view part = done;
-    if (WriteResult w = journalFile_->write(journal::kCountAt, std::span(&part, 1)); !w) return failed(w);
-    // Written, the save is made; its mark not confirmed by the disk, a power cut could still have
-    // it taken back at the next start, which says so: said now. Never asked again: after a flush
-    // that failed, the disk may have dropped what it held and still say the next one made.
-    if (WriteResult w = journalFile_->sync(); !w && unsureTeller()) unsureTeller()(w);
+    if (WriteResult w = journalFile_->write(journal::kMarkAt, std::span(&part, 1)); !w) return failed(w);
+    // Written, the save is made. Its mark not confirmed by the disk, the journal stays under its
+    // name, and the next save of any kind (or the next start) writes the mark again and flushes it
+    // before anything else, then removes it: a journal that comes back never counts its pieces
+    // over a later save. Said now: a power cut before then could still have the save taken back.
+    const WriteResult marked = journalFile_->sync();
     journalFile_->close();
-    // Its name need not reach the disk: a journal that comes back puts nothing back, and the next
-    // save or start removes it. One that cannot be removed now stays for them.
-    (void)store::removeFile(journal_);
+    if (!marked) {
+      journal::keepUnconfirmed(journal_, nonce_, 5);
+      if (unsureTeller()) unsureTeller()(marked);
+    } else {
+      // Its name need not reach the disk: a journal that comes back puts nothing back, and the
+      // next save or start removes it. One that cannot be removed now stays, guarding nothing.
+      (void)store::removeFile(journal_);
+    }
   }
   done_ = true;
   // The save is made: the next one may open while this one is still in scope.

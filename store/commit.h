@@ -152,6 +152,8 @@ class Commit {
   WriteResult cancel();
   // After a failed write: a put-back failed too, and the journal stays for the next start.
   bool putBackFailed() const { return putBackFailed_; }
+  // What the save is, as its words say it.
+  const std::string& words() const { return what_; }
 
   // What the journal keeps, step by step (its bytes and their putting back: store/journal.h,
   // private to store/).
@@ -201,6 +203,7 @@ class Commit {
   std::set<std::string> absent_;   // record files not there before the save
   WriteResult refusal_;
   bool open_ = false, done_ = false, putBackFailed_ = false, journalMade_ = false;
+  bool nameAsked_ = false;  // writeSlots asked the journal's name for all its writes
 };
 
 // What the start did with a journal a save left.
@@ -208,8 +211,9 @@ struct JournalRepair {
   // Refused: why. Unreadable: not a journal this program wrote as it stands (or anything but a
   // regular file under its name), or naming a file it does not keep. MaybeWritten: a piece its
   // head counts (synced, the save's writes perhaps made) does not match its sums. Several: more than one
-  // journal that may have written, whose order nothing proves.
-  enum class Doubt { Unreadable, MaybeWritten, Several };
+  // journal that may have written, whose order nothing proves. NotRead: the disk could not read
+  // it (`unread` says why).
+  enum class Doubt { Unreadable, MaybeWritten, Several, NotRead };
   enum class Outcome {
     None,       // there was none, or only one whose save was made or taken back (removed, unsaid)
     TakenBack,  // every file put back, the journal removed
@@ -220,7 +224,10 @@ struct JournalRepair {
   Doubt doubt = Doubt::Unreadable;  // Refused
   std::string journal;              // shown path of the journal
   std::string keptAs;               // Refused: where it was set aside (shown path)
-  WriteResult failure;              // Failed: the put-back that failed; Refused: a set-aside that failed
+  WriteResult failure;              // Failed: the put-back that failed; Refused: a set-aside that failed;
+                                    // TakenBack: its done mark or its removal the disk did not confirm
+  bool markUnconfirmed = false;     // TakenBack: `failure` is its done mark's (the journal kept)
+  WriteResult unread;               // NotRead: the read that failed
   // The save, as its journal names it: only from pieces whose sums match (may be empty).
   std::string what;
   // Refused: the files its summed pieces name (shown paths).
@@ -245,6 +252,10 @@ using SaveContext = std::string (*)();
 void describeSavesThrough(SaveContext context);
 // Whether anything (a file, a folder, a link) stands under the journal's name `relative`.
 bool journalPresent(std::string_view relative);
+// For the tests' restarts: the journals whose done mark is to be written again before the next
+// save (its flush not confirmed) are forgotten, as a program stopped forgets them; the next start
+// finds each again at the root.
+void forgetUnconfirmedMarks();
 // Takes back the journal left at the data root, before anything reads the data. Two or more left
 // (a save made whose journal's removal the disk did not keep, then another cut): those cut before
 // they were synced are removed; when more than one that may have written remains, nothing proves

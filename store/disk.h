@@ -55,11 +55,16 @@ ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at);
 // The same for bytes in several places, written one after the other (one write of the disk).
 ssize_t writeSomeParts(int fd, const iovec* parts, int count, off_t at);
 int syncFile(int fd, const std::filesystem::path& path);
+// The same for a file's data alone (and its length): what a file written in place needs.
+int syncData(int fd, const std::filesystem::path& path);
 int renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Makes one folder (its parent there): 0, or the system's error number.
 int makeFolderAt(const std::filesystem::path& path);
 // The one place a file or folder is flushed to the disk (no fault of its own; nothing after a cut).
-int flushToDisk(int fd, const std::filesystem::path& path);
+int flushToDisk(int fd, const std::filesystem::path& path, bool dataOnly = false);
+// Reads up to `length` bytes at `at` (pread), through the disk whose reads of a block fail
+// (store/journal_read_fault.h): -1 with errno, or the bytes read.
+ssize_t readSome(int fd, char* out, std::size_t length, off_t at);
 // After a cut nothing reaches the disk any more, the putting back of old bytes included.
 bool cutOff();
 int cutError();  // what every write gives after the cut
@@ -70,6 +75,8 @@ void removalDone();
 void noteGoing(const std::filesystem::path& path);
 // The Nth slot read one by one fails (Fault::Read): true, with the error in `error`.
 bool slotReadFails(int* error);
+// The Nth file asked to be removed stays (Fault::Remove): true, with the error in `error`.
+bool removalFails(int* error);
 // A piece was written to a save's journal.
 void noteJournalPiece();
 // Whether a data root was set (setRoot): a power cut that puts a tree back follows no other.

@@ -17,6 +17,7 @@
 #include "store/disk.h"
 #include "store/files.h"
 #include "store/folder_lock.h"
+#include "store/journal_read_fault.h"
 #include "store/stale_blocks.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,7 @@ struct FaultState {
   int error = 0;
   int failNextWriteWith = 0;  // after a short write: the error the next write gives
   bool cutOff = false;        // a cut happened: the disk takes nothing more
+  CutModel model = CutModel::Ordered;
   OperationCounts counts;
 };
 
@@ -326,12 +328,12 @@ void powerBack() {
 }
 
 // The one place a file or folder is flushed to the disk. After a cut nothing reaches it.
-int flushToDisk(int fd, const fs::path& path) {
+int flushToDisk(int fd, const fs::path& path, bool dataOnly) {
   if (faults().cutOff) {
     errno = faults().error;
     return -1;
   }
-  const int flushed = diskSyncsMade() ? ::fsync(fd) : 0;
+  const int flushed = !diskSyncsMade() ? 0 : dataOnly ? ::fdatasync(fd) : ::fsync(fd);
   if (flushed == 0) noteSynced(path);
   return flushed;
 }
@@ -353,6 +355,58 @@ void stepDone() {
 void removalDone() {
   ++faults().counts.removals;
   stepDone();
+}
+
+// ---- the disks that tear the sector a write was writing when the power went -----------------
+
+bool tearsSectors(CutModel model) {
+  return model == CutModel::TornSectorZeros || model == CutModel::TornSectorNoise ||
+         model == CutModel::TornSectorTwoBytes;
+}
+
+// The write of `length` bytes at `at` of `fd` was the one the cut fell at: the sectors it touched
+// are spoiled as the disk's model says (without the fault hook).
+void tearWrite(int fd, off_t at, std::size_t length) {
+  const CutModel model = faults().model;
+  const std::uint64_t size = sizeOf(fd);
+  const auto spoil = [fd](std::uint64_t from, std::string bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n =
+          ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(from + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  };
+  const auto start = static_cast<std::uint64_t>(at), end = start + length;
+  if (length == 0 || start >= size) return;
+  if (model == CutModel::TornSectorTwoBytes) {
+    constexpr std::uint64_t kSmall = 512;
+    std::uint64_t from = end;
+    if (end % kSmall == 0 || end + 2 > size) from = end >= 2 ? end - 2 : 0;
+    spoil(from, std::string("\xA5\x5A", static_cast<std::size_t>(std::min<std::uint64_t>(2, size - from))));
+    return;
+  }
+  const std::uint64_t sector = model == CutModel::TornSectorZeros ? 4096 : 512;
+  std::uint64_t noise = 0x2545F4914F6CDD1Dull ^ start;
+  for (std::uint64_t s = start / sector * sector; s < end && s < size; s += sector) {
+    std::string bytes(static_cast<std::size_t>(std::min(sector, size - s)), '\0');
+    if (model == CutModel::TornSectorNoise)
+      for (char& c : bytes) {
+        noise ^= noise << 13;
+        noise ^= noise >> 7;
+        noise ^= noise << 17;
+        c = static_cast<char>(noise & 0xFF);
+      }
+    spoil(s, std::move(bytes));
+  }
+}
+
+// A write went through: when the cut falls at it on a disk that tears sectors, they are torn.
+void writeDone(int fd, off_t at, ssize_t written) {
+  stepDone();
+  if (written > 0 && faults().cutOff && tearsSectors(faults().model))
+    tearWrite(fd, at, static_cast<std::size_t>(written));
 }
 
 int openForWriting(const fs::path& path, int flags) {
@@ -388,7 +442,7 @@ ssize_t writeSome(int fd, const char* data, std::size_t length, off_t at) {
     length /= 2;
   }
   const ssize_t written = ::pwrite(fd, data, length, at);
-  stepDone();
+  writeDone(fd, at, written);
   return written;
 }
 
@@ -426,7 +480,7 @@ ssize_t writeSomeParts(int fd, const iovec* parts, int count, off_t at) {
   } else {
     written = ::pwritev(fd, parts, count, at);
   }
-  stepDone();
+  writeDone(fd, at, written);
   return written;
 }
 
@@ -437,6 +491,15 @@ int syncFile(int fd, const fs::path& path) {
     return -1;
   }
   return flushToDisk(fd, path);
+}
+
+int syncData(int fd, const fs::path& path) {
+  FaultState& f = faults();
+  if (hits(Fault::Sync, ++f.counts.syncs) || f.cutOff) {
+    errno = f.error;
+    return -1;
+  }
+  return flushToDisk(fd, path, true);
 }
 
 int renameFile(const fs::path& from, const fs::path& to) {
@@ -477,6 +540,42 @@ bool slotReadFails(int* error) {
 
 void noteJournalPiece() { ++faults().counts.journalWrites; }
 
+bool removalFails(int* error) {
+  FaultState& f = faults();
+  if (!hits(Fault::Remove, ++f.counts.removalsAsked)) return false;
+  *error = f.error;
+  return true;
+}
+
+// ---- a disk whose reads of one block fail (store/journal_read_fault.h) ---------------------
+
+struct BadBlock {
+  bool on = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::uint64_t from = 0;  // the block's first byte
+  int error = 0;
+};
+
+BadBlock& badBlock() {
+  static BadBlock bad;
+  return bad;
+}
+
+ssize_t readSome(int fd, char* out, std::size_t length, off_t at) {
+  const BadBlock& bad = badBlock();
+  struct stat st {};
+  if (bad.on && length > 0 && ::fstat(fd, &st) == 0 && st.st_dev == bad.dev && st.st_ino == bad.ino) {
+    const auto start = static_cast<std::uint64_t>(at);
+    if (start >= bad.from && start < bad.from + 4096) {
+      errno = bad.error;
+      return -1;
+    }
+    if (start < bad.from && start + length > bad.from) length = static_cast<std::size_t>(bad.from - start);
+  }
+  return ::pread(fd, out, length, at);
+}
+
 }  // namespace disk
 
 using namespace disk;
@@ -495,8 +594,9 @@ void injectFault(Fault fault, int nth, int error) {
 
 void injectCut(int nth, int error, CutModel model) {
   injectFault(Fault::Cut, nth, error);
+  faults().model = model;
   // Only a data root set for the purpose is ever put back: never the working directory by default.
-  if (model == CutModel::Ordered || !rootWasSet()) return;
+  if (model == CutModel::Ordered || tearsSectors(model) || !rootWasSet()) return;
   DurableTree& t = durable();
   t.on = true;
   t.model = model;
@@ -522,5 +622,13 @@ void followFreedBlocks(bool on) {
 void setDiskSyncs(bool made) { diskSyncsMade() = made; }
 
 void keepWritesInPlaceOnStaleBlocks(bool on) { writesInPlaceKept() = on; }
+
+void failReadsOfBlock(std::string_view relative, std::uint64_t block, int error) {
+  BadBlock& bad = badBlock();
+  bad = BadBlock{};
+  struct stat st {};
+  if (relative.empty() || ::stat(pathOf(relative).c_str(), &st) != 0) return;
+  bad = {true, st.st_dev, st.st_ino, block * 4096, error};
+}
 
 }  // namespace store

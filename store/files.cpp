@@ -22,6 +22,7 @@
 #include "base/convert.h"
 #include "store/disk.h"
 #include "store/io.h"
+#include "store/journal.h"
 
 namespace fs = std::filesystem;
 
@@ -319,6 +320,9 @@ WriteResult replaceThroughTemporary(std::string_view relative, std::string_view 
 void tellUnsureFilesThrough(UnsureFileTeller teller) { unsureFileTeller() = teller; }
 
 WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
+  // A journal's done mark the disk did not confirm is written again and flushed first: a save made
+  // after it never sees that journal come back counting its pieces (store/journal.h).
+  if (WriteResult w = journal::confirmMarks(); !w) return w;
   int unconfirmed = 0;
   WriteResult w = replaceThroughTemporary(relative, bytes, true, &unconfirmed);
   // Said once, now: the sync is not tried again (a disk that failed a flush may have dropped what
@@ -386,6 +390,7 @@ WriteResult removeFile(std::string_view relative) {
   if (cutOff()) return WriteResult::failure(relative, cutError());
   std::error_code ec;
   if (fs::is_directory(p, ec)) return WriteResult::failure(relative, EISDIR);
+  if (int error = 0; removalFails(&error)) return WriteResult::failure(relative, error);
   noteGoing(p);
   const bool removed = fs::remove(p, ec);
   // A path through a file names no file: none remains.

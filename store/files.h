@@ -268,12 +268,13 @@ std::vector<std::string> listFiles(std::string_view relative);
 // of the store's writes fail: the Nth open for writing, write, sync or rename counted from the
 // call, or the Nth write made short (fewer bytes written than asked, and the next write fails with
 // `error`; an error of 0 lets the rest of the bytes through). Reads are not counted, but for
-// Read: the Nth record slot read one by one (SlotFile::read) fails with `error`.
+// Read: the Nth record slot read one by one (SlotFile::read) fails with `error`; for Remove, the
+// Nth file the store asks to remove (removeFile) stays, the removal failing with `error`.
 // A Cut is a power cut: the Nth write, rename or removal (a file removed or cut short; counted
 // together, the steps a restart can see) goes through, and from then on the disk takes nothing
 // more: every later operation of the store's writes fails with `error` and nothing is put back or
 // removed, so the data tree stays as the cut left it until the fault is cleared.
-enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut, Read };
+enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut, Read, Remove };
 void injectFault(Fault fault, int nth, int error);
 // What a disk holds after a power cut (injectCut).
 enum class CutModel {
@@ -291,6 +292,13 @@ enum class CutModel {
   // had there (blocks handed out again: some file systems and USB media show them), zeros past
   // those. The file removed is known once followFreedBlocks(true) was called.
   StaleBlocks,
+  // Every step before the cut kept, as Ordered; the write the cut falls at torn: every sector it
+  // touched spoiled, as some disks leave the sector they were writing when the power went (zeros
+  // over sectors of 4096 bytes; noise over sectors of 512 bytes; or only the two bytes after what
+  // it wrote in its last sector, or its last two bytes when it ends its sector).
+  TornSectorZeros,
+  TornSectorNoise,
+  TornSectorTwoBytes,
 };
 // A power cut after the Nth step, the disk left as `model` says. For the two models that lose
 // what was not synced, the data tree's durable state (what was synced of each file and folder) is
@@ -307,6 +315,7 @@ struct OperationCounts {
   int opens = 0, writes = 0, syncs = 0, renames = 0;         // renames: a folder made counts as one
   int removals = 0;                                          // files removed or cut short
   int reads = 0;                                             // slots read one by one
+  int removalsAsked = 0;                                     // files asked to be removed
   int journalWrites = 0;                                     // pieces written to a save's journal
   int steps() const { return writes + renames + removals; }  // where a power cut can fall
 };

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "store/files.h"
 
 namespace store::io {
@@ -60,24 +62,35 @@ class JournalFile {
   // Writes `parts` one after the other from byte `at` (not synced).
   WriteResult write(std::uint64_t at, std::span<const std::string_view> parts);
   WriteResult sync();
-  // Whether the file is still the one the journal's name holds (not removed, not replaced).
+  // Whether the file is still the one the journal's name holds (not removed, not replaced): one
+  // look at the name.
   bool stillNamed() const;
   void close();
 
  private:
   int fd_ = -1;
   std::string relative_;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
 };
 
-// Opens an existing journal for writing in place, never through a link nor waiting on a fifo: the
-// start's repair writes its count.
+// Opens an existing journal for writing in place, never through a link (a symbolic one, or a name
+// the file shares with another) nor waiting on a fifo, and flushes its data: the start's repair
+// writes its count or its mark.
 WriteResult writeInPlace(std::string_view relative, std::uint64_t at, std::string_view bytes);
-// Cuts an existing regular file to nothing and syncs it (never through a link).
+// Cuts an existing regular file of one name to nothing and syncs it (never through a link).
 WriteResult emptyAndSync(std::string_view relative);
-// The bytes of a regular file under `relative`, read without following a link or waiting on a
-// fifo; nullopt for anything else (a link, a fifo, a folder) or when it cannot be read.
-std::optional<std::string> readRegular(std::string_view relative);
-// Its first `most` bytes, the same way.
+// What stands under a journal's name, read without following a link or waiting on a fifo.
+struct JournalBytes {
+  std::optional<std::string> bytes;  // nullopt: see `linked` and `error`
+  bool linked = false;               // anything but a regular file of one name (a link, a fifo, a folder)
+  int error = 0;                     // it could not be read (a short read its length does not explain: EIO)
+};
+JournalBytes readJournalFile(std::string_view relative);
+// Its first `most` bytes, the same way; nullopt for anything else or when they cannot be read.
 std::optional<std::string> readRegularHead(std::string_view relative, std::size_t most);
+// Old bytes [from, to) of a file a commit is about to write in place: 0, or the error number (a
+// short read the file's length does not explain is EIO).
+int readRange(std::string_view relative, std::uint64_t from, std::uint64_t to, std::string& out);
 
 }  // namespace store::io

@@ -19,15 +19,19 @@ using journal::kNonceDigits;
 
 namespace {
 
-// The journal: its head line "JOURNAL TELMARO 4 <nonce> <count> <sum>" (journal.h), then the pieces
-// the save appended, each synced, then counted in the head (synced again) before the data writes
+// The journal: its head line "JOURNAL TELMARO 5 <nonce> <count> <sum>" alone in its sector, its
+// mark "MARQUE <nonce> <state> <sum>" alone in the next (journal.h), then the pieces the save
+// appended, each synced, then counted in the head (synced again) before the data writes
 // it guards. The nonce, 16 hex digits drawn at random for each journal, comes before the bytes of
 // every sum: a piece is its line "LOT <length> <sum> <line sum>" and its steps, <length> bytes
 // whose CRC-32 after the nonce is <sum>, the line's own first part after the nonce summed by
 // <line sum>. A piece of another journal, left in blocks the file takes again as it grows, so
 // never reads as one of this one's. Journals of the earlier forms are still taken back:
 // "JOURNAL TELMARO 3 <nonce>" (the same pieces, no count), "JOURNAL TELMARO 2" (the same pieces,
-// summed without a nonce) and "JOURNAL TELMARO 1" (steps, then "FIN").
+// summed without a nonce) and "JOURNAL TELMARO 1" (steps, then "FIN"); and form 4, "JOURNAL
+// TELMARO 4 <nonce> <count> <sum>" with its first piece right after it, the done mark its count.
+constexpr std::string_view kHeadV5 = "JOURNAL TELMARO 5 ";
+constexpr std::string_view kMark = "MARQUE ";
 constexpr std::string_view kHeadV4 = "JOURNAL TELMARO 4 ";
 constexpr std::string_view kHead = "JOURNAL TELMARO 3 ";
 constexpr std::string_view kPiece = "LOT ";
@@ -387,10 +391,19 @@ PieceRead nextPiece(std::string_view rest, std::uint32_t seed) {
 // The pieces of a journal of this form past its head: the first `count` of them, or every piece
 // when `count` is nullopt (its count was being written: every piece was synced). One of them that
 // is not whole and summed may have been synced: the journal is damaged. What follows them is left.
-journal::Read readCountedPieces(std::string_view rest, std::uint32_t seed,
-                                std::optional<std::uint32_t> count) {
+// Each piece after the first begins at a multiple of `align` bytes from the first (0: right after
+// the one before): what lies between them is no piece's.
+journal::Read readCountedPieces(std::string_view rest, std::uint32_t seed, std::optional<std::uint32_t> count,
+                                std::size_t align = 0) {
   journal::Read r;
+  std::size_t at = 0;  // from the first piece
   for (std::uint32_t k = 0; count ? k < *count : !rest.empty(); ++k) {
+    if (align != 0 && at % align != 0) {
+      const std::size_t skip = std::min(rest.size(), align - at % align);
+      rest.remove_prefix(skip);
+      at += skip;
+      if (!count && rest.empty()) break;
+    }
     const PieceRead p = nextPiece(rest, seed);
     if (!p.whole || !p.steps) {
       r.damaged = true;
@@ -400,6 +413,7 @@ journal::Read readCountedPieces(std::string_view rest, std::uint32_t seed,
       break;
     }
     rest.remove_prefix(p.size);
+    at += p.size;
     r.steps.insert(r.steps.end(), p.steps->begin(), p.steps->end());
     r.written = true;
   }
@@ -456,13 +470,37 @@ journal::Read readEarlierPieces(std::string_view rest) {
 
 namespace journal {
 
-std::string countBytes(std::string_view nonce, std::uint32_t count) {
-  const std::string text = std::string(kHeadV4) + std::string(nonce) + ' ' + hex8(count);
+namespace {
+
+std::string countBytesOf(std::string_view form, std::string_view nonce, std::uint32_t count) {
+  const std::string text = std::string(form) + std::string(nonce) + ' ' + hex8(count);
   return hex8(count) + ' ' + hex8(crc32(text));
 }
 
+// `line` followed by blanks to the end of its sector, the last a line break.
+std::string sectorOf(std::string line) {
+  line.resize(kSector - 1, ' ');
+  return line + '\n';
+}
+
+}  // namespace
+
+std::string countBytes(std::string_view nonce, std::uint32_t count) {
+  return countBytesOf(kHeadV5, nonce, count);
+}
+
+std::string countBytesV4(std::string_view nonce, std::uint32_t count) {
+  return countBytesOf(kHeadV4, nonce, count);
+}
+
+std::string markBytes(std::string_view nonce, std::uint32_t state) {
+  const std::string text = std::string(kMark) + std::string(nonce) + ' ' + hex8(state);
+  return text + ' ' + hex8(crc32(text)) + '\n';
+}
+
 std::string head(std::string_view nonce, std::uint32_t count) {
-  return std::string(kHeadV4) + std::string(nonce) + ' ' + countBytes(nonce, count) + '\n';
+  return sectorOf(std::string(kHeadV5) + std::string(nonce) + ' ' + countBytes(nonce, count) + '\n') +
+         sectorOf(markBytes(nonce, 0));
 }
 
 std::string sealed(std::string_view body, std::string_view nonce) {
@@ -514,6 +552,14 @@ std::string encode(std::span<const Step> steps, std::string_view nonce) {
   return out;
 }
 
+std::string encodeV4(std::span<const Step> steps, std::string_view nonce, std::uint32_t count) {
+  const Piece p = piece(steps, nonce);
+  std::string out =
+      std::string(kHeadV4) + std::string(nonce) + ' ' + countBytesV4(nonce, count) + '\n' + p.line;
+  for (const std::string_view part : p.parts) out += part;
+  return out;
+}
+
 std::string encodeEarlier(std::span<const Step> steps, std::string_view nonce) {
   const Piece p = piece(steps, nonce);
   std::string body;
@@ -523,10 +569,18 @@ std::string encodeEarlier(std::span<const Step> steps, std::string_view nonce) {
 }
 
 std::string withCount(std::string_view journal, std::string_view nonce, std::uint32_t count) {
-  return head(nonce, count) + std::string(journal.substr(std::min(journal.size(), kHeadSize)));
+  std::string out(journal);
+  const std::string field = countBytes(nonce, count);
+  if (out.size() >= kCountAt + field.size()) out.replace(kCountAt, field.size(), field);
+  return out;
 }
 
-bool counted(std::string_view bytes) { return bytes.starts_with(kHeadV4); }
+std::string withMark(std::string_view journal, std::string_view nonce, std::uint32_t state) {
+  std::string out(journal);
+  const std::string line = markBytes(nonce, state);
+  if (out.size() >= kMarkAt + line.size()) out.replace(kMarkAt, line.size(), line);
+  return out;
+}
 
 std::string freshNonce() {
   NonceBytes random{};
@@ -550,7 +604,7 @@ void wordsOf(Read& r) {
   }
 }
 
-// A journal of this form whose head bears `named`.
+// A journal of form 4 whose head bears `named`: its count and done mark in its head's line.
 Read readCountedJournal(std::string_view bytes, std::string_view named) {
   const std::uint32_t seed = crc32(named);
   const std::string_view pieces = bytes.substr(kHeadSize);
@@ -559,16 +613,85 @@ Read readCountedJournal(std::string_view bytes, std::string_view named) {
   const auto [p, ec] = std::from_chars(field.data(), field.data() + 8, count, 16);
   const bool countRead = ec == std::errc() && p == field.data() + 8 &&
                          std::all_of(field.begin(), field.begin() + 8, isHexDigit) &&
-                         field == countBytes(named, count);
+                         field == countBytesV4(named, count);
   if (countRead && count == kDone) {
     Read r;
     r.done = true;
+    r.form = 4;
+    r.what = wordsOfFirstPiece(pieces, seed);
     return r;
   }
   Read r = readCountedPieces(pieces, seed, countRead ? std::optional<std::uint32_t>(count) : std::nullopt);
   wordsOf(r);
   // Counting none, it guards no write: its words only, when its first piece gives them.
   if (countRead && count == 0) r.what = wordsOfFirstPiece(pieces, seed);
+  r.form = 4;
+  return r;
+}
+
+// The number a line "<tag><nonce> <number> <sum>" bears at the start of `sector` when its sum
+// holds (`bytesOf` gives the line's number and sum as written); nullopt when it does not read.
+std::optional<std::uint32_t> numberIn(std::string_view sector, std::string_view tag, std::string_view named,
+                                      std::string (*bytesOf)(std::string_view, std::uint32_t)) {
+  const std::size_t at = tag.size() + named.size() + 1;
+  if (sector.size() < at + 17 || !sector.starts_with(tag) ||
+      sector.substr(tag.size(), named.size()) != named || sector[at - 1] != ' ')
+    return std::nullopt;
+  const std::string_view field = sector.substr(at, 17);
+  std::uint32_t n = 0;
+  const auto [p, ec] = std::from_chars(field.data(), field.data() + 8, n, 16);
+  if (ec != std::errc() || p != field.data() + 8 ||
+      !std::all_of(field.begin(), field.begin() + 8, isHexDigit))
+    return std::nullopt;
+  const std::string written = bytesOf(named, n);
+  if (!std::string_view(written).starts_with(field)) return std::nullopt;
+  return n;
+}
+
+std::string countField(std::string_view nonce, std::uint32_t count) { return countBytes(nonce, count); }
+std::string markField(std::string_view nonce, std::uint32_t state) {
+  return markBytes(nonce, state).substr(kMark.size() + nonce.size() + 1);
+}
+
+// A journal of this form under the name bearing `named`, at least its two sectors long.
+Read readSectoredJournal(std::string_view bytes, std::string_view named) {
+  const std::uint32_t seed = crc32(named);
+  const std::string_view headSector = bytes.substr(0, kSector), markSector = bytes.substr(kMarkAt, kSector);
+  const std::string_view pieces = bytes.substr(kPiecesAt);
+  const std::optional<std::uint32_t> count = numberIn(headSector, kHeadV5, named, countField);
+  const std::optional<std::uint32_t> mark = numberIn(markSector, kMark, named, markField);
+  Read r;
+  r.form = 5;
+  if ((mark && *mark == kDone) || (count && *count > 0 && !mark)) {
+    // Made or taken back; or its mark was being written, every write of the save made or put back.
+    r.done = true;
+    r.what = wordsOfFirstPiece(pieces, seed);
+    return r;
+  }
+  if (mark && *mark != 0) {
+    r.damaged = r.maybeWritten = true;  // a mark this program never writes
+  } else if (count || mark) {
+    // Its count read, or being written (every piece synced): the pieces it guards.
+    r = readCountedPieces(pieces, seed, count, kSector);
+    r.form = 5;
+    wordsOf(r);
+    if (count && *count == 0) r.what = wordsOfFirstPiece(pieces, seed);
+    return r;
+  } else {
+    // Neither sector reads: two sectors are never rewritten together but by the first write, so
+    // that write was cut before it was synced, and nothing of the save was written. Unless its
+    // first piece stands whole: then it may have been synced, and the journal is damaged.
+    const PieceRead first = nextPiece(pieces, seed);
+    if (first.whole) {
+      r = readCountedPieces(pieces, seed, std::nullopt, kSector);
+      r.form = 5;
+      wordsOf(r);
+      r.damaged = r.maybeWritten = true;
+      return r;
+    }
+    return r;
+  }
+  wordsOf(r);
   return r;
 }
 
@@ -581,11 +704,20 @@ Read readJournal(std::string_view bytes, std::string_view named) {
   const bool sealedHead = bytes.size() > headEnd && bytes.starts_with(kHead) &&
                           nonce.size() == kNonceDigits &&
                           std::all_of(nonce.begin(), nonce.end(), isHexDigit) && bytes[headEnd] == '\n';
-  // This form's head under its own name: its count and sum are read apart.
+  // This form under its own name, one of its two sectors bearing its number: whatever they hold.
+  if (!named.empty() && bytes.size() > kPiecesAt &&
+      (bytes.starts_with(std::string(kHeadV5) + std::string(named)) ||
+       bytes.substr(kMarkAt).starts_with(std::string(kMark) + std::string(named))))
+    return readSectoredJournal(bytes, named);
+  // Form 4's head under its own name: its count and sum are read apart.
   const bool ownCountedHead = !named.empty() && bytes.size() >= kHeadSize &&
                               bytes.starts_with(std::string(kHeadV4) + std::string(named) + ' ') &&
                               bytes[kHeadSize - 1] == '\n';
   if (ownCountedHead) return readCountedJournal(bytes, named);
+  // This form, as long as its two sectors, under a name: whatever the sectors hold.
+  if (!named.empty() && bytes.size() > kPiecesAt && !bytes.starts_with(kHeadV4) &&
+      !(sealedHead && nonce == named))
+    return readSectoredJournal(bytes, named);
   // Under a name bearing its nonce: its pieces after a head of either length, when their first
   // line is this nonce's (a head damaged, the journal synced), else nothing of this save.
   const auto ownPiecesAfter = [&](std::size_t at) {
@@ -606,10 +738,12 @@ Read readJournal(std::string_view bytes, std::string_view named) {
     } else {
       // Another journal's bytes (a head of any form), its own head cut, or bytes that zeros follow
       // to the end (its first write not synced: a journal's last byte is never a zero): guards
-      // nothing. Anything else under its name (its head damaged beyond reading) may have been
-      // synced.
+      // nothing. A head of this form bearing its own number, shorter than its two sectors, was cut
+      // while first written. Anything else under its name (its head damaged beyond reading) may
+      // have been synced.
       const bool anotherHead = sealedHead || bytes.starts_with(kHeadV4) || bytes.starts_with(kHeadV1) ||
-                               bytes.starts_with(kHeadV2);
+                               bytes.starts_with(kHeadV2) ||
+                               (bytes.starts_with(kHeadV5) && bytes.size() <= kPiecesAt);
       r.damaged = !(anotherHead || headCut(bytes, named) || bytes.ends_with('\0'));
     }
     return r;

@@ -1,6 +1,7 @@
 // The start's repair: the journals a save left, read, put back or set aside.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -22,11 +23,22 @@ namespace {
 
 constexpr std::string_view kJournalStem = "Journal-";
 constexpr std::string_view kJournalExt = ".jnl";
+// A journal the start took for itself before putting anything back: "Journal-<nonce>.repris.jnl".
+constexpr std::string_view kTakenExt = ".repris.jnl";
+constexpr std::string_view kEarlierTaken = "Journal.repris.jnl";
 
 // The nonce a journal's name bears ("Journal-<nonce>.jnl"); empty for the earlier name.
 std::string_view nonceOfName(std::string_view name) {
-  if (name == EarlierJournalFile) return {};
+  if (name == EarlierJournalFile || name == kEarlierTaken) return {};
   return name.substr(kJournalStem.size(), kNonceDigits);
+}
+
+bool isTaken(std::string_view name) { return name.ends_with(kTakenExt); }
+
+// The name the start takes a journal under: another copy of the program whose save it guards
+// finds its own name gone, and writes nothing more.
+std::string takenName(std::string_view name) {
+  return std::string(name.substr(0, name.size() - kJournalExt.size())) + std::string(kTakenExt);
 }
 
 // A name beside the journal that nothing holds yet: "Journal-<nonce>.jnl.ecarte-20261213-184500", then
@@ -162,9 +174,10 @@ std::string journalName(std::string_view nonce) {
 }
 
 bool isJournalName(std::string_view name) {
-  if (name == EarlierJournalFile) return true;
-  if (name.size() != kJournalStem.size() + kNonceDigits + kJournalExt.size() ||
-      !name.starts_with(kJournalStem) || !name.ends_with(kJournalExt))
+  if (name == EarlierJournalFile || name == kEarlierTaken) return true;
+  const std::string_view ext = isTaken(name) ? kTakenExt : kJournalExt;
+  if (name.size() != kJournalStem.size() + kNonceDigits + ext.size() || !name.starts_with(kJournalStem) ||
+      !name.ends_with(ext))
     return false;
   const std::string_view nonce = name.substr(kJournalStem.size(), kNonceDigits);
   return std::all_of(nonce.begin(), nonce.end(), isNonceDigit);
@@ -193,18 +206,17 @@ struct Found {
   std::string name;
   journal::Read read;
   bool trusted = false;
-  std::string bytesHead;  // its first bytes, which tell its form
+  int readError = 0;  // the disk could not read it
 };
 
 Found found(const std::string& name) {
-  Found f{name, {}, false, {}};
-  // Never through a link, never waiting on a fifo: anything but a regular file is refused.
-  const std::optional<std::string> bytes = io::readRegular(name);
-  f.read.damaged = !bytes.has_value();
-  if (bytes) {
-    f.read = journal::readJournal(*bytes, nonceOfName(name));
-    f.bytesHead = bytes->substr(0, journal::kHeadSize);
-  }
+  Found f{name, {}, false, 0};
+  // Never through a link, never waiting on a fifo: anything but a regular file of one name is
+  // refused, and so is one the disk cannot read (never read as fewer bytes).
+  const io::JournalBytes got = io::readJournalFile(name);
+  f.read.damaged = !got.bytes.has_value();
+  f.readError = got.error;
+  if (got.bytes) f.read = journal::readJournal(*got.bytes, nonceOfName(name));
   f.trusted = !f.read.damaged;
   for (const Commit::Step& s : f.read.steps)
     if (s.kind == Commit::Step::Kind::Folder ? !isKeptFolder(s.file)
@@ -220,45 +232,147 @@ void addFiles(JournalRepair& r, const journal::Read& read) {
       r.files.push_back(shown);
 }
 
+// A journal done (its save made, or taken back): its mark written again and flushed, for the mark
+// a flush did not confirm may be lost with the power, then its name removed. A mark not confirmed
+// again keeps it for the next save, which tries again first; a name that cannot be removed guards
+// nothing and stays.
+void endDone(const Found& f) {
+  if (WriteResult w = journal::markDoneInPlace(f.name, nonceOfName(f.name), f.read.form); !w) {
+    journal::keepUnconfirmed(f.name, nonceOfName(f.name), f.read.form);
+    return;
+  }
+  (void)store::removeFile(f.name);
+}
+
 JournalRepair repairOne(const Found& f) {
   JournalRepair r;
   if (!f.trusted) {
     r = setJournalAside(f.name);
-    r.doubt = f.read.maybeWritten ? JournalRepair::Doubt::MaybeWritten : JournalRepair::Doubt::Unreadable;
+    r.doubt = f.readError != 0      ? JournalRepair::Doubt::NotRead
+              : f.read.maybeWritten ? JournalRepair::Doubt::MaybeWritten
+                                    : JournalRepair::Doubt::Unreadable;
+    if (f.readError != 0) r.unread = WriteResult::failure(f.name, f.readError);
     r.what = f.read.what;
     addFiles(r, f.read);
     return r;
   }
   r.journal = shownPath(f.name);
   if (f.read.done) {
-    // A save made or taken back whose journal came back: nothing to put back, nothing to say.
-    r.failure = store::removeFile(f.name);
-    r.outcome = r.failure ? JournalRepair::Outcome::None : JournalRepair::Outcome::Failed;
+    // A save made, or taken back, whose journal came back: nothing to put back. Taken back by a
+    // start (under its taken name), it is said, whatever stopped that start after its mark.
+    endDone(f);
+    if (isTaken(f.name)) {
+      r.outcome = JournalRepair::Outcome::TakenBack;
+      r.what = f.read.what;
+    }
     return r;
   }
   r.what = f.read.what;
-  r.failure = journal::putBack(f.read.steps);
-  // Put back, the journal is made harmless in its own bytes before its name goes: brought back by
-  // a removal the disk did not keep, it would put its old bytes back over the saves made since.
-  if (r.failure && f.read.written)
-    r.failure = journal::counted(f.bytesHead)
-                    ? io::writeInPlace(f.name, journal::kCountAt,
-                                       journal::countBytes(nonceOfName(f.name), journal::kDone))
-                    : io::emptyAndSync(f.name);
-  // From here the save is taken back whatever the disk does with the name.
-  if (r.failure) {
-    (void)store::removeFile(f.name);
+  // No counted piece: the save was stopped before its first data write; nothing to put back.
+  if (!f.read.written) {
+    if (WriteResult w = store::removeFile(f.name); !w) {
+      r.outcome = JournalRepair::Outcome::Failed;
+      r.failure = w;
+      return r;
+    }
     (void)io::sync("", true);
+    r.outcome = JournalRepair::Outcome::Cancelled;
+    return r;
   }
-  // No counted piece: the save was stopped before its first data write.
-  const auto undone = f.read.written ? JournalRepair::Outcome::TakenBack : JournalRepair::Outcome::Cancelled;
-  r.outcome = r.failure ? undone : JournalRepair::Outcome::Failed;
+  // Taken for itself first, under a name of its own (flushed): another copy of the program whose
+  // save it guards finds its name gone and writes nothing more, before any step is put back.
+  std::string name = f.name;
+  if (!isTaken(name)) {
+    const std::string taken = takenName(name);
+    if (WriteResult w = io::rename(name, taken); !w) {
+      // Taken by another copy in between: that copy puts it back.
+      if (w.error() == ENOENT) return JournalRepair{};
+      r.outcome = JournalRepair::Outcome::Failed;
+      r.failure = w;
+      return r;
+    }
+    name = taken;
+    if (WriteResult w = io::sync("", true); !w) {
+      r.outcome = JournalRepair::Outcome::Failed;
+      r.failure = w;
+      return r;
+    }
+  }
+  r.failure = journal::putBack(f.read.steps);
+  if (!r.failure) {
+    r.outcome = JournalRepair::Outcome::Failed;  // the journal stays for the next start
+    return r;
+  }
+  // Put back whole: said taken back, whatever the disk does next. The journal is made harmless in
+  // its own bytes before its name goes: brought back by a removal the disk did not keep, it would
+  // put its old bytes back over the saves made since. Its mark not confirmed, it stays, and the
+  // next save (or start) writes it again first.
+  r.outcome = JournalRepair::Outcome::TakenBack;
+  if (WriteResult w = journal::markDoneInPlace(name, nonceOfName(f.name), f.read.form); !w) {
+    journal::keepUnconfirmed(name, nonceOfName(f.name), f.read.form);
+    r.failure = w;
+    r.markUnconfirmed = true;
+    return r;
+  }
+  if (store::removeFile(name)) r.failure = io::sync("", true);
   return r;
 }
 
 }  // namespace
 
+namespace journal {
+
+WriteResult markDoneInPlace(std::string_view relative, std::string_view nonce, int form) {
+  if (form == 5) return io::writeInPlace(relative, kMarkAt, markBytes(nonce, kDone));
+  if (form == 4) return io::writeInPlace(relative, kCountAt, countBytesV4(nonce, kDone));
+  return io::emptyAndSync(relative);
+}
+
+namespace {
+
+struct Unconfirmed {
+  std::filesystem::path root;
+  std::string name, nonce;
+  int form = 0;
+};
+
+std::vector<Unconfirmed>& unconfirmed() {
+  static std::vector<Unconfirmed> kept;
+  return kept;
+}
+
+}  // namespace
+
+void keepUnconfirmed(std::string_view relative, std::string_view nonce, int form) {
+  unconfirmed().push_back({store::root(), std::string(relative), std::string(nonce), form});
+}
+
+WriteResult confirmMarks() {
+  std::vector<Unconfirmed>& kept = unconfirmed();
+  while (!kept.empty()) {
+    const Unconfirmed& u = kept.front();
+    if (u.root == store::root()) {
+      if (WriteResult w = markDoneInPlace(u.name, u.nonce, u.form); !w) {
+        // Gone (another copy's start removed it): nothing to confirm. Else the save waits.
+        if (journalPresent(u.name)) return w;
+      } else {
+        (void)store::removeFile(u.name);
+      }
+    }
+    kept.erase(kept.begin());
+  }
+  return {};
+}
+
+void forgetUnconfirmed() { unconfirmed().clear(); }
+
+}  // namespace journal
+
+void forgetUnconfirmedMarks() { journal::forgetUnconfirmed(); }
+
 JournalRepair repairJournal() {
+  // A done mark a flush did not confirm is written again (and flushed) before anything else.
+  (void)journal::confirmMarks();
   const std::vector<std::string> names = journalsLeft();
   if (names.empty()) return {};
   if (names.size() == 1) return repairOne(found(names.front()));
@@ -271,7 +385,7 @@ JournalRepair repairJournal() {
       // Cancelled, or done (said as nothing).
       JournalRepair one = repairOne(f);
       if (one.outcome == JournalRepair::Outcome::Failed) return one;
-      if (one.outcome == JournalRepair::Outcome::Cancelled) cancelled = std::move(one);
+      if (one.outcome != JournalRepair::Outcome::None) cancelled = std::move(one);
     } else {
       left.push_back(std::move(f));
     }
@@ -294,6 +408,15 @@ JournalRepair repairJournal() {
     addFiles(r, f.read);
   }
   return r;
+}
+
+std::vector<std::string> journal::journalsInTheWay() {
+  std::vector<std::string> left = journalsLeft();
+  std::erase_if(left, [](const std::string& name) {
+    const Found f = found(name);
+    return f.trusted && f.read.done;
+  });
+  return left;
 }
 
 bool isKeptFolder(std::string_view relative) {

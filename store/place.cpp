@@ -51,6 +51,11 @@ std::string Place::journalRemovalUnconfirmed(std::string_view reason) const {
          std::string(reason) + ".";
 }
 
+std::string Place::journalMarkUnconfirmed(std::string_view reason) const {
+  return "la marque de fin de son journal " + (isFolder() ? "dans " + named() : relative_) + " : " +
+         std::string(reason) + ".";
+}
+
 std::string Place::takenByAFile() const {
   return "Un fichier occupe la place du dossier " + relative_ + " : déplacez ou renommez le fichier " +
          whole();

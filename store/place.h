@@ -35,6 +35,9 @@ class Place {
   //   l'effacement de son journal dans le dossier de données /home/paul/TELMARO : <reason>.
   //   l'effacement de son journal Journal-0123456789abcdef.jnl : <reason>.
   std::string journalRemovalUnconfirmed(std::string_view reason) const;
+  // The done mark of a save's journal here the disk did not confirm, said the same way:
+  //   la marque de fin de son journal Journal-0123456789abcdef.jnl : <reason>.
+  std::string journalMarkUnconfirmed(std::string_view reason) const;
 
   // ---- the start -----------------------------------------------------------------------------
   // What stands where the program needs this place, and what the person does about it:

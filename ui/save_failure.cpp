@@ -91,9 +91,13 @@ bool Saved(const store::WriteResult& result, const std::string& detail, const st
 
 bool Saved(const store::Commit& commit, const store::WriteResult& result, const std::string& detail,
            const std::string& title, const std::string& refused) {
-  if (!commit.putBackFailed()) return Saved(result, detail, title, refused);
+  // A folder the disk did not flush names no file of the save: the save it was is said.
+  std::string more = detail;
+  if (!result.ok() && !result.full() && store::Place(result.file()).isFolder() && !commit.words().empty())
+    more = "L'enregistrement (" + commit.words() + ") n'est pas fait." + (more.empty() ? "" : "\r" + more);
+  if (!commit.putBackFailed()) return Saved(result, more, title, refused);
   const std::string later = TakenBackAtNextStart;
-  return Saved(result, detail.empty() ? later : detail + "\r" + later, title, refused);
+  return Saved(result, more.empty() ? later : more + "\r" + later, title, refused);
 }
 
 bool SavedWhole(const store::SaveWords& words, const std::function<store::WriteResult(store::Commit&)>& save,
@@ -143,6 +147,12 @@ std::string RefusedText(const store::JournalRepair& repair) {
             "dit lequel a été fait le dernier ni donc dans quel ordre les annuler. Rien n'en a été "
             "appliqué.";
     halfDone = "Les enregistrements qu'ils gardaient ont peut-être été écrits en partie";
+  } else if (repair.doubt == Doubt::NotRead) {
+    text += "Le journal d'enregistrement " + repair.journal +
+            " n'a pas été repris : le disque n'a pas pu le lire (" + repair.unread.reason() +
+            "). Rien n'en a été appliqué.";
+    halfDone = "L'enregistrement qu'il gardait" + (repair.what.empty() ? "" : " (" + repair.what + ")") +
+               " a peut-être été écrit en partie";
   } else if (repair.doubt == Doubt::MaybeWritten) {
     text += "Le journal d'enregistrement " + repair.journal +
             " n'a pas été repris : une partie ne correspond plus à sa somme de contrôle, alors qu'elle "
@@ -181,11 +191,17 @@ std::string RefusedText(const store::JournalRepair& repair) {
   return text;
 }
 
-// The removal of a taken-back journal the disk did not confirm: what comes back after a power cut
-// puts nothing back, but the next start may say the save again.
-std::string RemovalUnsure(const store::WriteResult& failure) {
+// The done mark or the removal of a taken-back journal the disk did not confirm: what comes back
+// after a power cut puts nothing back over a later save (a mark not confirmed is written again
+// before the next save), but the next start may say the save again.
+std::string RemovalUnsure(const store::JournalRepair& repair) {
+  const store::WriteResult& failure = repair.failure;
+  const store::Place place(failure.file());
   return "\rLe disque n'a pas confirmé " +
-         store::Place(failure.file()).journalRemovalUnconfirmed(failure.reason()) + SaidAgainAfterACut;
+         (repair.markUnconfirmed ? place.journalMarkUnconfirmed(failure.reason())
+                                 : place.journalRemovalUnconfirmed(failure.reason())) +
+         SaidAgainAfterACut;
+}
 }
 
 }  // namespace
@@ -216,7 +232,7 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
     text += IsDeletion(repair.what) ? "\rLa suppression n'a pas été faite : faites-la à nouveau."
                                     : "\rIl n'a pas été fait : tapez-le à nouveau.";
     // Taken back whole, its journal's removal not confirmed: still a save taken back.
-    if (!repair.failure) text += RemovalUnsure(repair.failure);
+    if (!repair.failure) text += RemovalUnsure(repair);
     forms::MsgBox(text, forms::mb::Exclamation, title);
   }
 }
@@ -224,9 +240,11 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
 void SaveUnsure(const store::WriteResult& failure, const std::string& title) {
   forms::MsgBox(
       "ENREGISTREMENT NON CONFIRMÉ\rL'enregistrement est fait, mais le disque n'a pas confirmé " +
-          store::Place(failure.file()).journalRemovalUnconfirmed(failure.reason()) +
-          "\rSi l'ordinateur s'arrête avant de l'avoir écrit, le prochain démarrage pourra dire cet "
-          "enregistrement annulé : vérifiez-le alors, et tapez-le à nouveau seulement s'il n'y est pas.\r" +
+          store::Place(failure.file()).journalMarkUnconfirmed(failure.reason()) +
+          "\rLe journal est gardé : le prochain enregistrement, ou le prochain démarrage, écrit cette "
+          "marque à nouveau avant toute autre chose.\rSi l'ordinateur s'arrête avant, le prochain "
+          "démarrage pourra dire cet enregistrement annulé : vérifiez-le alors, et tapez-le à nouveau "
+          "seulement s'il n'y est pas.\r" +
           DiskAndBackup,
       forms::mb::Exclamation, title);
 }

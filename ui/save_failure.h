@@ -108,13 +108,16 @@ void JournalRepaired(const store::JournalRepair& repair, const std::string& titl
 inline constexpr const char* DiskAndBackup =
     "Vérifiez le disque du dossier de données (branché, en bon état), et faites une sauvegarde (menu "
     "[Outils], Sauvegardes).";
-// A save made whose journal's removal the disk did not confirm (store::tellUnsureSavesThrough):
-// after a power cut before the disk takes it, the next start may say it taken back:
+// A save made whose journal's done mark the disk did not confirm (store::tellUnsureSavesThrough):
+// the journal stays, and the next save or start writes its mark again first; after a power cut
+// before then, the next start may say it taken back:
 //   ENREGISTREMENT NON CONFIRMÉ
-//   L'enregistrement est fait, mais le disque n'a pas confirmé l'effacement de son journal dans le
-//   dossier de données /home/paul/TELMARO : erreur de lecture ou d'écriture sur le disque.
-//   Si l'ordinateur s'arrête avant de l'avoir écrit, le prochain démarrage pourra dire cet
-//   enregistrement annulé : vérifiez-le alors, et tapez-le à nouveau seulement s'il n'y est pas.
+//   L'enregistrement est fait, mais le disque n'a pas confirmé la marque de fin de son journal
+//   Journal-0123456789abcdef.jnl : erreur de lecture ou d'écriture sur le disque.
+//   Le journal est gardé : le prochain enregistrement, ou le prochain démarrage, écrit cette marque
+//   à nouveau avant toute autre chose.
+//   Si l'ordinateur s'arrête avant, le prochain démarrage pourra dire cet enregistrement annulé :
+//   vérifiez-le alors, et tapez-le à nouveau seulement s'il n'y est pas.
 //   Vérifiez le disque du dossier de données (branché, en bon état), et faites une sauvegarde (menu
 //   [Outils], Sauvegardes).
 void SaveUnsure(const store::WriteResult& failure, const std::string& title = "TELMARO");

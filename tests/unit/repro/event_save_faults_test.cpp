@@ -330,11 +330,14 @@ TEST_F(EventSaveFaults, ACalvingIsRefusedWholeWhenAnyFileItAppendsToIsFull) {
 // after it, and no journal is refused.
 TEST_F(EventSaveFaults, ACutEventIsWholeOrNothingAfterTheRestart) {
   const CutCounts start = cutCounts();
+  const std::map<std::string, CutCounts> startByWay = cutCountsByWay();
   for (const Save& save : kSaves)
     if (std::string(save.name) != "calf and calving")  // its own restart finishes its creation log
       expectWholeOrNothingAtEveryCut(
           save.name, [&] { herd(); }, [&] { (void)save.run(); }, [&] { return files(); });
   const CutCounts& end = cutCounts();
   std::cout << "events: " << end.cuts - start.cuts << " cuts, " << end.half - start.half << " half, "
-            << end.refused - start.refused << " refused\n";
+            << end.refused - start.refused << " refused, " << end.saidWrong - start.saidWrong
+            << " said wrong\n"
+            << cutCountsSince(startByWay);
 }

@@ -902,7 +902,11 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       run(path.save);
       store::clearFault();
       EXPECT_TRUE(rt().errors().empty());
-      const auto after = snapshot();
+      auto after = snapshot();
+      // A save made whose journal's done mark the disk did not confirm keeps that journal, said
+      // unconfirmed, for the next save to mark again first: its data are the clean save's.
+      if (said(from, "ENREGISTREMENT NON CONFIRMÉ"))
+        std::erase_if(after, [](const auto& file) { return store::isJournalName(file.first); });
       // A failure is said, and never followed by a word of success; only a failure that cost
       // nothing (the data as a clean save leaves it) may go unsaid.
       if (after != clean) {
@@ -1218,6 +1222,7 @@ TEST_F(SaveFaults, AnInterruptedSaveIsTakenBackWholeAtTheNextStart) {
 // as after it once the program has started again, and no journal refused.
 TEST_F(SaveFaults, EverySaveOfTheTableIsWholeOrNothingAfterACut) {
   const CutCounts start = cutCounts();
+  const std::map<std::string, CutCounts> startByWay = cutCountsByWay();
   for (const SavePath& path : kPaths) {
     // A clean save first: the syncs it makes and its journal's pieces, said.
     startFresh();
@@ -1239,7 +1244,9 @@ TEST_F(SaveFaults, EverySaveOfTheTableIsWholeOrNothingAfterACut) {
   }
   const CutCounts& end = cutCounts();
   std::cout << "every save: " << end.cuts - start.cuts << " cuts, " << end.half - start.half << " half, "
-            << end.refused - start.refused << " refused\n";
+            << end.refused - start.refused << " refused, " << end.saidWrong - start.saidWrong
+            << " said wrong\n"
+            << cutCountsSince(startByWay);
 }
 
 // The planner the main window shows: the colour of every day cell of every month column.

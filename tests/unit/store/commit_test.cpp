@@ -432,13 +432,14 @@ TEST_F(CommitTest, ADoubtfulJournalIsRefusedWholeAndKeptAside) {
   EXPECT_TRUE(store::journalsLeft().empty());
 }
 
-// The journal's own bytes. A bit flipped anywhere (in its only piece, its line or any step, or in
-// its head, its number included) is not a cut: the journal may have been synced and its save may
-// have written, so it is refused and kept aside, nothing applied, its files named as far as they
-// read; only the newline that ends its head, flipped, leaves nothing to read. A journal cut while
-// it was written (the file ends inside it, or zeros follow) guards no write: removed, nothing
-// applied, the folder as the save left it. A whole piece whose steps do not read is refused and
-// names the files it reads.
+// The journal's own bytes. A bit flipped in its only piece (its line or any step) is not a cut: the
+// journal may have been synced and its save may have written, so it is refused and kept aside,
+// nothing applied. Its head and its mark stand each alone in a sector, rewritten in place: a head
+// that does not read (its mark open) was being counted when every piece was synced, and is played;
+// a mark that does not read was being written once the save was made, and puts nothing back. A journal cut
+// while it was written (the file ends inside it, or zeros follow) guards no write: removed, nothing applied,
+// the folder as the save left it. A whole piece whose steps do not read is refused and names the files it
+// reads.
 TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   const std::vector<Commit::Step> steps = {
       {Kind::Note, "", true, 0, "le vêlage de FR1234"}, {Kind::Folder, "Production", false, 0, {}},
@@ -458,36 +459,48 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   EXPECT_EQ(get("Identite/A.fic"), "PUT0bb");
   EXPECT_EQ(get("Identite/B.fic"), "b1b1");
   EXPECT_EQ(get(kCounter), "7\r\n");
-  const std::size_t head = journal.find('\n') + 1;
-  const std::size_t bodyAt = journal.find('\n', head) + 1;
+  const std::size_t bodyAt = journal.find('\n', store::journal::kPiecesAt) + 1;
   const std::size_t countAt = store::journal::kCountAt, countEnd = countAt + 17;
+  const std::size_t markEnd = store::journal::kMarkAt + store::journal::markBytes(kNonce, 0).size() - 1;
   int refused = 0, flips = 0;
+  // Every byte of its lines; of the blanks after them, the first and the last of each sector.
+  std::vector<std::size_t> places;
   for (std::size_t at = 0; at < journal.size(); ++at)
+    if (at <= store::journal::kHeadSize || at + 1 == store::journal::kMarkAt ||
+        (at >= store::journal::kMarkAt && at <= markEnd) || at + 1 >= store::journal::kPiecesAt)
+      places.push_back(at);
+  for (const std::size_t at : places)
     for (const int bit : {0, 5}) {
       std::string flipped = journal;
       flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
       const JournalRepair r = repaired(flipped);
-      // Its count or the count's sum: being written in place when its piece was synced, played.
-      if (at >= countAt && at < countEnd) {
-        EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack) << "bit " << bit << " of byte " << at;
-        EXPECT_EQ(get("Identite/A.fic"), "PUT0bb");
+      const std::string where = "bit " + std::to_string(bit) + " of byte " + std::to_string(at);
+      // Its head's sector (its count or anything of its line, or the blanks after it), or the
+      // blanks after its mark: the count being written in place when its piece was synced, played.
+      if (at < store::journal::kMarkAt || (at >= markEnd && at < store::journal::kPiecesAt)) {
+        EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack) << where;
+        EXPECT_EQ(get("Identite/A.fic"), "PUT0bb") << where;
+        continue;
+      }
+      // Its mark: being written, the save made: nothing put back, nothing said.
+      if (at < store::journal::kPiecesAt) {
+        EXPECT_EQ(r.outcome, JournalRepair::Outcome::None) << where;
+        EXPECT_EQ(files(), before) << where;
         continue;
       }
       ++flips;
-      ASSERT_EQ(r.outcome, JournalRepair::Outcome::Refused) << "bit " << bit << " of byte " << at;
+      ASSERT_EQ(r.outcome, JournalRepair::Outcome::Refused) << where;
       refused += r.outcome == JournalRepair::Outcome::Refused;
-      EXPECT_EQ(r.doubt, JournalRepair::Doubt::MaybeWritten) << "bit " << bit << " of byte " << at;
-      // Its head flipped, its piece whole: every file named, the save too; its piece flipped,
-      // nothing vouches for its words.
-      const bool named = at < head;
-      const std::vector<std::string> allFiles = {"Production", "Identite/B.fic", "Identite/A.fic", kCounter};
-      EXPECT_EQ(r.files, named ? allFiles : std::vector<std::string>()) << "bit " << bit << " of byte " << at;
-      EXPECT_EQ(r.what, named ? "le vêlage de FR1234" : "") << "bit " << bit << " of byte " << at;
+      EXPECT_EQ(r.doubt, JournalRepair::Doubt::MaybeWritten) << where;
+      // Its piece flipped: nothing vouches for its words.
+      EXPECT_TRUE(r.files.empty()) << where;
+      EXPECT_EQ(r.what, "") << where;
       Files now = files();
       EXPECT_EQ(now.at(r.keptAs), flipped);
       now.erase(r.keptAs);
-      EXPECT_EQ(now, before) << "bit " << bit << " of byte " << at;  // nothing applied
+      EXPECT_EQ(now, before) << where;  // nothing applied
     }
+  (void)countEnd;
   EXPECT_EQ(refused, flips);
   // Its sums matching, its steps not read: refused, naming what it reads of its files.
   const std::string body = journal.substr(bodyAt);
@@ -501,7 +514,12 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
   // Cut while written (counting none): any shorter journal, or its length kept with zeros, puts
   // nothing back.
   const std::string uncounted = store::journal::withCount(journal, kNonce, 0);
-  for (std::size_t length = 0; length < journal.size(); ++length) {
+  std::vector<std::size_t> lengths;  // about each line: the head's, the mark's, the piece's
+  for (std::size_t length = 0; length < journal.size(); ++length)
+    if (length < 120 || (length + 4 > store::journal::kMarkAt && length < store::journal::kMarkAt + 80) ||
+        length + 4 > store::journal::kPiecesAt)
+      lengths.push_back(length);
+  for (const std::size_t length : lengths) {
     for (const bool zeros : {false, true}) {
       const std::string cut = zeros ? uncounted.substr(0, length) + std::string(journal.size() - length, '\0')
                                     : uncounted.substr(0, length);
@@ -523,15 +541,18 @@ TEST_F(CommitTest, AJournalIsTakenBackOnlyAsItWasWritten) {
 TEST_F(CommitTest, ExactlyTheCountedPiecesArePlayed) {
   constexpr const char* kBig = "Identite/Grand.fic";
   // The same save twice: the first leaves its journal's bytes where the second's will stand.
-  std::size_t second = 0;  // where the second piece starts
-  Files written;           // the files once the first piece's write is made
+  std::size_t second = 0;    // where the second piece starts
+  std::size_t firstEnd = 0;  // where the first one ends
+  Files written;             // the files once the first piece's write is made
   std::string name;
   const auto journalOf = [&](char old) {
     put(kBig, std::string(3000, old));
     Commit c(store::SaveWords("deux morceaux"));
     EXPECT_TRUE(c.write(file("A"), 1, "XXXX"));  // the first piece: the note, A's length, its slot
     name = store::journalsLeft().at(0);
-    second = get(name).size();
+    firstEnd = get(name).size();
+    // The second piece begins a sector of its own.
+    second = (firstEnd + store::journal::kSector - 1) / store::journal::kSector * store::journal::kSector;
     written = files();
     EXPECT_TRUE(c.replaceFile(kBig, "neuf"));  // the second: Grand.fic's old bytes
     return get(name);
@@ -542,7 +563,7 @@ TEST_F(CommitTest, ExactlyTheCountedPiecesArePlayed) {
   ASSERT_EQ(earlier.size(), journal.size());
   written.erase(name);
   const Files before = files();
-  const std::size_t first = journal.find('\n') + 1;
+  const std::size_t first = store::journal::kPiecesAt;
   const std::size_t firstLine = journal.find('\n', first) + 1;
   const std::size_t secondLine = journal.find('\n', second) + 1;
   const auto earlierFrom = [&](std::size_t at) { return journal.substr(0, at) + earlier.substr(at); };
@@ -556,7 +577,7 @@ TEST_F(CommitTest, ExactlyTheCountedPiecesArePlayed) {
   std::fill_n(sector.begin() + static_cast<std::ptrdiff_t>((second / 512 + 2) * 512), 512, '\0');
   ASSERT_LT((second / 512 + 3) * 512, journal.size());
   std::string damagedFirst = journal;
-  damagedFirst[second - 5] ^= 1;  // in the old bytes the first piece keeps
+  damagedFirst[firstEnd - 5] ^= 1;  // in the old bytes the first piece keeps
   std::string damagedSecond = journal;
   damagedSecond[journal.size() - 100] ^= 4;  // in Grand.fic's old bytes
   std::string countTorn = journal;
@@ -700,7 +721,11 @@ TEST_F(CommitTest, AJournalOfSeveralPiecesIsTakenBackAsFarAsItWasWritten) {
     journal = get(name);
     ASSERT_GT(journal.size(), first);
     const Files written = files();
+    // The second piece begins a sector of its own: what lies before it is no piece's.
+    const std::size_t second =
+        (first + store::journal::kSector - 1) / store::journal::kSector * store::journal::kSector;
     for (std::size_t length = first; length < journal.size(); ++length) {
+      if (length > first + 8 && length < second) continue;
       restore(written);
       // The second piece cut while written: the head still counts the first alone.
       put(name, store::journal::withCount(journal.substr(0, length), name.substr(8, 16), 1));
@@ -857,37 +882,44 @@ TEST_F(CommitTest, AJournalBroughtBackAfterItsSaveWasMadeUndoesNothing) {
 // nothing back over the saves made since; its removal never confirmed, it is said as taken back.
 TEST_F(CommitTest, TheStartsPutBackIsSaidTakenBackAndNeverPlayedTwice) {
   const std::string name = store::journalName(kNonce);
-  const std::string journal =
-      store::journal::encode(std::vector<Commit::Step>{{Kind::Note, "", true, 0, "le vêlage de Belle"},
-                                                       {Kind::Bytes, "Identite/A.fic", true, 0, "PUT0"}},
-                             kNonce);
-  put(name, journal);
-  fs::create_hard_link(dir_ / name, dir_ / "garde");
-  // The root's sync after the removal fails: said as taken back all the same.
-  // A, its folder and the root, the journal's mark, then the root.
-  store::injectFault(store::Fault::Sync, 5, EIO);
-  const JournalRepair r = store::repairJournal();
+  const std::vector<Commit::Step> steps{{Kind::Note, "", true, 0, "le vêlage de Belle"},
+                                        {Kind::Bytes, "Identite/A.fic", true, 0, "PUT0"}};
+  const Files before = files();
+  // The root's sync after the removal fails: said as taken back all the same. The root after the
+  // journal was taken, A, its folder and the root, the journal's mark, then the root.
+  put(name, store::journal::encode(steps, kNonce));
+  store::injectFault(store::Fault::Sync, 6, EIO);
+  JournalRepair r = store::repairJournal();
   store::clearFault();
   EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack);
   EXPECT_EQ(r.what, "le vêlage de Belle");
+  EXPECT_FALSE(r.failure);
+  EXPECT_FALSE(r.markUnconfirmed);
   EXPECT_EQ(get("Identite/A.fic"), "PUT0bb");
   EXPECT_TRUE(store::journalsLeft().empty());
-  // Brought back after a later save: puts nothing back.
-  put("Identite/A.fic", "LATEbb");
-  put(name, get("garde"));
-  fs::remove(dir_ / "garde");
-  EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::None);
-  EXPECT_EQ(get("Identite/A.fic"), "LATEbb");
-  EXPECT_TRUE(store::journalsLeft().empty());
-  // A journal of an earlier form is cut to nothing instead: it comes back as one that wrote nothing.
-  const std::string earlier = store::journal::encodeEarlier(
-      std::vector<Commit::Step>{{Kind::Bytes, "Identite/A.fic", true, 0, "OLD0"}}, kNonce);
-  put(name, earlier);
-  fs::create_hard_link(dir_ / name, dir_ / "garde");
-  EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::TakenBack);
-  EXPECT_EQ(get("Identite/A.fic"), "OLD0bb");
-  EXPECT_EQ(get("garde"), "");
-  fs::remove(dir_ / "garde");
+  // Cut right after its mark (the journal taken, A put back, the mark written, nothing flushed
+  // since): said taken back now, and again by the next start, which puts nothing back over what
+  // was saved since. Of every form.
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "an earlier form" : "this form");
+    restore(before);
+    put(name, earlier ? store::journal::encodeV4(steps, kNonce) : store::journal::encode(steps, kNonce));
+    store::injectCut(3, EIO, store::CutModel::Ordered);
+    r = store::repairJournal();
+    store::clearFault();
+    EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack);
+    EXPECT_TRUE(r.markUnconfirmed);
+    EXPECT_EQ(get("Identite/A.fic"), "PUT0bb");
+    ASSERT_EQ(store::journalsLeft().size(), 1u);  // under the name the start took it under
+    store::journal::forgetUnconfirmed();          // the program stopped there
+    put("Identite/A.fic", "LATEbb");
+    r = store::repairJournal();
+    EXPECT_EQ(r.outcome, JournalRepair::Outcome::TakenBack);
+    EXPECT_EQ(r.what, "le vêlage de Belle");
+    EXPECT_EQ(get("Identite/A.fic"), "LATEbb");
+    EXPECT_TRUE(store::journalsLeft().empty());
+    EXPECT_EQ(store::repairJournal().outcome, JournalRepair::Outcome::None);
+  }
 }
 
 // A journal is made new for each save, often in the blocks of the one before it. A cut before its
@@ -1079,25 +1111,31 @@ TEST_F(CommitTest, NothingIsWrittenOnceAnotherStartTookTheJournalBack) {
   EXPECT_EQ(get("Identite/A.fic"), "aaaabb");
 }
 
-// Under a journal's name, a link (to a journal's bytes) or a fifo is no journal: refused and set
-// aside as it stands, never followed, never waited on; what the link leads to is untouched.
+// Under a journal's name, a link (to a journal's bytes), a hard link (a name the file shares with
+// another place) or a fifo is no journal: refused and set aside as it stands, never followed,
+// never waited on, no mark written into it; what the link leads to is untouched.
 TEST_F(CommitTest, AJournalsNameHoldingALinkOrAFifoIsRefusedAsItStands) {
   const fs::path target = dir_ / "ailleurs.jnl";
   const std::string journal = store::journal::encode(
       std::vector<Commit::Step>{{Kind::Bytes, "Identite/A.fic", true, 0, "LINK"}}, kNonce);
-  for (const bool fifo : {false, true}) {
-    SCOPED_TRACE(fifo ? "a fifo" : "a link");
+  enum class Way { Link, HardLink, Fifo };
+  for (const Way way : {Way::Link, Way::HardLink, Way::Fifo}) {
+    SCOPED_TRACE(way == Way::Fifo ? "a fifo" : way == Way::Link ? "a link" : "a hard link");
     std::ofstream(target, std::ios::binary) << journal;
-    if (fifo)
+    if (way == Way::Fifo)
       ASSERT_EQ(::mkfifo((dir_ / kJournal).c_str(), 0600), 0);
-    else
+    else if (way == Way::Link)
       fs::create_symlink(target, dir_ / kJournal);
+    else
+      fs::create_hard_link(target, dir_ / kJournal);
     const JournalRepair r = store::repairJournal();
     EXPECT_EQ(r.outcome, JournalRepair::Outcome::Refused);
     EXPECT_EQ(r.doubt, JournalRepair::Doubt::Unreadable);
     EXPECT_TRUE(store::journalsLeft().empty());
     const fs::file_status aside = fs::symlink_status(dir_ / r.keptAs);
-    EXPECT_EQ(aside.type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
+    EXPECT_EQ(aside.type(), way == Way::Fifo   ? fs::file_type::fifo
+                            : way == Way::Link ? fs::file_type::symlink
+                                               : fs::file_type::regular);
     EXPECT_EQ(get("Identite/A.fic"), "aaaabb");
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), journal);

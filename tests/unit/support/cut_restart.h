@@ -5,10 +5,12 @@
 // four ways (store::CutModel): the disk that kept every step before it, the disk that lost what
 // was not synced, the disk that kept every write but lost the names not synced, and the disk that
 // kept names and lengths but shows, where a file was not synced, the blocks of the file removed
-// before (the journal of the save before, often). The journal's head counts the pieces synced, so
+// before (the journal of the save before, often); and three more that keep every step before the
+// cut but tear the write the cut falls at, spoiling every sector it touched (zeros over 4096
+// bytes, noise over 512, or two bytes past it). The journal's head counts the pieces synced, so
 // that no cut leaves a journal the start must refuse: a refusal is a fault as a half save is, and
 // the folder is looked at after it all the same (as before the save or as after it, the journal
-// set aside apart).
+// set aside apart). So is a save left made that the start says cancelled (said wrong).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -51,17 +53,36 @@ inline constexpr CutWay kCutWays[] = {
     {store::CutModel::WrittenKept, "every write kept, names not synced lost", 1, false},
     {store::CutModel::StaleBlocks, "names and lengths kept, old blocks where not synced", 1, false},
     {store::CutModel::StaleBlocks, "names, lengths and writes in place kept, old blocks past", 1, true},
+    {store::CutModel::TornSectorZeros, "the write cut at torn, its sectors of 4096 bytes zeros", 0, false},
+    {store::CutModel::TornSectorNoise, "the write cut at torn, its sectors of 512 bytes noise", 0, false},
+    {store::CutModel::TornSectorTwoBytes, "the write cut at torn, two bytes past it spoiled", 0, false},
 #endif
 };
 
-// What the cuts came to since the program started: cuts made, half saves after the restart, and
-// journals refused (each a fault).
+// What the cuts came to since the program started: cuts made, half saves after the restart,
+// journals refused and saves made said cancelled (each a fault); and the same for each way.
 struct CutCounts {
-  int cuts = 0, half = 0, refused = 0;
+  int cuts = 0, half = 0, refused = 0, saidWrong = 0;
 };
 inline CutCounts& cutCounts() {
   static CutCounts counts;
   return counts;
+}
+inline std::map<std::string, CutCounts>& cutCountsByWay() {
+  static std::map<std::string, CutCounts> counts;
+  return counts;
+}
+// The counts of each way since `start` (cutCountsByWay() taken earlier), one line each.
+inline std::string cutCountsSince(const std::map<std::string, CutCounts>& start) {
+  std::string out;
+  for (const auto& [way, now] : cutCountsByWay()) {
+    const CutCounts before = start.contains(way) ? start.at(way) : CutCounts{};
+    out += "  " + way + ": " + std::to_string(now.cuts - before.cuts) + " cuts, " +
+           std::to_string(now.half - before.half) + " half, " +
+           std::to_string(now.saidWrong - before.saidWrong) + " said wrong, " +
+           std::to_string(now.refused - before.refused) + " refused\n";
+  }
+  return out;
 }
 
 // `reset` sets the folder up before the save (the same each time), `save` makes it, `folder`
@@ -91,9 +112,13 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       save();
       store::clearFault();  // the power back: the disk as the cut left it
       // The restart: the journal the cut left is taken back, the temporaries of a cut replace go.
+      store::forgetUnconfirmedMarks();  // the program stopped with the power
       const store::JournalRepair repair = store::repairJournal();
+      CutCounts& ofWay = cutCountsByWay()[way.name];
+      ++ofWay.cuts;
       if (repair.outcome == store::JournalRepair::Outcome::Refused) {
         ++cutCounts().refused;
+        ++ofWay.refused;
         ADD_FAILURE() << name << " refused at the restart: " << repair.journal;
       }
       EXPECT_TRUE(repair.outcome == store::JournalRepair::Outcome::None ||
@@ -107,8 +132,17 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
         return store::isJournalSetAside(file.first.substr(file.first.rfind('/') + 1));
       });
       ++cutCounts().cuts;
+      // A save left made is never said cancelled: the farmer would type it twice.
+      if (now == after && now != before &&
+          (repair.outcome == store::JournalRepair::Outcome::TakenBack ||
+           repair.outcome == store::JournalRepair::Outcome::Cancelled)) {
+        ++cutCounts().saidWrong;
+        ++ofWay.saidWrong;
+        ADD_FAILURE() << name << " made, yet said cancelled at the restart";
+      }
       if (now == before || now == after) continue;
       ++cutCounts().half;
+      ++ofWay.half;
       std::set<std::string> names;
       for (const FolderFiles* files : std::initializer_list<const FolderFiles*>{&before, &after, &now})
         for (const auto& [file, bytes] : *files) names.insert(file);

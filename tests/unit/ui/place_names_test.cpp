@@ -55,7 +55,8 @@ TEST_F(PlaceNames, AFailedSyncOfTheDataFolderNamesIt) {
   EXPECT_FALSE(ui::Saved(commit, failed));
   EXPECT_EQ(rt().messageBoxes().back().text,
             "ENREGISTREMENT IMPOSSIBLE\rLe dossier de données " + dir_.string() +
-                " n'a pas été enregistré : erreur de lecture ou d'écriture sur le disque.");
+                " n'a pas été enregistré : erreur de lecture ou d'écriture sur le disque.\rL'enregistrement "
+                "(un essai) n'est pas fait.");
   EXPECT_EQ(get("Identite/A.fic"), "aaaa");
 }
 
@@ -63,12 +64,13 @@ TEST_F(PlaceNames, TheStartAndAnUnconfirmedSaveNameTheFolder) {
   ui::SaveUnsure(store::WriteResult::failure("", EIO));
   EXPECT_EQ(
       rt().messageBoxes().back().text,
-      "ENREGISTREMENT NON CONFIRMÉ\rL'enregistrement est fait, mais le disque n'a pas confirmé "
-      "l'effacement de son journal dans le dossier de données " +
+      "ENREGISTREMENT NON CONFIRMÉ\rL'enregistrement est fait, mais le disque n'a pas confirmé la "
+      "marque de fin de son journal dans le dossier de données " +
           dir_.string() +
-          " : erreur de lecture ou d'écriture sur le disque.\rSi l'ordinateur s'arrête avant de l'avoir "
-          "écrit, le prochain démarrage pourra dire cet enregistrement annulé : vérifiez-le alors, et tapez-le à "
-          "nouveau seulement s'il n'y est pas.\rVérifiez le disque du dossier de données (branché, en bon état), "
+          " : erreur de lecture ou d'écriture sur le disque.\rLe journal est gardé : le prochain "
+          "enregistrement, ou le prochain démarrage, écrit cette marque à nouveau avant toute autre chose.\rSi "
+          "l'ordinateur s'arrête avant, le prochain démarrage pourra dire cet enregistrement annulé : vérifiez-le "
+          "alors, et tapez-le à nouveau seulement s'il n'y est pas.\rVérifiez le disque du dossier de données (branché, en bon état), "
           "et faites une sauvegarde (menu [Outils], Sauvegardes).");
   store::JournalRepair repair;
   repair.outcome = store::JournalRepair::Outcome::Failed;

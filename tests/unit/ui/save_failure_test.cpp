@@ -156,6 +156,7 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSaveAndWhatToDo) {
     std::string text;  // empty: nothing said
     Doubt doubt = Doubt::Unreadable;
     std::vector<std::string> others = {};
+    bool markUnsure = false;  // TakenBack: `failure` is its done mark's
   };
   const Case cases[] = {
       {"none", Outcome::None, {}, "", {}, ""},
@@ -195,6 +196,22 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSaveAndWhatToDo) {
        {},
        taken + "en entier : " + deletion + ".\rLa suppression n'a pas été faite : faites-la à nouveau." +
            saidAgain},
+      // Taken back whole, its done mark not confirmed: said as what failed.
+      {"taken back, mark unsure",
+       Outcome::TakenBack,
+       unsureRemoval,
+       calving,
+       {},
+       taken + "en entier : " + calving +
+           ".\rIl n'a pas été fait : tapez-le à nouveau.\rLe disque n'a pas confirmé "
+           "la marque de fin de son journal " +
+           journal +
+           " : erreur de lecture ou d'écriture sur le disque.\rSi l'ordinateur s'arrête avant de l'avoir écrit, le "
+           "prochain démarrage pourra redire cet enregistrement annulé : vérifiez alors s'il n'y est pas déjà avant "
+           "de le refaire.",
+       Doubt::Unreadable,
+       {},
+       true},
       // Stopped before it wrote anything: named when its journal gives its words.
       {"cancelled unnamed",
        Outcome::Cancelled,
@@ -298,6 +315,17 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSaveAndWhatToDo) {
            "côté (le disque est en lecture seule).\rRéglez cette cause, puis relancez le logiciel, qui le "
            "mettra de côté ; ensuite, " +
            lastSaves},
+      // The disk could not read it: never read as fewer bytes.
+      {"not read",
+       Outcome::Refused,
+       {},
+       "",
+       {},
+       "JOURNAL REFUSÉ\rLe journal d'enregistrement " + journal +
+           " n'a pas été repris : le disque n'a pas pu le lire (erreur de lecture ou d'écriture sur le disque). Rien "
+           "n'en a été appliqué.\rL'enregistrement qu'il gardait a peut-être été écrit en partie." +
+           kept + backupFirst + lastSaves,
+       Doubt::NotRead},
       // The put-back failed: the cause to mend, the start to make again, then the save typed again.
       {"put-back failed",
        Outcome::Failed,
@@ -336,6 +364,8 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSaveAndWhatToDo) {
     repair.journal = journal;
     repair.keptAs = keptAs;
     repair.failure = c.failure;
+    repair.markUnconfirmed = c.markUnsure;
+    if (c.doubt == Doubt::NotRead) repair.unread = store::WriteResult::failure(journal, EIO);
     repair.what = c.what;
     repair.files = c.files;
     for (const std::string& other : c.others) {
