@@ -171,7 +171,7 @@ std::optional<std::string> readRegularHead(std::string_view relative, std::size_
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
   std::string out(
       static_cast<std::size_t>(std::min<std::uint64_t>(most, static_cast<std::uint64_t>(st.st_size))), '\0');
-  out.resize(readAt(fd.get(), out.data(), out.size(), 0));
+  out.resize(readAt(fd.get(), out.data(), out.size(), 0).got);
   return out;
 }
 

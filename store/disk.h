@@ -70,6 +70,11 @@ void removalDone();
 void noteGoing(const std::filesystem::path& path);
 // The Nth slot read one by one fails (Fault::Read): true, with the error in `error`.
 bool slotReadFails(int* error);
+// Reads up to `length` bytes at `at` as pread does; a bad block of the tests' failing-read disk
+// (injectBadBlock) gives the bytes before it, then fails with EIO.
+ssize_t readSome(int fd, char* out, std::size_t length, off_t at);
+// Every block is read again (clearFault, setRoot).
+void mendBadBlocks();
 // A piece was written to a save's journal.
 void noteJournalPiece();
 // Whether a data root was set (setRoot): a power cut that puts a tree back follows no other.
@@ -82,8 +87,16 @@ int writeAll(int fd, std::string_view bytes, off_t at);
 int writeAllParts(int fd, std::span<const std::string_view> parts, off_t at);
 // The same without the fault hook, for putting old bytes back after a failed write.
 void writeBack(int fd, std::string_view bytes, off_t at);
-// Reads up to `length` bytes at `at`; fewer at the end of the file.
-std::size_t readAt(int fd, char* out, std::size_t length, off_t at);
+// What a read got: `got` bytes, and the system's error (0: none) when it stopped before `length`
+// for any reason but the end of the file. A read that ends early while the file holds more bytes
+// there is a read error (EIO): fewer bytes are never taken for the file's end.
+struct ReadResult {
+  std::size_t got = 0;
+  int error = 0;
+  bool ok() const { return error == 0; }
+};
+// Reads up to `length` bytes at `at`; fewer at the end of the file, or up to a read error.
+ReadResult readAt(int fd, char* out, std::size_t length, off_t at);
 std::uint64_t sizeOf(int fd);
 
 }  // namespace store::disk

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -477,6 +478,41 @@ bool slotReadFails(int* error) {
 
 void noteJournalPiece() { ++faults().counts.journalWrites; }
 
+// ---- a disk whose reads of given blocks fail ------------------------------------------------
+// Each bad block: the file it lies in (its device and inode, so that the file read under another
+// name or through another descriptor is the same) and its number.
+
+struct BadBlocks {
+  std::set<std::tuple<dev_t, ino_t, std::uint64_t>> blocks;
+};
+
+BadBlocks& badBlocks() {
+  static BadBlocks bad;
+  return bad;
+}
+
+void mendBadBlocks() { badBlocks() = BadBlocks{}; }
+
+ssize_t readSome(int fd, char* out, std::size_t length, off_t at) {
+  const BadBlocks& bad = badBlocks();
+  struct stat st {};
+  if (bad.blocks.empty() || length == 0 || at < 0 || ::fstat(fd, &st) != 0)
+    return ::pread(fd, out, length, at);
+  // The first bad block the read reaches: the bytes before it, or the error when it is the first.
+  const auto first = static_cast<std::uint64_t>(at) / BadBlockBytes;
+  const auto last = (static_cast<std::uint64_t>(at) + length - 1) / BadBlockBytes;
+  const auto from = bad.blocks.lower_bound({st.st_dev, st.st_ino, first});
+  if (from == bad.blocks.end() || std::get<0>(*from) != st.st_dev || std::get<1>(*from) != st.st_ino ||
+      std::get<2>(*from) > last)
+    return ::pread(fd, out, length, at);
+  const std::uint64_t before = std::get<2>(*from) * BadBlockBytes;
+  if (before <= static_cast<std::uint64_t>(at)) {
+    errno = EIO;
+    return -1;
+  }
+  return ::pread(fd, out, static_cast<std::size_t>(before - static_cast<std::uint64_t>(at)), at);
+}
+
 }  // namespace disk
 
 using namespace disk;
@@ -509,7 +545,13 @@ void injectCut(int nth, int error, CutModel model) {
 
 void clearFault() {
   faults() = FaultState{};
+  mendBadBlocks();
   powerBack();
+}
+
+void injectBadBlock(std::string_view relative, std::uint64_t block) {
+  struct stat st {};
+  if (::stat(pathOf(relative).c_str(), &st) == 0) badBlocks().blocks.insert({st.st_dev, st.st_ino, block});
 }
 
 OperationCounts operationCounts() { return faults().counts; }
