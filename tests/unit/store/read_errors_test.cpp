@@ -97,7 +97,8 @@ TEST_F(ReadErrors, EveryWayOfReadingAFileOverABadBlockSaysItAndHandsNothingPastI
        [] {
          const std::vector<std::int32_t> wanted = {2, 3, 8, 9};
          store::SlotBytes s;
-         records().scanHeldOf(wanted, 12, [&](std::int32_t, store::Slot slot, std::size_t) { s.append(slot); });
+         records().scanHeldOf(wanted, 12,
+                              [&](std::int32_t, store::Slot slot, std::size_t) { s.append(slot); });
          return s;
        },
        0, 0},
@@ -140,10 +141,12 @@ TEST_F(ReadErrors, NothingIsWrittenIntoAFileThatCouldNotBeRead) {
   {
     Commit c(store::SaveWords("un essai"));
     ASSERT_TRUE(c);
-    const WriteResult w = c.write(records(), store::nextRecordNo(kCounter, records()), std::string(kSlot, 'n'));
+    const WriteResult w =
+        c.write(records(), store::nextRecordNo(kCounter, records()), std::string(kSlot, 'n'));
     EXPECT_EQ(w.error(), store::UnreadFileError);
     EXPECT_EQ(w.file(), kRecords);
-    EXPECT_EQ(w.reason(), "le disque n'a pas pu le lire : rien n'est écrit dans un fichier qui ne peut pas être lu");
+    EXPECT_EQ(w.reason(),
+              "le disque n'a pas pu le lire : rien n'est écrit dans un fichier qui ne peut pas être lu");
   }
   EXPECT_EQ(files(), before);
 
