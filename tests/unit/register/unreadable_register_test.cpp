@@ -56,9 +56,9 @@ TEST_F(UnreadableRegister, TheEntryWindowSaysTheRegisterCannotBeRead) {
 // many times it reads the file), again when it is opened again, and the animal file takes no save
 // until the next start.
 TEST_F(UnreadableRegister, TheHerdRegisterOverABadBlockSaysItAndTheFileTakesNoSave) {
+  start({2024, 3, 15});
   TestFarm farm;
   for (int n = 1; n <= 6; ++n) farm.add(TestFarm::animal("FR", "100000000" + std::to_string(n), "Bête"));
-  start({2024, 3, 15});
   store::injectBadBlock(store::AnimalsFile, 0);
   const std::size_t boxes = forms::rt().messageBoxes().size();
 

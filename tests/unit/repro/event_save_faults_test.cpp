@@ -266,6 +266,7 @@ TEST_F(EventSaveFaults, APowerCutLeavesTheCalfAndItsCalvingBothSavedOrNeither) {
 // beyond the counters, never a second calf made visible by a counter moved past them.
 TEST_F(EventSaveFaults, ACalvingTypedAgainAfterARefusedJournalGivesOneCalf) {
   herd();
+  const std::int32_t events = store::readCounter(store::ReproCounter);
   ASSERT_TRUE(calve());
   const int steps = store::operationCounts().steps();
   int refusedWithOrphans = 0;
@@ -286,18 +287,21 @@ TEST_F(EventSaveFaults, ACalvingTypedAgainAfterARefusedJournalGivesOneCalf) {
     (void)store::removeInterruptedTemporaries();  // the restart
     ASSERT_EQ(store::repairJournal().outcome, store::JournalRepair::Outcome::Refused);
     herd::finishStoppedCreation();
-    if (store::readCounter(store::AnimalsCounterFile) != 1) continue;  // left half: said so
+    // A counter the cut left moved: a half save the box names, to be corrected, not typed again.
+    if (store::readCounter(store::AnimalsCounterFile) != 1 ||
+        store::readCounter(store::ReproCounter) != events)
+      continue;
     ++refusedWithOrphans;
     ASSERT_TRUE(calve());
     EXPECT_EQ(store::readCounter(store::AnimalsCounterFile), 2);
     EXPECT_EQ(animals.slotCount(), 2);  // the calf over the record the cut left, none beyond
-    EXPECT_EQ(store::readCounter(store::ReproCounter), 2);
+    EXPECT_EQ(store::readCounter(store::ReproCounter), events + 1);
     int calves = 0;
     store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
     for (std::int32_t no = 1; no <= store::countedRecords(store::AnimalsCounterFile, animals); ++no)
       calves += base::trim(file.read(no).NationalNo) == "1234567891";
     EXPECT_EQ(calves, 1);
-    EXPECT_EQ(store::RecordFile<store::ReproRecord>(store::ReproFile).read(2).CalfNo, 2);
+    EXPECT_EQ(store::RecordFile<store::ReproRecord>(store::ReproFile).read(events + 1).CalfNo, 2);
   }
   EXPECT_GT(refusedWithOrphans, 0);
 }
