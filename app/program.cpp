@@ -35,6 +35,7 @@ bool startProgram(const std::filesystem::path& dataFolder) {
   store::tellJournalsSetAsideThrough([](const store::JournalRepair& repair) { ui::JournalRepaired(repair); });
   store::tellUnsureSavesThrough([](const store::WriteResult& failure) { ui::SaveUnsure(failure); });
   store::tellUnsureFilesThrough([](const store::WriteResult& failure) { ui::FileUnsure(failure); });
+  store::tellUnreadFilesThrough([](const store::WriteResult& failure) { ui::FileUnread(failure); });
   store::describeSavesThrough([] { return ui::SaveContext(); });
   forms::rt().start(StartupForm, [] {
     repairStoppedSaves();

@@ -119,7 +119,9 @@ Runtime::~Runtime() {
 // Depth of the event entries: instances are discarded once the outermost one returns.
 struct Runtime::Depth {
   Runtime& r;
-  explicit Depth(Runtime& rt) : r(rt) { ++r.depth_; }
+  explicit Depth(Runtime& rt) : r(rt) {
+    if (r.depth_++ == 0) ++r.eventsEntered_;
+  }
   ~Depth() { --r.depth_; }
 };
 

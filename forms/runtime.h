@@ -233,6 +233,11 @@ class Runtime {
   void setFrontend(Frontend* f);  // nullptr: the headless default
   Frontend& frontend();
 
+  // How many outermost event entries ran or are running, and whether one is running now: what
+  // is said once per event counts them.
+  std::uint64_t eventsEntered() const { return eventsEntered_; }
+  bool inEvent() const { return depth_ > 0; }
+
   // Errors reported by the event entries.
   const std::vector<std::string>& errors() const { return errors_; }
   void reportError(const std::string& what);
@@ -323,6 +328,7 @@ class Runtime {
   std::vector<MessageBoxRequest> shownBoxes_;
   int beeps_ = 0;
   int depth_ = 0;
+  std::uint64_t eventsEntered_ = 0;
   int loading_ = 0;                 // Form_Load handlers running
   bool activationPending_ = false;  // a load closed or hid the active window
   bool fixedClock_ = false;

@@ -186,7 +186,7 @@ store::LotSaveLog planLotMove(const LotMove& m) {
   store::RecordFile<store::LotRecord> lots(store::LotsFile);
   store::RecordFile<store::LotRecord> stays(store::LotStaysFile);
   const std::int32_t closedNo = m.lot.CurStayNo;
-  // A stay left beyond its counter by an interrupted save is skipped, never overwritten.
+  // The counter's next: a stay an interrupted save left beyond it was never counted.
   const std::int32_t stayNo = store::nextRecordNo(store::LotStayCountFile, stays.slots());
   store::LotSaveLog log;
   log.kind = store::LotSaveLog::Kind::Move;

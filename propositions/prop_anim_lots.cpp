@@ -183,7 +183,7 @@ void PropAnimLots::Command1_Click() {
     Text1.SetFocus();
     return;
   }
-  // A stay left beyond its counter by an interrupted save is skipped, never overwritten.
+  // The counter's next: a stay an interrupted save left beyond it was never counted.
   store::SlotFile stays(store::LotStaysFile, store::LotRecord::SlotLength);
   const std::int32_t nextStay = store::nextRecordNo(store::LotStayCountFile, stays);
   const auto typedNo = base::valAs<std::int32_t>(Text2.text());

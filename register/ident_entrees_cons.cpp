@@ -64,7 +64,7 @@ void Ident_Entrées_Cons::Form_Load() {
   if (animalNo_ < 1 || animalNo_ > animals.slotCount()) return;
   int error = 0;
   const store::AnimalRecord a = animals.read(animalNo_, &error);
-  if (!ui::Read(store::AnimalsFile, error)) return;
+  if (error != 0) return;  // said by ui::FileUnread
   showAnimal(a);
 }
 
@@ -168,7 +168,7 @@ void Ident_Entrées_Cons::Command1_Click(int index) {
   // 1. The animal record, rebuilt from the boxes; its exit marker stays.
   int error = 0;
   const store::AnimalRecord stored = animals.read(animalNo_, &error);
-  if (!ui::Read(store::AnimalsFile, error)) return;  // nothing written yet
+  if (error != 0) return;  // said by ui::FileUnread; nothing written yet
   store::AnimalRecord kept = stored;
   kept.RecNo = static_cast<std::int16_t>(animalNo_);
   const store::AnimalRecord a = animalFromBoxes(v, kept);

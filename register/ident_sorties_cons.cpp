@@ -27,7 +27,7 @@ void Ident_Sorties_Cons::Form_Load() {
   const store::AnimalRecord a = animals.read(animalNo_, &error);
   const store::ExitRecord e =
       store::RecordFile<store::ExitRecord>(store::ExitsFile).read(animalNo_, &exitError);
-  if (!ui::Read(store::AnimalsFile, error) || !ui::Read(store::ExitsFile, exitError)) return;
+  if (error != 0 || exitError != 0) return;  // said by ui::FileUnread
 
   TextGris(0).setText(base::trim(e.ShownNationalNo));
   TextGris(1).setText(std::to_string(e.WorkNo));

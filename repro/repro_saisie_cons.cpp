@@ -78,7 +78,7 @@ void Repro_Saisie_Cons::Form_Load() {
   int error = 0;
   const store::ReproRecord r =
       store::RecordFile<store::ReproRecord>(store::ReproFile).read(session::g_CurReproRec, &error);
-  if (!ui::Read(store::ReproFile, error)) return;
+  if (error != 0) return;  // said by ui::FileUnread
   if (r.EventKind >= 1 && r.EventKind <= 10) Option1(r.EventKind).setValue(true);
   Text0(0).setText(base::trim(r.EventLabel));
   showStoredDate(MaskEdBoxDate(0), r.EventDate);
@@ -128,7 +128,7 @@ void Repro_Saisie_Cons::Command1_Click(int index) {
   store::RecordFile<store::ReproRecord> events(store::ReproFile);
   int error = 0;
   store::ReproRecord r = events.read(recNo, &error);
-  if (!ui::Read(store::ReproFile, error)) return;  // nothing written yet
+  if (error != 0) return;  // said by ui::FileUnread; nothing written yet
   // The reminders the event gave are replaced by those of its corrected label: the agenda has room
   // for the new ones before anything is written.
   const auto reminders = correctionReminders(Text0(0).text(), Option1(9).value());

@@ -464,8 +464,8 @@ struct AppendResult {
 };
 
 // Appends a record to a file counted by a counter file, as every writer does, through the commit
-// of its save: the record goes to the next record number n (nextRecordNo: an orphan beyond the
-// counter is skipped, never overwritten) with its RecNo set to n, then the counter becomes n. A
+// of its save: the record goes to the next record number n (nextRecordNo: the counter's next, over
+// any orphan an interrupted save left beyond it) with its RecNo set to n, then the counter becomes n. A
 // file already at `maxNo` is refused and nothing is written; a failed write has put the save back.
 template <class R>
 AppendResult appendCounted(Commit& commit, std::string_view records, std::string_view counter, R& r,

@@ -167,6 +167,8 @@ WriteResult Commit::keptFile(std::string_view relative) {
   const std::string name = shownPath(relative);
   if (checked_.contains(name)) return {};
   if (!isKeptFile(name)) return WriteResult::failure(relative, EPERM);
+  // Nothing replaces what could not be read.
+  if (!readFailure(name)) return WriteResult::failure(relative, UnreadFileError);
   checked_.insert(name);
   return {};
 }

@@ -44,7 +44,8 @@
 //   done in its own bytes (synced) and removes it. A save's syncs so grow with the files it
 //   touches, not with its records.
 // - A file the start's repair would refuse (not a kept file of the data folder, isKeptFile), or an
-//   old slot that cannot be read, fails the save before anything is written.
+//   old slot that cannot be read, or a file whose read failed since the start (store::readFailure:
+//   UnreadFileError), fails the save before anything is written.
 //
 // Writers allowed outside a commit: a save whose only write is ONE whole file replaced atomically
 // (store::replaceFile, writeCounter, writeValues, writeList: a settings file, a reference list, a

@@ -51,8 +51,8 @@ std::optional<CropRotationRecord> latestCropPeriod(std::int32_t parcelRecNo, std
 // True while the period runs: its `Until` holds no real date.
 bool cropPeriodRuns(const CropRotationRecord& r);
 
-// Appends a period at the next record number (a record an interrupted save left beyond the
-// counter is skipped), reserved fields written empty, then the counter, as writes of `commit`;
+// Appends a period at the next record number (the counter's next, over any record an interrupted
+// save left beyond it), reserved fields written empty, then the counter, as writes of `commit`;
 // `r.RecNo` receives the number. Refused, nothing written, once the file holds period 32767.
 AppendResult appendCropPeriod(Commit& commit, CropRotationRecord& r);
 // Rewrites period `r.RecNo` (1 to 32767) in its own slot, reserved fields written empty.

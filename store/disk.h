@@ -62,9 +62,6 @@ int renameFile(const std::filesystem::path& from, const std::filesystem::path& t
 int makeFolderAt(const std::filesystem::path& path);
 // The one place a file or folder is flushed to the disk (no fault of its own; nothing after a cut).
 int flushToDisk(int fd, const std::filesystem::path& path, bool dataOnly = false);
-// Reads up to `length` bytes at `at` (pread), through the disk whose reads of a block fail
-// (store/journal_read_fault.h): -1 with errno, or the bytes read.
-ssize_t readSome(int fd, char* out, std::size_t length, off_t at);
 // After a cut nothing reaches the disk any more, the putting back of old bytes included.
 bool cutOff();
 int cutError();  // what every write gives after the cut
@@ -77,6 +74,11 @@ void noteGoing(const std::filesystem::path& path);
 bool slotReadFails(int* error);
 // The Nth file asked to be removed stays (Fault::Remove): true, with the error in `error`.
 bool removalFails(int* error);
+// Reads up to `length` bytes at `at` as pread does (-1 with errno, or the bytes read); a bad block
+// of the tests' failing-read disk (injectBadBlock) gives the bytes before it, then fails with EIO.
+ssize_t readSome(int fd, char* out, std::size_t length, off_t at);
+// Every block is read again (clearFault, setRoot).
+void mendBadBlocks();
 // A piece was written to a save's journal.
 void noteJournalPiece();
 // Whether a data root was set (setRoot): a power cut that puts a tree back follows no other.
@@ -89,8 +91,16 @@ int writeAll(int fd, std::string_view bytes, off_t at);
 int writeAllParts(int fd, std::span<const std::string_view> parts, off_t at);
 // The same without the fault hook, for putting old bytes back after a failed write.
 void writeBack(int fd, std::string_view bytes, off_t at);
-// Reads up to `length` bytes at `at`; fewer at the end of the file.
-std::size_t readAt(int fd, char* out, std::size_t length, off_t at);
+// What a read got: `got` bytes, and the system's error (0: none) when it stopped before `length`
+// for any reason but the end of the file. A read that ends early while the file holds more bytes
+// there is a read error (EIO): fewer bytes are never taken for the file's end.
+struct ReadResult {
+  std::size_t got = 0;
+  int error = 0;
+  bool ok() const { return error == 0; }
+};
+// Reads up to `length` bytes at `at`; fewer at the end of the file, or up to a read error.
+ReadResult readAt(int fd, char* out, std::size_t length, off_t at);
 std::uint64_t sizeOf(int fd);
 
 }  // namespace store::disk

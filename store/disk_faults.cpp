@@ -11,13 +11,13 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "store/disk.h"
 #include "store/files.h"
 #include "store/folder_lock.h"
-#include "store/journal_read_fault.h"
 #include "store/stale_blocks.h"
 
 namespace fs = std::filesystem;
@@ -547,33 +547,39 @@ bool removalFails(int* error) {
   return true;
 }
 
-// ---- a disk whose reads of one block fail (store/journal_read_fault.h) ---------------------
+// ---- a disk whose reads of given blocks fail ------------------------------------------------
+// Each bad block: the file it lies in (its device and inode, so that the file read under another
+// name or through another descriptor is the same) and its number.
 
-struct BadBlock {
-  bool on = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  std::uint64_t from = 0;  // the block's first byte
-  int error = 0;
+struct BadBlocks {
+  std::set<std::tuple<dev_t, ino_t, std::uint64_t>> blocks;
 };
 
-BadBlock& badBlock() {
-  static BadBlock bad;
+BadBlocks& badBlocks() {
+  static BadBlocks bad;
   return bad;
 }
 
+void mendBadBlocks() { badBlocks() = BadBlocks{}; }
+
 ssize_t readSome(int fd, char* out, std::size_t length, off_t at) {
-  const BadBlock& bad = badBlock();
+  const BadBlocks& bad = badBlocks();
   struct stat st {};
-  if (bad.on && length > 0 && ::fstat(fd, &st) == 0 && st.st_dev == bad.dev && st.st_ino == bad.ino) {
-    const auto start = static_cast<std::uint64_t>(at);
-    if (start >= bad.from && start < bad.from + 4096) {
-      errno = bad.error;
-      return -1;
-    }
-    if (start < bad.from && start + length > bad.from) length = static_cast<std::size_t>(bad.from - start);
+  if (bad.blocks.empty() || length == 0 || at < 0 || ::fstat(fd, &st) != 0)
+    return ::pread(fd, out, length, at);
+  // The first bad block the read reaches: the bytes before it, or the error when it is the first.
+  const auto first = static_cast<std::uint64_t>(at) / BadBlockBytes;
+  const auto last = (static_cast<std::uint64_t>(at) + length - 1) / BadBlockBytes;
+  const auto from = bad.blocks.lower_bound({st.st_dev, st.st_ino, first});
+  if (from == bad.blocks.end() || std::get<0>(*from) != st.st_dev || std::get<1>(*from) != st.st_ino ||
+      std::get<2>(*from) > last)
+    return ::pread(fd, out, length, at);
+  const std::uint64_t before = std::get<2>(*from) * BadBlockBytes;
+  if (before <= static_cast<std::uint64_t>(at)) {
+    errno = EIO;
+    return -1;
   }
-  return ::pread(fd, out, length, at);
+  return ::pread(fd, out, static_cast<std::size_t>(before - static_cast<std::uint64_t>(at)), at);
 }
 
 }  // namespace disk
@@ -609,7 +615,13 @@ void injectCut(int nth, int error, CutModel model) {
 
 void clearFault() {
   faults() = FaultState{};
+  mendBadBlocks();
   powerBack();
+}
+
+void injectBadBlock(std::string_view relative, std::uint64_t block) {
+  struct stat st {};
+  if (::stat(pathOf(relative).c_str(), &st) == 0) badBlocks().blocks.insert({st.st_dev, st.st_ino, block});
 }
 
 OperationCounts operationCounts() { return faults().counts; }
@@ -622,13 +634,5 @@ void followFreedBlocks(bool on) {
 void setDiskSyncs(bool made) { diskSyncsMade() = made; }
 
 void keepWritesInPlaceOnStaleBlocks(bool on) { writesInPlaceKept() = on; }
-
-void failReadsOfBlock(std::string_view relative, std::uint64_t block, int error) {
-  BadBlock& bad = badBlock();
-  bad = BadBlock{};
-  struct stat st {};
-  if (relative.empty() || ::stat(pathOf(relative).c_str(), &st) != 0) return;
-  bad = {true, st.st_dev, st.st_ino, block * 4096, error};
-}
 
 }  // namespace store

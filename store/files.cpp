@@ -107,19 +107,23 @@ void writeBack(int fd, std::string_view bytes, off_t at) {
   }
 }
 
-// Reads up to `length` bytes at `at`; fewer at the end of the file.
-std::size_t readAt(int fd, char* out, std::size_t length, off_t at) {
-  std::size_t done = 0;
-  while (done < length) {
-    ssize_t n = ::pread(fd, out + done, length - done, at + static_cast<off_t>(done));
+ReadResult readAt(int fd, char* out, std::size_t length, off_t at) {
+  ReadResult r;
+  while (r.got < length) {
+    const ssize_t n = readSome(fd, out + r.got, length - r.got, at + static_cast<off_t>(r.got));
     if (n < 0) {
       if (errno == EINTR) continue;
+      r.error = errno != 0 ? errno : EIO;
       break;
     }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    if (n == 0) {
+      // The end of the file, unless the file holds more bytes there.
+      if (static_cast<std::uint64_t>(at) + r.got < sizeOf(fd)) r.error = EIO;
+      break;
+    }
+    r.got += static_cast<std::size_t>(n);
   }
-  return done;
+  return r;
 }
 
 std::uint64_t sizeOf(int fd) {
@@ -132,9 +136,41 @@ bool rootWasSet() { return rootSet(); }
 
 }  // namespace disk
 
+namespace {
+
+struct UnreadFiles {
+  std::vector<WriteResult> failures;  // the first failure of each file, in the order met
+  UnreadFileTeller teller = nullptr;
+};
+
+UnreadFiles& unreadFiles() {
+  static UnreadFiles unread;
+  return unread;
+}
+
+}  // namespace
+
 void setRoot(const fs::path& root) {
   rootPath() = root;
   rootSet() = !root.empty();
+  unreadFiles().failures.clear();
+  mendBadBlocks();
+}
+
+void tellUnreadFilesThrough(UnreadFileTeller teller) { unreadFiles().teller = teller; }
+
+WriteResult readFailure(std::string_view relative) {
+  const std::string name = shownPath(relative);
+  for (const WriteResult& f : unreadFiles().failures)
+    if (f.file() == name) return f;
+  return {};
+}
+
+void readFailed(std::string_view relative, int error) {
+  const WriteResult failure = WriteResult::failure(relative, error);
+  UnreadFiles& unread = unreadFiles();
+  if (readFailure(relative)) unread.failures.push_back(failure);
+  if (unread.teller) unread.teller(failure);
 }
 
 const fs::path& root() {
@@ -197,6 +233,8 @@ std::string reasonText(int error) {
     case DeletedRecordError: return "cette fiche a été effacée";
     case FileFullError: return "il a atteint son dernier numéro de fiche";
     case JournalLeftError: return "un enregistrement interrompu n'a pas encore pu être repris";
+    case UnreadFileError:
+      return "le disque n'a pas pu le lire : rien n'est écrit dans un fichier qui ne peut pas être lu";
     case JournalGoneError:
       return "il a été repris ou effacé par ailleurs pendant l'enregistrement (une autre copie du logiciel "
              "ouverte sur le même dossier ?)";
@@ -248,21 +286,28 @@ fs::path pathOf(std::string_view relative) {
 
 std::optional<std::string> readFile(std::string_view relative) {
   Fd fd(::open(pathOf(relative).c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return std::nullopt;
+  if (!fd.ok()) {
+    if (errno != ENOENT && errno != ENOTDIR) readFailed(relative, errno);
+    return std::nullopt;
+  }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  // Room for the whole file at once: grown as it is read, a large one would briefly take twice.
-  std::string out;
-  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  // Read whole at once; a file that grew meanwhile is read to its new end.
+  std::string out(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), '\0');
+  for (std::size_t at = 0;;) {
+    const ReadResult r = readAt(fd.get(), out.data() + at, out.size() - at, static_cast<off_t>(at));
+    if (!r.ok()) {
+      readFailed(relative, r.error);
       return std::nullopt;
     }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
+    at += r.got;
+    if (at < out.size()) {
+      out.resize(at);  // it shrank
+      break;
+    }
+    if (sizeOf(fd.get()) <= at) break;
+    out.resize(static_cast<std::size_t>(sizeOf(fd.get())));
   }
   return out;
 }
@@ -323,6 +368,7 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
   // A journal's done mark the disk did not confirm is written again and flushed first: a save made
   // after it never sees that journal come back counting its pieces (store/journal.h).
   if (WriteResult w = journal::confirmMarks(); !w) return w;
+  if (!readFailure(relative)) return WriteResult::failure(relative, UnreadFileError);
   int unconfirmed = 0;
   WriteResult w = replaceThroughTemporary(relative, bytes, true, &unconfirmed);
   // Said once, now: the sync is not tried again (a disk that failed a flush may have dropped what
@@ -614,8 +660,8 @@ std::int32_t countedRecords(std::string_view counter, const SlotFile& records) {
 
 // ---- appending -----------------------------------------------------------------------------
 
-std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records) {
-  const std::int32_t last = std::max(readCounter(counter), records.slotCount());
+std::int32_t nextRecordNo(std::string_view counter, const SlotFile& /*records*/) {
+  const std::int32_t last = readCounter(counter);
   if (last >= std::numeric_limits<std::int32_t>::max()) return 0;
   return last + 1;
 }

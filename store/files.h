@@ -56,20 +56,42 @@ inline constexpr int JournalLeftError = -3;
 // Not a system's error: the journal of a save under way was gone, or not its own, when the save
 // came to remove it (another copy of the program took it back): the save is not made.
 inline constexpr int JournalGoneError = -4;
+// Not a system's error: the file could not be read since the program started (readFailure), so
+// nothing is written into it.
+inline constexpr int UnreadFileError = -5;
 
 inline bool WriteResult::full() const { return error_ == FileFullError; }
 
 // The system's reason for an error number, in French ("il n'y a plus de place sur le disque").
 std::string reasonText(int error);
 
+// ---- files that could not be read ---------------------------------------------------------
+// A file that is there but whose bytes the disk would not give (a read error, a folder in its
+// place: never its end nor its absence) is never taken for fewer records: its reader gets zeros
+// where the read failed (a scan hands the records read before it), the failure (the file and the
+// system's reason) is said at once through the program's teller, and it is kept until the next
+// start (setRoot): every save that would write into that file is refused before writing anything
+// (UnreadFileError), so that nothing replaces what could not be read. None given, not said.
+using UnreadFileTeller = void (*)(const WriteResult& failure);
+void tellUnreadFilesThrough(UnreadFileTeller teller);
+// The first failed read of `relative` since the start (the file and the system's reason); ok
+// when every read of it went through.
+WriteResult readFailure(std::string_view relative);
+// A read of `relative` failed with `error`: kept and said (above). Every reader of the store
+// calls it; a window never needs to.
+void readFailed(std::string_view relative, int error);
+
 // ---- whole files -------------------------------------------------------------------------
-// The bytes of a file; nullopt when it is missing or unreadable.
+// The bytes of a file; nullopt when it is missing or unreadable (a read that fails is said and
+// kept, readFailed).
 std::optional<std::string> readFile(std::string_view relative);
 // Replaces a file atomically: writes a temporary file (".NAME.tmpPID-N") in the same folder, syncs
 // it, then renames it over the old one, so a crash never leaves a truncated file. Creates nothing
 // but the file (the folder must exist). On failure the old file is untouched and the temporary
 // file removed.
 WriteResult replaceFile(std::string_view relative, std::string_view bytes);
+// A file whose read failed since the start (readFailure) is not replaced: UnreadFileError.
+//
 // The rename of a whole file replaced alone (replaceFile, writeCounter, writeValues, writeList: a
 // day note, a list, the settings, a counter) is made durable by its folder's sync. When the disk
 // does not confirm it, the file is kept (it is whole under either name) and the write goes through,
@@ -233,9 +255,11 @@ std::int32_t countedRecords(std::string_view counter, const SlotFile& records);
 
 // ---- appending -----------------------------------------------------------------------------
 // The number the next record appended to `records` takes, where `counter` counts its records: one
-// more than the larger of the counter and the records the file holds. A record an interrupted save
-// wrote beyond its counter is so skipped, never overwritten. Every append of the program takes its
-// number here. 0 when the file is full (no 32-bit record number is left).
+// more than the counter, whatever the file holds beyond it. A record an interrupted save wrote
+// beyond its counter was never counted, is never read, and is overwritten by the next append (its
+// old bytes kept by the save's journal as any slot's), never made visible by a counter moved past
+// it. Every append of the program takes its number here. 0 when the file is full (no 32-bit
+// record number is left).
 std::int32_t nextRecordNo(std::string_view counter, const SlotFile& records);
 // Whether `records`, counted by `counter`, still has room for `count` more records numbered up to
 // `lastNo`: written (ok) when it has, else WriteResult::fileFull naming the file. A save checks it
@@ -276,6 +300,12 @@ std::vector<std::string> listFiles(std::string_view relative);
 // removed, so the data tree stays as the cut left it until the fault is cleared.
 enum class Fault { Open, Write, ShortWrite, Sync, Rename, Cut, Read, Remove };
 void injectFault(Fault fault, int nth, int error);
+// A disk with a bad block: from now on every read of the file `relative` (as it is now: the same
+// file under another name too) that reaches its bytes [block × BadBlockBytes, + BadBlockBytes)
+// gets the bytes before the block, then fails with EIO, as a failing disk's sector does. Writes
+// are not touched. Several blocks may be bad at once; clearFault() or setRoot() mends the disk.
+inline constexpr std::uint64_t BadBlockBytes = 512;
+void injectBadBlock(std::string_view relative, std::uint64_t block);
 // What a disk holds after a power cut (injectCut).
 enum class CutModel {
   // Every step before the cut reached the disk whole and in order, nothing after it (Fault::Cut).

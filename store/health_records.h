@@ -78,9 +78,10 @@ struct MedicineEntry {
 // Records 1..counter (never beyond the file), the deleted ones left out, in file order.
 std::vector<MedicineEntry> listMedicines();
 MedicineRecord readMedicine(std::int32_t recNo);
-// Writes a new medicine at the next record number (a record an interrupted save left beyond the
-// counter is skipped), then the counter, through `commit`; `r.RecNo` receives the number. A failure when the
-// catalogue is full or the disk refuses; the counter then names no record that was not written.
+// Writes a new medicine at the next record number (the counter's next, over any record an
+// interrupted save left beyond it), then the counter, through `commit`; `r.RecNo` receives the number. A
+// failure when the catalogue is full or the disk refuses; the counter then names no record that was not
+// written.
 WriteResult appendMedicine(Commit& commit, MedicineRecord& r);
 // Rewrites the medicine at its own record number `r.RecNo` (1 or more), through `commit`.
 WriteResult rewriteMedicine(Commit& commit, const MedicineRecord& r);

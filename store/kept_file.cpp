@@ -25,7 +25,8 @@ std::shared_ptr<const SlotBytes> KeptFile::slots() {
   const FileStamp now = settled ? *settled : FileStamp::of(relative_);
   const std::size_t size = static_cast<std::size_t>(SlotBlock(*bytes, slotLength_).count()) * slotLength_;
   held_ = now.size < 0 ? 0 : std::min(size, static_cast<std::size_t>(now.size));
-  if (settled) {
+  // The bytes of a file a read failed in are not kept: read again, it is said again.
+  if (settled && readFailure(relative_)) {
     stamp_ = *settled;
     kept_ = bytes;
     keptHeld_ = held_;

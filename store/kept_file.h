@@ -4,7 +4,8 @@
 // instead of the whole file.
 //
 // A file is unchanged while its store::FileStamp is the one it had when its bytes were read; the
-// bytes of a file modified less than two seconds before they were read are not kept.
+// bytes of a file modified less than two seconds before they were read are not kept, nor those of a
+// file a read failed in (store::readFailure): each read of it says so again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

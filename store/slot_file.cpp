@@ -59,9 +59,9 @@ void takePagesAtOnce(char* bytes, std::size_t length) {
 // side, each on a thread of its own: the system zeroes each piece's new pages and copies its bytes
 // on another processor, and a register's files come in a third of the time of one reader. The
 // pieces begin on 2 MB boundaries of memory, so that no huge page is shared by two readers. What
-// the file does not hold (it shrank under us) stops the count at the first piece cut short: the
-// caller zeroes from there.
-std::size_t readInto(int fd, char* out, std::size_t length, off_t at) {
+// the file does not hold (it shrank under us), or a read error, stops the count at the first piece
+// cut short: the caller zeroes from there.
+ReadResult readInto(int fd, char* out, std::size_t length, off_t at) {
   constexpr std::size_t kPiece = 4u << 20, kAlign = 2u << 20;
   constexpr unsigned kMaxReaders = 4;
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
@@ -72,7 +72,8 @@ std::size_t readInto(int fd, char* out, std::size_t length, off_t at) {
     return readAt(fd, out, length, at);
   }
   struct Piece {
-    std::size_t from = 0, length = 0, got = 0;
+    std::size_t from = 0, length = 0;
+    ReadResult read;
   };
   std::vector<Piece> pieces(readers);
   const auto base = reinterpret_cast<std::uintptr_t>(out);
@@ -85,12 +86,12 @@ std::size_t readInto(int fd, char* out, std::size_t length, off_t at) {
       to = static_cast<std::size_t>(((base + share + kAlign / 2) / kAlign) * kAlign - base);
       to = std::clamp(to, from, length);
     }
-    pieces[i] = {from, to - from, 0};
+    pieces[i] = {from, to - from, {}};
     from = to;
   }
   auto read = [&](Piece& p) {
     takePagesAtOnce(out + p.from, p.length);
-    p.got = readAt(fd, out + p.from, p.length, at + static_cast<off_t>(p.from));
+    p.read = readAt(fd, out + p.from, p.length, at + static_cast<off_t>(p.from));
   };
   std::vector<std::thread> others;
   others.reserve(readers - 1);
@@ -105,10 +106,10 @@ std::size_t readInto(int fd, char* out, std::size_t length, off_t at) {
   }
   read(pieces[0]);
   for (std::thread& t : others) t.join();
-  std::size_t got = 0;
+  ReadResult got;
   for (const Piece& p : pieces) {
-    got = p.from + p.got;
-    if (p.got < p.length) break;
+    got = {p.from + p.read.got, p.read.error};
+    if (p.read.got < p.length) break;
   }
   return got;
 }
@@ -123,7 +124,10 @@ SlotFile::SlotFile(std::string_view relative, std::size_t slotLength)
 std::int32_t SlotFile::slotCount() const {
   if (slotLength_ == 0) return 0;
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return 0;
+  if (!fd.ok()) {
+    if (errno != ENOENT && errno != ENOTDIR) readFailed(relative_, errno);
+    return 0;
+  }
   std::uint64_t slots = (sizeOf(fd.get()) + slotLength_ - 1) / slotLength_;
   return static_cast<std::int32_t>(std::min<std::uint64_t>(slots, std::numeric_limits<std::int32_t>::max()));
 }
@@ -140,16 +144,20 @@ std::string SlotFile::readBytes(std::int32_t slot, int* error) const {
   }
   Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.ok()) {
-    if (error && errno != ENOENT) *error = errno != 0 ? errno : EIO;
+    if (errno != ENOENT && errno != ENOTDIR) {
+      const int failed = errno != 0 ? errno : EIO;
+      if (error) *error = failed;
+      readFailed(relative_, failed);
+    }
     return out;
   }
-  errno = 0;
-  const std::size_t got = readAt(fd.get(), out.data(), slotLength_,
-                                 static_cast<off_t>(static_cast<std::uint64_t>(slot - 1) * slotLength_));
+  const ReadResult got = readAt(fd.get(), out.data(), slotLength_,
+                                static_cast<off_t>(static_cast<std::uint64_t>(slot - 1) * slotLength_));
   // Fewer bytes than a slot at the end of the file is not a failure; a refused read is.
-  if (got < slotLength_ && errno != 0) {
+  if (!got.ok()) {
     std::fill(out.begin(), out.end(), '\0');
-    if (error) *error = errno;
+    if (error) *error = got.error;
+    readFailed(relative_, got.error);
   }
   return out;
 }
@@ -170,10 +178,16 @@ WriteResult SlotFile::writeSlot(std::int32_t slot, std::string_view bytes, bool 
   const std::uint64_t start = static_cast<std::uint64_t>(slot - 1) * slotLength_;
   const std::uint64_t size = sizeOf(fd.get());
   // What the file holds of the slot, to put back if the write fails part-way.
+  // Old bytes that cannot be read cannot be put back: nothing is written over them.
   std::string old;
   if (size > start) {
     old.assign(static_cast<std::size_t>(std::min<std::uint64_t>(size - start, slotLength_)), '\0');
-    old.resize(readAt(fd.get(), old.data(), old.size(), static_cast<off_t>(start)));
+    const ReadResult got = readAt(fd.get(), old.data(), old.size(), static_cast<off_t>(start));
+    if (!got.ok()) {
+      readFailed(relative_, got.error);
+      return WriteResult::failure(relative_, got.error);
+    }
+    old.resize(got.got);
   }
   std::string data(bytes);
   if (size < start + slotLength_) {
@@ -294,9 +308,17 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
     const std::uint64_t start = static_cast<std::uint64_t>(first + skip - 1) * slotLength_;
     if (start < size) {
       const std::uint64_t want = std::min<std::uint64_t>(total - from, size - start);
-      // A file that shrank under us leaves zeros.
-      got = readInto(fd.get(), out + from, static_cast<std::size_t>(want), static_cast<off_t>(start));
+      // A file that shrank under us leaves zeros; so does a read error, said.
+      const ReadResult r =
+          readInto(fd.get(), out + from, static_cast<std::size_t>(want), static_cast<off_t>(start));
+      got = r.got;
+      if (!r.ok()) {
+        got -= got % slotLength_;  // the slot the error fell in is not handed half read
+        readFailed(relative_, r.error);
+      }
     }
+  } else if (skip < count && errno != ENOENT && errno != ENOTDIR) {
+    readFailed(relative_, errno);
   }
   std::memset(out, 0, from);
   std::memset(out + from + got, 0, static_cast<std::size_t>(total) - from - got);
@@ -305,10 +327,11 @@ void SlotFile::readBlockInto(std::int32_t first, std::int32_t count, SlotBytes& 
 namespace {
 
 // Hands slots first (>= 1) to last that the open file of `size` bytes holds to f(slot, bytes,
-// held); returns the number of the first slot not handed.
+// held); returns the number of the first slot not handed. A read error stops it before the slot
+// it fell in, the error in `error`.
 template <class F>
 std::int64_t eachHeldIn(int fd, std::uint64_t size, std::size_t slotLength, std::int64_t first,
-                        std::int64_t last, F&& f) {
+                        std::int64_t last, int& error, F&& f) {
   std::int64_t slot = first;
   // The file is read in one sequential pass, a few hundred kilobytes at a time, into one buffer
   // small enough to stay in the processor's cache while `f` reads it. The buffer is kept for the
@@ -332,14 +355,18 @@ std::int64_t eachHeldIn(int fd, std::uint64_t size, std::size_t slotLength, std:
     const std::size_t bytes = static_cast<std::size_t>(n) * slotLength;
     const std::uint64_t want = std::min<std::uint64_t>(bytes, size - start);
     if (buffer.size() < bytes) buffer.resize(bytes);
-    const std::size_t got =
-        readAt(fd, buffer.data(), static_cast<std::size_t>(want), static_cast<off_t>(start));
+    const ReadResult r = readAt(fd, buffer.data(), static_cast<std::size_t>(want), static_cast<off_t>(start));
+    std::size_t got = r.got;
+    if (!r.ok()) {
+      error = r.error;
+      got -= got % slotLength;  // the slot the error fell in is not handed half read
+    }
     std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got),
               buffer.begin() + static_cast<std::ptrdiff_t>(bytes), '\0');
     for (std::size_t at = 0; at < got; at += slotLength, ++slot)
       f(static_cast<std::int32_t>(slot), std::string_view(buffer).substr(at, slotLength),
         std::min(slotLength, got - at));
-    if (got < want) break;  // the file shrank under us
+    if (got < want) break;  // the file shrank under us, or a read failed
   }
   return slot;
 }
@@ -349,8 +376,11 @@ std::int64_t eachHeldIn(int fd, std::uint64_t size, std::size_t slotLength, std:
 template <class F>
 std::int64_t SlotFile::eachHeld(std::int64_t first, std::int64_t last, F&& f) const {
   Fd fd(slotLength_ == 0 || first > last ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  int error = fd.ok() || slotLength_ == 0 || first > last || errno == ENOENT || errno == ENOTDIR ? 0 : errno;
   const std::uint64_t size = fd.ok() ? sizeOf(fd.get()) : 0;
-  return eachHeldIn(fd.get(), size, slotLength_, first, last, std::forward<F>(f));
+  const std::int64_t next = eachHeldIn(fd.get(), size, slotLength_, first, last, error, std::forward<F>(f));
+  if (error != 0) readFailed(relative_, error);
+  return next;
 }
 
 void SlotFile::scan(std::int32_t first, std::int32_t count,
@@ -379,7 +409,10 @@ std::int32_t SlotFile::scanHeld(std::int32_t most,
 std::int32_t SlotFile::scanHeldOf(std::span<const std::int32_t> wanted, std::int32_t most,
                                   const std::function<void(std::int32_t, Slot, std::size_t)>& f) const {
   Fd fd(slotLength_ == 0 || most <= 0 ? -1 : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return 0;
+  if (!fd.ok()) {
+    if (slotLength_ != 0 && most > 0 && errno != ENOENT && errno != ENOTDIR) readFailed(relative_, errno);
+    return 0;
+  }
   const std::uint64_t size = sizeOf(fd.get());
   const auto slots = static_cast<std::int32_t>(
       std::min<std::uint64_t>((size + slotLength_ - 1) / slotLength_, static_cast<std::uint64_t>(most)));
@@ -392,7 +425,12 @@ std::int32_t SlotFile::scanHeldOf(std::span<const std::int32_t> wanted, std::int
     std::size_t j = i + 1;
     while (j < wanted.size() && wanted[j] == wanted[j - 1] + 1) ++j;
     const std::int32_t to = std::min(wanted[j - 1], slots);
-    if (from <= to) eachHeldIn(fd.get(), size, slotLength_, from, to, hand);
+    int error = 0;
+    if (from <= to) eachHeldIn(fd.get(), size, slotLength_, from, to, error, hand);
+    if (error != 0) {
+      readFailed(relative_, error);
+      break;
+    }
     i = j;
   }
   return slots;

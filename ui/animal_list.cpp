@@ -370,8 +370,9 @@ void AnimalListRecords::keep(std::size_t file, const std::vector<int>* only) {
     k->lastHeld = static_cast<std::size_t>(
         std::clamp<std::int64_t>(size - lastAt, 0, static_cast<std::int64_t>(k->slotLength)));
   }
-  // The texts of some animals only are never taken for a later read, nor by another list.
-  if (!only) k->stamp = settled;
+  // The texts of some animals only are never taken for a later read, nor by another list; nor
+  // the bytes of a file a read failed in (read again, it is said again).
+  if (!only && store::readFailure(kFiles[file])) k->stamp = settled;
   if (k->stamp) shared(file) = k;
   kept_[file] = std::move(k);
 }

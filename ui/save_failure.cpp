@@ -314,12 +314,26 @@ std::string SaveContext() {
          base::formatTime(forms::rt().now()).substr(0, 5);
 }
 
-bool Read(std::string_view relative, int error, const std::string& title) {
-  if (error == 0) return true;
-  forms::MsgBox("LECTURE IMPOSSIBLE\rLe fichier " + store::shownPath(relative) +
-                    " n'a pas pu être lu : " + store::reasonText(error) + ".",
-                forms::mb::Critical, title);
-  return false;
+std::string FileUnreadText(const store::WriteResult& failure) {
+  return "LECTURE IMPOSSIBLE\r" + PlaceNameFirst(failure.file()) +
+         " n'a pas pu être lu : " + failure.reason() +
+         ".\rCe que les fenêtres montrent de ce fichier est incomplet, et rien n'y sera enregistré : ne "
+         "tapez rien à nouveau. Fermez le logiciel, copiez le dossier de données sur une autre clé ou un "
+         "autre disque, et faites vérifier le disque.";
+}
+
+void FileUnread(const store::WriteResult& failure, const std::string& title) {
+  forms::Runtime& rt = forms::rt();
+  if (!rt.inEvent()) return;
+  // Said once per file in each event, however many times its handlers read it.
+  static std::uint64_t event = 0;
+  static std::set<std::string> said;
+  if (event != rt.eventsEntered()) {
+    event = rt.eventsEntered();
+    said.clear();
+  }
+  if (!said.insert(failure.file()).second) return;
+  forms::MsgBox(FileUnreadText(failure), forms::mb::Critical, title);
 }
 
 }  // namespace ui

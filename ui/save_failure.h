@@ -75,7 +75,8 @@ bool SavedWhole(const store::SaveWords& words, const std::function<store::WriteR
 //   Identite/Identites.fic
 //   Il est gardé sous le nom Journal-0123456789abcdef.jnl.ecarte-20261213-184500 pour être examiné :
 //   ne l'effacez pas (la sauvegarde ne le copie pas).
-//   Faites d'abord une sauvegarde (menu [Outils], Sauvegardes), puis vérifiez les derniers
+//   Faites d'abord une sauvegarde sur une autre clé que celle de votre dernière sauvegarde (menu
+//   [Outils], Sauvegardes), qui garde ainsi vos données d'avant l'arrêt ; puis vérifiez les derniers
 //   enregistrements faits avant l'arrêt, et corrigez ou tapez à nouveau ce qui n'y est pas en entier.
 // A journal whose bad piece may have been synced (a bit the disk lost, not a cut) says its save may
 // have written: « … une partie ne correspond plus à sa somme de contrôle, alors qu'elle a pu être
@@ -96,8 +97,11 @@ inline constexpr std::string_view DeletionWords = "la suppression ";
 inline constexpr const char* CheckLastSaves =
     "vérifiez les derniers enregistrements faits avant l'arrêt, et corrigez ou tapez à nouveau ce qui n'y "
     "est pas en entier.";
+// The backup replaces the key's copy: made on another key, the last one stays whole, as it was
+// before the stop.
 inline constexpr const char* BackupFirst =
-    "Faites d'abord une sauvegarde (menu [Outils], Sauvegardes), puis ";
+    "Faites d'abord une sauvegarde sur une autre clé que celle de votre dernière sauvegarde (menu "
+    "[Outils], Sauvegardes), qui garde ainsi vos données d'avant l'arrêt ; puis ";
 inline constexpr const char* KeepItAside = " : ne l'effacez pas (la sauvegarde ne le copie pas).";
 inline constexpr const char* KeepThemAside = " : ne les effacez pas (la sauvegarde ne les copie pas).";
 inline constexpr const char* SaidAgainAfterACut =
@@ -142,12 +146,18 @@ std::string WindowName(const forms::Form& form);
 std::string NotSavedText(const store::WriteResult& result, const std::string& detail = {},
                          const std::string& refused = "enregistrement");
 
-// The same for a record file that is there but could not be read (`error`, the system's reason,
-// as store::SlotFile::read gives it), so that what the window shows is not taken for an empty
-// record:
+// A file of the data folder that is there but could not be read (store::tellUnreadFilesThrough: a
+// read error, never fewer records), so that what the window shows is not taken for the farm's
+// records and typed again; said once per file in each event that reads it (a read outside any
+// event, a row drawn, is not said: the event that loaded the window said it):
 //   LECTURE IMPOSSIBLE
-//   Le fichier Identite/Identites.fic n'a pas pu être lu : permission refusée.
-// Does nothing when `error` is 0; returns whether the file was read.
-bool Read(std::string_view relative, int error, const std::string& title = "TELMARO");
+//   Le fichier Identite/Identites.fic n'a pas pu être lu : erreur de lecture ou d'écriture sur le
+//   disque.
+//   Ce que les fenêtres montrent de ce fichier est incomplet, et rien n'y sera enregistré : ne tapez
+//   rien à nouveau. Fermez le logiciel, copiez le dossier de données sur une autre clé ou un autre
+//   disque, et faites vérifier le disque.
+void FileUnread(const store::WriteResult& failure, const std::string& title = "TELMARO");
+// Its text.
+std::string FileUnreadText(const store::WriteResult& failure);
 
 }  // namespace ui

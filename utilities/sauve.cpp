@@ -251,6 +251,7 @@ void Sauve::Command1_Click() {
       if (!named || scripts.file().starts_with(std::string(folder) + "/")) report += " - " + scripts.reason();
     }
     report += "\rFichiers du dossier de travail : NON COPIÉS";
+    report += std::string("\r") + NotCopiedAdvice;
     if (putBackFailed) report += std::string("\r") + ui::TakenBackAtNextStart;
     forms::MsgBox(report, forms::mb::Critical, kTitle);
     Unload();
@@ -298,6 +299,7 @@ void Sauve::Command1_Click() {
   } else {
     report += "\rFichiers du dossier de travail : copiés";
   }
+  if (!allCopied) report += std::string("\r") + NotCopiedAdvice;
   if (!allConfirmed) report += std::string("\r") + UnconfirmedCopies;
 
   forms::MsgBox(report, allCopied && allConfirmed ? forms::mb::Information : forms::mb::Critical, kTitle);

@@ -51,6 +51,13 @@ std::error_code copyTree(const std::filesystem::path& from, const std::filesyste
                          std::error_code& unconfirmed);
 
 // What the backup's message adds when the key did not confirm a folder copied.
+// What the report adds when something is NON COPIÉ: the key holds a mix of this copy and the last
+// one, so the farmer knows what to do and keeps a whole copy elsewhere.
+inline constexpr const char* NotCopiedAdvice =
+    "Ce qui est NON COPIÉ n'est pas sur la clé : la sauvegarde y est incomplète, faite en partie de la "
+    "précédente. Réglez la cause donnée (place sur la clé, clé rebranchée ou protégée en écriture), puis "
+    "relancez la sauvegarde ; si c'est une erreur de lecture, copiez plutôt le dossier de données sur une "
+    "autre clé, faites vérifier le disque, et gardez la clé de la sauvegarde précédente telle quelle.";
 inline constexpr const char* UnconfirmedCopies =
     "Ce qui est NON CONFIRMÉ a été copié, mais la clé n'a pas confirmé l'avoir écrit : retirée ou privée "
     "de courant avant de l'écrire, elle peut le perdre. Relancez la sauvegarde, sans retirer la clé avant "

@@ -41,7 +41,7 @@ MilkControlRecord controlOf(const char* cow, std::int16_t no, const char* quanti
 struct Case {
   const char* name;
   const char* cow;
-  bool orphan;            // a control beyond the counter, which the save skips
+  bool orphan;            // a control beyond the counter, which the save writes over
   std::int32_t recNo;     // the number the control takes
   const char* total;      // the running total it carries
   bool lactationTakesIt;  // her current lactation (record 2) takes its number, date and total
@@ -49,7 +49,7 @@ struct Case {
 const Case kCases[] = {
     {"a cow in lactation", "FR 1", false, 2, "1500", true},
     {"a cow without lactation", "FR 2", false, 2, "500", false},
-    {"over a control a stopped save left", "FR 1", true, 3, "1500", true},
+    {"over a control a stopped save left", "FR 1", true, 2, "1500", true},
 };
 
 bool save(const Case& c) {

@@ -107,21 +107,23 @@ class AnimalSaves : public TempRoot {
   }
 };
 
-TEST_F(AnimalSaves, ACreationWritesItsSixRecordsAfterEveryRecordOnFileAndCountsThem) {
+TEST_F(AnimalSaves, ACreationWritesItsSixRecordsAtTheCountersNextNumbersAndCountsThem) {
   herd();
-  // A weighing a stopped save left beyond its counter is skipped, never overwritten.
+  // A weighing a stopped save left beyond its counter was never counted: written over, never shown.
   const std::string stray(store::WeighingRecord::SlotLength, 'x');
   put(store::WeighingFile, get(store::WeighingFile) + stray);
   NewAnimalNumbers n;
   ASSERT_TRUE(numberNewAnimal(n));
   EXPECT_EQ(n.animalNo, 2);
   EXPECT_EQ(n.lotHistoryNo, 2);
-  EXPECT_EQ(n.weighingNo, 3);
+  EXPECT_EQ(n.weighingNo, 2);
   ASSERT_TRUE(createAnimal(animalOf("1000000002", n), store::SaveWords("une entrée")).ok());
   EXPECT_EQ(store::readCounter(store::AnimalsCounterFile), 2);
   EXPECT_EQ(store::readCounter(store::AnimalLotsCounterFile), 2);
-  EXPECT_EQ(store::readCounter(store::WeighingCounter), 3);
-  EXPECT_EQ(store::SlotFile(store::WeighingFile, store::WeighingRecord::SlotLength).read(2), stray);
+  EXPECT_EQ(store::readCounter(store::WeighingCounter), 2);
+  const store::SlotFile weighings(store::WeighingFile, store::WeighingRecord::SlotLength);
+  EXPECT_EQ(weighings.slotCount(), 2);
+  EXPECT_FALSE(weighings.read(2) == stray);
   expectCounted("1000000001", 1);
   expectCounted("1000000002", 1);
 }

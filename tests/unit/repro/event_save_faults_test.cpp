@@ -260,6 +260,52 @@ TEST_F(EventSaveFaults, APowerCutLeavesTheCalfAndItsCalvingBothSavedOrNeither) {
   EXPECT_GT(kept, 0);
 }
 
+// The calving cut during its save after the calf's records were written, before any counter
+// counted them, its journal then damaged: the start refuses the journal, the register shows no
+// calf, and the calving typed again gives one calf, its records written over those the cut left
+// beyond the counters, never a second calf made visible by a counter moved past them.
+TEST_F(EventSaveFaults, ACalvingTypedAgainAfterARefusedJournalGivesOneCalf) {
+  herd();
+  const std::int32_t events = store::readCounter(store::ReproCounter);
+  ASSERT_TRUE(calve());
+  const int steps = store::operationCounts().steps();
+  int refusedWithOrphans = 0;
+  for (int n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("cut after step " + std::to_string(n));
+    herd();
+    store::injectFault(store::Fault::Cut, n, EIO);
+    (void)calve();
+    store::clearFault();
+    const store::SlotFile animals(store::AnimalsFile, store::AnimalRecord::SlotLength);
+    const std::vector<std::string> journals = store::journalsLeft();
+    // The calf's record written beyond the counter, the journal that guards it left.
+    if (journals.size() != 1 || store::readCounter(store::AnimalsCounterFile) != 1 || animals.slotCount() < 2)
+      continue;
+    std::string journal = get(journals[0]);
+    journal.back() = static_cast<char>(journal.back() ^ 0x55);  // a byte of its last piece
+    put(journals[0], journal);
+    (void)store::removeInterruptedTemporaries();  // the restart
+    ASSERT_EQ(store::repairJournal().outcome, store::JournalRepair::Outcome::Refused);
+    herd::finishStoppedCreation();
+    // A counter the cut left moved: a half save the box names, to be corrected, not typed again.
+    if (store::readCounter(store::AnimalsCounterFile) != 1 ||
+        store::readCounter(store::ReproCounter) != events)
+      continue;
+    ++refusedWithOrphans;
+    ASSERT_TRUE(calve());
+    EXPECT_EQ(store::readCounter(store::AnimalsCounterFile), 2);
+    EXPECT_EQ(animals.slotCount(), 2);  // the calf over the record the cut left, none beyond
+    EXPECT_EQ(store::readCounter(store::ReproCounter), events + 1);
+    int calves = 0;
+    store::RecordFile<store::AnimalRecord> file(store::AnimalsFile);
+    for (std::int32_t no = 1; no <= store::countedRecords(store::AnimalsCounterFile, animals); ++no)
+      calves += base::trim(file.read(no).NationalNo) == "1234567891";
+    EXPECT_EQ(calves, 1);
+    EXPECT_EQ(store::RecordFile<store::ReproRecord>(store::ReproFile).read(events + 1).CalfNo, 2);
+  }
+  EXPECT_GT(refusedWithOrphans, 0);
+}
+
 TEST_F(EventSaveFaults, AFullFileRefusesTheEventBeforeAnyWrite) {
   struct Case {
     store::ReproEventKind kind;

@@ -119,8 +119,10 @@ TEST_F(AgendaFile, DamagedCounterOrFileReadsWhatIsThere) {
   EXPECT_TRUE(store::readAgenda().empty());
   EXPECT_TRUE(store::removeFile("Agendas/CourAgenda.fic"));
   EXPECT_TRUE(store::readAgenda().empty());
-  // Appending without a counter starts after the records the file holds, never over them.
-  EXPECT_EQ(test::savedAgendaRecord(entry("07/03/2024", "Lait")).recNo, 3);
+  // Appending without a counter writes the first record: the records no counter counts are never
+  // read, and the new one is the only one shown.
+  EXPECT_EQ(test::savedAgendaRecord(entry("07/03/2024", "Lait")).recNo, 1);
+  EXPECT_EQ(store::readAgenda().size(), 1u);
 }
 
 TEST_F(AgendaFile, AFullAgendaRefusesTheAppendAndWritesNothing) {

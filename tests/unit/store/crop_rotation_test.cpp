@@ -113,11 +113,12 @@ TEST_F(CropRotationFileTest, ATruncatedFileGivesThePeriodsItHolds) {
   EXPECT_EQ(periods[2].RecNo, 3);
   EXPECT_EQ(latestCropPeriod(1)->RecNo, 3);
 
-  // An interrupted save left a record past the counter: the next append skips it.
+  // An interrupted save left a record past the counter: the next append takes its place.
   ASSERT_TRUE(writeCounter(CropRotationCountFile, 2));
   auto next = period(1, "Colza", "01/09/2021");
   ASSERT_TRUE(appendSaved(next).ok());
-  EXPECT_EQ(next.RecNo, 4);
+  EXPECT_EQ(next.RecNo, 3);
+  EXPECT_EQ(readCropPeriods().size(), 3u);
 }
 
 TEST_F(CropRotationFileTest, RewriteKeepsTheSlotAndTheCounter) {

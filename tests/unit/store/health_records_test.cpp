@@ -135,11 +135,13 @@ TEST_F(MedicineFile, ListingReadsNoFurtherThanCounterOrFile) {
   EXPECT_EQ(listMedicines().size(), 1u);
   put(MedicineCountFile, "9\r\n");  // a counter beyond the file lists what the file holds
   EXPECT_EQ(listMedicines().size(), 2u);
-  // A record left beyond the counter by an interrupted save is skipped by the next append.
+  // A record left beyond the counter by an interrupted save is written over by the next append,
+  // never counted.
   put(MedicineCountFile, "1\r\n");
   auto c = medicine("Gamma");
   ASSERT_TRUE(committed([&](Commit& commit) { return appendMedicine(commit, c); }));
-  EXPECT_EQ(c.RecNo, 3);
+  EXPECT_EQ(c.RecNo, 2);
+  EXPECT_EQ(listMedicines().size(), 2u);
 }
 
 TEST(HealthRegisterLayouts, FieldsSitAtTheirOffsets) {

@@ -12,7 +12,6 @@
 #include "store/commit.h"
 #include "store/files.h"
 #include "store/journal.h"
-#include "store/journal_read_fault.h"
 #include "tests/unit/store/temp_root.h"
 
 namespace {
@@ -40,7 +39,6 @@ class JournalDiskTest : public store_test::TempRoot {
   }
   void TearDown() override {
     store::clearFault();
-    store::failReadsOfBlock("", 0, 0);
     store::journal::forgetUnconfirmed();
     store::tellUnsureSavesThrough(nullptr);
     TempRoot::TearDown();
@@ -75,9 +73,10 @@ TEST_F(JournalDiskTest, AJournalTheDiskCannotReadIsRefusedNeverReadAsFewerBytes)
     put("Identite/A.fic", "XXXXbbbb");  // the save's write, made
     const std::string journal = leftJournal();
     put(kJournal, journal);
-    store::failReadsOfBlock(kJournal, block, EIO);
+    for (std::uint64_t b = block * 4096 / store::BadBlockBytes; b < (block + 1) * 4096 / store::BadBlockBytes; ++b)
+      store::injectBadBlock(kJournal, b);
     const JournalRepair r = store::repairJournal();
-    store::failReadsOfBlock("", 0, 0);
+    store::clearFault();
     EXPECT_EQ(r.outcome, Outcome::Refused);
     EXPECT_EQ(r.doubt, JournalRepair::Doubt::NotRead);
     EXPECT_EQ(r.unread.error(), EIO);

@@ -388,7 +388,7 @@ TEST_F(Faults, TheCountersOfASaveAreAllReplacedOrNone) {
 
 // ---- appending ---------------------------------------------------------------------------
 
-TEST_F(Faults, AnAppendTakesTheNumberAfterTheCounterAndEveryRecordOnFile) {
+TEST_F(Faults, AnAppendTakesTheNumberAfterTheCounterWhateverTheFileHoldsBeyondIt) {
   struct Case {
     const char* counter;  // nullptr: no counter file
     std::size_t records;  // slots of 4 bytes on file
@@ -397,10 +397,11 @@ TEST_F(Faults, AnAppendTakesTheNumberAfterTheCounterAndEveryRecordOnFile) {
   const Case cases[] = {
       {nullptr, 0, 1},           // nothing yet
       {"3\r\n", 3, 4},           // counter and file agree
-      {"3\r\n", 4, 5},           // an orphan beyond the counter (an interrupted save) is skipped
+      {"3\r\n", 4, 4},           // an orphan beyond the counter (an interrupted save) is written over
+      {"3\r\n", 6, 4},           // however many there are
       {"3\r\n", 1, 4},           // a file shorter than its counter: the counter's numbers stay taken
-      {nullptr, 2, 3},           // a lost counter never sends the append over record 1
-      {"abc\r\n", 2, 3},         // nor a damaged one
+      {nullptr, 2, 1},           // no counter counts no record: none is read, the first is written
+      {"abc\r\n", 2, 1},         // nor does a damaged one
       {"2147483647\r\n", 1, 0},  // no number left
   };
   for (const auto& c : cases) {
@@ -423,7 +424,7 @@ TEST_F(Faults, AFileAtItsLastNumberIsFullAndSaysWhichFile) {
   const Case cases[] = {
       {"32766\r\n", 32766, 1, true},    // the last number is free
       {"32767\r\n", 32767, 1, false},   // taken
-      {"32766\r\n", 32767, 1, false},   // taken by an orphan beyond the counter
+      {"32766\r\n", 32767, 1, true},    // an orphan beyond the counter is written over
       {"32765\r\n", 32765, 2, true},    // a set that ends on the last number
       {"32766\r\n", 32766, 2, false},   // a set that would pass it is refused whole
       {"2147483647\r\n", 0, 1, false},  // no number left at all

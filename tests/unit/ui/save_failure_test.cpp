@@ -131,7 +131,9 @@ TEST(SaveFailure, TheStartSaysWhatItDidWithAnInterruptedSaveAndWhatToDo) {
       "appliqué.";
   const std::string kept = "\rIl est gardé sous le nom " + keptAs +
                            " pour être examiné : ne l'effacez pas (la sauvegarde ne le copie pas).";
-  const std::string backupFirst = "\rFaites d'abord une sauvegarde (menu [Outils], Sauvegardes), puis ";
+  const std::string backupFirst =
+      "\rFaites d'abord une sauvegarde sur une autre clé que celle de votre dernière sauvegarde (menu "
+      "[Outils], Sauvegardes), qui garde ainsi vos données d'avant l'arrêt ; puis ";
   const std::string lastSaves =
       "vérifiez les derniers enregistrements faits avant l'arrêt, et corrigez ou tapez à nouveau ce qui n'y est "
       "pas en entier.";
