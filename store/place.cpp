@@ -51,6 +51,10 @@ std::string Place::journalRemovalUnconfirmed(std::string_view reason) const {
          std::string(reason) + ".";
 }
 
+std::string Place::notRead(std::string_view reason) const {
+  return namedFirst() + " n'a pas pu être lu : " + std::string(reason) + ".";
+}
+
 std::string Place::journalMarkUnconfirmed(std::string_view reason) const {
   return "la marque de fin de son journal " + (isFolder() ? "dans " + named() : relative_) + " : " +
          std::string(reason) + ".";

@@ -28,6 +28,8 @@ class Place {
   std::string notSaved(std::string_view reason) const;
   // le dossier Agendas (/home/paul/TELMARO/Agendas) n'a pas été écrit : <reason>.
   std::string notWritten(std::string_view reason) const;
+  // Le fichier Identite/Identites.fic n'a pas pu être lu : <reason>.
+  std::string notRead(std::string_view reason) const;
   // Le fichier Agendas/20240305.rtf est enregistré, mais le disque n'a pas confirmé l'avoir écrit
   // dans son dossier : <reason>.
   std::string writtenUnconfirmed(std::string_view reason) const;

@@ -202,7 +202,6 @@ std::string RemovalUnsure(const store::JournalRepair& repair) {
                                  : place.journalRemovalUnconfirmed(failure.reason())) +
          SaidAgainAfterACut;
 }
-}
 
 }  // namespace
 
@@ -315,9 +314,8 @@ std::string SaveContext() {
 }
 
 std::string FileUnreadText(const store::WriteResult& failure) {
-  return "LECTURE IMPOSSIBLE\r" + PlaceNameFirst(failure.file()) +
-         " n'a pas pu être lu : " + failure.reason() +
-         ".\rCe que les fenêtres montrent de ce fichier est incomplet, et rien n'y sera enregistré : ne "
+  return "LECTURE IMPOSSIBLE\r" + store::Place(failure.file()).notRead(failure.reason()) +
+         "\rCe que les fenêtres montrent de ce fichier est incomplet, et rien n'y sera enregistré : ne "
          "tapez rien à nouveau. Fermez le logiciel, copiez le dossier de données sur une autre clé ou un "
          "autre disque, et faites vérifier le disque.";
 }
