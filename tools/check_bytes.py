@@ -1332,7 +1332,7 @@ SYMBOL_EXEMPTIONS = {
     ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "file"):
         "the description of the screen the offscreen platform reads, in the system's temporary folder",
     ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "environment"): "reads which platform Qt draws on",
-    ("shell/shell.cpp", "onXWayland", "environment"): "tells a Wayland session by WAYLAND_DISPLAY",
+    ("shell/press_watch.cpp", "Shell::PressWatch::onXWayland", "environment"): "tells a Wayland session by WAYLAND_DISPLAY",
     ("shell/shell.cpp", "Shell::printJob", "environment"):
         "the print dialog proposes the PDF file in the farmer's documents folder",
     ("forms/controls.cpp", "DriveList::DriveList", "file"): "the drive list reads the system's table of mounted disks",

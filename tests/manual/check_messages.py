@@ -189,6 +189,19 @@ class Program:
         m = re.match(r"(?:\w+::)*(\w+)\(.*\)$", call, re.S)
         if m and toks[-1] == ")" and self.closes_at_end(toks):
             return self.returned(m.group(1), depth)
+        # A sentence asked of an object (`store::Place(file).notRead(reason)`): what the method returns.
+        level, last = 0, None
+        for i, t in enumerate(toks):
+            if t in "([{":
+                level += 1
+            elif t in ")]}":
+                level -= 1
+            elif t == "." and level == 0:
+                last = i
+        if last is not None and toks[-1] == ")" and self.closes_at_end(toks[last + 1:]):
+            m = re.match(r"(\w+)\(.*\)$", spelled(toks[last + 1:]), re.S)
+            if m:
+                return self.returned(m.group(1), depth)
         return None
 
     @staticmethod

@@ -40,6 +40,9 @@ COMPOSED = {
     "Le dossier … est dans les données du logiciel": ["Le dossier ", " est dans les données du logiciel"],
     # the file that is full, then how full (any full file)
     "… est plein (32767 …": [" est ", "plein", " ("],
+    # the disk's doubt, then the journal's done mark and where it lies (a save or a start)
+    "Le disque n'a pas confirmé la marque de fin de son journal":
+        ["Le disque n'a pas confirmé ", "la marque de fin de son journal "],
 }
 
 LITERAL = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')

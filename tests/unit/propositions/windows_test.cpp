@@ -424,9 +424,12 @@ TEST_F(ListWindows, MissingListsAreCreatedByTheOpeningAllOrNone) {
         SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(nth));
         (void)openLacking(kind.fault, nth);
         const Msgs said = messages();
-        // Only the folder's last sync, once the journal is gone, may fail unsaid: the lists are
-        // saved then.
+        // Only the flush of the journal's done mark may fail unsaid here (the program says it
+        // through its own teller, which this window alone has not): the lists are saved then, and
+        // their journal, kept marked done, is removed by the next start without putting anything back.
         if (said.empty() && kind.fault == store::Fault::Sync) {
+          store::forgetUnconfirmedMarks();
+          EXPECT_EQ(store::repairJournal().outcome, store::JournalRepair::Outcome::None);
           EXPECT_EQ(files(), after);
         } else {
           ASSERT_EQ(said.size(), 1u);

@@ -73,7 +73,8 @@ TEST_F(JournalDiskTest, AJournalTheDiskCannotReadIsRefusedNeverReadAsFewerBytes)
     put("Identite/A.fic", "XXXXbbbb");  // the save's write, made
     const std::string journal = leftJournal();
     put(kJournal, journal);
-    for (std::uint64_t b = block * 4096 / store::BadBlockBytes; b < (block + 1) * 4096 / store::BadBlockBytes; ++b)
+    for (std::uint64_t b = block * 4096 / store::BadBlockBytes; b < (block + 1) * 4096 / store::BadBlockBytes;
+         ++b)
       store::injectBadBlock(kJournal, b);
     const JournalRepair r = store::repairJournal();
     store::clearFault();
