@@ -27,6 +27,8 @@ namespace {
 
 constexpr forms::Color Grey = forms::RGB(224, 224, 224);
 constexpr const char* BullPicker = "Repro_ListeTaureaux";
+// Room between the event window and the picker beside it: the window's frame, and a gap.
+constexpr int BesidePicker = 240;
 constexpr const char* Practitioners = "PropTiersSanit";
 constexpr const char* CalfWindow = "Repro_Entrées";
 constexpr const char* CalfPedigree = "Repro_Généalogie";
@@ -202,7 +204,13 @@ void EventFormBase::showDate(int index, bool shown) {
   CommandDate(index).setVisible(shown);
 }
 
-void EventFormBase::showBullPicker() { forms::rt().form(BullPicker).Show(); }
+// The picker comes up beside the event window, which stays on top of the others: whichever of the
+// two has the keys, the farmer sees it. Once open, it stays where it is (or where it was dragged).
+void EventFormBase::showBullPicker() {
+  forms::Form& picker = forms::rt().form(BullPicker);
+  if (!picker.visible()) picker.move(left() + width() + BesidePicker, top());
+  picker.Show();
+}
 
 void EventFormBase::FillPractitionerList() {
   forms::ComboBox& c = Combo1(0);

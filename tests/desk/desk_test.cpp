@@ -984,6 +984,14 @@ TEST_F(Desk, AnEventDateTypedOnTheKeyboardLandsWhole) {
   press(KeyTab);
   EXPECT_TRUE(waitFor([] { return holdsTheKeyboard("Repro_ListeTaureaux"); })) << "no picker";
   EXPECT_EQ(date->text(), "15/03/2024");
+  // The picker that has the keys stands beside the event window kept on top, not beneath it.
+  shell::FormWindow* picker = shell->windowOf("Repro_ListeTaureaux");
+  shell::FormWindow* event = shell->windowOf("Repro_Saisie");
+  ASSERT_TRUE(picker && event);
+  const Placed beside = settle(*picker, area), kept = settle(*event, area);
+  EXPECT_FALSE(beside.frame.intersects(kept.frame))
+      << "the picker at " << ::text(beside.frame) << " lies beneath the event window at "
+      << ::text(kept.frame);
   shell->input([save] { rt().click(*save); });
   ASSERT_TRUE(waitFor([] { return !rt().isLoaded("Repro_Saisie"); })) << "not saved";
   std::ifstream saved(folder / "Sanitaire/Repro.fic", std::ios::binary);
