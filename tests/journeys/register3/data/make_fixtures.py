@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the data folder the deletion journeys copy: three cows, the first two each with a health
-intervention, a reproduction event and their reminders in the agenda, beside an appointment.
+"""Writes the data folders the deletion journeys copy: three cows, the first two each with a health
+intervention, a reproduction event and their reminders in the agenda, beside an appointment; and the
+same three cows without their animal file, where the journey of an unreadable register puts a folder.
 Run from this folder: python3 make_fixtures.py"""
 import os
 import sys
@@ -51,5 +52,21 @@ def reminders():
     write("reminders", "Propos/Paramètres/Affichages.fic", b"1,10,1,1,68,1,0,0,8\r\n")
 
 
+def unread():
+    """Three cows whose animal file is missing: the journey makes a folder of that name, a file the
+    disk cannot read."""
+    cows = [(1, "1000000011", "Rosette"), (2, "1000000012", "Pâquerette"), (3, "1000000013", "Violette")]
+    write("unread", "Init.fic", b"1\r\n")
+    write("unread", "Identite/Sorties.fic",
+          b"".join(register.exit_record(n, number, name) for n, number, name in cows))
+    write("unread", "Identite/Généa.fic",
+          b"".join(register.genea(n, number, name) for n, number, name in cows))
+    write("unread", "Identite/CourIdentites.fic", b"3\r\n")
+    write("unread", "Propos/Paramètres/Affichages.fic", b"1,10,1,1,68,1,0,0,8\r\n")
+    write("unread", "Propos/Animaux/Catégories.fic",
+          record("ReferenceListRecord", Label="Vaches laitières", Code="\0" * 4, Number=1))
+
+
 if __name__ == "__main__":
     reminders()
+    unread()
