@@ -204,15 +204,22 @@ WRITES = [
                              r"|\bstore\s*::\s*io\b"), "calls the commit's own writers (store/io.h)"),
     ("putBack", re.compile(r"\b(?:Commit|journal)\s*::\s*putBack\b"), "puts a journal's steps back"),
 ]
+# Why a function may do what the checks below refuse elsewhere, where the source check and the
+# object check give the same reason.
+PDF_CHOSEN = "a printout to the PDF file the farmer chose"
+PDF_CHOSEN_IN_DIALOG = "a printout to the PDF file the farmer chose in the print dialog"
+OFFSCREEN_SCREEN = "the description of the screen the offscreen platform reads, in the system's temporary folder"
+CURRENT_FOLDER_LEFT = "the program opens the current folder when given none, and leaves it for the file system's root"
+DATA_FOLDER_GIVEN = "the program reads the data folder it is given"
+BACKUP_DROPS_COPIES = ("the backup removes from the key, outside the data folder, the journal copies an earlier "
+                       "backup left there")
 # (source, function, kind): why this write, outside the data folder, is not a save. An exception
 # names the function that writes (a lambda's write is its function's): the same kind of write
 # anywhere else in the file is refused.
 ALLOWED_WRITES = {
-    ("shell/shell.cpp", "Shell::printToPdf", "printout"):
-        "a printout to the PDF file the farmer chose in the print dialog",
-    ("shell/print_job.cpp", "printJobToPdf", "printout"): "a printout to the PDF file the farmer chose",
-    ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "QFile"):
-        "the description of the screen the offscreen platform reads, in the system's temporary folder",
+    ("shell/shell.cpp", "Shell::printToPdf", "printout"): PDF_CHOSEN_IN_DIALOG,
+    ("shell/print_job.cpp", "printJobToPdf", "printout"): PDF_CHOSEN,
+    ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "QFile"): OFFSCREEN_SCREEN,
     ("shell/shell.cpp", "Shell::startProgram", "program"):
         "the run time's closed list of programs (forms::Program: the document viewer, the mail client), "
         "both reached through the desktop's opener, xdg-open, on an argument the run time checked",
@@ -246,8 +253,7 @@ ALLOWED_WRITES = {
     ("manual/ferme/farm.cpp", "writeFarm", "whole files"):
         "the example farm is written at build time into a folder of its own, which no power cut leaves half",
     ("script/cuts.cpp", "putBack", "remove"): "the cut test puts a test folder back as it was before each replay",
-    ("utilities/sauve.cpp", "dropJournalCopies", "remove"):
-        "the backup removes from the key, outside the data folder, the journal copies an earlier backup left there",
+    ("utilities/sauve.cpp", "dropJournalCopies", "remove"): BACKUP_DROPS_COPIES,
     ("script/runner.cpp", "cmdFolder", "copy"): "the journeys' runner copies a script's fixture folder into its test folder",
     ("script/runner.cpp", "Runner::run", "remove"): "the journeys' runner removes the test folders of a journey that passed",
 }
@@ -288,9 +294,8 @@ PROC_SELF = re.compile(r'"[^"\n]*/proc/(?:self|thread-self|[^"/\n]*[\\"]*)/(?:cw
 ALLOWED_REACH = {
     ("app/program.cpp", "startProgram", "data path"):
         "the program's start sets the data folder it was given as store/'s root",
-    ("shell/main.cpp", "main", "working directory"):
-        "the program opens the current folder when given none, and leaves it for the file system's root",
-    ("shell/main.cpp", "main", "arguments"): "the program reads the data folder it is given",
+    ("shell/main.cpp", "main", "working directory"): CURRENT_FOLDER_LEFT,
+    ("shell/main.cpp", "main", "arguments"): DATA_FOLDER_GIVEN,
     ("app/agenda_resets.cpp", "isFolder", "data path"): "asks whether a folder of the data tree is there",
     ("app/first_run.cpp", "HoldsRecords", "data path"):
         "measures the record files, to tell a farm's folder from a new one before a set-up",
@@ -1319,18 +1324,15 @@ DOERS = [
 ]
 # (source, function, kind): why this function does that, and writes no data file by it.
 SYMBOL_EXEMPTIONS = {
-    ("shell/main.cpp", "main", "folder"):
-        "the program opens the current folder when given none, and leaves it for the file system's root",
-    ("shell/main.cpp", "main", "arguments"): "the program reads the data folder it is given",
+    ("shell/main.cpp", "main", "folder"): CURRENT_FOLDER_LEFT,
+    ("shell/main.cpp", "main", "arguments"): DATA_FOLDER_GIVEN,
     ("shell/shell.cpp", "Shell::startProgram", "program"):
         "the run time's closed list of programs (forms::Program), reached through the desktop's opener",
-    ("shell/print_job.cpp", "printJobToPdf", "printout"): "a printout to the PDF file the farmer chose",
-    ("shell/shell.cpp", "Shell::printToPdf", "printout"):
-        "a printout to the PDF file the farmer chose in the print dialog",
+    ("shell/print_job.cpp", "printJobToPdf", "printout"): PDF_CHOSEN,
+    ("shell/shell.cpp", "Shell::printToPdf", "printout"): PDF_CHOSEN_IN_DIALOG,
     ("shell/shell.cpp", "Shell::printJob", "file"):
         "a print job without a printer makes the documents folder its PDF goes to, in the farmer's home",
-    ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "file"):
-        "the description of the screen the offscreen platform reads, in the system's temporary folder",
+    ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "file"): OFFSCREEN_SCREEN,
     ("shell/shell.cpp", "useDesktopSizedOffscreenScreen", "environment"): "reads which platform Qt draws on",
     ("shell/press_watch.cpp", "Shell::PressWatch::onXWayland", "environment"): "tells a Wayland session by WAYLAND_DISPLAY",
     ("shell/shell.cpp", "Shell::printJob", "environment"):
@@ -1338,8 +1340,7 @@ SYMBOL_EXEMPTIONS = {
     ("forms/controls.cpp", "DriveList::DriveList", "file"): "the drive list reads the system's table of mounted disks",
     ("base/mapped_blocks.cpp", "mapBlock", "file"): "memory of the program's own, mapped from no file",
     ("utilities/sauve.cpp", "makeFolders", "file"): "the backup makes its folders on the key the farmer chose",
-    ("utilities/sauve.cpp", "dropJournalCopies", "file"):
-        "the backup removes from the key the journal copies an earlier backup left there",
+    ("utilities/sauve.cpp", "dropJournalCopies", "file"): BACKUP_DROPS_COPIES,
 }
 
 
