@@ -80,10 +80,6 @@ class CommitTest : public store_test::TempRoot {
     (void)store::removeInterruptedTemporaries();
     return files();
   }
-  void restore(const Files& state) {
-    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
-    for (const auto& [name, bytes] : state) put(name, bytes);
-  }
   Files afterSave() {
     const Files before = files();
     Commit c(store::SaveWords("un essai"));

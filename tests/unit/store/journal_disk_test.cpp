@@ -43,10 +43,6 @@ class JournalDiskTest : public store_test::TempRoot {
     store::tellUnsureSavesThrough(nullptr);
     TempRoot::TearDown();
   }
-  void restore(const Files& state) {
-    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
-    for (const auto& [name, bytes] : state) put(name, bytes);
-  }
   // A save of a slot and its counter.
   static WriteResult save() {
     Commit c(store::SaveWords("la pesée de Belle"));

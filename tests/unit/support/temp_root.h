@@ -48,6 +48,12 @@ class TempRoot : public ::testing::Test {
     return out;
   }
 
+  // The root made to hold exactly `state` again (what files() gave), every other file removed.
+  void restore(const std::map<std::string, std::string>& state) {
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
+    for (const auto& [name, bytes] : state) put(name, bytes);
+  }
+
   std::filesystem::path dir_;
 };
 
