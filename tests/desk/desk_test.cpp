@@ -239,6 +239,20 @@ class Desk : public ::testing::Test {
     std::filesystem::remove_all(folder);
   }
   void TearDown() override { finish(); }
+
+  // The milk register of the milk journeys' farm open and settled in `area`, its "Troupeau" button
+  // clicked (the list of the cows in lactation opens beside it): the register's window.
+  shell::FormWindow* milkRegisterWithItsHerdList(const QRect& area) {
+    start({2024, 3, 15}, std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/milk/data/milk");
+    shell->input([] { rt().event([] { rt().form("Lait").Show(); }); });
+    shell::FormWindow* register_ = shell->windowOf("Lait");
+    if (register_ == nullptr) return nullptr;
+    settle(*register_, area);
+    forms::Control* herd = rt().form("Lait").findControl("Command0", 0);
+    if (herd == nullptr) return nullptr;
+    shell->input([herd] { rt().click(*herd); });
+    return register_;
+  }
 };
 
 // The main window is higher than the laptop's work area once the window manager adds its title
@@ -465,16 +479,10 @@ TEST_F(Desk, AMessageBoxShowsItsWholeTitle) {
 // view beside it, where a click chooses them.
 TEST_F(Desk, TheListOfTheCowsInLactationLeavesTheMilkEntryModesInView) {
   const QRect area = workArea();
-  start(base::Date{2024, 3, 15}, std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/milk/data/milk");
-  shell->input([] { rt().event([] { rt().form("Lait").Show(); }); });
-  forms::Form& milk = rt().form("Lait");
-  shell::FormWindow* register_ = shell->windowOf("Lait");
+  shell::FormWindow* register_ = milkRegisterWithItsHerdList(area);
   ASSERT_NE(register_, nullptr);
-  settle(*register_, area);
-  forms::Control* herd = milk.findControl("Command0", 0);
-  ASSERT_NE(herd, nullptr);
-  // "Troupeau".
-  shell->input([herd] { rt().click(*herd); });
+  forms::Form& milk = rt().form("Lait");
+  forms::Control* herd = milk.findControl("Command0", 0);  // "Troupeau"
   shell::FormWindow* list = shell->windowOf("Lait_ListeTroupeau");
   ASSERT_NE(list, nullptr);
   const Placed listed = settle(*list, area);
@@ -1005,16 +1013,8 @@ TEST_F(Desk, AnEventDateTypedOnTheKeyboardLandsWhole) {
 // animals in lactation stays open with its rows selected, and the keyboard in the register, until
 // Space opens the entry.
 TEST_F(Desk, TheArrowsWalkTheMilkEntryChoicesWithTheListOpen) {
-  const QRect area = workArea();
-  start({2024, 3, 15}, std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/milk/data/milk");
-  shell->input([] { rt().event([] { rt().form("Lait").Show(); }); });
+  ASSERT_NE(milkRegisterWithItsHerdList(workArea()), nullptr);
   forms::Form& milk = rt().form("Lait");
-  shell::FormWindow* register_ = shell->windowOf("Lait");
-  ASSERT_NE(register_, nullptr);
-  settle(*register_, area);
-  forms::Control* herd = milk.findControl("Command0", 0);
-  ASSERT_NE(herd, nullptr);
-  shell->input([herd] { rt().click(*herd); });
   ASSERT_TRUE(waitFor([] { return holdsTheKeyboard("Lait_ListeTroupeau"); }));
   auto* list = dynamic_cast<forms::FlexGrid*>(rt().find("Lait_ListeTroupeau")->findControl("Grid1"));
   ASSERT_NE(list, nullptr);
