@@ -101,6 +101,10 @@ struct Read {
   std::vector<std::string> files;
 };
 Read readJournal(std::string_view bytes, std::string_view nonce = {});
+// What the two sectors of a journal of this form (its first kPiecesAt bytes) say alone, when that
+// is all there is to know: its mark done (nothing to put back), or its head counting no piece
+// (nothing written). nullopt when its pieces must be read to know.
+std::optional<Read> readSectorsAlone(std::string_view sectors, std::string_view nonce);
 
 // Writes the done mark into the journal `relative` of form `form` (5 or 4; any earlier one is cut
 // to nothing) and flushes it: from then on, brought back by a removal the disk did not keep, it

@@ -697,6 +697,21 @@ Read readSectoredJournal(std::string_view bytes, std::string_view named) {
 
 }  // namespace
 
+std::optional<Read> readSectorsAlone(std::string_view sectors, std::string_view named) {
+  if (named.empty() || sectors.size() < kPiecesAt) return std::nullopt;
+  const std::optional<std::uint32_t> count = numberIn(sectors.substr(0, kSector), kHeadV5, named, countField);
+  const std::optional<std::uint32_t> mark =
+      numberIn(sectors.substr(kMarkAt, kSector), kMark, named, markField);
+  Read r;
+  r.form = 5;
+  if (mark && *mark == kDone) {
+    r.done = true;
+    return r;
+  }
+  if (count && *count == 0 && (!mark || *mark == 0)) return r;
+  return std::nullopt;
+}
+
 Read readJournal(std::string_view bytes, std::string_view named) {
   Read r;
   const std::size_t headEnd = kHead.size() + kNonceDigits;

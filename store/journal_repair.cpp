@@ -217,6 +217,14 @@ Found found(const std::string& name) {
   f.read.damaged = !got.bytes.has_value();
   f.readError = got.error;
   if (got.bytes) f.read = journal::readJournal(*got.bytes, nonceOfName(name));
+  // A piece the disk cannot read is not needed where the head and the mark alone say that the
+  // journal guards nothing: its mark done, or no piece counted.
+  if (got.error != 0)
+    if (const auto sectors = io::readRegularHead(name, journal::kPiecesAt))
+      if (auto alone = journal::readSectorsAlone(*sectors, nonceOfName(name))) {
+        f.read = std::move(*alone);
+        f.readError = 0;
+      }
   f.trusted = !f.read.damaged;
   for (const Commit::Step& s : f.read.steps)
     if (s.kind == Commit::Step::Kind::Folder ? !isKeptFolder(s.file)

@@ -83,6 +83,41 @@ TEST_F(JournalDiskTest, AJournalTheDiskCannotReadIsRefusedNeverReadAsFewerBytes)
   }
 }
 
+// A piece the disk cannot read is not needed where the head and the mark alone say the journal
+// guards nothing: counting no piece (its save stopped before its first data write), it is
+// cancelled; marked done (its save made), it goes unsaid. Neither is refused, and nothing is
+// applied to the data.
+TEST_F(JournalDiskTest, APieceTheDiskCannotReadIsNotNeededWhereTheHeadSaysTheJournalGuardsNothing) {
+  const Files before = files();
+  struct Case {
+    const char* what;
+    std::string journal;
+    Outcome outcome;
+  };
+  const std::string counted = leftJournal();
+  const Case cases[] = {
+      {"no piece counted", store::journal::withCount(counted, kNonce, 0), Outcome::Cancelled},
+      {"marked done", store::journal::withMark(counted, kNonce, store::journal::kDone), Outcome::None},
+      {"a piece counted", counted, Outcome::Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore(before);
+    put(kJournal, c.journal);
+    store::injectBadBlock(kJournal, store::journal::kPiecesAt / store::BadBlockBytes);
+    const JournalRepair r = store::repairJournal();
+    store::clearFault();
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(get("Identite/A.fic"), "aaaabbbb");
+    if (c.outcome == Outcome::Refused) {
+      EXPECT_EQ(r.doubt, JournalRepair::Doubt::NotRead);
+      EXPECT_EQ(get(r.keptAs), c.journal);
+    } else {
+      EXPECT_FALSE(exists(kJournal));
+    }
+  }
+}
+
 // The count and the done mark are rewritten in place, each in a sector of its own: a disk that
 // spoils the whole sector it was writing (zeros, noise, or two bytes past the write) leaves the
 // save as before it when the count was being written, and made, unsaid, when the mark was.

@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "store/commit.h"
 #include "store/files.h"
@@ -27,6 +29,11 @@
 
 // Every file of the data folder with its bytes, by its path relative to the folder.
 using FolderFiles = std::map<std::string, std::string>;
+// Where a journal's first piece begins: its head and its mark have a sector each before it.
+inline constexpr std::uint64_t kFirstPieceAt = 2 * 4096;
+// Its head, "JOURNAL TELMARO 5 <nonce> <count> <sum>", and where its count stands.
+inline constexpr std::string_view kHeadOfThisForm = "JOURNAL TELMARO 5 ";
+inline constexpr std::size_t kCountAt = 35;
 
 // The ways a cut is made, each with the cuts it falls at: after each step, and for the disks that
 // lose what was not synced, once more after the save's last step (the save said made, its folder
@@ -157,5 +164,54 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
     }
     store::followFreedBlocks(false);
     store::keepWritesInPlaceOnStaleBlocks(false);
+  }
+  // A disk that cannot read the block where the journal's first piece begins: cut at each step,
+  // the start cannot read what the journal counts. It refuses it (said, set aside) where the
+  // journal counts a piece (the save may have written: it says so); a journal that counts none, or
+  // whose mark says it done, guards nothing and is never refused for bytes it need not read.
+  const std::string way = "the journal's first piece unreadable at the restart";
+  for (int n = 1; n <= steps; ++n) {
+    SCOPED_TRACE(name + ": cut at step " + std::to_string(n) + " of " + std::to_string(steps) + ", " + way);
+    reset();
+    const FolderFiles before = folder();
+    store::injectCut(n, EIO, store::CutModel::Ordered);
+    save();
+    store::clearFault();
+    bool counted = false;  // a journal counts a piece: the save may have written
+    for (const auto& [file, bytes] : folder())
+      if (store::isJournalName(file)) {
+        store::injectBadBlock(file, kFirstPieceAt / store::BadBlockBytes);
+        counted = counted || (bytes.starts_with(kHeadOfThisForm) && bytes.size() >= kCountAt + 8 &&
+                              bytes.substr(kCountAt, 8) != "00000000");
+      }
+    store::forgetUnconfirmedMarks();
+    const store::JournalRepair repair = store::repairJournal();
+    store::clearFault();
+    (void)store::removeInterruptedTemporaries();
+    FolderFiles now = folder();
+    std::erase_if(now, [](const auto& file) {
+      return store::isJournalSetAside(file.first.substr(file.first.rfind('/') + 1));
+    });
+    CutCounts& ofWay = cutCountsByWay()[way];
+    ++ofWay.cuts;
+    ++cutCounts().cuts;
+    const bool refused = repair.outcome == store::JournalRepair::Outcome::Refused;
+    if (refused && !counted) {
+      ++cutCounts().refused;
+      ++ofWay.refused;
+      ADD_FAILURE() << name << " refused at the restart, its journal counting no piece: " << repair.journal;
+    }
+    if (now == after && now != before &&
+        (repair.outcome == store::JournalRepair::Outcome::TakenBack ||
+         repair.outcome == store::JournalRepair::Outcome::Cancelled)) {
+      ++cutCounts().saidWrong;
+      ++ofWay.saidWrong;
+      ADD_FAILURE() << name << " made, yet said cancelled at the restart";
+    }
+    if (!refused && now != before && now != after) {
+      ++cutCounts().half;
+      ++ofWay.half;
+      ADD_FAILURE() << name << " half done after the restart, and not said";
+    }
   }
 }
