@@ -36,6 +36,7 @@ bool startProgram(const std::filesystem::path& dataFolder) {
   store::tellUnsureSavesThrough([](const store::WriteResult& failure) { ui::SaveUnsure(failure); });
   store::tellUnsureFilesThrough([](const store::WriteResult& failure) { ui::FileUnsure(failure); });
   store::tellUnreadFilesThrough([](const store::WriteResult& failure) { ui::FileUnread(failure); });
+  store::countActionsWith([] { return forms::rt().eventsEntered(); });
   store::describeSavesThrough([] { return ui::SaveContext(); });
   forms::rt().start(StartupForm, [] {
     repairStoppedSaves();

@@ -164,6 +164,9 @@ WriteResult Commit::failed(WriteResult failure) {
 WriteResult Commit::keptFile(std::string_view relative) {
   // What the start's repair would refuse is never written: a cut would leave it half. The journal
   // names each file as the repair reads it ("Propos/Animaux/Boucles.fic").
+  // Nor is anything made on what could not be read in the same action.
+  if (const WriteResult f = readFailedInThisAction(); !f)
+    return WriteResult::failure(f.file(), UnreadFileError);
   const std::string name = shownPath(relative);
   if (checked_.contains(name)) return {};
   if (!isKeptFile(name)) return WriteResult::failure(relative, EPERM);
@@ -451,6 +454,9 @@ WriteResult Commit::cancel() {
 WriteResult Commit::finish() {
   if (!refusal_.ok()) return refusal_;
   if (done_) return {};
+  // A read that failed while the save was being made (after its first write) undoes it whole.
+  if (const WriteResult f = readFailedInThisAction(); !f)
+    return failed(WriteResult::failure(f.file(), UnreadFileError));
   // Every file written, then every folder whose names the save changed (the deepest first, so
   // that a folder the save made is named in its parent once its own names are on the disk).
   for (const std::string& f : touched_)

@@ -141,6 +141,9 @@ namespace {
 struct UnreadFiles {
   std::vector<WriteResult> failures;  // the first failure of each file, in the order met
   UnreadFileTeller teller = nullptr;
+  ActionCounter actions = nullptr;
+  WriteResult inAction;  // the first failure of the action `action`
+  std::uint64_t action = 0;
 };
 
 UnreadFiles& unreadFiles() {
@@ -154,6 +157,7 @@ void setRoot(const fs::path& root) {
   rootPath() = root;
   rootSet() = !root.empty();
   unreadFiles().failures.clear();
+  unreadFiles().inAction = {};
   mendBadBlocks();
 }
 
@@ -170,7 +174,22 @@ void readFailed(std::string_view relative, int error) {
   const WriteResult failure = WriteResult::failure(relative, error);
   UnreadFiles& unread = unreadFiles();
   if (readFailure(relative)) unread.failures.push_back(failure);
+  if (unread.actions && (unread.inAction || unread.action != unread.actions())) {
+    unread.inAction = failure;
+    unread.action = unread.actions();
+  }
   if (unread.teller) unread.teller(failure);
+}
+
+void countActionsWith(ActionCounter counter) {
+  unreadFiles().actions = counter;
+  unreadFiles().inAction = {};
+}
+
+WriteResult readFailedInThisAction() {
+  const UnreadFiles& unread = unreadFiles();
+  if (!unread.actions || unread.inAction || unread.action != unread.actions()) return {};
+  return unread.inAction;
 }
 
 const fs::path& root() {
@@ -369,6 +388,8 @@ WriteResult replaceFile(std::string_view relative, std::string_view bytes) {
   // after it never sees that journal come back counting its pieces (store/journal.h).
   if (WriteResult w = journal::confirmMarks(); !w) return w;
   if (!readFailure(relative)) return WriteResult::failure(relative, UnreadFileError);
+  if (const WriteResult f = readFailedInThisAction(); !f)
+    return WriteResult::failure(f.file(), UnreadFileError);
   int unconfirmed = 0;
   WriteResult w = replaceThroughTemporary(relative, bytes, true, &unconfirmed);
   // Said once, now: the sync is not tried again (a disk that failed a flush may have dropped what

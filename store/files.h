@@ -80,6 +80,15 @@ WriteResult readFailure(std::string_view relative);
 // A read of `relative` failed with `error`: kept and said (above). Every reader of the store
 // calls it; a window never needs to.
 void readFailed(std::string_view relative, int error);
+// What tells one action of the farmer's from the next (the program's count of the events it has
+// run): a save made in the action where a read failed would be made on fewer bytes than the disk
+// holds (a counter read as 0, a record as zeros), so it is refused before writing anything, the file
+// not read named (UnreadFileError), whatever files it writes. None given, only the files not read
+// are refused.
+using ActionCounter = std::uint64_t (*)();
+void countActionsWith(ActionCounter counter);
+// The first read that failed in the current action; ok when none did (or no counter was given).
+WriteResult readFailedInThisAction();
 
 // ---- whole files -------------------------------------------------------------------------
 // The bytes of a file; nullopt when it is missing or unreadable (a read that fails is said and

@@ -773,6 +773,9 @@ class SaveFaults : public ::testing::TestWithParam<SavePart> {
       }
       if (verb == "popup") {
         forms::MenuItem* p = rt().pendingPopup();
+        // A window that shows nothing of a file it could not read offers nothing to act on: the
+        // person stops there.
+        if (p == nullptr && unreadable_) return;
         ASSERT_NE(p, nullptr) << line;
         forms::MenuItem* item = nullptr;
         for (const auto& c : p->children())
@@ -861,6 +864,7 @@ class SaveFaults : public ::testing::TestWithParam<SavePart> {
   }
 
   QueuedAnswers answers_;
+  bool unreadable_ = false;  // a file of the folder cannot be read: a step may find nothing to act on
   fs::path installed_;
   fs::path dir_;
   std::vector<fs::path> folders_;
@@ -872,6 +876,7 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
   // A clean save: what it leaves, and how many operations of each kind it makes.
   startFresh();
   run(path.prepare);
+  const auto prepared = snapshot();
   const std::size_t cleanBoxes = boxes();
   store::clearFault();
   run(path.save);
@@ -938,6 +943,39 @@ TEST_P(SaveFaults, EveryFailureIsSaidAndCostsNothing) {
       if (path.closes && !savedDespite) {
         EXPECT_FALSE(rt().isLoaded(path.closes)) << "the retry did not go through";
       }
+    }
+  }
+  // A disk that cannot read the first block of one file of the folder, each in turn: the save is
+  // made whole, or nothing of it is and that is said (the file named unread, or the save refused);
+  // never made on fewer bytes than the file holds.
+  for (const auto& [file, bytes] : prepared) {
+    if (bytes.empty() || store::isJournalName(file)) continue;
+    if (failure++ % path.parts != part) continue;
+    ++tried;
+    SCOPED_TRACE(std::string(path.name) + ": the first block of " + file + " unreadable");
+    startFresh();
+    run(path.prepare);
+    const auto before = snapshot();
+    const std::size_t from = boxes();
+    store::injectBadBlock(file, 0);
+    unreadable_ = true;
+    run(path.save);
+    unreadable_ = false;
+    store::clearFault();
+    EXPECT_TRUE(rt().errors().empty());
+    const auto after = snapshot();
+    EXPECT_TRUE(after == before || after == clean) << "half made" << [&] {
+      std::string d;
+      for (const auto& [f, b] : after)
+        if (!before.contains(f) || before.at(f) != b)
+          d += " " + f + (clean.contains(f) && clean.at(f) == b ? "(as clean)" : "(neither)");
+      for (const auto& [f, b] : before)
+        if (!after.contains(f)) d += " -" + f;
+      return d + "\n" + textsSince(from);
+    }();
+    if (after != clean) {
+      EXPECT_TRUE(saidNotSaved(from) || said(from, "LECTURE IMPOSSIBLE")) << textsSince(from);
+      EXPECT_FALSE(said(from, "effectuée")) << textsSince(from);
     }
   }
   // Every failure of the save is tried by one part and one only.

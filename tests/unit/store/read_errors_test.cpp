@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -163,6 +164,39 @@ TEST_F(ReadErrors, NothingIsWrittenIntoAFileThatCouldNotBeRead) {
   ASSERT_TRUE(c.writeCounter(kCounter, 13));
   ASSERT_TRUE(c.finish());
   EXPECT_EQ(store::readCounter(kCounter), 13);
+}
+
+// A save made in the action where a read failed would stand on fewer bytes than the disk holds (a
+// counter read as 0): it is refused whatever files it writes, the file not read named, before its
+// first write or, the read failing after it, at its end, undone whole. The next action's saves of
+// other files go through.
+TEST_F(ReadErrors, NoSaveIsMadeInTheActionWhereAReadFailed) {
+  static std::uint64_t action = 1;
+  store::countActionsWith([] { return action; });
+  const auto before = files();
+  constexpr const char* kOther = "Identite/O.fic";
+  const auto saveOther = [](bool readFirst) {
+    Commit c(store::SaveWords("un essai"));
+    if (!c) return c.refusal();
+    if (readFirst) (void)store::readCounter(kCounter);
+    if (WriteResult w = c.write(SlotFile(kOther, kSlot), 1, std::string(kSlot, 'o')); !w) return w;
+    if (!readFirst) (void)store::readCounter(kCounter);
+    return c.finish();
+  };
+  for (const bool readFirst : {true, false}) {
+    SCOPED_TRACE(readFirst ? "read before the first write" : "read after the first write");
+    ++action;
+    store::injectBadBlock(kCounter, 0);
+    const WriteResult w = saveOther(readFirst);
+    store::clearFault();
+    EXPECT_EQ(w.error(), store::UnreadFileError);
+    EXPECT_EQ(w.file(), kCounter);
+    EXPECT_EQ(files(), before);
+  }
+  ++action;  // the next action: the other file is saved
+  EXPECT_TRUE(saveOther(false));
+  EXPECT_EQ(get(kOther), std::string(kSlot, 'o'));
+  store::countActionsWith(nullptr);
 }
 
 // A record beyond the counter (an interrupted save's) is written over by the next append, at the
