@@ -135,6 +135,13 @@ void Form::setBackColor(Color c) {
   touch();
 }
 
+void Form::placeBeside(const std::string& formName) {
+  if (beside_ == formName) return;
+  beside_ = formName;
+  touch();
+  rt().touch();
+}
+
 void Form::setKeepOnTop(bool b) {
   if (keepOnTop_ == b) return;
   keepOnTop_ = b;

@@ -122,6 +122,11 @@ class Form {
   void setBackColor(Color c);
   bool keepOnTop() const { return keepOnTop_; }
   void setKeepOnTop(bool b);  // stays above the other windows at its own position
+  // The window this one opens beside (empty: none): a front end that knows the screen puts it
+  // next to that window where it stands, on a side with room, never beneath it. Its own left and
+  // top are then not used.
+  const std::string& beside() const { return beside_; }
+  void placeBeside(const std::string& formName);
   WindowState windowState() const { return state_; }
   void setWindowState(WindowState s);
   bool controlBox = true, minButton = true, maxButton = true, resizable = false;
@@ -186,6 +191,7 @@ class Form {
   int left_ = 0, top_ = 0, width_ = 6000, height_ = 4500;
   Color back_ = ButtonFace;
   bool keepOnTop_ = false;
+  std::string beside_;
   WindowState state_ = WindowState::Normal;
   bool loaded_ = false, visible_ = false;
   bool unloading_ = false, inResize_ = false;

@@ -27,8 +27,6 @@ namespace {
 
 constexpr forms::Color Grey = forms::RGB(224, 224, 224);
 constexpr const char* BullPicker = "Repro_ListeTaureaux";
-// Room between the event window and the picker beside it: the window's frame, and a gap.
-constexpr int BesidePicker = 240;
 constexpr const char* Practitioners = "PropTiersSanit";
 constexpr const char* CalfWindow = "Repro_Entrées";
 constexpr const char* CalfPedigree = "Repro_Généalogie";
@@ -204,11 +202,13 @@ void EventFormBase::showDate(int index, bool shown) {
   CommandDate(index).setVisible(shown);
 }
 
-// The picker comes up beside the event window, which stays on top of the others: whichever of the
-// two has the keys, the farmer sees it. Once open, it stays where it is (or where it was dragged).
+// The picker comes up beside the event window where it stands (the farmer may have dragged it),
+// on a side of the screen with room, never beneath it: the event window stays on top of the
+// others, and whichever of the two has the keys, the farmer sees it. Once open, the picker stays
+// where it is (or where it was dragged).
 void EventFormBase::showBullPicker() {
   forms::Form& picker = forms::rt().form(BullPicker);
-  if (!picker.visible()) picker.move(left() + width() + BesidePicker, top());
+  picker.placeBeside(name());
   picker.Show();
 }
 

@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -150,6 +151,8 @@ namespace {
 // The frame of the last window the window manager framed: the best guess for a window not yet
 // framed.
 QMargins g_lastFrame;
+// The room between a window and the one it opens beside, in pixels.
+constexpr int BesideGap = 8;
 }  // namespace
 
 QMargins frameOf(const QWidget& w) {
@@ -169,7 +172,41 @@ QRect inside(QRect frame, const QRect& area) {
   return frame;
 }
 
+QRect besideFrame(const QRect& other, const QSize& size, const QRect& area, int gap) {
+  const QRect sides[] = {
+      QRect(QPoint(other.right() + 1 + gap, other.top()), size),
+      QRect(QPoint(other.left() - gap - size.width(), other.top()), size),
+      QRect(QPoint(other.left(), other.bottom() + 1 + gap), size),
+      QRect(QPoint(other.left(), other.top() - gap - size.height()), size),
+  };
+  // Slid along its side to lie in the area, a side keeps its room from `other`.
+  const auto along = [&area](QRect r, bool across) {
+    const QRect moved = inside(r, area);
+    if (across)
+      r.moveTop(moved.top());
+    else
+      r.moveLeft(moved.left());
+    return r;
+  };
+  std::optional<QRect> best;
+  long long leastCovered = 0;
+  for (int i = 0; i < 4; ++i) {
+    const QRect side = along(sides[i], i < 2);
+    if (area.contains(side) && !side.intersects(other)) return side;
+    const QRect placed = inside(side, area);
+    const QRect covered = placed.intersected(other);
+    const long long n = covered.isEmpty() ? 0 : 1LL * covered.width() * covered.height();
+    if (!best || n < leastCovered) best = placed, leastCovered = n;
+  }
+  return *best;
+}
+
 QMargins FormWindow::frame() const { return frameOf(*this); }
+
+QRect FormWindow::outerFrame() const {
+  const QMargins fr = frame();
+  return QRect(geometry().topLeft() - QPoint(fr.left(), fr.top()), size().grownBy(fr));
+}
 
 QRect FormWindow::workArea() const {
   QScreen* s = nullptr;
@@ -235,7 +272,12 @@ void FormWindow::place() {
   if (layout()) layout()->activate();
   const QMargins fr = frame();
   const QRect area = workArea();
-  const QRect outer = inside(QRect(QPoint(toPixels(f.left()), toPixels(f.top())), size().grownBy(fr)), area);
+  QRect outer = inside(QRect(QPoint(toPixels(f.left()), toPixels(f.top())), size().grownBy(fr)), area);
+  // A window asked to open beside another goes beside it where that one stands now (where the
+  // farmer may have dragged it), on a side with room.
+  if (const FormWindow* other = f.beside().empty() ? nullptr : shell_.windowOf(f.beside());
+      other && other != this && other->isVisible())
+    outer = besideFrame(other->outerFrame(), outer.size(), area, BesideGap);
   // The client area goes inside the frame; until the window manager framed a window, the frame
   // of the others stands for its own, and the window is placed again once its own is known.
   setGeometry(QRect(outer.topLeft() + QPoint(fr.left(), fr.top()), size()));

@@ -29,6 +29,11 @@ QMargins frameOf(const QWidget& w);
 // The outer rectangle `frame` of a window moved as little as needed to lie whole in `area` (its
 // top-left corner inside when it is larger).
 QRect inside(QRect frame, const QRect& area);
+// Where a window of outer size `size` opens beside the window whose frame is `other`, `gap` pixels
+// away: at its right, else its left, else below, else above, the first side where it lies whole in
+// `area` without covering `other`; where no side has the room, the place inside `area` that covers
+// the least of `other`.
+QRect besideFrame(const QRect& other, const QSize& size, const QRect& area, int gap);
 
 class FormWindow : public QMainWindow {
  public:
@@ -55,6 +60,9 @@ class FormWindow : public QMainWindow {
   // released alone (the arrows, Enter and a title's "&" letter then open a menu, Escape or F10
   // again gives the keyboard back). Nothing happens in a window without a menu bar.
   void openMenuBar();
+
+  // The window's frame on the screen, title bar included.
+  QRect outerFrame() const;
 
   // Brings the window forward for the run time.
   void activateForRuntime();

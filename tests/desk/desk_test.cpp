@@ -1009,6 +1009,55 @@ TEST_F(Desk, AnEventDateTypedOnTheKeyboardLandsWhole) {
   finish();
 }
 
+// Wherever the farmer dragged the event window, the bull list comes up beside it where it stands,
+// on a side of the screen with room (here its left, the right edge being too near): never beneath
+// the event window kept on top, where the list would have the keys out of sight.
+TEST_F(Desk, TheBullListComesUpBesideTheEventWindowWhereItWasDragged) {
+  const QRect area = workArea();
+  start({2024, 3, 20}, std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/repro/data/calving");
+  shell->input([] { rt().event([] { rt().form("Repro").Show(); }); });
+  shell::FormWindow* register_ = shell->windowOf("Repro");
+  ASSERT_NE(register_, nullptr);
+  settle(*register_, area);
+  auto* herd = dynamic_cast<forms::FlexGrid*>(rt().form("Repro").findControl("Grid2"));
+  ASSERT_NE(herd, nullptr);
+  shell->input([herd] { rt().gridMouseDown(*herd, 1, 2, forms::RightButton); });
+  ASSERT_TRUE(waitFor([] { return holdsTheKeyboard("Repro_Saisie"); }))
+      << "the event window never got the keyboard";
+  shell::FormWindow* event = shell->windowOf("Repro_Saisie");
+  ASSERT_NE(event, nullptr);
+  const Placed opened = settle(*event, area);
+  ASSERT_TRUE(opened.framed);
+  QElapsedTimer clock;
+  clock.start();
+  while (!event->settled() && clock.elapsed() < 10000) wait(50);
+  ASSERT_TRUE(event->settled());
+  // Dropped against the screen's right edge, a little down: no room left at its right.
+  const QPoint drop(area.right() + 1 - opened.frame.width(), area.top() + 200);
+  clock.restart();
+  do {
+    ASSERT_TRUE(dragTo(*event, drop.x(), drop.y()));
+    wait(200);
+  } while (where(*event).frame.topLeft() != drop && clock.elapsed() < 2500);
+  ASSERT_EQ(where(*event).frame.topLeft(), drop) << "the window manager did not move the window";
+  // The arrow to "Insémination", then Space: what a click does, the list with the keys.
+  ASSERT_TRUE(waitFor([] { return holdsTheKeyboard("Repro_Saisie"); }));
+  press(KeyRight);
+  press(KeySpace);
+  ASSERT_TRUE(waitFor([] { return holdsTheKeyboard("Repro_ListeTaureaux"); })) << "no picker";
+  shell::FormWindow* picker = shell->windowOf("Repro_ListeTaureaux");
+  ASSERT_NE(picker, nullptr);
+  const Placed beside = settle(*picker, area), kept = where(*event);
+  EXPECT_EQ(kept.frame.topLeft(), drop) << "the event window moved";
+  EXPECT_TRUE(area.contains(beside.frame))
+      << "the picker at " << ::text(beside.frame) << " is off the screen";
+  EXPECT_FALSE(beside.frame.intersects(kept.frame))
+      << "the picker at " << ::text(beside.frame) << " lies beneath the event window at "
+      << ::text(kept.frame);
+  shell->input([] { rt().event([] { rt().form("Repro_Saisie").Unload(); }); });
+  finish();
+}
+
 // The arrows pressed on the keyboard walk the milk register's entry choices: the list of the
 // animals in lactation stays open with its rows selected, and the keyboard in the register, until
 // Space opens the entry.
