@@ -12,6 +12,7 @@
 #include "ui/caption_clock.h"
 #include "ui/date_box.h"
 #include "ui/grid_shading.h"
+#include "ui/save_failure.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
 
@@ -210,7 +211,7 @@ void AnimalListWindow::CommandChercher_Click(int index) {
     List0.setItemData(List0.newIndex(), n);
   }
   if (found.empty()) {
-    forms::MsgBox(criterion->criterion + "\r Rien en fichier", forms::mb::Critical);
+    ui::NothingInFile(criterion->criterion + "\r Rien en fichier");
     return;
   }
   fillRows(found, true);

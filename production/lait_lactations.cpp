@@ -7,6 +7,7 @@
 #include "production/milk_rules.h"
 #include "session/program.h"
 #include "store/records.h"
+#include "ui/save_failure.h"
 #include "ui/shared_window.h"
 
 namespace milk {
@@ -111,7 +112,7 @@ void Lait_Lactations::Form_Load() {
   std::vector<store::MilkControlRecord> controls = file.readAll(count);
   const FollowUp f = followUp(controls, key);
   if (f.rows.empty()) {
-    forms::MsgBox("Production laitière\r Rien en fichier pour cet animal", forms::mb::Critical);
+    ui::NothingInFile("Production laitière\r Rien en fichier pour cet animal");
     Unload();
     return;
   }

@@ -20,6 +20,7 @@
 #include "ui/herd_filter.h"
 #include "ui/module_menu.h"
 #include "ui/register_controls.h"
+#include "ui/save_failure.h"
 #include "ui/shared_window.h"
 #include "ui/sorted_list_sort.h"
 
@@ -312,7 +313,7 @@ void Repro::Recharge() {
   Grid1.setRow(1);
   Grid1.setCol(1);
   if (eventCount == 0) {
-    if (!QuietReload) forms::MsgBox("\r Rien en fichier pour cette période", forms::mb::Critical);
+    if (!QuietReload) ui::NothingInFile("\r Rien en fichier pour cette période");
     if (const auto ref = base::parseDate(session::g_RefDate)) {
       Calendar.view->setValue(*ref);
       MaskEdBoxDate(3).setText(session::g_RefDate);

@@ -6,6 +6,7 @@
 #include "base/convert.h"
 #include "base/date_keys.h"
 #include "ui/grid_shading.h"
+#include "ui/save_failure.h"
 
 namespace ui {
 
@@ -80,7 +81,7 @@ std::vector<Found> Narrow(std::span<const int> listed, Examine order,
 
 bool ShowFound(const std::vector<Found>& found, const FoundRows& rows) {
   if (found.empty()) {
-    forms::MsgBox(rows.said + rows.nothingFound, forms::mb::Critical);
+    NothingInFile(rows.said + rows.nothingFound);
     if (rows.whenNothing) rows.whenNothing();
     return false;
   }

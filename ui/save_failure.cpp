@@ -334,4 +334,8 @@ void FileUnread(const store::WriteResult& failure, const std::string& title) {
   forms::MsgBox(FileUnreadText(failure), forms::mb::Critical, title);
 }
 
+void NothingInFile(const std::string& text) {
+  if (store::readFailedInThisAction()) forms::MsgBox(text, forms::mb::Critical);
+}
+
 }  // namespace ui

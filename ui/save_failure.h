@@ -159,5 +159,9 @@ std::string NotSavedText(const store::WriteResult& result, const std::string& de
 void FileUnread(const store::WriteResult& failure, const std::string& title = "TELMARO");
 // Its text.
 std::string FileUnreadText(const store::WriteResult& failure);
+// A window that finds nothing to show says so (« Rien en fichier … », critical), unless a file
+// read in this action could not be read: « LECTURE IMPOSSIBLE » said then that what is shown is
+// incomplete, and nothing shown is not nothing there.
+void NothingInFile(const std::string& text);
 
 }  // namespace ui

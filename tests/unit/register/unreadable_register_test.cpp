@@ -11,6 +11,7 @@
 #include "session/herd.h"
 #include "store/animal_records.h"
 #include "store/files.h"
+#include "store/repro_records.h"
 #include "tests/unit/app/program_fixture.h"
 #include "tests/unit/support/test_farm.h"
 
@@ -76,6 +77,31 @@ TEST_F(UnreadableRegister, TheHerdRegisterOverABadBlockSaysItAndTheFileTakesNoSa
   // The disk reads again, but what the register showed was not the herd: nothing is written there.
   store::clearFault();
   EXPECT_EQ(store::readFailure(store::AnimalsFile).error(), EIO);
+  EXPECT_TRUE(forms::rt().errors().empty());
+}
+
+// A register over a file the disk cannot read shows nothing of it, and never says « Rien en
+// fichier » after the failure it said: an empty period is not taken for a farm without events.
+TEST_F(UnreadableRegister, TheReproductionRegisterOverABadBlockNeverSaysTheFileHoldsNothing) {
+  start({2024, 3, 15});
+  TestFarm farm;
+  farm.add(TestFarm::animal("FR", "1000000001", "Belle"));
+  store::ReproRecord e;
+  e.AnimalKey = 1;
+  e.ShownNationalNo = "FR 1000000001";
+  e.EventKind = 2;
+  e.EventLabel = "Insémination";
+  e.EventDate = "01/03/2024";
+  e.CheckDate = e.DueDate = "__/__/____";
+  farm.add(e);
+  store::injectBadBlock(store::ReproFile, 0);
+  const std::size_t boxes = forms::rt().messageBoxes().size();
+
+  forms::MenuItem* item = forms::rt().form("Agenda").findMenu("MenuRepro");
+  ASSERT_NE(item, nullptr);
+  forms::rt().click(*item);
+  EXPECT_EQ(boxesStarting(boxes, "LECTURE IMPOSSIBLE\rLe fichier Sanitaire/Repro.fic n'a pas pu être lu"), 1);
+  EXPECT_EQ(boxesStarting(boxes, "\r Rien en fichier"), 0);
   EXPECT_TRUE(forms::rt().errors().empty());
 }
 
