@@ -192,6 +192,23 @@ class PaintedSizes : public QObject {
   QWidget& window_;
 };
 
+// Waits until `done` holds or the time is up (a busy machine answers late); whether it held.
+bool waitFor(const std::function<bool()>& done, int ms = 8000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) wait(20);
+  return done();
+}
+
+// Whether the window of `name` is the program's active one and the one that holds the desktop's
+// keyboard.
+bool holdsTheKeyboard(const std::string& name) {
+  forms::Form* f = rt().find(name);
+  QWidget* active = QApplication::activeWindow();
+  const auto* w = dynamic_cast<const shell::FormWindow*>(active);
+  return f && rt().activeForm() == f && w && w->formName() == name;
+}
+
 class Desk : public ::testing::Test {
  protected:
   std::filesystem::path folder =
@@ -239,6 +256,19 @@ class Desk : public ::testing::Test {
     std::filesystem::remove_all(folder);
   }
   void TearDown() override { finish(); }
+
+  // The reproduction register open and settled in `area`, and the event window of its first animal
+  // opened by a right click on her row: whether that window got the keyboard.
+  bool eventWindowOfTheFirstAnimal(const QRect& area) {
+    shell->input([] { rt().event([] { rt().form("Repro").Show(); }); });
+    shell::FormWindow* register_ = shell->windowOf("Repro");
+    if (register_ == nullptr) return false;
+    settle(*register_, area);
+    auto* herd = dynamic_cast<forms::FlexGrid*>(rt().form("Repro").findControl("Grid2"));
+    if (herd == nullptr) return false;
+    shell->input([herd] { rt().gridMouseDown(*herd, 1, 2, forms::RightButton); });
+    return waitFor([] { return holdsTheKeyboard("Repro_Saisie"); });
+  }
 
   // The milk register of the milk journeys' farm open and settled in `area`, its "Troupeau" button
   // clicked (the list of the cows in lactation opens beside it): the register's window.
@@ -918,28 +948,11 @@ TEST_F(Desk, AWindowDroppedPartlyOffTheScreenStaysWhereItWasDropped) {
 // X key symbols of the keys the tests press.
 constexpr std::uint32_t KeyTab = 0xff09, KeyRight = 0xff53, KeySpace = 0x20;
 
-// Waits until `done` holds or the time is up (a busy machine answers late); whether it held.
-bool waitFor(const std::function<bool()>& done, int ms = 8000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) wait(20);
-  return done();
-}
-
 // The key of `keysym` pressed on the desktop's keyboard (through the X server): it goes to the
 // window the desktop gives the keyboard to, whatever the program believes.
 void press(std::uint32_t keysym) {
   ASSERT_TRUE(desk::symbolThroughServer(keysym)) << "the X server has no XTEST";
   wait(120);
-}
-
-// Whether the window of `name` is the program's active one and the one that holds the desktop's
-// keyboard.
-bool holdsTheKeyboard(const std::string& name) {
-  forms::Form* f = rt().find(name);
-  QWidget* active = QApplication::activeWindow();
-  const auto* w = dynamic_cast<const shell::FormWindow*>(active);
-  return f && rt().activeForm() == f && w && w->formName() == name;
 }
 
 // Typed on the keyboard with an insemination chosen, the event date lands whole in the event
@@ -953,15 +966,7 @@ TEST_F(Desk, AnEventDateTypedOnTheKeyboardLandsWhole) {
   std::filesystem::create_directories(folder / "Propos/Animaux");
   std::ofstream(folder / "Propos/Animaux/PropLait.fic", std::ios::binary)
       << "280,365,15,250,300,400,305,20\r\n";
-  shell->input([] { rt().event([] { rt().form("Repro").Show(); }); });
-  shell::FormWindow* register_ = shell->windowOf("Repro");
-  ASSERT_NE(register_, nullptr);
-  settle(*register_, area);
-  auto* herd = dynamic_cast<forms::FlexGrid*>(rt().form("Repro").findControl("Grid2"));
-  ASSERT_NE(herd, nullptr);
-  shell->input([herd] { rt().gridMouseDown(*herd, 1, 2, forms::RightButton); });
-  ASSERT_TRUE(waitFor([] { return holdsTheKeyboard("Repro_Saisie"); }))
-      << "the event window never got the keyboard";
+  ASSERT_TRUE(eventWindowOfTheFirstAnimal(area)) << "the event window never got the keyboard";
   forms::Form& entry = *rt().find("Repro_Saisie");
   auto* insemination = dynamic_cast<forms::OptionButton*>(entry.findControl("Option1", 2));
   auto* date = dynamic_cast<forms::MaskEdBox*>(entry.findControl("MaskEdBoxDate", 0));
@@ -1015,15 +1020,7 @@ TEST_F(Desk, AnEventDateTypedOnTheKeyboardLandsWhole) {
 TEST_F(Desk, TheBullListComesUpBesideTheEventWindowWhereItWasDragged) {
   const QRect area = workArea();
   start({2024, 3, 20}, std::filesystem::path(TELMARO_SOURCE_DIR) / "tests/journeys/repro/data/calving");
-  shell->input([] { rt().event([] { rt().form("Repro").Show(); }); });
-  shell::FormWindow* register_ = shell->windowOf("Repro");
-  ASSERT_NE(register_, nullptr);
-  settle(*register_, area);
-  auto* herd = dynamic_cast<forms::FlexGrid*>(rt().form("Repro").findControl("Grid2"));
-  ASSERT_NE(herd, nullptr);
-  shell->input([herd] { rt().gridMouseDown(*herd, 1, 2, forms::RightButton); });
-  ASSERT_TRUE(waitFor([] { return holdsTheKeyboard("Repro_Saisie"); }))
-      << "the event window never got the keyboard";
+  ASSERT_TRUE(eventWindowOfTheFirstAnimal(area)) << "the event window never got the keyboard";
   shell::FormWindow* event = shell->windowOf("Repro_Saisie");
   ASSERT_NE(event, nullptr);
   const Placed opened = settle(*event, area);

@@ -92,6 +92,51 @@ inline std::string cutCountsSince(const std::map<std::string, CutCounts>& start)
   return out;
 }
 
+// The folder after a cut and the restart's repair (`before` and `after` the save, `repair` what the
+// start did), counted for `way`: a refusal is a fault unless `refusalSaid` (the journal counted a
+// piece the start could not read: the save may have written, and the refusal says so, half or not);
+// a save left made said cancelled is one; so is a folder neither as before nor as after the save.
+inline void judgeRestart(const std::string& name, const std::string& way, const FolderFiles& before,
+                         const FolderFiles& after, const store::JournalRepair& repair, bool refusalSaid,
+                         const std::function<FolderFiles()>& folder) {
+  (void)store::removeInterruptedTemporaries();
+  FolderFiles now = folder();
+  // A journal set aside is kept for the farmer; the rest is the folder.
+  std::erase_if(now, [](const auto& file) {
+    return store::isJournalSetAside(file.first.substr(file.first.rfind('/') + 1));
+  });
+  CutCounts& ofWay = cutCountsByWay()[way];
+  ++ofWay.cuts;
+  ++cutCounts().cuts;
+  const bool refused = repair.outcome == store::JournalRepair::Outcome::Refused;
+  if (refused && !refusalSaid) {
+    ++cutCounts().refused;
+    ++ofWay.refused;
+    ADD_FAILURE() << name << " refused at the restart: " << repair.journal;
+  }
+  // A save left made is never said cancelled: the farmer would type it twice.
+  if (now == after && now != before &&
+      (repair.outcome == store::JournalRepair::Outcome::TakenBack ||
+       repair.outcome == store::JournalRepair::Outcome::Cancelled)) {
+    ++cutCounts().saidWrong;
+    ++ofWay.saidWrong;
+    ADD_FAILURE() << name << " made, yet said cancelled at the restart";
+  }
+  if ((refused && refusalSaid) || now == before || now == after) return;
+  ++cutCounts().half;
+  ++ofWay.half;
+  std::set<std::string> names;
+  for (const FolderFiles* files : std::initializer_list<const FolderFiles*>{&before, &after, &now})
+    for (const auto& [file, bytes] : *files) names.insert(file);
+  std::string mixed;
+  for (const std::string& file : names) {
+    const auto bytesIn = [&](const FolderFiles& f) { return f.contains(file) ? f.at(file) : "(none)"; };
+    const std::string is = bytesIn(now);
+    if (is != bytesIn(before)) mixed += " " + file + (is == bytesIn(after) ? " (as after)" : " (neither)");
+  }
+  ADD_FAILURE() << name << " half done after the restart; changed from before:" << mixed;
+}
+
 // `reset` sets the folder up before the save (the same each time), `save` makes it, `folder`
 // reads every file. The save runs once cleanly, then once cut at each of its steps, each way.
 inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::function<void()>& reset,
@@ -121,46 +166,11 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
       // The restart: the journal the cut left is taken back, the temporaries of a cut replace go.
       store::forgetUnconfirmedMarks();  // the program stopped with the power
       const store::JournalRepair repair = store::repairJournal();
-      CutCounts& ofWay = cutCountsByWay()[way.name];
-      ++ofWay.cuts;
-      if (repair.outcome == store::JournalRepair::Outcome::Refused) {
-        ++cutCounts().refused;
-        ++ofWay.refused;
-        ADD_FAILURE() << name << " refused at the restart: " << repair.journal;
-      }
       EXPECT_TRUE(repair.outcome == store::JournalRepair::Outcome::None ||
                   repair.outcome == store::JournalRepair::Outcome::TakenBack ||
                   repair.outcome == store::JournalRepair::Outcome::Cancelled ||
                   repair.outcome == store::JournalRepair::Outcome::Refused);
-      (void)store::removeInterruptedTemporaries();
-      FolderFiles now = folder();
-      // A journal set aside is kept for the farmer; the rest is the folder.
-      std::erase_if(now, [](const auto& file) {
-        return store::isJournalSetAside(file.first.substr(file.first.rfind('/') + 1));
-      });
-      ++cutCounts().cuts;
-      // A save left made is never said cancelled: the farmer would type it twice.
-      if (now == after && now != before &&
-          (repair.outcome == store::JournalRepair::Outcome::TakenBack ||
-           repair.outcome == store::JournalRepair::Outcome::Cancelled)) {
-        ++cutCounts().saidWrong;
-        ++ofWay.saidWrong;
-        ADD_FAILURE() << name << " made, yet said cancelled at the restart";
-      }
-      if (now == before || now == after) continue;
-      ++cutCounts().half;
-      ++ofWay.half;
-      std::set<std::string> names;
-      for (const FolderFiles* files : std::initializer_list<const FolderFiles*>{&before, &after, &now})
-        for (const auto& [file, bytes] : *files) names.insert(file);
-      std::string mixed;
-      for (const std::string& file : names) {
-        const auto bytesIn = [&](const FolderFiles& f) { return f.contains(file) ? f.at(file) : "(none)"; };
-        const std::string is = bytesIn(now);
-        if (is != bytesIn(before))
-          mixed += " " + file + (is == bytesIn(after) ? " (as after)" : " (neither)");
-      }
-      ADD_FAILURE() << name << " half done after the restart; changed from before:" << mixed;
+      judgeRestart(name, way.name, before, after, repair, false, folder);
     }
     store::followFreedBlocks(false);
     store::keepWritesInPlaceOnStaleBlocks(false);
@@ -187,31 +197,6 @@ inline void expectWholeOrNothingAtEveryCut(const std::string& name, const std::f
     store::forgetUnconfirmedMarks();
     const store::JournalRepair repair = store::repairJournal();
     store::clearFault();
-    (void)store::removeInterruptedTemporaries();
-    FolderFiles now = folder();
-    std::erase_if(now, [](const auto& file) {
-      return store::isJournalSetAside(file.first.substr(file.first.rfind('/') + 1));
-    });
-    CutCounts& ofWay = cutCountsByWay()[way];
-    ++ofWay.cuts;
-    ++cutCounts().cuts;
-    const bool refused = repair.outcome == store::JournalRepair::Outcome::Refused;
-    if (refused && !counted) {
-      ++cutCounts().refused;
-      ++ofWay.refused;
-      ADD_FAILURE() << name << " refused at the restart, its journal counting no piece: " << repair.journal;
-    }
-    if (now == after && now != before &&
-        (repair.outcome == store::JournalRepair::Outcome::TakenBack ||
-         repair.outcome == store::JournalRepair::Outcome::Cancelled)) {
-      ++cutCounts().saidWrong;
-      ++ofWay.saidWrong;
-      ADD_FAILURE() << name << " made, yet said cancelled at the restart";
-    }
-    if (!refused && now != before && now != after) {
-      ++cutCounts().half;
-      ++ofWay.half;
-      ADD_FAILURE() << name << " half done after the restart, and not said";
-    }
+    judgeRestart(name, way, before, after, repair, counted, folder);
   }
 }
